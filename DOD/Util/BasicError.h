@@ -1,0 +1,144 @@
+#pragma once
+// One error-record shape shared by the three engines (PDF library, conversion
+// engine, PDF-creation engine). Each engine instantiates it with its own code
+// list, so the record types stay distinct and a code is only ever read together
+// with the library it came from.
+
+#include <cstdint>
+#include <string>
+
+namespace Corvanta {
+namespace Util {
+
+template <typename CodeT, bool CanPushCode>
+class BasicError {
+public:
+    static constexpr unsigned kMaxEntries = 5;
+
+    struct Entry {
+        CodeT code = CodeT(0);
+        const char* function = "";
+        std::uint32_t line = 0;
+        std::int64_t sec = 0;
+        std::string description;
+
+        void Clear()
+        {
+            code = CodeT(0);
+            function = "";
+            line = 0;
+            sec = 0;
+            description.clear();
+        }
+    };
+
+    std::uint8_t count = 0;
+    Entry entries[kMaxEntries];
+    bool complete = true;
+
+    BasicError() = default;
+
+    BasicError(CodeT code, const char* function, unsigned line, const std::string& description = std::string())
+        : BasicError(code, function, line, 0, description)
+    {
+    }
+
+    BasicError(CodeT code, const char* function, unsigned line, std::int64_t sec,
+               const std::string& description = std::string())
+    {
+        Entry& e = entries[0];
+        e.code = code;
+        e.function = function ? function : "";
+        e.line = function ? line : 0;
+        e.sec = sec;
+        e.description = description;
+        count = 1;
+    }
+
+    BasicError(const BasicError& other) { CopyFrom(other); }
+
+    BasicError& operator=(const BasicError& other)
+    {
+        if (this != &other) {
+            Clear();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+
+    void Clear()
+    {
+        for (Entry& e : entries)
+            e.Clear();
+        count = 0;
+        complete = true;
+    }
+
+    bool IsEmpty() const { return count == 0; }
+
+    // True when the record reports a failure: it has an entry whose code is
+    // not the success code.
+    bool Failed() const { return count != 0 && entries[0].code != CodeT(0); }
+
+    CodeT Code() const { return count ? entries[0].code : CodeT(0); }
+
+    // Adds an outermost entry carrying only `code`. Only the PDF library's
+    // record offers it.
+    template <bool B = CanPushCode, typename = std::enable_if_t<B>>
+    BasicError& Push(CodeT code)
+    {
+        for (unsigned k = count < kMaxEntries - 1 ? count : kMaxEntries - 1; k >= 1; --k)
+            entries[k] = entries[k - 1];
+        entries[0].Clear();
+        entries[0].code = code;
+        AddCount(1);
+        return *this;
+    }
+
+    // Puts all entries of `other`, in order, in front of this record's entries.
+    BasicError& Push(const BasicError& other)
+    {
+        const unsigned n = other.count;
+        if (n == 0)
+            return *this;
+        // Pushing a record onto itself: work from a copy of its entries so the
+        // shift below cannot overwrite what is still to be copied.
+        Entry saved[kMaxEntries];
+        for (unsigned i = 0; i < n; ++i)
+            saved[i] = other.entries[i];
+        const unsigned last = n + count - 1 < kMaxEntries - 1 ? n + count - 1 : kMaxEntries - 1;
+        for (unsigned i = last; i >= n && i < kMaxEntries; --i)
+            entries[i] = entries[i - n];
+        for (unsigned i = 0; i < n && i < kMaxEntries; ++i)
+            entries[i] = saved[i];
+        AddCount(n);
+        return *this;
+    }
+
+private:
+    void CopyFrom(const BasicError& other)
+    {
+        count = other.count;
+        complete = other.complete;
+        for (unsigned i = 0; i < count; ++i)
+            entries[i] = other.entries[i];
+    }
+
+    void AddCount(unsigned n)
+    {
+        unsigned total = count + n;
+        if (total > kMaxEntries) {
+            count = kMaxEntries;
+            complete = false;
+        } else {
+            count = static_cast<std::uint8_t>(total);
+        }
+    }
+};
+
+} // namespace Util
+} // namespace Corvanta
+
+// The place an error is raised: the raising function's full signature text as
+// the compiler gives it, and the source line.
+#define CORVANTA_HERE __PRETTY_FUNCTION__, __LINE__
