@@ -1,0 +1,73 @@
+#include "pdfcreator/Util/Locale.h"
+
+#include "DOD/Util/Locale.h"
+
+#include <new>
+
+namespace Corvanta {
+namespace PCR {
+
+namespace {
+
+DOD::Util::CountedCLocale l_StdLocale;
+
+// Runs one locale step and turns whatever it throws into the returned error.
+template <typename Step>
+Error Guarded(Step step)
+{
+    try {
+        return step();
+    } catch (const Error& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    } catch (...) {
+        return Error(ERR_UNKNOWN, CORVANTA_HERE);
+    }
+}
+
+} // namespace
+
+Error InitializeLocale()
+{
+    return Guarded([] {
+        if (int err = l_StdLocale.Acquire())
+            return Error(ERR_UNKNOWN, CORVANTA_HERE, err);
+        return Error();
+    });
+}
+
+Error UnInitializeLocale()
+{
+    return Guarded([] {
+        if (!l_StdLocale.Release())
+            return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+        return Error();
+    });
+}
+
+bool IsLocaleInitialized()
+{
+    return l_StdLocale.IsAcquired();
+}
+
+locale_t GetStdLocale()
+{
+    locale_t handle = l_StdLocale.Get();
+    if (!handle)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    return handle;
+}
+
+void InitStreamStdLocale(std::basic_ios<char>& stream)
+{
+    DOD::Util::ImbueClassicLocale(stream);
+}
+
+void InitStreamStdLocale(std::basic_ios<wchar_t>& stream)
+{
+    DOD::Util::ImbueClassicLocale(stream);
+}
+
+} // namespace PCR
+} // namespace Corvanta

@@ -1,0 +1,230 @@
+#include "DOD/Util/Error.h"
+#include "DOD/Util/Locale.h"
+#include "DOD/Util/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Corvanta;
+
+namespace {
+
+// Holds the PDF library's "C" locale for the duration of a test, as the
+// object layer's start-up does.
+class StdLocaleTest : public ::testing::Test {
+protected:
+    void SetUp() override { DOD::Util::AcquireStdLocale(); }
+    void TearDown() override { DOD::Util::ReleaseStdLocale(); }
+};
+
+struct IntCase {
+    std::string text;
+    int base;
+    bool ok;
+    std::int32_t value;
+};
+
+const IntCase kIntCases[] = {
+    {"12", 10, true, 12},
+    {" 12", 10, true, 12},
+    {"-7", 10, true, -7},
+    {"+7", 10, true, 7},
+    {"12 ", 10, false, 12},
+    {"12abc", 10, false, 12},
+    {"abc", 10, false, 0},
+    {"", 10, false, 0},
+    {"   ", 10, false, 0},
+    {std::string("1\0" "2", 3), 10, false, 1},
+    {"2147483647", 10, true, 2147483647},
+    {"-2147483648", 10, true, std::numeric_limits<std::int32_t>::min()},
+    {"2147483648", 10, false, 2147483647},
+    {"-2147483649", 10, false, std::numeric_limits<std::int32_t>::min()},
+    {"99999999999999999999999", 10, false, 2147483647},
+    {"-99999999999999999999999", 10, false, std::numeric_limits<std::int32_t>::min()},
+    {"ff", 16, true, 255},
+    {"0x1F", 16, true, 31},
+    {"0x", 16, false, 0},
+    {"0x10", 0, true, 16},
+    {"010", 0, true, 8},
+    {"12.5", 10, false, 12},
+};
+
+struct RealCase {
+    std::string text;
+    bool ok;
+    double value;
+};
+
+const RealCase kRealCases[] = {
+    {"1.5", true, 1.5},
+    {"-.5", true, -0.5},
+    {"3.", true, 3.0},
+    {" 2e3", true, 2000.0},
+    {"1,5", false, 1.0},
+    {"1.5x", false, 1.5},
+    {"", false, 0.0},
+    {" ", false, 0.0},
+    {std::string("4\0" "5", 3), false, 4.0},
+    {"0x1p4", true, 16.0},
+};
+
+std::wstring Widen(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
+
+} // namespace
+
+TEST_F(StdLocaleTest, IntegersNarrowAndWide)
+{
+    for (const IntCase& c : kIntCases) {
+        SCOPED_TRACE("text \"" + c.text + "\" base " + std::to_string(c.base));
+        std::int32_t value = 4711;
+        EXPECT_EQ(DOD::Str2Int(c.text, c.base, value), c.ok);
+        EXPECT_EQ(value, c.value);
+        value = 4711;
+        EXPECT_EQ(DOD::Str2Int(Widen(c.text), c.base, value), c.ok);
+        EXPECT_EQ(value, c.value);
+        if (c.ok) {
+            EXPECT_EQ(DOD::Str2Int(c.text, c.base), c.value);
+        } else {
+            try {
+                DOD::Str2Int(Widen(c.text), c.base);
+                ADD_FAILURE() << "no error thrown";
+            } catch (const DOD::Error& e) {
+                EXPECT_EQ(e.Code(), DOD::ERR_WRONG_FORMAT);
+                EXPECT_EQ(e.count, 1);
+                EXPECT_EQ(e.entries[0].sec, 0);
+            }
+        }
+    }
+}
+
+TEST_F(StdLocaleTest, RealsNarrowAndWide)
+{
+    for (const RealCase& c : kRealCases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        double value = 4711;
+        EXPECT_EQ(DOD::Str2Double(c.text, value), c.ok);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        value = 4711;
+        EXPECT_EQ(DOD::Str2Double(Widen(c.text), value), c.ok);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(DOD::Str2Double(c.text), c.value);
+        else
+            EXPECT_THROW(DOD::Str2Double(c.text), DOD::Error);
+    }
+    double value = 0;
+    EXPECT_TRUE(DOD::Str2Double(std::string("1e400"), value));
+    EXPECT_TRUE(std::isinf(value) && value > 0);
+}
+
+TEST_F(StdLocaleTest, ReadsWithPointWhateverTheProcessLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    double value = 0;
+    const bool ok = DOD::Str2Double(std::string("1.5"), value);
+    const double pointValue = value;
+    const bool commaOk = DOD::Str2Double(std::string("1,5"), value);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(pointValue, 1.5);
+    EXPECT_FALSE(commaOk);
+    EXPECT_DOUBLE_EQ(value, 1.0);
+}
+
+TEST_F(StdLocaleTest, ParsesFromManyThreads)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> failures(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < 2000; ++i) {
+                std::int32_t v = 0;
+                if (!DOD::Str2Int(std::to_string(i * t), 10, v) || v != i * t)
+                    ++failures[t];
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
+}
+
+TEST(StdLocale, ParseBeforeStartUpIsNotInitialized)
+{
+    if (DOD::Util::IsStdLocaleAcquired())
+        GTEST_SKIP() << "the object layer was started by the test environment";
+    std::int32_t value = 0;
+    for (auto call : {+[] { DOD::COS::GetStdLocale(); }, +[] {
+             std::int32_t v;
+             DOD::Str2Int(std::string("1"), 10, v);
+         },
+                      +[] { DOD::Str2Double(std::wstring(L"1")); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "no error thrown";
+        } catch (const DOD::Error& e) {
+            EXPECT_EQ(e.Code(), DOD::ERR_NOT_INITIALIZED);
+        }
+    }
+    // Counted: two start-ups need two shut-downs; a third fails.
+    DOD::Util::AcquireStdLocale();
+    DOD::Util::AcquireStdLocale();
+    DOD::Util::ReleaseStdLocale();
+    EXPECT_TRUE(DOD::Str2Int(std::string("5"), 10, value));
+    EXPECT_EQ(value, 5);
+    DOD::Util::ReleaseStdLocale();
+    EXPECT_THROW(DOD::COS::GetStdLocale(), DOD::Error);
+    EXPECT_THROW(DOD::Util::ReleaseStdLocale(), DOD::Error);
+}
+
+TEST(StdLocale, StreamSwitchWritesPointAndKeepsSettings)
+{
+    std::ostringstream out;
+    try {
+        out.imbue(std::locale("de_DE.UTF-8"));
+    } catch (const std::runtime_error&) {
+        // Without that locale installed, a grouping locale of our own shows
+        // the switch just as well.
+        struct Grouping : std::numpunct<char> {
+            char do_decimal_point() const override { return ','; }
+            char do_thousands_sep() const override { return '.'; }
+            std::string do_grouping() const override { return "\3"; }
+        };
+        out.imbue(std::locale(std::locale::classic(), new Grouping));
+    }
+    out.precision(3);
+    out << std::fixed << 1234.5;
+    EXPECT_EQ(out.str(), "1.234,500");
+    DOD::COS::InitStreamStdLocale(out);
+    out.str("");
+    out << 1234.5;
+    EXPECT_EQ(out.str(), "1234.500");
+
+    std::wistringstream in(L"1234.25");
+    DOD::COS::InitStreamStdLocale(in);
+    double v = 0;
+    in >> v;
+    EXPECT_DOUBLE_EQ(v, 1234.25);
+}
+
+TEST(AsciiCase, LowersOnlyAToZ)
+{
+    EXPECT_EQ(DOD::Util::ToLowerASCII(std::wstring(L"PDF-Ab\u00C4z[@")), L"pdf-ab\u00C4z[@");
+    EXPECT_TRUE(DOD::Util::EqualNoCaseASCII(std::string("PDF"), std::string("pdf")));
+    EXPECT_FALSE(DOD::Util::EqualNoCaseASCII(std::string("pdf"), std::string("pdf ")));
+    EXPECT_FALSE(DOD::Util::EqualNoCaseASCII(std::wstring(L"\u00C4"), std::wstring(L"\u00E4")));
+    EXPECT_FALSE(DOD::Util::EqualNoCaseASCII(std::string("\xC4"), std::string("\xE4")));
+}
