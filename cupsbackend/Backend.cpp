@@ -1,0 +1,248 @@
+#include "cupsbackend/Backend.h"
+
+#include "cupsbackend/DeviceLine.h"
+#include "cupsbackend/PieceReader.h"
+#include "cupsbackend/SpoolFile.h"
+
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Corvanta {
+namespace CupsBackend {
+
+namespace {
+
+// Longest argument and piece text in a log line: the scheduler reads log
+// lines, not documents.
+constexpr std::size_t kMaxLoggedText = 1024;
+constexpr std::size_t kMaxLoggedPiece = 256;
+
+volatile std::sig_atomic_t g_stop = 0;
+
+extern "C" void OnTerminate(int)
+{
+    g_stop = 1;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+int ListDevice(const char* backendName, Log& log)
+{
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests(&dests);
+    std::vector<Destination> destinations;
+    destinations.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (int i = 0; i < count; ++i) {
+        Destination destination;
+        for (int k = 0; k < dests[i].num_options; ++k) {
+            const cups_option_t& option = dests[i].options[k];
+            destination.options.emplace_back(option.name ? option.name : "", option.value ? option.value : "");
+        }
+        destinations.push_back(std::move(destination));
+    }
+    cupsFreeDests(count, dests);
+
+    const std::optional<std::string> line = FindDeviceLine(destinations, backendName, CORVPCR3_MANUFACTURER);
+    if (!line)
+        return kExitCancel;
+    if (std::fputs(line->c_str(), stdout) == EOF || std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0)
+        return kExitCancel;
+    log.Line("DEBUG: Sent printer description to cups daemon: %s\n", line->c_str());
+    return kExitOk;
+}
+
+} // namespace
+
+void Log::Line(const char* format, ...)
+{
+    char small[512];
+    std::va_list args;
+    va_start(args, format);
+    const int size = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (size < 0)
+        return;
+    std::string text;
+    if (static_cast<std::size_t>(size) < sizeof small) {
+        text.assign(small, static_cast<std::size_t>(size));
+    } else {
+        text.resize(static_cast<std::size_t>(size) + 1);
+        va_start(args, format);
+        std::vsnprintf(text.data(), text.size(), format, args);
+        va_end(args);
+        text.resize(static_cast<std::size_t>(size));
+    }
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return; // nowhere else to report it
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+int SpoolJob(const JobRequest& job, Log& log)
+{
+    std::string path;
+    switch (BuildSpoolPath(job.spoolDir, job.user, job.jobId, path)) {
+    case SpoolPathResult::Ok:
+        break;
+    case SpoolPathResult::HasSlash:
+        log.Line("CRIT: User name or job id contains \"/\", job refused\n");
+        return kExitCancel;
+    case SpoolPathResult::TooLong:
+        log.Line("CRIT: Spool file path longer than %zu bytes, job refused\n", kMaxSpoolPath);
+        return kExitCancel;
+    }
+
+    SpoolFile file;
+    SpoolFile::SetStopFlag(job.stop);
+    if (const int error = file.Create(path)) {
+        log.Line("CRIT: open() errno: %i [%s]\n", error, path.c_str());
+        return kExitCancel;
+    }
+    log.Line("DEBUG: Spooling to \"%s\" started\n", path.c_str());
+
+    // Every return below before Close() leaves `file` to remove the partial
+    // spool file in its destructor.
+    PieceReader reader(job.inputFd, job.stop);
+    bool titleWritten = false;
+    bool endSeen = false;
+    for (;;) {
+        if (job.stop && *job.stop) {
+            log.Line("CRIT: Job stopped by a signal [%s]\n", path.c_str());
+            return kExitCancel;
+        }
+        std::string_view piece;
+        const PieceReader::Result result = reader.Next(piece);
+        if (result == PieceReader::Result::End)
+            break;
+        if (result == PieceReader::Result::Error) {
+            log.Line("CRIT: read() errno: %i [%s]\n", reader.Errno(), path.c_str());
+            return kExitCancel;
+        }
+        if (const int error = file.Write(piece.data(), piece.size())) {
+            log.Line("CRIT: write(1) errno: %i [%s] [%s]\n", error, path.c_str(),
+                     Printable(piece, kMaxLoggedPiece).c_str());
+            return kExitCancel;
+        }
+        if (!titleWritten && StartsWith(piece, "%!PS")) {
+            const std::string titleLine = MakeTitleLine(job.title);
+            if (const int error = file.Write(titleLine.data(), titleLine.size())) {
+                log.Line("CRIT: write(2) errno: %i [%s] [%s]\n", error, path.c_str(),
+                         Printable(titleLine, kMaxLoggedText).c_str());
+                return kExitCancel;
+            }
+            titleWritten = true;
+        }
+        if (StartsWith(piece, "%%EOF")) {
+            endSeen = true;
+            break;
+        }
+    }
+
+    // Mode and owner are set on the open descriptor, never by name: the name
+    // lies in a folder everybody can write to.
+    if (const int error = file.SetMode(S_IRUSR | S_IWUSR)) {
+        log.Line("CRIT: fchmod() errno: %i [%s]\n", error, path.c_str());
+        return kExitCancel;
+    }
+    errno = 0;
+    const struct passwd* account = ::getpwnam(job.user.c_str());
+    if (!account) {
+        // The file stays root's: no print relay can take it.
+        log.Line("DEBUG: getpwnam() errno: %i\n", errno);
+    } else {
+        const uid_t uid = account->pw_uid;
+        const gid_t gid = ::getegid();
+        if (const int error = file.SetOwner(uid, gid))
+            log.Line("CRIT: chown( \"%s\", %i, %i ) errno: %i\n", path.c_str(), static_cast<int>(uid),
+                     static_cast<int>(gid), error);
+        else
+            log.Line("DEBUG: Spool file owner changed successfuly to %s\n",
+                     Printable(job.user, kMaxLoggedText).c_str());
+    }
+    if (const int error = file.Close()) {
+        log.Line("CRIT: close() errno: %i [%s]\n", error, path.c_str());
+        return kExitCancel;
+    }
+    log.Line("DEBUG: Spooling finished\n");
+    log.Line("DEBUG: Spooled: %s\n", path.c_str());
+
+    // The rest of the stream after the first document is not spooled, but it
+    // is read, so that the filter writing it does not fail on a broken pipe.
+    if (endSeen && job.drainInput && !reader.Drain())
+        log.Line("DEBUG: Reading the rest of the job failed, errno: %i\n", reader.Errno());
+    return kExitOk;
+}
+
+int RunBackend(int argc, char* argv[])
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    // A cancelled job ends with SIGTERM: let it interrupt reads and writes
+    // (no SA_RESTART) so the partial spool file is removed on the way out.
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+
+    Log log(STDERR_FILENO);
+    log.Line("DEBUG: ------ %5i ------\n", static_cast<int>(::getpid()));
+    for (int i = 0; i < argc; ++i)
+        log.Line("DEBUG: arg[%i] = %s\n", i, Printable(argv[i] ? argv[i] : "", kMaxLoggedText).c_str());
+
+    if (::setuid(0) != 0) {
+        log.Line("CRIT: Must be root\n");
+        return kExitCancel;
+    }
+    if (argc == 1)
+        return ListDevice(argv[0] ? argv[0] : "", log);
+    if (argc != 6 && argc != 7) {
+        log.Line("DEBUG: Usage: corvpcr3 job-id user title copies options [file]\n");
+        return kExitCancel;
+    }
+
+    JobRequest job;
+    job.jobId = argv[1];
+    job.user = argv[2];
+    job.title = argv[3];
+    job.stop = &g_stop;
+    // Copies (argv[4]) and options (argv[5]) are only logged: the job is
+    // spooled once, as it came.
+    int input = STDIN_FILENO;
+    if (argc == 7) {
+        const std::string name = Printable(argv[6], kMaxLoggedText);
+        log.Line("DEBUG: Reading from: %s\n", name.c_str());
+        input = ::open(argv[6], O_RDONLY | O_CLOEXEC);
+        if (input < 0) {
+            log.Line("CRIT: open() errno: %i [%s]\n", errno, name.c_str());
+            return kExitCancel;
+        }
+        job.drainInput = false;
+    } else {
+        log.Line("DEBUG: Reading from: stdin\n");
+    }
+    job.inputFd = input;
+    const int status = SpoolJob(job, log);
+    if (input != STDIN_FILENO)
+        ::close(input);
+    return status;
+}
+
+} // namespace CupsBackend
+} // namespace Corvanta

@@ -1,0 +1,52 @@
+#pragma once
+// The CUPS backend program `corvpcr3`.
+//
+// Started by the scheduler as root. With no arguments beyond its name it
+// prints the device line of the queue on this backend; with the arguments of a
+// job (job-id user title copies options [file]) it copies the job's
+// PostScript into a spool file for the print relay of the job's user.
+
+#include <csignal>
+#include <string>
+
+namespace Corvanta {
+namespace CupsBackend {
+
+/// Exit statuses of the CUPS backend protocol used here.
+constexpr int kExitOk = 0;
+constexpr int kExitCancel = 5;
+
+/// Log lines on a descriptor (standard error for the scheduler), one write per
+/// line. Every line starts with the CUPS message prefix "DEBUG: " or "CRIT: ".
+class Log {
+public:
+    explicit Log(int fd) : m_fd(fd) {}
+    void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    int m_fd;
+};
+
+/// What one job needs.
+struct JobRequest {
+    std::string spoolDir = "/tmp/"; ///< ends with "/"
+    std::string jobId;
+    std::string user;
+    std::string title;
+    int inputFd = 0;
+    /// Whether the rest of the input after the first "%%EOF" piece is read
+    /// and dropped (a pipe from the scheduler; a file needs no such care).
+    bool drainInput = true;
+    /// Ends reads and writes a signal interrupted while it is set.
+    const volatile std::sig_atomic_t* stop = nullptr;
+};
+
+/// Spools one job (the job mode after the input was opened). Returns the exit
+/// status. On failure the spool file this run created is removed again.
+int SpoolJob(const JobRequest& job, Log& log);
+
+/// The whole program; returns the exit status.
+int RunBackend(int argc, char* argv[]);
+
+} // namespace CupsBackend
+} // namespace Corvanta

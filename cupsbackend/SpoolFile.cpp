@@ -1,0 +1,146 @@
+#include "cupsbackend/SpoolFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Corvanta {
+namespace CupsBackend {
+
+const volatile std::sig_atomic_t* SpoolFile::s_stop = nullptr;
+
+SpoolPathResult BuildSpoolPath(std::string_view dir, std::string_view user, std::string_view job, std::string& path)
+{
+    path.clear();
+    if (user.find('/') != std::string_view::npos || job.find('/') != std::string_view::npos)
+        return SpoolPathResult::HasSlash;
+    constexpr std::string_view suffix = ".ps";
+    if (dir.size() + user.size() + 1 + job.size() + suffix.size() > kMaxSpoolPath)
+        return SpoolPathResult::TooLong;
+    path.reserve(kMaxSpoolPath);
+    path.append(dir).append(user).append(1, '_').append(job).append(suffix);
+    return SpoolPathResult::Ok;
+}
+
+std::string Printable(std::string_view text, std::size_t maxBytes)
+{
+    std::size_t size = text.size();
+    if (size > maxBytes) {
+        size = maxBytes;
+        // Step back over UTF-8 continuation bytes so no character is cut.
+        while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+            --size;
+    }
+    std::string result(text.substr(0, size));
+    for (char& c : result) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = ' ';
+    }
+    return result;
+}
+
+std::string MakeTitleLine(std::string_view title)
+{
+    std::string line(kTitlePrefix);
+    line += Printable(title, kMaxTitleLine - kTitlePrefix.size() - 1);
+    line += '\n';
+    return line;
+}
+
+SpoolFile::~SpoolFile()
+{
+    Discard();
+}
+
+int SpoolFile::Create(const std::string& path)
+{
+    Discard();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IWUSR);
+    if (fd < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        // The name is ours (created exclusively a moment ago): take it back.
+        ::close(fd);
+        ::unlink(path.c_str());
+        return error;
+    }
+    m_fd = fd;
+    m_path = path;
+    m_created = true;
+    m_dev = info.st_dev;
+    m_ino = info.st_ino;
+    return 0;
+}
+
+int SpoolFile::Write(const char* data, std::size_t size)
+{
+    if (m_fd < 0)
+        return EBADF;
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR && !(s_stop && *s_stop))
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int SpoolFile::SetMode(mode_t mode)
+{
+    if (m_fd < 0)
+        return EBADF;
+    return ::fchmod(m_fd, mode) == 0 ? 0 : errno;
+}
+
+int SpoolFile::SetOwner(uid_t user, gid_t group)
+{
+    if (m_fd < 0)
+        return EBADF;
+    return ::fchown(m_fd, user, group) == 0 ? 0 : errno;
+}
+
+int SpoolFile::Close()
+{
+    if (m_fd < 0)
+        return EBADF;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        // A failed close may have lost data (a full or remote disk): the file
+        // cannot be trusted and goes.
+        const int error = errno;
+        Discard();
+        return error;
+    }
+    m_created = false;
+    return 0;
+}
+
+void SpoolFile::Discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_created)
+        return;
+    m_created = false;
+    // Only our own file goes: in a sticky folder nobody else can rename it
+    // away, but the device and inode check makes that plain.
+    struct stat info {};
+    if (::lstat(m_path.c_str(), &info) == 0 && info.st_dev == m_dev && info.st_ino == m_ino)
+        ::unlink(m_path.c_str());
+}
+
+} // namespace CupsBackend
+} // namespace Corvanta

@@ -1,0 +1,219 @@
+// The built `corvpcr3` run directly, as the scheduler would run it: argument
+// errors, refused names, an existing spool file, job data from standard input
+// and from a file, and the root check. Spool files land in /tmp, under user
+// names no account has, unique to this test process.
+
+#include "cupsbackend/ProcessRunner.h"
+#include "cupsbackend/SameBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Corvanta::TestSupport::RunOptions;
+using Corvanta::TestSupport::RunProgram;
+using Corvanta::TestSupport::RunResult;
+using Corvanta::TestSupport::SameBytes;
+
+namespace {
+
+const std::string kBackend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+RunOptions WithInput(const std::string& input)
+{
+    RunOptions options;
+    options.input = input;
+    return options;
+}
+
+// A user name with no account, and the spool files made for it.
+class BackendProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "the backend runs as root; this test needs root to run it";
+        if (::access(kBackend.c_str(), X_OK) != 0)
+            GTEST_SKIP() << "backend not built: " << kBackend;
+        m_user = "corvtest-nouser-" + std::to_string(::getpid());
+    }
+    void TearDown() override
+    {
+        for (const std::string& path : m_cleanup)
+            ::unlink(path.c_str());
+    }
+    std::string SpoolPath(const std::string& user, const std::string& job)
+    {
+        m_cleanup.push_back("/tmp/" + user + "_" + job + ".ps");
+        return m_cleanup.back();
+    }
+    RunResult Run(const std::vector<std::string>& args, const RunOptions& options = {})
+    {
+        std::vector<std::string> argv{"corvpcr3:/"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(kBackend, argv, options);
+    }
+
+    std::string m_user;
+    std::vector<std::string> m_cleanup;
+};
+
+TEST_F(BackendProgramTest, WrongNumberOfArgumentsIsRefused)
+{
+    for (std::size_t count : {2, 3, 4, 5, 8}) {
+        std::vector<std::string> args{"1", m_user, "title", "1", "", "/dev/null", "extra"};
+        args.resize(count - 1);
+        const RunResult result = Run(args);
+        EXPECT_EQ(5, result.status) << count;
+        EXPECT_NE(std::string::npos,
+                  result.err.find("DEBUG: Usage: corvpcr3 job-id user title copies options [file]\n"))
+            << result.err;
+        EXPECT_EQ("", result.out);
+    }
+    EXPECT_NE(0, ::access(SpoolPath(m_user, "1").c_str(), F_OK));
+}
+
+TEST_F(BackendProgramTest, LogsEveryArgument)
+{
+    const RunResult result = Run({"1", m_user});
+    // The process identifier right-aligned in five columns, then one line per argument.
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("^DEBUG: ------ [ 0-9]{4}[0-9]+ ------\n"))) << result.err;
+    EXPECT_NE(std::string::npos, result.err.find("DEBUG: arg[0] = corvpcr3:/\n"));
+    EXPECT_NE(std::string::npos, result.err.find("DEBUG: arg[2] = " + m_user + "\n"));
+}
+
+TEST_F(BackendProgramTest, UserNameWithSlashCreatesNothing)
+{
+    const std::string user = m_user + "/../" + m_user;
+    const RunResult result = Run({"1", user, "t", "1", ""}, WithInput("%!PS\n"));
+    EXPECT_EQ(5, result.status);
+    EXPECT_NE(std::string::npos, result.err.find("CRIT: ")) << result.err;
+    EXPECT_EQ(std::string::npos, result.err.find("Spooling to")) << result.err;
+    EXPECT_NE(0, ::access(SpoolPath(m_user, "1").c_str(), F_OK));
+    EXPECT_NE(0, ::access(("/tmp/" + m_user).c_str(), F_OK));
+}
+
+TEST_F(BackendProgramTest, ExistingSpoolNameFailsAndKeepsTheFile)
+{
+    const std::string path = SpoolPath(m_user, "17");
+    std::ofstream(path) << "first job";
+    const RunResult result = Run({"17", m_user, "t", "1", ""}, WithInput("%!PS\nsecond job\n"));
+    EXPECT_EQ(5, result.status);
+    EXPECT_NE(std::string::npos, result.err.find("CRIT: open() errno: 17 [" + path + "]\n")) << result.err;
+    EXPECT_EQ("first job", ReadAll(path));
+}
+
+TEST_F(BackendProgramTest, SpoolsTheFirstDocumentFromStandardInput)
+{
+    const std::string nul("bytes\0with\0NUL\n", 15);
+    const std::string longLine(20000, 'q');
+    const std::string first = "%!PS-Adobe-3.0\n" + nul + longLine + "\n%%EOF\n";
+    // Much more after the first document: the backend reads it all, so the
+    // filter before it sees no broken pipe.
+    const std::string rest = "%!PS-Adobe-3.0\nsecond\n%%EOF\n" + std::string(3 << 20, 'z') + "\n%%EOF\n";
+    const std::string path = SpoolPath(m_user, "23");
+    const RunResult result = Run({"23", m_user, "Title\r\nline", "3", "opt=1"}, WithInput(first + rest));
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_TRUE(result.inputConsumed);
+    EXPECT_TRUE(SameBytes("%!PS-Adobe-3.0\n%%Corv: Title  line\n" + nul + longLine + "\n%%EOF\n", ReadAll(path)));
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(path.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+    EXPECT_EQ(0u, info.st_uid); // no account: stays root's
+    for (const char* line : {"DEBUG: Reading from: stdin\n", "DEBUG: getpwnam() errno: ", "DEBUG: Spooling finished\n"})
+        EXPECT_NE(std::string::npos, result.err.find(line)) << line << "\n" << result.err;
+    EXPECT_NE(std::string::npos, result.err.find("DEBUG: Spooling to \"" + path + "\" started\n"));
+    EXPECT_NE(std::string::npos, result.err.find("DEBUG: Spooled: " + path + "\n"));
+    // Every log line carries a CUPS message prefix, whatever the title held.
+    std::size_t start = 0;
+    while (start < result.err.size()) {
+        const std::size_t end = result.err.find('\n', start);
+        ASSERT_NE(std::string::npos, end) << "unterminated log line";
+        const std::string line = result.err.substr(start, end - start);
+        EXPECT_TRUE(line.rfind("DEBUG: ", 0) == 0 || line.rfind("CRIT: ", 0) == 0) << line;
+        start = end + 1;
+    }
+}
+
+TEST_F(BackendProgramTest, SpoolsFromTheFileArgumentAndHandsOverToTheUser)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        GTEST_SKIP() << "no account 'nobody' on this machine";
+    char name[] = "/tmp/corvjob.XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const std::string data = "%!PS\nfrom the file\n";
+    ASSERT_EQ(static_cast<ssize_t>(data.size()), ::write(fd, data.data(), data.size()));
+    ::close(fd);
+    m_cleanup.push_back(name);
+    const std::string job = std::to_string(900000 + ::getpid() % 100000);
+    const std::string path = SpoolPath("nobody", job);
+    const RunResult result = Run({job, "nobody", "T", "1", "", name}, WithInput("%!PS\nfrom stdin\n"));
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("%!PS\n%%Corv: T\nfrom the file\n", ReadAll(path));
+    EXPECT_NE(std::string::npos, result.err.find(std::string("DEBUG: Reading from: ") + name + "\n"));
+    EXPECT_NE(std::string::npos, result.err.find("DEBUG: Spool file owner changed successfuly to nobody\n"));
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(path.c_str(), &info));
+    EXPECT_EQ(nobody->pw_uid, info.st_uid);
+    EXPECT_EQ(::getegid(), info.st_gid);
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+
+    // A job file that cannot be opened is not read from.
+    const RunResult missing = Run({job + "1", "nobody", "T", "1", "", std::string(name) + ".missing"});
+    EXPECT_EQ(5, missing.status);
+    EXPECT_NE(std::string::npos, missing.err.find("CRIT: ")) << missing.err;
+    EXPECT_NE(0, ::access(SpoolPath("nobody", job + "1").c_str(), F_OK));
+}
+
+TEST_F(BackendProgramTest, WithoutRootNothingHappens)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        GTEST_SKIP() << "no account 'nobody' to drop to";
+    // A copy the other user can surely reach, whatever the build folder's modes.
+    char dir[] = "/tmp/corvnoroot.XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(dir));
+    ::chmod(dir, 0755);
+    const std::string program = std::string(dir) + "/corvpcr3";
+    std::filesystem::copy_file(kBackend, program);
+    ::chmod(program.c_str(), 0755);
+    RunOptions options = WithInput("%!PS\n");
+    options.uid = nobody->pw_uid;
+    options.gid = nobody->pw_gid;
+    options.env = {"CUPS_SERVER=/nonexistent/corvpcr3-test.sock"};
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{"corvpcr3"}, std::vector<std::string>{"corvpcr3:/", "31", m_user, "t", "1", ""}}) {
+        const RunResult result = RunProgram(program, argv, options);
+        EXPECT_EQ(5, result.status) << result.err;
+        EXPECT_EQ("", result.out);
+        const std::string must = "CRIT: Must be root\n";
+        ASSERT_GE(result.err.size(), must.size());
+        EXPECT_EQ(must, result.err.substr(result.err.size() - must.size())) << result.err;
+    }
+    EXPECT_NE(0, ::access(SpoolPath(m_user, "31").c_str(), F_OK));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(BackendProgramTest, DeviceListingWithoutQueueIsEmpty)
+{
+    RunOptions options;
+    options.env = {"CUPS_SERVER=/nonexistent/corvpcr3-test.sock"};
+    const RunResult result = RunProgram(kBackend, {"corvpcr3"}, options);
+    EXPECT_EQ(5, result.status);
+    EXPECT_EQ("", result.out);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include "cupsbackend/PrivateScheduler.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Corvanta {
+namespace TestSupport {
+
+namespace {
+
+constexpr const char* kCupsLib = "/usr/lib/cups";
+
+bool CanConnect(const std::string& socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path) {
+        ::close(fd);
+        return false;
+    }
+    socketPath.copy(address.sun_path, socketPath.size());
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path);
+    out << text;
+    out.close();
+    return !out.fail();
+}
+
+} // namespace
+
+PrivateScheduler::~PrivateScheduler()
+{
+    Stop();
+    if (!m_dir.empty()) {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+}
+
+std::string PrivateScheduler::Start(const std::string& backend)
+{
+    if (::geteuid() != 0)
+        return "a CUPS scheduler runs backends as root only when it runs as root";
+    const auto cupsd = FindProgram("cupsd");
+    if (!cupsd)
+        return "cupsd is not installed";
+    for (const char* client : {"lpadmin", "lp", "lpinfo"})
+        if (!FindProgram(client))
+            return std::string(client) + " is not installed";
+    if (!fs::is_directory(std::string(kCupsLib) + "/daemon"))
+        return std::string("no ") + kCupsLib + "/daemon";
+
+    char name[] = "/tmp/corvcupsd.XXXXXX";
+    if (!::mkdtemp(name))
+        return "mkdtemp failed";
+    m_dir = name;
+    // Clients of other users (lp as the test user) must reach the socket.
+    ::chmod(m_dir.c_str(), 0755);
+    for (const char* sub : {"root", "bin", "bin/backend", "spool", "cache", "state", "log", "tmp"})
+        fs::create_directory(m_dir + "/" + sub);
+    std::error_code error;
+    fs::create_directory_symlink(std::string(kCupsLib) + "/daemon", m_dir + "/bin/daemon", error);
+    fs::create_directory_symlink(std::string(kCupsLib) + "/filter", m_dir + "/bin/filter", error);
+    // The scheduler runs a backend as root only if nobody but its owner may
+    // touch it (mode 0700), and only if owner and folders are root's.
+    const std::string installed = m_dir + "/bin/backend/corvpcr3";
+    if (!fs::copy_file(backend, installed, error))
+        return "cannot copy the backend: " + error.message();
+    ::chmod(installed.c_str(), 0700);
+
+    m_socket = m_dir + "/cups.sock";
+    const std::string files = "ServerRoot " + m_dir + "/root\nServerBin " + m_dir + "/bin\nRequestRoot " + m_dir +
+                              "/spool\nCacheDir " + m_dir + "/cache\nStateDir " + m_dir + "/state\nTempDir " + m_dir +
+                              "/tmp\nErrorLog " + m_dir + "/log/error_log\nAccessLog " + m_dir +
+                              "/log/access_log\nPageLog " + m_dir +
+                              "/log/page_log\nUser lp\nGroup lp\n"
+                              "SystemGroup root\n";
+    const std::string daemon = "Listen " + m_socket +
+                               "\nLogLevel debug\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+    if (!WriteText(m_dir + "/cups-files.conf", files) || !WriteText(m_dir + "/cupsd.conf", daemon))
+        return "cannot write the scheduler's configuration";
+
+    const std::string out = m_dir + "/log/cupsd.out";
+    std::vector<std::string> args{"cupsd", "-f", "-c", m_dir + "/cupsd.conf", "-s", m_dir + "/cups-files.conf"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+    m_pid = ::fork();
+    if (m_pid < 0)
+        return "fork failed";
+    if (m_pid == 0) {
+        // Never outlive the test, whatever happens to it.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        }
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0)
+            ::dup2(null, STDIN_FILENO);
+        ::execv(cupsd->c_str(), argv.data());
+        ::_exit(127);
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!CanConnect(m_socket)) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return "cupsd ended at start-up: " + LogTail();
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return "cupsd did not open its socket in time: " + LogTail();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+}
+
+void PrivateScheduler::Stop()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (::waitpid(m_pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_pid = -1;
+}
+
+RunResult PrivateScheduler::Client(const std::string& name, const std::vector<std::string>& args,
+                                   const RunOptions& options) const
+{
+    const auto program = FindProgram(name);
+    if (!program)
+        return {};
+    std::vector<std::string> argv{name};
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunOptions withServer = options;
+    withServer.env.push_back(ServerEnv());
+    if (withServer.timeoutSeconds > 30)
+        withServer.timeoutSeconds = 30;
+    return RunProgram(*program, argv, withServer);
+}
+
+std::string PrivateScheduler::LogTail() const
+{
+    std::string text;
+    for (const char* file : {"/log/cupsd.out", "/log/error_log"}) {
+        std::ifstream in(m_dir + file);
+        std::stringstream all;
+        all << in.rdbuf();
+        const std::string part = all.str();
+        text += std::string(file) + ":\n" + (part.size() > 4000 ? part.substr(part.size() - 4000) : part) + "\n";
+    }
+    return text;
+}
+
+ScopedUser::~ScopedUser()
+{
+    if (m_name.empty())
+        return;
+    if (const auto userdel = FindProgram("userdel")) {
+        RunOptions options;
+        options.timeoutSeconds = 30;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            // Another test may hold the account database's lock for a moment.
+            if (RunProgram(*userdel, {"userdel", m_name}, options).status == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+}
+
+std::string ScopedUser::Create(const std::string& prefix)
+{
+    if (::geteuid() != 0)
+        return "only root can add a test account";
+    const auto useradd = FindProgram("useradd");
+    if (!useradd)
+        return "useradd is not installed";
+    const std::string name = prefix + std::to_string(::getpid());
+    RunOptions options;
+    options.timeoutSeconds = 30;
+    RunResult result;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        result = RunProgram(*useradd, {"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", name}, options);
+        if (result.status == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (result.status != 0)
+        return "useradd failed: " + result.err;
+    m_name = name;
+    const struct passwd* account = ::getpwnam(name.c_str());
+    if (!account)
+        return "the new account cannot be looked up";
+    m_uid = account->pw_uid;
+    m_gid = account->pw_gid;
+    return {};
+}
+
+} // namespace TestSupport
+} // namespace Corvanta

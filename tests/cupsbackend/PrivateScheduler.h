@@ -1,0 +1,64 @@
+#pragma once
+// A CUPS scheduler of the test's own: its own folders under a fresh folder in
+// /tmp, listening only on a local socket there, with the built backend in its
+// own backend folder. Started and stopped by the test, never the system's.
+
+#include "cupsbackend/ProcessRunner.h"
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace Corvanta {
+namespace TestSupport {
+
+class PrivateScheduler {
+public:
+    PrivateScheduler() = default;
+    PrivateScheduler(const PrivateScheduler&) = delete;
+    PrivateScheduler& operator=(const PrivateScheduler&) = delete;
+    ~PrivateScheduler();
+
+    /// Starts the scheduler with `backend` installed as backend "corvpcr3".
+    /// Returns an empty text, or why no scheduler can run here (the test
+    /// then skips).
+    std::string Start(const std::string& backend);
+    void Stop();
+
+    /// Runs a CUPS client program (lpadmin, lp, lpinfo, ...) against this
+    /// scheduler, optionally as another user.
+    RunResult Client(const std::string& name, const std::vector<std::string>& args,
+                     const RunOptions& options = {}) const;
+    /// CUPS_SERVER for programs that talk to this scheduler.
+    std::string ServerEnv() const { return "CUPS_SERVER=" + m_socket; }
+    const std::string& Folder() const { return m_dir; }
+    /// The end of the scheduler's error log, for failure messages.
+    std::string LogTail() const;
+
+private:
+    std::string m_dir;
+    std::string m_socket;
+    pid_t m_pid = -1;
+};
+
+/// A throw-away account made with useradd and removed again.
+class ScopedUser {
+public:
+    ScopedUser() = default;
+    ScopedUser(const ScopedUser&) = delete;
+    ScopedUser& operator=(const ScopedUser&) = delete;
+    ~ScopedUser();
+    /// Empty text on success, else why not.
+    std::string Create(const std::string& prefix);
+    const std::string& Name() const { return m_name; }
+    uid_t Uid() const { return m_uid; }
+    gid_t Gid() const { return m_gid; }
+
+private:
+    std::string m_name;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+};
+
+} // namespace TestSupport
+} // namespace Corvanta

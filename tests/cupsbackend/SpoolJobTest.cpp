@@ -1,0 +1,240 @@
+// Spooling a job in-process into a private folder: the spool file's content,
+// mode and owner, and what happens to it on failure.
+
+#include "cupsbackend/Backend.h"
+#include "cupsbackend/SameBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Corvanta::CupsBackend;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string LogText(int fd)
+{
+    ::lseek(fd, 0, SEEK_SET);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+class SpoolJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/corvspool.XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(name));
+        m_dir = std::string(name) + "/";
+        m_logFd = ::memfd_create("log", MFD_CLOEXEC);
+        ASSERT_GE(m_logFd, 0);
+    }
+    void TearDown() override
+    {
+        ::close(m_logFd);
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    // Spools `data` (read from an in-memory file) as job 42 of `user`.
+    int Spool(const std::string& data, const std::string& title = "Title", const std::string& user = "nosuchuser-corv")
+    {
+        const int fd = ::memfd_create("job", MFD_CLOEXEC);
+        EXPECT_EQ(static_cast<ssize_t>(data.size()), ::write(fd, data.data(), data.size()));
+        ::lseek(fd, 0, SEEK_SET);
+        JobRequest job;
+        job.spoolDir = m_dir;
+        job.jobId = "42";
+        job.user = user;
+        job.title = title;
+        job.inputFd = fd;
+        job.drainInput = false;
+        Log log(m_logFd);
+        const int status = SpoolJob(job, log);
+        ::close(fd);
+        m_path = m_dir + user + "_42.ps";
+        return status;
+    }
+
+    std::string m_dir;
+    std::string m_path;
+    int m_logFd = -1;
+};
+
+TEST_F(SpoolJobTest, ContentOfTheSpoolFile)
+{
+    const std::string nul("a\0b\n", 4);
+    const std::string longLine(10000, 'L');
+    struct Case {
+        const char* what;
+        std::string job;
+        std::string title;
+        std::string spooled;
+    } cases[] = {
+        {"header first", "%!PS-Adobe-3.0\n%%Pages: 1\nshowpage\n%%EOF\n", "Report",
+         "%!PS-Adobe-3.0\n%%Corv: Report\n%%Pages: 1\nshowpage\n%%EOF\n"},
+        {"empty title", "%!PS\nx\n", "", "%!PS\n%%Corv: \nx\n"},
+        {"title with line feed stays one line", "%!PS\nx\n", "two\nlines", "%!PS\n%%Corv: two lines\nx\n"},
+        {"printer-control header before %!PS", "\x1b%-12345X@PJL\n%!PS-Adobe-3.0\nx\n", "T",
+         "\x1b%-12345X@PJL\n%!PS-Adobe-3.0\n%%Corv: T\nx\n"},
+        {"no %!PS line", "just data\n%%EOF\n", "T", "just data\n%%EOF\n"},
+        {"only the first %!PS gets a title", "%!PS\n%!PS again\n", "T", "%!PS\n%%Corv: T\n%!PS again\n"},
+        {"several documents", "%!PS\na\n%%EOF\n%!PS\nb\n%%EOF\n", "T", "%!PS\n%%Corv: T\na\n%%EOF\n"},
+        {"%%EOF inside a line does not end", "%!PS\nx %%EOF\ny\n", "T", "%!PS\n%%Corv: T\nx %%EOF\ny\n"},
+        {"%%EOF with more on its line ends", "%!PS\n%%EOF trailing\nz\n", "T", "%!PS\n%%Corv: T\n%%EOF trailing\n"},
+        {"last line without line feed", "%!PS\nend", "T", "%!PS\n%%Corv: T\nend"},
+        {"NUL bytes", "%!PS\n" + nul + "%%EOF", "T", "%!PS\n%%Corv: T\n" + nul + "%%EOF"},
+        {"long line written whole", "%!PS\n" + longLine + "\n%%EOF\n", "T",
+         "%!PS\n%%Corv: T\n" + longLine + "\n%%EOF\n"},
+        {"long first %!PS line", "%!PS" + longLine + "\n", "T",
+         "%!PS" + longLine.substr(0, 4091) + "%%Corv: T\n" + longLine.substr(4091) + "\n"},
+        {"empty job", "", "T", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(kExitOk, Spool(c.job, c.title));
+        EXPECT_TRUE(Corvanta::TestSupport::SameBytes(c.spooled, ReadAll(m_path)));
+        fs::remove(m_path);
+    }
+}
+
+TEST_F(SpoolJobTest, CompleteFileIsHandedToTheUser)
+{
+    const struct passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(nullptr, me);
+    ASSERT_EQ(kExitOk, Spool("%!PS\n", "T", me->pw_name));
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(m_path.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+    EXPECT_EQ(me->pw_uid, info.st_uid);
+    EXPECT_EQ(::getegid(), info.st_gid);
+    const std::string log = LogText(m_logFd);
+    EXPECT_NE(std::string::npos,
+              log.find("DEBUG: Spool file owner changed successfuly to " + std::string(me->pw_name)));
+    EXPECT_NE(std::string::npos, log.find("DEBUG: Spooled: " + m_path + "\n"));
+}
+
+TEST_F(SpoolJobTest, UnknownUserLeavesTheFileToItsCreator)
+{
+    ASSERT_EQ(kExitOk, Spool("%!PS\n"));
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(m_path.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+    EXPECT_EQ(::geteuid(), info.st_uid);
+    EXPECT_NE(std::string::npos, LogText(m_logFd).find("DEBUG: getpwnam() errno: "));
+}
+
+TEST_F(SpoolJobTest, ExistingSpoolFileIsLeftUntouched)
+{
+    m_path = m_dir + "nosuchuser-corv_42.ps";
+    std::ofstream(m_path) << "earlier job";
+    ::chmod(m_path.c_str(), 0644);
+    EXPECT_EQ(kExitCancel, Spool("%!PS\nnew\n"));
+    EXPECT_EQ("earlier job", ReadAll(m_path));
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(m_path.c_str(), &info));
+    EXPECT_EQ(0644u, info.st_mode & 07777);
+    EXPECT_NE(std::string::npos,
+              LogText(m_logFd).find("CRIT: open() errno: " + std::to_string(EEXIST) + " [" + m_path + "]\n"));
+}
+
+TEST_F(SpoolJobTest, SymbolicLinkUnderTheSpoolNameIsNotFollowed)
+{
+    const std::string target = m_dir + "target";
+    std::ofstream(target) << "keep";
+    m_path = m_dir + "nosuchuser-corv_42.ps";
+    ASSERT_EQ(0, ::symlink(target.c_str(), m_path.c_str()));
+    EXPECT_EQ(kExitCancel, Spool("%!PS\n"));
+    EXPECT_EQ("keep", ReadAll(target));
+    EXPECT_TRUE(fs::is_symlink(m_path));
+}
+
+TEST_F(SpoolJobTest, RefusedNamesCreateNothing)
+{
+    EXPECT_EQ(kExitCancel, Spool("%!PS\n", "T", "sub/user"));
+    EXPECT_EQ(kExitCancel, Spool("%!PS\n", "T", std::string(300, 'u')));
+    EXPECT_TRUE(fs::is_empty(m_dir));
+    EXPECT_NE(std::string::npos, LogText(m_logFd).find("CRIT: "));
+}
+
+TEST_F(SpoolJobTest, FailureRemovesThePartialFile)
+{
+    // Reading a folder fails: the file created for the job must go again.
+    const int folder = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    JobRequest job;
+    job.spoolDir = m_dir;
+    job.jobId = "7";
+    job.user = "u";
+    job.inputFd = folder;
+    Log log(m_logFd);
+    EXPECT_EQ(kExitCancel, SpoolJob(job, log));
+    ::close(folder);
+    EXPECT_TRUE(fs::is_empty(m_dir));
+    const std::string text = LogText(m_logFd);
+    EXPECT_NE(std::string::npos, text.find("Spooling to \"" + m_dir + "u_7.ps\" started"));
+    EXPECT_NE(std::string::npos, text.find("CRIT: read() errno: " + std::to_string(EISDIR)));
+
+    // A cancel (the stop flag a signal sets) does the same.
+    volatile std::sig_atomic_t stop = 1;
+    job.stop = &stop;
+    job.inputFd = ::memfd_create("job", MFD_CLOEXEC);
+    EXPECT_EQ(kExitCancel, SpoolJob(job, log));
+    ::close(job.inputFd);
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
+TEST_F(SpoolJobTest, RestAfterTheFirstDocumentIsReadAndDropped)
+{
+    int pipeFds[2];
+    ASSERT_EQ(0, ::pipe(pipeFds));
+    const std::string first = "%!PS\nfirst\n%%EOF\n";
+    const std::string rest = "%!PS\n" + std::string(1 << 20, 'r') + "\n%%EOF\n";
+    bool allWritten = false;
+    std::thread writer([&] {
+        const std::string data = first + rest;
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t put = ::write(pipeFds[1], data.data() + done, data.size() - done);
+            if (put <= 0)
+                break;
+            done += static_cast<std::size_t>(put);
+        }
+        allWritten = done == data.size();
+        ::close(pipeFds[1]);
+    });
+    JobRequest job;
+    job.spoolDir = m_dir;
+    job.jobId = "9";
+    job.user = "u";
+    job.title = "T";
+    job.inputFd = pipeFds[0];
+    job.drainInput = true;
+    Log log(m_logFd);
+    const int status = SpoolJob(job, log);
+    writer.join();
+    ::close(pipeFds[0]);
+    EXPECT_EQ(kExitOk, status);
+    EXPECT_TRUE(allWritten);
+    EXPECT_EQ("%!PS\n%%Corv: T\nfirst\n%%EOF\n", ReadAll(m_dir + "u_9.ps"));
+}
+
+} // namespace
