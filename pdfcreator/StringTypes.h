@@ -3,6 +3,7 @@
 // strings in the process's C locale encoding, wide strings of one Unicode
 // code point per unit, and the UTF-8/16/32 kinds (UTF-8 kept in std::string).
 
+#include "DOD/Util/Error.h" // first: see DOD/Util/Locale.h
 #include "DOD/Util/StringTypes.h"
 
 namespace Corvanta {

@@ -1,6 +1,7 @@
 #pragma once
 // The conversion engine's number parsers and its "C" locale.
 
+#include "DOD/Util/Error.h" // first: see DOD/Util/Locale.h
 #include "DOD/Util/Numbers.h"
 #include "converter/Error.h"
 #include "converter/StringTypes.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The PDF-creation engine's number parsers.
 
+#include "DOD/Util/Error.h" // first: see DOD/Util/Locale.h
 #include "DOD/Util/Numbers.h"
 #include "pdfcreator/Error.h"
 #include "pdfcreator/StringTypes.h"
