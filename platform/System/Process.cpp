@@ -1,0 +1,111 @@
+#include "platform/System/Process.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Corvanta {
+namespace Platform {
+
+const char* const kProgramDirEnv = "CORVANTA_PROGRAM_DIR";
+
+namespace {
+
+// realpath(3) into a std::string.
+int ResolvePath(const char* path, std::string& resolved)
+{
+    char* buffer = ::realpath(path, nullptr);
+    if (!buffer)
+        return errno ? errno : ENOENT;
+    resolved.assign(buffer);
+    std::free(buffer);
+    return 0;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+int GetExecutablePath(std::string& path)
+{
+    // The kernel's link to the running image: already absolute, and resolving
+    // it removes any symbolic links on the way to the file.
+    return ResolvePath("/proc/self/exe", path);
+}
+
+int GetProgramDirPath(std::string& dir)
+{
+    const char* override = std::getenv(kProgramDirEnv);
+    if (override && *override) {
+        dir = override;
+        if (dir.back() != '/')
+            dir += '/';
+        return 0;
+    }
+    std::string exe;
+    if (int err = GetExecutablePath(exe))
+        return err;
+    dir = DirectoryOf(exe);
+    return 0;
+}
+
+int GetModulePath(const void* address, std::string& path)
+{
+    Dl_info info{};
+    struct link_map* map = nullptr;
+    if (!::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
+        return ENOENT;
+    // For the program itself the loader reports argv[0], which may be a bare
+    // name looked up on the PATH or relative to a directory left long ago;
+    // the kernel's own link is the reliable answer there.
+    const bool isProgram = (map && map->l_name && map->l_name[0] == '\0') || !info.dli_fname || !*info.dli_fname;
+    if (isProgram)
+        return GetExecutablePath(path);
+    return ResolvePath(info.dli_fname, path);
+}
+
+int GetModuleDirPath(const void* address, std::string& dir)
+{
+    std::string module;
+    if (int err = GetModulePath(address, module))
+        return err;
+    std::string exe;
+    if (GetExecutablePath(exe) == 0 && exe == module)
+        return GetProgramDirPath(dir);
+    dir = DirectoryOf(module);
+    return 0;
+}
+
+int GetEffectiveUserName(std::string& name)
+{
+    const uid_t uid = ::geteuid();
+    long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    for (;;) {
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        const int err = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found);
+        if (err == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (err)
+            return err;
+        if (!found || !found->pw_name)
+            return ENOENT;
+        name = found->pw_name;
+        return 0;
+    }
+}
+
+} // namespace Platform
+} // namespace Corvanta
