@@ -110,8 +110,7 @@ int SpoolJob(const JobRequest& job, Log& log)
         return kExitCancel;
     }
 
-    SpoolFile file;
-    SpoolFile::SetStopFlag(job.stop);
+    SpoolFile file(job.stop);
     if (const int error = file.Create(path)) {
         log.Line("CRIT: open() errno: %i [%s]\n", error, path.c_str());
         return kExitCancel;

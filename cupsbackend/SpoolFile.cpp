@@ -8,8 +8,6 @@
 namespace Corvanta {
 namespace CupsBackend {
 
-const volatile std::sig_atomic_t* SpoolFile::s_stop = nullptr;
-
 SpoolPathResult BuildSpoolPath(std::string_view dir, std::string_view user, std::string_view job, std::string& path)
 {
     path.clear();
@@ -83,7 +81,7 @@ int SpoolFile::Write(const char* data, std::size_t size)
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, size);
         if (written < 0) {
-            if (errno == EINTR && !(s_stop && *s_stop))
+            if (errno == EINTR && !(m_stop && *m_stop))
                 continue;
             return errno;
         }

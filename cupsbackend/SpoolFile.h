@@ -45,7 +45,8 @@ std::string MakeTitleLine(std::string_view title);
 /// for the print relay.
 class SpoolFile {
 public:
-    SpoolFile() = default;
+    /// `stop`, when given, ends a write that a signal interrupted while it is set.
+    explicit SpoolFile(const volatile std::sig_atomic_t* stop = nullptr) : m_stop(stop) {}
     SpoolFile(const SpoolFile&) = delete;
     SpoolFile& operator=(const SpoolFile&) = delete;
     ~SpoolFile();
@@ -64,11 +65,9 @@ public:
     void Discard();
 
     const std::string& Path() const { return m_path; }
-    /// Set by a signal handler: ends a write that a signal interrupted.
-    static void SetStopFlag(const volatile std::sig_atomic_t* stop) { s_stop = stop; }
 
 private:
-    static const volatile std::sig_atomic_t* s_stop;
+    const volatile std::sig_atomic_t* m_stop;
     std::string m_path;
     int m_fd = -1;
     bool m_created = false;

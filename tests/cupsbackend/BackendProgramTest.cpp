@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <regex>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using Corvanta::TestSupport::RunOptions;
@@ -178,33 +183,81 @@ TEST_F(BackendProgramTest, SpoolsFromTheFileArgumentAndHandsOverToTheUser)
     EXPECT_NE(0, ::access(SpoolPath("nobody", job + "1").c_str(), F_OK));
 }
 
-TEST_F(BackendProgramTest, WithoutRootNothingHappens)
+TEST_F(BackendProgramTest, CancelledJobLeavesNoSpoolFile)
 {
-    const struct passwd* nobody = ::getpwnam("nobody");
-    if (!nobody)
-        GTEST_SKIP() << "no account 'nobody' to drop to";
-    // A copy the other user can surely reach, whatever the build folder's modes.
-    char dir[] = "/tmp/corvnoroot.XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(dir));
-    ::chmod(dir, 0755);
-    const std::string program = std::string(dir) + "/corvpcr3";
-    std::filesystem::copy_file(kBackend, program);
-    ::chmod(program.c_str(), 0755);
+    const std::string path = SpoolPath(m_user, "41");
+    int in[2];
+    ASSERT_EQ(0, ::pipe2(in, O_CLOEXEC));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::execl(kBackend.c_str(), "corvpcr3:/", "41", m_user.c_str(), "t", "1", "", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    const std::string partial = "%!PS\npartial\n";
+    EXPECT_EQ(static_cast<ssize_t>(partial.size()), ::write(in[1], partial.data(), partial.size()));
+    // Wait until the backend has written what it got and waits for more.
+    const std::size_t written = partial.size() + std::string("%%Corv: t\n").size();
+    struct stat info {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(::stat(path.c_str(), &info) == 0 && static_cast<std::size_t>(info.st_size) == written) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(written, static_cast<std::size_t>(info.st_size));
+    EXPECT_EQ(0200u, info.st_mode & 07777); // nobody may read it yet
+
+    // The scheduler ends a cancelled job's backend with SIGTERM.
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    ::close(in[1]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(5, WEXITSTATUS(status));
+    EXPECT_NE(0, ::access(path.c_str(), F_OK));
+}
+
+// Needs no root: as root it drops to "nobody", otherwise it runs as it is.
+TEST(BackendWithoutRoot, NothingHappens)
+{
+    if (::access(kBackend.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "backend not built: " << kBackend;
     RunOptions options = WithInput("%!PS\n");
-    options.uid = nobody->pw_uid;
-    options.gid = nobody->pw_gid;
     options.env = {"CUPS_SERVER=/nonexistent/corvpcr3-test.sock"};
+    std::string program = kBackend;
+    std::string dir;
+    if (::geteuid() == 0) {
+        const struct passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            GTEST_SKIP() << "no account 'nobody' to drop to";
+        // A copy the other user can surely reach, whatever the build folder's modes.
+        char name[] = "/tmp/corvnoroot.XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(name));
+        dir = name;
+        ::chmod(name, 0755);
+        program = dir + "/corvpcr3";
+        std::filesystem::copy_file(kBackend, program);
+        ::chmod(program.c_str(), 0755);
+        options.uid = nobody->pw_uid;
+        options.gid = nobody->pw_gid;
+    }
+    const std::string user = "corvtest-noroot-" + std::to_string(::getpid());
     for (const std::vector<std::string>& argv :
-         {std::vector<std::string>{"corvpcr3"}, std::vector<std::string>{"corvpcr3:/", "31", m_user, "t", "1", ""}}) {
+         {std::vector<std::string>{"corvpcr3"}, std::vector<std::string>{"corvpcr3:/", "31", user, "t", "1", ""}}) {
         const RunResult result = RunProgram(program, argv, options);
         EXPECT_EQ(5, result.status) << result.err;
         EXPECT_EQ("", result.out);
         const std::string must = "CRIT: Must be root\n";
         ASSERT_GE(result.err.size(), must.size());
         EXPECT_EQ(must, result.err.substr(result.err.size() - must.size())) << result.err;
+        EXPECT_EQ(std::string::npos, result.err.find("Spooling")) << result.err;
     }
-    EXPECT_NE(0, ::access(SpoolPath(m_user, "31").c_str(), F_OK));
-    std::filesystem::remove_all(dir);
+    EXPECT_NE(0, ::access(("/tmp/" + user + "_31.ps").c_str(), F_OK));
+    if (!dir.empty())
+        std::filesystem::remove_all(dir);
 }
 
 TEST_F(BackendProgramTest, DeviceListingWithoutQueueIsEmpty)

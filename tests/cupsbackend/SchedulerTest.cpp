@@ -74,6 +74,10 @@ TEST_F(SchedulerTest, JobFromLpBecomesTheUsersSpoolFile)
     std::smatch match;
     ASSERT_TRUE(std::regex_search(submitted.out, match, std::regex("request id is corvq-([0-9]+)"))) << submitted.out;
     const std::string spool = "/tmp/" + user.Name() + "_" + match[1].str() + ".ps";
+    struct RemoveAtEnd {
+        std::string path;
+        ~RemoveAtEnd() { ::unlink(path.c_str()); }
+    } removeSpool{spool};
 
     // The file is complete once it belongs to the user.
     struct stat info {};
@@ -95,7 +99,6 @@ TEST_F(SchedulerTest, JobFromLpBecomesTheUsersSpoolFile)
     const std::string expected = "%!PS-Adobe-3.0\n%%Corv: Quarterly Report \xe2\x80\x93 Q3\n%%Title: test\n" + nul +
                                  longLine + "\nshowpage\n%%EOF\n";
     EXPECT_TRUE(SameBytes(expected, ReadAll(spool)));
-    ::unlink(spool.c_str());
 }
 
 TEST_F(SchedulerTest, DeviceListingDescribesTheFirstQueueOnTheBackend)
