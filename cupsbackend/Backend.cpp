@@ -110,12 +110,15 @@ int SpoolJob(const JobRequest& job, Log& log)
         return kExitCancel;
     }
 
+    // The path holds the user name as the scheduler passed it: log lines get
+    // it without control characters.
+    const std::string shown = Printable(path, kMaxLoggedText);
     SpoolFile file(job.stop);
     if (const int error = file.Create(path)) {
-        log.Line("CRIT: open() errno: %i [%s]\n", error, path.c_str());
+        log.Line("CRIT: open() errno: %i [%s]\n", error, shown.c_str());
         return kExitCancel;
     }
-    log.Line("DEBUG: Spooling to \"%s\" started\n", path.c_str());
+    log.Line("DEBUG: Spooling to \"%s\" started\n", shown.c_str());
 
     // Every return below before Close() leaves `file` to remove the partial
     // spool file in its destructor.
@@ -124,7 +127,7 @@ int SpoolJob(const JobRequest& job, Log& log)
     bool endSeen = false;
     for (;;) {
         if (job.stop && *job.stop) {
-            log.Line("CRIT: Job stopped by a signal [%s]\n", path.c_str());
+            log.Line("CRIT: Job stopped by a signal [%s]\n", shown.c_str());
             return kExitCancel;
         }
         std::string_view piece;
@@ -132,18 +135,18 @@ int SpoolJob(const JobRequest& job, Log& log)
         if (result == PieceReader::Result::End)
             break;
         if (result == PieceReader::Result::Error) {
-            log.Line("CRIT: read() errno: %i [%s]\n", reader.Errno(), path.c_str());
+            log.Line("CRIT: read() errno: %i [%s]\n", reader.Errno(), shown.c_str());
             return kExitCancel;
         }
         if (const int error = file.Write(piece.data(), piece.size())) {
-            log.Line("CRIT: write(1) errno: %i [%s] [%s]\n", error, path.c_str(),
+            log.Line("CRIT: write(1) errno: %i [%s] [%s]\n", error, shown.c_str(),
                      Printable(piece, kMaxLoggedPiece).c_str());
             return kExitCancel;
         }
         if (!titleWritten && StartsWith(piece, "%!PS")) {
             const std::string titleLine = MakeTitleLine(job.title);
             if (const int error = file.Write(titleLine.data(), titleLine.size())) {
-                log.Line("CRIT: write(2) errno: %i [%s] [%s]\n", error, path.c_str(),
+                log.Line("CRIT: write(2) errno: %i [%s] [%s]\n", error, shown.c_str(),
                          Printable(titleLine, kMaxLoggedText).c_str());
                 return kExitCancel;
             }
@@ -158,7 +161,7 @@ int SpoolJob(const JobRequest& job, Log& log)
     // Mode and owner are set on the open descriptor, never by name: the name
     // lies in a folder everybody can write to.
     if (const int error = file.SetMode(S_IRUSR | S_IWUSR)) {
-        log.Line("CRIT: fchmod() errno: %i [%s]\n", error, path.c_str());
+        log.Line("CRIT: fchmod() errno: %i [%s]\n", error, shown.c_str());
         return kExitCancel;
     }
     errno = 0;
@@ -170,18 +173,18 @@ int SpoolJob(const JobRequest& job, Log& log)
         const uid_t uid = account->pw_uid;
         const gid_t gid = ::getegid();
         if (const int error = file.SetOwner(uid, gid))
-            log.Line("CRIT: chown( \"%s\", %i, %i ) errno: %i\n", path.c_str(), static_cast<int>(uid),
+            log.Line("CRIT: chown( \"%s\", %i, %i ) errno: %i\n", shown.c_str(), static_cast<int>(uid),
                      static_cast<int>(gid), error);
         else
             log.Line("DEBUG: Spool file owner changed successfuly to %s\n",
                      Printable(job.user, kMaxLoggedText).c_str());
     }
     if (const int error = file.Close()) {
-        log.Line("CRIT: close() errno: %i [%s]\n", error, path.c_str());
+        log.Line("CRIT: close() errno: %i [%s]\n", error, shown.c_str());
         return kExitCancel;
     }
     log.Line("DEBUG: Spooling finished\n");
-    log.Line("DEBUG: Spooled: %s\n", path.c_str());
+    log.Line("DEBUG: Spooled: %s\n", shown.c_str());
 
     // The rest of the stream after the first document is not spooled, but it
     // is read, so that the filter writing it does not fail on a broken pipe.
