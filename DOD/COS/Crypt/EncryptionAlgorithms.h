@@ -1,0 +1,69 @@
+#pragma once
+// The computations of the PDF standard security handler (revisions 2 to 4):
+// the per-object cipher and the file key, /O, /U and password checks of
+// ISO 32000-1 section 7.6 (Algorithms 1 to 7; numbered 3.1 to 3.7 here as in
+// the PDF Reference).
+
+#include "DOD/COS/Crypt/EncryptionData.h"
+#include "DOD/COS/ObjectPtr.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <cstdint>
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+
+enum CipherType : std::int32_t {
+    CipherRC4 = 0,
+    CipherAES = 1,
+};
+
+// Encrypts or decrypts one string's bytes or one stream's data in place, with
+// the object key derived from `key`, the object number and the generation.
+// `decrypt` matters for AES only: decryption drops the leading
+// initialisation vector and checks and drops the padding
+// (ERR_PDF_OBJECT_DAMAGED when either is wrong); encryption puts a fresh
+// random initialisation vector in front and pads to whole blocks. AES needs a
+// file key of at least 7 bytes (ERR_PDF_UNSUPPORTED_FEATURE otherwise). On
+// failure the data is unchanged.
+void Encrypt_Algorithm_3_1(Std::String& data, ObjectNumber objectNumber, GenerationNumber generation,
+                           const EncryptionData& key, CipherType cipher, bool decrypt);
+
+// The file encryption key, keyBits / 8 bytes. keyBits must be a multiple of 8
+// from 40 to 128 and O at least 32 bytes long (ERR_WRONG_PARAM /
+// ERR_PDF_STRUCTURE otherwise).
+EncryptionData Encrypt_Algorithm_3_2(const EncryptionData& password, const EncryptionData& fileId,
+                                     std::uint8_t keyBits, std::uint8_t revision, const EncryptionData& O,
+                                     std::uint32_t P, bool encryptMetadata);
+
+// The /O value (32 bytes). An empty owner password stands for the user password.
+EncryptionData Encrypt_Algorithm_3_3(const EncryptionData& ownerPassword, const EncryptionData& userPassword,
+                                     std::uint8_t keyBits, std::uint8_t revision);
+
+// The /U value of revision 2 (32 bytes).
+EncryptionData Encrypt_Algorithm_3_4(const EncryptionData& userPassword, const EncryptionData& fileId,
+                                     std::uint8_t keyBits, std::uint8_t revision, const EncryptionData& O,
+                                     std::uint32_t P, bool encryptMetadata);
+
+// The /U value of revisions 3 and 4: 16 significant bytes, then 16 zero bytes.
+EncryptionData Encrypt_Algorithm_3_5(const EncryptionData& userPassword, const EncryptionData& fileId,
+                                     std::uint8_t keyBits, std::uint8_t revision, const EncryptionData& O,
+                                     std::uint32_t P, bool encryptMetadata);
+
+// True when `password` is the user password; the file key is then stored in
+// `key`, which is otherwise left alone. O or U values of the wrong size never
+// match.
+bool Encrypt_Algorithm_3_6(const EncryptionData& password, const EncryptionData& fileId, std::uint8_t keyBits,
+                           std::uint8_t revision, const EncryptionData& O, const EncryptionData& U, std::uint32_t P,
+                           bool encryptMetadata, EncryptionData& key);
+
+// True when `password` is the owner password; the file key is then stored in
+// `key`, which is otherwise left alone.
+bool Encrypt_Algorithm_3_7(const EncryptionData& password, const EncryptionData& fileId, std::uint8_t keyBits,
+                           std::uint8_t revision, const EncryptionData& O, const EncryptionData& U, std::uint32_t P,
+                           bool encryptMetadata, EncryptionData& key);
+
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,297 @@
+// Cross-checks the key and password algorithms and the per-object cipher
+// against files that qpdf, an independent writer, encrypts.
+
+// Error.h first: it names Util::BasicError, which a DOD::Util declared
+// earlier would hide.
+#include "DOD/Util/Error.h"
+
+#include "DOD/COS/Crypt/EncryptionAlgorithms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Corvanta::DOD;
+using namespace Corvanta::DOD::COS;
+
+namespace {
+
+const std::string kContent = "BT /F1 12 Tf 72 720 Td (Hello, encrypted world) Tj ET";
+const std::string kTitle = "Secret title";
+
+bool FindOnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Runs a program with an argument vector (no shell) and returns its exit
+// status, its standard output in `out`.
+int RunProgram(const std::vector<std::string>& args, std::string& out)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    out.clear();
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, std::size_t(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    ASSERT_TRUE(out.good());
+}
+
+// A one-page PDF with one content stream and an information dictionary
+// holding a title; `encrypt` (the encryption dictionary's text) and `id`
+// are added to the trailer when given.
+std::string MakePdf(const std::string& content, const std::string& title, const std::string& encrypt = "",
+                    const std::string& id = "")
+{
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Title " + title + " >>",
+    };
+    if (!encrypt.empty())
+        objects.push_back(encrypt);
+    std::string pdf = "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info 5 0 R";
+    if (!encrypt.empty())
+        pdf += " /Encrypt " + std::to_string(objects.size()) + " 0 R /ID [" + id + " " + id + "]";
+    pdf += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+std::string FromHex(const std::string& hex)
+{
+    std::string out;
+    for (std::size_t k = 0; k + 1 < hex.size(); k += 2)
+        out += char(std::stoi(hex.substr(k, 2), nullptr, 16));
+    return out;
+}
+
+std::string ToHex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+EncryptionData Data(const std::string& s) { return EncryptionData(s.begin(), s.end()); }
+std::string Text(const EncryptionData& d) { return std::string(d.begin(), d.end()); }
+
+// The text after the first `key` in `text` from `from` on, up to the first
+// byte that is not in `allowed`; "" when `key` is absent.
+std::string After(const std::string& text, const std::string& key, const char* allowed, std::size_t from = 0)
+{
+    std::size_t at = text.find(key, from);
+    if (at == std::string::npos)
+        return std::string();
+    at += key.size();
+    return text.substr(at, text.find_first_not_of(allowed, at) - at);
+}
+
+const char* const kHexDigits = "0123456789abcdefABCDEF";
+const char* const kNumber = "-0123456789";
+
+// Number of the object whose body contains position `at`.
+ObjectNumber ObjectAround(const std::string& pdf, std::size_t at)
+{
+    const std::size_t obj = pdf.rfind(" obj", at);
+    std::size_t start = pdf.rfind('\n', obj);
+    start = start == std::string::npos ? 0 : start + 1;
+    return std::stoull(pdf.substr(start, obj - start));
+}
+
+// What a file encrypted by qpdf holds, read with a few patterns over its
+// uncompressed text.
+struct Encrypted {
+    EncryptionData O, U, id;
+    std::uint32_t P = 0;
+    int R = 0, V = 0, bits = 40;
+    bool metadata = true;
+    std::string cfm; // the /StdCF method, for V 4
+    ObjectNumber streamNum = 0, titleNum = 0;
+    std::string stream, title; // encrypted bytes
+};
+
+Encrypted Parse(const std::string& pdf)
+{
+    Encrypted e;
+    // qpdf writes dictionary keys sorted and binary strings in hex.
+    e.O = Data(FromHex(After(pdf, "/O <", kHexDigits)));
+    e.U = Data(FromHex(After(pdf, "/U <", kHexDigits)));
+    e.id = Data(FromHex(After(pdf, "/ID [<", kHexDigits)));
+    e.P = std::uint32_t(std::stoll(After(pdf, "/P ", kNumber)));
+    e.R = std::stoi(After(pdf, "/R ", kNumber));
+    e.V = std::stoi(After(pdf, "/V ", kNumber));
+    const std::string length = After(pdf, "/Length ", kNumber, pdf.find("/Filter /Standard"));
+    if (!length.empty() && pdf.find("/Length " + length + " /O <") != std::string::npos)
+        e.bits = std::stoi(length);
+    e.metadata = pdf.find("/EncryptMetadata false") == std::string::npos;
+    e.cfm = After(pdf, "/CFM /", "AESV2None");
+
+    const std::size_t streamAt = pdf.find("stream\n");
+    const std::size_t dict = pdf.rfind("/Length ", streamAt);
+    const std::size_t length3 = std::stoul(pdf.substr(dict + 8));
+    e.stream = pdf.substr(streamAt + 7, length3);
+    e.streamNum = ObjectAround(pdf, streamAt);
+
+    const std::size_t titleAt = pdf.find("/Title <");
+    e.title = FromHex(pdf.substr(titleAt + 8, pdf.find('>', titleAt) - titleAt - 8));
+    e.titleNum = ObjectAround(pdf, titleAt);
+    return e;
+}
+
+class CryptQpdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!FindOnPath("qpdf"))
+            GTEST_SKIP() << "qpdf is not installed";
+        std::string base = ::testing::TempDir() + "cryptqpdfXXXXXX";
+        ASSERT_NE(mkdtemp(&base[0]), nullptr);
+        dir = base + "/";
+        WriteFile(dir + "in.pdf", MakePdf(kContent, "(" + kTitle + ")"));
+    }
+
+    void TearDown() override
+    {
+        if (!dir.empty()) {
+            std::string out;
+            RunProgram({"rm", "-rf", dir}, out);
+        }
+    }
+
+    std::string dir;
+};
+
+struct QpdfCase {
+    const char* name;
+    std::vector<std::string> options; // between the key length and "--"
+    const char* bits;
+    const char* user;
+    int R;
+};
+
+const QpdfCase kCases[] = {
+    {"40-bit RC4", {}, "40", "userpw", 2},
+    {"128-bit RC4", {"--use-aes=n", "--print=low", "--modify=none"}, "128", "userpw", 3},
+    {"128-bit RC4 through crypt filters", {"--use-aes=n", "--force-V4"}, "128", "userpw", 4},
+    {"AES-128", {"--use-aes=y"}, "128", "userpw", 4},
+    {"AES-128, metadata in clear", {"--use-aes=y", "--cleartext-metadata"}, "128", "userpw", 4},
+    {"AES-128, empty user password", {"--use-aes=y", "--accessibility=n", "--extract=n"}, "128", "", 4},
+};
+
+} // namespace
+
+TEST_F(CryptQpdf, AlgorithmsAgreeWithQpdfOnKeysValuesAndData)
+{
+    for (const QpdfCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir + "out.pdf";
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--object-streams=disable",
+                                         "--stream-data=preserve", "--encrypt", c.user, "ownerpw", c.bits};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"--", dir + "in.pdf", file});
+        std::string out;
+        ASSERT_EQ(RunProgram(args, out), 0);
+
+        ASSERT_EQ(RunProgram({"qpdf", "--show-encryption-key", "--show-encryption", std::string("--password=") + c.user, file},
+                      out),
+                  0);
+        const EncryptionData qpdfKey = Data(FromHex(After(out, "Encryption key = ", kHexDigits)));
+        ASSERT_FALSE(qpdfKey.empty()) << out;
+
+        const Encrypted e = Parse(ReadFile(file));
+        ASSERT_EQ(e.R, c.R);
+        ASSERT_EQ(e.O.size(), 32u);
+        ASSERT_EQ(e.U.size(), 32u);
+        const std::uint8_t bits = std::uint8_t(e.bits);
+        const std::uint8_t R = std::uint8_t(e.R);
+
+        // The same file key from the user and from the owner password.
+        EncryptionData key;
+        EXPECT_TRUE(Encrypt_Algorithm_3_6(Data(c.user), e.id, bits, R, e.O, e.U, e.P, e.metadata, key));
+        EXPECT_EQ(ToHex(Text(key)), ToHex(Text(qpdfKey)));
+        key.clear();
+        EXPECT_TRUE(Encrypt_Algorithm_3_7(Data("ownerpw"), e.id, bits, R, e.O, e.U, e.P, e.metadata, key));
+        EXPECT_EQ(ToHex(Text(key)), ToHex(Text(qpdfKey)));
+        EXPECT_FALSE(Encrypt_Algorithm_3_6(Data("wrong"), e.id, bits, R, e.O, e.U, e.P, e.metadata, key));
+        EXPECT_FALSE(Encrypt_Algorithm_3_7(Data("wrong"), e.id, bits, R, e.O, e.U, e.P, e.metadata, key));
+
+        // The same /O, and /U as far as it is defined.
+        EXPECT_EQ(ToHex(Text(Encrypt_Algorithm_3_3(Data("ownerpw"), Data(c.user), bits, R))), ToHex(Text(e.O)));
+        const EncryptionData U = R == 2 ? Encrypt_Algorithm_3_4(Data(c.user), e.id, bits, R, e.O, e.P, e.metadata)
+                                        : Encrypt_Algorithm_3_5(Data(c.user), e.id, bits, R, e.O, e.P, e.metadata);
+        const std::size_t significant = R == 2 ? 32 : 16;
+        EXPECT_EQ(ToHex(Text(U.substr(0, significant))), ToHex(Text(e.U.substr(0, significant))));
+
+        // The stream and the string decrypt to what went in.
+        const CipherType cipher = e.cfm == "AESV2" ? CipherAES : CipherRC4;
+        Std::String stream = e.stream, title = e.title;
+        Encrypt_Algorithm_3_1(stream, e.streamNum, 0, qpdfKey, cipher, true);
+        Encrypt_Algorithm_3_1(title, e.titleNum, 0, qpdfKey, cipher, true);
+        EXPECT_EQ(stream, kContent);
+        EXPECT_EQ(title, kTitle);
+    }
+}
