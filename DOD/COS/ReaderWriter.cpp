@@ -1,0 +1,754 @@
+// Error.h first: it names Util::BasicError, which a DOD::Util declared
+// earlier would hide.
+#include "DOD/Util/Error.h"
+
+#include "DOD/COS/ReaderWriter.h"
+
+#include "DOD/COS/Object.h"
+#include "DOD/COS/Syntax.h"
+#include "DOD/Util/Numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+
+namespace {
+
+const char kArrayEnd[] = "]";
+const char kDictEnd[] = ">>";
+const char kEndStream[] = "endstream";
+constexpr std::int64_t kEndStreamLength = 9;
+
+// Window sizes of the per-call read cache: small for the many short reads of
+// a content stream, growing for long strings and deep structures.
+constexpr std::size_t kFirstWindow = 256;
+constexpr std::size_t kLargestWindow = 64 * 1024;
+
+// How many indirect /Length look-ups may be under way on one thread at once.
+// Resolving a length can make the document read another stream (an object
+// stream) whose length is indirect too, but never deeply; more than this is a
+// loop in the file.
+constexpr int kMaxLengthNesting = 16;
+
+bool IsMarker(const Object& o, const char* marker)
+{
+    return o.type == OBJ_UNSET && o.value == marker;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The indirect /Length objects being resolved on this thread: a stream whose
+// length refers back to itself (directly or through other streams) would
+// otherwise recurse without end.
+struct LengthResolution {
+    static thread_local std::vector<std::pair<ObjectNumber, GenerationNumber>> active;
+
+    LengthResolution(ObjectNumber objNum, GenerationNumber genNum)
+    {
+        const auto key = std::make_pair(objNum, genNum);
+        if (active.size() >= static_cast<std::size_t>(kMaxLengthNesting) ||
+            std::find(active.begin(), active.end(), key) != active.end())
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(objNum));
+        active.push_back(key);
+    }
+    ~LengthResolution() { active.pop_back(); }
+    LengthResolution(const LengthResolution&) = delete;
+    LengthResolution& operator=(const LengthResolution&) = delete;
+};
+thread_local std::vector<std::pair<ObjectNumber, GenerationNumber>> LengthResolution::active;
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth)
+    {
+        if (m_depth >= ReaderWriter::kMaxNestingDepth)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, m_depth);
+        ++m_depth;
+    }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_depth;
+};
+
+template <typename Integer>
+void AppendDecimal(Std::String& out, Integer value)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+}
+
+// Turns foreign exceptions into library errors at the public boundary.
+template <typename F>
+auto Guarded(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const Error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    } catch (...) {
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE);
+    }
+}
+
+} // namespace
+
+ReaderWriter::ReaderWriter(IO::Stream::Ptr stream_, const IndirectObjectSource* document_, PDFVersion version_,
+                           bool strict_)
+    : stream(std::move(stream_)), document(document_), version(version_), strict(strict_)
+{
+    if (!stream)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    writePos = stream->GetLength();
+}
+
+void ReaderWriter::SetReadPos(std::int64_t pos)
+{
+    if (pos < 0 || pos >= stream->GetLength())
+        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE);
+    readPos = pos;
+}
+
+void ReaderWriter::SetWritePos(std::int64_t pos)
+{
+    if (pos < 0)
+        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE);
+    writePos = pos;
+}
+
+// ---------------------------------------------------------------------------
+// Byte access
+
+void ReaderWriter::BeginRead()
+{
+    m_length = stream->GetLength();
+    m_windowFirst = m_windowEnd = 0;
+    m_windowSize = kFirstWindow;
+    m_depth = 0;
+}
+
+char ReaderWriter::At(std::int64_t pos)
+{
+    if (pos >= m_windowFirst && pos < m_windowEnd)
+        return m_window[static_cast<std::size_t>(pos - m_windowFirst)];
+    return FillWindow(pos);
+}
+
+char ReaderWriter::FillWindow(std::int64_t pos)
+{
+    // Past the end is the stream's own failure for a bad position.
+    if (pos < 0 || pos >= m_length)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(m_windowSize, m_length - pos));
+    stream->GetChars(pos, n, m_window);
+    m_windowFirst = pos;
+    m_windowEnd = pos + static_cast<std::int64_t>(m_window.size());
+    if (m_windowSize < kLargestWindow)
+        m_windowSize *= 2;
+    if (m_window.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return m_window[0];
+}
+
+char ReaderWriter::Next()
+{
+    const char c = At(readPos);
+    ++readPos;
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+ObjectPtr ReaderWriter::ReadObject(bool skeleton, bool references)
+{
+    return Guarded([&] {
+        BeginRead();
+        ObjectPtr object = ReadObjectRecurse(skeleton, references);
+        if (!object)
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        return object;
+    });
+}
+
+ObjectPtr ReaderWriter::ReadObjectTry(bool skeleton, bool references)
+{
+    return Guarded([&] {
+        BeginRead();
+        return ReadObjectRecurse(skeleton, references);
+    });
+}
+
+ObjectPtr ReaderWriter::ReadObjectRecurse(bool skeleton, bool references)
+{
+    while (readPos < m_length) {
+        const char c = Next();
+        if (IsWhiteSpace(c))
+            continue;
+        if (!IsDelimiter(c))
+            return Token(readPos - 1, references);
+        switch (c) {
+        case '%':
+            while (readPos < m_length && !IsEOL(Next())) {
+            }
+            break;
+        case '(':
+            return LiteralStringContext(skeleton);
+        case '/':
+            return NameContext();
+        case '[':
+            return ArrayContext(skeleton);
+        case '<':
+            if (readPos < m_length && At(readPos) == '<') {
+                ++readPos;
+                return DictonaryOrStreamContext(skeleton);
+            }
+            return HexStringContext(skeleton);
+        case '>': {
+            if (readPos >= m_length || At(readPos) != '>')
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            ++readPos;
+            auto marker = std::make_shared<Object>();
+            marker->value = kDictEnd;
+            return marker;
+        }
+        case ']': {
+            auto marker = std::make_shared<Object>();
+            marker->value = kArrayEnd;
+            return marker;
+        }
+        default: // ")", "{" and "}" have no syntax of their own here
+            break;
+        }
+    }
+    return ObjectPtr();
+}
+
+ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
+{
+    std::int64_t end = readPos;
+    while (end < m_length) {
+        const char c = At(end);
+        if (IsWhiteSpace(c) || IsDelimiter(c))
+            break;
+        ++end;
+    }
+    auto object = std::make_shared<Object>();
+    object->value.reserve(static_cast<std::size_t>(end - start));
+    for (std::int64_t p = start; p < end; ++p)
+        object->value.push_back(At(p));
+    readPos = end;
+
+    if (references && end < m_length && IsWhiteSpace(At(end)) && IsUnsignedInteger(object->value)) {
+        // "n g R": exactly one white-space byte between g and R, and R ends
+        // its token. Anything else leaves the number alone.
+        Std::String generation;
+        bool isReference = ReadObjectAsUnsignedInt(generation) && readPos < m_length &&
+                           IsWhiteSpace(Next()) && readPos < m_length && Next() == 'R' && readPos < m_length;
+        if (isReference) {
+            const char after = At(readPos);
+            isReference = IsWhiteSpace(after) || IsDelimiter(after);
+        }
+        std::int32_t gen = 0;
+        // A generation beyond 16 bits names no object: keep the tokens as
+        // they are rather than folding the number into another one.
+        if (isReference && Str2Int(generation, 10, gen) && gen >= 0 && gen <= 65535) {
+            object->type = OBJ_NUMERIC;
+            const ObjectNumber objNum = static_cast<ObjectNumber>(object->ToInt());
+            // Taken as read: whether the numbers name an object is for the
+            // document to judge.
+            object->Clear();
+            object->type = OBJ_REFERENCE;
+            object->objNum = objNum;
+            object->genNum = static_cast<GenerationNumber>(gen);
+            return object;
+        }
+        readPos = end;
+    }
+
+    if (IsBoolean(object->value))
+        object->type = OBJ_BOOLEAN;
+    else if (IsNumeric(object->value))
+        object->type = OBJ_NUMERIC;
+    else if (object->value == "null")
+        object->MakeNullObject();
+    return object;
+}
+
+bool ReaderWriter::ReadObjectAsUnsignedInt(Std::String& text)
+{
+    text.clear();
+    while (readPos < m_length && IsWhiteSpace(At(readPos)))
+        ++readPos;
+    while (readPos < m_length && IsDigit(At(readPos)))
+        text.push_back(Next());
+    if (text.empty() || readPos >= m_length)
+        return false;
+    const char after = At(readPos);
+    return IsWhiteSpace(after) || IsDelimiter(after);
+}
+
+ObjectPtr ReaderWriter::NameContext()
+{
+    auto object = std::make_shared<Object>();
+    object->type = OBJ_NAME;
+    Std::String& name = object->value;
+    name.reserve(20);
+    const bool escapes = version >= PDF_VERSION_1_2;
+    while (readPos < m_length) {
+        const char c = At(readPos);
+        if (IsWhiteSpace(c) || IsDelimiter(c))
+            break;
+        ++readPos;
+        if (c != '#' || !escapes) {
+            name.push_back(c);
+            continue;
+        }
+        if (readPos + 2 <= m_length) {
+            const int hi = HexValue(At(readPos));
+            const int lo = HexValue(At(readPos + 1));
+            // "#00" would put a NUL into the name, which names never hold.
+            if (hi >= 0 && lo >= 0 && (hi | lo) != 0) {
+                name.push_back(static_cast<char>(hi * 16 + lo));
+                readPos += 2;
+                continue;
+            }
+        }
+        if (strict)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        // Kept as a literal "#"; the bytes after it are read again as
+        // ordinary name bytes.
+        name.push_back('#');
+    }
+    return object;
+}
+
+ObjectPtr ReaderWriter::LiteralStringContext(bool skeleton)
+{
+    auto object = std::make_shared<Object>();
+    object->type = OBJ_STRING;
+    Std::String& out = object->value;
+    auto put = [&](char ch) {
+        if (!skeleton)
+            out.push_back(ch);
+    };
+    std::int64_t depth = 1;
+    for (;;) {
+        char c = Next();
+        switch (c) {
+        case '\r':
+            if (readPos < m_length && At(readPos) == '\n')
+                ++readPos;
+            put('\n');
+            break;
+        case '(':
+            ++depth;
+            put(c);
+            break;
+        case ')':
+            if (--depth == 0)
+                return object;
+            put(c);
+            break;
+        case '\\':
+            c = Next();
+            switch (c) {
+            case 'n':
+                put('\n');
+                break;
+            case 'r':
+                put('\r');
+                break;
+            case 't':
+                put('\t');
+                break;
+            case 'b':
+                put('\b');
+                break;
+            case 'f':
+                put('\f');
+                break;
+            case '\r': // line continuation
+                if (readPos < m_length && At(readPos) == '\n')
+                    ++readPos;
+                break;
+            case '\n':
+                break;
+            default:
+                if (IsOctal(c)) {
+                    unsigned value = static_cast<unsigned>(c - '0');
+                    for (int i = 0; i < 2 && readPos < m_length && IsOctal(At(readPos)); ++i)
+                        value = value * 8 + static_cast<unsigned>(Next() - '0');
+                    put(static_cast<char>(value & 0xFF));
+                } else {
+                    put(c); // "(", ")", "\" and unknown escapes give the byte itself
+                }
+            }
+            break;
+        default:
+            put(c);
+        }
+    }
+}
+
+ObjectPtr ReaderWriter::HexStringContext(bool skeleton)
+{
+    auto object = std::make_shared<Object>();
+    object->type = OBJ_STRING;
+    auto nextDigit = [&] {
+        char c;
+        do
+            c = Next();
+        while (IsWhiteSpace(c));
+        return c;
+    };
+    for (;;) {
+        const char hiChar = nextDigit();
+        if (hiChar == '>')
+            return object;
+        char loChar = nextDigit();
+        const bool last = loChar == '>';
+        if (last)
+            loChar = '0'; // an odd number of digits: the last one is the high half
+        const int hi = HexValue(hiChar), lo = HexValue(loChar);
+        if (hi < 0 || lo < 0)
+            throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
+        if (!skeleton)
+            object->value.push_back(static_cast<char>(hi * 16 + lo));
+        if (last)
+            return object;
+    }
+}
+
+ObjectPtr ReaderWriter::ArrayContext(bool skeleton)
+{
+    DepthGuard guard(m_depth);
+    auto object = std::make_shared<Object>();
+    object->MakeArray();
+    for (;;) {
+        ObjectPtr member = ReadObjectRecurse(skeleton, true);
+        if (!member)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        if (IsMarker(*member, kArrayEnd))
+            return object;
+        object->array.PushBack(std::move(member));
+    }
+}
+
+ObjectPtr ReaderWriter::DictonaryOrStreamContext(bool skeleton)
+{
+    auto object = std::make_shared<Object>();
+    {
+        DepthGuard guard(m_depth);
+        object->MakeDictionary();
+        auto readKey = [&] {
+            ObjectPtr o = ReadObjectRecurse(skeleton, false);
+            if (!o)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            return o;
+        };
+        for (;;) {
+            ObjectPtr key = readKey();
+            // PostScript-style "def" between entries is noise.
+            while (key->type == OBJ_UNSET && key->value == "def")
+                key = readKey();
+            if (IsMarker(*key, kDictEnd))
+                break;
+            const bool isName = key->type == OBJ_NAME;
+            ObjectPtr value = ReadObjectRecurse(skeleton, isName);
+            if (!value)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            // A key without its value ("<< /A >>"): the ">>" closes this
+            // dictionary, not the one around it.
+            if (IsMarker(*value, kDictEnd))
+                break;
+            if (!isName || value->type == OBJ_NULL)
+                continue; // a key of another kind is dropped with its value
+            object->dictionary.Set(key->value, std::move(value));
+        }
+    }
+
+    // "stream" after the dictionary, with a white-space byte after it.
+    std::int64_t i = readPos;
+    while (i < m_length && IsWhiteSpace(At(i)))
+        ++i;
+    if (i + 7 < m_length) {
+        static const char kStream[] = "stream";
+        bool match = true;
+        for (int k = 0; k < 6 && match; ++k)
+            match = At(i + k) == kStream[k];
+        if (match && IsWhiteSpace(At(i + 6))) {
+            readPos = i + 6;
+            StreamContext(*object, skeleton);
+        }
+    }
+    return object;
+}
+
+std::int64_t ReaderWriter::StreamLength(const Object& object)
+{
+    ConstObjectPtr length = object.dictionary.Get("Length");
+    if (!length)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    if (length->type == OBJ_REFERENCE) {
+        if (!document)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        LengthResolution resolving(length->objNum, length->genNum);
+        length = document->ReadIndirectObject(length->objNum, length->genNum);
+        if (!length)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    }
+    if (length->type != OBJ_NUMERIC)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const std::int64_t value = length->ToInt();
+    // Checked as a whole: a length beyond 32 bits is damage, not a smaller
+    // length after truncation.
+    if (value < 0 || value > std::numeric_limits<std::int32_t>::max())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value);
+    return value;
+}
+
+void ReaderWriter::StreamContext(Object& object, bool skeleton)
+{
+    object.type = OBJ_STREAM;
+    if (skeleton)
+        return;
+
+    std::int64_t length = 0;
+    try {
+        length = StreamLength(object);
+    } catch (const Error&) {
+        if (strict)
+            throw;
+        length = 0; // found by the search below
+    }
+
+    // Where the data starts: after LF or CR LF; loose forms only when
+    // tolerant, where any other white-space byte belongs to the data.
+    const std::int64_t b = readPos;
+    auto byteAt = [&](std::int64_t p) { return p < m_length ? At(p) : '\0'; };
+    auto has = [&](std::int64_t p) { return p < m_length; };
+    std::int64_t start;
+    if (At(b) == '\n')
+        start = b + 1;
+    else if (At(b) == '\r' && has(b + 1) && byteAt(b + 1) == '\n')
+        start = b + 2;
+    else if (strict)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    else if (At(b) == ' ' && has(b + 2) && byteAt(b + 1) == '\r' && byteAt(b + 2) == '\n')
+        start = b + 3;
+    else if (At(b) == ' ' && has(b + 1) && byteAt(b + 1) == '\n')
+        start = b + 2;
+    else if (At(b) == '\r')
+        start = b + 1;
+    else
+        start = b;
+
+    auto isEndStreamAt = [&](std::int64_t p) {
+        if (p < 0 || p + kEndStreamLength > m_length)
+            return false;
+        for (std::int64_t k = 0; k < kEndStreamLength; ++k)
+            if (At(p + k) != kEndStream[k])
+                return false;
+        return true;
+    };
+
+    if (length > 0) {
+        const std::int64_t end = start + length;
+        if (end <= m_length - kEndStreamLength) {
+            std::int64_t p = end;
+            for (int k = 0; k < 2 && p < m_length && IsEOL(At(p)); ++k)
+                ++p;
+            if (isEndStreamAt(p)) {
+                stream->GetChars(start, static_cast<std::size_t>(length), object.value);
+                readPos = p + kEndStreamLength;
+                return;
+            }
+        }
+        if (strict)
+            throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
+    }
+
+    // The length is missing, wrong or zero: the data runs to the next
+    // "endstream", less the end of line before it.
+    const std::int64_t found = start < m_length ? stream->FindString(kEndStream, start, -1, IO::InputStream::Forward) : -1;
+    if (found < 0)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    std::int64_t dataEnd = found;
+    for (int k = 0; k < 2 && dataEnd > start && IsEOL(At(dataEnd - 1)); ++k)
+        --dataEnd;
+    object.value.clear();
+    if (dataEnd > start)
+        stream->GetChars(start, static_cast<std::size_t>(dataEnd - start), object.value);
+    readPos = found + kEndStreamLength;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void ReaderWriter::WriteObject(const Object& object)
+{
+    Guarded([&] {
+        m_out.clear();
+        try {
+            WriteObjectRecurse(object);
+        } catch (...) {
+            // What was produced before the failure still goes out, so the
+            // write position stays after the bytes actually written.
+            try {
+                Flush();
+            } catch (...) {
+            }
+            throw;
+        }
+        Flush();
+    });
+}
+
+void ReaderWriter::Flush()
+{
+    if (m_out.empty())
+        return;
+    stream->PutChars(writePos, m_out.data(), m_out.size());
+    writePos += static_cast<std::int64_t>(m_out.size());
+    m_out.clear();
+}
+
+void ReaderWriter::WriteName(const Std::String& name)
+{
+    static const char kHex[] = "0123456789abcdef";
+    const bool escapes = version >= PDF_VERSION_1_2;
+    m_out.push_back('/');
+    for (const char c : name) {
+        if (c == '\0')
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        if (IsWhiteSpace(c) || IsDelimiter(c) || (c == '#' && escapes)) {
+            if (!escapes)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            const unsigned char u = static_cast<unsigned char>(c);
+            m_out.push_back('#');
+            m_out.push_back(kHex[u >> 4]);
+            m_out.push_back(kHex[u & 0x0F]);
+        } else {
+            m_out.push_back(c);
+        }
+    }
+    m_out.push_back(' ');
+}
+
+void ReaderWriter::WriteEntries(const Object& object, bool skipLength)
+{
+    const Dictionary& dict = object.dictionary;
+    for (std::size_t i = 0; i < dict.Size(); ++i) {
+        const Dictionary::DicItem& item = dict[i];
+        if (!item.object)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        if (item.object->type == OBJ_NULL || (skipLength && item.key == "Length"))
+            continue;
+        WriteName(item.key);
+        WriteObjectRecurse(*item.object);
+    }
+}
+
+void ReaderWriter::WriteObjectRecurse(const Object& object)
+{
+    switch (object.type) {
+    case OBJ_UNSET:
+    case OBJ_BOOLEAN:
+    case OBJ_NUMERIC:
+        m_out += object.value;
+        m_out.push_back(' ');
+        return;
+    case OBJ_REFERENCE:
+        AppendDecimal(m_out, object.objNum);
+        m_out.push_back(' ');
+        AppendDecimal(m_out, object.genNum);
+        m_out += " R ";
+        return;
+    case OBJ_STRING:
+        m_out.push_back('(');
+        for (const char c : object.value) {
+            switch (c) {
+            case '(':
+            case ')':
+            case '\\':
+                m_out.push_back('\\');
+                m_out.push_back(c);
+                break;
+            case '\n':
+                m_out += "\\n";
+                break;
+            case '\r':
+                m_out += "\\r";
+                break;
+            default:
+                m_out.push_back(c);
+            }
+        }
+        m_out += ") ";
+        return;
+    case OBJ_NAME:
+        WriteName(object.value);
+        return;
+    case OBJ_ARRAY:
+        m_out += "[ ";
+        for (const ObjectPtr& member : object.array.items) {
+            if (member)
+                WriteObjectRecurse(*member);
+            else
+                m_out += "null ";
+        }
+        m_out += "] ";
+        return;
+    case OBJ_DICTIONARY:
+        m_out += "<< ";
+        WriteEntries(object, false);
+        m_out += ">> ";
+        return;
+    case OBJ_STREAM:
+        m_out += "<< /Length ";
+        AppendDecimal(m_out, object.value.size());
+        m_out.push_back(' ');
+        WriteEntries(object, true);
+        m_out += ">> stream\n";
+        // The data goes straight to the stream rather than through the
+        // collected output.
+        Flush();
+        if (!object.value.empty()) {
+            stream->PutChars(writePos, object.value.data(), object.value.size());
+            writePos += static_cast<std::int64_t>(object.value.size());
+        }
+        m_out += "\nendstream ";
+        return;
+    case OBJ_NULL:
+        m_out += "null ";
+        return;
+    }
+    throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(object.type));
+}
+
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,103 @@
+#pragma once
+// Reads PDF syntax from a byte stream into objects and writes objects back,
+// one object per call, each at its own position. Knows nothing of files,
+// cross-reference tables or "obj"/"endobj" framing: callers read those as
+// separate objects (bare keywords come back as unset objects holding their
+// text, as do the closing markers "]" and ">>").
+//
+// Unless strict, reading tolerates damage: a stream whose /Length is missing
+// or wrong is found by searching for "endstream", a loose end of line after
+// "stream" is accepted, and a bad "#" escape in a name is kept as literal
+// bytes.
+
+#include "DOD/COS/IndirectObjectSource.h"
+#include "DOD/COS/ObjectPtr.h"
+#include "DOD/IO/Stream.h"
+#include "DOD/Util/PDFVersion.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <cstdint>
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+
+class ReaderWriter {
+public:
+    // Arrays and dictionaries nested deeper than this are refused as
+    // damage (ERR_PDF_STRUCTURE) rather than exhausting the stack.
+    static constexpr int kMaxNestingDepth = 256;
+
+    // `document` (may be null, not owned, must outlive the reader) resolves
+    // an indirect /Length. Reading starts at 0; writing appends.
+    ReaderWriter(IO::Stream::Ptr stream, const IndirectObjectSource* document, PDFVersion version, bool strict);
+    virtual ~ReaderWriter() = default;
+
+    ReaderWriter(const ReaderWriter&) = delete;
+    ReaderWriter& operator=(const ReaderWriter&) = delete;
+
+    std::int64_t GetReadPos() const { return readPos; }
+    std::int64_t GetWritePos() const { return writePos; }
+    // ERR_OUT_OF_RANGE unless 0 <= pos < the stream's length.
+    void SetReadPos(std::int64_t pos);
+    // ERR_OUT_OF_RANGE for a negative position; beyond the end is fine.
+    void SetWritePos(std::int64_t pos);
+
+    // The next object from the read position, moving past it. `skeleton`
+    // skips string contents and stream data; `references` recognises
+    // "n g R" at the top level (members and values always recognise it).
+    // Never empty: data that ends before an object gives ERR_OBJECT_NOT_FOUND.
+    ObjectPtr ReadObject(bool skeleton, bool references);
+    // The same, but an empty pointer when the data ends before an object.
+    ObjectPtr ReadObjectTry(bool skeleton, bool references);
+
+    // Writes the object at the write position, followed by one space, and
+    // moves the write position past it.
+    void WriteObject(const Object& object);
+
+private:
+    std::int64_t readPos = 0;
+    std::int64_t writePos = 0;
+    IO::Stream::Ptr stream;
+    const IndirectObjectSource* document = nullptr;
+    PDFVersion version;
+    bool strict;
+
+    // Per read call: the stream's length and a window of its bytes. Reset at
+    // the start of each call, since the caller may change the stream between
+    // calls.
+    std::int64_t m_length = 0;
+    Std::String m_window;
+    std::int64_t m_windowFirst = 0;
+    std::int64_t m_windowEnd = 0;
+    std::size_t m_windowSize = 0;
+    int m_depth = 0;
+    // Output collected before it goes to the stream in one write.
+    Std::String m_out;
+
+    void BeginRead();
+    char At(std::int64_t pos);
+    char FillWindow(std::int64_t pos);
+    // The byte at readPos, moving past it; ERR_WRONG_PARAM at the end.
+    char Next();
+
+    ObjectPtr ReadObjectRecurse(bool skeleton, bool references);
+    ObjectPtr Token(std::int64_t start, bool references);
+    bool ReadObjectAsUnsignedInt(Std::String& text);
+    ObjectPtr NameContext();
+    ObjectPtr LiteralStringContext(bool skeleton);
+    ObjectPtr HexStringContext(bool skeleton);
+    ObjectPtr ArrayContext(bool skeleton);
+    ObjectPtr DictonaryOrStreamContext(bool skeleton);
+    void StreamContext(Object& object, bool skeleton);
+    std::int64_t StreamLength(const Object& object);
+
+    void WriteObjectRecurse(const Object& object);
+    void WriteName(const Std::String& name);
+    void WriteEntries(const Object& object, bool skipLength);
+    void Flush();
+};
+
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta

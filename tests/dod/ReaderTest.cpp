@@ -1,0 +1,450 @@
+#include "ObjectTestEnv.h"
+
+#include "DOD/COS/Object.h"
+#include "DOD/COS/ReaderWriter.h"
+#include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/IO/StringBuffer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace Corvanta::DOD;
+using namespace Corvanta::DOD::COS;
+using CorvantaTest::ExpectDODError;
+
+namespace {
+
+// A reader over bytes held by the fixture itself.
+class Source {
+public:
+    explicit Source(std::string bytes, bool strict = false, PDFVersion version = PDF_VERSION_1_7,
+                    const IndirectObjectSource* doc = nullptr)
+        : m_bytes(std::move(bytes)), m_stream(std::make_shared<IO::ConstStringBuffer>(m_bytes)),
+          rw(m_stream, doc, version, strict)
+    {
+    }
+    std::int64_t Length() const { return static_cast<std::int64_t>(m_bytes.size()); }
+
+private:
+    std::string m_bytes;
+    IO::Stream::Ptr m_stream;
+
+public:
+    ReaderWriter rw;
+};
+
+ObjectPtr Read(const std::string& bytes, bool strict = false, bool references = true,
+               PDFVersion version = PDF_VERSION_1_7)
+{
+    Source s(bytes, strict, version);
+    return s.rw.ReadObject(false, references);
+}
+
+Error ReadError(const std::string& bytes, bool strict = false, PDFVersion version = PDF_VERSION_1_7)
+{
+    try {
+        Read(bytes, strict, true, version);
+    } catch (const Error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error for: " << bytes;
+    return Error();
+}
+
+// Hands out objects from a table, as the document does for indirect lengths.
+class FakeDocument : public IndirectObjectSource {
+public:
+    std::map<ObjectNumber, ObjectPtr> objects;
+    mutable int reads = 0;
+    bool strict = false;
+    // Reads an indirect object the way the file engine would: through a
+    // reader over the object's bytes.
+    std::map<ObjectNumber, std::string> sources;
+
+    ObjectPtr ReadIndirectObject(ObjectNumber objNum, GenerationNumber) const override
+    {
+        ++reads;
+        const auto src = sources.find(objNum);
+        if (src != sources.end()) {
+            Source s(src->second, strict, PDF_VERSION_1_7, this);
+            return s.rw.ReadObject(false, true);
+        }
+        const auto it = objects.find(objNum);
+        if (it == objects.end())
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        return it->second;
+    }
+};
+
+class ReaderTest : public CorvantaTest::StdLocaleTest {};
+
+} // namespace
+
+TEST_F(ReaderTest, TokensAndKeywords)
+{
+    struct Case {
+        const char* input;
+        ObjectType type;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"true", OBJ_BOOLEAN, "true"},
+        {"false ", OBJ_BOOLEAN, "false"},
+        {"-12.5", OBJ_NUMERIC, "-12.5"},
+        {"1.2.3", OBJ_NUMERIC, "1.2.3"},
+        {"null", OBJ_NULL, ""},
+        {"BT", OBJ_UNSET, "BT"},
+        {"obj", OBJ_UNSET, "obj"},
+        {"1e5", OBJ_UNSET, "1e5"},
+        {"]", OBJ_UNSET, "]"},
+        {">>", OBJ_UNSET, ">>"},
+        {") 5", OBJ_NUMERIC, "5"},
+        {"{ } 5", OBJ_NUMERIC, "5"},
+        {"%comment\ntrue", OBJ_BOOLEAN, "true"},
+        {"  %a\r%b\n\t 7", OBJ_NUMERIC, "7"},
+        {"/Name", OBJ_NAME, "Name"},
+        {"/", OBJ_NAME, ""},
+        {"/A/B", OBJ_NAME, "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const ObjectPtr o = Read(c.input);
+        EXPECT_EQ(o->type, c.type);
+        EXPECT_EQ(o->value, c.value);
+    }
+    // A token stops before the white-space or delimiter that ends it.
+    Source s("ID \x01\x02");
+    EXPECT_EQ(s.rw.ReadObject(false, false)->value, "ID");
+    EXPECT_EQ(s.rw.GetReadPos(), 2);
+
+    ExpectDODError([] { Read("> 1"); }, ERR_PDF_SYNTAX);
+}
+
+TEST_F(ReaderTest, EndOfDataAndPositions)
+{
+    Source s(" %only a comment\n \r\n");
+    EXPECT_FALSE(s.rw.ReadObjectTry(false, true));
+    ExpectDODError([&] { s.rw.SetReadPos(0); s.rw.ReadObject(false, true); }, ERR_OBJECT_NOT_FOUND);
+
+    Source t("1 2 3");
+    EXPECT_EQ(t.rw.ReadObject(false, false)->value, "1");
+    EXPECT_EQ(t.rw.ReadObject(false, false)->value, "2");
+    EXPECT_EQ(t.rw.ReadObject(false, false)->value, "3");
+    EXPECT_FALSE(t.rw.ReadObjectTry(false, false));
+    t.rw.SetReadPos(2);
+    EXPECT_EQ(t.rw.ReadObject(false, false)->value, "2");
+    ExpectDODError([&] { t.rw.SetReadPos(5); }, ERR_OUT_OF_RANGE);
+    ExpectDODError([&] { t.rw.SetReadPos(-1); }, ERR_OUT_OF_RANGE);
+    EXPECT_EQ(t.rw.GetReadPos(), 3);
+
+    ExpectDODError([] { ReaderWriter rw(nullptr, nullptr, PDF_VERSION_1_7, false); }, ERR_WRONG_PARAM);
+}
+
+TEST_F(ReaderTest, References)
+{
+    const ObjectPtr arr = Read("[1 0 R 2 0 R]");
+    ASSERT_EQ(arr->type, OBJ_ARRAY);
+    ASSERT_EQ(arr->array.Size(), 2u);
+    EXPECT_EQ(*arr->array[0], Object(1, 0));
+    EXPECT_EQ(*arr->array[1], Object(2, 0));
+
+    struct Case {
+        const char* input;
+        bool reference;
+        std::int64_t readPosAfter;
+    };
+    const Case cases[] = {
+        {"12 0 R ", true, 6},
+        {"12  0 R ", true, 7},   // two spaces before the generation
+        {"12 0 R/Font", true, 6},
+        {"12 0  R ", false, 2},  // two spaces before R
+        {"12 0 RG ", false, 2},
+        {"12 0 R", false, 2},    // R is the last byte
+        {"12/0 R ", false, 2},   // ended by a delimiter
+        {"12 0 R", false, 2},
+        {"1.5 0 R ", false, 3},
+        {"12 99999 R ", false, 2}, // no generation beyond 16 bits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Source s(c.input);
+        const ObjectPtr o = s.rw.ReadObject(false, true);
+        EXPECT_EQ(o->type == OBJ_REFERENCE, c.reference);
+        EXPECT_EQ(s.rw.GetReadPos(), c.readPosAfter);
+        if (!c.reference) {
+            EXPECT_EQ(o->type, OBJ_NUMERIC);
+        }
+    }
+    const ObjectPtr ref = Read("12345678901 65534 R ");
+    EXPECT_EQ(ref->objNum, 12345678901u);
+    EXPECT_EQ(ref->genNum, 65534);
+
+    // Without recognition at the top level the number comes alone.
+    Source s("7 0 R ");
+    EXPECT_EQ(s.rw.ReadObject(false, false)->type, OBJ_NUMERIC);
+}
+
+TEST_F(ReaderTest, Names)
+{
+    struct Case {
+        const char* input;
+        PDFVersion version;
+        bool strict;
+        const char* name; // null: ERR_PDF_SYNTAX
+    };
+    const Case cases[] = {
+        {"/A#20B", PDF_VERSION_1_2, false, "A B"},
+        {"/A#20B", PDF_VERSION_1_1, true, "A#20B"},
+        {"/A#2fB", PDF_VERSION_1_7, true, "A/B"},
+        {"/A#zzB", PDF_VERSION_1_7, false, "A#zzB"},
+        {"/A#zzB", PDF_VERSION_1_7, true, nullptr},
+        {"/A#00", PDF_VERSION_1_7, false, "A#00"},
+        {"/A#00", PDF_VERSION_1_7, true, nullptr},
+        {"/A#2", PDF_VERSION_1_7, false, "A#2"},
+        {"/A#", PDF_VERSION_1_7, false, "A#"},
+        {"/A#", PDF_VERSION_1_7, true, nullptr},
+        {"/A##41", PDF_VERSION_1_7, false, "A#A"}, // the second # starts a new escape
+        {"/A#4 ", PDF_VERSION_1_7, false, "A#4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        if (c.name) {
+            EXPECT_EQ(Read(c.input, c.strict, true, c.version)->value, c.name);
+        } else {
+            EXPECT_EQ(ReadError(c.input, c.strict, c.version).Code(), ERR_PDF_SYNTAX);
+        }
+    }
+}
+
+TEST_F(ReaderTest, LiteralStrings)
+{
+    struct Case {
+        std::string input;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"(a(b)c)", "a(b)c"},
+        {"(x\\qy)", "xqy"},
+        {"(\\0533)", "+3"},
+        {"(\\101)", "A"},
+        {"(\\7)", "\x07"},
+        {"(\\777)", "\xff"},
+        {"(\\1012)", "A2"},
+        {"(a\r\nb\rc\nd)", "a\nb\nc\nd"},
+        {"(a\\\r\nb\\\nc\\\rd)", "abcd"},
+        {"(\\n\\r\\t\\b\\f\\(\\)\\\\)", "\n\r\t\b\f()\\"},
+        {std::string("(a\0b)", 5), std::string("a\0b", 3)},
+        {"()", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const ObjectPtr o = Read(c.input);
+        EXPECT_EQ(o->type, OBJ_STRING);
+        EXPECT_EQ(o->value, c.value);
+    }
+    EXPECT_EQ(ReadError("(abc").Code(), ERR_WRONG_PARAM);
+    EXPECT_EQ(ReadError("(abc\\").Code(), ERR_WRONG_PARAM);
+
+    Source s("(abc) 1");
+    const ObjectPtr skel = s.rw.ReadObject(true, false);
+    EXPECT_EQ(skel->type, OBJ_STRING);
+    EXPECT_TRUE(skel->value.empty());
+    EXPECT_EQ(s.rw.ReadObject(true, false)->value, "1");
+}
+
+TEST_F(ReaderTest, HexStrings)
+{
+    EXPECT_EQ(Read("<48 65 6C6C 6F>")->value, "Hello");
+    EXPECT_EQ(Read("<ABC>")->value, "\xAB\xC0");
+    EXPECT_EQ(Read("<>")->value, "");
+    EXPECT_EQ(Read("< a\nb >")->value, "\xAB");
+    EXPECT_EQ(ReadError("<4G>").Code(), ERR_WRONG_FORMAT);
+    EXPECT_EQ(ReadError("<-F>").Code(), ERR_WRONG_FORMAT);
+    EXPECT_EQ(ReadError("<41").Code(), ERR_WRONG_PARAM);
+    Source s("<4142>");
+    EXPECT_TRUE(s.rw.ReadObject(true, false)->value.empty());
+    EXPECT_EQ(s.rw.GetReadPos(), 6);
+}
+
+TEST_F(ReaderTest, ArraysAndDictionaries)
+{
+    const ObjectPtr a = Read("[1 /N (s) [true] << /K 2 >> null BT]");
+    ASSERT_EQ(a->type, OBJ_ARRAY);
+    ASSERT_EQ(a->array.Size(), 7u);
+    EXPECT_EQ(a->array[3]->array[0]->type, OBJ_BOOLEAN);
+    EXPECT_EQ(a->array[4]->dictionary.Get("K")->value, "2");
+    EXPECT_EQ(a->array[5]->type, OBJ_NULL); // nulls stay in arrays
+    EXPECT_EQ(a->array[6]->value, "BT");
+    EXPECT_EQ(Read("[]")->array.Size(), 0u);
+
+    const ObjectPtr d = Read("<< /A 1 def /B 2 >>");
+    EXPECT_EQ(d->dictionary.Size(), 2u);
+    EXPECT_EQ(d->dictionary.Get("B")->value, "2");
+    EXPECT_TRUE(Read("<< /A null >>")->dictionary.Empty());
+    const ObjectPtr dropped = Read("<< 1 2 /A 3 >>");
+    ASSERT_EQ(dropped->dictionary.Size(), 1u);
+    EXPECT_EQ(dropped->dictionary.Get("A")->value, "3");
+    // A repeated key keeps its first place and takes the last value.
+    const ObjectPtr repeated = Read("<< /A 1 /B 2 /A 3 >>");
+    EXPECT_EQ(repeated->dictionary[0].key, "A");
+    EXPECT_EQ(repeated->dictionary[0].object->value, "3");
+    // Values recognise references, keys do not.
+    EXPECT_EQ(Read("<< /P 4 0 R >>", false, false)->dictionary.Get("P")->type, OBJ_REFERENCE);
+
+    for (const char* bad : {"[1 2", "<< /A 1", "<< /A", "<< /A 1 def", "[ << /A 1 ]"})
+        EXPECT_EQ(ReadError(bad).Code(), ERR_PDF_SYNTAX) << bad;
+
+    // A dictionary ends right after its ">>" unless "stream" follows.
+    Source s("<< /A 1 >>streamx");
+    s.rw.ReadObject(false, true);
+    EXPECT_EQ(s.rw.GetReadPos(), 10);
+}
+
+// A key whose value is missing must not swallow the rest of the file.
+TEST_F(ReaderTest, KeyWithoutValueEndsTheDictionary)
+{
+    Source s("<< /A >> 5");
+    const ObjectPtr d = s.rw.ReadObject(false, true);
+    EXPECT_TRUE(d->dictionary.Empty());
+    EXPECT_EQ(s.rw.ReadObject(false, true)->value, "5");
+
+    Source t("<< /Outer << /Inner >> /Next 1 >> 5");
+    const ObjectPtr outer = t.rw.ReadObject(false, true);
+    EXPECT_EQ(outer->dictionary.Size(), 2u);
+    EXPECT_EQ(outer->dictionary.Get("Next")->value, "1");
+
+    Source u("<< 1 >> 5");
+    EXPECT_TRUE(u.rw.ReadObject(false, true)->dictionary.Empty());
+    EXPECT_EQ(u.rw.ReadObject(false, true)->value, "5");
+}
+
+TEST_F(ReaderTest, NestingIsBounded)
+{
+    const int ok = ReaderWriter::kMaxNestingDepth;
+    const ObjectPtr deep = Read(std::string(ok, '[') + std::string(ok, ']'));
+    EXPECT_EQ(deep->type, OBJ_ARRAY);
+
+    EXPECT_EQ(ReadError(std::string(ok + 1, '[') + std::string(ok + 1, ']')).Code(), ERR_PDF_STRUCTURE);
+    std::string dicts;
+    for (int i = 0; i < 100000; ++i)
+        dicts += "<</A ";
+    EXPECT_EQ(ReadError(dicts).Code(), ERR_PDF_STRUCTURE);
+    EXPECT_EQ(ReadError(std::string(1000000, '[')).Code(), ERR_PDF_STRUCTURE);
+
+    // The depth is per object: many shallow objects in a row are fine.
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += "[[1]] ";
+    Source s(many);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(s.rw.ReadObject(false, true)->type, OBJ_ARRAY);
+}
+
+TEST_F(ReaderTest, StreamsWithGoodLengths)
+{
+    Source s("<< /Length 5 >>stream\r\nhello\r\nendstream 7");
+    const ObjectPtr o = s.rw.ReadObject(false, true);
+    EXPECT_EQ(o->type, OBJ_STREAM);
+    EXPECT_EQ(o->value, "hello");
+    EXPECT_EQ(o->dictionary.Get("Length")->value, "5");
+    EXPECT_EQ(s.rw.GetReadPos(), 39);
+    EXPECT_EQ(s.rw.ReadObject(false, true)->value, "7");
+
+    // The data may hold "endstream" itself when the length is right.
+    const std::string tricky = "x\nendstream\ny";
+    const ObjectPtr t = Read("<< /Length 13 >> stream\n" + tricky + "\nendstream", true);
+    EXPECT_EQ(t->value, tricky);
+
+    const ObjectPtr empty = Read("<</Length 0>>stream\nendstream", true);
+    EXPECT_EQ(empty->type, OBJ_STREAM);
+    EXPECT_EQ(empty->value, "");
+    EXPECT_EQ(Read("<</Length 3>>stream\nabcendstream", true)->value, "abc");
+}
+
+TEST_F(ReaderTest, StreamsRepairedWhenTolerant)
+{
+    struct Case {
+        std::string input;
+        std::string data;        // tolerant result
+        ErrorCode strictError;   // ERR_SUCCESS: strict gives the same data
+    };
+    const Case cases[] = {
+        {"<< /Length 9 >>stream\r\nhello\r\nendstream", "hello", ERR_PDF_OBJECT_DAMAGED},
+        {"<< /Length 2 >>stream\nhello\nendstream", "hello", ERR_PDF_OBJECT_DAMAGED},
+        {"<< >>stream\nhello\nendstream", "hello", ERR_PDF_STRUCTURE},
+        {"<< /Length /X >>stream\nhello\nendstream", "hello", ERR_PDF_SYNTAX},
+        {"<< /Length -5 >>stream\nhello\nendstream", "hello", ERR_PDF_SYNTAX},
+        {"<< /Length 4294967301 >>stream\nhello\nendstream", "hello", ERR_PDF_SYNTAX},
+        {"<< /Length 5 >>stream\rhello\nendstream", "hello", ERR_PDF_SYNTAX},
+        {"<< /Length 5 >>stream \nhello\nendstream", "hello", ERR_PDF_SYNTAX},
+        {"<< /Length 5 >>stream \r\nhello\nendstream", "hello", ERR_PDF_SYNTAX},
+        {"<< /Length 5 >>stream\thello\nendstream", "\thello", ERR_PDF_SYNTAX}, // the tab is data
+        {"<< /Length 0 >>stream\n\r\nendstream", "", ERR_SUCCESS},
+        {"<< /Length 7 0 R >>stream\nhello\nendstream", "hello", ERR_INCONSISTENCY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const ObjectPtr o = Read(c.input, false);
+        EXPECT_EQ(o->type, OBJ_STREAM);
+        EXPECT_EQ(o->value, c.data);
+        if (c.strictError == ERR_SUCCESS)
+            EXPECT_EQ(Read(c.input, true)->value, c.data);
+        else
+            EXPECT_EQ(ReadError(c.input, true).Code(), c.strictError);
+    }
+    // No "endstream" anywhere fails either way.
+    EXPECT_EQ(ReadError("<< >>stream\nhello").Code(), ERR_PDF_STRUCTURE);
+    EXPECT_EQ(ReadError("<< /Length 5 >>stream\nhello", true).Code(), ERR_PDF_OBJECT_DAMAGED);
+}
+
+TEST_F(ReaderTest, SkeletonStream)
+{
+    Source s("<< /Length 5 /F 1 >>stream\nhello\nendstream");
+    const ObjectPtr o = s.rw.ReadObject(true, true);
+    EXPECT_EQ(o->type, OBJ_STREAM);
+    EXPECT_TRUE(o->value.empty());
+    EXPECT_EQ(o->dictionary.Size(), 2u);
+    EXPECT_EQ(s.rw.GetReadPos(), 26); // the byte after "stream"
+}
+
+TEST_F(ReaderTest, IndirectLength)
+{
+    FakeDocument doc;
+    doc.objects[7] = std::make_shared<Object>(5LL);
+    const std::string bytes = "<< /Length 7 0 R >>stream\nhello\nendstream";
+    Source s(bytes, true, PDF_VERSION_1_7, &doc);
+    EXPECT_EQ(s.rw.ReadObject(false, true)->value, "hello");
+    EXPECT_EQ(doc.reads, 1);
+
+    // A length object that cannot be read: strict passes the failure on,
+    // tolerant reading searches.
+    Source missing("<< /Length 8 0 R >>stream\nhello\nendstream", true, PDF_VERSION_1_7, &doc);
+    ExpectDODError([&] { missing.rw.ReadObject(false, true); }, ERR_PDF_STRUCTURE);
+    Source tolerant("<< /Length 8 0 R >>stream\nhello\nendstream", false, PDF_VERSION_1_7, &doc);
+    EXPECT_EQ(tolerant.rw.ReadObject(false, true)->value, "hello");
+
+    doc.objects[9] = std::make_shared<Object>("5", true);
+    Source wrongType("<< /Length 9 0 R >>stream\nhello\nendstream", true, PDF_VERSION_1_7, &doc);
+    ExpectDODError([&] { wrongType.rw.ReadObject(false, true); }, ERR_PDF_SYNTAX);
+}
+
+// A stream whose /Length refers to itself must end in an error, not in
+// endless recursion through the document.
+TEST_F(ReaderTest, SelfReferentialLengthIsDamage)
+{
+    FakeDocument doc;
+    doc.sources[3] = "<< /Length 3 0 R >>stream\nabc\nendstream";
+    doc.sources[4] = "<< /Length 5 0 R >>stream\nabc\nendstream";
+    doc.sources[5] = "<< /Length 4 0 R >>stream\nabc\nendstream";
+    doc.strict = true;
+    Source strictSrc(doc.sources[3], true, PDF_VERSION_1_7, &doc);
+    ExpectDODError([&] { strictSrc.rw.ReadObject(false, true); }, ERR_PDF_STRUCTURE);
+    Source strictLoop(doc.sources[4], true, PDF_VERSION_1_7, &doc);
+    ExpectDODError([&] { strictLoop.rw.ReadObject(false, true); }, ERR_PDF_STRUCTURE);
+    doc.strict = false;
+    // Tolerant: the inner reads fall back to the search and so does the outer.
+    Source tolerant(doc.sources[4], false, PDF_VERSION_1_7, &doc);
+    const ObjectPtr o = tolerant.rw.ReadObject(false, true);
+    EXPECT_EQ(o->value, "abc");
+}
