@@ -1,0 +1,74 @@
+#pragma once
+// What the two file streams (File, TempFile) share: the open descriptor, the
+// length the stream keeps, and a read window that serves byte-by-byte reads
+// from memory.
+//
+// Writes go straight to the descriptor (no user-space write buffer), so a
+// failed or short write is reported by the call that made it, and closing
+// loses nothing. Reads of single bytes go through a 262,144-byte window;
+// block reads bypass it.
+
+#include "DOD/IO/Stream.h"
+
+#include <memory>
+
+namespace Corvanta {
+namespace DOD {
+namespace IO {
+class FileStream : public Stream {
+public:
+    using Ptr = std::shared_ptr<FileStream>;
+    using ConstPtr = std::shared_ptr<const FileStream>;
+
+    static constexpr int64 kWindowSize = 262144;
+
+    // Closes the descriptor. Every write already reached it, so closing has
+    // nothing left to deliver.
+    ~FileStream() override;
+
+    char GetChar(int64 pos) const override;
+    void GetChars(int64 pos, std::size_t n, Std::String& out) const override;
+    void GetChars(int64 pos, std::size_t n, void* buffer) const override;
+    int64 GetLength() const override;
+    int64 FindString(const Std::String& pattern, int64 from, int64 to, Direction direction) const override;
+
+    // Writes grow the file; bytes skipped by a write past the end read as
+    // zero bytes. ERR_FILE_READ_ONLY on a read-only stream (writing zero
+    // bytes included), ERR_FILE_IO when the system fails.
+    void PutChar(int64 pos, char c) override;
+    void PutChars(int64 pos, const Std::String& data) override;
+    void PutChars(int64 pos, const void* data, std::size_t n) override;
+    bool IsReadOnly() const override;
+    bool Resize(int64 length, char fill) override;
+
+protected:
+    // `errnoInErrors`: whether input/output failures carry the error number
+    // as secondary code. The file comes with Attach.
+    FileStream(bool readOnly, bool errnoInErrors);
+
+    // Takes ownership of `fd`, a file `length` bytes long.
+    void Attach(int fd, int64 length);
+
+    // Closes the descriptor now (the destructor then has nothing to do).
+    void Close();
+
+private:
+    [[noreturn]] void FailIO(const char* function, unsigned line, int err) const;
+    void CheckWritable() const;
+    void ReadAt(int64 pos, std::size_t n, char* buffer) const;
+    void WriteAt(int64 pos, const char* data, std::size_t n);
+    void EmptyWindow() const { m_first = m_end = -1; }
+
+    int m_fd;
+    int64 m_length;
+    bool m_readOnly;
+    bool m_errnoInErrors;
+    // The read window; moved by reads, so it changes under const members.
+    mutable std::unique_ptr<char[]> m_window; // allocated at the first GetChar
+    mutable int64 m_first = -1;
+    mutable int64 m_end = -1;
+};
+
+} // namespace IO
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,302 @@
+// The temporary file systems' shared logic and the PDF library's own.
+
+#include "DOD/COS/ObjectLayer.h"
+#include "DOD/Util/Error.h"
+#include "DOD/Util/FileSystem.h"
+#include "DOD/Util/TempFS.h"
+#include "platform/System/Process.h"
+
+#include "platform/ScratchDir.h"
+
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Corvanta;
+using DOD::Util::TempFS;
+using DOD::Util::TempFSFault;
+using DOD::Util::TempFSFailure;
+using TestSupport::ScratchDir;
+
+namespace {
+
+const DOD::Util::TempFSTraits kDOD = {"DOD", 1, 0, "dod", true};
+const DOD::Util::TempFSTraits kPCR = {"PCR", 3, 0, "pcr", false};
+const DOD::Util::TempFSTraits kVUD = {"VUD", 8, 0, "vud", true};
+
+std::string Pid()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(::getpid()));
+    return text;
+}
+
+TempFSFault FaultOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const TempFSFailure& failure) {
+        return failure.fault;
+    }
+    ADD_FAILURE() << "no failure raised";
+    return TempFSFault::NotInitialized;
+}
+
+DOD::ErrorCode CodeOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DOD::Error& error) {
+        return error.Code();
+    }
+    return DOD::ERR_SUCCESS;
+}
+
+std::string UserFolder()
+{
+    std::string user;
+    EXPECT_EQ(Platform::GetEffectiveUserName(user), 0);
+    return "Corvanta Software (" + user + ")";
+}
+
+} // namespace
+
+TEST(TempFS, NamesOfTheThreeLibraries)
+{
+    ScratchDir scratch;
+    struct Case {
+        DOD::Util::TempFSTraits traits;
+        std::string prefix, extension, expected;
+    };
+    const Case cases[] = {
+        {kVUD, "img", "png", "vud" + Pid() + "_img0000002a.png"},
+        {kDOD, "img", "png", "dod" + Pid() + "_img0000002a.png"},
+        {kPCR, "img", "png", "pcr" + Pid() + "_img2a.png"},
+        {kDOD, "", "", "dod" + Pid() + "_0000002a"},
+        {kPCR, "", "tmp", "pcr" + Pid() + "_2a.tmp"},
+    };
+    for (const Case& c : cases) {
+        TempFS fs(c.traits);
+        fs.SetDirPath(scratch.Path());
+        fs.SetCounter(41);
+        EXPECT_EQ(fs.ReserveName(c.prefix, c.extension), scratch / c.expected);
+        EXPECT_EQ(fs.Counter(), 42u);
+    }
+}
+
+TEST(TempFS, CounterWrapsAndSkipsTakenNames)
+{
+    ScratchDir scratch;
+    TempFS fs(kDOD);
+    fs.SetDirPath(scratch.Path());
+    fs.SetCounter(0xffffffffu);
+    EXPECT_EQ(fs.ReserveName("x", ""), scratch / ("dod" + Pid() + "_x00000000"));
+
+    // A file, a folder and a link that points nowhere all make a name taken.
+    TestSupport::WriteFile(scratch / ("dod" + Pid() + "_x00000001"), "");
+    ASSERT_EQ(::mkdir((scratch / ("dod" + Pid() + "_x00000002")).c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/nonexistent", (scratch / ("dod" + Pid() + "_x00000003")).c_str()), 0);
+    EXPECT_EQ(fs.ReserveName("x", ""), scratch / ("dod" + Pid() + "_x00000004"));
+    EXPECT_EQ(fs.Counter(), 4u);
+    // A name handed out but never created is not handed out again.
+    EXPECT_EQ(fs.ReserveName("x", ""), scratch / ("dod" + Pid() + "_x00000005"));
+}
+
+TEST(TempFS, RefusalsBeforeAndAfterInitialisation)
+{
+    TempFS fs(kVUD);
+    EXPECT_EQ(FaultOf([&] { fs.DirPath(); }), TempFSFault::NotInitialized);
+    EXPECT_EQ(FaultOf([&] { fs.ReserveName("a", "b"); }), TempFSFault::NotInitialized);
+    int fd = -1;
+    EXPECT_EQ(FaultOf([&] { fs.CreateFile("a", "b", fd); }), TempFSFault::NotInitialized);
+
+    ScratchDir scratch;
+    fs.SetDirPath(scratch.Path());
+    EXPECT_EQ(FaultOf([&] { fs.ReserveName("a/b", ""); }), TempFSFault::WrongParam);
+    EXPECT_EQ(FaultOf([&] { fs.ReserveName("", "../x"); }), TempFSFault::WrongParam);
+    EXPECT_EQ(FaultOf([&] { fs.CreateFile(std::string("a\0b", 3), "", fd); }), TempFSFault::WrongParam);
+}
+
+TEST(TempFS, GivenFolderIsTakenAsItIs)
+{
+    ScratchDir scratch;
+    TempFS fs(kPCR);
+    fs.SetDirPath(scratch / "not/there");
+    EXPECT_EQ(fs.DirPath(), scratch / "not/there/");
+    EXPECT_FALSE(TestSupport::Exists(scratch / "not"));
+    fs.Forget();
+    EXPECT_FALSE(fs.IsInitialized());
+}
+
+TEST(TempFS, DefaultFolderIsPrivateToTheUser)
+{
+    ScratchDir scratch;
+    TestSupport::ScopedEnv env("TMPDIR", scratch.Path());
+    TempFS fs(kVUD);
+    fs.SetDirPath("");
+    const std::string top = scratch / UserFolder();
+    EXPECT_EQ(fs.DirPath(), top + "/VUD/8.0/");
+    for (const std::string& level : {top, top + "/VUD", top + "/VUD/8.0"})
+        EXPECT_EQ(TestSupport::Mode(level), 0700) << level;
+    struct stat st {};
+    ASSERT_EQ(::stat(top.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+}
+
+TEST(TempFS, DefaultFolderPlantedAsALinkIsRefused)
+{
+    ScratchDir scratch;
+    TestSupport::ScopedEnv env("TMPDIR", scratch.Path());
+    ASSERT_EQ(::mkdir((scratch / "elsewhere").c_str(), 0777), 0);
+    ASSERT_EQ(::symlink((scratch / "elsewhere").c_str(), (scratch / UserFolder()).c_str()), 0);
+    TempFS fs(kDOD);
+    EXPECT_EQ(FaultOf([&] { fs.SetDirPath(""); }), TempFSFault::DirCreate);
+    EXPECT_FALSE(fs.IsInitialized());
+    EXPECT_FALSE(TestSupport::Exists(scratch / "elsewhere/DOD"));
+}
+
+TEST(TempFS, NoSystemTempDir)
+{
+    ScratchDir scratch;
+    TestSupport::ScopedEnv env("TMPDIR", scratch / "missing");
+    TempFS fs(kDOD);
+    EXPECT_EQ(FaultOf([&] { fs.SetDirPath(""); }), TempFSFault::NoSystemTempDir);
+}
+
+TEST(TempFS, CreatedFilesAreNewAndPrivate)
+{
+    ScratchDir scratch;
+    TempFS fs(kDOD);
+    fs.SetDirPath(scratch.Path());
+    fs.SetCounter(0);
+    // Someone planted a link under the next name: it is skipped, its target
+    // never created or written.
+    ASSERT_EQ(::symlink((scratch / "victim").c_str(), (scratch / ("dod" + Pid() + "_t00000001.x")).c_str()), 0);
+    int fd = -1;
+    const std::string path = fs.CreateFile("t", "x", fd);
+    EXPECT_EQ(path, scratch / ("dod" + Pid() + "_t00000002.x"));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, "data", 4), 4);
+    EXPECT_EQ(::close(fd), 0);
+    EXPECT_EQ(TestSupport::Mode(path), 0600);
+    EXPECT_EQ(TestSupport::ReadFile(path), "data");
+    EXPECT_FALSE(TestSupport::Exists(scratch / "victim"));
+    EXPECT_EQ(fs.Counter(), 2u);
+}
+
+TEST(TempFS, RemovesOnlyThisProcessFiles)
+{
+    ScratchDir scratch;
+    TempFS fs(kPCR);
+    fs.SetDirPath(scratch.Path());
+    const std::string own = scratch / ("pcr" + Pid() + "_a1.tmp");
+    const std::string ownFolder = scratch / ("pcr" + Pid() + "_dir5");
+    const std::string other = scratch / "pcr00000001_a1.tmp";
+    const std::string plain = scratch / "notes.txt";
+    for (const std::string& path : {own, other, plain})
+        TestSupport::WriteFile(path, "x");
+    ASSERT_EQ(::mkdir(ownFolder.c_str(), 0700), 0);
+    TestSupport::WriteFile(ownFolder + "/inner", "x");
+
+    fs.RemoveProcessFiles();
+    EXPECT_FALSE(TestSupport::Exists(own));
+    EXPECT_FALSE(TestSupport::Exists(ownFolder));
+    EXPECT_TRUE(TestSupport::Exists(other));
+    EXPECT_TRUE(TestSupport::Exists(plain));
+    EXPECT_TRUE(TestSupport::Exists(scratch.Path()));
+    EXPECT_TRUE(fs.IsInitialized());
+}
+
+// The PDF library's functions share process-wide state with the object layer:
+// they are only tried while nothing else has set the library up.
+class DODFileSystem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (DOD::COS::IsInitialized() || CodeOf([] { DOD::GetTempDirPath(); }) != DOD::ERR_NOT_INITIALIZED)
+            GTEST_SKIP() << "the PDF library's file system is already in use";
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            DOD::UnInitFileSystem();
+    }
+};
+
+TEST_F(DODFileSystem, LifecycleAndNames)
+{
+    ScratchDir scratch;
+    DOD::InitFileSystem(scratch / "given");
+    EXPECT_EQ(DOD::GetTempDirPath(), scratch / "given/");
+    // A second start-up changes nothing.
+    DOD::InitFileSystem(scratch / "other");
+    EXPECT_EQ(DOD::GetTempDirPath(), scratch / "given/");
+
+    const std::string first = DOD::GetTempFilePath(L"p\u00e9", L"dat");
+    const std::string second = DOD::GetTempFilePath(L"p\u00e9", L"dat");
+    EXPECT_NE(first, second);
+    const std::string stem = scratch / ("given/dod" + Pid() + "_p\xc3\xa9");
+    EXPECT_EQ(first.compare(0, stem.size(), stem), 0) << first;
+    EXPECT_EQ(first.size(), stem.size() + 8 + 4);
+    EXPECT_EQ(DOD::GetTempFilePath(L"", L"").find('.'), std::string::npos);
+
+    EXPECT_EQ(CodeOf([] { DOD::GetTempFilePath(L"a/b", L""); }), DOD::ERR_WRONG_PARAM);
+    EXPECT_EQ(CodeOf([] { DOD::GetTempFilePath(L"", L"x/y"); }), DOD::ERR_WRONG_PARAM);
+
+    DOD::UnInitFileSystem();
+    EXPECT_EQ(CodeOf([] { DOD::GetTempDirPath(); }), DOD::ERR_NOT_INITIALIZED);
+    EXPECT_EQ(CodeOf([] { DOD::GetTempFilePath(L"a", L"b"); }), DOD::ERR_NOT_INITIALIZED);
+    int fd = -1;
+    EXPECT_EQ(CodeOf([&] { DOD::CreateTempFile(L"a", L"b", fd); }), DOD::ERR_NOT_INITIALIZED);
+
+    // Started again after the shut-down, with another folder.
+    DOD::InitFileSystem(scratch / "other");
+    EXPECT_EQ(DOD::GetTempDirPath(), scratch / "other/");
+}
+
+TEST_F(DODFileSystem, DefaultFolderFailuresCarryTheirCodes)
+{
+    ScratchDir scratch;
+    {
+        TestSupport::ScopedEnv env("TMPDIR", scratch / "missing");
+        try {
+            DOD::InitFileSystem("");
+            FAIL() << "no error";
+        } catch (const DOD::Error& error) {
+            EXPECT_EQ(error.Code(), DOD::ERR_DIR_GET_DEFAULT);
+            EXPECT_EQ(error.entries[0].sec, ENOENT);
+            EXPECT_FALSE(error.entries[0].description.empty());
+        }
+    }
+    TestSupport::ScopedEnv env("TMPDIR", scratch.Path());
+    TestSupport::WriteFile(scratch / UserFolder(), "a file where the folder belongs");
+    EXPECT_EQ(CodeOf([] { DOD::InitFileSystem(""); }), DOD::ERR_DIR_CREATE);
+    EXPECT_EQ(CodeOf([] { DOD::GetTempDirPath(); }), DOD::ERR_NOT_INITIALIZED);
+}
+
+TEST_F(DODFileSystem, CreateTempFileReportsTheCreationFailure)
+{
+    ScratchDir scratch;
+    DOD::InitFileSystem(scratch / "missing-folder");
+    int fd = -1;
+    try {
+        DOD::CreateTempFile(L"a", L"", fd);
+        FAIL() << "no error";
+    } catch (const DOD::Error& error) {
+        EXPECT_EQ(error.Code(), DOD::ERR_FILE_CREATE);
+        EXPECT_EQ(error.entries[0].sec, ENOENT);
+        EXPECT_EQ(error.entries[0].description.compare(0, scratch.Path().size(), scratch.Path()), 0);
+    }
+}
+
+TEST(DODIdentity, NameAndVersion)
+{
+    EXPECT_EQ(DOD::GetLibraryNameVersionString(), "Corvanta Software PDF Library 1.0.84");
+    unsigned major = 9, minor = 9, build = 9;
+    DOD::GetLibraryVersionNums(major, minor, build);
+    EXPECT_EQ(major, 1u);
+    EXPECT_EQ(minor, 0u);
+    EXPECT_EQ(build, 84u);
+}

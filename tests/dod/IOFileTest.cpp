@@ -1,0 +1,238 @@
+// The two file streams: opening, the read window, growth, resizing, checked
+// writes, and the temporary file's life on disk.
+
+#include "DOD/COS/ObjectLayer.h"
+#include "DOD/IO/File.h"
+#include "DOD/IO/TempFile.h"
+#include "DOD/Util/FileSystem.h"
+
+#include "platform/ScratchDir.h"
+
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace Corvanta;
+using DOD::IO::File;
+using DOD::IO::InputStream;
+using TestSupport::ScratchDir;
+
+namespace {
+
+DOD::Error ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DOD::Error& error) {
+        return error;
+    }
+    return DOD::Error();
+}
+
+DOD::ErrorCode CodeOf(const std::function<void()>& action)
+{
+    return ErrorOf(action).Code();
+}
+
+// Bytes that differ from position to position with a period that is no
+// divisor of the window size.
+std::string Pattern(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('A' + i % 23);
+    return bytes;
+}
+
+} // namespace
+
+TEST(IOFile, OpeningAndCreating)
+{
+    ScratchDir dir;
+    TestSupport::WriteFile(dir / "f", "old content");
+    {
+        File created(dir / "f", true, false);
+        EXPECT_EQ(created.GetLength(), 0);
+        EXPECT_FALSE(created.IsReadOnly());
+        EXPECT_EQ(created.GetPath(), dir / "f");
+    }
+    EXPECT_EQ(TestSupport::ReadFile(dir / "f"), "");
+
+    EXPECT_EQ(CodeOf([&] { File(dir / "f", true, true); }), DOD::ERR_WRONG_PARAM);
+
+    const DOD::Error missing = ErrorOf([&] { File(dir / "missing", false, true); });
+    EXPECT_EQ(missing.Code(), DOD::ERR_FILE_OPEN);
+    EXPECT_EQ(missing.entries[0].sec, ENOENT);
+    EXPECT_EQ(missing.entries[0].description, dir / "missing");
+
+    const DOD::Error uncreatable = ErrorOf([&] { File(dir / "no/such/folder", true, false); });
+    EXPECT_EQ(uncreatable.Code(), DOD::ERR_FILE_CREATE);
+    EXPECT_EQ(uncreatable.entries[0].sec, ENOENT);
+    EXPECT_EQ(uncreatable.entries[0].description, dir / "no/such/folder");
+
+    EXPECT_EQ(CodeOf([&] { File(dir.Path(), false, true); }), DOD::ERR_FILE_OPEN);
+}
+
+TEST(IOFile, ReadOnlyRefusesEveryChange)
+{
+    ScratchDir dir;
+    TestSupport::WriteFile(dir / "f", "abc");
+    File file(dir / "f", false, true);
+    EXPECT_TRUE(file.IsReadOnly());
+    EXPECT_EQ(file.GetLength(), 3);
+    EXPECT_EQ(CodeOf([&] { file.PutChar(0, 'x'); }), DOD::ERR_FILE_READ_ONLY);
+    EXPECT_EQ(CodeOf([&] { file.PutChars(0, std::string("x")); }), DOD::ERR_FILE_READ_ONLY);
+    EXPECT_EQ(CodeOf([&] { file.PutChars(0, "", 0); }), DOD::ERR_FILE_READ_ONLY);
+    EXPECT_EQ(CodeOf([&] { file.Resize(1, ' '); }), DOD::ERR_FILE_READ_ONLY);
+    EXPECT_EQ(TestSupport::ReadFile(dir / "f"), "abc");
+}
+
+TEST(IOFile, WritesReachTheFileAtOnceAndGrowIt)
+{
+    ScratchDir dir;
+    TestSupport::WriteFile(dir / "f", "abc");
+    File file(dir / "f", false, false);
+    file.PutChars(1, std::string("XY"));
+    // Another reader sees the bytes while the stream is still open.
+    EXPECT_EQ(TestSupport::ReadFile(dir / "f"), "aXY");
+
+    file.PutChar(13, '!');
+    EXPECT_EQ(file.GetLength(), 14);
+    EXPECT_EQ(TestSupport::ReadFile(dir / "f"), std::string("aXY") + std::string(10, '\0') + "!");
+    for (int pos = 3; pos < 13; ++pos)
+        EXPECT_EQ(file.GetChar(pos), '\0');
+}
+
+TEST(IOFile, ReadWindowServesLargeFilesAndFollowsWrites)
+{
+    ScratchDir dir;
+    const std::size_t size = 3 * DOD::IO::FileStream::kWindowSize + 1000;
+    const std::string content = Pattern(size);
+    TestSupport::WriteFile(dir / "big", content);
+    File file(dir / "big", false, false);
+    ASSERT_EQ(file.GetLength(), static_cast<DOD::IO::int64>(size));
+
+    std::string seen(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        seen[i] = file.GetChar(static_cast<DOD::IO::int64>(i));
+    EXPECT_TRUE(seen == content);
+
+    // A match that straddles two windows, found in both directions.
+    const DOD::IO::int64 boundary = DOD::IO::FileStream::kWindowSize;
+    const std::string straddling = content.substr(boundary - 3, 7);
+    EXPECT_EQ(file.FindString(straddling, boundary - 10, -1, InputStream::Forward), boundary - 3);
+    EXPECT_EQ(file.FindString(straddling, -1, boundary, InputStream::Backward), boundary - 3);
+
+    std::string block;
+    file.GetChars(boundary - 5, 10, block);
+    EXPECT_EQ(block, content.substr(boundary - 5, 10));
+
+    // A byte changed inside the window is read back changed; a block written
+    // over the window is read back as written.
+    const DOD::IO::int64 inside = boundary + 17;
+    EXPECT_EQ(file.GetChar(inside), content[inside]);
+    file.PutChar(inside, '#');
+    EXPECT_EQ(file.GetChar(inside), '#');
+    file.PutChars(inside - 2, std::string("1234"));
+    EXPECT_EQ(file.GetChar(inside - 2), '1');
+    EXPECT_EQ(file.GetChar(inside + 1), '4');
+}
+
+TEST(IOFile, Resize)
+{
+    ScratchDir dir;
+    TestSupport::WriteFile(dir / "f", Pattern(100));
+    File file(dir / "f", false, false);
+    EXPECT_FALSE(file.Resize(100, 'x'));
+    EXPECT_EQ(TestSupport::ReadFile(dir / "f"), Pattern(100));
+
+    EXPECT_TRUE(file.Resize(103, 0x20));
+    EXPECT_EQ(file.GetLength(), 103);
+    EXPECT_EQ(TestSupport::ReadFile(dir / "f"), Pattern(100) + "   ");
+
+    // Cut bytes are never served again from the window, even once the file
+    // has grown back over them.
+    EXPECT_EQ(file.GetChar(55), Pattern(100)[55]);
+    EXPECT_TRUE(file.Resize(50, 'x'));
+    file.PutChar(60, 'z');
+    EXPECT_EQ(file.GetLength(), 61);
+    for (int pos = 50; pos < 60; ++pos)
+        EXPECT_EQ(file.GetChar(pos), '\0') << pos;
+    EXPECT_EQ(file.GetChar(60), 'z');
+    EXPECT_EQ(CodeOf([&] { file.Resize(-1, ' '); }), DOD::ERR_WRONG_PARAM);
+}
+
+TEST(IOFile, FailedWriteIsAnErrorNotSuccess)
+{
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "/dev/full is not available";
+    File full("/dev/full", false, false);
+    const DOD::Error error = ErrorOf([&] { full.PutChars(0, std::string("data")); });
+    EXPECT_EQ(error.Code(), DOD::ERR_FILE_IO);
+    EXPECT_EQ(error.entries[0].sec, ENOSPC);
+    EXPECT_EQ(full.GetLength(), 0);
+    EXPECT_EQ(CodeOf([&] { full.PutChar(0, 'x'); }), DOD::ERR_FILE_IO);
+}
+
+// Temporary files need the PDF library's temporary file system; set up here
+// unless something else already did.
+class IOTempFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (CodeOf([] { DOD::GetTempDirPath(); }) == DOD::ERR_NOT_INITIALIZED) {
+            DOD::InitFileSystem(m_dir.Path());
+            m_ownsFileSystem = true;
+        }
+    }
+    void TearDown() override
+    {
+        if (m_ownsFileSystem)
+            DOD::UnInitFileSystem();
+    }
+
+    ScratchDir m_dir;
+    bool m_ownsFileSystem = false;
+};
+
+TEST_F(IOTempFile, ExistsExactlyAsLongAsTheStream)
+{
+    std::string path;
+    {
+        DOD::IO::TempFile temp(L"swap", L"bin");
+        path = temp.GetFilePath();
+        EXPECT_EQ(path.compare(0, DOD::GetTempDirPath().size(), DOD::GetTempDirPath()), 0);
+        EXPECT_EQ(path.substr(path.size() - 4), ".bin");
+        EXPECT_TRUE(TestSupport::Exists(path));
+        EXPECT_EQ(TestSupport::Mode(path), 0600);
+        EXPECT_EQ(temp.GetLength(), 0);
+        EXPECT_FALSE(temp.IsReadOnly());
+
+        temp.PutChars(0, std::string("hello"));
+        temp.PutChar(7, '!');
+        EXPECT_EQ(TestSupport::ReadFile(path), std::string("hello\0\0!", 8));
+        EXPECT_TRUE(temp.Resize(2, ' '));
+        EXPECT_EQ(temp.FindString("he", -1, -1, InputStream::Backward), 0);
+    }
+    EXPECT_FALSE(TestSupport::Exists(path));
+
+    // A file that is already gone does not trouble the destructor.
+    {
+        DOD::IO::TempFile temp(L"", L"");
+        path = temp.GetFilePath();
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+    }
+    EXPECT_FALSE(TestSupport::Exists(path));
+}
+
+TEST_F(IOTempFile, TwoStreamsNeverShareAFile)
+{
+    DOD::IO::TempFile first(L"same", L"x");
+    DOD::IO::TempFile second(L"same", L"x");
+    EXPECT_NE(first.GetFilePath(), second.GetFilePath());
+    first.PutChars(0, std::string("one"));
+    second.PutChars(0, std::string("two"));
+    EXPECT_EQ(TestSupport::ReadFile(first.GetFilePath()), "one");
+    EXPECT_EQ(TestSupport::ReadFile(second.GetFilePath()), "two");
+}
