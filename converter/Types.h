@@ -1,0 +1,30 @@
+#pragma once
+// Small value types shared across the conversion engine.
+
+#include <cstdint>
+
+namespace Corvanta {
+namespace VUD {
+
+// A colour as 0xAARRGGBB: alpha in the highest byte, blue in the lowest.
+using Color = std::uint32_t;
+
+// A point of two reals, x then y.
+struct PointF {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A rectangle of four reals: the minimum corner (left, top) first.
+struct RectF {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+
+// JPEG quality of written images, 1 to 100.
+using ImageQuality = unsigned char;
+
+} // namespace VUD
+} // namespace Corvanta

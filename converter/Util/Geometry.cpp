@@ -1,0 +1,180 @@
+#include "converter/Util/Geometry.h"
+
+#include "converter/Error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace Corvanta {
+namespace VUD {
+
+double Rdist(const PointF& a, const PointF& b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool ProjectionPointOnSegm(const PointF& p, const PointF& a, const PointF& b, PointF& foot, double tolerance)
+{
+    const double dx = b.x - a.x;
+    const double dy = a.y - b.y;
+    const double len2 = dx * dx + dy * dy;
+    if (tolerance * tolerance > len2) {
+        foot.x = (a.x + b.x) / 2.0;
+        foot.y = (a.y + b.y) / 2.0;
+        return false;
+    }
+    const double ca = a.x * dy + a.y * dx;
+    const double e = p.x * dx - p.y * dy;
+    foot.x = (dy * ca + dx * e) / len2;
+    foot.y = (ca * dx - e * dy) / len2;
+    return foot.x >= std::min(a.x, b.x) - tolerance && foot.x <= std::max(a.x, b.x) + tolerance &&
+           foot.y >= std::min(a.y, b.y) - tolerance && foot.y <= std::max(a.y, b.y) + tolerance;
+}
+
+bool PointOnSegm(const PointF& p, const PointF& a, const PointF& b, double tolerance)
+{
+    PointF foot;
+    if (!ProjectionPointOnSegm(p, a, b, foot, tolerance))
+        return false;
+    return Rdist(p, foot) < tolerance;
+}
+
+int PointInsidePath(const PointF& p, const PointF* vertices, int count, double tolerance, bool closed)
+{
+    if (!vertices || count <= 0)
+        return 0;
+    const int steps = count + (closed ? 1 : 0);
+    double sum = 0.0;
+    double previousAngle = 0.0;
+    for (int k = 0; k < steps; ++k) {
+        const PointF& v = vertices[k < count ? k : 0];
+        if (std::max(std::fabs(v.x - p.x), std::fabs(v.y - p.y)) < tolerance)
+            return 10 + k;
+        const double angle = std::atan2(v.y - p.y, v.x - p.x) * 180.0 / 3.14159265359;
+        if (k > 0) {
+            double d = angle - previousAngle;
+            if (std::fabs(std::fabs(d) - 180.0) < 1.0) {
+                const PointF& previous = vertices[k - 1];
+                PointF foot;
+                if (ProjectionPointOnSegm(p, v, previous, foot, tolerance) && Rdist(p, foot) < tolerance)
+                    return 2;
+            }
+            if (d > 180.0)
+                d -= 360.0;
+            else if (d < -180.0)
+                d += 360.0;
+            sum += d;
+        }
+        previousAngle = angle;
+    }
+    const long turns = static_cast<long>(std::fabs(sum) / 360.0 + 0.5);
+    return (turns % 2) ? 1 : 0;
+}
+
+bool PointInRect(int x, int y, int x1, int y1, int x2, int y2)
+{
+    return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+}
+
+namespace {
+bool InRange(int v, int lo, int hi)
+{
+    return lo <= v && v <= hi;
+}
+} // namespace
+
+bool bRectsIntersect(int x1, int y1, int x2, int y2, int X1, int Y1, int X2, int Y2)
+{
+    const bool xOverlap = InRange(x1, X1, X2) || InRange(x2, X1, X2) || InRange(X1, x1, x2);
+    const int ylo = std::min(y1, y2);
+    const int yhi = std::max(y1, y2);
+    const bool yOverlap =
+        InRange(ylo, Y1, Y2) || InRange(yhi, Y1, Y2) || InRange(Y1, ylo, yhi) || InRange(Y2, ylo, yhi);
+    return xOverlap && yOverlap;
+}
+
+int iToClockwise(int angle)
+{
+    if (angle == 0)
+        return 0;
+    // Work in 64 bits so that the negation of INT_MIN stays defined.
+    const std::int64_t a = angle;
+    const std::int64_t magnitude = a > 0 ? a : -a;
+    const std::int64_t cw = (360 - magnitude % 360) % 360;
+    return static_cast<int>(a > 0 ? cw : -cw);
+}
+
+bool IsLEPlatform()
+{
+    const std::uint16_t probe = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
+}
+
+namespace {
+void MapCorner(double& x, double& y, double width, double height, unsigned r)
+{
+    const double ox = x;
+    const double oy = y;
+    switch (r) {
+    case 0:
+        break;
+    case 90:
+        x = height - oy;
+        y = ox;
+        break;
+    case 180:
+        x = width - ox;
+        y = height - oy;
+        break;
+    case 270:
+        x = oy;
+        y = width - ox;
+        break;
+    }
+}
+} // namespace
+
+void UpdateRectOnPageRotation(double& x1, double& y1, double& x2, double& y2, double width, double height,
+                              unsigned rotation)
+{
+    const unsigned r = rotation % 360;
+    if (r % 90 != 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, rotation);
+    MapCorner(x1, y1, width, height, r);
+    MapCorner(x2, y2, width, height, r);
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+}
+
+namespace {
+int FloorToInt(double v)
+{
+    const double f = std::floor(v);
+    if (!(f >= static_cast<double>(INT32_MIN)))
+        return INT32_MIN;
+    if (f > static_cast<double>(INT32_MAX))
+        return INT32_MAX;
+    return static_cast<int>(f);
+}
+} // namespace
+
+void UpdateRectOnPageRotation(int& x1, int& y1, int& x2, int& y2, double width, double height, unsigned rotation)
+{
+    double a = x1, b = y1, c = x2, d = y2;
+    UpdateRectOnPageRotation(a, b, c, d, width, height, rotation);
+    x1 = FloorToInt(a);
+    y1 = FloorToInt(b);
+    x2 = FloorToInt(c);
+    y2 = FloorToInt(d);
+}
+
+} // namespace VUD
+} // namespace Corvanta

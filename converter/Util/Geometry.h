@@ -1,0 +1,43 @@
+#pragma once
+// Point, segment, path and rectangle tests of the conversion engine, the
+// mapping of rectangles on rotated pages and the clockwise angle form.
+
+#include "converter/Types.h"
+
+namespace Corvanta {
+namespace VUD {
+
+// Euclidean distance of two points.
+double Rdist(const PointF& a, const PointF& b);
+
+// Foot of the perpendicular from p on the line through a and b, written to
+// foot. True when the foot lies on the segment, within the tolerance. A
+// segment shorter than the tolerance gives its midpoint and false.
+bool ProjectionPointOnSegm(const PointF& p, const PointF& a, const PointF& b, PointF& foot, double tolerance);
+
+// True when p lies on the segment a-b within the tolerance.
+bool PointOnSegm(const PointF& p, const PointF& a, const PointF& b, double tolerance);
+
+// 0 outside, 1 inside, 2 on an edge, 10 + k on vertex k.
+int PointInsidePath(const PointF& p, const PointF* vertices, int count, double tolerance, bool closed);
+
+bool PointInRect(int x, int y, int x1, int y1, int x2, int y2);
+
+// True when the rectangles overlap or touch. The first rectangle's y values
+// may come in either order.
+bool bRectsIntersect(int x1, int y1, int x2, int y2, int X1, int Y1, int X2, int Y2);
+
+// The same direction measured clockwise; the result keeps the argument's sign.
+int iToClockwise(int angle);
+
+bool IsLEPlatform();
+
+// Maps a rectangle of a page rotated by `rotation` (a multiple of 90) to the
+// unrotated page, corners ordered afterwards. Other rotations: ERR_WRONG_PARAM.
+void UpdateRectOnPageRotation(double& x1, double& y1, double& x2, double& y2, double width, double height,
+                              unsigned rotation);
+// The same with integer corners; each result is stored as its floor.
+void UpdateRectOnPageRotation(int& x1, int& y1, int& x2, int& y2, double width, double height, unsigned rotation);
+
+} // namespace VUD
+} // namespace Corvanta
