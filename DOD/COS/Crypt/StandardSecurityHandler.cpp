@@ -1,0 +1,342 @@
+// Error.h first: it names Util::BasicError, which a DOD::Util declared
+// earlier would hide.
+#include "DOD/Util/Error.h"
+
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
+
+#include "DOD/COS/Crypt/EncryptionAlgorithms.h"
+#include "DOD/COS/Object.h"
+
+#include <cmath>
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+
+namespace {
+
+const std::size_t kMaxPassword = 32;
+const char* const kStandard = "Standard";
+const char* const kStdCF = "StdCF";
+const char* const kIdentity = "Identity";
+
+EncryptionData Bytes(const Std::String& s) { return EncryptionData(s.begin(), s.end()); }
+Std::String Text(const EncryptionData& d) { return Std::String(d.begin(), d.end()); }
+
+// Passwords are at most 32 bytes and hold no control characters (C0, DEL, C1).
+void CheckPassword(const Std::String& password, const char* function, unsigned line)
+{
+    if (password.size() > kMaxPassword)
+        throw Error(ERR_WRONG_PARAM, function, line, std::int64_t(password.size()));
+    for (unsigned char c : password)
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            throw Error(ERR_WRONG_PARAM, function, line, c);
+}
+
+bool IsName(const ConstObjectPtr& o) { return o && o->type == OBJ_NAME; }
+
+// An integer value: a number whose text is an integer, or a real with no
+// fraction ("128.0", as some writers put it).
+bool ReadInteger(const ConstObjectPtr& o, std::int64_t& value)
+{
+    if (!o || o->type != OBJ_NUMERIC)
+        return false;
+    try {
+        value = o->ToInt();
+        return true;
+    } catch (const Error&) {
+    }
+    try {
+        const double d = o->ToDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15)
+            return false;
+        value = std::int64_t(d);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// The key length in bits that a crypt filter's /Length gives, or 0 when it
+// has none. Writers give it in bytes (5 to 16, as Acrobat does) or in bits
+// (40 to 128, as ISO 32000-1 words it); anything else is ERR_PDF_SYNTAX.
+unsigned CryptFilterBits(const Object& cryptFilter)
+{
+    if (cryptFilter.type != OBJ_DICTIONARY)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const ConstObjectPtr length = cryptFilter.dictionary.Get("Length");
+    if (!length)
+        return 0;
+    std::int64_t value = 0;
+    if (!ReadInteger(length, value))
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    if (value >= 5 && value <= 16)
+        return unsigned(value) * 8;
+    if (value >= 40 && value <= 128 && value % 8 == 0)
+        return unsigned(value);
+    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value);
+}
+
+// For /V 4 without a top-level /Length: the length of the default crypt
+// filter for streams (else for strings), 128 bits when neither says.
+std::uint8_t DefaultFilterBits(const Dictionary& encrypt)
+{
+    const ConstObjectPtr filters = encrypt.Get("CF");
+    if (filters && filters->type == OBJ_DICTIONARY)
+        for (const char* key : {"StmF", "StrF"}) {
+            const ConstObjectPtr name = encrypt.Get(key);
+            if (!IsName(name) || name->value == kIdentity)
+                continue;
+            const ConstObjectPtr filter = filters->dictionary.Get(name->value);
+            if (!filter)
+                continue;
+            try {
+                if (const unsigned bits = CryptFilterBits(*filter))
+                    return std::uint8_t(bits);
+            } catch (const Error&) {
+                // Reported when the filter is used; here only the default is sought.
+            }
+        }
+    return 128;
+}
+
+ObjectPtr MakeName(const char* name) { return std::make_shared<Object>(Std::String(name), true); }
+ObjectPtr MakeInteger(long long value) { return std::make_shared<Object>(value); }
+
+} // namespace
+
+StandardSecurityHandler::StandardSecurityHandler(const Std::String& userPassword, const Std::String& ownerPassword,
+                                                 std::uint32_t permissions, bool encryptStrings,
+                                                 bool encryptStreams, bool encryptEmbeddedFiles, KeyLength keyLength)
+{
+    if (!userPassword.empty())
+        CheckPassword(userPassword, CORVANTA_HERE);
+    if (userPassword.empty() && ownerPassword.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    CheckPassword(ownerPassword, CORVANTA_HERE);
+    if (permissions & 3u)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, std::int64_t(permissions));
+    if ((permissions & kRequiredPermissionBits) != kRequiredPermissionBits)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, std::int64_t(permissions));
+    if (!encryptStrings && !encryptStreams && !encryptEmbeddedFiles)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+
+    this->userPassword = Bytes(userPassword);
+    // Without an owner password the user password serves as both, as the
+    // standard's algorithm for /O does.
+    this->ownerPassword = ownerPassword.empty() ? this->userPassword : Bytes(ownerPassword);
+    this->password = this->ownerPassword;
+    this->permissions = permissions;
+    this->encryptStrings = encryptStrings;
+    this->encryptStreams = encryptStreams;
+    this->encryptEmbeddedFiles = encryptEmbeddedFiles;
+    this->keyLength = keyLength;
+}
+
+StandardSecurityHandler::StandardSecurityHandler(const Std::String& password)
+{
+    CheckPassword(password, CORVANTA_HERE);
+    this->password = Bytes(password);
+}
+
+void StandardSecurityHandler::OnDocumentCreate(Object& encryptDictionary, PDFVersion version, const Std::String& id0,
+                                               const Std::String& /*id1*/)
+{
+    if (ownerPassword.empty())
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    if (encryptStreams != encryptEmbeddedFiles)
+        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    const bool partial = !encryptStrings || !encryptStreams;
+
+    std::uint8_t revision, cryptVersion;
+    if (version >= PDF_VERSION_1_4) {
+        if (keyLength == KeyLengthDefault)
+            keyLength = KeyLength40;
+        else if (keyLength == KeyLengthMaximum)
+            keyLength = KeyLength128;
+        if (keyLength >= KeyLength40 && keyLength <= KeyLength128)
+            keyBits = std::uint8_t(40 + 8 * (keyLength - 1));
+        revision = partial ? 4 : 3;
+        cryptVersion = partial ? 4 : 2;
+        if (partial) {
+            // Partial encryption goes through the AESV2 crypt filter, whose
+            // key is always 128 bits; a shorter file key could never be used
+            // with it.
+            keyLength = KeyLength128;
+            keyBits = 128;
+        }
+    } else {
+        if (keyLength != KeyLengthDefault && keyLength != KeyLength40 && keyLength != KeyLengthMaximum)
+            throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, std::int64_t(keyLength));
+        keyLength = KeyLength40;
+        keyBits = 40;
+        revision = 2;
+        cryptVersion = 1;
+    }
+
+    const EncryptionData fileId = Bytes(id0);
+    const EncryptionData O = Encrypt_Algorithm_3_3(ownerPassword, userPassword, keyBits, revision);
+    const EncryptionData U =
+        revision == 2 ? Encrypt_Algorithm_3_4(userPassword, fileId, keyBits, revision, O, permissions, true)
+                      : Encrypt_Algorithm_3_5(userPassword, fileId, keyBits, revision, O, permissions, true);
+    EncryptionData key = Encrypt_Algorithm_3_2(userPassword, fileId, keyBits, revision, O, permissions, true);
+
+    encryptDictionary.MakeDictionary();
+    Dictionary& d = encryptDictionary.dictionary;
+    d.Set("Filter", MakeName(kStandard));
+    d.Set("V", MakeInteger(cryptVersion));
+    if (cryptVersion == 2 || cryptVersion == 4)
+        d.Set("Length", MakeInteger(keyBits));
+    if (partial) {
+        auto stdCF = std::make_shared<Object>();
+        stdCF->MakeDictionary();
+        stdCF->dictionary.Set("Length", MakeInteger(16));
+        stdCF->dictionary.Set("CFM", MakeName("AESV2"));
+        stdCF->dictionary.Set("AuthEvent", MakeName("DocOpen"));
+        auto filters = std::make_shared<Object>();
+        filters->MakeDictionary();
+        filters->dictionary.Set(kStdCF, stdCF);
+        d.Set("CF", filters);
+        d.Set("StrF", MakeName(encryptStrings ? kStdCF : kIdentity));
+        d.Set("StmF", MakeName(encryptStreams ? kStdCF : kIdentity));
+        d.Set("EFF", MakeName(encryptEmbeddedFiles ? kStdCF : kIdentity));
+    }
+    d.Set("R", MakeInteger(revision));
+    d.Set("O", std::make_shared<Object>(Text(O), false));
+    d.Set("U", std::make_shared<Object>(Text(U), false));
+    d.Set("P", MakeInteger(std::int32_t(permissions)));
+    if (version >= PDF_VERSION_1_5 && cryptVersion == 4)
+        d.Set("EncryptMetadata", std::make_shared<Object>(true));
+
+    encryptionKey.swap(key);
+    encryptMetadata = true;
+    permissions = kAllPermissions; // the creator holds every right
+}
+
+void StandardSecurityHandler::OnDocumentOpen(const Object& encryptDictionary, PDFVersion version,
+                                             const Std::String& id0, const Std::String& /*id1*/,
+                                             std::uint8_t cryptVersion)
+{
+    if (encryptDictionary.type != OBJ_DICTIONARY)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    const Dictionary& d = encryptDictionary.dictionary;
+
+    const ConstObjectPtr filter = d.Get("Filter");
+    if (!filter)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    if (!IsName(filter) || filter->value.empty())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    if (version >= PDF_VERSION_1_3) {
+        const ConstObjectPtr subFilter = d.Get("SubFilter");
+        if (subFilter && !IsName(subFilter))
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    }
+    const bool standard = filter->value == kStandard;
+
+    std::int64_t R = 0;
+    const bool haveR = ReadInteger(d.Get("R"), R);
+    // AES-256 (revisions 5 and 6, /V 5) is a method this handler does not
+    // have, not a damaged file: say so before its other values (48-byte /O
+    // and /U, /Length 256) are taken for damage.
+    const bool aes256 = haveR && (R == 5 || R == 6);
+    if (standard && (aes256 || cryptVersion >= 5))
+        throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, aes256 ? R : std::int64_t(cryptVersion));
+
+    std::uint8_t bits = 0; // 0: no /Length
+    if (const ConstObjectPtr length = d.Get("Length")) {
+        std::int64_t value = 0;
+        if (!ReadInteger(length, value))
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        if (value < 40 || value > 128 || value % 8 != 0)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value);
+        bits = std::uint8_t(value);
+    }
+
+    if (!standard)
+        throw Error(ERR_PDF_INCOMPATIBLE_SEC_HANDLER, CORVANTA_HERE);
+
+    if (!haveR || R < 2 || R > 4)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, R);
+
+    // /O and /U are required by this handler and are exactly 32 bytes.
+    EncryptionData values[2];
+    const char* const valueKeys[2] = {"O", "U"};
+    for (int k = 0; k < 2; ++k) {
+        const ConstObjectPtr value = d.Get(valueKeys[k]);
+        if (!value || value->type != OBJ_STRING || value->value.size() != 32)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value ? std::int64_t(value->value.size()) : -1);
+        values[k] = Bytes(value->value);
+    }
+
+    if (const ConstObjectPtr p = d.Get("P")) {
+        std::int64_t value = 0;
+        if (!ReadInteger(p, value))
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        permissions = std::uint32_t(std::uint64_t(value));
+    }
+
+    // /EncryptMetadata enters the key of revision 4. Files with an older
+    // header version but revision 4 exist, so a boolean is honoured whatever
+    // the version; only from PDF 1.5 on is another kind refused.
+    bool metadata = true;
+    if (const ConstObjectPtr m = d.Get("EncryptMetadata")) {
+        if (m->type == OBJ_BOOLEAN)
+            metadata = m->ToBoolean();
+        else if (version >= PDF_VERSION_1_5)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    }
+
+    const unsigned V = cryptVersion;
+    const bool paired = (R == 2 && V <= 1) || (R == 3 && V >= 1 && V <= 3) || (R == 4 && V == 4);
+    if (!paired)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, R * 1000000 + V);
+
+    // Key length: /V 0 and 1 are 40-bit RC4 whatever /Length says; /V 4 without
+    // /Length takes its crypt filter's length; otherwise /Length, 40 by default.
+    if (V <= 1)
+        keyBits = 40;
+    else if (bits)
+        keyBits = bits;
+    else
+        keyBits = V == 4 ? DefaultFilterBits(d) : 40;
+    keyLength = KeyLength(keyBits / 8 - 4);
+    encryptMetadata = metadata;
+
+    const EncryptionData fileId = Bytes(id0);
+    const std::uint8_t revision = std::uint8_t(R);
+    if (Encrypt_Algorithm_3_6(password, fileId, keyBits, revision, values[0], values[1], permissions, metadata,
+                              encryptionKey))
+        return;
+    if (Encrypt_Algorithm_3_7(password, fileId, keyBits, revision, values[0], values[1], permissions, metadata,
+                              encryptionKey)) {
+        permissions = kAllPermissions;
+        return;
+    }
+    throw Error(ERR_PDF_WRONG_PASSWORD, CORVANTA_HERE);
+}
+
+void StandardSecurityHandler::GetEncryptionKey(EncryptionData& key) const
+{
+    key = encryptionKey;
+}
+
+void StandardSecurityHandler::GetEncryptionKey(const Object& cryptFilter, EncryptionData& key) const
+{
+    unsigned bits = CryptFilterBits(cryptFilter);
+    if (!bits)
+        bits = keyBits;
+    // Every crypt filter uses the file key.
+    if (bits != keyBits)
+        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE, bits);
+    key = encryptionKey;
+}
+
+void StandardSecurityHandler::Decrypt(const Object& /*cryptFilter*/, Object& /*object*/,
+                                      ObjectNumber /*objectNumber*/, GenerationNumber /*generation*/)
+{
+    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+}
+
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,61 @@
+#pragma once
+// The password-based standard security handler ("Standard" filter),
+// revisions 2 to 4: RC4 with 40- to 128-bit keys, and AES-128 (AESV2) crypt
+// filters for revision 4.
+
+#include "DOD/COS/Crypt/SecurityHandler.h"
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+
+class StandardSecurityHandler : public SecurityHandler {
+public:
+    // Permission bits that must be set in every value (bits 7, 8, 13 to 32)
+    // and the value granting everything.
+    static constexpr std::uint32_t kRequiredPermissionBits = 0xFFFFF0C0u;
+    static constexpr std::uint32_t kAllPermissions = 0xFFFFFFFCu;
+
+    // A handler for creating a file. Passwords are at most 32 bytes of 0x20 to
+    // 0x7E or 0xA0 to 0xFF; at least one must be given. An empty owner
+    // password stands for the user password. Permissions must have bits 1 and
+    // 2 clear and bits 7, 8 and 13 to 32 set; at least one of the three flags
+    // must be true. Throws ERR_WRONG_PARAM otherwise.
+    StandardSecurityHandler(const Std::String& userPassword, const Std::String& ownerPassword,
+                            std::uint32_t permissions, bool encryptStrings, bool encryptStreams,
+                            bool encryptEmbeddedFiles, KeyLength keyLength);
+    // A handler for opening a file with `password` (tried as the user and then
+    // as the owner password; may be empty).
+    explicit StandardSecurityHandler(const Std::String& password);
+
+    void OnDocumentCreate(Object& encryptDictionary, PDFVersion version, const Std::String& id0,
+                          const Std::String& id1) override;
+    void OnDocumentOpen(const Object& encryptDictionary, PDFVersion version, const Std::String& id0,
+                        const Std::String& id1, std::uint8_t cryptVersion) override;
+    void GetEncryptionKey(EncryptionData& key) const override;
+    void GetEncryptionKey(const Object& cryptFilter, EncryptionData& key) const override;
+    // The standard handler has no method of its own: always ERR_PDF_STRUCTURE.
+    void Decrypt(const Object& cryptFilter, Object& object, ObjectNumber objectNumber,
+                 GenerationNumber generation) override;
+    bool GetEncryptMetadata() const override { return encryptMetadata; }
+
+    std::uint32_t GetPermissions() const { return permissions; }
+    KeyLength GetKeyLength() const { return keyLength; }
+
+private:
+    EncryptionData password;
+    EncryptionData userPassword;
+    EncryptionData ownerPassword;
+    bool encryptStrings = false;
+    bool encryptStreams = false;
+    bool encryptEmbeddedFiles = false;
+    std::uint8_t keyBits = 40;
+    KeyLength keyLength = KeyLength40;
+    EncryptionData encryptionKey;
+    std::uint32_t permissions = 0;
+    bool encryptMetadata = true;
+};
+
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta
