@@ -234,6 +234,13 @@ ReadStatus ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::st
     ReadStatus status = ReadStatus::Ok;
     try {
         off_t size = 0;
+        struct stat st;
+        if (::fstat(::fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+            // A folder opens for reading on Linux, with a meaningless size.
+            std::fclose(file);
+            err = EISDIR;
+            return ReadStatus::OpenFailed;
+        }
         if (::fseeko(file, 0, SEEK_END) != 0 || (size = ::ftello(file)) < 0) {
             status = ReadStatus::SeekFailed;
         } else if (size == 0) {
@@ -274,7 +281,11 @@ WriteStatus WriteWholeFile(const std::string& path, const std::string& content, 
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             err = errno;
-            return err == EEXIST ? WriteStatus::Exists : WriteStatus::OpenFailed;
+            // A folder named with a trailing "/" fails with EISDIR, not EEXIST.
+            int queryErr = 0;
+            if (err == EEXIST || QueryPath(path, queryErr) != PathKind::Missing)
+                return WriteStatus::Exists;
+            return WriteStatus::OpenFailed;
         }
         file = ::fdopen(fd, "wb");
         if (!file) {

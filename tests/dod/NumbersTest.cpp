@@ -190,6 +190,24 @@ TEST(StdLocale, ParseBeforeStartUpIsNotInitialized)
     EXPECT_THROW(DOD::Util::ReleaseStdLocale(), DOD::Error);
 }
 
+TEST(StdLocale, CountedHandleLivesFromFirstAcquireToLastRelease)
+{
+    DOD::Util::CountedCLocale locale;
+    EXPECT_EQ(locale.Get(), nullptr);
+    EXPECT_FALSE(locale.Release());
+    EXPECT_EQ(locale.Acquire(), 0);
+    const locale_t handle = locale.Get();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(locale.Acquire(), 0);
+    EXPECT_TRUE(locale.Release());
+    EXPECT_EQ(locale.Get(), handle);
+    EXPECT_TRUE(locale.IsAcquired());
+    EXPECT_TRUE(locale.Release());
+    EXPECT_EQ(locale.Get(), nullptr);
+    EXPECT_FALSE(locale.IsAcquired());
+    EXPECT_FALSE(locale.Release());
+}
+
 TEST(StdLocale, StreamSwitchWritesPointAndKeepsSettings)
 {
     std::ostringstream out;
