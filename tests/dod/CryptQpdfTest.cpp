@@ -1,11 +1,15 @@
 // Cross-checks the key and password algorithms and the per-object cipher
 // against files that qpdf, an independent writer, encrypts.
 
-// Error.h first: it names Util::BasicError, which a DOD::Util declared
-// earlier would hide.
-#include "DOD/Util/Error.h"
+#include "ObjectTestEnv.h"
 
 #include "DOD/COS/Crypt/EncryptionAlgorithms.h"
+#include "DOD/COS/Crypt/Random.h"
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/COS/Object.h"
+#include "DOD/COS/ReaderWriter.h"
+#include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/IO/StringBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 // holding a title; `encrypt` (the encryption dictionary's text) and `id`
 // are added to the trailer when given.
 std::string MakePdf(const std::string& content, const std::string& title, const std::string& encrypt = "",
-                    const std::string& id = "")
+                    const std::string& id = "", const std::string& version = "1.6")
 {
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -97,7 +101,7 @@ std::string MakePdf(const std::string& content, const std::string& title, const 
     };
     if (!encrypt.empty())
         objects.push_back(encrypt);
-    std::string pdf = "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n";
+    std::string pdf = "%PDF-" + version + "\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
     for (std::size_t k = 0; k < objects.size(); ++k) {
         offsets.push_back(pdf.size());
@@ -202,7 +206,7 @@ Encrypted Parse(const std::string& pdf)
     return e;
 }
 
-class CryptQpdf : public ::testing::Test {
+class CryptQpdf : public CorvantaTest::StdLocaleTest {
 protected:
     void SetUp() override
     {
@@ -293,5 +297,157 @@ TEST_F(CryptQpdf, AlgorithmsAgreeWithQpdfOnKeysValuesAndData)
         Encrypt_Algorithm_3_1(title, e.titleNum, 0, qpdfKey, cipher, true);
         EXPECT_EQ(stream, kContent);
         EXPECT_EQ(title, kTitle);
+    }
+}
+
+namespace {
+
+// The encryption dictionary of a file, read with our own syntax reader.
+ObjectPtr ReadEncryptDictionary(const std::string& pdf)
+{
+    const std::size_t at = pdf.find("/Filter /Standard");
+    const std::size_t start = pdf.rfind(" obj", at) + 4;
+    auto stream = std::make_shared<IO::ConstStringBuffer>(pdf);
+    ReaderWriter reader(stream, nullptr, PDF_VERSION_1_7, false);
+    reader.SetReadPos(std::int64_t(start));
+    return reader.ReadObject(false, false);
+}
+
+std::string Serialize(const Object& object)
+{
+    std::string text;
+    ReaderWriter writer(std::make_shared<IO::StringBuffer>(text), nullptr, PDF_VERSION_1_7, false);
+    writer.WriteObject(object);
+    return text;
+}
+
+} // namespace
+
+TEST_F(CryptQpdf, HandlerOpensQpdfFilesWithUserAndOwnerPassword)
+{
+    for (const QpdfCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir + "out.pdf";
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--object-streams=disable",
+                                         "--stream-data=preserve", "--encrypt", c.user, "ownerpw", c.bits};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"--", dir + "in.pdf", file});
+        std::string out;
+        ASSERT_EQ(RunProgram(args, out), 0);
+        ASSERT_EQ(RunProgram({"qpdf", "--show-encryption-key", "--show-encryption",
+                              std::string("--password=") + c.user, file},
+                             out),
+                  0);
+        const EncryptionData qpdfKey = Data(FromHex(After(out, "Encryption key = ", kHexDigits)));
+        const std::uint32_t P = std::uint32_t(std::stoll(After(out, "P = ", kNumber)));
+
+        const std::string pdf = ReadFile(file);
+        const Encrypted e = Parse(pdf);
+        const ObjectPtr encrypt = ReadEncryptDictionary(pdf);
+        ASSERT_EQ(encrypt->type, OBJ_DICTIONARY);
+        const std::uint8_t V = std::uint8_t(encrypt->dictionary.Get("V")->ToInt());
+        const std::string id0 = Text(e.id);
+
+        StandardSecurityHandler user(c.user);
+        user.OnDocumentOpen(*encrypt, PDF_VERSION_1_6, id0, id0, V);
+        EXPECT_EQ(user.GetPermissions(), P);
+        EXPECT_EQ(user.GetEncryptMetadata(), e.metadata);
+        EncryptionData key;
+        if (V == 4) {
+            const ConstObjectPtr stdCF = encrypt->dictionary.Get("CF")->dictionary.Get("StdCF");
+            user.GetEncryptionKey(*stdCF, key);
+        } else {
+            user.GetEncryptionKey(key);
+        }
+        EXPECT_EQ(ToHex(Text(key)), ToHex(Text(qpdfKey)));
+
+        StandardSecurityHandler owner("ownerpw");
+        owner.OnDocumentOpen(*encrypt, PDF_VERSION_1_6, id0, id0, V);
+        EXPECT_EQ(owner.GetPermissions(), StandardSecurityHandler::kAllPermissions);
+        owner.GetEncryptionKey(key);
+        EXPECT_EQ(ToHex(Text(key)), ToHex(Text(qpdfKey)));
+
+        StandardSecurityHandler wrong("wrong");
+        CorvantaTest::ExpectDODError([&] { wrong.OnDocumentOpen(*encrypt, PDF_VERSION_1_6, id0, id0, V); },
+                                     ERR_PDF_WRONG_PASSWORD);
+    }
+}
+
+TEST_F(CryptQpdf, QpdfOpensFilesEncryptedWithTheHandler)
+{
+    struct Case {
+        const char* name;
+        PDFVersion version;
+        const char* header;
+        SecurityHandler::KeyLength length;
+        bool strings, streams;
+        const char* user;
+    };
+    const Case cases[] = {
+        {"PDF 1.3, 40-bit RC4", PDF_VERSION_1_3, "1.3", SecurityHandler::KeyLengthMaximum, true, true, "userpw"},
+        {"PDF 1.4, 128-bit RC4", PDF_VERSION_1_4, "1.4", SecurityHandler::KeyLengthMaximum, true, true, "userpw"},
+        {"PDF 1.4, 56-bit RC4", PDF_VERSION_1_4, "1.4", SecurityHandler::KeyLength56, true, true, "userpw"},
+        {"PDF 1.4, no user password", PDF_VERSION_1_4, "1.4", SecurityHandler::KeyLength128, true, true, ""},
+        {"PDF 1.6, AES streams, strings in clear", PDF_VERSION_1_6, "1.6", SecurityHandler::KeyLengthMaximum, false,
+         true, "userpw"},
+        {"PDF 1.6, AES strings, streams in clear", PDF_VERSION_1_6, "1.6", SecurityHandler::KeyLengthMaximum, true,
+         false, "userpw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint8_t idBytes[16];
+        GetRandomBytes(idBytes, sizeof idBytes);
+        const std::string id0(reinterpret_cast<const char*>(idBytes), sizeof idBytes);
+
+        StandardSecurityHandler handler(c.user, "ownerpw", 0xFFFFF0C0u | 4 | 16, c.strings, c.streams, c.streams,
+                                        c.length);
+        Object encrypt;
+        encrypt.MakeDictionary();
+        handler.OnDocumentCreate(encrypt, c.version, id0, id0);
+        const bool filters = encrypt.dictionary.Get("V")->ToInt() == 4;
+
+        // Each string and stream with the method its crypt filter names.
+        auto seal = [&](Std::String data, ObjectNumber n, const char* defaultKey) {
+            EncryptionData key;
+            CipherType cipher = CipherRC4;
+            if (filters) {
+                const std::string name = encrypt.dictionary.Get(defaultKey)->value;
+                if (name == "Identity")
+                    return data;
+                handler.GetEncryptionKey(*encrypt.dictionary.Get("CF")->dictionary.Get(name), key);
+                cipher = CipherAES;
+            } else {
+                handler.GetEncryptionKey(key);
+            }
+            Encrypt_Algorithm_3_1(data, n, 0, key, cipher, false);
+            return data;
+        };
+        const Object title(seal(kTitle, 5, "StrF"), false);
+        const std::string pdf = MakePdf(seal(kContent, 4, "StmF"), Serialize(title), Serialize(encrypt),
+                                        "<" + ToHex(id0) + ">", c.header);
+        const std::string file = dir + "ours.pdf";
+        WriteFile(file, pdf);
+
+        // qpdf decrypts with the user password, without a warning.
+        std::string out;
+        EXPECT_EQ(RunProgram({"qpdf", std::string("--password=") + c.user, "--decrypt", "--object-streams=disable",
+                              "--stream-data=uncompress", file, dir + "plain.pdf"},
+                             out),
+                  0);
+        const std::string plain = ReadFile(dir + "plain.pdf");
+        EXPECT_NE(plain.find(kContent), std::string::npos);
+        EXPECT_NE(plain.find("(" + kTitle + ")"), std::string::npos);
+
+        // It recognises the owner password and computes our key.
+        ASSERT_EQ(RunProgram({"qpdf", "--password=ownerpw", "--show-encryption", "--show-encryption-key", file}, out),
+                  0);
+        EXPECT_NE(out.find("Supplied password is owner password"), std::string::npos) << out;
+        EncryptionData key;
+        handler.GetEncryptionKey(key);
+        EXPECT_EQ(After(out, "Encryption key = ", kHexDigits), ToHex(Text(key)));
+
+        if (*c.user) {
+            EXPECT_NE(RunProgram({"qpdf", "--password=wrong", "--check", file}, out), 0);
+        }
     }
 }
