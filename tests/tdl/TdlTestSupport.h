@@ -94,6 +94,12 @@ inline bool PinnedFontsAvailable()
 // Points the layer's font index at a folder holding links to the pinned
 // files (in two subfolders, to exercise the recursive walk). Once per
 // process; false when the fonts are not installed.
+inline const TempDir& PinnedFolder()
+{
+    static TempDir folder;
+    return folder;
+}
+
 inline bool PinFonts()
 {
     static bool pinned = false;
@@ -101,7 +107,7 @@ inline bool PinFonts()
     if (!available)
         return false;
     if (!pinned) {
-        static TempDir folder;
+        const TempDir& folder = PinnedFolder();
         std::filesystem::create_directories(folder.Path() / "a");
         std::filesystem::create_directories(folder.Path() / "b" / "c");
         int i = 0;
