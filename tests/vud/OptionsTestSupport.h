@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <locale>
 #include <random>
 #include <sstream>
@@ -173,7 +174,7 @@ public:
     {
         double v;
         std::uniform_int_distribution<int> pick(0, 3);
-        const double lo = std::max(min, -1e300), hi = std::min(max, 1e300);
+        const double lo = min, hi = max;
         switch (pick(m_Rng)) {
         case 0:
             v = lo;
@@ -182,9 +183,16 @@ public:
             v = hi;
             break;
         default: {
-            // Spread over magnitudes, not only over the largest ones.
-            const double span = std::min(hi - lo, std::pow(10.0, std::uniform_int_distribution<int>(-3, 8)(m_Rng)));
-            v = lo + std::uniform_real_distribution<double>(0, span)(m_Rng);
+            // Spread over the magnitudes the range holds, the largest
+            // finite ones included.
+            double span = hi - lo;
+            if (!std::isfinite(span))
+                span = std::numeric_limits<double>::max();
+            const int top = int(std::floor(std::log10(span)));
+            const int exponent = std::uniform_int_distribution<int>(std::min(-7, top), top)(m_Rng);
+            const double magnitude =
+                std::min(span, std::uniform_real_distribution<double>(1, 9.99)(m_Rng) * std::pow(10.0, exponent));
+            v = Flag() ? lo + magnitude : hi - magnitude;
             break;
         }
         }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace Corvanta;
 using VUD::Options;
@@ -306,4 +307,23 @@ TEST(OptionsXML, UserLocaleOfTheTestsWritesADecimalComma)
     char text[16];
     std::snprintf(text, sizeof text, "%g", 2.5);
     EXPECT_STREQ(text, "2,5");
+}
+
+// The largest doubles are written with six digits too and read back finite.
+TEST(OptionsXML, LargestDoublesStayFiniteInBothTextForms)
+{
+    Options o;
+    o.SetDX1Basic(std::numeric_limits<double>::max());
+    o.SetTransitionY(std::numeric_limits<double>::lowest());
+    Options back;
+    ASSERT_NO_THROW(LoadText(back, SaveText(o, false)));
+    EXPECT_EQ(back.GetDX1Basic(), 1.79769e308);
+    EXPECT_EQ(back.GetTransitionY(), -1.79769e308);
+
+    std::vector<std::wstring> names, values;
+    std::vector<bool> enabled, isDefault;
+    o.Save(names, values, enabled, isDefault, false);
+    Options fromPairs;
+    ASSERT_NO_THROW(fromPairs.Load(names, values));
+    EXPECT_TRUE(fromPairs == back) << OptionsTest::FirstDifference(fromPairs, back);
 }
