@@ -49,8 +49,7 @@ int OpenFile(const Util::U8String& path, bool create, bool readOnly, int64& leng
 
 } // namespace
 
-File::File(const Util::U8String& path, bool create, bool readOnly)
-    : FileStream(readOnly && !create, true), m_path(path)
+File::File(const Util::U8String& path, bool create, bool readOnly) : FileStream(readOnly && !create, true), m_path(path)
 {
     int64 length = 0;
     const int fd = OpenFile(path, create, readOnly, length);

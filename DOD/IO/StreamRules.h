@@ -87,9 +87,8 @@ inline void MemGetChars(const char* data, int64 length, int64 pos, std::size_t n
 inline int64 MemFindString(const char* data, int64 length, const Std::String& pattern, int64 from, int64 to,
                            InputStream::Direction direction)
 {
-    return FindPattern(pattern, from, to, direction, length, [&](int64 at) {
-        return std::memcmp(data + at, pattern.data(), pattern.size()) == 0;
-    });
+    return FindPattern(pattern, from, to, direction, length,
+                       [&](int64 at) { return std::memcmp(data + at, pattern.data(), pattern.size()) == 0; });
 }
 
 } // namespace Detail

@@ -33,8 +33,7 @@ struct TempFSFailure {
 };
 
 // Each library's codes for the faults above, in the order of TempFSFault.
-template <typename CodeT>
-struct TempFSCodes {
+template <typename CodeT> struct TempFSCodes {
     CodeT notInitialized, wrongParam, noSystemTempDir, noUserEntry, dirCreate, nameTest, noFreeName, fileCreate;
 };
 
@@ -46,14 +45,30 @@ template <typename ErrorT, typename CodeT>
 {
     CodeT code = codes.notInitialized;
     switch (failure.fault) {
-    case TempFSFault::NotInitialized: code = codes.notInitialized; break;
-    case TempFSFault::WrongParam: code = codes.wrongParam; break;
-    case TempFSFault::NoSystemTempDir: code = codes.noSystemTempDir; break;
-    case TempFSFault::NoUserEntry: code = codes.noUserEntry; break;
-    case TempFSFault::DirCreate: code = codes.dirCreate; break;
-    case TempFSFault::NameTest: code = codes.nameTest; break;
-    case TempFSFault::NoFreeName: code = codes.noFreeName; break;
-    case TempFSFault::FileCreate: code = codes.fileCreate; break;
+    case TempFSFault::NotInitialized:
+        code = codes.notInitialized;
+        break;
+    case TempFSFault::WrongParam:
+        code = codes.wrongParam;
+        break;
+    case TempFSFault::NoSystemTempDir:
+        code = codes.noSystemTempDir;
+        break;
+    case TempFSFault::NoUserEntry:
+        code = codes.noUserEntry;
+        break;
+    case TempFSFault::DirCreate:
+        code = codes.dirCreate;
+        break;
+    case TempFSFault::NameTest:
+        code = codes.nameTest;
+        break;
+    case TempFSFault::NoFreeName:
+        code = codes.noFreeName;
+        break;
+    case TempFSFault::FileCreate:
+        code = codes.fileCreate;
+        break;
     }
     throw ErrorT(code, function, line, failure.sec, failure.description);
 }
@@ -63,7 +78,7 @@ struct TempFSTraits {
     const char* folderWord; // "DOD", "PCR", "VUD"
     unsigned major;         // version folder, major.minor
     unsigned minor;
-    const char* namePrefix; // "dod", "pcr", "vud"
+    const char* namePrefix;  // "dod", "pcr", "vud"
     bool fixedCounterDigits; // 8 hexadecimal digits with leading zeros, else as many as needed
 };
 

@@ -38,8 +38,8 @@ DOD::Util::TempFS s_TempFS({"PCR", 3, 0, "pcr", false});
 std::wstring s_ModuleDirPath;
 
 const DOD::Util::TempFSCodes<ErrorCode> kCodes = {
-    ERR_NOT_INITIALIZED, ERR_WRONG_PARAM, ERR_UNKNOWN,           ERR_UNKNOWN,
-    ERR_DIR_CREATE,      ERR_FILE_IO,     ERR_NOT_ENOUGH_RESOURCES, ERR_FILE_CREATE,
+    ERR_NOT_INITIALIZED, ERR_WRONG_PARAM,          ERR_UNKNOWN,     ERR_UNKNOWN, ERR_DIR_CREATE,
+    ERR_FILE_IO,         ERR_NOT_ENOUGH_RESOURCES, ERR_FILE_CREATE,
 };
 
 [[noreturn]] void Raise(const DOD::Util::TempFSFailure& failure, const char* function, unsigned line)

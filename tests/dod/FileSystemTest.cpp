@@ -1,8 +1,8 @@
 // The temporary file systems' shared logic and the PDF library's own.
 
+#include "DOD/Util/FileSystem.h"
 #include "DOD/COS/ObjectLayer.h"
 #include "DOD/Util/Error.h"
-#include "DOD/Util/FileSystem.h"
 #include "DOD/Util/TempFS.h"
 #include "platform/System/Process.h"
 
@@ -16,8 +16,8 @@
 
 using namespace Corvanta;
 using DOD::Util::TempFS;
-using DOD::Util::TempFSFault;
 using DOD::Util::TempFSFailure;
+using DOD::Util::TempFSFault;
 using TestSupport::ScratchDir;
 
 namespace {

@@ -1,0 +1,99 @@
+// The PDF-creation engine's temporary file system: one process-wide life,
+// from start-up to shut-down.
+
+#include "pdfcreator/Util/FileSystem.h"
+#include "DOD/Util/StringConv.h"
+#include "pdfcreator/Error.h"
+#include "platform/System/Process.h"
+
+#include "platform/ScratchDir.h"
+#include "vud/ExpectEngineError.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace Corvanta;
+using TestSupport::ScratchDir;
+
+namespace {
+
+std::string Pid()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(::getpid()));
+    return text;
+}
+
+std::string U8(const std::wstring& text)
+{
+    return DOD::Util::ToU8(text);
+}
+
+bool Initialised()
+{
+    try {
+        PCR::GetTempDirPath();
+        return true;
+    } catch (const PCR::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TEST(PCRFileSystem, StartUpNamesAndShutDown)
+{
+    if (Initialised())
+        GTEST_SKIP() << "the engine's file system was started elsewhere in this process";
+    EXPECT_ENGINE_ERROR(PCR::Error, PCR::GetTempFilePath(L"a", L"b"), PCR::ERR_NOT_INITIALIZED);
+    EXPECT_ENGINE_ERROR(PCR::Error, PCR::GetModuleDirPath(), PCR::ERR_NOT_INITIALIZED);
+
+    ScratchDir scratch;
+    TestSupport::ScopedEnv env("TMPDIR", scratch.Path());
+    PCR::InitFileSystem(L"");
+    std::string user;
+    ASSERT_EQ(Platform::GetEffectiveUserName(user), 0);
+    const std::string folder = scratch / ("Corvanta Software (" + user + ")/PCR/3.0/");
+    ASSERT_EQ(U8(PCR::GetTempDirPath()), folder);
+    EXPECT_EQ(TestSupport::Mode(folder), 0700);
+    EXPECT_ENGINE_ERROR(PCR::Error, PCR::InitFileSystem(L""), PCR::ERR_INCONSISTENCY);
+
+    std::string programDir;
+    ASSERT_EQ(Platform::GetProgramDirPath(programDir), 0);
+    EXPECT_EQ(U8(PCR::GetModuleDirPath()), programDir);
+
+    // Names: "pcr", process id, "_", prefix, counter without leading zeros.
+    const std::string first = U8(PCR::GetTempFilePath(L"img", L"png"));
+    const std::string second = U8(PCR::GetTempFilePath(L"img", L"png"));
+    EXPECT_NE(first, second);
+    const std::string stem = folder + "pcr" + Pid() + "_img";
+    ASSERT_EQ(first.compare(0, stem.size(), stem), 0) << first;
+    const std::string counter = first.substr(stem.size(), first.size() - stem.size() - 4);
+    EXPECT_EQ(first.substr(first.size() - 4), ".png");
+    EXPECT_FALSE(counter.empty());
+    EXPECT_EQ(counter.find_first_not_of("0123456789abcdef"), std::string::npos) << counter;
+    EXPECT_TRUE(counter == "0" || counter[0] != '0') << counter;
+    EXPECT_ENGINE_ERROR(PCR::Error, PCR::GetTempFilePath(L"a/b", L""), PCR::ERR_WRONG_PARAM);
+
+    int fd = -1;
+    const std::string own = U8(PCR::CreateTempFile(L"job", L"ps", fd));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::close(fd), 0);
+    EXPECT_EQ(TestSupport::Mode(own), 0600);
+    const std::string other = folder + "pcr00000001_job1.ps";
+    const std::string plain = folder + "keep.txt";
+    TestSupport::WriteFile(other, "x");
+    TestSupport::WriteFile(plain, "x");
+
+    // Shut-down removes this process's files only; the folder and the
+    // recorded paths stay, and the engine cannot be started again.
+    PCR::UnInitFileSystem();
+    EXPECT_FALSE(TestSupport::Exists(own));
+    EXPECT_TRUE(TestSupport::Exists(other));
+    EXPECT_TRUE(TestSupport::Exists(plain));
+    EXPECT_EQ(U8(PCR::GetTempDirPath()), folder);
+    EXPECT_EQ(U8(PCR::GetModuleDirPath()), programDir);
+    EXPECT_EQ(U8(PCR::GetTempFilePath(L"", L"")).compare(0, folder.size(), folder), 0);
+    EXPECT_ENGINE_ERROR(PCR::Error, PCR::InitFileSystem(L""), PCR::ERR_INCONSISTENCY);
+}
