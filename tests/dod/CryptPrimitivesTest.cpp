@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Corvanta::DOD;
@@ -360,4 +361,27 @@ TEST(CryptAES, UnsupportedLengthsLeaveTheObjectUnsetAndRefuseUse)
     aes.SetParameters(128, 128);
     aes.StartEncryption(key.data());
     EXPECT_THROW(aes.Encrypt(block.data(), block.data(), 1, static_cast<AES::BlockMode>(7)), Error);
+}
+
+TEST(CryptAES, ThreadsConstructingTheFirstObjectsTogetherGetCorrectTables)
+{
+    // Each test runs in its own process, so the tables are built here, by
+    // whichever of the threads comes first, while the others wait.
+    const Bytes key = FromHex("000102030405060708090a0b0c0d0e0f");
+    const Bytes plain = FromHex("00112233445566778899aabbccddeeff");
+    std::vector<std::string> results(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] {
+            AES aes;
+            aes.SetParameters(128, 128);
+            aes.StartEncryption(key.data());
+            Bytes out(16);
+            aes.EncryptBlock(plain.data(), out.data());
+            results[t] = ToHex(out);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::string& r : results)
+        EXPECT_EQ(r, "69c4e0d86a7b0430d8cdb78070b4c55a");
 }

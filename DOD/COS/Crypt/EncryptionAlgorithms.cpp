@@ -146,21 +146,33 @@ void DecryptAES(Std::String& data, const Digest& objectKey)
     AES aes;
     aes.SetParameters(128, 128);
     aes.StartDecryption(objectKey.bytes);
-    // The cipher chains from zero, so with the initialisation vector as the
-    // first block the first output block is meaningless and the rest is the
-    // plaintext. Work on a copy so that a failure leaves the data unchanged.
-    Std::String out(data);
-    aes.Decrypt(Bytes(out), Bytes(out), length / 16, AES::CBC);
+    std::uint8_t* const p = Bytes(data);
 
-    const std::uint8_t count = std::uint8_t(out[length - 1]);
+    // The padding is checked on the last block first, so that a failure
+    // leaves the data untouched without a copy of it.
+    std::uint8_t last[16];
+    aes.DecryptBlock(p + length - 16, last);
+    for (unsigned k = 0; k < 16; ++k)
+        last[k] ^= p[length - 32 + k];
+    const std::uint8_t count = last[15];
     if (count > 16)
         throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, count);
-    for (std::size_t k = 2; k <= count; ++k)
-        if (std::uint8_t(out[length - k]) != count)
+    for (unsigned k = 2; k <= count; ++k)
+        if (last[16 - k] != count)
             throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, count);
-    out.resize(length - count);
-    out.erase(0, 16);
-    data.swap(out);
+
+    // CBC with the first block as initialisation vector; each plaintext
+    // block moves one block to the front, over the ciphertext already used.
+    std::uint8_t previous[16], current[16], plain[16];
+    std::memcpy(previous, p, 16);
+    for (std::size_t at = 16; at < length; at += 16) {
+        std::memcpy(current, p + at, 16);
+        aes.DecryptBlock(current, plain);
+        for (unsigned k = 0; k < 16; ++k)
+            p[at - 16 + k] = std::uint8_t(plain[k] ^ previous[k]);
+        std::memcpy(previous, current, 16);
+    }
+    data.resize(length - 16 - count);
 }
 
 void EncryptAES(Std::String& data, const Digest& objectKey)
