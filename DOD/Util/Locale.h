@@ -63,22 +63,19 @@ void ImbueClassicLocale(std::basic_ios<wchar_t>& stream);
 
 // ASCII-only case operations: only "A" to "Z" change; every other unit
 // (bytes from 128 up included) is left as it is.
-template <typename CharT>
-constexpr CharT ToLowerASCII(CharT c)
+template <typename CharT> constexpr CharT ToLowerASCII(CharT c)
 {
     return (c >= CharT('A') && c <= CharT('Z')) ? CharT(c + ('a' - 'A')) : c;
 }
 
-template <typename CharT>
-std::basic_string<CharT> ToLowerASCII(std::basic_string<CharT> text)
+template <typename CharT> std::basic_string<CharT> ToLowerASCII(std::basic_string<CharT> text)
 {
     for (CharT& c : text)
         c = ToLowerASCII(c);
     return text;
 }
 
-template <typename CharT>
-bool EqualNoCaseASCII(const std::basic_string<CharT>& a, const std::basic_string<CharT>& b)
+template <typename CharT> bool EqualNoCaseASCII(const std::basic_string<CharT>& a, const std::basic_string<CharT>& b)
 {
     if (a.size() != b.size())
         return false;

@@ -74,8 +74,7 @@ bool ParseIntImpl(const std::basic_string<CharT>& text, locale_t loc, int base, 
     return static_cast<std::size_t>(end - begin) == text.size();
 }
 
-template <typename CharT>
-bool ParseDoubleImpl(const std::basic_string<CharT>& text, locale_t loc, double& value)
+template <typename CharT> bool ParseDoubleImpl(const std::basic_string<CharT>& text, locale_t loc, double& value)
 {
     value = 0;
     if (text.empty())

@@ -145,8 +145,8 @@ int CopyFileData(const std::string& source, const std::string& destination, bool
     // one is never touched. With it, a regular file (reached through links,
     // if any) is replaced by a complete copy written beside it and renamed
     // over it; a device or pipe is written to in place.
-    std::string replaced;    // the file the finished copy is renamed over
-    std::string created;     // a file this call made, removed again on failure
+    std::string replaced; // the file the finished copy is renamed over
+    std::string created;  // a file this call made, removed again on failure
     bool inPlace = false;
     int fd = -1;
     if (!overwrite) {

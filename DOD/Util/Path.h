@@ -74,8 +74,7 @@ WriteStatus WriteWholeFile(const std::string& path, const std::string& content, 
 
 // The engines' shared path and file operations on wide paths. An empty path
 // is refused with ERR_WRONG_PARAM everywhere.
-template <typename ErrorT>
-struct EnginePaths {
+template <typename ErrorT> struct EnginePaths {
     using Code = decltype(ErrorT::Entry::code);
 
     static std::string U8(const std::wstring& text)

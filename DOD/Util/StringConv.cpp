@@ -45,8 +45,7 @@ template <typename In, typename Out>
 ConversionResult Strict(const In** source, const In* sourceEnd, Out** target, Out* targetEnd);
 
 #define CORVANTA_STRICT_(In, Out, Fn)                                                                                  \
-    template <>                                                                                                        \
-    ConversionResult Strict<In, Out>(const In** s, const In* se, Out** t, Out* te)                                     \
+    template <> ConversionResult Strict<In, Out>(const In** s, const In* se, Out** t, Out* te)                         \
     {                                                                                                                  \
         return Fn(s, se, t, te, ConvStrict);                                                                           \
     }
@@ -63,8 +62,7 @@ CORVANTA_STRICT_(char, char16_t, ConvertUTF8toUTF16)
 #undef CORVANTA_STRICT_
 
 // The most target units one source unit can give.
-template <typename In, typename Out>
-constexpr std::size_t MaxUnitsPerUnit()
+template <typename In, typename Out> constexpr std::size_t MaxUnitsPerUnit()
 {
     if constexpr (sizeof(Out) == 1)
         return sizeof(In) == 2 ? 3 : 4; // one UTF-16 unit: 3 bytes; a pair: 4 bytes for 2 units

@@ -60,8 +60,7 @@ ConvStatus Transcode(const std::string& in, std::wstring& out);
 ConvStatus Transcode(const std::string& in, std::u32string& out);
 ConvStatus Transcode(const std::string& in, std::u16string& out);
 
-template <typename ErrorT>
-void CheckConversion(ConvStatus status, const char* function, unsigned line)
+template <typename ErrorT> void CheckConversion(ConvStatus status, const char* function, unsigned line)
 {
     using Code = decltype(ErrorT::Entry::code);
     if (status == ConvStatus::Ok)
@@ -69,8 +68,7 @@ void CheckConversion(ConvStatus status, const char* function, unsigned line)
     throw ErrorT(status == ConvStatus::Unencodable ? Code::ERR_WRONG_FORMAT : Code::ERR_WRONG_PARAM, function, line);
 }
 
-template <typename To, typename From>
-To CopyUnits(const From& text)
+template <typename To, typename From> To CopyUnits(const From& text)
 {
     return To(text.begin(), text.end());
 }
@@ -231,7 +229,7 @@ To CopyUnits(const From& text)
         U16ToU32(text, out);                                                                                           \
         return out;                                                                                                    \
     }                                                                                                                  \
-    /* True when the whole text is well-formed UTF-8; false for an empty text. */                                    \
+    /* True when the whole text is well-formed UTF-8; false for an empty text. */                                      \
     inline bool IsLegalU8String(const std::string& text)                                                               \
     {                                                                                                                  \
         return !text.empty() && ::Corvanta::DOD::Util::isLegalUTF8String(text.data(), text.data() + text.size());      \
@@ -240,7 +238,7 @@ To CopyUnits(const From& text)
 // The members that produce narrow text. REPLACE_PARAM is empty or a trailing
 // parameter declaration, REPLACE the replacement choice and REPLACE_ARG the
 // trailing argument that passes it on (empty when there is no parameter).
-#define CORVANTA_STRING_CONV_TO_NARROW(REPLACE_PARAM, REPLACE, REPLACE_ARG)                                                       \
+#define CORVANTA_STRING_CONV_TO_NARROW(REPLACE_PARAM, REPLACE, REPLACE_ARG)                                            \
     inline void WStrToStr(const std::wstring& text, std::string& out REPLACE_PARAM)                                    \
     {                                                                                                                  \
         CORVANTA_CONV_CHECK_(::Corvanta::DOD::Util::Detail::WideToNarrow(text, out, REPLACE));                         \
@@ -254,37 +252,37 @@ To CopyUnits(const From& text)
         out.clear();                                                                                                   \
         std::wstring wide;                                                                                             \
         U8ToWStr(text, wide);                                                                                          \
-        WStrToStr(wide, out REPLACE_ARG);                                                                               \
+        WStrToStr(wide, out REPLACE_ARG);                                                                              \
     }                                                                                                                  \
     inline void U16ToStr(const std::u16string& text, std::string& out REPLACE_PARAM)                                   \
     {                                                                                                                  \
         out.clear();                                                                                                   \
         std::wstring wide;                                                                                             \
         U16ToWStr(text, wide);                                                                                         \
-        WStrToStr(wide, out REPLACE_ARG);                                                                               \
+        WStrToStr(wide, out REPLACE_ARG);                                                                              \
     }                                                                                                                  \
     inline std::string ToStr(const std::wstring& text REPLACE_PARAM)                                                   \
     {                                                                                                                  \
         std::string out;                                                                                               \
-        WStrToStr(text, out REPLACE_ARG);                                                                               \
+        WStrToStr(text, out REPLACE_ARG);                                                                              \
         return out;                                                                                                    \
     }                                                                                                                  \
     inline std::string ToStr(const std::string& utf8 REPLACE_PARAM)                                                    \
     {                                                                                                                  \
         std::string out;                                                                                               \
-        U8ToStr(utf8, out REPLACE_ARG);                                                                                 \
+        U8ToStr(utf8, out REPLACE_ARG);                                                                                \
         return out;                                                                                                    \
     }                                                                                                                  \
     inline std::string ToStr(const std::u16string& text REPLACE_PARAM)                                                 \
     {                                                                                                                  \
         std::string out;                                                                                               \
-        U16ToStr(text, out REPLACE_ARG);                                                                                \
+        U16ToStr(text, out REPLACE_ARG);                                                                               \
         return out;                                                                                                    \
     }                                                                                                                  \
     inline std::string ToStr(const std::u32string& text REPLACE_PARAM)                                                 \
     {                                                                                                                  \
         std::string out;                                                                                               \
-        U32ToStr(text, out REPLACE_ARG);                                                                                \
+        U32ToStr(text, out REPLACE_ARG);                                                                               \
         return out;                                                                                                    \
     }
 
@@ -295,7 +293,7 @@ To CopyUnits(const From& text)
 #define CORVANTA_ENGINE_REPLACE_ARG_ , replace
 #define CORVANTA_ENGINE_STRING_CONVERSIONS                                                                             \
     CORVANTA_STRING_CONV_COMMON                                                                                        \
-    CORVANTA_STRING_CONV_TO_NARROW(CORVANTA_ENGINE_REPLACE_PARAM_, replace, CORVANTA_ENGINE_REPLACE_ARG_)                                     \
+    CORVANTA_STRING_CONV_TO_NARROW(CORVANTA_ENGINE_REPLACE_PARAM_, replace, CORVANTA_ENGINE_REPLACE_ARG_)              \
     inline std::wstring ToLower(const std::wstring& text)                                                              \
     {                                                                                                                  \
         return ::Corvanta::DOD::Util::ToLowerASCII(text);                                                              \

@@ -20,8 +20,7 @@ bool IsSurrogate(char32_t c)
 
 // A 32-bit unit as a code point value; a negative wchar_t reads as a value far
 // above 10FFFF.
-template <typename Unit32>
-char32_t Value32(Unit32 unit)
+template <typename Unit32> char32_t Value32(Unit32 unit)
 {
     return static_cast<char32_t>(static_cast<std::uint32_t>(unit));
 }
@@ -212,8 +211,8 @@ ConversionResult UTF16toUTF32(const UTF16** sourceStart, const UTF16* sourceEnd,
 }
 
 template <typename Unit32>
-ConversionResult UTF32toUTF8(const Unit32** sourceStart, const Unit32* sourceEnd, UTF8** targetStart,
-                             UTF8* targetEnd, ConversionFlags flags)
+ConversionResult UTF32toUTF8(const Unit32** sourceStart, const Unit32* sourceEnd, UTF8** targetStart, UTF8* targetEnd,
+                             ConversionFlags flags)
 {
     ConversionResult result = ConvResultOk;
     const Unit32* source = *sourceStart;

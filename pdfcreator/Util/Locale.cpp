@@ -12,8 +12,7 @@ namespace {
 DOD::Util::CountedCLocale l_StdLocale;
 
 // Runs one locale step and turns whatever it throws into the returned error.
-template <typename Step>
-Error Guarded(Step step)
+template <typename Step> Error Guarded(Step step)
 {
     try {
         return step();

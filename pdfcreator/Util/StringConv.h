@@ -6,10 +6,10 @@
 // ERR_WRONG_FORMAT. ToLower and CompareNoCaseASCII change only "A" to "Z".
 
 #include "DOD/Util/Error.h" // first: see DOD/Util/Locale.h
-#include "pdfcreator/Error.h"
-#include "pdfcreator/StringTypes.h"
 #include "DOD/Util/Locale.h"
 #include "DOD/Util/StringConv.h"
+#include "pdfcreator/Error.h"
+#include "pdfcreator/StringTypes.h"
 
 #include <string>
 

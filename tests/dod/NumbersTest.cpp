@@ -1,16 +1,33 @@
+#include "DOD/Util/Numbers.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/Locale.h"
-#include "DOD/Util/Numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+// The C library keeps locale data it loads from LOCPATH for good.
+#define IGNORE_LIBC_LOCALE_LEAKS __lsan::ScopedDisabler lsanDisabler
+#else
+#define IGNORE_LIBC_LOCALE_LEAKS
+#endif
+
+extern char** environ;
 
 using namespace Corvanta;
 
@@ -41,7 +58,10 @@ const IntCase kIntCases[] = {
     {"abc", 10, false, 0},
     {"", 10, false, 0},
     {"   ", 10, false, 0},
-    {std::string("1\0" "2", 3), 10, false, 1},
+    {std::string("1\0"
+                 "2",
+                 3),
+     10, false, 1},
     {"2147483647", 10, true, 2147483647},
     {"-2147483648", 10, true, std::numeric_limits<std::int32_t>::min()},
     {"2147483648", 10, false, 2147483647},
@@ -71,7 +91,10 @@ const RealCase kRealCases[] = {
     {"1.5x", false, 1.5},
     {"", false, 0.0},
     {" ", false, 0.0},
-    {std::string("4\0" "5", 3), false, 4.0},
+    {std::string("4\0"
+                 "5",
+                 3),
+     false, 4.0},
     {"0x1p4", true, 16.0},
 };
 
@@ -127,20 +150,53 @@ TEST_F(StdLocaleTest, RealsNarrowAndWide)
     EXPECT_TRUE(std::isinf(value) && value > 0);
 }
 
+// Puts LC_NUMERIC in a locale with a decimal comma: an installed one, or one
+// compiled with localedef into the build tree (LOCPATH pointed there).
+bool UseDecimalCommaLocale()
+{
+    IGNORE_LIBC_LOCALE_LEAKS;
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        return true;
+    const std::string root = std::string(CORVANTA_BINARY_DIR) + "/test-locales";
+    const std::string target = root + "/de_DE.UTF-8";
+    struct stat st;
+    if (::stat((target + "/LC_NUMERIC").c_str(), &st) != 0) {
+        ::mkdir(root.c_str(), 0755);
+        const std::string work = root + "/tmp-dod-" + std::to_string(::getpid());
+        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", work.c_str(), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (::posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+            ::waitpid(pid, &status, 0) != pid)
+            return false;
+        if (::rename(work.c_str(), target.c_str()) != 0)
+            std::filesystem::remove_all(work); // another test was first
+    }
+    ::setenv("LOCPATH", root.c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
 TEST_F(StdLocaleTest, ReadsWithPointWhateverTheProcessLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!UseDecimalCommaLocale())
+        GTEST_SKIP() << "no locale with a decimal comma can be had (localedef missing?)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     double value = 0;
     const bool ok = DOD::Str2Double(std::string("1.5"), value);
     const double pointValue = value;
-    const bool commaOk = DOD::Str2Double(std::string("1,5"), value);
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    const bool commaOk = DOD::Str2Double(std::wstring(L"1,5"), value);
+    // The process locale itself would read the comma.
+    const double processValue = std::strtod("1,5", nullptr);
+    {
+        IGNORE_LIBC_LOCALE_LEAKS;
+        std::setlocale(LC_NUMERIC, previous.c_str());
+    }
     EXPECT_TRUE(ok);
     EXPECT_DOUBLE_EQ(pointValue, 1.5);
     EXPECT_FALSE(commaOk);
     EXPECT_DOUBLE_EQ(value, 1.0);
+    EXPECT_DOUBLE_EQ(processValue, 1.5);
 }
 
 TEST_F(StdLocaleTest, ParsesFromManyThreads)
@@ -167,10 +223,11 @@ TEST(StdLocale, ParseBeforeStartUpIsNotInitialized)
     if (DOD::Util::IsStdLocaleAcquired())
         GTEST_SKIP() << "the object layer was started by the test environment";
     std::int32_t value = 0;
-    for (auto call : {+[] { DOD::COS::GetStdLocale(); }, +[] {
-             std::int32_t v;
-             DOD::Str2Int(std::string("1"), 10, v);
-         },
+    for (auto call : {+[] { DOD::COS::GetStdLocale(); },
+                      +[] {
+                          std::int32_t v;
+                          DOD::Str2Int(std::string("1"), 10, v);
+                      },
                       +[] { DOD::Str2Double(std::wstring(L"1")); }}) {
         try {
             call();
@@ -210,19 +267,14 @@ TEST(StdLocale, CountedHandleLivesFromFirstAcquireToLastRelease)
 
 TEST(StdLocale, StreamSwitchWritesPointAndKeepsSettings)
 {
+    // A German-style numeric facet: "," as decimal point, "." grouping thousands.
+    struct Grouping : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
     std::ostringstream out;
-    try {
-        out.imbue(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        // Without that locale installed, a grouping locale of our own shows
-        // the switch just as well.
-        struct Grouping : std::numpunct<char> {
-            char do_decimal_point() const override { return ','; }
-            char do_thousands_sep() const override { return '.'; }
-            std::string do_grouping() const override { return "\3"; }
-        };
-        out.imbue(std::locale(std::locale::classic(), new Grouping));
-    }
+    out.imbue(std::locale(std::locale::classic(), new Grouping));
     out.precision(3);
     out << std::fixed << 1234.5;
     EXPECT_EQ(out.str(), "1.234,500");

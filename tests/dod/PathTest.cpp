@@ -50,8 +50,7 @@ protected:
     std::string m_dir;
 };
 
-template <typename Fn>
-void ExpectDodError(Fn fn, DOD::ErrorCode code)
+template <typename Fn> void ExpectDodError(Fn fn, DOD::ErrorCode code)
 {
     try {
         fn();

@@ -19,8 +19,7 @@ std::string Bytes(std::initializer_list<unsigned> bytes)
     return s;
 }
 
-template <typename Fn>
-void ExpectDodError(Fn fn, DOD::ErrorCode code)
+template <typename Fn> void ExpectDodError(Fn fn, DOD::ErrorCode code)
 {
     try {
         fn();
@@ -60,15 +59,15 @@ TEST(UnicodeConversion, Utf8Sources)
     const Case cases[] = {
         {"", true, U""},
         {"ab\xE2\x82\xAC", true, U"ab\u20AC"},
-        {Bytes({0x61, 0x62, 0xE2, 0x82}), true, U"ab"},               // cut-off last sequence is dropped
+        {Bytes({0x61, 0x62, 0xE2, 0x82}), true, U"ab"}, // cut-off last sequence is dropped
         {Bytes({0xF0, 0x9F, 0x98, 0x80}), true, U"\U0001F600"},
-        {Bytes({0x61, 0xFF, 0x62, 0x63}), false, U""},                 // FF is never UTF-8
-        {Bytes({0x61, 0xE2, 0x62}), false, U""},                       // cut short by a non-continuation byte
+        {Bytes({0x61, 0xFF, 0x62, 0x63}), false, U""}, // FF is never UTF-8
+        {Bytes({0x61, 0xE2, 0x62}), false, U""},       // cut short by a non-continuation byte
         {Bytes({0xFF, 0x80, 0x80, 0x80, 0x80, 0x80}), false, U""},
-        {Bytes({0xC0, 0x80}), false, U""},                             // overlong NUL
-        {Bytes({0xE0, 0x80, 0x80}), false, U""},                       // overlong
-        {Bytes({0xED, 0xA0, 0x80}), false, U""},                       // encoded surrogate
-        {Bytes({0xF4, 0x90, 0x80, 0x80}), false, U""},                 // above 10FFFF
+        {Bytes({0xC0, 0x80}), false, U""},             // overlong NUL
+        {Bytes({0xE0, 0x80, 0x80}), false, U""},       // overlong
+        {Bytes({0xED, 0xA0, 0x80}), false, U""},       // encoded surrogate
+        {Bytes({0xF4, 0x90, 0x80, 0x80}), false, U""}, // above 10FFFF
         {Bytes({0x80}), false, U""},
         {std::string("a\0b", 3), true, std::u32string(U"a\0b", 3)},
     };
@@ -190,7 +189,8 @@ TEST(UnicodeConversion, ConvertersStopAtAFullTarget)
     const UTF32* s = source;
     UTF8* t = buffer;
     EXPECT_EQ(ConvertUTF32toUTF8(&s, source + 3, &t, buffer + 6, ConvStrict), ConvResultOk);
-    EXPECT_EQ(std::string(buffer, t), "A\xF0\x9F\x98\x80" "B");
+    EXPECT_EQ(std::string(buffer, t), "A\xF0\x9F\x98\x80"
+                                      "B");
 
     // One unit left for a surrogate pair.
     UTF16 u16[2];
@@ -221,7 +221,9 @@ TEST(UnicodeConversion, ConvertersStopAtAFullTarget)
 TEST(UnicodeConversion, LegalityCoversTheWholeString)
 {
     EXPECT_TRUE(IsLegalU8String("A"));
-    EXPECT_TRUE(IsLegalU8String("\xE2\x82\xAC" "abc" "\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(IsLegalU8String("\xE2\x82\xAC"
+                                "abc"
+                                "\xF0\x9F\x98\x80"));
     EXPECT_FALSE(IsLegalU8String(""));
     EXPECT_FALSE(IsLegalU8String("A\xFF"));
     EXPECT_FALSE(IsLegalU8String("\xC0"));

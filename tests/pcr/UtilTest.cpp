@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename Fn>
-void ExpectPcrError(Fn fn, PCR::ErrorCode code)
+template <typename Fn> void ExpectPcrError(Fn fn, PCR::ErrorCode code)
 {
     try {
         fn();

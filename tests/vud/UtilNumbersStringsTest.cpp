@@ -18,8 +18,7 @@ protected:
     void TearDown() override { VUD::ReleaseStdLocale(); }
 };
 
-template <typename Fn>
-void ExpectVudError(Fn fn, VUD::ErrorCode code)
+template <typename Fn> void ExpectVudError(Fn fn, VUD::ErrorCode code)
 {
     try {
         fn();

@@ -52,8 +52,7 @@ protected:
     std::wstring m_wdir;
 };
 
-template <typename Fn>
-void ExpectVudError(Fn fn, VUD::ErrorCode code)
+template <typename Fn> void ExpectVudError(Fn fn, VUD::ErrorCode code)
 {
     try {
         fn();
@@ -84,14 +83,15 @@ TEST(VudPathStrings, DelimitersDirectoriesStemsAndExtensions)
     ExpectVudError([] { VUD::RemoveTrailingDelim(L"/"); }, VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
     ExpectVudError([] { VUD::GetFileStemName(L"/a/"); }, VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
     ExpectVudError([] { VUD::GetFileExtension(L"/a/"); }, VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    for (auto fn : {+[] { VUD::AppendTrailingDelimIfMissing(L""); }, +[] { VUD::RemoveTrailingDelim(L""); },
-                    +[] { VUD::GetFileDirPath(L""); }, +[] { VUD::GetFileStemName(L""); },
-                    +[] { VUD::GetFileExtension(L""); }, +[] { VUD::FileDirExists(L""); },
-                    +[] { VUD::FileRemove(L""); }, +[] { VUD::CreateDir(L""); }, +[] { VUD::FileOpen(L"", L"rb"); },
-                    +[] { VUD::FileCopy(L"", L"x", true); }, +[] {
-                        std::string c;
-                        VUD::FileGetContent(L"", c);
-                    }})
+    for (auto fn :
+         {+[] { VUD::AppendTrailingDelimIfMissing(L""); }, +[] { VUD::RemoveTrailingDelim(L""); },
+          +[] { VUD::GetFileDirPath(L""); }, +[] { VUD::GetFileStemName(L""); }, +[] { VUD::GetFileExtension(L""); },
+          +[] { VUD::FileDirExists(L""); }, +[] { VUD::FileRemove(L""); }, +[] { VUD::CreateDir(L""); },
+          +[] { VUD::FileOpen(L"", L"rb"); }, +[] { VUD::FileCopy(L"", L"x", true); },
+          +[] {
+              std::string c;
+              VUD::FileGetContent(L"", c);
+          }})
         ExpectVudError(fn, VUD::ERR_WRONG_PARAM);
     // A path with a lone surrogate cannot become UTF-8.
     ExpectVudError([] { VUD::FileDirExists(std::wstring(1, static_cast<wchar_t>(0xD800))); }, VUD::ERR_WRONG_PARAM);
