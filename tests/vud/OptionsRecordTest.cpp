@@ -316,3 +316,51 @@ TEST(OptionsRecord, ApplicabilityRules)
     o.SetMSWordTables(false);
     EXPECT_FALSE(o.IsEnabledMSWordTablesExact());
 }
+
+// Every ranged setter, driven by the table: both bounds accepted, the nearest
+// values outside them refused with ERR_OUT_OF_RANGE, the old value kept.
+TEST(OptionsRecord, EveryRangedSetterRefusesValuesOutsideItsBounds)
+{
+    int setters = 0;
+    auto check = [&](const char* name, auto setMin, auto setMax, auto setBelow, auto setAbove, bool hasBelow,
+                     bool hasAbove) {
+        ++setters;
+        Options o;
+        EXPECT_EQ(CodeOf([&] { setMin(o); }), VUD::ERR_SUCCESS) << name;
+        EXPECT_EQ(CodeOf([&] { setMax(o); }), VUD::ERR_SUCCESS) << name;
+        const Options before = o;
+        if (hasBelow) {
+            EXPECT_EQ(CodeOf([&] { setBelow(o); }), VUD::ERR_OUT_OF_RANGE) << name;
+        }
+        if (hasAbove) {
+            EXPECT_EQ(CodeOf([&] { setAbove(o); }), VUD::ERR_OUT_OF_RANGE) << name;
+        }
+        EXPECT_TRUE(o == before) << name;
+    };
+#define RG_NONE(...)
+#define RG_REAL(N, D, MN, MX, C)                                                                                       \
+    check(                                                                                                             \
+        #N, [](Options& o) { o.Set##N(Options::m_##N##_Min); }, [](Options& o) { o.Set##N(Options::m_##N##_Max); },    \
+        [](Options& o) { o.Set##N(std::nextafter(Options::m_##N##_Min, -kInf)); },                                     \
+        [](Options& o) { o.Set##N(std::nextafter(Options::m_##N##_Max, kInf)); }, true, true);
+#define RG_INT(N, D, MN, MX, C)                                                                                        \
+    {                                                                                                                  \
+        using T = Options::N;                                                                                          \
+        const auto lo = static_cast<unsigned long long>(Options::m_##N##_Min);                                         \
+        const auto hi = static_cast<unsigned long long>(Options::m_##N##_Max);                                         \
+        const auto top = static_cast<unsigned long long>(std::numeric_limits<std::uint32_t>::max());                   \
+        const auto limit = sizeof(T) == 1 ? 255ull : top;                                                              \
+        check(                                                                                                         \
+            #N, [](Options& o) { o.Set##N(Options::m_##N##_Min); },                                                    \
+            [](Options& o) { o.Set##N(Options::m_##N##_Max); },                                                        \
+            [lo](Options& o) { o.Set##N(static_cast<T>(lo - 1)); },                                                    \
+            [hi](Options& o) { o.Set##N(static_cast<T>(hi + 1)); }, lo > 0, hi < limit);                               \
+    }
+#define RG_ENUM(N, T, D, MN, MX, C) RG_INT(N, D, MN, MX, C)
+    CORVANTA_VUD_OPTIONS_SETTINGS(RG_NONE, RG_REAL, RG_NONE, RG_INT, RG_INT, RG_ENUM, RG_ENUM, RG_NONE)
+#undef RG_NONE
+#undef RG_REAL
+#undef RG_INT
+#undef RG_ENUM
+    EXPECT_EQ(setters, 42);
+}
