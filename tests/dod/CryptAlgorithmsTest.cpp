@@ -18,7 +18,10 @@ using namespace Corvanta::DOD::COS;
 
 namespace {
 
-EncryptionData Data(const std::string& s) { return EncryptionData(s.begin(), s.end()); }
+EncryptionData Data(const std::string& s)
+{
+    return EncryptionData(s.begin(), s.end());
+}
 
 const EncryptionData kId = Data("0123456789abcdef"); // 16 bytes
 const std::uint32_t kP = 0xFFFFF0C4u;                // -3900: print only
@@ -123,7 +126,8 @@ TEST(CryptAlgorithms, OwnerPasswordRecoversTheUserKeyInEveryRevision)
         EXPECT_FALSE(Encrypt_Algorithm_3_7(Data("nope"), kId, c.bits, c.revision, O, U, kP, c.metadata, key));
         // A different /P or identifier changes the key, so the stored U no longer matches.
         EXPECT_FALSE(Encrypt_Algorithm_3_6(user, kId, c.bits, c.revision, O, U, kP ^ 4, c.metadata, key));
-        EXPECT_FALSE(Encrypt_Algorithm_3_6(user, Data("fedcba9876543210"), c.bits, c.revision, O, U, kP, c.metadata, key));
+        EXPECT_FALSE(
+            Encrypt_Algorithm_3_6(user, Data("fedcba9876543210"), c.bits, c.revision, O, U, kP, c.metadata, key));
         EXPECT_EQ(key, Data("untouched"));
 
         // O or U of the wrong size never match and are never read past their end.

@@ -41,9 +41,15 @@ std::string ToHex(const std::uint8_t* p, std::size_t n)
     return s;
 }
 
-std::string ToHex(const Bytes& b) { return ToHex(b.data(), b.size()); }
+std::string ToHex(const Bytes& b)
+{
+    return ToHex(b.data(), b.size());
+}
 
-const std::uint8_t* U8(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+const std::uint8_t* U8(const std::string& s)
+{
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
 
 std::string Md5Hex(const std::string& text, std::size_t piece)
 {
@@ -185,8 +191,8 @@ TEST(CryptAES, Fips197AppendixCBothDirections)
     const Case cases[] = {
         {128, "000102030405060708090a0b0c0d0e0f", "69c4e0d86a7b0430d8cdb78070b4c55a", 10},
         {192, "000102030405060708090a0b0c0d0e0f1011121314151617", "dda97ca4864cdfe06eaf70a0ec0d7191", 12},
-        {256, "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
-         "8ea2b7ca516745bfeafc49904b496089", 14},
+        {256, "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "8ea2b7ca516745bfeafc49904b496089",
+         14},
     };
     for (const Case& c : cases) {
         const Bytes key = FromHex(c.key);

@@ -140,8 +140,14 @@ std::string ToHex(const std::string& bytes)
     return out;
 }
 
-EncryptionData Data(const std::string& s) { return EncryptionData(s.begin(), s.end()); }
-std::string Text(const EncryptionData& d) { return std::string(d.begin(), d.end()); }
+EncryptionData Data(const std::string& s)
+{
+    return EncryptionData(s.begin(), s.end());
+}
+std::string Text(const EncryptionData& d)
+{
+    return std::string(d.begin(), d.end());
+}
 
 // The text after the first `key` in `text` from `from` on, up to the first
 // byte that is not in `allowed`; "" when `key` is absent.
@@ -253,16 +259,23 @@ TEST_F(CryptQpdf, AlgorithmsAgreeWithQpdfOnKeysValuesAndData)
     for (const QpdfCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string file = dir + "out.pdf";
-        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--object-streams=disable",
-                                         "--stream-data=preserve", "--encrypt", c.user, "ownerpw", c.bits};
+        std::vector<std::string> args = {"qpdf",
+                                         "--allow-weak-crypto",
+                                         "--object-streams=disable",
+                                         "--stream-data=preserve",
+                                         "--encrypt",
+                                         c.user,
+                                         "ownerpw",
+                                         c.bits};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.insert(args.end(), {"--", dir + "in.pdf", file});
         std::string out;
         ASSERT_EQ(RunProgram(args, out), 0);
 
-        ASSERT_EQ(RunProgram({"qpdf", "--show-encryption-key", "--show-encryption", std::string("--password=") + c.user, file},
-                      out),
-                  0);
+        ASSERT_EQ(
+            RunProgram(
+                {"qpdf", "--show-encryption-key", "--show-encryption", std::string("--password=") + c.user, file}, out),
+            0);
         const EncryptionData qpdfKey = Data(FromHex(After(out, "Encryption key = ", kHexDigits)));
         ASSERT_FALSE(qpdfKey.empty()) << out;
 
@@ -328,16 +341,22 @@ TEST_F(CryptQpdf, HandlerOpensQpdfFilesWithUserAndOwnerPassword)
     for (const QpdfCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string file = dir + "out.pdf";
-        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--object-streams=disable",
-                                         "--stream-data=preserve", "--encrypt", c.user, "ownerpw", c.bits};
+        std::vector<std::string> args = {"qpdf",
+                                         "--allow-weak-crypto",
+                                         "--object-streams=disable",
+                                         "--stream-data=preserve",
+                                         "--encrypt",
+                                         c.user,
+                                         "ownerpw",
+                                         c.bits};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.insert(args.end(), {"--", dir + "in.pdf", file});
         std::string out;
         ASSERT_EQ(RunProgram(args, out), 0);
-        ASSERT_EQ(RunProgram({"qpdf", "--show-encryption-key", "--show-encryption",
-                              std::string("--password=") + c.user, file},
-                             out),
-                  0);
+        ASSERT_EQ(
+            RunProgram(
+                {"qpdf", "--show-encryption-key", "--show-encryption", std::string("--password=") + c.user, file}, out),
+            0);
         const EncryptionData qpdfKey = Data(FromHex(After(out, "Encryption key = ", kHexDigits)));
         const std::uint32_t P = std::uint32_t(std::stoll(After(out, "P = ", kNumber)));
 
@@ -423,8 +442,8 @@ TEST_F(CryptQpdf, QpdfOpensFilesEncryptedWithTheHandler)
             return data;
         };
         const Object title(seal(kTitle, 5, "StrF"), false);
-        const std::string pdf = MakePdf(seal(kContent, 4, "StmF"), Serialize(title), Serialize(encrypt),
-                                        "<" + ToHex(id0) + ">", c.header);
+        const std::string pdf =
+            MakePdf(seal(kContent, 4, "StmF"), Serialize(title), Serialize(encrypt), "<" + ToHex(id0) + ">", c.header);
         const std::string file = dir + "ours.pdf";
         WriteFile(file, pdf);
 

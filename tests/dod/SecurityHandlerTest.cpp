@@ -37,10 +37,22 @@ std::pair<ErrorCode, std::int64_t> Failure(const std::function<void()>& f)
     return {ERR_SUCCESS, 0};
 }
 
-ObjectPtr Name(const std::string& n) { return std::make_shared<Object>(n, true); }
-ObjectPtr Int(long long v) { return std::make_shared<Object>(v); }
-ObjectPtr Str(const std::string& s) { return std::make_shared<Object>(s, false); }
-ObjectPtr Ref() { return std::make_shared<Object>(ObjectNumber(12), GenerationNumber(0)); }
+ObjectPtr Name(const std::string& n)
+{
+    return std::make_shared<Object>(n, true);
+}
+ObjectPtr Int(long long v)
+{
+    return std::make_shared<Object>(v);
+}
+ObjectPtr Str(const std::string& s)
+{
+    return std::make_shared<Object>(s, false);
+}
+ObjectPtr Ref()
+{
+    return std::make_shared<Object>(ObjectNumber(12), GenerationNumber(0));
+}
 
 std::vector<std::string> Keys(const Object& o)
 {
@@ -98,7 +110,8 @@ TEST_F(StandardHandler, CreatingConstructorChecksItsArgumentsInOrder)
         {"owner 0x00", "u", std::string("o\0", 2), kNothing, true, true, true, ERR_WRONG_PARAM, 0},
         {"bit 1", "u", "o", kNothing | 1, true, true, true, ERR_WRONG_PARAM, std::int64_t(kNothing | 1)},
         {"bit 2", "u", "o", kNothing | 2, true, true, true, ERR_WRONG_PARAM, std::int64_t(kNothing | 2)},
-        {"bit 7 clear", "u", "o", kNothing & ~0x40u, true, true, true, ERR_WRONG_PARAM, std::int64_t(kNothing & ~0x40u)},
+        {"bit 7 clear", "u", "o", kNothing & ~0x40u, true, true, true, ERR_WRONG_PARAM,
+         std::int64_t(kNothing & ~0x40u)},
         {"bit 32 clear", "u", "o", kNothing & ~0x80000000u, true, true, true, ERR_WRONG_PARAM,
          std::int64_t(kNothing & ~0x80000000u)},
         {"every right", "u", "o", 0xFFFFFFFCu, true, true, true, ERR_SUCCESS, 0},
@@ -240,8 +253,9 @@ TEST_F(StandardHandler, CreateNeedsAnOwnerPasswordAndTakesTheUserPasswordForAMis
 
 TEST_F(StandardHandler, PermissionsAreWrittenAsSignedIntegers)
 {
-    EXPECT_EQ(Create(PDF_VERSION_1_7, SH::KeyLengthMaximum, true, true, "u", "o", kNothing).dictionary.Get("P")->ToInt(),
-              -3904);
+    EXPECT_EQ(
+        Create(PDF_VERSION_1_7, SH::KeyLengthMaximum, true, true, "u", "o", kNothing).dictionary.Get("P")->ToInt(),
+        -3904);
     EXPECT_EQ(Create(PDF_VERSION_1_7, SH::KeyLengthMaximum, true, true, "u", "o", kNothing | 4 | 2048)
                   .dictionary.Get("P")
                   ->ToInt(),
@@ -255,8 +269,9 @@ TEST_F(StandardHandler, OpenAuthenticatesUserOrOwnerPassword)
         SH::KeyLength length;
         bool strings;
     };
-    for (const Case c : {Case{PDF_VERSION_1_3, SH::KeyLengthMaximum, true}, Case{PDF_VERSION_1_4, SH::KeyLength40, true},
-                         Case{PDF_VERSION_1_7, SH::KeyLength128, true}, Case{PDF_VERSION_1_7, SH::KeyLength128, false}}) {
+    for (const Case c :
+         {Case{PDF_VERSION_1_3, SH::KeyLengthMaximum, true}, Case{PDF_VERSION_1_4, SH::KeyLength40, true},
+          Case{PDF_VERSION_1_7, SH::KeyLength128, true}, Case{PDF_VERSION_1_7, SH::KeyLength128, false}}) {
         SH creator("user", "owner", kNothing | 4, c.strings, true, true, c.length);
         Object encrypt;
         encrypt.MakeDictionary();
@@ -328,8 +343,7 @@ TEST_F(StandardHandler, OpenRefusesMalformedDictionaries)
         {"/Length 44", false, set("Length", Int(44)), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 44},
         {"/Length 136", false, set("Length", Int(136)), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 136},
         {"/Length a reference", false, set("Length", Ref()), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 0},
-        {"/Length 128.0", false, set("Length", std::make_shared<Object>(128.0)), 0xFF, PDF_VERSION_1_7, ERR_SUCCESS,
-         0},
+        {"/Length 128.0", false, set("Length", std::make_shared<Object>(128.0)), 0xFF, PDF_VERSION_1_7, ERR_SUCCESS, 0},
         {"no /R", false, erase("R"), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 0},
         {"/R a reference", false, set("R", Ref()), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 0},
         {"/R 1", false, set("R", Int(1)), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 1},
@@ -457,14 +471,10 @@ TEST_F(StandardHandler, CryptFilterKeyMustMatchTheFileKey)
         ErrorCode code;
     };
     const Case cases[] = {
-        {"16 bytes", Int(16), ERR_SUCCESS},
-        {"none", nullptr, ERR_SUCCESS},
-        {"128 bits", Int(128), ERR_SUCCESS},
-        {"5 bytes", Int(5), ERR_NOT_IMPLEMENTED},
-        {"40 bits", Int(40), ERR_NOT_IMPLEMENTED},
-        {"4", Int(4), ERR_PDF_SYNTAX},
-        {"17", Int(17), ERR_PDF_SYNTAX},
-        {"a name", Name("16"), ERR_PDF_SYNTAX},
+        {"16 bytes", Int(16), ERR_SUCCESS},        {"none", nullptr, ERR_SUCCESS},
+        {"128 bits", Int(128), ERR_SUCCESS},       {"5 bytes", Int(5), ERR_NOT_IMPLEMENTED},
+        {"40 bits", Int(40), ERR_NOT_IMPLEMENTED}, {"4", Int(4), ERR_PDF_SYNTAX},
+        {"17", Int(17), ERR_PDF_SYNTAX},           {"a name", Name("16"), ERR_PDF_SYNTAX},
     };
     for (const Case& c : cases) {
         Object filter;

@@ -45,8 +45,14 @@ std::uint8_t Multiply(std::uint8_t a, std::uint8_t b)
     return product;
 }
 
-inline std::uint8_t RotateByte(std::uint8_t b, unsigned n) { return std::uint8_t((b << n) | (b >> (8 - n))); }
-inline std::uint32_t RotateWord(std::uint32_t w, unsigned n) { return (w << n) | (w >> (32 - n)); }
+inline std::uint8_t RotateByte(std::uint8_t b, unsigned n)
+{
+    return std::uint8_t((b << n) | (b >> (8 - n)));
+}
+inline std::uint32_t RotateWord(std::uint32_t w, unsigned n)
+{
+    return (w << n) | (w >> (32 - n));
+}
 
 inline std::uint32_t Column(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3)
 {
@@ -65,7 +71,8 @@ void BuildTables()
             }
     for (unsigned x = 0; x < 256; ++x) {
         const std::uint8_t b = t.gf2_8_inv[x];
-        t.byte_sub[x] = std::uint8_t(b ^ RotateByte(b, 1) ^ RotateByte(b, 2) ^ RotateByte(b, 3) ^ RotateByte(b, 4) ^ 0x63);
+        t.byte_sub[x] =
+            std::uint8_t(b ^ RotateByte(b, 1) ^ RotateByte(b, 2) ^ RotateByte(b, 3) ^ RotateByte(b, 4) ^ 0x63);
     }
     for (unsigned v = 0; v < 256; ++v)
         for (unsigned x = 0; x < 256; ++x)
@@ -93,7 +100,10 @@ void BuildTables()
     }
 }
 
-inline std::uint32_t Load(const std::uint8_t* p) { return Column(p[0], p[1], p[2], p[3]); }
+inline std::uint32_t Load(const std::uint8_t* p)
+{
+    return Column(p[0], p[1], p[2], p[3]);
+}
 
 inline void Store(std::uint32_t w, std::uint8_t* p)
 {
@@ -103,10 +113,22 @@ inline void Store(std::uint32_t w, std::uint8_t* p)
     p[3] = std::uint8_t(w >> 24);
 }
 
-inline unsigned B0(std::uint32_t w) { return w & 0xff; }
-inline unsigned B1(std::uint32_t w) { return (w >> 8) & 0xff; }
-inline unsigned B2(std::uint32_t w) { return (w >> 16) & 0xff; }
-inline unsigned B3(std::uint32_t w) { return w >> 24; }
+inline unsigned B0(std::uint32_t w)
+{
+    return w & 0xff;
+}
+inline unsigned B1(std::uint32_t w)
+{
+    return (w >> 8) & 0xff;
+}
+inline unsigned B2(std::uint32_t w)
+{
+    return (w >> 16) & 0xff;
+}
+inline unsigned B3(std::uint32_t w)
+{
+    return w >> 24;
+}
 
 // ShiftRows offsets of rows 1 to 3: 1, 2, 3 for 4 and 6 columns, 1, 3, 4 for 8.
 template <int NB> struct Shifts {
@@ -117,8 +139,7 @@ template <int NB> struct Shifts {
 
 // One block through Nr rounds; the column count is a template argument so the
 // inner loops unroll.
-template <int NB>
-void Cipher(const std::uint32_t* rk, int Nr, const std::uint8_t* in, std::uint8_t* out)
+template <int NB> void Cipher(const std::uint32_t* rk, int Nr, const std::uint8_t* in, std::uint8_t* out)
 {
     const Tables& t = g_tables;
     using S = Shifts<NB>;
@@ -140,8 +161,7 @@ void Cipher(const std::uint32_t* rk, int Nr, const std::uint8_t* in, std::uint8_
 }
 
 // The equivalent inverse cipher over the decryption key schedule.
-template <int NB>
-void InvCipher(const std::uint32_t* rk, int Nr, const std::uint8_t* in, std::uint8_t* out)
+template <int NB> void InvCipher(const std::uint32_t* rk, int Nr, const std::uint8_t* in, std::uint8_t* out)
 {
     const Tables& t = g_tables;
     using S = Shifts<NB>;

@@ -131,7 +131,10 @@ bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
     return difference == 0;
 }
 
-std::uint8_t* Bytes(Std::String& s) { return reinterpret_cast<std::uint8_t*>(&s[0]); }
+std::uint8_t* Bytes(Std::String& s)
+{
+    return reinterpret_cast<std::uint8_t*>(&s[0]);
+}
 
 void DecryptAES(Std::String& data, const Digest& objectKey)
 {
@@ -213,7 +216,10 @@ void Encrypt_Algorithm_3_1(Std::String& data, ObjectNumber objectNumber, Generat
                                     std::uint8_t(objectNumber >> 16),
                                     std::uint8_t(generation),
                                     std::uint8_t(generation >> 8),
-                                    0x73, 0x41, 0x6C, 0x54}; // "sAlT", appended for AES
+                                    0x73,
+                                    0x41,
+                                    0x6C,
+                                    0x54}; // "sAlT", appended for AES
     md5_state state;
     md5_init(&state);
     Append(state, key.data(), n);
@@ -231,9 +237,9 @@ void Encrypt_Algorithm_3_1(Std::String& data, ObjectNumber objectNumber, Generat
         EncryptAES(data, objectKey);
 }
 
-EncryptionData Encrypt_Algorithm_3_2(const EncryptionData& password, const EncryptionData& fileId,
-                                     std::uint8_t keyBits, std::uint8_t revision, const EncryptionData& O,
-                                     std::uint32_t P, bool encryptMetadata)
+EncryptionData Encrypt_Algorithm_3_2(const EncryptionData& password, const EncryptionData& fileId, std::uint8_t keyBits,
+                                     std::uint8_t revision, const EncryptionData& O, std::uint32_t P,
+                                     bool encryptMetadata)
 {
     const std::size_t n = KeyBytes(keyBits);
     if (O.size() < kValueSize)

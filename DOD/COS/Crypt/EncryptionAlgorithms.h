@@ -33,9 +33,9 @@ void Encrypt_Algorithm_3_1(Std::String& data, ObjectNumber objectNumber, Generat
 // The file encryption key, keyBits / 8 bytes. keyBits must be a multiple of 8
 // from 40 to 128 and O at least 32 bytes long (ERR_WRONG_PARAM /
 // ERR_PDF_STRUCTURE otherwise).
-EncryptionData Encrypt_Algorithm_3_2(const EncryptionData& password, const EncryptionData& fileId,
-                                     std::uint8_t keyBits, std::uint8_t revision, const EncryptionData& O,
-                                     std::uint32_t P, bool encryptMetadata);
+EncryptionData Encrypt_Algorithm_3_2(const EncryptionData& password, const EncryptionData& fileId, std::uint8_t keyBits,
+                                     std::uint8_t revision, const EncryptionData& O, std::uint32_t P,
+                                     bool encryptMetadata);
 
 // The /O value (32 bytes). An empty owner password stands for the user password.
 EncryptionData Encrypt_Algorithm_3_3(const EncryptionData& ownerPassword, const EncryptionData& userPassword,

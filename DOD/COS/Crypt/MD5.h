@@ -9,8 +9,8 @@ namespace DOD {
 namespace COS {
 
 struct md5_state {
-    std::uint32_t count[2]; // message length in bits, least significant word first
-    std::uint32_t state[4]; // chaining values A, B, C, D
+    std::uint32_t count[2];  // message length in bits, least significant word first
+    std::uint32_t state[4];  // chaining values A, B, C, D
     std::uint8_t buffer[64]; // pending partial block
 };
 

@@ -20,8 +20,14 @@ const char* const kStandard = "Standard";
 const char* const kStdCF = "StdCF";
 const char* const kIdentity = "Identity";
 
-EncryptionData Bytes(const Std::String& s) { return EncryptionData(s.begin(), s.end()); }
-Std::String Text(const EncryptionData& d) { return Std::String(d.begin(), d.end()); }
+EncryptionData Bytes(const Std::String& s)
+{
+    return EncryptionData(s.begin(), s.end());
+}
+Std::String Text(const EncryptionData& d)
+{
+    return Std::String(d.begin(), d.end());
+}
 
 // Passwords are at most 32 bytes and hold no control characters (C0, DEL, C1).
 void CheckPassword(const Std::String& password, const char* function, unsigned line)
@@ -33,7 +39,10 @@ void CheckPassword(const Std::String& password, const char* function, unsigned l
             throw Error(ERR_WRONG_PARAM, function, line, c);
 }
 
-bool IsName(const ConstObjectPtr& o) { return o && o->type == OBJ_NAME; }
+bool IsName(const ConstObjectPtr& o)
+{
+    return o && o->type == OBJ_NAME;
+}
 
 // An integer value: a number whose text is an integer, or a real with no
 // fraction ("128.0", as some writers put it).
@@ -100,14 +109,20 @@ std::uint8_t DefaultFilterBits(const Dictionary& encrypt)
     return 128;
 }
 
-ObjectPtr MakeName(const char* name) { return std::make_shared<Object>(Std::String(name), true); }
-ObjectPtr MakeInteger(long long value) { return std::make_shared<Object>(value); }
+ObjectPtr MakeName(const char* name)
+{
+    return std::make_shared<Object>(Std::String(name), true);
+}
+ObjectPtr MakeInteger(long long value)
+{
+    return std::make_shared<Object>(value);
+}
 
 } // namespace
 
 StandardSecurityHandler::StandardSecurityHandler(const Std::String& userPassword, const Std::String& ownerPassword,
-                                                 std::uint32_t permissions, bool encryptStrings,
-                                                 bool encryptStreams, bool encryptEmbeddedFiles, KeyLength keyLength)
+                                                 std::uint32_t permissions, bool encryptStrings, bool encryptStreams,
+                                                 bool encryptEmbeddedFiles, KeyLength keyLength)
 {
     if (!userPassword.empty())
         CheckPassword(userPassword, CORVANTA_HERE);
@@ -176,9 +191,9 @@ void StandardSecurityHandler::OnDocumentCreate(Object& encryptDictionary, PDFVer
 
     const EncryptionData fileId = Bytes(id0);
     const EncryptionData O = Encrypt_Algorithm_3_3(ownerPassword, userPassword, keyBits, revision);
-    const EncryptionData U =
-        revision == 2 ? Encrypt_Algorithm_3_4(userPassword, fileId, keyBits, revision, O, permissions, true)
-                      : Encrypt_Algorithm_3_5(userPassword, fileId, keyBits, revision, O, permissions, true);
+    const EncryptionData U = revision == 2
+                                 ? Encrypt_Algorithm_3_4(userPassword, fileId, keyBits, revision, O, permissions, true)
+                                 : Encrypt_Algorithm_3_5(userPassword, fileId, keyBits, revision, O, permissions, true);
     EncryptionData key = Encrypt_Algorithm_3_2(userPassword, fileId, keyBits, revision, O, permissions, true);
 
     encryptDictionary.MakeDictionary();
@@ -331,8 +346,8 @@ void StandardSecurityHandler::GetEncryptionKey(const Object& cryptFilter, Encryp
     key = encryptionKey;
 }
 
-void StandardSecurityHandler::Decrypt(const Object& /*cryptFilter*/, Object& /*object*/,
-                                      ObjectNumber /*objectNumber*/, GenerationNumber /*generation*/)
+void StandardSecurityHandler::Decrypt(const Object& /*cryptFilter*/, Object& /*object*/, ObjectNumber /*objectNumber*/,
+                                      GenerationNumber /*generation*/)
 {
     throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
 }
