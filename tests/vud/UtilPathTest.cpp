@@ -79,6 +79,10 @@ TEST(VudPathStrings, DelimitersDirectoriesStemsAndExtensions)
     EXPECT_EQ(VUD::GetFileExtension(L"/a/b"), L"");
     EXPECT_EQ(VUD::GetFileStemName(L"/d\u00E9j\u00E0/r\u00E9sum\u00E9.pdf"), L"r\u00E9sum\u00E9");
     EXPECT_EQ(VUD::GetFileExtension(L"x.\u00C4\u00D6"), L"\u00C4\u00D6");
+    // A name that only starts with a dot has no extension.
+    EXPECT_EQ(VUD::GetFileStemName(L"/home/u/.config"), L".config");
+    EXPECT_EQ(VUD::GetFileExtension(L"/home/u/.config"), L"");
+    EXPECT_EQ(VUD::GetFileExtension(L"archive."), L"");
 
     ExpectVudError([] { VUD::RemoveTrailingDelim(L"/"); }, VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
     ExpectVudError([] { VUD::GetFileStemName(L"/a/"); }, VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
