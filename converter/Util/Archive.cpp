@@ -1,0 +1,190 @@
+#include "converter/Util/Archive.h"
+
+#include "converter/Error.h"
+#include "converter/Util/DateTime.h"
+#include "converter/Util/Path.h"
+#include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+extern "C" FILE* Corv_VUD_utf8_fopen(const char* path, const char* mode)
+{
+    // The file system takes UTF-8 paths as they are.
+    return std::fopen(path, mode);
+}
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+voidpf OpenArchiveFile(voidpf, const void* filename, int mode)
+{
+    const char* fopenMode = nullptr;
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) == ZLIB_FILEFUNC_MODE_READ)
+        fopenMode = "rb";
+    else if (mode & ZLIB_FILEFUNC_MODE_EXISTING)
+        fopenMode = "r+b";
+    else if (mode & ZLIB_FILEFUNC_MODE_CREATE)
+        fopenMode = "wb";
+    if (!filename || !fopenMode)
+        return nullptr;
+    return Corv_VUD_utf8_fopen(static_cast<const char*>(filename), fopenMode);
+}
+
+constexpr unsigned long kFileAttributes = 420; // 0x1A4
+constexpr unsigned long kUTF8NameFlag = 1ul << 11;
+
+bool IsASCII(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+ArchiveFilePtr ArchiveOpen(const std::wstring& path)
+{
+    const std::string u8 = ToU8(path);
+    zlib_filefunc64_def functions;
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = OpenArchiveFile;
+    zipFile zip = zipOpen2_64(u8.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
+    if (!zip)
+        throw Error(ERR_FILE_CREATE, CORVANTA_HERE);
+    return zip;
+}
+
+void ArchiveClose(ArchiveFilePtr archive)
+{
+    if (!archive)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (zipClose(static_cast<zipFile>(archive), nullptr) != ZIP_OK)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE);
+}
+
+void ArchiveCurrentFileOpen(ArchiveFilePtr archive, const std::wstring& name, bool compress)
+{
+    if (!archive)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::wstring entryName = name;
+    WStrReplace(entryName, L"\\", L"/");
+    const std::string u8Name = ToU8(entryName);
+
+    std::tm now{};
+    TimeLocal(now);
+    zip_fileinfo info{};
+    info.tmz_date.tm_sec = static_cast<uInt>(now.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(now.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(now.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(now.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(now.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(now.tm_year);
+    info.dosDate = 0;
+    info.internal_fa = kFileAttributes;
+    info.external_fa = kFileAttributes;
+
+    const int method = compress ? Z_DEFLATED : 0;
+    const int level = compress ? 9 : 0;
+    // Names outside ASCII carry the language-encoding flag, so that readers
+    // take them as UTF-8 rather than as the old DOS code page.
+    const unsigned long flags = IsASCII(u8Name) ? 0 : kUTF8NameFlag;
+    const int result = zipOpenNewFileInZip4_64(static_cast<zipFile>(archive), u8Name.c_str(), &info, nullptr, 0,
+                                               nullptr, 0, nullptr, method, level, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                               Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, 0);
+    if (result != ZIP_OK)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE);
+}
+
+void ArchiveCurrentFileClose(ArchiveFilePtr archive)
+{
+    if (!archive)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (zipCloseFileInZip(static_cast<zipFile>(archive)) != ZIP_OK)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE);
+}
+
+void ArchiveWrite(ArchiveFilePtr archive, const std::string& bytes)
+{
+    if (!archive)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (bytes.empty())
+        return;
+    // Written in pieces: the library takes 32-bit lengths.
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t piece = std::min<std::size_t>(bytes.size() - done, 1u << 30);
+        if (zipWriteInFileInZip(static_cast<zipFile>(archive), bytes.data() + done, static_cast<unsigned>(piece)) !=
+            ZIP_OK)
+            throw Error(ERR_FILE_IO, CORVANTA_HERE);
+        done += piece;
+    }
+}
+
+void ArchiveWriteN(ArchiveFilePtr archive, const unsigned char* bytes, std::uint32_t length)
+{
+    if (!archive || !bytes)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (length == 0)
+        return;
+    if (zipWriteInFileInZip(static_cast<zipFile>(archive), bytes, length) != ZIP_OK)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE);
+}
+
+void ArchiveWriteN(ArchiveFilePtr archive, std::istream& stream, std::int32_t offset, std::uint32_t count)
+{
+    if (!archive || offset < 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (count == 0)
+        return;
+    struct ClearOnExit {
+        std::istream& s;
+        ~ClearOnExit() { s.clear(); }
+    } clearOnExit{stream};
+
+    std::vector<unsigned char> buffer(std::min<std::uint32_t>(count, 65536));
+    stream.clear();
+    stream.seekg(offset, std::ios::beg);
+    std::uint32_t remaining = count;
+    while (remaining > 0 && stream) {
+        const std::uint32_t want = std::min<std::uint32_t>(remaining, static_cast<std::uint32_t>(buffer.size()));
+        stream.read(reinterpret_cast<char*>(buffer.data()), want);
+        const std::streamsize got = stream.gcount();
+        if (got <= 0)
+            break;
+        ArchiveWriteN(archive, buffer.data(), static_cast<std::uint32_t>(got));
+        remaining -= static_cast<std::uint32_t>(got);
+    }
+}
+
+void ArchiveWriteContentsOfFile(ArchiveFilePtr archive, const std::wstring& path)
+{
+    if (!archive)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    errno = 0;
+    FILE* raw = FileOpen(path, L"rb");
+    if (!raw)
+        throw Error(ERR_FILE_OPEN, CORVANTA_HERE, errno, ToU8(path));
+    std::unique_ptr<FILE, int (*)(FILE*)> file(raw, &std::fclose);
+    unsigned char buffer[1024];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (got == 0)
+            break;
+        ArchiveWriteN(archive, buffer, static_cast<std::uint32_t>(got));
+    }
+    // A read error must not pass for the end of the file: the entry would
+    // silently be cut short.
+    if (std::ferror(file.get()))
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO, ToU8(path));
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,59 @@
+#pragma once
+// The conversion engine's file wrappers over wide paths: an open C file
+// (`File`), a file in the engine's temporary folder (`TempFile`), and a scope
+// guard that removes a file unless told to let go (`FileAutoRemove`).
+
+#include "converter/Error.h"
+#include "converter/Util/BasicFile.h"
+
+#include <string>
+
+namespace Corvanta {
+namespace VUD {
+
+struct FileTraits {
+    using Error = VUD::Error;
+    static constexpr ErrorCode kWrongParam = ERR_WRONG_PARAM;
+    static constexpr ErrorCode kFileCreate = ERR_FILE_CREATE;
+    static constexpr ErrorCode kFileOpen = ERR_FILE_OPEN;
+    static constexpr ErrorCode kFileIO = ERR_FILE_IO;
+    static constexpr ErrorCode kNotSupported = ERR_OBJ_NOT_SUPPORTED_OPERATION;
+    static FILE* Open(const std::wstring& path, const std::wstring& mode);
+    static bool Exists(const std::wstring& path);
+    static void Remove(const std::wstring& path);
+    static std::string ToU8(const std::wstring& path);
+    static std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd);
+};
+
+// File(path, create, read, write, binary). With create the file must not
+// exist and write is required ("w" or "w+"); without, it must exist ("r" for
+// read only, else "r+", never truncated). A created file is removed with the
+// object unless Close was called first.
+using File = Util::BasicFile<FileTraits>;
+
+// TempFile(prefix, extension, read, binary): a new file in the engine's
+// temporary folder, removed when the object is destroyed.
+using TempFile = Util::BasicTempFile<FileTraits>;
+
+// Removes the attached file when it goes out of scope, unless detached.
+class FileAutoRemove {
+public:
+    FileAutoRemove() = default;
+    ~FileAutoRemove();
+
+    FileAutoRemove(const FileAutoRemove&) = delete;
+    FileAutoRemove& operator=(const FileAutoRemove&) = delete;
+
+    // Removes the file attached so far (its failure propagates and the old
+    // path stays attached), then attaches `path`; an empty path or one at
+    // which nothing exists raises ERR_WRONG_PARAM after it was attached.
+    void Attach(const std::wstring& path);
+    // Forgets the path; nothing is removed.
+    void Detach();
+
+private:
+    std::wstring m_path;
+};
+
+} // namespace VUD
+} // namespace Corvanta

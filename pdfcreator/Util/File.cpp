@@ -1,0 +1,100 @@
+#include "pdfcreator/Util/File.h"
+
+#include "pdfcreator/Util/FileSystem.h"
+#include "pdfcreator/Util/Path.h"
+#include "pdfcreator/Util/StringConv.h"
+
+namespace Corvanta {
+namespace PCR {
+
+FILE* FileTraits::Open(const std::wstring& path, const std::wstring& mode)
+{
+    return FileOpen(path, mode);
+}
+
+bool FileTraits::Exists(const std::wstring& path)
+{
+    return FileDirExists(path);
+}
+
+void FileTraits::Remove(const std::wstring& path)
+{
+    FileRemove(path);
+}
+
+std::string FileTraits::ToU8(const std::wstring& path)
+{
+    return PCR::ToU8(path);
+}
+
+std::wstring FileTraits::CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd)
+{
+    return PCR::CreateTempFile(prefix, extension, fd);
+}
+
+namespace {
+void RemoveIfPresent(const std::wstring& path) noexcept
+{
+    try {
+        if (!path.empty() && FileDirExists(path))
+            FileRemove(path);
+    } catch (...) {
+    }
+}
+} // namespace
+
+FileAutoRemove::FileAutoRemove(const std::wstring& path) : m_path(path) {}
+
+FileAutoRemove::~FileAutoRemove()
+{
+    RemoveIfPresent(m_path);
+}
+
+void FileAutoRemove::Attach(const std::wstring& path)
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    RemoveIfPresent(m_path);
+    m_path = path;
+}
+
+void FileAutoRemove::Detach()
+{
+    m_path.clear();
+}
+
+FilesAutoRemove::~FilesAutoRemove()
+{
+    for (const std::wstring& path : m_paths) {
+        if (path.empty())
+            continue;
+        bool exists = false;
+        try {
+            exists = FileDirExists(path);
+        } catch (...) {
+            // The existence test itself failed: leave the rest alone.
+            return;
+        }
+        if (!exists)
+            continue;
+        try {
+            FileRemove(path);
+        } catch (...) {
+        }
+    }
+}
+
+void FilesAutoRemove::Add(const std::wstring& path)
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    m_paths.push_back(path);
+}
+
+void FilesAutoRemove::Clear()
+{
+    m_paths.clear();
+}
+
+} // namespace PCR
+} // namespace Corvanta

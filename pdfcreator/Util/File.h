@@ -1,0 +1,77 @@
+#pragma once
+// The PDF-creation engine's file wrappers over wide paths: an open C file
+// (`File`), a file in the engine's temporary folder (`TempFile`), and scope
+// guards that remove files unless told to let go (`FileAutoRemove`,
+// `FilesAutoRemove`). File and TempFile share their implementation with the
+// conversion engine's.
+
+#include "converter/Util/BasicFile.h"
+#include "pdfcreator/Error.h"
+
+#include <string>
+#include <vector>
+
+namespace Corvanta {
+namespace PCR {
+
+struct FileTraits {
+    using Error = PCR::Error;
+    static constexpr ErrorCode kWrongParam = ERR_WRONG_PARAM;
+    static constexpr ErrorCode kFileCreate = ERR_FILE_CREATE;
+    static constexpr ErrorCode kFileOpen = ERR_FILE_OPEN;
+    static constexpr ErrorCode kFileIO = ERR_FILE_IO;
+    static constexpr ErrorCode kNotSupported = ERR_OBJ_NOT_SUPPORTED_OPERATION;
+    static FILE* Open(const std::wstring& path, const std::wstring& mode);
+    static bool Exists(const std::wstring& path);
+    static void Remove(const std::wstring& path);
+    static std::string ToU8(const std::wstring& path);
+    static std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd);
+};
+
+// File(path, create, read, write, binary): see VUD::File.
+using File = Util::BasicFile<FileTraits>;
+// TempFile(prefix, extension, read, binary): see VUD::TempFile.
+using TempFile = Util::BasicTempFile<FileTraits>;
+
+// Removes the attached file, when something exists at it, when it goes out
+// of scope, unless detached. Every failure in the destructor is swallowed.
+class FileAutoRemove {
+public:
+    FileAutoRemove() = default;
+    explicit FileAutoRemove(const std::wstring& path);
+    ~FileAutoRemove();
+
+    FileAutoRemove(const FileAutoRemove&) = delete;
+    FileAutoRemove& operator=(const FileAutoRemove&) = delete;
+
+    // An empty path: ERR_WRONG_PARAM and nothing changes. Otherwise the file
+    // attached so far is removed (failures swallowed) and `path` attached; it
+    // need not exist yet.
+    void Attach(const std::wstring& path);
+    void Detach();
+
+private:
+    std::wstring m_path;
+};
+
+// Removes every added file that exists, in the order added, when it goes out
+// of scope, unless cleared.
+class FilesAutoRemove {
+public:
+    FilesAutoRemove() = default;
+    ~FilesAutoRemove();
+
+    FilesAutoRemove(const FilesAutoRemove&) = delete;
+    FilesAutoRemove& operator=(const FilesAutoRemove&) = delete;
+
+    // An empty path: ERR_WRONG_PARAM.
+    void Add(const std::wstring& path);
+    // Forgets every path; nothing is removed.
+    void Clear();
+
+private:
+    std::vector<std::wstring> m_paths;
+};
+
+} // namespace PCR
+} // namespace Corvanta
