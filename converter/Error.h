@@ -60,7 +60,7 @@ enum ErrorCode : int {
     ERR_MS_OFFICE_OLD = 50,
 };
 
-using Error = Util::BasicError<ErrorCode, false>;
+using Error = ::Corvanta::Util::BasicError<ErrorCode, false>;
 
 // The code's name; "" for any value outside the list. Never null.
 const char* GetErrorCodeName(ErrorCode code);

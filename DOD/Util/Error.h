@@ -61,7 +61,7 @@ enum ErrorCode : int {
     ERR_MM_OUT_OF_RESOURCES = 51,
 };
 
-using Error = Util::BasicError<ErrorCode, true>;
+using Error = ::Corvanta::Util::BasicError<ErrorCode, true>;
 
 // The code's name; "" for any value outside the list. Never null.
 const char* GetErrorCodeName(ErrorCode code);
