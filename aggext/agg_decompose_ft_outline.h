@@ -17,8 +17,7 @@ namespace agg {
 
 namespace detail_ft_outline {
 
-template <class PathStorage>
-struct context {
+template <class PathStorage> struct context {
     PathStorage* path;
     bool flip_y;
     const trans_affine* mtx;
@@ -48,8 +47,7 @@ bool convert_point(const context<PathStorage>& ctx, const FT_Vector* v, typename
     return true;
 }
 
-template <class PathStorage>
-int move_to(const FT_Vector* to, void* user)
+template <class PathStorage> int move_to(const FT_Vector* to, void* user)
 {
     context<PathStorage>& ctx = *static_cast<context<PathStorage>*>(user);
     typename PathStorage::value_type x, y;
@@ -66,8 +64,7 @@ int move_to(const FT_Vector* to, void* user)
     return 0;
 }
 
-template <class PathStorage>
-int line_to(const FT_Vector* to, void* user)
+template <class PathStorage> int line_to(const FT_Vector* to, void* user)
 {
     context<PathStorage>& ctx = *static_cast<context<PathStorage>*>(user);
     typename PathStorage::value_type x, y;
@@ -81,8 +78,7 @@ int line_to(const FT_Vector* to, void* user)
     return 0;
 }
 
-template <class PathStorage>
-int conic_to(const FT_Vector* control, const FT_Vector* to, void* user)
+template <class PathStorage> int conic_to(const FT_Vector* control, const FT_Vector* to, void* user)
 {
     context<PathStorage>& ctx = *static_cast<context<PathStorage>*>(user);
     typename PathStorage::value_type cx, cy, x, y;

@@ -12,8 +12,7 @@ namespace agg {
 
 // Blends with the arithmetic of AGG's plain (non-premultiplied) RGB blender,
 // applied to the black channel as to the other three.
-template <class Order = order_cmyk>
-struct blender_cmyk {
+template <class Order = order_cmyk> struct blender_cmyk {
     typedef cmyka8 color_type;
     typedef Order order_type;
     typedef color_type::value_type value_type;
@@ -49,8 +48,7 @@ private:
     }
 };
 
-template <class Blender, class RenBuf>
-class pixfmt_alpha_blend_cmyk {
+template <class Blender, class RenBuf> class pixfmt_alpha_blend_cmyk {
 public:
     typedef RenBuf rbuf_type;
     typedef typename rbuf_type::row_data row_data;
@@ -59,8 +57,12 @@ public:
     typedef typename blender_type::order_type order_type;
     typedef typename color_type::value_type value_type;
     typedef typename color_type::calc_type calc_type;
-    enum base_scale_e { base_shift = color_type::base_shift, base_scale = color_type::base_scale,
-                        base_mask = color_type::base_mask, pix_width = 4 };
+    enum base_scale_e {
+        base_shift = color_type::base_shift,
+        base_scale = color_type::base_scale,
+        base_mask = color_type::base_mask,
+        pix_width = 4
+    };
 
     pixfmt_alpha_blend_cmyk() : m_rbuf(0) {}
     explicit pixfmt_alpha_blend_cmyk(rbuf_type& rb) : m_rbuf(&rb) {}
@@ -85,10 +87,7 @@ public:
 
     AGG_INLINE void copy_pixel(int x, int y, const color_type& c) { blender_type::copy_pix(pix_ptr(x, y), c); }
 
-    AGG_INLINE void blend_pixel(int x, int y, const color_type& c, int8u cover)
-    {
-        blend_one(pix_ptr(x, y), c, cover);
-    }
+    AGG_INLINE void blend_pixel(int x, int y, const color_type& c, int8u cover) { blend_one(pix_ptr(x, y), c, cover); }
 
     void copy_hline(int x, int y, unsigned len, const color_type& c)
     {

@@ -10,9 +10,18 @@ namespace {
 constexpr UTF32 kReplacement = 0xFFFD;
 constexpr UTF32 kMaxCodePoint = 0x10FFFF;
 
-bool IsHighSurrogate(UTF32 c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(UTF32 c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool IsSurrogate(UTF32 c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsHighSurrogate(UTF32 c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(UTF32 c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+bool IsSurrogate(UTF32 c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 // Length of the sequence that a lead byte announces (1 for stray continuation
 // bytes, which are then found illegal).
@@ -31,7 +40,10 @@ unsigned SequenceLength(UTF8 lead)
     return 6;
 }
 
-bool IsContinuation(UTF8 b) { return b >= 0x80 && b <= 0xBF; }
+bool IsContinuation(UTF8 b)
+{
+    return b >= 0x80 && b <= 0xBF;
+}
 
 bool IsLegal(const UTF8* s, unsigned length)
 {
@@ -206,6 +218,91 @@ ConversionResult FromUTF16(const UTF16** sourceStart, const UTF16* sourceEnd, Pu
     return result;
 }
 
+// Writers of one code point into a target; false when it does not fit.
+struct Put8 {
+    UTF8*& t;
+    UTF8* end;
+    bool operator()(UTF32 c) const
+    {
+        if (c >= 0x200000)
+            c = kReplacement;
+        const unsigned length = EncodedLength(c);
+        if (end - t < std::ptrdiff_t(length))
+            return false;
+        Encode(c, length, t);
+        t += length;
+        return true;
+    }
+};
+
+struct Put16 {
+    UTF16*& t;
+    UTF16* end;
+    bool operator()(UTF32 c) const
+    {
+        if (c <= 0xFFFF) {
+            if (t >= end)
+                return false;
+            *t++ = UTF16(c);
+            return true;
+        }
+        if (end - t < 2)
+            return false;
+        c -= 0x10000;
+        *t++ = UTF16(0xD800 + (c >> 10));
+        *t++ = UTF16(0xDC00 + (c & 0x3FF));
+        return true;
+    }
+};
+
+struct Put32 {
+    UTF32*& t;
+    UTF32* end;
+    bool operator()(UTF32 c) const
+    {
+        if (t >= end)
+            return false;
+        *t++ = c;
+        return true;
+    }
+};
+
+// Shared walk of UTF-32 sources. Beyond U+10FFFF: a UTF-16 target skips the
+// value in strict mode (reporting the source illegal at the end) and writes
+// U+FFFD in lenient mode; a UTF-8 target refuses it in strict mode, since
+// there is no well-formed UTF-8 for it.
+template <typename Put>
+ConversionResult FromUTF32(const UTF32** sourceStart, const UTF32* sourceEnd, Put put, ConversionFlags flags,
+                           bool toUTF8)
+{
+    const UTF32* s = *sourceStart;
+    ConversionResult result = conversionOK;
+    while (s < sourceEnd) {
+        UTF32 c = *s;
+        if (c > kMaxCodePoint) {
+            if (flags == strictConversion) {
+                result = sourceIllegal;
+                if (toUTF8)
+                    break;
+                ++s;
+                continue;
+            }
+            if (!toUTF8)
+                c = kReplacement;
+        } else if (IsSurrogate(c) && flags == strictConversion) {
+            result = sourceIllegal;
+            break;
+        }
+        if (!put(c)) {
+            result = targetExhausted;
+            break;
+        }
+        ++s;
+    }
+    *sourceStart = s;
+    return result;
+}
+
 } // namespace
 
 bool isLegalUTF8Sequence(const UTF8* source, const UTF8* sourceEnd)
@@ -222,21 +319,7 @@ ConversionResult ConvertUTF8toUTF16(const UTF8** sourceStart, const UTF8* source
                                     UTF16* targetEnd, ConversionFlags flags)
 {
     UTF16* t = *targetStart;
-    auto put = [&](UTF32 c) {
-        if (c <= 0xFFFF) {
-            if (t >= targetEnd)
-                return false;
-            *t++ = UTF16(c);
-            return true;
-        }
-        if (targetEnd - t < 2)
-            return false;
-        c -= 0x10000;
-        *t++ = UTF16(0xD800 + (c >> 10));
-        *t++ = UTF16(0xDC00 + (c & 0x3FF));
-        return true;
-    };
-    const ConversionResult result = FromUTF8(sourceStart, sourceEnd, put, true, flags);
+    const ConversionResult result = FromUTF8(sourceStart, sourceEnd, Put16{t, targetEnd}, true, flags);
     *targetStart = t;
     return result;
 }
@@ -245,13 +328,7 @@ ConversionResult ConvertUTF8toUTF32(const UTF8** sourceStart, const UTF8* source
                                     UTF32* targetEnd, ConversionFlags flags)
 {
     UTF32* t = *targetStart;
-    auto put = [&](UTF32 c) {
-        if (t >= targetEnd)
-            return false;
-        *t++ = c;
-        return true;
-    };
-    const ConversionResult result = FromUTF8(sourceStart, sourceEnd, put, false, flags);
+    const ConversionResult result = FromUTF8(sourceStart, sourceEnd, Put32{t, targetEnd}, false, flags);
     *targetStart = t;
     return result;
 }
@@ -260,15 +337,7 @@ ConversionResult ConvertUTF16toUTF8(const UTF16** sourceStart, const UTF16* sour
                                     UTF8* targetEnd, ConversionFlags flags)
 {
     UTF8* t = *targetStart;
-    auto put = [&](UTF32 c) {
-        const unsigned length = EncodedLength(c);
-        if (targetEnd - t < std::ptrdiff_t(length))
-            return false;
-        Encode(c, length, t);
-        t += length;
-        return true;
-    };
-    const ConversionResult result = FromUTF16(sourceStart, sourceEnd, put, flags, true);
+    const ConversionResult result = FromUTF16(sourceStart, sourceEnd, Put8{t, targetEnd}, flags, true);
     *targetStart = t;
     return result;
 }
@@ -277,13 +346,7 @@ ConversionResult ConvertUTF16toUTF32(const UTF16** sourceStart, const UTF16* sou
                                      UTF32* targetEnd, ConversionFlags flags)
 {
     UTF32* t = *targetStart;
-    auto put = [&](UTF32 c) {
-        if (t >= targetEnd)
-            return false;
-        *t++ = c;
-        return true;
-    };
-    const ConversionResult result = FromUTF16(sourceStart, sourceEnd, put, flags, false);
+    const ConversionResult result = FromUTF16(sourceStart, sourceEnd, Put32{t, targetEnd}, flags, false);
     *targetStart = t;
     return result;
 }
@@ -291,42 +354,8 @@ ConversionResult ConvertUTF16toUTF32(const UTF16** sourceStart, const UTF16* sou
 ConversionResult ConvertUTF32toUTF16(const UTF32** sourceStart, const UTF32* sourceEnd, UTF16** targetStart,
                                      UTF16* targetEnd, ConversionFlags flags)
 {
-    const UTF32* s = *sourceStart;
     UTF16* t = *targetStart;
-    ConversionResult result = conversionOK;
-    while (s < sourceEnd) {
-        UTF32 c = *s;
-        if (c > kMaxCodePoint) {
-            if (flags == strictConversion) {
-                // Skipped; the call still reports the source illegal.
-                result = sourceIllegal;
-                ++s;
-                continue;
-            }
-            c = kReplacement;
-        }
-        if (c <= 0xFFFF) {
-            if (IsSurrogate(c) && flags == strictConversion) {
-                result = sourceIllegal;
-                break;
-            }
-            if (t >= targetEnd) {
-                result = targetExhausted;
-                break;
-            }
-            *t++ = UTF16(c);
-        } else {
-            if (targetEnd - t < 2) {
-                result = targetExhausted;
-                break;
-            }
-            c -= 0x10000;
-            *t++ = UTF16(0xD800 + (c >> 10));
-            *t++ = UTF16(0xDC00 + (c & 0x3FF));
-        }
-        ++s;
-    }
-    *sourceStart = s;
+    const ConversionResult result = FromUTF32(sourceStart, sourceEnd, Put16{t, targetEnd}, flags, false);
     *targetStart = t;
     return result;
 }
@@ -334,29 +363,8 @@ ConversionResult ConvertUTF32toUTF16(const UTF32** sourceStart, const UTF32* sou
 ConversionResult ConvertUTF32toUTF8(const UTF32** sourceStart, const UTF32* sourceEnd, UTF8** targetStart,
                                     UTF8* targetEnd, ConversionFlags flags)
 {
-    const UTF32* s = *sourceStart;
     UTF8* t = *targetStart;
-    ConversionResult result = conversionOK;
-    while (s < sourceEnd) {
-        UTF32 c = *s;
-        if (flags == strictConversion && (IsSurrogate(c) || c > kMaxCodePoint)) {
-            // Beyond U+10FFFF there is no well-formed UTF-8, so strict mode
-            // refuses such values as it refuses surrogates.
-            result = sourceIllegal;
-            break;
-        }
-        if (c >= 0x200000)
-            c = kReplacement;
-        const unsigned length = EncodedLength(c);
-        if (targetEnd - t < std::ptrdiff_t(length)) {
-            result = targetExhausted;
-            break;
-        }
-        Encode(c, length, t);
-        t += length;
-        ++s;
-    }
-    *sourceStart = s;
+    const ConversionResult result = FromUTF32(sourceStart, sourceEnd, Put8{t, targetEnd}, flags, true);
     *targetStart = t;
     return result;
 }

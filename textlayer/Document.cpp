@@ -37,9 +37,8 @@ std::size_t UnitSize(Document::Encoding encoding)
 Document::Document(const std::wstring& path, std::string fontName, std::size_t tabSize, Point pageWidth,
                    Point pageHeight, bool adjustWidth, bool uniformWidth, Point leftMargin, Point rightMargin,
                    Point topMargin, Point bottomMargin, Point lineSpacing, Point fontSize)
-    : m_PageWidth(pageWidth), m_PageHeight(pageHeight), m_PageLeftMargin(leftMargin),
-      m_PageRightMargin(rightMargin), m_PageTopMargin(topMargin), m_PageBottomMargin(bottomMargin),
-      m_LineSpacing(lineSpacing)
+    : m_PageWidth(pageWidth), m_PageHeight(pageHeight), m_PageLeftMargin(leftMargin), m_PageRightMargin(rightMargin),
+      m_PageTopMargin(topMargin), m_PageBottomMargin(bottomMargin), m_LineSpacing(lineSpacing)
 {
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
@@ -169,8 +168,7 @@ void Document::Load(std::size_t tabSize)
     }
 }
 
-template <typename Unit>
-void Document::LoadUnits(std::size_t tabSize, uint32 linesPerPage)
+template <typename Unit> void Document::LoadUnits(std::size_t tabSize, uint32 linesPerPage)
 {
     const Unit lineFeed = Unit(10), carriageReturn = Unit(13), tab = Unit(9), space = Unit(32);
     const std::size_t reserve = m_Encoding == EncodingLocale ? kPageReserveBytes : kPageReserveUnits;
@@ -214,8 +212,7 @@ void Document::LoadUnits(std::size_t tabSize, uint32 linesPerPage)
     }
 }
 
-template <typename Unit>
-void Document::StorePage(std::basic_string<Unit>& text)
+template <typename Unit> void Document::StorePage(std::basic_string<Unit>& text)
 {
     std::unique_ptr<U16String> page(new U16String());
     if constexpr (sizeof(Unit) == 1) {

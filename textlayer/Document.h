@@ -74,10 +74,8 @@ private:
     Encoding ReadByteOrderMark();
     std::size_t Read();
     void Load(std::size_t tabSize);
-    template <typename Unit>
-    void LoadUnits(std::size_t tabSize, uint32 linesPerPage);
-    template <typename Unit>
-    void StorePage(std::basic_string<Unit>& text);
+    template <typename Unit> void LoadUnits(std::size_t tabSize, uint32 linesPerPage);
+    template <typename Unit> void StorePage(std::basic_string<Unit>& text);
 
     std::vector<Page::Ptr> m_Pages;
     Font::Ptr m_Font;

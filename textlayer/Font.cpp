@@ -49,7 +49,10 @@ bool CompareNoCaseASCII(const std::string& a, const std::string& b)
     return true;
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 std::vector<std::string> SplitAtSpaces(const std::string& text)
 {
@@ -92,8 +95,8 @@ bool HasFontExtension(const fs::path& path)
 struct FontAlias {
     const char* from;
     const char* to;
-    const char* italicWord;  // how the target family names its slanted style
-    bool appendRegular;      // the target family names its upright style "Regular"
+    const char* italicWord; // how the target family names its slanted style
+    bool appendRegular;     // the target family names its upright style "Regular"
 };
 
 const FontAlias kFontAliases[] = {
@@ -178,8 +181,7 @@ Font::FontCollector::FontCollector()
     }
     try {
         // Called under m_Lock (from Instance), so the folder list is stable.
-        const std::vector<std::wstring> folders =
-            FoldersConfigured() ? ConfiguredFolders() : GetDefaultFontFolders();
+        const std::vector<std::wstring> folders = FoldersConfigured() ? ConfiguredFolders() : GetDefaultFontFolders();
         for (const std::wstring& folder : folders) {
             // Files of one folder tree in byte order of their paths, so that
             // the index (and every tie it breaks) is the same on every machine

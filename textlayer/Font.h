@@ -24,7 +24,7 @@ public:
     // One installed font file, and its score in the latest match.
     struct FontRecord {
         std::string m_PSName;
-        std::string m_FullName;              // the name words joined by single spaces
+        std::string m_FullName;                // the name words joined by single spaces
         std::vector<std::string> m_Components; // the name words
         std::wstring m_Path;
         int32 m_MatchedCount = 0;   // name words found in the requested name
@@ -57,8 +57,8 @@ public:
         bool InitFontRecord(FontRecord& record, const std::wstring& path);
         static bool TryToSetUnicodeCharMap(FT_Face const& face);
         static void SplitPSNameComponents(FontRecord& record);
-        static bool IsExactMatch(FontRecord record, std::string name, const char* ignorable1,
-                                 const char* ignorable2, const char* ignorable3, const char* ignorable4);
+        static bool IsExactMatch(FontRecord record, std::string name, const char* ignorable1, const char* ignorable2,
+                                 const char* ignorable3, const char* ignorable4);
         static void IsMatched(const std::string& fontName, FontRecord& record);
 
         const std::vector<FontRecord>& GetRecords() const { return m_Records; }

@@ -21,9 +21,8 @@ unsigned PixArray::BytesPerPixel(ColorModel colorModel)
     return 0;
 }
 
-PixArray::PixArray(uint8* data, uint32 width, uint32 height, ColorModel colorModel,
-                   std::vector<double> backgroundColor, BitsPerComponent bitsPerComponent,
-                   ColorComponentOrder colorComponentOrder, int32 stride)
+PixArray::PixArray(uint8* data, uint32 width, uint32 height, ColorModel colorModel, std::vector<double> backgroundColor,
+                   BitsPerComponent bitsPerComponent, ColorComponentOrder colorComponentOrder, int32 stride)
     : m_Data(data), m_Width(width), m_Height(height), m_ColorModel(colorModel),
       m_BackgroundColor(std::move(backgroundColor)), m_BitsPerComponent(bitsPerComponent),
       m_ColorComponentOrder(colorComponentOrder), m_Stride(stride)

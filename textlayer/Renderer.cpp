@@ -20,9 +20,8 @@
 namespace Corvanta {
 namespace TDL {
 
-Renderer::Renderer(Point width, Point height, Point leftMargin, Point rightMargin, Point topMargin,
-                   Point bottomMargin, Point lineSpacing, Font::Ptr font, const U16String& content,
-                   const RenderingOptions& options)
+Renderer::Renderer(Point width, Point height, Point leftMargin, Point rightMargin, Point topMargin, Point bottomMargin,
+                   Point lineSpacing, Font::Ptr font, const U16String& content, const RenderingOptions& options)
     : m_Options(options), m_GlyphCache(m_FontEngine), m_Width(width), m_Height(height), m_LeftMargin(leftMargin),
       m_RightMargin(rightMargin), m_TopMargin(topMargin), m_BottomMargin(bottomMargin), m_LineSpacing(lineSpacing),
       m_Font(std::move(font)), m_Content(content)
@@ -57,9 +56,9 @@ void Renderer::AdjustClipBox(double& x1, double& y1, double& x2, double& y2, Box
     }
 }
 
-void Renderer::Render(PixArray pixArray, double pageX1, double pageX2, double pageY1, double pageY2,
-                      double targetX1, double targetX2, double targetY1, double targetY2, int32 rotation,
-                      BoxAdjustment boxAdjustment, Event::Ptr /*abortEvent*/, std::size_t /*checkInterval*/)
+void Renderer::Render(PixArray pixArray, double pageX1, double pageX2, double pageY1, double pageY2, double targetX1,
+                      double targetX2, double targetY1, double targetY2, int32 rotation, BoxAdjustment boxAdjustment,
+                      Event::Ptr /*abortEvent*/, std::size_t /*checkInterval*/)
 {
     if (!(pageX1 < pageX2) || !(pageY1 < pageY2) || !(targetX1 < targetX2) || !(targetY1 < targetY2))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
@@ -174,8 +173,7 @@ void Renderer::Render(PixArray pixArray, double pageX1, double pageX2, double pa
         const agg::glyph_cache* glyph = m_GlyphCache.glyph(unit);
         if (glyph && glyph->data_size != 0) {
             m_GlyphCache.init_embedded_adaptors(glyph, pen, baseline);
-            agg::conv_curve<agg::font_engine_freetype_base_tdl::path_adaptor_type> curves(
-                m_GlyphCache.path_adaptor());
+            agg::conv_curve<agg::font_engine_freetype_base_tdl::path_adaptor_type> curves(m_GlyphCache.path_adaptor());
             curves.approximation_scale(approximationScale);
             m_Path.concat_path(curves);
         }
@@ -185,8 +183,7 @@ void Renderer::Render(PixArray pixArray, double pageX1, double pageX2, double pa
     FillPath(true);
 }
 
-template <class PixFmt>
-void Renderer::FillWith(const typename PixFmt::color_type& color)
+template <class PixFmt> void Renderer::FillWith(const typename PixFmt::color_type& color)
 {
     PixFmt pixels(m_Rows);
     agg::renderer_base<PixFmt> base(pixels);

@@ -43,8 +43,7 @@ public:
     static void AdjustClipBox(double& x1, double& y1, double& x2, double& y2, BoxAdjustment boxAdjustment);
 
 private:
-    template <class PixFmt>
-    void FillWith(const typename PixFmt::color_type& color);
+    template <class PixFmt> void FillWith(const typename PixFmt::color_type& color);
 
     RenderingOptions m_Options;
     ColorModel m_ColorModel = ColorModelRGB;

@@ -14,10 +14,7 @@ struct RenderingOptions {
     double m_CurveApproximationFactor = 2.0;
 
     RenderingOptions() = default;
-    explicit RenderingOptions(double curveApproximationFactor)
-        : m_CurveApproximationFactor(curveApproximationFactor)
-    {
-    }
+    explicit RenderingOptions(double curveApproximationFactor) : m_CurveApproximationFactor(curveApproximationFactor) {}
 };
 
 // How the clip rectangle is fitted to whole pixels; other values act as None.

@@ -43,8 +43,7 @@ void StrictConvert(const Source& source, Target& target, Converter convert, cons
     }
 }
 
-template <typename Target, typename Source>
-void CopyUnits(const Source& source, Target& target)
+template <typename Target, typename Source> void CopyUnits(const Source& source, Target& target)
 {
     target.clear();
     target.reserve(source.size());
@@ -127,9 +126,15 @@ void U16ToWStr(const U16String& source, std::wstring& target)
     CopyUnits(temp, target);
 }
 
-void U32ToWStr(const U32String& source, std::wstring& target) { CopyUnits(source, target); }
+void U32ToWStr(const U32String& source, std::wstring& target)
+{
+    CopyUnits(source, target);
+}
 
-void WStrToU32(const std::wstring& source, U32String& target) { CopyUnits(source, target); }
+void WStrToU32(const std::wstring& source, U32String& target)
+{
+    CopyUnits(source, target);
+}
 
 void WStrToU16(const std::wstring& source, U16String& target)
 {
@@ -313,7 +318,10 @@ bool IsDelimiter(char c)
     }
 }
 
-bool IsEOL(char c) { return c == '\r' || c == '\n'; }
+bool IsEOL(char c)
+{
+    return c == '\r' || c == '\n';
+}
 
 bool IsWhiteSpace(char c)
 {
@@ -369,9 +377,15 @@ uint32 FileGetContent(const std::wstring& path, uint32 sizeLimit, std::unique_pt
     return static_cast<uint32>(count);
 }
 
-void InitStreamStdLocale(std::basic_ios<char>& stream) { stream.imbue(std::locale::classic()); }
+void InitStreamStdLocale(std::basic_ios<char>& stream)
+{
+    stream.imbue(std::locale::classic());
+}
 
-void InitStreamStdLocale(std::basic_ios<wchar_t>& stream) { stream.imbue(std::locale::classic()); }
+void InitStreamStdLocale(std::basic_ios<wchar_t>& stream)
+{
+    stream.imbue(std::locale::classic());
+}
 
 } // namespace TDL
 } // namespace Corvanta

@@ -155,9 +155,9 @@ void font_engine_freetype_base_tdl::update_signature()
     double terms[6];
     m_affine.store_to(terms); // sx, shy, shx, sy, tx, ty
     std::snprintf(m_signature, sizeof(m_signature), "%u,%d:%dx%d,%d,%d,%08X,%08X%08X%08X%08X%08X%08X",
-                  unsigned(m_char_map), m_resolution, int(m_height), int(m_width), m_hinting ? 1 : 0,
-                  m_flip_y ? 1 : 0, 0u, fixed_16_16(terms[0]), fixed_16_16(terms[1]), fixed_16_16(terms[2]),
-                  fixed_16_16(terms[3]), fixed_16_16(terms[4]), fixed_16_16(terms[5]));
+                  unsigned(m_char_map), m_resolution, int(m_height), int(m_width), m_hinting ? 1 : 0, m_flip_y ? 1 : 0,
+                  0u, fixed_16_16(terms[0]), fixed_16_16(terms[1]), fixed_16_16(terms[2]), fixed_16_16(terms[3]),
+                  fixed_16_16(terms[4]), fixed_16_16(terms[5]));
     ++m_change_stamp;
 }
 

@@ -22,7 +22,8 @@ const std::string& SampleFile()
         std::string line;
         std::fputs("\xEF\xBB\xBF", f);
         for (int i = 0; i < 20000; ++i) {
-            line = "Line " + std::to_string(i) + "\tThe quick brown fox jumps over the lazy dog. \xC3\xA9\xE4\xB8\xAD\r\n";
+            line =
+                "Line " + std::to_string(i) + "\tThe quick brown fox jumps over the lazy dog. \xC3\xA9\xE4\xB8\xAD\r\n";
             std::fputs(line.c_str(), f);
         }
         std::fclose(f);

@@ -56,8 +56,7 @@ protected:
         return text;
     }
 
-    template <typename F>
-    static Error ErrorOf(F f)
+    template <typename F> static Error ErrorOf(F f)
     {
         try {
             f();
@@ -96,8 +95,7 @@ TEST_F(TdlDocument, EveryByteOrderMarkGivesTheSamePages)
     // supplementary character, and no line end at the very end.
     U32String text;
     for (int i = 0; i < 150; ++i)
-        text += U"Zeile\t" + ToU32(ToU8(std::to_string(i))) + U" \u00E9\u4E2D\U0001F600" +
-                (i % 2 ? U"\r\n" : U"\n");
+        text += U"Zeile\t" + ToU32(ToU8(std::to_string(i))) + U" \u00E9\u4E2D\U0001F600" + (i % 2 ? U"\r\n" : U"\n");
     text += U"last";
     const U8String utf8 = ToU8(text);
     const std::string forms[] = {
@@ -224,7 +222,9 @@ TEST_F(TdlDocument, ByteOrderMarks)
 TEST_F(TdlDocument, IllegalTextFailsTheDocument)
 {
     const std::string bad[] = {
-        "\xEF\xBB\xBF" "ab\xC0\x80" "c\n",
+        "\xEF\xBB\xBF"
+        "ab\xC0\x80"
+        "c\n",
         std::string("\xFF\xFE\x00\x00\x00\x00\x11\x00", 8),
         std::string("\xFF\xFE\x00\x00\x00\xD8\x00\x00", 8),
     };

@@ -1,5 +1,5 @@
-#include "textlayer/Error.h"
 #include "textlayer/Font.h"
+#include "textlayer/Error.h"
 
 #include "TdlTestSupport.h"
 

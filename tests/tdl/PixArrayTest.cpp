@@ -1,6 +1,6 @@
+#include "textlayer/PixArray.h"
 #include "aggext/agg_pixfmt_cmyk.h"
 #include "textlayer/Error.h"
-#include "textlayer/PixArray.h"
 #include "textlayer/font_engine_freetype_base_tdl.h"
 
 #include "TdlTestSupport.h"
@@ -14,8 +14,8 @@ namespace Corvanta {
 namespace TDL {
 namespace {
 
-ErrorCode MakeCode(uint8* data, uint32 w, uint32 h, int model, std::vector<double> bg = {}, int bpc = 0,
-                   int order = 0, int32 stride = 0)
+ErrorCode MakeCode(uint8* data, uint32 w, uint32 h, int model, std::vector<double> bg = {}, int bpc = 0, int order = 0,
+                   int32 stride = 0)
 {
     try {
         PixArray(data, w, h, ColorModel(model), bg, PixArray::BitsPerComponent(bpc),

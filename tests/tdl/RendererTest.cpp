@@ -1,6 +1,6 @@
+#include "textlayer/Renderer.h"
 #include "textlayer/Error.h"
 #include "textlayer/Page.h"
-#include "textlayer/Renderer.h"
 
 #include "TdlTestSupport.h"
 
@@ -23,8 +23,7 @@ struct Canvas {
     int32 stride;
     std::vector<uint8> bytes;
 
-    Canvas(ColorModel m, uint32 w, uint32 h, bool bottomUp = true, uint32 padding = 0)
-        : model(m), width(w), height(h)
+    Canvas(ColorModel m, uint32 w, uint32 h, bool bottomUp = true, uint32 padding = 0) : model(m), width(w), height(h)
     {
         const int32 row = int32(w * PixArray::BytesPerPixel(m) + padding);
         stride = bottomUp ? -row : row;
@@ -32,8 +31,8 @@ struct Canvas {
     }
     PixArray Pix(std::vector<double> background = {}) const
     {
-        return PixArray(const_cast<uint8*>(bytes.data()), width, height, model, background,
-                        PixArray::BitsPerComponent8, PixArray::ColorComponentOrderDefault, stride);
+        return PixArray(const_cast<uint8*>(bytes.data()), width, height, model, background, PixArray::BitsPerComponent8,
+                        PixArray::ColorComponentOrderDefault, stride);
     }
     const uint8* Pixel(uint32 x, uint32 row) const
     {
@@ -95,8 +94,8 @@ TEST_F(TdlRender, BlankPagesAreWhiteInEveryModel)
         for (ColorModel model : {ColorModelGray, ColorModelRGB, ColorModelCMYK}) {
             Canvas canvas(model, 61, 79, true, 3);
             const Page page = MakePage(*text);
-            page.Render(canvas.Pix({0.0, 0.0, 0.0}), 0, 612, 0, 792, 0, 612, 0, 792, 0, BoxAdjustmentOutward,
-                        nullptr, 1000, RenderingOptions());
+            page.Render(canvas.Pix({0.0, 0.0, 0.0}), 0, 612, 0, 792, 0, 612, 0, 792, 0, BoxAdjustmentOutward, nullptr,
+                        1000, RenderingOptions());
             const uint8 white = model == ColorModelCMYK ? 0 : 255;
             EXPECT_TRUE(std::all_of(canvas.bytes.begin(), canvas.bytes.end(), [&](uint8 b) { return b == white; }))
                 << "model " << model;
@@ -217,8 +216,8 @@ TEST_F(TdlRender, RefusedArgumentsLeaveTheBufferAlone)
     const std::vector<uint8> before = canvas.bytes;
     auto code = [&](double px1, double px2, double ty1, double ty2, int32 rotation) {
         try {
-            page.Render(canvas.Pix(), px1, px2, 0, 792, 0, 612, ty1, ty2, rotation, BoxAdjustmentOutward, nullptr,
-                        1000, RenderingOptions());
+            page.Render(canvas.Pix(), px1, px2, 0, 792, 0, 612, ty1, ty2, rotation, BoxAdjustmentOutward, nullptr, 1000,
+                        RenderingOptions());
         } catch (const Error& e) {
             return e.Code();
         }
@@ -260,8 +259,8 @@ TEST_F(TdlRender, OverlongLineIsCutAtTheRightMarginAndTheNextLineStartsAtTheLeft
     const double widened = 36 + 200 * advance + 36;
     Canvas wide(ColorModelGray, uint32(widened) + 1, 792);
     const Page widePage = MakePage(text, widened);
-    widePage.Render(wide.Pix(), 0, uint32(widened) + 1, 0, 792, 0, uint32(widened) + 1, 0, 792, 0,
-                    BoxAdjustmentOutward, nullptr, 10, RenderingOptions());
+    widePage.Render(wide.Pix(), 0, uint32(widened) + 1, 0, 792, 0, uint32(widened) + 1, 0, 792, 0, BoxAdjustmentOutward,
+                    nullptr, 10, RenderingOptions());
     EXPECT_GT(wide.InkBox()[2], widened - 36 - advance);
 }
 
@@ -298,8 +297,8 @@ TEST_F(TdlRender, EmptyBuffersRenderNothing)
     for (auto size : {std::pair<uint32, uint32>{0, 0}, {0, 5}, {5, 0}}) {
         const PixArray pix(&byte, size.first, size.second, ColorModelGray, {}, PixArray::BitsPerComponent8,
                            PixArray::ColorComponentOrderDefault, size.first == 0 ? 0 : 5);
-        EXPECT_NO_THROW(page.Render(pix, 0, 612, 0, 792, 0, 612, 0, 792, 0, BoxAdjustmentOutward, nullptr, 1,
-                                    RenderingOptions()));
+        EXPECT_NO_THROW(
+            page.Render(pix, 0, 612, 0, 792, 0, 612, 0, 792, 0, BoxAdjustmentOutward, nullptr, 1, RenderingOptions()));
     }
     EXPECT_EQ(byte, 0x77);
 }
@@ -312,11 +311,8 @@ TEST(TdlClipBox, Adjustments)
         double high;
     };
     const Case cases[] = {
-        {BoxAdjustmentNone, 10.5, 20.5},
-        {BoxAdjustmentInward, 11, 20},
-        {BoxAdjustmentOutward, 10, 21},
-        {BoxAdjustmentNearest, 11, 21},
-        {BoxAdjustment(7), 10.5, 20.5},
+        {BoxAdjustmentNone, 10.5, 20.5}, {BoxAdjustmentInward, 11, 20},  {BoxAdjustmentOutward, 10, 21},
+        {BoxAdjustmentNearest, 11, 21},  {BoxAdjustment(7), 10.5, 20.5},
     };
     for (const Case& c : cases) {
         double x1 = 10.5, y1 = 10.5, x2 = 20.5, y2 = 20.5;

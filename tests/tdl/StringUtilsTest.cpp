@@ -1,5 +1,5 @@
-#include "textlayer/Error.h"
 #include "textlayer/StringUtils.h"
+#include "textlayer/Error.h"
 
 #include "TdlTestSupport.h"
 
@@ -21,8 +21,7 @@ U8String Bytes(std::initializer_list<unsigned> values)
     return s;
 }
 
-template <typename F>
-ErrorCode CodeOf(F f)
+template <typename F> ErrorCode CodeOf(F f)
 {
     try {
         f();
@@ -70,14 +69,35 @@ TEST(TdlStringUtils, IllegalInputIsRefusedAndLeavesTargetEmpty)
         {"U+D800 to UTF-16", [] { ToU16(U32String{0xD800}); }},
         {"U+110000 to UTF-16", [] { ToU16(U32String{0x110000}); }},
         {"U+110000 to UTF-8 (no well-formed form)", [] { ToU8(U32String{0x110000}); }},
-        {"high surrogate then A", [] { ToU32(U16String{0xD800, u'A'}); }},
+        {"high surrogate then A",
+         [] {
+             ToU32(U16String{0xD800, u'A'});
+         }},
         {"lone low surrogate", [] { ToU8(U16String{0xDC00}); }},
-        {"encoded surrogate to UTF-16", [] { ToU16(Bytes({0xED, 0xA0, 0x80})); }},
-        {"stray continuation byte", [] { ToU16(Bytes({'a', 0x80, 'b'})); }},
-        {"overlong pair", [] { ToU32(Bytes({0xC0, 0x80})); }},
-        {"above U+10FFFF in UTF-8", [] { ToU32(Bytes({0xF4, 0x90, 0x80, 0x80})); }},
-        {"never-legal lead byte at the end", [] { ToU16(Bytes({'a', 0xFF})); }},
-        {"illegal bytes cut short at the end", [] { ToU32(Bytes({'a', 0xE0, 0x41})); }},
+        {"encoded surrogate to UTF-16",
+         [] {
+             ToU16(Bytes({0xED, 0xA0, 0x80}));
+         }},
+        {"stray continuation byte",
+         [] {
+             ToU16(Bytes({'a', 0x80, 'b'}));
+         }},
+        {"overlong pair",
+         [] {
+             ToU32(Bytes({0xC0, 0x80}));
+         }},
+        {"above U+10FFFF in UTF-8",
+         [] {
+             ToU32(Bytes({0xF4, 0x90, 0x80, 0x80}));
+         }},
+        {"never-legal lead byte at the end",
+         [] {
+             ToU16(Bytes({'a', 0xFF}));
+         }},
+        {"illegal bytes cut short at the end",
+         [] {
+             ToU32(Bytes({'a', 0xE0, 0x41}));
+         }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CodeOf(c.convert), ERR_WRONG_PARAM) << c.what;
@@ -177,8 +197,7 @@ TEST(TdlStringUtils, FileGetContent)
     TdlTest::WriteBytes(dir.File("eleven"), "0123456789A");
     EXPECT_EQ(FileGetContent(TdlTest::Wide(dir.File("ten")), 10, buffer), 10u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.get()), 10), "0123456789");
-    EXPECT_EQ(CodeOf([&] { FileGetContent(TdlTest::Wide(dir.File("eleven")), 10, buffer); }),
-              ERR_NOT_ENOUGH_RESOURCES);
+    EXPECT_EQ(CodeOf([&] { FileGetContent(TdlTest::Wide(dir.File("eleven")), 10, buffer); }), ERR_NOT_ENOUGH_RESOURCES);
     EXPECT_EQ(FileGetContent(TdlTest::Wide(dir.File("eleven")), 0, buffer), 11u);
     EXPECT_EQ(CodeOf([&] { FileGetContent(TdlTest::Wide(dir.File("none")), 0, buffer); }), ERR_FILE_OPEN);
 }

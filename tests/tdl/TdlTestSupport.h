@@ -49,7 +49,10 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     ASSERT_EQ(std::fclose(f), 0);
 }
 
-inline std::wstring Wide(const std::filesystem::path& path) { return path.wstring(); }
+inline std::wstring Wide(const std::filesystem::path& path)
+{
+    return path.wstring();
+}
 
 // The Debian font files the tests index, by their installed paths.
 inline const std::vector<std::string>& PinnedFontFiles()
@@ -124,7 +127,7 @@ inline bool PinFonts()
 
 #define TDL_REQUIRE_FONTS()                                                                                            \
     do {                                                                                                               \
-        if (!::Corvanta::TDL::TdlTest::PinFonts())                                                                        \
+        if (!::Corvanta::TDL::TdlTest::PinFonts())                                                                     \
             GTEST_SKIP() << "the Debian fonts (fonts-liberation2, fonts-urw-base35, fonts-dejavu-core) are missing";   \
     } while (0)
 
