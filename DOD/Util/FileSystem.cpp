@@ -25,63 +25,43 @@ const Util::TempFSCodes<ErrorCode> kCodes = {
     ERR_DIR_CREATE,      ERR_FILE_IO,     ERR_NOT_ENOUGH_RESOURCES, ERR_FILE_CREATE,
 };
 
-[[noreturn]] void Raise(const Util::TempFSFailure& failure, const char* function, unsigned line)
+template <typename Action> auto Call(const char* function, unsigned line, Action&& action)
 {
-    Util::RaiseTempFSFailure<Error>(failure, kCodes, function, line);
+    return Util::CallTempFS<Error>(l_FSLock, l_TempFS, kCodes, function, line, action);
 }
 
 } // namespace
 
 void InitFileSystem(const Util::U8String& tempDirPath)
 {
-    std::lock_guard<std::mutex> lock(l_FSLock);
-    if (l_TempFS.IsInitialized())
-        return;
-    try {
-        l_TempFS.SetDirPath(tempDirPath);
-    } catch (const Util::TempFSFailure& failure) {
-        Raise(failure, CORVANTA_HERE);
-    }
+    Call(CORVANTA_HERE, [&](Util::TempFS& fs) {
+        if (!fs.IsInitialized())
+            fs.SetDirPath(tempDirPath);
+    });
 }
 
 void UnInitFileSystem()
 {
-    std::lock_guard<std::mutex> lock(l_FSLock);
-    l_TempFS.Forget();
+    Call(CORVANTA_HERE, [](Util::TempFS& fs) { fs.Forget(); });
 }
 
 Util::U8String GetTempDirPath()
 {
-    std::lock_guard<std::mutex> lock(l_FSLock);
-    try {
-        return l_TempFS.DirPath();
-    } catch (const Util::TempFSFailure& failure) {
-        Raise(failure, CORVANTA_HERE);
-    }
+    return Call(CORVANTA_HERE, [](const Util::TempFS& fs) { return fs.DirPath(); });
 }
 
 Util::U8String GetTempFilePath(const Std::WString& prefix, const Std::WString& extension)
 {
     const Util::U8String prefix8 = Util::ToU8(prefix);
     const Util::U8String extension8 = Util::ToU8(extension);
-    std::lock_guard<std::mutex> lock(l_FSLock);
-    try {
-        return l_TempFS.ReserveName(prefix8, extension8);
-    } catch (const Util::TempFSFailure& failure) {
-        Raise(failure, CORVANTA_HERE);
-    }
+    return Call(CORVANTA_HERE, [&](Util::TempFS& fs) { return fs.ReserveName(prefix8, extension8); });
 }
 
 Util::U8String CreateTempFile(const Std::WString& prefix, const Std::WString& extension, int& fd)
 {
     const Util::U8String prefix8 = Util::ToU8(prefix);
     const Util::U8String extension8 = Util::ToU8(extension);
-    std::lock_guard<std::mutex> lock(l_FSLock);
-    try {
-        return l_TempFS.CreateFile(prefix8, extension8, fd);
-    } catch (const Util::TempFSFailure& failure) {
-        Raise(failure, CORVANTA_HERE);
-    }
+    return Call(CORVANTA_HERE, [&](Util::TempFS& fs) { return fs.CreateFile(prefix8, extension8, fd); });
 }
 
 std::string GetLibraryNameVersionString()

@@ -8,7 +8,9 @@
 #include "DOD/Util/Error.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unistd.h>
 
 namespace Corvanta {
 namespace DOD {
@@ -71,6 +73,35 @@ template <typename ErrorT, typename CodeT>
         break;
     }
     throw ErrorT(code, function, line, failure.sec, failure.description);
+}
+
+// Runs `action(fs)` holding `lock`, and throws a failure of it as the
+// library's error record `ErrorT`, raised at `function` and `line`.
+template <typename ErrorT, typename CodeT, typename LockT, typename FS, typename Action>
+auto CallTempFS(LockT& lock, FS& fs, const TempFSCodes<CodeT>& codes, const char* function, unsigned line,
+                Action&& action) -> decltype(action(fs))
+{
+    std::lock_guard<LockT> guard(lock);
+    try {
+        return action(fs);
+    } catch (const TempFSFailure& failure) {
+        RaiseTempFSFailure<ErrorT>(failure, codes, function, line);
+    }
+}
+
+// `convert(path)` for a file just created and open as `fd`: when the
+// conversion fails the caller never learns of the file, so it is closed and
+// removed before the failure passes on.
+template <typename Convert>
+auto ConvertNewFilePath(const std::string& path, int fd, Convert&& convert) -> decltype(convert(path))
+{
+    try {
+        return convert(path);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        throw;
+    }
 }
 
 // What tells the libraries' folders and names apart.

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <unistd.h>
 
 namespace Corvanta {
 namespace VUD {
@@ -36,6 +35,11 @@ const DOD::Util::TempFSCodes<ErrorCode> kCodes = {
 [[noreturn]] void Raise(const DOD::Util::TempFSFailure& failure, const char* function, unsigned line)
 {
     DOD::Util::RaiseTempFSFailure<Error>(failure, kCodes, function, line);
+}
+
+template <typename Action> auto Call(const char* function, unsigned line, Action&& action)
+{
+    return DOD::Util::CallTempFS<Error>(l_FSLock, l_TempFS, kCodes, function, line, action);
 }
 
 } // namespace
@@ -77,55 +81,23 @@ void UnInitFileSystem()
 
 std::wstring GetTempDirPath()
 {
-    std::string dir;
-    {
-        std::lock_guard<std::mutex> lock(l_FSLock);
-        try {
-            dir = l_TempFS.DirPath();
-        } catch (const DOD::Util::TempFSFailure& failure) {
-            Raise(failure, CORVANTA_HERE);
-        }
-    }
-    return ToWStr(dir);
+    return ToWStr(Call(CORVANTA_HERE, [](const DOD::Util::TempFS& fs) { return fs.DirPath(); }));
 }
 
 std::wstring GetTempFilePath(const std::wstring& prefix, const std::wstring& extension)
 {
     const std::string prefix8 = ToU8(prefix);
     const std::string extension8 = ToU8(extension);
-    std::string path;
-    {
-        std::lock_guard<std::mutex> lock(l_FSLock);
-        try {
-            path = l_TempFS.ReserveName(prefix8, extension8);
-        } catch (const DOD::Util::TempFSFailure& failure) {
-            Raise(failure, CORVANTA_HERE);
-        }
-    }
-    return ToWStr(path);
+    return ToWStr(Call(CORVANTA_HERE, [&](DOD::Util::TempFS& fs) { return fs.ReserveName(prefix8, extension8); }));
 }
 
 std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd)
 {
     const std::string prefix8 = ToU8(prefix);
     const std::string extension8 = ToU8(extension);
-    std::string path;
-    {
-        std::lock_guard<std::mutex> lock(l_FSLock);
-        try {
-            path = l_TempFS.CreateFile(prefix8, extension8, fd);
-        } catch (const DOD::Util::TempFSFailure& failure) {
-            Raise(failure, CORVANTA_HERE);
-        }
-    }
-    try {
-        return ToWStr(path);
-    } catch (...) {
-        // The caller never learns of this file: do not leave it behind.
-        ::close(fd);
-        ::unlink(path.c_str());
-        throw;
-    }
+    const std::string path =
+        Call(CORVANTA_HERE, [&](DOD::Util::TempFS& fs) { return fs.CreateFile(prefix8, extension8, fd); });
+    return DOD::Util::ConvertNewFilePath(path, fd, [](const std::string& text) { return ToWStr(text); });
 }
 
 std::wstring GetModuleDirPath()

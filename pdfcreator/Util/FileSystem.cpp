@@ -9,7 +9,6 @@
 #include <cstring>
 #include <mutex>
 #include <sched.h>
-#include <unistd.h>
 
 namespace Corvanta {
 namespace PCR {
@@ -47,6 +46,11 @@ const DOD::Util::TempFSCodes<ErrorCode> kCodes = {
     DOD::Util::RaiseTempFSFailure<Error>(failure, kCodes, function, line);
 }
 
+template <typename Action> auto Call(const char* function, unsigned line, Action&& action)
+{
+    return DOD::Util::CallTempFS<Error>(s_FSLock, s_TempFS, kCodes, function, line, action);
+}
+
 } // namespace
 
 void InitFileSystem(const std::wstring& tempDirPath)
@@ -74,55 +78,23 @@ void UnInitFileSystem()
 
 std::wstring GetTempDirPath()
 {
-    std::string dir;
-    {
-        std::lock_guard<SpinLock> lock(s_FSLock);
-        try {
-            dir = s_TempFS.DirPath();
-        } catch (const DOD::Util::TempFSFailure& failure) {
-            Raise(failure, CORVANTA_HERE);
-        }
-    }
-    return ToWStr(dir);
+    return ToWStr(Call(CORVANTA_HERE, [](const DOD::Util::TempFS& fs) { return fs.DirPath(); }));
 }
 
 std::wstring GetTempFilePath(const std::wstring& prefix, const std::wstring& extension)
 {
     const std::string prefix8 = ToU8(prefix);
     const std::string extension8 = ToU8(extension);
-    std::string path;
-    {
-        std::lock_guard<SpinLock> lock(s_FSLock);
-        try {
-            path = s_TempFS.ReserveName(prefix8, extension8);
-        } catch (const DOD::Util::TempFSFailure& failure) {
-            Raise(failure, CORVANTA_HERE);
-        }
-    }
-    return ToWStr(path);
+    return ToWStr(Call(CORVANTA_HERE, [&](DOD::Util::TempFS& fs) { return fs.ReserveName(prefix8, extension8); }));
 }
 
 std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd)
 {
     const std::string prefix8 = ToU8(prefix);
     const std::string extension8 = ToU8(extension);
-    std::string path;
-    {
-        std::lock_guard<SpinLock> lock(s_FSLock);
-        try {
-            path = s_TempFS.CreateFile(prefix8, extension8, fd);
-        } catch (const DOD::Util::TempFSFailure& failure) {
-            Raise(failure, CORVANTA_HERE);
-        }
-    }
-    try {
-        return ToWStr(path);
-    } catch (...) {
-        // The caller never learns of this file: do not leave it behind.
-        ::close(fd);
-        ::unlink(path.c_str());
-        throw;
-    }
+    const std::string path =
+        Call(CORVANTA_HERE, [&](DOD::Util::TempFS& fs) { return fs.CreateFile(prefix8, extension8, fd); });
+    return DOD::Util::ConvertNewFilePath(path, fd, [](const std::string& text) { return ToWStr(text); });
 }
 
 std::wstring GetModuleDirPath()

@@ -6,6 +6,7 @@
 #include "DOD/Util/TempFS.h"
 #include "platform/System/Process.h"
 
+#include "platform/Caught.h"
 #include "platform/ScratchDir.h"
 
 #include <cstdio>
@@ -28,9 +29,7 @@ const DOD::Util::TempFSTraits kVUD = {"VUD", 8, 0, "vud", true};
 
 std::string Pid()
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(::getpid()));
-    return text;
+    return TestSupport::ProcessIdHex();
 }
 
 TempFSFault FaultOf(const std::function<void()>& action)
@@ -46,12 +45,7 @@ TempFSFault FaultOf(const std::function<void()>& action)
 
 DOD::ErrorCode CodeOf(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const DOD::Error& error) {
-        return error.Code();
-    }
-    return DOD::ERR_SUCCESS;
+    return TestSupport::CodeOf<DOD::Error>(action);
 }
 
 std::string UserFolder()

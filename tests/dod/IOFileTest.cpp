@@ -6,6 +6,7 @@
 #include "DOD/IO/TempFile.h"
 #include "DOD/Util/FileSystem.h"
 
+#include "platform/Caught.h"
 #include "platform/ScratchDir.h"
 
 #include <cerrno>
@@ -22,17 +23,12 @@ namespace {
 
 DOD::Error ErrorOf(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const DOD::Error& error) {
-        return error;
-    }
-    return DOD::Error();
+    return TestSupport::ErrorOf<DOD::Error>(action);
 }
 
 DOD::ErrorCode CodeOf(const std::function<void()>& action)
 {
-    return ErrorOf(action).Code();
+    return TestSupport::CodeOf<DOD::Error>(action);
 }
 
 // Bytes that differ from position to position with a period that is no

@@ -8,6 +8,7 @@
 #include "DOD/IO/TempFile.h"
 #include "DOD/Util/FileSystem.h"
 
+#include "platform/Caught.h"
 #include "platform/ScratchDir.h"
 
 #include <functional>
@@ -23,12 +24,7 @@ namespace {
 
 DOD::ErrorCode CodeOf(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const DOD::Error& error) {
-        return error.Code();
-    }
-    return DOD::ERR_SUCCESS;
+    return TestSupport::CodeOf<DOD::Error>(action);
 }
 
 // One stream of each class over the same content, with whatever it stands on.

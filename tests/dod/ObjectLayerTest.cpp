@@ -4,6 +4,7 @@
 #include "DOD/Util/FileSystem.h"
 #include "DOD/Util/Locale.h"
 
+#include "platform/Caught.h"
 #include "platform/ScratchDir.h"
 
 #include <atomic>
@@ -21,12 +22,7 @@ namespace {
 
 DOD::ErrorCode CodeOf(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const DOD::Error& error) {
-        return error.Code();
-    }
-    return DOD::ERR_SUCCESS;
+    return TestSupport::CodeOf<DOD::Error>(action);
 }
 
 // Each case starts from a stopped layer and leaves it stopped; when some

@@ -20,9 +20,7 @@ namespace {
 
 std::string Pid()
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(::getpid()));
-    return text;
+    return TestSupport::ProcessIdHex();
 }
 
 std::string U8(const std::wstring& text)

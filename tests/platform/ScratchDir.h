@@ -2,6 +2,7 @@
 // A fresh folder for one test, removed with everything in it afterwards, and
 // small file helpers for tests that look at what landed on disk.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Corvanta {
 namespace TestSupport {
@@ -72,6 +74,15 @@ inline int Mode(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// This process's id as temporary file names carry it: 8 lowercase
+// hexadecimal digits.
+inline std::string ProcessIdHex()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(::getpid()));
+    return text;
 }
 
 // Sets an environment variable for the life of the object.
