@@ -572,6 +572,7 @@ Font::Font(const std::string& fontName, Point fontSize) : m_FontName(fontName), 
         }
         if (!FontCollector::TryToSetUnicodeCharMap(m_Face))
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        m_WidthCache.assign(0x10000, std::numeric_limits<double>::quiet_NaN());
     } catch (...) {
         if (m_Face)
             FT_Done_Face(m_Face);
@@ -590,8 +591,6 @@ Font::~Font()
 
 double Font::GetWidth(unsigned short codeUnit) const
 {
-    if (m_WidthCache.empty())
-        m_WidthCache.assign(0x10000, std::numeric_limits<double>::quiet_NaN());
     double& cached = m_WidthCache[codeUnit];
     if (!std::isnan(cached))
         return cached;

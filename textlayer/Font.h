@@ -114,7 +114,7 @@ private:
     std::unique_ptr<unsigned char[]> m_FontData;
     FT_Face m_Face = nullptr;
     FontCollector::Ptr m_Collector;
-    // Widths by code unit, filled on first use (NaN: not measured yet).
+    // Widths by code unit, measured on first use (NaN: not measured yet).
     mutable std::vector<double> m_WidthCache;
 };
 

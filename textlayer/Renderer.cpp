@@ -156,8 +156,9 @@ void Renderer::Render(PixArray pixArray, double pageX1, double pageX2, double pa
     const double rightLimit = m_Width - m_RightMargin;
     double baseline = m_Height - m_TopMargin - fontSize;
     double pen = m_LeftMargin;
+    // A font of size 0 has no ink (FreeType would draw it at its smallest size).
     const U16String& text = m_Content;
-    std::size_t i = 0;
+    std::size_t i = fontSize > 0 ? 0 : text.size();
     while (i < text.size()) {
         if (pen >= rightLimit) {
             const std::size_t lineFeed = text.find(u'\n', i);

@@ -179,6 +179,17 @@ TEST_F(TdlRender, ScaleRotationAndTheirEquivalents)
     EXPECT_GE(box2[0], 72);
     EXPECT_EQ(box2[1], 1492);
 
+    // Stretched along x only, glyphs stretch with their advances.
+    Canvas plain(ColorModelGray, 612, 792);
+    Render(page, plain);
+    Canvas stretched(ColorModelGray, 1224, 792);
+    Render(page, stretched);
+    const auto boxPlain = plain.InkBox(), boxStretched = stretched.InkBox();
+    EXPECT_NEAR(boxStretched[0], 2 * boxPlain[0], 2);
+    EXPECT_NEAR(boxStretched[2] - boxStretched[0], 2 * (boxPlain[2] - boxPlain[0]), 3);
+    EXPECT_EQ(boxStretched[1], boxPlain[1]);
+    EXPECT_EQ(boxStretched[3], boxPlain[3]);
+
     // 90 degrees: page y runs along device x, page x down the rows.
     Canvas r90(ColorModelGray, 792, 612);
     Render(page, r90, 90);
