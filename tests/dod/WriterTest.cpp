@@ -132,6 +132,23 @@ TEST_F(WriterTest, ConsecutiveWritesAndPositions)
     EXPECT_EQ(rw.GetWritePos(), 100);
 }
 
+// A write that fails part way leaves what it wrote, with the write position
+// after it, so the position always matches the stream.
+TEST_F(WriterTest, FailedWriteKeepsPositionInStep)
+{
+    std::string out;
+    ReaderWriter rw(std::make_shared<IO::StringBuffer>(out), nullptr, PDF_VERSION_1_7, false);
+    Object arr;
+    arr.MakeArray();
+    arr.array.PushBack(std::make_shared<Object>(1LL));
+    auto bad = std::make_shared<Object>("x", true);
+    bad->value.push_back('\0');
+    arr.array.PushBack(bad);
+    ExpectDODError([&] { rw.WriteObject(arr); }, ERR_PDF_SYNTAX);
+    EXPECT_EQ(out, "[ 1 /x");
+    EXPECT_EQ(rw.GetWritePos(), static_cast<std::int64_t>(out.size()));
+}
+
 // Read, write, read again gives equal objects, strictly and tolerantly.
 TEST_F(WriterTest, RoundTrips)
 {
