@@ -233,6 +233,8 @@ TEST_F(TdlDocument, IllegalTextFailsTheDocument)
     EXPECT_EQ(ErrorOf([&] { Open(L""); }).Code(), ERR_WRONG_PARAM);
     EXPECT_EQ(ErrorOf([&] { Open(TdlTest::Wide(m_Dir.File("missing"))); }).Code(), ERR_FILE_OPEN);
     EXPECT_EQ(ErrorOf([&] { Open(Write("x"), 4, true, true, -1); }).Code(), ERR_WRONG_PARAM);
+    // A folder opens for reading but cannot be read: an error, not an empty document.
+    EXPECT_EQ(ErrorOf([&] { Open(TdlTest::Wide(m_Dir.Path())); }).Code(), ERR_FILE_IO);
 }
 
 TEST_F(TdlDocument, UndecodableEightBitTextStillOpens)
