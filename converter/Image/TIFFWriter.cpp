@@ -1,0 +1,246 @@
+#include "converter/Image/TIFFWriter.h"
+
+#include "converter/Error.h"
+#include "converter/Util/Path.h"
+#include "converter/Util/StringConv.h"
+
+#include <tiffio.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+// The client stream behind a libtiff handle: a C file whose every write,
+// seek and close is checked, and the last message libtiff reported.
+struct TIFFSink {
+    FILE* file = nullptr;
+    bool failed = false;
+    int err = 0;
+    char message[160] = {};
+};
+
+tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t size)
+{
+    TIFFSink* sink = static_cast<TIFFSink*>(h);
+    if (size <= 0)
+        return 0;
+    return static_cast<tmsize_t>(std::fread(buf, 1, static_cast<std::size_t>(size), sink->file));
+}
+
+tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t size)
+{
+    TIFFSink* sink = static_cast<TIFFSink*>(h);
+    if (size <= 0)
+        return 0;
+    const std::size_t written = std::fwrite(buf, 1, static_cast<std::size_t>(size), sink->file);
+    if (written != static_cast<std::size_t>(size)) {
+        sink->failed = true;
+        sink->err = errno;
+    }
+    return static_cast<tmsize_t>(written);
+}
+
+toff_t SeekProc(thandle_t h, toff_t offset, int whence)
+{
+    TIFFSink* sink = static_cast<TIFFSink*>(h);
+    if (offset > static_cast<toff_t>(INT64_MAX) && whence == SEEK_SET)
+        return static_cast<toff_t>(-1);
+    if (fseeko(sink->file, static_cast<off_t>(offset), whence) != 0)
+        return static_cast<toff_t>(-1);
+    const off_t pos = ftello(sink->file);
+    return pos < 0 ? static_cast<toff_t>(-1) : static_cast<toff_t>(pos);
+}
+
+int CloseProc(thandle_t h)
+{
+    TIFFSink* sink = static_cast<TIFFSink*>(h);
+    if (!sink->file)
+        return 0;
+    FILE* f = sink->file;
+    sink->file = nullptr;
+    if (std::fclose(f) != 0) {
+        sink->failed = true;
+        sink->err = errno;
+        return -1;
+    }
+    return 0;
+}
+
+toff_t SizeProc(thandle_t h)
+{
+    TIFFSink* sink = static_cast<TIFFSink*>(h);
+    const off_t saved = ftello(sink->file);
+    if (saved < 0 || fseeko(sink->file, 0, SEEK_END) != 0)
+        return 0;
+    const off_t end = ftello(sink->file);
+    fseeko(sink->file, saved, SEEK_SET);
+    return end < 0 ? 0 : static_cast<toff_t>(end);
+}
+
+int MapProc(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+// libtiff's messages go to the handle's sink, never to the terminal.
+int OnMessage(TIFF*, void* userData, const char* module, const char* fmt, va_list ap)
+{
+    TIFFSink* sink = static_cast<TIFFSink*>(userData);
+    if (sink) {
+        char text[128];
+        std::vsnprintf(text, sizeof text, fmt, ap);
+        std::snprintf(sink->message, sizeof sink->message, "%s: %s", module ? module : "", text);
+    }
+    return 1;
+}
+
+int OnWarning(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+TIFFSink* SinkOf(TIFF* tif)
+{
+    return static_cast<TIFFSink*>(TIFFClientdata(tif));
+}
+
+} // namespace
+
+void* TIFFStart(const std::wstring& path)
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    TIFFSink* sink = new (std::nothrow) TIFFSink;
+    if (!sink)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    // Read access as well: libtiff reads back the previous directory to link
+    // the next page to it.
+    errno = 0;
+    sink->file = FileOpen(path, L"w+b");
+    if (!sink->file) {
+        const int err = errno;
+        delete sink;
+        throw Error(ERR_FILE_CREATE, CORVANTA_HERE, err, ToU8(path));
+    }
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) {
+        std::fclose(sink->file);
+        delete sink;
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnMessage, sink);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, sink);
+    const std::string name = ToU8(path);
+    TIFF* tif = TIFFClientOpenExt(name.c_str(), "w", sink, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+                                  MapProc, UnmapProc, options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) {
+        const std::string message = sink->message;
+        if (sink->file)
+            std::fclose(sink->file);
+        delete sink;
+        throw Error(ERR_FILE_CREATE, CORVANTA_HERE, 0, message);
+    }
+    return tif;
+}
+
+void TIFFAdd(void* handle, const unsigned char* pixels, const unsigned char* alpha, std::uint32_t height,
+             std::uint32_t width, unsigned char bitsPerPixel, const unsigned long* palette, unsigned long count)
+{
+    if (!handle || !pixels)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (height == 0 || width == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const bool paletted = bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8;
+    if (!paletted && bitsPerPixel != 24)
+        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE, bitsPerPixel);
+    if (paletted && (!palette || count == 0))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+
+    TIFF* tif = static_cast<TIFF*>(handle);
+    const bool withAlpha = alpha && !paletted;
+    const unsigned samples = paletted ? 1 : (withAlpha ? 4 : 3);
+    const std::uint64_t rowBytes = paletted ? (std::uint64_t(width) * bitsPerPixel + 7) / 8 : std::uint64_t(width) * 3;
+    const std::uint64_t outRowBytes = paletted ? rowBytes : std::uint64_t(width) * samples;
+    const std::uint64_t stripBytes = outRowBytes * height;
+    // A classic TIFF file addresses at most 4 GiB; the strip's byte count is
+    // a 32-bit field.
+    if (stripBytes > 0xFFFFFFFFull - (1u << 20))
+        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, static_cast<std::int64_t>(stripBytes));
+
+    std::vector<unsigned char> interleaved;
+    const unsigned char* data = pixels;
+    if (withAlpha) {
+        try {
+            interleaved.resize(static_cast<std::size_t>(stripBytes));
+        } catch (const std::bad_alloc&) {
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(stripBytes));
+        }
+        const std::size_t n = std::size_t(width) * height;
+        for (std::size_t i = 0; i < n; ++i) {
+            interleaved[i * 4] = pixels[i * 3];
+            interleaved[i * 4 + 1] = pixels[i * 3 + 1];
+            interleaved[i * 4 + 2] = pixels[i * 3 + 2];
+            interleaved[i * 4 + 3] = alpha[i];
+        }
+        data = interleaved.data();
+    }
+
+    bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height) &&
+              TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, paletted ? bitsPerPixel : 8) &&
+              TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples) &&
+              TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+              TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+              TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) &&
+              TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+              TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height) &&
+              TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, paletted ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+    if (ok && withAlpha) {
+        const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+        ok = TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    if (ok && paletted) {
+        const std::size_t entries = std::size_t(1) << bitsPerPixel;
+        std::vector<uint16_t> red(entries, 0), green(entries, 0), blue(entries, 0);
+        for (std::size_t i = 0; i < entries && i < count; ++i) {
+            red[i] = static_cast<uint16_t>(((palette[i] >> 16) & 0xFF) * 257);
+            green[i] = static_cast<uint16_t>(((palette[i] >> 8) & 0xFF) * 257);
+            blue[i] = static_cast<uint16_t>((palette[i] & 0xFF) * 257);
+        }
+        ok = TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    }
+    TIFFSink* sink = SinkOf(tif);
+    if (!ok)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, 0, sink->message);
+    if (TIFFWriteEncodedStrip(tif, 0, const_cast<unsigned char*>(data), static_cast<tmsize_t>(stripBytes)) < 0 ||
+        !TIFFWriteDirectory(tif) || sink->failed)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, sink->err, sink->message);
+}
+
+void TIFFEnd(void* handle)
+{
+    if (!handle)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    TIFF* tif = static_cast<TIFF*>(handle);
+    TIFFSink* sink = SinkOf(tif);
+    const bool flushed = TIFFFlush(tif) != 0;
+    TIFFClose(tif);
+    const bool failed = !flushed || sink->failed;
+    const int err = sink->err;
+    delete sink;
+    if (failed)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, err);
+}
+
+} // namespace VUD
+} // namespace Corvanta
