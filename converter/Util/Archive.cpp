@@ -162,6 +162,10 @@ void ArchiveWriteN(ArchiveFilePtr archive, std::istream& stream, std::int32_t of
         ArchiveWriteN(archive, buffer.data(), static_cast<std::uint32_t>(got));
         remaining -= static_cast<std::uint32_t>(got);
     }
+    // The end of the data cuts the entry short by design; a failing read of
+    // the stream must not pass for it.
+    if (stream.bad())
+        throw Error(ERR_FILE_IO, CORVANTA_HERE);
 }
 
 void ArchiveWriteContentsOfFile(ArchiveFilePtr archive, const std::wstring& path)

@@ -34,7 +34,8 @@ void ArchiveCurrentFileClose(ArchiveFilePtr archive);
 void ArchiveWrite(ArchiveFilePtr archive, const std::string& bytes);
 void ArchiveWriteN(ArchiveFilePtr archive, const unsigned char* bytes, std::uint32_t length);
 // Copies up to `count` bytes of `stream` from `offset` on; a shorter stream
-// gives a shorter entry. The stream's error state is cleared afterwards.
+// gives a shorter entry, a failing read ERR_FILE_IO. The stream's error state
+// is cleared afterwards.
 void ArchiveWriteN(ArchiveFilePtr archive, std::istream& stream, std::int32_t offset, std::uint32_t count);
 // Copies a whole file into the open entry; a read error is reported.
 void ArchiveWriteContentsOfFile(ArchiveFilePtr archive, const std::wstring& path);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 using namespace Corvanta;
 using namespace Corvanta::VUD;
@@ -182,14 +183,43 @@ TEST_F(ZipWriter, StreamCopies)
     EXPECT_TRUE(stream.good());
     ArchiveCurrentFileClose(a);
     EXPECT_VUD_ERROR(ArchiveWriteN(a, stream, -1, 5), ERR_WRONG_PARAM);
+
+    // A stream whose reading fails after some bytes: an error, not a short
+    // entry, and the stream is usable again afterwards.
+    struct FailingBuffer : std::streambuf {
+        char data[4] = {'a', 'b', 'c', 'd'};
+        bool served = false;
+        int_type underflow() override
+        {
+            if (served)
+                throw std::runtime_error("device gone");
+            served = true;
+            setg(data, data, data + 4);
+            return traits_type::to_int_type(data[0]);
+        }
+        pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+        {
+            if (off != 0 || dir != std::ios_base::beg)
+                return pos_type(off_type(-1));
+            served = false;
+            setg(nullptr, nullptr, nullptr);
+            return pos_type(0);
+        }
+    } failing;
+    std::istream broken(&failing);
+    ArchiveCurrentFileOpen(a, L"broken");
+    EXPECT_VUD_ERROR(ArchiveWriteN(a, broken, 0, 100), ERR_FILE_IO);
+    EXPECT_FALSE(broken.bad());
+    ArchiveCurrentFileClose(a);
     ArchiveClose(a);
 
     const auto entries = CentralDirectory(ReadBytes(zip));
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].size, 0u);
     EXPECT_EQ(entries[1].size, 6u);
-    if (TestTools::HaveProgram("unzip"))
+    if (TestTools::HaveProgram("unzip")) {
         EXPECT_EQ(Extract(zip, "part"), "456789");
+    }
 }
 
 TEST_F(ZipWriter, Failures)
