@@ -1,0 +1,575 @@
+#include "DOD/Util/Error.h"
+
+#include "DOD/COS/Content/Operators.h"
+
+#include "DOD/COS/Object.h"
+#include "DOD/COS/Syntax.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+namespace Content {
+
+namespace {
+
+using int64 = std::int64_t;
+
+const char kBI[] = "BI";
+const char kID[] = "ID";
+const char kEI[] = "EI";
+
+// White space other than NUL: what may frame an inline image's "EI".
+bool IsBlank(char c)
+{
+    return c != '\0' && IsWhiteSpace(c);
+}
+
+bool IsKeyword(const Object& o, const char* text)
+{
+    return o.type == OBJ_UNSET && o.value == text;
+}
+
+// The faults of damaged content a tolerant list keeps verbatim; anything
+// else (memory, input/output) ends loading.
+bool IsDamage(const Error& e)
+{
+    switch (e.Code()) {
+    case ERR_PDF_SYNTAX:
+    case ERR_PDF_STRUCTURE:
+    case ERR_PDF_OBJECT_DAMAGED:
+    case ERR_PDF_STREAM_CORRUPTED:
+    case ERR_WRONG_FORMAT:
+    case ERR_WRONG_PARAM:
+    case ERR_OBJECT_NOT_FOUND:
+    case ERR_OUT_OF_RANGE:
+    case ERR_INCONSISTENCY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first of two keys present, short form first.
+ConstObjectPtr GetShortOrFull(const Dictionary& dict, const char* shortKey, const char* fullKey)
+{
+    ConstObjectPtr o = dict.Get(shortKey);
+    return o ? o : dict.Get(fullKey);
+}
+
+// An image dimension as a whole, non-negative number; -1 otherwise.
+int64 WholeNumber(const Object& o)
+{
+    double v;
+    try {
+        v = o.ToDouble();
+    } catch (const Error&) {
+        return -1;
+    }
+    if (!std::isfinite(v) || v < 0 || v > static_cast<double>(std::numeric_limits<std::int32_t>::max()) ||
+        v != std::floor(v))
+        return -1;
+    return static_cast<int64>(v);
+}
+
+// The kind of an inline image's data, from its filter entry.
+struct DataKind {
+    bool ascii = false;
+    bool ascii85 = false;
+};
+
+// ERR_PDF_SYNTAX for a filter entry that is neither name nor array.
+DataKind GetDataKind(const Dictionary& dict)
+{
+    DataKind kind;
+    ConstObjectPtr filter = GetShortOrFull(dict, "F", "Filter");
+    if (!filter)
+        return kind;
+    const Object* first = nullptr;
+    if (filter->type == OBJ_NAME)
+        first = filter.get();
+    else if (filter->type == OBJ_ARRAY) {
+        if (!filter->array.Empty() && filter->array[0] && filter->array[0]->type == OBJ_NAME)
+            first = filter->array[0].get();
+    } else
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, static_cast<std::int64_t>(filter->type));
+    if (first) {
+        kind.ascii85 = IsCSNameASCII85(first->value, true);
+        kind.ascii = kind.ascii85 || IsCSNameASCIIHex(first->value, true);
+    }
+    return kind;
+}
+
+// Reads a content stream for one list: the operator being built, the
+// position its first operand started at, and the tolerant recovery.
+class ContentLoader {
+public:
+    ContentLoader(Operators& list, IO::Stream::Ptr stream)
+        : m_list(list), m_stream(std::move(stream)), m_length(m_stream->GetLength()),
+          m_reader(m_stream, nullptr, list.version, list.strict)
+    {
+    }
+
+    void Run();
+
+private:
+    Operators& m_list;
+    IO::Stream::Ptr m_stream;
+    const int64 m_length;
+    ReaderWriter m_reader;
+    Operator m_op;
+    // Where the reader stood before the first pending operand; -1 when none
+    // is pending.
+    int64 m_operandStart = -1;
+
+    // Hands the working operator over; false ends loading.
+    bool Deliver();
+    // Hands over the bytes [from, to) as one operator without operands.
+    bool DeliverVerbatim(int64 from, int64 to);
+    // The operator ending at `end` (the bytes before it back to the first
+    // pending operand) and the unreadable piece from `failedAt` on, as bytes.
+    bool RecoverFromDamage(int64 before, int64 failedAt);
+    // Reads an inline image whose "BI" ends at the read position. False ends
+    // loading.
+    bool InlineImage();
+    // The image's operator; throws on damage. Returns the position after its
+    // "EI".
+    int64 ReadInlineImage();
+    int64 FindDataEnd(int64 start, int64 expected, const DataKind& kind) const;
+    int64 ExpectedLength(const Dictionary& dict) const;
+
+    char At(int64 pos) const { return m_stream->GetChar(pos); }
+    int64 SkipBlanksAndComments(int64 pos) const;
+    int64 TokenEnd(int64 pos) const;
+    // The end of the first "EI" at or after `from` that stands as a word of
+    // its own; the stream's end when there is none.
+    int64 FramedEIEnd(int64 from) const;
+    // Continues after `pos`; false when the data end there.
+    bool ContinueAt(int64 pos);
+};
+
+void ContentLoader::Run()
+{
+    for (;;) {
+        const int64 before = m_reader.GetReadPos();
+        ObjectPtr object;
+        try {
+            object = m_reader.ReadObjectTry(false, false);
+        } catch (const Error& e) {
+            if (m_list.strict || !IsDamage(e))
+                throw;
+            if (!RecoverFromDamage(before, m_reader.GetReadPos()))
+                return;
+            continue;
+        }
+        if (!object)
+            return; // pending operands without an operator are dropped
+        if (object->type != OBJ_UNSET) {
+            if (m_op.operands.empty())
+                m_operandStart = before;
+            m_op.operands.push_back(std::move(object));
+            continue;
+        }
+        if (object->value == kBI) {
+            if (!InlineImage())
+                return;
+            continue;
+        }
+        m_op.name = std::move(object->value);
+        if (!Deliver())
+            return;
+    }
+}
+
+bool ContentLoader::Deliver()
+{
+    if (!m_list.OnOperatorCreated(m_op))
+        return false;
+    m_op.Clear();
+    m_operandStart = -1;
+    return true;
+}
+
+bool ContentLoader::DeliverVerbatim(int64 from, int64 to)
+{
+    m_op.Clear();
+    m_operandStart = -1;
+    if (to <= from)
+        return true;
+    m_stream->GetChars(from, static_cast<std::size_t>(to - from), m_op.name);
+    // Trailing white space would come back doubled after the separator the
+    // writer adds; it is dropped unless the piece holds a "%", whose comment
+    // must keep its end of line.
+    if (m_op.name.find('%') == Std::String::npos) {
+        std::size_t keep = m_op.name.size();
+        while (keep > 1 && IsWhiteSpace(m_op.name[keep - 1]))
+            --keep;
+        m_op.name.resize(keep);
+    }
+    return Deliver();
+}
+
+bool ContentLoader::RecoverFromDamage(int64 before, int64 failedAt)
+{
+    const int64 from = SkipBlanksAndComments(m_operandStart >= 0 ? m_operandStart : before);
+    // The piece runs at least to where the reader gave up and on to the end
+    // of the token there, so reading goes on at a token boundary.
+    const int64 to = std::max(TokenEnd(std::max(failedAt, from + 1)), before + 1);
+    if (!DeliverVerbatim(from, std::min(to, m_length)))
+        return false;
+    return ContinueAt(to);
+}
+
+bool ContentLoader::ContinueAt(int64 pos)
+{
+    if (pos >= m_length)
+        return false;
+    m_reader.SetReadPos(pos);
+    return true;
+}
+
+int64 ContentLoader::SkipBlanksAndComments(int64 pos) const
+{
+    while (pos < m_length) {
+        const char c = At(pos);
+        if (IsWhiteSpace(c)) {
+            ++pos;
+        } else if (c == '%') {
+            while (pos < m_length && !IsEOL(At(pos)))
+                ++pos;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
+
+int64 ContentLoader::TokenEnd(int64 pos) const
+{
+    while (pos < m_length) {
+        const char c = At(pos);
+        if (IsWhiteSpace(c) || IsDelimiter(c))
+            break;
+        ++pos;
+    }
+    return pos;
+}
+
+int64 ContentLoader::FramedEIEnd(int64 from) const
+{
+    for (int64 p = from; p + 2 <= m_length;) {
+        p = m_stream->FindString(kEI, p, -1, IO::InputStream::Forward);
+        if (p < 0)
+            break;
+        const bool framedBefore = p == 0 || IsWhiteSpace(At(p - 1));
+        const bool framedAfter = p + 2 >= m_length || IsWhiteSpace(At(p + 2));
+        if (framedBefore && framedAfter)
+            return p + 2;
+        p += 2;
+    }
+    return m_length;
+}
+
+bool ContentLoader::InlineImage()
+{
+    const int64 biStart = m_reader.GetReadPos() - 2;
+    if (!m_op.operands.empty()) {
+        if (m_list.strict)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        // Operands an inline image cannot take: kept as they stand.
+        if (!DeliverVerbatim(SkipBlanksAndComments(m_operandStart), biStart))
+            return false;
+    }
+    int64 next;
+    try {
+        next = ReadInlineImage();
+    } catch (const Error& e) {
+        if (m_list.strict || !IsDamage(e))
+            throw;
+        // The image is kept as the bytes from "BI" to the first "EI" that
+        // stands as a word, or to the end of the data.
+        const int64 end = FramedEIEnd(biStart + 2);
+        if (!DeliverVerbatim(biStart, end))
+            return false;
+        return ContinueAt(end);
+    }
+    if (!Deliver())
+        return false;
+    return ContinueAt(next);
+}
+
+int64 ContentLoader::ReadInlineImage()
+{
+    m_op.Clear();
+    m_op.name = kInlineImageName;
+    auto image = std::make_shared<Object>();
+    image->MakeDictionary();
+    m_op.operands.push_back(image);
+    Dictionary& dict = image->dictionary;
+
+    // Position of the "I" of "ID".
+    int64 idPos = -1;
+    auto endsDictionary = [&](const Object& o, int64 mark) {
+        if (IsKeyword(o, kID)) {
+            idPos = m_reader.GetReadPos() - 2;
+            return true;
+        }
+        // "ID" written as a name or string ends the dictionary as well; the
+        // data then follow its letters.
+        if ((o.type == OBJ_NAME || o.type == OBJ_STRING) && o.value == kID) {
+            idPos = m_stream->FindString("I", mark, -1, IO::InputStream::Forward);
+            if (idPos < 0)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            return true;
+        }
+        return false;
+    };
+    for (;;) {
+        const int64 mark = m_reader.GetReadPos();
+        ObjectPtr key = m_reader.ReadObject(false, false);
+        if (endsDictionary(*key, mark))
+            break;
+        const int64 valueMark = m_reader.GetReadPos();
+        ObjectPtr value = m_reader.ReadObject(false, false);
+        // A key without its value: "ID" is not taken for the value.
+        if (IsKeyword(*value, kID) && endsDictionary(*value, valueMark))
+            break;
+        if (key->type == OBJ_NAME && value->type != OBJ_NULL)
+            dict.Set(key->value, std::move(value));
+    }
+
+    const DataKind kind = GetDataKind(dict);
+    const int64 expected = ExpectedLength(dict);
+    // Binary data follow "ID" and exactly one separator byte, whatever it is;
+    // ASCII data keep the separator, which their decoders skip.
+    const int64 start = std::min(idPos + (kind.ascii ? 2 : 3), m_length);
+    const int64 eiPos = FindDataEnd(start, expected, kind);
+
+    // The end of line before "EI" belongs to the framing, not to the data
+    // (the writer puts CR LF there), unless the data would then fall short of
+    // a known length they reach.
+    int64 end = eiPos;
+    auto keeps = [&](int64 shorter) {
+        return expected < 0 || end - start < expected || shorter - start >= expected;
+    };
+    if (end - start >= 2 && At(end - 2) == '\r' && At(end - 1) == '\n' && keeps(end - 2))
+        end -= 2;
+    else if (end > start && IsBlank(At(end - 1)) && keeps(end - 1))
+        end -= 1;
+
+    auto data = std::make_shared<Object>();
+    data->type = OBJ_STRING;
+    if (end > start)
+        m_stream->GetChars(start, static_cast<std::size_t>(end - start), data->value);
+    m_op.operands.push_back(std::move(data));
+    return eiPos + 2;
+}
+
+// -1 when the length cannot be known (filtered data, a colour space of
+// unknown size). A malformed description is ERR_PDF_SYNTAX in a strict list
+// and leaves the length unknown otherwise.
+int64 ContentLoader::ExpectedLength(const Dictionary& dict) const
+{
+    if (dict.Get("F") || dict.Get("Filter"))
+        return -1;
+    auto malformed = [&]() -> int64 {
+        if (m_list.strict)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        return -1;
+    };
+    ConstObjectPtr w = GetShortOrFull(dict, "W", "Width");
+    ConstObjectPtr h = GetShortOrFull(dict, "H", "Height");
+    if (!w || w->type != OBJ_NUMERIC || !h || h->type != OBJ_NUMERIC)
+        return malformed();
+
+    int64 components = 0;
+    int64 bits = 1;
+    ConstObjectPtr mask = GetShortOrFull(dict, "IM", "ImageMask");
+    if (mask && mask->type != OBJ_BOOLEAN)
+        return malformed();
+    if (mask && mask->ToBoolean()) {
+        components = 1;
+    } else {
+        ConstObjectPtr bpc = GetShortOrFull(dict, "BPC", "BitsPerComponent");
+        ConstObjectPtr cs = GetShortOrFull(dict, "CS", "ColorSpace");
+        if (!bpc || bpc->type != OBJ_NUMERIC || !cs || (cs->type != OBJ_NAME && cs->type != OBJ_ARRAY))
+            return malformed();
+        if (cs->type == OBJ_NAME) {
+            if (IsCSNameDeviceGray(cs->value, true))
+                components = 1;
+            else if (IsCSNameDeviceRGB(cs->value, true))
+                components = 3;
+            else if (IsCSNameDeviceCMYK(cs->value, true))
+                components = 4;
+        } else if (cs->array.Size() >= 2 && cs->array[0] && cs->array[0]->type == OBJ_NAME &&
+                   IsCSNameIndexed(cs->array[0]->value, true)) {
+            components = 1;
+        }
+        bits = WholeNumber(*bpc);
+    }
+    const int64 width = WholeNumber(*w);
+    const int64 height = WholeNumber(*h);
+    if (components == 0 || bits < 0 || width < 0 || height < 0)
+        return -1;
+    // Below 2^31 each, so the row's bit count fits; the whole may not.
+    int64 rowBits = 0;
+    int64 total = 0;
+    if (__builtin_mul_overflow(width, bits, &rowBits) || __builtin_mul_overflow(rowBits, components, &rowBits) ||
+        __builtin_mul_overflow((rowBits + 7) / 8, height, &total))
+        return -1;
+    return total;
+}
+
+// The position of the "EI" that ends the data starting at `start`.
+int64 ContentLoader::FindDataEnd(int64 start, int64 expected, const DataKind& kind) const
+{
+    int64 cursor = start;
+    for (;;) {
+        const int64 p = cursor + 2 <= m_length ? m_stream->FindString(kEI, cursor, -1, IO::InputStream::Forward) : -1;
+        if (p < 0)
+            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
+        cursor = p + 2;
+        // At or beyond the expected end: taken as it stands.
+        if (expected >= 0 && p - start >= expected)
+            return p;
+        if (!kind.ascii && !IsBlank(At(p - 1)))
+            continue;
+        if (p + 2 < m_length && !IsBlank(At(p + 2)))
+            continue;
+        if (!kind.ascii85)
+            return p;
+        // ASCII85 data end with "~>"; only white space may stand between it
+        // and "EI", so letters "EI" inside the data are never taken.
+        int64 q = p;
+        while (q > start && IsBlank(At(q - 1)))
+            --q;
+        if (q - start >= 2 && At(q - 2) == '~' && At(q - 1) == '>')
+            return p;
+    }
+}
+
+// Puts bytes straight into the stream at the writer's position.
+void PutRaw(IO::Stream& stream, ReaderWriter& writer, const char* data, std::size_t n)
+{
+    if (n == 0)
+        return;
+    const int64 pos = writer.GetWritePos();
+    stream.PutChars(pos, data, n);
+    writer.SetWritePos(pos + static_cast<int64>(n));
+}
+
+void WriteKeyword(ReaderWriter& writer, const Std::String& text)
+{
+    Object keyword;
+    keyword.value = text;
+    writer.WriteObject(keyword);
+}
+
+Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& writer)
+{
+    if (op.operands.size() != 2 || !op.operands[0] || op.operands[0]->type != OBJ_DICTIONARY ||
+        !op.operands[1] || op.operands[1]->type != OBJ_STRING)
+        return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const Dictionary& dict = op.operands[0]->dictionary;
+    const Std::String& data = op.operands[1]->value;
+
+    WriteKeyword(writer, kBI);
+    for (std::size_t i = 0; i < dict.Size(); ++i) {
+        const Dictionary::DicItem& item = dict[i];
+        if (!item.object)
+            return Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        writer.WriteObject(Object(item.key, true));
+        writer.WriteObject(*item.object);
+    }
+    const DataKind kind = GetDataKind(dict);
+    if (kind.ascii) {
+        // ASCII data read from a stream begin with their separator; other
+        // data get one, so that "ID" stays a word of its own.
+        PutRaw(stream, writer, kID, 2);
+        if (!data.empty() && !IsBlank(data[0]))
+            PutRaw(stream, writer, " ", 1);
+    } else {
+        WriteKeyword(writer, kID);
+    }
+    PutRaw(stream, writer, data.data(), data.size());
+    PutRaw(stream, writer, "\r\n", 2);
+    WriteKeyword(writer, kEI);
+    return Error();
+}
+
+} // namespace
+
+Operators::Operators(PDFVersion version_, bool strict_) : strict(strict_), version(version_) {}
+
+Operators::~Operators() = default;
+
+bool Operators::OnOperatorCreated(Operator& op)
+{
+    // Load drops its own references right after, so the list can take over
+    // the operand objects instead of copies of them.
+    Operator entry;
+    entry.name = op.name;
+    entry.operands = op.operands;
+    operators.push_back(std::move(entry));
+    return true;
+}
+
+void Operators::Load(IO::Stream::Ptr stream)
+{
+    if (!stream)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (stream->GetLength() == 0)
+        return;
+    try {
+        ContentLoader(*this, std::move(stream)).Run();
+    } catch (const std::bad_alloc&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    }
+}
+
+void Operators::Save(IO::Stream::Ptr stream)
+{
+    if (!stream)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ReaderWriter writer(stream, nullptr, version, strict);
+    writer.SetWritePos(0);
+    for (const Operator& op : operators) {
+        const Error error = WriteOperator(op, stream, writer);
+        if (!error.IsEmpty())
+            throw error;
+    }
+}
+
+Error Operators::WriteOperator(const Operator& op, IO::Stream::Ptr& stream, ReaderWriter& writer)
+{
+    try {
+        if (!stream)
+            return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+        if (op.IsInlineImage())
+            return WriteInlineImage(op, *stream, writer);
+        for (const ObjectPtr& operand : op.operands) {
+            if (!operand)
+                return Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+            writer.WriteObject(*operand);
+        }
+        WriteKeyword(writer, op.name);
+    } catch (const Error& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    } catch (...) {
+        return Error(ERR_UNKNOWN, CORVANTA_HERE);
+    }
+    return Error();
+}
+
+} // namespace Content
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta
