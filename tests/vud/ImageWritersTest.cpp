@@ -275,9 +275,19 @@ TEST_F(ImageWriters, TIFFPages)
     TIFFAdd(tif, bits4, nullptr, 1, 3, 4, palette, 4);
     EXPECT_VUD_ERROR_SEC(TIFFAdd(tif, bits4, nullptr, 1, 3, 16, palette, 4), ERR_NOT_IMPLEMENTED, 16);
     EXPECT_VUD_ERROR(TIFFAdd(tif, nullptr, nullptr, 1, 3, 4, palette, 4), ERR_WRONG_PARAM);
+    // Sizes a classic TIFF cannot hold are refused before any pixel is read.
+    EXPECT_VUD_ERROR(TIFFAdd(tif, bits4, nullptr, 70000, 70000, 24, nullptr, 0), ERR_OUT_OF_RANGE);
+    // A palette page cannot carry an alpha sample: the alpha is dropped.
+    const unsigned char alpha2[2] = {0, 255};
+    const unsigned char indices[2] = {1, 2};
+    TIFFAdd(tif, indices, alpha2, 1, 2, 8, palette, 4);
     TIFFEnd(tif);
     const auto packed = ImageReaders::ReadTIFF((m_dir / "packed.tif").string());
-    ASSERT_EQ(packed.size(), 2u);
+    ASSERT_EQ(packed.size(), 3u);
+    EXPECT_EQ(packed[2].samplesPerPixel, 1);
+    EXPECT_EQ(TIFFGetR(packed[2].rgba[0]), 255u);
+    EXPECT_EQ(TIFFGetA(packed[2].rgba[0]), 255u);
+    EXPECT_EQ(TIFFGetG(packed[2].rgba[1]), 255u);
     EXPECT_EQ(TIFFGetR(packed[0].rgba[0]), 255u);
     EXPECT_EQ(TIFFGetR(packed[0].rgba[1]), 0u);
     EXPECT_EQ(TIFFGetR(packed[0].rgba[4]), 255u);
