@@ -1,0 +1,466 @@
+#include "DOD/COS/Document.h"
+
+#include "DOD/COS/Crypt/Random.h"
+#include "DOD/COS/ObjectLayer.h"
+#include "DOD/Util/FileSystem.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+
+namespace {
+
+const char* const kVersionTexts[] = {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7"};
+
+// Room a new file's table gets up front.
+constexpr std::size_t kNewTableReserve = 5000;
+
+constexpr std::size_t kIDLength = 16;
+
+// Holds a process-wide document identifier until the constructor has
+// succeeded.
+class DocumentIDGuard {
+public:
+    explicit DocumentIDGuard(std::uint32_t& id) : m_id(id) { m_id = GetDocumentID(); }
+    ~DocumentIDGuard()
+    {
+        if (m_armed && m_id != 0) {
+            ReleaseDecumentID(m_id);
+            m_id = 0;
+        }
+    }
+    void Keep() { m_armed = false; }
+
+private:
+    std::uint32_t& m_id;
+    bool m_armed = true;
+};
+
+// Runs `body`, turning the standard exceptions that sizes taken from a file
+// can provoke into the library's own error.
+template <typename F> void Guarded(F&& body)
+{
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    } catch (const std::length_error&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    }
+}
+
+} // namespace
+
+Std::String Document::GetVersionStr(PDFVersion version)
+{
+    const int value = static_cast<int>(version);
+    if (value < 0 || value > 7)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, std::int64_t(value));
+    return kVersionTexts[value];
+}
+
+PDFVersion Document::GetVersionInt(const Std::String& text)
+{
+    for (int i = 0; i < 8; ++i)
+        if (text == kVersionTexts[i])
+            return static_cast<PDFVersion>(i);
+    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, text);
+}
+
+Document::Document(IO::Stream::Ptr stream_, bool strict_, SecurityHandler::Ptr handler, std::size_t maxUndoSteps_,
+                   const Options& options_)
+    : strict(strict_), stream(std::move(stream_)), options(options_), securityHandler(std::move(handler)),
+      maxUndoSteps(maxUndoSteps_)
+{
+    if (!stream || stream->GetLength() == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    DocumentIDGuard id(documentId);
+    Guarded([this] { Open(); });
+    id.Keep();
+}
+
+Document::Document(IO::Stream::Ptr stream_, bool strict_, const PDFFormat& format_, SecurityHandler::Ptr handler,
+                   ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum, GenerationNumber infoGen,
+                   const std::string& id0_, const std::string& id1_, std::size_t maxUndoSteps_, const Options& options_)
+    : strict(strict_), id0(id0_), id1(id1_), stream(std::move(stream_)), modified(true), format(format_),
+      options(options_), securityHandler(std::move(handler)), maxUndoSteps(maxUndoSteps_)
+{
+    if (!stream || stream->IsReadOnly() || stream->GetLength() != 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (crt.capacity() < kNewTableReserve)
+        crt.reserve(kNewTableReserve);
+    DocumentIDGuard id(documentId);
+    Guarded([&] { Create(catalogNum, catalogGen, infoNum, infoGen); });
+    id.Keep();
+}
+
+Document::~Document()
+{
+    if (documentId != 0)
+        ReleaseDecumentID(documentId);
+}
+
+void Document::Open()
+{
+    const std::int64_t header = stream->FindString("%PDF-", 0, -1, IO::InputStream::Forward);
+    if (header < 0)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    rewriteHeader = header != 0;
+
+    const std::int64_t length = stream->GetLength();
+    if (header + 7 >= length)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    Std::String versionText;
+    stream->GetChars(header + 5, 3, versionText);
+    if (versionText[0] != '1' || versionText[1] != '.')
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const PDFVersion headerVersion = GetVersionInt(versionText);
+
+    CRTLoad();
+
+    if (catalogObjNum == 0 || catalogGenNum == kNoGeneration)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    catalogPresent = true;
+
+    SettleVersion(headerVersion);
+    if (format.xrefStreams && format.version < PDF_VERSION_1_5)
+        format.version = PDF_VERSION_1_5;
+
+    if (encrypt)
+        SetUpEncryption();
+
+    if (docInfoObjNum != 0)
+        docInfoPresent = true;
+    else
+        CRTGetFreeEntry(docInfoObjNum, docInfoGenNum, options.reuseFreeNumbers, false);
+}
+
+void Document::SettleVersion(PDFVersion headerVersion)
+{
+    // A table that reads but places the catalog where it does not stand
+    // (offsets shifted by an editor that changed line ends, say) is as
+    // damaged as an unreadable one: tolerantly, the scan of the file's
+    // objects gets a second chance at it.
+    const bool checkCatalog = !strict && !repaired;
+    if (headerVersion < PDF_VERSION_1_4 && !checkCatalog) {
+        format.version = headerVersion;
+        return;
+    }
+    PDFVersion version = headerVersion;
+    try {
+        ReadCatalogVersion(version);
+    } catch (const Error& e) {
+        const ErrorCode code = e.Code();
+        const bool damage = code == ERR_PDF_STRUCTURE || code == ERR_PDF_SYNTAX || code == ERR_OBJECT_NOT_FOUND ||
+                            code == ERR_PDF_OBJECT_DAMAGED || code == ERR_OUT_OF_RANGE || code == ERR_WRONG_FORMAT;
+        if (!checkCatalog || !damage)
+            throw;
+        startXRef = -1;
+        CRTLoadDamaged();
+        CRTFinishLoad();
+        if (catalogObjNum == 0 || catalogGenNum == kNoGeneration)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        version = headerVersion;
+        // Below 1.4 the catalog is not consulted for the version, so an
+        // unreadable one does not stop the open.
+        if (headerVersion >= PDF_VERSION_1_4)
+            ReadCatalogVersion(version);
+    }
+    format.version = headerVersion < PDF_VERSION_1_4 ? headerVersion : version;
+}
+
+void Document::ReadCatalogVersion(PDFVersion& version)
+{
+    const ObjectPtr catalog = ReadIndirectObjectInternal(catalogObjNum, catalogGenNum, true, true, false);
+    if (version < PDF_VERSION_1_4)
+        return; // read only to see that the catalog is there
+    ConstObjectPtr value = catalog->dictionary.Get("Version");
+    if (value && value->type == OBJ_REFERENCE)
+        value = ReadIndirectObjectInternal(value->objNum, value->genNum, false, true, false);
+    if (!value || value->type == OBJ_NULL)
+        return;
+    if (value->type == OBJ_NAME) {
+        const PDFVersion named = GetVersionInt(value->value);
+        if (named > version)
+            version = named;
+        return;
+    }
+    if (strict)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+}
+
+void Document::ReadCryptFilterNames(const Object& dictionary)
+{
+    if (const ConstObjectPtr cf = dictionary.dictionary.Get("CF")) {
+        if (cf->type != OBJ_DICTIONARY)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        cryptFilters = std::make_shared<Object>(*cf);
+    }
+    const auto name = [&](const char* key, Std::String& target) {
+        if (const ConstObjectPtr value = dictionary.dictionary.Get(key)) {
+            if (value->type != OBJ_NAME)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            target = value->value;
+            return true;
+        }
+        return false;
+    };
+    name("StmF", stmF);
+    name("StrF", strF);
+    if (!name("EFF", eff))
+        eff = stmF;
+}
+
+void Document::SetUpEncryption()
+{
+    if (!securityHandler)
+        throw Error(ERR_PDF_NO_SEC_HANDLER, CORVANTA_HERE);
+    ObjectPtr dictionary = encrypt;
+    if (encrypt->type == OBJ_REFERENCE)
+        dictionary = ReadIndirectObjectInternal(encrypt->objNum, encrypt->genNum, true, false, false);
+    if (dictionary->type != OBJ_DICTIONARY)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+
+    if (const ConstObjectPtr v = dictionary->dictionary.Get("V")) {
+        if (v->type != OBJ_NUMERIC)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        const std::int64_t value = v->ToInt();
+        // AES-256 is a method this library does not have, not damage.
+        if (value == 5)
+            throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, value);
+        if (value < 1 || value > 4)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value);
+        if (strict &&
+            ((value >= 3 && format.version < PDF_VERSION_1_4) || (value == 4 && format.version < PDF_VERSION_1_5)))
+            throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, value);
+        cryptVersion = static_cast<std::uint8_t>(value);
+    }
+    if (cryptVersion == 4) {
+        ReadCryptFilterNames(*dictionary);
+        if (eff != stmF)
+            throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    }
+    securityHandler->OnDocumentOpen(*dictionary, format.version, id0, id1, cryptVersion);
+    if (cryptVersion != 4)
+        securityHandler->GetEncryptionKey(encryptionKey);
+}
+
+void Document::Create(ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum,
+                      GenerationNumber infoGen)
+{
+    const std::int64_t end = stream->GetLength();
+    stream->PutChars(end, Std::String("%PDF-"));
+    const Std::String version = GetVersionStr(format.version);
+    stream->PutChars(stream->GetLength(), version);
+    static const char kBinaryMark[] = {'\r', '\n', '%', '\xE2', '\xE3', '\xCF', '\xD3', '\r', '\n'};
+    stream->PutChars(stream->GetLength(), kBinaryMark, sizeof kBinaryMark);
+
+    crt.emplace_back(0, kNoGeneration, 0, 0, false, true);
+
+    if (id0.size() == kIDLength) {
+        if (id1.size() != kIDLength)
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    } else if (id0.empty() && id1.empty()) {
+        // Identifiers come from the system's generator, not from a clock seed.
+        std::uint8_t bytes[2 * kIDLength];
+        GetRandomBytes(bytes, sizeof bytes);
+        id0.assign(reinterpret_cast<const char*>(bytes), kIDLength);
+        id1.assign(reinterpret_cast<const char*>(bytes) + kIDLength, kIDLength);
+    } else {
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    }
+
+    if (securityHandler) {
+        auto dictionary = std::make_shared<Object>();
+        dictionary->MakeDictionary();
+        securityHandler->OnDocumentCreate(*dictionary, format.version, id0, id1);
+        const ConstObjectPtr v = dictionary->dictionary.Get("V");
+        if (!v || v->type != OBJ_NUMERIC)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        const std::int64_t value = v->ToInt();
+        if (value < 1 || value > 4)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, value);
+        if ((value >= 3 && format.version < PDF_VERSION_1_4) || (value == 4 && format.version < PDF_VERSION_1_5))
+            throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, value);
+        cryptVersion = static_cast<std::uint8_t>(value);
+        if (cryptVersion == 4)
+            ReadCryptFilterNames(*dictionary);
+        else
+            securityHandler->GetEncryptionKey(encryptionKey);
+        encrypt = dictionary;
+    }
+
+    if (catalogNum != 0 && catalogGen == kNoGeneration)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    CRTGetFreeEntry(catalogNum, catalogGen, options.reuseFreeNumbers, catalogNum != 0);
+    catalogObjNum = catalogNum;
+    catalogGenNum = catalogGen;
+
+    if (infoNum != 0 && infoGen == kNoGeneration)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    CRTGetFreeEntry(infoNum, infoGen, options.reuseFreeNumbers, infoNum != 0);
+    docInfoObjNum = infoNum;
+    docInfoGenNum = infoGen;
+}
+
+std::size_t Document::LowerBound(ObjectNumber objNum) const
+{
+    return static_cast<std::size_t>(
+        std::lower_bound(crt.begin(), crt.end(), objNum,
+                         [](const CRTEntry& entry, ObjectNumber n) { return entry.objNum < n; }) -
+        crt.begin());
+}
+
+void Document::CRTGetFreeEntry(ObjectNumber& num, GenerationNumber& gen, bool reuse, bool explicitNumber)
+{
+    if (explicitNumber) {
+        if (num == 0 || num > kMaxObjectNumber || gen == kNoGeneration)
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+        const std::size_t i = LowerBound(num);
+        if (i < crt.size() && crt[i].objNum == num) {
+            CRTEntry& entry = crt[i];
+            if (entry.IsInUse() || entry.genNum > gen)
+                throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+            BackupEntry(entry);
+            entry = CRTEntry(num, gen, 0, 0, true, true);
+            return;
+        }
+        crt.insert(crt.begin() + static_cast<std::ptrdiff_t>(i), CRTEntry(num, gen, 0, 0, true, true));
+        BackupEntry(CRTEntry(num, gen, 0, 0, false, false));
+        return;
+    }
+
+    num = 0;
+    gen = kNoGeneration;
+    // The table is sorted with one entry per number, so number minus index
+    // never falls along it: the first gap is found by bisection.
+    std::size_t low = 0, high = crt.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (crt[mid].objNum > mid)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    if (low < crt.size()) {
+        crt.insert(crt.begin() + static_cast<std::ptrdiff_t>(low), CRTEntry(low, 0, 0, 0, true, true));
+        num = low;
+        gen = 0;
+        BackupEntry(CRTEntry(num, gen, 0, 0, false, false));
+        return;
+    }
+    const ObjectNumber last = crt.empty() ? 0 : crt.back().objNum;
+    if (last < kMaxObjectNumber) {
+        crt.emplace_back(last + 1, 0, 0, 0, true, true);
+        num = last + 1;
+        gen = 0;
+        BackupEntry(CRTEntry(num, gen, 0, 0, false, false));
+        return;
+    }
+    if (reuse && options.reuseFreeNumbers) {
+        for (CRTEntry& entry : crt) {
+            if (entry.IsInUse() || entry.genNum == kNoGeneration)
+                continue;
+            BackupEntry(entry);
+            entry.SetInUse().SetModified();
+            entry.container = 0;
+            entry.position = 0;
+            num = entry.objNum;
+            gen = entry.genNum;
+            return;
+        }
+    }
+    throw Error(ERR_PDF_XREF_TABLE_FULL, CORVANTA_HERE);
+}
+
+void Document::CRTFreeEntry(ObjectNumber objNum, GenerationNumber genNum)
+{
+    std::size_t i = LowerBound(objNum);
+    for (; i < crt.size() && crt[i].objNum == objNum; ++i)
+        if (crt[i].genNum == genNum)
+            break;
+    if (i >= crt.size() || crt[i].objNum != objNum)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    CRTEntry& entry = crt[i];
+    if (entry.NotInUse())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    BackupEntry(entry);
+    entry.ClearInUse().SetModified();
+    entry.genNum = static_cast<GenerationNumber>(entry.genNum + 1);
+    entry.container = 0;
+    entry.position = 0;
+}
+
+bool Document::CheckTrailerCatalog(const ConstObjectPtr& value) const
+{
+    return value && value->type == OBJ_REFERENCE;
+}
+
+bool Document::CheckTrailerEncrypt(const ConstObjectPtr& value) const
+{
+    return !value || value->type == OBJ_REFERENCE || value->type == OBJ_DICTIONARY;
+}
+
+bool Document::CheckTrailerInformation(const ConstObjectPtr& value) const
+{
+    return !value || value->type == OBJ_REFERENCE;
+}
+
+bool Document::CheckTrailerID(const ConstObjectPtr& value) const
+{
+    if (!value)
+        return true;
+    if (value->type != OBJ_ARRAY || value->array.Size() != 2)
+        return false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ConstObjectPtr s = value->array[i];
+        if (!s || s->type != OBJ_STRING || s->value.size() != kIDLength)
+            return false;
+    }
+    return true;
+}
+
+ObjectPtr Document::CreateDefaultCatalogDict()
+{
+    auto catalog = std::make_shared<Object>();
+    catalog->MakeDictionary();
+    catalog->dictionary.Set("Type", std::make_shared<Object>("Catalog", true));
+    auto pages = std::make_shared<Object>();
+    pages->MakeNullObject();
+    catalog->dictionary.Set("Pages", pages);
+    return catalog;
+}
+
+ObjectPtr Document::CreateDefaultDocInfoDict()
+{
+    auto info = std::make_shared<Object>();
+    info->MakeDictionary();
+    info->dictionary.Set("Producer", std::make_shared<Object>(GetLibraryNameVersionString(), false));
+    return info;
+}
+
+void Document::GetCatalogNums(ObjectNumber& objNum, GenerationNumber& genNum) const
+{
+    objNum = catalogObjNum;
+    genNum = catalogGenNum;
+}
+
+void Document::GetDocInfoNums(ObjectNumber& objNum, GenerationNumber& genNum) const
+{
+    objNum = docInfoObjNum;
+    genNum = docInfoGenNum;
+}
+
+void Document::GetID(std::string& first, std::string& second) const
+{
+    first = id0;
+    second = id1;
+}
+
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,286 @@
+#pragma once
+// One PDF file behind a random-access byte stream: its cross-reference table,
+// the facts of its trailer, its version and encryption state. Objects are
+// read from the file (or from the object streams holding them) on demand,
+// each read a fresh parse the caller owns; changes reach the file only by
+// appending, and the table can be stepped back and forth between undo
+// snapshots.
+//
+// A document is used by one thread at a time; it takes no lock of its own.
+
+#include "DOD/COS/CRTEntry.h"
+#include "DOD/COS/Compression.h"
+#include "DOD/COS/Crypt/EncryptionData.h"
+#include "DOD/COS/Crypt/SecurityHandler.h"
+#include "DOD/COS/IndirectObjectSource.h"
+#include "DOD/COS/Object.h"
+#include "DOD/COS/ObjectPtr.h"
+#include "DOD/COS/ObjectStream.h"
+#include "DOD/IO/Stream.h"
+#include "DOD/Util/PDFVersion.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+
+// How a document is (to be) written.
+struct PDFFormat {
+    PDFVersion version = PDF_VERSION_1_7;
+    // Cross-reference streams and object streams, from PDF 1.5 on.
+    bool xrefStreams = false;
+    // Cross-reference and object streams are Flate-compressed.
+    bool compressXRef = false;
+};
+
+struct Options {
+    // Decoded object streams are kept (in temporary files) for further reads.
+    bool keepObjectStreams = true;
+    // Once the object numbers are exhausted, free entries may be reused.
+    bool reuseFreeNumbers = true;
+    // Objects gathered in one object stream before it is written.
+    std::uint16_t objectsPerStream = 200;
+};
+
+class Document : public IndirectObjectSource {
+public:
+    using Ptr = std::shared_ptr<Document>;
+    using ConstPtr = std::shared_ptr<const Document>;
+    using References = std::vector<std::pair<ObjectNumber, GenerationNumber>>;
+
+    // Object numbers have at most ten digits (the width of a classic table
+    // entry); 0 is the free-list head.
+    static constexpr ObjectNumber kMaxObjectNumber = 9999999999ULL;
+    // The free-list head's generation; names no object.
+    static constexpr GenerationNumber kNoGeneration = 65535;
+
+    // Opens the PDF file in `stream` (read-only streams are fine). Tolerant
+    // (`strict` false) rebuilds a damaged table by scanning the file.
+    Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr handler, std::size_t maxUndoSteps,
+             const Options& options);
+    // Starts a new file in the empty, writable `stream`: writes the header and
+    // claims numbers for the catalog and the information dictionary (0 asks
+    // for the next free number). id0 and id1 are both 16 bytes, or both empty
+    // to have new ones made.
+    Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format, SecurityHandler::Ptr handler,
+             ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum, GenerationNumber infoGen,
+             const std::string& id0, const std::string& id1, std::size_t maxUndoSteps, const Options& options);
+    // Writes nothing: changes not finalised stay unreferenced.
+    ~Document() override;
+
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // "1.0" to "1.7" and back; ERR_WRONG_PARAM for anything else.
+    static Std::String GetVersionStr(PDFVersion version);
+    static PDFVersion GetVersionInt(const Std::String& text);
+
+    PDFFormat GetFormat() const { return format; }
+
+    // --- Reading objects ----------------------------------------------------
+
+    // The object with its stream data, references to absent objects removed,
+    // decrypted. The file's own structure (cross-reference streams, object
+    // streams, an indirect encryption dictionary) is not readable here. A
+    // catalog or information dictionary that cannot be parsed comes back as
+    // a default one (see IsSyntheticDefault).
+    ObjectPtr ReadIndirectObject(ObjectNumber objNum, GenerationNumber genNum) const override;
+    // The same for a reference; ERR_WRONG_PARAM (kind as extra value) for
+    // any other object.
+    ObjectPtr ReadIndirectObject(const Object& reference) const;
+    // As ReadIndirectObject, but a stream comes without its data.
+    ObjectPtr ReadIndirectObjectSkeleton(ObjectNumber objNum, GenerationNumber genNum) const;
+    ObjectPtr ReadIndirectObjectSkeleton(const Object& reference) const;
+    // The reader behind the others; no default replacement.
+    ObjectPtr ReadIndirectObjectInternal(ObjectNumber objNum, GenerationNumber genNum, bool includeStructural,
+                                         bool skeleton, bool decrypt) const;
+
+    // True when the last read of these numbers gave a made-up default
+    // catalog or information dictionary rather than the file's object: such
+    // a dictionary must not be written back in place of the damaged one.
+    bool IsSyntheticDefault(ObjectNumber objNum, GenerationNumber genNum) const;
+
+    bool CheckIfIndirectObjectExists(ObjectNumber objNum, GenerationNumber genNum) const;
+    bool CheckIfIndirectObjectExists(const Object& reference) const;
+    // The objects in use, in table order, from table index `first`; at most
+    // `count` of them (0: all).
+    void GetExistingIndirectObjects(References& out, unsigned long first, unsigned long count) const;
+    // Allocates a number (the caller's with `explicitNumber`).
+    void CreateIndirectObject(ObjectNumber& objNum, GenerationNumber& genNum, bool explicitNumber);
+    void DeleteIndirectObject(ObjectNumber objNum, GenerationNumber genNum);
+    void DeleteIndirectObject(const Object& reference);
+    // Erases dictionary entries, and nulls array members, that refer to
+    // objects that do not exist; nested containers included.
+    void RemoveBrokenReferences(Object& object) const;
+
+    // The first entry with this number, whatever its state; ERR_OBJECT_NOT_FOUND.
+    CRTEntry& CRTGetEntry(ObjectNumber objNum);
+    // The first in-use entry with these numbers; ERR_OBJECT_NOT_FOUND.
+    const CRTEntry& CRTGetObjEntry(ObjectNumber objNum, GenerationNumber genNum) const;
+
+    bool IsEncrypted() const { return encrypt != nullptr; }
+    ObjectNumber GetCatalogObjNum() const { return catalogObjNum; }
+    GenerationNumber GetCatalogGenNum() const { return catalogGenNum; }
+    void GetCatalogNums(ObjectNumber& objNum, GenerationNumber& genNum) const;
+    ObjectNumber GetDocInfoObjNum() const { return docInfoObjNum; }
+    GenerationNumber GetDocInfoGenNum() const { return docInfoGenNum; }
+    void GetDocInfoNums(ObjectNumber& objNum, GenerationNumber& genNum) const;
+    void GetID(std::string& first, std::string& second) const;
+
+    // Applies the stream's /Filter chain to its data and drops /Filter and
+    // its parameters; false when there was nothing to do.
+    bool DecodeIndirectObject(Object& object) const;
+    // Decrypts the strings and stream data of an object read from the file.
+    void DecryptObjectData(Object& object, ObjectNumber objNum, GenerationNumber genNum) const;
+
+    // --- Numbering ------------------------------------------------------------
+
+    // Allocates an object number: the caller's (`explicitNumber`), else the
+    // lowest number not in the table, else the last plus one, else (`reuse`
+    // and the options allow it) a free entry. ERR_PDF_XREF_TABLE_FULL.
+    void CRTGetFreeEntry(ObjectNumber& objNum, GenerationNumber& genNum, bool reuse, bool explicitNumber);
+    // Frees an in-use entry, raising its generation.
+    void CRTFreeEntry(ObjectNumber objNum, GenerationNumber genNum);
+
+    bool CheckTrailerCatalog(const ConstObjectPtr& value) const;
+    bool CheckTrailerEncrypt(const ConstObjectPtr& value) const;
+    bool CheckTrailerInformation(const ConstObjectPtr& value) const;
+    bool CheckTrailerID(const ConstObjectPtr& value) const;
+
+    // << /Type /Catalog /Pages null >> and << /Producer (library) >>.
+    static ObjectPtr CreateDefaultCatalogDict();
+    static ObjectPtr CreateDefaultDocInfoDict();
+
+    bool IsModified() const { return modified; }
+
+    // --- Undo -----------------------------------------------------------------
+
+    // Starts an undo step; the number of steps, 0 when snapshots are off.
+    std::size_t TakeSnapshot();
+    // Restores the table to the newest step; the steps left.
+    std::size_t Undo(bool keepRedo);
+    std::size_t Redo();
+    std::size_t GetUndoSteps() const { return undoStack.size(); }
+    std::size_t GetRedoSteps() const { return redoStack.size(); }
+    void ClearRedoStack() { redoStack.clear(); }
+
+private:
+    friend struct DocumentTestAccess;
+
+    // The table entries a step changed, each as before its first change.
+    struct CRTSnapshot {
+        std::vector<CRTEntry> entries;
+        bool modified = false;
+    };
+
+    // The object-number and offset pairs at the head of one object stream,
+    // parsed as far as reads have needed them.
+    struct ObjectStreamHeader {
+        std::vector<std::pair<ObjectPtr, ObjectPtr>> pairs;
+        std::int64_t next = 0; // where the next pair starts
+    };
+    // A decoded object stream kept for further reads.
+    struct KeptObjectStream {
+        ObjectStream::Ptr stream;
+        ObjectStreamHeader header;
+    };
+
+    bool strict = false;
+    bool trailerRead = false;
+    bool hybrid = false;
+    std::int64_t startXRef = -1;
+    std::vector<CRTEntry> crt;
+    ObjectNumber catalogObjNum = 0;
+    GenerationNumber catalogGenNum = 0;
+    bool catalogPresent = false;
+    ObjectPtr encrypt;
+    ObjectNumber docInfoObjNum = 0;
+    GenerationNumber docInfoGenNum = 0;
+    bool docInfoPresent = false;
+    Std::String id0;
+    Std::String id1;
+    IO::Stream::Ptr stream;
+    bool modified = false;
+    PDFFormat format;
+    bool rewriteHeader = false;
+    std::uint32_t documentId = 0;
+    // Sorted, unique after loading.
+    std::vector<ObjectNumber> structuralObjects;
+    // The object stream being filled by an incremental save.
+    ObjectNumber openObjStmNum = 0;
+    GenerationNumber openObjStmGen = 0;
+    ObjectPtr openObjStm;
+    std::uint16_t openObjStmCount = 0;
+    Std::String openObjStmHeader;
+    // Decoded object streams by object number, when the options keep them.
+    mutable std::map<ObjectNumber, KeptObjectStream> objectStreamCache;
+    Options options;
+    Compression compression;
+    EncryptionData encryptionKey;
+    std::uint8_t cryptVersion = 0;
+    ObjectPtr cryptFilters;
+    Std::String stmF = "Identity";
+    Std::String strF = "Identity";
+    Std::String eff = "Identity";
+    SecurityHandler::Ptr securityHandler;
+    std::size_t maxUndoSteps = 0;
+    std::list<CRTSnapshot> undoStack;
+    std::list<CRTSnapshot> redoStack;
+
+    // While loading (crt not yet sorted): where each object number entered
+    // so far stands in crt.
+    bool loading = false;
+    std::unordered_map<ObjectNumber, std::size_t> loadIndex;
+    // Whether the table came from a repair scan.
+    bool repaired = false;
+    // Numbers whose last public read gave a default dictionary.
+    mutable std::set<std::pair<ObjectNumber, GenerationNumber>> syntheticDefaults;
+
+    // Opening.
+    void Open();
+    void SettleVersion(PDFVersion headerVersion);
+    void ReadCatalogVersion(PDFVersion& version);
+    void SetUpEncryption();
+    void ReadCryptFilterNames(const Object& dictionary);
+    void Create(ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum, GenerationNumber infoGen);
+
+    // Cross-reference loading.
+    void CRTLoad();
+    std::int64_t CRTLoadNormal(std::int64_t position);
+    std::int64_t CRTLoadXRefStream(std::int64_t position);
+    void CRTAddEntry(const CRTEntry& entry, bool overwrite);
+    std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xrefStm);
+    void CRTLoadDamaged();
+    void CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int64_t, ObjectNumber>>& headers);
+    void CRTFinishLoad();
+    void ReserveEntries(std::uint64_t count, std::uint64_t bytesPerEntry, std::uint64_t bytesAvailable);
+
+    // Reading.
+    bool IsStructural(ObjectNumber objNum) const;
+    void AddStructural(ObjectNumber objNum);
+    std::size_t LowerBound(ObjectNumber objNum) const;
+    ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
+    ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
+    ObjectPtr ReadPublic(ObjectNumber objNum, GenerationNumber genNum, bool skeleton) const;
+    const CRTEntry* FindObjEntry(ObjectNumber objNum, GenerationNumber genNum) const;
+    ObjectPtr ReadHeaderPair(const IO::Stream::Ptr& header, ObjectStreamHeader& parsed, std::uint32_t index,
+                             PDFVersion version) const;
+
+    // Undo.
+    void BackupEntry(const CRTEntry& entry);
+};
+
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,42 @@
+#pragma once
+// The stream filters as the file engine applies them while decoding, chosen
+// by name. Kept apart from the filters' own header, which names the
+// document only by the interface it reads objects through.
+
+#include "DOD/COS/IndirectObjectSource.h"
+#include "DOD/COS/ObjectPtr.h"
+#include "DOD/Util/StringTypes.h"
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+namespace DocumentFilters {
+
+enum class Kind {
+    ASCIIHex,
+    ASCII85,
+    LZW,
+    Flate,
+    RunLength,
+    CCITTFax,
+    JBIG2,
+    DCT,
+    JPX,
+    Crypt,
+    Unknown,
+};
+
+// The filter a /Filter name means; the short names of inline images only
+// when `shortNames` is set.
+Kind FromName(const Std::String& name, bool shortNames);
+
+// Applies one decoding filter to `stream`'s data (a stream object), with its
+// decode parameters (may be empty). LZW and Flate are followed by the
+// predictor. A Crypt filter gives ERR_INCONSISTENCY, an unknown one
+// ERR_PDF_SYNTAX.
+void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const IndirectObjectSource* document);
+
+} // namespace DocumentFilters
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,434 @@
+// Loading the cross-reference table: the chain of classic tables,
+// cross-reference streams and hybrid sections from the last "startxref" back
+// through /Prev, newest first, the first entry for a number winning.
+
+#include "DOD/COS/Document.h"
+
+#include "DOD/COS/ReaderWriter.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <set>
+#include <stdexcept>
+
+namespace Corvanta {
+namespace DOD {
+namespace COS {
+
+namespace {
+
+// The fewest bytes one entry takes: "0 0 n" and a separator in a classic
+// table. Reservations never exceed what the rest of the file could hold.
+constexpr std::uint64_t kMinClassicEntryBytes = 6;
+
+// Field widths of a cross-reference stream beyond this are damage: no
+// offset, object number or generation needs more than 64 bits.
+constexpr std::uint64_t kMaxFieldWidth = 8;
+
+bool IsKeyword(const ObjectPtr& o, const char* keyword)
+{
+    return o && o->type == OBJ_UNSET && o->value == keyword;
+}
+
+bool IsNumber(const ObjectPtr& o)
+{
+    return o && o->type == OBJ_NUMERIC;
+}
+
+// The big-endian number in `width` bytes at `at`.
+std::uint64_t Field(const Std::String& data, std::size_t at, std::uint64_t width)
+{
+    std::uint64_t value = 0;
+    for (std::uint64_t k = 0; k < width; ++k)
+        value = (value << 8) | static_cast<unsigned char>(data[at + k]);
+    return value;
+}
+
+} // namespace
+
+void Document::ReserveEntries(std::uint64_t count, std::uint64_t bytesPerEntry, std::uint64_t bytesAvailable)
+{
+    const std::uint64_t most = bytesAvailable / (bytesPerEntry ? bytesPerEntry : 1) + 1;
+    const std::uint64_t wanted = std::min(count, most);
+    if (crt.size() + wanted > crt.capacity())
+        crt.reserve(static_cast<std::size_t>(crt.size() + wanted));
+}
+
+void Document::CRTLoad()
+{
+    crt.clear();
+    loadIndex.clear();
+    loading = true;
+
+    const std::int64_t at = stream->FindString("startxref", 0, -1, IO::InputStream::Backward);
+    if (at < 0) {
+        if (strict)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        CRTLoadDamaged();
+        CRTFinishLoad();
+        return;
+    }
+
+    {
+        ReaderWriter reader(stream, this, format.version, strict);
+        reader.SetReadPos(at);
+        reader.ReadObject(false, false);
+        const ObjectPtr offset = reader.ReadObject(false, false);
+        if (!IsNumber(offset))
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        startXRef = offset->ToInt();
+    }
+
+    // Any damage in the chain, also a size that the memory cannot take,
+    // sends a tolerant open to the scan of the file's objects.
+    ErrorCode failure = ERR_SUCCESS;
+    try {
+        try {
+            // A /Prev that leads back to a section already read ends the
+            // chain there: every section is read once.
+            std::set<std::int64_t> visited;
+            std::int64_t position = startXRef;
+            while (position != -1 && visited.insert(position).second)
+                position = CRTLoadNormal(position);
+        } catch (const std::bad_alloc&) {
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+        } catch (const std::length_error&) {
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+        }
+    } catch (const Error& e) {
+        startXRef = -1;
+        if (strict)
+            throw;
+        failure = e.Code();
+    }
+    if (failure != ERR_SUCCESS)
+        CRTLoadDamaged();
+    CRTFinishLoad();
+}
+
+void Document::CRTFinishLoad()
+{
+    loading = false;
+    loadIndex.clear();
+    loadIndex.rehash(0);
+
+    // The loaders never take object 0 from the file; the head of the free
+    // list is the table's own.
+    bool head = false;
+    for (const CRTEntry& entry : crt)
+        if (entry.objNum == 0 && entry.genNum == kNoGeneration && entry.NotInUse()) {
+            head = true;
+            break;
+        }
+    if (!head)
+        crt.emplace_back(0, kNoGeneration, 0, 0, false, true);
+
+    std::stable_sort(crt.begin(), crt.end(), CRTEntry::Compare);
+
+    for (const CRTEntry& entry : crt)
+        if (entry.container != 0)
+            structuralObjects.push_back(entry.container);
+    std::sort(structuralObjects.begin(), structuralObjects.end());
+    structuralObjects.erase(std::unique(structuralObjects.begin(), structuralObjects.end()), structuralObjects.end());
+}
+
+std::int64_t Document::CRTLoadNormal(std::int64_t position)
+{
+    const std::int64_t length = stream->GetLength();
+    if (position >= length)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+
+    ReaderWriter reader(stream, this, format.version, strict);
+    reader.SetReadPos(position);
+    if (!IsKeyword(reader.ReadObjectTry(false, false), "xref"))
+        return CRTLoadXRefStream(position);
+
+    std::uint64_t n = 0;
+    bool firstEntry = true;
+    bool haveLastOffset = false;
+    std::int64_t lastOffset = 0;
+    ObjectPtr ender;
+    for (;;) {
+        const ObjectPtr a = reader.ReadObjectTry(false, false);
+        if (!IsNumber(a)) {
+            ender = a;
+            break;
+        }
+        const ObjectPtr b = reader.ReadObjectTry(false, false);
+        if (!IsNumber(b)) {
+            ender = b;
+            break;
+        }
+        const std::int64_t mark = reader.GetReadPos();
+        const ObjectPtr c = reader.ReadObjectTry(false, false);
+        if (!c)
+            break;
+        if (IsNumber(c)) {
+            // A subsection header: first object number and count.
+            const std::int64_t first = a->ToInt();
+            const std::int64_t count = b->ToInt();
+            if (first < 0 || count < 0)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            n = static_cast<std::uint64_t>(first);
+            ReserveEntries(static_cast<std::uint64_t>(count), kMinClassicEntryBytes,
+                           static_cast<std::uint64_t>(length - mark));
+            reader.SetReadPos(mark);
+            continue;
+        }
+        if (IsKeyword(c, "trailer")) {
+            ender = c;
+            break;
+        }
+        const std::int64_t offset = a->ToInt();
+        const GenerationNumber gen = static_cast<GenerationNumber>(b->ToInt());
+        if (IsKeyword(c, "n")) {
+            if (n != 0 && n <= kMaxObjectNumber) {
+                if (offset < 0 || (haveLastOffset && offset == lastOffset && offset != 0))
+                    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, offset);
+                if (offset == 0) {
+                    if (strict)
+                        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+                    CRTAddEntry(CRTEntry(n, gen, 0, 0, false, true), false);
+                } else {
+                    CRTAddEntry(CRTEntry(n, gen, 0, offset, true, false), false);
+                    haveLastOffset = true;
+                    lastOffset = offset;
+                }
+            }
+        } else if (IsKeyword(c, "f")) {
+            if (firstEntry && n != 0 && gen == kNoGeneration) {
+                // The subsection header is one off: this is the free-list
+                // head, and the entries after it start at 1.
+                if (strict)
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+                n = 0;
+            } else if (n != 0 && n <= kMaxObjectNumber) {
+                CRTAddEntry(CRTEntry(n, gen, 0, offset, false, false), false);
+            }
+        } else {
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, c->value);
+        }
+        ++n;
+        firstEntry = false;
+    }
+
+    if (!IsKeyword(ender, "trailer"))
+        return -1;
+    const ObjectPtr trailer = reader.ReadObject(false, false);
+    if (trailer->type != OBJ_DICTIONARY)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    std::int64_t xrefStm = -1;
+    const std::int64_t prev = CRTReadTrailerDic(*trailer, xrefStm);
+    if (xrefStm != -1) {
+        hybrid = true;
+        CRTLoadXRefStream(xrefStm);
+    }
+    return prev;
+}
+
+std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
+{
+    if (position >= stream->GetLength())
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+
+    ReaderWriter reader(stream, this, format.version, strict);
+    reader.SetReadPos(position);
+    const ObjectPtr num = reader.ReadObjectTry(false, false);
+    const ObjectPtr gen = reader.ReadObjectTry(false, false);
+    const ObjectPtr keyword = reader.ReadObjectTry(false, false);
+    if (!IsNumber(num) || !IsNumber(gen) || !IsKeyword(keyword, "obj"))
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    const std::int64_t objNum = num->ToInt();
+    if (objNum <= 0 || static_cast<std::uint64_t>(objNum) > kMaxObjectNumber)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, objNum);
+
+    format.xrefStreams = true;
+    AddStructural(static_cast<ObjectNumber>(objNum));
+
+    const ObjectPtr xref = reader.ReadObject(false, false);
+    if (xref->type != OBJ_STREAM)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    std::int64_t ignored = -1;
+    const std::int64_t prev = CRTReadTrailerDic(*xref, ignored);
+
+    if (DecodeIndirectObject(*xref))
+        format.compressXRef = true;
+
+    const Dictionary& d = xref->dictionary;
+    if (strict) {
+        const ConstObjectPtr type = d.Get("Type");
+        if (!type || type->type != OBJ_NAME || type->value != "XRef")
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    }
+    const ConstObjectPtr size = d.Get("Size");
+    if (!size || size->type != OBJ_NUMERIC)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const ConstObjectPtr w = d.Get("W");
+    if (!w || w->type != OBJ_ARRAY || w->array.Size() != 3)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    std::uint64_t widths[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        const ConstObjectPtr e = w->array[k];
+        if (!e || e->type != OBJ_NUMERIC)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        const std::int64_t value = e->ToInt();
+        if (value < 0 || static_cast<std::uint64_t>(value) > kMaxFieldWidth)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value);
+        widths[k] = static_cast<std::uint64_t>(value);
+    }
+    const std::uint64_t entryBytes = widths[0] + widths[1] + widths[2];
+    // Entries of no bytes at all describe nothing and could count to any size.
+    if (entryBytes == 0)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    if (const ConstObjectPtr index = d.Get("Index")) {
+        if (index->type != OBJ_ARRAY)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        const std::size_t items = index->array.Size();
+        if (items == 0 || items % 2 != 0)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        for (std::size_t k = 0; k < items; k += 2) {
+            const ConstObjectPtr first = index->array[k];
+            const ConstObjectPtr count = index->array[k + 1];
+            if (!first || first->type != OBJ_NUMERIC || !count || count->type != OBJ_NUMERIC)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            const std::int64_t f = first->ToInt();
+            const std::int64_t c = count->ToInt();
+            if (f < 0 || c < 0 || c > std::numeric_limits<std::uint32_t>::max())
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            ranges.emplace_back(f, c);
+        }
+    } else {
+        const std::int64_t c = size->ToInt();
+        if (c < 0 || c > std::numeric_limits<std::uint32_t>::max())
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        ranges.emplace_back(0, c);
+    }
+
+    const Std::String& data = xref->value;
+    std::size_t at = 0;
+    for (const auto& range : ranges) {
+        ReserveEntries(static_cast<std::uint64_t>(range.second), entryBytes, data.size() - at);
+        for (std::int64_t k = 0; k < range.second; ++k) {
+            if (data.size() - at < entryBytes) {
+                // The data ends before the entries do: what was read stands.
+                if (strict)
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+                return prev;
+            }
+            const std::uint64_t type = widths[0] ? Field(data, at, widths[0]) : 1;
+            const std::uint64_t f2 = Field(data, at + widths[0], widths[1]);
+            const std::uint64_t f3 = Field(data, at + widths[0] + widths[1], widths[2]);
+            at += entryBytes;
+            const std::uint64_t n = static_cast<std::uint64_t>(range.first) + static_cast<std::uint64_t>(k);
+            if (type > 2)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, static_cast<std::int64_t>(type));
+            if (n == 0 || n > kMaxObjectNumber)
+                continue;
+            const GenerationNumber g = static_cast<GenerationNumber>(f3);
+            if (type == 0) {
+                CRTAddEntry(CRTEntry(n, g, 0, 0, false, false), false);
+            } else if (type == 1) {
+                if (f2 > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+                if (f2 != 0) {
+                    CRTAddEntry(CRTEntry(n, g, 0, static_cast<long long>(f2), true, false), false);
+                } else {
+                    if (strict)
+                        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+                    CRTAddEntry(CRTEntry(n, g, 0, 0, false, true), false);
+                }
+            } else {
+                // An object stream is an object of its own number; one that
+                // names no possible object locates nothing.
+                if (f2 == 0 || f2 > kMaxObjectNumber)
+                    continue;
+                CRTAddEntry(CRTEntry(n, 0, f2, static_cast<long long>(f3), true, false), false);
+            }
+        }
+    }
+    return prev;
+}
+
+void Document::CRTAddEntry(const CRTEntry& entry, bool overwrite)
+{
+    const auto found = loadIndex.find(entry.objNum);
+    if (found != loadIndex.end()) {
+        if (overwrite) {
+            CRTEntry& existing = crt[found->second];
+            existing.genNum = entry.genNum;
+            existing.position = entry.position;
+        }
+        return;
+    }
+    loadIndex.emplace(entry.objNum, crt.size());
+    crt.push_back(entry);
+}
+
+std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xrefStm)
+{
+    xrefStm = -1;
+    const Dictionary& d = trailer.dictionary;
+    if (!trailerRead) {
+        if (catalogObjNum == 0) {
+            if (const ConstObjectPtr root = d.Get("Root")) {
+                if (root->type != OBJ_REFERENCE)
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+                catalogObjNum = root->objNum;
+                catalogGenNum = root->genNum;
+            }
+        }
+        if (!encrypt) {
+            if (const ConstObjectPtr value = d.Get("Encrypt")) {
+                if (!CheckTrailerEncrypt(value))
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+                if (value->type == OBJ_REFERENCE)
+                    AddStructural(value->objNum);
+                encrypt = std::make_shared<Object>(*value);
+            }
+        }
+        if (docInfoObjNum == 0) {
+            if (const ConstObjectPtr info = d.Get("Info")) {
+                if (info->type == OBJ_REFERENCE) {
+                    docInfoObjNum = info->objNum;
+                    docInfoGenNum = info->genNum;
+                } else if (strict) {
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+                }
+            }
+        }
+        if (id0.empty()) {
+            const ConstObjectPtr id = d.Get("ID");
+            if (id) {
+                if (CheckTrailerID(id)) {
+                    id0 = id->array[0]->value;
+                    id1 = id->array[1]->value;
+                } else if (strict) {
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+                }
+            }
+        }
+        trailerRead = true;
+    }
+
+    std::int64_t prev = -1;
+    if (const ConstObjectPtr value = d.Get("Prev")) {
+        if (value->type == OBJ_NUMERIC)
+            prev = value->ToInt();
+        else if (strict)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    }
+    if (const ConstObjectPtr value = d.Get("XRefStm")) {
+        if (value->type == OBJ_NUMERIC)
+            xrefStm = value->ToInt();
+        else if (strict)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    }
+    return prev;
+}
+
+} // namespace COS
+} // namespace DOD
+} // namespace Corvanta
