@@ -205,7 +205,7 @@ bool Compress(Compressor& c, const unsigned char* samples, std::uint32_t width, 
 
 } // namespace
 
-void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const Document* document)
+void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const IndirectObjectSource* document)
 {
     const DocPtr doc(document);
     const ImageKeys keys = GetImageKeys(image, doc);

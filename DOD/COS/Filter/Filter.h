@@ -60,7 +60,7 @@ void LZWEncode(Std::String& data);
 // "EarlyChange" (default 1) from the decode parameters. Ends at the
 // end-of-data code, at the end of the data, or at a code the table cannot
 // hold yet (damage), keeping what was decoded before it.
-void LZWDecode(Std::String& data, ConstObjectPtr decodeParms, const Document* document);
+void LZWDecode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
 
 // --- Predictors -------------------------------------------------------------
 
@@ -68,7 +68,7 @@ void LZWDecode(Std::String& data, ConstObjectPtr decodeParms, const Document* do
 // ("Predictor", "Colors", "BitsPerComponent", "Columns"). No parameters or
 // Predictor 1 leave the data untouched; ERR_PDF_STREAM_CORRUPTED for values
 // outside the accepted sets, and for a row tag above 4 with Predictor 15.
-void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const Document* document);
+void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
 // Images are compressed without a predictor: changes nothing.
 void PredictorEncode(Std::String& data, ObjectPtr& decodeParms, unsigned int width, unsigned int height,
                      unsigned char bitsPerComponent);
@@ -88,7 +88,7 @@ void PNGPaethDecode(unsigned char* row, const unsigned char* prior, unsigned lon
 // ceil(Width / 8) bytes, black as 0 bits unless BlackIs1. `image` is the
 // image's dictionary (a stream or an inline image's dictionary), read under
 // full and abbreviated key names.
-void CCITTFaxDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const Document* document);
+void CCITTFaxDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
 // A one-bit image (1 bits black) to Group 4; `decodeParms` is pointed at a
 // new dictionary with "K" -1, "Columns", "Rows" and "BlackIs1" true.
 void CCITTFaxEncode(Std::String& data, ObjectPtr& decodeParms, unsigned int width, unsigned int height,
@@ -99,7 +99,7 @@ void CCITTFaxEncode(Std::String& data, ObjectPtr& decodeParms, unsigned int widt
 // dictionary's Width, Height and BitsPerComponent 8. Without an Adobe
 // marker, "ColorTransform" of the decode parameters decides whether three
 // or four components are converted from YCbCr / YCCK.
-void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const Document* document);
+void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
 // 8-bit samples to baseline JPEG at `quality` (1 to 100) without a JFIF
 // segment; the colour-space name gives the components. `decodeParms` is
 // left alone.

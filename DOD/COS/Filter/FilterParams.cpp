@@ -7,7 +7,7 @@ namespace DOD {
 namespace COS {
 namespace Filter {
 
-const Document* DocPtr::operator->() const
+const IndirectObjectSource* DocPtr::operator->() const
 {
     if (!m_document)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);

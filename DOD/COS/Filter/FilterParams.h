@@ -3,8 +3,9 @@
 // indirect parameter values are read, and the look-up of decode parameters
 // and image-dictionary keys.
 //
-// Filters take the document as a plain pointer that may be null (inline
-// images have none). A parameter that is an indirect reference is replaced by
+// Filters take the document (the file engine's COS::Document, seen through
+// the IndirectObjectSource it implements) as a plain pointer that may be
+// null (inline images have none). A parameter that is an indirect reference is replaced by
 // the object the document holds under its numbers; without a document such a
 // value is a syntax error, since only a document can give it a meaning.
 
@@ -19,23 +20,23 @@ namespace Corvanta {
 namespace DOD {
 namespace COS {
 
-// The file engine's document, as far as the filters need it.
-using Document = IndirectObjectSource;
-
 namespace Filter {
+
+// The document as the filters see it: COS::Document converts to it.
+using Document = IndirectObjectSource;
 
 // A document pointer that may be null; dereferencing a null one raises
 // ERR_PDF_SYNTAX.
 class DocPtr {
 public:
-    DocPtr(const Document* document) : m_document(document) {}
+    DocPtr(const IndirectObjectSource* document) : m_document(document) {}
 
-    const Document* operator->() const;
-    const Document& operator*() const { return *operator->(); }
+    const IndirectObjectSource* operator->() const;
+    const IndirectObjectSource& operator*() const { return *operator->(); }
     explicit operator bool() const { return m_document != nullptr; }
 
 private:
-    const Document* m_document;
+    const IndirectObjectSource* m_document;
 };
 
 // `value` itself, or for a reference the object the document holds under it

@@ -190,7 +190,7 @@ void LZWEncode(Std::String& data)
     data.swap(result);
 }
 
-void LZWDecode(Std::String& data, ConstObjectPtr decodeParms, const Document* document)
+void LZWDecode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document)
 {
     int earlyChange = 1;
     if (const ConstObjectPtr value = GetParam(decodeParms.get(), "EarlyChange", DocPtr(document))) {

@@ -131,7 +131,7 @@ void PNGPaethDecode(unsigned char* row, const unsigned char* prior, unsigned lon
 
 void PredictorEncode(Std::String&, ObjectPtr&, unsigned int, unsigned int, unsigned char) {}
 
-void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const Document* document)
+void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document)
 {
     if (!decodeParms)
         return;
