@@ -1,0 +1,367 @@
+#include "DOD/ADP/Document.h"
+
+#include "DOD/ADP/COSFileEngine.h"
+#include "DOD/ADP/Memory/Swapable.h"
+#include "DOD/ADP/Runtime.h"
+#include "DOD/COS/Object.h"
+#include "DOD/IO/TempFile.h"
+
+#include <algorithm>
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+namespace {
+
+COS::Options EngineOptions()
+{
+    COS::Options options;
+    options.keepObjectStreams = true;
+    options.reuseFreeNumbers = true;
+    options.objectsPerStream = 200;
+    return options;
+}
+
+FileEngine::Ptr NewFileEngine(unsigned long undoLimit)
+{
+    COS::PDFFormat format;
+    format.version = PDF_VERSION_1_7;
+    format.xrefStreams = true;
+    format.compressXRef = true;
+    auto file = std::make_shared<IO::TempFile>(L"adp", L"pdf");
+    return COSFileEngine::Create(file, format, COS::SecurityHandler::Ptr(), 0, 0, 0, 0, std::string(), std::string(),
+                                 undoLimit, EngineOptions());
+}
+
+} // namespace
+
+Document::Document(SnapshotSynchronizer* synchronizer, unsigned long undoLimit)
+    : Document(NewFileEngine(undoLimit), IO::Stream::Ptr(), COS::SecurityHandler::Ptr(), synchronizer, undoLimit)
+{
+}
+
+Document::Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, SnapshotSynchronizer* synchronizer,
+                   unsigned long undoLimit)
+    : Document(COSFileEngine::Open(stream, handler, undoLimit, EngineOptions()), stream, handler, synchronizer,
+               undoLimit)
+{
+}
+
+Document::Document(FileEngine::Ptr engine, IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler,
+                   SnapshotSynchronizer* synchronizer, unsigned long undoLimit)
+    : m_stream(std::move(stream)), m_cosDoc(std::move(engine)), m_fileHandler(handler), m_writeHandler(handler),
+      m_undoLimit(undoLimit), m_synchronizer(synchronizer)
+{
+    if (!m_cosDoc)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    try {
+        Init();
+    } catch (...) {
+        // No destructor runs for a document not built: let go of the
+        // records' back pointers here.
+        for (Memory::ObjRepPtr& entry : m_cache)
+            if (entry.GetRef())
+                entry.GetRef()->document = nullptr;
+        throw;
+    }
+}
+
+void Document::Init()
+{
+    m_tempStore.reset(new COS::TempStore);
+    FileEngine::References existing;
+    m_cosDoc->GetExistingIndirectObjects(existing);
+    m_index.reserve(existing.size());
+    for (const auto& numbers : existing)
+        Append(Memory::ObjRepPtr(this, numbers.first, numbers.second));
+    catalog = GetObjectPtr(
+        std::make_shared<const COS::Object>(m_cosDoc->GetCatalogObjNum(), m_cosDoc->GetCatalogGenNum()));
+    docInfo = GetObjectPtr(
+        std::make_shared<const COS::Object>(m_cosDoc->GetDocInfoObjNum(), m_cosDoc->GetDocInfoGenNum()));
+    RegisterDocument(this);
+}
+
+Document::~Document()
+{
+    try {
+        UnregisterDocument(this);
+    } catch (...) {
+        // Nothing to do about a layer that was shut down under us.
+    }
+    for (Memory::ObjRepPtr& entry : m_cache) {
+        Memory::SwapableRef* record = entry.GetRef();
+        if (!record)
+            continue;
+        delete record->object;
+        record->object = nullptr;
+        // References that outlive the document must not reach back into it.
+        record->document = nullptr;
+        record->hasRetired = false;
+    }
+    for (auto& retired : m_retired)
+        delete retired.second;
+    m_retired.clear();
+    m_loadedLarge.clear();
+}
+
+// --- Cache -------------------------------------------------------------------
+
+Document::ObjectCollection::iterator Document::Append(const Memory::ObjRepPtr& entry)
+{
+    Memory::SwapableRef* record = entry.GetRef();
+    auto it = m_cache.insert(m_cache.end(), entry);
+    try {
+        m_index.emplace(std::make_pair(record->objNum, record->genNum), it);
+    } catch (...) {
+        m_cache.erase(it);
+        throw;
+    }
+    return it;
+}
+
+Document::ObjectCollection::const_iterator Document::FindEntry(COS::ObjectNumber objNum,
+                                                               COS::GenerationNumber genNum) const
+{
+    auto hit = m_index.find(std::make_pair(objNum, genNum));
+    if (hit == m_index.end())
+        return m_cache.end();
+    return hit->second;
+}
+
+Memory::SwapableRef* Document::FindRecord(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const
+{
+    auto entry = FindEntry(objNum, genNum);
+    return entry == m_cache.end() ? nullptr : entry->GetRef();
+}
+
+Memory::ObjRepPtr Document::GetObjectPtr(const COS::ConstObjectPtr& reference)
+{
+    if (!reference || reference->type != COS::OBJ_REFERENCE)
+        return Memory::ObjRepPtr();
+    const COS::ObjectNumber objNum = reference->objNum;
+    const COS::GenerationNumber genNum = reference->genNum;
+    if (objNum == 0 || genNum == 0xFFFF)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    auto entry = FindEntry(objNum, genNum);
+    if (entry != m_cache.end()) {
+        if (!entry->GetRef())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        return *entry;
+    }
+    return *Append(Memory::ObjRepPtr(this, objNum, genNum));
+}
+
+Memory::ObjRepPtr Document::GetObjectPtr(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const
+{
+    auto entry = FindEntry(objNum, genNum);
+    if (entry == m_cache.end() || !entry->GetRef())
+        throw Error(ERR_MM_INCONSISTENCY, CORVANTA_HERE);
+    return *entry;
+}
+
+// --- Loading -------------------------------------------------------------------
+
+COS::ObjectPtr Document::LoadCOSObject(COS::ObjectNumber objNum, COS::GenerationNumber genNum, bool fromStore)
+{
+    if (objNum == 0 || genNum == 0xFFFF)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!m_cosDoc->CheckIfIndirectObjectExists(objNum, genNum))
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    COS::ObjectPtr object;
+    if (fromStore) {
+        // The copy stays in the store until the typed object is built from
+        // it (OnObjectLoaded): a failing constructor must not lose it.
+        object = m_tempStore->ReadIndirectObject(objNum, genNum, false);
+    } else {
+        object = m_cosDoc->ReadIndirectObject(objNum, genNum);
+        if (object->type == COS::OBJ_STREAM)
+            m_cosDoc->DecodeIndirectObject(*object);
+    }
+    if (object->type == COS::OBJ_STREAM)
+        SwapOne();
+    return object;
+}
+
+void Document::OnObjectLoaded(Memory::SwapableRef* record) noexcept
+{
+    try {
+        if (record->modified && m_tempStore->CheckIfIndirectObjectExists(record->objNum, record->genNum))
+            m_tempStore->DeleteIndirectObject(record->objNum, record->genNum);
+        if (record->object->GetSwappingPriority() == Memory::Swapable::PRIORITY_LARGE)
+            m_loadedLarge.push_back(record);
+    } catch (...) {
+        // An object left untracked is only never swapped automatically.
+    }
+}
+
+Error Document::GetCOSObject(const COS::Object& reference, COS::ObjectPtr& result) const
+{
+    if (reference.type != COS::OBJ_REFERENCE)
+        return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const COS::ObjectNumber objNum = reference.objNum;
+    const COS::GenerationNumber genNum = reference.genNum;
+    auto entry = FindEntry(objNum, genNum);
+    if (entry != m_cache.end()) {
+        const Memory::SwapableRef* record = entry->GetRef();
+        if (!record)
+            throw Error(ERR_MM_GENERAL_FAILURE, CORVANTA_HERE);
+        if (record->modified) {
+            result = record->object ? record->object->SaveSerialize()
+                                    : m_tempStore->ReadIndirectObject(objNum, genNum, false);
+            return Error();
+        }
+    }
+    try {
+        COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
+        if (object->type == COS::OBJ_STREAM)
+            m_cosDoc->DecodeIndirectObject(*object);
+        result = object;
+    } catch (const Error& error) {
+        return error;
+    }
+    return Error();
+}
+
+Error Document::GetCOSObjectSkeleton(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
+                                     COS::ObjectPtr& result) const
+{
+    try {
+        auto entry = FindEntry(objNum, genNum);
+        if (entry != m_cache.end()) {
+            const Memory::SwapableRef* record = entry->GetRef();
+            if (!record)
+                throw Error(ERR_MM_INCONSISTENCY, CORVANTA_HERE);
+            if (record->modified) {
+                result = record->object ? record->object->SaveSerialize()
+                                        : m_tempStore->ReadIndirectObject(objNum, genNum, false);
+                return Error();
+            }
+        }
+        result = m_cosDoc->ReadIndirectObjectSkeleton(objNum, genNum);
+    } catch (const Error& error) {
+        return error;
+    }
+    return Error();
+}
+
+Error Document::GetCOSObjectSkeleton(const COS::Object& reference, COS::ObjectPtr& result) const
+{
+    if (reference.type != COS::OBJ_REFERENCE)
+        return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return GetCOSObjectSkeleton(reference.objNum, reference.genNum, result);
+}
+
+// --- New and deleted objects ------------------------------------------------------
+
+void Document::AddNewObject(const Memory::SwapablePtrBase& reference)
+{
+    if (reference.GetObjNum() != 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Memory::SwapableRef* record = reference.GetRef();
+    COS::ObjectNumber objNum = 0;
+    COS::GenerationNumber genNum = 0;
+    m_cosDoc->CreateIndirectObject(objNum, genNum, false);
+    Append(Memory::ObjRepPtr(this, objNum, genNum, reference));
+    if (record->object)
+        OnObjectLoaded(record);
+    BackupObject(record, OP_NEW);
+}
+
+void Document::DeleteObject(const Memory::SwapablePtrBase& reference)
+{
+    if (!reference.IsIndirect())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Memory::SwapableRef* record = reference.GetRef();
+    if (record->document != this)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const COS::ObjectNumber objNum = record->objNum;
+    const COS::GenerationNumber genNum = record->genNum;
+    auto entry = FindEntry(objNum, genNum);
+    if (entry == m_cache.end())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE, static_cast<std::int64_t>(objNum));
+    if (entry->GetRef() != record)
+        throw Error(ERR_MM_INCONSISTENCY, CORVANTA_HERE);
+    if (!m_cosDoc->CheckIfIndirectObjectExists(objNum, genNum))
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    // Everything that can fail comes before the engine lets the number go,
+    // so a failure leaves the object as it was.
+    ReserveRetired(1);
+    BackupObject(record, OP_DELETE);
+    m_cosDoc->DeleteIndirectObject(objNum, genNum);
+    if (record->object) {
+        DropObject(record);
+    } else if (record->modified) {
+        try {
+            if (m_tempStore->CheckIfIndirectObjectExists(objNum, genNum))
+                m_tempStore->DeleteIndirectObject(objNum, genNum);
+        } catch (...) {
+            // A stale copy is never read: the flag below is cleared.
+        }
+    }
+    record->modified = false;
+}
+
+void Document::ReserveRetired(std::size_t more)
+{
+    m_retired.reserve(m_retired.size() + more);
+}
+
+void Document::ForgetLarge(Memory::SwapableRef* record) noexcept
+{
+    auto it = std::find(m_loadedLarge.begin(), m_loadedLarge.end(), record);
+    if (it != m_loadedLarge.end())
+        m_loadedLarge.erase(it);
+}
+
+void Document::DropObject(Memory::SwapableRef* record) noexcept
+{
+    Memory::Swapable* object = record->object;
+    if (!object)
+        return;
+    ForgetLarge(record);
+    record->object = nullptr;
+    if (record->lockCount == 0) {
+        delete object;
+        return;
+    }
+    // A holder still works with it: it lives until the last pin goes.
+    try {
+        m_retired.emplace_back(record, object);
+    } catch (...) {
+        // No room (the callers reserve it): better kept than freed under
+        // its holder.
+    }
+    record->hasRetired = true;
+}
+
+void Document::ReleaseRetired(Memory::SwapableRef* record) noexcept
+{
+    for (std::size_t i = 0; i < m_retired.size();) {
+        if (m_retired[i].first == record) {
+            delete m_retired[i].second;
+            m_retired.erase(m_retired.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    record->hasRetired = false;
+}
+
+// --- Queries ---------------------------------------------------------------------------
+
+COS::PDFFormat Document::GetFormat() const
+{
+    if (!m_cosDoc)
+        throw Error(ERR_FILE_NOT_OPEN, CORVANTA_HERE);
+    return m_cosDoc->GetFormat();
+}
+
+void Document::GetID(std::string& first, std::string& second) const
+{
+    m_cosDoc->GetID(first, second);
+}
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,254 @@
+#pragma once
+// The typed view of one PDF file. It owns the file engine and a cache with
+// one entry per indirect object, through which all typed references to an
+// object share one record. Objects are loaded when first reached; loading a
+// stream swaps the least recently used of the streams and stream-like
+// objects out while more than 20 are loaded (changed ones go to a temporary
+// store first). Changed objects are written back on save, incrementally, or
+// as a complete new file when the security handler changed. Undo and redo
+// steps are kept in step with the file engine's.
+//
+// One thread at a time; no reference into a document may be used after the
+// document is gone.
+
+#include "DOD/ADP/FileEngine.h"
+#include "DOD/ADP/Forward.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Memory/ObjRepPtr.h"
+#include "DOD/ADP/Memory/SwapablePtr.h"
+#include "DOD/ADP/SnapshotSynchronizer.h"
+#include "DOD/COS/Crypt/SecurityHandler.h"
+#include "DOD/COS/TempStore.h"
+#include "DOD/IO/Stream.h"
+#include "DOD/Util/Error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+class Document {
+public:
+    using ObjectCollection = std::list<Memory::ObjRepPtr>;
+
+    // What happened to an object within an undo step.
+    enum ObjectOperation : std::int32_t {
+        OP_NEW = 0,
+        OP_MODIFY = 1,
+        OP_DELETE = 2,
+    };
+
+    // Streams and stream-like objects kept loaded; loading a stream swaps the
+    // least recently used out while more are.
+    static constexpr std::size_t kMaxLoadedLarge = 20;
+
+    // A new, empty PDF 1.7 file on a temporary file.
+    Document(SnapshotSynchronizer* synchronizer, unsigned long undoLimit);
+    // Opens the PDF file in `stream`; the engine's errors (a damaged file, a
+    // wrong password) pass through.
+    Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, SnapshotSynchronizer* synchronizer,
+             unsigned long undoLimit);
+    // Over an engine already made: opened from `stream`, or (null stream) a
+    // new file the engine created.
+    Document(FileEngine::Ptr engine, IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler,
+             SnapshotSynchronizer* synchronizer, unsigned long undoLimit);
+    // Destroys every loaded object. Never throws.
+    virtual ~Document();
+
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // --- Cache ------------------------------------------------------------
+
+    // The cache entry of the reference's object (added, unread, when the
+    // cache has none); an empty entry for a null pointer or a non-reference.
+    // ERR_WRONG_PARAM for number 0 or generation 0xFFFF.
+    Memory::ObjRepPtr GetObjectPtr(const COS::ConstObjectPtr& reference);
+    // The entry of a known object; ERR_MM_INCONSISTENCY when there is none.
+    Memory::ObjRepPtr GetObjectPtr(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
+
+    const ObjectCollection& GetObjects() const { return m_cache; }
+    std::uint64_t GetUseCounter() const { return m_useCounter; }
+    // Loaded objects of swapping priority 2.
+    std::size_t GetLoadedLargeCount() const { return m_loadedLarge.size(); }
+
+    // --- Raw objects -------------------------------------------------------
+
+    // The current raw value of an indirect object: from the swap store when
+    // `fromStore` (it stays there until the typed object is built), else
+    // from the file with a stream decoded. ERR_WRONG_PARAM for number 0 or
+    // generation 0xFFFF, ERR_PDF_STRUCTURE when the file lacks the object.
+    COS::ObjectPtr LoadCOSObject(COS::ObjectNumber objNum, COS::GenerationNumber genNum, bool fromStore);
+    // A private copy of the current raw form (changing it changes nothing).
+    // Returns ERR_WRONG_PARAM for a non-reference and the engine's read
+    // errors; serialisation and swap-store errors are thrown.
+    Error GetCOSObject(const COS::Object& reference, COS::ObjectPtr& result) const;
+    // As GetCOSObject, but an unchanged stream comes without its data. Every
+    // error is returned.
+    Error GetCOSObjectSkeleton(COS::ObjectNumber objNum, COS::GenerationNumber genNum, COS::ObjectPtr& result) const;
+    Error GetCOSObjectSkeleton(const COS::Object& reference, COS::ObjectPtr& result) const;
+
+    // --- New and deleted objects ---------------------------------------------
+
+    // Makes the direct object of `reference` a new indirect object of this
+    // document; every reference sharing its record sees the new number.
+    // ERR_WRONG_PARAM when it is already indirect.
+    void AddNewObject(const Memory::SwapablePtrBase& reference);
+    // Deletes an indirect object of this document. ERR_WRONG_PARAM for a
+    // direct reference or one of another document; ERR_PDF_STRUCTURE when
+    // the file no longer has it. A pinned object stays alive for its pins.
+    void DeleteObject(const Memory::SwapablePtrBase& reference);
+
+    // --- Queries -------------------------------------------------------------
+
+    COS::PDFFormat GetFormat() const;
+    bool IsEncrypted() const { return m_writeHandler != nullptr; }
+    void GetID(std::string& first, std::string& second) const;
+    IO::Stream::Ptr GetStream() const { return m_stream; }
+
+    Memory::SwapablePtr<Dictionary_Catalog> catalog;
+    Memory::SwapablePtr<Dictionary_DocumentInformation> docInfo;
+
+    // --- Swapping ------------------------------------------------------------
+
+    // How many streams and stream-like objects stay loaded when another is
+    // loaded (kMaxLoadedLarge unless set; at least 1).
+    void SetMaxLoadedLarge(std::size_t limit) { m_maxLoadedLarge = limit ? limit : 1; }
+    std::size_t GetMaxLoadedLarge() const { return m_maxLoadedLarge; }
+    // Swaps least recently used, unpinned priority-2 objects out while more
+    // than the limit are loaded.
+    void SwapOne();
+    // Swaps out one entry's object (a changed one to the swap store first).
+    // ERR_INCONSISTENCY when it is not loaded.
+    void Swap(ObjectCollection::iterator entry);
+    // Halves the excess of loaded objects over max(20, pinned): sorts the
+    // cache (ObjRepPtr::Compare) and swaps priority-2 objects, least recently
+    // used first.
+    void SwapOptimal();
+
+    // --- Saving ----------------------------------------------------------------
+
+    // Makes `handler` (empty: none) the one the next save encrypts with;
+    // false when it already is.
+    bool EncryptDecrypt(COS::SecurityHandler::Ptr handler);
+    bool IsModified() const;
+    // Saves into the document's own stream. ERR_NOT_INITIALIZED for a new
+    // document, ERR_FILE_READ_ONLY, ERR_INCONSISTENCY without engine.
+    void Save();
+    // Saves into `target`, which becomes the document's stream.
+    // ERR_WRONG_PARAM (empty), ERR_FILE_READ_ONLY, ERR_INCONSISTENCY.
+    void SaveTo(IO::Stream::Ptr target);
+    // Hands every changed object to the engine and finalises it; the changed
+    // marks and swap copies go only once that has succeeded.
+    void SaveObjects(bool encodeStreams);
+    // Writes a complete new file into `target` and goes on with it.
+    void ReWriteCOSDoc(IO::Stream::Ptr target);
+
+    // --- Undo ------------------------------------------------------------------
+
+    // Opens a new undo step; the number of steps, 0 when undo is off.
+    std::size_t TakeSnapshot();
+    // Records `operation` on the record's object in the open step (nothing
+    // while no step is open).
+    void BackupObject(const Memory::SwapableRef* record, ObjectOperation operation);
+    // Undoes the newest step (a redo step kept with `keepRedo`); the steps
+    // left. ERR_OBJECT_NOT_FOUND without one. A failure leaves both layers
+    // as they were.
+    std::size_t Undo(bool keepRedo);
+    std::size_t Redo();
+    std::size_t GetUndoSteps() const;
+    std::size_t GetRedoSteps() const;
+    void ClearRedoStack();
+
+private:
+    friend class Memory::RefPtr;
+    friend class Memory::SwapablePtrBase;
+    friend class Memory::AutoLockPtr;
+
+    struct Snapshot {
+        struct Record {
+            COS::ObjectNumber objNum = 0;
+            COS::GenerationNumber genNum = 0;
+            ObjectOperation operation = OP_MODIFY;
+        };
+        std::vector<Record> records;
+        // States to restore, by number; made on first use.
+        std::unique_ptr<COS::TempStore> store;
+        COS::SecurityHandler::Ptr handler;
+
+        std::vector<Record>::iterator Find(COS::ObjectNumber objNum, COS::GenerationNumber genNum);
+        COS::TempStore& Store();
+        bool Holds(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
+    };
+    using SnapshotList = std::list<Snapshot>;
+
+    std::uint64_t m_useCounter = 0;
+    ObjectCollection m_cache;
+    struct KeyHash {
+        std::size_t operator()(const std::pair<COS::ObjectNumber, COS::GenerationNumber>& key) const noexcept
+        {
+            return std::hash<std::uint64_t>()(key.first * 65537u + key.second);
+        }
+    };
+    // Cache entries by number and generation.
+    std::unordered_map<std::pair<COS::ObjectNumber, COS::GenerationNumber>, ObjectCollection::iterator, KeyHash>
+        m_index;
+    IO::Stream::Ptr m_stream;
+    FileEngine::Ptr m_cosDoc;
+    std::unique_ptr<COS::TempStore> m_tempStore;
+    COS::SecurityHandler::Ptr m_fileHandler;
+    COS::SecurityHandler::Ptr m_writeHandler;
+    unsigned long m_undoLimit = 0;
+    SnapshotList m_undo;
+    SnapshotList m_redo;
+    SnapshotSynchronizer* m_synchronizer = nullptr;
+    // Records of the loaded priority-2 objects, so swapping never walks the
+    // whole cache.
+    std::vector<Memory::SwapableRef*> m_loadedLarge;
+    std::size_t m_maxLoadedLarge = kMaxLoadedLarge;
+    // Objects dropped while pinned, destroyed when their last pin goes.
+    std::vector<std::pair<Memory::SwapableRef*, Memory::Swapable*>> m_retired;
+
+    void Init();
+    ObjectCollection::iterator Append(const Memory::ObjRepPtr& entry);
+    ObjectCollection::const_iterator FindEntry(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
+    Memory::SwapableRef* FindRecord(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
+
+    std::uint64_t NextUseStamp() { return ++m_useCounter; }
+    // Bookkeeping once a record holds a newly built object.
+    void OnObjectLoaded(Memory::SwapableRef* record) noexcept;
+    // Destroys (or, while pinned, retires) a loaded object. Never throws:
+    // m_retired has room reserved by the caller when pins are possible.
+    void DropObject(Memory::SwapableRef* record) noexcept;
+    void ForgetLarge(Memory::SwapableRef* record) noexcept;
+    // Destroys the objects retired from `record` (its last pin went).
+    void ReleaseRetired(Memory::SwapableRef* record) noexcept;
+    void ReserveRetired(std::size_t more);
+
+    void DiscardSnapshots() noexcept;
+    // The cache records of a step's objects; ERR_MM_INCONSISTENCY when one
+    // has none.
+    std::vector<Memory::SwapableRef*> ResolveRecords(const Snapshot& step) const;
+    // After a replayed step: each object's superseded state dropped and its
+    // modified flag set by whether a copy was restored for it.
+    void Settle(const Snapshot& step, const std::vector<Memory::SwapableRef*>& records,
+                const std::vector<std::pair<COS::ObjectNumber, COS::GenerationNumber>>& restored) noexcept;
+    void DropStepsIfEngineDid() noexcept;
+    // Copies the record's current state (loaded: serialised; else the swap
+    // store's copy) into `store`; false when there is none to copy.
+    bool KeepState(const Memory::SwapableRef& record, COS::TempStore& store) const;
+    void Announce();
+};
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta

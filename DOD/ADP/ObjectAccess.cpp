@@ -1,0 +1,122 @@
+#include "DOD/ADP/ObjectAccess.h"
+
+#include "DOD/ADP/Document.h"
+#include "DOD/COS/Object.h"
+#include "DOD/Util/Error.h"
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+namespace {
+
+COS::ObjectPtr Resolve(Document& document, const COS::Object& reference, bool throwOnError)
+{
+    COS::ObjectPtr result;
+    Error error = document.GetCOSObject(reference, result);
+    if (error.Failed()) {
+        if (throwOnError)
+            throw error;
+        return COS::ObjectPtr();
+    }
+    return result;
+}
+
+// The entry's value, a reference followed.
+COS::ConstObjectPtr Entry(Document& document, const COS::Object& dictionary, const Std::String& key)
+{
+    COS::ConstObjectPtr value = dictionary.dictionary.Get(key);
+    if (value && value->type == COS::OBJ_REFERENCE)
+        return Resolve(document, *value, true);
+    return value;
+}
+
+} // namespace
+
+COS::ConstObjectPtr ReadObject(Document& document, COS::ConstObjectPtr object, bool throwOnError)
+{
+    if (object && object->type == COS::OBJ_REFERENCE)
+        return Resolve(document, *object, throwOnError);
+    return object;
+}
+
+COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool throwOnError)
+{
+    if (object && object->type == COS::OBJ_REFERENCE)
+        return Resolve(document, *object, throwOnError);
+    return object;
+}
+
+Memory::ObjRepPtr GetObjectPtr(Document& document, const COS::ConstObjectPtr& object)
+{
+    return document.GetObjectPtr(object);
+}
+
+bool CheckDictionaryNameValue(Document& document, const COS::ConstObjectPtr& dictionary, const Std::String& key,
+                              const Std::String& expected, bool strict, bool optional)
+{
+    if (!dictionary)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    COS::ConstObjectPtr value = dictionary->dictionary.Get(key);
+    if (!value) {
+        if (optional)
+            return true;
+        if (strict)
+            throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
+        return false;
+    }
+    if (value->type == COS::OBJ_REFERENCE) {
+        value = ReadObject(document, value, strict && !optional);
+        if (!value)
+            return optional;
+    }
+    if (value->type == COS::OBJ_NAME && value->value == expected)
+        return true;
+    if (strict)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    return false;
+}
+
+bool CheckDictionaryType(Document& document, const COS::ConstObjectPtr& dictionary, const Std::String& expected,
+                         bool strict, bool optional)
+{
+    return CheckDictionaryNameValue(document, dictionary, "Type", expected, strict, optional);
+}
+
+DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr dictionary, DictionaryTypeGroup group)
+{
+    if (group != DTG_ANNOTATION_OR_FIELD && group != DTG_PAGE_TREE)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!dictionary)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const COS::Object& dict = *dictionary;
+
+    if (group == DTG_ANNOTATION_OR_FIELD) {
+        COS::ConstObjectPtr subtype = Entry(document, dict, "Subtype");
+        if (!subtype || subtype->value == "Widget")
+            return DT_FORM_FIELD;
+        return DT_ANNOTATION;
+    }
+
+    COS::ConstObjectPtr type = Entry(document, dict, "Type");
+    if (type) {
+        if (type->value == "Page") {
+            COS::ConstObjectPtr kids = Entry(document, dict, "Kids");
+            if (kids && kids->type == COS::OBJ_ARRAY && !kids->array.Empty())
+                return DT_PAGE_TREE_NODE;
+            return DT_PAGE;
+        }
+        if (type->value == "Pages")
+            return dict.dictionary.Get("Contents") ? DT_PAGE : DT_PAGE_TREE_NODE;
+        return DT_NONE;
+    }
+    // Some producers misspell the key.
+    COS::ConstObjectPtr types = Entry(document, dict, "Types");
+    if (types && types->type == COS::OBJ_NAME && types->value == "Pages" && dict.dictionary.Get("Kids"))
+        return DT_PAGE_TREE_NODE;
+    return DT_NONE;
+}
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta
