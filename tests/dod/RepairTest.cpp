@@ -1,0 +1,168 @@
+// Rebuilding the table of a damaged file from its object headers.
+
+#include "DocumentTestFiles.h"
+
+#include "DOD/COS/Object.h"
+
+using namespace Corvanta::DOD;
+using namespace Corvanta::DOD::COS;
+using namespace CorvantaTest;
+
+namespace {
+
+const std::string kTrailer = "trailer\n<< /Root 1 0 R /Info 3 0 R >>\n%%EOF\n";
+
+std::int64_t PositionOf(const Document& doc, ObjectNumber n)
+{
+    const CRTEntry* e = Access::Entry(doc, n);
+    return e ? e->position : -1;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, FileWithoutStartXRefIsRepaired)
+{
+    PdfBuilder b = SimpleDocument();
+    b.Object(4, "(four)");
+    auto doc = Open(b.data + kTrailer);
+    EXPECT_TRUE(Access::Repaired(*doc));
+    EXPECT_EQ(Access::StartXRef(*doc), -1);
+    for (ObjectNumber n = 1; n <= 4; ++n) {
+        const CRTEntry* e = Access::Entry(*doc, n);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->IsInUse());
+        EXPECT_TRUE(e->IsModified());
+        EXPECT_EQ(e->position, b.offsets[n]);
+    }
+    EXPECT_EQ(doc->ReadIndirectObject(4, 0)->value, "four");
+    ExpectDODError([&] { Open(b.data + kTrailer, true); }, ERR_PDF_STRUCTURE);
+}
+
+TEST_F(DocumentTest, RepairLastHeaderWins)
+{
+    PdfBuilder b = SimpleDocument();
+    b.Object(5, "(first)", 1);
+    const std::int64_t later = b.Object(5, "(second)");
+    auto doc = Open(b.data + kTrailer);
+    EXPECT_EQ(PositionOf(*doc, 5), later);
+    EXPECT_EQ(Access::Entry(*doc, 5)->genNum, 0);
+    EXPECT_EQ(doc->ReadIndirectObject(5, 0)->value, "second");
+}
+
+TEST_F(DocumentTest, RepairHeaderForms)
+{
+    const struct {
+        std::string text;
+        ObjectNumber expected; // 0: not found
+    } cases[] = {
+        {"\n6 0 obj<< >>\nendobj\n", 6},        {"\n6 0 obj[1]\nendobj\n", 6},
+        {"\n6 0 obj/Name\nendobj\n", 6},        {"\n6 0 obj%comment\n1\nendobj\n", 0},
+        {"endobj12 0 obj\n(x)\nendobj\n", 12},  {"\n6 0 objx\n", 0},
+        {"\n6\n\n0  \t obj\n(x)\nendobj\n", 6}, {"\n0 0 obj\n(zero)\nendobj\n", 0},
+        {"\n6 x 0 obj\n(x)\nendobj\n", 0},      {"\n99999999999 0 obj\n(too large)\nendobj\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PdfBuilder b = SimpleDocument();
+        b.data += c.text;
+        auto doc = Open(b.data + kTrailer);
+        std::vector<ObjectNumber> found;
+        for (const CRTEntry& e : Access::Table(*doc))
+            if (e.objNum > 3 && e.IsInUse())
+                found.push_back(e.objNum);
+        if (c.expected == 0)
+            EXPECT_TRUE(found.empty() || found == std::vector<ObjectNumber>{4}); // 4: the info number if taken
+        else
+            EXPECT_EQ(found, std::vector<ObjectNumber>{c.expected});
+        // Object 0 is never taken: the table holds exactly one entry 0.
+        std::size_t zeros = 0;
+        for (const CRTEntry& e : Access::Table(*doc))
+            zeros += e.objNum == 0;
+        EXPECT_EQ(zeros, 1u);
+    }
+}
+
+TEST_F(DocumentTest, RepairGenerationKeepsLow16Bits)
+{
+    PdfBuilder b = SimpleDocument();
+    b.data += "\n7 65536 obj\n(wrapped)\nendobj\n";
+    auto doc = Open(b.data + kTrailer);
+    EXPECT_EQ(Access::Entry(*doc, 7)->genNum, 0);
+}
+
+TEST_F(DocumentTest, RepairTrailerRules)
+{
+    // "trailer<<" is not accepted; when it is the only one, no repair.
+    PdfBuilder glued = SimpleDocument();
+    ExpectDODError([&] { Open(glued.data + "trailer<< /Root 1 0 R >>\n"); }, ERR_PDF_STRUCTURE);
+
+    // The last usable trailer counts.
+    PdfBuilder two = SimpleDocument();
+    two.Object(4, "<< /Type /Catalog /Second true >>");
+    auto doc = Open(two.data + "trailer\n<< /Root 1 0 R >>\n" + "trailer\n<< /Root 4 0 R /Info 3 0 R >>\n");
+    EXPECT_EQ(doc->GetCatalogObjNum(), 4u);
+
+    // A trailer read before the chain broke is kept.
+    PdfBuilder kept = SimpleDocument();
+    kept.Object(4, "<< /Type /Catalog /Other true >>");
+    kept.data += "trailer\n<< /Root 4 0 R >>\n";
+    const std::int64_t at = static_cast<std::int64_t>(kept.data.size());
+    kept.data += "xref\n0 2\n0000000000 65535 f \n" + PdfBuilder::Entry(kept.offsets[1], 0, 'n') +
+                 "trailer\n<< /Root 1 0 R /Info 3 0 R /Prev 999999 >>\n";
+    kept.StartXRef(at);
+    auto keptDoc = Open(kept.data);
+    EXPECT_TRUE(Access::Repaired(*keptDoc));
+    EXPECT_EQ(keptDoc->GetCatalogObjNum(), 1u);
+    EXPECT_EQ(keptDoc->GetDocInfoObjNum(), 3u);
+}
+
+TEST_F(DocumentTest, RepairOfAFileWithCrossReferenceStreamsOnly)
+{
+    // A file whose trailer is a cross-reference stream that no longer
+    // reads (its startxref is gone): the stream's dictionary names the
+    // catalog, and the object stream's objects are found through it.
+    PdfBuilder b("1.5");
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    const std::string pages = "<< /Type /Pages /Kids [] /Count 0 >> ";
+    const std::string header = "2 0 3 " + std::to_string(pages.size()) + " ";
+    const std::string bodies = pages + "<< /Producer (packed) >>";
+    b.Stream(7, "/Type /ObjStm /N 2 /First " + std::to_string(header.size()), header + bodies);
+    b.Stream(9, "/Type /XRef /Size 10 /W [1 2 1] /Root 1 0 R /Info 3 0 R", "damaged rows");
+    auto doc = Open(b.data + "%%EOF\n");
+    EXPECT_TRUE(Access::Repaired(*doc));
+    EXPECT_EQ(doc->GetCatalogObjNum(), 1u);
+    EXPECT_EQ(doc->ReadIndirectObject(2, 0)->dictionary.Get("Type")->value, "Pages");
+    EXPECT_EQ(doc->ReadIndirectObject(3, 0)->dictionary.Get("Producer")->value, "packed");
+    ExpectDODError([&] { doc->ReadIndirectObject(7, 0); }, ERR_OBJECT_NOT_FOUND);
+}
+
+TEST_F(DocumentTest, TruncatedFilesEndCleanly)
+{
+    PdfBuilder b = SimpleDocument();
+    b.Stream(4, "/Filter /FlateDecode", "not really flate");
+    b.ClassicXRef("/Root 1 0 R /Info 3 0 R");
+    // Every prefix either opens (repaired) or fails with a library error;
+    // those that still hold the whole trailer open.
+    const std::size_t trailerEnd = b.data.find(">>", b.data.rfind("trailer")) + 3;
+    for (std::size_t n = 1; n < b.data.size(); n += 7) {
+        const std::string prefix = b.data.substr(0, n);
+        bool opened = false;
+        try {
+            auto doc = Open(prefix);
+            opened = true;
+            Document::References all;
+            doc->GetExistingIndirectObjects(all, 0, 0);
+            for (const auto& r : all) {
+                try {
+                    ObjectPtr o = doc->ReadIndirectObject(r.first, r.second);
+                    if (o->type == OBJ_STREAM)
+                        doc->DecodeIndirectObject(*o);
+                } catch (const Error&) {
+                }
+            }
+        } catch (const Error&) {
+        }
+        if (n >= trailerEnd)
+            EXPECT_TRUE(opened) << n;
+    }
+}
