@@ -1,0 +1,35 @@
+#pragma once
+// The entries of a raw dictionary that a typed class does not model: unknown
+// and private keys, and values in a form the class refuses. They are kept as
+// they were read and written back after the modelled keys, so that reading
+// and saving an object never loses what the file held.
+
+#include "DOD/COS/Dictionary.h"
+#include "DOD/COS/Object.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <functional>
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+namespace Kit {
+
+class RawEntries {
+public:
+    // Users may look entries up, change or erase them (erasing one drops the
+    // key from the next save).
+    COS::Dictionary entries;
+
+    // Keeps every entry of `raw` whose key `taken` answers false for.
+    void Keep(const COS::Dictionary& raw, const std::function<bool(const Std::String&)>& taken);
+    // Adds each kept entry whose key `out` does not hold yet, as a copy.
+    void WriteTo(COS::Dictionary& out) const;
+
+    bool Empty() const { return entries.Empty(); }
+};
+
+} // namespace Kit
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta
