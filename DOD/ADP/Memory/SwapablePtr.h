@@ -52,10 +52,18 @@ public:
     // The write step: run it before changing the object behind the reference.
     void MarkModified() { SwapablePtrBase::MarkModified(&Creator); }
 
-    // Builds a T from its raw form with T's reading constructor.
+    // Builds a T from its raw form with T's reading constructor. A
+    // reference to an abstract base class reaches objects loaded through
+    // their own class, but cannot load one itself.
     static Swapable* Creator(Document& document, const COS::ConstObjectPtr& object)
     {
-        return static_cast<Swapable*>(new T(document, object));
+        if constexpr (std::is_abstract<T>::value) {
+            (void)document;
+            (void)object;
+            throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+        } else {
+            return static_cast<Swapable*>(new T(document, object));
+        }
     }
 
 private:
