@@ -105,6 +105,9 @@ TIFF* TiffStream::makeFileStream(IO::ConstStringBuffer::ConstPtr input, IO::MemB
 TIFF* TiffStream::Open()
 {
     std::memcpy(m_header, s_Template, kHeaderSize);
+    // libtiff reads or writes the header from where the file stands.
+    m_readPos = 0;
+    m_writePos = 0;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
