@@ -161,6 +161,8 @@ public:
         return v;
     }
     void Skip(std::uint64_t n) { m_pos = std::min(m_bits, m_pos + n); }
+    std::uint64_t Position() const { return m_pos; }
+    void SetPosition(std::uint64_t pos) { m_pos = std::min(m_bits, pos); }
     void AlignToByte() { Skip((8 - (m_pos & 7)) & 7); }
 
 private:
@@ -205,11 +207,24 @@ public:
             ++rowsDone;
 
             // Between rows: alignment, end-of-line and end-of-block codes.
-            if (m_params.encodedByteAlign)
-                m_in.AlignToByte();
             if (!m_params.endOfBlock && m_params.rows > 0 && rowsDone == m_params.rows)
                 break;
-            const bool eol = SkipToEOL();
+            bool eol;
+            if (m_params.encodedByteAlign) {
+                // Aligned rows: with end-of-line codes the fill bits come
+                // before the code, which ends on a byte boundary; without
+                // them the next row starts on the next byte.
+                const std::uint64_t rowEnd = m_in.Position();
+                eol = SkipToEOL();
+                if (!eol) {
+                    m_in.SetPosition(rowEnd);
+                    m_in.AlignToByte();
+                    if (m_in.Left() < 12 && m_in.Peek(12) == 0)
+                        m_in.Skip(m_in.Left());
+                }
+            } else {
+                eol = SkipToEOL();
+            }
             if (m_in.Left() == 0)
                 break;
             if (m_params.k > 0) {
