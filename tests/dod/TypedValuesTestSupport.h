@@ -28,12 +28,38 @@ inline COS::ObjectPtr Parse(const std::string& text)
     return reader.ReadObject(false, true);
 }
 
-// The PDF text of a raw object, as the syntax writer writes it.
+// The PDF text of a raw object as the syntax writer writes it, with the
+// blanks around delimiters dropped ("<</A[1 2]>>"), so tests can spell the
+// objects they expect compactly.
 inline std::string Text(const COS::Object& object)
 {
-    std::string text = TypedTest::Serialize(object);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
+    const std::string written = TypedTest::Serialize(object);
+    const auto delimiter = [](char c) { return c == '[' || c == ']' || c == '<' || c == '>' || c == '/'; };
+    std::string text;
+    int depth = 0; // inside a literal string
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (depth > 0) {
+            text += c;
+            if (c == '\\' && i + 1 < written.size())
+                text += written[++i];
+            else if (c == '(')
+                ++depth;
+            else if (c == ')')
+                --depth;
+            continue;
+        }
+        if (c == '(')
+            ++depth;
+        if (c == ' ') {
+            const bool afterDelimiter = text.empty() || text.back() == ' ' || text.back() == '[' ||
+                                        text.back() == '<' || text.back() == '>' || text.back() == ']';
+            const bool beforeDelimiter = i + 1 >= written.size() || written[i + 1] == ' ' || delimiter(written[i + 1]);
+            if (afterDelimiter || beforeDelimiter)
+                continue;
+        }
+        text += c;
+    }
     return text;
 }
 inline std::string Text(const COS::ConstObjectPtr& object)
