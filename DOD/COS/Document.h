@@ -279,6 +279,9 @@ private:
 
     // Undo.
     void BackupEntry(const CRTEntry& entry);
+    // Puts the step's entries into the table; the entries they replace go to
+    // `replaced` when given.
+    void ExchangeEntries(const CRTSnapshot& step, CRTSnapshot* replaced);
 };
 
 } // namespace COS

@@ -35,6 +35,16 @@ void Document::BackupEntry(const CRTEntry& entry)
         saved.push_back(entry);
 }
 
+void Document::ExchangeEntries(const CRTSnapshot& step, CRTSnapshot* replaced)
+{
+    for (const CRTEntry& saved : step.entries) {
+        CRTEntry& current = CRTGetEntry(saved.objNum);
+        if (replaced)
+            replaced->entries.push_back(current);
+        current = saved;
+    }
+}
+
 std::size_t Document::Undo(bool keepRedo)
 {
     if (undoStack.empty())
@@ -45,12 +55,7 @@ std::size_t Document::Undo(bool keepRedo)
         redo = &redoStack.back();
     }
     CRTSnapshot& step = undoStack.back();
-    for (const CRTEntry& saved : step.entries) {
-        CRTEntry& current = CRTGetEntry(saved.objNum);
-        if (redo)
-            redo->entries.push_back(current);
-        current = saved;
-    }
+    ExchangeEntries(step, redo);
     if (redo)
         redo->modified = modified;
     modified = step.modified;
@@ -65,11 +70,7 @@ std::size_t Document::Redo()
     undoStack.emplace_back();
     CRTSnapshot& undo = undoStack.back();
     CRTSnapshot& step = redoStack.back();
-    for (const CRTEntry& saved : step.entries) {
-        CRTEntry& current = CRTGetEntry(saved.objNum);
-        undo.entries.push_back(current);
-        current = saved;
-    }
+    ExchangeEntries(step, &undo);
     undo.modified = modified;
     modified = step.modified;
     redoStack.pop_back();

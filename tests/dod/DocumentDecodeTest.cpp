@@ -25,15 +25,10 @@ std::string Deflate(const std::string& in)
     return out;
 }
 
+// ASCIIHexDecode data of `in`.
 std::string Hex(const std::string& in)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : in) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out + ">";
+    return HexOf(in) + ">";
 }
 
 ObjectPtr Parse(const std::string& text)

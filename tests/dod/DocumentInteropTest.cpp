@@ -220,17 +220,6 @@ std::string Base64Decode(const std::string& in)
     return out;
 }
 
-std::string HexOf(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 // UTF-16BE with its byte-order mark to UTF-8.
 std::string Utf16ToUtf8(const std::string& bytes)
 {

@@ -104,6 +104,18 @@ public:
     }
 };
 
+// Lower-case hexadecimal digits of `bytes`.
+inline std::string HexOf(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
 // A minimal document: catalog 1, pages 2, info 3.
 inline PdfBuilder SimpleDocument(const std::string& version = "1.4")
 {
