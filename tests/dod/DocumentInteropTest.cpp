@@ -532,11 +532,17 @@ TEST_F(DocumentInteropTest, GhostscriptAndQpdfTableForms)
 TEST_F(DocumentInteropTest, RC4EncryptedFiles)
 {
     const std::string base = BaseFile();
-    for (const char* bits : {"40", "128"}) {
-        SCOPED_TRACE(bits);
-        const std::string out = Path(std::string("rc4-") + bits + ".pdf");
-        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--encrypt", "", "owner", bits};
-        if (std::string(bits) == "128")
+    // 40 bits (/V 1), 128 bits (/V 2), and 128 bits with object streams,
+    // which are decrypted as a whole.
+    for (const std::string& form : {"40", "128", "128-objstm"}) {
+        SCOPED_TRACE(form);
+        const std::string bits = form.substr(0, form.find('-'));
+        const std::string out = Path("rc4-" + form + ".pdf");
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto"};
+        if (form.find("objstm") != std::string::npos)
+            args.push_back("--object-streams=generate");
+        args.insert(args.end(), {"--encrypt", "", "owner", bits});
+        if (bits == "128")
             args.push_back("--use-aes=n");
         args.insert(args.end(), {"--", base, out});
         Run(args);
