@@ -439,20 +439,20 @@ TEST_F(ValuesTest, SystemFontsList)
 {
     Put(60, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>");
     Put(61, "<< /Subtype /TrueType >>");
-    Array_CorvSysFonts fonts(Doc(), Parse("[[(Arial) true 60 0 R] [(Arial) false << /Type /Font >>]"
-                                          " [() true 60 0 R] [(NoType) false 61 0 R] 5]"));
+    Array_CorvSysFonts fonts(Doc(), Parse("[[(Arial)true 60 0 R] [(Arial)false << /Type /Font >>]"
+                                          " [()true 60 0 R] [(NoType)false 61 0 R] 5]"));
     ASSERT_EQ(fonts.Items.size(), 1u);
     EXPECT_EQ(fonts.Items[0].FontName, "Arial");
     EXPECT_TRUE(fonts.Items[0].Embedded);
     EXPECT_EQ(fonts.Items[0].Font.GetObjNum(), 60u);
     // Malformed elements are not items, and are written back as they were.
     EXPECT_EQ(fonts.Unclassified.size(), 4u);
-    EXPECT_EQ(Text(fonts.SaveSerialize()), "[[(Arial) true 60 0 R][(Arial) false<</Type/Font>>][() true 60 0 R]"
-                                           "[(NoType) false 61 0 R]5]");
+    EXPECT_EQ(Text(fonts.SaveSerialize()), "[[(Arial)true 60 0 R][(Arial)false<</Type/Font>>][()true 60 0 R]"
+                                           "[(NoType)false 61 0 R]5]");
     Array_CorvSysFonts made;
     made.Items.push_back(Array_CorvSysFonts::Item{"X", false, fonts.Items[0].Font});
     made.Items.push_back(Array_CorvSysFonts::Item{"", false, fonts.Items[0].Font});
-    EXPECT_EQ(Text(made.SaveSerialize()), "[[(X) false 60 0 R]]");
+    EXPECT_EQ(Text(made.SaveSerialize()), "[[(X)false 60 0 R]]");
 }
 
 } // namespace

@@ -34,7 +34,7 @@ inline COS::ObjectPtr Parse(const std::string& text)
 inline std::string Text(const COS::Object& object)
 {
     const std::string written = TypedTest::Serialize(object);
-    const auto delimiter = [](char c) { return c == '[' || c == ']' || c == '<' || c == '>' || c == '/'; };
+    const auto delimiter = [](char c) { return c == '[' || c == ']' || c == '<' || c == '>' || c == '/' || c == '('; };
     std::string text;
     int depth = 0; // inside a literal string
     for (std::size_t i = 0; i < written.size(); ++i) {
@@ -53,7 +53,8 @@ inline std::string Text(const COS::Object& object)
             ++depth;
         if (c == ' ') {
             const bool afterDelimiter = text.empty() || text.back() == ' ' || text.back() == '[' ||
-                                        text.back() == '<' || text.back() == '>' || text.back() == ']';
+                                        text.back() == '<' || text.back() == '>' || text.back() == ']' ||
+                                        text.back() == ')';
             const bool beforeDelimiter = i + 1 >= written.size() || written[i + 1] == ' ' || delimiter(written[i + 1]);
             if (afterDelimiter || beforeDelimiter)
                 continue;
