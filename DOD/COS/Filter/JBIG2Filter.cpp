@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint32_t kDotsPerMetre = 3800;
 
 // The decoded globals stream's data.
-Std::String GlobalSegments(const Object& reference, const Document* document)
+Std::String GlobalSegments(const Object& reference, const IndirectObjectSource* document)
 {
     if (reference.type != OBJ_REFERENCE)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(reference.type));
@@ -66,7 +66,7 @@ void JBIG2Encode(Std::String& data, ObjectPtr&, const std::uint32_t width, const
     data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<std::size_t>(stream.BytesWritten()));
 }
 
-void JBIG2Decode(Std::String& data, ConstObjectPtr decodeParms, const Document* document)
+void JBIG2Decode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document)
 {
     // The globals first: decoding them runs other filters, which take the
     // scratch buffer themselves.

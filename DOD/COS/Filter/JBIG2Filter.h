@@ -50,7 +50,7 @@ void JBIG2Encode(Std::String& data, ObjectPtr& decodeParms, const std::uint32_t 
 // Failures: no data ERR_NOT_ENOUGH_MEMORY; not exactly one page or a codec
 // failure ERR_PDF_STREAM_CORRUPTED; regions the decoder lacks
 // ERR_INCONSISTENCY; a page beyond the output limit ERR_NOT_ENOUGH_MEMORY.
-void JBIG2Decode(Std::String& data, ConstObjectPtr decodeParms, const Document* document);
+void JBIG2Decode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
 
 } // namespace Filter
 } // namespace COS

@@ -73,12 +73,12 @@ public:
 
     // The compression settings, fixed at construction.
     struct Settings {
-        unsigned long bitmapCoder = 20;    // arithmetic
+        unsigned long bitmapCoder = 20; // arithmetic
         unsigned long genericTemplate = 0;
         unsigned long symbolMatching = 1;
         unsigned long symbolQuality = 5;
         unsigned long textTemplate = 0;
-        unsigned long encodingMode = 0;    // lossless
+        unsigned long encodingMode = 0; // lossless
         long exportFormat = Platform::ImagingKit::cJB2_Export_Embedded_Stream;
     };
 

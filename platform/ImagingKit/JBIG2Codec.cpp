@@ -1,0 +1,694 @@
+#include "platform/ImagingKit/JBIG2Codec.h"
+
+#include "platform/ImagingKit/JBIG2GenericCoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <vector>
+
+// Last: jbig2.h defines `inline` away when it is not a macro, which would
+// break any C++ header after it.
+#include <jbig2.h>
+#undef inline
+
+namespace Corvanta {
+namespace Platform {
+namespace ImagingKit {
+
+namespace {
+
+constexpr std::uint32_t kUnknownLength = 0xFFFFFFFF;
+
+// Segment types (ISO/IEC 14492 7.3).
+enum SegmentType : unsigned {
+    kPageInformation = 48,
+    kEndOfStripe = 50,
+    kEndOfFile = 51,
+    kImmediateGenericRegion = 38,
+    kImmediateLosslessGenericRegion = 39,
+};
+
+// The segment types jbig2dec decodes (or may skip without harm).
+bool IsSupportedSegment(unsigned type)
+{
+    switch (type) {
+    case 0:
+    case 4:
+    case 6:
+    case 7:
+    case 16:
+    case 20:
+    case 22:
+    case 23:
+    case 38:
+    case 39:
+    case 40:
+    case 42:
+    case 43:
+    case 48:
+    case 49:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 62:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v >> 24));
+    out.push_back(static_cast<std::uint8_t>(v >> 16));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+std::uint32_t GetU32(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// A segment header for page 1 with no referred-to segments.
+void PutSegmentHeader(std::vector<std::uint8_t>& out, std::uint32_t number, unsigned type, std::uint32_t length)
+{
+    PutU32(out, number);
+    out.push_back(static_cast<std::uint8_t>(type)); // one-byte page association
+    out.push_back(0);                               // no referred-to segments
+    out.push_back(1);                               // page 1
+    PutU32(out, length);
+}
+
+// The caller's memory and message callbacks, kept by every handle.
+struct Callbacks {
+    JB2_Callback_Alloc alloc = nullptr;
+    void* allocParam = nullptr;
+    JB2_Callback_Free free = nullptr;
+    void* freeParam = nullptr;
+    JB2_Callback_Message message = nullptr;
+    void* messageParam = nullptr;
+};
+
+struct GuardedAllocator;
+
+// What jbig2dec is given: its allocator first, so its pointer leads back.
+struct AllocatorHook {
+    Jbig2Allocator base;
+    GuardedAllocator* self;
+};
+
+// The memory of one jbig2dec context, taken through the caller's callbacks
+// and bounded. jbig2dec calls these from C: nothing may be thrown through
+// it, so a callback's exception is kept and thrown again once jbig2dec has
+// returned.
+struct GuardedAllocator {
+    AllocatorHook hook;
+    Callbacks cb;
+    std::size_t limit = 0;
+    std::size_t used = 0;
+    std::exception_ptr pending;
+    bool fatal = false;
+
+    static constexpr std::size_t kHeader = 16; // keeps the block's size, and alignment
+
+    static GuardedAllocator* Self(Jbig2Allocator* a) { return reinterpret_cast<AllocatorHook*>(a)->self; }
+
+    static void* Alloc(Jbig2Allocator* a, std::size_t size)
+    {
+        GuardedAllocator* self = Self(a);
+        if (self->pending || size > self->limit || self->used > self->limit - size)
+            return nullptr;
+        void* block = nullptr;
+        try {
+            block = self->cb.alloc ? self->cb.alloc(static_cast<unsigned long>(size + kHeader), self->cb.allocParam)
+                                   : std::malloc(size + kHeader);
+        } catch (...) {
+            self->pending = std::current_exception();
+            return nullptr;
+        }
+        if (!block)
+            return nullptr;
+        std::memcpy(block, &size, sizeof size);
+        self->used += size;
+        return static_cast<unsigned char*>(block) + kHeader;
+    }
+
+    static void Free(Jbig2Allocator* a, void* p)
+    {
+        if (!p)
+            return;
+        GuardedAllocator* self = Self(a);
+        void* block = static_cast<unsigned char*>(p) - kHeader;
+        std::size_t size;
+        std::memcpy(&size, block, sizeof size);
+        self->used -= size;
+        try {
+            if (self->cb.free)
+                self->cb.free(block, self->cb.freeParam);
+            else
+                std::free(block);
+        } catch (...) {
+            if (!self->pending)
+                self->pending = std::current_exception();
+        }
+    }
+
+    static void* Realloc(Jbig2Allocator* a, void* p, std::size_t size)
+    {
+        if (!p)
+            return Alloc(a, size);
+        std::size_t old;
+        std::memcpy(&old, static_cast<unsigned char*>(p) - kHeader, sizeof old);
+        void* fresh = Alloc(a, size);
+        if (!fresh)
+            return nullptr;
+        std::memcpy(fresh, p, std::min(old, size));
+        Free(a, p);
+        return fresh;
+    }
+
+    static void Error(void* data, const char* msg, Jbig2Severity severity, std::uint32_t)
+    {
+        auto* self = static_cast<GuardedAllocator*>(data);
+        if (severity == JBIG2_SEVERITY_FATAL)
+            self->fatal = true;
+        if (!self->cb.message || !msg || severity < JBIG2_SEVERITY_WARNING || self->pending)
+            return;
+        try {
+            self->cb.message(msg, severity == JBIG2_SEVERITY_FATAL ? cJB2_Message_Error : cJB2_Message_Warning,
+                             self->cb.messageParam);
+        } catch (...) {
+            self->pending = std::current_exception();
+        }
+    }
+};
+
+struct PageInfo {
+    std::uint32_t association = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t resX = 0;
+    std::uint32_t resY = 0;
+    bool supported = true;
+};
+
+} // namespace
+
+struct JB2_Compress_Context {
+    Callbacks callbacks;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t resX = 0;
+    std::uint32_t resY = 0;
+    std::uint32_t rows = 0;
+    std::unique_ptr<GenericRegionEncoder> coder;
+};
+
+struct JB2_Document_Context {
+    Callbacks callbacks;
+    // The segments read or made, without an end-of-file segment.
+    std::vector<std::uint8_t> data;
+    std::vector<PageInfo> pages;
+    // End-of-stripe rows by page association, for pages of unknown height.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stripeEnds;
+    bool supported = true;
+    unsigned long page = 0;
+};
+
+namespace {
+
+// Reads the coded data segment by segment into the document, stopping at an
+// end-of-file segment, at the end of the data, or at a header that cannot be
+// whole.
+class SegmentReader {
+public:
+    SegmentReader(JB2_Document_Context& doc, JB2_Callback_Read read, void* param, unsigned long length)
+        : m_doc(doc), m_read(read), m_param(param), m_length(length)
+    {
+    }
+
+    void ReadAll()
+    {
+        try {
+            while (ReadSegment()) {
+            }
+        } catch (const ShortRead&) {
+            // A reader that cannot serve what it holds: the data ends here.
+            m_doc.data.resize(m_segmentStart);
+        }
+    }
+
+private:
+    struct ShortRead {};
+
+    bool Known() const { return m_length != 0; }
+
+    // Reads `count` bytes at the current position into the document's data.
+    void Take(std::size_t count)
+    {
+        const std::size_t at = m_doc.data.size();
+        m_doc.data.resize(at + count);
+        if (count && m_read(m_doc.data.data() + at, m_pos, static_cast<unsigned long>(count), m_param) != count)
+            throw ShortRead();
+        m_pos += count;
+    }
+
+    bool Fits(std::uint64_t count) const { return !Known() || m_pos + count <= m_length; }
+
+    bool ReadSegment()
+    {
+        const std::size_t start = m_doc.data.size();
+        const std::uint64_t startPos = m_pos;
+        m_segmentStart = start;
+        // Segment number, flags, first byte of the referred-to segments.
+        Take(6);
+        const std::uint8_t* h = m_doc.data.data() + start;
+        const std::uint32_t number = GetU32(h);
+        const unsigned flags = h[4];
+        const unsigned type = flags & 0x3F;
+        if (type == kEndOfFile) {
+            Drop(start, startPos);
+            return false;
+        }
+        if (!Fits(0)) {
+            // The 6 bytes straddled the end: what came back was not data.
+            Drop(start, startPos);
+            return false;
+        }
+        std::uint64_t referred = h[5] >> 5;
+        std::uint64_t retention = 0;
+        if (referred == 7) {
+            if (!Fits(3))
+                return Cut(start, startPos);
+            Take(3);
+            h = m_doc.data.data() + start;
+            referred = GetU32(h + 5) & 0x1FFFFFFF;
+            retention = (referred + 8) / 8;
+        } else if (referred > 4) {
+            return Cut(start, startPos);
+        }
+        const unsigned numberSize = number <= 256 ? 1 : number <= 65536 ? 2 : 4;
+        const std::uint64_t rest = retention + referred * numberSize + ((flags & 0x40) ? 4 : 1) + 4;
+        // A header longer than the data (or than any sane header) is damage.
+        if (!Fits(rest) || rest > (1u << 20))
+            return Cut(start, startPos);
+        Take(static_cast<std::size_t>(rest));
+        h = m_doc.data.data() + start;
+        const std::size_t tail = m_doc.data.size();
+        const std::uint32_t association = (flags & 0x40) ? GetU32(h + tail - start - 8) : h[tail - start - 5];
+        std::uint32_t length = GetU32(h + tail - start - 4);
+        const std::size_t dataStart = m_doc.data.size();
+
+        if (length == kUnknownLength) {
+            if ((type != kImmediateGenericRegion && type != kImmediateLosslessGenericRegion) || !ReadUnknownLength())
+                return Cut(start, startPos);
+        } else {
+            if (!Fits(length)) {
+                // Cut short: keep what there is; the decoder makes what it can.
+                if (Known() && m_length > m_pos)
+                    Take(static_cast<std::size_t>(m_length - m_pos));
+                Note(type, association, dataStart);
+                return false;
+            }
+            if (!Known() && length > kMaxUnboundedSegment)
+                return Cut(start, startPos);
+            Take(length);
+        }
+        Note(type, association, dataStart);
+        return true;
+    }
+
+    // An immediate generic region of unknown length ends with 0xFF 0xAC
+    // (arithmetic) or 0x00 0x00 (MMR) and a four-byte row count.
+    bool ReadUnknownLength()
+    {
+        if (!Fits(18))
+            return false;
+        Take(18); // region information and flags
+        const bool mmr = (m_doc.data.back() & 1) != 0;
+        const std::uint8_t first = mmr ? 0x00 : 0xFF;
+        const std::uint8_t second = mmr ? 0x00 : 0xAC;
+        std::uint64_t scanned = 0;
+        while (Fits(1) && scanned < kMaxUnboundedSegment) {
+            Take(1);
+            ++scanned;
+            const std::size_t n = m_doc.data.size();
+            if (scanned >= 2 && m_doc.data[n - 2] == first && m_doc.data[n - 1] == second) {
+                if (!Fits(4))
+                    return false;
+                Take(4);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Note(unsigned type, std::uint32_t association, std::size_t dataStart)
+    {
+        const std::uint8_t* d = m_doc.data.data() + dataStart;
+        const std::size_t n = m_doc.data.size() - dataStart;
+        if (!IsSupportedSegment(type))
+            m_doc.supported = false;
+        if (type == kPageInformation && n >= 19) {
+            PageInfo page;
+            page.association = association;
+            page.width = GetU32(d);
+            page.height = GetU32(d + 4);
+            page.resX = GetU32(d + 8);
+            page.resY = GetU32(d + 12);
+            m_doc.pages.push_back(page);
+        } else if (type == kEndOfStripe && n >= 4) {
+            m_doc.stripeEnds.emplace_back(association, GetU32(d));
+        }
+    }
+
+    void Drop(std::size_t start, std::uint64_t startPos)
+    {
+        m_doc.data.resize(start);
+        m_pos = startPos;
+    }
+
+    bool Cut(std::size_t start, std::uint64_t startPos)
+    {
+        Drop(start, startPos);
+        return false;
+    }
+
+    // Without a known length, a segment claiming more than this is taken
+    // for damage rather than read.
+    static constexpr std::uint64_t kMaxUnboundedSegment = 256u << 20;
+
+    JB2_Document_Context& m_doc;
+    JB2_Callback_Read m_read;
+    void* m_param;
+    std::uint64_t m_length;
+    std::uint64_t m_pos = 0;
+    std::size_t m_segmentStart = 0;
+};
+
+} // namespace
+
+JB2_Error JB2_Compress_Start(JB2_Handle_Compress* handle, JB2_Callback_Alloc alloc, void* allocParam,
+                             JB2_Callback_Free free, void* freeParam, JB2_Callback_Message, void*)
+{
+    if (!handle)
+        return cJB2_Error_Invalid_Parameter;
+    auto* ctx = new (std::nothrow) JB2_Compress_Context();
+    if (!ctx)
+        return cJB2_Error_Not_Enough_Memory;
+    ctx->callbacks = {alloc, allocParam, free, freeParam, nullptr, nullptr};
+    *handle = ctx;
+    return cJB2_Error_OK;
+}
+
+JB2_Error JB2_Compress_Set_Property(JB2_Handle_Compress handle, long property, unsigned long value)
+{
+    if (!handle)
+        return cJB2_Error_Invalid_Parameter;
+    const bool started = handle->coder != nullptr;
+    switch (property) {
+    case cJB2_Prop_Page_Width:
+    case cJB2_Prop_Page_Height:
+        if (started || value == 0 || value > 0xFFFFFFFEul)
+            return cJB2_Error_Invalid_Parameter;
+        (property == cJB2_Prop_Page_Width ? handle->width : handle->height) = static_cast<std::uint32_t>(value);
+        return cJB2_Error_OK;
+    case cJB2_Prop_Resolution_X:
+    case cJB2_Prop_Resolution_Y:
+        if (value > 0xFFFFFFFFul)
+            return cJB2_Error_Invalid_Parameter;
+        (property == cJB2_Prop_Resolution_X ? handle->resX : handle->resY) = static_cast<std::uint32_t>(value);
+        return cJB2_Error_OK;
+    case cJB2_Prop_Bitmap_Coder:
+        return value == 10 || value == 20 ? cJB2_Error_OK : cJB2_Error_Invalid_Parameter;
+    case cJB2_Prop_Generic_Template:
+    case cJB2_Prop_Text_Template:
+        return value <= 3 ? cJB2_Error_OK : cJB2_Error_Invalid_Parameter;
+    case cJB2_Prop_Symbol_Matching:
+        return value <= 2 ? cJB2_Error_OK : cJB2_Error_Invalid_Parameter;
+    case cJB2_Prop_Symbol_Quality:
+        return value <= 10 ? cJB2_Error_OK : cJB2_Error_Invalid_Parameter;
+    case cJB2_Prop_Encoding_Mode:
+        return value <= 1 ? cJB2_Error_OK : cJB2_Error_Invalid_Parameter;
+    default:
+        return cJB2_Error_Not_Supported;
+    }
+}
+
+JB2_Error JB2_Compress_Line(JB2_Handle_Compress handle, const unsigned char* row)
+{
+    if (!handle || !row)
+        return cJB2_Error_Invalid_Parameter;
+    if (handle->width == 0 || handle->height == 0 || handle->rows >= handle->height)
+        return cJB2_Error_Failure;
+    try {
+        if (!handle->coder)
+            handle->coder.reset(new GenericRegionEncoder(handle->width));
+        handle->coder->AddRow(row);
+    } catch (const std::bad_alloc&) {
+        return cJB2_Error_Not_Enough_Memory;
+    }
+    ++handle->rows;
+    return cJB2_Error_OK;
+}
+
+JB2_Error JB2_Compress_End(JB2_Handle_Compress* handle, JB2_Handle_Document* document)
+{
+    if (!handle || !*handle || !document)
+        return cJB2_Error_Invalid_Parameter;
+    std::unique_ptr<JB2_Compress_Context> ctx(*handle);
+    *handle = nullptr;
+    *document = nullptr;
+    if (ctx->rows == 0)
+        return cJB2_Error_Failure;
+    try {
+        const std::vector<std::uint8_t> white((ctx->width + 7) / 8, 0);
+        while (ctx->rows < ctx->height) {
+            ctx->coder->AddRow(white.data());
+            ++ctx->rows;
+        }
+        const std::vector<std::uint8_t>& coded = ctx->coder->Finish();
+        std::unique_ptr<JB2_Document_Context> doc(new JB2_Document_Context());
+        doc->callbacks = ctx->callbacks;
+        std::vector<std::uint8_t>& out = doc->data;
+        out.reserve(coded.size() + 64);
+        // Page information: size, resolution, eventually lossless, default
+        // pixel white, combination OR, not striped.
+        PutSegmentHeader(out, 0, kPageInformation, 19);
+        PutU32(out, ctx->width);
+        PutU32(out, ctx->height);
+        PutU32(out, ctx->resX);
+        PutU32(out, ctx->resY);
+        out.push_back(0x01);
+        out.push_back(0);
+        out.push_back(0);
+        // The whole page as one immediate lossless generic region.
+        PutSegmentHeader(out, 1, kImmediateLosslessGenericRegion,
+                         static_cast<std::uint32_t>(17 + 1 + 8 + coded.size()));
+        PutU32(out, ctx->width);
+        PutU32(out, ctx->height);
+        PutU32(out, 0);
+        PutU32(out, 0);
+        out.push_back(0);    // combination operator OR
+        out.push_back(0x00); // arithmetic, template 0, no typical prediction
+        for (std::int8_t v : GenericRegionEncoder::kAdaptivePixels)
+            out.push_back(static_cast<std::uint8_t>(v));
+        out.insert(out.end(), coded.begin(), coded.end());
+        PageInfo page;
+        page.association = 1;
+        page.width = ctx->width;
+        page.height = ctx->height;
+        page.resX = ctx->resX;
+        page.resY = ctx->resY;
+        doc->pages.push_back(page);
+        *document = doc.release();
+    } catch (const std::bad_alloc&) {
+        return cJB2_Error_Not_Enough_Memory;
+    }
+    return cJB2_Error_OK;
+}
+
+JB2_Error JB2_Document_Export_Document(JB2_Handle_Document document, JB2_Callback_Write write, void* writeParam,
+                                       long format)
+{
+    if (!document || !write)
+        return cJB2_Error_Invalid_Parameter;
+    if (format != cJB2_Export_Embedded_Stream)
+        return cJB2_Error_Not_Supported;
+    if (document->pages.size() != 1)
+        return cJB2_Error_Failure;
+    const std::size_t n = document->data.size();
+    if (n && write(document->data.data(), 0, static_cast<unsigned long>(n), writeParam) != n)
+        return cJB2_Error_Failure;
+    return cJB2_Error_OK;
+}
+
+JB2_Error JB2_Document_Start(JB2_Handle_Document* handle, JB2_Callback_Alloc alloc, void* allocParam,
+                             JB2_Callback_Free free, void* freeParam, JB2_Callback_Read read, void* readParam,
+                             unsigned long dataLength, JB2_Callback_Message message, void* messageParam)
+{
+    if (!handle || !read)
+        return cJB2_Error_Invalid_Parameter;
+    *handle = nullptr;
+    std::unique_ptr<JB2_Document_Context> doc(new (std::nothrow) JB2_Document_Context());
+    if (!doc)
+        return cJB2_Error_Not_Enough_Memory;
+    doc->callbacks = {alloc, allocParam, free, freeParam, message, messageParam};
+    try {
+        SegmentReader(*doc, read, readParam, dataLength).ReadAll();
+    } catch (const std::bad_alloc&) {
+        return cJB2_Error_Not_Enough_Memory;
+    }
+    if (doc->data.empty())
+        return cJB2_Error_Invalid_Data;
+    *handle = doc.release();
+    return cJB2_Error_OK;
+}
+
+JB2_Error JB2_Document_Get_Property(JB2_Handle_Document handle, long property, unsigned long* value)
+{
+    if (!handle || !value)
+        return cJB2_Error_Invalid_Parameter;
+    if (property == cJB2_Prop_Number_Of_Pages) {
+        *value = static_cast<unsigned long>(handle->pages.size());
+        return cJB2_Error_OK;
+    }
+    if (property == cJB2_Prop_Page_Supported) {
+        *value = handle->supported ? 1 : 0;
+        return cJB2_Error_OK;
+    }
+    if (handle->page >= handle->pages.size())
+        return cJB2_Error_Failure;
+    const PageInfo& page = handle->pages[handle->page];
+    switch (property) {
+    case cJB2_Prop_Page_Width:
+        *value = page.width;
+        return cJB2_Error_OK;
+    case cJB2_Prop_Page_Height:
+        *value = page.height;
+        if (page.height == kUnknownLength) {
+            // A striped page of unknown height ends with its last stripe.
+            unsigned long height = 0;
+            for (const auto& end : handle->stripeEnds)
+                if (end.first == page.association)
+                    height = std::max<unsigned long>(height, static_cast<unsigned long>(end.second) + 1);
+            *value = height;
+        }
+        return cJB2_Error_OK;
+    case cJB2_Prop_Resolution_X:
+        *value = page.resX;
+        return cJB2_Error_OK;
+    case cJB2_Prop_Resolution_Y:
+        *value = page.resY;
+        return cJB2_Error_OK;
+    default:
+        return cJB2_Error_Not_Supported;
+    }
+}
+
+JB2_Error JB2_Document_Set_Page(JB2_Handle_Document handle, unsigned long page)
+{
+    if (!handle || page >= handle->pages.size())
+        return cJB2_Error_Invalid_Parameter;
+    handle->page = page;
+    return cJB2_Error_OK;
+}
+
+namespace {
+
+struct JbigContextCloser {
+    Jbig2Ctx* ctx = nullptr;
+    Jbig2Image* image = nullptr;
+    ~JbigContextCloser()
+    {
+        if (image)
+            jbig2_release_page(ctx, image);
+        if (ctx)
+            jbig2_ctx_free(ctx);
+    }
+};
+
+} // namespace
+
+JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX, double scaleY, long left, long right,
+                                       long top, long bottom, JB2_Callback_Output output, void* outputParam)
+{
+    if (!handle || !output)
+        return cJB2_Error_Invalid_Parameter;
+    if (scaleX != 1.0 || scaleY != 1.0 || left || right || top || bottom)
+        return cJB2_Error_Not_Supported;
+    if (handle->page >= handle->pages.size())
+        return cJB2_Error_Failure;
+
+    // The page bitmap and what the regions on it need, with room for
+    // symbol dictionaries; a page beyond this is refused before any
+    // allocation.
+    unsigned long height = 0;
+    JB2_Document_Get_Property(handle, cJB2_Prop_Page_Height, &height);
+    const std::uint64_t pageBytes = (std::uint64_t(handle->pages[handle->page].width) + 7) / 8 * height;
+    constexpr std::uint64_t kLimit = std::uint64_t(1) << 30;
+    if (pageBytes > kLimit / 4)
+        return cJB2_Error_Not_Enough_Memory;
+
+    GuardedAllocator guard;
+    guard.hook.base = {&GuardedAllocator::Alloc, &GuardedAllocator::Free, &GuardedAllocator::Realloc};
+    guard.hook.self = &guard;
+    guard.cb = handle->callbacks;
+    guard.limit = static_cast<std::size_t>(std::min<std::uint64_t>(kLimit, (64u << 20) + 4 * pageBytes));
+    JbigContextCloser closer;
+    closer.ctx = jbig2_ctx_new(&guard.hook.base, JBIG2_OPTIONS_EMBEDDED, nullptr, &GuardedAllocator::Error, &guard);
+    if (guard.pending)
+        std::rethrow_exception(guard.pending);
+    if (!closer.ctx)
+        return cJB2_Error_Not_Enough_Memory;
+    // A damaged page is still shown as far as it decoded.
+    jbig2_data_in(closer.ctx, handle->data.data(), handle->data.size());
+    jbig2_complete_page(closer.ctx);
+    if (guard.pending)
+        std::rethrow_exception(guard.pending);
+    for (unsigned long i = 0;; ++i) {
+        closer.image = jbig2_page_out(closer.ctx);
+        if (guard.pending)
+            std::rethrow_exception(guard.pending);
+        if (!closer.image)
+            return guard.fatal || guard.used >= guard.limit ? cJB2_Error_Invalid_Data : cJB2_Error_Failure;
+        if (i == handle->page)
+            break;
+        jbig2_release_page(closer.ctx, closer.image);
+        closer.image = nullptr;
+    }
+
+    const Jbig2Image* image = closer.image;
+    const std::size_t rowBytes = (std::size_t(image->width) + 7) / 8;
+    std::vector<unsigned char> row(rowBytes ? rowBytes : 1);
+    const unsigned tailBits = image->width & 7;
+    const unsigned char tailMask = tailBits ? static_cast<unsigned char>(0xFF << (8 - tailBits)) : 0xFF;
+    for (std::uint32_t y = 0; y < image->height; ++y) {
+        if (rowBytes) {
+            std::memcpy(row.data(), image->data + std::size_t(y) * image->stride, rowBytes);
+            row[rowBytes - 1] &= tailMask; // the pad bits are white
+        }
+        if (output(row.data(), y, image->width, 1, outputParam) != 0)
+            return cJB2_Error_Failure;
+    }
+    return cJB2_Error_OK;
+}
+
+JB2_Error JB2_Document_End(JB2_Handle_Document* handle)
+{
+    if (!handle)
+        return cJB2_Error_Invalid_Parameter;
+    delete *handle;
+    *handle = nullptr;
+    return cJB2_Error_OK;
+}
+
+} // namespace ImagingKit
+} // namespace Platform
+} // namespace Corvanta
