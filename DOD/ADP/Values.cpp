@@ -45,69 +45,58 @@ const COS::Object* Scalar(Document& document, COS::ConstObjectPtr& object, COS::
     return object.get();
 }
 
+// Reads a scalar of `kind` and stores `convert(object)` in `value`. A
+// number text that is not a number is a damaged value: the object holding it
+// stays readable unless the caller insists on the value.
+template <typename T, typename Convert>
+bool ReadScalar(Document& document, COS::ConstObjectPtr object, COS::ObjectType kind, T& value, bool throwOnError,
+                const char* function, unsigned line, Convert convert)
+{
+    const COS::Object* o = Scalar(document, object, kind, throwOnError, function, line);
+    if (!o)
+        return false;
+    T v{};
+    try {
+        v = convert(*o);
+    } catch (const Error&) {
+        if (throwOnError)
+            throw;
+        return false;
+    }
+    value = v;
+    return true;
+}
+
 } // namespace
 
 bool GetBoolean(Document& document, COS::ConstObjectPtr object, bool& value, bool throwOnError)
 {
-    const COS::Object* o = Scalar(document, object, COS::OBJ_BOOLEAN, throwOnError, CORVANTA_HERE);
-    if (!o)
-        return false;
-    value = o->ToBoolean();
-    return true;
+    return ReadScalar(document, std::move(object), COS::OBJ_BOOLEAN, value, throwOnError, CORVANTA_HERE,
+                      [](const COS::Object& o) { return o.ToBoolean(); });
 }
 
 bool GetInteger(Document& document, COS::ConstObjectPtr object, int64& value, bool throwOnError)
 {
-    const COS::Object* o = Scalar(document, object, COS::OBJ_NUMERIC, throwOnError, CORVANTA_HERE);
-    if (!o)
-        return false;
-    int64 v = 0;
-    try {
-        v = Content::IntegerValue(*o);
-    } catch (const Error&) {
-        // A number text that is not a number is a damaged value: the
-        // object holding it stays readable unless the caller insists.
-        if (throwOnError)
-            throw;
-        return false;
-    }
-    value = v;
-    return true;
+    return ReadScalar(document, std::move(object), COS::OBJ_NUMERIC, value, throwOnError, CORVANTA_HERE,
+                      [](const COS::Object& o) { return Content::IntegerValue(o); });
 }
 
 bool GetDouble(Document& document, COS::ConstObjectPtr object, double& value, bool throwOnError)
 {
-    const COS::Object* o = Scalar(document, object, COS::OBJ_NUMERIC, throwOnError, CORVANTA_HERE);
-    if (!o)
-        return false;
-    double v = 0;
-    try {
-        v = o->ToDouble();
-    } catch (const Error&) {
-        if (throwOnError)
-            throw;
-        return false;
-    }
-    value = v;
-    return true;
+    return ReadScalar(document, std::move(object), COS::OBJ_NUMERIC, value, throwOnError, CORVANTA_HERE,
+                      [](const COS::Object& o) { return o.ToDouble(); });
 }
 
 bool GetString(Document& document, COS::ConstObjectPtr object, Std::String& value, bool throwOnError)
 {
-    const COS::Object* o = Scalar(document, object, COS::OBJ_STRING, throwOnError, CORVANTA_HERE);
-    if (!o)
-        return false;
-    value = o->value;
-    return true;
+    return ReadScalar(document, std::move(object), COS::OBJ_STRING, value, throwOnError, CORVANTA_HERE,
+                      [](const COS::Object& o) { return o.value; });
 }
 
 bool GetName(Document& document, COS::ConstObjectPtr object, Std::String& value, bool throwOnError)
 {
-    const COS::Object* o = Scalar(document, object, COS::OBJ_NAME, throwOnError, CORVANTA_HERE);
-    if (!o)
-        return false;
-    value = o->value;
-    return true;
+    return ReadScalar(document, std::move(object), COS::OBJ_NAME, value, throwOnError, CORVANTA_HERE,
+                      [](const COS::Object& o) { return o.value; });
 }
 
 namespace Detail {

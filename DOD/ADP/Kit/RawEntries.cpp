@@ -12,7 +12,7 @@ void RawEntries::Keep(const COS::Dictionary& raw, const std::function<bool(const
     for (std::size_t i = 0; i < raw.Size(); ++i) {
         const COS::Dictionary::DicItem& item = raw[i];
         if (item.object && !taken(item.key))
-            entries.Set(item.key, item.object);
+            entries.Set(item.key, std::make_shared<COS::Object>(*item.object));
     }
 }
 

@@ -21,7 +21,7 @@ public:
     // key from the next save).
     COS::Dictionary entries;
 
-    // Keeps every entry of `raw` whose key `taken` answers false for.
+    // Keeps a copy of every entry of `raw` whose key `taken` answers false for.
     void Keep(const COS::Dictionary& raw, const std::function<bool(const Std::String&)>& taken);
     // Adds each kept entry whose key `out` does not hold yet, as a copy.
     void WriteTo(COS::Dictionary& out) const;
