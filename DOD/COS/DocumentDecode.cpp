@@ -63,6 +63,7 @@ bool Document::DecodeIndirectObject(Object& object) const
     if (filter->type == OBJ_REFERENCE)
         filter = ReadIndirectObject(filter->objNum, filter->genNum);
     const Array filters = AsArray(filter, OBJ_NAME);
+    const DocumentFilters::StreamDecoder decoder = [this](Object& stream) { return DecodeIndirectObject(stream); };
     const std::size_t n = filters.Size();
 
     ConstObjectPtr parms = object.dictionary.Get("DecodeParms");
@@ -102,7 +103,7 @@ bool Document::DecodeIndirectObject(Object& object) const
                 (kind == DocumentFilters::Kind::JPX && v <= PDF_VERSION_1_4))
                 throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, name->value);
         }
-        DocumentFilters::Decode(kind, object, parameter, this);
+        DocumentFilters::Decode(kind, object, parameter, this, decoder);
     }
 
     object.dictionary.Erase("Filter");

@@ -1,6 +1,8 @@
 #include "DOD/COS/DocumentFilters.h"
 
 #include "DOD/COS/Filter/Filter.h"
+#include "DOD/COS/Filter/JBIG2Filter.h"
+#include "DOD/COS/Filter/JPXFilter.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
 #include "DOD/Util/Error.h"
@@ -9,6 +11,29 @@ namespace Corvanta {
 namespace DOD {
 namespace COS {
 namespace DocumentFilters {
+
+namespace {
+
+// The document as the JBIG2 filter asks for it: reading objects, and
+// decoding the globals stream through its own filter chain.
+class DecodingDocument : public IndirectObjectSource, public Filter::StreamDecodingSource {
+public:
+    DecodingDocument(const IndirectObjectSource& document, const StreamDecoder& decoder)
+        : m_document(document), m_decoder(decoder)
+    {
+    }
+    ObjectPtr ReadIndirectObject(ObjectNumber objNum, GenerationNumber genNum) const override
+    {
+        return m_document.ReadIndirectObject(objNum, genNum);
+    }
+    bool DecodeIndirectObject(Object& stream) const override { return m_decoder(stream); }
+
+private:
+    const IndirectObjectSource& m_document;
+    const StreamDecoder& m_decoder;
+};
+
+} // namespace
 
 Kind FromName(const Std::String& name, bool shortNames)
 {
@@ -35,7 +60,8 @@ Kind FromName(const Std::String& name, bool shortNames)
     return Kind::Unknown;
 }
 
-void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const IndirectObjectSource* document)
+void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const IndirectObjectSource* document,
+            const StreamDecoder& decoder)
 {
     Std::String& data = stream.value;
     switch (kind) {
@@ -63,9 +89,16 @@ void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const I
         Filter::DCTDecode(data, stream, parameters, document);
         return;
     case Kind::JBIG2:
+        if (document) {
+            const DecodingDocument decoding(*document, decoder);
+            Filter::JBIG2Decode(data, parameters, &decoding);
+        } else {
+            Filter::JBIG2Decode(data, parameters, nullptr);
+        }
+        return;
     case Kind::JPX:
-        // The JBIG2 and JPEG 2000 codecs are not part of the filter set yet.
-        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+        Filter::JPXDecode(data, stream, document);
+        return;
     case Kind::Crypt:
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     case Kind::Unknown:

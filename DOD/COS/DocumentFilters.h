@@ -7,6 +7,8 @@
 #include "DOD/COS/ObjectPtr.h"
 #include "DOD/Util/StringTypes.h"
 
+#include <functional>
+
 namespace Corvanta {
 namespace DOD {
 namespace COS {
@@ -30,11 +32,16 @@ enum class Kind {
 // when `shortNames` is set.
 Kind FromName(const Std::String& name, bool shortNames);
 
+// Decodes a whole stream through its own filter chain (the document's
+// DecodeIndirectObject), for filters that read further streams.
+using StreamDecoder = std::function<bool(Object&)>;
+
 // Applies one decoding filter to `stream`'s data (a stream object), with its
 // decode parameters (may be empty). LZW and Flate are followed by the
 // predictor. A Crypt filter gives ERR_INCONSISTENCY, an unknown one
 // ERR_PDF_SYNTAX.
-void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const IndirectObjectSource* document);
+void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const IndirectObjectSource* document,
+            const StreamDecoder& decoder);
 
 } // namespace DocumentFilters
 } // namespace COS

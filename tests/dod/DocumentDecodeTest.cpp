@@ -59,6 +59,8 @@ protected:
         b.Object(4, "[/ASCIIHexDecode /FlateDecode]");
         b.Object(5, "<< /Predictor 12 /Columns 5 >>");
         b.Object(6, "[null 5 0 R]");
+        // A JBIG2 stream whose globals stream is itself.
+        b.Stream(7, "/Filter /JBIG2Decode /DecodeParms << /JBIG2Globals 7 0 R >>", "abcd");
         b.ClassicXRef("/Root 1 0 R /Info 3 0 R");
         tolerant = Open(b.data);
         strictDoc = Open(b.data, true);
@@ -163,6 +165,12 @@ TEST_F(DocumentDecodeTest, NamesStrictnessAndVersion)
     // A strict 1.4 document knows no JPEG 2000.
     ObjectPtr jpx = MakeStream("<< /Filter /JPXDecode >>", "not an image");
     ExpectDODError([&] { strictDoc->DecodeIndirectObject(*jpx); }, ERR_PDF_OBJECT_DAMAGED);
+}
+
+TEST_F(DocumentDecodeTest, GlobalsLeadingBackToTheirStreamAreDamage)
+{
+    ObjectPtr s = tolerant->ReadIndirectObject(7, 0);
+    ExpectDODError([&] { tolerant->DecodeIndirectObject(*s); }, ERR_PDF_STRUCTURE);
 }
 
 TEST_F(DocumentTest, CompressedCrossReferenceStreamAndObjectStream)
