@@ -3,13 +3,13 @@
 // list per class names its keys; from it come the member declarations, the
 // reading constructor, SaveSerialize and Create.
 //
-// Example (a stream whose dictionary has an optional /Type /Sound and five
-// keys):
+// Example (a stream whose dictionary has an optional /Type /Sound and three
+// keys; the list is one macro, its lines joined by backslashes):
 //
 //   // Stream_Sound.h
-//   #define CORVANTA_FIELDS_Stream_Sound(F)                      \
-//       F(NumberPtr, samplingRate, "R", Kit::Ref())              \
-//       F(IntegerPtr, channels, "C", Kit::Ref())                 \
+//   #define CORVANTA_FIELDS_Stream_Sound(F)
+//       F(NumberPtr, samplingRate, "R", Kit::Ref())
+//       F(IntegerPtr, channels, "C", Kit::Ref())
 //       F(NamePtr, encoding, "E", Kit::Ref())
 //
 //   class Stream_Sound : public StreamBase {
@@ -527,6 +527,7 @@ public:                                                                         
                       bool check);                                                                                     \
     template <typename Visit> static void VisitFields(Visit&& visit)                                                   \
     {                                                                                                                  \
+        (void)visit;                                                                                                   \
         FIELDS(CORVANTA_KIT_VISIT)                                                                                     \
     }                                                                                                                  \
     static const std::vector<::Corvanta::DOD::ADP::Kit::Test>& KitTests()                                              \
