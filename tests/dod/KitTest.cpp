@@ -79,7 +79,7 @@ CORVANTA_TYPED_CLASS_DEFINE(Dictionary_Sample, DictionaryBase)
 // A class told by GetDictionaryType rather than by its /Type alone.
 class Dictionary_PageLike : public DictionaryBase {
     CORVANTA_TYPED_CLASS(Dictionary_PageLike, DictionaryBase, CORVANTA_FIELDS_Dictionary_PageLike,
-                         Kit::KindCheck(DTG_PAGE_TREE, DT_PAGE))
+                         Kit::FixedName("Type", "Page"), Kit::KindCheck(DTG_PAGE_TREE, DT_PAGE))
 };
 
 CORVANTA_TYPED_CLASS_DEFINE(Dictionary_PageLike, DictionaryBase)
@@ -285,8 +285,11 @@ TEST_F(KitTest, RequiredKeysTestsAndAcceptance)
     EXPECT_EQ(CodeOf([&] { Dictionary_PageLike(Doc(), Parse("<< /Type /Pages >>")); }), ERR_INCONSISTENCY);
     Dictionary_PageLike page(Doc(), Parse("<< /Type /Page /Rotate 90.0 /Contents 5 0 R >>"));
     EXPECT_EQ(page.rotate->Value, 90);
-    // A kind-tested class writes no /Type of its own; the page's is kept.
-    EXPECT_EQ(Text(page.SaveSerialize()), "<</Rotate 90/Type/Page/Contents 5 0 R>>");
+    // The kind-tested class writes its /Type first; /Contents it does not
+    // model is kept.
+    EXPECT_EQ(Text(page.SaveSerialize()), "<</Type/Page/Rotate 90/Contents 5 0 R>>");
+    Dictionary_PageLike oddType(Doc(), Parse("<< /Type /Pages /Contents 5 0 R >>"));
+    EXPECT_EQ(Text(oddType.SaveSerialize()), "<</Type/Page/Contents 5 0 R>>");
 }
 
 TEST_F(KitTest, UnreadableValuesLeaveTheObjectReadable)

@@ -7,6 +7,8 @@ namespace Kit {
 
 bool Test::Accepts(Document& document, const COS::ConstObjectPtr& object) const
 {
+    if (!tested)
+        return true;
     try {
         if (kind == DICTIONARY_KIND)
             return GetDictionaryType(document, object, group) == type;
@@ -20,6 +22,8 @@ bool Test::Accepts(Document& document, const COS::ConstObjectPtr& object) const
 
 void Test::Verify(Document& document, const COS::ConstObjectPtr& object) const
 {
+    if (!tested)
+        return;
     if (kind == DICTIONARY_KIND) {
         if (GetDictionaryType(document, object, group) != type)
             throw Error(error, CORVANTA_HERE);

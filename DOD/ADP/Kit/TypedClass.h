@@ -42,9 +42,10 @@
 // by Create (a failed test gives an empty reference) and, throwing, by the
 // reading constructor before any key is read: Kit::TypeName("X") (an
 // optional /Type that must be /X when present), Kit::RequiredTypeName("X"),
-// Kit::NameCheck(key, value, required, written), Kit::XObjectType(), and
-// Kit::KindCheck(group, kind, error) (GetDictionaryType). Tests with a
-// written name put it first on saving, /Type before the rest.
+// Kit::NameCheck(key, value, required, written), Kit::XObjectType(),
+// Kit::KindCheck(group, kind, error) (GetDictionaryType), and
+// Kit::FixedName(key, value), which only writes. Written names come first on
+// saving, in the order given.
 //
 // Everything a class does not model is kept (Unmodelled of DictionaryBase
 // and StreamBase): keys outside the list, and values no member of their key
@@ -177,6 +178,7 @@ struct Test {
     const char* alt = nullptr; // a second accepted name
     bool required = false;
     bool written = true;
+    bool tested = true;
     DictionaryTypeGroup group = DTG_ANNOTATION_OR_FIELD;
     DictionaryType type = DT_NONE;
     ErrorCode error = ERR_INCONSISTENCY;
@@ -216,6 +218,14 @@ inline Test XObjectType()
 {
     Test t = TypeName("XObject");
     t.alt = "Xobject";
+    return t;
+}
+// A name written on every save without being tested (a class told apart by
+// its kind writes its /Type this way).
+inline Test FixedName(const char* key, const char* value)
+{
+    Test t = NameCheck(key, value, false);
+    t.tested = false;
     return t;
 }
 inline Test KindCheck(DictionaryTypeGroup group, DictionaryType type, ErrorCode error = ERR_INCONSISTENCY)
