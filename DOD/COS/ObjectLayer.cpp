@@ -3,6 +3,7 @@
 #include "DOD/Util/FileSystem.h"
 #include "DOD/Util/Locale.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -25,6 +26,10 @@ std::unique_ptr<std::uint32_t[]> l_DocIDs; // 0 marks a free slot
 std::size_t l_DocIDsLen = 0;
 unsigned char* l_Buffer = nullptr;
 std::size_t l_BufferSize = 0;
+// The size the buffer had at start-up. A use that grew it beyond this and
+// beyond the default size (one unusually large stream) gives the memory back
+// when it releases the buffer; ordinary growth is kept for the next use.
+std::size_t l_BufferBaseSize = 0;
 
 bool FileSystemIsSet()
 {
@@ -86,6 +91,7 @@ Error Initialize(Util::U8String tempDirPath, std::size_t bufferSize)
                     return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
                 }
                 l_BufferSize = size;
+                l_BufferBaseSize = size;
             }
 
             // The libtiff-based filters report through their results only.
@@ -137,6 +143,7 @@ Error UnInitialize()
             std::free(l_Buffer);
             l_Buffer = nullptr;
             l_BufferSize = 0;
+            l_BufferBaseSize = 0;
         }
         UnInitFileSystem();
         l_DocIDs.reset();
@@ -245,6 +252,13 @@ void ReleaseBuffer(unsigned char* buffer)
 {
     if (buffer != l_Buffer)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (l_BufferBaseSize != 0 && l_BufferSize > std::max(l_BufferBaseSize, kDefaultBufferSize)) {
+        // Shrinking cannot fail in a way that matters: the larger block stays.
+        if (void* smaller = std::realloc(l_Buffer, l_BufferBaseSize)) {
+            l_Buffer = static_cast<unsigned char*>(smaller);
+            l_BufferSize = l_BufferBaseSize;
+        }
+    }
     l_BufferLock.unlock();
 }
 

@@ -67,8 +67,10 @@ unsigned char* ExtendBuffer(unsigned char* buffer);
 // buffer.
 std::size_t GetBufferSize(unsigned char* buffer);
 
-// Gives the buffer back. ERR_WRONG_PARAM unless `buffer` is the buffer (it
-// then stays held).
+// Gives the buffer back, shrunk to its start-up size when a use grew it
+// beyond both that and kDefaultBufferSize (so one unusually large stream
+// does not keep its memory for the rest of the process). ERR_WRONG_PARAM unless `buffer` is the buffer (it then stays
+// held).
 void ReleaseBuffer(unsigned char* buffer);
 
 } // namespace COS

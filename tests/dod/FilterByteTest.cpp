@@ -285,6 +285,27 @@ TEST_F(FilterBytes, LZWDamage)
     ExpectDODError([&] { Filter::LZWEncode(empty); }, ERR_NOT_ENOUGH_MEMORY);
 }
 
+TEST_F(FilterBytes, ScratchBufferShrinksAfterAnOversizedUse)
+{
+    auto bufferSize = [] {
+        unsigned char* buffer = COS::GetBuffer(0);
+        const std::size_t size = COS::GetBufferSize(buffer);
+        COS::ReleaseBuffer(buffer);
+        return size;
+    };
+    // Growth up to the default size stays for the next use ...
+    std::string data = CompressibleBytes(3u << 20, 9);
+    Filter::FlateEncode(data);
+    Filter::FlateDecode(data);
+    EXPECT_GE(bufferSize(), std::size_t(3) << 20);
+    // ... a stream beyond it gives its memory back.
+    std::string big(COS::kDefaultBufferSize + 1000, 'x');
+    Filter::FlateEncode(big);
+    Filter::FlateDecode(big);
+    EXPECT_EQ(big.size(), COS::kDefaultBufferSize + 1000);
+    EXPECT_EQ(bufferSize(), kTestBufferSize);
+}
+
 TEST_F(FilterBytes, OutputLimitStopsBombs)
 {
     // 64 MiB of zeros in a few kilobytes of Flate.
