@@ -122,7 +122,10 @@ struct OpenJPEG {
 
 long ColourCodeForCount(unsigned n)
 {
-    return n == 1 ? cJP2_Colorspace_Gray : n == 3 ? cJP2_Colorspace_RGBa : n == 4 ? cJP2_Colorspace_CMYK : 0;
+    return n == 1   ? cJP2_Colorspace_Gray
+           : n == 3 ? cJP2_Colorspace_RGBa
+           : n == 4 ? cJP2_Colorspace_CMYK
+                    : cJP2_Colorspace_Unknown;
 }
 
 unsigned ComponentsOf(long code)
