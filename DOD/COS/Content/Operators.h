@@ -16,12 +16,15 @@
 // reading goes on after it. Such an operator is written back as those bytes,
 // so nothing of the page is lost. A strict list stops at the first fault.
 
+#include "DOD/COS/Compression.h"
 #include "DOD/COS/Content/Operator.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/Stream.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/PDFVersion.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Corvanta {
@@ -75,6 +78,35 @@ public:
     // string, ERR_PDF_SYNTAX for an image filter entry that is neither name
     // nor array, or the writer's error.
     static Error WriteOperator(const Operator& op, IO::Stream::Ptr& stream, ReaderWriter& writer);
+
+    // --- Inline-image data (InlineImage.cpp) ---------------------------------
+
+    // The filter EncodeOperatorInternal applies.
+    enum FilterType {
+        FILTER_ASCII_HEX = 0,
+        FILTER_ASCII_85 = 1,
+        FILTER_LZW = 2,
+        FILTER_FLATE = 3,
+        FILTER_RUN_LENGTH = 4,
+        FILTER_CCITT_FAX = 5,
+        FILTER_DCT = 6,
+    };
+
+    // Runs an inline image's data through its whole filter chain and drops
+    // the filter and decode-parameter entries. False when there is nothing
+    // to do (empty data, no filter). On failure the operator is unchanged.
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION for another operator, ERR_WRONG_PARAM
+    // unless the operands are a dictionary and a string.
+    bool DecodeOperator(Operator& op);
+    // Compresses the raw samples of an image without a "Filter" entry under
+    // the write settings, recording the filters under "F" and "DP". True
+    // when a compression step (not only ASCII85) was applied.
+    bool EncodeOperator(Operator& op, const Compression& compression);
+    // Applies one filter to the data and puts it in front of the image's
+    // filter chain. False only for empty data.
+    bool EncodeOperatorInternal(Operator& op, FilterType filter, const Compression& compression, bool image,
+                                std::uint32_t width, std::uint32_t height, std::uint8_t bitsPerComponent,
+                                const std::string& colorSpace);
 };
 
 } // namespace Content
