@@ -25,11 +25,11 @@ const int kWidth = 1024;
 const int kHeight = 768;
 
 struct Fixture {
-    std::string raw;        // RGB samples
-    std::string flate;      // zlib of the samples
-    std::string flatePNG;   // zlib of the samples with PNG Up/Paeth rows
-    std::string lzw;        // LZW of the samples
-    std::string jpeg;       // JPEG at quality 85
+    std::string raw;      // RGB samples
+    std::string flate;    // zlib of the samples
+    std::string flatePNG; // zlib of the samples with PNG Up/Paeth rows
+    std::string lzw;      // LZW of the samples
+    std::string jpeg;     // JPEG at quality 85
     ObjectPtr pngParams;
     ObjectPtr image;
 
@@ -39,7 +39,8 @@ struct Fixture {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 for (int c = 0; c < 3; ++c)
-                    raw += static_cast<char>((x / 3 + y / 2 + c * 40 + ((x / 64 + y / 64) % 2) * 50 + (x * y % 7)) & 0xFF);
+                    raw +=
+                        static_cast<char>((x / 3 + y / 2 + c * 40 + ((x / 64 + y / 64) % 2) * 50 + (x * y % 7)) & 0xFF);
         flate = raw;
         Filter::FlateEncode(flate);
         std::string rows;

@@ -50,7 +50,8 @@ Bitmap MakeBitmap(std::uint32_t width, std::uint32_t height, std::uint32_t seed)
             run = std::min(run, width - x);
             if (black)
                 for (std::uint32_t i = x; i < x + run; ++i)
-                    b.bits[y * b.RowBytes() + i / 8] = static_cast<char>(b.bits[y * b.RowBytes() + i / 8] | (0x80 >> (i % 8)));
+                    b.bits[y * b.RowBytes() + i / 8] =
+                        static_cast<char>(b.bits[y * b.RowBytes() + i / 8] | (0x80 >> (i % 8)));
             x += run;
             black = !black;
         }
@@ -189,8 +190,8 @@ TEST_F(CCITTFax, DecodesWhatTiffcpWrites)
         const char* option;
         long long k;
         bool byteAlign;
-    } variants[] = {{"g4", -1, false}, {"g3", 0, false}, {"g3:2d", 4, false}, {"g3:fill", 0, true},
-                    {"g3:2d:fill", 4, true}};
+    } variants[] = {
+        {"g4", -1, false}, {"g3", 0, false}, {"g3:2d", 4, false}, {"g3:fill", 0, true}, {"g3:2d:fill", 4, true}};
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.option);
         const std::string out = dir / (std::string("coded-") + v.option + ".tif");
@@ -198,9 +199,13 @@ TEST_F(CCITTFax, DecodesWhatTiffcpWrites)
         const std::string coded = ReadStrip(out, true);
         ASSERT_FALSE(coded.empty());
         for (bool blackIs1 : {false, true}) {
-            COS::ObjectPtr params = Dict({{"K", Int(v.k)}, {"Columns", Int(b.width)}, {"Rows", Int(b.height)},
-                                          {"EndOfLine", Bool(v.k >= 0)}, {"EncodedByteAlign", Bool(v.byteAlign)},
-                                          {"EndOfBlock", Bool(false)}, {"BlackIs1", Bool(blackIs1)}});
+            COS::ObjectPtr params = Dict({{"K", Int(v.k)},
+                                          {"Columns", Int(b.width)},
+                                          {"Rows", Int(b.height)},
+                                          {"EndOfLine", Bool(v.k >= 0)},
+                                          {"EncodedByteAlign", Bool(v.byteAlign)},
+                                          {"EndOfBlock", Bool(false)},
+                                          {"BlackIs1", Bool(blackIs1)}});
             std::string data = coded;
             Filter::CCITTFaxDecode(data, *Image(b.width, b.height), params, nullptr);
             EXPECT_EQ(data.size(), b.bits.size());
@@ -319,8 +324,7 @@ TEST_F(CCITTFax, DamagedDataFallsBackToTheOwnDecoder)
         for (long long k : {-1, 0, 3}) {
             std::string d = junk;
             Filter::CCITTFaxDecode(d, *Image(37, 9), Dict({{"K", Int(k)}, {"Columns", Int(37)}}), nullptr);
-            if (d.size() != 9u * 5u)
-                EXPECT_EQ(d.size(), 9u * 5u) << "seed " << seed << ", K " << k;
+            ASSERT_EQ(d.size(), 9u * 5u) << "seed " << seed << ", K " << k;
         }
     }
 }

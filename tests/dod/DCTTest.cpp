@@ -108,7 +108,8 @@ std::string UntransformedRGBJpeg(const std::string& rgb, int width, int height)
         c.comp_info[i].component_id = i + 1;
     jpeg_start_compress(&c, TRUE);
     for (int y = 0; y < height; ++y) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<char*>(rgb.data())) + static_cast<std::size_t>(y) * width * 3;
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(const_cast<char*>(rgb.data())) + static_cast<std::size_t>(y) * width * 3;
         jpeg_write_scanlines(&c, &row, 1);
     }
     jpeg_finish_compress(&c);
@@ -211,7 +212,9 @@ TEST_F(DCT, ColorTransformDecidesWithoutAdobeMarker)
 
     std::string data = jpeg;
     ExpectDODError(
-        [&] { Filter::DCTDecode(data, *Image(64, 48), Dict({{"ColorTransform", Name("No")}}), nullptr); },
+        [&] {
+            Filter::DCTDecode(data, *Image(64, 48), Dict({{"ColorTransform", Name("No")}}), nullptr);
+        },
         ERR_PDF_SYNTAX);
 }
 
@@ -225,8 +228,8 @@ TEST_F(DCT, Encoding)
     const struct {
         const char* space;
         int components;
-    } spaces[] = {{"DeviceGray", 1}, {"G", 1}, {"CalGray", 1}, {"DeviceRGB", 3}, {"RGB", 3},
-                  {"CalRGB", 3},     {"DeviceCMYK", 4}, {"CMYK", 4},   {"CalCMYK", 4}};
+    } spaces[] = {{"DeviceGray", 1}, {"G", 1},          {"CalGray", 1}, {"DeviceRGB", 3}, {"RGB", 3},
+                  {"CalRGB", 3},     {"DeviceCMYK", 4}, {"CMYK", 4},    {"CalCMYK", 4}};
     for (const auto& s : spaces) {
         SCOPED_TRACE(s.space);
         const std::string samples = Picture(300, 200, s.components); // far beyond the scratch buffer

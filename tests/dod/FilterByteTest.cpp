@@ -106,7 +106,10 @@ TEST_F(FilterBytes, ASCIIHexCases)
         {"7>", "\x70"},
         {"7", ""},
         {"48>zz", "\x48"},
-        {std::string("\x00" "4\t8\n\f\r 9>", 10), std::string("\x48\x90", 2)},
+        {std::string("\x00"
+                     "4\t8\n\f\r 9>",
+                     10),
+         std::string("\x48\x90", 2)},
         {"", ""},
     };
     for (const auto& c : cases)
@@ -120,8 +123,12 @@ TEST_F(FilterBytes, ASCII85Cases)
         std::string in;
         std::string out;
     } enc[] = {
-        {std::string(4, '\0'), "z~>"}, {std::string(1, '\0'), "!!~>"}, {std::string(5, '\0'), "z!!~>"},
-        {"A", "5l~>"},                 {"Man ", "9jqo^~>"},            {"Man", "9jqo~>"},
+        {std::string(4, '\0'), "z~>"},
+        {std::string(1, '\0'), "!!~>"},
+        {std::string(5, '\0'), "z!!~>"},
+        {"A", "5l~>"},
+        {"Man ", "9jqo^~>"},
+        {"Man", "9jqo~>"},
         {"", ""},
     };
     for (const auto& c : enc)
@@ -152,14 +159,28 @@ TEST_F(FilterBytes, ASCII85Cases)
 TEST_F(FilterBytes, RunLengthCases)
 {
     EXPECT_EQ(Apply(Filter::RunLengthEncode, ""), "\x80");
-    EXPECT_EQ(Apply(Filter::RunLengthEncode, "ABCC"), std::string("\x02" "ABC" "\x00" "C\x80", 7));
-    EXPECT_EQ(Apply(Filter::RunLengthEncode, "AAAAB"), std::string("\xFD" "A\x00" "B\x80", 5));
-    EXPECT_EQ(Apply(Filter::RunLengthEncode, std::string(130, 'A')), "\x81" "A\xFF" "A\x80");
+    EXPECT_EQ(Apply(Filter::RunLengthEncode, "ABCC"), std::string("\x02"
+                                                                  "ABC"
+                                                                  "\x00"
+                                                                  "C\x80",
+                                                                  7));
+    EXPECT_EQ(Apply(Filter::RunLengthEncode, "AAAAB"), std::string("\xFD"
+                                                                   "A\x00"
+                                                                   "B\x80",
+                                                                   5));
+    EXPECT_EQ(Apply(Filter::RunLengthEncode, std::string(130, 'A')), "\x81"
+                                                                     "A\xFF"
+                                                                     "A\x80");
 
     EXPECT_EQ(Apply(Filter::RunLengthDecode, "\x80"), "");
-    EXPECT_EQ(Apply(Filter::RunLengthDecode, "\xFD" "A"), "AAAA");
-    EXPECT_EQ(Apply(Filter::RunLengthDecode, "\x80" "AB"), "");
-    ExpectCorrupted(Filter::RunLengthDecode, "\x02" "AB");
+    EXPECT_EQ(Apply(Filter::RunLengthDecode, "\xFD"
+                                             "A"),
+              "AAAA");
+    EXPECT_EQ(Apply(Filter::RunLengthDecode, "\x80"
+                                             "AB"),
+              "");
+    ExpectCorrupted(Filter::RunLengthDecode, "\x02"
+                                             "AB");
     ExpectCorrupted(Filter::RunLengthDecode, "\xFF");
 }
 
@@ -201,10 +222,10 @@ TEST_F(FilterBytes, FlateCasesAndZlib)
 
 TEST_F(FilterBytes, RoundTripsOverManySizes)
 {
-    const Fn encoders[] = {Filter::ASCIIHexEncode, Filter::ASCII85Encode, Filter::RunLengthEncode,
-                           Filter::FlateEncode, Filter::LZWEncode};
-    const Fn decoders[] = {Filter::ASCIIHexDecode, Filter::ASCII85Decode, Filter::RunLengthDecode,
-                           Filter::FlateDecode, LZWDecodeDefault};
+    const Fn encoders[] = {Filter::ASCIIHexEncode, Filter::ASCII85Encode, Filter::RunLengthEncode, Filter::FlateEncode,
+                           Filter::LZWEncode};
+    const Fn decoders[] = {Filter::ASCIIHexDecode, Filter::ASCII85Decode, Filter::RunLengthDecode, Filter::FlateDecode,
+                           LZWDecodeDefault};
     std::uint32_t seed = 1;
     for (std::size_t n : {1u, 2u, 3u, 4u, 5u, 127u, 128u, 129u, 4095u, 4096u, 4097u, 70000u}) {
         for (int kind = 0; kind < 3; ++kind) {

@@ -95,16 +95,15 @@ void CompareStreams(const std::string& pdf, std::map<std::string, int>& seen)
             continue; // not a stream
         const COS::ObjectPtr dict = ParseObject(shown.output.substr(at + 11));
         ASSERT_TRUE(dict && dict->type == COS::OBJ_DICTIONARY) << shown.output;
-        const TestTools::Result raw =
-            TestTools::Run({"qpdf", "--show-object=" + number, "--raw-stream-data", pdf});
-        const TestTools::Result plain = TestTools::Run(
-            {"qpdf", "--show-object=" + number, "--filtered-stream-data", "--decode-level=all", pdf});
+        const TestTools::Result raw = TestTools::Run({"qpdf", "--show-object=" + number, "--raw-stream-data", pdf});
+        const TestTools::Result plain =
+            TestTools::Run({"qpdf", "--show-object=" + number, "--filtered-stream-data", "--decode-level=all", pdf});
         if (raw.status != 0 || plain.status != 0)
             continue; // a filter qpdf does not decode
         std::string data = raw.output;
         DecodeChain(data, *dict, seen);
-        EXPECT_TRUE(data == plain.output) << pdf << " object " << number << ": " << data.size() << " bytes, qpdf "
-                                          << plain.output.size();
+        EXPECT_TRUE(data == plain.output)
+            << pdf << " object " << number << ": " << data.size() << " bytes, qpdf " << plain.output.size();
     }
 }
 
@@ -137,7 +136,7 @@ TEST_F(FilterQpdf, GhostscriptAndQpdfStreams)
         MustRun({"qpdf", "--object-streams=generate", pdf, packed});
         CompareStreams(packed, seen);
     }
-    for (const char* needed : {"FlateDecode", "DCTDecode", "FlateDecode+Predictor15",
-                               "LZWDecode+Predictor15", "FlateDecode+Predictor12"})
+    for (const char* needed :
+         {"FlateDecode", "DCTDecode", "FlateDecode+Predictor15", "LZWDecode+Predictor15", "FlateDecode+Predictor12"})
         EXPECT_GT(seen[needed], 0) << "no stream with " << needed;
 }

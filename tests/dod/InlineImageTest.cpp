@@ -148,8 +148,8 @@ TEST_F(InlineImage, EncodingChoosesTheFilter)
     Operators v11(DOD::PDF_VERSION_1_1, false);
 
     // 1-bit DeviceGray: CCITT Group 4 with its parameters.
-    Operator bilevel = Image(Dict({{"W", Int(16)}, {"H", Int(4)}, {"BPC", Int(1)}, {"CS", Name("G")}}),
-                             std::string(8, '\x0F'));
+    Operator bilevel =
+        Image(Dict({{"W", Int(16)}, {"H", Int(4)}, {"BPC", Int(1)}, {"CS", Name("G")}}), std::string(8, '\x0F'));
     EXPECT_TRUE(v17.EncodeOperator(bilevel, defaults));
     EXPECT_EQ(FilterNames(bilevel), "CCF");
     ASSERT_TRUE(Keys(bilevel).Get("DP") && Keys(bilevel).Get("DP")->type == COS::OBJ_DICTIONARY);
@@ -160,7 +160,9 @@ TEST_F(InlineImage, EncodingChoosesTheFilter)
     // 8-bit RGB: DCT by default, lossless with image compression 0.
     const std::string rgb = CompressibleBytes(8 * 8 * 3, 4);
     auto rgbImage = [&] {
-        return Image(Dict({{"Width", Int(8)}, {"Height", Int(8)}, {"BitsPerComponent", Int(8)},
+        return Image(Dict({{"Width", Int(8)},
+                           {"Height", Int(8)},
+                           {"BitsPerComponent", Int(8)},
                            {"ColorSpace", Name("DeviceRGB")}}),
                      rgb);
     };
@@ -180,8 +182,11 @@ TEST_F(InlineImage, EncodingChoosesTheFilter)
     EXPECT_EQ(Data(lzw), rgb);
 
     // 4-bit Indexed, image masks and named colour-space resources: lossless.
-    Operator indexed = Image(Dict({{"W", Int(4)}, {"H", Int(2)}, {"BPC", Int(4)},
-                                   {"CS", Array({Name("I"), Name("RGB"), Int(1), std::make_shared<COS::Object>(std::string(6, 'x'), false)})}}),
+    Operator indexed = Image(Dict({{"W", Int(4)},
+                                   {"H", Int(2)},
+                                   {"BPC", Int(4)},
+                                   {"CS", Array({Name("I"), Name("RGB"), Int(1),
+                                                 std::make_shared<COS::Object>(std::string(6, 'x'), false)})}}),
                              "\x01\x23\x45\x67");
     EXPECT_TRUE(v17.EncodeOperator(indexed, defaults));
     EXPECT_EQ(FilterNames(indexed), "Fl");
@@ -255,11 +260,13 @@ TEST_F(InlineImage, EncodingFailures)
                    ERR_INCONSISTENCY);
     // "DP" without a filter entry, or one that does not fit the filters.
     Operator stray = Image(Dict({{"DP", Dict({})}}), "abc");
-    ExpectDODError([&] { v17.EncodeOperatorInternal(stray, Operators::FILTER_RUN_LENGTH, defaults, false, 0, 0, 0, ""); },
-                   ERR_PDF_OBJECT_DAMAGED);
+    ExpectDODError(
+        [&] { v17.EncodeOperatorInternal(stray, Operators::FILTER_RUN_LENGTH, defaults, false, 0, 0, 0, ""); },
+        ERR_PDF_OBJECT_DAMAGED);
     Operator misfit = Image(Dict({{"F", Array({Name("AHx")})}, {"DP", Array({})}}), "abc");
-    ExpectDODError([&] { v17.EncodeOperatorInternal(misfit, Operators::FILTER_RUN_LENGTH, defaults, false, 0, 0, 0, ""); },
-                   ERR_PDF_OBJECT_DAMAGED);
+    ExpectDODError(
+        [&] { v17.EncodeOperatorInternal(misfit, Operators::FILTER_RUN_LENGTH, defaults, false, 0, 0, 0, ""); },
+        ERR_PDF_OBJECT_DAMAGED);
     EXPECT_EQ(Data(misfit), "abc");
     Operator none = Image(Dict({}), "");
     EXPECT_FALSE(v17.EncodeOperatorInternal(none, Operators::FILTER_RUN_LENGTH, defaults, false, 0, 0, 0, ""));

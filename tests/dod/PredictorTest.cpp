@@ -21,7 +21,9 @@ std::string Bytes(std::initializer_list<int> list)
 
 COS::ObjectPtr Params(long long predictor, long long colors, long long bits, long long columns)
 {
-    return Dict({{"Predictor", Int(predictor)}, {"Colors", Int(colors)}, {"BitsPerComponent", Int(bits)},
+    return Dict({{"Predictor", Int(predictor)},
+                 {"Colors", Int(colors)},
+                 {"BitsPerComponent", Int(bits)},
                  {"Columns", Int(columns)}});
 }
 
@@ -133,9 +135,9 @@ TEST_F(Predictor, ParameterChecks)
     EXPECT_EQ(Decode(data, nullptr), data);
     EXPECT_EQ(Decode(data, Params(1, 0, 3, 0)), data);
     EXPECT_EQ(Decode(data, Dict({{"Colors", Name("x")}})), data);
-    for (const auto& p : {Params(3, 1, 8, 1), Params(9, 1, 8, 1), Params(16, 1, 8, 1), Params(12, 0, 8, 1),
-                          Params(12, 1, 3, 1), Params(12, 1, 32, 1), Params(12, 1, 8, 0), Params(12, 1, 8, -4),
-                          Params(12, 1, 264, 1)}) {
+    for (const auto& p :
+         {Params(3, 1, 8, 1), Params(9, 1, 8, 1), Params(16, 1, 8, 1), Params(12, 0, 8, 1), Params(12, 1, 3, 1),
+          Params(12, 1, 32, 1), Params(12, 1, 8, 0), Params(12, 1, 8, -4), Params(12, 1, 264, 1)}) {
         std::string d = data;
         ExpectDODError([&] { Filter::PredictorDecode(d, p, nullptr); }, ERR_PDF_STREAM_CORRUPTED);
         EXPECT_EQ(d, data);

@@ -75,8 +75,10 @@ void Run(unsigned selector, const std::uint8_t* p, std::string data)
         break;
     case 5:
         Filter::PredictorDecode(data,
-                                Dict({{"Predictor", Int(p[0] % 16)}, {"Colors", Int(1 + p[1] % 5)},
-                                      {"BitsPerComponent", Int(1 << (p[2] % 5))}, {"Columns", Int(1 + p[3])}}),
+                                Dict({{"Predictor", Int(p[0] % 16)},
+                                      {"Colors", Int(1 + p[1] % 5)},
+                                      {"BitsPerComponent", Int(1 << (p[2] % 5))},
+                                      {"Columns", Int(1 + p[3])}}),
                                 nullptr);
         break;
     case 6:
@@ -106,16 +108,15 @@ void Run(unsigned selector, const std::uint8_t* p, std::string data)
             fp.endOfBlock = p[7] & 4;
             fp.blackIs1 = p[7] & 8;
             std::vector<unsigned char> out(static_cast<std::size_t>(height * ((width + 7) / 8)));
-            Filter::DecodeCCITTFaxOwn(reinterpret_cast<const unsigned char*>(data.data()), data.size(), fp,
-                                      out.data(), out.size());
+            Filter::DecodeCCITTFaxOwn(reinterpret_cast<const unsigned char*>(data.data()), data.size(), fp, out.data(),
+                                      out.size());
         }
         break;
     }
     case 8: {
         const long long width = 1 + p[1] + p[2] * 256;
         const long long height = 1 + p[3] + p[4] * 256;
-        Filter::DCTDecode(data,
-                          *Dict({{"Width", Int(width)}, {"Height", Int(height)}, {"BitsPerComponent", Int(8)}}),
+        Filter::DCTDecode(data, *Dict({{"Width", Int(width)}, {"Height", Int(height)}, {"BitsPerComponent", Int(8)}}),
                           Dict({{"ColorTransform", Int(p[0] & 1)}}), nullptr);
         break;
     }
@@ -137,12 +138,12 @@ void Run(unsigned selector, const std::uint8_t* p, std::string data)
         std::string bits = data.substr(0, static_cast<std::size_t>(height) * rowBytes);
         if (width % 8)
             for (unsigned y = 0; y < height; ++y)
-                bits[(y + 1) * rowBytes - 1] = static_cast<char>(bits[(y + 1) * rowBytes - 1] & (0xFF00 >> (width % 8)));
+                bits[(y + 1) * rowBytes - 1] =
+                    static_cast<char>(bits[(y + 1) * rowBytes - 1] & (0xFF00 >> (width % 8)));
         std::string coded = bits;
         ObjectPtr params;
         Filter::CCITTFaxEncode(coded, params, width, height, 1);
-        Filter::CCITTFaxDecode(coded, *Dict({{"W", Int(width)}, {"H", Int(height)}, {"BPC", Int(1)}}), params,
-                               nullptr);
+        Filter::CCITTFaxDecode(coded, *Dict({{"W", Int(width)}, {"H", Int(height)}, {"BPC", Int(1)}}), params, nullptr);
         // Padding bits are the decoder's own; whole bytes must match.
         if (width % 8 == 0 && coded != bits)
             Fail("CCITT round trip differs");

@@ -224,8 +224,8 @@ bool Operators::EncodeOperator(Operator& op, const Compression& compression)
                                IsCSNameCMYK(info.colorSpace, true) || info.colorSpace == "CalGray" ||
                                info.colorSpace == "CalRGB" || info.colorSpace == "CalCMYK";
         if (info.bits == 8 && !info.mask && dctFamily)
-            result = EncodeOperatorInternal(op, FILTER_DCT, compression, true, info.width, info.height, 8,
-                                            info.colorSpace);
+            result =
+                EncodeOperatorInternal(op, FILTER_DCT, compression, true, info.width, info.height, 8, info.colorSpace);
         else
             result = EncodeOperatorInternal(op, lossless, compression, true, info.width, info.height, info.bits,
                                             info.colorSpace);

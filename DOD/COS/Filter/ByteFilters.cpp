@@ -254,8 +254,8 @@ void FlateEncode(Std::String& data)
     const uLong bound = compressBound(static_cast<uLong>(data.size()));
     ScratchBuffer buffer(bound);
     uLongf length = static_cast<uLongf>(buffer.Size());
-    const int rc = compress(buffer.Data(), &length, reinterpret_cast<const Bytef*>(data.data()),
-                            static_cast<uLong>(data.size()));
+    const int rc =
+        compress(buffer.Data(), &length, reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()));
     if (rc == Z_MEM_ERROR)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
     if (rc != Z_OK)

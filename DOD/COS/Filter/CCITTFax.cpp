@@ -93,7 +93,8 @@ std::size_t DecodeWithLibtiff(const Std::String& data, const CCITTFaxParams& p, 
 
 } // namespace
 
-void CCITTFaxDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const IndirectObjectSource* document)
+void CCITTFaxDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms,
+                    const IndirectObjectSource* document)
 {
     const DocPtr doc(document);
     const CCITTFaxParams p = ReadParams(decodeParms.get(), doc);

@@ -21,6 +21,7 @@ struct Code {
 
 const int kEOL = -2;
 
+// clang-format off
 const Code kWhiteCodes[] = {
     {"00110101", 0},     {"000111", 1},       {"0111", 2},         {"1000", 3},         {"1011", 4},
     {"1100", 5},         {"1110", 6},         {"1111", 7},         {"10011", 8},        {"10100", 9},
@@ -77,11 +78,13 @@ const Code kSharedCodes[] = {
     {"000000011111", 2560}, {"000000000001", kEOL},
 };
 
+// clang-format on
+
 enum Mode { MODE_PASS, MODE_HORIZONTAL, MODE_V0, MODE_VR1, MODE_VL1, MODE_VR2, MODE_VL2, MODE_VR3, MODE_VL3 };
 
 const Code kModeCodes[] = {
-    {"0001", MODE_PASS}, {"001", MODE_HORIZONTAL}, {"1", MODE_V0},         {"011", MODE_VR1},     {"010", MODE_VL1},
-    {"000011", MODE_VR2}, {"000010", MODE_VL2},   {"0000011", MODE_VR3}, {"0000010", MODE_VL3},
+    {"0001", MODE_PASS},  {"001", MODE_HORIZONTAL}, {"1", MODE_V0},        {"011", MODE_VR1},     {"010", MODE_VL1},
+    {"000011", MODE_VR2}, {"000010", MODE_VL2},     {"0000011", MODE_VR3}, {"0000010", MODE_VL3},
 };
 
 struct Entry {
@@ -94,8 +97,7 @@ class Table {
 public:
     explicit Table(int width) : m_width(width), m_entries(std::size_t(1) << width) {}
 
-    template <std::size_t N>
-    void Add(const Code (&codes)[N])
+    template <std::size_t N> void Add(const Code (&codes)[N])
     {
         for (const Code& code : codes) {
             const int length = static_cast<int>(std::strlen(code.bits));
@@ -439,8 +441,8 @@ private:
 
 } // namespace
 
-void DecodeCCITTFaxOwn(const unsigned char* data, std::size_t length, const CCITTFaxParams& params,
-                       unsigned char* out, std::size_t n)
+void DecodeCCITTFaxOwn(const unsigned char* data, std::size_t length, const CCITTFaxParams& params, unsigned char* out,
+                       std::size_t n)
 {
     if (params.columns < 1 || params.columns > kMaxFaxColumns) {
         std::memset(out, 0, n);

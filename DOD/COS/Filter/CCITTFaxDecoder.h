@@ -27,8 +27,8 @@ constexpr std::int64_t kMaxFaxColumns = std::int64_t(1) << 20;
 // Decodes `data` into exactly `n` bytes at `out`: rows of
 // ceil(columns / 8) bytes, white as 1 bits and the bits after a row's last
 // pixel 0 (all inverted when blackIs1), then zero bytes up to `n`.
-void DecodeCCITTFaxOwn(const unsigned char* data, std::size_t length, const CCITTFaxParams& params,
-                       unsigned char* out, std::size_t n);
+void DecodeCCITTFaxOwn(const unsigned char* data, std::size_t length, const CCITTFaxParams& params, unsigned char* out,
+                       std::size_t n);
 
 } // namespace Filter
 } // namespace COS

@@ -70,8 +70,7 @@ struct Decompressor {
 
 // -1 keeps libjpeg's choice of colour transform; 0 or 1 is the decode
 // parameters' ColorTransform.
-bool ReadHeader(Decompressor& d, const unsigned char* data, std::size_t length, int colorTransform,
-                long maxMemory)
+bool ReadHeader(Decompressor& d, const unsigned char* data, std::size_t length, int colorTransform, long maxMemory)
 {
     if (setjmp(d.err.jump))
         return false;
@@ -175,8 +174,8 @@ boolean EmptyOutputBuffer(j_compress_ptr cinfo)
 
 void TermDestination(j_compress_ptr) {}
 
-bool Compress(Compressor& c, const unsigned char* samples, std::uint32_t width, std::uint32_t height,
-              int components, J_COLOR_SPACE space, int quality)
+bool Compress(Compressor& c, const unsigned char* samples, std::uint32_t width, std::uint32_t height, int components,
+              J_COLOR_SPACE space, int quality)
 {
     if (setjmp(c.err.jump))
         return false;
@@ -234,8 +233,8 @@ void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParm
     if (d.cinfo.data_precision != precision || static_cast<std::int64_t>(d.cinfo.image_width) != keys.width ||
         static_cast<std::int64_t>(d.cinfo.image_height) != keys.height)
         throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-    const std::uint64_t total = std::uint64_t(d.cinfo.image_width) * d.cinfo.image_height *
-                                static_cast<std::uint64_t>(d.cinfo.num_components);
+    const std::uint64_t total =
+        std::uint64_t(d.cinfo.image_width) * d.cinfo.image_height * static_cast<std::uint64_t>(d.cinfo.num_components);
     if (total > limit)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
     if (!StartDecompress(d))
@@ -278,10 +277,8 @@ void DCTEncode(Std::String& data, ObjectPtr&, const std::uint32_t width, const s
 
     ScratchBuffer buffer(0);
     Compressor c(buffer);
-    if (!Compress(c, reinterpret_cast<const unsigned char*>(data.data()), width, height, components, space,
-                  quality))
-        throw Error(c.dest.outOfMemory ? ERR_NOT_ENOUGH_MEMORY : ERR_PDF_STREAM_CORRUPTED,
-                    CORVANTA_HERE);
+    if (!Compress(c, reinterpret_cast<const unsigned char*>(data.data()), width, height, components, space, quality))
+        throw Error(c.dest.outOfMemory ? ERR_NOT_ENOUGH_MEMORY : ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
     const std::size_t length = buffer.Size() - c.dest.pub.free_in_buffer;
     data.assign(reinterpret_cast<const char*>(buffer.Data()), length);
 }

@@ -88,7 +88,8 @@ void PNGPaethDecode(unsigned char* row, const unsigned char* prior, unsigned lon
 // ceil(Width / 8) bytes, black as 0 bits unless BlackIs1. `image` is the
 // image's dictionary (a stream or an inline image's dictionary), read under
 // full and abbreviated key names.
-void CCITTFaxDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
+void CCITTFaxDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms,
+                    const IndirectObjectSource* document);
 // A one-bit image (1 bits black) to Group 4; `decodeParms` is pointed at a
 // new dictionary with "K" -1, "Columns", "Rows" and "BlackIs1" true.
 void CCITTFaxEncode(Std::String& data, ObjectPtr& decodeParms, unsigned int width, unsigned int height,
@@ -99,7 +100,8 @@ void CCITTFaxEncode(Std::String& data, ObjectPtr& decodeParms, unsigned int widt
 // dictionary's Width, Height and BitsPerComponent 8. Without an Adobe
 // marker, "ColorTransform" of the decode parameters decides whether three
 // or four components are converted from YCbCr / YCCK.
-void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
+void DCTDecode(Std::String& data, const Object& image, ConstObjectPtr decodeParms,
+               const IndirectObjectSource* document);
 // 8-bit samples to baseline JPEG at `quality` (1 to 100) without a JFIF
 // segment; the colour-space name gives the components. `decodeParms` is
 // left alone.

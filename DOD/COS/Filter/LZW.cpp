@@ -202,8 +202,8 @@ void LZWDecode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObje
         }
     }
     ScratchBuffer buffer(0);
-    auto decoder = std::make_unique<LZWDecoder>(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                                                earlyChange);
+    auto decoder =
+        std::make_unique<LZWDecoder>(reinterpret_cast<const unsigned char*>(data.data()), data.size(), earlyChange);
     const std::size_t produced = decoder->Run(buffer);
     data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
 }

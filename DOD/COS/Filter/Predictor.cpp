@@ -153,8 +153,8 @@ void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const Indire
     if (columns < 1 || columns > (std::int64_t(1) << 32))
         throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, columns);
 
-    const std::uint64_t rowBits = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(colors) *
-                                  static_cast<std::uint64_t>(bits);
+    const std::uint64_t rowBits =
+        static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(colors) * static_cast<std::uint64_t>(bits);
     const std::uint64_t rowBytes64 = (rowBits + 7) / 8;
     if (rowBytes64 > 0xFFFFFFFFull)
         throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);

@@ -13,8 +13,8 @@ namespace {
 
 // Big-endian TIFF start: header, six directory entries, no next directory.
 unsigned char s_Template[TiffStream::kHeaderSize] = {
-    'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, // magic, version 42, directory at 8
-    0x00, 0x06,                                   // 6 entries
+    'M',  'M',  0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,                         // magic, version 42, directory at 8
+    0x00, 0x06,                                                             // 6 entries
     0x01, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xAA, // ImageWidth
     0x01, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xBB, // ImageLength
     0x01, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, // Compression
@@ -115,8 +115,8 @@ TIFF* TiffStream::Open()
     TIFFOpenOptionsSetWarningHandlerExtR(options, Silence, nullptr);
     // Reading opens the synthetic file read-only; writing creates a new file
     // (libtiff writes its header at once, which is dropped).
-    m_tiff = TIFFClientOpenExt("TiffStream", m_readingOff ? "w" : "r", this, read, write, seek, close, size, map,
-                               unmap, options);
+    m_tiff = TIFFClientOpenExt("TiffStream", m_readingOff ? "w" : "r", this, read, write, seek, close, size, map, unmap,
+                               options);
     TIFFOpenOptionsFree(options);
     if (!m_tiff)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
