@@ -318,6 +318,12 @@ TEST_F(CCITTFax, DamagedDataFallsBackToTheOwnDecoder)
     top.height = 5;
     EXPECT_TRUE(SamePixels(top, cut, 1));
 
+    // A width far beyond any fax: libtiff's tables for it are refused and the
+    // result is still Height rows of zero-filled bytes.
+    std::string wide = coded;
+    Filter::CCITTFaxDecode(wide, *Image(1500000000, 1), Dict({{"K", Int(-1)}}), nullptr);
+    EXPECT_EQ(wide.size(), 187500000u);
+
     // Garbage of all kinds: always Height rows of bytes, no crash.
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         std::string junk = RandomBytes(1 + seed % 64, seed, seed % 2 ? 256 : 3);

@@ -1,5 +1,7 @@
 #include "DOD/COS/Filter/TiffStream.h"
 
+#include "DOD/COS/Filter/ScratchBuffer.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
@@ -113,6 +115,9 @@ TIFF* TiffStream::Open()
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
     TIFFOpenOptionsSetErrorHandlerExtR(options, Silence, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Silence, nullptr);
+    // Widths from a file size libtiff's per-row tables: no single one of
+    // them may take more than the filters' whole output may.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(GetOutputLimit()));
     // Reading opens the synthetic file read-only; writing creates a new file
     // (libtiff writes its header at once, which is dropped).
     m_tiff = TIFFClientOpenExt("TiffStream", m_readingOff ? "w" : "r", this, read, write, seek, close, size, map, unmap,
