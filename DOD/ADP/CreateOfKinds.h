@@ -1,0 +1,53 @@
+#pragma once
+// Create for typed classes read from more than one raw kind (a function is a
+// dictionary or a stream, a colour space a name or an array): a direct
+// object of one of the kinds is read at once; a reference is bound to the
+// document's cache entry, after its object has been read as a skeleton and
+// found to be of one of the kinds when `check` is set. Anything else, and a
+// reference that cannot be read under `check`, gives an empty reference.
+
+#include "DOD/ADP/Document.h"
+#include "DOD/ADP/Memory/SwapablePtr.h"
+#include "DOD/COS/Object.h"
+
+#include <initializer_list>
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+template <typename T>
+Memory::SwapablePtr<T> CreateOfKinds(Document& document, const COS::ConstObjectPtr& object, bool check,
+                                     std::initializer_list<COS::ObjectType> kinds)
+{
+    const auto accepted = [&](COS::ObjectType type) {
+        for (COS::ObjectType kind : kinds)
+            if (kind == type)
+                return true;
+        return false;
+    };
+    Memory::SwapablePtr<T> result;
+    if (!object)
+        return result;
+    if (accepted(object->type)) {
+        result = Memory::SwapablePtr<T>(new T(document, object));
+        return result;
+    }
+    if (object->type != COS::OBJ_REFERENCE)
+        return result;
+    if (check) {
+        COS::ObjectPtr resolved;
+        try {
+            if (document.GetCOSObjectSkeleton(*object, resolved).Failed() || !resolved || !accepted(resolved->type))
+                return result;
+        } catch (const Error&) {
+            return result;
+        }
+    }
+    result = document.GetObjectPtr(object);
+    return result;
+}
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta

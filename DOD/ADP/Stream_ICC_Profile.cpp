@@ -1,0 +1,37 @@
+#include "DOD/ADP/Stream_ICC_Profile.h"
+
+#include <memory>
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+CORVANTA_TYPED_CLASS_DEFINE(Stream_ICC_Profile, StreamBase)
+
+void Stream_ICC_Profile::OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken)
+{
+    // The count is read in full, so that 259 cannot pass as 3.
+    long long count = 0;
+    GetInteger(document, object->dictionary.Get("N"), count, true);
+    if (count < 0 || count > 255)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+
+    const COS::ConstObjectPtr value = object->dictionary.Get("Range");
+    if (!value) {
+        for (unsigned i = 0; i < n; ++i) {
+            range.push_back(0.0);
+            range.push_back(1.0);
+        }
+        return;
+    }
+    if (range.size() == 2u * n && taken.Has("Range"))
+        return;
+    // A range that does not fit the count is not used, but kept as read.
+    range.clear();
+    if (taken.Has("Range"))
+        Unmodelled.entries.Set("Range", std::make_shared<COS::Object>(*value));
+}
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta
