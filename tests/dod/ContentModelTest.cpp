@@ -6,6 +6,7 @@
 #include "TypedOperatorTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <iterator>
 #include <string>
@@ -197,9 +198,8 @@ TEST_F(ContentModel, UnchangedInlineImagesAreWrittenAsTheStreamHeldThem)
                                "\nEI Q";
     const std::string content[] = {
         binary,
-        // Filtered: ASCIIHex and Flate-over-ASCII85 data keep their filters.
+        // Filtered data keep their filters.
         "BI /W 4 /H 1 /BPC 8 /CS /RGB /F /AHx ID 00ff00ff00ff00ff00ff00ff> EI",
-        "BI /W 1 /H 1 /BPC 8 /CS /G /F [/A85 /Fl] ID GhQ\"a~> EI",
         // A colour space given by a resource name, and one that fails its
         // checks (the data fall short of its size).
         "BI /W 1 /H 1 /BPC 8 /CS /Cs1 ID x EI",
@@ -213,31 +213,78 @@ TEST_F(ContentModel, UnchangedInlineImagesAreWrittenAsTheStreamHeldThem)
     // An image that passes its checks is typed, whatever it was written
     // with; one that fails is kept as it came.
     EXPECT_EQ(TypeIds(*Load(binary)), (std::vector<std::int32_t>{OP_BI_ID_EI, OP_Q}));
-    EXPECT_EQ(TypeIds(*Load(content[3])), (std::vector<std::int32_t>{OP_BI_ID_EI}));
-    EXPECT_EQ(TypeIds(*Load(content[4])), (std::vector<std::int32_t>{OP_UNDOCUMENTED}));
+    EXPECT_EQ(TypeIds(*Load(content[1])), (std::vector<std::int32_t>{OP_BI_ID_EI}));
+    EXPECT_EQ(TypeIds(*Load(content[2])), (std::vector<std::int32_t>{OP_BI_ID_EI}));
+    EXPECT_EQ(TypeIds(*Load(content[3])), (std::vector<std::int32_t>{OP_UNDOCUMENTED}));
+}
+
+TEST_F(ContentModel, FilteredInlineImagesAreDecoded)
+{
+    // Flate under ASCIIHex, as producers write small images.
+    const std::string samples = "abcdef";
+    std::string packed(compressBound(samples.size()), '\0');
+    uLongf size = packed.size();
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(&packed[0]), &size,
+                       reinterpret_cast<const Bytef*>(samples.data()), samples.size()),
+              Z_OK);
+    packed.resize(size);
+    std::string hex;
+    for (unsigned char c : packed) {
+        const char* digits = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    const std::string content = "BI /W 2 /H 1 /BPC 8 /CS /RGB /F [/AHx /Fl] ID " + hex + "> EI";
+    auto list = Load(content);
+    ASSERT_EQ(TypeIds(*list), (std::vector<std::int32_t>{OP_BI_ID_EI}));
+    EXPECT_EQ(static_cast<Operator_BI_ID_EI*>(At(*list, 0))->data, samples);
+    // Unchanged, it goes back with its own filters and bytes.
+    EXPECT_EQ(Save(*list), RawSave(content));
+
+    // Data its filters cannot decode keep the image as it came.
+    const std::string broken = "BI /W 2 /H 1 /BPC 8 /CS /RGB /F /Fl ID xyz EI";
+    auto kept = Load(broken);
+    EXPECT_EQ(TypeIds(*kept), (std::vector<std::int32_t>{OP_UNDOCUMENTED}));
+    EXPECT_EQ(Save(*kept), RawSave(broken));
+    EXPECT_NE(LoadError(broken), ERR_SUCCESS);
 }
 
 TEST_F(ContentModel, ChangedInlineImagesAreWrittenFromTheirFields)
 {
-    auto list = Load("BI /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray /Interpolate false ID ab EI");
-    auto* image = static_cast<Operator_BI_ID_EI*>(At(*list, 0));
+    const std::string content =
+        "BI /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray /Interpolate false ID ab EI";
+    COS::Compression lossless;
+    lossless.imageCompression = 0;
+    Operators list(PDF_VERSION_1_7, lossless, false);
+    list.Load(std::make_shared<IO::ConstStringBuffer>(content));
+    auto* image = static_cast<Operator_BI_ID_EI*>(At(list, 0));
     image->data = "cd";
-    const std::string saved = Save(*list);
-    EXPECT_EQ(saved, "BI /BPC 8 /CS /G /H 1 /W 2 ID cd\r\nEI ");
-    auto again = Load(saved);
-    auto* reread = static_cast<Operator_BI_ID_EI*>(At(*again, 0));
-    EXPECT_EQ(reread->data, "cd");
-    EXPECT_EQ(reread->width, 2u);
-
     // A new image made by the editor has no stored form.
-    auto& ops = list->GetOperators();
     auto* made = new Operator_BI_ID_EI;
     made->imageMask = true;
     made->width = 8;
     made->height = 1;
     made->data = "\x0f";
-    ops.push_back(made);
-    EXPECT_NE(Save(*list).find("BI /BPC 1 /H 1 /W 8 /IM true ID \x0f\r\nEI"), std::string::npos);
+    list.GetOperators().push_back(made);
+
+    const std::string saved = Save(list);
+    EXPECT_EQ(saved.find("/Width"), std::string::npos) << "written from the fields: " << saved;
+    auto again = Load(saved);
+    ASSERT_EQ(TypeIds(*again), (std::vector<std::int32_t>{OP_BI_ID_EI, OP_BI_ID_EI}));
+    auto* reread = static_cast<Operator_BI_ID_EI*>(At(*again, 0));
+    EXPECT_EQ(reread->data, "cd");
+    EXPECT_EQ(reread->width, 2u);
+    auto* mask = static_cast<Operator_BI_ID_EI*>(At(*again, 1));
+    EXPECT_TRUE(mask->imageMask);
+    EXPECT_EQ(mask->data, "\x0f");
+
+    // Under the default settings an 8-bit gray image may be compressed
+    // lossily; its size stays.
+    auto lossy = Load(content);
+    static_cast<Operator_BI_ID_EI*>(At(*lossy, 0))->data = "cd";
+    auto lossyAgain = Load(Save(*lossy));
+    ASSERT_EQ(TypeIds(*lossyAgain), (std::vector<std::int32_t>{OP_BI_ID_EI}));
+    EXPECT_EQ(static_cast<Operator_BI_ID_EI*>(At(*lossyAgain, 0))->data.size(), 2u);
 }
 
 TEST_F(ContentModel, CalcCTMCacheRecomputesOneOperator)

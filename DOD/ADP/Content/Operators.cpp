@@ -131,20 +131,14 @@ Operator::Ptr Operators::BuildInlineImage(COS::Content::Operator& raw)
     return Operator::Ptr(new Operator_Undocumented(std::move(raw)));
 }
 
-bool Operators::DecodeInlineImage(COS::Content::Operator& raw) const
+bool Operators::DecodeInlineImage(COS::Content::Operator& raw)
 {
-    if (!HasFilter(raw))
-        return false;
-    // The filters' inline-image codec is not connected yet: a filtered image
-    // cannot be typed, so a tolerant list keeps it as the stream held it.
-    throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE);
+    return DecodeOperator(raw);
 }
 
-void Operators::EncodeInlineImage(COS::Content::Operator&) const
+void Operators::EncodeInlineImage(COS::Content::Operator& raw)
 {
-    // Until the filters' inline-image codec is connected, new and changed
-    // images are written with their samples unfiltered, which every reader
-    // takes and which loses nothing.
+    EncodeOperator(raw, m_compression);
 }
 
 bool Operators::OnOperatorCreated(COS::Content::Operator& raw)

@@ -10,8 +10,10 @@
 // strict list stops at the first failure, refuses operators without a class
 // outside BX ... EX, and applies the version gates of the classes.
 //
+// Inline images are decoded through their filters when they are loaded.
 // Save writes every operator back; an inline image that was not changed is
-// written as the stream held it, a new or changed one from its fields.
+// written as the stream held it, filters and all, and a new or changed one
+// from its fields, compressed under the list's write settings.
 
 #include "DOD/ADP/Content/ColorOperators.h"
 #include "DOD/ADP/Content/GraphicsStateOperators.h"
@@ -90,9 +92,9 @@ private:
     Operator::Ptr BuildInlineImage(COS::Content::Operator& raw);
     // Runs the image's data through its filters in place and drops the
     // filter entries; false when there was no filter.
-    bool DecodeInlineImage(COS::Content::Operator& raw) const;
+    bool DecodeInlineImage(COS::Content::Operator& raw);
     // Compresses a new or changed image's samples for writing.
-    void EncodeInlineImage(COS::Content::Operator& raw) const;
+    void EncodeInlineImage(COS::Content::Operator& raw);
 };
 
 } // namespace Content
