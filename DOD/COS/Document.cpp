@@ -261,10 +261,12 @@ void Document::Create(ObjectNumber catalogNum, GenerationNumber catalogGen, Obje
 
     crt.emplace_back(0, kNoGeneration, 0, 0, false, true);
 
-    if (id0.size() == kIDLength) {
-        if (id1.size() != kIDLength)
+    // A new file gets 16-byte identifiers; a full rewrite keeps those of the
+    // file it copies, which other writers make of other lengths.
+    if (!id0.empty()) {
+        if (id1.empty())
             throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    } else if (id0.empty() && id1.empty()) {
+    } else if (id1.empty()) {
         // Identifiers come from the system's generator, not from a clock seed.
         std::uint8_t bytes[2 * kIDLength];
         GetRandomBytes(bytes, sizeof bytes);
@@ -417,8 +419,10 @@ bool Document::CheckTrailerID(const ConstObjectPtr& value) const
     if (value->type != OBJ_ARRAY || value->array.Size() != 2)
         return false;
     for (std::size_t i = 0; i < 2; ++i) {
+        // Writers make identifiers of other lengths than 16 bytes; the key of
+        // an encrypted file hashes the first whatever its length.
         const ConstObjectPtr s = value->array[i];
-        if (!s || s->type != OBJ_STRING || s->value.size() != kIDLength)
+        if (!s || s->type != OBJ_STRING)
             return false;
     }
     return true;

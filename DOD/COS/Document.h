@@ -71,8 +71,9 @@ public:
              const Options& options);
     // Starts a new file in the empty, writable `stream`: writes the header and
     // claims numbers for the catalog and the information dictionary (0 asks
-    // for the next free number). id0 and id1 are both 16 bytes, or both empty
-    // to have new ones made.
+    // for the next free number). id0 and id1 are both given (those of a file
+    // being rewritten, of any length), or both empty to have new 16-byte
+    // ones made.
     Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format, SecurityHandler::Ptr handler,
              ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum, GenerationNumber infoGen,
              const std::string& id0, const std::string& id1, std::size_t maxUndoSteps, const Options& options);
@@ -141,8 +142,13 @@ public:
     // Applies the stream's /Filter chain to its data and drops /Filter and
     // its parameters; false when there was nothing to do.
     bool DecodeIndirectObject(Object& object) const;
-    // Decrypts the strings and stream data of an object read from the file.
+    // Decrypts the strings and stream data of an object read from the file,
+    // in place; a leading Crypt filter leaves the stream's dictionary.
     void DecryptObjectData(Object& object, ObjectNumber objNum, GenerationNumber genNum) const;
+    // Encrypts the strings and stream data of an object about to be written,
+    // in place; its dictionaries are not changed. Both do nothing for a
+    // document without encryption.
+    void EncryptObjectData(Object& object, ObjectNumber objNum, GenerationNumber genNum) const;
 
     // --- Numbering ------------------------------------------------------------
 
@@ -253,6 +259,8 @@ private:
     void ReadCatalogVersion(PDFVersion& version);
     void SetUpEncryption();
     void ReadCryptFilterNames(const Object& dictionary);
+    // Decrypts (`decrypt`) or encrypts one object in place.
+    void CryptObjectData(Object& object, ObjectNumber objNum, GenerationNumber genNum, bool decrypt) const;
     void Create(ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum, GenerationNumber infoGen);
 
     // Cross-reference loading.

@@ -405,6 +405,13 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xr
                 if (CheckTrailerID(id)) {
                     id0 = id->array[0]->value;
                     id1 = id->array[1]->value;
+                    // Only the first identifier enters the key; an empty
+                    // second one is given the first's value, so that saves
+                    // write a whole pair, and an empty first one means none.
+                    if (id0.empty())
+                        id1.clear();
+                    else if (id1.empty())
+                        id1 = id0;
                 } else if (strict) {
                     throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
                 }

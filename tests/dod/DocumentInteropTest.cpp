@@ -575,15 +575,31 @@ TEST_F(DocumentInteropTest, CrossReferenceDamageIsRepaired)
             << r.first;
 }
 
-TEST_F(DocumentInteropTest, CryptFilterFilesAreRefusedNotReplaced)
+TEST_F(DocumentInteropTest, CryptFilterFiles)
 {
-    // AES crypt filters are not read yet: reading the information
-    // dictionary (it holds strings) must fail rather than give a made-up one.
-    const std::string out = Path("aes.pdf");
-    Run({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--", BaseFile(), out});
-    auto doc = Open(Load(out), false, std::make_shared<StandardSecurityHandler>(""));
-    EXPECT_TRUE(doc->IsEncrypted());
-    const ObjectNumber info = doc->GetDocInfoObjNum();
-    EXPECT_THROW(doc->ReadIndirectObject(info, doc->GetDocInfoGenNum()), Error);
-    EXPECT_FALSE(doc->IsSyntheticDefault(info, doc->GetDocInfoGenNum()));
+    // Crypt filters (/V 4): AES-128, AES with the metadata left in clear,
+    // AES with object streams, and RC4 through a crypt filter.
+    const std::string base = BaseFile();
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        bool objectStreams;
+    } forms[] = {
+        {"aes", {"--use-aes=y"}, false},
+        {"aes-clear-metadata", {"--use-aes=y", "--cleartext-metadata"}, false},
+        {"aes-objstm", {"--use-aes=y"}, true},
+        {"rc4-v4", {"--use-aes=n", "--force-V4"}, false},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        const std::string out = Path(std::string(form.name) + ".pdf");
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto"};
+        if (form.objectStreams)
+            args.push_back("--object-streams=generate");
+        args.insert(args.end(), {"--encrypt", "", "owner", "128"});
+        args.insert(args.end(), form.options.begin(), form.options.end());
+        args.insert(args.end(), {"--", base, out});
+        Run(args);
+        Compare(out, std::make_shared<StandardSecurityHandler>(""), "");
+    }
 }
