@@ -35,8 +35,8 @@ bool IsName(const COS::ConstObjectPtr& object)
 
 bool IsSpaceForm(const COS::ConstObjectPtr& object)
 {
-    return object && (object->type == COS::OBJ_NAME || object->type == COS::OBJ_ARRAY ||
-                      object->type == COS::OBJ_REFERENCE);
+    return object &&
+           (object->type == COS::OBJ_NAME || object->type == COS::OBJ_ARRAY || object->type == COS::OBJ_REFERENCE);
 }
 
 // The device family a name stands for (abbreviations and CalCMYK
@@ -148,8 +148,8 @@ std::uint64_t Components(Document* document, COS::ConstObjectPtr space)
     if (family == COS::CS_NAME_ICCBASED && a.Size() > 1 && document) {
         const COS::ConstObjectPtr profile = NestingWalk::Resolve(*document, a[1]);
         long long n = 0;
-        if (profile && profile->type == COS::OBJ_STREAM && GetInteger(*document, profile->dictionary.Get("N"), n, false) &&
-            n > 0 && n < 256)
+        if (profile && profile->type == COS::OBJ_STREAM &&
+            GetInteger(*document, profile->dictionary.Get("N"), n, false) && n > 0 && n < 256)
             return static_cast<std::uint64_t>(n);
     }
     return 0;
@@ -331,8 +331,7 @@ void ColorSpace::LoadDeviceN(Document& document, const COS::Object& array)
     deviceN.tintTransform = Function::Create(document, tint, false);
     if (array.array.Size() > 4) {
         const COS::ConstObjectPtr attributes = array.array[4];
-        if (attributes &&
-            (attributes->type == COS::OBJ_REFERENCE || attributes->type == COS::OBJ_DICTIONARY))
+        if (attributes && (attributes->type == COS::OBJ_REFERENCE || attributes->type == COS::OBJ_DICTIONARY))
             deviceN.attributes = Dictionary_CS_DeviceN_Attributes::Create(document, attributes, false);
     }
 }

@@ -16,7 +16,7 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_CS_DeviceN_Attributes(F)                                                           \
+#define CORVANTA_FIELDS_Dictionary_CS_DeviceN_Attributes(F)                                                            \
     F(NamePtr, subtype, "Subtype", Kit::Ref())                                                                         \
     F(Dictionary<ColorSpacePtr>::Ptr, colorants, "Colorants", Kit::Ref())                                              \
     F(Dictionary_CS_DeviceN_ProcessPtr, process, "Process", Kit::Ref())                                                \

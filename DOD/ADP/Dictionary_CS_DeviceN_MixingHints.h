@@ -14,7 +14,7 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_CS_DeviceN_MixingHints(F)                                                          \
+#define CORVANTA_FIELDS_Dictionary_CS_DeviceN_MixingHints(F)                                                           \
     F(Dictionary<NumberPtr>::Ptr, solidities, "Solidities", Kit::Ref())                                                \
     F(Array<NamePtr>::Ptr, printingOrder, "PrintingOrder", Kit::Ref())                                                 \
     F(Dictionary<FunctionPtr>::Ptr, dotGain, "DotGain", Kit::Ref())

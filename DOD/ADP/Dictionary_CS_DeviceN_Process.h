@@ -14,7 +14,7 @@ namespace ADP {
 
 // The colour space is read at once (check): a reference that leads to
 // neither a name nor an array leaves it empty.
-#define CORVANTA_FIELDS_Dictionary_CS_DeviceN_Process(F)                                                              \
+#define CORVANTA_FIELDS_Dictionary_CS_DeviceN_Process(F)                                                               \
     F(ColorSpacePtr, colorSpace, "ColorSpace", Kit::Ref(Kit::Check))                                                   \
     F(Array<NamePtr>::Ptr, components, "Components", Kit::Ref())
 

@@ -162,9 +162,8 @@ Function::Function(Document& document, const COS::ConstObjectPtr& object)
         break;
     }
 
-    Unmodelled.Keep(raw, [&](const Std::String& key) {
-        return taken.Has(key) || (stream && StreamBase::IsStorageKey(key));
-    });
+    Unmodelled.Keep(
+        raw, [&](const Std::String& key) { return taken.Has(key) || (stream && StreamBase::IsStorageKey(key)); });
 }
 
 void Function::LoadSampled(Document& document, const COS::Object& object, std::size_t m, std::size_t n,

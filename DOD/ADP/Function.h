@@ -86,8 +86,7 @@ public:
     static Ptr Create(Document& document, const COS::ConstObjectPtr& object, bool check);
 
 private:
-    void LoadSampled(Document& document, const COS::Object& object, std::size_t m, std::size_t n,
-                     Kit::KeySet& taken);
+    void LoadSampled(Document& document, const COS::Object& object, std::size_t m, std::size_t n, Kit::KeySet& taken);
     void LoadExponential(Document& document, const COS::Object& object, std::size_t n, Kit::KeySet& taken);
     void LoadStitching(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken);
 };

@@ -21,8 +21,7 @@ namespace DOD {
 namespace ADP {
 
 #define CORVANTA_FIELDS_Stream_ICC_Profile(F)                                                                          \
-    F(std::uint8_t, n, "N",                                                                                            \
-      Kit::Value(std::uint8_t(0), Kit::Strict | Kit::Required | Kit::Always, ERR_PDF_STRUCTURE))                      \
+    F(std::uint8_t, n, "N", Kit::Value(std::uint8_t(0), Kit::Strict | Kit::Required | Kit::Always, ERR_PDF_STRUCTURE)) \
     F(ColorSpacePtr, alternate, "Alternate", Kit::Ref())                                                               \
     F(std::vector<double>, range, "Range", Kit::Values<double>())                                                      \
     F(Stream_MetadataPtr, metadata, "Metadata", Kit::Ref())

@@ -63,20 +63,18 @@ TEST_F(ColorSpaceTest, DeviceFamiliesAndPattern)
 
 TEST_F(ColorSpaceTest, MalformedSpacesAreRefused)
 {
-    for (const char* text : {"[]", "/Foo", "/Indexed", "[/Foo]", "[1 /DeviceRGB]", "<< /A 1 >>", "5", "null", "(x)",
-                             "[/Pattern /DeviceRGB 1]", "[/ICCBased]", "[/ICCBased << /N 3 >>]",
-                             "[/Indexed /DeviceRGB 1]", "[/Indexed 5 1 <000000000000>]",
-                             "[/Indexed /DeviceRGB /a <000000000000>]", "[/Indexed /DeviceRGB 1 7]",
-                             "[/Indexed /DeviceRGB 256 <00>]", "[/Indexed /DeviceRGB -1 <00>]",
-                             "[/Indexed /DeviceRGB 4294967297 <000000000000>]",
-                             // Colour tables shorter than (hival + 1) entries.
-                             "[/Indexed /DeviceRGB 1 <0000000000>]", "[/Indexed /DeviceCMYK 0 <000000>]",
-                             "[/Indexed [/DeviceN [/a /b] /DeviceGray 9 0 R] 1 <000000>]",
-                             "[/Separation /Spot]", "[/Separation (Spot) /DeviceGray 9 0 R]",
-                             "[/Separation /Spot 5 9 0 R]", "[/DeviceN [] /DeviceCMYK 9 0 R]",
-                             "[/DeviceN [/a (b)] /DeviceCMYK 9 0 R]", "[/DeviceN /a /DeviceCMYK 9 0 R]",
-                             "[/DeviceN [/a] /DeviceCMYK 9]", "[/DeviceN [/a] /DeviceCMYK]",
-                             "[/CalGray]", "[/CalGray 5]", "[/Lab << >>]"}) {
+    for (const char* text :
+         {"[]", "/Foo", "/Indexed", "[/Foo]", "[1 /DeviceRGB]", "<< /A 1 >>", "5", "null", "(x)",
+          "[/Pattern /DeviceRGB 1]", "[/ICCBased]", "[/ICCBased << /N 3 >>]", "[/Indexed /DeviceRGB 1]",
+          "[/Indexed 5 1 <000000000000>]", "[/Indexed /DeviceRGB /a <000000000000>]", "[/Indexed /DeviceRGB 1 7]",
+          "[/Indexed /DeviceRGB 256 <00>]", "[/Indexed /DeviceRGB -1 <00>]",
+          "[/Indexed /DeviceRGB 4294967297 <000000000000>]",
+          // Colour tables shorter than (hival + 1) entries.
+          "[/Indexed /DeviceRGB 1 <0000000000>]", "[/Indexed /DeviceCMYK 0 <000000>]",
+          "[/Indexed [/DeviceN [/a /b] /DeviceGray 9 0 R] 1 <000000>]", "[/Separation /Spot]",
+          "[/Separation (Spot) /DeviceGray 9 0 R]", "[/Separation /Spot 5 9 0 R]", "[/DeviceN [] /DeviceCMYK 9 0 R]",
+          "[/DeviceN [/a (b)] /DeviceCMYK 9 0 R]", "[/DeviceN /a /DeviceCMYK 9 0 R]", "[/DeviceN [/a] /DeviceCMYK 9]",
+          "[/DeviceN [/a] /DeviceCMYK]", "[/CalGray]", "[/CalGray 5]", "[/Lab << >>]"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(LoadCode(text), ERR_PDF_SYNTAX);
     }
@@ -140,8 +138,7 @@ TEST_F(ColorSpaceTest, SeparationDeviceNAndICCBased)
     EXPECT_EQ(separation.separation.name, "Gold");
     EXPECT_EQ(separation.separation.alternate->type, ColorSpace::TYPE_DEVICE_CMYK);
     EXPECT_TRUE(separation.separation.tintTransform.IsDirect());
-    EXPECT_EQ(Text(separation.SaveSerialize()),
-              "[/Separation/Gold/DeviceCMYK<</FunctionType 2/Domain[0. 1.]/N 1.>>]");
+    EXPECT_EQ(Text(separation.SaveSerialize()), "[/Separation/Gold/DeviceCMYK<</FunctionType 2/Domain[0. 1.]/N 1.>>]");
     EXPECT_TRUE(Load("[/Separation /Gold /DeviceCMYK 5]").separation.tintTransform.IsEmpty());
 
     ColorSpace deviceN = Load("[/DeviceN [/Cyan /Spot#201] /DeviceCMYK 9 0 R 11 0 R]");
@@ -155,8 +152,8 @@ TEST_F(ColorSpaceTest, SeparationDeviceNAndICCBased)
     EXPECT_EQ(directAttributes.deviceN.attributes->subtype->Value, "DeviceN");
     EXPECT_EQ(Text(directAttributes.SaveSerialize()), "[/DeviceN[/a]/DeviceGray 9 0 R<</Subtype/DeviceN>>]");
     // A dictionary function may stand directly in a DeviceN space too.
-    EXPECT_TRUE(Load("[/DeviceN [/a] /DeviceGray << /FunctionType 2 /Domain [0 1] /N 1 >>]")
-                    .deviceN.tintTransform.IsDirect());
+    EXPECT_TRUE(
+        Load("[/DeviceN [/a] /DeviceGray << /FunctionType 2 /Domain [0 1] /N 1 >>]").deviceN.tintTransform.IsDirect());
 
     ColorSpace icc = Load("[/ICCBased 10 0 R]");
     EXPECT_EQ(icc.iccBased.profile->n, 3);

@@ -19,7 +19,10 @@ using ADP::Stream_ICC_Profile;
 
 class ICCProfileTest : public DocumentTest {
 protected:
-    Stream_ICC_Profile Load(const std::string& dictionary) { return Stream_ICC_Profile(Doc(), Stream(dictionary, "icc")); }
+    Stream_ICC_Profile Load(const std::string& dictionary)
+    {
+        return Stream_ICC_Profile(Doc(), Stream(dictionary, "icc"));
+    }
     // The text of a saved stream's dictionary.
     static std::string DictText(const COS::ObjectPtr& stream)
     {
@@ -92,8 +95,7 @@ TEST_F(ICCProfileTest, AlternateMetadataAndNewProfiles)
     EXPECT_TRUE(profile.alternate.IsIndirect());
     EXPECT_EQ(profile.alternate->type, ColorSpace::TYPE_CAL_RGB);
     EXPECT_EQ(profile.metadata->Data, "<x/>");
-    EXPECT_EQ(DictText(profile.SaveSerialize()),
-              "<</N 3/Alternate 20 0 R/Range[0. 1. 0. 1. 0. 1.]/Metadata 21 0 R>>");
+    EXPECT_EQ(DictText(profile.SaveSerialize()), "<</N 3/Alternate 20 0 R/Range[0. 1. 0. 1. 0. 1.]/Metadata 21 0 R>>");
 
     // A new CMYK profile as the colour layer makes one.
     Stream_ICC_Profile made;
