@@ -314,6 +314,24 @@ TEST_F(ContentOperators, BinaryInlineImageDataAreWrittenBackByteForByte)
     EXPECT_EQ(Save(*back), saved);
 }
 
+TEST_F(ContentOperators, FormsThatWouldReadBackOtherwiseAreWrittenApart)
+{
+    // An operator "stream" after a dictionary operand: written with a space
+    // it would read back as a stream object.
+    auto list = Load("<< /A 1 >>stream%\nQ", true);
+    ASSERT_EQ(Names(*list), (std::vector<std::string>{"stream", "Q"}));
+    EXPECT_EQ(Save(*list), "<< /A 1 >> stream%\nQ ");
+    ExpectRoundTrip("<< /A 1 >>stream%\nQ", true);
+
+    // Image data beginning with a word "EI" (the file separated them from
+    // "ID" with a byte that is no blank): a NUL separates them on writing.
+    list = Load("BI /IM true /W 9 /H 1 ID\0EI\nEI Q"s);
+    ASSERT_EQ(Names(*list), (std::vector<std::string>{"BI ID EI", "Q"}));
+    EXPECT_EQ(ImageData(list->operators[0]), "EI");
+    EXPECT_EQ(Save(*list), "BI /IM true /W 9 /H 1 ID\0EI\r\nEI Q "s);
+    ExpectRoundTrip("BI /IM true /W 9 /H 1 ID\0EI\nEI Q"s, true);
+}
+
 TEST_F(ContentOperators, InlineImageAtTheVeryEndIsStillHandedOver)
 {
     auto list = Load("q BI /W 1 /H 1 /BPC 8 /CS /G ID \x7f EI");
@@ -342,6 +360,7 @@ TEST_F(ContentOperators, StrictListStopsAtDamage)
         {"/F#zz 12 Tf", ERR_PDF_SYNTAX},
         {"[1 2", ERR_PDF_SYNTAX},
         {"(open", ERR_WRONG_PARAM},
+        {"BI /W 1 /H 1 EI", ERR_PDF_SYNTAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LoadError(c.content).Code(), c.code) << c.content;
@@ -370,6 +389,11 @@ TEST_F(ContentOperators, TolerantListKeepsDamagedPiecesVerbatimAndGoesOn)
         {"1 0 0 BI /W 1 /H 1 /BPC 8 /CS /G ID a EI Q", {"1 0 0", "BI ID EI", "Q"}},
         // A malformed description only loses the known length.
         {"BI /W (1) /H 1 /BPC 8 /CS /G ID a EI Q", {"BI ID EI", "Q"}},
+        // An image without "ID": kept up to its "EI".
+        {"q BI /W 1 EI Q", {"q", "BI /W 1 EI", "Q"}},
+        // The end of line of a comment in a kept piece stays with it.
+        {"[1 % note\n ] Q (50% ", {"Q", "(50%\n"}},
+        {"[1 %note", {"[1 %note\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);

@@ -24,6 +24,7 @@ using int64 = std::int64_t;
 const char kBI[] = "BI";
 const char kID[] = "ID";
 const char kEI[] = "EI";
+const char kStream[] = "stream";
 
 // White space other than NUL: what may frame an inline image's "EI".
 bool IsBlank(char c)
@@ -106,6 +107,36 @@ DataKind GetDataKind(const Dictionary& dict)
     return kind;
 }
 
+// Trailing white space of a piece kept verbatim would come back doubled after
+// the separator the writer adds, so it is dropped; but when the piece's last
+// line holds a "%" (a comment, or a string the data ended in), one end of
+// line stays, so that what the writer puts after the piece is not swallowed.
+void TrimVerbatim(Std::String& piece)
+{
+    std::size_t keep = piece.size();
+    // NUL bytes stay: they are not white space where an "EI" is framed.
+    while (keep > 1 && IsBlank(piece[keep - 1]))
+        --keep;
+    std::size_t lineStart = keep;
+    while (lineStart > 0 && !IsEOL(piece[lineStart - 1]))
+        --lineStart;
+    if (piece.find('%', lineStart) >= keep) {
+        piece.resize(keep);
+        return;
+    }
+    std::size_t eol = keep;
+    while (eol < piece.size() && !IsEOL(piece[eol]))
+        ++eol;
+    if (eol == piece.size()) {
+        piece.resize(keep);
+        piece.push_back('\n');
+        return;
+    }
+    if (piece[eol] == '\r' && eol + 1 < piece.size() && piece[eol + 1] == '\n')
+        ++eol;
+    piece.resize(eol + 1);
+}
+
 // Reads a content stream for one list: the operator being built, the
 // position its first operand started at, and the tolerant recovery.
 class ContentLoader {
@@ -127,6 +158,11 @@ private:
     // Where the reader stood before the first pending operand; -1 when none
     // is pending.
     int64 m_operandStart = -1;
+    // Position of the "I" of the current inline image's "ID"; -1 while its
+    // dictionary is being read.
+    int64 m_idPos = -1;
+    // Set while the end of the current inline image's data is searched.
+    bool m_searchingData = false;
 
     // Hands the working operator over; false ends loading.
     bool Deliver();
@@ -203,15 +239,7 @@ bool ContentLoader::DeliverVerbatim(int64 from, int64 to)
     if (to <= from)
         return true;
     m_stream->GetChars(from, static_cast<std::size_t>(to - from), m_op.name);
-    // Trailing white space would come back doubled after the separator the
-    // writer adds; it is dropped unless the piece holds a "%", whose comment
-    // must keep its end of line.
-    if (m_op.name.find('%') == Std::String::npos) {
-        std::size_t keep = m_op.name.size();
-        while (keep > 1 && IsWhiteSpace(m_op.name[keep - 1]))
-            --keep;
-        m_op.name.resize(keep);
-    }
+    TrimVerbatim(m_op.name);
     return Deliver();
 }
 
@@ -267,8 +295,8 @@ int64 ContentLoader::FramedEIEnd(int64 from) const
         p = m_stream->FindString(kEI, p, -1, IO::InputStream::Forward);
         if (p < 0)
             break;
-        const bool framedBefore = p == 0 || IsWhiteSpace(At(p - 1));
-        const bool framedAfter = p + 2 >= m_length || IsWhiteSpace(At(p + 2));
+        const bool framedBefore = p == 0 || IsBlank(At(p - 1));
+        const bool framedAfter = p + 2 >= m_length || IsBlank(At(p + 2));
         if (framedBefore && framedAfter)
             return p + 2;
         p += 2;
@@ -292,9 +320,18 @@ bool ContentLoader::InlineImage()
     } catch (const Error& e) {
         if (m_list.strict || !IsDamage(e))
             throw;
-        // The image is kept as the bytes from "BI" to the first "EI" that
-        // stands as a word, or to the end of the data.
-        const int64 end = FramedEIEnd(biStart + 2);
+        // The image is kept as bytes from "BI": to where its dictionary
+        // broke; to the end of the data when no "EI" ends its data (the
+        // search looked at all of them); or, for a bad filter entry, to the
+        // first "EI" after "ID" that stands as a word. Either way the piece
+        // holds what made it fail, so it fails alike when read again.
+        int64 end;
+        if (m_idPos < 0)
+            end = TokenEnd(std::max(m_reader.GetReadPos(), biStart + 2));
+        else if (m_searchingData)
+            end = m_length;
+        else
+            end = FramedEIEnd(m_idPos + 2);
         if (!DeliverVerbatim(biStart, end))
             return false;
         return ContinueAt(end);
@@ -313,7 +350,8 @@ int64 ContentLoader::ReadInlineImage()
     m_op.operands.push_back(image);
     Dictionary& dict = image->dictionary;
 
-    // Position of the "I" of "ID".
+    m_idPos = -1;
+    m_searchingData = false;
     int64 idPos = -1;
     auto endsDictionary = [&](const Object& o, int64 mark) {
         if (IsKeyword(o, kID)) {
@@ -330,26 +368,36 @@ int64 ContentLoader::ReadInlineImage()
         }
         return false;
     };
+    // "EI" inside the dictionary means the image has no "ID".
+    auto readEntryPart = [&] {
+        ObjectPtr o = m_reader.ReadObject(false, false);
+        if (IsKeyword(*o, kEI))
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        return o;
+    };
     for (;;) {
         const int64 mark = m_reader.GetReadPos();
-        ObjectPtr key = m_reader.ReadObject(false, false);
+        ObjectPtr key = readEntryPart();
         if (endsDictionary(*key, mark))
             break;
         const int64 valueMark = m_reader.GetReadPos();
-        ObjectPtr value = m_reader.ReadObject(false, false);
+        ObjectPtr value = readEntryPart();
         // A key without its value: "ID" is not taken for the value.
         if (IsKeyword(*value, kID) && endsDictionary(*value, valueMark))
             break;
         if (key->type == OBJ_NAME && value->type != OBJ_NULL)
             dict.Set(key->value, std::move(value));
     }
+    m_idPos = idPos;
 
     const DataKind kind = GetDataKind(dict);
     const int64 expected = ExpectedLength(dict);
     // Binary data follow "ID" and exactly one separator byte, whatever it is;
     // ASCII data keep the separator, which their decoders skip.
     const int64 start = std::min(idPos + (kind.ascii ? 2 : 3), m_length);
+    m_searchingData = true;
     const int64 eiPos = FindDataEnd(start, expected, kind);
+    m_searchingData = false;
 
     // The end of line before "EI" belongs to the framing, not to the data
     // (the writer puts CR LF there), unless the data would then fall short of
@@ -494,6 +542,11 @@ Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& wri
         PutRaw(stream, writer, kID, 2);
         if (!data.empty() && !IsBlank(data[0]))
             PutRaw(stream, writer, " ", 1);
+    } else if (data.compare(0, 2, kEI) == 0 && (data.size() == 2 || IsBlank(data[2]))) {
+        // Data that begin with a word "EI" would end right there after a
+        // blank separator; a NUL separates "ID" as well but frames nothing.
+        PutRaw(stream, writer, "ID", 2);
+        PutRaw(stream, writer, "\0", 1);
     } else {
         WriteKeyword(writer, kID);
     }
@@ -524,9 +577,14 @@ void Operators::Load(IO::Stream::Ptr stream)
 {
     if (!stream)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (stream->GetLength() == 0)
+    const IO::int64 length = stream->GetLength();
+    if (length == 0)
         return;
     try {
+        // Page content averages well over 16 bytes an operator; room for
+        // that many up front spares the list its repeated growth.
+        if (operators.empty())
+            operators.reserve(static_cast<std::size_t>(std::min<IO::int64>(length / 16, 1 << 20)));
         ContentLoader(*this, std::move(stream)).Run();
     } catch (const std::bad_alloc&) {
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
@@ -558,7 +616,15 @@ Error Operators::WriteOperator(const Operator& op, IO::Stream::Ptr& stream, Read
                 return Error(ERR_INCONSISTENCY, CORVANTA_HERE);
             writer.WriteObject(*operand);
         }
-        WriteKeyword(writer, op.name);
+        // A dictionary followed by the word "stream" and white space reads as
+        // a stream object; an operator of that name after a dictionary ends
+        // at an empty comment instead.
+        if (op.name == kStream && !op.operands.empty() && op.operands.back()->type == OBJ_DICTIONARY) {
+            const Std::String text = op.name + "%\n";
+            PutRaw(*stream, writer, text.data(), text.size());
+        } else {
+            WriteKeyword(writer, op.name);
+        }
     } catch (const Error& e) {
         return e;
     } catch (const std::bad_alloc&) {
