@@ -32,8 +32,7 @@ void LoadInto(Operators& list, const std::string& bytes)
     list.Load(stream);
 }
 
-std::unique_ptr<Operators> Load(const std::string& bytes, bool strict = true,
-                                PDFVersion version = PDF_VERSION_1_7)
+std::unique_ptr<Operators> Load(const std::string& bytes, bool strict = true, PDFVersion version = PDF_VERSION_1_7)
 {
     auto list = std::make_unique<Operators>(version, strict);
     LoadInto(*list, bytes);
@@ -128,8 +127,8 @@ TEST_F(ContentOperators, KeywordsAndOperandsBecomeOperatorsWrittenAsOneLine)
 
     list = Load("BT\r\n/F1 12 Tf 0 0 Td [(A) -120 <4243>] TJ (it\\(s\\)) ' 1 2 (x) \" ET\n"
                 "/OC /MC0 BDC /Im0 Do EMC 1 0 R");
-    EXPECT_EQ(Names(*list), (std::vector<std::string>{"BT", "Tf", "Td", "TJ", "'", "\"", "ET", "BDC", "Do", "EMC",
-                                                       "R"}));
+    EXPECT_EQ(Names(*list),
+              (std::vector<std::string>{"BT", "Tf", "Td", "TJ", "'", "\"", "ET", "BDC", "Do", "EMC", "R"}));
     EXPECT_EQ(list->operators[1].operands[0]->type, OBJ_NAME);
     EXPECT_EQ(list->operators[3].operands[0]->array.Size(), 3u);
     EXPECT_EQ(list->operators[4].operands[0]->value, "it(s)");
@@ -146,10 +145,10 @@ TEST_F(ContentOperators, StrayTokensCommentsAndTrailingOperands)
         std::vector<std::string> names;
         std::vector<std::size_t> operandCounts;
     } cases[] = {
-        {"q 1 2 3", {"q"}, {0}},                        // operands without operator dropped
-        {"q % a comment Q\nQ", {"q", "Q"}, {0, 0}},     // comment to the end of line
-        {"1 2 ] re", {"]", "re"}, {2, 0}},               // a stray "]" takes the operands before it
-        {"1 ) 2 } w", {"w"}, {2}},                      // stray ")" and "}" leave no trace
+        {"q 1 2 3", {"q"}, {0}},                    // operands without operator dropped
+        {"q % a comment Q\nQ", {"q", "Q"}, {0, 0}}, // comment to the end of line
+        {"1 2 ] re", {"]", "re"}, {2, 0}},          // a stray "]" takes the operands before it
+        {"1 ) 2 } w", {"w"}, {2}},                  // stray ")" and "}" leave no trace
         {"% only a comment", {}, {}},
         {"  \r\n\t ", {}, {}},
     };

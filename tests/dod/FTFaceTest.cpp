@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 using namespace Corvanta;
@@ -142,8 +142,7 @@ TEST_F(FTFace, CharmapSelectionByIndexAndKind)
     const DOD::Error seven = ErrorOf([&] { face.SetCharmap(static_cast<Face::Encoding>(7)); });
     EXPECT_EQ(seven.Code(), DOD::ERR_WRONG_PARAM);
     EXPECT_EQ(seven.entries[0].sec, 7);
-    EXPECT_EQ(ErrorOf([&] { face.CharmapEncodingIs(static_cast<Face::Encoding>(-1)); }).Code(),
-              DOD::ERR_WRONG_PARAM);
+    EXPECT_EQ(ErrorOf([&] { face.CharmapEncodingIs(static_cast<Face::Encoding>(-1)); }).Code(), DOD::ERR_WRONG_PARAM);
     EXPECT_EQ(face.GetCharmapNo(), initial);
 }
 
@@ -272,9 +271,9 @@ TEST_F(FTFace, AGlyphThatFailsToLoadIsAnErrorNotTheSlotsLastAdvance)
     const std::size_t glyf = TableOffset(font, "glyf");
     ASSERT_TRUE(head && loca && glyf);
     const bool longOffsets = font[head + 51] != 0;
-    const std::size_t at = longOffsets ? Read32(font, loca + 4 * a)
-                                       : 2 * ((std::size_t(std::uint8_t(font[loca + 2 * a])) << 8) |
-                                              std::uint8_t(font[loca + 2 * a + 1]));
+    const std::size_t at =
+        longOffsets ? Read32(font, loca + 4 * a)
+                    : 2 * ((std::size_t(std::uint8_t(font[loca + 2 * a])) << 8) | std::uint8_t(font[loca + 2 * a + 1]));
     font[glyf + at] = 0x7f;
     font[glyf + at + 1] = char(0xff);
 

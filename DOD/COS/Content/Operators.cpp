@@ -403,9 +403,7 @@ int64 ContentLoader::ReadInlineImage()
     // (the writer puts CR LF there), unless the data would then fall short of
     // a known length they reach.
     int64 end = eiPos;
-    auto keeps = [&](int64 shorter) {
-        return expected < 0 || end - start < expected || shorter - start >= expected;
-    };
+    auto keeps = [&](int64 shorter) { return expected < 0 || end - start < expected || shorter - start >= expected; };
     if (end - start >= 2 && At(end - 2) == '\r' && At(end - 1) == '\n' && keeps(end - 2))
         end -= 2;
     else if (end > start && IsBlank(At(end - 1)) && keeps(end - 1))
@@ -521,8 +519,8 @@ void WriteKeyword(ReaderWriter& writer, const Std::String& text)
 
 Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& writer)
 {
-    if (op.operands.size() != 2 || !op.operands[0] || op.operands[0]->type != OBJ_DICTIONARY ||
-        !op.operands[1] || op.operands[1]->type != OBJ_STRING)
+    if (op.operands.size() != 2 || !op.operands[0] || op.operands[0]->type != OBJ_DICTIONARY || !op.operands[1] ||
+        op.operands[1]->type != OBJ_STRING)
         return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const Dictionary& dict = op.operands[0]->dictionary;
     const Std::String& data = op.operands[1]->value;
