@@ -8,6 +8,7 @@
 
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
+#include "DOD/ADP/TypedFactory.h"
 #include "DOD/COS/Object.h"
 
 #include <initializer_list>
@@ -26,26 +27,20 @@ Memory::SwapablePtr<T> CreateOfKinds(Document& document, const COS::ConstObjectP
                 return true;
         return false;
     };
-    Memory::SwapablePtr<T> result;
-    if (!object)
-        return result;
-    if (accepted(object->type)) {
-        result = Memory::SwapablePtr<T>(new T(document, object));
-        return result;
-    }
-    if (object->type != COS::OBJ_REFERENCE)
-        return result;
-    if (check) {
+    if (!object || (!accepted(object->type) && object->type != COS::OBJ_REFERENCE))
+        return Memory::SwapablePtr<T>();
+    if (object->type == COS::OBJ_REFERENCE && check) {
         COS::ObjectPtr resolved;
         try {
             if (document.GetCOSObjectSkeleton(*object, resolved).Failed() || !resolved || !accepted(resolved->type))
-                return result;
+                return Memory::SwapablePtr<T>();
         } catch (const Error&) {
-            return result;
+            return Memory::SwapablePtr<T>();
         }
     }
-    result = document.GetObjectPtr(object);
-    return result;
+    // A direct object is read at once, a reference (tested above) bound.
+    const COS::ObjectType kind = object->type == COS::OBJ_REFERENCE ? *kinds.begin() : object->type;
+    return CreateOfKind<T>(document, object, false, kind);
 }
 
 } // namespace ADP

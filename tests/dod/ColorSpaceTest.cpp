@@ -126,6 +126,26 @@ TEST_F(ColorSpaceTest, IndexedTables)
 
     ColorSpace made(ColorSpace::TYPE_INDEXED);
     EXPECT_EQ(Text(made.SaveSerialize()), "[/Indexed 0()]");
+    // A stream cannot stand inside an array: a direct table stream is an
+    // error on saving, not a broken file.
+    made.indexed.lookupStream = ADP::StreamPtr(new ADP::Stream());
+    EXPECT_EQ(CodeOf([&] { made.SaveSerialize(); }), ERR_WRONG_PARAM);
+}
+
+TEST_F(ColorSpaceTest, GenericStreamKeepsItsEntries)
+{
+    const COS::ObjectPtr raw = Stream("<< /Length 3 /Filter /FlateDecode /DL 3 /Private [1 2] /Type /X >>", "abc");
+    ADP::Stream stream(Doc(), raw);
+    EXPECT_EQ(stream.Data, raw->value);
+    const COS::ObjectPtr saved = stream.SaveSerialize();
+    EXPECT_EQ(saved->value, raw->value);
+    // Every entry but those of the stored form.
+    ASSERT_EQ(saved->dictionary.Size(), 2u);
+    EXPECT_EQ(saved->dictionary[0].key, "Private");
+    EXPECT_EQ(Text(saved->dictionary.Get("Type")), "/X");
+    EXPECT_EQ(CodeOf([&] { ADP::Stream(Doc(), Parse("<< /A 1 >>")); }), ERR_PDF_SYNTAX);
+    EXPECT_TRUE(ADP::Stream::Create(Doc(), Parse("<< /A 1 >>"), false).IsEmpty());
+    EXPECT_TRUE(ADP::Stream::Create(Doc(), Parse("(string)"), true).IsEmpty());
 }
 
 TEST_F(ColorSpaceTest, SeparationDeviceNAndICCBased)
