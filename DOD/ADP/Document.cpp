@@ -112,7 +112,10 @@ Document::ObjectCollection::iterator Document::Append(const Memory::ObjRepPtr& e
     Memory::SwapableRef* record = entry.GetRef();
     auto it = m_cache.insert(m_cache.end(), entry);
     try {
-        m_index.emplace(std::make_pair(record->objNum, record->genNum), it);
+        // A number the engine hands out again (after a deletion, or after a
+        // full rewrite that kept no free entries) names the new object from
+        // now on; the old entry stays, as entries always do.
+        m_index[std::make_pair(record->objNum, record->genNum)] = it;
     } catch (...) {
         m_cache.erase(it);
         throw;
@@ -263,9 +266,18 @@ void Document::AddNewObject(const Memory::SwapablePtrBase& reference)
     COS::GenerationNumber genNum = 0;
     m_cosDoc->CreateIndirectObject(objNum, genNum, false);
     Append(Memory::ObjRepPtr(this, objNum, genNum, reference));
-    if (record->object)
-        OnObjectLoaded(record);
+    record->useStamp = NextUseStamp();
     BackupObject(record, OP_NEW);
+    if (record->object) {
+        OnObjectLoaded(record);
+        // New streams count towards the limit like loaded ones; the new one
+        // is the most recently used. Trimming is only a matter of memory: a
+        // failure to swap leaves objects loaded and loses nothing.
+        try {
+            SwapOne();
+        } catch (const Error&) {
+        }
+    }
 }
 
 void Document::DeleteObject(const Memory::SwapablePtrBase& reference)

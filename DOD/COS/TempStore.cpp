@@ -2,6 +2,7 @@
 
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
+#include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 
 #include <new>
@@ -113,8 +114,14 @@ void TempStore::GetExistingIndirectObjects(References& out, std::size_t first, s
 
 ObjectPtr TempStore::Parse(const TempStoreRecord& record, bool skeleton) const
 {
-    ReaderWriter reader(files[record.fileIndex], nullptr, PDF_VERSION_1_7, false);
-    reader.SetReadPos(record.position);
+    // The parse sees the record's own bytes only: what follows it in the
+    // file is free space holding earlier records, and a dictionary followed
+    // by the stale bytes of a stream would read as that stream.
+    Std::String bytes;
+    if (record.length != 0)
+        files[record.fileIndex]->GetChars(record.position, static_cast<std::size_t>(record.length), bytes);
+    auto buffer = std::make_shared<IO::ConstStringBuffer>(bytes);
+    ReaderWriter reader(buffer, nullptr, PDF_VERSION_1_7, false);
     return reader.ReadObject(skeleton, false);
 }
 

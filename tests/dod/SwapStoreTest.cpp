@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 using namespace TypedTest;
 using COS::TempStore;
 
@@ -46,6 +49,26 @@ TEST_F(SwapStoreTest, ObjectsComeBackEqualAndRemoveForgetsThem)
     EXPECT_TRUE(*store.ReadIndirectObject(8, 2, true) == dict);
     EXPECT_EQ(CodeOf([&] { store.ReadIndirectObject(8, 2, false); }), ERR_OBJECT_NOT_FOUND);
     EXPECT_TRUE(store.CheckIfIndirectObjectExists(7, 0));
+}
+
+TEST_F(SwapStoreTest, AnObjectReadsAsItselfWhateverFollowsItInTheFile)
+{
+    // "<< /Length 4 >> " and "<< /V (m216) >> " are both 16 bytes: the
+    // dictionary lands where the stream's dictionary stood, and the stale
+    // "stream ... endstream" after it is not part of it.
+    TempStore store;
+    COS::Object stream;
+    stream.MakeStream("m213");
+    store.WriteIndirectObject(5, 0, stream);
+    store.DeleteIndirectObject(5, 0);
+    COS::Object dict;
+    dict.MakeDictionary();
+    dict.dictionary.Set("V", std::make_shared<COS::Object>(std::string("m216"), false));
+    store.WriteIndirectObject(6, 0, dict);
+    COS::ObjectPtr back = store.ReadIndirectObject(6, 0, false);
+    EXPECT_EQ(back->type, COS::OBJ_DICTIONARY);
+    EXPECT_TRUE(*back == dict);
+    EXPECT_EQ(store.ReadIndirectObjectSkeleton(6, 0)->type, COS::OBJ_DICTIONARY);
 }
 
 TEST_F(SwapStoreTest, OneEntryPerNumberWhateverTheGeneration)
@@ -133,6 +156,63 @@ TEST_F(SwapStoreTest, TransferCopiesBytesAndLeavesBothWhenMissing)
     a.TransferObject(b, 6, 0, true);
     EXPECT_FALSE(b.CheckIfIndirectObjectExists(6, 0));
     EXPECT_EQ(a.ReadIndirectObject(6, 0, false)->value, "six");
+}
+
+} // namespace
+
+namespace {
+
+// Random writes, replacements, transfers, reads with removal and deletes
+// against a map: every stored object reads back as last stored.
+TEST_F(SwapStoreTest, RandomUseKeepsEveryObjectIntact)
+{
+    TempStore a, b;
+    std::map<ObjectNumber, std::string> ma, mb;
+    std::mt19937 rng(5);
+    for (int step = 0; step < 3000; ++step) {
+        const ObjectNumber n = 1 + rng() % 40;
+        const bool onA = rng() % 2;
+        TempStore& s = onA ? a : b;
+        TempStore& other = onA ? b : a;
+        auto& m = onA ? ma : mb;
+        auto& mo = onA ? mb : ma;
+        switch (rng() % 5) {
+        case 0:
+        case 1: {
+            const std::string text = std::to_string(step) + std::string(rng() % 200, 'v');
+            s.WriteIndirectObject(n, 0, Text(text));
+            m[n] = text;
+            break;
+        }
+        case 2:
+            if (mo.count(n)) {
+                const bool remove = rng() % 2;
+                s.TransferObject(other, n, 0, remove);
+                m[n] = mo[n];
+                if (remove)
+                    mo.erase(n);
+            }
+            break;
+        case 3:
+            if (m.count(n)) {
+                ASSERT_EQ(s.ReadIndirectObject(n, 0, true)->value, m[n]) << step;
+                m.erase(n);
+            }
+            break;
+        default:
+            if (m.count(n)) {
+                s.DeleteIndirectObject(n, 0);
+                m.erase(n);
+            }
+            break;
+        }
+        for (const auto& e : ma)
+            ASSERT_EQ(a.ReadIndirectObject(e.first, 0, false)->value, e.second) << "step " << step;
+        for (const auto& e : mb)
+            ASSERT_EQ(b.ReadIndirectObject(e.first, 0, false)->value, e.second) << "step " << step;
+        ASSERT_EQ(a.Size(), ma.size());
+        ASSERT_EQ(b.Size(), mb.size());
+    }
 }
 
 } // namespace
