@@ -300,13 +300,21 @@ void ColorSpace::LoadIndexed(Document& document, const COS::Object& array)
         indexed.lookupString = table->value;
         length = indexed.lookupString.size();
     } else {
-        // The form is decided here, once: a stream, else a string.
-        indexed.lookupStream = Stream::Create(document, table, true);
-        if (indexed.lookupStream.IsEmpty()) {
-            GetString(document, table, indexed.lookupString, true);
-            length = indexed.lookupString.size();
+        // The form is decided here, once: a stream, else a string. The
+        // table is read raw, so that no typed object is loaded (and no other
+        // swapped out) while this space is being read.
+        COS::ObjectPtr resolved;
+        const Error error = document.GetCOSObject(*table, resolved);
+        if (error.Failed())
+            throw error;
+        if (!resolved)
+            Malformed();
+        if (resolved->type == COS::OBJ_STREAM) {
+            indexed.lookupStream = Stream::Create(document, table, false);
+            length = resolved->value.size();
         } else {
-            length = indexed.lookupStream->Data.size();
+            GetString(document, resolved, indexed.lookupString, true);
+            length = indexed.lookupString.size();
         }
     }
     CheckTable(indexed.hival, Components(&document, array.array[1]), length);
