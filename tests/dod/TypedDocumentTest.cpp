@@ -284,3 +284,32 @@ TEST_F(TypedDocumentTest, ChangedHandlerRewritesTheWholeFileKeepingNumbers)
 }
 
 } // namespace
+
+namespace {
+
+class NewTypedDocumentTest : public LayerTest {};
+
+TEST_F(NewTypedDocumentTest, ANewDocumentHasItsNumbersAndNoStreamYet)
+{
+    Document doc(nullptr, 3);
+    EXPECT_FALSE(doc.catalog.IsEmpty());
+    EXPECT_FALSE(doc.docInfo.IsEmpty());
+    EXPECT_NE(doc.catalog.GetObjNum(), 0u);
+    EXPECT_NE(doc.docInfo.GetObjNum(), doc.catalog.GetObjNum());
+    EXPECT_EQ(doc.GetStream(), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetFormat().version, PDF_VERSION_1_7);
+    EXPECT_EQ(CodeOf([&] { doc.Save(); }), ERR_NOT_INITIALIZED);
+
+    // Objects can be made, undone and redone before the first save.
+    EXPECT_EQ(doc.TakeSnapshot(), 1u);
+    SwapablePtr<TestStream> made(new TestStream("in a new file"));
+    doc.AddNewObject(made);
+    EXPECT_EQ(made->Payload(), "in a new file");
+    doc.Undo(true);
+    EXPECT_EQ(CodeOf([&] { made->Payload(); }), ERR_PDF_STRUCTURE);
+    doc.Redo();
+    EXPECT_EQ(made->Payload(), "in a new file");
+}
+
+} // namespace

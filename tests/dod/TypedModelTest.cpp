@@ -115,7 +115,15 @@ protected:
         }
     }
 
-    void Run(unsigned seed, int steps, bool qpdf);
+    void Run(unsigned seed, int steps, bool qpdf, bool saving = true);
+
+    // Goes on over the real file engine, opened on the model's file.
+    void UseFileEngine()
+    {
+        doc.reset();
+        doc.reset(new Document(std::make_shared<IO::StringBuffer>(m_file), nullptr, nullptr, kUndoLimit));
+        doc->SetMaxLoadedLarge(3);
+    }
 
     std::map<std::string, int> done;
     std::string current;
@@ -134,7 +142,7 @@ protected:
     std::vector<Model> redo;
 };
 
-void TypedModelTest::Run(unsigned seed, int steps, bool qpdf)
+void TypedModelTest::Run(unsigned seed, int steps, bool qpdf, bool saving)
 {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -225,7 +233,7 @@ void TypedModelTest::Run(unsigned seed, int steps, bool qpdf)
                 model = redo.back();
                 redo.pop_back();
             }
-        } else if (op < 92) {
+        } else if (op < 92 && saving) {
             what = "save";
             if (pick(4) == 0) {
                 what = "rewrite";
@@ -282,6 +290,24 @@ TEST_F(TypedModelTest, RandomEditsStayEqualToTheModel)
     for (const char* kind : {"create", "modify", "delete", "snapshot", "undo", "redo", "save", "rewrite", "pin"})
         EXPECT_GT(done[kind], 0) << kind;
     EXPECT_GT(TestStream::built - builtBefore, 100);
+}
+
+TEST_F(TypedModelTest, RandomEditsOverTheFileEngineStayEqualToTheModel)
+{
+    // Undo and redo here are the file engine's table steps together with the
+    // typed document's.
+    UseFileEngine();
+    for (unsigned seed : {11u, 12u}) {
+        try {
+            Run(seed, 300, false, false);
+        } catch (const Error& e) {
+            FAIL() << "seed " << seed << ": error " << e.Code() << " in " << e.entries[0].function << " line "
+                   << e.entries[0].line << " during " << current;
+        }
+        ASSERT_FALSE(HasFatalFailure()) << "seed " << seed;
+    }
+    for (const char* kind : {"create", "modify", "delete", "undo", "redo"})
+        EXPECT_GT(done[kind], 0) << kind;
 }
 
 TEST_F(TypedModelTest, SavedFilesPassQpdfCheck)
