@@ -170,6 +170,66 @@ public:
 
     bool IsModified() const { return modified; }
 
+    // --- Encoding and writing -------------------------------------------------
+
+    // The filters one encoding step applies.
+    enum FilterType {
+        FILTER_ASCII_HEX = 0,
+        FILTER_ASCII_85 = 1,
+        FILTER_LZW = 2,
+        FILTER_FLATE = 3,
+        FILTER_RUN_LENGTH = 4,
+        FILTER_CCITT_FAX = 5,
+        FILTER_JBIG2 = 6,
+        FILTER_DCT = 7,
+        FILTER_JPX = 8,
+        FILTER_CRYPT = 9
+    };
+
+    // Compresses a stream that carries no /Filter yet, choosing the filter
+    // from its kind (ordinary stream or image), the image's depth and colour
+    // space, the version and the write settings; the filters go in front of
+    // /Filter. `leaveUnencrypted` adds an identity Crypt filter in a file
+    // that uses crypt filters. True when the main compression and every
+    // further step ran.
+    bool EncodeIndirectObject(Object& object, bool leaveUnencrypted) const;
+    // Applies exactly one filter and records it; `image` says the data are
+    // samples of width x height at bitsPerComponent in that colour-space
+    // family. False only for empty data.
+    bool EncodeIndirectObjectInternal(Object& object, FilterType filter, bool image, std::uint32_t width,
+                                      std::uint32_t height, std::uint8_t bitsPerComponent,
+                                      const Std::String& colorSpace) const;
+    Compression GetCompression() const { return compression; }
+    void SetCompression(const Compression& value) { compression = value; }
+
+    // Appends a new version of an existing object (or gathers it into the
+    // object stream being filled) for the next Finalize. The catalog gets
+    // /Type /Catalog and the document's /Version, the information dictionary
+    // this library as /Producer; the caller's object is not changed.
+    // ERR_OBJECT_NOT_FOUND (number as extra value) for a number not in use.
+    void WriteIndirectObject(ObjectNumber objNum, GenerationNumber genNum, const Object& object);
+    // The same without the catalog and information adjustments.
+    void WriteIndirectObjectInternal(ObjectNumber objNum, GenerationNumber genNum, const Object& object);
+    // Appends an object stream or cross-reference stream as an indirect
+    // object (encrypted with `encrypted` in an encrypted file).
+    void WriteCRTOrObjectStream(ObjectNumber objNum, GenerationNumber genNum, Object& object, bool encrypted);
+    // The object stands at this byte offset / is the index-th object of
+    // that object stream. ERR_OBJECT_NOT_FOUND unless in use.
+    void CRTSetObjPos(ObjectNumber objNum, GenerationNumber genNum, std::int64_t position);
+    void CRTSetObjContainer(ObjectNumber objNum, GenerationNumber genNum, ObjectNumber container,
+                            std::uint32_t index);
+    // Opens a new, empty object stream / writes the open one and closes it.
+    void CreateObjectStream();
+    void FlushCompressedObjects();
+    // Copies the whole file onto the empty, writable `target` and goes on
+    // there; the next Finalize appends its update to the copy.
+    void SwitchStream(IO::Stream::Ptr target);
+    // Ends a save: the pending object stream, a cross-reference section and
+    // trailer, "startxref" and "%%EOF"; drops the undo steps. False when
+    // nothing changed. A failure leaves the document as before the call, so
+    // the save can be tried again.
+    bool Finalize();
+
     // --- Undo -----------------------------------------------------------------
 
     // Starts an undo step; the number of steps, 0 when snapshots are off.
@@ -252,6 +312,10 @@ private:
     bool repaired = false;
     // Numbers whose last public read gave a default dictionary.
     mutable std::set<std::pair<ObjectNumber, GenerationNumber>> syntheticDefaults;
+    // Object streams that lost an object since the last save (rewritten
+    // elsewhere or deleted), and the objects deleted since then.
+    std::set<ObjectNumber> vacatedObjectStreams;
+    std::set<ObjectNumber> deletedSinceSave;
 
     // Opening.
     void Open();
@@ -284,6 +348,28 @@ private:
     const CRTEntry* FindObjEntry(ObjectNumber objNum, GenerationNumber genNum) const;
     ObjectPtr ReadHeaderPair(const IO::Stream::Ptr& header, ObjectStreamHeader& parsed, std::uint32_t index,
                              PDFVersion version) const;
+
+    // Writing.
+    struct FinalizeState;
+    Std::String SerializeObject(const Object& object) const;
+    void AppendToFile(const Std::String& bytes);
+    // CR LF unless the file is empty or ends in white space.
+    void SeparateFromLastByte();
+    CRTEntry& CRTFindInUse(ObjectNumber objNum, GenerationNumber genNum);
+    void PlaceInObjectStream(ObjectNumber objNum, GenerationNumber genNum, const Object& object);
+    // Appends "n g obj", the value and "endobj" and points the entry there.
+    void AppendIndirectObject(ObjectNumber objNum, GenerationNumber genNum, const Object& value);
+    void CRTSave();
+    void AddTrailerKeys(Dictionary& trailer, ObjectNumber size) const;
+    void RewriteHeader();
+    void RestoreAfterFailedFinalize(FinalizeState& saved) noexcept;
+    // Moves the objects in use out of every object stream that still lists
+    // an object deleted since the last save; frees object streams that hold
+    // no object in use any more.
+    void MoveOutOfDepletedObjectStreams();
+    // The object numbers an object stream lists.
+    std::vector<ObjectNumber> ListObjectStream(ObjectNumber objStm) const;
+    void FreeEmptyObjectStreams();
 
     // Undo.
     void BackupEntry(const CRTEntry& entry);

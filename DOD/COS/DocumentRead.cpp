@@ -382,7 +382,11 @@ void Document::DeleteIndirectObject(ObjectNumber objNum, GenerationNumber genNum
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (IsStructural(objNum))
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE, static_cast<std::int64_t>(objNum));
+    // The next save takes care of the object streams that list the object.
+    if (const CRTEntry* entry = FindObjEntry(objNum, genNum); entry && entry->container != 0)
+        vacatedObjectStreams.insert(entry->container);
     CRTFreeEntry(objNum, genNum);
+    deletedSinceSave.insert(objNum);
     modified = true;
 }
 

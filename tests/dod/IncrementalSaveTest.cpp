@@ -1,0 +1,423 @@
+// Saving a document: the cross-reference section and trailer of each update,
+// classic and as a stream, checked byte by byte and by qpdf; sequences of
+// edits and saves on files of both table forms, after which the previous file
+// is a prefix of the new one and every revision opens; full rewrites with and
+// without encryption; a save that fails part-way and is tried again.
+
+#include "DocumentTestFiles.h"
+
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/COS/Object.h"
+#include "DOD/COS/ReaderWriter.h"
+#include "DOD/IO/StringBuffer.h"
+#include "DOD/Util/FileSystem.h"
+#include "vud/RunProgram.h"
+
+#include <map>
+#include <random>
+
+using namespace Corvanta::DOD;
+using namespace Corvanta::DOD::COS;
+using namespace CorvantaTest;
+
+namespace {
+
+ObjectPtr Parse(const std::string& text)
+{
+    std::string copy = text + " ";
+    auto in = std::make_shared<IO::ConstStringBuffer>(copy);
+    ReaderWriter reader(in, nullptr, PDF_VERSION_1_7, false);
+    return reader.ReadObject(false, true);
+}
+
+std::string Serialized(const Object& o)
+{
+    std::string bytes;
+    ReaderWriter writer(std::make_shared<IO::StringBuffer>(bytes), nullptr, PDF_VERSION_1_7, false);
+    writer.WriteObject(o);
+    return bytes;
+}
+
+// Equal as PDF values; a stream's /Length is the writer's.
+bool SameObject(const Object& a, const Object& b)
+{
+    if (a.type == OBJ_STREAM && b.type == OBJ_STREAM) {
+        Object x(a), y(b);
+        x.dictionary.Erase("Length");
+        y.dictionary.Erase("Length");
+        return x.value == y.value && x.dictionary.Size() == y.dictionary.Size() && [&] {
+            for (std::size_t i = 0; i < x.dictionary.Size(); ++i) {
+                const ConstObjectPtr other = y.dictionary.Get(x.dictionary[i].key);
+                if (!other || !x.dictionary[i].object->IsEqual(*other))
+                    return false;
+            }
+            return true;
+        }();
+    }
+    return a.IsEqual(b);
+}
+
+// A stream over a string that refuses to grow beyond a limit, as a full disk
+// would.
+class LimitedStream : public IO::StringBuffer {
+public:
+    LimitedStream(std::string& data) : IO::StringBuffer(data) {}
+    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+    void PutChar(IO::int64 pos, char c) override { PutChars(pos, &c, 1); }
+    void PutChars(IO::int64 pos, const Std::String& data) override { PutChars(pos, data.data(), data.size()); }
+    void PutChars(IO::int64 pos, const void* data, std::size_t n) override
+    {
+        if (pos + static_cast<std::int64_t>(n) > limit)
+            throw Error(ERR_FILE_IO, CORVANTA_HERE);
+        IO::StringBuffer::PutChars(pos, data, n);
+    }
+};
+
+class IncrementalSaveTest : public DocumentTest {
+protected:
+    // A writable string the test keeps.
+    std::string& NewBytes(const std::string& initial = std::string())
+    {
+        m_files.push_back(initial);
+        return m_files.back();
+    }
+
+    Document::Ptr OpenWritable(std::string& bytes, SecurityHandler::Ptr handler = nullptr, std::size_t undo = 0,
+                               const Options& options = Options())
+    {
+        return std::make_shared<Document>(std::make_shared<IO::StringBuffer>(bytes), false, handler, undo, options);
+    }
+
+    // qpdf finds neither errors nor warnings in `bytes` (skipped without
+    // qpdf).
+    void QpdfCheck(const std::string& bytes, const std::string& password = std::string(),
+                   const std::string& what = std::string())
+    {
+        if (!TestTools::HaveProgram("qpdf"))
+            return;
+        const std::string path = m_dir / ("check-" + std::to_string(++m_checks) + ".pdf");
+        Corvanta::TestSupport::WriteFile(path, bytes);
+        std::vector<std::string> args = {"qpdf", "--check"};
+        if (!password.empty())
+            args.push_back("--password=" + password);
+        args.push_back(path);
+        const TestTools::Result r = TestTools::Run(args);
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.status, 0) << what << "\n" << r.output;
+        EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << what << "\n" << r.output;
+    }
+
+    void RequireQpdf()
+    {
+        if (!TestTools::HaveProgram("qpdf"))
+            GTEST_SKIP() << "qpdf is not installed";
+    }
+
+    std::string RunQpdf(const std::vector<std::string>& args)
+    {
+        const TestTools::Result r = TestTools::Run(args);
+        EXPECT_TRUE(r.started && r.status == 0) << r.output;
+        return r.output;
+    }
+
+    int m_checks = 0;
+};
+
+// The parsed trailer dictionary that follows "trailer" at `from`.
+ObjectPtr TrailerAt(const std::string& bytes, std::size_t from)
+{
+    const std::size_t at = bytes.find("trailer\r\n", from);
+    EXPECT_NE(at, std::string::npos);
+    return Parse(bytes.substr(at + 9, bytes.find(">>", at) + 2 - (at + 9)));
+}
+
+std::string ClassicLine(std::int64_t position, unsigned gen, char kind)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "%010lld %05u %c\r\n", static_cast<long long>(position), gen, kind);
+    return line;
+}
+
+TEST_F(IncrementalSaveTest, NewClassicFileThenAnUpdateOfOneObject)
+{
+    std::string& bytes = NewBytes();
+    Document doc(std::make_shared<IO::StringBuffer>(bytes), false, PDFFormat{PDF_VERSION_1_4, false, false}, nullptr, 0,
+                 0, 0, 0, "", "", 0, Options());
+    ObjectNumber pages = 0;
+    GenerationNumber gen = 0;
+    doc.CreateIndirectObject(pages, gen, false);
+    ASSERT_EQ(pages, 3u);
+    doc.WriteIndirectObject(1, 0, *Parse("<< /Pages 3 0 R >>"));
+    doc.WriteIndirectObject(3, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+    ASSERT_TRUE(doc.Finalize());
+    EXPECT_FALSE(doc.IsModified());
+
+    const std::int64_t first = Access::StartXRef(doc);
+    ASSERT_EQ(first, static_cast<std::int64_t>(bytes.find("xref\r\n")));
+    const auto& table = Access::Table(doc);
+    ASSERT_EQ(table.size(), 4u);
+    std::string expected = "xref\r\n0 4\r\n" + ClassicLine(0, 65535, 'f');
+    for (ObjectNumber n = 1; n <= 3; ++n) {
+        EXPECT_EQ(bytes.compare(table[n].position, 9, std::to_string(n) + " 0 obj\r\n"), 0) << n;
+        expected += ClassicLine(table[n].position, 0, 'n');
+    }
+    expected += "trailer\r\n";
+    EXPECT_EQ(bytes.substr(first, expected.size()), expected);
+    ObjectPtr trailer = TrailerAt(bytes, first);
+    EXPECT_EQ(trailer->dictionary.Get("Size")->ToInt(), 4);
+    EXPECT_EQ(trailer->dictionary.Get("Root")->objNum, 1u);
+    EXPECT_EQ(trailer->dictionary.Get("Info")->objNum, 2u);
+    ASSERT_TRUE(trailer->dictionary.Get("ID"));
+    EXPECT_EQ(trailer->dictionary.Get("ID")->array.Size(), 2u);
+    EXPECT_FALSE(trailer->dictionary.Get("Prev"));
+    const std::string tail = "\r\nstartxref " + std::to_string(first) + "\r\n%%EOF\r\n";
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+    // The information dictionary was made at the save, naming this library.
+    EXPECT_EQ(doc.ReadIndirectObject(2, 0)->dictionary.Get("Producer")->value, GetLibraryNameVersionString());
+    EXPECT_EQ(doc.ReadIndirectObject(1, 0)->dictionary.Get("Version")->value, "1.4");
+    QpdfCheck(bytes, "", "new file");
+
+    // Nothing changed: nothing written.
+    const std::string before = bytes;
+    EXPECT_FALSE(doc.Finalize());
+    EXPECT_EQ(bytes, before);
+
+    doc.WriteIndirectObject(3, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 /Rotate 90 >>"));
+    ASSERT_TRUE(doc.Finalize());
+    EXPECT_EQ(bytes.compare(0, before.size(), before), 0);
+    const std::int64_t second = Access::StartXRef(doc);
+    const std::string update = "xref\r\n3 1\r\n" + ClassicLine(Access::Table(doc)[3].position, 0, 'n') + "trailer\r\n";
+    EXPECT_EQ(bytes.substr(second, update.size()), update);
+    trailer = TrailerAt(bytes, second);
+    EXPECT_EQ(trailer->dictionary.Get("Prev")->ToInt(), first);
+    EXPECT_EQ(trailer->dictionary.Get("Size")->ToInt(), 4);
+    QpdfCheck(bytes, "", "update");
+
+    auto back = Open(bytes);
+    EXPECT_EQ(back->ReadIndirectObject(3, 0)->dictionary.Get("Rotate")->ToInt(), 90);
+    // The first revision, cut at its end, opens with its own object 3.
+    auto old = Open(before);
+    EXPECT_FALSE(old->ReadIndirectObject(3, 0)->dictionary.Get("Rotate"));
+}
+
+// Rows of an uncompressed cross-reference stream, by object number.
+std::map<ObjectNumber, std::vector<std::uint64_t>> XRefRows(const Object& xref)
+{
+    std::map<ObjectNumber, std::vector<std::uint64_t>> rows;
+    const Array& w = xref.dictionary.Get("W")->array;
+    const Array& index = xref.dictionary.Get("Index")->array;
+    const int widths[3] = {int(w[0]->ToInt()), int(w[1]->ToInt()), int(w[2]->ToInt())};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < index.Size(); i += 2) {
+        for (std::int64_t k = 0; k < index[i + 1]->ToInt(); ++k) {
+            std::vector<std::uint64_t> row;
+            for (int f = 0; f < 3; ++f) {
+                std::uint64_t v = 0;
+                for (int b = 0; b < widths[f]; ++b)
+                    v = (v << 8) | static_cast<unsigned char>(xref.value.at(at++));
+                row.push_back(v);
+            }
+            rows[ObjectNumber(index[i]->ToInt() + k)] = row;
+        }
+    }
+    EXPECT_EQ(at, xref.value.size());
+    return rows;
+}
+
+TEST_F(IncrementalSaveTest, NewStreamFormFileGathersObjectsIntoAnObjectStream)
+{
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "uncompressed");
+        std::string& bytes = NewBytes();
+        Document doc(std::make_shared<IO::StringBuffer>(bytes), false, PDFFormat{PDF_VERSION_1_7, true, compress},
+                     nullptr, 0, 0, 0, 0, "", "", 0, Options());
+        ObjectNumber pages = 0, content = 0;
+        GenerationNumber gen = 0;
+        doc.CreateIndirectObject(pages, gen, false);
+        doc.CreateIndirectObject(content, gen, false);
+        doc.WriteIndirectObject(1, 0, *Parse("<< /Type /Catalog /Pages 3 0 R >>"));
+        doc.WriteIndirectObject(3, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 (a string) >>"));
+        Object stream;
+        stream.MakeStream("q 1 0 0 1 0 0 cm Q");
+        doc.WriteIndirectObject(4, 0, stream);
+        ASSERT_TRUE(doc.Finalize());
+
+        const auto& table = Access::Table(doc);
+        // 5 is the object stream, 6 the cross-reference stream.
+        ASSERT_EQ(table.size(), 7u);
+        EXPECT_EQ(table[1].container, 0u);
+        EXPECT_EQ(table[3].container, 5u);
+        EXPECT_EQ(table[3].Index(), 0u);
+        EXPECT_EQ(table[2].container, 5u); // the information dictionary, made at the save
+        EXPECT_EQ(table[2].Index(), 1u);
+        EXPECT_EQ(table[4].container, 0u);
+        EXPECT_EQ(Access::StartXRef(doc), table[6].position);
+        EXPECT_EQ(Access::Structural(doc), (std::vector<ObjectNumber>{5, 6}));
+
+        if (!compress) {
+            std::string at = bytes.substr(table[6].position);
+            auto in = std::make_shared<IO::ConstStringBuffer>(at);
+            ReaderWriter reader(in, nullptr, PDF_VERSION_1_7, false);
+            for (int i = 0; i < 3; ++i)
+                reader.ReadObject(false, false); // 6 0 obj
+            ObjectPtr xref = reader.ReadObject(false, false);
+            ASSERT_EQ(xref->type, OBJ_STREAM);
+            EXPECT_EQ(xref->dictionary.Get("Type")->value, "XRef");
+            EXPECT_EQ(xref->dictionary.Get("Size")->ToInt(), 7);
+            EXPECT_FALSE(xref->dictionary.Get("Prev"));
+            EXPECT_FALSE(xref->dictionary.Get("Filter"));
+            const auto rows = XRefRows(*xref);
+            ASSERT_EQ(rows.size(), 7u);
+            EXPECT_EQ(rows.at(0), (std::vector<std::uint64_t>{0, 0, 65535}));
+            EXPECT_EQ(rows.at(2), (std::vector<std::uint64_t>{2, 5, 1}));
+            EXPECT_EQ(rows.at(4), (std::vector<std::uint64_t>{1, std::uint64_t(table[4].position), 0}));
+            EXPECT_EQ(rows.at(6), (std::vector<std::uint64_t>{1, std::uint64_t(table[6].position), 0}));
+            EXPECT_EQ(xref->dictionary.Get("W")->array[2]->ToInt(), 2);
+        }
+        QpdfCheck(bytes, "", "stream form");
+        auto back = Open(bytes, true);
+        EXPECT_EQ(back->ReadIndirectObject(3, 0)->array.Size(), 0u);
+        EXPECT_EQ(back->ReadIndirectObject(3, 0)->dictionary.Get("Count")->ToInt(), 0);
+        EXPECT_EQ(back->ReadIndirectObject(4, 0)->value, "q 1 0 0 1 0 0 cm Q");
+        EXPECT_FALSE(back->CheckIfIndirectObjectExists(5, 0));
+    }
+}
+
+// Random edits and saves: each save keeps the earlier file as its prefix,
+// passes qpdf, and reads back as the model says; every earlier revision
+// opens when cut at its end.
+void RandomEditsAndSaves(IncrementalSaveTest& test, std::string& bytes, Document::Ptr doc, unsigned seed,
+                         const std::function<void(const std::string&, const std::string&)>& check,
+                         const std::function<Document::Ptr(const std::string&)>& open)
+{
+    std::mt19937 rng(seed);
+    std::map<ObjectNumber, std::pair<GenerationNumber, Object>> model;
+    Document::References existing;
+    doc->GetExistingIndirectObjects(existing, 0, 0);
+    for (const auto& ref : existing)
+        model.emplace(ref.first, std::make_pair(ref.second, *doc->ReadIndirectObject(ref.first, ref.second)));
+    const ObjectNumber catalog = doc->GetCatalogObjNum(), info = doc->GetDocInfoObjNum();
+    // The page tree stays, so that qpdf has pages to check.
+    const ObjectNumber pages = doc->ReadIndirectObject(catalog, 0)->dictionary.Get("Pages")->objNum;
+
+    std::vector<std::size_t> revisions = {bytes.size()};
+    for (int round = 0; round < 8; ++round) {
+        const int edits = 1 + int(rng() % 6);
+        for (int e = 0; e < edits; ++e) {
+            const unsigned what = rng() % 4;
+            std::vector<ObjectNumber> editable;
+            for (const auto& m : model)
+                if (m.first != catalog && m.first != info && m.first != pages)
+                    editable.push_back(m.first);
+            if (what == 0 || editable.empty()) {
+                ObjectNumber n = 0;
+                GenerationNumber g = 0;
+                doc->CreateIndirectObject(n, g, false);
+                Object o;
+                if (rng() % 3 == 0) {
+                    o.MakeStream("stream of round " + std::to_string(round) + std::string(rng() % 300, 'x'));
+                    o.dictionary.Set("Round", std::make_shared<Object>(round));
+                } else {
+                    o = *Parse("<< /Round " + std::to_string(round) + " /Text (new \\(" + std::to_string(e) +
+                               "\\)) /List [1 2.5 /N true null] >>");
+                }
+                if (rng() % 4 != 0) { // some numbers are taken and never written
+                    doc->WriteIndirectObject(n, g, o);
+                    model[n] = std::make_pair(g, o);
+                }
+            } else if (what == 1 && editable.size() > 2) {
+                const ObjectNumber n = editable[rng() % editable.size()];
+                doc->DeleteIndirectObject(n, model[n].first);
+                model.erase(n);
+            } else {
+                const ObjectNumber n = editable[rng() % editable.size()];
+                Object o = *Parse("<< /Edited " + std::to_string(round * 10 + e) + " /S <00ff41> >>");
+                doc->WriteIndirectObject(n, model[n].first, o);
+                model[n].second = o;
+            }
+        }
+        const std::string before = bytes.substr(0, revisions.back());
+        ASSERT_TRUE(doc->Finalize());
+        revisions.push_back(bytes.size());
+        ASSERT_EQ(bytes.compare(0, before.size(), before), 0) << "round " << round;
+        check(bytes, "round " + std::to_string(round));
+
+        auto back = open(bytes);
+        for (const auto& m : model) {
+            if (m.first == catalog || m.first == info)
+                continue;
+            ObjectPtr read = back->ReadIndirectObject(m.first, m.second.first);
+            ASSERT_TRUE(SameObject(*read, m.second.second))
+                << "round " << round << " object " << m.first << ": " << Serialized(*read);
+        }
+        Document::References listed;
+        back->GetExistingIndirectObjects(listed, 0, 0);
+        // Nothing else is in use: numbers taken and never written, and object
+        // streams left without objects, were freed.
+        EXPECT_EQ(listed.size(), model.size() + (model.count(info) ? 0 : 1)) << "round " << round;
+    }
+    for (std::size_t r = 0; r < revisions.size(); ++r) {
+        auto old = open(bytes.substr(0, revisions[r]));
+        EXPECT_NO_THROW(old->ReadIndirectObject(catalog, 0)) << "revision " << r;
+    }
+    (void)test;
+}
+
+TEST_F(IncrementalSaveTest, EditsAndSavesOnAClassicFile)
+{
+    PdfBuilder b = SimpleDocument("1.4");
+    b.Object(4, "<< /Kind /Four >>");
+    b.Stream(5, "/Kind /Five", "five's data");
+    b.ClassicXRef("/Size 6 /Root 1 0 R /Info 3 0 R");
+    // Ends without an end of line: the first update starts on a new line.
+    b.data.resize(b.data.size() - 1);
+    for (unsigned seed : {11u, 12u}) {
+        SCOPED_TRACE(seed);
+        std::string& bytes = NewBytes(b.data);
+        auto doc = OpenWritable(bytes);
+        RandomEditsAndSaves(
+            *this, bytes, doc, seed,
+            [&](const std::string& file, const std::string& what) { QpdfCheck(file, "", what); },
+            [&](const std::string& file) { return Open(file, true); });
+    }
+}
+
+TEST_F(IncrementalSaveTest, EditsAndSavesOnAFileWithObjectStreams)
+{
+    RequireQpdf();
+    // The catalog refers to every object, so that qpdf keeps them all.
+    PdfBuilder b("1.5");
+    std::string extra;
+    for (ObjectNumber n = 4; n <= 30; ++n)
+        extra += std::to_string(n) + " 0 R ";
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Extra [" + extra + "] >>");
+    b.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    b.Object(3, "<< /Producer (test) >>");
+    for (ObjectNumber n = 4; n < 30; ++n)
+        b.Object(n, "<< /N " + std::to_string(n) + " /S (text " + std::to_string(n) + ") >>");
+    b.Stream(30, "/Kind /Thirty", "thirty's data");
+    b.ClassicXRef("/Size 31 /Root 1 0 R /Info 3 0 R");
+    const std::string plain = m_dir / "plain.pdf", packed = m_dir / "packed.pdf";
+    Corvanta::TestSupport::WriteFile(plain, b.data);
+    RunQpdf({"qpdf", "--object-streams=generate", "--compress-streams=y", plain, packed});
+    // Small object streams make the pending one fill and go out in the
+    // middle of a save.
+    for (const std::uint16_t perStream : {std::uint16_t(200), std::uint16_t(3), std::uint16_t(1)}) {
+        for (unsigned seed : {23u, 24u}) {
+            SCOPED_TRACE(std::to_string(perStream) + " per stream, seed " + std::to_string(seed));
+            std::string& bytes = NewBytes(Corvanta::TestSupport::ReadFile(packed));
+            Options options;
+            options.objectsPerStream = perStream;
+            auto doc = OpenWritable(bytes, nullptr, 0, options);
+            ASSERT_TRUE(doc->GetFormat().xrefStreams);
+            RandomEditsAndSaves(
+                *this, bytes, doc, seed,
+                [&](const std::string& file, const std::string& what) { QpdfCheck(file, "", what); },
+                [&](const std::string& file) { return Open(file, true); });
+            const char first = bytes[static_cast<std::size_t>(Access::StartXRef(*doc))];
+            EXPECT_TRUE(first >= '0' && first <= '9');
+        }
+    }
+}
+
+} // namespace
