@@ -1,0 +1,124 @@
+// The typed document's hot paths: finding an object's cache entry, access
+// through a typed reference, and loading streams while the swap limit keeps
+// evicting the least recently used.
+
+#include "DOD/ADP/CommonProperties.h"
+#include "DOD/ADP/Document.h"
+#include "DOD/ADP/Memory/SwapablePtr.h"
+#include "DOD/ADP/Runtime.h"
+#include "DOD/COS/Object.h"
+#include "DOD/COS/ReaderWriter.h"
+#include "DOD/IO/StringBuffer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Corvanta;
+using namespace Corvanta::DOD;
+
+namespace {
+
+class BenchStream : public ADP::CommonProperties {
+public:
+    BenchStream(ADP::Document& document, const COS::ConstObjectPtr& object)
+        : CommonProperties(PRIORITY_LARGE, document, object), m_size(object->value.size())
+    {
+    }
+    COS::ObjectPtr SaveSerialize() const override { return std::make_shared<COS::Object>(); }
+    std::size_t Size() const { return m_size; }
+
+private:
+    std::size_t m_size;
+};
+
+// A classic PDF file with a catalog, a page tree and `streams` streams of
+// 2 KiB each, numbered from 3.
+std::string MakeFile(int streams)
+{
+    std::string out = "%PDF-1.7\n";
+    std::vector<long long> offsets;
+    auto add = [&](const std::string& body) {
+        offsets.push_back(static_cast<long long>(out.size()));
+        out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    add("<< /Type /Catalog /Pages 2 0 R >>");
+    add("<< /Type /Pages /Kids [] /Count 0 >>");
+    const std::string data(2048, 'd');
+    for (int i = 0; i < streams; ++i)
+        add("<< /Length 2048 >>\nstream\n" + data + "\nendstream");
+    const long long xref = static_cast<long long>(out.size());
+    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (long long offset : offsets) {
+        std::snprintf(line, sizeof line, "%010lld 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+struct Fixture {
+    std::string file;
+    std::unique_ptr<ADP::Document> doc;
+
+    explicit Fixture(int streams) : file(MakeFile(streams))
+    {
+        if (ADP::Initialize("").Failed())
+            throw std::runtime_error("the typed layer does not start");
+        doc.reset(new ADP::Document(std::make_shared<IO::StringBuffer>(file), nullptr, nullptr, 0));
+    }
+    ~Fixture()
+    {
+        doc.reset();
+        ADP::UnInitialize();
+    }
+};
+
+void BM_CacheEntryLookUp(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Fixture f(n);
+    std::vector<COS::ConstObjectPtr> refs;
+    for (int i = 0; i < n; ++i)
+        refs.push_back(std::make_shared<COS::Object>(static_cast<COS::ObjectNumber>(3 + i), 0));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.doc->GetObjectPtr(refs[i]));
+        i = (i * 7919 + 1) % refs.size();
+    }
+}
+BENCHMARK(BM_CacheEntryLookUp)->Arg(1000)->Arg(100000);
+
+void BM_AccessLoaded(benchmark::State& state)
+{
+    Fixture f(1);
+    ADP::Memory::SwapablePtr<BenchStream> ref(f.doc->GetObjectPtr(std::make_shared<COS::Object>(3, 0)));
+    ref->Size();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ref->Size());
+}
+BENCHMARK(BM_AccessLoaded);
+
+void BM_StreamLoadsWithSwapping(benchmark::State& state)
+{
+    const int n = 1000;
+    Fixture f(n);
+    std::vector<ADP::Memory::SwapablePtr<BenchStream>> refs;
+    for (int i = 0; i < n; ++i)
+        refs.emplace_back(f.doc->GetObjectPtr(std::make_shared<COS::Object>(static_cast<COS::ObjectNumber>(3 + i), 0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(refs[i]->Size());
+        i = (i + 1) % refs.size();
+    }
+    state.counters["loaded"] = static_cast<double>(f.doc->GetLoadedLargeCount());
+}
+BENCHMARK(BM_StreamLoadsWithSwapping);
+
+} // namespace
