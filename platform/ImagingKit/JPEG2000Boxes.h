@@ -1,6 +1,6 @@
 #pragma once
 // What the boxes of a JP2 or JPX file say about the image, read before the
-// codestream is decoded: the image header, the first colour specification,
+// codestream is decoded: the image header, the first colour box ("colr"),
 // the palette with its component mapping, and the channel definitions.
 
 #include <cstddef>
@@ -16,7 +16,7 @@ struct JP2Boxes {
     std::uint32_t width = 0, height = 0;
     std::uint16_t components = 0;
 
-    // Colour specification: method 1 enumerated, 2 or 3 an ICC profile.
+    // Colour box ("colr"): method 1 enumerated, 2 or 3 an ICC profile.
     unsigned method = 0;
     std::uint32_t enumerated = 0;
     bool hasLabParams = false;
