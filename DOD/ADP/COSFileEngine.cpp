@@ -103,27 +103,25 @@ bool COSFileEngine::DecodeIndirectObject(COS::Object& object) const
     return m_doc->DecodeIndirectObject(object);
 }
 
-// Stream encoding, writing, the incremental update and moving to another
-// stream come with the engine's saving; until then a save fails cleanly,
-// leaving every edit in place.
-bool COSFileEngine::EncodeIndirectObject(COS::Object&, bool) const
+bool COSFileEngine::EncodeIndirectObject(COS::Object& object, bool flag) const
 {
-    throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    return m_doc->EncodeIndirectObject(object, flag);
 }
 
-void COSFileEngine::WriteIndirectObject(COS::ObjectNumber, COS::GenerationNumber, const COS::Object&)
+void COSFileEngine::WriteIndirectObject(COS::ObjectNumber objNum, COS::GenerationNumber genNum,
+                                        const COS::Object& object)
 {
-    throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    m_doc->WriteIndirectObject(objNum, genNum, object);
 }
 
 bool COSFileEngine::Finalize()
 {
-    throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    return m_doc->Finalize();
 }
 
-void COSFileEngine::SwitchStream(IO::Stream::Ptr)
+void COSFileEngine::SwitchStream(IO::Stream::Ptr stream)
 {
-    throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    m_doc->SwitchStream(std::move(stream));
 }
 
 void COSFileEngine::CreateIndirectObject(COS::ObjectNumber& objNum, COS::GenerationNumber& genNum, bool useGiven)

@@ -5,6 +5,7 @@
 // through the real file engine and, where qpdf is installed, checked by it.
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/IO/ConstStringBuffer.h"
 
 #include "TypedTestSupport.h"
@@ -96,7 +97,10 @@ protected:
     {
         std::string bytes = m_file;
         auto stream = std::make_shared<IO::ConstStringBuffer>(bytes);
-        Document reopened(stream, nullptr, nullptr, 0);
+        COS::SecurityHandler::Ptr opener;
+        if (doc->IsEncrypted())
+            opener = std::make_shared<COS::StandardSecurityHandler>("");
+        Document reopened(stream, opener, nullptr, 0);
         for (const auto& s : streams) {
             auto it = saved.find(s.first);
             SwapablePtr<TestStream> p(reopened.GetObjectPtr(std::make_shared<COS::Object>(s.first, 0)));
@@ -123,6 +127,10 @@ protected:
         doc.reset();
         doc.reset(new Document(std::make_shared<IO::StringBuffer>(m_file), nullptr, nullptr, kUndoLimit));
         doc->SetMaxLoadedLarge(3);
+        // The engine encrypts for real: an empty user password keeps the
+        // file open to every reader.
+        other = std::make_shared<COS::StandardSecurityHandler>("", "owner", COS::StandardSecurityHandler::kAllPermissions,
+                                                               true, true, true, COS::SecurityHandler::KeyLength128);
     }
 
     std::map<std::string, int> done;
@@ -308,6 +316,23 @@ TEST_F(TypedModelTest, RandomEditsOverTheFileEngineStayEqualToTheModel)
     }
     for (const char* kind : {"create", "modify", "delete", "undo", "redo"})
         EXPECT_GT(done[kind], 0) << kind;
+}
+
+TEST_F(TypedModelTest, SavesThroughTheFileEngineReopenEqualAndPassQpdfCheck)
+{
+    if (!TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    UseFileEngine();
+    try {
+        for (unsigned seed : {21u, 22u})
+            Run(seed, 300, true);
+    } catch (const Error& e) {
+        FAIL() << "error " << e.Code() << " in " << e.entries[0].function << " line " << e.entries[0].line
+               << " during " << current;
+    }
+    EXPECT_GT(qpdfChecks, 2);
+    EXPECT_GT(done["save"], 0);
+    EXPECT_GT(done["rewrite"], 0);
 }
 
 TEST_F(TypedModelTest, SavedFilesPassQpdfCheck)
