@@ -6,8 +6,8 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-FileEngine::Ptr COSFileEngine::Open(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler,
-                                    std::size_t undoLimit, const COS::Options& options)
+FileEngine::Ptr COSFileEngine::Open(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, std::size_t undoLimit,
+                                    const COS::Options& options)
 {
     return std::make_shared<COSFileEngine>(
         std::make_shared<COS::Document>(std::move(stream), false, std::move(handler), undoLimit, options));
@@ -19,10 +19,9 @@ FileEngine::Ptr COSFileEngine::Create(IO::Stream::Ptr stream, const COS::PDFForm
                                       COS::GenerationNumber infoGen, const std::string& id0, const std::string& id1,
                                       std::size_t undoLimit, const COS::Options& options)
 {
-    return std::make_shared<COSFileEngine>(std::make_shared<COS::Document>(std::move(stream), false, format,
-                                                                           std::move(handler), catalogNum, catalogGen,
-                                                                           infoNum, infoGen, id0, id1, undoLimit,
-                                                                           options));
+    return std::make_shared<COSFileEngine>(
+        std::make_shared<COS::Document>(std::move(stream), false, format, std::move(handler), catalogNum, catalogGen,
+                                        infoNum, infoGen, id0, id1, undoLimit, options));
 }
 
 COSFileEngine::COSFileEngine(std::shared_ptr<COS::Document> document) : m_doc(std::move(document))
@@ -34,9 +33,8 @@ COSFileEngine::COSFileEngine(std::shared_ptr<COS::Document> document) : m_doc(st
 FileEngine::Ptr COSFileEngine::CreateNew(IO::Stream::Ptr stream, const COS::PDFFormat& format,
                                          COS::SecurityHandler::Ptr handler, COS::ObjectNumber catalogNum,
                                          COS::GenerationNumber catalogGen, COS::ObjectNumber infoNum,
-                                         COS::GenerationNumber infoGen, const std::string& id0,
-                                         const std::string& id1, std::size_t undoLimit,
-                                         const COS::Options& options) const
+                                         COS::GenerationNumber infoGen, const std::string& id0, const std::string& id1,
+                                         std::size_t undoLimit, const COS::Options& options) const
 {
     return Create(std::move(stream), format, std::move(handler), catalogNum, catalogGen, infoNum, infoGen, id0, id1,
                   undoLimit, options);
@@ -92,8 +90,7 @@ COS::ObjectPtr COSFileEngine::ReadIndirectObject(COS::ObjectNumber objNum, COS::
     return m_doc->ReadIndirectObject(objNum, genNum);
 }
 
-COS::ObjectPtr COSFileEngine::ReadIndirectObjectSkeleton(COS::ObjectNumber objNum,
-                                                         COS::GenerationNumber genNum) const
+COS::ObjectPtr COSFileEngine::ReadIndirectObjectSkeleton(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const
 {
     return m_doc->ReadIndirectObjectSkeleton(objNum, genNum);
 }

@@ -75,10 +75,10 @@ void Document::Init()
     m_index.reserve(existing.size());
     for (const auto& numbers : existing)
         Append(Memory::ObjRepPtr(this, numbers.first, numbers.second));
-    catalog = GetObjectPtr(
-        std::make_shared<const COS::Object>(m_cosDoc->GetCatalogObjNum(), m_cosDoc->GetCatalogGenNum()));
-    docInfo = GetObjectPtr(
-        std::make_shared<const COS::Object>(m_cosDoc->GetDocInfoObjNum(), m_cosDoc->GetDocInfoGenNum()));
+    catalog =
+        GetObjectPtr(std::make_shared<const COS::Object>(m_cosDoc->GetCatalogObjNum(), m_cosDoc->GetCatalogGenNum()));
+    docInfo =
+        GetObjectPtr(std::make_shared<const COS::Object>(m_cosDoc->GetDocInfoObjNum(), m_cosDoc->GetDocInfoGenNum()));
     RegisterDocument(this);
 }
 

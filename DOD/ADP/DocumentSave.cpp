@@ -93,8 +93,8 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target)
     // The new file is made complete in a temporary file and only then copied
     // over the target: a failure on the way leaves the target untouched.
     auto work = std::make_shared<IO::TempFile>(L"adp", L"pdf");
-    FileEngine::Ptr fresh = m_cosDoc->CreateNew(work, format, m_writeHandler, catalogNum, catalogGen, infoNum,
-                                                infoGen, id0, id1, m_undoLimit, options);
+    FileEngine::Ptr fresh = m_cosDoc->CreateNew(work, format, m_writeHandler, catalogNum, catalogGen, infoNum, infoGen,
+                                                id0, id1, m_undoLimit, options);
     FileEngine::References existing;
     m_cosDoc->GetExistingIndirectObjects(existing);
     for (const auto& numbers : existing) {

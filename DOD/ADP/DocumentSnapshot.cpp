@@ -21,9 +21,8 @@ namespace ADP {
 std::vector<Document::Snapshot::Record>::iterator Document::Snapshot::Find(COS::ObjectNumber objNum,
                                                                            COS::GenerationNumber genNum)
 {
-    return std::find_if(records.begin(), records.end(), [&](const Record& record) {
-        return record.objNum == objNum && record.genNum == genNum;
-    });
+    return std::find_if(records.begin(), records.end(),
+                        [&](const Record& record) { return record.objNum == objNum && record.genNum == genNum; });
 }
 
 COS::TempStore& Document::Snapshot::Store()

@@ -46,8 +46,7 @@ public:
     virtual bool CheckIfIndirectObjectExists(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const = 0;
     // The object as stored, decrypted; a stream's data still encoded.
     virtual COS::ObjectPtr ReadIndirectObject(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const = 0;
-    virtual COS::ObjectPtr ReadIndirectObjectSkeleton(COS::ObjectNumber objNum,
-                                                      COS::GenerationNumber genNum) const = 0;
+    virtual COS::ObjectPtr ReadIndirectObjectSkeleton(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const = 0;
     virtual bool DecodeIndirectObject(COS::Object& object) const = 0;
     virtual bool EncodeIndirectObject(COS::Object& object, bool flag) const = 0;
 

@@ -171,8 +171,7 @@ void TempStore::DeleteIndirectObject(ObjectNumber objNum, GenerationNumber genNu
     Drop(record);
 }
 
-void TempStore::TransferObject(TempStore& source, ObjectNumber objNum, GenerationNumber genNum,
-                               bool removeFromSource)
+void TempStore::TransferObject(TempStore& source, ObjectNumber objNum, GenerationNumber genNum, bool removeFromSource)
 {
     CheckNumbers(objNum, genNum, CORVANTA_HERE);
     Guarded(CORVANTA_HERE, [&] {
@@ -201,8 +200,7 @@ void TempStore::Clear()
     byNumber.clear();
 }
 
-TempStore::RecordList::iterator TempStore::Place(ObjectNumber objNum, GenerationNumber genNum,
-                                                const Std::String& bytes)
+TempStore::RecordList::iterator TempStore::Place(ObjectNumber objNum, GenerationNumber genNum, const Std::String& bytes)
 {
     const std::int64_t d = static_cast<std::int64_t>(bytes.size());
     if (d > kMaxFileSize)

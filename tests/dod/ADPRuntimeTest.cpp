@@ -122,7 +122,8 @@ TEST_F(ADPObjectTest, NameChecks)
     };
     for (const Case& c : cases) {
         bool answer = !c.answer;
-        ErrorCode code = CodeOf([&] { answer = ADP::CheckDictionaryType(*doc, Parse(c.dict), "Catalog", c.strict, c.optional); });
+        ErrorCode code =
+            CodeOf([&] { answer = ADP::CheckDictionaryType(*doc, Parse(c.dict), "Catalog", c.strict, c.optional); });
         EXPECT_EQ(code, c.code) << c.dict << " strict " << c.strict << " optional " << c.optional;
         if (code == ERR_SUCCESS) {
             EXPECT_EQ(answer, c.answer) << c.dict << " strict " << c.strict << " optional " << c.optional;
@@ -158,8 +159,9 @@ TEST_F(ADPObjectTest, DictionaryClassification)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ADP::GetDictionaryType(*doc, Parse(c.dict), c.group), c.type) << c.dict;
-    EXPECT_EQ(CodeOf([&] { ADP::GetDictionaryType(*doc, Parse("<< /Subtype 99 0 R >>"), ADP::DTG_ANNOTATION_OR_FIELD); }),
-              ERR_OBJECT_NOT_FOUND);
+    EXPECT_EQ(
+        CodeOf([&] { ADP::GetDictionaryType(*doc, Parse("<< /Subtype 99 0 R >>"), ADP::DTG_ANNOTATION_OR_FIELD); }),
+        ERR_OBJECT_NOT_FOUND);
     EXPECT_EQ(CodeOf([&] { ADP::GetDictionaryType(*doc, Parse("<< >>"), ADP::DictionaryTypeGroup(2)); }),
               ERR_WRONG_PARAM);
 }

@@ -36,7 +36,9 @@ constexpr std::size_t kUndoLimit = 4;
 // The model engine writes no encryption, so the file stays readable.
 struct OtherHandler : COS::SecurityHandler {
     void OnDocumentCreate(COS::Object&, PDFVersion, const Std::String&, const Std::String&) override {}
-    void OnDocumentOpen(const COS::Object&, PDFVersion, const Std::String&, const Std::String&, std::uint8_t) override {}
+    void OnDocumentOpen(const COS::Object&, PDFVersion, const Std::String&, const Std::String&, std::uint8_t) override
+    {
+    }
     void GetEncryptionKey(COS::EncryptionData&) const override {}
     void GetEncryptionKey(const COS::Object&, COS::EncryptionData&) const override {}
     void Decrypt(const COS::Object&, COS::Object&, ObjectNumber, GenerationNumber) override {}
@@ -129,8 +131,9 @@ protected:
         doc->SetMaxLoadedLarge(3);
         // The engine encrypts for real: an empty user password keeps the
         // file open to every reader.
-        other = std::make_shared<COS::StandardSecurityHandler>("", "owner", COS::StandardSecurityHandler::kAllPermissions,
-                                                               true, true, true, COS::SecurityHandler::KeyLength128);
+        other =
+            std::make_shared<COS::StandardSecurityHandler>("", "owner", COS::StandardSecurityHandler::kAllPermissions,
+                                                           true, true, true, COS::SecurityHandler::KeyLength128);
     }
 
     std::map<std::string, int> done;
@@ -327,8 +330,8 @@ TEST_F(TypedModelTest, SavesThroughTheFileEngineReopenEqualAndPassQpdfCheck)
         for (unsigned seed : {21u, 22u})
             Run(seed, 300, true);
     } catch (const Error& e) {
-        FAIL() << "error " << e.Code() << " in " << e.entries[0].function << " line " << e.entries[0].line
-               << " during " << current;
+        FAIL() << "error " << e.Code() << " in " << e.entries[0].function << " line " << e.entries[0].line << " during "
+               << current;
     }
     EXPECT_GT(qpdfChecks, 2);
     EXPECT_GT(done["save"], 0);

@@ -177,8 +177,8 @@ public:
     }
 
     Ptr CreateNew(IO::Stream::Ptr target, const COS::PDFFormat& fmt, COS::SecurityHandler::Ptr, ObjectNumber catN,
-                  GenerationNumber, ObjectNumber infoN, GenerationNumber, const std::string& i0,
-                  const std::string& i1, std::size_t limit, const COS::Options&) const override
+                  GenerationNumber, ObjectNumber infoN, GenerationNumber, const std::string& i0, const std::string& i1,
+                  std::size_t limit, const COS::Options&) const override
     {
         auto fresh = std::make_shared<ModelEngine>(target, limit);
         fresh->format = fmt;
