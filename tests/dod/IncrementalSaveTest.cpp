@@ -73,6 +73,12 @@ public:
     }
 };
 
+std::string WithXRef(PdfBuilder b)
+{
+    b.ClassicXRef("/Size 4 /Root 1 0 R /Info 3 0 R");
+    return b.data;
+}
+
 class IncrementalSaveTest : public DocumentTest {
 protected:
     // A writable string the test keeps.
@@ -416,6 +422,312 @@ TEST_F(IncrementalSaveTest, EditsAndSavesOnAFileWithObjectStreams)
                 [&](const std::string& file) { return Open(file, true); });
             const char first = bytes[static_cast<std::size_t>(Access::StartXRef(*doc))];
             EXPECT_TRUE(first >= '0' && first <= '9');
+        }
+    }
+}
+
+TEST_F(IncrementalSaveTest, FinalizeRefusalsAndNothingToWrite)
+{
+    // A new document whose catalog was never written: nothing of the update
+    // is written.
+    std::string& bytes = NewBytes();
+    Document fresh(std::make_shared<IO::StringBuffer>(bytes), false, PDFFormat{PDF_VERSION_1_4, false, false}, nullptr,
+                   0, 0, 0, 0, "", "", 0, Options());
+    const std::string header = bytes;
+    ExpectDODError([&] { fresh.Finalize(); }, ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    EXPECT_EQ(bytes, header);
+    EXPECT_TRUE(fresh.IsModified());
+
+    // Only read: not modified, so even a read-only file "saves" as nothing.
+    const std::string file = WithXRef(SimpleDocument());
+    auto readOnly = Open(file);
+    readOnly->ReadIndirectObject(2, 0);
+    EXPECT_FALSE(readOnly->Finalize());
+    // With a change, a read-only file is refused.
+    readOnly->DeleteIndirectObject(2, 0);
+    ExpectDODError([&] { readOnly->Finalize(); }, ERR_FILE_READ_ONLY);
+}
+
+TEST_F(IncrementalSaveTest, FreeListGapsAndNumbersNeverWritten)
+{
+    // Objects 1 to 9 with 3 and 7 free and 5 missing from the table.
+    PdfBuilder b = SimpleDocument();
+    for (ObjectNumber n : {4, 6, 8, 9})
+        b.Object(n, "<< /N " + std::to_string(n) + " >>");
+    std::string file = b.data;
+    const std::int64_t at = static_cast<std::int64_t>(file.size());
+    file += "xref\n0 5\n" + PdfBuilder::Entry(0, 65535, 'f') + PdfBuilder::Entry(b.offsets[1], 0, 'n') +
+            PdfBuilder::Entry(b.offsets[2], 0, 'n') + PdfBuilder::Entry(0, 4, 'f') +
+            PdfBuilder::Entry(b.offsets[4], 0, 'n') + "6 4\n" + PdfBuilder::Entry(b.offsets[6], 0, 'n') +
+            PdfBuilder::Entry(0, 2, 'f') + PdfBuilder::Entry(b.offsets[8], 0, 'n') +
+            PdfBuilder::Entry(b.offsets[9], 0, 'n') + "trailer\n<< /Size 10 /Root 1 0 R /Info 3 0 R >>\n";
+    b.data = file;
+    b.StartXRef(at);
+    std::string& bytes = NewBytes(b.data);
+    auto doc = OpenWritable(bytes);
+    ASSERT_EQ(Access::Entry(*doc, 5), nullptr);
+
+    // A number taken and never written is freed by the save, one generation on.
+    ObjectNumber taken = 0;
+    GenerationNumber gen = 0;
+    doc->CreateIndirectObject(taken, gen, false);
+    ASSERT_EQ(taken, 5u);
+    doc->WriteIndirectObject(8, 0, *Parse("<< /N 80 >>"));
+    ASSERT_TRUE(doc->Finalize());
+
+    const auto& table = Access::Table(*doc);
+    ASSERT_EQ(table.size(), 10u);
+    EXPECT_EQ(table[0].position, 3);
+    EXPECT_EQ(table[3].position, 5);
+    EXPECT_EQ(table[5].position, 7);
+    EXPECT_EQ(table[7].position, 0);
+    EXPECT_FALSE(table[5].IsInUse());
+    EXPECT_EQ(table[5].genNum, 1);
+    const std::int64_t first = Access::StartXRef(*doc);
+    const std::string section = "xref\r\n0 1\r\n" + ClassicLine(3, 65535, 'f') + "3 1\r\n" + ClassicLine(5, 4, 'f') +
+                                "5 1\r\n" + ClassicLine(7, 1, 'f') + "7 2\r\n" + ClassicLine(0, 2, 'f') +
+                                ClassicLine(table[8].position, 0, 'n') + "trailer\r\n";
+    EXPECT_EQ(bytes.substr(first, section.size()), section);
+    QpdfCheck(bytes, "", "free list");
+
+    // The next save lists the free entries after the head again, and the
+    // head only when its link changes.
+    doc->WriteIndirectObject(9, 0, *Parse("<< /N 90 >>"));
+    ASSERT_TRUE(doc->Finalize());
+    const std::string next = "xref\r\n3 1\r\n" + ClassicLine(5, 4, 'f') + "5 1\r\n" + ClassicLine(7, 1, 'f') +
+                             "7 1\r\n" + ClassicLine(0, 2, 'f') + "9 1\r\n";
+    EXPECT_EQ(bytes.substr(Access::StartXRef(*doc), next.size()), next);
+    EXPECT_EQ(TrailerAt(bytes, Access::StartXRef(*doc))->dictionary.Get("Prev")->ToInt(), first);
+    QpdfCheck(bytes, "", "second save");
+}
+
+TEST_F(IncrementalSaveTest, OneStrayHighNumberDoesNotFillTheTable)
+{
+    for (const bool streams : {false, true}) {
+        SCOPED_TRACE(streams ? "stream form" : "classic");
+        std::string& bytes = NewBytes();
+        Document doc(std::make_shared<IO::StringBuffer>(bytes), false, PDFFormat{PDF_VERSION_1_7, streams, true},
+                     nullptr, 0, 0, 0, 0, "", "", 0, Options());
+        doc.WriteIndirectObject(1, 0, *Parse("<< /Type /Catalog /Pages 3 0 R /Far 2000000000 0 R >>"));
+        ObjectNumber pages = 3, far = 2000000000ULL;
+        GenerationNumber gen = 0;
+        doc.CreateIndirectObject(pages, gen, true);
+        doc.CreateIndirectObject(far, gen, true);
+        doc.WriteIndirectObject(3, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+        doc.WriteIndirectObject(far, 0, *Parse("(far away)"));
+        ASSERT_TRUE(doc.Finalize());
+        EXPECT_LT(bytes.size(), 4000u);
+        EXPECT_LT(Access::Table(doc).size(), 100u);
+        QpdfCheck(bytes, "", "stray number");
+        auto back = Open(bytes, true);
+        EXPECT_EQ(back->ReadIndirectObject(far, 0)->value, "far away");
+    }
+}
+
+TEST_F(IncrementalSaveTest, HeaderBehindLeadingBytesIsRewrittenOnlyWhereItFits)
+{
+    for (const std::size_t lead : {std::size_t(40), std::size_t(5)}) {
+        SCOPED_TRACE(lead);
+        PdfBuilder b = SimpleDocument("1.4");
+        b.ClassicXRef("/Size 4 /Root 1 0 R /Info 3 0 R");
+        // Offsets that count the leading bytes: the table reads as it is.
+        std::string file = std::string(lead, 'J') + b.data;
+        PdfBuilder shifted = SimpleDocument("1.4");
+        shifted.data.insert(0, std::string(lead, 'J'));
+        for (auto& o : shifted.offsets)
+            o.second += static_cast<std::int64_t>(lead);
+        shifted.ClassicXRef("/Size 4 /Root 1 0 R /Info 3 0 R");
+        std::string& bytes = NewBytes(shifted.data);
+        const std::string before = bytes;
+        auto doc = OpenWritable(bytes);
+        ASSERT_TRUE(Access::RewriteHeader(*doc));
+        doc->WriteIndirectObject(2, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 /Rotate 180 >>"));
+        ASSERT_TRUE(doc->Finalize());
+        EXPECT_FALSE(Access::RewriteHeader(*doc));
+        if (lead >= 17) {
+            EXPECT_EQ(bytes.substr(0, 17), std::string("%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n"));
+            EXPECT_EQ(bytes.compare(17, before.size() - 17, before, 17), 0);
+            QpdfCheck(bytes, "", "fresh header");
+        } else {
+            EXPECT_EQ(bytes.compare(0, before.size(), before), 0);
+        }
+        auto back = Open(bytes, false);
+        EXPECT_EQ(back->ReadIndirectObject(2, 0)->dictionary.Get("Rotate")->ToInt(), 180);
+        EXPECT_EQ(back->ReadIndirectObject(1, 0)->dictionary.Get("Pages")->objNum, 2u);
+    }
+}
+
+TEST_F(IncrementalSaveTest, SaveThatFailsPartWayCanBeTriedAgain)
+{
+    for (const bool streams : {false, true}) {
+        SCOPED_TRACE(streams ? "stream form" : "classic");
+        std::string& bytes = NewBytes();
+        auto limited = std::make_shared<LimitedStream>(bytes);
+        auto doc = std::make_shared<Document>(limited, false,
+                                              PDFFormat{streams ? PDF_VERSION_1_7 : PDF_VERSION_1_4, streams, streams},
+                                              nullptr, 0, 0, 0, 0, "", "", 5, Options());
+        ObjectNumber pages = 0, added = 0;
+        GenerationNumber gen = 0;
+        doc->CreateIndirectObject(pages, gen, false);
+        doc->WriteIndirectObject(1, 0, *Parse("<< /Type /Catalog /Pages 3 0 R >>"));
+        doc->WriteIndirectObject(pages, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+        ObjectNumber doomed = 0;
+        doc->CreateIndirectObject(doomed, gen, false);
+        doc->WriteIndirectObject(doomed, gen, *Parse("(to be deleted)"));
+        ASSERT_TRUE(doc->Finalize());
+        const std::string saved = bytes;
+
+        doc->TakeSnapshot();
+        doc->WriteIndirectObject(pages, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 /Rotate 90 >>"));
+        doc->CreateIndirectObject(added, gen, false);
+        doc->WriteIndirectObject(added, gen, *Parse("[1 2 3]"));
+        doc->DeleteIndirectObject(doomed, 0);
+        const std::string written = bytes;
+        const auto tableBefore = Access::Table(*doc);
+
+        // The disk fills up in the middle of the cross-reference section.
+        limited->limit = static_cast<std::int64_t>(bytes.size()) + 40;
+        ExpectDODError([&] { doc->Finalize(); }, ERR_FILE_IO);
+        EXPECT_EQ(bytes, written);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->GetUndoSteps(), 1u);
+        ASSERT_EQ(Access::Table(*doc).size(), tableBefore.size());
+        for (std::size_t i = 0; i < tableBefore.size(); ++i) {
+            EXPECT_EQ(Access::Table(*doc)[i], tableBefore[i]) << i;
+            EXPECT_EQ(Access::Table(*doc)[i].IsModified(), tableBefore[i].IsModified()) << i;
+        }
+        // The file as it stands opens in its previous state.
+        EXPECT_FALSE(Open(bytes)->ReadIndirectObject(pages, 0)->dictionary.Get("Rotate"));
+        EXPECT_EQ(bytes.compare(0, saved.size(), saved), 0);
+
+        limited->limit = std::numeric_limits<std::int64_t>::max();
+        ASSERT_TRUE(doc->Finalize());
+        EXPECT_EQ(doc->GetUndoSteps(), 0u);
+        QpdfCheck(bytes, "", "second attempt");
+        auto back = Open(bytes, true);
+        EXPECT_EQ(back->ReadIndirectObject(pages, 0)->dictionary.Get("Rotate")->ToInt(), 90);
+        EXPECT_FALSE(back->CheckIfIndirectObjectExists(doomed, 0));
+        EXPECT_EQ(back->ReadIndirectObject(added, gen)->array.Size(), 3u);
+    }
+}
+
+TEST_F(IncrementalSaveTest, SaveUnderAnotherNameGoesOnInTheCopy)
+{
+    const std::string file = WithXRef(SimpleDocument());
+    std::string& original = NewBytes(file);
+    auto doc = OpenWritable(original);
+    doc->WriteIndirectObject(2, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 /Rotate 270 >>"));
+    std::string& copy = NewBytes();
+    auto target = std::make_shared<IO::StringBuffer>(copy);
+    doc->SwitchStream(target);
+    ASSERT_TRUE(doc->Finalize());
+    // The original got the appended object and nothing else; the copy is
+    // the original followed by the update.
+    EXPECT_EQ(original.find("startxref", file.size()), std::string::npos);
+    EXPECT_EQ(copy.compare(0, original.size(), original), 0);
+    QpdfCheck(copy, "", "copy");
+    EXPECT_EQ(Open(copy)->ReadIndirectObject(2, 0)->dictionary.Get("Rotate")->ToInt(), 270);
+
+    doc->SwitchStream(target); // the current stream: nothing happens
+    std::string& full = NewBytes("x");
+    ExpectDODError([&] { doc->SwitchStream(std::make_shared<IO::StringBuffer>(full)); }, ERR_WRONG_PARAM);
+    ExpectDODError([&] { doc->SwitchStream(Bytes(std::string())); }, ERR_WRONG_PARAM);
+    ExpectDODError([&] { doc->SwitchStream(nullptr); }, ERR_WRONG_PARAM);
+}
+
+// A document rewritten object by object into a new file, as a full rewrite
+// does, with and without encryption; qpdf checks it with the password, and
+// every object reads back as in the source.
+TEST_F(IncrementalSaveTest, FullRewriteWithAndWithoutEncryption)
+{
+    PdfBuilder b = SimpleDocument("1.4");
+    b.Object(4, "<< /Title (A title \\(with parentheses\\)) /Bytes <00ff10> /List [(one) (two) 3 0 R] >>");
+    b.Stream(5, "/Kind /Content", "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
+    b.Object(6, "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                "/BitsPerComponent 8 /Length 4 >>\nstream\n\x10\x80\xf0\x01\nendstream");
+    b.ClassicXRef("/Size 7 /Root 1 0 R /Info 3 0 R");
+    auto source = Open(b.data);
+
+    struct Case {
+        const char* what;
+        PDFFormat format;
+        std::function<SecurityHandler::Ptr()> handler;
+        const char* password;
+    } cases[] = {
+        {"classic, plain", {PDF_VERSION_1_4, false, false}, [] { return SecurityHandler::Ptr(); }, ""},
+        {"streams, plain", {PDF_VERSION_1_7, true, true}, [] { return SecurityHandler::Ptr(); }, ""},
+        {"classic, RC4 40",
+         {PDF_VERSION_1_3, false, false},
+         [] {
+             return std::make_shared<StandardSecurityHandler>("user", "owner", StandardSecurityHandler::kAllPermissions,
+                                                              true, true, true, SecurityHandler::KeyLength40);
+         },
+         "user"},
+        {"streams, RC4 128",
+         {PDF_VERSION_1_7, true, true},
+         [] {
+             return std::make_shared<StandardSecurityHandler>("user", "owner", StandardSecurityHandler::kAllPermissions,
+                                                              true, true, true, SecurityHandler::KeyLength128);
+         },
+         "user"},
+        {"streams, AES strings only",
+         {PDF_VERSION_1_6, true, true},
+         [] {
+             return std::make_shared<StandardSecurityHandler>("user", "", StandardSecurityHandler::kAllPermissions,
+                                                              true, false, false, SecurityHandler::KeyLength128);
+         },
+         "user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string& bytes = NewBytes();
+        Document target(std::make_shared<IO::StringBuffer>(bytes), false, c.format, c.handler(),
+                        source->GetCatalogObjNum(), source->GetCatalogGenNum(), source->GetDocInfoObjNum(),
+                        source->GetDocInfoGenNum(), "", "", 0, Options());
+        Document::References existing;
+        source->GetExistingIndirectObjects(existing, 0, 0);
+        // Every number is claimed before the first write: the object streams
+        // the writes open take numbers the table does not hold.
+        for (auto numbers : existing)
+            if (numbers.first != source->GetCatalogObjNum() && numbers.first != source->GetDocInfoObjNum())
+                target.CreateIndirectObject(numbers.first, numbers.second, true);
+        for (auto numbers : existing) {
+            ObjectPtr object = source->ReadIndirectObject(numbers.first, numbers.second);
+            if (object->type == OBJ_STREAM)
+                target.EncodeIndirectObject(*object, false);
+            target.WriteIndirectObject(numbers.first, numbers.second, *object);
+        }
+        ASSERT_TRUE(target.Finalize());
+        QpdfCheck(bytes, c.password, c.what);
+
+        SecurityHandler::Ptr reader;
+        if (*c.password)
+            reader = std::make_shared<StandardSecurityHandler>(c.password);
+        auto back = Open(bytes, true, reader);
+        EXPECT_EQ(back->IsEncrypted(), *c.password != 0);
+        for (auto numbers : existing) {
+            ObjectPtr expected = source->ReadIndirectObject(numbers.first, numbers.second);
+            ObjectPtr read = back->ReadIndirectObject(numbers.first, numbers.second);
+            if (read->type == OBJ_STREAM) {
+                back->DecodeIndirectObject(*read);
+                source->DecodeIndirectObject(*expected);
+                if (numbers.first == 6) {
+                    // The image went through a lossy filter: same size.
+                    EXPECT_EQ(read->value.size(), expected->value.size());
+                    continue;
+                }
+            }
+            if (numbers.first == source->GetCatalogObjNum()) {
+                read->dictionary.Erase("Version");
+            } else if (numbers.first == source->GetDocInfoObjNum()) {
+                read->dictionary.Erase("Producer");
+                expected->dictionary.Erase("Producer");
+            }
+            EXPECT_TRUE(SameObject(*read, *expected)) << numbers.first << ": " << Serialized(*read);
+        }
+        if (*c.password) {
+            // Nothing of the plain text stands in the file.
+            EXPECT_EQ(bytes.find("A title"), std::string::npos);
         }
     }
 }
