@@ -57,14 +57,12 @@ const char* const kErrorCodeNames[] = {
     "ERR_MS_OFFICE_MISSING",
     "ERR_MS_OFFICE_OLD",
 };
+static_assert(sizeof(kErrorCodeNames) / sizeof(kErrorCodeNames[0]) == ERR_MS_OFFICE_OLD + 1, "one name per code");
 } // namespace
 
 const char* GetErrorCodeName(ErrorCode code)
 {
-    const unsigned index = static_cast<unsigned>(code);
-    if (index >= sizeof(kErrorCodeNames) / sizeof(kErrorCodeNames[0]))
-        return "";
-    return kErrorCodeNames[index];
+    return Util::CodeName(kErrorCodeNames, code);
 }
 
 } // namespace VUD

@@ -29,14 +29,12 @@ const char* const kErrorCodeNames[] = {
     "ERR_FILE_IO",
     "ERR_FILE_NOT_OPEN",
 };
+static_assert(sizeof(kErrorCodeNames) / sizeof(kErrorCodeNames[0]) == ERR_FILE_NOT_OPEN + 1, "one name per code");
 } // namespace
 
 const char* GetErrorCodeName(ErrorCode code)
 {
-    const unsigned index = static_cast<unsigned>(code);
-    if (index >= sizeof(kErrorCodeNames) / sizeof(kErrorCodeNames[0]))
-        return "";
-    return kErrorCodeNames[index];
+    return Util::CodeName(kErrorCodeNames, code);
 }
 
 } // namespace TDL

@@ -4,6 +4,7 @@
 // list, so the record types stay distinct and a code is only ever read together
 // with the library it came from.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -135,6 +136,14 @@ private:
         }
     }
 };
+
+// The name of `code` in `names`, a code list's names in the order of their
+// values; "" for any value outside the list. Never null.
+template <typename CodeT, std::size_t N> const char* CodeName(const char* const (&names)[N], CodeT code)
+{
+    const unsigned index = static_cast<unsigned>(code);
+    return index < N ? names[index] : "";
+}
 
 } // namespace Util
 } // namespace Corvanta

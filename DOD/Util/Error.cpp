@@ -58,14 +58,12 @@ const char* const kErrorCodeNames[] = {
     "ERR_MM_INCONSISTENCY",
     "ERR_MM_OUT_OF_RESOURCES",
 };
+static_assert(sizeof(kErrorCodeNames) / sizeof(kErrorCodeNames[0]) == ERR_MM_OUT_OF_RESOURCES + 1, "one name per code");
 } // namespace
 
 const char* GetErrorCodeName(ErrorCode code)
 {
-    const unsigned index = static_cast<unsigned>(code);
-    if (index >= sizeof(kErrorCodeNames) / sizeof(kErrorCodeNames[0]))
-        return "";
-    return kErrorCodeNames[index];
+    return ::Corvanta::Util::CodeName(kErrorCodeNames, code);
 }
 
 } // namespace DOD
