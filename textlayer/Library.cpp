@@ -2,7 +2,6 @@
 
 #include <locale>
 #include <mutex>
-#include <new>
 #include <sstream>
 
 namespace Corvanta {
@@ -15,30 +14,22 @@ std::mutex l_Lock;
 
 Error Initialize()
 {
-    try {
+    return Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> guard(l_Lock);
         ++l_InitCount;
         return Error();
-    } catch (const std::bad_alloc&) {
-        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    } catch (...) {
-        return Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
+    });
 }
 
 Error UnInitialize()
 {
-    try {
+    return Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> guard(l_Lock);
         if (l_InitCount == 0)
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         --l_InitCount;
         return Error();
-    } catch (const std::bad_alloc&) {
-        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    } catch (...) {
-        return Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
+    });
 }
 
 bool IsInitialized()

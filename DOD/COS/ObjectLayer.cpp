@@ -60,9 +60,9 @@ void RollBack(bool localeAcquired, bool fileSystemInited)
 
 Error Initialize(Util::U8String tempDirPath, std::size_t bufferSize)
 {
-    bool localeAcquired = false;
-    bool fileSystemInited = false;
-    try {
+    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+        bool localeAcquired = false;
+        bool fileSystemInited = false;
         std::lock_guard<std::mutex> common(l_CommonLock);
         if (l_InitCount != 0) {
             ++l_InitCount;
@@ -106,13 +106,7 @@ Error Initialize(Util::U8String tempDirPath, std::size_t bufferSize)
             RollBack(localeAcquired, fileSystemInited);
             throw;
         }
-    } catch (const Error& error) {
-        return error;
-    } catch (const std::bad_alloc&) {
-        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    } catch (...) {
-        return Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
+    });
 }
 
 bool IsInitialized()
@@ -127,7 +121,7 @@ bool IsInitialized()
 
 Error UnInitialize()
 {
-    try {
+    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> common(l_CommonLock);
         if (l_InitCount == 0)
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
@@ -151,13 +145,7 @@ Error UnInitialize()
         l_InitCount = 0;
         Util::ReleaseStdLocale();
         return Error();
-    } catch (const Error& error) {
-        return error;
-    } catch (const std::bad_alloc&) {
-        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    } catch (...) {
-        return Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
+    });
 }
 
 std::uint32_t GetDocumentID()

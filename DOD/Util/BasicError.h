@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace Corvanta {
@@ -143,6 +144,25 @@ template <typename CodeT, std::size_t N> const char* CodeName(const char* const 
 {
     const unsigned index = static_cast<unsigned>(code);
     return index < N ? names[index] : "";
+}
+
+// For functions that report by the record they return instead of throwing
+// (start-up and shut-down): runs `body`, which returns the record, and turns
+// what it throws into the record returned. A thrown record is returned as it
+// is, an allocation failure becomes ERR_NOT_ENOUGH_MEMORY and anything else
+// ERR_UNKNOWN, both raised at `function` and `line`.
+template <typename ErrorT, typename Body> ErrorT ReturnErrors(const char* function, unsigned line, Body&& body)
+{
+    using Code = decltype(ErrorT::Entry::code);
+    try {
+        return body();
+    } catch (const ErrorT& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return ErrorT(Code::ERR_NOT_ENOUGH_MEMORY, function, line);
+    } catch (...) {
+        return ErrorT(Code::ERR_UNKNOWN, function, line);
+    }
 }
 
 } // namespace Util

@@ -2,8 +2,6 @@
 
 #include "DOD/Util/Locale.h"
 
-#include <new>
-
 namespace Corvanta {
 namespace PCR {
 
@@ -11,25 +9,11 @@ namespace {
 
 DOD::Util::CountedCLocale l_StdLocale;
 
-// Runs one locale step and turns whatever it throws into the returned error.
-template <typename Step> Error Guarded(Step step)
-{
-    try {
-        return step();
-    } catch (const Error& e) {
-        return e;
-    } catch (const std::bad_alloc&) {
-        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    } catch (...) {
-        return Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
-}
-
 } // namespace
 
 Error InitializeLocale()
 {
-    return Guarded([] {
+    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [] {
         if (int err = l_StdLocale.Acquire())
             return Error(ERR_UNKNOWN, CORVANTA_HERE, err);
         return Error();
@@ -38,7 +22,7 @@ Error InitializeLocale()
 
 Error UnInitializeLocale()
 {
-    return Guarded([] {
+    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [] {
         if (!l_StdLocale.Release())
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         return Error();
