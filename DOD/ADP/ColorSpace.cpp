@@ -517,6 +517,29 @@ COS::ObjectPtr ColorSpace::SaveSerialize() const
     throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
 }
 
+unsigned GetComponentCount(const ColorSpace& space)
+{
+    switch (space.type) {
+    case ColorSpace::TYPE_DEVICE_GRAY:
+    case ColorSpace::TYPE_CAL_GRAY:
+    case ColorSpace::TYPE_INDEXED:
+    case ColorSpace::TYPE_SEPARATION:
+        return 1;
+    case ColorSpace::TYPE_DEVICE_RGB:
+    case ColorSpace::TYPE_CAL_RGB:
+    case ColorSpace::TYPE_LAB:
+        return 3;
+    case ColorSpace::TYPE_DEVICE_CMYK:
+        return 4;
+    case ColorSpace::TYPE_ICCBASED:
+        return space.iccBased.profile.IsEmpty() ? 0 : space.iccBased.profile->n;
+    case ColorSpace::TYPE_DEVICE_N:
+        return static_cast<unsigned>(space.deviceN.names.size());
+    default:
+        return 0;
+    }
+}
+
 ColorSpace::Ptr ColorSpace::Create(Document& document, const COS::ConstObjectPtr& object, bool check)
 {
     return CreateOfKinds<ColorSpace>(document, object, check, {COS::OBJ_NAME, COS::OBJ_ARRAY});

@@ -140,6 +140,13 @@ private:
 
 using ColorSpacePtr = ColorSpace::Ptr;
 
+// The colour components of one colour in `space`: 1, 3 or 4 for the device
+// families, 1 for CalGray, Indexed and Separation, 3 for CalRGB and Lab, one
+// per name for DeviceN, the profile's N for ICCBased. 0 when the space does
+// not tell: Pattern, or ICCBased without a profile. Reaching a profile that
+// was swapped out loads it again, and the errors of that load pass through.
+unsigned GetComponentCount(const ColorSpace& space);
+
 } // namespace ADP
 } // namespace DOD
 } // namespace Corvanta

@@ -323,6 +323,34 @@ TEST_F(ColorSpaceTest, WithoutADocument)
     EXPECT_EQ(FreeCode(deep), ERR_PDF_SYNTAX);
 }
 
+TEST_F(ColorSpaceTest, ComponentCount)
+{
+    Put(10, Stream("<< /N 4 >>", "profile"));
+    const struct {
+        const char* text;
+        unsigned count;
+    } cases[] = {
+        {"/G", 1},
+        {"/DeviceRGB", 3},
+        {"/CMYK", 4},
+        {"[/CalGray << /WhitePoint [1 1 1] >>]", 1},
+        {"[/CalRGB << /WhitePoint [1 1 1] >>]", 3},
+        {"[/Lab << /WhitePoint [1 1 1] >>]", 3},
+        {"[/ICCBased 10 0 R]", 4},
+        {"[/Indexed /DeviceCMYK 0 <00000000>]", 1},
+        {"/Pattern", 0},
+        {"[/Pattern /DeviceRGB]", 0},
+        {"[/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] /N 1 >>]", 1},
+        {"[/DeviceN [/a /b /c] /DeviceCMYK << /FunctionType 2 /Domain [0 1] /N 1 >>]", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ADP::GetComponentCount(Load(c.text)), c.count);
+    }
+    EXPECT_EQ(ADP::GetComponentCount(ColorSpace(ColorSpace::TYPE_ICCBASED)), 0u) << "no profile";
+    EXPECT_EQ(ADP::GetComponentCount(ColorSpace(Parse("[/I /RGB 0 <000000>]"))), 1u);
+}
+
 TEST_F(ColorSpaceTest, Create)
 {
     Put(60, "<< /A 1 >>");

@@ -194,8 +194,8 @@ TEST_F(ContentModel, SaveFailuresCarryTheWritersError)
 
 TEST_F(ContentModel, UnchangedInlineImagesAreWrittenAsTheStreamHeldThem)
 {
-    const std::string binary = std::string("BI /W 2 /H 2 /BPC 8 /CS /DeviceGray ID ") + std::string("\x00\xff\x45\x49", 4) +
-                               "\nEI Q";
+    const std::string binary =
+        std::string("BI /W 2 /H 2 /BPC 8 /CS /DeviceGray ID ") + std::string("\x00\xff\x45\x49", 4) + "\nEI Q";
     const std::string content[] = {
         binary,
         // Filtered data keep their filters.
@@ -204,6 +204,10 @@ TEST_F(ContentModel, UnchangedInlineImagesAreWrittenAsTheStreamHeldThem)
         // checks (the data fall short of its size).
         "BI /W 1 /H 1 /BPC 8 /CS /Cs1 ID x EI",
         "BI /W 3 /H 1 /BPC 8 /CS /RGB ID x EI",
+        // An Indexed space in abbreviations, and one whose colour table is
+        // shorter than its two RGB entries.
+        "BI /W 2 /H 1 /BPC 8 /CS [/I /RGB 1 <FF000000FF00>] ID xy EI",
+        "BI /W 2 /H 1 /BPC 8 /CS [/I /RGB 1 <FF0000>] ID xy EI",
     };
     for (const std::string& text : content) {
         SCOPED_TRACE(text);
@@ -216,6 +220,31 @@ TEST_F(ContentModel, UnchangedInlineImagesAreWrittenAsTheStreamHeldThem)
     EXPECT_EQ(TypeIds(*Load(content[1])), (std::vector<std::int32_t>{OP_BI_ID_EI}));
     EXPECT_EQ(TypeIds(*Load(content[2])), (std::vector<std::int32_t>{OP_BI_ID_EI}));
     EXPECT_EQ(TypeIds(*Load(content[3])), (std::vector<std::int32_t>{OP_UNDOCUMENTED}));
+    EXPECT_EQ(TypeIds(*Load(content[4])), (std::vector<std::int32_t>{OP_BI_ID_EI}));
+    EXPECT_EQ(TypeIds(*Load(content[5])), (std::vector<std::int32_t>{OP_UNDOCUMENTED}));
+    // A strict list stops at the short table.
+    EXPECT_EQ(LoadError(content[5]), ERR_PDF_SYNTAX);
+}
+
+TEST_F(ContentModel, ChangedIndexedImageKeepsItsColorSpaceArray)
+{
+    const std::string content = "BI /W 2 /H 1 /BPC 8 /CS [/I /RGB 1 <FF000000FF00>] ID xy EI";
+    COS::Compression lossless;
+    lossless.imageCompression = 0;
+    Operators list(PDF_VERSION_1_7, lossless, false);
+    list.Load(std::make_shared<IO::ConstStringBuffer>(content));
+    ASSERT_EQ(TypeIds(list), (std::vector<std::int32_t>{OP_BI_ID_EI}));
+    static_cast<Operator_BI_ID_EI*>(At(list, 0))->data = std::string("\x01\x00", 2);
+
+    const std::string saved = Save(list);
+    EXPECT_NE(saved.find("/I /RGB 1"), std::string::npos) << saved;
+    auto again = Load(saved);
+    ASSERT_EQ(TypeIds(*again), (std::vector<std::int32_t>{OP_BI_ID_EI}));
+    auto* reread = static_cast<Operator_BI_ID_EI*>(At(*again, 0));
+    EXPECT_EQ(reread->data, std::string("\x01\x00", 2));
+    ASSERT_FALSE(reread->colorSpace.IsEmpty());
+    EXPECT_EQ(reread->colorSpace->type, ADP::ColorSpace::TYPE_INDEXED);
+    EXPECT_EQ(reread->colorSpace->indexed.lookupString, std::string("\xff\0\0\0\xff\0", 6));
 }
 
 TEST_F(ContentModel, FilteredInlineImagesAreDecoded)
@@ -224,8 +253,8 @@ TEST_F(ContentModel, FilteredInlineImagesAreDecoded)
     const std::string samples = "abcdef";
     std::string packed(compressBound(samples.size()), '\0');
     uLongf size = packed.size();
-    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(&packed[0]), &size,
-                       reinterpret_cast<const Bytef*>(samples.data()), samples.size()),
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(samples.data()),
+                       samples.size()),
               Z_OK);
     packed.resize(size);
     std::string hex;

@@ -1,6 +1,7 @@
 #include "DOD/ADP/Content/Operator_BI_ID_EI.h"
 
 #include "DOD/ADP/Content/OperandReader.h"
+#include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
 
 #include <limits>
@@ -52,13 +53,20 @@ Operator_BI_ID_EI::Operator_BI_ID_EI(const COS::Content::Operator& op, PDFVersio
     }
     if (COS::ConstObjectPtr cs = dict.GetAny("ColorSpace", "CS")) {
         if (cs->type == COS::OBJ_ARRAY) {
-            auto space = std::make_shared<const InlineColorSpace>(cs);
-            if (space->GetType() != InlineColorSpace::Indexed)
+            // The document-free reading also takes one-element device
+            // arrays such as [/DeviceRGB]; an inline image's array must be
+            // Indexed.
+            ColorSpace::Ptr space(new ColorSpace(cs));
+            if (space->type != ColorSpace::TYPE_INDEXED)
                 r.Fail(ERR_PDF_SYNTAX);
-            colorSpace = std::move(space);
+            colorSpace = space;
+            auto read = std::make_shared<ReadIndexed>();
+            read->state = ColorSpaceState::Of(colorSpace);
+            read->array = std::make_shared<const COS::Object>(*cs);
+            m_readIndexed = std::move(read);
         } else if (cs->type == COS::OBJ_NAME) {
             if (COS::IsCSNameDevice(cs->value, true))
-                colorSpace = std::make_shared<const InlineColorSpace>(cs);
+                colorSpace = ColorSpace::Ptr(new ColorSpace(cs));
             else
                 colorSpaceName = cs->value;
         } else {
@@ -95,9 +103,11 @@ std::int64_t Operator_BI_ID_EI::GetSampleBytes() const
     std::int64_t components;
     if (imageMask)
         components = 1;
-    else if (colorSpace)
-        components = colorSpace->GetComponents();
+    else if (!colorSpace.IsEmpty())
+        components = GetComponentCount(*colorSpace.operator->());
     else
+        return -1;
+    if (components == 0)
         return -1;
     // Width and height are below 2^32 and the bits at most 255, so the row's
     // bit count fits 64 bits; the product with the height may not.
@@ -116,19 +126,22 @@ void Operator_BI_ID_EI::SaveSerialize(COS::Content::Operator& out) const
     d.Set("BPC", std::make_shared<COS::Object>(static_cast<long long>(bitsPerComponent)));
     if (!colorSpaceName.empty()) {
         d.Set("CS", std::make_shared<COS::Object>(colorSpaceName, true));
-    } else if (colorSpace) {
-        switch (colorSpace->GetType()) {
-        case InlineColorSpace::DeviceGray:
+    } else if (!colorSpace.IsEmpty()) {
+        switch (colorSpace->type) {
+        case ColorSpace::TYPE_DEVICE_GRAY:
             d.Set("CS", std::make_shared<COS::Object>("G", true));
             break;
-        case InlineColorSpace::DeviceRGB:
+        case ColorSpace::TYPE_DEVICE_RGB:
             d.Set("CS", std::make_shared<COS::Object>("RGB", true));
             break;
-        case InlineColorSpace::DeviceCMYK:
+        case ColorSpace::TYPE_DEVICE_CMYK:
             d.Set("CS", std::make_shared<COS::Object>("CMYK", true));
             break;
-        case InlineColorSpace::Indexed:
-            d.Set("CS", colorSpace->SaveSerialize());
+        case ColorSpace::TYPE_INDEXED:
+            if (m_readIndexed && m_readIndexed->state.Holds(colorSpace))
+                d.Set("CS", std::make_shared<COS::Object>(*m_readIndexed->array));
+            else
+                d.Set("CS", colorSpace->SaveSerialize());
             break;
         default:
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
@@ -150,6 +163,29 @@ void Operator_BI_ID_EI::SaveSerialize(COS::Content::Operator& out) const
     w.String(data);
 }
 
+Operator_BI_ID_EI::ColorSpaceState Operator_BI_ID_EI::ColorSpaceState::Of(const ColorSpace::Ptr& current)
+{
+    ColorSpaceState state;
+    state.space = current;
+    if (!current.IsEmpty())
+        state.form = current->SaveSerialize();
+    return state;
+}
+
+bool Operator_BI_ID_EI::ColorSpaceState::Holds(const ColorSpace::Ptr& current) const
+{
+    if (current.GetRef() != space.GetRef())
+        return false;
+    if (current.IsEmpty())
+        return true;
+    try {
+        return form && current->SaveSerialize()->IsEqual(*form);
+    } catch (const Error&) {
+        // Whoever writes the space meets the same failure and reports it.
+        return false;
+    }
+}
+
 void Operator_BI_ID_EI::KeepStoredForm(std::shared_ptr<const COS::Content::Operator> stored)
 {
     if (!stored) {
@@ -163,7 +199,7 @@ void Operator_BI_ID_EI::KeepStoredForm(std::shared_ptr<const COS::Content::Opera
     r->stored = std::move(stored);
     r->bitsPerComponent = bitsPerComponent;
     r->colorSpaceName = colorSpaceName;
-    r->colorSpace = colorSpace;
+    r->colorSpace = ColorSpaceState::Of(colorSpace);
     r->height = height;
     r->width = width;
     r->decode = decode;
@@ -180,7 +216,7 @@ const COS::Content::Operator* Operator_BI_ID_EI::GetUnchangedStoredForm() const
         return nullptr;
     const std::string& recordedData = r->dataIsStored ? r->stored->operands[1]->value : r->data;
     const bool unchanged = r->bitsPerComponent == bitsPerComponent && r->colorSpaceName == colorSpaceName &&
-                           r->colorSpace == colorSpace && r->height == height && r->width == width &&
+                           r->colorSpace.Holds(colorSpace) && r->height == height && r->width == width &&
                            r->decode == decode && r->imageMask == imageMask && r->intent == intent &&
                            r->interpolate == interpolate && recordedData == data;
     return unchanged ? r->stored.get() : nullptr;
@@ -190,4 +226,3 @@ const COS::Content::Operator* Operator_BI_ID_EI::GetUnchangedStoredForm() const
 } // namespace ADP
 } // namespace DOD
 } // namespace Corvanta
-
