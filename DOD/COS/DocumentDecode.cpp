@@ -69,6 +69,9 @@ bool Document::DecodeIndirectObject(Object& object) const
     ConstObjectPtr parms = object.dictionary.Get("DecodeParms");
     if (!parms)
         parms = object.dictionary.Get("DecodeParams");
+    // A null value is no value: no parameters for any filter.
+    if (parms && parms->type == OBJ_NULL)
+        parms.reset();
     Array parameters;
     if (!parms) {
         for (std::size_t i = 0; i < n; ++i) {
