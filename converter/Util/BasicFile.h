@@ -11,8 +11,10 @@
 //   static void Remove(const std::wstring& path);
 //   static std::string ToU8(const std::wstring& path);
 //   static std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd);
+// EngineFileTraits below is the one both engines use.
 
 #include "DOD/Util/BasicError.h"
+#include "DOD/Util/Path.h"
 
 #include <cerrno>
 #include <climits>
@@ -23,6 +25,31 @@
 
 namespace Corvanta {
 namespace Util {
+
+// The traits of an engine whose error record is `ErrorT`: its path
+// operations (DOD::Util::EnginePaths) and `CreateTemp`, the engine's
+// exclusive creation of a file in its temporary folder.
+template <typename ErrorT, std::wstring (*CreateTemp)(const std::wstring&, const std::wstring&, int&)>
+struct EngineFileTraits {
+    using Error = ErrorT;
+    using Code = decltype(ErrorT::Entry::code);
+    using Paths = ::Corvanta::DOD::Util::EnginePaths<ErrorT>;
+
+    static constexpr Code kWrongParam = Code::ERR_WRONG_PARAM;
+    static constexpr Code kFileCreate = Code::ERR_FILE_CREATE;
+    static constexpr Code kFileOpen = Code::ERR_FILE_OPEN;
+    static constexpr Code kFileIO = Code::ERR_FILE_IO;
+    static constexpr Code kNotSupported = Code::ERR_OBJ_NOT_SUPPORTED_OPERATION;
+
+    static FILE* Open(const std::wstring& path, const std::wstring& mode) { return Paths::FileOpen(path, mode); }
+    static bool Exists(const std::wstring& path) { return Paths::FileDirExists(path); }
+    static void Remove(const std::wstring& path) { Paths::FileRemove(path); }
+    static std::string ToU8(const std::wstring& path) { return Paths::U8(path); }
+    static std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd)
+    {
+        return CreateTemp(prefix, extension, fd);
+    }
+};
 
 // Operations on an open C stream shared by File and TempFile.
 template <typename Traits>

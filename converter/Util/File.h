@@ -5,25 +5,14 @@
 
 #include "converter/Error.h"
 #include "converter/Util/BasicFile.h"
+#include "converter/Util/FileSystem.h"
 
 #include <string>
 
 namespace Corvanta {
 namespace VUD {
 
-struct FileTraits {
-    using Error = VUD::Error;
-    static constexpr ErrorCode kWrongParam = ERR_WRONG_PARAM;
-    static constexpr ErrorCode kFileCreate = ERR_FILE_CREATE;
-    static constexpr ErrorCode kFileOpen = ERR_FILE_OPEN;
-    static constexpr ErrorCode kFileIO = ERR_FILE_IO;
-    static constexpr ErrorCode kNotSupported = ERR_OBJ_NOT_SUPPORTED_OPERATION;
-    static FILE* Open(const std::wstring& path, const std::wstring& mode);
-    static bool Exists(const std::wstring& path);
-    static void Remove(const std::wstring& path);
-    static std::string ToU8(const std::wstring& path);
-    static std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd);
-};
+using FileTraits = Util::EngineFileTraits<Error, &CreateTempFile>;
 
 // File(path, create, read, write, binary). With create the file must not
 // exist and write is required ("w" or "w+"); without, it must exist ("r" for

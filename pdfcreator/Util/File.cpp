@@ -1,36 +1,9 @@
 #include "pdfcreator/Util/File.h"
 
-#include "pdfcreator/Util/FileSystem.h"
 #include "pdfcreator/Util/Path.h"
-#include "pdfcreator/Util/StringConv.h"
 
 namespace Corvanta {
 namespace PCR {
-
-FILE* FileTraits::Open(const std::wstring& path, const std::wstring& mode)
-{
-    return FileOpen(path, mode);
-}
-
-bool FileTraits::Exists(const std::wstring& path)
-{
-    return FileDirExists(path);
-}
-
-void FileTraits::Remove(const std::wstring& path)
-{
-    FileRemove(path);
-}
-
-std::string FileTraits::ToU8(const std::wstring& path)
-{
-    return PCR::ToU8(path);
-}
-
-std::wstring FileTraits::CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd)
-{
-    return PCR::CreateTempFile(prefix, extension, fd);
-}
 
 namespace {
 void RemoveIfPresent(const std::wstring& path) noexcept

@@ -7,6 +7,7 @@
 
 #include "converter/Util/BasicFile.h"
 #include "pdfcreator/Error.h"
+#include "pdfcreator/Util/FileSystem.h"
 
 #include <string>
 #include <vector>
@@ -14,19 +15,7 @@
 namespace Corvanta {
 namespace PCR {
 
-struct FileTraits {
-    using Error = PCR::Error;
-    static constexpr ErrorCode kWrongParam = ERR_WRONG_PARAM;
-    static constexpr ErrorCode kFileCreate = ERR_FILE_CREATE;
-    static constexpr ErrorCode kFileOpen = ERR_FILE_OPEN;
-    static constexpr ErrorCode kFileIO = ERR_FILE_IO;
-    static constexpr ErrorCode kNotSupported = ERR_OBJ_NOT_SUPPORTED_OPERATION;
-    static FILE* Open(const std::wstring& path, const std::wstring& mode);
-    static bool Exists(const std::wstring& path);
-    static void Remove(const std::wstring& path);
-    static std::string ToU8(const std::wstring& path);
-    static std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd);
-};
+using FileTraits = Util::EngineFileTraits<Error, &CreateTempFile>;
 
 // File(path, create, read, write, binary): see VUD::File.
 using File = Util::BasicFile<FileTraits>;
