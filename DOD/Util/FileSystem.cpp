@@ -17,24 +17,18 @@ const unsigned kVersionMajor = 1;
 const unsigned kVersionMinor = 0;
 const unsigned kVersionBuild = 84;
 
-std::mutex l_FSLock;
-Util::TempFS l_TempFS({"DOD", 1, 0, "dod", true});
-
 const Util::TempFSCodes<ErrorCode> kCodes = {
     ERR_NOT_INITIALIZED, ERR_WRONG_PARAM, ERR_DIR_GET_DEFAULT,      ERR_UNKNOWN,
     ERR_DIR_CREATE,      ERR_FILE_IO,     ERR_NOT_ENOUGH_RESOURCES, ERR_FILE_CREATE,
 };
 
-template <typename Action> auto Call(const char* function, unsigned line, Action&& action)
-{
-    return Util::CallTempFS<Error>(l_FSLock, l_TempFS, kCodes, function, line, action);
-}
+Util::GuardedTempFS<Error> l_TempFS({"DOD", 1, 0, "dod", true}, kCodes);
 
 } // namespace
 
 void InitFileSystem(const Util::U8String& tempDirPath)
 {
-    Call(CORVANTA_HERE, [&](Util::TempFS& fs) {
+    l_TempFS.Call(CORVANTA_HERE, [&](Util::TempFS& fs) {
         if (!fs.IsInitialized())
             fs.SetDirPath(tempDirPath);
     });
@@ -42,26 +36,26 @@ void InitFileSystem(const Util::U8String& tempDirPath)
 
 void UnInitFileSystem()
 {
-    Call(CORVANTA_HERE, [](Util::TempFS& fs) { fs.Forget(); });
+    l_TempFS.Call(CORVANTA_HERE, [](Util::TempFS& fs) { fs.Forget(); });
 }
 
 Util::U8String GetTempDirPath()
 {
-    return Call(CORVANTA_HERE, [](const Util::TempFS& fs) { return fs.DirPath(); });
+    return l_TempFS.Call(CORVANTA_HERE, [](const Util::TempFS& fs) { return fs.DirPath(); });
 }
 
 Util::U8String GetTempFilePath(const Std::WString& prefix, const Std::WString& extension)
 {
     const Util::U8String prefix8 = Util::ToU8(prefix);
     const Util::U8String extension8 = Util::ToU8(extension);
-    return Call(CORVANTA_HERE, [&](Util::TempFS& fs) { return fs.ReserveName(prefix8, extension8); });
+    return l_TempFS.Call(CORVANTA_HERE, [&](Util::TempFS& fs) { return fs.ReserveName(prefix8, extension8); });
 }
 
 Util::U8String CreateTempFile(const Std::WString& prefix, const Std::WString& extension, int& fd)
 {
     const Util::U8String prefix8 = Util::ToU8(prefix);
     const Util::U8String extension8 = Util::ToU8(extension);
-    return Call(CORVANTA_HERE, [&](Util::TempFS& fs) { return fs.CreateFile(prefix8, extension8, fd); });
+    return l_TempFS.Call(CORVANTA_HERE, [&](Util::TempFS& fs) { return fs.CreateFile(prefix8, extension8, fd); });
 }
 
 std::string GetLibraryNameVersionString()

@@ -2,15 +2,18 @@
 // The temporary-folder logic shared by the PDF library and the two engines.
 //
 // Each library keeps one TempFS as process-wide state behind its own lock and
-// turns a TempFSFailure into its own error record; the object itself takes
-// no lock. Paths here are UTF-8 byte strings.
+// turns a TempFSFailure into its own error record (GuardedTempFS bundles the
+// three; EngineTempFS adds the engines' wide paths); the TempFS object itself
+// takes no lock. Paths here are UTF-8 byte strings.
 
 #include "DOD/Util/Error.h"
+#include "DOD/Util/Path.h"
 
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace Corvanta {
 namespace DOD {
@@ -75,35 +78,6 @@ template <typename ErrorT, typename CodeT>
     throw ErrorT(code, function, line, failure.sec, failure.description);
 }
 
-// Runs `action(fs)` holding `lock`, and throws a failure of it as the
-// library's error record `ErrorT`, raised at `function` and `line`.
-template <typename ErrorT, typename CodeT, typename LockT, typename FS, typename Action>
-auto CallTempFS(LockT& lock, FS& fs, const TempFSCodes<CodeT>& codes, const char* function, unsigned line,
-                Action&& action) -> decltype(action(fs))
-{
-    std::lock_guard<LockT> guard(lock);
-    try {
-        return action(fs);
-    } catch (const TempFSFailure& failure) {
-        RaiseTempFSFailure<ErrorT>(failure, codes, function, line);
-    }
-}
-
-// `convert(path)` for a file just created and open as `fd`: when the
-// conversion fails the caller never learns of the file, so it is closed and
-// removed before the failure passes on.
-template <typename Convert>
-auto ConvertNewFilePath(const std::string& path, int fd, Convert&& convert) -> decltype(convert(path))
-{
-    try {
-        return convert(path);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        throw;
-    }
-}
-
 // What tells the libraries' folders and names apart.
 struct TempFSTraits {
     const char* folderWord; // "DOD", "PCR", "VUD"
@@ -162,6 +136,98 @@ private:
     TempFSTraits m_traits;
     std::string m_dirPath;
     std::uint32_t m_counter = 0;
+};
+
+// A library's process-wide TempFS together with the lock that guards it and
+// the library's codes for its failures, raised as its error record `ErrorT`.
+template <typename ErrorT, typename LockT = std::mutex> class GuardedTempFS {
+public:
+    using Code = decltype(ErrorT::Entry::code);
+
+    GuardedTempFS(const TempFSTraits& traits, const TempFSCodes<Code>& codes) : m_fs(traits), m_codes(codes) {}
+
+    GuardedTempFS(const GuardedTempFS&) = delete;
+    GuardedTempFS& operator=(const GuardedTempFS&) = delete;
+
+    // The lock, also for the library's own state that lives under it.
+    LockT& Lock() { return m_lock; }
+
+    // The folder logic, for a caller that holds Lock().
+    TempFS& Locked() { return m_fs; }
+
+    // Runs `action(fs)` holding the lock, and throws a failure of it as
+    // `ErrorT` raised at `function` and `line`.
+    template <typename Action>
+    auto Call(const char* function, unsigned line, Action&& action) -> decltype(action(std::declval<TempFS&>()))
+    {
+        std::lock_guard<LockT> guard(m_lock);
+        try {
+            return action(m_fs);
+        } catch (const TempFSFailure& failure) {
+            RaiseTempFSFailure<ErrorT>(failure, m_codes, function, line);
+        }
+    }
+
+    // TempFS::SetDirPath for a caller that holds Lock(), its failure thrown as
+    // `ErrorT` raised at `function` and `line`.
+    void SetDirPathLocked(const std::string& given, const char* function, unsigned line)
+    {
+        try {
+            m_fs.SetDirPath(given);
+        } catch (const TempFSFailure& failure) {
+            RaiseTempFSFailure<ErrorT>(failure, m_codes, function, line);
+        }
+    }
+
+private:
+    LockT m_lock;
+    TempFS m_fs;
+    TempFSCodes<Code> m_codes;
+};
+
+// The engines' temporary-file operations on wide paths, converted as their
+// path operations convert (EnginePaths), failures raised at `function` and
+// `line`.
+template <typename ErrorT, typename LockT = std::mutex> class EngineTempFS : public GuardedTempFS<ErrorT, LockT> {
+public:
+    using GuardedTempFS<ErrorT, LockT>::GuardedTempFS;
+
+    // The folder, ending with "/".
+    std::wstring DirPath(const char* function, unsigned line)
+    {
+        return Paths::Wide(this->Call(function, line, [](const TempFS& fs) { return fs.DirPath(); }));
+    }
+
+    // TempFS::ReserveName.
+    std::wstring ReserveName(const std::wstring& prefix, const std::wstring& extension, const char* function,
+                             unsigned line)
+    {
+        const std::string prefix8 = Paths::U8(prefix);
+        const std::string extension8 = Paths::U8(extension);
+        return Paths::Wide(this->Call(function, line, [&](TempFS& fs) { return fs.ReserveName(prefix8, extension8); }));
+    }
+
+    // TempFS::CreateFile. When the new path cannot be converted the caller
+    // never learns of the file, so it is closed and removed before the
+    // failure passes on.
+    std::wstring CreateFile(const std::wstring& prefix, const std::wstring& extension, int& fd, const char* function,
+                            unsigned line)
+    {
+        const std::string prefix8 = Paths::U8(prefix);
+        const std::string extension8 = Paths::U8(extension);
+        const std::string path =
+            this->Call(function, line, [&](TempFS& fs) { return fs.CreateFile(prefix8, extension8, fd); });
+        try {
+            return Paths::Wide(path);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            throw;
+        }
+    }
+
+private:
+    using Paths = EnginePaths<ErrorT>;
 };
 
 } // namespace Util

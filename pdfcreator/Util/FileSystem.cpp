@@ -32,38 +32,23 @@ private:
     std::atomic<int> m_word{0};
 };
 
-SpinLock s_FSLock;
-DOD::Util::TempFS s_TempFS({"PCR", 3, 0, "pcr", false});
-std::wstring s_ModuleDirPath;
-
 const DOD::Util::TempFSCodes<ErrorCode> kCodes = {
     ERR_NOT_INITIALIZED, ERR_WRONG_PARAM,          ERR_UNKNOWN,     ERR_UNKNOWN, ERR_DIR_CREATE,
     ERR_FILE_IO,         ERR_NOT_ENOUGH_RESOURCES, ERR_FILE_CREATE,
 };
 
-[[noreturn]] void Raise(const DOD::Util::TempFSFailure& failure, const char* function, unsigned line)
-{
-    DOD::Util::RaiseTempFSFailure<Error>(failure, kCodes, function, line);
-}
-
-template <typename Action> auto Call(const char* function, unsigned line, Action&& action)
-{
-    return DOD::Util::CallTempFS<Error>(s_FSLock, s_TempFS, kCodes, function, line, action);
-}
+DOD::Util::EngineTempFS<Error, SpinLock> s_TempFS({"PCR", 3, 0, "pcr", false}, kCodes);
+std::wstring s_ModuleDirPath;
 
 } // namespace
 
 void InitFileSystem(const std::wstring& tempDirPath)
 {
     const std::string given = ToU8(tempDirPath);
-    std::lock_guard<SpinLock> lock(s_FSLock);
-    if (s_TempFS.IsInitialized())
+    std::lock_guard<SpinLock> lock(s_TempFS.Lock());
+    if (s_TempFS.Locked().IsInitialized())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    try {
-        s_TempFS.SetDirPath(given);
-    } catch (const DOD::Util::TempFSFailure& failure) {
-        Raise(failure, CORVANTA_HERE);
-    }
+    s_TempFS.SetDirPathLocked(given, CORVANTA_HERE);
     std::string moduleDir;
     if (int err = Platform::GetModuleDirPath(reinterpret_cast<const void*>(&InitFileSystem), moduleDir))
         throw Error(ERR_UNKNOWN, CORVANTA_HERE, err, std::strerror(err));
@@ -72,34 +57,28 @@ void InitFileSystem(const std::wstring& tempDirPath)
 
 void UnInitFileSystem()
 {
-    std::lock_guard<SpinLock> lock(s_FSLock);
-    s_TempFS.RemoveProcessFiles();
+    std::lock_guard<SpinLock> lock(s_TempFS.Lock());
+    s_TempFS.Locked().RemoveProcessFiles();
 }
 
 std::wstring GetTempDirPath()
 {
-    return ToWStr(Call(CORVANTA_HERE, [](const DOD::Util::TempFS& fs) { return fs.DirPath(); }));
+    return s_TempFS.DirPath(CORVANTA_HERE);
 }
 
 std::wstring GetTempFilePath(const std::wstring& prefix, const std::wstring& extension)
 {
-    const std::string prefix8 = ToU8(prefix);
-    const std::string extension8 = ToU8(extension);
-    return ToWStr(Call(CORVANTA_HERE, [&](DOD::Util::TempFS& fs) { return fs.ReserveName(prefix8, extension8); }));
+    return s_TempFS.ReserveName(prefix, extension, CORVANTA_HERE);
 }
 
 std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd)
 {
-    const std::string prefix8 = ToU8(prefix);
-    const std::string extension8 = ToU8(extension);
-    const std::string path =
-        Call(CORVANTA_HERE, [&](DOD::Util::TempFS& fs) { return fs.CreateFile(prefix8, extension8, fd); });
-    return DOD::Util::ConvertNewFilePath(path, fd, [](const std::string& text) { return ToWStr(text); });
+    return s_TempFS.CreateFile(prefix, extension, fd, CORVANTA_HERE);
 }
 
 std::wstring GetModuleDirPath()
 {
-    std::lock_guard<SpinLock> lock(s_FSLock);
+    std::lock_guard<SpinLock> lock(s_TempFS.Lock());
     if (s_ModuleDirPath.empty())
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     return s_ModuleDirPath;
