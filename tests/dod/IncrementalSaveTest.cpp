@@ -426,6 +426,52 @@ TEST_F(IncrementalSaveTest, EditsAndSavesOnAFileWithObjectStreams)
     }
 }
 
+TEST_F(IncrementalSaveTest, FirstSaveOfAHybridFileListsEverything)
+{
+    PdfBuilder b = SimpleDocument("1.5");
+    b.Object(5, "(only in the stream)");
+    const std::int64_t five = b.offsets[5];
+    const std::string rows =
+        std::string(1, '\x01') + static_cast<char>(five >> 8) + static_cast<char>(five & 0xFF) + std::string(1, '\0');
+    const std::int64_t stm = b.Stream(9, "/Type /XRef /Size 6 /W [1 2 1] /Index [5 1]", rows);
+    const std::int64_t at = static_cast<std::int64_t>(b.data.size());
+    b.data += "xref\n0 4\n0000000000 65535 f \n" + PdfBuilder::Entry(b.offsets[1], 0, 'n') +
+              PdfBuilder::Entry(b.offsets[2], 0, 'n') + PdfBuilder::Entry(b.offsets[3], 0, 'n') +
+              "trailer << /Size 6 /Root 1 0 R /Info 3 0 R /XRefStm " + std::to_string(stm) + " >>\n";
+    b.StartXRef(at);
+    std::string& bytes = NewBytes(b.data);
+    auto doc = OpenWritable(bytes);
+    ASSERT_TRUE(Access::Hybrid(*doc));
+    doc->WriteIndirectObject(5, 0, *Parse("(changed)"));
+    ASSERT_TRUE(doc->Finalize());
+    EXPECT_FALSE(Access::Hybrid(*doc));
+
+    // A complete cross-reference stream without /Prev.
+    const std::int64_t first = Access::StartXRef(*doc);
+    std::string tail = bytes.substr(static_cast<std::size_t>(first));
+    auto in = std::make_shared<IO::ConstStringBuffer>(tail);
+    ReaderWriter reader(in, nullptr, PDF_VERSION_1_5, false);
+    for (int i = 0; i < 3; ++i)
+        reader.ReadObject(false, false);
+    ObjectPtr xref = reader.ReadObject(false, false);
+    ASSERT_EQ(xref->type, OBJ_STREAM);
+    EXPECT_FALSE(xref->dictionary.Get("Prev"));
+    const Array& index = xref->dictionary.Get("Index")->array;
+    ASSERT_EQ(index.Size(), 2u);
+    EXPECT_EQ(index[0]->ToInt(), 0);
+    EXPECT_EQ(index[1]->ToInt(), xref->dictionary.Get("Size")->ToInt());
+    QpdfCheck(bytes, "", "hybrid, first save");
+    auto back = Open(bytes, true);
+    EXPECT_EQ(back->ReadIndirectObject(5, 0)->value, "changed");
+    EXPECT_EQ(back->ReadIndirectObject(2, 0)->dictionary.Get("Type")->value, "Pages");
+
+    // Later saves are incremental again.
+    doc->WriteIndirectObject(5, 0, *Parse("(again)"));
+    ASSERT_TRUE(doc->Finalize());
+    QpdfCheck(bytes, "", "hybrid, second save");
+    EXPECT_EQ(Open(bytes, true)->ReadIndirectObject(5, 0)->value, "again");
+}
+
 TEST_F(IncrementalSaveTest, FinalizeRefusalsAndNothingToWrite)
 {
     // A new document whose catalog was never written: nothing of the update
