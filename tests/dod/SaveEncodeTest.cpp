@@ -221,7 +221,7 @@ TEST_F(SaveEncodeTest, ImageAttributesThatAreRefused)
         PDFVersion version;
         std::string dict;
         ErrorCode code;
-        bool strict;
+        bool strict = false;
     } cases[] = {
         {"no width", PDF_VERSION_1_4, "/Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", ERR_PDF_OBJECT_DAMAGED},
         {"negative height", PDF_VERSION_1_4, "/Width 2 /Height -2 /ColorSpace /DeviceGray /BitsPerComponent 8",
