@@ -254,7 +254,7 @@ void Document::FreeEmptyObjectStreams()
             if (e.NotInUse() || e.container != 0)
                 continue;
             e.ClearInUse().SetModified();
-            if (e.genNum < kNoGeneration - 1)
+            if (e.genNum < kNoGeneration)
                 ++e.genNum;
             e.position = 0;
         }

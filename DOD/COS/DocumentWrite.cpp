@@ -134,8 +134,13 @@ void Document::WriteIndirectObjectInternal(ObjectNumber objNum, GenerationNumber
     CRTEntry& entry = CRTFindInUse(objNum, genNum);
 
     const bool isCatalog = objNum == catalogObjNum && genNum == catalogGenNum;
+    // Strings inside an object stream are protected only by the stream's
+    // encryption: a file that encrypts its strings and not its streams
+    // keeps every object out of object streams.
+    const bool clearStreams =
+        encrypt && securityHandler && cryptVersion == 4 && stmF == "Identity" && strF != "Identity";
     const bool compressible = format.version >= PDF_VERSION_1_5 && format.xrefStreams && genNum == 0 &&
-                              object.type != OBJ_STREAM && !isCatalog;
+                              object.type != OBJ_STREAM && !isCatalog && !clearStreams;
     if (compressible) {
         // One object stream holds one version of an object: a second write
         // of an object already gathered closes the stream first.

@@ -775,6 +775,12 @@ TEST_F(IncrementalSaveTest, FullRewriteWithAndWithoutEncryption)
             // Nothing of the plain text stands in the file.
             EXPECT_EQ(bytes.find("A title"), std::string::npos);
         }
+        if (std::string(c.what).find("strings only") != std::string::npos) {
+            // Strings in an object stream would be protected only by the
+            // stream's (identity) filter: no object stands in one.
+            for (const CRTEntry& e : Access::Table(target))
+                EXPECT_EQ(e.container, 0u) << e.objNum;
+        }
     }
 }
 
