@@ -145,6 +145,14 @@ std::vector<ObjectNumber> Document::ListObjectStream(ObjectNumber objStm) const
     if (openObjStm && objStm == openObjStmNum) {
         data = openObjStmHeader;
         count = openObjStmCount;
+    } else if (auto kept = objectStreamCache.find(objStm); kept != objectStreamCache.end()) {
+        // Decoded before, for reading: its header is read from there.
+        const IO::Stream::Ptr file = kept->second.stream->file;
+        const std::int64_t length = std::min(kept->second.stream->first, file->GetLength());
+        if (length <= 0)
+            return {};
+        file->GetChars(0, static_cast<std::size_t>(length), data);
+        count = length;
     } else {
         GenerationNumber genNum = 0;
         for (std::size_t i = LowerBound(objStm); i < crt.size() && crt[i].objNum == objStm; ++i)
