@@ -276,6 +276,19 @@ TEST_F(ContentModel, FilteredInlineImagesAreDecoded)
     EXPECT_EQ(TypeIds(*kept), (std::vector<std::int32_t>{OP_UNDOCUMENTED}));
     EXPECT_EQ(Save(*kept), RawSave(broken));
     EXPECT_NE(LoadError(broken), ERR_SUCCESS);
+
+    // Whatever code a filter fails with, the image is the damage, not the
+    // stream: CCITT data of 8 bits per sample, a width beyond the output
+    // cap, DCT data of 4 bits.
+    for (const std::string& refused : {std::string("BI /W 2 /H 1 /BPC 8 /CS /G /F /CCF ID xy EI"),
+                                       std::string("BI /W 5000000000 /H 1 /IM true /F /CCF ID xy EI"),
+                                       std::string("BI /W 2 /H 1 /BPC 4 /CS /G /F /DCT ID xy EI")}) {
+        SCOPED_TRACE(refused);
+        auto image = Load(refused + " Q");
+        EXPECT_EQ(TypeIds(*image), (std::vector<std::int32_t>{OP_UNDOCUMENTED, OP_Q}));
+        EXPECT_EQ(Save(*image), RawSave(refused + " Q"));
+        EXPECT_NE(LoadError(refused), ERR_SUCCESS);
+    }
 }
 
 TEST_F(ContentModel, ChangedInlineImagesAreWrittenFromTheirFields)

@@ -38,6 +38,15 @@ bool IsDamage(const Error& e)
     }
 }
 
+// Failures of an inline image's filters: the data's own damage, whatever
+// code the filter gives it (a format it cannot read, sizes beyond the
+// output cap), so a tolerant list keeps the image as it came. Only a
+// library that was never set up ends loading.
+bool IsDataDamage(const Error& e)
+{
+    return e.Code() != ERR_NOT_INITIALIZED;
+}
+
 // q, Q and cm as they change the CTM; a Q without its q changes nothing.
 void TrackCTM(const Operator& op, Matrix& ctm, std::vector<Matrix>& saved)
 {
@@ -61,8 +70,7 @@ void TrackCTM(const Operator& op, Matrix& ctm, std::vector<Matrix>& saved)
 
 bool HasFilter(const COS::Content::Operator& image)
 {
-    if (image.operands.size() != 2 || !image.operands[0] || !image.operands[1] ||
-        image.operands[1]->value.empty())
+    if (image.operands.size() != 2 || !image.operands[0] || !image.operands[1] || image.operands[1]->value.empty())
         return false;
     return static_cast<bool>(image.operands[0]->dictionary.GetAny("F", "Filter"));
 }
@@ -117,7 +125,13 @@ Operator::Ptr Operators::BuildInlineImage(COS::Content::Operator& raw)
         std::unique_ptr<Operator_BI_ID_EI> image;
         if (HasFilter(*stored)) {
             COS::Content::Operator decoded(*stored);
-            DecodeInlineImage(decoded);
+            try {
+                DecodeInlineImage(decoded);
+            } catch (const Error& e) {
+                if (strict || !IsDataDamage(e))
+                    throw;
+                return Operator::Ptr(new Operator_Undocumented(std::move(raw)));
+            }
             image.reset(new Operator_BI_ID_EI(decoded, version, strict));
         } else {
             image.reset(new Operator_BI_ID_EI(*stored, version, strict));
