@@ -492,6 +492,21 @@ TEST_F(IncrementalSaveTest, FinalizeRefusalsAndNothingToWrite)
     // With a change, a read-only file is refused.
     readOnly->DeleteIndirectObject(2, 0);
     ExpectDODError([&] { readOnly->Finalize(); }, ERR_FILE_READ_ONLY);
+
+    // A file whose trailer names no information dictionary is modified from
+    // the start; its first save writes one.
+    PdfBuilder bare = SimpleDocument();
+    bare.ClassicXRef("/Size 4 /Root 1 0 R", {1, 2});
+    std::string& noInfo = NewBytes(bare.data);
+    auto doc = OpenWritable(noInfo);
+    ASSERT_TRUE(doc->IsModified());
+    ASSERT_TRUE(doc->Finalize());
+    const ObjectPtr trailer = TrailerAt(noInfo, static_cast<std::size_t>(Access::StartXRef(*doc)));
+    const ObjectNumber info = trailer->dictionary.Get("Info")->objNum;
+    EXPECT_EQ(info, doc->GetDocInfoObjNum());
+    EXPECT_EQ(Open(noInfo, true)->ReadIndirectObject(info, 0)->dictionary.Get("Producer")->value,
+              GetLibraryNameVersionString());
+    QpdfCheck(noInfo, "", "information dictionary added");
 }
 
 TEST_F(IncrementalSaveTest, FreeListGapsAndNumbersNeverWritten)
