@@ -1,0 +1,154 @@
+// Opens arbitrary bytes as a PDF file in the typed document and reads every
+// object that looks like a colour space (an array or name of a family) or a
+// function (a dictionary or stream with FunctionType) as one, with the
+// spaces given directly in dictionaries too. Any failure must be a clean
+// DOD::Error; whatever loads is written, and the written form loads again
+// to the same form.
+
+#include "DOD/ADP/COSFileEngine.h"
+#include "DOD/ADP/ColorSpace.h"
+#include "DOD/ADP/Document.h"
+#include "DOD/ADP/Function.h"
+#include "DOD/ADP/Runtime.h"
+#include "DOD/COS/Object.h"
+#include "DOD/IO/StringBuffer.h"
+#include "DOD/Util/Error.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+using namespace Corvanta::DOD;
+
+namespace {
+
+// A bound on the objects read per input keeps each run short.
+constexpr std::size_t kMaxObjects = 500;
+
+[[noreturn]] void Fail(const char* what, const COS::Object& written)
+{
+    std::fprintf(stderr, "%s (object kind %d)\n", what, static_cast<int>(written.type));
+    std::abort();
+}
+
+bool IsFamilyName(const COS::ConstObjectPtr& o)
+{
+    static const std::set<std::string> names = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "CalGray",    "CalRGB", "Lab",
+                                                "ICCBased",   "Indexed",   "Pattern",    "Separation", "DeviceN",
+                                                "G",          "RGB",       "CMYK",       "I"};
+    return o && o->type == COS::OBJ_NAME && names.count(o->value);
+}
+
+void CheckSpace(ADP::Document& doc, const ADP::ColorSpacePtr& cs)
+{
+    if (cs.IsEmpty())
+        return;
+    try {
+        ADP::GetComponentCount(*cs.operator->());
+    } catch (const Error&) {
+    }
+    const COS::ObjectPtr written = cs->SaveSerialize();
+    COS::ObjectPtr again;
+    try {
+        again = ADP::ColorSpace(doc, written).SaveSerialize();
+    } catch (const Error&) {
+        Fail("a written colour space does not load", *written);
+    }
+    if (!again->IsEqual(*written))
+        Fail("a written colour space loads to another form", *written);
+}
+
+void CheckFunction(ADP::Document& doc, const ADP::FunctionPtr& f)
+{
+    if (f.IsEmpty())
+        return;
+    const COS::ObjectPtr written = f->SaveSerialize();
+    COS::ObjectPtr again;
+    try {
+        again = ADP::Function(doc, written).SaveSerialize();
+    } catch (const Error&) {
+        Fail("a written function does not load", *written);
+    }
+    if (!again->IsEqual(*written))
+        Fail("a written function loads to another form", *written);
+}
+
+void ReadAll(std::string bytes)
+{
+    IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
+    ADP::FileEngine::Ptr engine;
+    ADP::FileEngine::References objects;
+    try {
+        engine = ADP::COSFileEngine::Open(stream, nullptr, 0, COS::Options());
+        engine->GetExistingIndirectObjects(objects);
+    } catch (const Error&) {
+        return;
+    }
+    std::unique_ptr<ADP::Document> doc;
+    try {
+        doc = std::make_unique<ADP::Document>(engine, stream, nullptr, nullptr, 0);
+    } catch (const Error&) {
+        return;
+    }
+    std::size_t n = 0;
+    for (const auto& ref : objects) {
+        if (++n > kMaxObjects)
+            break;
+        const COS::Object reference(ref.first, ref.second);
+        COS::ObjectPtr raw;
+        try {
+            if (doc->GetCOSObject(reference, raw).Failed() || !raw)
+                continue;
+        } catch (const Error&) {
+            continue;
+        }
+        const auto referenceObject = std::make_shared<COS::Object>(reference);
+        try {
+            if ((raw->type == COS::OBJ_ARRAY && raw->array.Size() > 0 && IsFamilyName(raw->array[0])) ||
+                IsFamilyName(raw))
+                CheckSpace(*doc, ADP::ColorSpace::Create(*doc, referenceObject, true));
+            else if ((raw->type == COS::OBJ_DICTIONARY || raw->type == COS::OBJ_STREAM) &&
+                     raw->dictionary.Get("FunctionType"))
+                CheckFunction(*doc, ADP::Function::Create(*doc, referenceObject, true));
+        } catch (const Error&) {
+        }
+        if (raw->type != COS::OBJ_DICTIONARY && raw->type != COS::OBJ_STREAM)
+            continue;
+        // Spaces and functions given directly (images, shadings).
+        for (const char* key : {"ColorSpace", "CS"}) {
+            const COS::ConstObjectPtr direct = raw->dictionary.Get(key);
+            if (!direct || direct->type == COS::OBJ_REFERENCE)
+                continue;
+            try {
+                CheckSpace(*doc, ADP::ColorSpace::Create(*doc, direct, false));
+            } catch (const Error&) {
+            }
+        }
+        const COS::ConstObjectPtr function = raw->dictionary.Get("Function");
+        if (function && function->type == COS::OBJ_DICTIONARY) {
+            try {
+                CheckFunction(*doc, ADP::Function::Create(*doc, function, false));
+            } catch (const Error&) {
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool started = [] {
+        if (ADP::Initialize(Util::U8String()).Failed()) {
+            std::fprintf(stderr, "cannot start the typed object layer\n");
+            std::abort();
+        }
+        return true;
+    }();
+    (void)started;
+    ReadAll(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
