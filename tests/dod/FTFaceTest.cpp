@@ -4,7 +4,7 @@
 
 #include "DOD/Util/FTFace.h"
 
-#include "platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include "DOD/Util/TempFS.h"
 #include "platform/System/Process.h"
 
-#include "platform/Caught.h"
-#include "platform/ScratchDir.h"
+#include "support/Caught.h"
+#include "support/ScratchDir.h"
 
 #include <cstdio>
 #include <functional>

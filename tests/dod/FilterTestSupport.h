@@ -10,8 +10,8 @@
 #include "DOD/Util/Error.h"
 
 #include "dod/ObjectTestEnv.h"
-#include "platform/ScratchDir.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

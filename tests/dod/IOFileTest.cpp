@@ -6,8 +6,8 @@
 #include "DOD/IO/TempFile.h"
 #include "DOD/Util/FileSystem.h"
 
-#include "platform/Caught.h"
-#include "platform/ScratchDir.h"
+#include "support/Caught.h"
+#include "support/ScratchDir.h"
 
 #include <cerrno>
 #include <functional>

@@ -4,8 +4,8 @@
 #include "DOD/Util/FileSystem.h"
 #include "DOD/Util/Locale.h"
 
-#include "platform/Caught.h"
-#include "platform/ScratchDir.h"
+#include "support/Caught.h"
+#include "support/ScratchDir.h"
 
 #include <atomic>
 #include <chrono>

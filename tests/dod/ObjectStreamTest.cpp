@@ -5,7 +5,7 @@
 #include "DOD/Util/FileSystem.h"
 
 #include "ObjectTestEnv.h"
-#include "platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,7 +3,7 @@
 #include "platform/System/PrivateTemp.h"
 #include "platform/System/Process.h"
 
-#include "platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <cerrno>
 #include <climits>

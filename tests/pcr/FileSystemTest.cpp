@@ -6,7 +6,7 @@
 #include "pdfcreator/Error.h"
 #include "platform/System/Process.h"
 
-#include "platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "vud/ExpectEngineError.h"
 
 #include <cstdio>

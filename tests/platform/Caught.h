@@ -1,29 +1,3 @@
 #pragma once
-// What an action throws, for tests that check error records.
-
-#include <functional>
-
-namespace Corvanta {
-namespace TestSupport {
-
-// The record `action` throws as `ErrorT`; an empty record when it throws
-// nothing.
-template <typename ErrorT> ErrorT ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ErrorT& error) {
-        return error;
-    }
-    return ErrorT();
-}
-
-// The code of the record `action` throws as `ErrorT`; the success code when
-// it throws nothing.
-template <typename ErrorT> auto CodeOf(const std::function<void()>& action) -> decltype(ErrorT().Code())
-{
-    return ErrorOf<ErrorT>(action).Code();
-}
-
-} // namespace TestSupport
-} // namespace Corvanta
+// Moved to support/Caught.h; kept for the tests that still include it here.
+#include "support/Caught.h"

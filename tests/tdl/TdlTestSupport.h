@@ -3,6 +3,7 @@
 // pinned set of font files, so that font matching does not depend on what the
 // machine has installed.
 
+#include "support/ScratchDir.h"
 #include "textlayer/Font.h"
 
 #include <gtest/gtest.h>
@@ -17,28 +18,22 @@ namespace Corvanta {
 namespace TDL {
 namespace TdlTest {
 
+// A fresh folder in the system's temporary directory, removed with all it
+// holds.
 class TempDir {
 public:
     TempDir()
+        : m_Scratch(std::filesystem::temp_directory_path().string(), "tdl-test-"),
+          m_Path(std::filesystem::path(m_Scratch.Path()).parent_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tdl-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        m_Path = pattern;
     }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return m_Path; }
     std::filesystem::path File(const std::string& name) const { return m_Path / name; }
 
 private:
-    std::filesystem::path m_Path;
+    TestSupport::ScratchDir m_Scratch;
+    std::filesystem::path m_Path; // without a trailing "/"
 };
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes)

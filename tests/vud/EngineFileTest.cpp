@@ -2,8 +2,8 @@
 #include "converter/Util/File.h"
 #include "converter/Util/FileSystem.h"
 
+#include "support/ScratchDirTest.h"
 #include "vud/ExpectEngineError.h"
-#include "vud/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "converter/Error.h"
 #include "platform/System/Process.h"
 
-#include "platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "vud/ExpectEngineError.h"
 
 #include <cstdio>

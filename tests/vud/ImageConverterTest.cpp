@@ -2,8 +2,8 @@
 #include "converter/Image/BufferPtr.h"
 #include "converter/Image/ImageConverter.h"
 
+#include "support/ScratchDirTest.h"
 #include "vud/ExpectEngineError.h"
-#include "vud/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // libpng's reading side, TIFF through libtiff's RGBA reader, JPEG through the
 // djpeg program, BMP from its documented layout.
 
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <png.h>
 #include <tiffio.h>

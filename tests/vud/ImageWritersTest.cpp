@@ -4,10 +4,10 @@
 #include "converter/Image/PNGWriter.h"
 #include "converter/Image/TIFFWriter.h"
 
+#include "support/ScratchDirTest.h"
 #include "vud/ExpectEngineError.h"
 #include "vud/GifDecoder.h"
 #include "vud/ImageReaders.h"
-#include "vud/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

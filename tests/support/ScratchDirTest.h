@@ -1,12 +1,15 @@
 #pragma once
-// A fresh private folder per test, removed afterwards, and whole-file helpers.
+// A test fixture with a fresh private folder per test in the system's
+// temporary directory, removed afterwards, and whole-file helpers.
+
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +17,11 @@ class ScratchDirTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvtestXXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        m_dir = pattern;
+        m_scratch = std::make_unique<Corvanta::TestSupport::ScratchDir>(std::filesystem::temp_directory_path().string(),
+                                                                        "corvtest");
+        m_dir = std::filesystem::path(m_scratch->Path()).parent_path();
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void TearDown() override { m_scratch.reset(); }
 
     std::wstring Path(const char* name) const { return (m_dir / name).wstring(); }
 
@@ -38,5 +41,8 @@ protected:
         out << s;
     }
 
-    std::filesystem::path m_dir;
+    std::filesystem::path m_dir; // the folder, without a trailing "/"
+
+private:
+    std::unique_ptr<Corvanta::TestSupport::ScratchDir> m_scratch;
 };

@@ -1,0 +1,80 @@
+#pragma once
+// Runs an outside program from an argument vector (no shell) and collects its
+// standard output and exit status, for tests that check our files with
+// independent tools. (cupsbackend/ProcessRunner.h is the fuller runner the
+// backend protocol needs: input, environment, user, time limit.)
+
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace TestTools {
+
+struct Result {
+    bool started = false;
+    int status = -1;
+    std::string output;
+};
+
+// Where the program's standard error goes: into `output` with its standard
+// output, or to ours, untouched (for output a test parses).
+enum class ErrorOutput { Collected, Passed };
+
+inline bool HaveProgram(const std::string& name)
+{
+    const char* path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+inline Result Run(const std::vector<std::string>& args, ErrorOutput errors = ErrorOutput::Collected)
+{
+    Result r;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return r;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return r;
+    }
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        if (errors == ErrorOutput::Collected)
+            dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        r.output.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.started = true;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+} // namespace TestTools
