@@ -2,6 +2,8 @@
 // against files that qpdf, an independent writer, encrypts.
 
 #include "ObjectTestEnv.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
 
 #include "DOD/COS/Crypt/EncryptionAlgorithms.h"
 #include "DOD/COS/Crypt/Random.h"
@@ -13,12 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace Corvanta::DOD;
@@ -29,62 +29,18 @@ namespace {
 const std::string kContent = "BT /F1 12 Tf 72 720 Td (Hello, encrypted world) Tj ET";
 const std::string kTitle = "Secret title";
 
-bool FindOnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 // Runs a program with an argument vector (no shell) and returns its exit
-// status, its standard output in `out`.
+// status, its standard output in `out`. Its error output goes to the test
+// log, not into the output the tests parse.
 int RunProgram(const std::vector<std::string>& args, std::string& out)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    out.clear();
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, std::size_t(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    TestTools::Result result = TestTools::Run(args, TestTools::ErrorOutput::Passed);
+    out = std::move(result.output);
+    return result.status;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    ASSERT_TRUE(out.good());
-}
+using Corvanta::TestSupport::ReadFile;
+using Corvanta::TestSupport::WriteFile;
 
 // A one-page PDF with one content stream and an information dictionary
 // holding a title; `encrypt` (the encryption dictionary's text) and `id`
@@ -212,29 +168,6 @@ Encrypted Parse(const std::string& pdf)
     return e;
 }
 
-class CryptQpdf : public CorvantaTest::StdLocaleTest {
-protected:
-    void SetUp() override
-    {
-        if (!FindOnPath("qpdf"))
-            GTEST_SKIP() << "qpdf is not installed";
-        std::string base = ::testing::TempDir() + "cryptqpdfXXXXXX";
-        ASSERT_NE(mkdtemp(&base[0]), nullptr);
-        dir = base + "/";
-        WriteFile(dir + "in.pdf", MakePdf(kContent, "(" + kTitle + ")"));
-    }
-
-    void TearDown() override
-    {
-        if (!dir.empty()) {
-            std::string out;
-            RunProgram({"rm", "-rf", dir}, out);
-        }
-    }
-
-    std::string dir;
-};
-
 struct QpdfCase {
     const char* name;
     std::vector<std::string> options; // between the key length and "--"
@@ -252,13 +185,21 @@ const QpdfCase kCases[] = {
     {"AES-128, empty user password", {"--use-aes=y", "--accessibility=n", "--extract=n"}, "128", "", 4},
 };
 
-} // namespace
+class CryptQpdf : public CorvantaTest::StdLocaleTest {
+protected:
+    void SetUp() override
+    {
+        if (!TestTools::HaveProgram("qpdf"))
+            GTEST_SKIP() << "qpdf is not installed";
+        scratch = std::make_unique<Corvanta::TestSupport::ScratchDir>(::testing::TempDir(), "cryptqpdf");
+        dir = scratch->Path();
+        WriteFile(dir + "in.pdf", MakePdf(kContent, "(" + kTitle + ")"));
+    }
 
-TEST_F(CryptQpdf, AlgorithmsAgreeWithQpdfOnKeysValuesAndData)
-{
-    for (const QpdfCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = dir + "out.pdf";
+    // Encrypts in.pdf into `file` with qpdf as `c` asks; `shown` receives
+    // what qpdf shows of the encryption, opened with the user password.
+    void EncryptWithQpdf(const QpdfCase& c, const std::string& file, std::string& shown)
+    {
         std::vector<std::string> args = {"qpdf",
                                          "--allow-weak-crypto",
                                          "--object-streams=disable",
@@ -269,13 +210,27 @@ TEST_F(CryptQpdf, AlgorithmsAgreeWithQpdfOnKeysValuesAndData)
                                          c.bits};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.insert(args.end(), {"--", dir + "in.pdf", file});
-        std::string out;
-        ASSERT_EQ(RunProgram(args, out), 0);
+        ASSERT_EQ(RunProgram(args, shown), 0);
 
-        ASSERT_EQ(
-            RunProgram(
-                {"qpdf", "--show-encryption-key", "--show-encryption", std::string("--password=") + c.user, file}, out),
-            0);
+        ASSERT_EQ(RunProgram(
+                      {"qpdf", "--show-encryption-key", "--show-encryption", std::string("--password=") + c.user, file},
+                      shown),
+                  0);
+    }
+
+    std::unique_ptr<Corvanta::TestSupport::ScratchDir> scratch;
+    std::string dir; // ends with "/"
+};
+
+} // namespace
+
+TEST_F(CryptQpdf, AlgorithmsAgreeWithQpdfOnKeysValuesAndData)
+{
+    for (const QpdfCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir + "out.pdf";
+        std::string out;
+        ASSERT_NO_FATAL_FAILURE(EncryptWithQpdf(c, file, out));
         const EncryptionData qpdfKey = Data(FromHex(After(out, "Encryption key = ", kHexDigits)));
         ASSERT_FALSE(qpdfKey.empty()) << out;
 
@@ -341,22 +296,8 @@ TEST_F(CryptQpdf, HandlerOpensQpdfFilesWithUserAndOwnerPassword)
     for (const QpdfCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string file = dir + "out.pdf";
-        std::vector<std::string> args = {"qpdf",
-                                         "--allow-weak-crypto",
-                                         "--object-streams=disable",
-                                         "--stream-data=preserve",
-                                         "--encrypt",
-                                         c.user,
-                                         "ownerpw",
-                                         c.bits};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.insert(args.end(), {"--", dir + "in.pdf", file});
         std::string out;
-        ASSERT_EQ(RunProgram(args, out), 0);
-        ASSERT_EQ(
-            RunProgram(
-                {"qpdf", "--show-encryption-key", "--show-encryption", std::string("--password=") + c.user, file}, out),
-            0);
+        ASSERT_NO_FATAL_FAILURE(EncryptWithQpdf(c, file, out));
         const EncryptionData qpdfKey = Data(FromHex(After(out, "Encryption key = ", kHexDigits)));
         const std::uint32_t P = std::uint32_t(std::stoll(After(out, "P = ", kNumber)));
 
