@@ -1,4 +1,6 @@
 #include "DOD/Util/Path.h"
+#include "support/Caught.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -20,44 +21,18 @@ namespace {
 
 class PathTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "dodpath-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        m_dir = pattern + "/";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_dir, ec);
-    }
-
     std::string Path(const std::string& name) const { return m_dir + name; }
 
-    static void Write(const std::string& path, const std::string& content)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << content;
-    }
+    static void Write(const std::string& path, const std::string& content) { TestSupport::WriteFile(path, content); }
+    static std::string Read(const std::string& path) { return TestSupport::ReadFile(path); }
 
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::string m_dir;
+    TestSupport::ScratchDir m_scratch{fs::temp_directory_path().string(), "dodpath-"};
+    const std::string m_dir = m_scratch.Path(); // ends with "/"
 };
 
 template <typename Fn> void ExpectDodError(Fn fn, DOD::ErrorCode code)
 {
-    try {
-        fn();
-        ADD_FAILURE() << "no error thrown";
-    } catch (const DOD::Error& e) {
-        EXPECT_EQ(e.Code(), code);
-    }
+    TestSupport::ExpectErrorCode<DOD::Error>(fn, code);
 }
 
 } // namespace

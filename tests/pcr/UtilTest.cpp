@@ -2,6 +2,7 @@
 #include "pdfcreator/Util/Numbers.h"
 #include "pdfcreator/Util/Path.h"
 #include "pdfcreator/Util/StringConv.h"
+#include "support/EnginePathTests.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,48 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+CORVANTA_ENGINE_PATH_TEST_TRAITS(PcrPaths, PCR, "pcrpath-");
+
+using PcrPathTest = EnginePathTest<PcrPaths>;
+
 template <typename Fn> void ExpectPcrError(Fn fn, PCR::ErrorCode code)
 {
-    try {
-        fn();
-        ADD_FAILURE() << "no error thrown";
-    } catch (const PCR::Error& e) {
-        EXPECT_EQ(e.Code(), code);
-    }
+    TestSupport::ExpectErrorCode<PCR::Error>(fn, code);
 }
 
-class PcrPathTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "pcrpath-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        m_dir = pattern + "/";
-        m_wdir = PCR::ToWStr(m_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    std::wstring W(const std::wstring& name) const { return m_wdir + name; }
-    std::string N(const std::string& name) const { return m_dir + name; }
-    static void Write(const std::string& path, const std::string& content)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << content;
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::string m_dir;
-    std::wstring m_wdir;
-};
-
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Pcr, EnginePathTest, PcrPaths);
 
 TEST(PcrLocale, CountedStartUpAndShutDown)
 {
@@ -181,13 +150,4 @@ TEST_F(PcrPathTest, SetContentAndTextFiles)
     ExpectPcrError([&] { PCR::WriteToTextFile("x", L"", true); }, PCR::ERR_WRONG_PARAM);
     // A file that cannot be opened is reported, not passed over.
     ExpectPcrError([&] { PCR::WriteToTextFile("x", W(L"no/dir/log"), false); }, PCR::ERR_FILE_CREATE);
-}
-
-TEST_F(PcrPathTest, SharedPathFunctions)
-{
-    EXPECT_EQ(PCR::GetFileDirPath(L"/x/y"), L"/x/");
-    EXPECT_TRUE(PCR::FileDirExists(m_wdir));
-    PCR::CreateDir(W(L"p/q"));
-    EXPECT_TRUE(fs::is_directory(N("p/q")));
-    ExpectPcrError([] { PCR::RemoveTrailingDelim(L"/"); }, PCR::ERR_OBJ_NOT_SUPPORTED_OPERATION);
 }

@@ -1,5 +1,6 @@
 #include "converter/Util/Numbers.h"
 #include "converter/Util/StringConv.h"
+#include "support/Caught.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ protected:
 
 template <typename Fn> void ExpectVudError(Fn fn, VUD::ErrorCode code)
 {
-    try {
-        fn();
-        ADD_FAILURE() << "no error thrown";
-    } catch (const VUD::Error& e) {
-        EXPECT_EQ(e.Code(), code);
-    }
+    TestSupport::ExpectErrorCode<VUD::Error>(fn, code);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "converter/Util/Path.h"
 #include "converter/Util/StringConv.h"
+#include "support/EnginePathTests.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 using namespace Corvanta;
@@ -19,111 +18,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class VudPathTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "vudpath-\u00E4-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        m_dir = pattern + "/";
-        m_wdir = VUD::ToWStr(m_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+CORVANTA_ENGINE_PATH_TEST_TRAITS(VudPaths, VUD, "vudpath-\u00E4-");
 
-    std::wstring W(const std::wstring& name) const { return m_wdir + name; }
-    std::string N(const std::string& name) const { return m_dir + name; }
-
-    static void Write(const std::string& path, const std::string& content)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << content;
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::string m_dir;
-    std::wstring m_wdir;
-};
+using VudPathTest = EnginePathTest<VudPaths>;
 
 template <typename Fn> void ExpectVudError(Fn fn, VUD::ErrorCode code)
 {
-    try {
-        fn();
-        ADD_FAILURE() << "no error thrown";
-    } catch (const VUD::Error& e) {
-        EXPECT_EQ(e.Code(), code);
-    }
+    TestSupport::ExpectErrorCode<VUD::Error>(fn, code);
 }
 
 } // namespace
 
-TEST(VudPathStrings, DelimitersDirectoriesStemsAndExtensions)
-{
-    EXPECT_EQ(VUD::GetFileDirPath(L"/a/b.txt"), L"/a/");
-    EXPECT_EQ(VUD::GetFileDirPath(L"b.txt"), L"");
-    EXPECT_EQ(VUD::GetFileDirPath(L"/"), L"/");
-    EXPECT_EQ(VUD::RemoveTrailingDelim(L"/a/b//"), L"/a/b/");
-    EXPECT_EQ(VUD::RemoveTrailingDelim(L"/a/b"), L"/a/b");
-    EXPECT_EQ(VUD::AppendTrailingDelimIfMissing(L"a"), L"a/");
-    EXPECT_EQ(VUD::AppendTrailingDelimIfMissing(L"a/"), L"a/");
-    EXPECT_EQ(VUD::GetFileStemName(L"/a/b.tar.gz"), L"b.tar");
-    EXPECT_EQ(VUD::GetFileExtension(L"/a/b.tar.gz"), L"gz");
-    EXPECT_EQ(VUD::GetFileStemName(L"/a/b"), L"b");
-    EXPECT_EQ(VUD::GetFileExtension(L"/a/b"), L"");
-    EXPECT_EQ(VUD::GetFileStemName(L"/d\u00E9j\u00E0/r\u00E9sum\u00E9.pdf"), L"r\u00E9sum\u00E9");
-    EXPECT_EQ(VUD::GetFileExtension(L"x.\u00C4\u00D6"), L"\u00C4\u00D6");
-    // A name that only starts with a dot has no extension.
-    EXPECT_EQ(VUD::GetFileStemName(L"/home/u/.config"), L".config");
-    EXPECT_EQ(VUD::GetFileExtension(L"/home/u/.config"), L"");
-    EXPECT_EQ(VUD::GetFileExtension(L"archive."), L"");
+INSTANTIATE_TYPED_TEST_SUITE_P(Vud, EnginePathTest, VudPaths);
 
-    ExpectVudError([] { VUD::RemoveTrailingDelim(L"/"); }, VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    ExpectVudError([] { VUD::GetFileStemName(L"/a/"); }, VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    ExpectVudError([] { VUD::GetFileExtension(L"/a/"); }, VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    for (auto fn :
-         {+[] { VUD::AppendTrailingDelimIfMissing(L""); }, +[] { VUD::RemoveTrailingDelim(L""); },
-          +[] { VUD::GetFileDirPath(L""); }, +[] { VUD::GetFileStemName(L""); }, +[] { VUD::GetFileExtension(L""); },
-          +[] { VUD::FileDirExists(L""); }, +[] { VUD::FileRemove(L""); }, +[] { VUD::CreateDir(L""); },
-          +[] { VUD::FileOpen(L"", L"rb"); }, +[] { VUD::FileCopy(L"", L"x", true); },
-          +[] {
-              std::string c;
-              VUD::FileGetContent(L"", c);
-          }})
+// The shared operations are tested in EnginePathTest; these two differ
+// between the engines.
+TEST(VudPathStrings, EngineOwnOperationsRefuseAnEmptyPath)
+{
+    for (auto fn : {+[] { VUD::FileCopy(L"", L"x", true); },
+                    +[] {
+                        std::string c;
+                        VUD::FileGetContent(L"", c);
+                    }})
         ExpectVudError(fn, VUD::ERR_WRONG_PARAM);
-    // A path with a lone surrogate cannot become UTF-8.
-    ExpectVudError([] { VUD::FileDirExists(std::wstring(1, static_cast<wchar_t>(0xD800))); }, VUD::ERR_WRONG_PARAM);
-}
-
-TEST_F(VudPathTest, ExistenceRemovalAndFolders)
-{
-    EXPECT_TRUE(VUD::FileDirExists(m_wdir));
-    EXPECT_FALSE(VUD::FileDirExists(W(L"missing")));
-    Write(N("f"), "x");
-    EXPECT_TRUE(VUD::FileDirExists(W(L"f")));
-    VUD::FileRemove(W(L"f"));
-    EXPECT_FALSE(fs::exists(N("f")));
-    VUD::FileRemove(W(L"f")); // nothing there: no failure
-
-    VUD::CreateDir(W(L"a/b/c"));
-    EXPECT_TRUE(fs::is_directory(N("a/b/c")));
-    VUD::CreateDir(W(L"a/b/c/")); // exists: nothing happens
-    Write(N("a/b/c/file"), "x");
-    ExpectVudError([&] { VUD::FileRemove(W(L"a/b/c")); }, VUD::ERR_FILE_IO);
-    ExpectVudError([&] { VUD::CreateDir(W(L"a/b/c/file")); }, VUD::ERR_FILE_IO);
-    ExpectVudError([&] { VUD::CreateDir(W(L"a/b/c/file/sub")); }, VUD::ERR_FILE_IO);
-
-    EXPECT_EQ(VUD::FileOpen(W(L"missing"), L"rb"), nullptr);
-    std::FILE* f = VUD::FileOpen(W(L"\u00E9.txt"), L"wb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(std::fclose(f), 0);
-    EXPECT_TRUE(fs::exists(N("\xC3\xA9.txt")));
 }
 
 TEST_F(VudPathTest, CopyHonoursFailIfExists)
