@@ -5,6 +5,7 @@
 
 #include "cupsbackend/ProcessRunner.h"
 #include "cupsbackend/SameBytes.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
+using Corvanta::TestSupport::ReadFile;
 using Corvanta::TestSupport::RunOptions;
 using Corvanta::TestSupport::RunProgram;
 using Corvanta::TestSupport::RunResult;
@@ -28,12 +30,6 @@ using Corvanta::TestSupport::SameBytes;
 namespace {
 
 const std::string kBackend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 RunOptions WithInput(const std::string& input)
 {
@@ -116,7 +112,7 @@ TEST_F(BackendProgramTest, ExistingSpoolNameFailsAndKeepsTheFile)
     const RunResult result = Run({"17", m_user, "t", "1", ""}, WithInput("%!PS\nsecond job\n"));
     EXPECT_EQ(5, result.status);
     EXPECT_NE(std::string::npos, result.err.find("CRIT: open() errno: 17 [" + path + "]\n")) << result.err;
-    EXPECT_EQ("first job", ReadAll(path));
+    EXPECT_EQ("first job", ReadFile(path));
 }
 
 TEST_F(BackendProgramTest, SpoolsTheFirstDocumentFromStandardInput)
@@ -131,7 +127,7 @@ TEST_F(BackendProgramTest, SpoolsTheFirstDocumentFromStandardInput)
     const RunResult result = Run({"23", m_user, "Title\r\nline", "3", "opt=1"}, WithInput(first + rest));
     EXPECT_EQ(0, result.status) << result.err;
     EXPECT_TRUE(result.inputConsumed);
-    EXPECT_TRUE(SameBytes("%!PS-Adobe-3.0\n%%Corv: Title  line\n" + nul + longLine + "\n%%EOF\n", ReadAll(path)));
+    EXPECT_TRUE(SameBytes("%!PS-Adobe-3.0\n%%Corv: Title  line\n" + nul + longLine + "\n%%EOF\n", ReadFile(path)));
     struct stat info {};
     ASSERT_EQ(0, ::lstat(path.c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 07777);
@@ -167,7 +163,7 @@ TEST_F(BackendProgramTest, SpoolsFromTheFileArgumentAndHandsOverToTheUser)
     const std::string path = SpoolPath("nobody", job);
     const RunResult result = Run({job, "nobody", "T", "1", "", name}, WithInput("%!PS\nfrom stdin\n"));
     EXPECT_EQ(0, result.status) << result.err;
-    EXPECT_EQ("%!PS\n%%Corv: T\nfrom the file\n", ReadAll(path));
+    EXPECT_EQ("%!PS\n%%Corv: T\nfrom the file\n", ReadFile(path));
     EXPECT_NE(std::string::npos, result.err.find(std::string("DEBUG: Reading from: ") + name + "\n"));
     EXPECT_NE(std::string::npos, result.err.find("DEBUG: Spool file owner changed successfuly to nobody\n"));
     struct stat info {};

@@ -4,6 +4,7 @@
 
 #include "cupsbackend/PrivateScheduler.h"
 #include "cupsbackend/SameBytes.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,6 @@ using namespace Corvanta::TestSupport;
 namespace {
 
 const std::string kBackend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class SchedulerTest : public ::testing::Test {
 protected:
@@ -98,7 +93,7 @@ TEST_F(SchedulerTest, JobFromLpBecomesTheUsersSpoolFile)
     }
     const std::string expected = "%!PS-Adobe-3.0\n%%Corv: Quarterly Report \xe2\x80\x93 Q3\n%%Title: test\n" + nul +
                                  longLine + "\nshowpage\n%%EOF\n";
-    EXPECT_TRUE(SameBytes(expected, ReadAll(spool)));
+    EXPECT_TRUE(SameBytes(expected, ReadFile(spool)));
 }
 
 TEST_F(SchedulerTest, DeviceListingDescribesTheFirstQueueOnTheBackend)

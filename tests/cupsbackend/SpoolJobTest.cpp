@@ -3,6 +3,7 @@
 
 #include "cupsbackend/Backend.h"
 #include "cupsbackend/SameBytes.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,10 @@
 #include <unistd.h>
 
 using namespace Corvanta::CupsBackend;
+using Corvanta::TestSupport::ReadFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string LogText(int fd)
 {
@@ -41,18 +37,10 @@ class SpoolJobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/corvspool.XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(name));
-        m_dir = std::string(name) + "/";
         m_logFd = ::memfd_create("log", MFD_CLOEXEC);
         ASSERT_GE(m_logFd, 0);
     }
-    void TearDown() override
-    {
-        ::close(m_logFd);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    void TearDown() override { ::close(m_logFd); }
 
     // Spools `data` (read from an in-memory file) as job 42 of `user`.
     int Spool(const std::string& data, const std::string& title = "Title", const std::string& user = "nosuchuser-corv")
@@ -74,7 +62,8 @@ protected:
         return status;
     }
 
-    std::string m_dir;
+    Corvanta::TestSupport::ScratchDir m_scratch{"/tmp", "corvspool."};
+    const std::string m_dir = m_scratch.Path(); // ends with "/"
     std::string m_path;
     int m_logFd = -1;
 };
@@ -111,7 +100,7 @@ TEST_F(SpoolJobTest, ContentOfTheSpoolFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(kExitOk, Spool(c.job, c.title));
-        EXPECT_TRUE(Corvanta::TestSupport::SameBytes(c.spooled, ReadAll(m_path)));
+        EXPECT_TRUE(Corvanta::TestSupport::SameBytes(c.spooled, ReadFile(m_path)));
         fs::remove(m_path);
     }
 }
@@ -148,7 +137,7 @@ TEST_F(SpoolJobTest, ExistingSpoolFileIsLeftUntouched)
     std::ofstream(m_path) << "earlier job";
     ::chmod(m_path.c_str(), 0644);
     EXPECT_EQ(kExitCancel, Spool("%!PS\nnew\n"));
-    EXPECT_EQ("earlier job", ReadAll(m_path));
+    EXPECT_EQ("earlier job", ReadFile(m_path));
     struct stat info {};
     ASSERT_EQ(0, ::lstat(m_path.c_str(), &info));
     EXPECT_EQ(0644u, info.st_mode & 07777);
@@ -163,7 +152,7 @@ TEST_F(SpoolJobTest, SymbolicLinkUnderTheSpoolNameIsNotFollowed)
     m_path = m_dir + "nosuchuser-corv_42.ps";
     ASSERT_EQ(0, ::symlink(target.c_str(), m_path.c_str()));
     EXPECT_EQ(kExitCancel, Spool("%!PS\n"));
-    EXPECT_EQ("keep", ReadAll(target));
+    EXPECT_EQ("keep", ReadFile(target));
     EXPECT_TRUE(fs::is_symlink(m_path));
 }
 
@@ -234,7 +223,7 @@ TEST_F(SpoolJobTest, RestAfterTheFirstDocumentIsReadAndDropped)
     ::close(pipeFds[0]);
     EXPECT_EQ(kExitOk, status);
     EXPECT_TRUE(allWritten);
-    EXPECT_EQ("%!PS\n%%Corv: T\nfirst\n%%EOF\n", ReadAll(m_dir + "u_9.ps"));
+    EXPECT_EQ("%!PS\n%%Corv: T\nfirst\n%%EOF\n", ReadFile(m_dir + "u_9.ps"));
 }
 
 } // namespace
