@@ -2,8 +2,8 @@
 #include "pdfcreator/Util/File.h"
 #include "pdfcreator/Util/FileSystem.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/ScratchDirTest.h"
-#include "vud/ExpectEngineError.h"
 
 #include <gtest/gtest.h>
 

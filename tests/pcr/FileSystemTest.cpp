@@ -6,8 +6,8 @@
 #include "pdfcreator/Error.h"
 #include "platform/System/Process.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/ScratchDir.h"
-#include "vud/ExpectEngineError.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "converter/Util/File.h"
 #include "converter/Util/FileSystem.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/ScratchDirTest.h"
-#include "vud/ExpectEngineError.h"
 
 #include <gtest/gtest.h>
 

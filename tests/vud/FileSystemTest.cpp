@@ -7,8 +7,8 @@
 #include "converter/Error.h"
 #include "platform/System/Process.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/ScratchDir.h"
-#include "vud/ExpectEngineError.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "converter/Util/Geometry.h"
 #include "converter/Error.h"
 
-#include "vud/ExpectEngineError.h"
+#include "support/ExpectEngineError.h"
 
 #include <gtest/gtest.h>
 

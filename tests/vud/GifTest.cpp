@@ -1,8 +1,8 @@
 #include "converter/Error.h"
 #include "converter/Util/GIF.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/ScratchDirTest.h"
-#include "vud/ExpectEngineError.h"
 #include "vud/GifDecoder.h"
 
 #include <gtest/gtest.h>

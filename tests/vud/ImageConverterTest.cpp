@@ -2,8 +2,8 @@
 #include "converter/Image/BufferPtr.h"
 #include "converter/Image/ImageConverter.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/ScratchDirTest.h"
-#include "vud/ExpectEngineError.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "converter/Image/PNGWriter.h"
 #include "converter/Image/TIFFWriter.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/ScratchDirTest.h"
-#include "vud/ExpectEngineError.h"
 #include "vud/GifDecoder.h"
 #include "vud/ImageReaders.h"
 

@@ -1,7 +1,7 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/Error.h"
 
-#include "vud/ExpectEngineError.h"
+#include "support/ExpectEngineError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "converter/Error.h"
 #include "converter/Util/Archive.h"
 
+#include "support/ExpectEngineError.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDirTest.h"
-#include "vud/ExpectEngineError.h"
 
 #include <gtest/gtest.h>
 
