@@ -279,10 +279,12 @@ TEST_F(ContentModel, FilteredInlineImagesAreDecoded)
 
     // Whatever code a filter fails with, the image is the damage, not the
     // stream: CCITT data of 8 bits per sample, a width beyond the output
-    // cap, DCT data of 4 bits.
-    for (const std::string& refused : {std::string("BI /W 2 /H 1 /BPC 8 /CS /G /F /CCF ID xy EI"),
-                                       std::string("BI /W 5000000000 /H 1 /IM true /F /CCF ID xy EI"),
-                                       std::string("BI /W 2 /H 1 /BPC 4 /CS /G /F /DCT ID xy EI")}) {
+    // cap, DCT data of 4 bits, LZW data libtiff will not take.
+    const char lzw[] = "BI /W 2 /H 1 /BPC 8 /CS /G /F /LZW ID \x9c\0\0\0\0\0\n EI";
+    for (const std::string& refused :
+         {std::string("BI /W 2 /H 1 /BPC 8 /CS /G /F /CCF ID xy EI"), std::string(lzw, sizeof lzw - 1),
+          std::string("BI /W 5000000000 /H 1 /IM true /F /CCF ID xy EI"),
+          std::string("BI /W 2 /H 1 /BPC 4 /CS /G /F /DCT ID xy EI")}) {
         SCOPED_TRACE(refused);
         auto image = Load(refused + " Q");
         EXPECT_EQ(TypeIds(*image), (std::vector<std::int32_t>{OP_UNDOCUMENTED, OP_Q}));

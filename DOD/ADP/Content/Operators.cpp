@@ -38,15 +38,6 @@ bool IsDamage(const Error& e)
     }
 }
 
-// Failures of an inline image's filters: the data's own damage, whatever
-// code the filter gives it (a format it cannot read, sizes beyond the
-// output cap), so a tolerant list keeps the image as it came. Only a
-// library that was never set up ends loading.
-bool IsDataDamage(const Error& e)
-{
-    return e.Code() != ERR_NOT_INITIALIZED;
-}
-
 // q, Q and cm as they change the CTM; a Q without its q changes nothing.
 void TrackCTM(const Operator& op, Matrix& ctm, std::vector<Matrix>& saved)
 {
@@ -125,10 +116,15 @@ Operator::Ptr Operators::BuildInlineImage(COS::Content::Operator& raw)
         std::unique_ptr<Operator_BI_ID_EI> image;
         if (HasFilter(*stored)) {
             COS::Content::Operator decoded(*stored);
+            // A failure of the image's filters is the data's own damage,
+            // whatever code the filter gives it (a format it cannot read,
+            // sizes beyond the output cap, a codec that refuses the data):
+            // a tolerant list keeps the image as it came, to be written back
+            // byte for byte.
             try {
                 DecodeInlineImage(decoded);
-            } catch (const Error& e) {
-                if (strict || !IsDataDamage(e))
+            } catch (const Error&) {
+                if (strict)
                     throw;
                 return Operator::Ptr(new Operator_Undocumented(std::move(raw)));
             }
