@@ -97,13 +97,18 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target)
                                                 id0, id1, m_undoLimit, options);
     FileEngine::References existing;
     m_cosDoc->GetExistingIndirectObjects(existing);
-    for (const auto& numbers : existing) {
-        COS::ObjectNumber objNum = numbers.first;
-        COS::GenerationNumber genNum = numbers.second;
-        COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
-        const bool own = (objNum == catalogNum && genNum == catalogGen) || (objNum == infoNum && genNum == infoGen);
+    // Every number is claimed before the first write: a write may open an
+    // object stream, which takes the lowest number not yet claimed.
+    for (auto numbers : existing) {
+        const bool own = (numbers.first == catalogNum && numbers.second == catalogGen) ||
+                         (numbers.first == infoNum && numbers.second == infoGen);
         if (!own)
-            fresh->CreateIndirectObject(objNum, genNum, true);
+            fresh->CreateIndirectObject(numbers.first, numbers.second, true);
+    }
+    for (const auto& numbers : existing) {
+        const COS::ObjectNumber objNum = numbers.first;
+        const COS::GenerationNumber genNum = numbers.second;
+        COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
         if (object->type == COS::OBJ_STREAM)
             m_cosDoc->EncodeIndirectObject(*object, false);
         fresh->WriteIndirectObject(objNum, genNum, *object);

@@ -1,12 +1,18 @@
 // The typed document: its cache, raw-object queries, new and deleted
 // objects, the write step, and saving over the model engine.
 
+#include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/COS/Document.h"
 #include "DOD/IO/ConstStringBuffer.h"
 
 #include "TypedTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace TypedTest;
 using ADP::Memory::AutoLockPtr;
@@ -310,6 +316,110 @@ TEST_F(NewTypedDocumentTest, ANewDocumentHasItsNumbersAndNoStreamYet)
     EXPECT_EQ(CodeOf([&] { made->Payload(); }), ERR_PDF_STRUCTURE);
     doc.Redo();
     EXPECT_EQ(made->Payload(), "in a new file");
+}
+
+} // namespace
+
+namespace {
+
+// Whole rewrites over the real file engine, whose writes into a file with
+// object streams open a new object stream under the lowest free number, and
+// whose new files claim a number for the information dictionary even when
+// the source has none: neither may take a number an object of the source
+// still has to get.
+class TypedRewriteTest : public LayerTest {
+protected:
+    std::string Rewritten(std::string& source)
+    {
+        IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(source);
+        ADP::FileEngine::Ptr engine = ADP::COSFileEngine::Open(stream, nullptr, 0, COS::Options());
+        Document typed(engine, stream, nullptr, nullptr, 0);
+        std::string target;
+        try {
+            typed.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(target));
+        } catch (const Error& e) {
+            ADD_FAILURE() << "rewrite failed with " << e.Code() << " raised in " << e.entries[0].function;
+        }
+        return target;
+    }
+
+    // Every object of `source` is in `rewritten` under its number.
+    void ExpectSameObjects(const std::string& source, const std::string& rewritten)
+    {
+        ASSERT_FALSE(rewritten.empty());
+        COS::Document before(std::make_shared<IO::ConstStringBuffer>(source), false, nullptr, 0, COS::Options());
+        COS::Document after(std::make_shared<IO::ConstStringBuffer>(rewritten), true, nullptr, 0, COS::Options());
+        COS::Document::References objects;
+        before.GetExistingIndirectObjects(objects, 0, 0);
+        ASSERT_GE(objects.size(), 3u);
+        for (const auto& ref : objects) {
+            COS::ObjectPtr a = before.ReadIndirectObject(ref.first, ref.second);
+            COS::ObjectPtr b = after.ReadIndirectObject(ref.first, ref.second);
+            if (ref.first == before.GetCatalogObjNum()) {
+                a->dictionary.Erase("Version");
+                b->dictionary.Erase("Version");
+            }
+            if (a->type == COS::OBJ_STREAM) {
+                before.DecodeIndirectObject(*a);
+                after.DecodeIndirectObject(*b);
+                EXPECT_EQ(a->value, b->value) << ref.first;
+            } else {
+                EXPECT_TRUE(a->IsEqual(*b)) << ref.first;
+            }
+        }
+    }
+};
+
+TEST_F(TypedRewriteTest, FileWithObjectStreamsKeepsEveryNumber)
+{
+    // Objects 1 to 6, written by the engine into object streams.
+    std::string source;
+    {
+        COS::Document doc(std::make_shared<IO::StringBuffer>(source), false, {PDF_VERSION_1_7, true, true}, nullptr, 1,
+                          0, 2, 0, "", "", 0, COS::Options());
+        for (ObjectNumber n = 3; n <= 6; ++n) {
+            GenerationNumber g = 0;
+            doc.CreateIndirectObject(n, g, true);
+        }
+        COS::Object catalog, info, pages, value;
+        catalog.MakeDictionary();
+        catalog.dictionary.Set("Pages", std::make_shared<COS::Object>(3, GenerationNumber(0)));
+        doc.WriteIndirectObject(1, 0, catalog);
+        info.MakeDictionary();
+        doc.WriteIndirectObject(2, 0, info);
+        pages.MakeDictionary();
+        pages.dictionary.Set("Count", std::make_shared<COS::Object>());
+        pages.dictionary.Get("Count")->MakeNumeric(0);
+        doc.WriteIndirectObject(3, 0, pages);
+        for (ObjectNumber n = 4; n <= 6; ++n) {
+            value.MakeNumeric(static_cast<int>(n * 10));
+            doc.WriteIndirectObject(n, 0, value);
+        }
+        ASSERT_TRUE(doc.Finalize());
+    }
+    ExpectSameObjects(source, Rewritten(source));
+}
+
+TEST_F(TypedRewriteTest, FileWithoutInformationDictionaryKeepsEveryNumber)
+{
+    // Catalog 2, pages 1, a value 3; no /Info in the trailer.
+    std::string source = "%PDF-1.4\n";
+    std::vector<std::size_t> at(4);
+    const char* bodies[] = {nullptr, "<< /Type /Pages /Kids [] /Count 0 >>", "<< /Type /Catalog /Pages 1 0 R >>",
+                            "(three)"};
+    for (int n = 1; n <= 3; ++n) {
+        at[n] = source.size();
+        source += std::to_string(n) + " 0 obj\n" + bodies[n] + "\nendobj\n";
+    }
+    const std::size_t xref = source.size();
+    source += "xref\n0 4\n0000000000 65535 f \n";
+    for (int n = 1; n <= 3; ++n) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", at[n]);
+        source += line;
+    }
+    source += "trailer\n<< /Size 4 /Root 2 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    ExpectSameObjects(source, Rewritten(source));
 }
 
 } // namespace
