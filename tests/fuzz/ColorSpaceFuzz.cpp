@@ -11,6 +11,7 @@
 #include "DOD/ADP/Function.h"
 #include "DOD/ADP/Runtime.h"
 #include "DOD/COS/Object.h"
+#include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
 
@@ -30,7 +31,9 @@ constexpr std::size_t kMaxObjects = 500;
 
 [[noreturn]] void Fail(const char* what, const COS::Object& written)
 {
-    std::fprintf(stderr, "%s (object kind %d)\n", what, static_cast<int>(written.type));
+    std::string text;
+    COS::ReaderWriter(std::make_shared<IO::StringBuffer>(text), nullptr, PDF_VERSION_1_7, false).WriteObject(written);
+    std::fprintf(stderr, "%s: %s\n", what, text.c_str());
     std::abort();
 }
 
