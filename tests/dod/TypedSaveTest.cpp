@@ -1,0 +1,303 @@
+// Saving typed documents through the real file engine, checked by reopening
+// and by qpdf: full rewrites (an encryption change, a save-as) of files with
+// object streams; new documents saved for the first time; streams that were
+// not changed keep their stored data across a full rewrite.
+
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/COS/Document.h"
+#include "DOD/COS/Filter/Filter.h"
+#include "DOD/COS/ReaderWriter.h"
+#include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/Util/FileSystem.h"
+
+#include "DocumentTestFiles.h"
+#include "TypedTestSupport.h"
+#include "vud/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace TypedTest;
+using CorvantaTest::Access;
+using CorvantaTest::PdfBuilder;
+
+namespace {
+
+// A typed object that keeps its raw form as it was read (stream data
+// decoded), so a test can change any part of it.
+class RawObject : public ADP::CommonProperties {
+public:
+    explicit RawObject(COS::ObjectPtr raw) : CommonProperties(PriorityOf(raw)), m_raw(std::move(raw)) {}
+    RawObject(Document& document, const COS::ConstObjectPtr& object)
+        : CommonProperties(PriorityOf(object), document, object), m_raw(std::make_shared<COS::Object>(*object))
+    {
+    }
+
+    COS::ObjectPtr SaveSerialize() const override { return std::make_shared<COS::Object>(*m_raw); }
+    COS::Object& Raw() { return *m_raw; }
+
+private:
+    static SwappingPriority PriorityOf(const COS::ConstObjectPtr& object)
+    {
+        return object && object->type == COS::OBJ_STREAM ? PRIORITY_LARGE : PRIORITY_STRUCTURE;
+    }
+    COS::ObjectPtr m_raw;
+};
+
+COS::ObjectPtr Ref(ObjectNumber n, GenerationNumber g = 0)
+{
+    return std::make_shared<COS::Object>(n, g);
+}
+
+COS::ObjectPtr Str(const std::string& text)
+{
+    return std::make_shared<COS::Object>(text, false);
+}
+
+COS::SecurityHandler::Ptr Rc4Handler()
+{
+    return std::make_shared<COS::StandardSecurityHandler>("user", "owner",
+                                                          COS::StandardSecurityHandler::kAllPermissions, true, true,
+                                                          true, COS::SecurityHandler::KeyLength128);
+}
+
+COS::SecurityHandler::Ptr AesStreamsHandler()
+{
+    return std::make_shared<COS::StandardSecurityHandler>("user", "owner",
+                                                          COS::StandardSecurityHandler::kAllPermissions, false, true,
+                                                          true, COS::SecurityHandler::KeyLength128);
+}
+
+class TypedSaveTest : public LayerTest {
+public:
+    // qpdf finds neither errors nor warnings in `bytes` (nothing to check
+    // without qpdf).
+    void QpdfCheck(const std::string& bytes, const std::string& password, const std::string& what)
+    {
+        if (!TestTools::HaveProgram("qpdf"))
+            return;
+        const std::string path = m_dir / ("check-" + std::to_string(++m_checks) + ".pdf");
+        TestSupport::WriteFile(path, bytes);
+        std::vector<std::string> args = {"qpdf", "--check"};
+        if (!password.empty())
+            args.push_back("--password=" + password);
+        args.push_back(path);
+        const TestTools::Result r = TestTools::Run(args);
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.status, 0) << what << "\n" << r.output;
+        EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << what << "\n" << r.output;
+    }
+
+    // The saved file opened by the file engine.
+    COS::Document::Ptr Reopen(const std::string& bytes, const std::string& password)
+    {
+        m_kept.push_back(bytes);
+        COS::SecurityHandler::Ptr handler;
+        if (!password.empty())
+            handler = std::make_shared<COS::StandardSecurityHandler>(password);
+        return std::make_shared<COS::Document>(std::make_shared<IO::ConstStringBuffer>(m_kept.back()), false, handler,
+                                               0, COS::Options());
+    }
+
+    int m_checks = 0;
+    std::list<std::string> m_kept;
+};
+
+// --- Full rewrites of files with object streams -----------------------------
+
+// More small dictionaries than one object stream of a rewrite holds, and a
+// stream, all reached from the catalog. A source maps each dictionary's /N
+// to its object number, the stream's under 0.
+constexpr int kPackedObjects = 260;
+using Numbers = std::map<int, ObjectNumber>;
+
+std::string Dict(int n)
+{
+    return "<< /N " + std::to_string(n) + " /S (text " + std::to_string(n) + ") >>";
+}
+
+COS::ObjectPtr Parse(const std::string& text)
+{
+    std::string bytes = text + " ";
+    COS::ReaderWriter reader(std::make_shared<IO::StringBuffer>(bytes), nullptr, PDF_VERSION_1_7, false);
+    return reader.ReadObject(false, false);
+}
+
+// Packed by qpdf, which renumbers the objects and numbers each object stream
+// in front of the objects it holds.
+std::string PackedByQpdf(const std::string& folder, Numbers& numbers)
+{
+    PdfBuilder b("1.5");
+    const ObjectNumber first = 4, stream = first + kPackedObjects;
+    std::string extra;
+    for (ObjectNumber n = first; n <= stream; ++n)
+        extra += std::to_string(n) + " 0 R ";
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Extra [" + extra + "] >>");
+    b.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    b.Object(3, "<< /Producer (test) /Title (packed) >>");
+    for (int n = 1; n <= kPackedObjects; ++n)
+        b.Object(first + n - 1, Dict(n));
+    b.Stream(stream, "/Kind /Data", "the stream's data");
+    b.ClassicXRef("/Size " + std::to_string(stream + 1) + " /Root 1 0 R /Info 3 0 R");
+    const std::string plain = folder + "plain.pdf", packed = folder + "packed.pdf";
+    TestSupport::WriteFile(plain, b.data);
+    const TestTools::Result r = TestTools::Run({"qpdf", "--object-streams=generate", plain, packed});
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string bytes = TestSupport::ReadFile(packed);
+
+    auto in = std::make_shared<IO::ConstStringBuffer>(bytes);
+    COS::Document doc(in, true, nullptr, 0, COS::Options());
+    const COS::ObjectPtr catalog = doc.ReadIndirectObject(doc.GetCatalogObjNum(), doc.GetCatalogGenNum());
+    const COS::Array& list = catalog->dictionary.Get("Extra")->array;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const COS::ObjectPtr object = doc.ReadIndirectObject(*list[i]);
+        const COS::ConstObjectPtr n = object->dictionary.Get("N");
+        numbers[n ? static_cast<int>(n->ToInt()) : 0] = list[i]->objNum;
+    }
+    return bytes;
+}
+
+// Written by this engine, as every new document of the system is: catalog 1,
+// information 2, every object stream numbered after the objects. A rewrite
+// claims 1 and 2 first, so its first object stream would take 3.
+std::string WrittenByTheEngine(Numbers& numbers)
+{
+    std::string bytes;
+    COS::Document doc(std::make_shared<IO::StringBuffer>(bytes), false, {PDF_VERSION_1_7, true, true}, nullptr, 0, 0, 0,
+                      0, "", "", 0, COS::Options());
+    const ObjectNumber pages = 3, first = 4, stream = first + kPackedObjects;
+    for (ObjectNumber n = pages; n <= stream; ++n) {
+        GenerationNumber g = 0;
+        doc.CreateIndirectObject(n, g, true);
+    }
+    std::string extra;
+    for (ObjectNumber n = first; n <= stream; ++n)
+        extra += std::to_string(n) + " 0 R ";
+    doc.WriteIndirectObject(doc.GetCatalogObjNum(), 0, *Parse("<< /Pages 3 0 R /Extra [" + extra + "] >>"));
+    doc.WriteIndirectObject(doc.GetDocInfoObjNum(), 0, *Parse("<< /Title (written) >>"));
+    doc.WriteIndirectObject(pages, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+    for (int n = 1; n <= kPackedObjects; ++n) {
+        doc.WriteIndirectObject(first + n - 1, 0, *Parse(Dict(n)));
+        numbers[n] = first + n - 1;
+    }
+    COS::Object data;
+    data.MakeStream("the stream's data");
+    doc.EncodeIndirectObject(data, false);
+    doc.WriteIndirectObject(stream, 0, data);
+    numbers[0] = stream;
+    EXPECT_TRUE(doc.Finalize());
+    EXPECT_EQ(doc.GetCatalogObjNum(), 1u);
+    EXPECT_EQ(doc.GetDocInfoObjNum(), 2u);
+    return bytes;
+}
+
+std::size_t ObjectsInObjectStreams(const COS::Document& doc)
+{
+    std::size_t count = 0;
+    for (const COS::CRTEntry& e : Access::Table(doc))
+        count += e.IsInUse() && e.container != 0;
+    return count;
+}
+
+// Every dictionary and the stream read back from `bytes` as `expected` says
+// (by /N, the text of /S), with the password when one is given.
+void ExpectPackedContent(TypedSaveTest& test, const std::string& bytes, const std::string& password,
+                         const Numbers& numbers, const std::map<int, std::string>& expected)
+{
+    COS::Document::Ptr back = test.Reopen(bytes, password);
+    EXPECT_EQ(back->IsEncrypted(), !password.empty());
+    for (const auto& [n, text] : expected) {
+        COS::ObjectPtr object = back->ReadIndirectObject(numbers.at(n), 0);
+        if (n == 0) {
+            back->DecodeIndirectObject(*object);
+            EXPECT_EQ(object->value, text);
+            continue;
+        }
+        EXPECT_EQ(object->dictionary.Get("N")->ToInt(), n);
+        EXPECT_EQ(object->dictionary.Get("S")->value, text) << n;
+    }
+    // The rewrite keeps the small objects in object streams.
+    EXPECT_GE(ObjectsInObjectStreams(*back), static_cast<std::size_t>(kPackedObjects));
+}
+
+TEST_F(TypedSaveTest, EncryptionChangesAndSaveAsOfFilesWithObjectStreams)
+{
+    const bool qpdf = TestTools::HaveProgram("qpdf");
+    struct Source {
+        const char* what;
+        std::string bytes;
+        Numbers numbers;
+    };
+    std::vector<Source> sources(1);
+    sources[0].what = "written by the engine";
+    sources[0].bytes = WrittenByTheEngine(sources[0].numbers);
+    if (qpdf) {
+        sources.emplace_back();
+        sources[1].what = "packed by qpdf";
+        sources[1].bytes = PackedByQpdf(m_dir.Path(), sources[1].numbers);
+    }
+
+    struct Case {
+        const char* what;
+        std::function<COS::SecurityHandler::Ptr()> handler;
+    } cases[] = {{"RC4 128", Rc4Handler}, {"AES streams", AesStreamsHandler}};
+    for (const Source& source : sources)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(source.what) + ", " + c.what);
+            const Numbers& numbers = source.numbers;
+            ASSERT_EQ(numbers.size(), static_cast<std::size_t>(kPackedObjects) + 1);
+            {
+                COS::Document::Ptr before = Reopen(source.bytes, "");
+                ASSERT_TRUE(before->GetFormat().xrefStreams);
+                ASSERT_GE(ObjectsInObjectStreams(*before), static_cast<std::size_t>(kPackedObjects));
+            }
+            std::map<int, std::string> expected;
+            for (int n = 1; n <= kPackedObjects; ++n)
+                expected[n] = "text " + std::to_string(n);
+            expected[0] = "the stream's data";
+            std::string bytes = source.bytes;
+            auto file = std::make_shared<IO::StringBuffer>(bytes);
+            Document doc(file, nullptr, nullptr, 3);
+            auto edit = [&](int n, const std::string& text) {
+                SwapablePtr<RawObject> object(doc.GetObjectPtr(Ref(numbers.at(n))));
+                object.MarkModified();
+                object->Raw().dictionary.Set("S", Str(text));
+                expected[n] = text;
+            };
+
+            // Encrypting rewrites the whole file in place.
+            edit(7, "changed before encrypting");
+            ASSERT_TRUE(doc.EncryptDecrypt(c.handler()));
+            doc.Save();
+            EXPECT_FALSE(doc.IsModified());
+            QpdfCheck(bytes, "user", "encrypted");
+            ExpectPackedContent(*this, bytes, "user", numbers, expected);
+            EXPECT_EQ(bytes.find("text 9)"), std::string::npos);
+
+            // An incremental save of the encrypted file, then decrypting.
+            edit(8, "changed while encrypted");
+            doc.Save();
+            QpdfCheck(bytes, "user", "incremental");
+            ExpectPackedContent(*this, bytes, "user", numbers, expected);
+            edit(9, "changed before decrypting");
+            ASSERT_TRUE(doc.EncryptDecrypt(nullptr));
+            doc.Save();
+            QpdfCheck(bytes, "", "decrypted");
+            ExpectPackedContent(*this, bytes, "", numbers, expected);
+
+            // Save-as with another encryption goes to the new file only.
+            const std::string before = bytes;
+            std::string copy;
+            ASSERT_TRUE(doc.EncryptDecrypt(c.handler()));
+            doc.SaveTo(std::make_shared<IO::StringBuffer>(copy));
+            EXPECT_EQ(bytes, before);
+            QpdfCheck(copy, "user", "save-as");
+            ExpectPackedContent(*this, copy, "user", numbers, expected);
+            if (HasFatalFailure())
+                return;
+        }
+}
+
+} // namespace
