@@ -1,0 +1,952 @@
+// Real files through every layer of the library. A corpus is made here by
+// outside programs: Ghostscript writes PDF from small PostScript programs
+// (fonts of several kinds, paths and clipping, shadings, patterns, forms,
+// annotations, images through each filter it writes), qpdf rewrites those in
+// its other forms (object streams, linearized, QDF, streams uncompressed or
+// recompressed, RC4 and AES encryption), cairo (pdftocairo) writes them again
+// its own way, and the PDF files the machine happens to hold are added. Each
+// file is opened tolerantly and, when qpdf finds it clean, strictly; every
+// object is compared with qpdf's reading of it; every stream is decoded; each
+// page's content is loaded into typed operators and written back to the same
+// operators; the colour spaces and functions its resources use load through
+// the typed classes; and the file is saved incrementally with one object
+// changed and rewritten whole with and without encryption, each result
+// passing qpdf --check and reopening to the same objects. Programs that are
+// missing make their part skip.
+
+#include "DocumentTestFiles.h"
+#include "QpdfJson.h"
+#include "RawContentCompare.h"
+
+#include "DOD/ADP/COSFileEngine.h"
+#include "DOD/ADP/ColorSpace.h"
+#include "DOD/ADP/Content/Operators.h"
+#include "DOD/ADP/Document.h"
+#include "DOD/ADP/Function.h"
+#include "DOD/ADP/Runtime.h"
+#include "DOD/COS/Content/Operators.h"
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/IO/StringBuffer.h"
+#include "vud/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace Corvanta;
+using namespace Corvanta::DOD;
+using namespace CorvantaTest;
+
+namespace {
+
+// --- The PostScript programs ---------------------------------------------------
+
+// Standard fonts (not embedded), a Type 1 font (embedded as Type 1C), a
+// TrueType font, a Type 3 font, the
+// document information, a second page with a note, links and an outline.
+const char kTextProgram[] = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+[ /Title (Corpus \(text\)) /Author <FEFF00C400DF> /Subject (Fonts) /DOCINFO pdfmark
+/Helvetica findfont 14 scalefont setfont 20 270 moveto (Helvetica text) show
+/Times-Roman findfont 14 scalefont setfont 20 250 moveto (Times \(roman\) text) show
+/Courier-Bold findfont 12 scalefont setfont 20 230 moveto (Courier bold) show
+/Symbol findfont 14 scalefont setfont 20 210 moveto (abgd) show
+/NimbusRoman-Italic findfont 14 scalefont setfont 120 210 moveto (Embedded) show
+/DejaVuSans findfont 14 scalefont setfont 20 190 moveto (TrueType text) show
+  /Alpha glyphshow /Omega glyphshow
+/T3 9 dict def T3 begin
+/FontType 3 def /FontMatrix [0.001 0 0 0.001 0 0] def /FontBBox [0 0 1000 1000] def
+/Encoding 256 array def 0 1 255 {Encoding exch /.notdef put} for
+Encoding 65 /sq put Encoding 66 /tri put
+/BuildChar { exch begin Encoding exch get dup /sq eq
+  { 1000 0 0 0 800 800 setcachedevice 0 0 moveto 800 0 lineto 800 800 lineto 0 800 lineto closepath fill }
+  { 1 0 0 setrgbcolor 600 0 setcharwidth 0 0 moveto 300 800 lineto 600 0 lineto closepath fill } ifelse
+  pop end } bind def
+end
+/MyT3 T3 definefont pop
+/MyT3 findfont 20 scalefont setfont 20 160 moveto (ABBA) show
+showpage
+/Helvetica findfont 12 scalefont setfont 20 270 moveto (Second page) show
+[ /Rect [20 20 120 60] /Contents (A note \(with parentheses\)) /Subtype /Text /Open false /ANN pdfmark
+[ /Rect [20 100 120 120] /Border [0 0 1] /Action << /Subtype /URI /URI (http://example.com/) >>
+  /Subtype /Link /ANN pdfmark
+[ /Rect [150 100 250 120] /Page 1 /View [/XYZ 0 300 1] /Subtype /Link /ANN pdfmark
+[ /Title (Page one) /Page 1 /OUT pdfmark
+[ /Title (Page two) /Page 2 /OUT pdfmark
+showpage
+)";
+
+// Paths, dashes and clipping; shadings of three types with sampled,
+// exponential and stitching functions; coloured and uncoloured tiling
+// patterns and a shading pattern; Separation, DeviceN with attributes,
+// Indexed and CIE-based spaces; a form used twice; marked content. Streams
+// are ASCII85-encoded over Flate.
+const char kGraphicsProgram[] = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+<< /ASCII85EncodePages true >> setdistillerparams
+0.2 0.4 0.6 setrgbcolor 20 20 moveto 120 20 lineto 120 60 170 60 170 20 curveto closepath fill
+0.1 0.2 0.3 0.4 setcmykcolor 3 setlinewidth 1 setlinecap 2 setlinejoin [6 3] 0 setdash
+newpath 20 80 moveto 200 120 lineto stroke [] 0 setdash
+gsave newpath 30 150 60 60 rectclip 0.5 setgray 0 0 300 300 rectfill grestore
+gsave newpath 200 200 40 0 360 arc 200 200 20 0 360 arc eoclip 0 1 0 setrgbcolor 150 150 100 100 rectfill grestore
+gsave 150 20 translate 20 rotate 2 1 scale 0.3 setgray 8 setmiterlimit
+  0 0 moveto 20 30 lineto 40 0 lineto closepath stroke grestore
+showpage
+gsave 20 200 translate
+<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 120 0]
+   /Function << /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1]
+      /Functions [ << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >>
+                   << /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 2 >> ] >> /Extend [true true] >>
+0 0 120 60 rectclip shfill grestore
+gsave 170 200 translate
+<< /ShadingType 3 /ColorSpace /DeviceGray /Coords [30 30 0 30 30 30]
+   /Function << /FunctionType 0 /Domain [0 1] /Range [0 1] /Size [4] /BitsPerSample 8 /DataSource <00408020> >> >>
+0 0 60 60 rectclip shfill grestore
+gsave 20 120 translate
+<< /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [60 0 0 60 0 0]
+   /Function << /FunctionType 0 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Size [2 2] /BitsPerSample 8
+                /DataSource <ff000000ff000000ffffffff> >> >>
+0 0 60 60 rectclip shfill grestore
+gsave << /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10
+   /PaintProc { pop 0 0 1 setrgbcolor 0 0 5 5 rectfill 1 0 0 setrgbcolor 5 5 5 5 rectfill } >>
+  matrix makepattern setpattern 100 120 80 60 rectfill grestore
+gsave [/Pattern /DeviceRGB] setcolorspace
+  << /PatternType 1 /PaintType 2 /TilingType 2 /BBox [0 0 8 8] /XStep 8 /YStep 8
+     /PaintProc { pop 0 0 moveto 8 8 lineto stroke } >> matrix makepattern
+  0.8 0.2 0.2 4 -1 roll setcolor 190 120 80 60 rectfill grestore
+gsave << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceCMYK /Coords [0 0 0 60]
+     /Function << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0.5 0 0] /N 1 >> >> >>
+  matrix makepattern setpattern 20 20 260 60 rectfill grestore
+showpage
+[/DeviceN [/Cyan /Spot1] /DeviceCMYK { 2 copy pop 0 0 4 -1 roll 0.5 mul 3 -1 roll 0.2 mul 0 } bind
+  << /Subtype /NChannel /Colorants << /Spot1 [/Separation /Spot1 /DeviceCMYK { 0 exch 0.5 mul 0 0 } bind] >>
+     /Process << /ColorSpace /DeviceCMYK /Components [/Cyan /Magenta /Yellow /Black] >> >> ] setcolorspace
+0.5 0.7 setcolor 10 10 50 50 rectfill
+[/Separation /Gold /DeviceRGB { dup 0.8 mul exch 0.6 mul 0 } bind ] setcolorspace
+0.9 setcolor 70 10 50 50 rectfill
+[/Indexed /DeviceRGB 2 <ff000000ff000000ff>] setcolorspace 1 setcolor 130 10 50 50 rectfill
+[/CIEBasedABC << /WhitePoint [0.9505 1 1.089]
+  /MatrixLMN [0.4124 0.2126 0.0193 0.3576 0.7152 0.1192 0.1805 0.0722 0.9505]
+  /DecodeLMN [{2.2 exp} bind dup dup] >>] setcolorspace
+0.2 0.4 0.6 setcolor 190 10 50 50 rectfill
+[/_objdef {logo} /BBox [0 0 50 50] /BP pdfmark
+0 0 1 setrgbcolor 0 0 25 25 rectfill 1 0 0 setrgbcolor 25 25 25 25 rectfill
+[/EP pdfmark
+gsave 20 100 translate [{logo} /SP pdfmark grestore
+gsave 120 100 translate 2 2 scale [{logo} /SP pdfmark grestore
+[/Span << /MCID 0 /ActualText (marked) >> /BDC pdfmark
+/Helvetica findfont 12 scalefont setfont 20 250 moveto (Marked text) show
+[/EMC pdfmark
+showpage
+)";
+
+// Colour, grey and one-bit images through DCT, Flate, LZW, run-length and
+// CCITT encoding, each as an image XObject.
+const char kImagesProgram[] = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+/rgbdata 768 string def 0 1 767 { rgbdata exch dup 7 mul 13 add 255 and put } for
+/rgb { gsave translate 40 40 scale 16 16 8 [16 0 0 16 0 0] rgbdata false 3 colorimage grestore } def
+/graydata 256 string def 0 1 255 { graydata exch dup put } for
+/gray { gsave translate 40 40 scale 16 16 8 [16 0 0 16 0 0] graydata image grestore } def
+/monodata 32 string def 0 1 31 { monodata exch dup 2 mod 0 eq { 16#F0 } { 16#3C } ifelse put } for
+/mono { gsave translate 40 40 scale 16 16 1 [16 0 0 16 0 0] monodata image grestore } def
+<< /AutoFilterColorImages false /ColorImageFilter /DCTEncode /AutoFilterGrayImages false
+   /GrayImageFilter /DCTEncode /MonoImageFilter /CCITTFaxEncode
+   /DownsampleColorImages false /DownsampleGrayImages false /DownsampleMonoImages false >> setdistillerparams
+10 10 rgb 60 10 gray 110 10 mono
+<< /ColorImageFilter /FlateEncode /GrayImageFilter /FlateEncode /MonoImageFilter /RunLengthEncode >>
+  setdistillerparams
+10 60 rgb 60 60 gray 110 60 mono
+<< /ColorImageFilter /LZWEncode /GrayImageFilter /LZWEncode /MonoImageFilter /FlateEncode >> setdistillerparams
+10 110 rgb 60 110 gray 110 110 mono
+showpage
+)";
+
+struct Program {
+    const char* name;
+    const char* text;
+    // What the file Ghostscript makes of it must show.
+    std::vector<std::string> features;
+};
+
+const Program kPrograms[] = {
+    {"text", kTextProgram, {"font:Type1C", "font:TrueType", "font:Type3", "annot:Text", "annot:Link", "pages:2"}},
+    {"graphics",
+     kGraphicsProgram,
+     {"filter:ASCII85Decode", "filter:FlateDecode", "shading:1", "shading:2", "shading:3", "pattern:1", "pattern:2",
+      "function:0", "function:2", "function:3", "function:4", "space:Separation", "space:DeviceN", "space:Indexed",
+      "space:CalRGB", "space:Pattern", "xobject:Form", "pages:3"}},
+    {"images",
+     kImagesProgram,
+     {"filter:DCTDecode", "filter:FlateDecode", "filter:LZWDecode", "filter:RunLengthDecode", "filter:CCITTFaxDecode",
+      "xobject:Image"}},
+};
+
+// --- The forms a file is given ----------------------------------------------------
+
+const char kUserPassword[] = "user";
+
+struct Form {
+    const char* name;
+    // qpdf's options; none for the file as Ghostscript wrote it.
+    std::vector<std::string> qpdf;
+    bool encrypted;
+    // Written again by cairo instead.
+    bool cairo;
+};
+
+std::vector<std::string> Encrypt(const std::string& bits, std::vector<std::string> more)
+{
+    std::vector<std::string> args = {"--allow-weak-crypto", "--encrypt", kUserPassword, "owner", bits};
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back("--");
+    return args;
+}
+
+const Form kForms[] = {
+    {"ghostscript", {}, false, false},
+    {"object_streams", {"--object-streams=generate"}, false, false},
+    {"linearized", {"--linearize"}, false, false},
+    {"linearized_object_streams", {"--linearize", "--object-streams=generate"}, false, false},
+    {"qdf", {"--qdf", "--object-streams=disable"}, false, false},
+    {"uncompressed", {"--stream-data=uncompress", "--object-streams=disable"}, false, false},
+    {"recompressed", {"--stream-data=compress", "--decode-level=specialized"}, false, false},
+    {"rc4_40", Encrypt("40", {}), true, false},
+    {"rc4_128", Encrypt("128", {"--use-aes=n"}), true, false},
+    {"aes_128", Encrypt("128", {"--use-aes=y"}), true, false},
+    {"aes_128_object_streams",
+     [] {
+         std::vector<std::string> args = {"--object-streams=generate"};
+         for (const std::string& a : Encrypt("128", {"--use-aes=y"}))
+             args.push_back(a);
+         return args;
+     }(),
+     true, false},
+    {"cairo", {}, false, true},
+};
+
+// --- Comparing objects of two files -----------------------------------------------
+
+// The keys of a stream dictionary that belong to how its data are stored.
+bool StorageKey(const std::string& key)
+{
+    return key == "Length" || key == "Filter" || key == "DecodeParms" || key == "DecodeParams" || key == "DL";
+}
+
+// `a` and `b` hold the same value, streams compared by their decoded data
+// and their dictionaries without the storage keys; `ignored` keys of the top
+// dictionary are left out too. With `added`, `b` may have entries `a` lacks.
+::testing::AssertionResult SameValue(const COS::Object& a, const COS::Object& b,
+                                     const std::set<std::string>& ignored = {}, bool added = false)
+{
+    if (a.type != b.type)
+        return ::testing::AssertionFailure() << "kinds " << a.type << " and " << b.type;
+    if (a.type != COS::OBJ_STREAM && a.type != COS::OBJ_DICTIONARY)
+        return a.IsEqual(b) ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "values differ";
+    if (a.type == COS::OBJ_STREAM && a.value != b.value)
+        return ::testing::AssertionFailure()
+               << "stream data differ (" << a.value.size() << " and " << b.value.size() << " bytes)";
+    const auto counted = [&](const COS::Dictionary& d) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < d.Size(); ++i)
+            if (!ignored.count(d[i].key) && !(a.type == COS::OBJ_STREAM && StorageKey(d[i].key)))
+                ++n;
+        return n;
+    };
+    if (!added && counted(a.dictionary) != counted(b.dictionary)) {
+        std::string keys;
+        for (std::size_t i = 0; i < b.dictionary.Size(); ++i)
+            keys += " /" + b.dictionary[i].key;
+        return ::testing::AssertionFailure()
+               << "entry counts " << counted(a.dictionary) << " and " << counted(b.dictionary) << " (" << keys << ")";
+    }
+    for (std::size_t i = 0; i < a.dictionary.Size(); ++i) {
+        const std::string& key = a.dictionary[i].key;
+        if (ignored.count(key) || (a.type == COS::OBJ_STREAM && StorageKey(key)))
+            continue;
+        const COS::ConstObjectPtr other = b.dictionary.Get(key);
+        if (!other || !other->IsEqual(*a.dictionary[i].object))
+            return ::testing::AssertionFailure() << "/" << key << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string Name(const COS::ConstObjectPtr& o)
+{
+    return o && o->type == COS::OBJ_NAME ? o->value : std::string();
+}
+
+// The names of a stream's filters, in order.
+std::vector<std::string> Filters(const COS::Document& doc, const COS::Object& stream)
+{
+    COS::ConstObjectPtr filter = stream.dictionary.Get("Filter");
+    if (filter && filter->type == COS::OBJ_REFERENCE)
+        filter = doc.ReadIndirectObject(*filter);
+    std::vector<std::string> names;
+    if (filter && filter->type == COS::OBJ_NAME)
+        names.push_back(filter->value);
+    for (std::size_t i = 0; filter && filter->type == COS::OBJ_ARRAY && i < filter->array.Size(); ++i)
+        names.push_back(Name(filter->array[i]));
+    return names;
+}
+
+// --- The test -----------------------------------------------------------------------
+
+class RealFiles : public StdLocaleTest {
+protected:
+    void SetUp() override
+    {
+        const Error error = ADP::Initialize(m_dir.Path());
+        ASSERT_FALSE(error.Failed()) << error.Code();
+        if (!TestTools::HaveProgram("qpdf"))
+            GTEST_SKIP() << "qpdf is not installed: there is nothing to compare with";
+    }
+    void TearDown() override { EXPECT_FALSE(ADP::UnInitialize().Failed()); }
+
+    // One file of the corpus and what is known of it.
+    struct File {
+        std::string path;
+        std::string bytes;
+        const char* password = nullptr;
+        // qpdf finds neither errors nor warnings.
+        bool clean = false;
+    };
+
+    COS::SecurityHandler::Ptr Reader(const File& file) const
+    {
+        return file.password ? std::make_shared<COS::StandardSecurityHandler>(file.password) : nullptr;
+    }
+
+    // Runs a program that must succeed; qpdf's exit code 3 means warnings.
+    bool Run(const std::vector<std::string>& args, std::string* output = nullptr)
+    {
+        const TestTools::Result r = TestTools::Run(args);
+        if (output)
+            *output = r.output;
+        const bool ok = r.started && (r.status == 0 || (args[0] == "qpdf" && r.status == 3));
+        EXPECT_TRUE(ok) << args[0] << " " << args[1] << ": " << r.output;
+        return ok;
+    }
+
+    // True when qpdf --check finds nothing wrong in `path`; with `expectClean`
+    // anything it finds is a failure.
+    bool QpdfCheck(const std::string& path, const char* password, bool expectClean, const std::string& what)
+    {
+        std::vector<std::string> args = {"qpdf", "--check"};
+        if (password)
+            args.push_back(std::string("--password=") + password);
+        args.push_back(path);
+        const TestTools::Result r = TestTools::Run(args);
+        const bool clean = r.started && r.status == 0 && r.output.find("WARNING") == std::string::npos;
+        if (expectClean) {
+            EXPECT_TRUE(clean) << what << ": qpdf --check\n" << r.output;
+        }
+        return clean;
+    }
+
+    std::string Scratch(const std::string& name) const { return m_dir / name; }
+
+    // Writes `program` through Ghostscript's PDF writer into `pdf`.
+    bool Ghostscript(const Program& program, const std::string& pdf)
+    {
+        const std::string ps = Scratch(std::string(program.name) + ".ps");
+        Corvanta::TestSupport::WriteFile(ps, program.text);
+        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0"};
+        const std::string fonts = "/usr/share/fonts/truetype/dejavu";
+        if (std::filesystem::exists(fonts))
+            args.push_back("-sFONTPATH=" + fonts);
+        args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
+        return Run(args);
+    }
+
+    // --- What is checked of each file ----------------------------------------------
+
+    void Exercise(File& file)
+    {
+        SCOPED_TRACE(file.path);
+        file.bytes = Corvanta::TestSupport::ReadFile(file.path);
+        ASSERT_FALSE(file.bytes.empty());
+        file.clean = QpdfCheck(file.path, file.password, false, "source");
+
+        COS::Document::Ptr doc;
+        try {
+            doc = Open(file, false);
+        } catch (const Error& e) {
+            FAIL() << "tolerant open failed with " << e.Code();
+        }
+        COS::Document::References objects;
+        doc->GetExistingIndirectObjects(objects, 0, 0);
+        ASSERT_FALSE(objects.empty());
+        if (file.clean) {
+            try {
+                COS::Document::Ptr strict = Open(file, true);
+                COS::Document::References strictObjects;
+                strict->GetExistingIndirectObjects(strictObjects, 0, 0);
+                EXPECT_EQ(strictObjects, objects);
+            } catch (const Error& e) {
+                ADD_FAILURE() << "strict open of a clean file failed with " << e.Code();
+            }
+        }
+
+        CompareWithQpdf(file.path, *doc, file.password, "source");
+        DecodeEveryStream(*doc, objects);
+        const std::vector<COS::ObjectPtr> pages = Pages(*doc);
+        EXPECT_FALSE(pages.empty());
+        m_features.insert("pages:" + std::to_string(pages.size()));
+        CheckPages(file, *doc, pages);
+        SaveIncrementally(file, *doc, objects);
+        for (const bool encrypt : {false, true})
+            Rewrite(file, *doc, objects, encrypt);
+    }
+
+    COS::Document::Ptr Open(const File& file, bool strict)
+    {
+        m_kept.push_back(file.bytes);
+        return std::make_shared<COS::Document>(std::make_shared<IO::ConstStringBuffer>(m_kept.back()), strict,
+                                               Reader(file), 0, COS::Options());
+    }
+
+    // Every object qpdf lists equals ours; streams decoded by both as far as
+    // qpdf goes (DCT included).
+    void CompareWithQpdf(const std::string& path, const COS::Document& doc, const char* password,
+                         const std::string& what)
+    {
+        const std::string json = path + ".json";
+        const std::string pass = password ? password : "";
+        if (!Run(Qpdf::JsonArguments(path, json, password ? &pass : nullptr, "all")))
+            return;
+        const Qpdf::Comparison result = Qpdf::CompareWithDump(doc, Corvanta::TestSupport::ReadFile(json));
+        EXPECT_EQ(result.checked, result.ours) << what;
+        for (const std::string& d : result.differences)
+            ADD_FAILURE() << what << ": " << d;
+    }
+
+    // Every stream decodes; images to the size their dictionary gives.
+    void DecodeEveryStream(const COS::Document& doc, const COS::Document::References& objects)
+    {
+        for (const auto& ref : objects) {
+            COS::ObjectPtr o = doc.ReadIndirectObject(ref.first, ref.second);
+            if (o->type != COS::OBJ_STREAM)
+                continue;
+            const COS::Dictionary& d = o->dictionary;
+            for (const std::string& f : Filters(doc, *o))
+                m_features.insert("filter:" + f);
+            try {
+                doc.DecodeIndirectObject(*o);
+            } catch (const Error& e) {
+                ADD_FAILURE() << "object " << ref.first << ": decoding failed with " << e.Code();
+                continue;
+            }
+            if (Name(d.Get("Subtype")) != "Image" || d.Get("Filter"))
+                continue;
+            const COS::ConstObjectPtr w = d.Get("Width"), h = d.Get("Height"), bpc = d.Get("BitsPerComponent");
+            const std::string space = Name(d.Get("ColorSpace"));
+            const bool mask =
+                d.Get("ImageMask") && d.Get("ImageMask")->type == COS::OBJ_BOOLEAN && d.Get("ImageMask")->ToBoolean();
+            const int components = mask                    ? 1
+                                   : space == "DeviceGray" ? 1
+                                   : space == "DeviceRGB"  ? 3
+                                   : space == "DeviceCMYK" ? 4
+                                                           : 0;
+            if (!w || !h || components == 0)
+                continue;
+            const std::int64_t bits = mask ? 1 : (bpc ? bpc->ToInt() : 8);
+            const std::int64_t row = (w->ToInt() * components * bits + 7) / 8;
+            EXPECT_EQ(static_cast<std::int64_t>(o->value.size()), row * h->ToInt())
+                << "image " << ref.first << " decoded to the wrong size";
+        }
+    }
+
+    // The page objects in the order of the page tree.
+    std::vector<COS::ObjectPtr> Pages(const COS::Document& doc)
+    {
+        std::vector<COS::ObjectPtr> pages;
+        COS::ObjectPtr catalog = doc.ReadIndirectObject(doc.GetCatalogObjNum(), doc.GetCatalogGenNum());
+        std::set<COS::ObjectNumber> seen;
+        std::function<void(const COS::ConstObjectPtr&, COS::ObjectPtr)> walk = [&](const COS::ConstObjectPtr& ref,
+                                                                                   COS::ObjectPtr inherited) {
+            if (!ref || ref->type != COS::OBJ_REFERENCE || !seen.insert(ref->objNum).second)
+                return;
+            COS::ObjectPtr node = doc.ReadIndirectObject(*ref);
+            if (!node->dictionary.Get("Resources") && inherited)
+                node->dictionary.Set("Resources", inherited);
+            if (Name(node->dictionary.Get("Type")) == "Page" || !node->dictionary.Get("Kids")) {
+                pages.push_back(node);
+                return;
+            }
+            COS::ConstObjectPtr kids = node->dictionary.Get("Kids");
+            for (std::size_t i = 0; kids && kids->type == COS::OBJ_ARRAY && i < kids->array.Size(); ++i)
+                walk(kids->array[i], node->dictionary.Get("Resources"));
+        };
+        walk(catalog->dictionary.Get("Pages"), nullptr);
+        COS::ObjectPtr root = doc.ReadIndirectObject(*catalog->dictionary.Get("Pages"));
+        EXPECT_EQ(static_cast<std::int64_t>(pages.size()), root->dictionary.Get("Count")->ToInt());
+        return pages;
+    }
+
+    // The decoded data of a content stream, or of an array of them joined
+    // with white space between.
+    std::string Content(const COS::Document& doc, const COS::ConstObjectPtr& contents)
+    {
+        std::string data;
+        const auto add = [&](const COS::ConstObjectPtr& ref) {
+            if (!ref || ref->type != COS::OBJ_REFERENCE)
+                return;
+            COS::ObjectPtr stream = doc.ReadIndirectObject(*ref);
+            if (stream->type != COS::OBJ_STREAM)
+                return;
+            doc.DecodeIndirectObject(*stream);
+            if (!data.empty())
+                data += '\n';
+            data += stream->value;
+        };
+        if (contents && contents->type == COS::OBJ_ARRAY) {
+            for (std::size_t i = 0; i < contents->array.Size(); ++i)
+                add(contents->array[i]);
+        } else {
+            add(contents);
+        }
+        return data;
+    }
+
+    // The content loads into typed operators (strictly too, for a clean
+    // file) and is written back to the same operators.
+    void CheckContent(const std::string& content, PDFVersion version, bool strict, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        try {
+            COS::Content::Operators original(version, false);
+            original.Load(std::make_shared<IO::ConstStringBuffer>(content));
+            ADP::Content::Operators typed(version, COS::Compression(), false);
+            typed.Load(std::make_shared<IO::ConstStringBuffer>(content));
+            ASSERT_EQ(typed.GetOperators().size(), original.operators.size());
+            std::string saved;
+            typed.Save(std::make_shared<IO::StringBuffer>(saved));
+            COS::Content::Operators reread(version, false);
+            reread.Load(std::make_shared<IO::ConstStringBuffer>(saved));
+            EXPECT_TRUE(SameContent(original, reread));
+            m_operators += original.operators.size();
+            if (strict) {
+                ADP::Content::Operators strictList(version, COS::Compression(), true);
+                strictList.Load(std::make_shared<IO::ConstStringBuffer>(content));
+                EXPECT_EQ(strictList.GetOperators().size(), original.operators.size());
+            }
+        } catch (const Error& e) {
+            ADD_FAILURE() << "content failed with " << e.Code() << " raised in " << e.entries[0].function << ":"
+                          << e.entries[0].line;
+        }
+    }
+
+    void CheckPages(const File& file, const COS::Document& doc, const std::vector<COS::ObjectPtr>& pages)
+    {
+        std::string bytes = file.bytes;
+        IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
+        const COS::SecurityHandler::Ptr reader = Reader(file);
+        ADP::FileEngine::Ptr engine = ADP::COSFileEngine::Open(stream, reader, 0, COS::Options());
+        ADP::Document typed(engine, stream, reader, nullptr, 0);
+        const PDFVersion version = doc.GetFormat().version;
+        std::set<COS::ObjectNumber> visited;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const COS::Dictionary& page = pages[i]->dictionary;
+            for (const char* key : {"Annots"}) {
+                COS::ConstObjectPtr annots = page.Get(key);
+                if (annots && annots->type == COS::OBJ_REFERENCE)
+                    annots = doc.ReadIndirectObject(*annots);
+                for (std::size_t k = 0; annots && annots->type == COS::OBJ_ARRAY && k < annots->array.Size(); ++k) {
+                    COS::ConstObjectPtr annot = annots->array[k];
+                    if (annot && annot->type == COS::OBJ_REFERENCE)
+                        annot = doc.ReadIndirectObject(*annot);
+                    m_features.insert("annot:" + Name(annot->dictionary.Get("Subtype")));
+                }
+            }
+            CheckContent(Content(doc, page.Get("Contents")), version, file.clean, "page " + std::to_string(i + 1));
+            Resources(typed, doc, page.Get("Resources"), version, file.clean, visited);
+        }
+    }
+
+    // The resources' colour spaces, shadings, patterns, fonts and XObjects;
+    // forms and tiling patterns with their own content and resources.
+    void Resources(ADP::Document& typed, const COS::Document& doc, COS::ConstObjectPtr resources, PDFVersion version,
+                   bool strict, std::set<COS::ObjectNumber>& visited)
+    {
+        const auto resolve = [&](COS::ConstObjectPtr o) {
+            return o && o->type == COS::OBJ_REFERENCE ? COS::ConstObjectPtr(doc.ReadIndirectObject(*o)) : o;
+        };
+        resources = resolve(resources);
+        if (!resources || resources->type != COS::OBJ_DICTIONARY)
+            return;
+        const auto each = [&](const char* category, const std::function<void(const COS::ConstObjectPtr&)>& f) {
+            const COS::ConstObjectPtr d = resolve(resources->dictionary.Get(category));
+            for (std::size_t i = 0; d && d->type == COS::OBJ_DICTIONARY && i < d->dictionary.Size(); ++i)
+                f(d->dictionary[i].object);
+        };
+        // A form or tiling pattern: its content and resources, once.
+        const auto contentStream = [&](const COS::ConstObjectPtr& ref) {
+            if (!ref || ref->type != COS::OBJ_REFERENCE || !visited.insert(ref->objNum).second)
+                return;
+            COS::ObjectPtr stream = doc.ReadIndirectObject(*ref);
+            CheckContent(Content(doc, ref), version, strict, "stream " + std::to_string(ref->objNum));
+            Resources(typed, doc, stream->dictionary.Get("Resources"), version, strict, visited);
+        };
+        const auto shading = [&](const COS::ConstObjectPtr& value) {
+            const COS::ConstObjectPtr s = resolve(value);
+            if (!s || (s->type != COS::OBJ_DICTIONARY && s->type != COS::OBJ_STREAM))
+                return;
+            m_features.insert("shading:" + std::to_string(s->dictionary.Get("ShadingType")->ToInt()));
+            ColorSpace(typed, doc, s->dictionary.Get("ColorSpace"));
+            const COS::ConstObjectPtr f = s->dictionary.Get("Function");
+            const COS::ConstObjectPtr functions = resolve(f);
+            if (functions && functions->type == COS::OBJ_ARRAY) {
+                for (std::size_t i = 0; i < functions->array.Size(); ++i)
+                    Function(typed, doc, functions->array[i]);
+            } else if (f) {
+                Function(typed, doc, f);
+            }
+        };
+        each("ColorSpace", [&](const COS::ConstObjectPtr& cs) { ColorSpace(typed, doc, cs); });
+        each("Shading", shading);
+        each("Pattern", [&](const COS::ConstObjectPtr& value) {
+            const COS::ConstObjectPtr p = resolve(value);
+            if (!p || !p->dictionary.Get("PatternType"))
+                return;
+            const std::int64_t type = p->dictionary.Get("PatternType")->ToInt();
+            m_features.insert("pattern:" + std::to_string(type));
+            if (type == 2)
+                shading(p->dictionary.Get("Shading"));
+            else
+                contentStream(value);
+        });
+        each("Font", [&](const COS::ConstObjectPtr& value) {
+            const COS::ConstObjectPtr font = resolve(value);
+            if (!font)
+                return;
+            m_features.insert("font:" + Name(font->dictionary.Get("Subtype")));
+            if (Name(font->dictionary.Get("Encoding")) == "Identity-H")
+                m_features.insert("encoding:Identity-H");
+            const COS::ConstObjectPtr descriptor = resolve(font->dictionary.Get("FontDescriptor"));
+            if (descriptor)
+                for (const char* key : {"FontFile", "FontFile2", "FontFile3"})
+                    if (const COS::ConstObjectPtr file = resolve(descriptor->dictionary.Get(key)))
+                        m_features.insert("font:" + (key == std::string("FontFile3")
+                                                         ? Name(file->dictionary.Get("Subtype"))
+                                                         : std::string(key)));
+        });
+        each("XObject", [&](const COS::ConstObjectPtr& value) {
+            const COS::ConstObjectPtr x = resolve(value);
+            if (!x)
+                return;
+            const std::string subtype = Name(x->dictionary.Get("Subtype"));
+            m_features.insert("xobject:" + subtype);
+            if (subtype == "Form")
+                contentStream(value);
+            else if (subtype == "Image" && x->dictionary.Get("ColorSpace"))
+                ColorSpace(typed, doc, x->dictionary.Get("ColorSpace"));
+        });
+    }
+
+    // A colour space loads, is written back with nothing lost, and loads
+    // again to the same written form.
+    void ColorSpace(ADP::Document& typed, const COS::Document& doc, const COS::ConstObjectPtr& value)
+    {
+        if (!value)
+            return;
+        const COS::ConstObjectPtr raw = value->type == COS::OBJ_REFERENCE ? doc.ReadIndirectObject(*value) : value;
+        SCOPED_TRACE("colour space " + (value->type == COS::OBJ_REFERENCE ? std::to_string(value->objNum) : ""));
+        try {
+            ADP::ColorSpacePtr cs = ADP::ColorSpace::Create(typed, value, value->type == COS::OBJ_REFERENCE);
+            ASSERT_FALSE(cs.IsEmpty());
+            m_features.insert("space:" + (raw->type == COS::OBJ_ARRAY ? Name(raw->array[0]) : raw->value));
+            const COS::ObjectPtr written = cs->SaveSerialize();
+            EXPECT_TRUE(written->IsEqual(*raw)) << "written differently";
+            EXPECT_TRUE(ADP::ColorSpace(typed, written).SaveSerialize()->IsEqual(*written));
+            if (cs->type != ADP::ColorSpace::TYPE_PATTERN) {
+                EXPECT_GT(ADP::GetComponentCount(*cs.operator->()), 0u);
+            }
+            if (cs->type == ADP::ColorSpace::TYPE_INDEXED)
+                ColorSpace(typed, doc, raw->array[1]);
+            if (cs->type == ADP::ColorSpace::TYPE_SEPARATION || cs->type == ADP::ColorSpace::TYPE_DEVICE_N) {
+                ColorSpace(typed, doc, raw->array[2]);
+                Function(typed, doc, raw->array[3]);
+            }
+        } catch (const Error& e) {
+            ADD_FAILURE() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":"
+                          << e.entries[0].line;
+        }
+    }
+
+    // A function loads, is written back with every entry of the file's
+    // object and its data, and loads again to the same written form.
+    void Function(ADP::Document& typed, const COS::Document& doc, const COS::ConstObjectPtr& value)
+    {
+        if (!value || value->type == COS::OBJ_NAME)
+            return; // /Identity
+        SCOPED_TRACE("function " + (value->type == COS::OBJ_REFERENCE ? std::to_string(value->objNum) : ""));
+        try {
+            COS::ObjectPtr raw = value->type == COS::OBJ_REFERENCE ? doc.ReadIndirectObject(*value)
+                                                                   : std::make_shared<COS::Object>(*value);
+            if (raw->type == COS::OBJ_STREAM)
+                doc.DecodeIndirectObject(*raw);
+            ADP::FunctionPtr f = ADP::Function::Create(typed, value, value->type == COS::OBJ_REFERENCE);
+            ASSERT_FALSE(f.IsEmpty());
+            m_features.insert("function:" + std::to_string(f->type));
+            // Written with every entry, defaults included.
+            const COS::ObjectPtr written = f->SaveSerialize();
+            EXPECT_TRUE(SameValue(*raw, *written, {}, true));
+            EXPECT_TRUE(ADP::Function(typed, written).SaveSerialize()->IsEqual(*written));
+        } catch (const Error& e) {
+            ADD_FAILURE() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":"
+                          << e.entries[0].line;
+        }
+    }
+
+    // The first page turned by 90 degrees and saved as an incremental
+    // update: the old file is a prefix of the new, qpdf finds nothing wrong,
+    // and every object reads back as before but the page.
+    void SaveIncrementally(const File& file, const COS::Document& source, const COS::Document::References& objects)
+    {
+        SCOPED_TRACE("incremental save");
+        std::string bytes = file.bytes;
+        COS::ObjectNumber pageNum = 0;
+        COS::ObjectPtr page;
+        try {
+            COS::Document doc(std::make_shared<IO::StringBuffer>(bytes), false, Reader(file), 0, COS::Options());
+            const COS::ObjectPtr catalog = doc.ReadIndirectObject(doc.GetCatalogObjNum(), doc.GetCatalogGenNum());
+            COS::ConstObjectPtr node = catalog->dictionary.Get("Pages");
+            // Down the first kids to a page.
+            for (int depth = 0; node && node->type == COS::OBJ_REFERENCE && depth < 32; ++depth) {
+                page = doc.ReadIndirectObject(*node);
+                pageNum = node->objNum;
+                const COS::ConstObjectPtr kids = page->dictionary.Get("Kids");
+                if (!kids || kids->type != COS::OBJ_ARRAY || kids->array.Size() == 0)
+                    break;
+                node = kids->array[0];
+            }
+            ASSERT_TRUE(page && Name(page->dictionary.Get("Type")) == "Page");
+            const COS::ConstObjectPtr rotate = page->dictionary.Get("Rotate");
+            auto turned = std::make_shared<COS::Object>();
+            turned->MakeNumeric(static_cast<int>(((rotate ? rotate->ToInt() : 0) + 90) % 360));
+            page->dictionary.Set("Rotate", turned);
+            doc.WriteIndirectObject(pageNum, 0, *page);
+            ASSERT_TRUE(doc.Finalize());
+        } catch (const Error& e) {
+            FAIL() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":" << e.entries[0].line;
+        }
+        EXPECT_EQ(bytes.compare(0, file.bytes.size(), file.bytes), 0) << "the update is not appended";
+        CheckSaved(file, bytes, file.password, "updated", source, objects,
+                   [&](COS::ObjectNumber n) { return n == pageNum ? page : nullptr; });
+    }
+
+    // The whole file written anew through the typed document: in the clear,
+    // or encrypted (RC4) with a new password.
+    void Rewrite(const File& file, const COS::Document& source, const COS::Document::References& objects, bool encrypt)
+    {
+        const std::string what = encrypt ? "rewritten encrypted" : "rewritten in the clear";
+        SCOPED_TRACE(what);
+        std::string bytes = file.bytes;
+        std::string target;
+        try {
+            IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
+            const COS::SecurityHandler::Ptr reader = Reader(file);
+            ADP::FileEngine::Ptr engine = ADP::COSFileEngine::Open(stream, reader, 0, COS::Options());
+            ADP::Document typed(engine, stream, reader, nullptr, 0);
+            COS::SecurityHandler::Ptr writer;
+            // Keys longer than 40 bits need PDF 1.4, and a rewrite keeps the
+            // file's version.
+            if (encrypt)
+                writer = std::make_shared<COS::StandardSecurityHandler>(
+                    "new-user", "new-owner", COS::StandardSecurityHandler::kAllPermissions, true, true, true,
+                    source.GetFormat().version >= PDF_VERSION_1_4 ? COS::SecurityHandler::KeyLength128
+                                                                  : COS::SecurityHandler::KeyLength40);
+            if (typed.EncryptDecrypt(writer))
+                typed.SaveTo(std::make_shared<IO::StringBuffer>(target));
+            else
+                typed.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(target));
+        } catch (const Error& e) {
+            FAIL() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":" << e.entries[0].line;
+        }
+        EXPECT_EQ(bytes, file.bytes) << "the source was changed";
+        CheckSaved(file, target, encrypt ? "new-user" : nullptr, what, source, objects,
+                   [](COS::ObjectNumber) { return COS::ObjectPtr(); });
+    }
+
+    // A saved file passes qpdf --check, opens strictly, equals qpdf's reading
+    // of it and holds the source's objects (or the `changed` one instead).
+    void CheckSaved(const File& file, const std::string& bytes, const char* password, const std::string& what,
+                    const COS::Document& source, const COS::Document::References& objects,
+                    const std::function<COS::ObjectPtr(COS::ObjectNumber)>& changed)
+    {
+        const std::string path = file.path + "." + (what == "updated" ? "updated" : password ? "encrypted" : "clear");
+        Corvanta::TestSupport::WriteFile(path, bytes);
+        QpdfCheck(path, password, file.clean, what);
+        File saved;
+        saved.bytes = bytes;
+        saved.password = password;
+        COS::Document::Ptr doc;
+        try {
+            doc = Open(saved, file.clean);
+        } catch (const Error& e) {
+            FAIL() << what << ": opening failed with " << e.Code();
+        }
+        EXPECT_EQ(doc->IsEncrypted(), password != nullptr);
+        CompareWithQpdf(path, *doc, password, what);
+
+        COS::Document::References reread;
+        doc->GetExistingIndirectObjects(reread, 0, 0);
+        EXPECT_EQ(reread, objects);
+        const std::set<std::string> none;
+        const std::set<std::string> version = {"Version"};
+        const std::set<std::string> producer = {"Producer"};
+        for (const auto& ref : objects) {
+            SCOPED_TRACE(ref.first);
+            COS::ObjectPtr expected = changed(ref.first);
+            if (!expected)
+                expected = source.ReadIndirectObject(ref.first, ref.second);
+            COS::ObjectPtr got;
+            try {
+                got = doc->ReadIndirectObject(ref.first, ref.second);
+            } catch (const Error& e) {
+                ADD_FAILURE() << what << ": object " << ref.first << " unreadable, " << e.Code();
+                continue;
+            }
+            if (got->type == COS::OBJ_STREAM) {
+                const bool lossy = !expected->dictionary.Get("Filter") && [&] {
+                    for (const std::string& f : Filters(*doc, *got))
+                        if (f == "DCTDecode" || f == "JPXDecode")
+                            return true;
+                    return false;
+                }();
+                source.DecodeIndirectObject(*expected);
+                doc->DecodeIndirectObject(*got);
+                if (lossy) {
+                    // Samples given plain were stored through a lossy filter.
+                    EXPECT_EQ(got->value.size(), expected->value.size()) << what;
+                    got->value = expected->value;
+                }
+            }
+            // The writer states the version in the catalog and itself as
+            // the producer.
+            const std::set<std::string>& ignored = ref.first == source.GetCatalogObjNum()   ? version
+                                                   : ref.first == source.GetDocInfoObjNum() ? producer
+                                                                                            : none;
+            EXPECT_TRUE(SameValue(*expected, *got, ignored)) << what << ": object " << ref.first;
+        }
+    }
+
+    Corvanta::TestSupport::ScratchDir m_dir;
+    std::list<std::string> m_kept;
+    std::set<std::string> m_features;
+    std::size_t m_operators = 0;
+};
+
+// --- Files made by Ghostscript, qpdf and cairo -------------------------------------------
+
+class MadeFiles : public RealFiles, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(MadeFiles, ReadDecodedEditedAndSaved)
+{
+    const Program& program = kPrograms[std::get<0>(GetParam())];
+    const Form& form = kForms[std::get<1>(GetParam())];
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "Ghostscript is not installed";
+    if (form.cairo && !TestTools::HaveProgram("pdftocairo"))
+        GTEST_SKIP() << "pdftocairo is not installed";
+    const std::string base = Scratch(std::string(program.name) + ".pdf");
+    ASSERT_TRUE(Ghostscript(program, base));
+    File file;
+    file.path = base;
+    if (form.cairo) {
+        file.path = Scratch(std::string(program.name) + "-cairo.pdf");
+        ASSERT_TRUE(Run({"pdftocairo", "-pdf", base, file.path}));
+    } else if (!form.qpdf.empty()) {
+        file.path = Scratch(std::string(program.name) + "-" + form.name + ".pdf");
+        std::vector<std::string> args = {"qpdf"};
+        args.insert(args.end(), form.qpdf.begin(), form.qpdf.end());
+        args.insert(args.end(), {base, file.path});
+        ASSERT_TRUE(Run(args));
+    }
+    if (form.encrypted)
+        file.password = kUserPassword;
+    Exercise(file);
+    EXPECT_TRUE(file.clean) << "qpdf finds fault with the file it was given";
+    EXPECT_GT(m_operators, 20u);
+
+    // The corpus holds what it is meant to.
+    if (form.qpdf.empty() && !form.cairo) {
+        for (const std::string& feature : program.features)
+            EXPECT_TRUE(m_features.count(feature)) << "the file lacks " << feature;
+    }
+    if (form.cairo && std::string(program.name) == "text") {
+        // cairo writes TrueType fonts as CID fonts.
+        EXPECT_TRUE(m_features.count("font:CIDFontType2") || m_features.count("font:Type0"));
+        EXPECT_TRUE(m_features.count("encoding:Identity-H"));
+    }
+}
+
+std::string FormName(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
+{
+    return std::string(kPrograms[std::get<0>(info.param)].name) + "_" + kForms[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, MadeFiles,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPrograms))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kForms)))),
+                         FormName);
+
+// --- Files the machine holds -------------------------------------------------------------
+
+// Found when the tests are listed, one test each; a single empty entry, which
+// skips, when there are none.
+std::vector<std::string> MachinePdfs()
+{
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/cups/data", ignored))
+        if (entry.path().extension() == ".pdf")
+            found.push_back(entry.path());
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/doc", ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        if (it->path().extension() == ".pdf" && it->is_regular_file(ignored))
+            found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    if (found.empty())
+        found.emplace_back();
+    return found;
+}
+
+class MachineFiles : public RealFiles, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MachineFiles, ReadDecodedEditedAndSaved)
+{
+    if (GetParam().empty())
+        GTEST_SKIP() << "no PDF files in /usr/share/cups/data or /usr/share/doc";
+    // A copy next to what the test writes.
+    File file;
+    file.path = Scratch(std::filesystem::path(GetParam()).filename());
+    std::error_code error;
+    std::filesystem::copy_file(GetParam(), file.path, std::filesystem::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    Exercise(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machine, MachineFiles, ::testing::ValuesIn(MachinePdfs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.empty() ? std::string("none") : info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
