@@ -108,8 +108,11 @@ public:
                                          bool skeleton, bool decrypt) const;
 
     // True when the last read of these numbers gave a made-up default
-    // catalog or information dictionary rather than the file's object: such
-    // a dictionary must not be written back in place of the damaged one.
+    // catalog or information dictionary in place of an object the file has
+    // but that could not be read: such a dictionary must not be written back
+    // in place of the damaged one. The default of a catalog or information
+    // dictionary not written yet (a new file's, or a new information
+    // dictionary) is the document's own and may be written.
     bool IsSyntheticDefault(ObjectNumber objNum, GenerationNumber genNum) const;
 
     bool CheckIfIndirectObjectExists(ObjectNumber objNum, GenerationNumber genNum) const;
@@ -345,6 +348,9 @@ private:
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
     ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
     ObjectPtr ReadPublic(ObjectNumber objNum, GenerationNumber genNum, bool skeleton) const;
+    // Records whether a default just read stands in for an object of the
+    // file (synthetic) or for one the document has yet to write.
+    void MarkDefault(const std::pair<ObjectNumber, GenerationNumber>& key, bool standsForFileObject) const;
     const CRTEntry* FindObjEntry(ObjectNumber objNum, GenerationNumber genNum) const;
     ObjectPtr ReadHeaderPair(const IO::Stream::Ptr& header, ObjectStreamHeader& parsed, std::uint32_t index,
                              PDFVersion version) const;

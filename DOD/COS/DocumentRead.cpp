@@ -258,16 +258,28 @@ ObjectPtr Document::ReadPublic(ObjectNumber objNum, GenerationNumber genNum, boo
         // not pass a made-up dictionary off as the file's.
         if (!IsDamage(e.Code()))
             throw;
+        // A catalog or information dictionary the document has not written
+        // yet (a new file's, or the information dictionary of a file that
+        // had none) is the document's own to fill: its default is no
+        // stand-in for a damaged object.
         if (objNum == catalogObjNum && genNum == catalogGenNum) {
-            syntheticDefaults.insert(key);
+            MarkDefault(key, catalogPresent);
             return CreateDefaultCatalogDict();
         }
         if (objNum == docInfoObjNum && genNum == docInfoGenNum) {
-            syntheticDefaults.insert(key);
+            MarkDefault(key, docInfoPresent);
             return CreateDefaultDocInfoDict();
         }
         throw;
     }
+}
+
+void Document::MarkDefault(const std::pair<ObjectNumber, GenerationNumber>& key, bool standsForFileObject) const
+{
+    if (standsForFileObject)
+        syntheticDefaults.insert(key);
+    else
+        syntheticDefaults.erase(key);
 }
 
 bool Document::IsSyntheticDefault(ObjectNumber objNum, GenerationNumber genNum) const

@@ -509,6 +509,60 @@ TEST_F(IncrementalSaveTest, FinalizeRefusalsAndNothingToWrite)
     QpdfCheck(noInfo, "", "information dictionary added");
 }
 
+// The catalog and information dictionary of a new file, and a new
+// information dictionary of a file that had none, are the document's own:
+// their defaults are read, filled and written like any object, and the file
+// saves and reopens. A new file whose catalog was never written is refused.
+TEST_F(IncrementalSaveTest, NewCatalogAndInformationDictionaryAreWritten)
+{
+    const PDFFormat formats[] = {{PDF_VERSION_1_4, false, false}, {PDF_VERSION_1_7, true, true}};
+    for (const PDFFormat& format : formats) {
+        SCOPED_TRACE(format.xrefStreams ? "stream form" : "classic");
+        std::string& bytes = NewBytes();
+        Document doc(std::make_shared<IO::StringBuffer>(bytes), false, format, nullptr, 0, 0, 0, 0, "", "", 0,
+                     Options());
+        const ObjectNumber catalogNum = doc.GetCatalogObjNum(), infoNum = doc.GetDocInfoObjNum();
+        ObjectNumber pages = 0;
+        GenerationNumber pagesGen = 0;
+        doc.CreateIndirectObject(pages, pagesGen, false);
+        ExpectDODError([&] { doc.Finalize(); }, ERR_OBJ_NOT_SUPPORTED_OPERATION);
+        EXPECT_EQ(Access::StartXRef(doc), -1);
+
+        ObjectPtr catalog = doc.ReadIndirectObject(catalogNum, 0);
+        ObjectPtr info = doc.ReadIndirectObject(infoNum, 0);
+        EXPECT_FALSE(doc.IsSyntheticDefault(catalogNum, 0));
+        EXPECT_FALSE(doc.IsSyntheticDefault(infoNum, 0));
+        EXPECT_EQ(catalog->dictionary.Get("Pages")->type, OBJ_NULL);
+        catalog->dictionary.Set("Pages", std::make_shared<Object>(pages, pagesGen));
+        info->dictionary.Set("Title", std::make_shared<Object>("A new file", false));
+        doc.WriteIndirectObject(pages, pagesGen, *Parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+        doc.WriteIndirectObject(catalogNum, 0, *catalog);
+        doc.WriteIndirectObject(infoNum, 0, *info);
+        ASSERT_TRUE(doc.Finalize());
+        QpdfCheck(bytes, "", "new file");
+
+        auto back = Open(bytes, true);
+        EXPECT_EQ(back->GetCatalogObjNum(), catalogNum);
+        EXPECT_EQ(back->ReadIndirectObject(catalogNum, 0)->dictionary.Get("Pages")->objNum, pages);
+        EXPECT_EQ(back->ReadIndirectObject(infoNum, 0)->dictionary.Get("Title")->value, "A new file");
+        EXPECT_EQ(back->ReadIndirectObject(pages, 0)->dictionary.Get("Count")->ToInt(), 0);
+    }
+
+    // A file without an information dictionary gets one with a title.
+    PdfBuilder bare = SimpleDocument();
+    bare.ClassicXRef("/Size 4 /Root 1 0 R", {1, 2});
+    std::string& noInfo = NewBytes(bare.data);
+    auto doc = OpenWritable(noInfo);
+    const ObjectNumber infoNum = doc->GetDocInfoObjNum();
+    ObjectPtr info = doc->ReadIndirectObject(infoNum, 0);
+    EXPECT_FALSE(doc->IsSyntheticDefault(infoNum, 0));
+    info->dictionary.Set("Title", std::make_shared<Object>("Added", false));
+    doc->WriteIndirectObject(infoNum, 0, *info);
+    ASSERT_TRUE(doc->Finalize());
+    QpdfCheck(noInfo, "", "information dictionary with a title");
+    EXPECT_EQ(Open(noInfo, true)->ReadIndirectObject(infoNum, 0)->dictionary.Get("Title")->value, "Added");
+}
+
 TEST_F(IncrementalSaveTest, FreeListGapsAndNumbersNeverWritten)
 {
     // Objects 1 to 9 with 3 and 7 free and 5 missing from the table.

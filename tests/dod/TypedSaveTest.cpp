@@ -301,3 +301,68 @@ TEST_F(TypedSaveTest, EncryptionChangesAndSaveAsOfFilesWithObjectStreams)
 }
 
 } // namespace
+
+// --- New documents ----------------------------------------------------------
+
+namespace {
+
+// A new document is set up as its users do: a page tree, the catalog
+// pointing at it, a title in the information dictionary. Its first save
+// writes a complete file, encrypted when asked, and later saves go on there.
+TEST_F(TypedSaveTest, ANewDocumentSavesAndReopens)
+{
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+        const std::string password = encrypted ? "user" : "";
+        Document doc(nullptr, 3);
+        const ObjectNumber catalogNum = doc.catalog.GetObjNum(), infoNum = doc.docInfo.GetObjNum();
+        SwapablePtr<RawObject> pages(new RawObject(Parse("<< /Type /Pages /Kids [] /Count 0 >>")));
+        doc.AddNewObject(pages);
+        SwapablePtr<RawObject> catalog(doc.GetObjectPtr(Ref(catalogNum)));
+        catalog.MarkModified();
+        catalog->Raw().dictionary.Set("Pages", Ref(pages.GetObjNum()));
+        SwapablePtr<RawObject> info(doc.GetObjectPtr(Ref(infoNum)));
+        info.MarkModified();
+        info->Raw().dictionary.Set("Title", Str("A new document"));
+        if (encrypted)
+            ASSERT_TRUE(doc.EncryptDecrypt(Rc4Handler()));
+
+        std::string bytes;
+        doc.SaveTo(std::make_shared<IO::StringBuffer>(bytes));
+        EXPECT_FALSE(doc.IsModified());
+        QpdfCheck(bytes, password, "first save");
+        {
+            COS::Document::Ptr back = Reopen(bytes, password);
+            EXPECT_EQ(back->IsEncrypted(), encrypted);
+            EXPECT_EQ(back->GetCatalogObjNum(), catalogNum);
+            EXPECT_EQ(back->ReadIndirectObject(catalogNum, 0)->dictionary.Get("Pages")->objNum, pages.GetObjNum());
+            EXPECT_EQ(back->ReadIndirectObject(infoNum, 0)->dictionary.Get("Title")->value, "A new document");
+        }
+
+        info.MarkModified();
+        info->Raw().dictionary.Set("Title", Str("Saved again"));
+        doc.Save();
+        QpdfCheck(bytes, password, "second save");
+        EXPECT_EQ(Reopen(bytes, password)->ReadIndirectObject(infoNum, 0)->dictionary.Get("Title")->value,
+                  "Saved again");
+    }
+}
+
+// A file without an information dictionary gets one when a title is set.
+TEST_F(TypedSaveTest, AnInformationDictionaryIsAddedToAFileWithoutOne)
+{
+    PdfBuilder b = CorvantaTest::SimpleDocument();
+    b.ClassicXRef("/Size 4 /Root 1 0 R", {1, 2});
+    std::string bytes = b.data;
+    Document doc(std::make_shared<IO::StringBuffer>(bytes), nullptr, nullptr, 0);
+    SwapablePtr<RawObject> info(doc.GetObjectPtr(Ref(doc.docInfo.GetObjNum())));
+    info.MarkModified();
+    info->Raw().dictionary.Set("Title", Str("Added"));
+    doc.Save();
+    QpdfCheck(bytes, "", "information dictionary added");
+    COS::Document::Ptr back = Reopen(bytes, "");
+    EXPECT_EQ(back->GetDocInfoObjNum(), doc.docInfo.GetObjNum());
+    EXPECT_EQ(back->ReadIndirectObject(back->GetDocInfoObjNum(), 0)->dictionary.Get("Title")->value, "Added");
+}
+
+} // namespace
