@@ -150,7 +150,9 @@ public:
     // Hands every changed object to the engine and finalises it; the changed
     // marks and swap copies go only once that has succeeded.
     void SaveObjects(bool encodeStreams);
-    // Writes a complete new file into `target` and goes on with it.
+    // Writes a complete new file into `target` and goes on with it. Every
+    // object is copied as stored (streams keep their data and filters), so
+    // changed streams must have been encoded when they were written.
     void ReWriteCOSDoc(IO::Stream::Ptr target);
 
     // --- Undo ------------------------------------------------------------------

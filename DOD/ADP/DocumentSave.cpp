@@ -105,12 +105,14 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target)
         if (!own)
             fresh->CreateIndirectObject(numbers.first, numbers.second, true);
     }
+    // Every object goes over as stored (only decrypted and encrypted anew):
+    // the changed ones were encoded when they were written, and data that
+    // did not change is never encoded again, which for an image would be
+    // lossy.
     for (const auto& numbers : existing) {
         const COS::ObjectNumber objNum = numbers.first;
         const COS::GenerationNumber genNum = numbers.second;
-        COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
-        if (object->type == COS::OBJ_STREAM)
-            m_cosDoc->EncodeIndirectObject(*object, false);
+        const COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
         fresh->WriteIndirectObject(objNum, genNum, *object);
     }
     fresh->Finalize();
@@ -131,7 +133,9 @@ void Document::Save()
         SaveObjects(true);
     } else {
         m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
-        SaveObjects(false);
+        // The changed objects are encoded here, so that the rewrite can copy
+        // every object as it is stored.
+        SaveObjects(true);
         ReWriteCOSDoc(m_stream);
         m_fileHandler = m_writeHandler;
     }
@@ -160,7 +164,7 @@ void Document::SaveTo(IO::Stream::Ptr target)
     } else {
         if (m_stream)
             m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
-        SaveObjects(false);
+        SaveObjects(true);
         ReWriteCOSDoc(target);
         m_fileHandler = m_writeHandler;
         m_stream = target;

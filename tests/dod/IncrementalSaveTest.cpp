@@ -806,10 +806,12 @@ TEST_F(IncrementalSaveTest, FullRewriteWithAndWithoutEncryption)
         for (auto numbers : existing)
             if (numbers.first != source->GetCatalogObjNum() && numbers.first != source->GetDocInfoObjNum())
                 target.CreateIndirectObject(numbers.first, numbers.second, true);
+        // Objects go over as stored; the content stream stands for a changed
+        // one and is encoded, the image is not (that would be lossy).
         for (auto numbers : existing) {
             ObjectPtr object = source->ReadIndirectObject(numbers.first, numbers.second);
-            if (object->type == OBJ_STREAM)
-                target.EncodeIndirectObject(*object, false);
+            if (numbers.first == 5)
+                ASSERT_TRUE(target.EncodeIndirectObject(*object, false));
             target.WriteIndirectObject(numbers.first, numbers.second, *object);
         }
         ASSERT_TRUE(target.Finalize());
@@ -824,13 +826,9 @@ TEST_F(IncrementalSaveTest, FullRewriteWithAndWithoutEncryption)
             ObjectPtr expected = source->ReadIndirectObject(numbers.first, numbers.second);
             ObjectPtr read = back->ReadIndirectObject(numbers.first, numbers.second);
             if (read->type == OBJ_STREAM) {
+                EXPECT_EQ(read->dictionary.Get("Filter") != nullptr, numbers.first == 5);
                 back->DecodeIndirectObject(*read);
                 source->DecodeIndirectObject(*expected);
-                if (numbers.first == 6) {
-                    // The image went through a lossy filter: same size.
-                    EXPECT_EQ(read->value.size(), expected->value.size());
-                    continue;
-                }
             }
             if (numbers.first == source->GetCatalogObjNum()) {
                 read->dictionary.Erase("Version");

@@ -366,3 +366,119 @@ TEST_F(TypedSaveTest, AnInformationDictionaryIsAddedToAFileWithoutOne)
 }
 
 } // namespace
+
+// --- Streams across a full rewrite -------------------------------------------
+
+namespace {
+
+// Samples of an 8 x 8 RGB image with some detail, so that a lossy filter
+// would change them.
+std::string Samples(int seed)
+{
+    std::string samples;
+    for (int i = 0; i < 8 * 8 * 3; ++i)
+        samples += static_cast<char>((i * 37 + seed * 11 + (i % 5) * 60) & 0xFF);
+    return samples;
+}
+
+const char* const kImage = "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB "
+                           "/BitsPerComponent 8";
+
+// Stored form of a stream: its data (decrypted, not decoded) and filters.
+struct Stored {
+    std::string data;
+    COS::ObjectPtr filter;
+};
+
+Stored StoredOf(const COS::Document& doc, ObjectNumber n)
+{
+    const COS::ObjectPtr object = doc.ReadIndirectObject(n, 0);
+    EXPECT_EQ(object->type, COS::OBJ_STREAM) << n;
+    return {object->value, object->dictionary.Get("Filter")};
+}
+
+void ExpectSameStored(const Stored& expected, const Stored& actual, ObjectNumber n)
+{
+    EXPECT_TRUE(actual.data == expected.data)
+        << n << ": " << actual.data.size() << " bytes, " << expected.data.size() << " expected";
+    ASSERT_EQ(!actual.filter, !expected.filter) << n;
+    if (expected.filter)
+        EXPECT_TRUE(actual.filter->IsEqual(*expected.filter)) << n;
+}
+
+// Unchanged streams (a JPEG image, a Flate image, an uncompressed image, an
+// uncompressed content stream) keep their stored data and filters through
+// every full rewrite, encrypted or not; a changed image is encoded under the
+// write settings (JPEG 2000 for 8-bit RGB from PDF 1.5 on) and from then on
+// kept as well.
+TEST_F(TypedSaveTest, UnchangedStreamsKeepTheirDataAcrossFullRewrites)
+{
+    std::string jpeg = Samples(1), flate = Samples(2);
+    COS::ObjectPtr parms;
+    COS::Filter::DCTEncode(jpeg, parms, 8, 8, 8, "DeviceRGB", 75);
+    COS::Filter::FlateEncode(flate);
+    PdfBuilder b("1.5");
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Streams [4 0 R 5 0 R 6 0 R 7 0 R 8 0 R] >>");
+    b.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    b.Object(3, "<< /Producer (test) >>");
+    b.Stream(4, std::string(kImage) + " /Filter /DCTDecode", jpeg);
+    b.Stream(5, std::string(kImage) + " /Filter /FlateDecode", flate);
+    b.Stream(6, kImage, Samples(3));
+    b.Stream(7, kImage, Samples(4));
+    b.Stream(8, "", "0 0 m 10 10 l S");
+    b.ClassicXRef("/Size 9 /Root 1 0 R /Info 3 0 R");
+    std::map<ObjectNumber, Stored> stored;
+    {
+        COS::Document::Ptr source = Reopen(b.data, "");
+        for (ObjectNumber n = 4; n <= 8; ++n)
+            stored[n] = StoredOf(*source, n);
+    }
+
+    std::string bytes = b.data;
+    Document doc(std::make_shared<IO::StringBuffer>(bytes), nullptr, nullptr, 0);
+    SwapablePtr<RawObject> changed(doc.GetObjectPtr(Ref(7)));
+    changed.MarkModified();
+    changed->Raw().value = Samples(5);
+    // Unchanged streams may be loaded (decoded) without being changed.
+    for (ObjectNumber n : {4, 5, 6}) {
+        SwapablePtr<RawObject> image(doc.GetObjectPtr(Ref(n)));
+        EXPECT_EQ(image->Raw().value.size(), 8u * 8u * 3u) << n;
+    }
+
+    struct Step {
+        const char* what;
+        std::function<COS::SecurityHandler::Ptr()> handler;
+        bool saveAs;
+    } steps[] = {{"encrypted in place", Rc4Handler, false},
+                 {"decrypted in place", [] { return COS::SecurityHandler::Ptr(); }, false},
+                 {"saved as, AES streams", AesStreamsHandler, true}};
+    std::string copy;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(doc.EncryptDecrypt(step.handler()));
+        std::string& written = step.saveAs ? copy : bytes;
+        if (step.saveAs)
+            doc.SaveTo(std::make_shared<IO::StringBuffer>(copy));
+        else
+            doc.Save();
+        const std::string password = doc.IsEncrypted() ? "user" : "";
+        QpdfCheck(written, password, step.what);
+        COS::Document::Ptr back = Reopen(written, password);
+        for (ObjectNumber n : {4, 5, 6, 8})
+            ExpectSameStored(stored[n], StoredOf(*back, n), n);
+
+        const Stored image = StoredOf(*back, 7);
+        if (stored[7].filter == nullptr) {
+            // The first rewrite encodes the change.
+            ASSERT_TRUE(image.filter);
+            EXPECT_EQ(image.filter->value, "JPXDecode");
+            stored[7] = image;
+        }
+        ExpectSameStored(stored[7], image, 7);
+        COS::ObjectPtr decoded = back->ReadIndirectObject(7, 0);
+        back->DecodeIndirectObject(*decoded);
+        EXPECT_EQ(decoded->value.size(), 8u * 8u * 3u);
+    }
+}
+
+} // namespace
