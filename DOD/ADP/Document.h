@@ -209,6 +209,10 @@ private:
     std::unique_ptr<COS::TempStore> m_tempStore;
     COS::SecurityHandler::Ptr m_fileHandler;
     COS::SecurityHandler::Ptr m_writeHandler;
+    // The engine works on a temporary copy, not on m_stream: a full rewrite
+    // failed after the engine left the stream. The next save rewrites
+    // m_stream whole.
+    bool m_engineOffStream = false;
     unsigned long m_undoLimit = 0;
     SnapshotList m_undo;
     SnapshotList m_redo;

@@ -23,7 +23,7 @@ bool Document::EncryptDecrypt(COS::SecurityHandler::Ptr handler)
 
 bool Document::IsModified() const
 {
-    if (!m_stream)
+    if (!m_stream || m_engineOffStream)
         return true;
     if (m_cosDoc->IsModified())
         return true;
@@ -129,14 +129,20 @@ void Document::Save()
         throw Error(ERR_FILE_READ_ONLY, CORVANTA_HERE);
     if (!m_cosDoc)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    if (m_writeHandler == m_fileHandler) {
+    if (m_writeHandler == m_fileHandler && !m_engineOffStream) {
         SaveObjects(true);
     } else {
-        m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
+        // The engine leaves the file it rewrites; should the rewrite fail,
+        // it stays on the copy, and the file is rewritten by the next save.
+        if (!m_engineOffStream) {
+            m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
+            m_engineOffStream = true;
+        }
         // The changed objects are encoded here, so that the rewrite can copy
         // every object as it is stored.
         SaveObjects(true);
         ReWriteCOSDoc(m_stream);
+        m_engineOffStream = false;
         m_fileHandler = m_writeHandler;
     }
     DropStepsIfEngineDid();
@@ -160,12 +166,16 @@ void Document::SaveTo(IO::Stream::Ptr target)
         m_cosDoc->SwitchStream(target);
         // The engine works on the target from here on.
         m_stream = target;
+        m_engineOffStream = false;
         SaveObjects(true);
     } else {
-        if (m_stream)
+        if (m_stream && !m_engineOffStream) {
             m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
+            m_engineOffStream = true;
+        }
         SaveObjects(true);
         ReWriteCOSDoc(target);
+        m_engineOffStream = false;
         m_fileHandler = m_writeHandler;
         m_stream = target;
     }

@@ -482,3 +482,64 @@ TEST_F(TypedSaveTest, UnchangedStreamsKeepTheirDataAcrossFullRewrites)
 }
 
 } // namespace
+
+// --- A full rewrite that fails -----------------------------------------------
+
+namespace {
+
+// A file whose writes can be made to fail, as on a full disk.
+class FailingStream : public IO::StringBuffer {
+public:
+    explicit FailingStream(std::string& data) : IO::StringBuffer(data) {}
+    bool fail = false;
+    void PutChar(IO::int64 pos, char c) override { PutChars(pos, &c, 1); }
+    void PutChars(IO::int64 pos, const Std::String& data) override { PutChars(pos, data.data(), data.size()); }
+    void PutChars(IO::int64 pos, const void* data, std::size_t n) override
+    {
+        if (fail)
+            throw Error(ERR_FILE_IO, CORVANTA_HERE);
+        IO::StringBuffer::PutChars(pos, data, n);
+    }
+};
+
+// A rewrite that fails while writing the file leaves the document working on
+// its copy: the document stays modified, and the next save writes the whole
+// file again, also when the encryption change was taken back meanwhile.
+TEST_F(TypedSaveTest, AFailedRewriteIsRepairedByTheNextSave)
+{
+    PdfBuilder b = CorvantaTest::SimpleDocument();
+    b.ClassicXRef("/Size 4 /Root 1 0 R /Info 3 0 R");
+    std::string bytes = b.data;
+    auto file = std::make_shared<FailingStream>(bytes);
+    Document doc(file, nullptr, nullptr, 0);
+    SwapablePtr<RawObject> info(doc.GetObjectPtr(Ref(3)));
+    info.MarkModified();
+    info->Raw().dictionary.Set("Title", Str("first"));
+
+    ASSERT_TRUE(doc.EncryptDecrypt(Rc4Handler()));
+    file->fail = true;
+    EXPECT_EQ(CodeOf([&] { doc.Save(); }), ERR_FILE_IO);
+    file->fail = false;
+    ASSERT_TRUE(doc.EncryptDecrypt(nullptr));
+    EXPECT_TRUE(doc.IsModified());
+
+    info.MarkModified();
+    info->Raw().dictionary.Set("Subject", Str("second"));
+    doc.Save();
+    EXPECT_FALSE(doc.IsModified());
+    QpdfCheck(bytes, "", "saved after a failed rewrite");
+    COS::Document::Ptr back = Reopen(bytes, "");
+    const COS::ObjectPtr saved = back->ReadIndirectObject(3, 0);
+    EXPECT_EQ(saved->dictionary.Get("Title")->value, "first");
+    EXPECT_EQ(saved->dictionary.Get("Subject")->value, "second");
+
+    // From here on saves are incremental on the file again.
+    const std::string before = bytes;
+    info.MarkModified();
+    info->Raw().dictionary.Set("Keywords", Str("third"));
+    doc.Save();
+    EXPECT_EQ(bytes.compare(0, before.size(), before), 0);
+    EXPECT_EQ(Reopen(bytes, "")->ReadIndirectObject(3, 0)->dictionary.Get("Keywords")->value, "third");
+}
+
+} // namespace
