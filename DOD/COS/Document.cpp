@@ -121,6 +121,7 @@ void Document::Open()
     const PDFVersion headerVersion = GetVersionInt(versionText);
 
     CRTLoad();
+    ReadEncryptedObjectStreams(headerVersion);
 
     if (catalogObjNum == 0 || catalogGenNum == kNoGeneration)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
@@ -130,7 +131,7 @@ void Document::Open()
     if (format.xrefStreams && format.version < PDF_VERSION_1_5)
         format.version = PDF_VERSION_1_5;
 
-    if (encrypt)
+    if (encrypt && !cryptReady)
         SetUpEncryption();
 
     if (docInfoObjNum != 0)
@@ -162,6 +163,7 @@ void Document::SettleVersion(PDFVersion headerVersion)
         startXRef = -1;
         CRTLoadDamaged();
         CRTFinishLoad();
+        ReadEncryptedObjectStreams(headerVersion);
         if (catalogObjNum == 0 || catalogGenNum == kNoGeneration)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
         version = headerVersion;
@@ -247,6 +249,7 @@ void Document::SetUpEncryption()
     securityHandler->OnDocumentOpen(*dictionary, format.version, id0, id1, cryptVersion);
     if (cryptVersion != 4)
         securityHandler->GetEncryptionKey(encryptionKey);
+    cryptReady = true;
 }
 
 void Document::Create(ObjectNumber catalogNum, GenerationNumber catalogGen, ObjectNumber infoNum,

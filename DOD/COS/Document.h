@@ -219,8 +219,7 @@ public:
     // The object stands at this byte offset / is the index-th object of
     // that object stream. ERR_OBJECT_NOT_FOUND unless in use.
     void CRTSetObjPos(ObjectNumber objNum, GenerationNumber genNum, std::int64_t position);
-    void CRTSetObjContainer(ObjectNumber objNum, GenerationNumber genNum, ObjectNumber container,
-                            std::uint32_t index);
+    void CRTSetObjContainer(ObjectNumber objNum, GenerationNumber genNum, ObjectNumber container, std::uint32_t index);
     // Opens a new, empty object stream / writes the open one and closes it.
     void CreateObjectStream();
     void FlushCompressedObjects();
@@ -313,6 +312,10 @@ private:
     std::unordered_map<ObjectNumber, std::size_t> loadIndex;
     // Whether the table came from a repair scan.
     bool repaired = false;
+    // The object headers a scan of an encrypted file found, kept until the
+    // key is known; and whether it is.
+    std::vector<std::pair<std::int64_t, ObjectNumber>> damagedHeaders;
+    bool cryptReady = false;
     // Numbers whose last public read gave a default dictionary.
     mutable std::set<std::pair<ObjectNumber, GenerationNumber>> syntheticDefaults;
     // Object streams that lost an object since the last save (rewritten
@@ -338,6 +341,9 @@ private:
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xrefStm);
     void CRTLoadDamaged();
     void CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int64_t, ObjectNumber>>& headers);
+    // After the scan of an encrypted file: sets up the key and reads the
+    // object streams the scan found.
+    void ReadEncryptedObjectStreams(PDFVersion headerVersion);
     void CRTFinishLoad();
     void ReserveEntries(std::uint64_t count, std::uint64_t bytesPerEntry, std::uint64_t bytesAvailable);
 

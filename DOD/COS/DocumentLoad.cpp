@@ -243,18 +243,9 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
     if (objNum <= 0 || static_cast<std::uint64_t>(objNum) > kMaxObjectNumber)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, objNum);
 
-    format.xrefStreams = true;
-    AddStructural(static_cast<ObjectNumber>(objNum));
-
     const ObjectPtr xref = reader.ReadObject(false, false);
     if (xref->type != OBJ_STREAM)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    std::int64_t ignored = -1;
-    const std::int64_t prev = CRTReadTrailerDic(*xref, ignored);
-
-    if (DecodeIndirectObject(*xref))
-        format.compressXRef = true;
-
     const Dictionary& d = xref->dictionary;
     if (strict) {
         const ConstObjectPtr type = d.Get("Type");
@@ -267,6 +258,17 @@ std::int64_t Document::CRTLoadXRefStream(std::int64_t position)
     const ConstObjectPtr w = d.Get("W");
     if (!w || w->type != OBJ_ARRAY || w->array.Size() != 3)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+
+    // Only now is it taken for a cross-reference stream: a damaged offset
+    // that lands on an ordinary object must neither hide that object nor
+    // give its dictionary as the trailer to the repair that follows.
+    format.xrefStreams = true;
+    AddStructural(static_cast<ObjectNumber>(objNum));
+    std::int64_t ignored = -1;
+    const std::int64_t prev = CRTReadTrailerDic(*xref, ignored);
+
+    if (DecodeIndirectObject(*xref))
+        format.compressXRef = true;
     std::uint64_t widths[3];
     for (std::size_t k = 0; k < 3; ++k) {
         const ConstObjectPtr e = w->array[k];

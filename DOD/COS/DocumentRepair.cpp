@@ -185,8 +185,10 @@ void Document::CRTLoadDamaged()
             if ((object->type != OBJ_STREAM && object->type != OBJ_DICTIONARY) ||
                 !IsNameValue(object->dictionary.Get("Type"), "XRef") || !object->dictionary.Get("Root"))
                 continue;
+            // The skeleton has no string contents; the identifiers (the key
+            // of an encrypted file) are strings.
             std::int64_t ignored = -1;
-            CRTReadTrailerDic(*object, ignored);
+            CRTReadTrailerDic(*readAt(header->first, false), ignored);
             found = true;
         } catch (const Error&) {
         }
@@ -202,9 +204,12 @@ void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int6
     // Objects kept in object streams have no header of their own. Each
     // object stream found by its header gives its objects, unless a header in
     // the file named them already; newer streams (later in the file) first.
-    // An encrypted file's streams cannot be read before its key is known.
-    if (encrypt)
+    // An encrypted file's streams cannot be read before its key is known:
+    // they wait for ReadEncryptedObjectStreams.
+    if (encrypt && !cryptReady) {
+        damagedHeaders = headers;
         return;
+    }
     std::vector<std::pair<std::int64_t, CRTEntry>> candidates;
     for (std::int64_t to = -1;;) {
         const std::int64_t at = stream->FindString("ObjStm", 0, to, IO::InputStream::Backward);
@@ -227,7 +232,8 @@ void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int6
     for (const auto& candidate : candidates) {
         const CRTEntry& container = candidate.second;
         try {
-            const ObjectPtr objStm = ReadIndirectObjectInternal(container.objNum, container.genNum, true, false, false);
+            const ObjectPtr objStm =
+                ReadIndirectObjectInternal(container.objNum, container.genNum, true, false, encrypt != nullptr);
             if (objStm->type != OBJ_STREAM || !IsNameValue(objStm->dictionary.Get("Type"), "ObjStm"))
                 continue;
             const ConstObjectPtr firstValue = objStm->dictionary.Get("First");
@@ -258,6 +264,28 @@ void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int6
             // A stream that does not read gives nothing.
         }
     }
+}
+
+void Document::ReadEncryptedObjectStreams(PDFVersion headerVersion)
+{
+    if (damagedHeaders.empty() || !encrypt)
+        return;
+    // The catalog may be among the objects the streams hold, so the key is
+    // made before the version is settled from it: with the header's.
+    if (!cryptReady) {
+        const PDFVersion settled = format.version;
+        format.version = headerVersion;
+        SetUpEncryption();
+        format.version = settled;
+    }
+    const std::vector<std::pair<std::int64_t, ObjectNumber>> headers = std::move(damagedHeaders);
+    damagedHeaders.clear();
+    loading = true;
+    loadIndex.clear();
+    for (std::size_t i = 0; i < crt.size(); ++i)
+        loadIndex.emplace(crt[i].objNum, i);
+    CRTLoadDamagedObjectStreams(headers);
+    CRTFinishLoad();
 }
 
 } // namespace COS

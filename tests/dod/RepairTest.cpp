@@ -2,7 +2,9 @@
 
 #include "DocumentTestFiles.h"
 
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
+#include "DOD/IO/StringBuffer.h"
 
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
@@ -134,6 +136,78 @@ TEST_F(DocumentTest, RepairOfAFileWithCrossReferenceStreamsOnly)
     EXPECT_EQ(doc->ReadIndirectObject(2, 0)->dictionary.Get("Type")->value, "Pages");
     EXPECT_EQ(doc->ReadIndirectObject(3, 0)->dictionary.Get("Producer")->value, "packed");
     ExpectDODError([&] { doc->ReadIndirectObject(7, 0); }, ERR_OBJECT_NOT_FOUND);
+}
+
+TEST_F(DocumentTest, RepairOfAnEncryptedFileWithObjectStreams)
+{
+    // Written by this engine with cross-reference and object streams, RC4
+    // encrypted: the key hashes the /ID, which only the cross-reference
+    // stream's dictionary holds, and the objects in the (encrypted) object
+    // stream can only be read once the key is known.
+    std::string file;
+    {
+        auto writer = std::make_shared<StandardSecurityHandler>(
+            "user", "owner", StandardSecurityHandler::kAllPermissions, true, true, true, SecurityHandler::KeyLength128);
+        Document doc(std::make_shared<IO::StringBuffer>(file), false, {PDF_VERSION_1_7, true, true}, writer, 1, 0, 2, 0,
+                     "", "", 0, Options());
+        ObjectNumber n = 3, m = 4;
+        GenerationNumber g = 0;
+        doc.CreateIndirectObject(n, g, true);
+        doc.CreateIndirectObject(m, g, true);
+        Object catalog, info, pages, secret;
+        catalog.MakeDictionary();
+        catalog.dictionary.Set("Pages", std::make_shared<Object>(3, GenerationNumber(0)));
+        doc.WriteIndirectObject(1, 0, catalog);
+        info.MakeDictionary();
+        doc.WriteIndirectObject(2, 0, info);
+        pages.MakeDictionary();
+        pages.dictionary.Set("Type", std::make_shared<Object>("Pages", true));
+        doc.WriteIndirectObject(3, 0, pages);
+        secret.MakeString("secret text");
+        doc.WriteIndirectObject(4, 0, secret);
+        ASSERT_TRUE(doc.Finalize());
+    }
+    auto intact = Open(file, true, std::make_shared<StandardSecurityHandler>("user"));
+    ASSERT_NE(Access::Entry(*intact, 4)->container, 0u);
+    // startxref pointing beyond the end: the table is rebuilt by the scan.
+    std::string damaged = file;
+    const std::size_t at = damaged.rfind("startxref") + 10;
+    damaged.replace(at, damaged.find_first_of("\r\n", at) - at, "99999999");
+    auto doc = Open(damaged, false, std::make_shared<StandardSecurityHandler>("user"));
+    EXPECT_TRUE(Access::Repaired(*doc));
+    ASSERT_TRUE(doc->IsEncrypted());
+    EXPECT_EQ(doc->GetCatalogObjNum(), 1u);
+    for (ObjectNumber n = 1; n <= 4; ++n)
+        EXPECT_TRUE(doc->ReadIndirectObject(n, 0)->IsEqual(*intact->ReadIndirectObject(n, 0))) << n;
+    EXPECT_EQ(doc->ReadIndirectObject(4, 0)->value, "secret text");
+    ExpectDODError([&] { Open(damaged, false, std::make_shared<StandardSecurityHandler>("wrong")); },
+                   ERR_PDF_WRONG_PASSWORD);
+}
+
+TEST_F(DocumentTest, StartXRefOnAnOrdinaryObjectHidesNothing)
+{
+    // The damaged offset lands on the catalog, on a stream that is no
+    // cross-reference stream, and on a value: each stays an object of the
+    // file, and the repair's trailer is the file's own.
+    PdfBuilder b = SimpleDocument("1.5");
+    b.Stream(4, "/Kind /Content", "0 0 m 10 10 l S");
+    b.Object(5, "(five)");
+    b.ClassicXRef("/Size 6 /Root 1 0 R /Info 3 0 R");
+    for (const ObjectNumber target : {1u, 4u, 5u}) {
+        SCOPED_TRACE(target);
+        std::string damaged = b.data;
+        const std::size_t at = damaged.rfind("startxref") + 10;
+        damaged.replace(at, damaged.find('\n', at) - at, std::to_string(b.offsets[target]));
+        auto doc = Open(damaged);
+        EXPECT_TRUE(Access::Repaired(*doc));
+        EXPECT_EQ(doc->GetCatalogObjNum(), 1u);
+        EXPECT_EQ(doc->GetDocInfoObjNum(), 3u);
+        for (ObjectNumber n = 1; n <= 5; ++n)
+            EXPECT_TRUE(doc->CheckIfIndirectObjectExists(n, 0)) << n;
+        EXPECT_EQ(doc->ReadIndirectObject(1, 0)->dictionary.Get("Pages")->objNum, 2u);
+        EXPECT_FALSE(doc->IsSyntheticDefault(1, 0));
+        EXPECT_EQ(doc->ReadIndirectObject(4, 0)->value, "0 0 m 10 10 l S");
+    }
 }
 
 TEST_F(DocumentTest, TruncatedFilesEndCleanly)
