@@ -810,8 +810,9 @@ TEST_F(IncrementalSaveTest, FullRewriteWithAndWithoutEncryption)
         // one and is encoded, the image is not (that would be lossy).
         for (auto numbers : existing) {
             ObjectPtr object = source->ReadIndirectObject(numbers.first, numbers.second);
-            if (numbers.first == 5)
+            if (numbers.first == 5) {
                 ASSERT_TRUE(target.EncodeIndirectObject(*object, false));
+            }
             target.WriteIndirectObject(numbers.first, numbers.second, *object);
         }
         ASSERT_TRUE(target.Finalize());

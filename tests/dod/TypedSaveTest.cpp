@@ -324,8 +324,9 @@ TEST_F(TypedSaveTest, ANewDocumentSavesAndReopens)
         SwapablePtr<RawObject> info(doc.GetObjectPtr(Ref(infoNum)));
         info.MarkModified();
         info->Raw().dictionary.Set("Title", Str("A new document"));
-        if (encrypted)
+        if (encrypted) {
             ASSERT_TRUE(doc.EncryptDecrypt(Rc4Handler()));
+        }
 
         std::string bytes;
         doc.SaveTo(std::make_shared<IO::StringBuffer>(bytes));
@@ -402,8 +403,9 @@ void ExpectSameStored(const Stored& expected, const Stored& actual, ObjectNumber
     EXPECT_TRUE(actual.data == expected.data)
         << n << ": " << actual.data.size() << " bytes, " << expected.data.size() << " expected";
     ASSERT_EQ(!actual.filter, !expected.filter) << n;
-    if (expected.filter)
+    if (expected.filter) {
         EXPECT_TRUE(actual.filter->IsEqual(*expected.filter)) << n;
+    }
 }
 
 // Unchanged streams (a JPEG image, a Flate image, an uncompressed image, an
