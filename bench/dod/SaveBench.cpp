@@ -101,9 +101,9 @@ void BM_FullRewrite(benchmark::State& state)
             if (numbers.first != from.GetCatalogObjNum() && numbers.first != from.GetDocInfoObjNum())
                 to.CreateIndirectObject(numbers.first, numbers.second, true);
         for (const auto& numbers : existing) {
+            // A whole rewrite copies unchanged objects as stored: streams keep
+            // their data and filters.
             ObjectPtr object = from.ReadIndirectObject(numbers.first, numbers.second);
-            if (object->type == OBJ_STREAM)
-                to.EncodeIndirectObject(*object, false);
             to.WriteIndirectObject(numbers.first, numbers.second, *object);
         }
         to.Finalize();
