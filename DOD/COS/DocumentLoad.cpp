@@ -5,6 +5,7 @@
 #include "DOD/COS/Document.h"
 
 #include "DOD/COS/ReaderWriter.h"
+#include "DOD/COS/Syntax.h"
 
 #include <algorithm>
 #include <limits>
@@ -102,8 +103,16 @@ void Document::CRTLoad()
             throw;
         failure = e.Code();
     }
-    if (failure != ERR_SUCCESS)
+    if (failure != ERR_SUCCESS) {
         CRTLoadDamaged();
+    } else {
+        // A startxref value that points at white space before the section
+        // read is taken as pointing at the section itself: it is what the
+        // next update's /Prev names, which other readers take exactly.
+        const std::int64_t length = stream->GetLength();
+        while (startXRef < length && IsWhiteSpace(stream->GetChar(startXRef)))
+            ++startXRef;
+    }
     CRTFinishLoad();
 }
 

@@ -144,7 +144,9 @@ void Document::CRTLoadDamaged()
             ReaderWriter reader(stream, this, format.version, false);
             reader.SetReadPos(at + 7);
             const ObjectPtr trailer = reader.ReadObject(false, false);
-            if (trailer->type != OBJ_DICTIONARY)
+            // A linearized file's last trailer lists only the size; the
+            // first page's, earlier in the file, names the catalog.
+            if (trailer->type != OBJ_DICTIONARY || !trailer->dictionary.Get("Root"))
                 continue;
             std::int64_t ignored = -1;
             CRTReadTrailerDic(*trailer, ignored);
@@ -171,8 +173,12 @@ void Document::CRTLoadDamaged()
             reader.ReadObject(false, false);
         return reader.ReadObject(skeleton, false);
     };
+    // Every cross-reference stream (unless a later header took its number)
+    // describes a table that is rebuilt here: it is no object of the file,
+    // and the next save lists its number as free.
     to = -1;
-    for (int tries = 0; !found && tries < kMaxTrailerCandidates; ++tries) {
+    int tries = 0;
+    for (;;) {
         const std::int64_t at = stream->FindString("XRef", 0, to, IO::InputStream::Backward);
         if (at <= 0)
             break;
@@ -180,16 +186,24 @@ void Document::CRTLoadDamaged()
         const auto* header = objectAround(at);
         if (!header)
             continue;
+        const auto entry = loadIndex.find(header->second);
+        if (entry == loadIndex.end() || crt[entry->second].position != header->first)
+            continue;
         try {
             const ObjectPtr object = readAt(header->first, true);
-            if ((object->type != OBJ_STREAM && object->type != OBJ_DICTIONARY) ||
-                !IsNameValue(object->dictionary.Get("Type"), "XRef") || !object->dictionary.Get("Root"))
+            if (object->type != OBJ_STREAM || !IsNameValue(object->dictionary.Get("Type"), "XRef"))
+                continue;
+            CRTEntry& stale = crt[entry->second];
+            stale.ClearInUse();
+            stale.position = 0;
+            if (found || !object->dictionary.Get("Root") || ++tries > kMaxTrailerCandidates)
                 continue;
             // The skeleton has no string contents; the identifiers (the key
             // of an encrypted file) are strings.
             std::int64_t ignored = -1;
             CRTReadTrailerDic(*readAt(header->first, false), ignored);
             found = true;
+            format.xrefStreams = true;
         } catch (const Error&) {
         }
     }
@@ -258,7 +272,12 @@ void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int6
                 const std::int64_t n = num->ToInt();
                 if (n <= 0 || static_cast<ObjectNumber>(n) > kMaxObjectNumber)
                     continue;
+                const bool known = loadIndex.count(static_cast<ObjectNumber>(n)) != 0;
                 CRTAddEntry(CRTEntry(static_cast<ObjectNumber>(n), 0, container.objNum, k, true, true), false);
+                // Only a cross-reference stream can list an object kept in
+                // an object stream: the next save must write one.
+                if (!known)
+                    format.xrefStreams = true;
             }
         } catch (const Error&) {
             // A stream that does not read gives nothing.

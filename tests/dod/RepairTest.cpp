@@ -138,6 +138,47 @@ TEST_F(DocumentTest, RepairOfAFileWithCrossReferenceStreamsOnly)
     ExpectDODError([&] { doc->ReadIndirectObject(7, 0); }, ERR_OBJECT_NOT_FOUND);
 }
 
+TEST_F(DocumentTest, RepairedFileWithObjectStreamsIsSavedWithAStreamTable)
+{
+    // The file of the test above, its startxref gone: only a cross-reference
+    // stream can list the objects the object stream holds, and the old
+    // cross-reference stream is no object of the saved file.
+    PdfBuilder b("1.5");
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    const std::string pages = "<< /Type /Pages /Kids [] /Count 0 >> ";
+    const std::string header = "2 0 3 " + std::to_string(pages.size()) + " ";
+    b.Stream(7, "/Type /ObjStm /N 2 /First " + std::to_string(header.size()), header + pages + "<< /Producer (p) >>");
+    b.Stream(9, "/Type /XRef /Size 10 /W [1 2 1] /Root 1 0 R /Info 3 0 R", "damaged rows");
+    std::string bytes = b.data + "%%EOF\n";
+    {
+        Document doc(std::make_shared<IO::StringBuffer>(bytes), false, nullptr, 0, Options());
+        EXPECT_FALSE(doc.CheckIfIndirectObjectExists(9, 0));
+        EXPECT_TRUE(doc.GetFormat().xrefStreams);
+        doc.WriteIndirectObject(1, 0, *doc.ReadIndirectObject(1, 0));
+        ASSERT_TRUE(doc.Finalize());
+    }
+    auto saved = Open(bytes, true);
+    EXPECT_FALSE(Access::Repaired(*saved));
+    EXPECT_EQ(saved->ReadIndirectObject(2, 0)->dictionary.Get("Type")->value, "Pages");
+    EXPECT_EQ(saved->ReadIndirectObject(3, 0)->dictionary.Get("Producer")->value, "p");
+    EXPECT_FALSE(saved->CheckIfIndirectObjectExists(9, 0));
+}
+
+TEST_F(DocumentTest, RepairTakesTheNewestTrailerThatNamesTheCatalog)
+{
+    // A linearized file cut off before its last startxref: its last trailer
+    // holds only the size, the first page's names the catalog.
+    PdfBuilder b = SimpleDocument();
+    b.data += "trailer\n<< /Size 4 /Root 1 0 R /Info 3 0 R >>\nstartxref\n0\n%%EOF\n";
+    b.Object(4, "(four)");
+    b.data += "trailer\n<< /Size 5 >>\n";
+    auto doc = Open(b.data);
+    EXPECT_TRUE(Access::Repaired(*doc));
+    EXPECT_EQ(doc->GetCatalogObjNum(), 1u);
+    EXPECT_EQ(doc->GetDocInfoObjNum(), 3u);
+    EXPECT_EQ(doc->ReadIndirectObject(4, 0)->value, "four");
+}
+
 TEST_F(DocumentTest, RepairOfAnEncryptedFileWithObjectStreams)
 {
     // Written by this engine with cross-reference and object streams, RC4

@@ -159,6 +159,25 @@ TEST_F(DocumentTest, StartXRefProblems)
     ExpectDODError([&] { Open(beyond.data, true); }, ERR_PDF_STRUCTURE);
 }
 
+TEST_F(DocumentTest, StartXRefOnWhiteSpaceBeforeTheSection)
+{
+    // Writers pad before the table; a startxref value pointing into the
+    // padding reads, and is kept as the table's true position (what the
+    // next update names as /Prev).
+    PdfBuilder b = SimpleDocument();
+    const std::int64_t padding = static_cast<std::int64_t>(b.data.size());
+    b.data += "      \r\n";
+    const std::int64_t at = static_cast<std::int64_t>(b.data.size());
+    b.data += "xref\n0 4\n0000000000 65535 f \n" + PdfBuilder::Entry(b.offsets[1], 0, 'n') +
+              PdfBuilder::Entry(b.offsets[2], 0, 'n') + PdfBuilder::Entry(b.offsets[3], 0, 'n') +
+              "trailer << /Root 1 0 R /Info 3 0 R >>\n";
+    b.StartXRef(padding);
+    auto doc = Open(b.data);
+    EXPECT_FALSE(Access::Repaired(*doc));
+    EXPECT_EQ(Access::StartXRef(*doc), at);
+    EXPECT_EQ(InUse(*doc), (std::vector<ObjectNumber>{1, 2, 3}));
+}
+
 TEST_F(DocumentTest, PrevChainLoopingBackEnds)
 {
     PdfBuilder b = SimpleDocument();
