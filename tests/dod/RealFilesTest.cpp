@@ -196,45 +196,45 @@ const Program kPrograms[] = {
 
 // --- The forms a file is given ----------------------------------------------------
 
-const char kUserPassword[] = "user";
-
 struct Form {
     const char* name;
     // qpdf's options; none for the file as Ghostscript wrote it.
     std::vector<std::string> qpdf;
-    bool encrypted;
+    // The password the file opens with; null when it is not encrypted.
+    const char* password;
     // Written again by cairo instead.
     bool cairo;
 };
 
-std::vector<std::string> Encrypt(const std::string& bits, std::vector<std::string> more)
+// qpdf's options that encrypt with `user` and "owner" as passwords, `before`
+// going before the encryption options and `more` among them.
+std::vector<std::string> Encrypt(const std::string& user, const std::string& bits, std::vector<std::string> more,
+                                 std::vector<std::string> before = {})
 {
-    std::vector<std::string> args = {"--allow-weak-crypto", "--encrypt", kUserPassword, "owner", bits};
-    args.insert(args.end(), more.begin(), more.end());
-    args.push_back("--");
-    return args;
+    before.push_back("--allow-weak-crypto");
+    before.insert(before.end(), {"--encrypt", user, "owner", bits});
+    before.insert(before.end(), more.begin(), more.end());
+    before.push_back("--");
+    return before;
 }
 
 const Form kForms[] = {
-    {"ghostscript", {}, false, false},
-    {"object_streams", {"--object-streams=generate"}, false, false},
-    {"linearized", {"--linearize"}, false, false},
-    {"linearized_object_streams", {"--linearize", "--object-streams=generate"}, false, false},
-    {"qdf", {"--qdf", "--object-streams=disable"}, false, false},
-    {"uncompressed", {"--stream-data=uncompress", "--object-streams=disable"}, false, false},
-    {"recompressed", {"--stream-data=compress", "--decode-level=specialized"}, false, false},
-    {"rc4_40", Encrypt("40", {}), true, false},
-    {"rc4_128", Encrypt("128", {"--use-aes=n"}), true, false},
-    {"aes_128", Encrypt("128", {"--use-aes=y"}), true, false},
-    {"aes_128_object_streams",
-     [] {
-         std::vector<std::string> args = {"--object-streams=generate"};
-         for (const std::string& a : Encrypt("128", {"--use-aes=y"}))
-             args.push_back(a);
-         return args;
-     }(),
-     true, false},
-    {"cairo", {}, false, true},
+    {"ghostscript", {}, nullptr, false},
+    {"object_streams", {"--object-streams=generate"}, nullptr, false},
+    {"linearized", {"--linearize"}, nullptr, false},
+    {"linearized_object_streams", {"--linearize", "--object-streams=generate"}, nullptr, false},
+    {"qdf", {"--qdf", "--object-streams=disable"}, nullptr, false},
+    {"uncompressed", {"--stream-data=uncompress", "--object-streams=disable"}, nullptr, false},
+    {"recompressed", {"--stream-data=compress", "--decode-level=specialized"}, nullptr, false},
+    {"rc4_40", Encrypt("user", "40", {}), "user", false},
+    {"rc4_128", Encrypt("user", "128", {"--use-aes=n"}), "user", false},
+    {"rc4_128_linearized", Encrypt("user", "128", {"--use-aes=n"}, {"--linearize"}), "user", false},
+    {"aes_128", Encrypt("user", "128", {"--use-aes=y"}), "user", false},
+    {"aes_128_object_streams", Encrypt("user", "128", {"--use-aes=y"}, {"--object-streams=generate"}), "user", false},
+    {"aes_128_clear_metadata", Encrypt("user", "128", {"--use-aes=y", "--cleartext-metadata"}), "user", false},
+    // Only an owner password: anyone may open it, without a password.
+    {"aes_128_owner_only", Encrypt("", "128", {"--use-aes=y"}), "", false},
+    {"cairo", {}, nullptr, true},
 };
 
 // --- Comparing objects of two files -----------------------------------------------
@@ -401,6 +401,7 @@ protected:
         }
 
         CompareWithQpdf(file.path, *doc, file.password, "source");
+        Repair(file, *doc, objects);
         DecodeEveryStream(*doc, objects);
         const std::vector<COS::ObjectPtr> pages = Pages(*doc);
         EXPECT_FALSE(pages.empty());
@@ -416,6 +417,59 @@ protected:
         m_kept.push_back(file.bytes);
         return std::make_shared<COS::Document>(std::make_shared<IO::ConstStringBuffer>(m_kept.back()), strict,
                                                Reader(file), 0, COS::Options());
+    }
+
+    // Damaged copies: the last startxref value pointing elsewhere, bytes
+    // before the header (which move every offset), the end cut off from the
+    // last startxref on. Each opens tolerantly and gives every object the
+    // intact file gives; the first two take an incremental update that
+    // leaves a file qpdf finds whole (when the source was clean).
+    void Repair(const File& file, const COS::Document& intact, const COS::Document::References& objects)
+    {
+        const std::size_t last = file.bytes.rfind("startxref");
+        ASSERT_NE(last, std::string::npos);
+        std::string pointer = file.bytes;
+        std::size_t at = last + 9;
+        while (at < pointer.size() && std::isspace(static_cast<unsigned char>(pointer[at])))
+            ++at;
+        for (; at < pointer.size() && std::isdigit(static_cast<unsigned char>(pointer[at])); ++at)
+            pointer[at] = pointer[at] == '1' ? '2' : '1';
+        const struct {
+            const char* name;
+            std::string bytes;
+            bool update;
+        } damages[] = {
+            {"startxref", pointer, true},
+            {"leading", "Garbage before the header\n" + file.bytes, true},
+            {"truncated", file.bytes.substr(0, last), false},
+        };
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(damage.name);
+            File damaged = file;
+            damaged.bytes = damage.bytes;
+            damaged.path = file.path + "." + damage.name;
+            COS::Document::Ptr doc;
+            try {
+                doc = Open(damaged, false);
+            } catch (const Error& e) {
+                ADD_FAILURE() << "opening failed with " << e.Code() << " raised in " << e.entries[0].function << ":"
+                              << e.entries[0].line;
+                continue;
+            }
+            EXPECT_EQ(doc->IsEncrypted(), intact.IsEncrypted());
+            EXPECT_EQ(doc->GetCatalogObjNum(), intact.GetCatalogObjNum());
+            for (const auto& ref : objects) {
+                try {
+                    const COS::ObjectPtr got = doc->ReadIndirectObject(ref.first, ref.second);
+                    EXPECT_TRUE(got->IsEqual(*intact.ReadIndirectObject(ref.first, ref.second)))
+                        << "object " << ref.first;
+                } catch (const Error& e) {
+                    ADD_FAILURE() << "object " << ref.first << " unreadable, " << e.Code();
+                }
+            }
+            if (damage.update)
+                SaveIncrementally(damaged, intact, objects);
+        }
     }
 
     // Every object qpdf lists equals ours; streams decoded by both as far as
@@ -711,15 +765,18 @@ protected:
         }
     }
 
-    // The first page turned by 90 degrees and saved as an incremental
-    // update: the old file is a prefix of the new, qpdf finds nothing wrong,
-    // and every object reads back as before but the page.
+    // Two incremental updates: the first page turned by 90 degrees, then a
+    // new note added to it. The old file is a prefix of the new each time,
+    // qpdf finds nothing wrong, and every object reads back as before but
+    // the page and the new note.
     void SaveIncrementally(const File& file, const COS::Document& source, const COS::Document::References& objects)
     {
         SCOPED_TRACE("incremental save");
         std::string bytes = file.bytes;
-        COS::ObjectNumber pageNum = 0;
-        COS::ObjectPtr page;
+        COS::ObjectNumber pageNum = 0, noteNum = 0;
+        COS::GenerationNumber pageGen = 0, noteGen = 0;
+        COS::ObjectPtr page, note = std::make_shared<COS::Object>();
+        std::string first;
         try {
             COS::Document doc(std::make_shared<IO::StringBuffer>(bytes), false, Reader(file), 0, COS::Options());
             const COS::ObjectPtr catalog = doc.ReadIndirectObject(doc.GetCatalogObjNum(), doc.GetCatalogGenNum());
@@ -728,6 +785,7 @@ protected:
             for (int depth = 0; node && node->type == COS::OBJ_REFERENCE && depth < 32; ++depth) {
                 page = doc.ReadIndirectObject(*node);
                 pageNum = node->objNum;
+                pageGen = node->genNum;
                 const COS::ConstObjectPtr kids = page->dictionary.Get("Kids");
                 if (!kids || kids->type != COS::OBJ_ARRAY || kids->array.Size() == 0)
                     break;
@@ -738,14 +796,59 @@ protected:
             auto turned = std::make_shared<COS::Object>();
             turned->MakeNumeric(static_cast<int>(((rotate ? rotate->ToInt() : 0) + 90) % 360));
             page->dictionary.Set("Rotate", turned);
-            doc.WriteIndirectObject(pageNum, 0, *page);
+            doc.WriteIndirectObject(pageNum, pageGen, *page);
+            ASSERT_TRUE(doc.Finalize());
+            first = bytes;
+
+            doc.CreateIndirectObject(noteNum, noteGen, false);
+            note->MakeDictionary();
+            const auto name = [](const char* value) {
+                auto o = std::make_shared<COS::Object>();
+                o->MakeName(value);
+                return o;
+            };
+            note->dictionary.Set("Type", name("Annot"));
+            note->dictionary.Set("Subtype", name("Text"));
+            auto rect = std::make_shared<COS::Object>();
+            rect->MakeArray();
+            for (int v : {10, 10, 40, 40}) {
+                auto n = std::make_shared<COS::Object>();
+                n->MakeNumeric(v);
+                rect->array.PushBack(n);
+            }
+            note->dictionary.Set("Rect", rect);
+            auto text = std::make_shared<COS::Object>();
+            text->MakeString("Added (by an update)");
+            note->dictionary.Set("Contents", text);
+            doc.WriteIndirectObject(noteNum, noteGen, *note);
+            COS::ObjectPtr annots = page->dictionary.Get("Annots");
+            if (!annots || annots->type != COS::OBJ_ARRAY) {
+                // Indirect arrays are left as they are: the page gets its own.
+                annots = std::make_shared<COS::Object>();
+                annots->MakeArray();
+                page->dictionary.Set("Annots", annots);
+            }
+            annots->array.PushBack(std::make_shared<COS::Object>(noteNum, noteGen));
+            doc.WriteIndirectObject(pageNum, pageGen, *page);
             ASSERT_TRUE(doc.Finalize());
         } catch (const Error& e) {
             FAIL() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":" << e.entries[0].line;
         }
-        EXPECT_EQ(bytes.compare(0, file.bytes.size(), file.bytes), 0) << "the update is not appended";
-        CheckSaved(file, bytes, file.password, "updated", source, objects,
-                   [&](COS::ObjectNumber n) { return n == pageNum ? page : nullptr; });
+        // The header line may be rewritten in place (a newer version, or
+        // bytes before it replaced); everything after it stays.
+        const std::size_t body = file.bytes.find('\n', file.bytes.find("%PDF-"));
+        ASSERT_NE(body, std::string::npos);
+        EXPECT_EQ(first.size() > file.bytes.size() &&
+                      first.compare(body, file.bytes.size() - body, file.bytes, body) == 0,
+                  true)
+            << "the first update is not appended";
+        EXPECT_EQ(bytes.compare(0, first.size(), first), 0) << "the second update is not appended";
+        COS::Document::References expected = objects;
+        expected.emplace_back(noteNum, noteGen);
+        std::sort(expected.begin(), expected.end());
+        CheckSaved(file, bytes, file.password, "updated", source, expected, [&](COS::ObjectNumber n) {
+            return n == pageNum ? page : n == noteNum ? note : nullptr;
+        });
     }
 
     // The whole file written anew through the typed document: in the clear,
@@ -804,7 +907,10 @@ protected:
 
         COS::Document::References reread;
         doc->GetExistingIndirectObjects(reread, 0, 0);
-        EXPECT_EQ(reread, objects);
+        std::sort(reread.begin(), reread.end());
+        COS::Document::References sorted = objects;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(reread, sorted);
         const std::set<std::string> none;
         const std::set<std::string> version = {"Version"};
         const std::set<std::string> producer = {"Producer"};
@@ -876,8 +982,7 @@ TEST_P(MadeFiles, ReadDecodedEditedAndSaved)
         args.insert(args.end(), {base, file.path});
         ASSERT_TRUE(Run(args));
     }
-    if (form.encrypted)
-        file.password = kUserPassword;
+    file.password = form.password;
     Exercise(file);
     EXPECT_TRUE(file.clean) << "qpdf finds fault with the file it was given";
     EXPECT_GT(m_operators, 20u);
