@@ -91,8 +91,8 @@ showpage
 // Paths, dashes and clipping; shadings of three types with sampled,
 // exponential and stitching functions; coloured and uncoloured tiling
 // patterns and a shading pattern; Separation, DeviceN with attributes,
-// Indexed and CIE-based spaces; a form used twice; marked content. Streams
-// are ASCII85-encoded over Flate.
+// Indexed and CIE-based spaces; a form used twice; marked content; small
+// images inline. Streams are ASCII85-encoded over Flate.
 const char kGraphicsProgram[] = R"(%!PS
 << /PageSize [300 300] >> setpagedevice
 << /ASCII85EncodePages true >> setdistillerparams
@@ -149,6 +149,9 @@ gsave 120 100 translate 2 2 scale [{logo} /SP pdfmark grestore
 [/Span << /MCID 0 /ActualText (marked) >> /BDC pdfmark
 /Helvetica findfont 12 scalefont setfont 20 250 moveto (Marked text) show
 [/EMC pdfmark
+gsave 200 200 translate 40 40 scale 4 4 8 [4 0 0 4 0 0] {<00408020a0b0c0d0e0f01030507090ff>} image grestore
+gsave 200 150 translate 30 30 scale 8 8 true [8 0 0 8 0 0] {<ff818181818181ff>} imagemask grestore
+gsave 250 200 translate 30 30 scale 2 2 8 [2 0 0 2 0 0] {<ff000000ff000000ff808080>} false 3 colorimage grestore
 showpage
 )";
 
@@ -179,6 +182,8 @@ struct Program {
     const char* text;
     // What the file Ghostscript makes of it must show.
     std::vector<std::string> features;
+    // Small images stay in the content as inline images.
+    bool inlineImages = false;
 };
 
 const Program kPrograms[] = {
@@ -187,7 +192,8 @@ const Program kPrograms[] = {
      kGraphicsProgram,
      {"filter:ASCII85Decode", "filter:FlateDecode", "shading:1", "shading:2", "shading:3", "pattern:1", "pattern:2",
       "function:0", "function:2", "function:3", "function:4", "space:Separation", "space:DeviceN", "space:Indexed",
-      "space:CalRGB", "space:Pattern", "xobject:Form", "pages:3"}},
+      "space:CalRGB", "space:Pattern", "xobject:Form", "pages:3", "inline:image"},
+     true},
     {"images",
      kImagesProgram,
      {"filter:DCTDecode", "filter:FlateDecode", "filter:LZWDecode", "filter:RunLengthDecode", "filter:CCITTFaxDecode",
@@ -302,6 +308,10 @@ std::vector<std::string> Filters(const COS::Document& doc, const COS::Object& st
     return names;
 }
 
+// How a whole file is written anew: in the clear, all encrypted with RC4, or
+// only its strings encrypted (which takes AES).
+enum class Rewriting { Clear, RC4, AESStrings };
+
 // --- The test -----------------------------------------------------------------------
 
 class RealFiles : public StdLocaleTest {
@@ -363,7 +373,9 @@ protected:
     {
         const std::string ps = Scratch(std::string(program.name) + ".ps");
         Corvanta::TestSupport::WriteFile(ps, program.text);
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0"};
+        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER"};
+        if (!program.inlineImages)
+            args.push_back("-dMaxInlineImageSize=0");
         const std::string fonts = "/usr/share/fonts/truetype/dejavu";
         if (std::filesystem::exists(fonts))
             args.push_back("-sFONTPATH=" + fonts);
@@ -408,8 +420,8 @@ protected:
         m_features.insert("pages:" + std::to_string(pages.size()));
         CheckPages(file, *doc, pages);
         SaveIncrementally(file, *doc, objects);
-        for (const bool encrypt : {false, true})
-            Rewrite(file, *doc, objects, encrypt);
+        for (const Rewriting how : {Rewriting::Clear, Rewriting::RC4, Rewriting::AESStrings})
+            Rewrite(file, *doc, objects, how);
     }
 
     COS::Document::Ptr Open(const File& file, bool strict)
@@ -421,11 +433,13 @@ protected:
 
     // Damaged copies: the last startxref value pointing elsewhere, bytes
     // before the header (which move every offset), the end cut off from the
-    // last startxref on. Each opens tolerantly and gives every object the
-    // intact file gives; the first two take an incremental update that
-    // leaves a file qpdf finds whole (when the source was clean).
+    // last startxref on, bytes after the end. Each opens tolerantly and gives
+    // every object the intact file gives; all but the cut one take an
+    // incremental update that leaves a file qpdf finds whole (when the source
+    // was clean).
     void Repair(const File& file, const COS::Document& intact, const COS::Document::References& objects)
     {
+        static const char kTrailing[] = "\r\n\0\0 bytes a printer appended\n";
         const std::size_t last = file.bytes.rfind("startxref");
         ASSERT_NE(last, std::string::npos);
         std::string pointer = file.bytes;
@@ -442,6 +456,7 @@ protected:
             {"startxref", pointer, true},
             {"leading", "Garbage before the header\n" + file.bytes, true},
             {"truncated", file.bytes.substr(0, last), false},
+            {"trailing", file.bytes + std::string(kTrailing, sizeof kTrailing - 1), true},
         };
         for (const auto& damage : damages) {
             SCOPED_TRACE(damage.name);
@@ -592,6 +607,9 @@ protected:
             reread.Load(std::make_shared<IO::ConstStringBuffer>(saved));
             EXPECT_TRUE(SameContent(original, reread));
             m_operators += original.operators.size();
+            for (const COS::Content::Operator& op : original.operators)
+                if (op.IsInlineImage())
+                    m_features.insert("inline:image");
             if (strict) {
                 ADP::Content::Operators strictList(version, COS::Compression(), true);
                 strictList.Load(std::make_shared<IO::ConstStringBuffer>(content));
@@ -851,11 +869,18 @@ protected:
         });
     }
 
-    // The whole file written anew through the typed document: in the clear,
-    // or encrypted (RC4) with a new password.
-    void Rewrite(const File& file, const COS::Document& source, const COS::Document::References& objects, bool encrypt)
+    // The whole file written anew through the typed document, in the clear
+    // or encrypted with a new password.
+    void Rewrite(const File& file, const COS::Document& source, const COS::Document::References& objects, Rewriting how)
     {
-        const std::string what = encrypt ? "rewritten encrypted" : "rewritten in the clear";
+        const PDFVersion version = source.GetFormat().version;
+        // Keys longer than 40 bits need PDF 1.4, crypt filters (AES) 1.5, and
+        // a rewrite keeps the file's version.
+        if (how == Rewriting::AESStrings && version < PDF_VERSION_1_5)
+            return;
+        const std::string what = how == Rewriting::Clear ? "rewritten in the clear"
+                                 : how == Rewriting::RC4 ? "rewritten with RC4"
+                                                         : "rewritten with AES strings";
         SCOPED_TRACE(what);
         std::string bytes = file.bytes;
         std::string target;
@@ -865,13 +890,12 @@ protected:
             ADP::FileEngine::Ptr engine = ADP::COSFileEngine::Open(stream, reader, 0, COS::Options());
             ADP::Document typed(engine, stream, reader, nullptr, 0);
             COS::SecurityHandler::Ptr writer;
-            // Keys longer than 40 bits need PDF 1.4, and a rewrite keeps the
-            // file's version.
-            if (encrypt)
+            if (how != Rewriting::Clear)
                 writer = std::make_shared<COS::StandardSecurityHandler>(
-                    "new-user", "new-owner", COS::StandardSecurityHandler::kAllPermissions, true, true, true,
-                    source.GetFormat().version >= PDF_VERSION_1_4 ? COS::SecurityHandler::KeyLength128
-                                                                  : COS::SecurityHandler::KeyLength40);
+                    "new-user", "new-owner", COS::StandardSecurityHandler::kAllPermissions, true, how == Rewriting::RC4,
+                    how == Rewriting::RC4,
+                    version >= PDF_VERSION_1_4 ? COS::SecurityHandler::KeyLength128
+                                               : COS::SecurityHandler::KeyLength40);
             if (typed.EncryptDecrypt(writer))
                 typed.SaveTo(std::make_shared<IO::StringBuffer>(target));
             else
@@ -880,7 +904,7 @@ protected:
             FAIL() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":" << e.entries[0].line;
         }
         EXPECT_EQ(bytes, file.bytes) << "the source was changed";
-        CheckSaved(file, target, encrypt ? "new-user" : nullptr, what, source, objects,
+        CheckSaved(file, target, how == Rewriting::Clear ? nullptr : "new-user", what, source, objects,
                    [](COS::ObjectNumber) { return COS::ObjectPtr(); });
     }
 
@@ -890,7 +914,10 @@ protected:
                     const COS::Document& source, const COS::Document::References& objects,
                     const std::function<COS::ObjectPtr(COS::ObjectNumber)>& changed)
     {
-        const std::string path = file.path + "." + (what == "updated" ? "updated" : password ? "encrypted" : "clear");
+        std::string path = file.path + "." + what;
+        for (char& c : path)
+            if (c == ' ')
+                c = '-';
         Corvanta::TestSupport::WriteFile(path, bytes);
         QpdfCheck(path, password, file.clean, what);
         File saved;
