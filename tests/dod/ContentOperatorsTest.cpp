@@ -331,6 +331,55 @@ TEST_F(ContentOperators, FormsThatWouldReadBackOtherwiseAreWrittenApart)
     ExpectRoundTrip("BI /IM true /W 9 /H 1 ID\0EI\nEI Q"s, true);
 }
 
+TEST_F(ContentOperators, InlineImageDataEndIsWrittenSoThatReadingFindsItAgain)
+{
+    // Image data whose last bytes or length would move the end that reading
+    // finds, were they framed by CR LF: the data, what follows the image, and
+    // the bytes written, which read back to the same data.
+    struct Case {
+        std::string content;
+        std::string data;
+        std::string saved;
+    };
+    const Case cases[] = {
+        // Hex data ending in "EI": any "EI" before white space ends such
+        // data, so the image's "EI" follows them directly, as it was read.
+        {"BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 00 EIEI Q", " 00 EI",
+         "BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 00 EIEI Q "},
+        {"BI /F [/AHx /Fl] ID 78>EIEIEI Q", " 78>EIEI", "BI /F [ /AHx /Fl ] ID 78>EIEIEI Q "},
+        // Samples of a known length ending in a blank and "EI".
+        {"BI /W 3 /H 1 /BPC 8 /CS /G ID a EIEI Q", "a EI", "BI /W 3 /H 1 /BPC 8 /CS /G ID a EIEI Q "},
+        // Samples ending in "EI" without a blank before it keep the CR LF.
+        {"BI /W 4 /H 1 /BPC 8 /CS /G ID abEIEI Q", "abEI", "BI /W 4 /H 1 /BPC 8 /CS /G ID abEI\r\nEI Q "},
+        // Samples two bytes short of their length: CR LF would put "EI" at
+        // the expected end and be read as samples.
+        {"BI /W 4 /H 1 /BPC 8 /CS /G ID ab EI Q", "ab", "BI /W 4 /H 1 /BPC 8 /CS /G ID ab EI Q "},
+        {"BI /W 9 /H 1 /BPC 8 /CS /G ID ab EI Q", "ab", "BI /W 9 /H 1 /BPC 8 /CS /G ID ab\r\nEI Q "},
+        // Hex data separated from "ID" by a NUL or by a delimiter keep it.
+        {"BI /F /AHx ID\0"
+         "00>\nEI Q"s,
+         "\0"
+         "00>"s,
+         "BI /F /AHx ID\0"
+         "00>\r\nEI Q "s},
+        {"BI /F /AHx ID<00>\nEI Q", "<00>", "BI /F /AHx ID<00>\r\nEI Q "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        for (bool strict : {true, false}) {
+            auto list = Load(c.content, strict);
+            ASSERT_EQ(Names(*list), (std::vector<std::string>{"BI ID EI", "Q"}));
+            EXPECT_EQ(ImageData(list->operators[0]), c.data);
+            const std::string saved = Save(*list);
+            EXPECT_EQ(saved, c.saved);
+            auto back = Load(saved, strict);
+            ASSERT_EQ(Names(*back), (std::vector<std::string>{"BI ID EI", "Q"}));
+            EXPECT_EQ(ImageData(back->operators[0]), c.data);
+            EXPECT_EQ(Save(*back), saved);
+        }
+    }
+}
+
 TEST_F(ContentOperators, InlineImageAtTheVeryEndIsStillHandedOver)
 {
     auto list = Load("q BI /W 1 /H 1 /BPC 8 /CS /G ID \x7f EI");

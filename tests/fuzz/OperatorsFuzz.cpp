@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
@@ -30,19 +31,14 @@ namespace {
     std::abort();
 }
 
-// Image data ending in "EI" after a blank cannot be written so that they read
-// back whole: the "EI" would end them before the written end (content of
-// this kind cannot come out of an image encoder that frames its data).
-bool HasUnwritableImage(const Operators& list)
+// The data of every inline image, in order.
+std::vector<std::string> ImageData(const Operators& list)
 {
-    for (const Operator& op : list.operators) {
-        if (!op.IsInlineImage() || op.operands.size() != 2)
-            continue;
-        const std::string& data = op.operands[1]->value;
-        if (data.size() >= 2 && data.compare(data.size() - 2, 2, "EI") == 0)
-            return true;
-    }
-    return false;
+    std::vector<std::string> data;
+    for (const Operator& op : list.operators)
+        if (op.IsInlineImage() && op.operands.size() == 2)
+            data.push_back(op.operands[1]->value);
+    return data;
 }
 
 bool SameOperators(const Operators& a, const Operators& b)
@@ -90,7 +86,7 @@ void Check(const std::string& data, bool strict, PDFVersion version)
     const std::string saved = Save(first, data);
     // The one form the object writer cannot keep apart: a dictionary inside
     // an array followed by the word "stream" reads back as a stream.
-    if (saved.find(">> stream ") != std::string::npos || HasUnwritableImage(first))
+    if (saved.find(">> stream ") != std::string::npos)
         return;
 
     // One pass may settle the text (white space, number forms); from then on
@@ -101,6 +97,10 @@ void Check(const std::string& data, bool strict, PDFVersion version)
     } catch (const Error& e) {
         Fail("saved content does not load", saved, std::to_string(e.Code()));
     }
+    // Image data are written so that they read back unchanged from the first
+    // pass on.
+    if (ImageData(first) != ImageData(second))
+        Fail("image data differ after saving", data, saved);
     const std::string again = Save(second, saved);
     Operators third(version, strict);
     LoadInto(third, again);

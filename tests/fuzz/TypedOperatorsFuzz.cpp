@@ -50,15 +50,6 @@ std::string Save(Operators& list, const std::string& source)
     return out;
 }
 
-std::string RawRoundTrip(const std::string& bytes, PDFVersion version)
-{
-    COS::Content::Operators raw(version, false);
-    raw.Load(std::make_shared<IO::ConstStringBuffer>(bytes));
-    std::string out;
-    raw.Save(std::make_shared<IO::StringBuffer>(out));
-    return out;
-}
-
 void CheckCTMs(const Operators& list, const std::string& source)
 {
     // Recomputing walks from the start: only the first operators, so that
@@ -103,9 +94,7 @@ void Check(const std::string& data, bool strict, PDFVersion version)
     if (third->GetOperators().size() != second->GetOperators().size())
         Fail("saved operators differ after loading", saved, again);
     const std::string last = Save(*third, again);
-    // Framing the raw list itself does not keep stable is its own target's
-    // finding; here only what the typed layer adds counts.
-    if (last != again && RawRoundTrip(again, version) == again)
+    if (last != again)
         Fail("saving is not stable", again, last);
 }
 

@@ -107,6 +107,61 @@ DataKind GetDataKind(const Dictionary& dict)
     return kind;
 }
 
+// -1 when the length cannot be known (filtered data, a colour space of
+// unknown size). A malformed description is ERR_PDF_SYNTAX when `strict`
+// and leaves the length unknown otherwise.
+int64 ExpectedLength(const Dictionary& dict, bool strict)
+{
+    if (dict.Get("F") || dict.Get("Filter"))
+        return -1;
+    auto malformed = [&]() -> int64 {
+        if (strict)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        return -1;
+    };
+    ConstObjectPtr w = GetShortOrFull(dict, "W", "Width");
+    ConstObjectPtr h = GetShortOrFull(dict, "H", "Height");
+    if (!w || w->type != OBJ_NUMERIC || !h || h->type != OBJ_NUMERIC)
+        return malformed();
+
+    int64 components = 0;
+    int64 bits = 1;
+    ConstObjectPtr mask = GetShortOrFull(dict, "IM", "ImageMask");
+    if (mask && mask->type != OBJ_BOOLEAN)
+        return malformed();
+    if (mask && mask->ToBoolean()) {
+        components = 1;
+    } else {
+        ConstObjectPtr bpc = GetShortOrFull(dict, "BPC", "BitsPerComponent");
+        ConstObjectPtr cs = GetShortOrFull(dict, "CS", "ColorSpace");
+        if (!bpc || bpc->type != OBJ_NUMERIC || !cs || (cs->type != OBJ_NAME && cs->type != OBJ_ARRAY))
+            return malformed();
+        if (cs->type == OBJ_NAME) {
+            if (IsCSNameDeviceGray(cs->value, true))
+                components = 1;
+            else if (IsCSNameDeviceRGB(cs->value, true))
+                components = 3;
+            else if (IsCSNameDeviceCMYK(cs->value, true))
+                components = 4;
+        } else if (cs->array.Size() >= 2 && cs->array[0] && cs->array[0]->type == OBJ_NAME &&
+                   IsCSNameIndexed(cs->array[0]->value, true)) {
+            components = 1;
+        }
+        bits = WholeNumber(*bpc);
+    }
+    const int64 width = WholeNumber(*w);
+    const int64 height = WholeNumber(*h);
+    if (components == 0 || bits < 0 || width < 0 || height < 0)
+        return -1;
+    // Below 2^31 each, so the row's bit count fits; the whole may not.
+    int64 rowBits = 0;
+    int64 total = 0;
+    if (__builtin_mul_overflow(width, bits, &rowBits) || __builtin_mul_overflow(rowBits, components, &rowBits) ||
+        __builtin_mul_overflow((rowBits + 7) / 8, height, &total))
+        return -1;
+    return total;
+}
+
 // Trailing white space of a piece kept verbatim would come back doubled after
 // the separator the writer adds, so it is dropped; but when the piece's last
 // line holds a "%" (a comment, or a string the data ended in), one end of
@@ -178,7 +233,6 @@ private:
     // "EI".
     int64 ReadInlineImage();
     int64 FindDataEnd(int64 start, int64 expected, const DataKind& kind) const;
-    int64 ExpectedLength(const Dictionary& dict) const;
 
     char At(int64 pos) const { return m_stream->GetChar(pos); }
     int64 SkipBlanksAndComments(int64 pos) const;
@@ -391,7 +445,7 @@ int64 ContentLoader::ReadInlineImage()
     m_idPos = idPos;
 
     const DataKind kind = GetDataKind(dict);
-    const int64 expected = ExpectedLength(dict);
+    const int64 expected = ExpectedLength(dict, m_list.strict);
     // Binary data follow "ID" and exactly one separator byte, whatever it is;
     // ASCII data keep the separator, which their decoders skip.
     const int64 start = std::min(idPos + (kind.ascii ? 2 : 3), m_length);
@@ -415,61 +469,6 @@ int64 ContentLoader::ReadInlineImage()
         m_stream->GetChars(start, static_cast<std::size_t>(end - start), data->value);
     m_op.operands.push_back(std::move(data));
     return eiPos + 2;
-}
-
-// -1 when the length cannot be known (filtered data, a colour space of
-// unknown size). A malformed description is ERR_PDF_SYNTAX in a strict list
-// and leaves the length unknown otherwise.
-int64 ContentLoader::ExpectedLength(const Dictionary& dict) const
-{
-    if (dict.Get("F") || dict.Get("Filter"))
-        return -1;
-    auto malformed = [&]() -> int64 {
-        if (m_list.strict)
-            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        return -1;
-    };
-    ConstObjectPtr w = GetShortOrFull(dict, "W", "Width");
-    ConstObjectPtr h = GetShortOrFull(dict, "H", "Height");
-    if (!w || w->type != OBJ_NUMERIC || !h || h->type != OBJ_NUMERIC)
-        return malformed();
-
-    int64 components = 0;
-    int64 bits = 1;
-    ConstObjectPtr mask = GetShortOrFull(dict, "IM", "ImageMask");
-    if (mask && mask->type != OBJ_BOOLEAN)
-        return malformed();
-    if (mask && mask->ToBoolean()) {
-        components = 1;
-    } else {
-        ConstObjectPtr bpc = GetShortOrFull(dict, "BPC", "BitsPerComponent");
-        ConstObjectPtr cs = GetShortOrFull(dict, "CS", "ColorSpace");
-        if (!bpc || bpc->type != OBJ_NUMERIC || !cs || (cs->type != OBJ_NAME && cs->type != OBJ_ARRAY))
-            return malformed();
-        if (cs->type == OBJ_NAME) {
-            if (IsCSNameDeviceGray(cs->value, true))
-                components = 1;
-            else if (IsCSNameDeviceRGB(cs->value, true))
-                components = 3;
-            else if (IsCSNameDeviceCMYK(cs->value, true))
-                components = 4;
-        } else if (cs->array.Size() >= 2 && cs->array[0] && cs->array[0]->type == OBJ_NAME &&
-                   IsCSNameIndexed(cs->array[0]->value, true)) {
-            components = 1;
-        }
-        bits = WholeNumber(*bpc);
-    }
-    const int64 width = WholeNumber(*w);
-    const int64 height = WholeNumber(*h);
-    if (components == 0 || bits < 0 || width < 0 || height < 0)
-        return -1;
-    // Below 2^31 each, so the row's bit count fits; the whole may not.
-    int64 rowBits = 0;
-    int64 total = 0;
-    if (__builtin_mul_overflow(width, bits, &rowBits) || __builtin_mul_overflow(rowBits, components, &rowBits) ||
-        __builtin_mul_overflow((rowBits + 7) / 8, height, &total))
-        return -1;
-    return total;
 }
 
 // The position of the "EI" that ends the data starting at `start`.
@@ -517,6 +516,39 @@ void WriteKeyword(ReaderWriter& writer, const Std::String& text)
     writer.WriteObject(keyword);
 }
 
+// What goes between an inline image's data and its "EI", so that reading
+// ends the data at that "EI" and takes the same bytes: as a rule an end of
+// line, which reading drops again.
+Std::String DataEndFraming(const Dictionary& dict, const DataKind& kind, const Std::String& data)
+{
+    const int64 length = static_cast<int64>(data.size());
+    const bool endsInEI = length >= 2 && data.compare(data.size() - 2, 2, kEI) == 0;
+    if (kind.ascii85)
+        return "\r\n";
+    if (kind.ascii) {
+        // Any "EI" followed by white space ends such data, so data ending in
+        // "EI" (read from "EIEI") are followed by "EI" directly, as they were
+        // read: the first "EI" is then followed by a letter.
+        return endsInEI ? "" : "\r\n";
+    }
+    const int64 expected = ExpectedLength(dict, false);
+    if (expected < 0)
+        return "\r\n";
+    // Known length. Data that reach it and end in an "EI" after a blank
+    // ("a EIEI"): an end of line would make that "EI" a word of its own that
+    // ends the data early, while the "EI" right after the data lies at or
+    // beyond the expected end and is taken as it stands.
+    if (length >= expected) {
+        const bool blankBeforeEI = length >= 3 && IsBlank(data[data.size() - 3]);
+        return endsInEI && blankBeforeEI ? "" : "\r\n";
+    }
+    // Data that fall short end at an "EI" framed by white space before the
+    // expected end, which drops one blank or one CR LF before it. Where CR LF
+    // would put "EI" at that end, where it is taken with the CR LF as data,
+    // one space frames it instead.
+    return length + 2 >= expected ? " " : "\r\n";
+}
+
 Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& writer)
 {
     if (op.operands.size() != 2 || !op.operands[0] || op.operands[0]->type != OBJ_DICTIONARY || !op.operands[1] ||
@@ -535,10 +567,12 @@ Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& wri
     }
     const DataKind kind = GetDataKind(dict);
     if (kind.ascii) {
-        // ASCII data read from a stream begin with their separator; other
-        // data get one, so that "ID" stays a word of its own.
+        // ASCII data read from a stream begin with what ended "ID" there, white
+        // space (a NUL as well) or a delimiter, and are written after it as
+        // they were read; other data get a space, so that "ID" stays a word
+        // of its own.
         PutRaw(stream, writer, kID, 2);
-        if (!data.empty() && !IsBlank(data[0]))
+        if (!data.empty() && !IsWhiteSpace(data[0]) && !IsDelimiter(data[0]))
             PutRaw(stream, writer, " ", 1);
     } else if (data.compare(0, 2, kEI) == 0 && (data.size() == 2 || IsBlank(data[2]))) {
         // Data that begin with a word "EI" would end right there after a
@@ -549,7 +583,8 @@ Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& wri
         WriteKeyword(writer, kID);
     }
     PutRaw(stream, writer, data.data(), data.size());
-    PutRaw(stream, writer, "\r\n", 2);
+    const Std::String framing = DataEndFraming(dict, kind, data);
+    PutRaw(stream, writer, framing.data(), framing.size());
     WriteKeyword(writer, kEI);
     return Error();
 }
