@@ -187,7 +187,9 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"text", kTextProgram, {"font:Type1C", "font:TrueType", "font:Type3", "annot:Text", "annot:Link", "pages:2"}},
+    {"text",
+     kTextProgram,
+     {"font:Type1C", "font:TrueType", "font:Type3", "annot:Text", "annot:Link", "annot:deleted", "pages:2"}},
     {"graphics",
      kGraphicsProgram,
      {"filter:ASCII85Decode", "filter:FlateDecode", "shading:1", "shading:2", "shading:3", "pattern:1", "pattern:2",
@@ -783,10 +785,10 @@ protected:
         }
     }
 
-    // Two incremental updates: the first page turned by 90 degrees, then a
-    // new note added to it. The old file is a prefix of the new each time,
-    // qpdf finds nothing wrong, and every object reads back as before but
-    // the page and the new note.
+    // Three incremental updates: the first page turned by 90 degrees, a new
+    // note added to it, an annotation of the file deleted. The old file is a
+    // prefix of the new each time, qpdf finds nothing wrong, and every object
+    // reads back as before but those changed, added and deleted.
     void SaveIncrementally(const File& file, const COS::Document& source, const COS::Document::References& objects)
     {
         SCOPED_TRACE("incremental save");
@@ -794,7 +796,12 @@ protected:
         COS::ObjectNumber pageNum = 0, noteNum = 0;
         COS::GenerationNumber pageGen = 0, noteGen = 0;
         COS::ObjectPtr page, note = std::make_shared<COS::Object>();
-        std::string first;
+        std::string first, second;
+        // The annotation deleted by the third update, and the objects the
+        // updates changed.
+        COS::ObjectNumber goneNum = 0;
+        COS::GenerationNumber goneGen = 0;
+        std::map<COS::ObjectNumber, COS::ObjectPtr> changed;
         try {
             COS::Document doc(std::make_shared<IO::StringBuffer>(bytes), false, Reader(file), 0, COS::Options());
             const COS::ObjectPtr catalog = doc.ReadIndirectObject(doc.GetCatalogObjNum(), doc.GetCatalogGenNum());
@@ -849,6 +856,47 @@ protected:
             annots->array.PushBack(std::make_shared<COS::Object>(noteNum, noteGen));
             doc.WriteIndirectObject(pageNum, pageGen, *page);
             ASSERT_TRUE(doc.Finalize());
+            second = bytes;
+
+            // An annotation of the file that only its page's list names
+            // (in an object stream, in some forms) is taken off and deleted.
+            std::map<std::pair<COS::ObjectNumber, COS::GenerationNumber>, int> named;
+            COS::Document::References all;
+            doc.GetExistingIndirectObjects(all, 0, 0);
+            std::function<void(const COS::Object&)> count = [&](const COS::Object& o) {
+                if (o.type == COS::OBJ_REFERENCE)
+                    ++named[{o.objNum, o.genNum}];
+                for (std::size_t i = 0; i < o.array.Size(); ++i)
+                    count(*o.array[i]);
+                for (std::size_t i = 0; i < o.dictionary.Size(); ++i)
+                    count(*o.dictionary[i].object);
+            };
+            for (const auto& ref : all)
+                count(*doc.ReadIndirectObjectSkeleton(ref.first, ref.second));
+            for (const auto& ref : all) {
+                COS::ObjectPtr candidate = ref.first == pageNum ? page : doc.ReadIndirectObject(ref.first, ref.second);
+                const COS::ObjectPtr list = candidate->dictionary.Get("Annots");
+                if (Name(candidate->dictionary.Get("Type")) != "Page" || !list || list->type != COS::OBJ_ARRAY)
+                    continue;
+                for (std::size_t i = 0; i < list->array.Size() && !goneNum; ++i) {
+                    const COS::Object& member = *list->array[i];
+                    if (member.type != COS::OBJ_REFERENCE || member.objNum == noteNum ||
+                        named[{member.objNum, member.genNum}] != 1)
+                        continue;
+                    goneNum = member.objNum;
+                    goneGen = member.genNum;
+                    list->array.Erase(i);
+                    doc.WriteIndirectObject(ref.first, ref.second, *candidate);
+                    doc.DeleteIndirectObject(goneNum, goneGen);
+                    changed[ref.first] = candidate;
+                }
+                if (goneNum)
+                    break;
+            }
+            if (goneNum) {
+                m_features.insert("annot:deleted");
+                ASSERT_TRUE(doc.Finalize());
+            }
         } catch (const Error& e) {
             FAIL() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":" << e.entries[0].line;
         }
@@ -860,12 +908,19 @@ protected:
                       first.compare(body, file.bytes.size() - body, file.bytes, body) == 0,
                   true)
             << "the first update is not appended";
-        EXPECT_EQ(bytes.compare(0, first.size(), first), 0) << "the second update is not appended";
-        COS::Document::References expected = objects;
+        EXPECT_EQ(second.compare(0, first.size(), first), 0) << "the second update is not appended";
+        EXPECT_EQ(bytes.compare(0, second.size(), second), 0) << "the third update is not appended";
+        COS::Document::References expected;
+        for (const auto& ref : objects)
+            if (ref.first != goneNum)
+                expected.push_back(ref);
         expected.emplace_back(noteNum, noteGen);
         std::sort(expected.begin(), expected.end());
+        changed.emplace(pageNum, page);
+        changed[noteNum] = note;
         CheckSaved(file, bytes, file.password, "updated", source, expected, [&](COS::ObjectNumber n) {
-            return n == pageNum ? page : n == noteNum ? note : nullptr;
+            const auto it = changed.find(n);
+            return it == changed.end() ? nullptr : it->second;
         });
     }
 
