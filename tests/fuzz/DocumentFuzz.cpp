@@ -1,7 +1,9 @@
-// Opens arbitrary bytes as a PDF file, tolerantly and strictly, and reads and
-// decodes every object the table lists. Any failure must be a clean
+// Opens arbitrary bytes as a PDF file, tolerantly and strictly (an encrypted
+// one with the standard security handler), and reads and decodes every
+// object the table lists. Any failure must be a clean
 // DOD::Error: no crash, no hang, no other exception.
 
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Document.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ObjectLayer.h"
@@ -22,14 +24,31 @@ namespace {
 // A bound on the objects read per input keeps each run short.
 constexpr unsigned long kMaxObjects = 2000;
 
+Document::Ptr Open(const std::string& data, bool strict, SecurityHandler::Ptr handler)
+{
+    Options options;
+    return std::make_shared<Document>(std::make_shared<IO::ConstStringBuffer>(data), strict, handler, 4, options);
+}
+
 void ReadAll(const std::string& data, bool strict)
 {
     Document::Ptr doc;
     try {
-        Options options;
-        doc = std::make_shared<Document>(std::make_shared<IO::ConstStringBuffer>(data), strict, nullptr, 4, options);
-    } catch (const Error&) {
-        return;
+        doc = Open(data, strict, nullptr);
+    } catch (const Error& e) {
+        if (e.Code() != ERR_PDF_NO_SEC_HANDLER)
+            return;
+        // An encrypted file: the empty user password opens most, the owner
+        // password of the seeds the others.
+        for (const char* password : {"", "o"}) {
+            try {
+                doc = Open(data, strict, std::make_shared<StandardSecurityHandler>(password));
+                break;
+            } catch (const Error&) {
+            }
+        }
+        if (!doc)
+            return;
     }
     Document::References objects;
     doc->GetExistingIndirectObjects(objects, 0, kMaxObjects);
