@@ -355,6 +355,7 @@ TEST_F(ContentOperators, InlineImageDataEndIsWrittenSoThatReadingFindsItAgain)
         // the expected end and be read as samples.
         {"BI /W 4 /H 1 /BPC 8 /CS /G ID ab EI Q", "ab", "BI /W 4 /H 1 /BPC 8 /CS /G ID ab EI Q "},
         {"BI /W 9 /H 1 /BPC 8 /CS /G ID ab EI Q", "ab", "BI /W 9 /H 1 /BPC 8 /CS /G ID ab\r\nEI Q "},
+        {"BI /W 1 /H 1 /BPC 8 /CS /G ID\nEI Q", "", "BI /W 1 /H 1 /BPC 8 /CS /G ID EI Q "},
         // Hex data separated from "ID" by a NUL or by a delimiter keep it.
         {"BI /F /AHx ID\0"
          "00>\nEI Q"s,

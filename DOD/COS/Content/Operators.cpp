@@ -545,7 +545,9 @@ Std::String DataEndFraming(const Dictionary& dict, const DataKind& kind, const S
     // Data that fall short end at an "EI" framed by white space before the
     // expected end, which drops one blank or one CR LF before it. Where CR LF
     // would put "EI" at that end, where it is taken with the CR LF as data,
-    // one space frames it instead.
+    // one space frames it instead; no data at all, the space after "ID".
+    if (length == 0)
+        return "";
     return length + 2 >= expected ? " " : "\r\n";
 }
 
