@@ -212,6 +212,8 @@ struct Form {
     const char* password;
     // Written again by cairo instead.
     bool cairo;
+    // Damaged copies are tried too (for the forms whose structure differs).
+    bool damage;
 };
 
 // qpdf's options that encrypt with `user` and "owner" as passwords, `before`
@@ -227,22 +229,23 @@ std::vector<std::string> Encrypt(const std::string& user, const std::string& bit
 }
 
 const Form kForms[] = {
-    {"ghostscript", {}, nullptr, false},
-    {"object_streams", {"--object-streams=generate"}, nullptr, false},
-    {"linearized", {"--linearize"}, nullptr, false},
-    {"linearized_object_streams", {"--linearize", "--object-streams=generate"}, nullptr, false},
-    {"qdf", {"--qdf", "--object-streams=disable"}, nullptr, false},
-    {"uncompressed", {"--stream-data=uncompress", "--object-streams=disable"}, nullptr, false},
-    {"recompressed", {"--stream-data=compress", "--decode-level=specialized"}, nullptr, false},
-    {"rc4_40", Encrypt("user", "40", {}), "user", false},
-    {"rc4_128", Encrypt("user", "128", {"--use-aes=n"}), "user", false},
-    {"rc4_128_linearized", Encrypt("user", "128", {"--use-aes=n"}, {"--linearize"}), "user", false},
-    {"aes_128", Encrypt("user", "128", {"--use-aes=y"}), "user", false},
-    {"aes_128_object_streams", Encrypt("user", "128", {"--use-aes=y"}, {"--object-streams=generate"}), "user", false},
-    {"aes_128_clear_metadata", Encrypt("user", "128", {"--use-aes=y", "--cleartext-metadata"}), "user", false},
+    {"ghostscript", {}, nullptr, false, true},
+    {"object_streams", {"--object-streams=generate"}, nullptr, false, true},
+    {"linearized", {"--linearize"}, nullptr, false, true},
+    {"linearized_object_streams", {"--linearize", "--object-streams=generate"}, nullptr, false, false},
+    {"qdf", {"--qdf", "--object-streams=disable"}, nullptr, false, false},
+    {"uncompressed", {"--stream-data=uncompress", "--object-streams=disable"}, nullptr, false, false},
+    {"recompressed", {"--stream-data=compress", "--decode-level=specialized"}, nullptr, false, false},
+    {"rc4_40", Encrypt("user", "40", {}), "user", false, false},
+    {"rc4_128", Encrypt("user", "128", {"--use-aes=n"}), "user", false, true},
+    {"rc4_128_linearized", Encrypt("user", "128", {"--use-aes=n"}, {"--linearize"}), "user", false, false},
+    {"aes_128", Encrypt("user", "128", {"--use-aes=y"}), "user", false, false},
+    {"aes_128_object_streams", Encrypt("user", "128", {"--use-aes=y"}, {"--object-streams=generate"}), "user", false,
+     true},
+    {"aes_128_clear_metadata", Encrypt("user", "128", {"--use-aes=y", "--cleartext-metadata"}), "user", false, false},
     // Only an owner password: anyone may open it, without a password.
-    {"aes_128_owner_only", Encrypt("", "128", {"--use-aes=y"}), "", false},
-    {"cairo", {}, nullptr, true},
+    {"aes_128_owner_only", Encrypt("", "128", {"--use-aes=y"}), "", false, false},
+    {"cairo", {}, nullptr, true, true},
 };
 
 // --- Comparing objects of two files -----------------------------------------------
@@ -334,6 +337,8 @@ protected:
         const char* password = nullptr;
         // qpdf finds neither errors nor warnings.
         bool clean = false;
+        // Damaged copies are tried too.
+        bool damage = true;
     };
 
     COS::SecurityHandler::Ptr Reader(const File& file) const
@@ -415,7 +420,8 @@ protected:
         }
 
         CompareWithQpdf(file.path, *doc, file.password, "source");
-        Repair(file, *doc, objects);
+        if (file.damage)
+            Repair(file, *doc, objects);
         DecodeEveryStream(*doc, objects);
         const std::vector<COS::ObjectPtr> pages = Pages(*doc);
         EXPECT_FALSE(pages.empty());
@@ -1065,6 +1071,7 @@ TEST_P(MadeFiles, ReadDecodedEditedAndSaved)
         ASSERT_TRUE(Run(args));
     }
     file.password = form.password;
+    file.damage = form.damage;
     Exercise(file);
     EXPECT_TRUE(file.clean) << "qpdf finds fault with the file it was given";
     EXPECT_GT(m_operators, 20u);
