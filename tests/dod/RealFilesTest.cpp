@@ -192,9 +192,26 @@ const Program kPrograms[] = {
      {"font:Type1C", "font:TrueType", "font:Type3", "annot:Text", "annot:Link", "annot:deleted", "pages:2"}},
     {"graphics",
      kGraphicsProgram,
-     {"filter:ASCII85Decode", "filter:FlateDecode", "shading:1", "shading:2", "shading:3", "pattern:1", "pattern:2",
-      "function:0", "function:2", "function:3", "function:4", "space:Separation", "space:DeviceN", "space:Indexed",
-      "space:CalRGB", "space:Pattern", "xobject:Form", "pages:3", "inline:image"},
+     {"filter:ASCII85Decode",
+      "filter:FlateDecode",
+      "shading:1",
+      "shading:2",
+      "shading:3",
+      "pattern:1",
+      "pattern:2",
+      "function:0",
+      "function:2",
+      "function:3",
+      "function:4",
+      "space:Separation",
+      "space:DeviceN",
+      "space:Indexed",
+      "space:CalRGB",
+      "space:Pattern",
+      "xobject:Form",
+      "pages:3",
+      "inline:image",
+      "typed:saved"},
      true},
     {"images",
      kImagesProgram,
@@ -654,6 +671,47 @@ protected:
             CheckContent(Content(doc, page.Get("Contents")), version, file.clean, "page " + std::to_string(i + 1));
             Resources(typed, doc, page.Get("Resources"), version, file.clean, visited);
         }
+        SaveTyped(file, typed, bytes);
+    }
+
+    // The colour spaces and functions given by reference, marked changed
+    // and saved by the typed document as an incremental update: qpdf finds
+    // the file whole, and each reads back as the typed class wrote it.
+    void SaveTyped(const File& file, ADP::Document& typed, const std::string& bytes)
+    {
+        SCOPED_TRACE("typed save");
+        std::map<COS::ObjectNumber, COS::ObjectPtr> written;
+        try {
+            for (ADP::ColorSpacePtr& cs : m_typedSpaces) {
+                cs.MarkModified();
+                written[cs.GetObjNum()] = cs->SaveSerialize();
+            }
+            for (ADP::FunctionPtr& f : m_typedFunctions) {
+                f.MarkModified();
+                written[f.GetObjNum()] = f->SaveSerialize();
+            }
+            if (written.empty())
+                return;
+            typed.Save();
+            m_features.insert("typed:saved");
+        } catch (const Error& e) {
+            FAIL() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":" << e.entries[0].line;
+        }
+        m_typedSpaces.clear();
+        m_typedFunctions.clear();
+        const std::string path = file.path + ".typed";
+        Corvanta::TestSupport::WriteFile(path, bytes);
+        QpdfCheck(path, file.password, file.clean, "typed save");
+        File saved = file;
+        saved.bytes = bytes;
+        COS::Document::Ptr doc = Open(saved, false);
+        for (const auto& entry : written) {
+            SCOPED_TRACE(entry.first);
+            COS::ObjectPtr got = doc->ReadIndirectObject(entry.first, 0);
+            if (got->type == COS::OBJ_STREAM)
+                doc->DecodeIndirectObject(*got);
+            EXPECT_TRUE(SameValue(*entry.second, *got));
+        }
     }
 
     // The resources' colour spaces, shadings, patterns, fonts and XObjects;
@@ -747,6 +805,8 @@ protected:
         try {
             ADP::ColorSpacePtr cs = ADP::ColorSpace::Create(typed, value, value->type == COS::OBJ_REFERENCE);
             ASSERT_FALSE(cs.IsEmpty());
+            if (value->type == COS::OBJ_REFERENCE)
+                m_typedSpaces.push_back(cs);
             m_features.insert("space:" + (raw->type == COS::OBJ_ARRAY ? Name(raw->array[0]) : raw->value));
             const COS::ObjectPtr written = cs->SaveSerialize();
             EXPECT_TRUE(written->IsEqual(*raw)) << "written differently";
@@ -780,6 +840,8 @@ protected:
                 doc.DecodeIndirectObject(*raw);
             ADP::FunctionPtr f = ADP::Function::Create(typed, value, value->type == COS::OBJ_REFERENCE);
             ASSERT_FALSE(f.IsEmpty());
+            if (value->type == COS::OBJ_REFERENCE)
+                m_typedFunctions.push_back(f);
             m_features.insert("function:" + std::to_string(f->type));
             // Written with every entry, defaults included.
             const COS::ObjectPtr written = f->SaveSerialize();
@@ -1042,6 +1104,9 @@ protected:
     std::list<std::string> m_kept;
     std::set<std::string> m_features;
     std::size_t m_operators = 0;
+    // Typed objects of the file given by reference, for the typed save.
+    std::vector<ADP::ColorSpacePtr> m_typedSpaces;
+    std::vector<ADP::FunctionPtr> m_typedFunctions;
 };
 
 // --- Files made by Ghostscript, qpdf and cairo -------------------------------------------
