@@ -356,6 +356,10 @@ protected:
         bool clean = false;
         // Damaged copies are tried too.
         bool damage = true;
+        // Its saved forms are compared with qpdf's reading. Not where a
+        // stream's length is wrong: qpdf's recovery keeps the end of line
+        // before "endstream" in the data.
+        bool compare = true;
     };
 
     COS::SecurityHandler::Ptr Reader(const File& file) const
@@ -456,7 +460,7 @@ protected:
                                                Reader(file), 0, COS::Options());
     }
 
-    // Damaged copies: the last startxref value pointing elsewhere, bytes
+    // Damaged copies: a stream's length wrong, the last startxref value pointing elsewhere, bytes
     // before the header (which move every offset), the end cut off from the
     // last startxref on, bytes after the end. Each opens tolerantly and gives
     // every object the intact file gives; all but the cut one take an
@@ -473,21 +477,39 @@ protected:
             ++at;
         for (; at < pointer.size() && std::isdigit(static_cast<unsigned char>(pointer[at])); ++at)
             pointer[at] = pointer[at] == '1' ? '2' : '1';
+        // The first direct stream length off by a few bytes (its last digit
+        // changed, so that no offset moves).
+        std::string length = file.bytes;
+        for (std::size_t k = length.find("/Length "); k != std::string::npos; k = length.find("/Length ", k + 1)) {
+            std::size_t end = k + 8;
+            while (end < length.size() && std::isdigit(static_cast<unsigned char>(length[end])))
+                ++end;
+            if (end == k + 8 || length.compare(end, 3, " 0 ") == 0 || length.find("stream", end) > end + 40)
+                continue;
+            length[end - 1] = static_cast<char>('0' + (length[end - 1] - '0' + 5) % 10);
+            break;
+        }
+        // The update leaves a whole file unless the damage is in an object
+        // it does not rewrite.
         const struct {
             const char* name;
             std::string bytes;
             bool update;
+            bool whole;
         } damages[] = {
-            {"startxref", pointer, true},
-            {"leading", "Garbage before the header\n" + file.bytes, true},
-            {"truncated", file.bytes.substr(0, last), false},
-            {"trailing", file.bytes + std::string(kTrailing, sizeof kTrailing - 1), true},
+            {"length", length, true, false},
+            {"startxref", pointer, true, true},
+            {"leading", "Garbage before the header\n" + file.bytes, true, true},
+            {"truncated", file.bytes.substr(0, last), false, false},
+            {"trailing", file.bytes + std::string(kTrailing, sizeof kTrailing - 1), true, true},
         };
         for (const auto& damage : damages) {
             SCOPED_TRACE(damage.name);
             File damaged = file;
             damaged.bytes = damage.bytes;
             damaged.path = file.path + "." + damage.name;
+            damaged.clean = file.clean && damage.whole;
+            damaged.compare = damage.whole;
             COS::Document::Ptr doc;
             try {
                 doc = Open(damaged, false);
@@ -500,8 +522,11 @@ protected:
             EXPECT_EQ(doc->GetCatalogObjNum(), intact.GetCatalogObjNum());
             for (const auto& ref : objects) {
                 try {
+                    // A stream whose length was wrong keeps the file's
+                    // /Length in its dictionary (the writer writes the true
+                    // one): the data are compared.
                     const COS::ObjectPtr got = doc->ReadIndirectObject(ref.first, ref.second);
-                    EXPECT_TRUE(got->IsEqual(*intact.ReadIndirectObject(ref.first, ref.second)))
+                    EXPECT_TRUE(SameValue(*intact.ReadIndirectObject(ref.first, ref.second), *got))
                         << "object " << ref.first;
                 } catch (const Error& e) {
                     ADD_FAILURE() << "object " << ref.first << " unreadable, " << e.Code();
@@ -1053,7 +1078,8 @@ protected:
             FAIL() << what << ": opening failed with " << e.Code();
         }
         EXPECT_EQ(doc->IsEncrypted(), password != nullptr);
-        CompareWithQpdf(path, *doc, password, what);
+        if (file.compare)
+            CompareWithQpdf(path, *doc, password, what);
 
         COS::Document::References reread;
         doc->GetExistingIndirectObjects(reread, 0, 0);
