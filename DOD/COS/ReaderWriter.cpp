@@ -90,8 +90,7 @@ private:
     int& m_depth;
 };
 
-template <typename Integer>
-void AppendDecimal(Std::String& out, Integer value)
+template <typename Integer> void AppendDecimal(Std::String& out, Integer value)
 {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
@@ -99,8 +98,7 @@ void AppendDecimal(Std::String& out, Integer value)
 }
 
 // Turns foreign exceptions into library errors at the public boundary.
-template <typename F>
-auto Guarded(F&& f) -> decltype(f())
+template <typename F> auto Guarded(F&& f) -> decltype(f())
 {
     try {
         return f();
@@ -265,8 +263,8 @@ ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
         // "n g R": exactly one white-space byte between g and R, and R ends
         // its token. Anything else leaves the number alone.
         Std::String generation;
-        bool isReference = ReadObjectAsUnsignedInt(generation) && readPos < m_length &&
-                           IsWhiteSpace(Next()) && readPos < m_length && Next() == 'R' && readPos < m_length;
+        bool isReference = ReadObjectAsUnsignedInt(generation) && readPos < m_length && IsWhiteSpace(Next()) &&
+                           readPos < m_length && Next() == 'R' && readPos < m_length;
         if (isReference) {
             const char after = At(readPos);
             isReference = IsWhiteSpace(after) || IsDelimiter(after);
@@ -592,12 +590,17 @@ void ReaderWriter::StreamContext(Object& object, bool skeleton)
     }
 
     // The length is missing, wrong or zero: the data runs to the next
-    // "endstream", less the end of line before it.
-    const std::int64_t found = start < m_length ? stream->FindString(kEndStream, start, -1, IO::InputStream::Forward) : -1;
+    // "endstream", less the end-of-line marker before it.
+    const std::int64_t found =
+        start < m_length ? stream->FindString(kEndStream, start, -1, IO::InputStream::Forward) : -1;
     if (found < 0)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    // One end-of-line marker (CR LF, LF or CR) stands before "endstream";
+    // an end-of-line byte before it is the data's own last byte.
     std::int64_t dataEnd = found;
-    for (int k = 0; k < 2 && dataEnd > start && IsEOL(At(dataEnd - 1)); ++k)
+    if (dataEnd - 2 >= start && At(dataEnd - 2) == '\r' && At(dataEnd - 1) == '\n')
+        dataEnd -= 2;
+    else if (dataEnd > start && IsEOL(At(dataEnd - 1)))
         --dataEnd;
     object.value.clear();
     if (dataEnd > start)

@@ -125,7 +125,12 @@ TEST_F(ReaderTest, EndOfDataAndPositions)
 {
     Source s(" %only a comment\n \r\n");
     EXPECT_FALSE(s.rw.ReadObjectTry(false, true));
-    ExpectDODError([&] { s.rw.SetReadPos(0); s.rw.ReadObject(false, true); }, ERR_OBJECT_NOT_FOUND);
+    ExpectDODError(
+        [&] {
+            s.rw.SetReadPos(0);
+            s.rw.ReadObject(false, true);
+        },
+        ERR_OBJECT_NOT_FOUND);
 
     Source t("1 2 3");
     EXPECT_EQ(t.rw.ReadObject(false, false)->value, "1");
@@ -155,16 +160,11 @@ TEST_F(ReaderTest, References)
         std::int64_t readPosAfter;
     };
     const Case cases[] = {
-        {"12 0 R ", true, 6},
-        {"12  0 R ", true, 7},   // two spaces before the generation
-        {"12 0 R/Font", true, 6},
-        {"12 0  R ", false, 2},  // two spaces before R
-        {"12 0 RG ", false, 2},
-        {"12 0 R", false, 2},    // R is the last byte
-        {"12/0 R ", false, 2},   // ended by a delimiter
-        {"12 0 R", false, 2},
-        {"1.5 0 R ", false, 3},
-        {"12 99999 R ", false, 2}, // no generation beyond 16 bits
+        {"12 0 R ", true, 6},     {"12  0 R ", true, 7},                             // two spaces before the generation
+        {"12 0 R/Font", true, 6}, {"12 0  R ", false, 2},                            // two spaces before R
+        {"12 0 RG ", false, 2},   {"12 0 R", false, 2},                              // R is the last byte
+        {"12/0 R ", false, 2},                                                       // ended by a delimiter
+        {"12 0 R", false, 2},     {"1.5 0 R ", false, 3}, {"12 99999 R ", false, 2}, // no generation beyond 16 bits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -194,16 +194,11 @@ TEST_F(ReaderTest, Names)
         const char* name; // null: ERR_PDF_SYNTAX
     };
     const Case cases[] = {
-        {"/A#20B", PDF_VERSION_1_2, false, "A B"},
-        {"/A#20B", PDF_VERSION_1_1, true, "A#20B"},
-        {"/A#2fB", PDF_VERSION_1_7, true, "A/B"},
-        {"/A#zzB", PDF_VERSION_1_7, false, "A#zzB"},
-        {"/A#zzB", PDF_VERSION_1_7, true, nullptr},
-        {"/A#00", PDF_VERSION_1_7, false, "A#00"},
-        {"/A#00", PDF_VERSION_1_7, true, nullptr},
-        {"/A#2", PDF_VERSION_1_7, false, "A#2"},
-        {"/A#", PDF_VERSION_1_7, false, "A#"},
-        {"/A#", PDF_VERSION_1_7, true, nullptr},
+        {"/A#20B", PDF_VERSION_1_2, false, "A B"},  {"/A#20B", PDF_VERSION_1_1, true, "A#20B"},
+        {"/A#2fB", PDF_VERSION_1_7, true, "A/B"},   {"/A#zzB", PDF_VERSION_1_7, false, "A#zzB"},
+        {"/A#zzB", PDF_VERSION_1_7, true, nullptr}, {"/A#00", PDF_VERSION_1_7, false, "A#00"},
+        {"/A#00", PDF_VERSION_1_7, true, nullptr},  {"/A#2", PDF_VERSION_1_7, false, "A#2"},
+        {"/A#", PDF_VERSION_1_7, false, "A#"},      {"/A#", PDF_VERSION_1_7, true, nullptr},
         {"/A##41", PDF_VERSION_1_7, false, "A#A"}, // the second # starts a new escape
         {"/A#4 ", PDF_VERSION_1_7, false, "A#4"},
     };
@@ -366,8 +361,8 @@ TEST_F(ReaderTest, StreamsRepairedWhenTolerant)
 {
     struct Case {
         std::string input;
-        std::string data;        // tolerant result
-        ErrorCode strictError;   // ERR_SUCCESS: strict gives the same data
+        std::string data;      // tolerant result
+        ErrorCode strictError; // ERR_SUCCESS: strict gives the same data
     };
     const Case cases[] = {
         {"<< /Length 9 >>stream\r\nhello\r\nendstream", "hello", ERR_PDF_OBJECT_DAMAGED},
@@ -382,6 +377,10 @@ TEST_F(ReaderTest, StreamsRepairedWhenTolerant)
         {"<< /Length 5 >>stream\thello\nendstream", "\thello", ERR_PDF_SYNTAX}, // the tab is data
         {"<< /Length 0 >>stream\n\r\nendstream", "", ERR_SUCCESS},
         {"<< /Length 7 0 R >>stream\nhello\nendstream", "hello", ERR_INCONSISTENCY},
+        // Only one end-of-line marker goes: data may end in CR or LF.
+        {"<< /Length 3 >>stream\nhello\n\nendstream", "hello\n", ERR_PDF_OBJECT_DAMAGED},
+        {"<< /Length 3 >>stream\nhello\n\r\nendstream", "hello\n", ERR_PDF_OBJECT_DAMAGED},
+        {"<< >>stream\nhello\r\rendstream", "hello\r", ERR_PDF_STRUCTURE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
