@@ -484,7 +484,15 @@ protected:
             std::size_t end = k + 8;
             while (end < length.size() && std::isdigit(static_cast<unsigned char>(length[end])))
                 ++end;
-            if (end == k + 8 || length.compare(end, 3, " 0 ") == 0 || length.find("stream", end) > end + 40)
+            const std::size_t keyword = length.find("stream", end);
+            if (end == k + 8 || length.compare(end, 3, " 0 ") == 0 || keyword > end + 40)
+                continue;
+            // Data ending in an end-of-line byte could not be told from the
+            // marker after it once the length is wrong.
+            const std::size_t data = keyword + (length.compare(keyword + 6, 2, "\r\n") == 0 ? 8 : 7);
+            const std::size_t size = std::stoul(length.substr(k + 8, end - k - 8));
+            if (size == 0 || data + size > length.size() || length[data + size - 1] == '\r' ||
+                length[data + size - 1] == '\n')
                 continue;
             length[end - 1] = static_cast<char>('0' + (length[end - 1] - '0' + 5) % 10);
             break;
@@ -533,7 +541,7 @@ protected:
                 }
             }
             if (damage.update)
-                SaveIncrementally(damaged, intact, objects);
+                SaveIncrementally(damaged, intact, objects, false);
         }
     }
 
@@ -878,17 +886,21 @@ protected:
         }
     }
 
-    // Three incremental updates: the first page turned by 90 degrees, a new
-    // note added to it, an annotation of the file deleted. The old file is a
+    // Three incremental updates: the first page turned by 90 degrees with
+    // its content written anew, a new note added to it, an annotation of the
+    // file deleted. The old file is a
     // prefix of the new each time, qpdf finds nothing wrong, and every object
     // reads back as before but those changed, added and deleted.
-    void SaveIncrementally(const File& file, const COS::Document& source, const COS::Document::References& objects)
+    void SaveIncrementally(const File& file, const COS::Document& source, const COS::Document::References& objects,
+                           bool rewriteContent = true)
     {
         SCOPED_TRACE("incremental save");
         std::string bytes = file.bytes;
         COS::ObjectNumber pageNum = 0, noteNum = 0;
         COS::GenerationNumber pageGen = 0, noteGen = 0;
-        COS::ObjectPtr page, note = std::make_shared<COS::Object>();
+        COS::ObjectPtr page, note = std::make_shared<COS::Object>(), contents = std::make_shared<COS::Object>();
+        COS::ObjectNumber contentsNum = 0;
+        COS::GenerationNumber contentsGen = 0;
         std::string first, second;
         // The annotation deleted by the third update, and the objects the
         // updates changed.
@@ -914,6 +926,20 @@ protected:
             auto turned = std::make_shared<COS::Object>();
             turned->MakeNumeric(static_cast<int>(((rotate ? rotate->ToInt() : 0) + 90) % 360));
             page->dictionary.Set("Rotate", turned);
+            // The page's content as the typed operators write it, in one
+            // new stream: qpdf --check reads it too.
+            if (rewriteContent) {
+                const std::string content = Content(doc, page->dictionary.Get("Contents"));
+                ADP::Content::Operators operators(doc.GetFormat().version, COS::Compression(), false);
+                operators.Load(std::make_shared<IO::ConstStringBuffer>(content));
+                contents->MakeStream(std::string());
+                operators.Save(std::make_shared<IO::StringBuffer>(contents->value));
+                doc.CreateIndirectObject(contentsNum, contentsGen, false);
+                COS::Object stored(*contents);
+                doc.EncodeIndirectObject(stored, false);
+                doc.WriteIndirectObject(contentsNum, contentsGen, stored);
+                page->dictionary.Set("Contents", std::make_shared<COS::Object>(contentsNum, contentsGen));
+            }
             doc.WriteIndirectObject(pageNum, pageGen, *page);
             ASSERT_TRUE(doc.Finalize());
             first = bytes;
@@ -1008,6 +1034,10 @@ protected:
             if (ref.first != goneNum)
                 expected.push_back(ref);
         expected.emplace_back(noteNum, noteGen);
+        if (contentsNum != 0) {
+            expected.emplace_back(contentsNum, contentsGen);
+            changed[contentsNum] = contents;
+        }
         std::sort(expected.begin(), expected.end());
         changed.emplace(pageNum, page);
         changed[noteNum] = note;
