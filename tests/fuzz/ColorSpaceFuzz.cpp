@@ -1,4 +1,5 @@
-// Opens arbitrary bytes as a PDF file in the typed document and reads every
+// Opens arbitrary bytes as a PDF file (an encrypted one with the empty user
+// password) in the typed document and reads every
 // object that looks like a colour space (an array or name of a family) or a
 // function (a dictionary or stream with FunctionType) as one, with the
 // spaces given directly in dictionaries too. Any failure must be a clean
@@ -10,6 +11,7 @@
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Function.h"
 #include "DOD/ADP/Runtime.h"
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
@@ -84,15 +86,24 @@ void ReadAll(std::string bytes)
     IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
     ADP::FileEngine::Ptr engine;
     ADP::FileEngine::References objects;
+    COS::SecurityHandler::Ptr handler;
     try {
-        engine = ADP::COSFileEngine::Open(stream, nullptr, 0, COS::Options());
+        try {
+            engine = ADP::COSFileEngine::Open(stream, nullptr, 0, COS::Options());
+        } catch (const Error& e) {
+            // An encrypted file: with the empty user password.
+            if (e.Code() != ERR_PDF_NO_SEC_HANDLER)
+                return;
+            handler = std::make_shared<COS::StandardSecurityHandler>("");
+            engine = ADP::COSFileEngine::Open(stream, handler, 0, COS::Options());
+        }
         engine->GetExistingIndirectObjects(objects);
     } catch (const Error&) {
         return;
     }
     std::unique_ptr<ADP::Document> doc;
     try {
-        doc = std::make_unique<ADP::Document>(engine, stream, nullptr, nullptr, 0);
+        doc = std::make_unique<ADP::Document>(engine, stream, handler, nullptr, 0);
     } catch (const Error&) {
         return;
     }
