@@ -381,6 +381,122 @@ TEST_F(ContentOperators, InlineImageDataEndIsWrittenSoThatReadingFindsItAgain)
     }
 }
 
+// An image operator built from a dictionary text such as "/F /Fl" and data.
+Operator MakeImage(const std::string& entries, const std::string& data)
+{
+    auto parsed = Load("BI " + entries + " ID x EI");
+    Operator image = parsed->operators.at(0);
+    image.operands[1] = std::make_shared<Object>(data, false);
+    return image;
+}
+
+TEST_F(ContentOperators, ImageDataNoFramingReadsBackAreRefusedAndNothingIsWritten)
+{
+    // Data no reader produces but an encoder can: an "EI" between blanks ends
+    // data of unknown length early, and a known length only shortens the
+    // search. Written, they would read back as other data and operators.
+    struct Case {
+        std::string entries;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"/F /Fl", "x\x9c EI \x01\x02"},
+        {"/F /DCT", "\xff\xd8\n\nEI\r\xff\xd9"},
+        {"/F [/Fl /DCT]", "ab EI"},
+        {"/F /Fl", "EI EI "},
+        {"/W 8 /H 1 /BPC 8 /CS /G", "a EI bcd"},
+        {"/W 1 /H 3 /BPC 8 /CS /G", " EI "},
+        // A colour space of unknown size: the length is unknown as well.
+        {"/W 8 /H 1 /BPC 8 /CS /CS0", "abc EI d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries + " / " + c.data);
+        const Operator image = MakeImage(c.entries, c.data);
+        std::string out;
+        IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(out);
+        ReaderWriter writer(stream, nullptr, PDF_VERSION_1_7, false);
+        EXPECT_EQ(Operators::WriteOperator(image, stream, writer).Code(), ERR_PDF_OBJECT_DAMAGED);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(writer.GetWritePos(), 0);
+
+        Operator q;
+        q.Make_q();
+        Operators list(PDF_VERSION_1_7, false);
+        list.operators = {q, image, q};
+        std::string saved;
+        ExpectDODError([&] { list.Save(std::make_shared<IO::StringBuffer>(saved)); }, ERR_PDF_OBJECT_DAMAGED);
+        EXPECT_EQ(saved, "q ");
+    }
+}
+
+TEST_F(ContentOperators, EveryImageWrittenReadsBackToItsData)
+{
+    // All short data over the bytes that matter to framing, for data of
+    // unknown length and of known lengths around theirs: what is written
+    // reads back to the same data followed by the next operator; only data
+    // that no framing can hold are refused.
+    const std::string alphabet = "EI \na";
+    std::vector<std::string> samples = {""};
+    for (std::size_t from = 0; samples.size() < 1 + 5 + 25 + 125 + 625 + 3125; from++)
+        for (char c : alphabet)
+            if (samples[from].size() < 5)
+                samples.push_back(samples[from] + c);
+    const std::pair<std::string, int> dictionaries[] = {
+        {"/F /Fl", -1},
+        {"/W 1 /H 1 /BPC 8 /CS /G", 1},
+        {"/W 2 /H 1 /BPC 8 /CS /G", 2},
+        {"/W 3 /H 1 /BPC 8 /CS /G", 3},
+        {"/W 5 /H 1 /BPC 8 /CS /G", 5},
+        {"/W 7 /H 1 /BPC 8 /CS /G", 7},
+    };
+    // An "EI" at or beyond a known length always ends the data; before it (or
+    // with no length) one between blanks does, and one at the end after a
+    // blank does whatever follows it, unless the "EI" written after the data
+    // lies at or beyond the length. Data one byte short of their length have
+    // room for no framing: an "EI" right after them needs a blank before it,
+    // which reading drops, and one further on is taken with what stands
+    // before it.
+    auto mustRefuse = [](const std::string& d, int expected) {
+        const auto size = static_cast<int>(d.size());
+        if (size > 0 && size == expected - 1)
+            return true;
+        for (int i = 0; i + 2 <= size; ++i) {
+            if (d.compare(i, 2, "EI") != 0)
+                continue;
+            if (expected >= 0 && i >= expected)
+                return true;
+            if (i == 0 || (d[i - 1] != ' ' && d[i - 1] != '\n'))
+                continue;
+            if (i + 2 < size ? d[i + 2] == ' ' || d[i + 2] == '\n' : expected < 0 || size < expected)
+                return true;
+        }
+        return false;
+    };
+    int refused = 0;
+    for (const auto& [entries, expected] : dictionaries) {
+        for (const std::string& data : samples) {
+            Operators list(PDF_VERSION_1_7, false);
+            Operator q;
+            q.Make_Q();
+            list.operators = {MakeImage(entries, data), q};
+            std::string saved;
+            try {
+                list.Save(std::make_shared<IO::StringBuffer>(saved));
+            } catch (const Error& e) {
+                ASSERT_EQ(e.Code(), ERR_PDF_OBJECT_DAMAGED);
+                ASSERT_TRUE(mustRefuse(data, expected)) << entries << " refused: [" << data << "]";
+                ASSERT_EQ(saved, "");
+                ++refused;
+                continue;
+            }
+            auto back = Load(saved, false);
+            ASSERT_EQ(Names(*back), (std::vector<std::string>{"BI ID EI", "Q"})) << saved;
+            ASSERT_EQ(ImageData(back->operators[0]), data) << entries << " saved as: " << saved;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(ContentOperators, InlineImageAtTheVeryEndIsStillHandedOver)
 {
     auto list = Load("q BI /W 1 /H 1 /BPC 8 /CS /G ID \x7f EI");

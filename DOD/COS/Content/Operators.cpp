@@ -1,6 +1,7 @@
 #include "DOD/Util/Error.h"
 
 #include "DOD/COS/Content/Operators.h"
+#include "DOD/COS/Content/InlineImageFraming.h"
 
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
@@ -191,6 +192,88 @@ void TrimVerbatim(Std::String& piece)
         ++eol;
     piece.resize(eol + 1);
 }
+
+// Where an inline image's data end, by the rules reading follows, over any
+// byte source: `src.FindEI(from)` gives the next "EI" at or after `from` (-1
+// when there is none), `src.At(pos)` a byte and `src.Length()` the end. The
+// writer runs the same rules over the bytes it is about to write, so that it
+// never writes an image that reads back as something else.
+//
+// The position of the "EI" that ends the data starting at `start`; -1 when
+// no "EI" does.
+template <class Source>
+int64 FindDataEndIn(const Source& src, int64 start, int64 expected, const DataKind& kind)
+{
+    int64 cursor = start;
+    for (;;) {
+        const int64 p = src.FindEI(cursor);
+        if (p < 0)
+            return -1;
+        cursor = p + 2;
+        // At or beyond the expected end: taken as it stands.
+        if (expected >= 0 && p - start >= expected)
+            return p;
+        if (!kind.ascii && !IsBlank(src.At(p - 1)))
+            continue;
+        if (p + 2 < src.Length() && !IsBlank(src.At(p + 2)))
+            continue;
+        if (!kind.ascii85)
+            return p;
+        // ASCII85 data end with "~>"; only white space may stand between it
+        // and "EI", so letters "EI" inside the data are never taken.
+        int64 q = p;
+        while (q > start && IsBlank(src.At(q - 1)))
+            --q;
+        if (q - start >= 2 && src.At(q - 2) == '~' && src.At(q - 1) == '>')
+            return p;
+    }
+}
+
+// The end of the data whose "EI" stands at `eiPos`: the end of line before
+// "EI" belongs to the framing, not to the data (the writer puts CR LF
+// there), unless the data would then fall short of a known length they
+// reach.
+template <class Source>
+int64 DataEndBefore(const Source& src, int64 start, int64 eiPos, int64 expected)
+{
+    int64 end = eiPos;
+    auto keeps = [&](int64 shorter) { return expected < 0 || end - start < expected || shorter - start >= expected; };
+    if (end - start >= 2 && src.At(end - 2) == '\r' && src.At(end - 1) == '\n' && keeps(end - 2))
+        end -= 2;
+    else if (end > start && IsBlank(src.At(end - 1)) && keeps(end - 1))
+        end -= 1;
+    return end;
+}
+
+class StreamBytes {
+public:
+    StreamBytes(const IO::Stream& stream, int64 length) : m_stream(stream), m_length(length) {}
+    int64 Length() const { return m_length; }
+    char At(int64 pos) const { return m_stream.GetChar(pos); }
+    int64 FindEI(int64 from) const
+    {
+        return from + 2 <= m_length ? m_stream.FindString(kEI, from, -1, IO::InputStream::Forward) : -1;
+    }
+
+private:
+    const IO::Stream& m_stream;
+    const int64 m_length;
+};
+
+class StringBytes {
+public:
+    explicit StringBytes(const Std::String& bytes) : m_bytes(bytes) {}
+    int64 Length() const { return static_cast<int64>(m_bytes.size()); }
+    char At(int64 pos) const { return m_bytes[static_cast<std::size_t>(pos)]; }
+    int64 FindEI(int64 from) const
+    {
+        const std::size_t p = m_bytes.find(kEI, static_cast<std::size_t>(from));
+        return p == Std::String::npos ? -1 : static_cast<int64>(p);
+    }
+
+private:
+    const Std::String& m_bytes;
+};
 
 // Reads a content stream for one list: the operator being built, the
 // position its first operand started at, and the tolerant recovery.
@@ -453,15 +536,7 @@ int64 ContentLoader::ReadInlineImage()
     const int64 eiPos = FindDataEnd(start, expected, kind);
     m_searchingData = false;
 
-    // The end of line before "EI" belongs to the framing, not to the data
-    // (the writer puts CR LF there), unless the data would then fall short of
-    // a known length they reach.
-    int64 end = eiPos;
-    auto keeps = [&](int64 shorter) { return expected < 0 || end - start < expected || shorter - start >= expected; };
-    if (end - start >= 2 && At(end - 2) == '\r' && At(end - 1) == '\n' && keeps(end - 2))
-        end -= 2;
-    else if (end > start && IsBlank(At(end - 1)) && keeps(end - 1))
-        end -= 1;
+    const int64 end = DataEndBefore(StreamBytes(*m_stream, m_length), start, eiPos, expected);
 
     auto data = std::make_shared<Object>();
     data->type = OBJ_STRING;
@@ -471,32 +546,12 @@ int64 ContentLoader::ReadInlineImage()
     return eiPos + 2;
 }
 
-// The position of the "EI" that ends the data starting at `start`.
 int64 ContentLoader::FindDataEnd(int64 start, int64 expected, const DataKind& kind) const
 {
-    int64 cursor = start;
-    for (;;) {
-        const int64 p = cursor + 2 <= m_length ? m_stream->FindString(kEI, cursor, -1, IO::InputStream::Forward) : -1;
-        if (p < 0)
-            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-        cursor = p + 2;
-        // At or beyond the expected end: taken as it stands.
-        if (expected >= 0 && p - start >= expected)
-            return p;
-        if (!kind.ascii && !IsBlank(At(p - 1)))
-            continue;
-        if (p + 2 < m_length && !IsBlank(At(p + 2)))
-            continue;
-        if (!kind.ascii85)
-            return p;
-        // ASCII85 data end with "~>"; only white space may stand between it
-        // and "EI", so letters "EI" inside the data are never taken.
-        int64 q = p;
-        while (q > start && IsBlank(At(q - 1)))
-            --q;
-        if (q - start >= 2 && At(q - 2) == '~' && At(q - 1) == '>')
-            return p;
-    }
+    const int64 p = FindDataEndIn(StreamBytes(*m_stream, m_length), start, expected, kind);
+    if (p < 0)
+        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
+    return p;
 }
 
 // Puts bytes straight into the stream at the writer's position.
@@ -551,6 +606,60 @@ Std::String DataEndFraming(const Dictionary& dict, const DataKind& kind, const S
     return length + 2 >= expected ? " " : "\r\n";
 }
 
+// How an image's data stand between "ID" and "EI": the bytes after "ID" and
+// those between the data and "EI".
+struct DataFraming {
+    Std::String separator;
+    Std::String end;
+};
+
+// Whether reading ends the data at the "EI" written after them and finds the
+// same bytes, when the image is written as "ID", `separator`, `data`, `end`
+// and "EI". ASCII data take the separator with them, which their decoders
+// skip.
+bool ReadsBack(const DataKind& kind, int64 expected, const DataFraming& framing, const Std::String& data)
+{
+    // From the "D" of "ID" on; binary data start after exactly one byte.
+    const Std::String bytes = "D" + framing.separator + data + framing.end + "EI ";
+    const StringBytes source(bytes);
+    const int64 start = kind.ascii ? 1 : 2;
+    const int64 eiPos = static_cast<int64>(bytes.size()) - 3;
+    if (FindDataEndIn(source, start, expected, kind) != eiPos)
+        return false;
+    const std::size_t taken = (kind.ascii ? framing.separator.size() : 0) + data.size();
+    return DataEndBefore(source, start, eiPos, expected) - start == static_cast<int64>(taken);
+}
+
+// The framing that lets reading find `data` again; false when there is none,
+// which only data no reader produced can need: binary data of unknown length
+// holding an "EI" with blanks on both sides, or of a known length holding
+// one before their end.
+bool FrameData(const Dictionary& dict, const DataKind& kind, const Std::String& data, DataFraming& framing)
+{
+    if (kind.ascii) {
+        // ASCII data read from a stream begin with what ended "ID" there, white
+        // space (a NUL as well) or a delimiter, and are written after it as
+        // they were read; other data get a space, so that "ID" stays a word
+        // of its own.
+        framing.separator = !data.empty() && !IsWhiteSpace(data[0]) && !IsDelimiter(data[0]) ? " " : "";
+    } else if (data.compare(0, 2, kEI) == 0 && (data.size() == 2 || IsBlank(data[2]))) {
+        // Data that begin with a word "EI" would end right there after a
+        // blank separator; a NUL separates "ID" as well but frames nothing.
+        framing.separator.assign(1, '\0');
+    } else {
+        framing.separator = " ";
+    }
+    const int64 expected = ExpectedLength(dict, false);
+    // The usual framing first, so that what reads back keeps its bytes from
+    // one save to the next; the others only where it fails.
+    for (const Std::String& end : {DataEndFraming(dict, kind, data), Std::String("\r\n"), Std::String(" "), Std::String()}) {
+        framing.end = end;
+        if (ReadsBack(kind, expected, framing, data))
+            return true;
+    }
+    return false;
+}
+
 Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& writer)
 {
     if (op.operands.size() != 2 || !op.operands[0] || op.operands[0]->type != OBJ_DICTIONARY || !op.operands[1] ||
@@ -558,6 +667,14 @@ Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& wri
         return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const Dictionary& dict = op.operands[0]->dictionary;
     const Std::String& data = op.operands[1]->value;
+
+    // Data that would read back as other data, or as other operators, are
+    // refused before anything is written: saving them would corrupt the page.
+    ConstObjectPtr filter = GetShortOrFull(dict, "F", "Filter");
+    DataFraming framing;
+    if ((!filter || filter->type == OBJ_NAME || filter->type == OBJ_ARRAY) &&
+        !FrameData(dict, GetDataKind(dict), data, framing))
+        return Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
 
     WriteKeyword(writer, kBI);
     for (std::size_t i = 0; i < dict.Size(); ++i) {
@@ -567,31 +684,26 @@ Error WriteInlineImage(const Operator& op, IO::Stream& stream, ReaderWriter& wri
         writer.WriteObject(Object(item.key, true));
         writer.WriteObject(*item.object);
     }
-    const DataKind kind = GetDataKind(dict);
-    if (kind.ascii) {
-        // ASCII data read from a stream begin with what ended "ID" there, white
-        // space (a NUL as well) or a delimiter, and are written after it as
-        // they were read; other data get a space, so that "ID" stays a word
-        // of its own.
-        PutRaw(stream, writer, kID, 2);
-        if (!data.empty() && !IsWhiteSpace(data[0]) && !IsDelimiter(data[0]))
-            PutRaw(stream, writer, " ", 1);
-    } else if (data.compare(0, 2, kEI) == 0 && (data.size() == 2 || IsBlank(data[2]))) {
-        // Data that begin with a word "EI" would end right there after a
-        // blank separator; a NUL separates "ID" as well but frames nothing.
-        PutRaw(stream, writer, "ID", 2);
-        PutRaw(stream, writer, "\0", 1);
-    } else {
-        WriteKeyword(writer, kID);
-    }
+    // A filter entry of another type fails here, after the dictionary.
+    GetDataKind(dict);
+    PutRaw(stream, writer, kID, 2);
+    PutRaw(stream, writer, framing.separator.data(), framing.separator.size());
     PutRaw(stream, writer, data.data(), data.size());
-    const Std::String framing = DataEndFraming(dict, kind, data);
-    PutRaw(stream, writer, framing.data(), framing.size());
+    PutRaw(stream, writer, framing.end.data(), framing.end.size());
     WriteKeyword(writer, kEI);
     return Error();
 }
 
 } // namespace
+
+bool InlineImageDataFrames(const Dictionary& dict, const Std::String& data)
+{
+    ConstObjectPtr filter = GetShortOrFull(dict, "F", "Filter");
+    if (filter && filter->type != OBJ_NAME && filter->type != OBJ_ARRAY)
+        return true; // refused by the writer for its filter entry instead
+    DataFraming framing;
+    return FrameData(dict, GetDataKind(dict), data, framing);
+}
 
 Operators::Operators(PDFVersion version_, bool strict_) : strict(strict_), version(version_) {}
 
