@@ -300,3 +300,121 @@ TEST_F(InlineImage, RoundTripThroughAContentStream)
     EXPECT_TRUE(again.DecodeOperator(again.operators[2]));
     EXPECT_EQ(Data(again.operators[2]), samples);
 }
+
+namespace {
+
+// Whether `data` hold an "EI" with white space on both sides, which ends
+// inline-image data of unknown length wherever it stands.
+bool HoldsFramedEI(const std::string& data)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    for (std::size_t i = data.find("EI", 1); i != std::string::npos; i = data.find("EI", i + 1))
+        if (blank(data[i - 1]) && (i + 2 == data.size() || blank(data[i + 2])))
+            return true;
+    return false;
+}
+
+// Writes `image` followed by "Q" and reads it back.
+std::unique_ptr<Operators> SaveAndLoad(const Operator& image)
+{
+    Operators list(DOD::PDF_VERSION_1_7, false);
+    Operator q;
+    q.Make_Q();
+    list.operators = {image, q};
+    std::string written;
+    list.Save(std::make_shared<DOD::IO::StringBuffer>(written));
+    auto back = std::make_unique<Operators>(DOD::PDF_VERSION_1_7, false);
+    back->Load(std::make_shared<DOD::IO::ConstStringBuffer>(written));
+    return back;
+}
+
+} // namespace
+
+TEST_F(InlineImage, EncodedDataThatWouldEndEarlyGetAnASCII85Stage)
+{
+    // Gray samples whose Flate output holds " EI ": a search over small
+    // random blocks with a fixed seed (incompressible bytes pass through
+    // deflate nearly as they are, so a planted " EI " usually survives).
+    const std::uint32_t width = 16;
+    const std::uint32_t height = 4;
+    std::string samples;
+    for (std::uint32_t seed = 1; seed < 200 && samples.empty(); ++seed) {
+        std::string block = RandomBytes(width * height, seed);
+        block.replace(seed % (block.size() - 4), 4, " EI ");
+        std::string deflated = block;
+        Filter::FlateEncode(deflated);
+        if (HoldsFramedEI(deflated))
+            samples = block;
+    }
+    ASSERT_FALSE(samples.empty()) << "no sample block found whose deflate output holds \" EI \"";
+    auto makeImage = [&] {
+        return Image(Dict({{"W", Int(width)}, {"H", Int(height)}, {"BPC", Int(8)}, {"CS", Name("G")}}), samples);
+    };
+    Operators list(DOD::PDF_VERSION_1_7, false);
+    COS::Compression lossless;
+    lossless.imageCompression = 0;
+
+    // Flate alone cannot be written: the writer refuses it.
+    Operator flateOnly = makeImage();
+    ASSERT_TRUE(list.EncodeOperatorInternal(flateOnly, Operators::FILTER_FLATE, lossless, true, width, height, 8,
+                                            "G"));
+    ASSERT_TRUE(HoldsFramedEI(Data(flateOnly)));
+    ExpectDODError([&] { SaveAndLoad(flateOnly); }, ERR_PDF_OBJECT_DAMAGED);
+
+    // The encoder wraps it in ASCII85; the page saves and reads back to the
+    // same samples.
+    Operator image = makeImage();
+    EXPECT_TRUE(list.EncodeOperator(image, lossless));
+    EXPECT_EQ(FilterNames(image), "A85 Fl");
+    EXPECT_FALSE(HoldsFramedEI(Data(image)));
+    auto back = SaveAndLoad(image);
+    ASSERT_EQ(back->operators.size(), 2u);
+    Operator& read = back->operators[0];
+    ASSERT_TRUE(read.IsInlineImage());
+    EXPECT_EQ(FilterNames(read), "A85 Fl");
+    EXPECT_TRUE(back->DecodeOperator(read));
+    EXPECT_EQ(Data(read), samples);
+    EXPECT_EQ(back->operators[1].name, "Q");
+
+    // The ASCII85 stage asked for by the settings already frames: no second one.
+    COS::Compression ascii = lossless;
+    ascii.asciiEncoding = true;
+    Operator wrapped = makeImage();
+    EXPECT_TRUE(list.EncodeOperator(wrapped, ascii));
+    EXPECT_EQ(FilterNames(wrapped), "A85 Fl");
+}
+
+TEST_F(InlineImage, DataLeftUncompressedThatWouldEndEarlyGetAnASCII85Stage)
+{
+    // Data the encoder does not compress but that cannot be written as they
+    // stand: samples in a colour space of unknown size with no compression,
+    // and data whose "Filter" entry keeps them as they are.
+    const std::string samples = "ab EI cd";
+    COS::Compression none;
+    none.imageCompression = 2;
+    struct Case {
+        const char* what;
+        Operator image;
+        const char* filters;
+    };
+    Case cases[] = {
+        {"unknown colour space", Image(Dict({{"W", Int(8)}, {"H", Int(1)}, {"BPC", Int(8)}, {"CS", Name("CS0")}}),
+                                       samples),
+         "A85"},
+        {"kept filter", Image(Dict({{"W", Int(8)}, {"H", Int(1)}, {"Filter", Name("RL")}}), samples), "A85 RL"},
+    };
+    Operators list(DOD::PDF_VERSION_1_7, false);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(list.EncodeOperator(c.image, none));
+        EXPECT_EQ(FilterNames(c.image), c.filters);
+        auto back = SaveAndLoad(c.image);
+        ASSERT_EQ(back->operators.size(), 2u);
+        Operator& read = back->operators[0];
+        EXPECT_EQ(FilterNames(read), c.filters);
+        // Undoing the ASCII85 stage gives what the image held.
+        std::string held = Data(read);
+        Filter::ASCII85Decode(held);
+        EXPECT_EQ(held, samples);
+    }
+}

@@ -3,6 +3,7 @@
 // write settings.
 
 #include "DOD/COS/Content/Operators.h"
+#include "DOD/COS/Content/InlineImageFraming.h"
 #include "DOD/COS/Filter/Filter.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
@@ -134,6 +135,16 @@ ObjectPtr NewNull()
     return o;
 }
 
+// Compressed data can hold an "EI" between blanks by chance, which would end
+// the image early when the page is read again. Such data get an ASCII85
+// stage on top: its output holds no white space, so no "EI" in it stands as
+// a word, and it frames at its "~>".
+void FrameForWriting(Operators& codec, Operator& op, const Compression& compression)
+{
+    if (!InlineImageDataFrames(op.operands[0]->dictionary, op.operands[1]->value))
+        codec.EncodeOperatorInternal(op, Operators::FILTER_ASCII_85, compression, false, 0, 0, 0, Std::String());
+}
+
 } // namespace
 
 bool Operators::DecodeOperator(Operator& op)
@@ -209,8 +220,10 @@ bool Operators::EncodeOperator(Operator& op, const Compression& compression)
     if (op.operands[1]->value.empty())
         return false;
     const Dictionary& dict = op.operands[0]->dictionary;
-    if (dict.Get("Filter"))
+    if (dict.Get("Filter")) {
+        FrameForWriting(*this, op, compression);
         return false;
+    }
     const ImageInfo info = Describe(dict, version);
 
     bool result = false;
@@ -236,6 +249,7 @@ bool Operators::EncodeOperator(Operator& op, const Compression& compression)
     if (compression.asciiEncoding &&
         !EncodeOperatorInternal(op, FILTER_ASCII_85, compression, false, 0, 0, 0, Std::String()))
         result = false;
+    FrameForWriting(*this, op, compression);
     return result;
 }
 
