@@ -277,7 +277,8 @@ TEST_F(DocumentTest, TruncatedFilesEndCleanly)
             }
         } catch (const Error&) {
         }
-        if (n >= trailerEnd)
+        if (n >= trailerEnd) {
             EXPECT_TRUE(opened) << n;
+        }
     }
 }
