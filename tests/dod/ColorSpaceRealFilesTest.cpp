@@ -12,7 +12,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "TypedValuesTestSupport.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 

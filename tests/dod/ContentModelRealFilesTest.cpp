@@ -9,7 +9,7 @@
 #include "DocumentTestFiles.h"
 #include "RawContentCompare.h"
 #include "TypedOperatorTestSupport.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <algorithm>
 #include <cmath>

@@ -116,6 +116,47 @@ std::string After(const std::string& text, const std::string& key, const char* a
     return text.substr(at, text.find_first_not_of(allowed, at) - at);
 }
 
+// The bytes of the PDF string (hex or literal) that starts at `at`.
+std::string StringAt(const std::string& pdf, std::size_t at)
+{
+    if (pdf[at] == '<')
+        return FromHex(pdf.substr(at + 1, pdf.find('>', at) - at - 1));
+    std::string out;
+    int depth = 0;
+    for (std::size_t k = at; k < pdf.size(); ++k) {
+        const char c = pdf[k];
+        if (c == '\\') {
+            const char n = pdf[++k];
+            const std::string simple = "nrtbf()\\";
+            const std::string meant = "\n\r\t\b\f()\\";
+            if (simple.find(n) != std::string::npos) {
+                out += meant[simple.find(n)];
+            } else if (n >= '0' && n <= '7') {
+                int value = 0;
+                for (int d = 0; d < 3 && pdf[k] >= '0' && pdf[k] <= '7'; ++d, ++k)
+                    value = value * 8 + (pdf[k] - '0');
+                --k;
+                out += char(value);
+            } else if (n == '\r') {
+                if (pdf[k + 1] == '\n')
+                    ++k; // an escaped line end continues the string
+            } else if (n != '\n') {
+                out += n; // an unknown escape stands for the character itself
+            }
+        } else if (c == '(') {
+            if (depth++ > 0)
+                out += c;
+        } else if (c == ')') {
+            if (--depth == 0)
+                break;
+            out += c;
+        } else if (depth > 0) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 const char* const kHexDigits = "0123456789abcdefABCDEF";
 const char* const kNumber = "-0123456789";
 
@@ -143,18 +184,21 @@ struct Encrypted {
 Encrypted Parse(const std::string& pdf)
 {
     Encrypted e;
-    // qpdf writes dictionary keys sorted and binary strings in hex.
-    e.O = Data(FromHex(After(pdf, "/O <", kHexDigits)));
-    e.U = Data(FromHex(After(pdf, "/U <", kHexDigits)));
-    e.id = Data(FromHex(After(pdf, "/ID [<", kHexDigits)));
-    e.P = std::uint32_t(std::stoll(After(pdf, "/P ", kNumber)));
-    e.R = std::stoi(After(pdf, "/R ", kNumber));
-    e.V = std::stoi(After(pdf, "/V ", kNumber));
+    // qpdf writes dictionary keys sorted and binary strings in hex. The keys
+    // are looked for from the encryption dictionary's own object on: encrypted
+    // stream bytes before it may hold "/R " or "/P " by chance.
+    const std::size_t dictAt = pdf.rfind(" obj", pdf.find("/Filter /Standard"));
+    e.O = Data(FromHex(After(pdf, "/O <", kHexDigits, dictAt)));
+    e.U = Data(FromHex(After(pdf, "/U <", kHexDigits, dictAt)));
+    e.id = Data(FromHex(After(pdf, "/ID [<", kHexDigits, pdf.rfind("/ID [<"))));
+    e.P = std::uint32_t(std::stoll(After(pdf, "/P ", kNumber, dictAt)));
+    e.R = std::stoi(After(pdf, "/R ", kNumber, dictAt));
+    e.V = std::stoi(After(pdf, "/V ", kNumber, dictAt));
     const std::string length = After(pdf, "/Length ", kNumber, pdf.find("/Filter /Standard"));
     if (!length.empty() && pdf.find("/Length " + length + " /O <") != std::string::npos)
         e.bits = std::stoi(length);
     e.metadata = pdf.find("/EncryptMetadata false") == std::string::npos;
-    e.cfm = After(pdf, "/CFM /", "AESV2None");
+    e.cfm = After(pdf, "/CFM /", "AESV2None", dictAt);
 
     const std::size_t streamAt = pdf.find("stream\n");
     const std::size_t dict = pdf.rfind("/Length ", streamAt);
@@ -162,8 +206,10 @@ Encrypted Parse(const std::string& pdf)
     e.stream = pdf.substr(streamAt + 7, length3);
     e.streamNum = ObjectAround(pdf, streamAt);
 
-    const std::size_t titleAt = pdf.find("/Title <");
-    e.title = FromHex(pdf.substr(titleAt + 8, pdf.find('>', titleAt) - titleAt - 8));
+    // qpdf writes the encrypted title in hex, or as a literal string when its
+    // bytes happen to be mostly printable.
+    const std::size_t titleAt = pdf.find("/Title ");
+    e.title = StringAt(pdf, titleAt + 7);
     e.titleNum = ObjectAround(pdf, titleAt);
     return e;
 }

@@ -9,7 +9,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "ObjectTestEnv.h"
-#include "platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

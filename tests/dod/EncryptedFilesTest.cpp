@@ -7,7 +7,7 @@
 
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <set>
 

@@ -6,7 +6,7 @@
 
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;

@@ -11,7 +11,7 @@
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/FileSystem.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <map>
 #include <random>

@@ -28,7 +28,7 @@
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 

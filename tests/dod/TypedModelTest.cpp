@@ -9,7 +9,7 @@
 #include "DOD/IO/ConstStringBuffer.h"
 
 #include "TypedTestSupport.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 

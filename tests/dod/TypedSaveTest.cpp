@@ -12,7 +12,7 @@
 
 #include "DocumentTestFiles.h"
 #include "TypedTestSupport.h"
-#include "vud/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 

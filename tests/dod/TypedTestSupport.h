@@ -15,7 +15,7 @@
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
 
-#include "platform/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -4,11 +4,14 @@
 // independent tools. (cupsbackend/ProcessRunner.h is the fuller runner the
 // backend protocol needs: input, environment, user, time limit.)
 
+#include <spawn.h>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace TestTools {
 
@@ -39,33 +42,38 @@ inline bool HaveProgram(const std::string& name)
     return false;
 }
 
+// Started with posix_spawn rather than fork: the sanitized test programs are
+// large, and copying their page tables for every run dominated the tests that
+// call outside tools often.
 inline Result Run(const std::vector<std::string>& args, ErrorOutput errors = ErrorOutput::Collected)
 {
     Result r;
     int fds[2];
     if (pipe(fds) != 0)
         return r;
-    const pid_t pid = fork();
-    if (pid < 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    if (errors == ErrorOutput::Collected)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (failed) {
+        // Same answer as a shell gives for a program it cannot run.
         close(fds[0]);
-        close(fds[1]);
+        r.started = true;
+        r.status = 127;
         return r;
     }
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        if (errors == ErrorOutput::Collected)
-            dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[4096];
+    char buf[65536];
     ssize_t n;
     while ((n = read(fds[0], buf, sizeof buf)) > 0)
         r.output.append(buf, static_cast<std::size_t>(n));
