@@ -276,11 +276,17 @@ ColorSpace::ColorSpace(Document& document, const COS::ConstObjectPtr& object)
         if (size == 2)
             pattern.base = Create(document, array.array[1], false);
         break;
-    case TYPE_SEPARATION:
+    case TYPE_SEPARATION: {
+        // As for DeviceN: a tint transform that is no function would be
+        // dropped here and the space written back without it.
+        const COS::ConstObjectPtr tint = array.array[3];
+        if (!tint || (tint->type != COS::OBJ_REFERENCE && tint->type != COS::OBJ_DICTIONARY))
+            Malformed();
         separation.name = array.array[1]->value;
         separation.alternate = Create(document, array.array[2], false);
-        separation.tintTransform = Function::Create(document, array.array[3], false);
+        separation.tintTransform = Function::Create(document, tint, false);
         break;
+    }
     default:
         LoadDeviceN(document, array);
         break;

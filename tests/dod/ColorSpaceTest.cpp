@@ -74,7 +74,9 @@ TEST_F(ColorSpaceTest, MalformedSpacesAreRefused)
           "[/Indexed [/DeviceN [/a /b] /DeviceGray 9 0 R] 1 <000000>]", "[/Separation /Spot]",
           "[/Separation (Spot) /DeviceGray 9 0 R]", "[/Separation /Spot 5 9 0 R]", "[/DeviceN [] /DeviceCMYK 9 0 R]",
           "[/DeviceN [/a (b)] /DeviceCMYK 9 0 R]", "[/DeviceN /a /DeviceCMYK 9 0 R]", "[/DeviceN [/a] /DeviceCMYK 9]",
-          "[/DeviceN [/a] /DeviceCMYK]", "[/CalGray]", "[/CalGray 5]", "[/Lab << >>]"}) {
+          "[/DeviceN [/a] /DeviceCMYK]", "[/CalGray]", "[/CalGray 5]", "[/Lab << >>]",
+          // A tint transform that is no function.
+          "[/Separation /Spot /DeviceGray 7]", "[/Separation /Spot /DeviceGray /F]"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(LoadCode(text), ERR_PDF_SYNTAX);
     }
@@ -159,7 +161,8 @@ TEST_F(ColorSpaceTest, SeparationDeviceNAndICCBased)
     EXPECT_EQ(separation.separation.alternate->type, ColorSpace::TYPE_DEVICE_CMYK);
     EXPECT_TRUE(separation.separation.tintTransform.IsDirect());
     EXPECT_EQ(Text(separation.SaveSerialize()), "[/Separation/Gold/DeviceCMYK<</FunctionType 2/Domain[0. 1.]/N 1.>>]");
-    EXPECT_TRUE(Load("[/Separation /Gold /DeviceCMYK 5]").separation.tintTransform.IsEmpty());
+    // A tint transform that is no function would be lost on writing: refused, as for DeviceN.
+    EXPECT_EQ(LoadCode("[/Separation /Gold /DeviceCMYK 5]"), ERR_PDF_SYNTAX);
 
     ColorSpace deviceN = Load("[/DeviceN [/Cyan /Spot#201] /DeviceCMYK 9 0 R 11 0 R]");
     EXPECT_EQ(deviceN.deviceN.names, (std::vector<std::string>{"Cyan", "Spot 1"}));
