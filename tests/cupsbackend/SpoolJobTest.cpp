@@ -53,18 +53,27 @@ protected:
         const int fd = ::memfd_create("job", MFD_CLOEXEC);
         EXPECT_EQ(static_cast<ssize_t>(data.size()), ::write(fd, data.data(), data.size()));
         ::lseek(fd, 0, SEEK_SET);
-        JobRequest job;
-        job.spoolDir = m_dir;
-        job.jobId = jobId;
-        job.user = user;
+        JobRequest job = Request(jobId, fd, user);
         job.title = title;
-        job.inputFd = fd;
         job.drainInput = false;
         Log log(m_logFd);
         const int status = SpoolJob(job, log);
         ::close(fd);
         m_path = m_dir + user + "_" + jobId + ".ps";
         return status;
+    }
+
+    // Job `jobId` of `user` (by default the test's account) into the test's
+    // folder, read from `fd`, with the title "T".
+    JobRequest Request(const std::string& jobId, int fd, const std::string& user = std::string()) const
+    {
+        JobRequest job;
+        job.spoolDir = m_dir;
+        job.jobId = jobId;
+        job.user = user.empty() ? m_user : user;
+        job.title = "T";
+        job.inputFd = fd;
+        return job;
     }
 
     static std::string CurrentUser()
@@ -196,11 +205,7 @@ TEST_F(SpoolJobTest, FailureRemovesThePartialFile)
     // Reading a folder fails: the file created for the job must go again.
     const int folder = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(folder, 0);
-    JobRequest job;
-    job.spoolDir = m_dir;
-    job.jobId = "7";
-    job.user = m_user;
-    job.inputFd = folder;
+    JobRequest job = Request("7", folder);
     Log log(m_logFd);
     EXPECT_EQ(kExitCancel, SpoolJob(job, log));
     ::close(folder);
@@ -237,12 +242,7 @@ TEST_F(SpoolJobTest, RestAfterTheFirstDocumentIsReadAndDropped)
         allWritten = done == data.size();
         ::close(pipeFds[1]);
     });
-    JobRequest job;
-    job.spoolDir = m_dir;
-    job.jobId = "9";
-    job.user = m_user;
-    job.title = "T";
-    job.inputFd = pipeFds[0];
+    JobRequest job = Request("9", pipeFds[0]);
     job.drainInput = true;
     Log log(m_logFd);
     const int status = SpoolJob(job, log);
@@ -269,12 +269,7 @@ TEST_F(SpoolJobTest, CancelAsTheInputEndsIsNotLost)
         stop = 1;
         ::close(pipeFds[1]);
     });
-    JobRequest job;
-    job.spoolDir = m_dir;
-    job.jobId = "11";
-    job.user = m_user;
-    job.title = "T";
-    job.inputFd = pipeFds[0];
+    JobRequest job = Request("11", pipeFds[0]);
     job.stop = &stop;
     Log log(m_logFd);
     const int status = SpoolJob(job, log);
