@@ -62,7 +62,7 @@ namespace VUD {
 
 CORVANTA_ERROR_CODE_ENUM(CORVANTA_VUD_ERROR_CODES);
 
-using Error = ::Corvanta::Util::BasicError<ErrorCode, false>;
+using Error = ::Corvanta::Common::BasicError<ErrorCode, false>;
 
 // The code's name; "" for any value outside the list. Never null.
 const char* GetErrorCodeName(ErrorCode code);

@@ -36,7 +36,7 @@ CORVANTA_ERROR_CODE_ENUM(CORVANTA_TDL_ERROR_CODES);
 
 // Thrown by value; `Initialize` and `UnInitialize` return one instead. The
 // layer only ever creates single-entry records.
-using Error = Util::BasicError<ErrorCode, false>;
+using Error = Common::BasicError<ErrorCode, false>;
 
 // The code's name; "" for any value outside the list. Never null.
 const char* GetErrorCodeName(ErrorCode code);

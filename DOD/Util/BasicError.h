@@ -2,7 +2,8 @@
 // One error-record shape shared by the three engines (PDF library, conversion
 // engine, PDF-creation engine). Each engine instantiates it with its own code
 // list, so the record types stay distinct and a code is only ever read together
-// with the library it came from.
+// with the library it came from. What the engines share lives in
+// `Corvanta::Common`, apart from the PDF library's own `DOD::Util`.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <string>
 
 namespace Corvanta {
-namespace Util {
+namespace Common {
 
 template <typename CodeT, bool CanPushCode> class BasicError {
 public:
@@ -173,7 +174,7 @@ template <typename ErrorT, typename Body> ErrorT ReturnErrors(const char* functi
     }
 }
 
-} // namespace Util
+} // namespace Common
 } // namespace Corvanta
 
 // The place an error is raised: the raising function's full signature text as
@@ -200,6 +201,6 @@ template <typename ErrorT, typename Body> ErrorT ReturnErrors(const char* functi
     {                                                                                                                  \
         static constexpr const char* const kNames[] = {LIST(CORVANTA_ERROR_NAME_, CORVANTA_ERROR_NO_NAME_)};           \
         static constexpr int kValues[] = {LIST(CORVANTA_ERROR_VALUE_, CORVANTA_ERROR_VALUE_)};                         \
-        static_assert(::Corvanta::Util::IsValueOrder(kValues), "codes listed in value order from 0");                  \
-        return ::Corvanta::Util::CodeName(kNames, code);                                                               \
+        static_assert(::Corvanta::Common::IsValueOrder(kValues), "codes listed in value order from 0");                \
+        return ::Corvanta::Common::CodeName(kNames, code);                                                             \
     }

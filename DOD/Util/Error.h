@@ -63,7 +63,7 @@ namespace DOD {
 
 CORVANTA_ERROR_CODE_ENUM(CORVANTA_DOD_ERROR_CODES);
 
-using Error = ::Corvanta::Util::BasicError<ErrorCode, true>;
+using Error = ::Corvanta::Common::BasicError<ErrorCode, true>;
 
 // The code's name; "" for any value outside the list. Never null.
 const char* GetErrorCodeName(ErrorCode code);

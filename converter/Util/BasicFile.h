@@ -26,7 +26,7 @@
 #include <unistd.h>
 
 namespace Corvanta {
-namespace Util {
+namespace Common {
 
 // The traits of an engine whose error record is `ErrorT`: its path
 // operations (DOD::Util::EnginePaths) and `CreateTemp`, the engine's
@@ -320,5 +320,5 @@ private:
     std::wstring m_path;
 };
 
-} // namespace Util
+} // namespace Common
 } // namespace Corvanta

@@ -15,19 +15,19 @@
 namespace Corvanta {
 namespace PCR {
 
-using FileTraits = Util::EngineFileTraits<Error, &CreateTempFile>;
+using FileTraits = Common::EngineFileTraits<Error, &CreateTempFile>;
 
 // File(path, create, read, write, binary): see VUD::File.
-using File = Util::BasicFile<FileTraits>;
+using File = Common::BasicFile<FileTraits>;
 // TempFile(prefix, extension, read, binary): see VUD::TempFile.
-using TempFile = Util::BasicTempFile<FileTraits>;
+using TempFile = Common::BasicTempFile<FileTraits>;
 
 // FileAutoRemove() or FileAutoRemove(path): removes the attached file, when
 // something exists at it, when it goes out of scope, unless detached; every
 // failure there is swallowed. Attach(path): an empty path raises
 // ERR_WRONG_PARAM and nothing changes; otherwise the file attached so far is
 // removed (failures swallowed) and `path` attached; it need not exist yet.
-using FileAutoRemove = Util::BasicFileAutoRemove<FileTraits, true>;
+using FileAutoRemove = Common::BasicFileAutoRemove<FileTraits, true>;
 
 // Removes every added file that exists, in the order added, when it goes out
 // of scope, unless cleared.
