@@ -1,0 +1,175 @@
+#include "pdfcreator/XML/XMLNode.h"
+
+#include "converter/XML/DOMCore.h"
+#include "pdfcreator/Util/Numbers.h"
+#include "pdfcreator/Util/StringConv.h"
+
+#include <Poco/Exception.h>
+
+namespace Corvanta {
+namespace PCR {
+
+namespace DOM = ::Corvanta::Util::DOM;
+
+namespace {
+
+// UTF-8 text as it passes through a C string: up to its first NUL byte.
+std::string UpToNul(const std::string& text)
+{
+    return std::string(text.c_str());
+}
+
+} // namespace
+
+XMLNode::XMLNode() : m_Node(nullptr) {}
+
+XMLNode::XMLNode(const Poco::AutoPtr<Poco::XML::Document>& doc, Poco::XML::Node* node) : m_Doc(doc), m_Node(node) {}
+
+XMLNode::XMLNode(const XMLNode& other) = default;
+
+XMLNode::~XMLNode() = default;
+
+XMLNode& XMLNode::operator=(const XMLNode& other)
+{
+    if (this != &other) {
+        m_Doc = other.m_Doc;
+        m_Node = other.m_Node;
+    }
+    return *this;
+}
+
+bool XMLNode::IsValid() const
+{
+    return !m_Doc.isNull() && m_Node != nullptr;
+}
+
+Poco::XML::Node& XMLNode::Checked() const
+{
+    if (!IsValid())
+        throw Poco::NullPointerException();
+    return *m_Node;
+}
+
+XMLNode::Ptr XMLNode::GetNode(const std::string& name) const
+{
+    Poco::XML::Element* child = DOM::FirstChildElement(&Checked(), name);
+    return child ? std::make_shared<XMLNode>(m_Doc, child) : Ptr();
+}
+
+XMLNode::Ptr XMLNode::AddNode(const std::string& name)
+{
+    Poco::XML::Node& node = Checked();
+    return std::make_shared<XMLNode>(m_Doc, DOM::AppendElement(*m_Doc, node, name));
+}
+
+std::wstring XMLNode::GetAttributeValue(const std::string& name) const
+{
+    Poco::XML::Node& node = Checked();
+    if (node.nodeType() != Poco::XML::Node::ELEMENT_NODE)
+        return std::wstring();
+    const Poco::XML::Attr* attribute = static_cast<Poco::XML::Element&>(node).getAttributeNode(name);
+    return attribute ? ToWStr(UpToNul(attribute->getValue())) : std::wstring();
+}
+
+bool XMLNode::AddAttribute(const std::string& name, const std::wstring& value)
+{
+    Poco::XML::Node& node = Checked();
+    if (node.nodeType() != Poco::XML::Node::ELEMENT_NODE)
+        throw Poco::NullPointerException();
+    static_cast<Poco::XML::Element&>(node).setAttribute(name, UpToNul(ToU8(value)));
+    return true;
+}
+
+bool XMLNode::ClearAttributes()
+{
+    if (!IsValid())
+        return false;
+    if (m_Node->nodeType() == Poco::XML::Node::ELEMENT_NODE)
+        DOM::RemoveAttributes(*static_cast<Poco::XML::Element*>(m_Node));
+    return true;
+}
+
+bool XMLNode::AddVar(const std::string& name, const std::string& value)
+{
+    Poco::XML::Node& node = Checked();
+    DOM::AppendTextElement(*m_Doc, node, name, value);
+    return true;
+}
+
+bool XMLNode::AddVar(const std::string& name, const std::wstring& value)
+{
+    return AddVar(name, UpToNul(ToU8(value)));
+}
+
+bool XMLNode::AddVar(const std::string& name, int value)
+{
+    return AddVar(name, DOM::FormatInt(value));
+}
+
+bool XMLNode::AddVar(const std::string& name, bool value)
+{
+    return AddVar(name, DOM::FormatBool(value));
+}
+
+bool XMLNode::AddVar(const std::string& name, double value)
+{
+    return AddVar(name, DOM::FormatDouble(value));
+}
+
+bool XMLNode::AddVar(const std::string& name, unsigned long value)
+{
+    return AddVar(name, DOM::FormatColor(value));
+}
+
+bool XMLNode::GetVar(const std::string& name, std::string& value) const
+{
+    const Poco::XML::Element* var = DOM::FirstChildElement(&Checked(), name);
+    if (!var)
+        return false;
+    value = var->innerText();
+    return true;
+}
+
+bool XMLNode::GetVar(const std::string& name, std::wstring& value) const
+{
+    std::string text;
+    if (!GetVar(name, text))
+        return false;
+    value = ToWStr(UpToNul(text));
+    return true;
+}
+
+bool XMLNode::GetVar(const std::string& name, int& value) const
+{
+    std::string text;
+    std::int32_t number = 0;
+    if (!GetVar(name, text) || !Str2Int(text, true, 10, number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool XMLNode::GetVar(const std::string& name, bool& value) const
+{
+    std::string text;
+    return GetVar(name, text) && DOM::ParseBool(text, value);
+}
+
+bool XMLNode::GetVar(const std::string& name, double& value) const
+{
+    std::string text;
+    double number = 0;
+    if (!GetVar(name, text) || !Str2Double(text, true, number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool XMLNode::GetVar(const std::string& name, unsigned long& value) const
+{
+    std::string text;
+    return GetVar(name, text) && DOM::ParseColor(text, value);
+}
+
+} // namespace PCR
+} // namespace Corvanta
