@@ -6,6 +6,8 @@
 
 #include <Poco/Exception.h>
 
+#include <cstdint>
+
 namespace Corvanta {
 namespace PCR {
 
@@ -17,6 +19,39 @@ namespace {
 std::string UpToNul(const std::string& text)
 {
     return std::string(text.c_str());
+}
+
+// Decimal integer text: leading white space and a sign allowed, nothing after
+// the digits; empty text is 0, and a number beyond 32 bits saturates.
+bool ReadInt(const std::string& text, int& value)
+{
+    std::int32_t number = 0;
+    if (text.empty()) {
+        GetStdLocale(); // the same failure as for any other text
+    } else if (!Str2Int(text, true, 10, number)) {
+        // Only the clamped value of a number out of range is taken.
+        if (number != INT32_MAX && number != INT32_MIN)
+            return false;
+        std::size_t digits = text.find_first_not_of(" \t\n\v\f\r");
+        if (digits < text.size() && (text[digits] == '+' || text[digits] == '-'))
+            ++digits;
+        if (digits >= text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos)
+            return false;
+    }
+    value = number;
+    return true;
+}
+
+// Real number text, read as integers are; empty text is 0.
+bool ReadDouble(const std::string& text, double& value)
+{
+    double number = 0;
+    if (text.empty())
+        GetStdLocale();
+    else if (!Str2Double(text, true, number))
+        return false;
+    value = number;
+    return true;
 }
 
 } // namespace
@@ -142,11 +177,7 @@ bool XMLNode::GetVar(const std::string& name, std::wstring& value) const
 bool XMLNode::GetVar(const std::string& name, int& value) const
 {
     std::string text;
-    std::int32_t number = 0;
-    if (!GetVar(name, text) || !Str2Int(text, true, 10, number))
-        return false;
-    value = number;
-    return true;
+    return GetVar(name, text) && ReadInt(text, value);
 }
 
 bool XMLNode::GetVar(const std::string& name, bool& value) const
@@ -158,11 +189,7 @@ bool XMLNode::GetVar(const std::string& name, bool& value) const
 bool XMLNode::GetVar(const std::string& name, double& value) const
 {
     std::string text;
-    double number = 0;
-    if (!GetVar(name, text) || !Str2Double(text, true, number))
-        return false;
-    value = number;
-    return true;
+    return GetVar(name, text) && ReadDouble(text, value);
 }
 
 bool XMLNode::GetVar(const std::string& name, unsigned long& value) const
