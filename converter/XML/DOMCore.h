@@ -108,19 +108,11 @@ inline void RemoveAttributes(Poco::XML::Element& element)
 
 // Text forms of typed values, the same in every settings file of the system.
 
-// Decimal in the "C" locale: an optional "-" and digits, no grouping.
-inline std::string FormatInt(int value)
-{
-    std::ostringstream out;
-    DOD::Util::ImbueClassicLocale(out);
-    out << value;
-    return out.str();
-}
-
-// The stream's default real format in the "C" locale: six significant
-// digits, exponent form for very large or small values (0.5, 612,
-// 1.23457e+06, 1e-07).
-inline std::string FormatDouble(double value)
+// A number as the stream writes it in the "C" locale: an integer as an
+// optional "-" and digits, without grouping; a real number in the default
+// format of six significant digits, in exponent form when very large or small
+// (0.5, 612, 1.23457e+06, 1e-07).
+template <typename Number> std::string FormatNumber(Number value)
 {
     std::ostringstream out;
     DOD::Util::ImbueClassicLocale(out);

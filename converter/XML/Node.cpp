@@ -171,12 +171,12 @@ void Node::AddVar(const std::wstring& name, bool value)
 
 void Node::AddVar(const std::wstring& name, int value)
 {
-    AppendVar(name, Util::DOM::FormatInt(value));
+    AppendVar(name, Util::DOM::FormatNumber(value));
 }
 
 void Node::AddVar(const std::wstring& name, double value)
 {
-    AppendVar(name, Util::DOM::FormatDouble(value));
+    AppendVar(name, Util::DOM::FormatNumber(value));
 }
 
 void Node::AddVar(const std::wstring& name, ColorRef value)

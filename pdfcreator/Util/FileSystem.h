@@ -15,8 +15,8 @@ namespace PCR {
 // neither created nor tested; or, when empty, the default folder, created
 // private to the user), seeds the name counter and records the directory of
 // the running module. Throws ERR_INCONSISTENCY when a folder is already set,
-// ERR_UNKNOWN (no system temporary directory,
-// no user entry, module path not found), ERR_DIR_CREATE.
+// ERR_UNKNOWN (no system temporary directory, no user entry, module path not
+// found), ERR_DIR_CREATE.
 void InitFileSystem(const std::wstring& tempDirPath);
 
 // Removes this process's temporary files and folders from the folder tree

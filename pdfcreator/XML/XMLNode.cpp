@@ -138,7 +138,7 @@ bool XMLNode::AddVar(const std::string& name, const std::wstring& value)
 
 bool XMLNode::AddVar(const std::string& name, int value)
 {
-    return AddVar(name, DOM::FormatInt(value));
+    return AddVar(name, DOM::FormatNumber(value));
 }
 
 bool XMLNode::AddVar(const std::string& name, bool value)
@@ -148,7 +148,7 @@ bool XMLNode::AddVar(const std::string& name, bool value)
 
 bool XMLNode::AddVar(const std::string& name, double value)
 {
-    return AddVar(name, DOM::FormatDouble(value));
+    return AddVar(name, DOM::FormatNumber(value));
 }
 
 bool XMLNode::AddVar(const std::string& name, unsigned long value)
