@@ -2,16 +2,10 @@
 
 #include "converter/Error.h"
 #include "converter/Util/StringConv.h"
+#include "converter/XML/DOMCore.h"
 #include "converter/XML/Names.h"
 
-#include <Poco/DOM/DOMParser.h>
-#include <Poco/DOM/DOMWriter.h>
-#include <Poco/DOM/Document.h>
-#include <Poco/DOM/Element.h>
 #include <Poco/Exception.h>
-#include <Poco/XML/XMLWriter.h>
-
-#include <sstream>
 
 namespace Corvanta {
 namespace VUD {
@@ -47,9 +41,7 @@ void Doc::Load(const std::string& xmlText)
 {
     Poco::AutoPtr<Poco::XML::Document> doc;
     try {
-        // Default parser settings: external entities are not resolved.
-        Poco::XML::DOMParser parser;
-        doc = parser.parseMemory(xmlText.data(), xmlText.size());
+        doc = Util::DOM::Parse(xmlText);
     } catch (const Poco::Exception& e) {
         // Malformed text is a damaged file to the engine's callers.
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, e.displayText());
@@ -68,24 +60,15 @@ void Doc::Save(std::string& xmlText) const
 {
     if (m_Doc.isNull())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    Poco::XML::DOMWriter writer;
-    writer.setOptions(Poco::XML::XMLWriter::WRITE_XML_DECLARATION | Poco::XML::XMLWriter::PRETTY_PRINT);
-    writer.setNewLine(Poco::XML::XMLWriter::NEWLINE_CRLF);
-    writer.setIndent("\t");
-    std::ostringstream out;
-    writer.writeNode(out, m_Doc);
-    xmlText = out.str();
+    xmlText = Util::DOM::Serialize(m_Doc);
 }
 
 Node Doc::GetRootNode() const
 {
     if (m_Doc.isNull())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    for (Poco::XML::Node* child = m_Doc->firstChild(); child; child = child->nextSibling()) {
-        if (child->nodeType() == Poco::XML::Node::ELEMENT_NODE)
-            return Node(m_Doc, child);
-    }
-    return Node();
+    Poco::XML::Element* root = Util::DOM::FirstChildElement(m_Doc);
+    return root ? Node(m_Doc, root) : Node();
 }
 
 } // namespace XML

@@ -3,17 +3,9 @@
 #include "converter/Error.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/StringConv.h"
+#include "converter/XML/DOMCore.h"
 #include "converter/XML/Doc.h"
 #include "converter/XML/Names.h"
-
-#include <Poco/DOM/Attr.h>
-#include <Poco/DOM/Document.h>
-#include <Poco/DOM/Element.h>
-#include <Poco/DOM/NamedNodeMap.h>
-#include <Poco/DOM/Text.h>
-
-#include <cstdio>
-#include <sstream>
 
 namespace Corvanta {
 namespace VUD {
@@ -21,30 +13,12 @@ namespace XML {
 
 namespace {
 
-Poco::XML::Element* FirstChildElement(Poco::XML::Node* parent, const std::string& name)
-{
-    for (Poco::XML::Node* child = parent->firstChild(); child; child = child->nextSibling()) {
-        if (child->nodeType() == Poco::XML::Node::ELEMENT_NODE && child->nodeName() == name)
-            return static_cast<Poco::XML::Element*>(child);
-    }
-    return nullptr;
-}
-
 // The node as an element; attributes exist only there.
 Poco::XML::Element* AsElement(Poco::XML::Node* node, const char* function, unsigned line)
 {
     if (node->nodeType() != Poco::XML::Node::ELEMENT_NODE)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, function, line);
     return static_cast<Poco::XML::Element*>(node);
-}
-
-bool ParseHexPair(const std::string& text, std::size_t pos, int& value)
-{
-    std::int32_t v = 0;
-    if (!Str2Int(text.substr(pos, 2), true, 16, v) || v < 0 || v > 255)
-        return false;
-    value = v;
-    return true;
 }
 
 } // namespace
@@ -73,7 +47,7 @@ void Node::CheckValid(const char* function, unsigned line) const
 Node Node::GetNode(const std::wstring& name) const
 {
     CheckValid(CORVANTA_HERE);
-    Poco::XML::Element* child = FirstChildElement(m_Node, ToU8(name));
+    Poco::XML::Element* child = Util::DOM::FirstChildElement(m_Node, ToU8(name));
     return child ? Node(m_Doc, child) : Node();
 }
 
@@ -82,9 +56,7 @@ Node Node::AddNode(const std::wstring& name)
     CheckValid(CORVANTA_HERE);
     const std::string u8 = ToU8(name);
     CheckElementName(u8, CORVANTA_HERE);
-    Poco::AutoPtr<Poco::XML::Element> element = m_Doc->createElement(u8);
-    m_Node->appendChild(element);
-    return Node(m_Doc, element.get());
+    return Node(m_Doc, Util::DOM::AppendElement(*m_Doc, *m_Node, u8));
 }
 
 bool Node::GetAttribute(const std::wstring& name, std::wstring& value) const
@@ -112,16 +84,13 @@ void Node::ClearAttributes()
     CheckValid(CORVANTA_HERE);
     if (m_Node->nodeType() != Poco::XML::Node::ELEMENT_NODE)
         return;
-    Poco::XML::Element* element = static_cast<Poco::XML::Element*>(m_Node);
-    Poco::AutoPtr<Poco::XML::NamedNodeMap> attributes = element->attributes();
-    while (attributes->length() > 0)
-        element->removeAttributeNode(static_cast<Poco::XML::Attr*>(attributes->item(0)));
+    Util::DOM::RemoveAttributes(*static_cast<Poco::XML::Element*>(m_Node));
 }
 
 Poco::XML::Node* Node::FindVar(const std::wstring& name) const
 {
     CheckValid(CORVANTA_HERE);
-    return FirstChildElement(m_Node, ToU8(name));
+    return Util::DOM::FirstChildElement(m_Node, ToU8(name));
 }
 
 bool Node::GetVar(const std::wstring& name, std::string& value) const
@@ -166,16 +135,7 @@ bool Node::GetVar(const std::wstring& name, bool& value) const
     Poco::XML::Node* var = FindVar(name);
     if (!var)
         return false;
-    const std::string text = var->innerText();
-    if (text == "1" || CompareNoCaseASCII(text, std::string("true"))) {
-        value = true;
-        return true;
-    }
-    if (text == "0" || CompareNoCaseASCII(text, std::string("false"))) {
-        value = false;
-        return true;
-    }
-    return false;
+    return Util::DOM::ParseBool(var->innerText(), value);
 }
 
 bool Node::GetVar(const std::wstring& name, ColorRef& value) const
@@ -183,13 +143,7 @@ bool Node::GetVar(const std::wstring& name, ColorRef& value) const
     Poco::XML::Node* var = FindVar(name);
     if (!var)
         return false;
-    const std::string text = var->innerText();
-    int red = 0, green = 0, blue = 0;
-    if (text.size() != 6 || !ParseHexPair(text, 0, red) || !ParseHexPair(text, 2, green) ||
-        !ParseHexPair(text, 4, blue))
-        return false;
-    value = ColorRef(red) + ColorRef(green) * 256 + ColorRef(blue) * 65536;
-    return true;
+    return Util::DOM::ParseColor(var->innerText(), value);
 }
 
 void Node::AppendVar(const std::wstring& name, const std::string& text)
@@ -197,10 +151,7 @@ void Node::AppendVar(const std::wstring& name, const std::string& text)
     CheckValid(CORVANTA_HERE);
     const std::string u8 = ToU8(name);
     CheckElementName(u8, CORVANTA_HERE);
-    Poco::AutoPtr<Poco::XML::Element> element = m_Doc->createElement(u8);
-    Poco::AutoPtr<Poco::XML::Text> content = m_Doc->createTextNode(text);
-    element->appendChild(content);
-    m_Node->appendChild(element);
+    Util::DOM::AppendTextElement(*m_Doc, *m_Node, u8, text);
 }
 
 void Node::AddVar(const std::wstring& name, const std::string& value)
@@ -215,31 +166,22 @@ void Node::AddVar(const std::wstring& name, const std::wstring& value)
 
 void Node::AddVar(const std::wstring& name, bool value)
 {
-    AppendVar(name, value ? "true" : "false");
+    AppendVar(name, Util::DOM::FormatBool(value));
 }
 
 void Node::AddVar(const std::wstring& name, int value)
 {
-    std::ostringstream out;
-    InitStreamStdLocale(out);
-    out << value;
-    AppendVar(name, out.str());
+    AppendVar(name, Util::DOM::FormatNumber(value));
 }
 
 void Node::AddVar(const std::wstring& name, double value)
 {
-    std::ostringstream out;
-    InitStreamStdLocale(out);
-    out << value;
-    AppendVar(name, out.str());
+    AppendVar(name, Util::DOM::FormatNumber(value));
 }
 
 void Node::AddVar(const std::wstring& name, ColorRef value)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02x%02x%02x", unsigned(value & 0xFF), unsigned((value >> 8) & 0xFF),
-                  unsigned((value >> 16) & 0xFF));
-    AppendVar(name, text);
+    AppendVar(name, Util::DOM::FormatColor(value));
 }
 
 void Node::EnumerateNodes(std::vector<Node>& list, const std::wstring& name)

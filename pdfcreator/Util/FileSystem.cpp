@@ -2,42 +2,25 @@
 
 #include "DOD/Util/TempFS.h"
 #include "pdfcreator/Error.h"
+#include "pdfcreator/Util/SpinLock.h"
 #include "pdfcreator/Util/StringConv.h"
+#include "pdfcreator/Version.h"
 #include "platform/System/Process.h"
 
-#include <atomic>
 #include <cstring>
 #include <mutex>
-#include <sched.h>
 
 namespace Corvanta {
 namespace PCR {
 
 namespace {
 
-// A word taken by changing it from 0 to 1, yielding between attempts.
-class SpinLock {
-public:
-    void lock()
-    {
-        int expected = 0;
-        while (!m_word.compare_exchange_weak(expected, 1, std::memory_order_acquire)) {
-            expected = 0;
-            ::sched_yield();
-        }
-    }
-    void unlock() { m_word.store(0, std::memory_order_release); }
-
-private:
-    std::atomic<int> m_word{0};
-};
-
 const DOD::Util::TempFSCodes<ErrorCode> kCodes = {
     ERR_NOT_INITIALIZED, ERR_WRONG_PARAM,          ERR_UNKNOWN,     ERR_UNKNOWN, ERR_DIR_CREATE,
     ERR_FILE_IO,         ERR_NOT_ENOUGH_RESOURCES, ERR_FILE_CREATE,
 };
 
-DOD::Util::EngineTempFS<Error, SpinLock> s_TempFS({"PCR", 3, 0, "pcr", false}, kCodes);
+DOD::Util::EngineTempFS<Error, SpinLock> s_TempFS({"PCR", kVersionMajor, kVersionMinor, "pcr", false}, kCodes);
 std::wstring s_ModuleDirPath;
 
 } // namespace
@@ -59,6 +42,7 @@ void UnInitFileSystem()
 {
     std::lock_guard<SpinLock> lock(s_TempFS.Lock());
     s_TempFS.Locked().RemoveProcessFiles();
+    s_TempFS.Locked().Forget();
 }
 
 std::wstring GetTempDirPath()

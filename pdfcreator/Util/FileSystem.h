@@ -14,14 +14,15 @@ namespace PCR {
 // Sets the temporary folder (`tempDirPath`, "/" appended when missing and
 // neither created nor tested; or, when empty, the default folder, created
 // private to the user), seeds the name counter and records the directory of
-// the running module. Throws ERR_INCONSISTENCY when a folder is already set
-// (also after UnInitFileSystem), ERR_UNKNOWN (no system temporary directory,
-// no user entry, module path not found), ERR_DIR_CREATE.
+// the running module. Throws ERR_INCONSISTENCY when a folder is already set,
+// ERR_UNKNOWN (no system temporary directory, no user entry, module path not
+// found), ERR_DIR_CREATE.
 void InitFileSystem(const std::wstring& tempDirPath);
 
-// Removes this process's temporary files and folders from the folder tree;
-// the folder, other processes' files and the recorded paths stay. Reports
-// nothing.
+// Removes this process's temporary files and folders from the folder tree
+// and forgets the folder, so that a later InitFileSystem sets it up anew; the
+// folder itself, other processes' files and the module directory stay.
+// Reports nothing.
 void UnInitFileSystem();
 
 // The temporary folder, ending with "/". Throws ERR_NOT_INITIALIZED.

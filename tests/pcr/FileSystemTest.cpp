@@ -84,14 +84,17 @@ TEST(PCRFileSystem, StartUpNamesAndShutDown)
     TestSupport::WriteFile(other, "x");
     TestSupport::WriteFile(plain, "x");
 
-    // Shut-down removes this process's files only; the folder and the
-    // recorded paths stay, and the engine cannot be started again.
+    // Shut-down removes this process's files only and forgets the folder,
+    // which stays on disk; the file system can be set up again.
     PCR::UnInitFileSystem();
     EXPECT_FALSE(TestSupport::Exists(own));
     EXPECT_TRUE(TestSupport::Exists(other));
     EXPECT_TRUE(TestSupport::Exists(plain));
-    EXPECT_EQ(U8(PCR::GetTempDirPath()), folder);
+    EXPECT_EQ(TestSupport::Mode(folder), 0700);
+    EXPECT_ENGINE_ERROR(PCR::Error, PCR::GetTempDirPath(), PCR::ERR_NOT_INITIALIZED);
     EXPECT_EQ(U8(PCR::GetModuleDirPath()), programDir);
+    PCR::InitFileSystem(L"");
+    EXPECT_EQ(U8(PCR::GetTempDirPath()), folder);
     EXPECT_EQ(U8(PCR::GetTempFilePath(L"", L"")).compare(0, folder.size(), folder), 0);
-    EXPECT_ENGINE_ERROR(PCR::Error, PCR::InitFileSystem(L""), PCR::ERR_INCONSISTENCY);
+    PCR::UnInitFileSystem();
 }
