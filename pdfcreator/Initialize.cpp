@@ -56,7 +56,7 @@ void StartUp(const std::wstring& productName, const std::wstring& tempDirPath, c
 
 Error Initialize(const std::wstring& productName, const std::wstring& tempDirPath, const std::wstring& gsParentDirPath)
 {
-    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+    return ::Corvanta::Common::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<SpinLock> lock(l_Lock);
         if (l_InitCount != 0) {
             ++l_InitCount;
@@ -70,7 +70,7 @@ Error Initialize(const std::wstring& productName, const std::wstring& tempDirPat
 
 Error UnInitialize()
 {
-    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+    return ::Corvanta::Common::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<SpinLock> lock(l_Lock);
         if (l_InitCount == 0)
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);

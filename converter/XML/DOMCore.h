@@ -31,7 +31,7 @@
 #include <string>
 
 namespace Corvanta {
-namespace Util {
+namespace Common {
 namespace DOM {
 
 using DocumentPtr = Poco::AutoPtr<Poco::XML::Document>;
@@ -175,5 +175,5 @@ inline bool ParseColor(const std::string& text, unsigned long& value)
 }
 
 } // namespace DOM
-} // namespace Util
+} // namespace Common
 } // namespace Corvanta

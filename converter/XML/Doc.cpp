@@ -41,7 +41,7 @@ void Doc::Load(const std::string& xmlText)
 {
     Poco::AutoPtr<Poco::XML::Document> doc;
     try {
-        doc = Util::DOM::Parse(xmlText);
+        doc = Common::DOM::Parse(xmlText);
     } catch (const Poco::Exception& e) {
         // Malformed text is a damaged file to the engine's callers.
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0, e.displayText());
@@ -60,14 +60,14 @@ void Doc::Save(std::string& xmlText) const
 {
     if (m_Doc.isNull())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    xmlText = Util::DOM::Serialize(m_Doc);
+    xmlText = Common::DOM::Serialize(m_Doc);
 }
 
 Node Doc::GetRootNode() const
 {
     if (m_Doc.isNull())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    Poco::XML::Element* root = Util::DOM::FirstChildElement(m_Doc);
+    Poco::XML::Element* root = Common::DOM::FirstChildElement(m_Doc);
     return root ? Node(m_Doc, root) : Node();
 }
 

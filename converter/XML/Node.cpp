@@ -47,7 +47,7 @@ void Node::CheckValid(const char* function, unsigned line) const
 Node Node::GetNode(const std::wstring& name) const
 {
     CheckValid(CORVANTA_HERE);
-    Poco::XML::Element* child = Util::DOM::FirstChildElement(m_Node, ToU8(name));
+    Poco::XML::Element* child = Common::DOM::FirstChildElement(m_Node, ToU8(name));
     return child ? Node(m_Doc, child) : Node();
 }
 
@@ -56,7 +56,7 @@ Node Node::AddNode(const std::wstring& name)
     CheckValid(CORVANTA_HERE);
     const std::string u8 = ToU8(name);
     CheckElementName(u8, CORVANTA_HERE);
-    return Node(m_Doc, Util::DOM::AppendElement(*m_Doc, *m_Node, u8));
+    return Node(m_Doc, Common::DOM::AppendElement(*m_Doc, *m_Node, u8));
 }
 
 bool Node::GetAttribute(const std::wstring& name, std::wstring& value) const
@@ -84,13 +84,13 @@ void Node::ClearAttributes()
     CheckValid(CORVANTA_HERE);
     if (m_Node->nodeType() != Poco::XML::Node::ELEMENT_NODE)
         return;
-    Util::DOM::RemoveAttributes(*static_cast<Poco::XML::Element*>(m_Node));
+    Common::DOM::RemoveAttributes(*static_cast<Poco::XML::Element*>(m_Node));
 }
 
 Poco::XML::Node* Node::FindVar(const std::wstring& name) const
 {
     CheckValid(CORVANTA_HERE);
-    return Util::DOM::FirstChildElement(m_Node, ToU8(name));
+    return Common::DOM::FirstChildElement(m_Node, ToU8(name));
 }
 
 bool Node::GetVar(const std::wstring& name, std::string& value) const
@@ -135,7 +135,7 @@ bool Node::GetVar(const std::wstring& name, bool& value) const
     Poco::XML::Node* var = FindVar(name);
     if (!var)
         return false;
-    return Util::DOM::ParseBool(var->innerText(), value);
+    return Common::DOM::ParseBool(var->innerText(), value);
 }
 
 bool Node::GetVar(const std::wstring& name, ColorRef& value) const
@@ -143,7 +143,7 @@ bool Node::GetVar(const std::wstring& name, ColorRef& value) const
     Poco::XML::Node* var = FindVar(name);
     if (!var)
         return false;
-    return Util::DOM::ParseColor(var->innerText(), value);
+    return Common::DOM::ParseColor(var->innerText(), value);
 }
 
 void Node::AppendVar(const std::wstring& name, const std::string& text)
@@ -151,7 +151,7 @@ void Node::AppendVar(const std::wstring& name, const std::string& text)
     CheckValid(CORVANTA_HERE);
     const std::string u8 = ToU8(name);
     CheckElementName(u8, CORVANTA_HERE);
-    Util::DOM::AppendTextElement(*m_Doc, *m_Node, u8, text);
+    Common::DOM::AppendTextElement(*m_Doc, *m_Node, u8, text);
 }
 
 void Node::AddVar(const std::wstring& name, const std::string& value)
@@ -166,22 +166,22 @@ void Node::AddVar(const std::wstring& name, const std::wstring& value)
 
 void Node::AddVar(const std::wstring& name, bool value)
 {
-    AppendVar(name, Util::DOM::FormatBool(value));
+    AppendVar(name, Common::DOM::FormatBool(value));
 }
 
 void Node::AddVar(const std::wstring& name, int value)
 {
-    AppendVar(name, Util::DOM::FormatNumber(value));
+    AppendVar(name, Common::DOM::FormatNumber(value));
 }
 
 void Node::AddVar(const std::wstring& name, double value)
 {
-    AppendVar(name, Util::DOM::FormatNumber(value));
+    AppendVar(name, Common::DOM::FormatNumber(value));
 }
 
 void Node::AddVar(const std::wstring& name, ColorRef value)
 {
-    AppendVar(name, Util::DOM::FormatColor(value));
+    AppendVar(name, Common::DOM::FormatColor(value));
 }
 
 void Node::EnumerateNodes(std::vector<Node>& list, const std::wstring& name)

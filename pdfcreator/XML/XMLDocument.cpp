@@ -5,7 +5,7 @@
 namespace Corvanta {
 namespace PCR {
 
-namespace DOM = ::Corvanta::Util::DOM;
+namespace DOM = ::Corvanta::Common::DOM;
 
 XMLDocument::XMLDocument() = default;
 

@@ -11,7 +11,7 @@
 namespace Corvanta {
 namespace PCR {
 
-namespace DOM = ::Corvanta::Util::DOM;
+namespace DOM = ::Corvanta::Common::DOM;
 
 namespace {
 
