@@ -8,18 +8,23 @@
 // - Array2<T1, T2>: every element of one of two classes, each item holding
 //   the reference of the class that took it (Value1 or Value2). Both classes
 //   are asked with check set, so an indirect element is read to be
-//   classified (its typed object is still built only when first reached).
+//   classified (as a skeleton; its typed object is still built only when
+//   first reached).
 // - FixedArray2<T1, T2>: consecutive pairs, the first element of T1, the
 //   second of T2.
 //
-// An element no class takes is kept as its raw value (Unclassified) and
-// written back in its place, so a file's array survives reading and saving
-// whole. Unclassified[i] belongs to the empty entry i of an Array or Array2;
-// code that inserts or erases entries before such an entry keeps the two in
-// step or clears Unclassified. A FixedArray2 keeps each pair it cannot type,
-// and a lone last element, with the number of items that stand before it.
+// An element no class takes (of another kind, or damaged so that its class
+// refuses to read it) is kept as its raw value inside its own entry (Raw)
+// and written back in its place, so a file's array survives reading and
+// saving whole, and the value moves with its entry when entries are
+// inserted, erased or reordered. Assigning a reference to an Array entry
+// drops the kept value; an Array2 or FixedArray2 item writes its kept value
+// while the reference of that place is empty. A FixedArray2 keeps a pair it
+// cannot type as an item with both references empty, and a lone last
+// element in Trailing.
 
 #include "DOD/ADP/ArrayBase.h"
+#include "DOD/ADP/Kit/Damage.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/ADP/ObjectAccess.h"
 #include "DOD/ADP/TypedFactory.h"
@@ -60,25 +65,46 @@ inline COS::ConstObjectPtr ContainerSource(Document& document, COS::ConstObjectP
 
 // The raw form of an element: the typed reference's when set, else the kept
 // raw value, else null.
-inline COS::ObjectPtr ElementForm(const Memory::SwapablePtrBase& element, const std::vector<COS::ObjectPtr>& raw,
-                                  std::size_t index)
+inline COS::ObjectPtr ElementForm(const Memory::SwapablePtrBase& element, const COS::ObjectPtr& raw)
 {
     if (!element.IsEmpty())
         return Serialize(element);
-    if (index < raw.size() && raw[index])
-        return std::make_shared<COS::Object>(*raw[index]);
+    if (raw)
+        return std::make_shared<COS::Object>(*raw);
     return MakeNullObject();
+}
+
+// T's Create on one element; a damaged direct element gives an empty one.
+template <typename T> T CreateElement(Document& document, const COS::ObjectPtr& raw, bool check)
+{
+    return Kit::UnlessDamaged([&] { return T::Type::Create(document, raw, check); });
 }
 
 } // namespace Detail
 
-template <typename T> class Array : public ArrayBase, public std::vector<T> {
+// One entry of an Array: the typed reference, and the raw element kept while
+// no reference could be made of it.
+template <typename T> class ArraySlot : public T {
+public:
+    COS::ObjectPtr Raw;
+
+    ArraySlot() = default;
+    ArraySlot(const T& reference) : T(reference) {}
+    ArraySlot(const T& reference, COS::ObjectPtr raw) : T(reference), Raw(std::move(raw)) {}
+    // A reference set in place replaces the kept value.
+    ArraySlot& operator=(const T& reference)
+    {
+        T::operator=(reference);
+        Raw.reset();
+        return *this;
+    }
+};
+
+template <typename T> class Array : public ArrayBase, public std::vector<ArraySlot<T>> {
 public:
     using Ptr = Memory::SwapablePtr<Array<T>>;
     using Element = typename T::Type;
-
-    // Raw elements no entry could be made of, by index (see above).
-    std::vector<COS::ObjectPtr> Unclassified;
+    using Slot = ArraySlot<T>;
 
     Array() = default;
     Array(Document& document, const COS::ConstObjectPtr& object) : ArrayBase(document, object)
@@ -103,10 +129,8 @@ public:
         this->reserve(this->size() + n);
         for (std::size_t i = 0; i < n; ++i) {
             const COS::ObjectPtr& raw = object->array[i];
-            T entry = Element::Create(document, raw, false);
-            if (entry.IsEmpty())
-                Keep(this->size(), raw);
-            this->push_back(entry);
+            T entry = Detail::CreateElement<T>(document, raw, false);
+            this->push_back(entry.IsEmpty() ? Slot(entry, raw) : Slot(entry));
         }
         return true;
     }
@@ -114,33 +138,29 @@ public:
     COS::ObjectPtr SaveSerialize() const override
     {
         COS::ObjectPtr array = Detail::NewArray(this->size());
-        for (std::size_t i = 0; i < this->size(); ++i)
-            Detail::Append(*array, Detail::ElementForm((*this)[i], Unclassified, i));
+        for (const Slot& slot : *this)
+            Detail::Append(*array, Detail::ElementForm(slot, slot.Raw));
         return array;
-    }
-
-private:
-    void Keep(std::size_t index, const COS::ObjectPtr& raw)
-    {
-        if (!raw)
-            return;
-        if (Unclassified.size() <= index)
-            Unclassified.resize(index + 1);
-        Unclassified[index] = raw;
     }
 };
 
 template <typename T1, typename T2> struct Array2Item {
     T1 Value1;
     T2 Value2;
+    // The raw element, kept while neither class took it.
+    COS::ObjectPtr Raw;
+
+    Array2Item() = default;
+    Array2Item(T1 value1, T2 value2, COS::ObjectPtr raw = COS::ObjectPtr())
+        : Value1(std::move(value1)), Value2(std::move(value2)), Raw(std::move(raw))
+    {
+    }
 };
 
 template <typename T1, typename T2> class Array2 : public ArrayBase, public std::vector<Array2Item<T1, T2>> {
 public:
     using Ptr = Memory::SwapablePtr<Array2<T1, T2>>;
     using Item = Array2Item<T1, T2>;
-
-    std::vector<COS::ObjectPtr> Unclassified;
 
     Array2() = default;
     Array2(Document& document, const COS::ConstObjectPtr& object) : ArrayBase(document, object)
@@ -165,17 +185,14 @@ public:
         this->reserve(this->size() + n);
         for (std::size_t i = 0; i < n; ++i) {
             const COS::ObjectPtr& raw = object->array[i];
-            Item item{T1::Type::Create(document, raw, true), T2::Type::Create(document, raw, true)};
+            Item item(Detail::CreateElement<T1>(document, raw, true), Detail::CreateElement<T2>(document, raw, true));
             if (!item.Value1.IsEmpty() && !item.Value2.IsEmpty()) {
                 if (check)
                     throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
                 item = Item();
             }
-            if (item.Value1.IsEmpty() && item.Value2.IsEmpty() && raw) {
-                if (Unclassified.size() <= this->size())
-                    Unclassified.resize(this->size() + 1);
-                Unclassified[this->size()] = raw;
-            }
+            if (item.Value1.IsEmpty() && item.Value2.IsEmpty())
+                item.Raw = raw;
             this->push_back(item);
         }
         return true;
@@ -184,11 +201,10 @@ public:
     COS::ObjectPtr SaveSerialize() const override
     {
         COS::ObjectPtr array = Detail::NewArray(this->size());
-        for (std::size_t i = 0; i < this->size(); ++i) {
-            const Item& item = (*this)[i];
+        for (const Item& item : *this) {
             const Memory::SwapablePtrBase& set =
                 item.Value1.IsEmpty() ? static_cast<const Memory::SwapablePtrBase&>(item.Value2) : item.Value1;
-            Detail::Append(*array, Detail::ElementForm(set, Unclassified, i));
+            Detail::Append(*array, Detail::ElementForm(set, item.Raw));
         }
         return array;
     }
@@ -197,6 +213,12 @@ public:
 template <typename T1, typename T2> struct FixedArray2Item {
     T1 Value1;
     T2 Value2;
+    // The raw elements of a pair that could not be typed.
+    COS::ObjectPtr Raw1;
+    COS::ObjectPtr Raw2;
+
+    FixedArray2Item() = default;
+    FixedArray2Item(T1 value1, T2 value2) : Value1(std::move(value1)), Value2(std::move(value2)) {}
 };
 
 template <typename T1, typename T2> class FixedArray2 : public ArrayBase, public std::vector<FixedArray2Item<T1, T2>> {
@@ -204,9 +226,8 @@ public:
     using Ptr = Memory::SwapablePtr<FixedArray2<T1, T2>>;
     using Item = FixedArray2Item<T1, T2>;
 
-    // Raw elements of pairs that could not be typed (and a lone last
-    // element), each with the number of items written before it.
-    std::vector<std::pair<std::size_t, COS::ObjectPtr>> Unclassified;
+    // A lone last element, written after the items.
+    COS::ObjectPtr Trailing;
 
     FixedArray2() = default;
     FixedArray2(Document& document, const COS::ConstObjectPtr& object) : ArrayBase(document, object)
@@ -215,17 +236,17 @@ public:
         this->reserve(n / 2);
         std::size_t k = 0;
         for (; k + 1 < n; k += 2) {
-            Item item{T1::Type::Create(document, object->array[k], true),
-                      T2::Type::Create(document, object->array[k + 1], true)};
-            if (!item.Value1.IsEmpty() && !item.Value2.IsEmpty()) {
-                this->push_back(item);
-            } else {
-                Unclassified.emplace_back(this->size(), object->array[k]);
-                Unclassified.emplace_back(this->size(), object->array[k + 1]);
+            Item item(Detail::CreateElement<T1>(document, object->array[k], true),
+                      Detail::CreateElement<T2>(document, object->array[k + 1], true));
+            if (item.Value1.IsEmpty() || item.Value2.IsEmpty()) {
+                item = Item();
+                item.Raw1 = object->array[k];
+                item.Raw2 = object->array[k + 1];
             }
+            this->push_back(item);
         }
         if (k < n)
-            Unclassified.emplace_back(this->size(), object->array[k]);
+            Trailing = object->array[k];
     }
     ~FixedArray2() override = default;
 
@@ -234,25 +255,19 @@ public:
         return CreateOfKind<FixedArray2<T1, T2>>(document, object, check, COS::OBJ_ARRAY);
     }
 
-    // Items with a reference missing are left out.
+    // An item with a reference missing and no kept value in its place is
+    // left out, so that the pairs stay aligned.
     COS::ObjectPtr SaveSerialize() const override
     {
-        COS::ObjectPtr array = Detail::NewArray(2 * this->size() + Unclassified.size());
-        std::size_t raw = 0;
-        const auto writeRawUpTo = [&](std::size_t items) {
-            for (; raw < Unclassified.size() && Unclassified[raw].first <= items; ++raw)
-                if (Unclassified[raw].second)
-                    Detail::Append(*array, std::make_shared<COS::Object>(*Unclassified[raw].second));
-        };
-        for (std::size_t i = 0; i < this->size(); ++i) {
-            writeRawUpTo(i);
-            const Item& item = (*this)[i];
-            if (item.Value1.IsEmpty() || item.Value2.IsEmpty())
+        COS::ObjectPtr array = Detail::NewArray(2 * this->size() + 1);
+        for (const Item& item : *this) {
+            if ((item.Value1.IsEmpty() && !item.Raw1) || (item.Value2.IsEmpty() && !item.Raw2))
                 continue;
-            Detail::Append(*array, Serialize(item.Value1));
-            Detail::Append(*array, Serialize(item.Value2));
+            Detail::Append(*array, Detail::ElementForm(item.Value1, item.Raw1));
+            Detail::Append(*array, Detail::ElementForm(item.Value2, item.Raw2));
         }
-        writeRawUpTo(static_cast<std::size_t>(-1));
+        if (Trailing)
+            Detail::Append(*array, std::make_shared<COS::Object>(*Trailing));
         return array;
     }
 };

@@ -11,7 +11,8 @@
 //   read to be classified); the last with check clear, so it takes every
 //   reference the others refused.
 //
-// A value no class takes is kept as its raw value in Unmodelled and written
+// A value no class takes (of another kind, or damaged so that its class
+// refuses to read it) is kept as its raw value in Unmodelled and written
 // back after the typed entries, so the file's dictionary survives reading
 // and saving whole. Users reach the maps directly (look-up, insert, erase,
 // walk in key order).
@@ -50,11 +51,12 @@ bool FillDictionary(Document& document, COS::ConstObjectPtr object, bool check, 
     return true;
 }
 
-// Asks T's Create and files a non-empty result under the key.
+// Asks T's Create and files a non-empty result under the key; a damaged
+// direct value is taken by no class.
 template <typename T>
 bool TakeAs(Document& document, EntryMap<T>& map, const Std::String& key, const COS::ObjectPtr& value, bool check)
 {
-    T typed = T::Type::Create(document, value, check);
+    T typed = CreateElement<T>(document, value, check);
     if (typed.IsEmpty())
         return false;
     map[key] = typed;

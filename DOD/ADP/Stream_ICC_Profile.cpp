@@ -8,14 +8,8 @@ namespace ADP {
 
 CORVANTA_TYPED_CLASS_DEFINE(Stream_ICC_Profile, StreamBase)
 
-void Stream_ICC_Profile::OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken)
+void Stream_ICC_Profile::OnLoad(Document&, const COS::ConstObjectPtr& object, Kit::KeySet& taken)
 {
-    // The count is read in full, so that 259 cannot pass as 3.
-    long long count = 0;
-    GetInteger(document, object->dictionary.Get("N"), count, true);
-    if (count < 0 || count > 255)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-
     const COS::ConstObjectPtr value = object->dictionary.Get("Range");
     if (!value) {
         for (unsigned i = 0; i < n; ++i) {

@@ -29,7 +29,7 @@ namespace ADP {
 class Stream_ICC_Profile : public StreamBase {
     CORVANTA_TYPED_CLASS(Stream_ICC_Profile, StreamBase, CORVANTA_FIELDS_Stream_ICC_Profile)
 
-    void OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken);
+    void OnLoad(Document&, const COS::ConstObjectPtr& object, Kit::KeySet& taken);
 };
 
 using Stream_ICC_ProfilePtr = Stream_ICC_Profile::Ptr;

@@ -2,7 +2,8 @@
 // The common shape of the typed classes' static Create: a missing or
 // unsuitable raw object gives an empty reference, a direct one of the right
 // kind is read at once, and an indirect one is bound to the document's cache
-// entry (read and kind-tested first when `check` is set).
+// entry (read as a skeleton, without its stream data, and kind-tested first
+// when `check` is set).
 
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
@@ -28,7 +29,7 @@ Memory::SwapablePtr<T> CreateOfKind(Document& document, const COS::ConstObjectPt
     if (check) {
         COS::ObjectPtr resolved;
         try {
-            if (document.GetCOSObject(*object, resolved).Failed() || !resolved || resolved->type != kind)
+            if (document.GetCOSObjectSkeleton(*object, resolved).Failed() || !resolved || resolved->type != kind)
                 return result;
         } catch (const Error&) {
             return result;

@@ -101,6 +101,11 @@ bool GetName(Document& document, COS::ConstObjectPtr object, Std::String& value,
 
 namespace Detail {
 
+void OutOfRange()
+{
+    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+}
+
 const COS::Object* ResolveArray(Document& document, COS::ConstObjectPtr& object, bool throwOnError)
 {
     return Scalar(document, object, COS::OBJ_ARRAY, throwOnError, CORVANTA_HERE);

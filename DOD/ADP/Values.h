@@ -11,11 +11,11 @@
 // as a number is a wrong value like any other.
 //
 // Integers: an integral real ("90.0") reads as that integer and other reals
-// are truncated toward zero; the value is then narrowed to the destination
-// by two's-complement truncation, without a range check (300 read into an
-// unsigned char gives 44). Makers write the unsigned 64-bit values above
-// 2^63 - 1 as the negative number with the same bits, which the uint64
-// reader reads back.
+// are truncated toward zero. A destination narrower than 64 bits takes only
+// a value within its range: 300 read into 8 bits, or -1 into an unsigned
+// 32-bit integer, is a wrong value (false, or ERR_PDF_SYNTAX), never its low
+// bits. Makers write the unsigned 64-bit values above 2^63 - 1 as the
+// negative number with the same bits, which the uint64 reader reads back.
 //
 // Array makers give an empty pointer for no values, so a key set with one is
 // left out rather than written as [].
@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -63,12 +64,25 @@ bool GetDouble(Document& document, COS::ConstObjectPtr object, double& value, bo
 bool GetString(Document& document, COS::ConstObjectPtr object, Std::String& value, bool throwOnError);
 bool GetName(Document& document, COS::ConstObjectPtr object, Std::String& value, bool throwOnError);
 
+namespace Detail {
+// Throws ERR_PDF_SYNTAX for a number outside its destination's range.
+[[noreturn]] void OutOfRange();
+} // namespace Detail
+
 template <typename T, EnableIfInteger<T> = true>
 bool GetInteger(Document& document, COS::ConstObjectPtr object, T& value, bool throwOnError)
 {
     int64 v = 0;
     if (!GetInteger(document, std::move(object), v, throwOnError))
         return false;
+    if constexpr (sizeof(T) < sizeof(int64)) {
+        if (v < static_cast<int64>(std::numeric_limits<T>::min()) ||
+            v > static_cast<int64>(std::numeric_limits<T>::max())) {
+            if (throwOnError)
+                Detail::OutOfRange();
+            return false;
+        }
+    }
     value = static_cast<T>(static_cast<uint64>(v));
     return true;
 }

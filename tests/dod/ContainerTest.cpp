@@ -3,6 +3,7 @@
 // kept and written back in place.
 
 #include "DOD/ADP/Array.h"
+#include "DOD/ADP/ColorSpace.h"
 #include "DOD/ADP/Dictionary.h"
 #include "DOD/ADP/Name.h"
 #include "DOD/ADP/Number.h"
@@ -135,8 +136,8 @@ TEST_F(ContainerTest, FixedPairs)
         {"[]", 0, "[]"},
         {"[[3 2] 0 [1] 5]", 2, "[[3 2]0[1]5]"},
         {"[[3 2] 0 [1]]", 1, "[[3 2]0[1]]"},
-        // A pair with one bad side gives no item; its elements are kept.
-        {"[[3 2] /x [1] 5]", 1, "[[3 2]/x[1]5]"},
+        // A pair with one bad side is an item of raw elements, kept in place.
+        {"[[3 2] /x [1] 5]", 2, "[[3 2]/x[1]5]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -148,6 +149,51 @@ TEST_F(ContainerTest, FixedPairs)
     made.push_back(Dash::Item{Array<NumberPtr>::Ptr(new Array<NumberPtr>()), NumberPtr(new Number(1LL))});
     made.push_back(Dash::Item{Array<NumberPtr>::Ptr(), NumberPtr(new Number(2LL))});
     EXPECT_EQ(Text(made.SaveSerialize()), "[[]1]");
+}
+
+TEST_F(ContainerTest, UnreadableElementsStayInTheirSlots)
+{
+    // Inserting, erasing and moving entries carries each kept element along.
+    Names names(Doc(), Parse("[/A 5 /B (s) /C]"));
+    names.erase(names.begin());
+    names.insert(names.begin() + 1, NamePtr(new Name("New")));
+    std::swap(names[2], names[3]);
+    EXPECT_EQ(Text(names.SaveSerialize()), "[5/New(s)/B/C]");
+    // A reference set in place replaces the kept element; resetting it
+    // afterwards writes null.
+    names[0] = NamePtr(new Name("Set"));
+    names[2] = NamePtr();
+    EXPECT_EQ(Text(names.SaveSerialize()), "[/Set/New null/B/C]");
+
+    Options options(Doc(), Parse("[(a) 7 [(b)] /n]"));
+    options.erase(options.begin());
+    options.insert(options.begin(), Options::Item(TextStringPtr(new TextString(u"z")), Array<TextStringPtr>::Ptr()));
+    EXPECT_EQ(Text(options.SaveSerialize()), "[(z)7[(b)]/n]");
+
+    Dash dash(Doc(), Parse("[[3] 1 /bad 2 [4] 5 6]"));
+    ASSERT_EQ(dash.size(), 3u);
+    dash.erase(dash.begin());
+    EXPECT_EQ(Text(dash.SaveSerialize()), "[/bad 2[4]5 6]");
+}
+
+TEST_F(ContainerTest, DamagedDirectElementsAreKeptNotFatal)
+{
+    // The colour space class refuses a malformed direct space with an error;
+    // the containers keep it raw and go on.
+    Array<ColorSpacePtr> spaces(Doc(), Parse("[/DeviceGray [/Indexed] /DeviceRGB]"));
+    ASSERT_EQ(spaces.size(), 3u);
+    EXPECT_TRUE(spaces[1].IsEmpty());
+    EXPECT_FALSE(spaces[2].IsEmpty());
+    EXPECT_EQ(Text(spaces.SaveSerialize()), "[/DeviceGray[/Indexed]/DeviceRGB]");
+
+    Dictionary<ColorSpacePtr> named(Doc(), Parse("<< /A [/Indexed] /B /DeviceCMYK >>"));
+    EXPECT_EQ(named.Entries.count("A"), 0u);
+    EXPECT_EQ(Text(named.SaveSerialize()), "<</B/DeviceCMYK/A[/Indexed]>>");
+
+    Dictionary2<NamePtr, ColorSpacePtr> either(Doc(), Parse("<< /A [/Indexed] /B /N >>"));
+    EXPECT_EQ(Text(either.SaveSerialize()), "<</B/N/A[/Indexed]>>");
+    // Asked alone, the class still refuses it.
+    EXPECT_EQ(CodeOf([&] { ColorSpace::Create(Doc(), Parse("[/Indexed]"), false); }), ERR_PDF_SYNTAX);
 }
 
 TEST_F(ContainerTest, DictionaryOfOneClass)

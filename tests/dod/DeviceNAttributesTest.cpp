@@ -60,9 +60,11 @@ TEST_F(DeviceNAttributesTest, ProcessSpaceAndFaults)
     Dictionary_CS_DeviceN_Process byName(Doc(), Parse("<< /ColorSpace /DeviceCMYK >>"));
     EXPECT_EQ(byName.colorSpace->type, ColorSpace::TYPE_DEVICE_CMYK);
 
-    // A malformed direct colorant space is an error; a wrong kind is kept.
-    EXPECT_EQ(CodeOf([&] { Dictionary_CS_DeviceN_Attributes(Doc(), Parse("<< /Colorants << /S [/Bad] >> >>")); }),
-              ERR_PDF_SYNTAX);
+    // A malformed direct colorant space and a wrong kind are both kept.
+    Dictionary_CS_DeviceN_Attributes malformed(Doc(), Parse("<< /Colorants << /S [/Bad] /C /DeviceGray >> >>"));
+    ASSERT_FALSE(malformed.colorants.IsEmpty());
+    EXPECT_EQ(malformed.colorants->Entries.count("S"), 0u);
+    EXPECT_EQ(Text(malformed.SaveSerialize()), "<</Colorants<</C/DeviceGray/S[/Bad]>>>>");
     Dictionary_CS_DeviceN_Attributes number(Doc(), Parse("<< /Colorants 5 >>"));
     EXPECT_TRUE(number.colorants.IsEmpty());
     EXPECT_EQ(Text(number.SaveSerialize()), "<</Colorants 5>>");

@@ -74,7 +74,10 @@ TEST_F(ICCProfileTest, RefusedProfiles)
         EXPECT_EQ(CodeOf([&] { Load(dictionary); }), ERR_PDF_SYNTAX);
     }
     EXPECT_EQ(CodeOf([&] { Stream_ICC_Profile(Doc(), Parse("<< /N 3 >>")); }), ERR_PDF_SYNTAX);
-    EXPECT_EQ(CodeOf([&] { Load("<< /N 3 /Alternate [/Indexed] >>"); }), ERR_PDF_SYNTAX) << "the alternate's error";
+    // A damaged alternate space does not sink the profile: it is kept as read.
+    Stream_ICC_Profile damagedAlternate = Load("<< /N 3 /Alternate [/Indexed] >>");
+    EXPECT_TRUE(damagedAlternate.alternate.IsEmpty());
+    EXPECT_EQ(DictText(damagedAlternate.SaveSerialize()), "<</N 3/Range[0. 1. 0. 1. 0. 1.]/Alternate[/Indexed]>>");
 
     // Unchecked, a missing count shows when the profile is first reached.
     Put(10, Stream("<< /Alternate /DeviceRGB >>", "icc"));

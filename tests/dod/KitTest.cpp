@@ -5,6 +5,7 @@
 
 #include "DOD/ADP/Array.h"
 #include "DOD/ADP/Date.h"
+#include "DOD/ADP/Dictionary.h"
 #include "DOD/ADP/Kit/TypedClass.h"
 #include "DOD/ADP/Name.h"
 #include "DOD/ADP/Rectangle.h"
@@ -83,6 +84,19 @@ class Dictionary_PageLike : public DictionaryBase {
 };
 
 CORVANTA_TYPED_CLASS_DEFINE(Dictionary_PageLike, DictionaryBase)
+
+#define CORVANTA_FIELDS_Dictionary_Holder(F)                                                                           \
+    F(Dictionary_Sample::Ptr, child, "Child", Kit::Ref())                                                              \
+    F(Array<Dictionary_Sample::Ptr>, list, "List", Kit::Embedded())                                                    \
+    F(Dictionary<Dictionary_Sample::Ptr>, map, "Map", Kit::Embedded())                                                 \
+    F(Dictionary_Sample::Ptr, needed, "Needed", Kit::Ref(Kit::Required, ERR_PDF_RESOURCE_DAMAGED))
+
+// A holder of samples, directly, in an array and in a dictionary.
+class Dictionary_Holder : public DictionaryBase {
+    CORVANTA_TYPED_CLASS(Dictionary_Holder, DictionaryBase, CORVANTA_FIELDS_Dictionary_Holder)
+};
+
+CORVANTA_TYPED_CLASS_DEFINE(Dictionary_Holder, DictionaryBase)
 
 } // namespace ADP
 } // namespace DOD
@@ -306,8 +320,76 @@ TEST_F(KitTest, UnreadableValuesLeaveTheObjectReadable)
     EXPECT_EQ(written->dictionary.Get("L")->value, std::string("\xFE\xFF\x00\x41\x00", 5));
     EXPECT_EQ(Text(written->dictionary.Get("W")), "/Wide");
     EXPECT_EQ(Text(written->dictionary.Get("S")), "/Unknown");
-    // /Count is written always: the member's value stands, not the kept one.
-    EXPECT_EQ(Text(written->dictionary.Get("Count")), "0");
+    // /Count is written always, yet while the member holds the default the
+    // refused load left in it, the value read stands.
+    EXPECT_EQ(Text(written->dictionary.Get("Count")), "(x)");
+}
+
+TEST_F(KitTest, DamagedDirectChildrenAreKeptInPlace)
+{
+    // Each sample without /Rect fails its own load (a required key).
+    const char* text = "<< /Child << /Type /Sample /W 2 >> /List [<< /Rect [0 0 1 1] >> << /X 1 >>]"
+                       " /Map << /a << /Y 2 >> /b << /Rect [0 0 2 2] >> >> /Needed << /Rect [0 0 3 3] >> >>";
+    Dictionary_Holder holder(Doc(), Parse(text));
+    EXPECT_TRUE(holder.child.IsEmpty());
+    ASSERT_EQ(holder.list.size(), 2u);
+    EXPECT_FALSE(holder.list[0].IsEmpty());
+    EXPECT_TRUE(holder.list[1].IsEmpty());
+    EXPECT_EQ(holder.map.Entries.count("a"), 0u);
+    EXPECT_EQ(holder.map.Entries.count("b"), 1u);
+    const COS::ObjectPtr written = holder.SaveSerialize();
+    EXPECT_EQ(Text(written->dictionary.Get("Child")), "<</Type/Sample/W 2>>");
+    EXPECT_EQ(Text(written->dictionary.Get("List")->array[1]), "<</X 1>>");
+    EXPECT_EQ(Text(written->dictionary.Get("Map")->dictionary.Get("a")), "<</Y 2>>");
+
+    // The holder's own required key still fails it, with its own code; a
+    // sample read alone still refuses.
+    EXPECT_EQ(CodeOf([&] { Dictionary_Holder(Doc(), Parse("<< /Needed << /W 1 >> >>")); }), ERR_PDF_RESOURCE_DAMAGED);
+    EXPECT_EQ(CodeOf([&] { Dictionary_Sample::Create(Doc(), Parse("<< /W 1 >>"), false); }), ERR_PDF_STRUCTURE);
+}
+
+TEST_F(KitTest, CheckedCreateReadsNoStreamData)
+{
+    // Flate data that cannot be decoded: telling the stream's class needs
+    // only its dictionary.
+    COS::ObjectPtr broken = Stream("<< /Type /Sound /Filter /FlateDecode /R 8000 >>", "not flate data at all");
+    Put(60, broken);
+    Stream_Sound::Ptr sound;
+    EXPECT_EQ(CodeOf([&] { sound = Stream_Sound::Create(Doc(), Parse("60 0 R"), true); }), ERR_SUCCESS);
+    EXPECT_FALSE(sound.IsEmpty());
+    EXPECT_TRUE(Stream_Metadata::Create(Doc(), Parse("60 0 R"), true).IsEmpty());
+}
+
+TEST_F(KitTest, RefusedPlainValuesAreWrittenBackAsRead)
+{
+    const struct {
+        const char* in;
+        const char* key;
+        const char* out; // the key's value after a save
+    } cases[] = {
+        {"/D [1 0 (x)]", "D", "[1 0(x)]"},            // vector cut short by a bad element
+        {"/Count (x)", "Count", "(x)"},               // written always, refused
+        {"/Count 4294967296", "Count", "4294967296"}, // outside an int
+        {"/W /Wide", "W", "/Wide"},
+        {"/S /Unknown", "S", "/Unknown"},
+        {"/Open 1", "Open", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        const COS::ObjectPtr raw = Parse(std::string("<< /Rect [0 0 1 1] ") + c.in + " >>");
+        Dictionary_Sample sample(Doc(), raw);
+        EXPECT_EQ(Text(sample.SaveSerialize()->dictionary.Get(c.key)), c.out);
+        Dictionary_Sample again(Doc(), sample.SaveSerialize());
+        EXPECT_EQ(Text(again.SaveSerialize()->dictionary.Get(c.key)), c.out);
+    }
+    // A member changed since the load is written instead.
+    Dictionary_Sample changed(Doc(), Parse("<< /Rect [0 0 1 1] /D [1 0 (x)] /Count (x) >>"));
+    EXPECT_EQ(changed.dash, (std::vector<double>{1, 0}));
+    changed.dash = {2};
+    changed.count = 3;
+    const COS::ObjectPtr written = changed.SaveSerialize();
+    EXPECT_EQ(Text(written->dictionary.Get("D")), "[2.]");
+    EXPECT_EQ(Text(written->dictionary.Get("Count")), "3");
 }
 
 TEST_F(KitTest, ChangedIndirectObjectsKeepTheirUnknownKeysThroughASave)

@@ -55,18 +55,29 @@ TEST_F(ValuesTest, IntegersReadWithIntegralRealsAndNarrowing)
         ASSERT_TRUE(GetInteger(Doc(), Parse(c.text), v, true));
         EXPECT_EQ(v, c.asInt64);
     }
-    unsigned char uc = 0;
-    ASSERT_TRUE(GetInteger(Doc(), Parse("300"), uc, false));
-    EXPECT_EQ(uc, 44);
-    unsigned short us = 0;
-    ASSERT_TRUE(GetInteger(Doc(), Parse("-1"), us, false));
-    EXPECT_EQ(us, 65535);
-    char c = 0;
-    ASSERT_TRUE(GetInteger(Doc(), Parse("128"), c, false));
-    EXPECT_EQ(c, -128);
-    int i = 1;
-    ASSERT_TRUE(GetInteger(Doc(), Parse("4294967296"), i, false));
-    EXPECT_EQ(i, 0);
+    // Narrower destinations take only values within their range; a refused
+    // value leaves the destination as it was.
+    const auto narrowed = [&](const char* text, auto value, long long expected, bool taken) {
+        SCOPED_TRACE(text);
+        const auto before = value;
+        EXPECT_EQ(GetInteger(Doc(), Parse(text), value, false), taken);
+        EXPECT_EQ(static_cast<long long>(value), taken ? expected : static_cast<long long>(before));
+        EXPECT_EQ(CodeOf([&] { GetInteger(Doc(), Parse(text), value, true); }), taken ? ERR_SUCCESS : ERR_PDF_SYNTAX);
+    };
+    narrowed("4294967301", int(7), 0, false);      // 2^32 + 5 into 32 bits
+    narrowed("4294967301", unsigned(7), 0, false); // and into 32 unsigned bits
+    narrowed("4294967295", unsigned(7), 4294967295LL, true);
+    narrowed("300", static_cast<unsigned char>(7), 0, false);
+    narrowed("255", static_cast<unsigned char>(7), 255, true);
+    narrowed("128", static_cast<signed char>(7), 0, false);
+    narrowed("-128", static_cast<signed char>(7), -128, true);
+    narrowed("-1", static_cast<unsigned short>(7), 0, false);
+    narrowed("-1", unsigned(7), 0, false);
+    narrowed("-1", static_cast<std::uint8_t>(7), 0, false);
+    narrowed("90.0", static_cast<std::int8_t>(7), 90, true);
+    narrowed("-2147483648", int(7), -2147483648LL, true);
+    narrowed("-2147483649", int(7), 0, false);
+    narrowed("65536", static_cast<std::int16_t>(7), 0, false);
     uint64 u = 0;
     ASSERT_TRUE(GetInteger(Doc(), MakeInteger(std::numeric_limits<uint64>::max()), u, false));
     EXPECT_EQ(u, std::numeric_limits<uint64>::max());

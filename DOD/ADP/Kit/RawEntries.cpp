@@ -25,6 +25,31 @@ void RawEntries::WriteTo(COS::Dictionary& out) const
     }
 }
 
+void RawEntries::NoteRefused(const Std::String& key, const COS::ConstObjectPtr& written)
+{
+    m_refused.push_back(Refused{key, written ? std::make_shared<COS::Object>(*written) : COS::ObjectPtr()});
+}
+
+bool RawEntries::IsRefused(const Std::String& key) const
+{
+    for (const Refused& refused : m_refused)
+        if (refused.key == key)
+            return true;
+    return false;
+}
+
+void RawEntries::RestoreRefused(COS::Dictionary& out) const
+{
+    for (const Refused& refused : m_refused) {
+        const COS::ConstObjectPtr kept = entries.Get(refused.key);
+        const COS::ConstObjectPtr now = out.Get(refused.key);
+        // Nothing written: WriteTo adds the kept value after the modelled keys.
+        if (!kept || !now || !refused.written || !(*now == *refused.written))
+            continue;
+        out.Set(refused.key, std::make_shared<COS::Object>(*kept));
+    }
+}
+
 } // namespace Kit
 } // namespace ADP
 } // namespace DOD

@@ -9,6 +9,7 @@
 #include "DOD/Util/StringTypes.h"
 
 #include <functional>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -27,6 +28,21 @@ public:
     void WriteTo(COS::Dictionary& out) const;
 
     bool Empty() const { return entries.Empty(); }
+
+    // A modelled key whose value the class refused, with what its members
+    // wrote right after loading (null for nothing).
+    void NoteRefused(const Std::String& key, const COS::ConstObjectPtr& written);
+    bool IsRefused(const Std::String& key) const;
+    // For each refused key whose members still write in `out` what they
+    // wrote after loading, puts the kept value back in the key's place.
+    void RestoreRefused(COS::Dictionary& out) const;
+
+private:
+    struct Refused {
+        Std::String key;
+        COS::ObjectPtr written;
+    };
+    std::vector<Refused> m_refused;
 };
 
 } // namespace Kit

@@ -48,8 +48,13 @@
 // saving, in the order given.
 //
 // Everything a class does not model is kept (Unmodelled of DictionaryBase
-// and StreamBase): keys outside the list, and values no member of their key
-// takes, are written back after the modelled keys.
+// and StreamBase): keys outside the list are written back after the modelled
+// keys. A listed key whose value no member takes (of another kind, damaged,
+// a number outside the member's range, a vector with a bad element) keeps
+// its value as read: it is written in the key's place for as long as the
+// key's members write what the load left in them (nothing, a default, the
+// part of a vector read before the bad element), even for members written
+// always; a member changed since is written instead.
 //
 // Escape hatches, found by name when the class declares them:
 // - void OnLoad(Document&, const COS::ConstObjectPtr&, Kit::KeySet& taken)
@@ -62,6 +67,7 @@
 
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Kit/Damage.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/ADP/ObjectAccess.h"
 #include "DOD/ADP/StreamBase.h"
@@ -280,11 +286,12 @@ COS::ObjectPtr MakeMatrix(const Matrix& m);
 [[noreturn]] void Missing(ErrorCode code);
 [[noreturn]] void BadEnum(long long value);
 
-// Typed references.
+// Typed references. A direct value its class refuses as damaged leaves the
+// member empty; the holder keeps the value raw.
 template <typename T> bool Read(Document& document, const COS::ConstObjectPtr& value, T& member, const RefRule& rule)
 {
     static_assert(IsTypedRef<T>::value, "Kit::Ref() is for typed references");
-    member = T::Type::Create(document, value, (rule.flags & Check) != 0);
+    member = UnlessDamaged([&] { return T::Type::Create(document, value, (rule.flags & Check) != 0); });
     return !member.IsEmpty();
 }
 template <typename T> void Write(COS::Object& out, const char* key, const T& member, const RefRule&)
@@ -292,7 +299,8 @@ template <typename T> void Write(COS::Object& out, const char* key, const T& mem
     Serialize(out, key, member);
 }
 
-// Containers held by value.
+// Containers held by value (their elements are read as above). A container
+// of the wrong kind is an error only when filled with Check.
 template <typename T>
 bool Read(Document& document, const COS::ConstObjectPtr& value, T& member, const EmbeddedRule& rule)
 {
@@ -453,6 +461,24 @@ template <typename Self> void Load(Self& self, Document& document, const COS::Co
     const bool stream = Detail::KindOf<Self>() == COS::OBJ_STREAM;
     self.Unmodelled.Keep(
         raw, [&](const Std::String& key) { return taken.Has(key) || (stream && StreamBase::IsStorageKey(key)); });
+
+    // A listed key whose value no member took keeps that value; note what
+    // its members write now (a default, the part of a vector read before a
+    // bad element), so that saving writes the kept value while they still
+    // write that.
+    COS::Object loaded;
+    loaded.MakeDictionary();
+    KeySet refused;
+    Self::VisitFields([&](const char* key, auto member, const auto& rule) {
+        if (!(rule.flags & ReadOnly) && !taken.Has(key) && raw.Get(key)) {
+            Detail::Write(loaded, key, self.*member, rule);
+            refused.Add(key);
+        }
+    });
+    Self::VisitFields([&](const char* key, auto, const auto&) {
+        if (refused.Has(key) && !self.Unmodelled.IsRefused(key))
+            self.Unmodelled.NoteRefused(key, loaded.dictionary.Get(key));
+    });
 }
 
 template <typename Self> COS::ObjectPtr Save(const Self& self)
@@ -471,6 +497,7 @@ template <typename Self> COS::ObjectPtr Save(const Self& self)
         if (!(rule.flags & ReadOnly))
             Detail::Write(*out, key, self.*member, rule);
     });
+    self.Unmodelled.RestoreRefused(out->dictionary);
     if constexpr (Detail::HasOnSave<Self>::value)
         self.OnSave(*out);
     self.Unmodelled.WriteTo(out->dictionary);
@@ -502,14 +529,16 @@ Memory::SwapablePtr<Self> Create(Document& document, const COS::ConstObjectPtr& 
     if (object->type != COS::OBJ_REFERENCE)
         return result;
     if (check) {
-        COS::ConstObjectPtr target;
+        // Classifying reads the object's skeleton: a stream's data are
+        // neither read nor decoded to tell what it is.
+        COS::ObjectPtr target;
         try {
-            target = ReadObject(document, object, false);
+            if (document.GetCOSObjectSkeleton(*object, target).Failed() || !target || target->type != kind ||
+                !Accepts<Self>(document, target))
+                return result;
         } catch (const Error&) {
             return result;
         }
-        if (!target || target->type != kind || !Accepts<Self>(document, target))
-            return result;
     }
     result = GetObjectPtr(document, object);
     return result;

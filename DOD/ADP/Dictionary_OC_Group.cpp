@@ -1,0 +1,18 @@
+#include "DOD/ADP/Dictionary_OC_Group.h"
+
+#include "DOD/ADP/OptionalContentKind.h"
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+CORVANTA_TYPED_CLASS_DEFINE(Dictionary_OC_Group, DictionaryBase)
+
+bool Dictionary_OC_Group::OnAccept(Document&, const COS::ConstObjectPtr& object)
+{
+    return object->dictionary.Get("Type") || !Detail::HasMembershipKeys(*object);
+}
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,47 @@
+#pragma once
+// Telling a damaged value from a failure of the machine. A holder that asks
+// the class of a direct child value to read it, and is refused with one of
+// these codes, keeps the child's raw value and goes on reading; memory,
+// file and programming errors still pass.
+
+#include "DOD/Util/Error.h"
+
+#include <utility>
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+namespace Kit {
+
+inline bool IsDamage(ErrorCode code)
+{
+    switch (code) {
+    case ERR_PDF_SYNTAX:
+    case ERR_PDF_OBJECT_DAMAGED:
+    case ERR_PDF_STRUCTURE:
+    case ERR_PDF_RESOURCE_DAMAGED:
+    case ERR_INCONSISTENCY:
+    case ERR_WRONG_FORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// `make()` (a typed Create), or an empty result when the value it reads is
+// damaged.
+template <typename Make> auto UnlessDamaged(Make&& make) -> decltype(make())
+{
+    try {
+        return std::forward<Make>(make)();
+    } catch (const Error& error) {
+        if (!IsDamage(error.Code()))
+            throw;
+    }
+    return decltype(make())();
+}
+
+} // namespace Kit
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta
