@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -143,7 +144,36 @@ public:
                       ADP::ColorSpacePtr target, std::vector<double>& out, ADP::FunctionPtr function1,
                       ADP::FunctionPtr function2);
 
+    // A profile handle that is either one the object keeps or one made for
+    // the holder alone, closed with it.
+    class ProfileHandle {
+    public:
+        ProfileHandle(cmsHPROFILE handle, bool owned) : m_handle(handle), m_owned(owned) {}
+        ProfileHandle(ProfileHandle&& other) noexcept : m_handle(other.m_handle), m_owned(other.m_owned)
+        {
+            other.m_handle = nullptr;
+        }
+        ProfileHandle(const ProfileHandle&) = delete;
+        ProfileHandle& operator=(const ProfileHandle&) = delete;
+        ProfileHandle& operator=(ProfileHandle&&) = delete;
+        ~ProfileHandle()
+        {
+            if (m_owned && m_handle)
+                cmsCloseProfile(m_handle);
+        }
+        cmsHPROFILE Get() const { return m_handle; }
+
+    private:
+        cmsHPROFILE m_handle;
+        bool m_owned;
+    };
+
 private:
+    // The profile of a CalGray, CalRGB, Lab or ICCBased space: made from the
+    // space's parameters (or the stream's bytes) the first time and kept, so
+    // that further colours of such a space cost neither a profile nor a
+    // transform. Null for an ICC stream whose profile cannot be used.
+    ProfileHandle SourceProfile(const ADP::ColorSpacePtr& space) const;
     cmsHPROFILE OutputProfile(ColorSpace space) const;
     TransformCache* CacheFor(cmsHPROFILE input, cmsHPROFILE output) const;
     void ToModel(ColorModel model, cmsHPROFILE input, const double* values, cmsHPROFILE output,
@@ -183,6 +213,13 @@ private:
     Profile ISOCoatedProfile;
 
     std::unique_ptr<TransformCache> m_transforms;
+    // Profiles kept by their space's parameters; never dropped while the
+    // object lives, so the transforms cached for them stay valid.
+    mutable std::mutex m_keptLock;
+    // By key: the profile (null for a stream whose profile cannot be used)
+    // and, for ICC streams, the bytes it was made from.
+    mutable std::map<std::string, std::pair<std::unique_ptr<Profile>, std::string>> m_keptProfiles;
+    mutable std::size_t m_keptBytes = 0;
 };
 
 // Profiles made for one use; the caller closes them. The Cal and Lab
@@ -224,7 +261,7 @@ void GetRGBColor(const cmsHPROFILE input, const double* values, const cmsHPROFIL
 void GetCMYKColor(const cmsHPROFILE input, const double* values, const cmsHPROFILE output, std::vector<double>& out,
                   cmsUInt32Number intent, Colors::TransformCache* cache = nullptr);
 void GetLABColor(const cmsHPROFILE input, const double* values, const cmsHPROFILE output, std::vector<double>& out,
-                 cmsUInt32Number intent, const double* labRange = nullptr);
+                 cmsUInt32Number intent, const double* labRange = nullptr, Colors::TransformCache* cache = nullptr);
 // Into `output`'s own colour space, `n` components (its channel count).
 void GetIccColor(const cmsHPROFILE input, const double* values, const cmsHPROFILE output, std::vector<double>& out,
                  int n, cmsUInt32Number intent);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace Corvanta {
@@ -127,43 +128,44 @@ void OneColour(const char* function, unsigned line, cmsHPROFILE input, const dou
     Transform(function, line, input, values, output, outputFormat, out.data(), 1, intent, cache, labRange);
 }
 
-// A profile opened for one call from an ICC stream's bytes.
-class ICCProfile {
-public:
-    // Null unless the bytes are a profile of `n` channels that a colour can
-    // be converted from or into (gray, RGB, CMYK or Lab data; no device
-    // link, abstract or named-colour profile).
-    ICCProfile(const Std::String& bytes, unsigned n)
-    {
-        if (bytes.empty() || bytes.size() > std::numeric_limits<cmsUInt32Number>::max())
-            return;
-        m_profile = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
-        if (!m_profile)
-            return;
-        const cmsColorSpaceSignature data = cmsGetColorSpace(m_profile);
-        const cmsProfileClassSignature kind = cmsGetDeviceClass(m_profile);
-        const bool usable =
-            (data == cmsSigGrayData || data == cmsSigRgbData || data == cmsSigCmykData || data == cmsSigLabData) &&
-            cmsChannelsOf(data) == n && kind != cmsSigLinkClass && kind != cmsSigAbstractClass &&
-            kind != cmsSigNamedColorClass;
-        if (!usable) {
-            cmsCloseProfile(m_profile);
-            m_profile = nullptr;
-        }
+// The profile of an ICC stream's bytes, or null unless the bytes are a
+// profile of `n` channels that a colour can be converted from or into (gray,
+// RGB, CMYK or Lab data; no device link, abstract or named-colour profile).
+cmsHPROFILE OpenICCProfile(const Std::String& bytes, unsigned n)
+{
+    if (bytes.empty() || bytes.size() > std::numeric_limits<cmsUInt32Number>::max())
+        return nullptr;
+    cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
+    if (!profile)
+        return nullptr;
+    const cmsColorSpaceSignature data = cmsGetColorSpace(profile);
+    const cmsProfileClassSignature kind = cmsGetDeviceClass(profile);
+    const bool usable =
+        (data == cmsSigGrayData || data == cmsSigRgbData || data == cmsSigCmykData || data == cmsSigLabData) &&
+        cmsChannelsOf(data) == n && kind != cmsSigLinkClass && kind != cmsSigAbstractClass &&
+        kind != cmsSigNamedColorClass;
+    if (!usable) {
+        cmsCloseProfile(profile);
+        return nullptr;
     }
-    explicit ICCProfile(cmsHPROFILE profile) : m_profile(profile) {}
-    ~ICCProfile()
-    {
-        if (m_profile)
-            cmsCloseProfile(m_profile);
-    }
-    ICCProfile(const ICCProfile&) = delete;
-    ICCProfile& operator=(const ICCProfile&) = delete;
-    cmsHPROFILE Get() const { return m_profile; }
+    return profile;
+}
 
-private:
-    cmsHPROFILE m_profile = nullptr;
-};
+// FNV-1a, 64 bits.
+std::uint64_t Hash(const Std::String& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+void AppendDoubles(std::string& key, const double* values, std::size_t count)
+{
+    key.append(reinterpret_cast<const char*>(values), count * sizeof(double));
+}
 
 // The components of an ICC-based colour brought into the stream's /Range
 // (left as they are when the stream has no usable range).
@@ -271,13 +273,13 @@ void GetCMYKColor(const cmsHPROFILE input, const double* values, const cmsHPROFI
 }
 
 void GetLABColor(const cmsHPROFILE input, const double* values, const cmsHPROFILE output, std::vector<double>& out,
-                 cmsUInt32Number intent, const double* labRange)
+                 cmsUInt32Number intent, const double* labRange, Colors::TransformCache* cache)
 {
-    OneColour(CORVANTA_HERE, input, values, output, TYPE_Lab_DBL, out, intent, nullptr, labRange);
+    OneColour(CORVANTA_HERE, input, values, output, TYPE_Lab_DBL, out, intent, cache, labRange);
 }
 
 void GetIccColor(const cmsHPROFILE input, const double* values, const cmsHPROFILE output, std::vector<double>& out,
-                 int n, cmsUInt32Number intent)
+                 int n, cmsUInt32Number intent, Colors::TransformCache* cache)
 {
     if (!input || !values || !output || n <= 0)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
@@ -286,7 +288,7 @@ void GetIccColor(const cmsHPROFILE input, const double* values, const cmsHPROFIL
     // write past it.
     if (T_CHANNELS(format) != static_cast<unsigned>(n))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, n);
-    OneColour(CORVANTA_HERE, input, values, output, format, out, intent, nullptr);
+    OneColour(CORVANTA_HERE, input, values, output, format, out, intent, cache);
 }
 
 void GetColorArray(const std::uint32_t count, const cmsHPROFILE input, const double* values, const cmsHPROFILE output,
@@ -354,9 +356,75 @@ Colors::TransformCache* Colors::CacheFor(cmsHPROFILE input, cmsHPROFILE output) 
             if (slot->Get() == profile)
                 return true;
         }
+        std::lock_guard<std::mutex> guard(m_keptLock);
+        for (const auto& kept : m_keptProfiles) {
+            if (kept.second.first->Get() == profile)
+                return true;
+        }
         return false;
     };
     return own(input) && own(output) ? m_transforms.get() : nullptr;
+}
+
+Colors::ProfileHandle Colors::SourceProfile(const ADP::ColorSpacePtr& space) const
+{
+    // At most this many kept profiles, and this many bytes of ICC streams
+    // kept as their keys; beyond, profiles are made for each call.
+    constexpr std::size_t kMaxKept = 64;
+    constexpr std::size_t kMaxKeptBytes = 16u << 20;
+
+    const ADP::ColorSpace& cs = *space.operator->();
+    std::string key;
+    std::function<cmsHPROFILE()> make;
+    const Std::String* iccBytes = nullptr;
+    switch (cs.type) {
+    case ADP::ColorSpace::TYPE_CAL_GRAY:
+        key = "G";
+        AppendDoubles(key, cs.calGray.whitePoint, 3);
+        AppendDoubles(key, &cs.calGray.gamma, 1);
+        make = [&space] { return CreateProfile_CalGray(space); };
+        break;
+    case ADP::ColorSpace::TYPE_CAL_RGB:
+        key = "R";
+        AppendDoubles(key, cs.calRGB.whitePoint, 3);
+        AppendDoubles(key, cs.calRGB.gamma, 3);
+        AppendDoubles(key, cs.calRGB.matrix, 9);
+        make = [&space] { return CreateProfile_CalRGB(space); };
+        break;
+    case ADP::ColorSpace::TYPE_LAB:
+        key = "L";
+        AppendDoubles(key, cs.lab.whitePoint, 3);
+        make = [&space] { return CreateProfile_CalLab(space); };
+        break;
+    case ADP::ColorSpace::TYPE_ICCBASED: {
+        const ADP::Stream_ICC_ProfilePtr& stream = cs.iccBased.profile;
+        const unsigned n = stream->n;
+        iccBytes = &stream->Data;
+        key = "I" + std::to_string(n) + " " + std::to_string(iccBytes->size()) + " " + std::to_string(Hash(*iccBytes));
+        make = [iccBytes, n] { return OpenICCProfile(*iccBytes, n); };
+        break;
+    }
+    default:
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(cs.type));
+    }
+
+    std::lock_guard<std::mutex> guard(m_keptLock);
+    auto found = m_keptProfiles.find(key);
+    if (found != m_keptProfiles.end()) {
+        // Streams of one hash but other bytes get profiles of their own.
+        if (!iccBytes || found->second.second == *iccBytes)
+            return ProfileHandle(found->second.first->Get(), false);
+        return ProfileHandle(make(), true);
+    }
+    const std::size_t size = iccBytes ? iccBytes->size() : 0;
+    if (m_keptProfiles.size() >= kMaxKept || m_keptBytes + size > kMaxKeptBytes)
+        return ProfileHandle(make(), true);
+    auto kept = std::make_unique<Profile>();
+    kept->Set(make());
+    const cmsHPROFILE handle = kept->Get();
+    m_keptBytes += size;
+    m_keptProfiles.emplace(std::move(key), std::make_pair(std::move(kept), iccBytes ? *iccBytes : std::string()));
+    return ProfileHandle(handle, false);
 }
 
 void Colors::ToModel(ColorModel model, cmsHPROFILE input, const double* values, cmsHPROFILE output,
@@ -423,19 +491,19 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const std::vector<double>& 
         return true;
     }
     case CS::TYPE_CAL_GRAY: {
-        ICCProfile profile(CreateProfile_CalGray(source));
+        const ProfileHandle profile = SourceProfile(source);
         ToModel(model, profile.Get(), components.data(), target, out);
         return true;
     }
     case CS::TYPE_CAL_RGB: {
-        ICCProfile profile(CreateProfile_CalRGB(source));
+        const ProfileHandle profile = SourceProfile(source);
         ToModel(model, profile.Get(), components.data(), target, out);
         return true;
     }
     case CS::TYPE_LAB: {
         double work[3] = {components[0], components[1], components[2]};
         BringLabIntoRange(cs.lab.range, work, 3);
-        ICCProfile profile(CreateProfile_CalLab(source));
+        const ProfileHandle profile = SourceProfile(source);
         ToModel(model, profile.Get(), work, target, out);
         return true;
     }
@@ -472,7 +540,7 @@ void Colors::ConvertICCBased(const ADP::ColorSpacePtr& source, const std::vector
     const unsigned n = stream->n;
     std::vector<double> work = components;
     BringIntoRange(stream->range, work.data(), work.size(), n);
-    ICCProfile profile(stream->Data, n);
+    const ProfileHandle profile = SourceProfile(source);
     if (profile.Get()) {
         if (n == 4) {
             for (double& value : work)
@@ -532,19 +600,19 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
         return true;
     }
     case CS::TYPE_CAL_GRAY: {
-        ICCProfile profile(CreateProfile_CalGray(source));
+        const ProfileHandle profile = SourceProfile(source);
         ArrayToModel(count, profile.Get(), components, target, out);
         return true;
     }
     case CS::TYPE_CAL_RGB: {
-        ICCProfile profile(CreateProfile_CalRGB(source));
+        const ProfileHandle profile = SourceProfile(source);
         ArrayToModel(count, profile.Get(), components, target, out);
         return true;
     }
     case CS::TYPE_LAB: {
         std::vector<double> work(components, components + count);
         BringLabIntoRange(cs.lab.range, work.data(), work.size());
-        ICCProfile profile(CreateProfile_CalLab(source));
+        const ProfileHandle profile = SourceProfile(source);
         ArrayToModel(count, profile.Get(), work.data(), target, out);
         return true;
     }
@@ -588,7 +656,7 @@ void Colors::ConvertICCBasedArray(const ADP::ColorSpacePtr& source, const double
     const unsigned n = stream->n;
     std::vector<double> work(components, components + count);
     BringIntoRange(stream->range, work.data(), work.size(), n);
-    ICCProfile profile(stream->Data, n);
+    const ProfileHandle profile = SourceProfile(source);
     if (profile.Get()) {
         if (n == 4) {
             for (double& value : work)
@@ -743,28 +811,31 @@ bool Colors::ConvertColor(ColorModel model, ColorSpace space, const std::vector<
                          CacheFor(sourceProfile, DefaultCMYKProfile.Get()));
         return true;
     case CS::TYPE_CAL_GRAY: {
-        ICCProfile profile(CreateProfile_CalGray(target));
-        GetGrayColor(sourceProfile, work.data(), profile.Get(), out, INTENT_RELATIVE_COLORIMETRIC);
+        const ProfileHandle profile = SourceProfile(target);
+        GetGrayColor(sourceProfile, work.data(), profile.Get(), out, INTENT_RELATIVE_COLORIMETRIC,
+                     CacheFor(sourceProfile, profile.Get()));
         return true;
     }
     case CS::TYPE_CAL_RGB: {
-        ICCProfile profile(CreateProfile_CalRGB(target));
-        GetRGBColor(sourceProfile, work.data(), profile.Get(), out, INTENT_RELATIVE_COLORIMETRIC);
+        const ProfileHandle profile = SourceProfile(target);
+        GetRGBColor(sourceProfile, work.data(), profile.Get(), out, INTENT_RELATIVE_COLORIMETRIC,
+                    CacheFor(sourceProfile, profile.Get()));
         return true;
     }
     case CS::TYPE_LAB: {
-        ICCProfile profile(CreateProfile_CalLab(target));
-        GetLABColor(sourceProfile, work.data(), profile.Get(), out, INTENT_RELATIVE_COLORIMETRIC, cs.lab.range);
+        const ProfileHandle profile = SourceProfile(target);
+        GetLABColor(sourceProfile, work.data(), profile.Get(), out, INTENT_RELATIVE_COLORIMETRIC, cs.lab.range,
+                    CacheFor(sourceProfile, profile.Get()));
         return true;
     }
     case CS::TYPE_ICCBASED: {
         const ADP::Stream_ICC_ProfilePtr& stream = cs.iccBased.profile;
         ADP::Memory::AutoLockPtr pin(stream);
         const unsigned n = stream->n;
-        ICCProfile profile(stream->Data, n);
+        const ProfileHandle profile = SourceProfile(target);
         if (profile.Get()) {
             GetIccColor(sourceProfile, work.data(), profile.Get(), out, static_cast<int>(n),
-                        INTENT_RELATIVE_COLORIMETRIC);
+                        INTENT_RELATIVE_COLORIMETRIC, CacheFor(sourceProfile, profile.Get()));
             return true;
         }
         ADP::ColorSpacePtr fallback = stream->alternate;
