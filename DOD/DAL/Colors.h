@@ -212,7 +212,6 @@ private:
     Profile DefaultCMYKProfile;
     Profile ISOCoatedProfile;
 
-    std::unique_ptr<TransformCache> m_transforms;
     // Profiles kept by their space's parameters; never dropped while the
     // object lives, so the transforms cached for them stay valid.
     mutable std::mutex m_keptLock;
@@ -220,6 +219,8 @@ private:
     // and, for ICC streams, the bytes it was made from.
     mutable std::map<std::string, std::pair<std::unique_ptr<Profile>, std::string>> m_keptProfiles;
     mutable std::size_t m_keptBytes = 0;
+    // Destroyed first: its transforms were made from the profiles above.
+    std::unique_ptr<TransformCache> m_transforms;
 };
 
 // Profiles made for one use; the caller closes them. The Cal and Lab

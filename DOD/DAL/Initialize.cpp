@@ -51,6 +51,35 @@ bool ExistsQuietly(const Util::U8String& path)
     return err == 0 && kind != Util::PathKind::Missing;
 }
 
+// The steps of a first start after the typed layer runs: the data
+// directories, the handler and the checked defaults.
+Error Configure(const std::vector<Util::U8String>& dataDirPaths, MissingResourceHandler* handler,
+                ColorSpace defaultGray, ColorSpace defaultRGB, ColorSpace defaultCMYK)
+{
+    if (dataDirPaths.empty())
+        return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+
+    auto paths = std::make_unique<std::vector<Util::U8String>>();
+    for (const Util::U8String& path : dataDirPaths) {
+        if (!path.empty())
+            paths->push_back(path);
+    }
+    for (Util::U8String& path : *paths) {
+        if (path.back() != g_DirDelimiterU8[0])
+            path += g_DirDelimiterU8;
+    }
+    l_DataDirPaths = std::move(paths);
+
+    if (handler)
+        l_MissResHandlerPtr = handler;
+
+    const bool grayOk = defaultGray == CS_GRAY_GAMMA_1_8 || defaultGray == CS_GRAY_GAMMA_2_2;
+    const bool rgbOk = defaultRGB == CS_SRGB || defaultRGB == CS_ADOBE_RGB_1998 || defaultRGB == CS_APPLE_RGB;
+    if (!grayOk || !rgbOk || defaultCMYK != CS_ISO_COATED_V2)
+        return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return Error();
+}
+
 } // namespace
 
 Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8String& tempDirPath,
@@ -66,28 +95,23 @@ Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8
         Error started = ADP::Initialize(tempDirPath);
         if (started.Failed())
             return started;
-        if (dataDirPaths.empty())
-            return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-
-        auto paths = std::make_unique<std::vector<Util::U8String>>();
-        for (const Util::U8String& path : dataDirPaths) {
-            if (!path.empty())
-                paths->push_back(path);
-        }
-        for (Util::U8String& path : *paths) {
-            if (path.back() != g_DirDelimiterU8[0])
-                path += g_DirDelimiterU8;
-        }
-        l_DataDirPaths = std::move(paths);
-
-        if (handler)
-            l_MissResHandlerPtr = handler;
-
-        const bool grayOk = defaultGray == CS_GRAY_GAMMA_1_8 || defaultGray == CS_GRAY_GAMMA_2_2;
-        const bool rgbOk = defaultRGB == CS_SRGB || defaultRGB == CS_ADOBE_RGB_1998 || defaultRGB == CS_APPLE_RGB;
-        if (!grayOk || !rgbOk || defaultCMYK != CS_ISO_COATED_V2)
-            return Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-
+        // A start refused or failing from here on undoes the typed layer's
+        // start and forgets the directories: a failed start leaves nothing
+        // running.
+        struct Undo {
+            bool armed = true;
+            ~Undo()
+            {
+                if (armed) {
+                    l_DataDirPaths.reset();
+                    ADP::UnInitialize();
+                }
+            }
+        } undo;
+        Error refused = Configure(dataDirPaths, handler, defaultGray, defaultRGB, defaultCMYK);
+        if (refused.Failed())
+            return refused;
+        undo.armed = false;
         l_DefaultGrayCS = defaultGray;
         l_DefaultRGBCS = defaultRGB;
         l_DefaultCMYKCS = defaultCMYK;

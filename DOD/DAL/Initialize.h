@@ -35,7 +35,8 @@ public:
 // out and a "/" is appended where one is missing. A null `handler` keeps the
 // current one. ERR_WRONG_PARAM for no data directories or a default outside
 // gray 1-2, RGB 3-5, CMYK 6; the typed layer's errors are returned as they
-// are.
+// are. A failed start leaves the typed layer as it found it (the handler
+// named is kept, though).
 Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8String& tempDirPath,
                  MissingResourceHandler* handler, ColorSpace defaultGray, ColorSpace defaultRGB, ColorSpace defaultCMYK,
                  bool matchNewCSToDeviceCS);

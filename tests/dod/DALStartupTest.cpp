@@ -5,6 +5,7 @@
 // shared error that parallel work collects its failures in.
 
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Runtime.h"
 #include "DOD/DAL/Initialize.h"
 
 #include "support/ScratchDir.h"
@@ -127,6 +128,11 @@ TEST_F(DALStartupTest, RefusedArgumentsLeaveTheLayerStopped)
             Start(c.dirs, nullptr, DAL::ColorSpace(c.gray), DAL::ColorSpace(c.rgb), DAL::ColorSpace(c.cmyk));
         EXPECT_EQ(result.Code(), c.code);
         EXPECT_EQ(DAL::IsInitialized(), c.code == ERR_SUCCESS);
+        // A refused start leaves the typed layer stopped as well.
+        EXPECT_EQ(ADP::IsInitialized(), c.code == ERR_SUCCESS);
+        if (c.code != ERR_SUCCESS) {
+            EXPECT_EQ(CodeOf([] { DAL::GetDataDirPathsNum(); }), ERR_INCONSISTENCY);
+        }
         if (c.code == ERR_SUCCESS) {
             EXPECT_EQ(DAL::GetDefaultGrayCS(), c.gray);
             EXPECT_EQ(DAL::GetDefaultRGBCS(), c.rgb);
