@@ -176,19 +176,11 @@ private:
     ProfileHandle SourceProfile(const ADP::ColorSpacePtr& space) const;
     cmsHPROFILE OutputProfile(ColorSpace space) const;
     TransformCache* CacheFor(cmsHPROFILE input, cmsHPROFILE output) const;
-    void ToModel(ColorModel model, cmsHPROFILE input, const double* values, cmsHPROFILE output,
-                 std::vector<double>& out) const;
     void ArrayToModel(std::uint32_t count, cmsHPROFILE input, const double* values, cmsHPROFILE output,
                       double* out) const;
-    void ConvertICCBased(const ADP::ColorSpacePtr& source, const std::vector<double>& components, ColorModel model,
-                         ColorSpace space, std::vector<double>& out, ADP::FunctionPtr& function1,
-                         ADP::FunctionPtr& function2);
     void ConvertICCBasedArray(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t count,
                               std::uint32_t colours, ColorModel model, ColorSpace space, double* out,
                               std::uint32_t outCapacity, ADP::FunctionPtr& function1, ADP::FunctionPtr& function2);
-    void ConvertTinted(const ADP::ColorSpacePtr& source, const std::vector<double>& components, ColorModel model,
-                       ColorSpace space, std::vector<double>& out, ADP::FunctionPtr& function1,
-                       ADP::FunctionPtr& function2);
     void ConvertTintedArray(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t colours,
                             ColorModel model, ColorSpace space, double* out, std::uint32_t outCapacity,
                             ADP::FunctionPtr& function1, ADP::FunctionPtr& function2);

@@ -427,24 +427,6 @@ Colors::ProfileHandle Colors::SourceProfile(const ADP::ColorSpacePtr& space) con
     return ProfileHandle(handle, false);
 }
 
-void Colors::ToModel(ColorModel model, cmsHPROFILE input, const double* values, cmsHPROFILE output,
-                     std::vector<double>& out) const
-{
-    TransformCache* cache = CacheFor(input, output);
-    switch (model) {
-    case CM_GRAY:
-        GetGrayColor(input, values, output, out, INTENT_RELATIVE_COLORIMETRIC, cache);
-        return;
-    case CM_RGB:
-        GetRGBColor(input, values, output, out, INTENT_RELATIVE_COLORIMETRIC, cache);
-        return;
-    case CM_CMYK:
-        GetCMYKColor(input, values, output, out, INTENT_RELATIVE_COLORIMETRIC, cache);
-        return;
-    }
-    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(model));
-}
-
 void Colors::ArrayToModel(std::uint32_t count, cmsHPROFILE input, const double* values, cmsHPROFILE output,
                           double* out) const
 {
@@ -455,104 +437,18 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const std::vector<double>& 
                           ColorSpace space, std::vector<double>& out, ADP::FunctionPtr function1,
                           ADP::FunctionPtr function2)
 {
-    using CS = ADP::ColorSpace;
     out.clear();
     if (source.IsEmpty() || components.empty() || !IsCompatibleColorSpace(model, space))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const unsigned n = GetNumberOfComponents(source);
     if (components.size() != n)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(components.size()));
-
-    ADP::Memory::AutoLockPtr pinSource(source);
-    const CS& cs = *source.operator->();
-    const cmsHPROFILE target = OutputProfile(space);
-    switch (cs.type) {
-    case CS::TYPE_DEVICE_GRAY:
-        if (model == CM_GRAY && space == m_defaultGrayCS)
-            out = components;
-        else
-            ToModel(model, DefaultGrayProfile.Get(), components.data(), target, out);
-        return true;
-    case CS::TYPE_DEVICE_RGB:
-        if (model == CM_RGB && space == m_defaultRGBCS)
-            out = components;
-        else
-            ToModel(model, DefaultRGBProfile.Get(), components.data(), target, out);
-        return true;
-    case CS::TYPE_DEVICE_CMYK: {
-        if (model == CM_CMYK) {
-            out = components;
-            return true;
-        }
-        double work[4];
-        for (unsigned i = 0; i < 4; ++i)
-            work[i] = components[i] * 100;
-        ToModel(model, DefaultCMYKProfile.Get(), work, target, out);
-        return true;
-    }
-    case CS::TYPE_CAL_GRAY: {
-        const ProfileHandle profile = SourceProfile(source);
-        ToModel(model, profile.Get(), components.data(), target, out);
-        return true;
-    }
-    case CS::TYPE_CAL_RGB: {
-        const ProfileHandle profile = SourceProfile(source);
-        ToModel(model, profile.Get(), components.data(), target, out);
-        return true;
-    }
-    case CS::TYPE_LAB: {
-        double work[3] = {components[0], components[1], components[2]};
-        BringLabIntoRange(cs.lab.range, work, 3);
-        const ProfileHandle profile = SourceProfile(source);
-        ToModel(model, profile.Get(), work, target, out);
-        return true;
-    }
-    case CS::TYPE_ICCBASED:
-        ConvertICCBased(source, components, model, space, out, function1, function2);
-        return true;
-    case CS::TYPE_INDEXED: {
-        ADP::Memory::AutoLockPtr pinTable(cs.indexed.lookupStream);
-        const ADP::ColorSpacePtr& base = cs.indexed.base;
-        const unsigned baseComponents = GetNumberOfComponents(base);
-        const Std::String& table = LookupTable(cs);
-        const std::size_t offset = IndexedOffset(components[0], baseComponents, table.size(), CORVANTA_HERE);
-        std::vector<double> baseColour(baseComponents);
-        for (unsigned j = 0; j < baseComponents; ++j)
-            baseColour[j] = static_cast<unsigned char>(table[offset + j]) / 255.0;
-        return ConvertColor(base, baseColour, model, space, out, function1, function2);
-    }
-    case CS::TYPE_SEPARATION:
-    case CS::TYPE_DEVICE_N:
-        ConvertTinted(source, components, model, space, out, function1, function2);
-        return true;
-    default:
-        break;
-    }
-    throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-}
-
-void Colors::ConvertICCBased(const ADP::ColorSpacePtr& source, const std::vector<double>& components, ColorModel model,
-                             ColorSpace space, std::vector<double>& out, ADP::FunctionPtr& function1,
-                             ADP::FunctionPtr& function2)
-{
-    const ADP::Stream_ICC_ProfilePtr& stream = source->iccBased.profile;
-    ADP::Memory::AutoLockPtr pin(stream);
-    const unsigned n = stream->n;
-    std::vector<double> work = components;
-    BringIntoRange(stream->range, work.data(), work.size(), n);
-    const ProfileHandle profile = SourceProfile(source);
-    if (profile.Get()) {
-        if (n == 4) {
-            for (double& value : work)
-                value *= 100;
-        }
-        ToModel(model, profile.Get(), work.data(), OutputProfile(space), out);
-        return;
-    }
-    ADP::ColorSpacePtr fallback = stream->alternate;
-    if (fallback.IsEmpty())
-        fallback = DeviceFallback(n, CORVANTA_HERE);
-    ConvertColor(fallback, work, model, space, out, function1, function2);
+    // One colour is an array of one: both forms give the same numbers.
+    std::vector<double> result(GetNumberOfComponents(model));
+    ConvertColor(source, components.data(), n, model, space, result.data(), static_cast<std::uint32_t>(result.size()),
+                 function1, function2);
+    out.swap(result);
+    return true;
 }
 
 bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, const std::uint32_t count,
@@ -669,47 +565,6 @@ void Colors::ConvertICCBasedArray(const ADP::ColorSpacePtr& source, const double
     if (fallback.IsEmpty())
         fallback = DeviceFallback(n, CORVANTA_HERE);
     ConvertColor(fallback, work.data(), count, model, space, out, outCapacity, function1, function2);
-}
-
-void Colors::ConvertTinted(const ADP::ColorSpacePtr& source, const std::vector<double>& components, ColorModel model,
-                           ColorSpace space, std::vector<double>& out, ADP::FunctionPtr& function1,
-                           ADP::FunctionPtr& function2)
-{
-    const ADP::ColorSpace& cs = *source.operator->();
-    const unsigned m = GetNumberOfComponents(model);
-    ADP::ColorSpacePtr alternate;
-    ADP::FunctionPtr transform;
-    if (cs.type == ADP::ColorSpace::TYPE_SEPARATION) {
-        if (cs.separation.name == "All") {
-            out.assign(m, GetTint(model, components[0]));
-            return;
-        }
-        if (cs.separation.name == "None") {
-            out.assign(m, GetNone(model));
-            return;
-        }
-        alternate = cs.separation.alternate;
-        transform = cs.separation.tintTransform;
-    } else {
-        std::vector<int> indices;
-        if (cs.deviceN.alternate->type == ADP::ColorSpace::TYPE_DEVICE_CMYK &&
-            GetCMYKColorants(cs.deviceN.names, indices)) {
-            std::vector<double> cmyk(4, 0.0);
-            for (std::size_t j = 0; j < indices.size(); ++j)
-                cmyk[static_cast<std::size_t>(indices[j])] = components[j];
-            ConvertColor(cs.deviceN.alternate, cmyk, model, space, out, function1, function2);
-            return;
-        }
-        if (AllNone(cs.deviceN.names)) {
-            out.assign(m, GetNone(model));
-            return;
-        }
-        alternate = cs.deviceN.alternate;
-        transform = cs.deviceN.tintTransform;
-    }
-    std::vector<double> alternateColour;
-    EvaluateTint(alternate, transform, components.size(), components.data(), 1, alternateColour);
-    ConvertColor(alternate, alternateColour, model, space, out, function1, function2);
 }
 
 void Colors::ConvertTintedArray(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t colours,

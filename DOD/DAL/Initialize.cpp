@@ -86,7 +86,7 @@ Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8
                  MissingResourceHandler* handler, ColorSpace defaultGray, ColorSpace defaultRGB, ColorSpace defaultCMYK,
                  bool matchNewCSToDeviceCS)
 {
-    try {
+    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> lock(l_Lock);
         if (l_InitCount > 0) {
             ++l_InitCount;
@@ -118,16 +118,12 @@ Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8
         l_MatchNewCSToDeviceCS = matchNewCSToDeviceCS;
         l_InitCount = 1;
         return Error();
-    } catch (const std::bad_alloc&) {
-        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    } catch (...) {
-        return Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
+    });
 }
 
 Error UnInitialize()
 {
-    try {
+    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> lock(l_Lock);
         if (l_InitCount == 0)
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
@@ -141,11 +137,7 @@ Error UnInitialize()
         l_DataDirPaths.reset();
         l_InitCount = 0;
         return Error();
-    } catch (const std::bad_alloc&) {
-        return Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    } catch (...) {
-        return Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
+    });
 }
 
 bool IsInitialized()

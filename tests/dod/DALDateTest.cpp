@@ -6,6 +6,8 @@
 #include "DOD/DAL/Date.h"
 #include "DOD/Util/Locale.h"
 
+#include "TypedTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,15 +24,7 @@ using namespace Corvanta;
 using namespace Corvanta::DOD;
 using DAL::Date;
 
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ERR_SUCCESS;
-}
+using TypedTest::CodeOf;
 
 std::wstring Wide(const std::string& text)
 {

@@ -10,6 +10,8 @@
 
 #include "support/ScratchDir.h"
 
+#include "TypedTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,15 +26,7 @@ using namespace Corvanta;
 using namespace Corvanta::DOD;
 using TestSupport::ScratchDir;
 
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ERR_SUCCESS;
-}
+using TypedTest::CodeOf;
 
 class CountingHandler : public MissingResourceHandler {
 public:
