@@ -178,12 +178,16 @@ private:
     TransformCache* CacheFor(cmsHPROFILE input, cmsHPROFILE output) const;
     void ArrayToModel(std::uint32_t count, cmsHPROFILE input, const double* values, cmsHPROFILE output,
                       double* out) const;
-    void ConvertICCBasedArray(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t count,
-                              std::uint32_t colours, ColorModel model, ColorSpace space, double* out,
-                              std::uint32_t outCapacity, ADP::FunctionPtr& function1, ADP::FunctionPtr& function2);
-    void ConvertTintedArray(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t colours,
-                            ColorModel model, ColorSpace space, double* out, std::uint32_t outCapacity,
-                            ADP::FunctionPtr& function1, ADP::FunctionPtr& function2);
+    // The profile's conversion of an ICC-based colour brought into the
+    // stream's /Range; without a usable profile, that of its /Alternate or
+    // of the device space of its component count (ERR_WRONG_PARAM for
+    // counts other than 1, 3, 4).
+    void ConvertICCBased(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t count,
+                         ColorModel model, ColorSpace space, double* out, std::uint32_t outCapacity,
+                         ADP::FunctionPtr& function1, ADP::FunctionPtr& function2);
+    void ConvertTinted(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t colours,
+                       ColorModel model, ColorSpace space, double* out, std::uint32_t outCapacity,
+                       ADP::FunctionPtr& function1, ADP::FunctionPtr& function2);
     void EvaluateTint(const ADP::ColorSpacePtr& alternate, const ADP::FunctionPtr& transform,
                       std::size_t inputsPerColour, const double* tints, std::size_t colours,
                       std::vector<double>& alternateComponents);

@@ -513,7 +513,7 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
         return true;
     }
     case CS::TYPE_ICCBASED:
-        ConvertICCBasedArray(source, components, count, colours, model, space, out, outCapacity, function1, function2);
+        ConvertICCBased(source, components, count, model, space, out, outCapacity, function1, function2);
         return true;
     case CS::TYPE_INDEXED: {
         ADP::Memory::AutoLockPtr pinTable(cs.indexed.lookupStream);
@@ -534,7 +534,7 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
     }
     case CS::TYPE_SEPARATION:
     case CS::TYPE_DEVICE_N:
-        ConvertTintedArray(source, components, colours, model, space, out, outCapacity, function1, function2);
+        ConvertTinted(source, components, colours, model, space, out, outCapacity, function1, function2);
         return true;
     default:
         break;
@@ -542,11 +542,10 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
     throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
 }
 
-void Colors::ConvertICCBasedArray(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t count,
-                                  std::uint32_t colours, ColorModel model, ColorSpace space, double* out,
-                                  std::uint32_t outCapacity, ADP::FunctionPtr& function1, ADP::FunctionPtr& function2)
+void Colors::ConvertICCBased(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t count,
+                             ColorModel model, ColorSpace space, double* out, std::uint32_t outCapacity,
+                             ADP::FunctionPtr& function1, ADP::FunctionPtr& function2)
 {
-    (void)colours;
     const ADP::Stream_ICC_ProfilePtr& stream = source->iccBased.profile;
     ADP::Memory::AutoLockPtr pin(stream);
     const unsigned n = stream->n;
@@ -567,9 +566,9 @@ void Colors::ConvertICCBasedArray(const ADP::ColorSpacePtr& source, const double
     ConvertColor(fallback, work.data(), count, model, space, out, outCapacity, function1, function2);
 }
 
-void Colors::ConvertTintedArray(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t colours,
-                                ColorModel model, ColorSpace space, double* out, std::uint32_t outCapacity,
-                                ADP::FunctionPtr& function1, ADP::FunctionPtr& function2)
+void Colors::ConvertTinted(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t colours,
+                           ColorModel model, ColorSpace space, double* out, std::uint32_t outCapacity,
+                           ADP::FunctionPtr& function1, ADP::FunctionPtr& function2)
 {
     const ADP::ColorSpace& cs = *source.operator->();
     const unsigned m = GetNumberOfComponents(model);

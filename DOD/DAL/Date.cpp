@@ -82,8 +82,7 @@ Date::Date(const ADP::DatePtr date)
 {
     if (date.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::DatePtr reference(date);
-    CopyFrom(*reference.operator->());
+    CopyFrom(*date.operator->());
 }
 
 void Date::CopyFrom(const ADP::Date& date)
