@@ -55,7 +55,8 @@ function(corvanta_test target)
   target_compile_options(${target} PRIVATE ${CORVANTA_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     CORVANTA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-    CORVANTA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    CORVANTA_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    CORVANTA_DATA_DIR="${CORVANTA_DATA_DIR}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -23,6 +23,9 @@
 namespace Corvanta {
 namespace DOD {
 
+// The separator of the library's UTF-8 paths.
+constexpr char g_DirDelimiterU8[] = "/";
+
 // True when anything (file, folder, other entry) exists at the path, links
 // followed. A failure of the query other than a missing entry throws
 // ERR_FILE_IO with the error number.

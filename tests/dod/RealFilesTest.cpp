@@ -26,6 +26,9 @@
 #include "DOD/ADP/Runtime.h"
 #include "DOD/COS/Content/Operators.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/DAL/Colors.h"
+#include "DOD/DAL/Functions.h"
+#include "DOD/DAL/Initialize.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 #include "support/RunProgram.h"
@@ -177,6 +180,52 @@ const char kImagesProgram[] = R"(%!PS
 showpage
 )";
 
+// Colours of every family set by colour operators: gray, RGB and CMYK, a
+// CIE-based space Ghostscript writes as Lab, an ICC-based space with a
+// profile from Ghostscript's own set (when it is installed), Separation and
+// DeviceN with tint transforms and over process colorants, and Indexed.
+const char* ColoursProgram()
+{
+    static const std::string text = [] {
+        std::string program = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+0.5 setgray 10 10 40 40 rectfill
+0.1 0.5 0.9 setrgbcolor 60 10 40 40 rectfill
+0.1 0.2 0.3 0.4 setcmykcolor 110 10 40 40 rectfill 2 setlinewidth 0.7 setgray 10 10 140 40 rectstroke
+[/CIEBasedABC << /RangeABC [0 100 -128 127 -128 127]
+  /DecodeABC [{16 add 116 div} bind {500 div} bind {200 div} bind]
+  /MatrixABC [1 1 1 1 0 0 0 0 -1]
+  /DecodeLMN [{dup 6 29 div ge {dup dup mul mul} {4 29 div sub 108 841 div mul} ifelse 0.9505 mul} bind
+              {dup 6 29 div ge {dup dup mul mul} {4 29 div sub 108 841 div mul} ifelse} bind
+              {dup 6 29 div ge {dup dup mul mul} {4 29 div sub 108 841 div mul} ifelse 1.089 mul} bind]
+  /WhitePoint [0.9505 1 1.089] >>] setcolorspace
+50 20 -30 setcolor 160 10 40 40 rectfill
+[/Separation /Gold /DeviceRGB { dup 0.8 mul exch 0.6 mul 0 } bind ] setcolorspace
+0.9 setcolor 10 60 40 40 rectfill
+[/Separation /All /DeviceCMYK { dup dup dup } bind ] setcolorspace 0.3 setcolor 60 60 40 40 rectfill
+[/DeviceN [/Cyan /Black] /DeviceCMYK { 0 0 3 -1 roll } bind ] setcolorspace
+0.4 0.6 setcolor 110 60 40 40 rectfill
+[/DeviceN [/Spot1 /Spot2] /DeviceRGB { 2 copy mul } bind ] setcolorspace
+0.5 0.7 setcolor 160 60 40 40 rectfill
+[/Indexed /DeviceCMYK 1 <00000000ff80400c>] setcolorspace 1 setcolor 10 110 40 40 rectfill
+)";
+        const std::string profile = Corvanta::TestSupport::ReadFile("/usr/share/color/icc/ghostscript/srgb.icc");
+        if (!profile.empty()) {
+            static const char digits[] = "0123456789abcdef";
+            std::string hex;
+            for (unsigned char c : profile) {
+                hex += digits[c >> 4];
+                hex += digits[c & 15];
+            }
+            program += "[/ICCBased << /N 3 /DataSource <" + hex +
+                       "> /ReusableStreamDecode filter >>] setcolorspace\n"
+                       "0.2 0.4 0.6 setcolor 60 110 40 40 rectfill\n";
+        }
+        return program + "showpage\n";
+    }();
+    return text.c_str();
+}
+
 struct Program {
     const char* name;
     const char* text;
@@ -217,6 +266,10 @@ const Program kPrograms[] = {
      kImagesProgram,
      {"filter:DCTDecode", "filter:FlateDecode", "filter:LZWDecode", "filter:RunLengthDecode", "filter:CCITTFaxDecode",
       "xobject:Image"}},
+    {"colours",
+     ColoursProgram(),
+     {"colour:DeviceGray", "colour:DeviceRGB", "colour:DeviceCMYK", "colour:Lab", "colour:ICCBased",
+      "colour:Separation", "colour:DeviceN", "colour:Indexed"}},
 };
 
 // --- The forms a file is given ----------------------------------------------------
@@ -342,10 +395,17 @@ protected:
     {
         const Error error = ADP::Initialize(m_dir.Path());
         ASSERT_FALSE(error.Failed()) << error.Code();
+        const Error layer = DAL::Initialize({CORVANTA_DATA_DIR}, m_dir.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8,
+                                            DAL::CS_SRGB, DAL::CS_ISO_COATED_V2, true);
+        ASSERT_FALSE(layer.Failed()) << layer.Code();
         if (!TestTools::HaveProgram("qpdf"))
             GTEST_SKIP() << "qpdf is not installed: there is nothing to compare with";
     }
-    void TearDown() override { EXPECT_FALSE(ADP::UnInitialize().Failed()); }
+    void TearDown() override
+    {
+        EXPECT_FALSE(DAL::UnInitialize().Failed());
+        EXPECT_FALSE(ADP::UnInitialize().Failed());
+    }
 
     // One file of the corpus and what is known of it.
     struct File {
@@ -679,6 +739,86 @@ protected:
         }
     }
 
+    // Every colour that a colour operator of the content sets converts into
+    // each output space of the document access layer, one colour at a time
+    // and as a one-colour array, to the same components.
+    void CheckColours(ADP::Document& typed, const COS::Document& doc, const std::string& content,
+                      COS::ConstObjectPtr resources, PDFVersion version, const std::string& what)
+    {
+        SCOPED_TRACE(what + ": colours");
+        static const char* const kFamilies[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "CalGray",    "CalRGB", "Lab",
+                                                "ICCBased",   "Indexed",   "Pattern",    "Separation", "DeviceN"};
+        static const std::pair<DAL::ColorModel, DAL::ColorSpace> kOutputs[] = {{DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8},
+                                                                               {DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2},
+                                                                               {DAL::CM_RGB, DAL::CS_SRGB},
+                                                                               {DAL::CM_RGB, DAL::CS_ADOBE_RGB_1998},
+                                                                               {DAL::CM_RGB, DAL::CS_APPLE_RGB},
+                                                                               {DAL::CM_CMYK, DAL::CS_ISO_COATED_V2}};
+        const auto resolve = [&](COS::ConstObjectPtr o) {
+            return o && o->type == COS::OBJ_REFERENCE ? COS::ConstObjectPtr(doc.ReadIndirectObject(*o)) : o;
+        };
+        try {
+            DAL::Functions functions;
+            DAL::Colors colors(typed, functions);
+            COS::Content::Operators list(version, false);
+            list.Load(std::make_shared<IO::ConstStringBuffer>(content));
+            resources = resolve(resources);
+            const COS::ConstObjectPtr spaces = resources && resources->type == COS::OBJ_DICTIONARY
+                                                   ? resolve(resources->dictionary.Get("ColorSpace"))
+                                                   : nullptr;
+            const auto named = [&](const std::string& name) {
+                const COS::ConstObjectPtr entry =
+                    spaces && spaces->type == COS::OBJ_DICTIONARY ? spaces->dictionary.Get(name) : nullptr;
+                if (entry)
+                    return ADP::ColorSpace::Create(typed, entry, entry->type == COS::OBJ_REFERENCE);
+                auto object = std::make_shared<COS::Object>();
+                object->MakeName(name);
+                return ADP::ColorSpacePtr(new ADP::ColorSpace(typed, object));
+            };
+            const auto convert = [&](const ADP::ColorSpacePtr& space, const COS::Content::Operator& op) {
+                ASSERT_FALSE(space.IsEmpty()) << op.name;
+                if (space->type == ADP::ColorSpace::TYPE_PATTERN)
+                    return;
+                std::vector<double> components;
+                for (const COS::ObjectPtr& operand : op.operands)
+                    if (operand && operand->type == COS::OBJ_NUMERIC)
+                        components.push_back(operand->ToDouble());
+                m_features.insert(std::string("colour:") + kFamilies[space->type]);
+                for (const auto& output : kOutputs) {
+                    std::vector<double> one;
+                    colors.ConvertColor(space, components, output.first, output.second, one, {}, {});
+                    ASSERT_EQ(one.size(), DAL::Colors::GetNumberOfComponents(output.first));
+                    std::vector<double> array(one.size());
+                    colors.ConvertColor(space, components.data(), static_cast<std::uint32_t>(components.size()),
+                                        output.first, output.second, array.data(),
+                                        static_cast<std::uint32_t>(array.size()), {}, {});
+                    EXPECT_EQ(array, one) << op.name;
+                }
+            };
+            ADP::ColorSpacePtr stroke = named("DeviceGray"), fill = stroke;
+            for (const COS::Content::Operator& op : list.operators) {
+                const std::string& name = op.name;
+                const bool stroking = !name.empty() && std::isupper(static_cast<unsigned char>(name[0]));
+                ADP::ColorSpacePtr& current = stroking ? stroke : fill;
+                if ((name == "CS" || name == "cs") && !op.operands.empty() && op.operands[0] &&
+                    op.operands[0]->type == COS::OBJ_NAME) {
+                    current = named(op.operands[0]->value);
+                } else if (name == "SC" || name == "SCN" || name == "sc" || name == "scn") {
+                    convert(current, op);
+                } else if (name == "G" || name == "g" || name == "RG" || name == "rg" || name == "K" || name == "k") {
+                    const char* device = name.size() == 2               ? "DeviceRGB"
+                                         : (name == "G" || name == "g") ? "DeviceGray"
+                                                                        : "DeviceCMYK";
+                    current = named(device);
+                    convert(current, op);
+                }
+            }
+        } catch (const Error& e) {
+            ADD_FAILURE() << "colours failed with " << e.Code() << " raised in " << e.entries[0].function << ":"
+                          << e.entries[0].line;
+        }
+    }
+
     void CheckPages(const File& file, const COS::Document& doc, const std::vector<COS::ObjectPtr>& pages)
     {
         std::string bytes = file.bytes;
@@ -701,7 +841,9 @@ protected:
                     m_features.insert("annot:" + Name(annot->dictionary.Get("Subtype")));
                 }
             }
-            CheckContent(Content(doc, page.Get("Contents")), version, file.clean, "page " + std::to_string(i + 1));
+            const std::string content = Content(doc, page.Get("Contents"));
+            CheckContent(content, version, file.clean, "page " + std::to_string(i + 1));
+            CheckColours(typed, doc, content, page.Get("Resources"), version, "page " + std::to_string(i + 1));
             Resources(typed, doc, page.Get("Resources"), version, file.clean, visited);
         }
         SaveTyped(file, typed, bytes);
@@ -768,7 +910,10 @@ protected:
             if (!ref || ref->type != COS::OBJ_REFERENCE || !visited.insert(ref->objNum).second)
                 return;
             COS::ObjectPtr stream = doc.ReadIndirectObject(*ref);
-            CheckContent(Content(doc, ref), version, strict, "stream " + std::to_string(ref->objNum));
+            const std::string content = Content(doc, ref);
+            CheckContent(content, version, strict, "stream " + std::to_string(ref->objNum));
+            CheckColours(typed, doc, content, stream->dictionary.Get("Resources"), version,
+                         "stream " + std::to_string(ref->objNum));
             Resources(typed, doc, stream->dictionary.Get("Resources"), version, strict, visited);
         };
         const auto shading = [&](const COS::ConstObjectPtr& value) {
