@@ -86,7 +86,7 @@ Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8
                  MissingResourceHandler* handler, ColorSpace defaultGray, ColorSpace defaultRGB, ColorSpace defaultCMYK,
                  bool matchNewCSToDeviceCS)
 {
-    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+    return ::Corvanta::Common::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> lock(l_Lock);
         if (l_InitCount > 0) {
             ++l_InitCount;
@@ -123,7 +123,7 @@ Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8
 
 Error UnInitialize()
 {
-    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+    return ::Corvanta::Common::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> lock(l_Lock);
         if (l_InitCount == 0)
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
