@@ -75,9 +75,9 @@ std::string EditedValue(const std::string& bytes, const std::string& password)
     return value ? value->value : std::string();
 }
 
-void Edit(Document& doc, const std::string& text)
+void Edit(Document& doc, const std::string& text, ObjectNumber objNum = 4)
 {
-    SwapablePtr<TestDict> object(doc.GetObjectPtr(Ref(4)));
+    SwapablePtr<TestDict> object(doc.GetObjectPtr(Ref(objNum)));
     object.MarkModified();
     object->SetPayload(text);
 }
@@ -349,6 +349,66 @@ TEST_F(SaveSafetyTest, CallersStreamThatFailsOnWriteIsWrittenAgainBySaving)
     Edit(doc, "saved as");
     doc.SaveTo(std::make_shared<IO::StringBuffer>(elsewhere));
     EXPECT_EQ(EditedValue(elsewhere, "user"), "saved as");
+}
+
+// A damaged file: object 6 stands where the table says an object stream
+// holding object 4 is, but is no stream. A full rewrite writes every other
+// object, object 4 as null, and names it; the original stays as it was.
+std::string Damaged()
+{
+    PdfBuilder b("1.5");
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Extra [4 0 R 5 0 R] >>");
+    b.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    b.Object(3, "<< /Producer (test) >>");
+    b.Object(5, "<< /V (readable) /Next 4 0 R >>");
+    b.Object(6, "<< /Type /ObjStm /N 1 /First 4 >>");
+    const auto be = [](std::int64_t v) { return std::string(1, static_cast<char>(v >> 8)) + static_cast<char>(v); };
+    std::string rows = std::string(1, '\0') + be(0) + "\xFF";
+    for (ObjectNumber n = 1; n <= 3; ++n)
+        rows += "\x01" + be(b.offsets[n]) + std::string(1, '\0');
+    rows += "\x02" + be(6) + std::string(1, '\0');
+    rows += "\x01" + be(b.offsets[5]) + std::string(1, '\0');
+    rows += "\x01" + be(b.offsets[6]) + std::string(1, '\0');
+    const std::int64_t at = static_cast<std::int64_t>(b.data.size());
+    rows += "\x01" + be(at) + std::string(1, '\0');
+    b.Stream(7, "/Type /XRef /Size 8 /W [1 2 1] /Root 1 0 R /Info 3 0 R", rows);
+    b.StartXRef(at);
+    return b.data;
+}
+
+TEST_F(SaveSafetyTest, FullRewriteOfADamagedFileWritesWhatCanBeReadAndNamesTheRest)
+{
+    const std::string original = Damaged();
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt ? "encrypted by the rewrite" : "rewritten as it is");
+        std::string bytes = original;
+        Document doc(std::make_shared<IO::StringBuffer>(bytes), nullptr, nullptr, 0);
+        std::string target;
+        if (encrypt) {
+            ASSERT_TRUE(doc.EncryptDecrypt(AesStrings()));
+            doc.SaveTo(std::make_shared<IO::StringBuffer>(target));
+        } else {
+            doc.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(target));
+        }
+        EXPECT_EQ(bytes, original);
+        EXPECT_EQ(doc.GetLostObjects(), (ADP::FileEngine::References{{4, 0}}));
+
+        COS::SecurityHandler::Ptr handler;
+        if (encrypt)
+            handler = std::make_shared<COS::StandardSecurityHandler>("user");
+        COS::Document back(std::make_shared<IO::ConstStringBuffer>(target), true, handler, 0, COS::Options());
+        EXPECT_EQ(back.ReadIndirectObject(4, 0)->type, COS::OBJ_NULL);
+        EXPECT_EQ(back.ReadIndirectObject(5, 0)->dictionary.Get("V")->value, "readable");
+        EXPECT_EQ(back.ReadIndirectObject(2, 0)->dictionary.Get("Type")->value, "Pages");
+        const std::string path = m_dir / (encrypt ? "rewritten-encrypted.pdf" : "rewritten.pdf");
+        TestSupport::WriteFile(path, target);
+        QpdfCheck(path, encrypt ? "user" : "");
+
+        // An incremental save after it finds nothing lost.
+        Edit(doc, "later", 5);
+        doc.Save();
+        EXPECT_TRUE(doc.GetLostObjects().empty());
+    }
 }
 
 } // namespace
