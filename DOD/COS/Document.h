@@ -389,6 +389,9 @@ private:
     // The object numbers an object stream lists.
     std::vector<ObjectNumber> ListObjectStream(ObjectNumber objStm) const;
     void FreeEmptyObjectStreams();
+    // Frees the entries of the number that stand in the file by themselves
+    // (a structure of the file no longer used), raising their generation.
+    void FreeStandalone(ObjectNumber objNum);
 
     // Undo.
     void BackupEntry(const CRTEntry& entry);

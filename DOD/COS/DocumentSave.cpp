@@ -266,15 +266,20 @@ void Document::FreeEmptyObjectStreams()
     for (const ObjectNumber objStm : vacatedObjectStreams) {
         if (holding.count(objStm) || !IsStructural(objStm) || (openObjStm && objStm == openObjStmNum))
             continue;
-        for (std::size_t i = LowerBound(objStm); i < crt.size() && crt[i].objNum == objStm; ++i) {
-            CRTEntry& e = crt[i];
-            if (e.NotInUse() || e.container != 0)
-                continue;
-            e.ClearInUse().SetModified();
-            if (e.genNum < kNoGeneration)
-                ++e.genNum;
-            e.position = 0;
-        }
+        FreeStandalone(objStm);
+    }
+}
+
+void Document::FreeStandalone(ObjectNumber objNum)
+{
+    for (std::size_t i = LowerBound(objNum); i < crt.size() && crt[i].objNum == objNum; ++i) {
+        CRTEntry& e = crt[i];
+        if (e.NotInUse() || e.container != 0)
+            continue;
+        e.ClearInUse().SetModified();
+        if (e.genNum < kNoGeneration)
+            ++e.genNum;
+        e.position = 0;
     }
 }
 
@@ -298,15 +303,7 @@ void Document::FreeSupersededStructures(ObjectNumber newXRef)
             kept.push_back(objNum);
             continue;
         }
-        for (std::size_t i = LowerBound(objNum); i < crt.size() && crt[i].objNum == objNum; ++i) {
-            CRTEntry& e = crt[i];
-            if (e.NotInUse() || e.container != 0)
-                continue;
-            e.ClearInUse().SetModified();
-            if (e.genNum < kNoGeneration)
-                ++e.genNum;
-            e.position = 0;
-        }
+        FreeStandalone(objNum);
     }
     structuralObjects.swap(kept);
 }
