@@ -18,14 +18,6 @@ using namespace CorvantaTest;
 
 namespace {
 
-ObjectPtr Parse(const std::string& text)
-{
-    std::string copy = text + " ";
-    auto in = std::make_shared<IO::ConstStringBuffer>(copy);
-    ReaderWriter reader(in, nullptr, PDF_VERSION_1_7, false);
-    return reader.ReadObject(false, true);
-}
-
 std::string BigEndian(std::int64_t value, int width)
 {
     std::string out;
@@ -90,7 +82,7 @@ TEST_F(SaveInteropTest, FirstUpdateOfAHybridFileFreesItsCrossReferenceStream)
     std::string bytes = b.data;
     auto doc = OpenWritable(bytes);
     ASSERT_TRUE(Access::Hybrid(*doc));
-    doc->WriteIndirectObject(5, 0, *Parse("(changed)"));
+    doc->WriteIndirectObject(5, 0, *ParseObject("(changed)"));
     ASSERT_TRUE(doc->Finalize());
 
     // The old stream is no object of the new section, and its number is an
@@ -103,7 +95,7 @@ TEST_F(SaveInteropTest, FirstUpdateOfAHybridFileFreesItsCrossReferenceStream)
     ObjectNumber again = 9;
     GenerationNumber gen = nine->genNum;
     doc->CreateIndirectObject(again, gen, true);
-    doc->WriteIndirectObject(again, gen, *Parse("(number nine, reused)"));
+    doc->WriteIndirectObject(again, gen, *ParseObject("(number nine, reused)"));
     EXPECT_EQ(doc->ReadIndirectObject(again, gen)->value, "number nine, reused");
     ASSERT_TRUE(doc->Finalize());
 
@@ -166,9 +158,9 @@ TEST_F(SaveInteropTest, UpdatesBehindLeadingBytesCountOffsetsAsTheFileDoes)
 
         std::string bytes = original;
         auto doc = OpenWritable(bytes);
-        doc->WriteIndirectObject(2, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 /Rotate 90 >>"));
+        doc->WriteIndirectObject(2, 0, *ParseObject("<< /Type /Pages /Kids [] /Count 0 /Rotate 90 >>"));
         ASSERT_TRUE(doc->Finalize());
-        doc->WriteIndirectObject(3, 0, *Parse("<< /Producer (test) /Title (second update) >>"));
+        doc->WriteIndirectObject(3, 0, *ParseObject("<< /Producer (test) /Title (second update) >>"));
         ASSERT_TRUE(doc->Finalize());
 
         auto back = Open(bytes, false);
@@ -213,7 +205,7 @@ TEST_F(SaveInteropTest, NamesEscapeEveryByteOutsideThePrintableRange)
         writer.WriteObject(Object(c.name, true));
         EXPECT_EQ(out, c.written);
         // And read back as the same name.
-        EXPECT_EQ(Parse(out)->value, c.name);
+        EXPECT_EQ(ParseObject(out)->value, c.name);
         dict.dictionary.Set(c.name, std::make_shared<Object>(c.name, true));
     }
 
@@ -225,8 +217,8 @@ TEST_F(SaveInteropTest, NamesEscapeEveryByteOutsideThePrintableRange)
     GenerationNumber gen = 0;
     doc.CreateIndirectObject(pages, gen, false);
     doc.CreateIndirectObject(names, gen, false);
-    doc.WriteIndirectObject(1, 0, *Parse("<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>"));
-    doc.WriteIndirectObject(pages, 0, *Parse("<< /Type /Pages /Kids [] /Count 0 >>"));
+    doc.WriteIndirectObject(1, 0, *ParseObject("<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>"));
+    doc.WriteIndirectObject(pages, 0, *ParseObject("<< /Type /Pages /Kids [] /Count 0 >>"));
     doc.WriteIndirectObject(names, 0, dict);
     ASSERT_TRUE(doc.Finalize());
     auto back = Open(bytes, true);

@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 using namespace TypedTest;
+using CorvantaTest::LimitedStream;
 using CorvantaTest::PdfBuilder;
 
 namespace {
@@ -120,21 +121,6 @@ int InChild(const std::function<int()>& body)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-// A caller's stream that refuses to grow beyond a limit, as a full disk would.
-class LimitedStream : public IO::StringBuffer {
-public:
-    explicit LimitedStream(std::string& data) : IO::StringBuffer(data) {}
-    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-    void PutChar(IO::int64 pos, char c) override { PutChars(pos, &c, 1); }
-    void PutChars(IO::int64 pos, const Std::String& data) override { PutChars(pos, data.data(), data.size()); }
-    void PutChars(IO::int64 pos, const void* data, std::size_t n) override
-    {
-        if (pos + static_cast<std::int64_t>(n) > limit)
-            throw Error(ERR_FILE_IO, CORVANTA_HERE);
-        IO::StringBuffer::PutChars(pos, data, n);
-    }
-};
 
 class SaveSafetyTest : public LayerTest {
 protected:
