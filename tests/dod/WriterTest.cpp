@@ -33,8 +33,7 @@ ObjectPtr ReadBack(const std::string& bytes, bool strict)
     return o;
 }
 
-template <std::size_t N>
-std::string Bytes(const char (&literal)[N])
+template <std::size_t N> std::string Bytes(const char (&literal)[N])
 {
     return std::string(literal, N - 1); // NUL bytes included
 }
