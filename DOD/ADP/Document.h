@@ -143,6 +143,16 @@ public:
     bool IsModified() const;
     // Saves into the document's own stream. ERR_NOT_INITIALIZED for a new
     // document, ERR_FILE_READ_ONLY, ERR_INCONSISTENCY without engine.
+    //
+    // A full rewrite of a file on disk (a stream that knows its path: an
+    // IO::File, or the file of an earlier full rewrite) is made in a new
+    // file beside it, flushed, and renamed over it: until then the file is
+    // not touched, and any failure leaves it byte for byte as it was. A
+    // stream without a path gets the complete new file copied over it only
+    // once it is made; a failure during that copy leaves the stream
+    // incomplete (there is no other place to keep it), while the document
+    // keeps the new file and every edit, and the next save writes it again.
+    // In all cases a failed save keeps every edit and change mark.
     void Save();
     // Saves into `target`, which becomes the document's stream.
     // ERR_WRONG_PARAM (empty), ERR_FILE_READ_ONLY, ERR_INCONSISTENCY.
@@ -152,8 +162,15 @@ public:
     void SaveObjects(bool encodeStreams);
     // Writes a complete new file into `target` and goes on with it. Every
     // object is copied as stored (streams keep their data and filters), so
-    // changed streams must have been encoded when they were written.
+    // changed streams must have been encoded when they were written. The
+    // file is made complete in a temporary file first and then copied over
+    // `target`. An object the engine cannot read (a damaged file) is written
+    // as null and listed by GetLostObjects.
     void ReWriteCOSDoc(IO::Stream::Ptr target);
+    // The objects the last full rewrite could not read and wrote as null (a
+    // catalog or information dictionary that could not be read was written
+    // as a default one); empty after any other save.
+    const FileEngine::References& GetLostObjects() const { return m_lostObjects; }
 
     // --- Undo ------------------------------------------------------------------
 
@@ -213,6 +230,7 @@ private:
     // failed after the engine left the stream. The next save rewrites
     // m_stream whole.
     bool m_engineOffStream = false;
+    FileEngine::References m_lostObjects;
     unsigned long m_undoLimit = 0;
     SnapshotList m_undo;
     SnapshotList m_redo;
@@ -249,6 +267,18 @@ private:
     void Settle(const Snapshot& step, const std::vector<Memory::SwapableRef*>& records,
                 const std::vector<std::pair<COS::ObjectNumber, COS::GenerationNumber>>& restored) noexcept;
     void DropStepsIfEngineDid() noexcept;
+    // Saving in steps: the changed objects handed to the engine; once the
+    // whole save succeeded, their marks cleared and swap copies dropped.
+    std::vector<Memory::SwapableRef*> WriteModified(bool encodeStreams);
+    void SettleWritten(const std::vector<Memory::SwapableRef*>& written) noexcept;
+    // The full rewrite: every object of the engine written into the empty
+    // `work` by a new engine, finalised; the unreadable ones go to `lost`.
+    FileEngine::Ptr RewriteInto(IO::Stream::Ptr work, FileEngine::References& lost) const;
+    // The full rewrite with the engine's changes saved first, then the
+    // new file becomes `target`: by rename when `byRename` and the target
+    // is a file on disk, else copied over it. `target` becomes the
+    // document's stream (with a rename: the new file).
+    void SaveRewritten(IO::Stream::Ptr target, bool byRename);
     // Copies the record's current state (loaded: serialised; else the swap
     // store's copy) into `store`; false when there is none to copy.
     bool KeepState(const Memory::SwapableRef& record, COS::TempStore& store) const;

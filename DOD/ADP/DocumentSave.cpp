@@ -1,17 +1,57 @@
 // Saving: changed objects go to the file engine as an incremental update, or
-// the whole file is written anew when the security handler changed. Changed
-// marks, swap copies and undo steps go only once the save has succeeded, so a
-// failed save loses no edit and can be tried again.
+// the whole file is written anew when the security handler changed. A file
+// on disk is rewritten beside itself and replaced by rename, so that no
+// failure can leave it half written. Changed marks and swap copies go only
+// once the save has succeeded, so a failed save loses no edit and can be
+// tried again.
 
 #include "DOD/ADP/Document.h"
 
+#include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/Memory/Swapable.h"
 #include "DOD/COS/Object.h"
+#include "DOD/IO/File.h"
+#include "DOD/IO/ReplacementFile.h"
 #include "DOD/IO/TempFile.h"
 
 namespace Corvanta {
 namespace DOD {
 namespace ADP {
+
+namespace {
+
+// Read failures that mean an object's own bytes are damaged: that object is
+// lost, the rest of the file is not. Anything else (the disk, memory, a key)
+// stops a rewrite.
+bool IsDamage(ErrorCode code)
+{
+    switch (code) {
+    case ERR_OUT_OF_RANGE:
+    case ERR_OBJECT_NOT_FOUND:
+    case ERR_WRONG_FORMAT:
+    case ERR_RESOURCE_DAMAGED:
+    case ERR_PDF_STRUCTURE:
+    case ERR_PDF_SYNTAX:
+    case ERR_PDF_OBJECT_DAMAGED:
+    case ERR_PDF_RESOURCE_DAMAGED:
+    case ERR_PDF_STREAM_CORRUPTED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The path of the file on disk behind a stream; empty for any other stream.
+std::string PathOf(const IO::Stream::Ptr& stream)
+{
+    if (const auto* file = dynamic_cast<const IO::File*>(stream.get()))
+        return file->GetPath();
+    if (const auto* file = dynamic_cast<const IO::ReplacementFile*>(stream.get()))
+        return file->IsCommitted() ? file->GetPath() : std::string();
+    return std::string();
+}
+
+} // namespace
 
 bool Document::EncryptDecrypt(COS::SecurityHandler::Ptr handler)
 {
@@ -35,7 +75,7 @@ bool Document::IsModified() const
     return m_writeHandler != m_fileHandler;
 }
 
-void Document::SaveObjects(bool encodeStreams)
+std::vector<Memory::SwapableRef*> Document::WriteModified(bool encodeStreams)
 {
     std::vector<Memory::SwapableRef*> written;
     for (const Memory::ObjRepPtr& entry : m_cache) {
@@ -51,8 +91,11 @@ void Document::SaveObjects(bool encodeStreams)
         m_cosDoc->WriteIndirectObject(record->objNum, record->genNum, *raw);
         written.push_back(record);
     }
-    m_cosDoc->Finalize();
-    DropStepsIfEngineDid();
+    return written;
+}
+
+void Document::SettleWritten(const std::vector<Memory::SwapableRef*>& written) noexcept
+{
     for (Memory::SwapableRef* record : written) {
         if (!record->object) {
             try {
@@ -65,6 +108,14 @@ void Document::SaveObjects(bool encodeStreams)
     }
 }
 
+void Document::SaveObjects(bool encodeStreams)
+{
+    const std::vector<Memory::SwapableRef*> written = WriteModified(encodeStreams);
+    m_cosDoc->Finalize();
+    DropStepsIfEngineDid();
+    SettleWritten(written);
+}
+
 void Document::DropStepsIfEngineDid() noexcept
 {
     // The engine drops its steps when it wrote something (and a new engine
@@ -73,10 +124,8 @@ void Document::DropStepsIfEngineDid() noexcept
         DiscardSnapshots();
 }
 
-void Document::ReWriteCOSDoc(IO::Stream::Ptr target)
+FileEngine::Ptr Document::RewriteInto(IO::Stream::Ptr work, FileEngine::References& lost) const
 {
-    if (!target)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const COS::PDFFormat format = m_cosDoc->GetFormat();
     const COS::ObjectNumber catalogNum = m_cosDoc->GetCatalogObjNum();
     const COS::GenerationNumber catalogGen = m_cosDoc->GetCatalogGenNum();
@@ -90,11 +139,8 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target)
     options.reuseFreeNumbers = true;
     options.objectsPerStream = 200;
 
-    // The new file is made complete in a temporary file and only then copied
-    // over the target: a failure on the way leaves the target untouched.
-    auto work = std::make_shared<IO::TempFile>(L"adp", L"pdf");
-    FileEngine::Ptr fresh = m_cosDoc->CreateNew(work, format, m_writeHandler, catalogNum, catalogGen, infoNum, infoGen,
-                                                id0, id1, m_undoLimit, options);
+    FileEngine::Ptr fresh = m_cosDoc->CreateNew(std::move(work), format, m_writeHandler, catalogNum, catalogGen,
+                                                infoNum, infoGen, id0, id1, m_undoLimit, options);
     FileEngine::References existing;
     m_cosDoc->GetExistingIndirectObjects(existing);
     // Every number is claimed before the first write: a write may open an
@@ -105,20 +151,86 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target)
         if (!own)
             fresh->CreateIndirectObject(numbers.first, numbers.second, true);
     }
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    lost.clear();
     // Every object goes over as stored (only decrypted and encrypted anew):
     // the changed ones were encoded when they were written, and data that
     // did not change is never encoded again, which for an image would be
-    // lossy.
+    // lossy. An object that cannot be read does not stop the rest: it is
+    // written as null, as other tools do, and the caller learns which.
     for (const auto& numbers : existing) {
         const COS::ObjectNumber objNum = numbers.first;
         const COS::GenerationNumber genNum = numbers.second;
-        const COS::ObjectPtr object = m_cosDoc->ReadIndirectObject(objNum, genNum);
+        const bool isCatalog = objNum == catalogNum && genNum == catalogGen;
+        const bool isInfo = objNum == infoNum && genNum == infoGen;
+        COS::ObjectPtr object;
+        try {
+            object = m_cosDoc->ReadIndirectObject(objNum, genNum);
+            // A catalog or information dictionary that could not be read
+            // comes back as a default one: written, but lost all the same.
+            if ((isCatalog || isInfo) && cos && cos->GetCOSDocument().IsSyntheticDefault(objNum, genNum))
+                lost.push_back(numbers);
+        } catch (const Error& e) {
+            if (!IsDamage(e.Code()))
+                throw;
+            lost.push_back(numbers);
+            if (isCatalog)
+                object = COS::Document::CreateDefaultCatalogDict();
+            else if (isInfo)
+                object = COS::Document::CreateDefaultDocInfoDict();
+            else
+                (object = std::make_shared<COS::Object>())->MakeNullObject();
+        }
         fresh->WriteIndirectObject(objNum, genNum, *object);
     }
     fresh->Finalize();
+    return fresh;
+}
+
+void Document::ReWriteCOSDoc(IO::Stream::Ptr target)
+{
+    if (!target)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // The new file is made complete in a temporary file and only then copied
+    // over the target: a failure before the copy leaves the target untouched.
+    FileEngine::References lost;
+    FileEngine::Ptr fresh = RewriteInto(std::make_shared<IO::TempFile>(L"adp", L"pdf"), lost);
     target->Resize(0, '\0');
     fresh->SwitchStream(target);
     m_cosDoc = fresh;
+    m_lostObjects.swap(lost);
+}
+
+void Document::SaveRewritten(IO::Stream::Ptr target, bool byRename)
+{
+    // The engine leaves the file it rewrites; should the rewrite fail, it
+    // stays on the copy, and the file is rewritten by the next save.
+    if (m_stream && !m_engineOffStream) {
+        m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
+        m_engineOffStream = true;
+    }
+    // The changed objects are encoded here, so that the rewrite can copy
+    // every object as it is stored. Their marks stay until the new file is
+    // in place.
+    const std::vector<Memory::SwapableRef*> written = WriteModified(true);
+    m_cosDoc->Finalize();
+    DropStepsIfEngineDid();
+    const std::string path = byRename ? PathOf(target) : std::string();
+    if (path.empty()) {
+        ReWriteCOSDoc(target);
+    } else {
+        auto replacement = std::make_shared<IO::ReplacementFile>(path);
+        FileEngine::References lost;
+        FileEngine::Ptr fresh = RewriteInto(replacement, lost);
+        replacement->Commit();
+        m_cosDoc = fresh;
+        m_lostObjects.swap(lost);
+        target = replacement;
+    }
+    m_engineOffStream = false;
+    m_fileHandler = m_writeHandler;
+    m_stream = target;
+    SettleWritten(written);
 }
 
 void Document::Save()
@@ -131,19 +243,9 @@ void Document::Save()
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     if (m_writeHandler == m_fileHandler && !m_engineOffStream) {
         SaveObjects(true);
+        m_lostObjects.clear();
     } else {
-        // The engine leaves the file it rewrites; should the rewrite fail,
-        // it stays on the copy, and the file is rewritten by the next save.
-        if (!m_engineOffStream) {
-            m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
-            m_engineOffStream = true;
-        }
-        // The changed objects are encoded here, so that the rewrite can copy
-        // every object as it is stored.
-        SaveObjects(true);
-        ReWriteCOSDoc(m_stream);
-        m_engineOffStream = false;
-        m_fileHandler = m_writeHandler;
+        SaveRewritten(m_stream, true);
     }
     DropStepsIfEngineDid();
 }
@@ -168,16 +270,11 @@ void Document::SaveTo(IO::Stream::Ptr target)
         m_stream = target;
         m_engineOffStream = false;
         SaveObjects(true);
+        m_lostObjects.clear();
     } else {
-        if (m_stream && !m_engineOffStream) {
-            m_cosDoc->SwitchStream(std::make_shared<IO::TempFile>(L"adp", L"pdf"));
-            m_engineOffStream = true;
-        }
-        SaveObjects(true);
-        ReWriteCOSDoc(target);
-        m_engineOffStream = false;
-        m_fileHandler = m_writeHandler;
-        m_stream = target;
+        // The caller's stream is the one to write: it gets the new file
+        // copied over it once that is complete.
+        SaveRewritten(target, false);
     }
     DropStepsIfEngineDid();
 }

@@ -371,8 +371,15 @@ private:
     void PlaceInObjectStream(ObjectNumber objNum, GenerationNumber genNum, const Object& object);
     // Appends "n g obj", the value and "endobj" and points the entry there.
     void AppendIndirectObject(ObjectNumber objNum, GenerationNumber genNum, const Object& value);
-    void CRTSave();
-    void AddTrailerKeys(Dictionary& trailer, ObjectNumber size) const;
+    // Writes the section; `base` is subtracted from every byte offset in it.
+    void CRTSave(std::int64_t base);
+    void AddTrailerKeys(Dictionary& trailer, ObjectNumber size, std::int64_t base) const;
+    // Where the offsets of this update count from: the start of the file, or
+    // the header when the file's own table counts from there.
+    std::int64_t OffsetBase() const;
+    // Frees, in the first section after a hybrid file, the cross-reference
+    // streams and emptied object streams that section leaves behind.
+    void FreeSupersededStructures(ObjectNumber newXRef);
     void RewriteHeader();
     void RestoreAfterFailedFinalize(FinalizeState& saved) noexcept;
     // Moves the objects in use out of every object stream that still lists
@@ -382,6 +389,9 @@ private:
     // The object numbers an object stream lists.
     std::vector<ObjectNumber> ListObjectStream(ObjectNumber objStm) const;
     void FreeEmptyObjectStreams();
+    // Frees the entries of the number that stand in the file by themselves
+    // (a structure of the file no longer used), raising their generation.
+    void FreeStandalone(ObjectNumber objNum);
 
     // Undo.
     void BackupEntry(const CRTEntry& entry);

@@ -42,6 +42,13 @@ constexpr std::size_t kMaxGapEntries = 65536;
 // The fresh header of a file whose "%PDF-" did not stand at offset 0.
 constexpr std::size_t kHeaderLength = 17;
 
+// Where the header stands, looked for where other readers look for it (in
+// the first 1024 bytes); -1 when it is not there.
+std::int64_t HeaderPosition(const IO::Stream& stream)
+{
+    return stream.FindString("%PDF-", 0, 1024, IO::InputStream::Forward);
+}
+
 // Field 2 and 3 of an entry in a cross-reference stream.
 std::uint64_t Field2(const CRTEntry& e)
 {
@@ -114,8 +121,10 @@ bool Document::Finalize()
             docInfoPresent = true;
         }
         FlushCompressedObjects();
-        CRTSave();
-        AppendToFile("\r\nstartxref " + Object::IntegerText(static_cast<long long>(startXRef)) + "\r\n%%EOF\r\n");
+        const std::int64_t base = OffsetBase();
+        CRTSave(base);
+        AppendToFile("\r\nstartxref " + Object::IntegerText(static_cast<long long>(startXRef - base)) +
+                     "\r\n%%EOF\r\n");
     } catch (...) {
         RestoreAfterFailedFinalize(saved);
         throw;
@@ -257,16 +266,46 @@ void Document::FreeEmptyObjectStreams()
     for (const ObjectNumber objStm : vacatedObjectStreams) {
         if (holding.count(objStm) || !IsStructural(objStm) || (openObjStm && objStm == openObjStmNum))
             continue;
-        for (std::size_t i = LowerBound(objStm); i < crt.size() && crt[i].objNum == objStm; ++i) {
-            CRTEntry& e = crt[i];
-            if (e.NotInUse() || e.container != 0)
-                continue;
-            e.ClearInUse().SetModified();
-            if (e.genNum < kNoGeneration)
-                ++e.genNum;
-            e.position = 0;
-        }
+        FreeStandalone(objStm);
     }
+}
+
+void Document::FreeStandalone(ObjectNumber objNum)
+{
+    for (std::size_t i = LowerBound(objNum); i < crt.size() && crt[i].objNum == objNum; ++i) {
+        CRTEntry& e = crt[i];
+        if (e.NotInUse() || e.container != 0)
+            continue;
+        e.ClearInUse().SetModified();
+        if (e.genNum < kNoGeneration)
+            ++e.genNum;
+        e.position = 0;
+    }
+}
+
+void Document::FreeSupersededStructures(ObjectNumber newXRef)
+{
+    // The first section after a hybrid file lists every object and has no
+    // /Prev: the cross-reference streams of the file (and object streams
+    // that hold nothing any more) are no longer part of it. Listed as in use
+    // they would be stale entries other readers take for objects, and their
+    // numbers would stay unreadable here as the file's own structure.
+    std::set<ObjectNumber> holding;
+    for (const CRTEntry& e : crt)
+        if (e.IsInUse() && e.container != 0)
+            holding.insert(e.container);
+    const ObjectNumber encryptNum = encrypt && encrypt->type == OBJ_REFERENCE ? encrypt->objNum : 0;
+    std::vector<ObjectNumber> kept;
+    for (const ObjectNumber objNum : structuralObjects) {
+        const bool live = objNum == newXRef || objNum == encryptNum || holding.count(objNum) ||
+                          (openObjStm && objNum == openObjStmNum);
+        if (live) {
+            kept.push_back(objNum);
+            continue;
+        }
+        FreeStandalone(objNum);
+    }
+    structuralObjects.swap(kept);
 }
 
 void Document::RestoreAfterFailedFinalize(FinalizeState& saved) noexcept
@@ -297,6 +336,24 @@ void Document::RestoreAfterFailedFinalize(FinalizeState& saved) noexcept
     modified = true;
 }
 
+std::int64_t Document::OffsetBase() const
+{
+    // Bytes in front of the header move every offset. Readers that find the
+    // header late count offsets from it (qpdf, pdf.js and PDFium do), others
+    // from the start of the file. A table this library read as it stands
+    // counts from the start; a table it could not read, behind leading
+    // bytes, is taken to count from the header. The update counts the same
+    // way, unless the header is about to move to the start (it has room
+    // there), after which both ways agree for a table read as it stands, and
+    // for a repaired one, whose first update lists every object.
+    const std::int64_t header = HeaderPosition(*stream);
+    if (header <= 0 || !repaired)
+        return 0;
+    if (rewriteHeader && header >= static_cast<std::int64_t>(kHeaderLength))
+        return 0;
+    return header;
+}
+
 void Document::RewriteHeader()
 {
     // The fresh header overwrites the first 17 bytes: only when all of them
@@ -308,10 +365,10 @@ void Document::RewriteHeader()
     stream->PutChars(0, bytes);
 }
 
-void Document::AddTrailerKeys(Dictionary& d, ObjectNumber size) const
+void Document::AddTrailerKeys(Dictionary& d, ObjectNumber size, std::int64_t base) const
 {
     if (!hybrid && startXRef >= 0)
-        d.Set("Prev", std::make_shared<Object>(static_cast<long long>(startXRef)));
+        d.Set("Prev", std::make_shared<Object>(static_cast<long long>(startXRef - base)));
     d.Set("Size", std::make_shared<Object>(static_cast<long long>(size)));
     d.Set("Root", std::make_shared<Object>(catalogObjNum, catalogGenNum));
     if (encrypt)
@@ -326,7 +383,7 @@ void Document::AddTrailerKeys(Dictionary& d, ObjectNumber size) const
     }
 }
 
-void Document::CRTSave()
+void Document::CRTSave(std::int64_t base)
 {
     SeparateFromLastByte();
 
@@ -352,6 +409,8 @@ void Document::CRTSave()
     }
 
     FreeEmptyObjectStreams();
+    if (hybrid)
+        FreeSupersededStructures(xrefNum);
 
     std::sort(crt.begin(), crt.end(), CRTEntry::Compare);
     for (std::size_t i = 1; i < crt.size(); ++i)
@@ -411,11 +470,20 @@ void Document::CRTSave()
         i = j;
     }
 
+    // Offsets as the section states them.
+    const auto offset = [base](const CRTEntry& e) -> std::uint64_t {
+        if (e.NotInUse() || e.container != 0)
+            return Field2(e);
+        if (e.position < base)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(e.objNum));
+        return static_cast<std::uint64_t>(e.position - base);
+    };
+
     if (streamForm) {
-        AddTrailerKeys(xref.dictionary, size);
+        AddTrailerKeys(xref.dictionary, size, base);
         int w2 = 1, w3 = 1;
         for (const CRTEntry& e : crt) {
-            w2 = std::max(w2, ByteWidth(Field2(e)));
+            w2 = std::max(w2, ByteWidth(offset(e)));
             w3 = std::max(w3, ByteWidth(Field3(e)));
         }
         auto index = std::make_shared<Object>();
@@ -431,7 +499,7 @@ void Document::CRTSave()
             for (std::size_t k = run.first; k < run.first + run.second; ++k) {
                 const CRTEntry& e = crt[k];
                 rows += static_cast<char>(e.NotInUse() ? 0 : (e.container != 0 ? 2 : 1));
-                PutBigEndian(rows, Field2(e), w2);
+                PutBigEndian(rows, offset(e), w2);
                 PutBigEndian(rows, Field3(e), w3);
             }
         }
@@ -453,7 +521,7 @@ void Document::CRTSave()
     } else {
         Object trailer;
         trailer.MakeDictionary();
-        AddTrailerKeys(trailer.dictionary, size);
+        AddTrailerKeys(trailer.dictionary, size, base);
         Std::String section = "xref\r\n";
         char line[24];
         for (const auto& run : runs) {
@@ -465,7 +533,7 @@ void Document::CRTSave()
                 // An object kept in an object stream has no classic entry.
                 if (e.IsInUse() && e.container != 0)
                     throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(e.objNum));
-                const std::int64_t position = e.position;
+                const std::int64_t position = e.IsInUse() ? static_cast<std::int64_t>(offset(e)) : e.position;
                 if (position < 0 || position > 9999999999LL)
                     throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, position);
                 std::snprintf(line, sizeof line, "%05lld%05lld %05u %c\r\n", static_cast<long long>(position / 100000),

@@ -139,8 +139,13 @@ void Document::WriteIndirectObjectInternal(ObjectNumber objNum, GenerationNumber
     // keeps every object out of object streams.
     const bool clearStreams =
         encrypt && securityHandler && cryptVersion == 4 && stmF == "Identity" && strF != "Identity";
+    // An update that counts offsets from a late header is read as it stands
+    // only by readers that count from there; the others (this library
+    // among them) find its objects by scanning the file, which finds the
+    // newest version of an object surely only outside object streams.
     const bool compressible = format.version >= PDF_VERSION_1_5 && format.xrefStreams && genNum == 0 &&
-                              object.type != OBJ_STREAM && !isCatalog && !clearStreams;
+                              object.type != OBJ_STREAM && !isCatalog && !clearStreams &&
+                              !(repaired && OffsetBase() != 0);
     if (compressible) {
         // One object stream holds one version of an object: a second write
         // of an object already gathered closes the stream first.

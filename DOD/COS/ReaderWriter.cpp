@@ -645,15 +645,22 @@ void ReaderWriter::WriteName(const Std::String& name)
     for (const char c : name) {
         if (c == '\0')
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        if (IsWhiteSpace(c) || IsDelimiter(c) || (c == '#' && escapes)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        // Only the printable bytes other than delimiters and "#" stand for
+        // themselves; any other byte written raw is read differently by
+        // other readers (a vertical tab or a byte above 0x7E ends the name
+        // in some, is taken as another character in others).
+        const bool regular = u > 0x20 && u < 0x7F && !IsDelimiter(c) && c != '#';
+        if (regular || (!escapes && !IsWhiteSpace(c) && !IsDelimiter(c))) {
+            // Before PDF 1.2 names have no escapes: what is no white space or
+            // delimiter goes as it is.
+            m_out.push_back(c);
+        } else {
             if (!escapes)
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-            const unsigned char u = static_cast<unsigned char>(c);
             m_out.push_back('#');
             m_out.push_back(kHex[u >> 4]);
             m_out.push_back(kHex[u & 0x0F]);
-        } else {
-            m_out.push_back(c);
         }
     }
     m_out.push_back(' ');

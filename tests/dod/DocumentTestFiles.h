@@ -5,6 +5,7 @@
 
 #include "DOD/COS/Document.h"
 #include "DOD/COS/ObjectLayer.h"
+#include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <list>
 #include <map>
 #include <string>
@@ -115,6 +117,34 @@ inline std::string HexOf(const std::string& bytes)
     }
     return out;
 }
+
+// One PDF value from its text, read tolerantly as in a PDF 1.7 file.
+inline Corvanta::DOD::COS::ObjectPtr ParseObject(const std::string& text)
+{
+    std::string copy = text + " ";
+    auto in = std::make_shared<Corvanta::DOD::IO::ConstStringBuffer>(copy);
+    Corvanta::DOD::COS::ReaderWriter reader(in, nullptr, Corvanta::DOD::PDF_VERSION_1_7, false);
+    return reader.ReadObject(false, true);
+}
+
+// A stream over a string that refuses to grow beyond a limit, as a full disk
+// would (ERR_FILE_IO).
+class LimitedStream : public Corvanta::DOD::IO::StringBuffer {
+public:
+    explicit LimitedStream(std::string& data) : Corvanta::DOD::IO::StringBuffer(data) {}
+    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+    void PutChar(Corvanta::DOD::IO::int64 pos, char c) override { PutChars(pos, &c, 1); }
+    void PutChars(Corvanta::DOD::IO::int64 pos, const Corvanta::DOD::Std::String& data) override
+    {
+        PutChars(pos, data.data(), data.size());
+    }
+    void PutChars(Corvanta::DOD::IO::int64 pos, const void* data, std::size_t n) override
+    {
+        if (pos + static_cast<std::int64_t>(n) > limit)
+            throw Corvanta::DOD::Error(Corvanta::DOD::ERR_FILE_IO, CORVANTA_HERE);
+        Corvanta::DOD::IO::StringBuffer::PutChars(pos, data, n);
+    }
+};
 
 // A minimal document: catalog 1, pages 2, info 3.
 inline PdfBuilder SimpleDocument(const std::string& version = "1.4")

@@ -57,22 +57,6 @@ bool SameObject(const Object& a, const Object& b)
     return a.IsEqual(b);
 }
 
-// A stream over a string that refuses to grow beyond a limit, as a full disk
-// would.
-class LimitedStream : public IO::StringBuffer {
-public:
-    LimitedStream(std::string& data) : IO::StringBuffer(data) {}
-    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-    void PutChar(IO::int64 pos, char c) override { PutChars(pos, &c, 1); }
-    void PutChars(IO::int64 pos, const Std::String& data) override { PutChars(pos, data.data(), data.size()); }
-    void PutChars(IO::int64 pos, const void* data, std::size_t n) override
-    {
-        if (pos + static_cast<std::int64_t>(n) > limit)
-            throw Error(ERR_FILE_IO, CORVANTA_HERE);
-        IO::StringBuffer::PutChars(pos, data, n);
-    }
-};
-
 std::string WithXRef(PdfBuilder b)
 {
     b.ClassicXRef("/Size 4 /Root 1 0 R /Info 3 0 R");

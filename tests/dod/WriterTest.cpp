@@ -33,8 +33,7 @@ ObjectPtr ReadBack(const std::string& bytes, bool strict)
     return o;
 }
 
-template <std::size_t N>
-std::string Bytes(const char (&literal)[N])
+template <std::size_t N> std::string Bytes(const char (&literal)[N])
 {
     return std::string(literal, N - 1); // NUL bytes included
 }
@@ -69,7 +68,7 @@ TEST_F(WriterTest, EachKind)
 
     EXPECT_EQ(Write(Object("A B#", true)), "/A#20B#23 ");
     EXPECT_EQ(Write(Object("a/b[c]", true)), "/a#2fb#5bc#5d ");
-    EXPECT_EQ(Write(Object("\xe9t\xe9", true)), "/\xe9t\xe9 ");
+    EXPECT_EQ(Write(Object("\xe9t\xe9", true)), "/#e9t#e9 ");
     EXPECT_EQ(Write(Object("A#B", true), PDF_VERSION_1_1), "/A#B ");
     ExpectDODError([] { Write(Object("A B", true), PDF_VERSION_1_0); }, ERR_PDF_SYNTAX);
     Object nulName("x", true);

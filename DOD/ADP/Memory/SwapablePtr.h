@@ -1,7 +1,7 @@
 #pragma once
 // The typed reference: a SwapablePtrBase that knows the class T of the object
 // it reaches. Access loads an object that is not in memory with T's own
-// constructor and checks that an object already present is a T.
+// constructor and checks that the object it then reaches is a T.
 //
 // References of different classes may share one record (the document's cache
 // entry is shared by every reference to the object): the class is tested at
@@ -72,11 +72,10 @@ private:
         if (!m_ref)
             throw Error(ERR_MM_GENERAL_FAILURE, CORVANTA_HERE);
         IncTimeStamp();
-        if (!m_ref->object) {
+        // A load may keep an object that reading the new one loaded through
+        // a reference of another class: the class is tested either way.
+        if (!m_ref->object)
             LoadObject(&Creator);
-            // Built by Creator, hence a T.
-            return static_cast<T*>(m_ref->object);
-        }
         T* object = dynamic_cast<T*>(m_ref->object);
         if (!object)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
