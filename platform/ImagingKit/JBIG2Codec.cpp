@@ -724,10 +724,14 @@ JB2_Error JB2_Document_Get_Property(JB2_Handle_Document handle, long property, u
         return cJB2_Error_Failure;
     const PageInfo& page = handle->pages[handle->page];
     switch (property) {
-    case cJB2_Prop_Page_Plausible: {
+    case cJB2_Prop_Page_Plausible:
+    case cJB2_Prop_Segments_Left_Out: {
         unsigned long height = 0;
         JB2_Document_Get_Property(handle, cJB2_Prop_Page_Height, &height);
-        *value = PlanPage(*handle, page.width, height).plausible ? 1 : 0;
+        const PagePlan plan = PlanPage(*handle, page.width, height);
+        *value = property == cJB2_Prop_Page_Plausible
+                     ? (plan.plausible ? 1 : 0)
+                     : static_cast<unsigned long>(std::count(plan.keep.begin(), plan.keep.end(), false));
         return cJB2_Error_OK;
     }
     case cJB2_Prop_Page_Width:

@@ -57,6 +57,9 @@ enum JB2_Document_Property : long {
     // (16 MiB) or than twice what its regions paint; decoding refuses
     // other pages with cJB2_Error_Invalid_Data.
     cJB2_Prop_Page_Plausible = 71,
+    // How many segments decoding leaves out because they claim more than
+    // their data or the page can hold (see JB2_Document_Decompress_Page).
+    cJB2_Prop_Segments_Left_Out = 72,
 };
 
 // The export format of the segments of one page as PDF embeds them.

@@ -180,13 +180,10 @@ long Jbig2Stream::GetProperties()
         return e;
     if (!supported)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    // A page far larger than anything painted on it is refused before its
-    // bitmap is allocated.
     unsigned long plausible = 0;
     if (const long e = Kit::JB2_Document_Get_Property(m_document, Kit::cJB2_Prop_Page_Plausible, &plausible))
         return e;
-    if (!plausible)
-        return kRefused;
+    m_plausible = plausible != 0;
     return 0;
 }
 
