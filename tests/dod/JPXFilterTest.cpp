@@ -6,6 +6,7 @@
 #include "DOD/COS/Filter/JPXFilter.h"
 #include "DOD/COS/Filter/JPXStream.h"
 
+#include "DOD/COS/DocumentFilters.h"
 #include "dod/FilterTestSupport.h"
 
 #include <cmath>
@@ -414,6 +415,22 @@ TEST_F(JPXFilterTest, OpacityChannelGoesApartFromTheColours)
         } else {
             EXPECT_EQ(alpha, "old");
         }
+    }
+
+    // With SMaskInData 1 or 2 the opacity is the image's soft mask: the file
+    // engine's decoding keeps it after each pixel's colours.
+    for (int inData : {1, 2}) {
+        SCOPED_TRACE(inData);
+        COS::Object stream = ImageDict(20, 12);
+        stream.value = coded;
+        stream.dictionary.Set("SMaskInData", Int(inData));
+        COS::DocumentFilters::Decode(COS::DocumentFilters::Kind::JPX, stream, nullptr, nullptr,
+                                     [](COS::Object&) { return false; });
+        EXPECT_EQ(stream.dictionary.Get("ColorSpace")->value, "DeviceRGB");
+        EXPECT_EQ(stream.dictionary.Get("SMaskInData")->ToInt(), inData);
+        ASSERT_EQ(stream.value.size(), 20u * 12 * 4);
+        for (std::size_t i = 0; i < stream.value.size(); ++i)
+            ASSERT_EQ(static_cast<unsigned char>(stream.value[i]), img.samples[i]) << i;
     }
 }
 
