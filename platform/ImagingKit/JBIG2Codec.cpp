@@ -529,6 +529,13 @@ PagePlan PlanPage(const JB2_Document_Context& doc, std::uint64_t pageWidth, std:
                         ok = instances <= std::max<std::uint64_t>(area, 1) && CountFits(instances, n - at - 4);
                     }
                 }
+                if (ok && (seg.type == 20 || seg.type == 22 || seg.type == 23) && n >= 17 + 1 + 8) {
+                    // Halftone region: a grid of HGW x HGH cells, each a
+                    // pattern placed on the region; a grid of far more cells
+                    // than the region has pixels places nothing new.
+                    const std::uint64_t cells = std::uint64_t(GetU32(d + 18)) * GetU32(d + 22);
+                    ok = cells <= kFreeCount + 4 * area;
+                }
                 if (ok) {
                     covered += area;
                     // Only intermediate regions (4, 20, 36, 40) stay off

@@ -117,6 +117,7 @@ JB2_Error JB2_Document_Set_Page(JB2_Handle_Document handle, unsigned long page);
 // page.
 // The work is bounded by what the data can hold: a segment whose counts
 // (glyph instances, symbols, patterns) exceed what its bytes can code, a
+// halftone grid of more than four cells a pixel, a
 // region larger than the page (or 2^20 pixels, for small pages) or beyond
 // sixteen times the page's area in all is left out, as damage is.
 // JB2_Document_Abort, from any thread, ends a decode early with
