@@ -104,12 +104,12 @@ inline std::string Zlib(const std::string& in)
 }
 
 // A file whose object stream says it holds 10^9 objects and whose
-// cross-reference stream puts object 5 at index 999,999,999 of it.
-inline std::string ObjectStreamOfAbillion()
+// cross-reference stream puts object 5 at index 999,999,999 of it;
+// `header` and `first` make the stream's header and its /First.
+inline std::string ObjectStreamOfAbillion(const std::string& header = "4 0 ", const std::string& first = "4")
 {
     File f = WithCatalog();
-    const std::string header = "4 0 ";
-    f.Stream(3, "/Type /ObjStm /N 1000000000 /First " + std::to_string(header.size()), header + "(inside)");
+    f.Stream(3, "/Type /ObjStm /N 1000000000 /First " + first, header + "(inside)");
     const std::size_t xrefAt = f.Data().size();
     // Entries of 1 + 4 + 4 bytes: type, field 2, field 3.
     std::string entries;
@@ -166,6 +166,9 @@ inline std::vector<HugeSizeCase> Cases()
         add("stream /Length 2^63 by reference", f.Finish(), 4, false, 10);
     }
     add("object stream of 10^9 objects", ObjectStreamOfAbillion(), 5, true, 0);
+    add("object stream with /First 2^63 - 1", ObjectStreamOfAbillion("4 0 ", "9223372036854775807"), 4, true, 0);
+    add("object stream with an offset of 2^63 - 1", ObjectStreamOfAbillion("4 9223372036854775807 ", "22"), 4, true, 0);
+    add("object stream with /First -2^63", ObjectStreamOfAbillion("4 0 ", "-9223372036854775808"), 4, true, 0);
     {
         File f = WithCatalog();
         f.Stream(4, "/Filter /FlateDecode", Zlib(std::string(std::size_t(40) << 20, '\0')));
