@@ -13,7 +13,7 @@
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/Util/Error.h"
 
-#include <zlib.h>
+#include "ZlibTestSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -93,16 +93,6 @@ inline File WithCatalog()
     return f;
 }
 
-inline std::string Zlib(const std::string& in)
-{
-    uLongf size = compressBound(static_cast<uLong>(in.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(in.data()),
-              static_cast<uLong>(in.size()), 9);
-    out.resize(size);
-    return out;
-}
-
 // A file whose object stream says it holds 10^9 objects and whose
 // cross-reference stream puts object 5 at index 999,999,999 of it;
 // `header` and `first` make the stream's header and its /First.
@@ -171,7 +161,7 @@ inline std::vector<HugeSizeCase> Cases()
     add("object stream with /First -2^63", ObjectStreamOfAbillion("4 0 ", "-9223372036854775808"), 4, true, 0);
     {
         File f = WithCatalog();
-        f.Stream(4, "/Filter /FlateDecode", Zlib(std::string(std::size_t(40) << 20, '\0')));
+        f.Stream(4, "/Filter /FlateDecode", DeflateBytes(std::string(std::size_t(40) << 20, '\0')));
         add("Flate bomb: 40 MB of zeros, 16 MB output limit", f.Finish(), 4, true, 0, std::size_t(16) << 20);
     }
     {
@@ -179,10 +169,10 @@ inline std::vector<HugeSizeCase> Cases()
         f.Stream(4,
                  "/Type /XObject /Subtype /Image /Width 32768 /Height 32768 /ColorSpace /DeviceGray "
                  "/BitsPerComponent 8 /Filter /FlateDecode",
-                 Zlib(std::string(std::size_t(10) << 20, '\0')));
+                 DeflateBytes(std::string(std::size_t(10) << 20, '\0')));
         add("10 MB of zeros in an image declared as 1 GB", f.Finish(), 4, false, std::size_t(10) << 20);
     }
-    const std::string sixtyFour = Zlib(std::string(64, '\x02'));
+    const std::string sixtyFour = DeflateBytes(std::string(64, '\x02'));
     const struct {
         const char* name;
         const char* params;
