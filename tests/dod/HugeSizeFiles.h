@@ -130,6 +130,43 @@ inline std::string EmptyHugeJbig2Page()
     return std::string(reinterpret_cast<const char*>(segment), sizeof segment);
 }
 
+// A JPEG 2000 codestream of one 8-bit component declaring `size` x `size`
+// pixels in one tile, with no coded data at all.
+inline std::string EmptyJpxCodestream(std::uint32_t size)
+{
+    std::string c = "\xFF\x4F"; // start of codestream
+    const auto u16 = [&](unsigned v) {
+        c += static_cast<char>(v >> 8);
+        c += static_cast<char>(v);
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        u16(v >> 16);
+        u16(v & 0xFFFF);
+    };
+    u16(0xFF51); // image and tile size
+    u16(41);
+    u16(0);
+    u32(size);
+    u32(size);
+    u32(0);
+    u32(0);
+    u32(size);
+    u32(size);
+    u32(0);
+    u32(0);
+    u16(1);
+    c += "\x07\x01\x01";
+    u16(0xFF52); // coding style: 5 levels, 64 x 64 blocks, reversible
+    u16(12);
+    c += std::string("\x00\x00\x00\x01\x00\x05\x04\x04\x00\x01", 10);
+    u16(0xFF5C); // quantisation: none, 16 exponents
+    u16(19);
+    c += '\x40';
+    c += std::string(16, '\x40');
+    u16(0xFFD9); // end of codestream
+    return c;
+}
+
 inline std::vector<HugeSizeCase> Cases()
 {
     std::vector<HugeSizeCase> cases;
@@ -201,6 +238,16 @@ inline std::vector<HugeSizeCase> Cases()
                  "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 1048576 /Rows 2147483648 >>",
                  std::string("\x00\x10\x01", 3));
         add("CCITT image of 2^20 x 2^31", f.Finish(), 4, true, 0);
+    }
+    for (std::uint32_t size : {60000u, 11000u}) {
+        File f = WithCatalog();
+        const std::string side = std::to_string(size);
+        f.Stream(4,
+                 "/Type /XObject /Subtype /Image /Width " + side + " /Height " + side +
+                     " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /JPXDecode",
+                 EmptyJpxCodestream(size));
+        add("JPEG 2000 image of " + side + " x " + side + " with no coded data", f.Finish(), 4, false,
+            std::size_t(size) * size);
     }
     {
         File f = WithCatalog();
