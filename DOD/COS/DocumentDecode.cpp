@@ -84,14 +84,18 @@ bool Document::DecodeIndirectObject(Object& object) const
             parms = ReadIndirectObjectInternal(parms->objNum, parms->genNum, false, false, true);
         parameters = AsArray(parms, OBJ_DICTIONARY);
     }
-    if (parameters.Size() != n)
+    // An empty array says no filter has parameters, as no entry would.
+    if (parameters.Size() != n && !parameters.Empty())
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
 
     for (std::size_t i = 0; i < n; ++i) {
-        const ConstObjectPtr name = filters[i];
+        ConstObjectPtr name = filters[i];
+        // Names in the array may be indirect, as any array element.
+        if (name && name->type == OBJ_REFERENCE)
+            name = ReadIndirectObject(name->objNum, name->genNum);
         if (!name || name->type != OBJ_NAME)
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        ConstObjectPtr parameter = parameters[i];
+        ConstObjectPtr parameter = i < parameters.Size() ? parameters[i] : ConstObjectPtr();
         if (parameter && parameter->type == OBJ_REFERENCE)
             parameter = ReadIndirectObjectInternal(parameter->objNum, parameter->genNum, false, false, true);
         if (parameter && parameter->type == OBJ_NULL)
@@ -106,7 +110,7 @@ bool Document::DecodeIndirectObject(Object& object) const
                 (kind == DocumentFilters::Kind::JPX && v <= PDF_VERSION_1_4))
                 throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, name->value);
         }
-        DocumentFilters::Decode(kind, object, parameter, this, decoder);
+        DocumentFilters::Decode(kind, object, parameter, this, decoder, strict);
     }
 
     object.dictionary.Erase("Filter");

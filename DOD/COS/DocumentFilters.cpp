@@ -61,7 +61,7 @@ Kind FromName(const Std::String& name, bool shortNames)
 }
 
 void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const IndirectObjectSource* document,
-            const StreamDecoder& decoder)
+            const StreamDecoder& decoder, bool strict)
 {
     Std::String& data = stream.value;
     switch (kind) {
@@ -76,7 +76,7 @@ void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const I
         Filter::PredictorDecode(data, parameters, document);
         return;
     case Kind::Flate:
-        Filter::FlateDecode(data);
+        Filter::FlateDecode(data, strict);
         Filter::PredictorDecode(data, parameters, document);
         return;
     case Kind::RunLength:

@@ -39,9 +39,10 @@ using StreamDecoder = std::function<bool(Object&)>;
 // Applies one decoding filter to `stream`'s data (a stream object), with its
 // decode parameters (may be empty). LZW and Flate are followed by the
 // predictor. A Crypt filter gives ERR_INCONSISTENCY, an unknown one
-// ERR_PDF_SYNTAX.
+// ERR_PDF_SYNTAX. `strict` makes damage that a tolerant read gets past
+// (Flate data broken part-way) an error.
 void Decode(Kind kind, Object& stream, const ConstObjectPtr& parameters, const IndirectObjectSource* document,
-            const StreamDecoder& decoder);
+            const StreamDecoder& decoder, bool strict = false);
 
 } // namespace DocumentFilters
 } // namespace COS

@@ -234,9 +234,12 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
     const auto& pair = header->pairs[entry.Index()];
     if (!IsNumberOf(pair.first, entry.objNum))
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+    // Both numbers come from the file: checked one by one, so that no sum
+    // of them can overflow.
     const std::int64_t offset = pair.second->ToInt();
-    if (first + offset >= dataView->GetLength())
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, first + offset);
+    const std::int64_t length = dataView->GetLength();
+    if (first < 0 || offset < 0 || first >= length || offset >= length - first)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, offset);
 
     ReaderWriter reader(dataView, this, format.version, strict);
     reader.SetReadPos(first + offset);

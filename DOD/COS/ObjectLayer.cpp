@@ -224,8 +224,19 @@ unsigned char* ExtendBuffer(unsigned char* buffer)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     if (l_BufferSize > std::numeric_limits<std::size_t>::max() / 2)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    l_Buffer = static_cast<unsigned char*>(ReAllocateBuffer(l_Buffer, l_BufferSize * 2));
-    l_BufferSize *= 2;
+    return ExtendBuffer(buffer, l_BufferSize * 2);
+}
+
+unsigned char* ExtendBuffer(unsigned char* buffer, std::size_t size)
+{
+    if (buffer != l_Buffer)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (l_BufferSize == 0)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    if (size <= l_BufferSize)
+        return l_Buffer;
+    l_Buffer = static_cast<unsigned char*>(ReAllocateBuffer(l_Buffer, size));
+    l_BufferSize = size;
     return l_Buffer;
 }
 

@@ -62,6 +62,9 @@ void* ReAllocateBuffer(void* block, std::size_t size);
 // empty buffer; ERR_NOT_ENOUGH_MEMORY when it cannot grow (the old buffer
 // and size stay).
 unsigned char* ExtendBuffer(unsigned char* buffer);
+// The same, growing to `size` bytes instead (a size not above the current
+// one changes nothing).
+unsigned char* ExtendBuffer(unsigned char* buffer, std::size_t size);
 
 // The held buffer's size in bytes. ERR_WRONG_PARAM unless `buffer` is the
 // buffer.

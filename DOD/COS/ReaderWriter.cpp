@@ -570,40 +570,110 @@ void ReaderWriter::StreamContext(Object& object, bool skeleton)
                 return false;
         return true;
     };
+    // The word (regular characters, at most a few more than "endstream"
+    // has) at `p`.
+    auto wordAt = [&](std::int64_t p) {
+        Std::String word;
+        while (p < m_length && word.size() < 16 && !IsWhiteSpace(At(p)) && !IsDelimiter(At(p)))
+            word += At(p++);
+        return word;
+    };
+    // What ends a stream when its "endstream" is damaged: "endobj", or a
+    // word that is plainly a misspelt "endstream" ("endstrem", "endsteam",
+    // "ENDSTREAM").
+    auto isEndObj = [](const Std::String& word) { return word == "endobj"; };
+    auto isMisspeltEndStream = [](const Std::String& word) {
+        if (word.size() < 6 || word.size() > 12 || word == "endobj")
+            return false;
+        Std::String lower;
+        for (char c : word)
+            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return lower.compare(0, 4, "ends") == 0 || lower.compare(0, 5, "endst") == 0 ||
+               (lower.compare(0, 3, "end") == 0 && lower.find("str") != Std::String::npos);
+    };
+
+    // The data runs `length` bytes from `from` when "endstream" follows
+    // (after at most two end-of-line bytes); tolerantly also when, after
+    // white space, "endobj" or a misspelt "endstream" does, so that a
+    // damaged end never makes the search below run into the next object.
+    auto takeLength = [&](std::int64_t from) {
+        const std::int64_t end = from + length;
+        if (end > m_length)
+            return false;
+        std::int64_t p = end;
+        for (int k = 0; k < 2 && p < m_length && IsEOL(At(p)); ++k)
+            ++p;
+        if (isEndStreamAt(p)) {
+            stream->GetChars(from, static_cast<std::size_t>(length), object.value);
+            readPos = p + kEndStreamLength;
+            return true;
+        }
+        if (strict)
+            return false;
+        p = end;
+        while (p < m_length && IsWhiteSpace(At(p)))
+            ++p;
+        const Std::String word = wordAt(p);
+        if (isEndObj(word) || isMisspeltEndStream(word)) {
+            stream->GetChars(from, static_cast<std::size_t>(length), object.value);
+            readPos = isEndObj(word) ? p : p + static_cast<std::int64_t>(word.size());
+            return true;
+        }
+        return false;
+    };
 
     if (length > 0) {
-        const std::int64_t end = start + length;
-        if (end <= m_length - kEndStreamLength) {
-            std::int64_t p = end;
-            for (int k = 0; k < 2 && p < m_length && IsEOL(At(p)); ++k)
-                ++p;
-            if (isEndStreamAt(p)) {
-                stream->GetChars(start, static_cast<std::size_t>(length), object.value);
-                readPos = p + kEndStreamLength;
-                return;
-            }
-        }
+        if (takeLength(start))
+            return;
+        // "stream" and a space before the data, the length counted after
+        // the space.
+        if (!strict && start == b && At(b) == ' ' && takeLength(b + 1))
+            return;
         if (strict)
             throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
     }
 
     // The length is missing, wrong or zero: the data runs to the next
-    // "endstream", less the end-of-line marker before it.
-    const std::int64_t found =
-        start < m_length ? stream->FindString(kEndStream, start, -1, IO::InputStream::Forward) : -1;
+    // "endstream", less the end-of-line marker before it. Tolerantly, an
+    // "endobj" before that "endstream" ends the data there instead (with a
+    // misspelt "endstream" just before it left out): the "endstream" found
+    // further on belongs to another object.
+    std::int64_t found = start < m_length ? stream->FindString(kEndStream, start, -1, IO::InputStream::Forward) : -1;
+    std::int64_t resume = found + kEndStreamLength;
+    if (!strict && start < m_length) {
+        const std::int64_t endObj = stream->FindString("endobj", start, found, IO::InputStream::Forward);
+        if (endObj >= 0 && (found < 0 || endObj < found)) {
+            found = endObj;
+            resume = endObj;
+            // A misspelt "endstream" on the line before "endobj".
+            std::int64_t q = endObj;
+            while (q > start && IsWhiteSpace(At(q - 1)))
+                --q;
+            std::int64_t w = q;
+            while (w > start && !IsWhiteSpace(At(w - 1)) && !IsDelimiter(At(w - 1)) && q - w <= 12)
+                --w;
+            if (w < q && (w == start || IsEOL(At(w - 1))) && isMisspeltEndStream(wordAt(w)) &&
+                static_cast<std::int64_t>(wordAt(w).size()) == q - w)
+                found = w;
+        }
+    }
     if (found < 0)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
     // One end-of-line marker (CR LF, LF or CR) stands before "endstream";
     // an end-of-line byte before it is the data's own last byte.
+    // Ending at "endobj", the data lost the end of line before "endstream"
+    // as well as the one before "endobj".
     std::int64_t dataEnd = found;
-    if (dataEnd - 2 >= start && At(dataEnd - 2) == '\r' && At(dataEnd - 1) == '\n')
-        dataEnd -= 2;
-    else if (dataEnd > start && IsEOL(At(dataEnd - 1)))
-        --dataEnd;
+    for (int marker = found == resume ? 2 : 1; marker > 0; --marker) {
+        if (dataEnd - 2 >= start && At(dataEnd - 2) == '\r' && At(dataEnd - 1) == '\n')
+            dataEnd -= 2;
+        else if (dataEnd > start && IsEOL(At(dataEnd - 1)))
+            --dataEnd;
+    }
     object.value.clear();
     if (dataEnd > start)
         stream->GetChars(start, static_cast<std::size_t>(dataEnd - start), object.value);
-    readPos = found + kEndStreamLength;
+    readPos = resume;
 }
 
 // ---------------------------------------------------------------------------

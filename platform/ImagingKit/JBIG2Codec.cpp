@@ -3,6 +3,7 @@
 #include "platform/ImagingKit/JBIG2GenericCoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -114,6 +115,9 @@ struct GuardedAllocator {
     std::size_t used = 0;
     std::exception_ptr pending;
     bool fatal = false;
+    // The document's abort flag: once set, no more memory is given, which
+    // ends whatever the decoder is doing.
+    const std::atomic<bool>* abort = nullptr;
 
     static constexpr std::size_t kHeader = 16; // keeps the block's size, and alignment
 
@@ -122,7 +126,8 @@ struct GuardedAllocator {
     static void* Alloc(Jbig2Allocator* a, std::size_t size)
     {
         GuardedAllocator* self = Self(a);
-        if (self->pending || size > self->limit || self->used > self->limit - size)
+        if (self->pending || size > self->limit || self->used > self->limit - size ||
+            (self->abort && self->abort->load(std::memory_order_relaxed)))
             return nullptr;
         void* block = nullptr;
         try {
@@ -210,10 +215,26 @@ struct JB2_Compress_Context {
     std::unique_ptr<GenericRegionEncoder> coder;
 };
 
+namespace {
+
+// Where one segment lies in the document's data: its header from `start`,
+// its data from `dataStart` to `end`.
+struct SegmentSpan {
+    std::size_t start = 0;
+    std::size_t dataStart = 0;
+    std::size_t end = 0;
+    unsigned type = 0;
+};
+
+} // namespace
+
 struct JB2_Document_Context {
     Callbacks callbacks;
     // The segments read or made, without an end-of-file segment.
     std::vector<std::uint8_t> data;
+    std::vector<SegmentSpan> segments;
+    // Set by JB2_Document_Abort, from any thread.
+    std::atomic<bool> abort{false};
     std::vector<PageInfo> pages;
     // End-of-stripe rows by page association, for pages of unknown height.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> stripeEnds;
@@ -351,6 +372,7 @@ private:
 
     void Note(unsigned type, std::uint32_t association, std::size_t dataStart)
     {
+        m_doc.segments.push_back({m_segmentStart, dataStart, m_doc.data.size(), type});
         const std::uint8_t* d = m_doc.data.data() + dataStart;
         const std::size_t n = m_doc.data.size() - dataStart;
         if (!IsSupportedSegment(type))
@@ -391,6 +413,148 @@ private:
     std::uint64_t m_pos = 0;
     std::size_t m_segmentStart = 0;
 };
+
+// What the segments of a page may ask for. Arithmetic coding can squeeze
+// many decisions into one byte, so these are generous; they still keep a
+// few bytes from claiming billions of glyphs or symbols.
+constexpr std::uint64_t kCountsPerByte = 256;
+constexpr std::uint64_t kFreeCount = 4096;
+// A page this large (in bitmap bytes) is decoded even when nothing paints
+// it; a larger one must be justified by the regions painted on it.
+constexpr std::uint64_t kUnpaintedPageBytes = std::uint64_t(16) << 20;
+// Regions together may cover the page this many times over before the
+// decoder stops taking more of them.
+constexpr std::uint64_t kPageCoverage = 16;
+
+bool IsRegion(unsigned type)
+{
+    switch (type) {
+    case 4:
+    case 6:
+    case 7:
+    case 20:
+    case 22:
+    case 23:
+    case 36:
+    case 38:
+    case 39:
+    case 40:
+    case 42:
+    case 43:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::uint16_t GetU16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+// A count read from segment data, against what the rest of the data can
+// code: at most kCountsPerByte per byte beyond kFreeCount.
+bool CountFits(std::uint64_t count, std::size_t bytesLeft)
+{
+    return count <= kFreeCount + kCountsPerByte * bytesLeft;
+}
+
+// Which segments of the page go to the decoder, and whether the page's own
+// size is justified by what is painted on it.
+struct PagePlan {
+    std::vector<bool> keep;
+    bool plausible = true;
+};
+
+// Checks each segment's declared sizes and counts against its data and the
+// page: a segment that claims more than it can hold is left out (the page
+// then shows without it, as with any damaged segment), and regions stop
+// being taken once they have covered the page kPageCoverage times.
+PagePlan PlanPage(const JB2_Document_Context& doc, std::uint64_t pageWidth, std::uint64_t pageHeight)
+{
+    PagePlan plan;
+    plan.keep.assign(doc.segments.size(), true);
+    const std::uint64_t pageArea = pageWidth * pageHeight;
+    const std::uint64_t areaLimit = std::max<std::uint64_t>(pageArea, std::uint64_t(1) << 20);
+    const std::uint64_t coverageLimit = kPageCoverage * areaLimit;
+    std::uint64_t covered = 0;
+    std::uint64_t paintedBytes = 0;
+    for (std::size_t i = 0; i < doc.segments.size(); ++i) {
+        const SegmentSpan& seg = doc.segments[i];
+        const std::uint8_t* d = doc.data.data() + seg.dataStart;
+        const std::size_t n = seg.end - seg.dataStart;
+        bool ok = true;
+        if (seg.type == 0 && n >= 2) {
+            // Symbol dictionary: flags, adaptive pixels, exported and new
+            // symbol counts.
+            const unsigned flags = GetU16(d);
+            const bool huffman = flags & 1;
+            const bool refineAggregate = flags & 2;
+            std::size_t at = 2;
+            if (!huffman)
+                at += ((flags >> 10) & 3) == 0 ? 8 : 2;
+            if (refineAggregate && !(flags & 0x1000))
+                at += 4;
+            if (n >= at + 8) {
+                const std::uint64_t exported = GetU32(d + at);
+                const std::uint64_t fresh = GetU32(d + at + 4);
+                const std::size_t left = n - at - 8;
+                ok = CountFits(fresh, left) && CountFits(exported, left + fresh);
+            }
+        } else if (seg.type == 16 && n >= 7) {
+            // Pattern dictionary: GRAYMAX + 1 patterns in one collective
+            // bitmap.
+            ok = CountFits(std::uint64_t(GetU32(d + 3)) + 1, n - 7);
+        } else if (IsRegion(seg.type)) {
+            if (n < 17) {
+                ok = false;
+            } else {
+                const std::uint64_t w = GetU32(d);
+                const std::uint64_t h = GetU32(d + 4);
+                const std::uint64_t x = GetU32(d + 8);
+                const std::uint64_t y = GetU32(d + 12);
+                const std::uint64_t area = w * h;
+                ok = w <= 0xFFFFFFFEu && h <= 0xFFFFFFFEu && area <= areaLimit && covered + area <= coverageLimit;
+                if (ok && (seg.type == 4 || seg.type == 6 || seg.type == 7) && n >= 19) {
+                    // Text region: flags, Huffman flags, refinement pixels,
+                    // then the number of glyph instances.
+                    const unsigned flags = GetU16(d + 17);
+                    std::size_t at = 19;
+                    if (flags & 1)
+                        at += 2;
+                    if ((flags & 2) && !(flags & 0x8000))
+                        at += 4;
+                    if (n >= at + 4) {
+                        const std::uint64_t instances = GetU32(d + at);
+                        ok = instances <= std::max<std::uint64_t>(area, 1) && CountFits(instances, n - at - 4);
+                    }
+                }
+                if (ok && (seg.type == 20 || seg.type == 22 || seg.type == 23) && n >= 17 + 1 + 8) {
+                    // Halftone region: a grid of HGW x HGH cells, each a
+                    // pattern placed on the region; a grid of far more cells
+                    // than the region has pixels places nothing new.
+                    const std::uint64_t cells = std::uint64_t(GetU32(d + 18)) * GetU32(d + 22);
+                    ok = cells <= kFreeCount + 4 * area;
+                }
+                if (ok) {
+                    covered += area;
+                    // Only intermediate regions (4, 20, 36, 40) stay off
+                    // the page; the others paint where they meet it.
+                    if (seg.type != 4 && seg.type != 20 && seg.type != 36 && seg.type != 40 && x < pageWidth &&
+                        (pageHeight == 0 || y < pageHeight)) {
+                        const std::uint64_t cw = std::min(w, pageWidth - x);
+                        const std::uint64_t ch = pageHeight ? std::min(h, pageHeight - y) : h;
+                        paintedBytes += (cw + 7) / 8 * ch;
+                    }
+                }
+            }
+        }
+        plan.keep[i] = ok;
+    }
+    const std::uint64_t pageBytes = (pageWidth + 7) / 8 * pageHeight;
+    plan.plausible = pageBytes <= std::max(kUnpaintedPageBytes, 2 * paintedBytes);
+    return plan;
+}
 
 } // namespace
 
@@ -567,6 +731,16 @@ JB2_Error JB2_Document_Get_Property(JB2_Handle_Document handle, long property, u
         return cJB2_Error_Failure;
     const PageInfo& page = handle->pages[handle->page];
     switch (property) {
+    case cJB2_Prop_Page_Plausible:
+    case cJB2_Prop_Segments_Left_Out: {
+        unsigned long height = 0;
+        JB2_Document_Get_Property(handle, cJB2_Prop_Page_Height, &height);
+        const PagePlan plan = PlanPage(*handle, page.width, height);
+        *value = property == cJB2_Prop_Page_Plausible
+                     ? (plan.plausible ? 1 : 0)
+                     : static_cast<unsigned long>(std::count(plan.keep.begin(), plan.keep.end(), false));
+        return cJB2_Error_OK;
+    }
     case cJB2_Prop_Page_Width:
         *value = page.width;
         return cJB2_Error_OK;
@@ -647,11 +821,29 @@ JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX
         std::rethrow_exception(guard.pending);
     if (!closer.ctx)
         return cJB2_Error_Not_Enough_Memory;
-    // A damaged page is still shown as far as it decoded.
-    jbig2_data_in(closer.ctx, handle->data.data(), handle->data.size());
+    // The segments one at a time, so that an abort is seen between them; a
+    // damaged page is still shown as far as it decoded.
+    const PagePlan plan = PlanPage(*handle, handle->pages[handle->page].width, height);
+    if (!plan.plausible)
+        return cJB2_Error_Invalid_Data;
+    guard.abort = &handle->abort;
+    for (std::size_t i = 0; i < handle->segments.size(); ++i) {
+        if (handle->abort.load(std::memory_order_relaxed))
+            return cJB2_Error_Aborted;
+        if (!plan.keep[i])
+            continue;
+        const SegmentSpan& seg = handle->segments[i];
+        jbig2_data_in(closer.ctx, handle->data.data() + seg.start, seg.end - seg.start);
+        if (guard.pending)
+            std::rethrow_exception(guard.pending);
+    }
+    if (handle->abort.load(std::memory_order_relaxed))
+        return cJB2_Error_Aborted;
     jbig2_complete_page(closer.ctx);
     if (guard.pending)
         std::rethrow_exception(guard.pending);
+    if (handle->abort.load(std::memory_order_relaxed))
+        return cJB2_Error_Aborted;
     for (unsigned long i = 0;; ++i) {
         closer.image = jbig2_page_out(closer.ctx);
         if (guard.pending)
@@ -677,6 +869,14 @@ JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX
         if (output(row.data(), y, image->width, 1, outputParam) != 0)
             return cJB2_Error_Failure;
     }
+    return cJB2_Error_OK;
+}
+
+JB2_Error JB2_Document_Abort(JB2_Handle_Document handle)
+{
+    if (!handle)
+        return cJB2_Error_Invalid_Parameter;
+    handle->abort.store(true, std::memory_order_relaxed);
     return cJB2_Error_OK;
 }
 

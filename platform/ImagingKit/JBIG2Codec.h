@@ -30,6 +30,7 @@ constexpr JB2_Error cJB2_Error_Invalid_Parameter = -5; // a null handle or out-o
 constexpr JB2_Error cJB2_Error_Not_Enough_Memory = -6;
 constexpr JB2_Error cJB2_Error_Invalid_Data = -8;  // coded data the decoder cannot read
 constexpr JB2_Error cJB2_Error_Not_Supported = -9; // an export format or property the kit lacks
+constexpr JB2_Error cJB2_Error_Aborted = -10;      // JB2_Document_Abort was called
 
 enum JB2_Message_Level { cJB2_Message_Information = 0, cJB2_Message_Warning = 1, cJB2_Message_Error = 91 };
 
@@ -52,6 +53,13 @@ enum JB2_Document_Property : long {
     cJB2_Prop_Number_Of_Pages = 10,
     // 11 to 14 as for the compression, of the selected page.
     cJB2_Prop_Page_Supported = 70, // non-zero when every segment of the page is one the decoder reads
+    // Non-zero when the page's bitmap is no larger than a blank page may be
+    // (16 MiB) or than twice what its regions paint; decoding refuses
+    // other pages with cJB2_Error_Invalid_Data.
+    cJB2_Prop_Page_Plausible = 71,
+    // How many segments decoding leaves out because they claim more than
+    // their data or the page can hold (see JB2_Document_Decompress_Page).
+    cJB2_Prop_Segments_Left_Out = 72,
 };
 
 // The export format of the segments of one page as PDF embeds them.
@@ -107,8 +115,19 @@ JB2_Error JB2_Document_Set_Page(JB2_Handle_Document handle, unsigned long page);
 // Decodes the selected page at full size (scale 1, 1) and hands every row to
 // `output`. The region (left, right, top, bottom) must be all 0: the whole
 // page.
+// The work is bounded by what the data can hold: a segment whose counts
+// (glyph instances, symbols, patterns) exceed what its bytes can code, a
+// halftone grid of more than four cells a pixel, a
+// region larger than the page (or 2^20 pixels, for small pages) or beyond
+// sixteen times the page's area in all is left out, as damage is.
+// JB2_Document_Abort, from any thread, ends a decode early with
+// cJB2_Error_Aborted.
 JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX, double scaleY, long left, long right,
                                        long top, long bottom, JB2_Callback_Output output, void* outputParam);
+// Makes a decode of the document that runs, or the next one, end with
+// cJB2_Error_Aborted as soon as it can: between segments, or at the
+// decoder's next request for memory.
+JB2_Error JB2_Document_Abort(JB2_Handle_Document handle);
 // Frees the document and sets the handle to null; a null handle is fine.
 JB2_Error JB2_Document_End(JB2_Handle_Document* handle);
 

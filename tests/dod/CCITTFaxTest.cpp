@@ -270,7 +270,7 @@ TEST_F(CCITTFax, OwnDecoderRules)
     // V0 V0: two white rows; a last row decoded from the last bits is kept.
     EXPECT_EQ(Own(FromBits("1 1"), g4, 3), std::string("\xF8\xF8\x00", 3));
     g4.blackIs1 = true;
-    EXPECT_EQ(Own(FromBits("1 1"), g4, 3), std::string("\x07\x07\x00", 3)); // padding inverted too
+    EXPECT_EQ(Own(FromBits("1 1"), g4, 3), std::string("\x00\x00\x00", 3)); // padding stays 0
     g4.blackIs1 = false;
 
     // Horizontal mode: white 2 (0111), black 3 (10): 11000 then white rest.
@@ -332,5 +332,42 @@ TEST_F(CCITTFax, DamagedDataFallsBackToTheOwnDecoder)
             Filter::CCITTFaxDecode(d, *Image(37, 9), Dict({{"K", Int(k)}, {"Columns", Int(37)}}), nullptr);
             ASSERT_EQ(d.size(), 9u * 5u) << "seed " << seed << ", K " << k;
         }
+    }
+}
+
+TEST_F(CCITTFax, RowPaddingIsZeroWhateverTheBufferHeld)
+{
+    // A bitmap whose rows end inside a byte, coded as Group 4.
+    const Bitmap b = MakeBitmap(13, 30, 5);
+    std::string coded = b.bits;
+    COS::ObjectPtr params;
+    Filter::CCITTFaxEncode(coded, params, b.width, b.height, 1);
+    for (bool blackIs1 : {false, true}) {
+        SCOPED_TRACE(blackIs1 ? "BlackIs1" : "black 0");
+        // An earlier filter leaves the shared buffer full of 1 bits.
+        std::string dirt(std::size_t(4) << 20, '\0');
+        for (std::size_t i = 0; i < dirt.size(); i += 2)
+            dirt.replace(i, 2, "\x81\xFF");
+        Filter::RunLengthDecode(dirt);
+        ASSERT_EQ(static_cast<unsigned char>(dirt.back()), 0xFF);
+
+        std::string data = coded;
+        params->dictionary.Set("BlackIs1", Bool(blackIs1));
+        Filter::CCITTFaxDecode(data, *Image(b.width, b.height), params, nullptr);
+        ASSERT_EQ(data.size(), b.bits.size());
+        EXPECT_TRUE(SamePixels(b, data, blackIs1 ? 1 : 0));
+        for (std::uint32_t y = 0; y < b.height; ++y)
+            EXPECT_EQ(static_cast<unsigned char>(data[y * b.RowBytes() + 1]) & 0x07, 0) << "row " << y;
+
+        // The own decoder too.
+        CCITTFaxParams p;
+        p.k = -1;
+        p.columns = b.width;
+        p.rows = b.height;
+        p.blackIs1 = blackIs1;
+        const std::string own = Own(coded, p, b.bits.size());
+        EXPECT_TRUE(SamePixels(b, own, blackIs1 ? 1 : 0));
+        for (std::uint32_t y = 0; y < b.height; ++y)
+            EXPECT_EQ(static_cast<unsigned char>(own[y * b.RowBytes() + 1]) & 0x07, 0) << "own, row " << y;
     }
 }

@@ -2,6 +2,7 @@
 // and what the document's strictness and version refuse.
 
 #include "DocumentTestFiles.h"
+#include "ZlibTestSupport.h"
 
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
@@ -61,6 +62,7 @@ protected:
         b.Object(6, "[null 5 0 R]");
         // A JBIG2 stream whose globals stream is itself.
         b.Stream(7, "/Filter /JBIG2Decode /DecodeParms << /JBIG2Globals 7 0 R >>", "abcd");
+        b.Object(8, "/FlateDecode");
         b.ClassicXRef("/Root 1 0 R /Info 3 0 R");
         tolerant = Open(b.data);
         strictDoc = Open(b.data, true);
@@ -137,6 +139,30 @@ TEST_F(DocumentDecodeTest, ChainsAndTheirParameters)
         MakeStream("<< /Filter [/ASCIIHexDecode /FlateDecode] /DecodeParms [null null] >>", Hex(Deflate("plain")));
     EXPECT_TRUE(tolerant->DecodeIndirectObject(*nulls));
     EXPECT_EQ(nulls->value, "plain");
+
+    // Filter names given by reference inside the array, and an empty
+    // parameter array, as other readers take them.
+    for (Document::Ptr* doc : {&tolerant, &strictDoc}) {
+        ObjectPtr referredNames =
+            MakeStream("<< /Filter [/ASCIIHexDecode 8 0 R] /DecodeParms [] >>", Hex(Deflate("by reference")));
+        EXPECT_TRUE((*doc)->DecodeIndirectObject(*referredNames));
+        EXPECT_EQ(referredNames->value, "by reference");
+        EXPECT_EQ(referredNames->dictionary.Get("DecodeParms"), nullptr);
+    }
+}
+
+TEST_F(DocumentDecodeTest, FlateBrokenPartWayKeepsWhatDecodedUnlessStrict)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string coded = FlateBrokenAfter(text);
+    ObjectPtr s = MakeStream("<< /Filter /FlateDecode >>", coded);
+    ObjectPtr copy = std::make_shared<Object>(*s);
+    EXPECT_TRUE(tolerant->DecodeIndirectObject(*s));
+    EXPECT_EQ(s->value, text);
+    ExpectDODError([&] { strictDoc->DecodeIndirectObject(*copy); }, ERR_PDF_STREAM_CORRUPTED);
+    EXPECT_EQ(copy->value, coded);
 }
 
 TEST_F(DocumentDecodeTest, NamesStrictnessAndVersion)

@@ -1,7 +1,10 @@
 // ASCIIHex, ASCII85, RunLength, Flate and LZW: worked cases, damaged data,
 // round trips and comparison with zlib.
 
+#include "DOD/COS/Filter/ScratchBuffer.h"
+#include "DOD/COS/ObjectLayer.h"
 #include "dod/FilterTestSupport.h"
+#include "dod/ZlibTestSupport.h"
 
 #include <zlib.h>
 
@@ -104,7 +107,8 @@ TEST_F(FilterBytes, ASCIIHexCases)
         {"48 65 6C6c 6F>", "Hello"},
         {"4 8>", "\x48"},
         {"7>", "\x70"},
-        {"7", ""},
+        {"7", "\x70"}, // no ">": as if a 0 followed, as at ">"
+        {"48 6", "\x48\x60"},
         {"48>zz", "\x48"},
         {std::string("\x00"
                      "4\t8\n\f\r 9>",
@@ -212,12 +216,44 @@ TEST_F(FilterBytes, FlateCasesAndZlib)
     EXPECT_LT(cut.size(), text.size());
     EXPECT_EQ(cut, text.substr(0, cut.size()));
 
-    // Damaged data fails and leaves the data unchanged.
-    std::string damaged = zlibStream;
-    for (std::size_t i = 10; i < 40; ++i)
-        damaged[i] = static_cast<char>(0xFF);
-    ExpectCorrupted(Filter::FlateDecode, damaged);
+    // Data damaged part-way keeps what was decoded before the damage, as
+    // other readers do; a strict caller gets the error, its data unchanged.
+    const std::string damaged = FlateBrokenAfter(text.substr(0, 70000));
+    EXPECT_EQ(Apply(Filter::FlateDecode, damaged), text.substr(0, 70000));
+    const auto strict = [](std::string& s) { Filter::FlateDecode(s, true); };
+    ExpectCorrupted(strict, damaged);
+    EXPECT_EQ(Apply(strict, zlibStream), text);
+    // Data that decodes to nothing is no Flate data, strict or not.
     ExpectCorrupted(Filter::FlateDecode, "not a zlib stream");
+    std::string badStart = zlibStream;
+    for (std::size_t i = 2; i < 40; ++i)
+        badStart[i] = static_cast<char>(0xFF);
+    ExpectCorrupted(Filter::FlateDecode, badStart);
+}
+
+TEST_F(FilterBytes, FlateOutputNeverGrowsPastTheLimit)
+{
+    // Zeros inflating to far more than the limit; the limit is not a power
+    // of two times the buffer's size, so doubling would overshoot it.
+    const std::size_t limit = (std::size_t(24) << 20) + 12345;
+    const std::string bomb = DeflateBytes(std::string(std::size_t(40) << 20, '\0'));
+    Filter::SetOutputLimit(limit);
+    std::string data = bomb;
+    ExpectDODError([&] { Filter::FlateDecode(data); }, ERR_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(data, bomb);
+    std::size_t held = 0;
+    {
+        Filter::ScratchBuffer buffer;
+        held = Corvanta::DOD::COS::GetBufferSize(buffer.Data());
+    }
+    Filter::SetOutputLimit(0);
+    EXPECT_LE(held, limit);
+    // Output right up to the limit still decodes.
+    Filter::SetOutputLimit(std::size_t(8) << 20);
+    std::string exact = DeflateBytes(std::string(std::size_t(8) << 20, 'x'));
+    Filter::FlateDecode(exact);
+    Filter::SetOutputLimit(0);
+    EXPECT_EQ(exact.size(), std::size_t(8) << 20);
 }
 
 TEST_F(FilterBytes, RoundTripsOverManySizes)

@@ -6,6 +6,7 @@
 #include "DOD/COS/Filter/JPXFilter.h"
 #include "DOD/COS/Filter/JPXStream.h"
 
+#include "DOD/COS/DocumentFilters.h"
 #include "dod/FilterTestSupport.h"
 
 #include <cmath>
@@ -415,6 +416,43 @@ TEST_F(JPXFilterTest, OpacityChannelGoesApartFromTheColours)
             EXPECT_EQ(alpha, "old");
         }
     }
+
+    // With SMaskInData 1 or 2 the opacity is the image's soft mask: the file
+    // engine's decoding keeps it after each pixel's colours.
+    for (int inData : {1, 2}) {
+        SCOPED_TRACE(inData);
+        COS::Object stream = ImageDict(20, 12);
+        stream.value = coded;
+        stream.dictionary.Set("SMaskInData", Int(inData));
+        COS::DocumentFilters::Decode(COS::DocumentFilters::Kind::JPX, stream, nullptr, nullptr,
+                                     [](COS::Object&) { return false; });
+        EXPECT_EQ(stream.dictionary.Get("ColorSpace")->value, "DeviceRGB");
+        EXPECT_EQ(stream.dictionary.Get("SMaskInData")->ToInt(), inData);
+        ASSERT_EQ(stream.value.size(), 20u * 12 * 4);
+        for (std::size_t i = 0; i < stream.value.size(); ++i)
+            ASSERT_EQ(static_cast<unsigned char>(stream.value[i]), img.samples[i]) << i;
+    }
+
+    // At 4 bits the opacity is packed after the colours as they are.
+    const Image small = MakeImage(21, 9, 4, 15, 3);
+    std::string packed = Pack(small.samples, 21 * 4, 4);
+    COS::Object unused;
+    Filter::JPXEncode(packed, unused, 21, 9, 4, "DeviceCMYK", 100);
+    const std::string withAlpha = RewriteHeader(packed, [](std::vector<Box>& boxes) {
+        std::string cdef = U16(4);
+        for (unsigned c = 0; c < 4; ++c)
+            cdef += U16(c) + U16(c == 3 ? 1 : 0) + U16(c == 3 ? 0 : c + 1);
+        boxes.push_back({"cdef", cdef});
+    });
+    COS::Object stream = ImageDict(21, 9);
+    stream.value = withAlpha;
+    stream.dictionary.Set("SMaskInData", Int(1));
+    stream.dictionary.Set("ColorSpace", Name("DeviceRGB"));
+    COS::DocumentFilters::Decode(COS::DocumentFilters::Kind::JPX, stream, nullptr, nullptr,
+                                 [](COS::Object&) { return false; });
+    EXPECT_EQ(stream.dictionary.Get("BitsPerComponent")->ToInt(), 4);
+    ASSERT_EQ(stream.value.size(), (21u * 4 * 4 + 7) / 8 * 9);
+    EXPECT_EQ(Unpack(stream.value, 21 * 4, 4), small.samples);
 }
 
 TEST_F(JPXFilterTest, ColourSpecificationsBecomePDFColourSpaces)

@@ -186,12 +186,14 @@ TEST_F(WriteObjectTest, CatalogAndInformationDictionaryGetTheirRequiredEntries)
 
 TEST_F(WriteObjectTest, MadeUpCatalogIsNotWrittenOverTheDamagedOne)
 {
-    // The catalog claims stream data that never ends.
+    // The catalog claims stream data that never ends: no "endstream", and
+    // no "endobj" either.
     PdfBuilder b("1.3");
     b.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
     b.Object(3, "<< >>");
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>\nstream\nno end");
     b.ClassicXRef("/Size 4 /Root 1 0 R /Info 3 0 R");
+    b.data.replace(b.data.find("no end\nendobj"), 13, "no end\nend-bj");
     std::string& bytes = NewBytes(b.data);
     auto doc = Writable(bytes);
     const ObjectPtr catalog = doc->ReadIndirectObject(1, 0);

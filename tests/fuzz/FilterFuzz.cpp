@@ -50,6 +50,30 @@ void RoundTrip(void (*encode)(std::string&), void (*decode)(std::string&), const
         Fail("round trip differs");
 }
 
+// A parameter value as a file may write it: one of the extremes (zero,
+// negative, powers of two around 32 and 64 bits) for the low byte values,
+// the byte itself otherwise.
+long long Wide(std::uint8_t b)
+{
+    static const long long kExtremes[] = {0,
+                                          -1,
+                                          1,
+                                          3,
+                                          32,
+                                          65535,
+                                          65536,
+                                          (1ll << 20) + 1,
+                                          2147483647ll,
+                                          2147483648ll,
+                                          4294967295ll,
+                                          4294967296ll + 8,
+                                          1ll << 40,
+                                          9223372036854775807ll,
+                                          -9223372036854775807ll - 1,
+                                          -2147483648ll};
+    return b < 16 ? kExtremes[b] : b;
+}
+
 void LZWPlain(std::string& s)
 {
     Filter::LZWDecode(s, nullptr, nullptr);
@@ -74,11 +98,13 @@ void Run(unsigned selector, const std::uint8_t* p, std::string data)
         Filter::LZWDecode(data, Dict({{"EarlyChange", Int(p[0] & 1)}}), nullptr);
         break;
     case 5:
+        // Small sound values for the high bits, anything a file can say
+        // for the others: widths that overflow, zero, negative.
         Filter::PredictorDecode(data,
-                                Dict({{"Predictor", Int(p[0] % 16)},
-                                      {"Colors", Int(1 + p[1] % 5)},
-                                      {"BitsPerComponent", Int(1 << (p[2] % 5))},
-                                      {"Columns", Int(1 + p[3])}}),
+                                Dict({{"Predictor", Int(p[0] & 0x80 ? Wide(p[0] & 0x7F) : p[0] % 16)},
+                                      {"Colors", Int(p[1] & 0x80 ? Wide(p[1] & 0x7F) : 1 + p[1] % 5)},
+                                      {"BitsPerComponent", Int(p[2] & 0x80 ? Wide(p[2] & 0x7F) : 1 << (p[2] % 5))},
+                                      {"Columns", Int(p[3] & 0x80 ? Wide(p[3] & 0x7F) : 1 + p[3])}}),
                                 nullptr);
         break;
     case 6:
@@ -87,8 +113,10 @@ void Run(unsigned selector, const std::uint8_t* p, std::string data)
         const long long height = 1 + p[3];
         const ObjectPtr image = Dict({{"Width", Int(width)}, {"Height", Int(height)}, {"BitsPerComponent", Int(1)}});
         const ObjectPtr params = Dict({{"K", Int(static_cast<std::int8_t>(p[0]) % 4)},
-                                       {"Columns", Int(p[4] & 1 ? width : 1 + p[5])},
-                                       {"Rows", Int(p[6] % 40)},
+                                       {"Columns", Int(p[4] & 1   ? width
+                                                       : p[4] & 2 ? Wide(p[5])
+                                                                  : 1 + p[5])},
+                                       {"Rows", Int(p[4] & 4 ? Wide(p[6]) : p[6] % 40)},
                                        {"EndOfLine", std::make_shared<Object>((p[7] & 1) != 0)},
                                        {"EncodedByteAlign", std::make_shared<Object>((p[7] & 2) != 0)},
                                        {"EndOfBlock", std::make_shared<Object>((p[7] & 4) != 0)},
@@ -96,7 +124,7 @@ void Run(unsigned selector, const std::uint8_t* p, std::string data)
         if (selector % 12 == 6) {
             Filter::CCITTFaxDecode(data, *image, params, nullptr);
             if (data.size() != static_cast<std::size_t>(height * ((width + 7) / 8)) &&
-                params->dictionary.Get("Rows")->ToInt() == 0)
+                params->dictionary.Get("Rows")->ToInt() <= 0)
                 Fail("CCITT result of the wrong size");
         } else {
             Filter::CCITTFaxParams fp;

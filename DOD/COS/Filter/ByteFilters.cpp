@@ -86,7 +86,10 @@ void ASCIIHexDecode(Std::String& data)
             high = -1;
         }
     }
-    // Without ">" a lone last digit is dropped.
+    // Without ">" a lone last digit ends the data as it would before ">":
+    // as if a 0 followed it.
+    if (high >= 0)
+        out[length++] = static_cast<unsigned char>(high << 4);
     Assign(data, buffer, length);
 }
 
@@ -265,6 +268,11 @@ void FlateEncode(Std::String& data)
 
 void FlateDecode(Std::String& data)
 {
+    FlateDecode(data, false);
+}
+
+void FlateDecode(Std::String& data, bool strict)
+{
     ScratchBuffer buffer(0);
     z_stream z;
     std::memset(&z, 0, sizeof z);
@@ -297,14 +305,20 @@ void FlateDecode(Std::String& data)
                     break;
                 continue;
             }
-            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, rc);
+            if (rc == Z_MEM_ERROR)
+                throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+            // Damage part-way: what was decoded before it is kept, as other
+            // readers do, unless the caller wants damage reported. Data that
+            // gives nothing at all is not Flate data.
+            if (strict || produced == 0 || rc != Z_DATA_ERROR)
+                throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, rc);
+            break;
         }
     } catch (...) {
         inflateEnd(&z);
         throw;
     }
-    if (inflateEnd(&z) != Z_OK)
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
+    inflateEnd(&z);
     Assign(data, buffer, produced);
 }
 

@@ -119,6 +119,9 @@ void CCITTFaxDecode(Std::String& data, const Object& image, ConstObjectPtr decod
 
     ScratchBuffer buffer(0);
     buffer.Reserve(std::max<std::size_t>(std::max(n, strip), 1));
+    // The buffer holds whatever an earlier filter left; libtiff writes the
+    // pixels of each row but not the bits after them.
+    std::memset(buffer.Data(), 0, std::max(n, strip));
     const std::size_t got = DecodeWithLibtiff(data, p, static_cast<std::uint32_t>(keys.width),
                                               static_cast<std::uint32_t>(length), buffer.Data(), buffer.Size());
     if (got > 0) {
@@ -127,6 +130,7 @@ void CCITTFaxDecode(Std::String& data, const Object& image, ConstObjectPtr decod
             for (std::size_t i = 0; i < got; ++i)
                 out[i] = static_cast<unsigned char>(~out[i]);
         }
+        ClearFaxRowPadding(out, got, static_cast<std::uint64_t>(keys.width));
         data.assign(reinterpret_cast<const char*>(out), got);
         return;
     }

@@ -242,6 +242,7 @@ public:
         if (m_params.blackIs1) {
             for (std::size_t i = 0; i < produced; ++i)
                 out[i] = static_cast<unsigned char>(~out[i]);
+            ClearFaxRowPadding(out, produced, static_cast<std::uint64_t>(m_columns));
         }
     }
 
@@ -440,6 +441,17 @@ private:
 };
 
 } // namespace
+
+void ClearFaxRowPadding(unsigned char* out, std::size_t n, std::uint64_t columns)
+{
+    const unsigned tail = static_cast<unsigned>(columns % 8);
+    if (tail == 0)
+        return;
+    const std::uint64_t rowBytes = (columns + 7) / 8;
+    const unsigned char keep = static_cast<unsigned char>(0xFF00u >> tail);
+    for (std::uint64_t end = rowBytes; end <= n; end += rowBytes)
+        out[end - 1] &= keep;
+}
 
 void DecodeCCITTFaxOwn(const unsigned char* data, std::size_t length, const CCITTFaxParams& params, unsigned char* out,
                        std::size_t n)

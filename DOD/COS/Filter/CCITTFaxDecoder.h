@@ -25,8 +25,12 @@ struct CCITTFaxParams {
 constexpr std::int64_t kMaxFaxColumns = std::int64_t(1) << 20;
 
 // Decodes `data` into exactly `n` bytes at `out`: rows of
-// ceil(columns / 8) bytes, white as 1 bits and the bits after a row's last
-// pixel 0 (all inverted when blackIs1), then zero bytes up to `n`.
+// ceil(columns / 8) bytes, white as 1 bits (pixels inverted when blackIs1),
+// the bits after a row's last pixel always 0, then zero bytes up to `n`.
+// Sets the bits after the last pixel of every whole row of `columns`
+// pixels in the `n` bytes at `out` to 0.
+void ClearFaxRowPadding(unsigned char* out, std::size_t n, std::uint64_t columns);
+
 void DecodeCCITTFaxOwn(const unsigned char* data, std::size_t length, const CCITTFaxParams& params, unsigned char* out,
                        std::size_t n);
 

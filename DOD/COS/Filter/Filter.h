@@ -31,8 +31,9 @@ namespace Filter {
 
 // Two lowercase hexadecimal digits per byte; no white space, no ">".
 void ASCIIHexEncode(Std::String& data);
-// Skips PDF white space, stops at ">" (a pending digit is the high half of
-// a last byte); ERR_PDF_STREAM_CORRUPTED for any other character.
+// Skips PDF white space, stops at ">" or at the end of the data (a pending
+// digit is the high half of a last byte, as if a 0 followed it);
+// ERR_PDF_STREAM_CORRUPTED for any other character.
 void ASCIIHexDecode(Std::String& data);
 
 // Base-85 groups, "z" for four zero bytes, ended by "~>".
@@ -51,8 +52,11 @@ void RunLengthDecode(Std::String& data);
 // zlib format at zlib's default level.
 void FlateEncode(Std::String& data);
 // zlib format; a stream cut short keeps what was decoded, bytes after the
-// stream's end are ignored; ERR_PDF_STREAM_CORRUPTED for damaged data.
+// stream's end are ignored. Data damaged part-way keeps what was decoded up
+// to the damage unless `strict`; ERR_PDF_STREAM_CORRUPTED for damage when
+// strict, and for data that decodes to nothing before its damage.
 void FlateDecode(Std::String& data);
+void FlateDecode(Std::String& data, bool strict);
 
 // libtiff's LZW code stream (TIFF 6.0: early change 1). Empty data fails with
 // ERR_NOT_ENOUGH_MEMORY; ERR_NOT_INITIALIZED when libtiff fails.

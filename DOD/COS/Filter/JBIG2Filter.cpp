@@ -93,6 +93,10 @@ void JBIG2Decode(Std::String& data, ConstObjectPtr decodeParms, const IndirectOb
     const std::uint64_t size = (std::uint64_t(stream.Width()) + 7) / 8 * stream.Height();
     if (size > GetOutputLimit())
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(size));
+    // Nor may it be far larger than what its regions paint: a few bytes
+    // declaring a huge blank page make no image.
+    if (!stream.Plausible())
+        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE, static_cast<std::int64_t>(size));
     ScratchBuffer buffer(static_cast<std::size_t>(size));
     stream.SetOutput(std::make_shared<IO::MemBuffer>(buffer.Data(), buffer.Size()));
     stream.SetInvert(true);

@@ -49,7 +49,10 @@ void JBIG2Encode(Std::String& data, ObjectPtr& decodeParms, const std::uint32_t 
 // without filters (ERR_PDF_UNSUPPORTED_FEATURE otherwise).
 // Failures: no data ERR_NOT_ENOUGH_MEMORY; not exactly one page or a codec
 // failure ERR_PDF_STREAM_CORRUPTED; regions the decoder lacks
-// ERR_INCONSISTENCY; a page beyond the output limit ERR_NOT_ENOUGH_MEMORY.
+// ERR_INCONSISTENCY; a page beyond the output limit ERR_NOT_ENOUGH_MEMORY;
+// a page larger than 16 MiB and than twice what its regions paint
+// ERR_PDF_STREAM_CORRUPTED. Segments that claim more than their data can
+// hold are left out (see the imaging kit's JBIG2 codec).
 void JBIG2Decode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
 
 } // namespace Filter

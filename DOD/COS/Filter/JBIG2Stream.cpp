@@ -180,6 +180,10 @@ long Jbig2Stream::GetProperties()
         return e;
     if (!supported)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    unsigned long plausible = 0;
+    if (const long e = Kit::JB2_Document_Get_Property(m_document, Kit::cJB2_Prop_Page_Plausible, &plausible))
+        return e;
+    m_plausible = plausible != 0;
     return 0;
 }
 

@@ -58,6 +58,9 @@ public:
     std::uint32_t DpmX() const { return m_dpmX; }
     std::uint32_t DpmY() const { return m_dpmY; }
     std::uint64_t BytesWritten() const { return m_written; }
+    // After GetProperties: false for a page far larger than what is painted
+    // on it, which decoding refuses.
+    bool Plausible() const { return m_plausible; }
     // Where the next read past the data takes its end-of-file byte from.
     unsigned EOFPosition() const { return m_eofPos; }
 
@@ -97,6 +100,7 @@ private:
     const Settings m_settings;
     std::vector<unsigned char> m_row;
     bool m_invert = false;
+    bool m_plausible = true;
     unsigned m_eofPos = 0;
     Jbig2Stream* const m_self;
 };

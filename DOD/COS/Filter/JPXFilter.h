@@ -43,8 +43,11 @@ void JPXEncode(Std::String& data, Object& image, const std::uint32_t width, cons
 //   array with the codestream's ranges, and for an ICC-described image the
 //   device space of its component count (the profile cannot be kept: a
 //   stream cannot be a direct value);
-// - an opacity channel is not part of the samples: it goes to `opacity`
-//   (one component at the same depth) when given, and is dropped otherwise.
+// - an opacity channel goes to `opacity` (one component at the same depth)
+//   when given; otherwise, with "SMaskInData" 1 or 2, it stays in the
+//   samples as one more component after each pixel's colours (the image's
+//   soft mask, its colours premultiplied by it with 2), and without them it
+//   is dropped.
 // With an indexed "ColorSpace", a palette image's indices are delivered;
 // otherwise its palette is applied.
 // Failures: Width or Height missing or not above 0

@@ -3,6 +3,7 @@
 #include "DOD/COS/Filter/Filter.h"
 #include "DOD/COS/Object.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -183,7 +184,9 @@ void PredictorDecode(Std::String& data, ConstObjectPtr decodeParms, const Indire
     }
     if (n == 0)
         return;
-    const std::vector<unsigned char> zeroRow(rowBytes, 0);
+    // The row above the first one: zeros, but never more of them than the
+    // first row can hold, whatever width the parameters claim.
+    const std::vector<unsigned char> zeroRow(std::min(rowBytes, n), 0);
     unsigned char* p = reinterpret_cast<unsigned char*>(&data[0]);
     std::size_t out = 0; // end of the decoded rows, which precede the encoded ones
     for (std::size_t at = 0; at < n; at += encodedRow) {

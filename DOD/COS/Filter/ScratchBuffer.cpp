@@ -54,9 +54,12 @@ std::size_t ScratchBuffer::Size() const
 
 unsigned char* ScratchBuffer::Grow()
 {
-    if (m_size >= GetOutputLimit())
+    const std::size_t limit = GetOutputLimit();
+    if (m_size >= limit)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(m_size));
-    m_data = ExtendBuffer(m_data);
+    // Doubling, but never past the limit: a bomb stops at the limit, not at
+    // up to twice it.
+    m_data = ExtendBuffer(m_data, m_size > limit / 2 ? limit : m_size * 2);
     m_size = GetBufferSize(m_data);
     return m_data;
 }

@@ -39,8 +39,9 @@ public:
     // (the buffer may be larger from an earlier use).
     std::size_t Size() const;
 
-    // Doubles the buffer keeping its content; ERR_NOT_ENOUGH_MEMORY when it
-    // already holds the output limit or cannot grow. The address may change.
+    // Doubles the buffer keeping its content, up to the output limit and no
+    // further; ERR_NOT_ENOUGH_MEMORY when it already holds the output limit
+    // or cannot grow. The address may change.
     unsigned char* Grow();
     // Doubles until at least `size` bytes are held.
     unsigned char* Reserve(std::size_t size);

@@ -1,0 +1,45 @@
+#pragma once
+// zlib data made by the tests and benchmarks: whole streams, and streams
+// damaged part-way at a known place. Needs no test framework.
+
+#include <zlib.h>
+
+#include <string>
+
+namespace CorvantaTest {
+
+// `in` as one zlib stream at the best compression.
+inline std::string DeflateBytes(const std::string& in)
+{
+    uLongf size = compressBound(static_cast<uLong>(in.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(in.data()),
+                  static_cast<uLong>(in.size()), 9) != Z_OK)
+        return std::string();
+    out.resize(size);
+    return out;
+}
+
+// A zlib stream that holds `decodable` and then breaks: after a full flush
+// comes a block of the reserved type 3, which every inflater refuses, and
+// some bytes after it.
+inline std::string FlateBrokenAfter(const std::string& decodable)
+{
+    z_stream z{};
+    if (deflateInit(&z, 9) != Z_OK)
+        return std::string();
+    std::string out(deflateBound(&z, static_cast<uLong>(decodable.size())) + 16, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(decodable.data()));
+    z.avail_in = static_cast<uInt>(decodable.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FULL_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    if (rc != Z_OK)
+        return std::string();
+    // Not the last block (bit 0), type 3 (bits 1 and 2).
+    return out + "\x06" + std::string(32, '\x5A');
+}
+
+} // namespace CorvantaTest
