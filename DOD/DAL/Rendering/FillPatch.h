@@ -88,7 +88,7 @@ inline bool Finite(const Patch& p)
 inline int Subpixel(double v)
 {
     v *= 256;
-    const double limit = 1 << 30;
+    const double limit = 1 << 29;
     if (v < -limit)
         v = -limit;
     if (v > limit)
@@ -136,8 +136,8 @@ inline void SplitPatch(const Patch& p, int components, Patch pieces[4])
         }
     }
 
-    for (auto& piece : pieces) {
-        for (auto& byte : piece.colors)
+    for (int piece = 0; piece < 4; ++piece) {
+        for (auto& byte : pieces[piece].colors)
             byte = 0;
     }
     for (int k = 0; k < components && k < 4; ++k) {
