@@ -11,8 +11,8 @@
 #include "DOD/DAL/Functions.h"
 #include "DOD/IO/StringBuffer.h"
 
+#include "GhostscriptDocumentTest.h"
 #include "TypedValuesTestSupport.h"
-#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -60,26 +60,8 @@ gsave 80 130 translate
 showpage
 )";
 
-class FunctionsRealFiles : public DocumentTest {
+class FunctionsRealFiles : public GhostscriptDocumentTest {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        if (!TestTools::HaveProgram("gs"))
-            GTEST_SKIP() << "Ghostscript is not installed";
-    }
-
-    std::string Ghostscript(const std::string& program)
-    {
-        const std::string ps = m_dir / "functions.ps";
-        const std::string pdf = m_dir / "functions.pdf";
-        Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result r =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
-        EXPECT_TRUE(r.started && r.status == 0) << r.output;
-        return Corvanta::TestSupport::ReadFile(pdf);
-    }
-
     // Evaluates `f` at a grid over its Domain (11 points a side for up to
     // two inputs, the diagonal beyond), all points in one call, and checks
     // that every output is a number inside the Range when there is one.

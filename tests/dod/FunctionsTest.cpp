@@ -26,6 +26,14 @@ using TypedTest::CodeOf;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+std::string Bytes(std::initializer_list<int> bytes)
+{
+    std::string s;
+    for (int b : bytes)
+        s += static_cast<char>(b);
+    return s;
+}
+
 FunctionPtr Own(Function* f)
 {
     return FunctionPtr(f);
@@ -45,6 +53,14 @@ Function* Sampled(std::vector<double> domain, std::vector<double> range, std::ve
         f->Encode.push_back(s - 1.0);
     }
     f->Decode = f->Range;
+    return f;
+}
+
+// The two-sample table 0, 255 on Domain and Range (0 1), changed by `edit`.
+template <typename Edit> Function* Ramp(Edit edit)
+{
+    Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
+    edit(*f);
     return f;
 }
 
@@ -77,14 +93,6 @@ Function* Calculator(std::vector<double> domain, std::vector<double> range, std:
     f->Range = std::move(range);
     f->data = std::move(program);
     return f;
-}
-
-std::string Bytes(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += static_cast<char>(b);
-    return s;
 }
 
 class FunctionsTest : public TypedValuesTest::DocumentTest {
@@ -151,36 +159,28 @@ TEST_F(FunctionsTest, SampledFunctionsInterpolateTheirTable)
          {0.25, 1},
          {0.25, 0.5}},
         {"reversed Encode reads backwards",
-         [] {
-             Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
-             f->Encode = {1, 0};
-             return f;
-         }(),
+         Ramp([](Function& f) {
+             f.Encode = {1, 0};
+         }),
          {0, 1, 0.25},
          {1, 0, 0.75}},
         {"Encode beyond the table holds the last sample",
-         [] {
-             Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
-             f->Encode = {0, 5};
-             return f;
-         }(),
+         Ramp([](Function& f) {
+             f.Encode = {0, 5};
+         }),
          {0.1, 0.5, 1},
          {0.5, 1, 1}},
         {"reversed Decode",
-         [] {
-             Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
-             f->Decode = {1, 0};
-             return f;
-         }(),
+         Ramp([](Function& f) {
+             f.Decode = {1, 0};
+         }),
          {0, 1},
          {1, 0}},
         {"empty Encode and Decode fall back to their defaults",
-         [] {
-             Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
-             f->Encode.clear();
-             f->Decode = {5};
-             return f;
-         }(),
+         Ramp([](Function& f) {
+             f.Encode.clear();
+             f.Decode = {5};
+         }),
          {0.5},
          {0.5}},
         {"a Domain of zero width reads Encode's start", Sampled({2, 2}, {0, 1}, {2}, 8, Bytes({51, 255})), {7}, {0.2}},
