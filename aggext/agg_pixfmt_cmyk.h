@@ -15,12 +15,12 @@ namespace agg {
 // Blends with the arithmetic of AGG's plain (non-premultiplied) RGB blender,
 // applied to the black channel as to the other three: a stored byte d takes
 // d + floor((s - d) * alpha / 256), which stays within 0 to 255.
-template <class Order = order_cmyk> struct blender_cmyk {
-    typedef cmyka8 color_type;
+template <class ColorT = cmyka8, class Order = order_cmyk> struct blender_cmyk {
+    typedef ColorT color_type;
     typedef Order order_type;
-    typedef color_type::value_type value_type;
-    typedef color_type::calc_type calc_type;
-    typedef color_type::long_type long_type;
+    typedef typename color_type::value_type value_type;
+    typedef typename color_type::calc_type calc_type;
+    typedef typename color_type::long_type long_type;
 
     // `alpha` is the effective opacity 0..255 (colour opacity times cover).
     static AGG_INLINE void blend_pix(value_type* p, const color_type& c, unsigned alpha)
@@ -221,7 +221,7 @@ private:
     rbuf_type* m_rbuf;
 };
 
-typedef blender_cmyk<order_cmyk> blender_cmyk8;
+typedef blender_cmyk<cmyka8, order_cmyk> blender_cmyk8;
 typedef pixfmt_alpha_blend_cmyk<blender_cmyk8, rendering_buffer> pixfmt_cmyk32;
 
 } // namespace agg

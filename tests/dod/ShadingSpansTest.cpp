@@ -99,6 +99,14 @@ TEST(CmykPixelFormat, ChannelsKeepTheirOrderAndCoveragesApplyPerPixel)
     EXPECT_EQ(base.at(1, 0), 9);
     EXPECT_EQ(base.at(3, 3), 1);
     EXPECT_EQ(base.at(0, 0), 0);
+
+    // The format under the names the renderer spells it with.
+    std::vector<std::uint8_t> bytes(8, 0);
+    agg::row_accessor<unsigned char> rows(bytes.data(), 2, 1, 8);
+    agg::pixfmt_alpha_blend_cmyk<agg::blender_cmyk<agg::cmyka8, agg::order_cmyk>, agg::row_accessor<unsigned char>>
+        spelled(rows);
+    spelled.copy_pixel(1, 0, agg::cmyka8(1, 2, 3, 4));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 2, 3, 4}));
 }
 
 // The spans of a CMYK and an RGBA Gouraud generator over the same triangle:
