@@ -8,6 +8,8 @@
 #include "DOD/DAL/Rendering/Patch.h"
 #include "aggext/agg_pixfmt_cmyk.h"
 
+#include <agg_alpha_mask_u8.h>
+#include <agg_pixfmt_amask_adaptor.h>
 #include <agg_pixfmt_gray.h>
 #include <agg_pixfmt_rgb.h>
 #include <agg_renderer_base.h>
@@ -233,6 +235,31 @@ TEST(FillPatchTest, HostilePatchesEndCleanly)
     Gray canvas(16, 16, 9);
     canvas.Fill(huge, 1, 20, 0.01);
     EXPECT_EQ(canvas.bytes, std::vector<std::uint8_t>(16 * 16, 77));
+}
+
+TEST(FillPatchTest, PaintsThroughTheRenderersAlphaMask)
+{
+    // The renderer paints every patch through an 8-bit mask: the left half
+    // masked out, the right half at half weight.
+    std::vector<std::uint8_t> maskBytes(8 * 4, 0);
+    for (unsigned y = 0; y < 4; ++y) {
+        for (unsigned x = 4; x < 8; ++x)
+            maskBytes[y * 8 + x] = 128;
+    }
+    agg::rendering_buffer maskRows(maskBytes.data(), 8, 4, 8);
+    agg::amask_no_clip_u8<1u, 0u, agg::one_component_mask_u8> mask(maskRows);
+    Cmyk canvas(8, 4, 0);
+    agg::pixfmt_amask_adaptor<agg::pixfmt_cmyk32, decltype(mask)> masked(canvas.pixf, mask);
+    agg::renderer_base<decltype(masked)> ren(masked);
+    const Patch p = Rectangle(0, 0, 8, 4, {200, 100, 0, 50, 200, 100, 0, 50, 200, 100, 0, 50, 200, 100, 0, 50});
+    FillPatch(&p, ren, 4, 40, BezierPatch(&p).area(), 0.01);
+    for (unsigned y = 0; y < 4; ++y) {
+        for (unsigned x = 0; x < 8; ++x) {
+            // Weight (255 x (128 + 1)) >> 8 = 128 on the right.
+            EXPECT_EQ(canvas.at(x, y, 0), x < 4 ? 0 : 100) << x << "," << y;
+            EXPECT_EQ(canvas.at(x, y, 3), x < 4 ? 0 : 25) << x << "," << y;
+        }
+    }
 }
 
 TEST(FillPatchTest, ColourModelMustMatchTheBuffer)

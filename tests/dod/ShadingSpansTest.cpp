@@ -8,9 +8,15 @@
 #include "aggext/agg_pixfmt_cmyk.h"
 #include "aggext/agg_span_gouraud_cmyka.h"
 
+#include <agg_alpha_mask_u8.h>
 #include <agg_color_rgba.h>
+#include <agg_pixfmt_amask_adaptor.h>
+#include <agg_rasterizer_scanline_aa.h>
 #include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
 #include <agg_rendering_buffer.h>
+#include <agg_scanline_u.h>
+#include <agg_span_allocator.h>
 #include <agg_span_gouraud_rgba.h>
 
 #include <gtest/gtest.h>
@@ -168,6 +174,41 @@ TEST(GouraudCmyka, SpansEqualAggsRgbaChannelForChannel)
                 c = agg::cmyka8(byte(rng), byte(rng), byte(rng), byte(rng), byte(rng));
             CompareGouraud(t, colors, dilation);
         }
+    }
+}
+
+TEST(GouraudCmyka, PaintsTrianglesThroughAggsScanlineRenderer)
+{
+    // A triangle over a 20 x 20 CMYK buffer behind a full alpha mask, as the
+    // mesh painter draws it; the colour runs from the left vertex (cyan 0)
+    // to the right ones (cyan 200).
+    std::vector<std::uint8_t> bytes(20 * 20 * 4, 7);
+    agg::rendering_buffer rows(bytes.data(), 20, 20, 80);
+    agg::pixfmt_cmyk32 pixf(rows);
+    std::vector<std::uint8_t> maskBytes(20 * 20, 255);
+    agg::rendering_buffer maskRows(maskBytes.data(), 20, 20, 20);
+    agg::amask_no_clip_u8<1u, 0u, agg::one_component_mask_u8> mask(maskRows);
+    agg::pixfmt_amask_adaptor<agg::pixfmt_cmyk32, decltype(mask)> masked(pixf, mask);
+    agg::renderer_base<decltype(masked)> ren(masked);
+
+    agg::span_gouraud_cmyka<agg::cmyka8> gouraud(agg::cmyka8(0, 50, 0, 90), agg::cmyka8(200, 50, 0, 90),
+                                                 agg::cmyka8(200, 50, 0, 90), 0, 10, 20, 0, 20, 20);
+    agg::span_allocator<agg::cmyka8> allocator;
+    agg::rasterizer_scanline_aa<> ras;
+    ras.add_path(gouraud);
+    agg::scanline_u8 sl;
+    agg::render_scanlines_aa(ras, sl, ren, allocator, gouraud);
+
+    const auto at = [&](int x, int y, int k) { return bytes[(y * 20 + x) * 4 + k]; };
+    EXPECT_EQ(at(0, 0, 0), 7);  // outside the triangle
+    EXPECT_EQ(at(0, 19, 3), 7); // outside the triangle
+    int previous = -1;
+    for (int x = 4; x < 19; ++x) {
+        EXPECT_EQ(at(x, 10, 1), 50);
+        EXPECT_EQ(at(x, 10, 3), 90);
+        EXPECT_NEAR(at(x, 10, 0), 200 * (x + 0.5) / 20, 6) << x;
+        EXPECT_GE(at(x, 10, 0), previous);
+        previous = at(x, 10, 0);
     }
 }
 
