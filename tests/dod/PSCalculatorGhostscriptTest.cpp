@@ -3,9 +3,20 @@
 // longer programs of stack, arithmetic, comparison and conditional
 // operators on random inputs) run here and, as PostScript, in one
 // Ghostscript process. Results must agree within Ghostscript's
-// single-precision reals, and both must fail where either fails, except
-// where the calculator deliberately differs from Ghostscript's PostScript,
-// which `Listed` names. Skipped when Ghostscript is missing.
+// single-precision reals (1e-5 relative and absolute), and both must fail
+// where either fails, except where the calculator deliberately differs from
+// Ghostscript's PostScript, which `Listed` and the generator name:
+// - pi is taken as 3.14159265 (within the tolerance for the angles used);
+// - division by 0 and 0 to a negative power give infinities here, and
+//   results beyond 3.4e38 stay reals, where Ghostscript stops with
+//   undefinedresult;
+// - integers are 32-bit: an integer result beyond that range turns real,
+//   bitshift works on the 32-bit pattern, idiv of -2147483648 by -1 fails
+//   and mod gives 0 (Ghostscript's integers are 64-bit);
+// - eq and ne of a boolean with a number are a type check here (false in
+//   PostScript);
+// - the stack holds 100 operands.
+// Skipped when Ghostscript is missing.
 
 #include "DOD/DAL/PSCalculator.h"
 
