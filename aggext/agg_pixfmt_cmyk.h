@@ -8,16 +8,19 @@
 #include <agg_basics.h>
 #include <agg_rendering_buffer.h>
 
+#include <cstring>
+
 namespace agg {
 
 // Blends with the arithmetic of AGG's plain (non-premultiplied) RGB blender,
-// applied to the black channel as to the other three.
-template <class Order = order_cmyk> struct blender_cmyk {
-    typedef cmyka8 color_type;
+// applied to the black channel as to the other three: a stored byte d takes
+// d + floor((s - d) * alpha / 256), which stays within 0 to 255.
+template <class ColorT = cmyka8, class Order = order_cmyk> struct blender_cmyk {
+    typedef ColorT color_type;
     typedef Order order_type;
-    typedef color_type::value_type value_type;
-    typedef color_type::calc_type calc_type;
-    typedef color_type::long_type long_type;
+    typedef typename color_type::value_type value_type;
+    typedef typename color_type::calc_type calc_type;
+    typedef typename color_type::long_type long_type;
 
     // `alpha` is the effective opacity 0..255 (colour opacity times cover).
     static AGG_INLINE void blend_pix(value_type* p, const color_type& c, unsigned alpha)
@@ -130,6 +133,61 @@ public:
         } while (--len);
     }
 
+    void copy_vline(int x, int y, unsigned len, const color_type& c)
+    {
+        do {
+            blender_type::copy_pix(pix_ptr(x, y++), c);
+        } while (--len);
+    }
+
+    // One colour, one coverage, `len` >= 1 pixels of column x from row y.
+    void blend_vline(int x, int y, unsigned len, const color_type& c, int8u cover)
+    {
+        if (c.is_transparent())
+            return;
+        const unsigned alpha = blender_type::alpha_of(c.a, cover);
+        do {
+            value_type* p = pix_ptr(x, y++);
+            if (alpha == base_mask)
+                blender_type::copy_pix(p, c);
+            else
+                blender_type::blend_pix(p, c, alpha);
+        } while (--len);
+    }
+
+    void blend_solid_vspan(int x, int y, unsigned len, const color_type& c, const int8u* covers)
+    {
+        if (c.is_transparent())
+            return;
+        do {
+            blend_one(pix_ptr(x, y++), c, *covers++);
+        } while (--len);
+    }
+
+    void copy_color_vspan(int x, int y, unsigned len, const color_type* colors)
+    {
+        do {
+            blender_type::copy_pix(pix_ptr(x, y++), *colors++);
+        } while (--len);
+    }
+
+    void blend_color_vspan(int x, int y, unsigned len, const color_type* colors, const int8u* covers, int8u cover)
+    {
+        do {
+            blend_one(pix_ptr(x, y++), *colors++, covers ? *covers++ : cover);
+        } while (--len);
+    }
+
+    // Copies `len` pixels of a row of another buffer of this format.
+    template <class RenBuf2> void copy_from(const RenBuf2& from, int xdst, int ydst, int xsrc, int ysrc, unsigned len)
+    {
+        const int8u* p = from.row_ptr(ysrc);
+        if (p)
+            std::memmove(m_rbuf->row_ptr(xdst, ydst, len) + xdst * pix_width, p + xsrc * pix_width, len * pix_width);
+    }
+
+    static AGG_INLINE void make_pix(int8u* p, const color_type& c) { blender_type::copy_pix(p, c); }
+
     void copy_color_hspan(int x, int y, unsigned len, const color_type* colors)
     {
         value_type* p = pix_ptr(x, y);
@@ -163,7 +221,7 @@ private:
     rbuf_type* m_rbuf;
 };
 
-typedef blender_cmyk<order_cmyk> blender_cmyk8;
+typedef blender_cmyk<cmyka8, order_cmyk> blender_cmyk8;
 typedef pixfmt_alpha_blend_cmyk<blender_cmyk8, rendering_buffer> pixfmt_cmyk32;
 
 } // namespace agg

@@ -206,6 +206,13 @@ private:
             Fail(ERR_PS_TYPE_CHECK);
     }
     static bool IsInteger(const PSOperand& o) { return o.kind == PSOperand::PS_INTEGER; }
+    // Two integer operands on top.
+    void NeedIntegerPair() const
+    {
+        Need(2);
+        NeedInteger(m_stack[m_stack.size() - 1]);
+        NeedInteger(m_stack[m_stack.size() - 2]);
+    }
 
     // The top operand, checked to be a number, replaced by `result`.
     template <typename F> void Unary(F result)
@@ -376,9 +383,7 @@ private:
             break;
         case PSOperator::PS_IDIV:
         case PSOperator::PS_MOD: {
-            Need(2);
-            NeedInteger(Top());
-            NeedInteger(Top(1));
+            NeedIntegerPair();
             const std::int32_t divisor = Pop().intValue;
             const std::int32_t dividend = Top().intValue;
             const bool quotient = op.code == PSOperator::PS_IDIV;
@@ -415,9 +420,7 @@ private:
             break;
         }
         case PSOperator::PS_BITSHIFT: {
-            Need(2);
-            NeedInteger(Top());
-            NeedInteger(Top(1));
+            NeedIntegerPair();
             const std::int64_t shift = Pop().intValue;
             // On the unsigned bit pattern, so that no shift is undefined.
             const std::uint32_t bits = static_cast<std::uint32_t>(Top().intValue);
@@ -509,9 +512,7 @@ private:
             m_stack.pop_back();
             break;
         case PSOperator::PS_ROLL: {
-            Need(2);
-            NeedInteger(Top());
-            NeedInteger(Top(1));
+            NeedIntegerPair();
             const std::int64_t j = Pop().intValue;
             const std::int64_t n = Pop().intValue;
             if (n < 0)

@@ -11,8 +11,8 @@
 #include "DOD/ADP/Stream_ICC_Profile.h"
 #include "DOD/IO/StringBuffer.h"
 
+#include "GhostscriptDocumentTest.h"
 #include "TypedValuesTestSupport.h"
-#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -99,26 +99,8 @@ bool IsFamilyName(const COS::ConstObjectPtr& o)
     return ::testing::AssertionSuccess();
 }
 
-class ColorSpaceRealFiles : public DocumentTest {
+class ColorSpaceRealFiles : public GhostscriptDocumentTest {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        if (!TestTools::HaveProgram("gs"))
-            GTEST_SKIP() << "Ghostscript is not installed";
-    }
-
-    std::string Ghostscript(const std::string& program)
-    {
-        const std::string ps = m_dir / "colour.ps";
-        const std::string pdf = m_dir / "colour.pdf";
-        Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result r =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
-        EXPECT_TRUE(r.started && r.status == 0) << r.output;
-        return Corvanta::TestSupport::ReadFile(pdf);
-    }
-
     struct Opened {
         std::string bytes;
         ADP::FileEngine::References objects;

@@ -26,6 +26,14 @@ using TypedTest::CodeOf;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+std::string Bytes(std::initializer_list<int> bytes)
+{
+    std::string s;
+    for (int b : bytes)
+        s += static_cast<char>(b);
+    return s;
+}
+
 FunctionPtr Own(Function* f)
 {
     return FunctionPtr(f);
@@ -45,6 +53,14 @@ Function* Sampled(std::vector<double> domain, std::vector<double> range, std::ve
         f->Encode.push_back(s - 1.0);
     }
     f->Decode = f->Range;
+    return f;
+}
+
+// The two-sample table 0, 255 on Domain and Range (0 1), changed by `edit`.
+template <typename Edit> Function* Ramp(Edit edit)
+{
+    Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
+    edit(*f);
     return f;
 }
 
@@ -79,13 +95,14 @@ Function* Calculator(std::vector<double> domain, std::vector<double> range, std:
     return f;
 }
 
-std::string Bytes(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += static_cast<char>(b);
-    return s;
-}
+// A function (owned by the case), its input tuples one after the other and
+// the outputs they give.
+struct EvaluationCase {
+    const char* what;
+    Function* function;
+    std::vector<double> inputs;
+    std::vector<double> outputs;
+};
 
 class FunctionsTest : public TypedValuesTest::DocumentTest {
 protected:
@@ -108,17 +125,21 @@ protected:
             EXPECT_NEAR(actual[i], expected[i], 1e-9) << "output " << i;
     }
 
+    template <std::size_t N> void ExpectCases(const EvaluationCase (&cases)[N])
+    {
+        for (const EvaluationCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            const FunctionPtr f = Own(c.function);
+            ExpectNear(Run(f, c.inputs), c.outputs);
+        }
+    }
+
     DAL::Functions m_functions;
 };
 
 TEST_F(FunctionsTest, SampledFunctionsInterpolateTheirTable)
 {
-    const struct {
-        const char* what;
-        Function* function;
-        std::vector<double> inputs; // tuples one after the other
-        std::vector<double> outputs;
-    } cases[] = {
+    const EvaluationCase cases[] = {
         {"bounds, clipping, midpoint and NaN",
          Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255})),
          {-1, 0, 0.5, 1, 2, kNaN, 0.25},
@@ -151,45 +172,33 @@ TEST_F(FunctionsTest, SampledFunctionsInterpolateTheirTable)
          {0.25, 1},
          {0.25, 0.5}},
         {"reversed Encode reads backwards",
-         [] {
-             Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
-             f->Encode = {1, 0};
-             return f;
-         }(),
+         Ramp([](Function& f) {
+             f.Encode = {1, 0};
+         }),
          {0, 1, 0.25},
          {1, 0, 0.75}},
         {"Encode beyond the table holds the last sample",
-         [] {
-             Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
-             f->Encode = {0, 5};
-             return f;
-         }(),
+         Ramp([](Function& f) {
+             f.Encode = {0, 5};
+         }),
          {0.1, 0.5, 1},
          {0.5, 1, 1}},
         {"reversed Decode",
-         [] {
-             Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
-             f->Decode = {1, 0};
-             return f;
-         }(),
+         Ramp([](Function& f) {
+             f.Decode = {1, 0};
+         }),
          {0, 1},
          {1, 0}},
         {"empty Encode and Decode fall back to their defaults",
-         [] {
-             Function* f = Sampled({0, 1}, {0, 1}, {2}, 8, Bytes({0, 255}));
-             f->Encode.clear();
-             f->Decode = {5};
-             return f;
-         }(),
+         Ramp([](Function& f) {
+             f.Encode.clear();
+             f.Decode = {5};
+         }),
          {0.5},
          {0.5}},
         {"a Domain of zero width reads Encode's start", Sampled({2, 2}, {0, 1}, {2}, 8, Bytes({51, 255})), {7}, {0.2}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const FunctionPtr f = Own(c.function);
-        ExpectNear(Run(f, c.inputs), c.outputs);
-    }
+    ExpectCases(cases);
 }
 
 TEST_F(FunctionsTest, CubicOrderEvaluatesAsLinear)
@@ -228,12 +237,7 @@ TEST_F(FunctionsTest, SampledTablesThatDoNotFitAreRefused)
 
 TEST_F(FunctionsTest, ExponentialFunctionsInterpolateBetweenC0AndC1)
 {
-    const struct {
-        const char* what;
-        Function* function;
-        std::vector<double> inputs;
-        std::vector<double> outputs;
-    } cases[] = {
+    const EvaluationCase cases[] = {
         {"linear", Exponential({0, 0.5}, {1, 0.5}, 1), {0.25, -1, 2, kNaN}, {0.25, 0.5, 0, 0.5, 1, 0.5, 0, 0.5}},
         {"defaults", Exponential({0}, {1}, 2), {0.5}, {0.25}},
         {"square root on a Domain below 0", Exponential({0}, {1}, 0.5, {-1, 1}), {0.3}, {std::sqrt(0.3)}},
@@ -249,11 +253,7 @@ TEST_F(FunctionsTest, ExponentialFunctionsInterpolateBetweenC0AndC1)
         {"C0 of a wrong length falls back to 0", Exponential({}, {0.5, 1}, 1), {0.5}, {0.25, 0.5}},
         {"N of 0", Exponential({0.25}, {1}, 0), {0}, {1}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const FunctionPtr f = Own(c.function);
-        ExpectNear(Run(f, c.inputs), c.outputs);
-    }
+    ExpectCases(cases);
 
     const FunctionPtr root = Own(Exponential({0}, {1}, 0.5, {-1, 1}));
     EXPECT_EQ(Code(root, {-0.5}), ERR_WRONG_PARAM);
@@ -277,12 +277,7 @@ TEST_F(FunctionsTest, StitchingSelectsTheSubdomainAndEncodesIntoIt)
     // Function 0 gives its input, function 1 ten plus its input.
     const auto identity = [] { return Own(Exponential({0}, {1}, 1, {-100, 100})); };
     const auto tenPlus = [] { return Own(Exponential({10}, {11}, 1, {-100, 100})); };
-    const struct {
-        const char* what;
-        Function* function;
-        std::vector<double> inputs;
-        std::vector<double> outputs;
-    } cases[] = {
+    const EvaluationCase cases[] = {
         {"a Bound belongs to the subdomain that starts there",
          Stitching({identity(), tenPlus()}, {0.5}, {0, 1, 0, 1}),
          {0.5, 0.4999, 1, 0.75, 0, -3, kNaN},
@@ -305,11 +300,7 @@ TEST_F(FunctionsTest, StitchingSelectsTheSubdomainAndEncodesIntoIt)
          {0.25, 0.75},
          {0.5, 10.2}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const FunctionPtr f = Own(c.function);
-        ExpectNear(Run(f, c.inputs), c.outputs);
-    }
+    ExpectCases(cases);
 
     // A reversed Domain leaves the clipped input in no subdomain.
     EXPECT_EQ(Code(Own(Stitching({identity(), tenPlus()}, {0.5}, {0, 1, 0, 1}, {1, 0})), {0.5}), ERR_WRONG_PARAM);
@@ -331,12 +322,7 @@ TEST_F(FunctionsTest, StitchingSelectsTheSubdomainAndEncodesIntoIt)
 
 TEST_F(FunctionsTest, CalculatorFunctionsRunTheirProgram)
 {
-    const struct {
-        const char* what;
-        Function* function;
-        std::vector<double> inputs;
-        std::vector<double> outputs;
-    } cases[] = {
+    const EvaluationCase cases[] = {
         {"braces alone give the clipped input", Calculator({0, 1}, {0, 1}, "{ }"), {0.5, 2, -1, kNaN}, {0.5, 1, 0, 0}},
         {"two inputs, input 0 deepest",
          Calculator({0, 1, 0, 1}, {-10, 10}, "{ sub }"),
@@ -353,11 +339,7 @@ TEST_F(FunctionsTest, CalculatorFunctionsRunTheirProgram)
          {0.4},
          {0.2, 0.4, 0, 0.6}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const FunctionPtr f = Own(c.function);
-        ExpectNear(Run(f, c.inputs), c.outputs);
-    }
+    ExpectCases(cases);
     EXPECT_EQ(Code(Own(Calculator({0, 1}, {0, 1}, "{ pop }")), {0.5}), ERR_PS_STRUCTURE);
     EXPECT_EQ(Code(Own(Calculator({0, 1}, {0, 1}, "{ 0.5 gt }")), {0.7}), ERR_PS_TYPE_CHECK);
     EXPECT_EQ(Code(Own(Calculator({0, 1}, {0, 1}, "{ 1 0 idiv }")), {0.7}), ERR_PS_UNDEFINED_RESULT);

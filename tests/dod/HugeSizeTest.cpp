@@ -25,8 +25,9 @@ void Check(const HugeSizeCase& c)
     } else if (!outcome.failed) {
         EXPECT_LE(outcome.decoded, c.maxDecoded);
     }
-    if (growth >= 0)
+    if (growth >= 0) {
         EXPECT_LT(growth, kPeakAllowance) << "peak memory grew by " << growth << " bytes";
+    }
 }
 
 } // namespace
