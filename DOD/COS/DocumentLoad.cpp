@@ -71,27 +71,31 @@ void Document::CRTLoad()
         return;
     }
 
-    {
-        ReaderWriter reader(stream, this, format.version, strict);
-        reader.SetReadPos(at);
-        reader.ReadObject(false, false);
-        const ObjectPtr offset = reader.ReadObject(false, false);
-        if (!IsNumber(offset))
-            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        startXRef = offset->ToInt();
-    }
-
-    // Any damage in the chain, also a size that the memory cannot take,
-    // sends a tolerant open to the scan of the file's objects.
+    // Any damage in the chain, also a size that the memory cannot take, an
+    // unreadable startxref value, a /Prev that leads back to a section read
+    // already or entries that point where their objects are not, sends a
+    // tolerant open to the scan of the file's objects.
     ErrorCode failure = ERR_SUCCESS;
     try {
         try {
-            // A /Prev that leads back to a section already read ends the
-            // chain there: every section is read once.
+            {
+                ReaderWriter reader(stream, this, format.version, strict);
+                reader.SetReadPos(at);
+                reader.ReadObject(false, false);
+                const ObjectPtr offset = reader.ReadObject(false, false);
+                if (!IsNumber(offset))
+                    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+                startXRef = offset->ToInt();
+            }
             std::set<std::int64_t> visited;
             std::int64_t position = startXRef;
-            while (position != -1 && visited.insert(position).second)
+            while (position != -1) {
+                if (!visited.insert(position).second)
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, position);
                 position = CRTLoadNormal(position);
+            }
+            if (!strict)
+                CRTCheckEntries();
         } catch (const std::bad_alloc&) {
             throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
         } catch (const std::length_error&) {
@@ -114,6 +118,83 @@ void Document::CRTLoad()
             ++startXRef;
     }
     CRTFinishLoad();
+}
+
+namespace {
+
+// Whether the bytes at `pos` are, after white space, the header "objNum
+// genNum obj" followed by white space, a delimiter or the end. Only the
+// plain form is recognised; false may still be a header in another form.
+bool PlainHeaderAt(const IO::Stream& stream, std::int64_t pos, std::int64_t length, ObjectNumber objNum,
+                   GenerationNumber genNum)
+{
+    const auto number = [&](std::uint64_t expected) {
+        std::uint64_t value = 0;
+        const std::int64_t first = pos;
+        while (pos < length && IsDigit(stream.GetChar(pos)) && pos - first < 20) {
+            value = value * 10 + static_cast<std::uint64_t>(stream.GetChar(pos) - '0');
+            ++pos;
+        }
+        return pos > first && pos - first < 20 && value == expected;
+    };
+    const auto space = [&] {
+        const std::int64_t first = pos;
+        while (pos < length && IsWhiteSpace(stream.GetChar(pos)) && pos - first < 64)
+            ++pos;
+        return pos > first;
+    };
+    space();
+    if (!number(objNum) || !space() || !number(genNum) || !space())
+        return false;
+    if (pos + 3 > length || stream.GetChar(pos) != 'o' || stream.GetChar(pos + 1) != 'b' ||
+        stream.GetChar(pos + 2) != 'j')
+        return false;
+    pos += 3;
+    return pos == length || IsWhiteSpace(stream.GetChar(pos)) || IsDelimiter(stream.GetChar(pos));
+}
+
+} // namespace
+
+void Document::CRTCheckEntries() const
+{
+    const std::int64_t length = stream->GetLength();
+    // Visited in file order, so that the reads run through the file once.
+    std::vector<std::pair<std::int64_t, std::size_t>> direct;
+    direct.reserve(crt.size());
+    for (std::size_t i = 0; i < crt.size(); ++i) {
+        const CRTEntry& entry = crt[i];
+        if (!entry.IsInUse())
+            continue;
+        if (entry.container != 0) {
+            const auto found = loadIndex.find(entry.container);
+            if (found == loadIndex.end() || !crt[found->second].IsInUse())
+                throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+            continue;
+        }
+        if (entry.position <= 0 || entry.position >= length)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+        direct.emplace_back(entry.position, i);
+    }
+    std::sort(direct.begin(), direct.end());
+    for (const auto& d : direct) {
+        const CRTEntry& entry = crt[d.second];
+        if (PlainHeaderAt(*stream, entry.position, length, entry.objNum, entry.genNum))
+            continue;
+        // Comments and other forms: the reader decides, as a read would.
+        bool header = false;
+        try {
+            ReaderWriter reader(stream, this, format.version, false);
+            reader.SetReadPos(entry.position);
+            const ObjectPtr num = reader.ReadObjectTry(false, false);
+            const ObjectPtr gen = reader.ReadObjectTry(false, false);
+            const ObjectPtr keyword = reader.ReadObjectTry(false, false);
+            header = IsNumber(num) && IsNumber(gen) && IsKeyword(keyword, "obj") && num->ToInt() >= 0 &&
+                     static_cast<ObjectNumber>(num->ToInt()) == entry.objNum && gen->ToInt() == entry.genNum;
+        } catch (const Error&) {
+        }
+        if (!header)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+    }
 }
 
 void Document::CRTFinishLoad()
