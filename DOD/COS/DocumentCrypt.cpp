@@ -31,6 +31,17 @@ bool IsNullOrAbsent(const ConstObjectPtr& o)
     return !o || o->type == OBJ_NULL;
 }
 
+// A signature or document time-stamp dictionary: typed as one, or untyped
+// (the type is optional for signatures) with the /ByteRange it signs.
+bool IsSignature(const Dictionary& d)
+{
+    const ConstObjectPtr type = d.Get("Type");
+    if (type)
+        return IsName(type, "Sig") || IsName(type, "DocTimeStamp");
+    const ConstObjectPtr range = d.Get("ByteRange");
+    return range && range->type == OBJ_ARRAY;
+}
+
 // The encryption state of one document, gathered for one walk over an object.
 struct CryptState {
     const Document& document;
@@ -67,13 +78,20 @@ public:
                     Walk(*item);
             return;
         case OBJ_DICTIONARY:
-        case OBJ_STREAM:
-            for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
-                if (const ObjectPtr& value = object.dictionary[i].object)
-                    Walk(*value);
+        case OBJ_STREAM: {
+            // A signature's /Contents is never encrypted: the signed bytes
+            // are those of the file as written.
+            const bool signature = object.type == OBJ_DICTIONARY && IsSignature(object.dictionary);
+            for (std::size_t i = 0; i < object.dictionary.Size(); ++i) {
+                const ObjectPtr& value = object.dictionary[i].object;
+                if (!value || (signature && object.dictionary[i].key == "Contents" && value->type == OBJ_STRING))
+                    continue;
+                Walk(*value);
+            }
             if (object.type == OBJ_STREAM && !object.value.empty())
                 Apply(object, StreamFilter(object));
             return;
+        }
         default:
             return;
         }
