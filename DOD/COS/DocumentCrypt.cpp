@@ -31,15 +31,12 @@ bool IsNullOrAbsent(const ConstObjectPtr& o)
     return !o || o->type == OBJ_NULL;
 }
 
-// A signature or document time-stamp dictionary: typed as one, or untyped
-// (the type is optional for signatures) with the /ByteRange it signs.
+// A signature or document time-stamp dictionary, as its type says (an
+// untyped one is encrypted like any other dictionary, as qpdf does).
 bool IsSignature(const Dictionary& d)
 {
     const ConstObjectPtr type = d.Get("Type");
-    if (type)
-        return IsName(type, "Sig") || IsName(type, "DocTimeStamp");
-    const ConstObjectPtr range = d.Get("ByteRange");
-    return range && range->type == OBJ_ARRAY;
+    return IsName(type, "Sig") || IsName(type, "DocTimeStamp");
 }
 
 // The encryption state of one document, gathered for one walk over an object.

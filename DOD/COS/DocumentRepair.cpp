@@ -56,8 +56,9 @@ private:
 
 // Whether an object header ends at `p` ("obj" after the white space at p):
 // the start of its object number and the two numbers, when it does. The
-// object number may begin the file or follow any byte that is no digit
-// ("endobj12 0 obj", binary data).
+// object number may follow any byte that is no digit ("endobj12 0 obj",
+// binary data); offset 0 stands for no place in the file, so a header that
+// begins the file is not taken.
 bool ProbeHeader(const ScanWindow& window, std::int64_t p, std::int64_t& start, ObjectNumber& objNum,
                  GenerationNumber& genNum)
 {
@@ -79,7 +80,7 @@ bool ProbeHeader(const ScanWindow& window, std::int64_t p, std::int64_t& start, 
     // More than ten digits name no possible object.
     while (q >= 0 && IsDigit(window.At(q)) && numEnd - q < 11)
         --q;
-    if (q == numEnd || numEnd - q > 10)
+    if (q == numEnd || q < 0 || numEnd - q > 10)
         return false;
     start = q + 1;
 
