@@ -122,35 +122,37 @@ void Document::CRTLoad()
 
 namespace {
 
-// Whether the bytes at `pos` are, after white space, the header "objNum
-// genNum obj" followed by white space, a delimiter or the end. Only the
-// plain form is recognised; false may still be a header in another form.
-bool PlainHeaderAt(const IO::Stream& stream, std::int64_t pos, std::int64_t length, ObjectNumber objNum,
-                   GenerationNumber genNum)
+// How many bytes the check of a table entry looks at, and how many are read
+// at once (entries sorted by offset share the reads).
+constexpr std::size_t kHeaderBytes = 64;
+constexpr std::size_t kCheckBlock = 4096;
+
+// Whether `bytes` begin, after white space, with the header "objNum genNum
+// obj" followed by white space, a delimiter or their end. Only the plain
+// form is recognised; false may still be a header in another form.
+bool PlainHeaderAt(const char* bytes, std::size_t n, ObjectNumber objNum, GenerationNumber genNum)
 {
+    std::size_t at = 0;
     const auto number = [&](std::uint64_t expected) {
         std::uint64_t value = 0;
-        const std::int64_t first = pos;
-        while (pos < length && IsDigit(stream.GetChar(pos)) && pos - first < 20) {
-            value = value * 10 + static_cast<std::uint64_t>(stream.GetChar(pos) - '0');
-            ++pos;
-        }
-        return pos > first && pos - first < 20 && value == expected;
+        const std::size_t first = at;
+        while (at < n && IsDigit(bytes[at]) && at - first < 19)
+            value = value * 10 + static_cast<std::uint64_t>(bytes[at++] - '0');
+        return at > first && value == expected;
     };
     const auto space = [&] {
-        const std::int64_t first = pos;
-        while (pos < length && IsWhiteSpace(stream.GetChar(pos)) && pos - first < 64)
-            ++pos;
-        return pos > first;
+        const std::size_t first = at;
+        while (at < n && IsWhiteSpace(bytes[at]))
+            ++at;
+        return at > first;
     };
     space();
     if (!number(objNum) || !space() || !number(genNum) || !space())
         return false;
-    if (pos + 3 > length || stream.GetChar(pos) != 'o' || stream.GetChar(pos + 1) != 'b' ||
-        stream.GetChar(pos + 2) != 'j')
+    if (at + 3 > n || bytes[at] != 'o' || bytes[at + 1] != 'b' || bytes[at + 2] != 'j')
         return false;
-    pos += 3;
-    return pos == length || IsWhiteSpace(stream.GetChar(pos)) || IsDelimiter(stream.GetChar(pos));
+    at += 3;
+    return at == n || IsWhiteSpace(bytes[at]) || IsDelimiter(bytes[at]);
 }
 
 } // namespace
@@ -176,9 +178,19 @@ void Document::CRTCheckEntries() const
         direct.emplace_back(entry.position, i);
     }
     std::sort(direct.begin(), direct.end());
+    Std::String block;
+    std::int64_t blockFirst = 0;
     for (const auto& d : direct) {
         const CRTEntry& entry = crt[d.second];
-        if (PlainHeaderAt(*stream, entry.position, length, entry.objNum, entry.genNum))
+        const std::int64_t want = std::min<std::int64_t>(kHeaderBytes, length - entry.position);
+        if (entry.position < blockFirst ||
+            entry.position + want > blockFirst + static_cast<std::int64_t>(block.size())) {
+            blockFirst = entry.position;
+            stream->GetChars(blockFirst,
+                             static_cast<std::size_t>(std::min<std::int64_t>(kCheckBlock, length - blockFirst)), block);
+        }
+        if (PlainHeaderAt(block.data() + (entry.position - blockFirst), static_cast<std::size_t>(want), entry.objNum,
+                          entry.genNum))
             continue;
         // Comments and other forms: the reader decides, as a read would.
         bool header = false;
