@@ -25,7 +25,6 @@ constexpr std::size_t kIDLength = 16;
 // The most bytes after "%PDF-" taken for the version.
 constexpr std::int64_t kMaxVersionText = 9;
 
-
 // Holds a process-wide document identifier until the constructor has
 // succeeded.
 class DocumentIDGuard {
@@ -162,6 +161,7 @@ void Document::Open()
     if (header < 0) {
         if (strict)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        NoteDamage(Repair::Header, ERR_PDF_STRUCTURE, -1);
     } else {
         rewriteHeader = header != 0;
         const std::int64_t length = stream->GetLength();
@@ -175,6 +175,7 @@ void Document::Open()
         if (!ReadVersionText(versionText, headerVersion, format.newerVersion)) {
             if (strict)
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            NoteDamage(Repair::Header, ERR_PDF_SYNTAX, header);
             headerVersion = PDF_VERSION_1_7;
         }
     }
@@ -183,8 +184,11 @@ void Document::Open()
     ReadEncryptedObjectStreams(headerVersion);
     if (repaired)
         SettleRepairedCatalog();
-    else if (!strict && (catalogObjNum == 0 || catalogGenNum == kNoGeneration))
-        RepairAfterLoad(headerVersion); // a table whose trailers name no catalog
+    else if (!strict && (catalogObjNum == 0 || catalogGenNum == kNoGeneration)) {
+        // A table whose trailers name no catalog.
+        NoteDamage(Repair::TableRebuilt, ERR_PDF_STRUCTURE, 0);
+        RepairAfterLoad(headerVersion);
+    }
 
     if (catalogObjNum == 0 || catalogGenNum == kNoGeneration)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
@@ -220,23 +224,36 @@ void Document::RepairAfterLoad(PDFVersion headerVersion)
 void Document::SettleRepairedCatalog()
 {
     std::vector<std::pair<ObjectNumber, GenerationNumber>> candidates;
-    if (catalogObjNum != 0 && catalogGenNum != kNoGeneration)
+    const bool named = catalogObjNum != 0 && catalogGenNum != kNoGeneration;
+    if (named)
         candidates.emplace_back(catalogObjNum, catalogGenNum);
     candidates.insert(candidates.end(), repairCatalogs.begin(), repairCatalogs.end());
-    for (const auto& candidate : candidates) {
+    ErrorCode failure = ERR_PDF_STRUCTURE;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const auto& candidate = candidates[k];
         try {
             const ObjectPtr object = ReadIndirectObjectInternal(candidate.first, candidate.second, false, true, false);
             if (object->type != OBJ_DICTIONARY)
                 continue;
+            if (k != 0 || !named)
+                NoteDamage(Repair::CatalogChosen, failure, static_cast<std::int64_t>(candidate.first));
             catalogObjNum = candidate.first;
             catalogGenNum = candidate.second;
             return;
         } catch (const Error& e) {
             if (!IsDamage(e.Code()))
                 throw;
+            if (k == 0 && named)
+                failure = e.Code();
         }
     }
     // None reads: the trailer's stays, and the open fails on it.
+}
+
+void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail)
+{
+    if (damages.size() < kMaxDamages)
+        damages.push_back(Damage{repair, code, detail});
 }
 
 void Document::SettleVersion(PDFVersion headerVersion)
@@ -256,6 +273,7 @@ void Document::SettleVersion(PDFVersion headerVersion)
     } catch (const Error& e) {
         if (!checkCatalog || !IsDamage(e.Code()))
             throw;
+        NoteDamage(Repair::TableRebuilt, e.Code(), static_cast<std::int64_t>(catalogObjNum));
         RepairAfterLoad(headerVersion);
         if (catalogObjNum == 0 || catalogGenNum == kNoGeneration)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);

@@ -190,6 +190,24 @@ public:
 
     bool IsModified() const { return modified; }
 
+    // --- What a tolerant open worked around -----------------------------------
+
+    enum class Repair {
+        Header,       // no "%PDF-" header, or a version that does not read
+        TableRebuilt, // the cross-reference table rebuilt by scanning the file
+        CatalogChosen // the catalog taken from another trailer or by its type
+    };
+    // The failure met (its code and extra value: an offset or object number
+    // where one is known) and what was done about it.
+    struct Damage {
+        Repair repair;
+        ErrorCode code;
+        std::int64_t detail;
+    };
+    // In the order met; at most kMaxDamages.
+    const std::vector<Damage>& GetDamages() const { return damages; }
+    static constexpr std::size_t kMaxDamages = 100;
+
     // --- Encoding and writing -------------------------------------------------
 
     // The filters one encoding step applies.
@@ -337,6 +355,8 @@ private:
     // the trailer name none that reads (those other cross-reference streams
     // name, then the dictionaries typed /Catalog, newest first).
     std::vector<std::pair<ObjectNumber, GenerationNumber>> repairCatalogs;
+    std::vector<Damage> damages;
+    void NoteDamage(Repair repair, ErrorCode code, std::int64_t detail);
     // Numbers whose last public read gave a default dictionary.
     mutable std::set<std::pair<ObjectNumber, GenerationNumber>> syntheticDefaults;
     // Object streams that lost an object since the last save (rewritten

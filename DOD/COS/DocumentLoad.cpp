@@ -66,6 +66,7 @@ void Document::CRTLoad()
     if (at < 0) {
         if (strict)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        NoteDamage(Repair::TableRebuilt, ERR_PDF_STRUCTURE, -1);
         CRTLoadDamaged();
         CRTFinishLoad();
         return;
@@ -106,6 +107,7 @@ void Document::CRTLoad()
         if (strict)
             throw;
         failure = e.Code();
+        NoteDamage(Repair::TableRebuilt, failure, e.count ? e.entries[0].sec : 0);
     }
     if (failure != ERR_SUCCESS) {
         CRTLoadDamaged();

@@ -52,7 +52,8 @@ std::string DamagedFile(int megabytes)
         if (n % 100 == 0)
             data += names + "\nendobj\n";
         else
-            data += "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream\nendobj\n";
+            data +=
+                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream\nendobj\n";
     }
     data += "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
     return data;
