@@ -195,6 +195,15 @@ void Document::Open()
     catalogPresent = true;
 
     SettleVersion(headerVersion);
+    // The bytes in front of the header are rewritten by a save only when no
+    // object stands there: in a file without a header of its own, "%PDF-"
+    // may be found inside an object (an embedded file).
+    if (rewriteHeader)
+        for (const CRTEntry& entry : crt)
+            if (entry.IsInUse() && entry.container == 0 && entry.position > 0 && entry.position < header) {
+                rewriteHeader = false;
+                break;
+            }
     if (format.xrefStreams && format.version < PDF_VERSION_1_5)
         format.version = PDF_VERSION_1_5;
 
