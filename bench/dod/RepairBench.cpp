@@ -6,6 +6,8 @@
 // in KB, is theirs) the tiny files whose cross-reference sections declare
 // huge sizes: each must open or fail at once, in little memory.
 
+#include "BenchLayer.h"
+
 #include "DOD/COS/Document.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ObjectLayer.h"
@@ -22,14 +24,9 @@
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
 
-namespace {
+using CorvantaBench::StartLayer;
 
-void StartLayer()
-{
-    static const bool started = !Initialize(Util::U8String(), 0).Failed();
-    if (!started)
-        std::abort();
-}
+namespace {
 
 // A file of about `megabytes` MB without any cross-reference section: pages
 // of content streams that talk about cross-reference streams, and every
