@@ -256,7 +256,29 @@ void Document::SettleRepairedCatalog()
                 failure = e.Code();
         }
     }
-    // None reads: the trailer's stays, and the open fails on it.
+    if (named)
+        return; // none reads: the trailer's stays, and the open fails on it
+    // Nothing names a catalog and no dictionary in the file's bytes is typed
+    // as one (a file cut off before its cross-reference stream keeps its
+    // catalog in an object stream): the objects of the object streams, the
+    // highest number first.
+    for (auto entry = crt.rbegin(); entry != crt.rend(); ++entry) {
+        if (!entry->IsInUse() || entry->container == 0)
+            continue;
+        try {
+            const ObjectPtr object = ReadIndirectObjectInternal(entry->objNum, entry->genNum, false, true, false);
+            const ConstObjectPtr type = object->type == OBJ_DICTIONARY ? object->dictionary.Get("Type") : nullptr;
+            if (!type || type->type != OBJ_NAME || type->value != "Catalog")
+                continue;
+            NoteDamage(Repair::CatalogChosen, failure, static_cast<std::int64_t>(entry->objNum));
+            catalogObjNum = entry->objNum;
+            catalogGenNum = entry->genNum;
+            return;
+        } catch (const Error& e) {
+            if (!IsDamage(e.Code()))
+                throw;
+        }
+    }
 }
 
 void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail)

@@ -289,9 +289,9 @@ void Document::CRTLoadDamaged()
     // then the newest dictionary typed as one, stand in for it.
     candidates.insert(candidates.end(), xrefRoots.begin(), xrefRoots.end());
     candidates.insert(candidates.end(), typedCatalogs.begin(), typedCatalogs.end());
+    // With none at all, the objects of the object streams are looked at
+    // once they are known; a file without a catalog fails to open.
     repairCatalogs = std::move(candidates);
-    if (!found && !trailerRead && repairCatalogs.empty())
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
 
     CRTLoadDamagedObjectStreams(objectStreams);
 }
