@@ -2,6 +2,7 @@
 
 #include "DOD/COS/Crypt/Random.h"
 #include "DOD/COS/ObjectLayer.h"
+#include "DOD/COS/Syntax.h"
 #include "DOD/Util/FileSystem.h"
 
 #include <algorithm>
@@ -20,6 +21,9 @@ const char* const kVersionTexts[] = {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "
 constexpr std::size_t kNewTableReserve = 5000;
 
 constexpr std::size_t kIDLength = 16;
+
+// The most bytes after "%PDF-" taken for the version.
+constexpr std::int64_t kMaxVersionText = 9;
 
 // Holds a process-wide document identifier until the constructor has
 // succeeded.
@@ -53,6 +57,23 @@ template <typename F> void Guarded(F&& body)
     }
 }
 
+// "major.minor", each of one to four digits.
+bool SplitVersion(const Std::String& text, unsigned& major, unsigned& minor)
+{
+    std::size_t at = 0;
+    const auto digits = [&](unsigned& value) {
+        const std::size_t first = at;
+        value = 0;
+        while (at < text.size() && IsDigit(text[at]) && at - first < 4)
+            value = value * 10 + static_cast<unsigned>(text[at++] - '0');
+        return at > first;
+    };
+    if (!digits(major) || at >= text.size() || text[at] != '.')
+        return false;
+    ++at;
+    return digits(minor) && at == text.size();
+}
+
 } // namespace
 
 Std::String Document::GetVersionStr(PDFVersion version)
@@ -69,6 +90,31 @@ PDFVersion Document::GetVersionInt(const Std::String& text)
         if (text == kVersionTexts[i])
             return static_cast<PDFVersion>(i);
     throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, text);
+}
+
+bool Document::ReadVersionText(const Std::String& text, PDFVersion& version, Std::String& newer)
+{
+    unsigned major = 0, minor = 0;
+    if (!SplitVersion(text, major, minor))
+        return false;
+    if (major == 1 && minor <= 7) {
+        version = static_cast<PDFVersion>(minor);
+        return true;
+    }
+    if (major < 1) {
+        version = PDF_VERSION_1_0;
+        return true;
+    }
+    version = PDF_VERSION_1_7;
+    unsigned oldMajor = 0, oldMinor = 0;
+    if (!SplitVersion(newer, oldMajor, oldMinor) || major > oldMajor || (major == oldMajor && minor > oldMinor))
+        newer = text;
+    return true;
+}
+
+Std::String Document::GetVersionText(const PDFFormat& format)
+{
+    return format.newerVersion.empty() ? GetVersionStr(format.version) : format.newerVersion;
 }
 
 Document::Document(IO::Stream::Ptr stream_, bool strict_, SecurityHandler::Ptr handler, std::size_t maxUndoSteps_,
@@ -106,28 +152,58 @@ Document::~Document()
 
 void Document::Open()
 {
+    // A header that is missing, damaged or states a version this library
+    // does not know does not stop a tolerant open, as it stops no other
+    // reader: the objects are read as the newest version known, and a file
+    // without objects fails later for want of them.
+    PDFVersion headerVersion = PDF_VERSION_1_7;
     const std::int64_t header = stream->FindString("%PDF-", 0, -1, IO::InputStream::Forward);
-    if (header < 0)
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    rewriteHeader = header != 0;
-
-    const std::int64_t length = stream->GetLength();
-    if (header + 7 >= length)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    Std::String versionText;
-    stream->GetChars(header + 5, 3, versionText);
-    if (versionText[0] != '1' || versionText[1] != '.')
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    const PDFVersion headerVersion = GetVersionInt(versionText);
+    if (header < 0) {
+        if (strict)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        NoteDamage(Repair::Header, ERR_PDF_STRUCTURE, -1);
+    } else {
+        rewriteHeader = header != 0;
+        const std::int64_t length = stream->GetLength();
+        Std::String versionText;
+        for (std::int64_t at = header + 5; at < length && at < header + 5 + kMaxVersionText; ++at) {
+            const char c = stream->GetChar(at);
+            if (IsWhiteSpace(c) || IsDelimiter(c))
+                break;
+            versionText += c;
+        }
+        if (!ReadVersionText(versionText, headerVersion, format.newerVersion)) {
+            if (strict)
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            NoteDamage(Repair::Header, ERR_PDF_SYNTAX, header);
+            headerVersion = PDF_VERSION_1_7;
+        }
+    }
 
     CRTLoad();
     ReadEncryptedObjectStreams(headerVersion);
+    if (repaired)
+        SettleRepairedCatalog();
+    else if (!strict && (catalogObjNum == 0 || catalogGenNum == kNoGeneration)) {
+        // A table whose trailers name no catalog.
+        NoteDamage(Repair::TableRebuilt, ERR_PDF_STRUCTURE, 0);
+        RepairAfterLoad(headerVersion);
+    }
 
     if (catalogObjNum == 0 || catalogGenNum == kNoGeneration)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
     catalogPresent = true;
 
     SettleVersion(headerVersion);
+    // The bytes in front of the header are rewritten by a save only when no
+    // object stands there: in a file without a header of its own, "%PDF-"
+    // may be found inside an object (an embedded file).
+    if (rewriteHeader)
+        for (const CRTEntry& entry : crt)
+            if (entry.IsInUse() && entry.container == 0 && entry.position > 0 && entry.position < header) {
+                rewriteHeader = false;
+                break;
+            }
     if (format.xrefStreams && format.version < PDF_VERSION_1_5)
         format.version = PDF_VERSION_1_5;
 
@@ -138,6 +214,77 @@ void Document::Open()
         docInfoPresent = true;
     else
         CRTGetFreeEntry(docInfoObjNum, docInfoGenNum, options.reuseFreeNumbers, false);
+}
+
+void Document::RepairAfterLoad(PDFVersion headerVersion)
+{
+    startXRef = -1;
+    // What the table said of its own structure goes with it; the trailer's
+    // encryption dictionary stays.
+    structuralObjects.clear();
+    if (encrypt && encrypt->type == OBJ_REFERENCE)
+        structuralObjects.push_back(encrypt->objNum);
+    CRTLoadDamaged();
+    CRTFinishLoad();
+    ReadEncryptedObjectStreams(headerVersion);
+    SettleRepairedCatalog();
+}
+
+void Document::SettleRepairedCatalog()
+{
+    std::vector<std::pair<ObjectNumber, GenerationNumber>> candidates;
+    const bool named = catalogObjNum != 0 && catalogGenNum != kNoGeneration;
+    if (named)
+        candidates.emplace_back(catalogObjNum, catalogGenNum);
+    candidates.insert(candidates.end(), repairCatalogs.begin(), repairCatalogs.end());
+    ErrorCode failure = ERR_PDF_STRUCTURE;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const auto& candidate = candidates[k];
+        try {
+            const ObjectPtr object = ReadIndirectObjectInternal(candidate.first, candidate.second, false, true, false);
+            if (object->type != OBJ_DICTIONARY)
+                continue;
+            if (k != 0 || !named)
+                NoteDamage(Repair::CatalogChosen, failure, static_cast<std::int64_t>(candidate.first));
+            catalogObjNum = candidate.first;
+            catalogGenNum = candidate.second;
+            return;
+        } catch (const Error& e) {
+            if (!IsDamage(e.Code()))
+                throw;
+            if (k == 0 && named)
+                failure = e.Code();
+        }
+    }
+    if (named)
+        return; // none reads: the trailer's stays, and the open fails on it
+    // Nothing names a catalog and no dictionary in the file's bytes is typed
+    // as one (a file cut off before its cross-reference stream keeps its
+    // catalog in an object stream): the objects of the object streams, the
+    // highest number first.
+    for (auto entry = crt.rbegin(); entry != crt.rend(); ++entry) {
+        if (!entry->IsInUse() || entry->container == 0)
+            continue;
+        try {
+            const ObjectPtr object = ReadIndirectObjectInternal(entry->objNum, entry->genNum, false, true, false);
+            const ConstObjectPtr type = object->type == OBJ_DICTIONARY ? object->dictionary.Get("Type") : nullptr;
+            if (!type || type->type != OBJ_NAME || type->value != "Catalog")
+                continue;
+            NoteDamage(Repair::CatalogChosen, failure, static_cast<std::int64_t>(entry->objNum));
+            catalogObjNum = entry->objNum;
+            catalogGenNum = entry->genNum;
+            return;
+        } catch (const Error& e) {
+            if (!IsDamage(e.Code()))
+                throw;
+        }
+    }
+}
+
+void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail)
+{
+    if (damages.size() < kMaxDamages)
+        damages.push_back(Damage{repair, code, detail});
 }
 
 void Document::SettleVersion(PDFVersion headerVersion)
@@ -155,15 +302,10 @@ void Document::SettleVersion(PDFVersion headerVersion)
     try {
         ReadCatalogVersion(version);
     } catch (const Error& e) {
-        const ErrorCode code = e.Code();
-        const bool damage = code == ERR_PDF_STRUCTURE || code == ERR_PDF_SYNTAX || code == ERR_OBJECT_NOT_FOUND ||
-                            code == ERR_PDF_OBJECT_DAMAGED || code == ERR_OUT_OF_RANGE || code == ERR_WRONG_FORMAT;
-        if (!checkCatalog || !damage)
+        if (!checkCatalog || !IsDamage(e.Code()))
             throw;
-        startXRef = -1;
-        CRTLoadDamaged();
-        CRTFinishLoad();
-        ReadEncryptedObjectStreams(headerVersion);
+        NoteDamage(Repair::TableRebuilt, e.Code(), static_cast<std::int64_t>(catalogObjNum));
+        RepairAfterLoad(headerVersion);
         if (catalogObjNum == 0 || catalogGenNum == kNoGeneration)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
         version = headerVersion;
@@ -178,6 +320,8 @@ void Document::SettleVersion(PDFVersion headerVersion)
 void Document::ReadCatalogVersion(PDFVersion& version)
 {
     const ObjectPtr catalog = ReadIndirectObjectInternal(catalogObjNum, catalogGenNum, true, true, false);
+    if (catalog->type != OBJ_DICTIONARY)
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(catalogObjNum));
     if (version < PDF_VERSION_1_4)
         return; // read only to see that the catalog is there
     ConstObjectPtr value = catalog->dictionary.Get("Version");
@@ -186,10 +330,12 @@ void Document::ReadCatalogVersion(PDFVersion& version)
     if (!value || value->type == OBJ_NULL)
         return;
     if (value->type == OBJ_NAME) {
-        const PDFVersion named = GetVersionInt(value->value);
-        if (named > version)
-            version = named;
-        return;
+        PDFVersion named = PDF_VERSION_1_0;
+        if (ReadVersionText(value->value, named, format.newerVersion)) {
+            if (named > version)
+                version = named;
+            return;
+        }
     }
     if (strict)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
@@ -257,7 +403,7 @@ void Document::Create(ObjectNumber catalogNum, GenerationNumber catalogGen, Obje
 {
     const std::int64_t end = stream->GetLength();
     stream->PutChars(end, Std::String("%PDF-"));
-    const Std::String version = GetVersionStr(format.version);
+    const Std::String version = GetVersionText(format);
     stream->PutChars(stream->GetLength(), version);
     static const char kBinaryMark[] = {'\r', '\n', '%', '\xE2', '\xE3', '\xCF', '\xD3', '\r', '\n'};
     stream->PutChars(stream->GetLength(), kBinaryMark, sizeof kBinaryMark);

@@ -37,11 +37,19 @@ namespace COS {
 
 // How a document is (to be) written.
 struct PDFFormat {
+    PDFFormat(PDFVersion version_ = PDF_VERSION_1_7, bool xrefStreams_ = false, bool compressXRef_ = false)
+        : version(version_), xrefStreams(xrefStreams_), compressXRef(compressXRef_)
+    {
+    }
+
     PDFVersion version = PDF_VERSION_1_7;
     // Cross-reference streams and object streams, from PDF 1.5 on.
     bool xrefStreams = false;
     // Cross-reference and object streams are Flate-compressed.
     bool compressXRef = false;
+    // A version newer than `version` that the file declared ("2.0", "1.8"):
+    // it is read as `version` and written back as declared. Empty otherwise.
+    Std::String newerVersion;
 };
 
 struct Options {
@@ -86,6 +94,15 @@ public:
     // "1.0" to "1.7" and back; ERR_WRONG_PARAM for anything else.
     static Std::String GetVersionStr(PDFVersion version);
     static PDFVersion GetVersionInt(const Std::String& text);
+    // A version as a file states it (digits, a point, digits): false for any
+    // other text. A known one gives its value and leaves `newer` alone; a
+    // later one gives the newest known value and the text in `newer` unless
+    // that holds a later one still. An earlier unknown one ("0.9") reads as
+    // 1.0.
+    static bool ReadVersionText(const Std::String& text, PDFVersion& version, Std::String& newer);
+    // The version a file in this format states: its newer version when it
+    // has one, else the text of `version`.
+    static Std::String GetVersionText(const PDFFormat& format);
 
     PDFFormat GetFormat() const { return format; }
 
@@ -172,6 +189,24 @@ public:
     static ObjectPtr CreateDefaultDocInfoDict();
 
     bool IsModified() const { return modified; }
+
+    // --- What a tolerant open worked around -----------------------------------
+
+    enum class Repair {
+        Header,       // no "%PDF-" header, or a version that does not read
+        TableRebuilt, // the cross-reference table rebuilt by scanning the file
+        CatalogChosen // the catalog taken from another trailer or by its type
+    };
+    // The failure met (its code and extra value: an offset or object number
+    // where one is known) and what was done about it.
+    struct Damage {
+        Repair repair;
+        ErrorCode code;
+        std::int64_t detail;
+    };
+    // In the order met; at most kMaxDamages.
+    const std::vector<Damage>& GetDamages() const { return damages; }
+    static constexpr std::size_t kMaxDamages = 100;
 
     // --- Encoding and writing -------------------------------------------------
 
@@ -312,10 +347,16 @@ private:
     std::unordered_map<ObjectNumber, std::size_t> loadIndex;
     // Whether the table came from a repair scan.
     bool repaired = false;
-    // The object headers a scan of an encrypted file found, kept until the
-    // key is known; and whether it is.
-    std::vector<std::pair<std::int64_t, ObjectNumber>> damagedHeaders;
+    // The object streams (position, number) a scan of an encrypted file
+    // found, kept until the key is known; and whether it is.
+    std::vector<std::pair<std::int64_t, ObjectNumber>> damagedObjectStreams;
     bool cryptReady = false;
+    // After a repair scan: the catalogs to fall back on, best first, should
+    // the trailer name none that reads (those other cross-reference streams
+    // name, then the dictionaries typed /Catalog, newest first).
+    std::vector<std::pair<ObjectNumber, GenerationNumber>> repairCatalogs;
+    std::vector<Damage> damages;
+    void NoteDamage(Repair repair, ErrorCode code, std::int64_t detail);
     // Numbers whose last public read gave a default dictionary.
     mutable std::set<std::pair<ObjectNumber, GenerationNumber>> syntheticDefaults;
     // Object streams that lost an object since the last save (rewritten
@@ -340,7 +381,16 @@ private:
     void CRTAddEntry(const CRTEntry& entry, bool overwrite);
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xrefStm);
     void CRTLoadDamaged();
-    void CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int64_t, ObjectNumber>>& headers);
+    void CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int64_t, ObjectNumber>>& candidates);
+    // Every in-use entry of a loaded table stands where its object does:
+    // its offset holds the object's header, its object stream is an object
+    // of the file. ERR_PDF_STRUCTURE (the number) otherwise.
+    void CRTCheckEntries() const;
+    // Throws away a table that loaded but proved wrong and scans the file.
+    void RepairAfterLoad(PDFVersion headerVersion);
+    // After a repair: the catalog is the first that reads of the trailer's,
+    // then the fallbacks of the scan. ERR_PDF_STRUCTURE when none does.
+    void SettleRepairedCatalog();
     // After the scan of an encrypted file: sets up the key and reads the
     // object streams the scan found.
     void ReadEncryptedObjectStreams(PDFVersion headerVersion);
@@ -348,6 +398,9 @@ private:
     void ReserveEntries(std::uint64_t count, std::uint64_t bytesPerEntry, std::uint64_t bytesAvailable);
 
     // Reading.
+    // Failures that say the bytes read are damaged or missing, as opposed
+    // to the reader lacking memory, a key or a method.
+    static bool IsDamage(ErrorCode code);
     bool IsStructural(ObjectNumber objNum) const;
     void AddStructural(ObjectNumber objNum);
     std::size_t LowerBound(ObjectNumber objNum) const;

@@ -31,6 +31,14 @@ bool IsNullOrAbsent(const ConstObjectPtr& o)
     return !o || o->type == OBJ_NULL;
 }
 
+// A signature or document time-stamp dictionary, as its type says (an
+// untyped one is encrypted like any other dictionary, as qpdf does).
+bool IsSignature(const Dictionary& d)
+{
+    const ConstObjectPtr type = d.Get("Type");
+    return IsName(type, "Sig") || IsName(type, "DocTimeStamp");
+}
+
 // The encryption state of one document, gathered for one walk over an object.
 struct CryptState {
     const Document& document;
@@ -67,13 +75,20 @@ public:
                     Walk(*item);
             return;
         case OBJ_DICTIONARY:
-        case OBJ_STREAM:
-            for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
-                if (const ObjectPtr& value = object.dictionary[i].object)
-                    Walk(*value);
+        case OBJ_STREAM: {
+            // A signature's /Contents is never encrypted: the signed bytes
+            // are those of the file as written.
+            const bool signature = object.type == OBJ_DICTIONARY && IsSignature(object.dictionary);
+            for (std::size_t i = 0; i < object.dictionary.Size(); ++i) {
+                const ObjectPtr& value = object.dictionary[i].object;
+                if (!value || (signature && object.dictionary[i].key == "Contents" && value->type == OBJ_STRING))
+                    continue;
+                Walk(*value);
+            }
             if (object.type == OBJ_STREAM && !object.value.empty())
                 Apply(object, StreamFilter(object));
             return;
+        }
         default:
             return;
         }

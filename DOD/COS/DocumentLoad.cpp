@@ -66,32 +66,37 @@ void Document::CRTLoad()
     if (at < 0) {
         if (strict)
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        NoteDamage(Repair::TableRebuilt, ERR_PDF_STRUCTURE, -1);
         CRTLoadDamaged();
         CRTFinishLoad();
         return;
     }
 
-    {
-        ReaderWriter reader(stream, this, format.version, strict);
-        reader.SetReadPos(at);
-        reader.ReadObject(false, false);
-        const ObjectPtr offset = reader.ReadObject(false, false);
-        if (!IsNumber(offset))
-            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        startXRef = offset->ToInt();
-    }
-
-    // Any damage in the chain, also a size that the memory cannot take,
-    // sends a tolerant open to the scan of the file's objects.
+    // Any damage in the chain, also a size that the memory cannot take, an
+    // unreadable startxref value, a /Prev that leads back to a section read
+    // already or entries that point where their objects are not, sends a
+    // tolerant open to the scan of the file's objects.
     ErrorCode failure = ERR_SUCCESS;
     try {
         try {
-            // A /Prev that leads back to a section already read ends the
-            // chain there: every section is read once.
+            {
+                ReaderWriter reader(stream, this, format.version, strict);
+                reader.SetReadPos(at);
+                reader.ReadObject(false, false);
+                const ObjectPtr offset = reader.ReadObject(false, false);
+                if (!IsNumber(offset))
+                    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+                startXRef = offset->ToInt();
+            }
             std::set<std::int64_t> visited;
             std::int64_t position = startXRef;
-            while (position != -1 && visited.insert(position).second)
+            while (position != -1) {
+                if (!visited.insert(position).second)
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, position);
                 position = CRTLoadNormal(position);
+            }
+            if (!strict)
+                CRTCheckEntries();
         } catch (const std::bad_alloc&) {
             throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
         } catch (const std::length_error&) {
@@ -102,6 +107,7 @@ void Document::CRTLoad()
         if (strict)
             throw;
         failure = e.Code();
+        NoteDamage(Repair::TableRebuilt, failure, e.count ? e.entries[0].sec : 0);
     }
     if (failure != ERR_SUCCESS) {
         CRTLoadDamaged();
@@ -114,6 +120,95 @@ void Document::CRTLoad()
             ++startXRef;
     }
     CRTFinishLoad();
+}
+
+namespace {
+
+// How many bytes the check of a table entry looks at, and how many are read
+// at once (entries sorted by offset share the reads).
+constexpr std::size_t kHeaderBytes = 64;
+constexpr std::size_t kCheckBlock = 4096;
+
+// Whether `bytes` begin, after white space, with the header "objNum genNum
+// obj" followed by white space, a delimiter or their end. Only the plain
+// form is recognised; false may still be a header in another form.
+bool PlainHeaderAt(const char* bytes, std::size_t n, ObjectNumber objNum, GenerationNumber genNum)
+{
+    std::size_t at = 0;
+    const auto number = [&](std::uint64_t expected) {
+        std::uint64_t value = 0;
+        const std::size_t first = at;
+        while (at < n && IsDigit(bytes[at]) && at - first < 19)
+            value = value * 10 + static_cast<std::uint64_t>(bytes[at++] - '0');
+        return at > first && value == expected;
+    };
+    const auto space = [&] {
+        const std::size_t first = at;
+        while (at < n && IsWhiteSpace(bytes[at]))
+            ++at;
+        return at > first;
+    };
+    space();
+    if (!number(objNum) || !space() || !number(genNum) || !space())
+        return false;
+    if (at + 3 > n || bytes[at] != 'o' || bytes[at + 1] != 'b' || bytes[at + 2] != 'j')
+        return false;
+    at += 3;
+    return at == n || IsWhiteSpace(bytes[at]) || IsDelimiter(bytes[at]);
+}
+
+} // namespace
+
+void Document::CRTCheckEntries() const
+{
+    const std::int64_t length = stream->GetLength();
+    // Visited in file order, so that the reads run through the file once.
+    std::vector<std::pair<std::int64_t, std::size_t>> direct;
+    direct.reserve(crt.size());
+    for (std::size_t i = 0; i < crt.size(); ++i) {
+        const CRTEntry& entry = crt[i];
+        if (!entry.IsInUse())
+            continue;
+        if (entry.container != 0) {
+            const auto found = loadIndex.find(entry.container);
+            if (found == loadIndex.end() || !crt[found->second].IsInUse())
+                throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+            continue;
+        }
+        if (entry.position <= 0 || entry.position >= length)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+        direct.emplace_back(entry.position, i);
+    }
+    std::sort(direct.begin(), direct.end());
+    Std::String block;
+    std::int64_t blockFirst = 0;
+    for (const auto& d : direct) {
+        const CRTEntry& entry = crt[d.second];
+        const std::int64_t want = std::min<std::int64_t>(kHeaderBytes, length - entry.position);
+        if (entry.position < blockFirst ||
+            entry.position + want > blockFirst + static_cast<std::int64_t>(block.size())) {
+            blockFirst = entry.position;
+            stream->GetChars(blockFirst,
+                             static_cast<std::size_t>(std::min<std::int64_t>(kCheckBlock, length - blockFirst)), block);
+        }
+        if (PlainHeaderAt(block.data() + (entry.position - blockFirst), static_cast<std::size_t>(want), entry.objNum,
+                          entry.genNum))
+            continue;
+        // Comments and other forms: the reader decides, as a read would.
+        bool header = false;
+        try {
+            ReaderWriter reader(stream, this, format.version, false);
+            reader.SetReadPos(entry.position);
+            const ObjectPtr num = reader.ReadObjectTry(false, false);
+            const ObjectPtr gen = reader.ReadObjectTry(false, false);
+            const ObjectPtr keyword = reader.ReadObjectTry(false, false);
+            header = IsNumber(num) && IsNumber(gen) && IsKeyword(keyword, "obj") && num->ToInt() >= 0 &&
+                     static_cast<ObjectNumber>(num->ToInt()) == entry.objNum && gen->ToInt() == entry.genNum;
+        } catch (const Error&) {
+        }
+        if (!header)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+    }
 }
 
 void Document::CRTFinishLoad()

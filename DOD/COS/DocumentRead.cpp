@@ -35,14 +35,6 @@ bool IsNumberOf(const ObjectPtr& o, std::uint64_t value)
     }
 }
 
-// Failures that say the object's bytes are damaged or missing, as opposed to
-// the reader lacking memory, a key or a method.
-bool IsDamage(ErrorCode code)
-{
-    return code == ERR_PDF_STRUCTURE || code == ERR_PDF_SYNTAX || code == ERR_PDF_OBJECT_DAMAGED ||
-           code == ERR_OBJECT_NOT_FOUND || code == ERR_OUT_OF_RANGE || code == ERR_WRONG_FORMAT;
-}
-
 // A bare keyword where a value belongs ("1 0 obj endobj"): tolerantly an
 // empty object, which PDF reads as null.
 void SettleBareKeyword(Object& value, bool strict)
@@ -55,6 +47,12 @@ void SettleBareKeyword(Object& value, bool strict)
 }
 
 } // namespace
+
+bool Document::IsDamage(ErrorCode code)
+{
+    return code == ERR_PDF_STRUCTURE || code == ERR_PDF_SYNTAX || code == ERR_PDF_OBJECT_DAMAGED ||
+           code == ERR_OBJECT_NOT_FOUND || code == ERR_OUT_OF_RANGE || code == ERR_WRONG_FORMAT;
+}
 
 bool Document::IsStructural(ObjectNumber objNum) const
 {

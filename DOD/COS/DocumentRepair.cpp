@@ -1,6 +1,8 @@
 // Rebuilding the cross-reference table of a damaged file from the object
 // headers ("n g obj") found by scanning every byte, and the trailer from the
-// last usable "trailer" keyword.
+// last usable "trailer" keyword (or cross-reference stream). The file is read
+// once; each object that might be a cross-reference stream, an object stream
+// or a catalog is parsed at most once.
 
 #include "DOD/COS/Document.h"
 
@@ -9,6 +11,7 @@
 #include "DOD/IO/ConstStringBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Corvanta {
 namespace DOD {
@@ -18,6 +21,9 @@ namespace {
 
 // The scan reads the file in blocks of this size.
 constexpr std::int64_t kScanBlock = 1 << 20;
+// Bytes a block is read beyond its last candidate position, so that a
+// pattern (and the byte after it) that starts in the block is seen whole.
+constexpr std::int64_t kScanOverlap = 16;
 
 // How many candidates of each kind the searches for a trailer dictionary
 // look at before giving up.
@@ -49,7 +55,10 @@ private:
 };
 
 // Whether an object header ends at `p` ("obj" after the white space at p):
-// the start of its object number and the two numbers, when it does.
+// the start of its object number and the two numbers, when it does. The
+// object number may follow any byte that is no digit ("endobj12 0 obj",
+// binary data); offset 0 stands for no place in the file, so a header that
+// begins the file is not taken.
 bool ProbeHeader(const ScanWindow& window, std::int64_t p, std::int64_t& start, ObjectNumber& objNum,
                  GenerationNumber& genNum)
 {
@@ -68,20 +77,18 @@ bool ProbeHeader(const ScanWindow& window, std::int64_t p, std::int64_t& start, 
     if (q == spaceEnd || q < 0)
         return false;
     const std::int64_t numEnd = q;
-    while (q >= 0 && IsDigit(window.At(q)))
+    // More than ten digits name no possible object.
+    while (q >= 0 && IsDigit(window.At(q)) && numEnd - q < 11)
         --q;
-    // A header at the very start of the file has no byte before it.
-    if (q == numEnd || q < 0)
+    if (q == numEnd || q < 0 || numEnd - q > 10)
         return false;
     start = q + 1;
 
-    // More than ten digits name no possible object.
     objNum = 0;
-    for (std::int64_t k = start; k <= numEnd; ++k) {
+    for (std::int64_t k = start; k <= numEnd; ++k)
         objNum = objNum * 10 + static_cast<ObjectNumber>(window.At(k) - '0');
-        if (objNum > Document::kMaxObjectNumber)
-            return false;
-    }
+    if (objNum > Document::kMaxObjectNumber)
+        return false;
     // The generation keeps its low 16 bits, whatever its length.
     std::uint32_t gen = 0;
     for (std::int64_t k = genStart; k <= genEnd; ++k)
@@ -95,6 +102,31 @@ bool IsNameValue(const ConstObjectPtr& o, const char* name)
     return o && o->type == OBJ_NAME && o->value == name;
 }
 
+// The names that make an object worth parsing during the repair.
+enum Mark { MARK_XREF = 1, MARK_OBJSTM = 2, MARK_CATALOG = 4 };
+const struct {
+    const char* text;
+    Mark mark;
+} kMarks[] = {{"XRef", MARK_XREF}, {"ObjStm", MARK_OBJSTM}, {"Catalog", MARK_CATALOG}};
+
+// Every start of `pattern` in `data` below `limit`.
+template <typename F> void ForEachMatch(const Std::String& data, std::size_t limit, const char* pattern, F&& found)
+{
+    const std::size_t n = std::strlen(pattern);
+    const char* const begin = data.data();
+    const char* const end = begin + data.size();
+    for (const char* at = begin; static_cast<std::size_t>(at - begin) < limit;) {
+        const void* hit = memmem(at, static_cast<std::size_t>(end - at), pattern, n);
+        if (!hit)
+            return;
+        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+        if (k >= limit)
+            return;
+        found(k);
+        at = begin + k + 1;
+    }
+}
+
 } // namespace
 
 void Document::CRTLoadDamaged()
@@ -103,20 +135,29 @@ void Document::CRTLoadDamaged()
     loading = true;
     crt.clear();
     loadIndex.clear();
+    repairCatalogs.clear();
 
+    // --- One pass over the file --------------------------------------------------
     const std::int64_t length = stream->GetLength();
     ScanWindow window(*stream);
-    // Where each header was found, for finding the object around a byte.
+    // Object headers in file order, and for each header the names found in
+    // its object (before the next header): which headers to parse.
     std::vector<std::pair<std::int64_t, ObjectNumber>> headers;
-    for (std::int64_t base = 0; base < length - 5; base += kScanBlock) {
-        const std::int64_t candidates = std::min(kScanBlock, length - 5 - base);
-        window.Load(base, static_cast<std::size_t>(std::min(candidates + 5, length - base)));
-        const char* block = window.Block().data();
-        for (std::int64_t i = 0; i < candidates; ++i) {
+    std::vector<std::pair<std::size_t, int>> marked; // header index, marks; ascending, unique
+    std::vector<std::int64_t> trailers;
+    std::vector<std::pair<std::size_t, int>> blockMarks;
+    for (std::int64_t base = 0; base < length; base += kScanBlock) {
+        const std::int64_t candidates = std::min(kScanBlock, length - base);
+        window.Load(base, static_cast<std::size_t>(std::min(candidates + kScanOverlap, length - base)));
+        const Std::String& data = window.Block();
+        const char* block = data.data();
+        const std::int64_t headerCandidates = std::min(candidates, length - 5 - base);
+        for (std::int64_t i = 0; i < headerCandidates; ++i) {
             if (!IsWhiteSpace(block[i]) || block[i + 1] != 'o' || block[i + 2] != 'b' || block[i + 3] != 'j')
                 continue;
+            // "obj" is a whole token: white space or a delimiter follows.
             const char after = block[i + 4];
-            if (!IsWhiteSpace(after) && after != '<' && after != '[' && after != '/')
+            if (!IsWhiteSpace(after) && !IsDelimiter(after))
                 continue;
             std::int64_t start = 0;
             ObjectNumber objNum = 0;
@@ -127,45 +168,39 @@ void Document::CRTLoadDamaged()
             CRTAddEntry(CRTEntry(objNum, genNum, 0, start, true, true), true);
             headers.emplace_back(start, objNum);
         }
-    }
-
-    // The trailer: the last "trailer" keyword standing between white space
-    // whose dictionary reads.
-    bool found = false;
-    std::int64_t to = -1;
-    for (int tries = 0; tries < kMaxTrailerCandidates; ++tries) {
-        const std::int64_t at = stream->FindString("trailer", 0, to, IO::InputStream::Backward);
-        if (at <= 0)
-            break;
-        to = at - 1;
-        if (at + 7 >= length || !IsWhiteSpace(stream->GetChar(at - 1)) || !IsWhiteSpace(stream->GetChar(at + 7)))
-            continue;
-        try {
-            ReaderWriter reader(stream, this, format.version, false);
-            reader.SetReadPos(at + 7);
-            const ObjectPtr trailer = reader.ReadObject(false, false);
-            // A linearized file's last trailer lists only the size; the
-            // first page's, earlier in the file, names the catalog.
-            if (trailer->type != OBJ_DICTIONARY || !trailer->dictionary.Get("Root"))
+        const std::size_t limit = static_cast<std::size_t>(candidates);
+        ForEachMatch(data, limit, "trailer", [&](std::size_t k) {
+            const std::int64_t at = base + static_cast<std::int64_t>(k);
+            if (at == 0 || at + 7 >= length || !IsWhiteSpace(window.At(at - 1)))
+                return;
+            const char after = window.At(at + 7);
+            if (!IsWhiteSpace(after) && after != '<')
+                return;
+            // Only the newest ones are ever looked at.
+            if (trailers.size() >= 2 * kMaxTrailerCandidates)
+                trailers.erase(trailers.begin(), trailers.begin() + kMaxTrailerCandidates);
+            trailers.push_back(at);
+        });
+        // The headers of this block are all known: a name belongs to the
+        // object of the last header before it.
+        blockMarks.clear();
+        for (const auto& m : kMarks)
+            ForEachMatch(data, limit, m.text, [&](std::size_t k) { blockMarks.emplace_back(k, m.mark); });
+        std::sort(blockMarks.begin(), blockMarks.end());
+        for (const auto& m : blockMarks) {
+            const std::int64_t at = base + static_cast<std::int64_t>(m.first);
+            const auto it = std::upper_bound(headers.begin(), headers.end(), std::make_pair(at, ObjectNumber(0)));
+            if (it == headers.begin())
                 continue;
-            std::int64_t ignored = -1;
-            CRTReadTrailerDic(*trailer, ignored);
-            found = true;
-            break;
-        } catch (const Error&) {
-            // Not usable; an earlier one may be.
+            const std::size_t index = static_cast<std::size_t>(it - headers.begin()) - 1;
+            if (!marked.empty() && marked.back().first == index)
+                marked.back().second |= m.second;
+            else
+                marked.emplace_back(index, m.second);
         }
     }
 
-    // A file that keeps its trailer in cross-reference streams only: the
-    // newest such stream whose dictionary reads names the catalog.
-    std::sort(headers.begin(), headers.end());
-    const auto objectAround = [&](std::int64_t pos) -> const std::pair<std::int64_t, ObjectNumber>* {
-        auto it = std::upper_bound(headers.begin(), headers.end(), std::make_pair(pos, ObjectNumber(0)));
-        if (it == headers.begin())
-            return nullptr;
-        return &*(it - 1);
-    };
+    // --- The objects worth a look, newest first, each parsed once -----------------
     const auto readAt = [&](std::int64_t pos, bool skeleton) {
         ReaderWriter reader(stream, this, format.version, false);
         reader.SetReadPos(pos);
@@ -173,47 +208,95 @@ void Document::CRTLoadDamaged()
             reader.ReadObject(false, false);
         return reader.ReadObject(skeleton, false);
     };
-    // Every cross-reference stream (unless a later header took its number)
-    // describes a table that is rebuilt here: it is no object of the file,
-    // and the next save lists its number as free.
-    to = -1;
-    int tries = 0;
-    for (;;) {
-        const std::int64_t at = stream->FindString("XRef", 0, to, IO::InputStream::Backward);
-        if (at <= 0)
-            break;
-        to = at - 1;
-        const auto* header = objectAround(at);
-        if (!header)
+    // Cross-reference streams that name a catalog, newest first.
+    std::vector<std::int64_t> xrefTrailers;
+    std::vector<std::pair<ObjectNumber, GenerationNumber>> xrefRoots, typedCatalogs;
+    std::vector<std::pair<std::int64_t, ObjectNumber>> objectStreams;
+    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
+        const std::int64_t pos = headers[it->first].first;
+        const auto found = loadIndex.find(headers[it->first].second);
+        // Only the header the table kept for its number (the last one).
+        if (found == loadIndex.end() || crt[found->second].position != pos)
             continue;
-        const auto entry = loadIndex.find(header->second);
-        if (entry == loadIndex.end() || crt[entry->second].position != header->first)
-            continue;
+        CRTEntry& entry = crt[found->second];
+        ObjectPtr object;
         try {
-            const ObjectPtr object = readAt(header->first, true);
-            if (object->type != OBJ_STREAM || !IsNameValue(object->dictionary.Get("Type"), "XRef"))
+            object = readAt(pos, true);
+        } catch (const Error&) {
+            continue;
+        }
+        const ConstObjectPtr type = object->dictionary.Get("Type");
+        if (object->type == OBJ_STREAM && (it->second & MARK_XREF) && IsNameValue(type, "XRef")) {
+            // Every cross-reference stream describes a table that is rebuilt
+            // here: it is no object of the file, and the next save lists its
+            // number as free.
+            entry.ClearInUse();
+            entry.position = 0;
+            const ConstObjectPtr root = object->dictionary.Get("Root");
+            if (root && root->type == OBJ_REFERENCE) {
+                xrefTrailers.push_back(pos);
+                xrefRoots.emplace_back(root->objNum, root->genNum);
+            }
+        } else if (object->type == OBJ_STREAM && (it->second & MARK_OBJSTM) && IsNameValue(type, "ObjStm")) {
+            objectStreams.emplace_back(pos, entry.objNum);
+        } else if (object->type == OBJ_DICTIONARY && (it->second & MARK_CATALOG) && IsNameValue(type, "Catalog")) {
+            typedCatalogs.emplace_back(entry.objNum, entry.genNum);
+        }
+    }
+
+    // --- The trailer ------------------------------------------------------------
+    // The last "trailer" keyword whose dictionary reads and names a catalog:
+    // a linearized file's last trailer lists only the size, the first page's,
+    // earlier in the file, names the catalog.
+    bool found = false;
+    int tries = 0;
+    // The catalog the chosen trailer names, should an older trailer read
+    // before the repair have named none.
+    std::vector<std::pair<ObjectNumber, GenerationNumber>> candidates;
+    for (auto it = trailers.rbegin(); it != trailers.rend() && tries < kMaxTrailerCandidates && !found; ++it, ++tries) {
+        try {
+            ReaderWriter reader(stream, this, format.version, false);
+            reader.SetReadPos(*it + 7);
+            const ObjectPtr trailer = reader.ReadObject(false, false);
+            if (trailer->type != OBJ_DICTIONARY || !trailer->dictionary.Get("Root"))
                 continue;
-            CRTEntry& stale = crt[entry->second];
-            stale.ClearInUse();
-            stale.position = 0;
-            if (found || !object->dictionary.Get("Root") || ++tries > kMaxTrailerCandidates)
-                continue;
-            // The skeleton has no string contents; the identifiers (the key
-            // of an encrypted file) are strings.
+            const ConstObjectPtr root = trailer->dictionary.Get("Root");
+            if (root->type == OBJ_REFERENCE)
+                candidates.emplace_back(root->objNum, root->genNum);
             std::int64_t ignored = -1;
-            CRTReadTrailerDic(*readAt(header->first, false), ignored);
+            CRTReadTrailerDic(*trailer, ignored);
+            found = true;
+        } catch (const Error&) {
+            // Not usable; an earlier one may be.
+        }
+    }
+    // A file that keeps its trailer in cross-reference streams only: the
+    // newest such stream whose dictionary reads names the catalog. The
+    // skeleton had no string contents; the identifiers (the key of an
+    // encrypted file) are strings, so the stream is read whole.
+    tries = 0;
+    for (auto it = xrefTrailers.begin(); it != xrefTrailers.end() && tries < kMaxTrailerCandidates && !found;
+         ++it, ++tries) {
+        try {
+            std::int64_t ignored = -1;
+            CRTReadTrailerDic(*readAt(*it, false), ignored);
             found = true;
             format.xrefStreams = true;
         } catch (const Error&) {
         }
     }
-    if (!found && !trailerRead)
-        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    // Should the named catalog not read, the others that a trailer names, and
+    // then the newest dictionary typed as one, stand in for it.
+    candidates.insert(candidates.end(), xrefRoots.begin(), xrefRoots.end());
+    candidates.insert(candidates.end(), typedCatalogs.begin(), typedCatalogs.end());
+    // With none at all, the objects of the object streams are looked at
+    // once they are known; a file without a catalog fails to open.
+    repairCatalogs = std::move(candidates);
 
-    CRTLoadDamagedObjectStreams(headers);
+    CRTLoadDamagedObjectStreams(objectStreams);
 }
 
-void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int64_t, ObjectNumber>>& headers)
+void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int64_t, ObjectNumber>>& candidates)
 {
     // Objects kept in object streams have no header of their own. Each
     // object stream found by its header gives its objects, unless a header in
@@ -221,30 +304,14 @@ void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int6
     // An encrypted file's streams cannot be read before its key is known:
     // they wait for ReadEncryptedObjectStreams.
     if (encrypt && !cryptReady) {
-        damagedHeaders = headers;
+        damagedObjectStreams = candidates;
         return;
     }
-    std::vector<std::pair<std::int64_t, CRTEntry>> candidates;
-    for (std::int64_t to = -1;;) {
-        const std::int64_t at = stream->FindString("ObjStm", 0, to, IO::InputStream::Backward);
-        if (at <= 0)
-            break;
-        to = at - 1;
-        // The object whose header stands last before the name, when that
-        // header is the one the table kept for its number.
-        auto it = std::lower_bound(headers.begin(), headers.end(), std::make_pair(at, ObjectNumber(0)));
-        if (it == headers.begin())
-            continue;
-        --it;
-        const auto entry = loadIndex.find(it->second);
-        if (entry == loadIndex.end() || crt[entry->second].position != it->first)
-            continue;
-        if (candidates.empty() || candidates.back().second.objNum != it->second)
-            candidates.emplace_back(it->first, crt[entry->second]);
-    }
-
     for (const auto& candidate : candidates) {
-        const CRTEntry& container = candidate.second;
+        const auto entry = loadIndex.find(candidate.second);
+        if (entry == loadIndex.end() || crt[entry->second].position != candidate.first)
+            continue;
+        const CRTEntry container = crt[entry->second];
         try {
             const ObjectPtr objStm =
                 ReadIndirectObjectInternal(container.objNum, container.genNum, true, false, encrypt != nullptr);
@@ -287,7 +354,7 @@ void Document::CRTLoadDamagedObjectStreams(const std::vector<std::pair<std::int6
 
 void Document::ReadEncryptedObjectStreams(PDFVersion headerVersion)
 {
-    if (damagedHeaders.empty() || !encrypt)
+    if (damagedObjectStreams.empty() || !encrypt)
         return;
     // The catalog may be among the objects the streams hold, so the key is
     // made before the version is settled from it: with the header's.
@@ -297,13 +364,13 @@ void Document::ReadEncryptedObjectStreams(PDFVersion headerVersion)
         SetUpEncryption();
         format.version = settled;
     }
-    const std::vector<std::pair<std::int64_t, ObjectNumber>> headers = std::move(damagedHeaders);
-    damagedHeaders.clear();
+    const std::vector<std::pair<std::int64_t, ObjectNumber>> candidates = std::move(damagedObjectStreams);
+    damagedObjectStreams.clear();
     loading = true;
     loadIndex.clear();
     for (std::size_t i = 0; i < crt.size(); ++i)
         loadIndex.emplace(crt[i].objNum, i);
-    CRTLoadDamagedObjectStreams(headers);
+    CRTLoadDamagedObjectStreams(candidates);
     CRTFinishLoad();
 }
 

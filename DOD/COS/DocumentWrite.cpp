@@ -103,7 +103,7 @@ void Document::WriteIndirectObject(ObjectNumber objNum, GenerationNumber genNum,
         return value && value->type == OBJ_NAME && value->value == text;
     };
     if (isCatalog && (object.type == OBJ_DICTIONARY || object.type == OBJ_STREAM)) {
-        const Std::String version = GetVersionStr(format.version);
+        const Std::String version = GetVersionText(format);
         if (!isName(object.dictionary.Get("Type"), "Catalog"))
             writable().dictionary.Set("Type", std::make_shared<Object>("Catalog", true));
         if (!isName(object.dictionary.Get("Version"), version))

@@ -2,6 +2,8 @@
 // file run them: a dictionary of small strings (an annotation) and a 1 MB
 // stream, with 128-bit RC4 and with AES-128 crypt filters.
 
+#include "BenchLayer.h"
+
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Document.h"
 #include "DOD/COS/Object.h"
@@ -15,14 +17,9 @@
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
 
-namespace {
+using CorvantaBench::StartLayer;
 
-void StartLayer()
-{
-    static const bool started = !Initialize(Util::U8String(), 0).Failed();
-    if (!started)
-        std::abort();
-}
+namespace {
 
 // A new encrypted document: 128-bit RC4 for everything, or AES crypt
 // filters. Only partial encryption selects crypt filters, so the AES one

@@ -2,6 +2,8 @@
 // a cross-reference stream with every object in compressed object streams,
 // and the repair scan of a file whose table is gone.
 
+#include "BenchLayer.h"
+
 #include "DOD/COS/Document.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ObjectLayer.h"
@@ -17,17 +19,12 @@
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
 
+using CorvantaBench::StartLayer;
+
 namespace {
 
 constexpr int kObjects = 100000;
 constexpr int kPerStream = 200;
-
-void StartLayer()
-{
-    static const bool started = !Initialize(Util::U8String(), 0).Failed();
-    if (!started)
-        std::abort();
-}
 
 std::string Body(int n)
 {

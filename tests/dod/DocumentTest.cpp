@@ -54,17 +54,24 @@ TEST_F(DocumentTest, HeaderAfterJunkIsFoundAndOffsetsStayAbsolute)
     EXPECT_EQ(doc->ReadIndirectObject(2, 0)->type, OBJ_DICTIONARY);
 }
 
-TEST_F(DocumentTest, HeaderVersionOutsideTheTableIsRefused)
+TEST_F(DocumentTest, HeaderVersionOutsideTheTableIsReadAsTheNewest)
 {
     const struct {
         const char* version;
-        ErrorCode code;
-    } cases[] = {{"2.0", ERR_PDF_SYNTAX}, {"1.8", ERR_WRONG_PARAM}, {"x.4", ERR_PDF_SYNTAX}};
+        PDFVersion readAs;
+        const char* newer; // kept to be written back
+    } cases[] = {{"2.0", PDF_VERSION_1_7, "2.0"}, {"1.8", PDF_VERSION_1_7, "1.8"}, {"x.4", PDF_VERSION_1_7, ""},
+                 {"1.?", PDF_VERSION_1_7, ""},    {"1.4", PDF_VERSION_1_4, ""},    {"0.9", PDF_VERSION_1_0, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         const std::string bytes = WithXRef(SimpleDocument(c.version));
-        ExpectDODError([&] { Open(bytes); }, c.code);
+        auto doc = Open(bytes);
+        EXPECT_EQ(doc->GetFormat().version, c.readAs);
+        EXPECT_EQ(doc->GetFormat().newerVersion, c.newer);
     }
+    // Strictly a damaged version is refused; a newer one is no damage.
+    ExpectDODError([&] { Open(WithXRef(SimpleDocument("x.4")), true); }, ERR_PDF_SYNTAX);
+    EXPECT_EQ(Open(WithXRef(SimpleDocument("2.0")), true)->GetFormat().newerVersion, "2.0");
     ExpectDODError([&] { Open("no header at all, startxref 0"); }, ERR_PDF_STRUCTURE);
     ExpectDODError([&] { Document(nullptr, false, nullptr, 0, Options()); }, ERR_WRONG_PARAM);
     ExpectDODError([&] { Open(""); }, ERR_WRONG_PARAM);
@@ -90,9 +97,12 @@ TEST_F(DocumentTest, VersionComesFromHeaderAndCatalog)
         b.Object(4, "/1.7");
         EXPECT_EQ(Open(WithXRef(b))->GetFormat().version, c.expected);
     }
+    // A newer version in the catalog is read as the newest and kept.
     PdfBuilder b("1.4");
-    b.Object(1, "<< /Type /Catalog /Version /9.9 >>");
-    ExpectDODError([&] { Open(WithXRef(b, "/Root 1 0 R")); }, ERR_WRONG_PARAM);
+    b.Object(1, "<< /Type /Catalog /Version /2.0 >>");
+    auto newer = Open(WithXRef(b, "/Root 1 0 R"));
+    EXPECT_EQ(newer->GetFormat().version, PDF_VERSION_1_7);
+    EXPECT_EQ(newer->GetFormat().newerVersion, "2.0");
     PdfBuilder s("1.4");
     s.Object(1, "<< /Type /Catalog /Version 17 >>");
     ExpectDODError([&] { Open(WithXRef(s, "/Root 1 0 R"), true); }, ERR_PDF_SYNTAX);
@@ -100,8 +110,14 @@ TEST_F(DocumentTest, VersionComesFromHeaderAndCatalog)
 
 TEST_F(DocumentTest, MissingOrUnreadableCatalog)
 {
-    // No /Root: no catalog, and no repair is tried for that.
-    ExpectDODError([&] { Open(WithXRef(SimpleDocument(), "/Size 4")); }, ERR_PDF_STRUCTURE);
+    // No /Root: the scan finds the object typed as the catalog; without
+    // one there is no catalog.
+    auto found = Open(WithXRef(SimpleDocument(), "/Size 4"));
+    EXPECT_TRUE(Access::Repaired(*found));
+    EXPECT_EQ(found->GetCatalogObjNum(), 1u);
+    PdfBuilder none;
+    none.Object(2, "<< /Type /Pages >>");
+    ExpectDODError([&] { Open(WithXRef(none, "/Size 3")); }, ERR_PDF_STRUCTURE);
 
     // Below 1.4 the catalog is not consulted while opening: a missing one
     // passes the open, and reads give the default catalog.
@@ -140,14 +156,15 @@ TEST_F(DocumentTest, ShiftedOffsetsAreRepairedWhenTheCatalogDoesNotRead)
 
 TEST_F(DocumentTest, DefaultsReplaceOnlyDamagedCatalogAndInformation)
 {
-    // The objects stand under generation 5; the table says 0.
+    // The objects stand where the table says, but do not parse.
     PdfBuilder b("1.3");
-    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>", 5);
-    b.Object(2, "<< /Type /Pages >>", 5);
-    b.Object(3, "<< /Producer (test) >>", 5);
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R");
+    b.Object(2, "<< /Type /Pages");
+    b.Object(3, "<< /Producer (test)");
     b.ClassicXRef("/Size 4 /Root 1 0 R /Info 3 0 R");
     auto doc = Open(b.data);
     EXPECT_EQ(doc->ReadIndirectObject(1, 0)->dictionary.Size(), 2u);
+    EXPECT_TRUE(doc->IsSyntheticDefault(1, 0));
     ObjectPtr info = doc->ReadIndirectObject(3, 0);
     ASSERT_EQ(info->dictionary.Size(), 1u);
     EXPECT_EQ(info->dictionary.Get("Producer")->value, GetLibraryNameVersionString());
@@ -200,8 +217,10 @@ TEST_F(DocumentTest, MissingInformationDictionaryGetsANumberAndMarksModified)
 
 TEST_F(DocumentTest, FailedOpensGiveTheirIdentifiersBack)
 {
+    PdfBuilder none;
+    none.Object(2, "<< /Type /Pages >>");
     for (int i = 0; i < 150; ++i)
-        ExpectDODError([&] { Open(WithXRef(SimpleDocument(), "/Size 4")); }, ERR_PDF_STRUCTURE);
+        ExpectDODError([&] { Open(WithXRef(none, "/Size 3")); }, ERR_PDF_STRUCTURE);
     auto doc = Open(WithXRef(SimpleDocument()));
     EXPECT_EQ(Access::Id(*doc), 1u);
 }
@@ -315,18 +334,23 @@ TEST_F(DocumentTest, ReadsRefuseBadNumbersAndWrongHeaders)
               PdfBuilder::Entry(b.offsets[4], 0, 'n') + PdfBuilder::Entry(999999, 0, 'n') +
               PdfBuilder::Entry(b.offsets[6], 0, 'n') + "trailer << /Root 1 0 R /Info 3 0 R >>\n";
     b.StartXRef(static_cast<std::int64_t>(b.data.find("xref")));
+    // Tolerantly the entries that miss their objects make the open rebuild
+    // the table; strictly the reads fail.
     auto doc = Open(b.data);
+    EXPECT_TRUE(Access::Repaired(*doc));
     ExpectDODError([&] { doc->ReadIndirectObject(0, 0); }, ERR_WRONG_PARAM);
     ExpectDODError([&] { doc->ReadIndirectObject(2, 65535); }, ERR_WRONG_PARAM);
     EXPECT_FALSE(doc->CheckIfIndirectObjectExists(0, 0));
     EXPECT_FALSE(doc->CheckIfIndirectObjectExists(2, 65535));
-    ExpectDODError([&] { doc->ReadIndirectObject(4, 0); }, ERR_PDF_STRUCTURE);
-    ExpectDODError([&] { doc->ReadIndirectObject(5, 0); }, ERR_PDF_STRUCTURE);
+    EXPECT_EQ(doc->ReadIndirectObject(4, 1)->value, "four");
+    ExpectDODError([&] { doc->ReadIndirectObject(5, 0); }, ERR_OBJECT_NOT_FOUND);
     ExpectDODError([&] { doc->ReadIndirectObject(7, 0); }, ERR_OBJECT_NOT_FOUND);
     ExpectDODError([&] { doc->ReadIndirectObject(Object(5)); }, ERR_WRONG_PARAM);
     EXPECT_EQ(doc->ReadIndirectObject(6, 0)->dictionary.Get("A")->ToInt(), 1);
 
     auto strictDoc = Open(b.data, true);
+    ExpectDODError([&] { strictDoc->ReadIndirectObject(4, 0); }, ERR_PDF_STRUCTURE);
+    ExpectDODError([&] { strictDoc->ReadIndirectObject(5, 0); }, ERR_PDF_STRUCTURE);
     ExpectDODError([&] { strictDoc->ReadIndirectObject(6, 0); }, ERR_PDF_STRUCTURE);
 }
 

@@ -58,7 +58,7 @@ TEST_F(DocumentTest, RepairHeaderForms)
         ObjectNumber expected; // 0: not found
     } cases[] = {
         {"\n6 0 obj<< >>\nendobj\n", 6},        {"\n6 0 obj[1]\nendobj\n", 6},
-        {"\n6 0 obj/Name\nendobj\n", 6},        {"\n6 0 obj%comment\n1\nendobj\n", 0},
+        {"\n6 0 obj/Name\nendobj\n", 6},        {"\n6 0 obj%comment\n1\nendobj\n", 6},
         {"endobj12 0 obj\n(x)\nendobj\n", 12},  {"\n6 0 objx\n", 0},
         {"\n6\n\n0  \t obj\n(x)\nendobj\n", 6}, {"\n0 0 obj\n(zero)\nendobj\n", 0},
         {"\n6 x 0 obj\n(x)\nendobj\n", 0},      {"\n99999999999 0 obj\n(too large)\nendobj\n", 0},
@@ -94,9 +94,11 @@ TEST_F(DocumentTest, RepairGenerationKeepsLow16Bits)
 
 TEST_F(DocumentTest, RepairTrailerRules)
 {
-    // "trailer<<" is not accepted; when it is the only one, no repair.
+    // "trailer<<" is a keyword followed by a delimiter; "xtrailer" is not one.
     PdfBuilder glued = SimpleDocument();
-    ExpectDODError([&] { Open(glued.data + "trailer<< /Root 1 0 R >>\n"); }, ERR_PDF_STRUCTURE);
+    glued.Object(4, "<< /Type /Catalog /Glued true >>");
+    EXPECT_EQ(Open(glued.data + "trailer<< /Root 4 0 R >>\n")->GetCatalogObjNum(), 4u);
+    EXPECT_EQ(Open(glued.data + "xtrailer << /Root 1 0 R >>\n")->GetCatalogObjNum(), 4u); // the newest typed one
 
     // The last usable trailer counts.
     PdfBuilder two = SimpleDocument();

@@ -340,8 +340,11 @@ TEST_F(StandardHandler, OpenRefusesMalformedDictionaries)
          0},
         {"/SubFilter a number", false, set("SubFilter", Int(1)), 0xFF, PDF_VERSION_1_3, ERR_PDF_SYNTAX, 0},
         {"/SubFilter before 1.3", false, set("SubFilter", Int(1)), 0xFF, PDF_VERSION_1_2, ERR_SUCCESS, 0},
-        {"/Length 44", false, set("Length", Int(44)), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 44},
-        {"/Length 136", false, set("Length", Int(136)), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 136},
+        // A length the key does not have is a first guess only.
+        {"/Length 44", false, set("Length", Int(44)), 0xFF, PDF_VERSION_1_7, ERR_SUCCESS, 0},
+        {"/Length 136", false, set("Length", Int(136)), 0xFF, PDF_VERSION_1_7, ERR_SUCCESS, 0},
+        {"/Length 16 (bytes)", false, set("Length", Int(16)), 0xFF, PDF_VERSION_1_7, ERR_SUCCESS, 0},
+        {"/Length 40 (wrong)", false, set("Length", Int(40)), 0xFF, PDF_VERSION_1_7, ERR_SUCCESS, 0},
         {"/Length a reference", false, set("Length", Ref()), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 0},
         {"/Length 128.0", false, set("Length", std::make_shared<Object>(128.0)), 0xFF, PDF_VERSION_1_7, ERR_SUCCESS, 0},
         {"no /R", false, erase("R"), 0xFF, PDF_VERSION_1_7, ERR_PDF_SYNTAX, 0},
@@ -404,11 +407,19 @@ TEST_F(StandardHandler, KeyLengthComesFromLengthOrItsDefaults)
     a.OnDocumentOpen(r3, PDF_VERSION_1_4, kId0, kId1, 2);
     EXPECT_EQ(a.GetKeyLength(), SH::KeyLength40);
 
-    // A 128-bit revision 3 file read without its /Length cannot match.
+    // A 128-bit revision 3 file without its /Length, or with a wrong one,
+    // opens with the length that matches; a wrong password stays wrong.
     Object r3long = Create(PDF_VERSION_1_4, SH::KeyLength128);
     r3long.dictionary.Erase("Length");
     SH b("user");
-    ExpectDODError([&] { b.OnDocumentOpen(r3long, PDF_VERSION_1_4, kId0, kId1, 2); }, ERR_PDF_WRONG_PASSWORD);
+    b.OnDocumentOpen(r3long, PDF_VERSION_1_4, kId0, kId1, 2);
+    EXPECT_EQ(b.GetKeyLength(), SH::KeyLength128);
+    r3long.dictionary.Set("Length", Int(56));
+    SH owner("owner");
+    owner.OnDocumentOpen(r3long, PDF_VERSION_1_4, kId0, kId1, 2);
+    EXPECT_EQ(owner.GetKeyLength(), SH::KeyLength128);
+    SH wrong("wrong");
+    ExpectDODError([&] { wrong.OnDocumentOpen(r3long, PDF_VERSION_1_4, kId0, kId1, 2); }, ERR_PDF_WRONG_PASSWORD);
 
     // /V 4 without a top-level /Length: the crypt filter's length, else 128.
     Object v4 = Create(PDF_VERSION_1_7, SH::KeyLengthMaximum, false, true);

@@ -135,21 +135,29 @@ TEST_F(DocumentTest, ClassicEntryDamage)
         EXPECT_TRUE(Access::Repaired(*Open(b.data)));
         ExpectDODError([&] { Open(b.data, true); }, ERR_PDF_STRUCTURE);
     }
-    // A table without trailer ends the chain: no catalog.
+    // A table without trailer ends the chain, naming no catalog: the scan
+    // finds the object typed as one.
     {
         PdfBuilder b = SimpleDocument();
         const std::int64_t at = static_cast<std::int64_t>(b.data.size());
         b.data += "xref\n0 2\n0000000000 65535 f \n" + PdfBuilder::Entry(b.offsets[1], 0, 'n') + "endtable\n";
         b.StartXRef(at);
-        ExpectDODError([&] { Open(b.data); }, ERR_PDF_STRUCTURE);
+        auto doc = Open(b.data);
+        EXPECT_TRUE(Access::Repaired(*doc));
+        EXPECT_EQ(doc->GetCatalogObjNum(), 1u);
+        ExpectDODError([&] { Open(b.data, true); }, ERR_PDF_STRUCTURE);
     }
 }
 
 TEST_F(DocumentTest, StartXRefProblems)
 {
+    // An unreadable value: the scan rebuilds the table (strictly an error).
     PdfBuilder b = SimpleDocument();
     b.data += "startxref\nnothing\n%%EOF\n";
-    ExpectDODError([&] { Open(b.data); }, ERR_PDF_SYNTAX);
+    EXPECT_TRUE(Access::Repaired(*Open(b.data)));
+    ExpectDODError([&] { Open(b.data, true); }, ERR_PDF_SYNTAX);
+    EXPECT_TRUE(Access::Repaired(*Open(SimpleDocument().data + "startxref\n")));
+    EXPECT_TRUE(Access::Repaired(*Open(SimpleDocument().data + "startxref\n-5\n%%EOF")));
 
     PdfBuilder beyond = SimpleDocument();
     beyond.data += "trailer << /Root 1 0 R /Info 3 0 R >>\nstartxref\n999999\n%%EOF\n";
@@ -186,18 +194,28 @@ TEST_F(DocumentTest, PrevChainLoopingBackEnds)
               PdfBuilder::Entry(b.offsets[2], 0, 'n') + PdfBuilder::Entry(b.offsets[3], 0, 'n') +
               "trailer << /Root 1 0 R /Info 3 0 R /Prev " + std::to_string(at) + " >>\n";
     b.StartXRef(at);
+    // A loop is damage: the scan rebuilds the table.
     auto doc = Open(b.data);
+    EXPECT_TRUE(Access::Repaired(*doc));
     EXPECT_EQ(InUse(*doc), (std::vector<ObjectNumber>{1, 2, 3}));
+    ExpectDODError([&] { Open(b.data, true); }, ERR_PDF_STRUCTURE);
 }
 
-TEST_F(DocumentTest, NewestTrailerWithoutRootFails)
+TEST_F(DocumentTest, NewestTrailerWithoutRootIsRepaired)
 {
+    // The older trailer names the catalog, object 4; object 1 is typed as
+    // one too.
     PdfBuilder b = SimpleDocument();
-    const std::int64_t first = b.ClassicXRef("/Root 1 0 R /Info 3 0 R");
+    b.Object(4, "<< /Type /Catalog /Named true >>");
+    const std::int64_t first = b.ClassicXRef("/Root 4 0 R /Info 3 0 R");
+    b.Object(1, "<< /Type /Catalog /Newer true >>");
     const std::int64_t at = static_cast<std::int64_t>(b.data.size());
     b.data += "xref\n0 1\n0000000000 65535 f \ntrailer << /Prev " + std::to_string(first) + " >>\n";
     b.StartXRef(at);
-    ExpectDODError([&] { Open(b.data); }, ERR_PDF_STRUCTURE);
+    auto doc = Open(b.data);
+    EXPECT_TRUE(Access::Repaired(*doc));
+    EXPECT_EQ(doc->GetCatalogObjNum(), 4u);
+    ExpectDODError([&] { Open(b.data, true); }, ERR_PDF_STRUCTURE);
 }
 
 TEST_F(DocumentTest, HugeCountsAreBoundedByTheFile)

@@ -6,6 +6,7 @@
 #include "DOD/COS/Object.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -255,14 +256,17 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& encryptDictionary, PD
     if (standard && (aes256 || cryptVersion >= 5))
         throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, aes256 ? R : std::int64_t(cryptVersion));
 
-    std::uint8_t bits = 0; // 0: no /Length
+    // A /Length that is no key length (bytes where bits belong, a length
+    // the revision cannot have) is only a first guess: see below.
+    std::uint8_t bits = 0; // 0: no usable /Length
     if (const ConstObjectPtr length = d.Get("Length")) {
         std::int64_t value = 0;
         if (!ReadInteger(length, value))
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        if (value < 40 || value > 128 || value % 8 != 0)
-            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, value);
-        bits = std::uint8_t(value);
+        if (value >= 40 && value <= 128 && value % 8 == 0)
+            bits = std::uint8_t(value);
+        else if (value >= 5 && value <= 16)
+            bits = std::uint8_t(value * 8);
     }
 
     if (!standard)
@@ -317,12 +321,28 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& encryptDictionary, PD
 
     const EncryptionData fileId = Bytes(id0);
     const std::uint8_t revision = std::uint8_t(R);
-    if (Encrypt_Algorithm_3_6(password, fileId, keyBits, revision, values[0], values[1], permissions, metadata,
-                              encryptionKey))
-        return;
-    if (Encrypt_Algorithm_3_7(password, fileId, keyBits, revision, values[0], values[1], permissions, metadata,
-                              encryptionKey)) {
-        permissions = kAllPermissions;
+    // Writers put /Length in bytes, leave it out where the revision needs
+    // 128 bits, or state one the key does not have: before the password is
+    // called wrong, the other key lengths are tried, the common ones first.
+    // Revision 2 keys are always 40 bits.
+    std::vector<std::uint8_t> lengths{keyBits};
+    if (revision >= 3)
+        for (unsigned other : {128u, 40u, 48u, 56u, 64u, 72u, 80u, 88u, 96u, 104u, 112u, 120u})
+            if (other != keyBits)
+                lengths.push_back(std::uint8_t(other));
+    for (const std::uint8_t candidate : lengths) {
+        const bool user = Encrypt_Algorithm_3_6(password, fileId, candidate, revision, values[0], values[1],
+                                                permissions, metadata, encryptionKey);
+        if (!user && !Encrypt_Algorithm_3_7(password, fileId, candidate, revision, values[0], values[1], permissions,
+                                            metadata, encryptionKey))
+            continue;
+        if (!user)
+            permissions = kAllPermissions;
+        // Crypt filters that state the dictionary's wrong length use the
+        // file key all the same.
+        lengthCorrected = candidate != keyBits;
+        keyBits = candidate;
+        keyLength = KeyLength(keyBits / 8 - 4);
         return;
     }
     throw Error(ERR_PDF_WRONG_PASSWORD, CORVANTA_HERE);
@@ -339,7 +359,7 @@ void StandardSecurityHandler::GetEncryptionKey(const Object& cryptFilter, Encryp
     if (!bits)
         bits = keyBits;
     // Every crypt filter uses the file key.
-    if (bits != keyBits)
+    if (bits != keyBits && !lengthCorrected)
         throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE, bits);
     key = encryptionKey;
 }

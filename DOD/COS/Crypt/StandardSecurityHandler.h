@@ -54,6 +54,8 @@ private:
     EncryptionData encryptionKey;
     std::uint32_t permissions = 0;
     bool encryptMetadata = true;
+    // The key proved to have another length than the dictionary states.
+    bool lengthCorrected = false;
 };
 
 } // namespace COS
