@@ -361,7 +361,12 @@ void Document::RewriteHeader()
     const std::int64_t header = stream->FindString("%PDF-", 0, -1, IO::InputStream::Forward);
     if (header < static_cast<std::int64_t>(kHeaderLength))
         return;
-    Std::String bytes = "%PDF-" + GetVersionStr(format.version) + "\r\n%\xE2\xE3\xCF\xD3\r\n";
+    // The declared version (a newer one this library reads as its own
+    // newest) is kept when it fits the fixed header length.
+    Std::String version = GetVersionText(format);
+    if (version.size() != GetVersionStr(format.version).size())
+        version = GetVersionStr(format.version);
+    Std::String bytes = "%PDF-" + version + "\r\n%\xE2\xE3\xCF\xD3\r\n";
     stream->PutChars(0, bytes);
 }
 
