@@ -79,6 +79,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace Corvanta {
@@ -246,24 +247,15 @@ inline Test KindCheck(DictionaryTypeGroup group, DictionaryType type, ErrorCode 
     return t;
 }
 
-// The keys a class took while reading (kept small: a class has few keys).
+// The keys a class took while reading (a class has few keys, but a map
+// such as a collection schema takes one per entry).
 class KeySet {
 public:
-    void Add(const Std::String& key)
-    {
-        if (!Has(key))
-            m_keys.push_back(key);
-    }
-    bool Has(const Std::String& key) const
-    {
-        for (const Std::String& k : m_keys)
-            if (k == key)
-                return true;
-        return false;
-    }
+    void Add(const Std::String& key) { m_keys.insert(key); }
+    bool Has(const Std::String& key) const { return m_keys.count(key) != 0; }
 
 private:
-    std::vector<Std::String> m_keys;
+    std::unordered_set<Std::String> m_keys;
 };
 
 // --- Reading and writing one member -------------------------------------------------
