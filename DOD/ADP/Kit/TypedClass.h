@@ -23,7 +23,9 @@
 //
 // - A typed reference (Memory::SwapablePtr of a class with a static Create)
 //   takes the rule Kit::Ref(flags): read with the class's Create (check set
-//   with Kit::Check), written with Serialize (nothing when empty).
+//   with Kit::Check: a reference is read as a skeleton, without its stream
+//   data, and tested), written with Serialize (nothing when empty). A direct
+//   value its class refuses as damaged leaves the member empty.
 // - A container held by value (Array, Array2, Dictionary, ... with Fill)
 //   takes Kit::Embedded(flags): filled with Fill, always written.
 // - A plain value takes Kit::Value(default, flags) for bool, integers,
@@ -88,7 +90,7 @@ namespace ADP {
 namespace Kit {
 
 enum Flags : unsigned {
-    Check = 1u << 0,     // resolve and kind-test a reference now
+    Check = 1u << 0,     // read a reference's skeleton and kind-test it now
     Required = 1u << 1,  // a missing or refused value is an error
     Always = 1u << 2,    // write a plain value even when it is the default
     Strict = 1u << 3,    // read a plain value with the throwing reader
