@@ -255,6 +255,25 @@ protected:
         return out;
     }
 
+    // qpdf's JSON of the attachments (names, dates, descriptions, types,
+    // checksums), without the file specifications' raw text, whose strings
+    // may be written in another encoding.
+    std::string AttachmentsJson(const std::string& path)
+    {
+        const std::string json = Qpdf({"--json", "--json-key=attachments", path});
+        std::string kept;
+        std::size_t start = 0;
+        while (start < json.size()) {
+            std::size_t end = json.find('\n', start);
+            end = end == std::string::npos ? json.size() : end + 1;
+            const std::string line = json.substr(start, end - start);
+            if (line.find("\"filespec\":") == std::string::npos)
+                kept += line;
+            start = end;
+        }
+        return kept;
+    }
+
     std::string Qpdf(const std::vector<std::string>& args)
     {
         std::vector<std::string> all = {"qpdf"};
@@ -284,7 +303,9 @@ protected:
             GTEST_SKIP() << "the file does not open: " << e.Code();
         }
         const std::string listed = Listing(path);
+        const std::string json = AttachmentsJson(path);
         std::map<COS::ObjectNumber, COS::ObjectPtr> written;
+        std::map<std::string, std::string> data;
         {
             Document doc(engine, stream, nullptr, nullptr, 0);
             Walk walk(doc);
@@ -306,6 +327,10 @@ protected:
             }
             walk.MarkAllChanged();
             written = walk.written;
+            // A few attachments' data are compared again after the saves.
+            for (const auto& entry : walk.data)
+                if (data.size() < 5)
+                    data.insert(entry);
             try {
                 doc.Save();
             } catch (const Error& e) {
@@ -315,6 +340,7 @@ protected:
             Corvanta::TestSupport::WriteFile(incremental, bytes);
             if (Clean(incremental)) {
                 EXPECT_EQ(Listing(incremental), listed);
+                EXPECT_EQ(AttachmentsJson(incremental), json);
             }
 
             std::string whole;
@@ -327,10 +353,15 @@ protected:
             Corvanta::TestSupport::WriteFile(rewritten, whole);
             if (Clean(rewritten)) {
                 EXPECT_EQ(Listing(rewritten), listed);
+                EXPECT_EQ(AttachmentsJson(rewritten), json);
             }
             bytes = whole;
         }
-        // The rewritten file gives back what the typed classes wrote.
+        // The rewritten file gives back what the typed classes wrote, and the
+        // attachments' data.
+        const std::string rewritten = path + ".rewritten.pdf";
+        for (const auto& entry : data)
+            EXPECT_EQ(Qpdf({"--show-attachment=" + entry.first, rewritten}), entry.second) << entry.first;
         IO::Stream::Ptr again = std::make_shared<IO::StringBuffer>(bytes);
         FileEngine::Ptr reopened = COSFileEngine::Open(again, nullptr, 0, COS::Options());
         Document doc(reopened, again, nullptr, nullptr, 0);
