@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -98,6 +99,12 @@ void Log::Line(const char* format, ...)
 
 int SpoolJob(const JobRequest& job, Log& log)
 {
+    // The print relay takes only "<user>_<digits>.ps" and compares the user
+    // part with its own login name: anything else would never be taken.
+    if (!IsJobId(job.jobId)) {
+        log.Line("CRIT: Job id is not a number, job refused\n");
+        return kExitCancel;
+    }
     std::string path;
     switch (BuildSpoolPath(job.spoolDir, job.user, job.jobId, path)) {
     case SpoolPathResult::Ok:
@@ -109,6 +116,15 @@ int SpoolJob(const JobRequest& job, Log& log)
         log.Line("CRIT: Spool file path longer than %zu bytes, job refused\n", kMaxSpoolPath);
         return kExitCancel;
     }
+    // A file for a user without an account could never be handed over.
+    errno = 0;
+    const struct passwd* account = ::getpwnam(job.user.c_str());
+    if (!account) {
+        log.Line("DEBUG: getpwnam() errno: %i\n", errno);
+        log.Line("CRIT: User has no account, job refused\n");
+        return kExitCancel;
+    }
+    const uid_t uid = account->pw_uid;
 
     // The path holds the user name as the scheduler passed it: log lines get
     // it without control characters.
@@ -158,27 +174,25 @@ int SpoolJob(const JobRequest& job, Log& log)
         }
     }
 
+    // A cancel that came while the last read waited, as the input ended,
+    // still cancels: the job is not handed over.
+    if (job.stop && *job.stop) {
+        log.Line("CRIT: Job stopped by a signal [%s]\n", shown.c_str());
+        return kExitCancel;
+    }
+
     // Mode and owner are set on the open descriptor, never by name: the name
     // lies in a folder everybody can write to.
     if (const int error = file.SetMode(S_IRUSR | S_IWUSR)) {
         log.Line("CRIT: fchmod() errno: %i [%s]\n", error, shown.c_str());
         return kExitCancel;
     }
-    errno = 0;
-    const struct passwd* account = ::getpwnam(job.user.c_str());
-    if (!account) {
-        // The file stays root's: no print relay can take it.
-        log.Line("DEBUG: getpwnam() errno: %i\n", errno);
-    } else {
-        const uid_t uid = account->pw_uid;
-        const gid_t gid = ::getegid();
-        if (const int error = file.SetOwner(uid, gid))
-            log.Line("CRIT: chown( \"%s\", %i, %i ) errno: %i\n", shown.c_str(), static_cast<int>(uid),
-                     static_cast<int>(gid), error);
-        else
-            log.Line("DEBUG: Spool file owner changed successfuly to %s\n",
-                     Printable(job.user, kMaxLoggedText).c_str());
-    }
+    const gid_t gid = ::getegid();
+    if (const int error = file.SetOwner(uid, gid))
+        log.Line("CRIT: chown( \"%s\", %i, %i ) errno: %i\n", shown.c_str(), static_cast<int>(uid),
+                 static_cast<int>(gid), error);
+    else
+        log.Line("DEBUG: Spool file owner changed successfuly to %s\n", Printable(job.user, kMaxLoggedText).c_str());
     if (const int error = file.Close()) {
         log.Line("CRIT: close() errno: %i [%s]\n", error, shown.c_str());
         return kExitCancel;
@@ -193,8 +207,34 @@ int SpoolJob(const JobRequest& job, Log& log)
     return kExitOk;
 }
 
+namespace {
+
+// Started with standard input, output or error closed, the first file the
+// backend opens would take that number, and its log lines or the device line
+// would go into the spool file: such descriptors are opened on /dev/null
+// first.
+void EnsureStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null < 0)
+            std::_Exit(kExitCancel); // nowhere safe to write to
+        if (null != fd) {
+            // The lowest free number is `fd`; anything else means it was
+            // taken meanwhile, which a single thread rules out.
+            ::close(null);
+            std::_Exit(kExitCancel);
+        }
+    }
+}
+
+} // namespace
+
 int RunBackend(int argc, char* argv[])
 {
+    EnsureStandardDescriptors();
     std::signal(SIGPIPE, SIG_IGN);
     // A cancelled job ends with SIGTERM: let it interrupt reads and writes
     // (no SA_RESTART) so the partial spool file is removed on the way out.

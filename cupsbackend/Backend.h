@@ -42,7 +42,10 @@ struct JobRequest {
 };
 
 /// Spools one job (the job mode after the input was opened). Returns the exit
-/// status. On failure the spool file this run created is removed again.
+/// status. A job whose id is not a number or whose user has no account is
+/// refused before any file is made. On failure, and on a stop (also one that
+/// came as the input ended), the spool file this run created is removed
+/// again; a file already under the spool name is never touched.
 int SpoolJob(const JobRequest& job, Log& log);
 
 /// The whole program; returns the exit status.

@@ -1,5 +1,7 @@
 #include "cupsbackend/SpoolFile.h"
 
+#include "DOD/Util/UnicodeConvert.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,20 +23,74 @@ SpoolPathResult BuildSpoolPath(std::string_view dir, std::string_view user, std:
     return SpoolPathResult::Ok;
 }
 
+bool IsJobId(std::string_view job)
+{
+    if (job.empty())
+        return false;
+    for (const char c : job)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+namespace {
+
+enum class CharClass { Keep, Space, Drop };
+
+CharClass Classify(char32_t c)
+{
+    switch (c) {
+    case U'\t':
+    case U'\n':
+    case U'\v':
+    case U'\f':
+    case U'\r':
+    case 0x85:   // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return CharClass::Space;
+    default:
+        break;
+    }
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return CharClass::Drop;
+    return CharClass::Keep;
+}
+
+} // namespace
+
 std::string Printable(std::string_view text, std::size_t maxBytes)
 {
-    std::size_t size = text.size();
-    if (size > maxBytes) {
-        size = maxBytes;
-        // Step back over UTF-8 continuation bytes so no character is cut.
-        while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-            --size;
-    }
-    std::string result(text.substr(0, size));
-    for (char& c : result) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = ' ';
+    using namespace ::Corvanta::DOD::Util;
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+    std::string result;
+    result.reserve(text.size() < maxBytes ? text.size() : maxBytes);
+    const char* s = text.data();
+    const char* const end = s + text.size();
+    while (s < end) {
+        const char* const start = s;
+        char32_t c = 0;
+        char32_t* t = &c;
+        ConvertUTF8toUTF32(&s, end, &t, &c + 1, ConvStrict);
+        std::string_view bytes(start, static_cast<std::size_t>(s - start));
+        if (t == &c) {
+            // Ill-formed, or cut short at the end: one replacement per byte.
+            s = start + 1;
+            bytes = kReplacement;
+        } else {
+            switch (Classify(c)) {
+            case CharClass::Keep:
+                break;
+            case CharClass::Space:
+                bytes = " ";
+                break;
+            case CharClass::Drop:
+                continue;
+            }
+        }
+        if (result.size() + bytes.size() > maxBytes)
+            break;
+        result.append(bytes);
     }
     return result;
 }

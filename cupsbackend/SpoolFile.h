@@ -31,8 +31,15 @@ enum class SpoolPathResult { Ok, HasSlash, TooLong };
 /// directly in `dir`; so is a path longer than kMaxSpoolPath.
 SpoolPathResult BuildSpoolPath(std::string_view dir, std::string_view user, std::string_view job, std::string& path);
 
-/// Replaces control characters (below 0x20, and 0x7F) by spaces and keeps at
-/// most `maxBytes` bytes, never cutting a UTF-8 sequence in two.
+/// Whether `job` is a job identifier the print relay takes: one or more
+/// decimal digits and nothing else.
+bool IsJobId(std::string_view job);
+
+/// Text from the command line made safe for a log line or the title line:
+/// invalid UTF-8 becomes U+FFFD, control characters (C0 with DEL, C1, U+2028
+/// and U+2029) go (the line-breaking ones and tabs become a space, so words
+/// stay apart), and at most `maxBytes` bytes are kept, never cutting a
+/// character in two.
 std::string Printable(std::string_view text, std::size_t maxBytes);
 
 /// The title line "%%Corv: " + title + "\n". The title is made printable (a

@@ -84,7 +84,7 @@ enum ErrorCode : int {
     ERR_PRNINST_DELETE_PORT_MON = 73,
 };
 
-using Error = ::Corvanta::Util::BasicError<ErrorCode, false>;
+using Error = ::Corvanta::Common::BasicError<ErrorCode, false>;
 
 } // namespace PCR
 } // namespace Corvanta

@@ -40,7 +40,7 @@ Document::Document(const std::wstring& path, std::string fontName, std::size_t t
     : m_PageWidth(pageWidth), m_PageHeight(pageHeight), m_PageLeftMargin(leftMargin), m_PageRightMargin(rightMargin),
       m_PageTopMargin(topMargin), m_PageBottomMargin(bottomMargin), m_LineSpacing(lineSpacing)
 {
-    if (path.empty())
+    if (path.empty() || tabSize > kMaxTabSize)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     m_File = FileOpen(path, L"rb");
     try {

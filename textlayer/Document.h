@@ -19,6 +19,10 @@ namespace TDL {
 
 class Document {
 public:
+    // The largest number of spaces a tab may become: each tab of a file costs
+    // that many units in memory.
+    static constexpr std::size_t kMaxTabSize = 16;
+
     using Ptr = std::shared_ptr<Document>;
     using ConstPtr = std::shared_ptr<const Document>;
 
@@ -36,7 +40,8 @@ public:
     // Lines are not wrapped: a page holds as many lines as fit between the
     // top and bottom margins at fontSize + lineSpacing each. With adjustWidth
     // a page is widened to its widest line; with uniformWidth as well, every
-    // page gets the width of the widest one. A tab becomes tabSize spaces.
+    // page gets the width of the widest one. A tab becomes tabSize spaces;
+    // tabSize above kMaxTabSize, or an empty path, raises ERR_WRONG_PARAM.
     Document(const std::wstring& path, std::string fontName, std::size_t tabSize, Point pageWidth, Point pageHeight,
              bool adjustWidth, bool uniformWidth, Point leftMargin, Point rightMargin, Point topMargin,
              Point bottomMargin, Point lineSpacing, Point fontSize);

@@ -14,7 +14,7 @@ std::mutex l_Lock;
 
 Error Initialize()
 {
-    return Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+    return Common::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> guard(l_Lock);
         ++l_InitCount;
         return Error();
@@ -23,7 +23,7 @@ Error Initialize()
 
 Error UnInitialize()
 {
-    return Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+    return Common::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> guard(l_Lock);
         if (l_InitCount == 0)
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);

@@ -1,7 +1,8 @@
 #include "textlayer/StringUtils.h"
 
-#include "textlayer/ConvertUTF.h"
 #include "textlayer/Error.h"
+
+#include "DOD/Util/StringConv.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,39 +17,28 @@ namespace TDL {
 
 namespace {
 
-// Converts the whole source in strict mode into a scratch buffer that starts
-// at the source's length (+1) and doubles whenever the target runs full.
-template <typename Target, typename Source, typename Converter>
-void StrictConvert(const Source& source, Target& target, Converter convert, const char* function, unsigned line)
+namespace Conv = ::Corvanta::DOD::Util::Detail;
+
+// The system's one set of converters works on UTF-8 in plain char strings;
+// the layer keeps UTF-8 in strings of its own type.
+std::string Chars(const U8String& text)
 {
-    using SourceUnit = typename Source::value_type;
-    using TargetUnit = typename Target::value_type;
+    return std::string(text.begin(), text.end());
+}
+
+// Converts into `target` through a char string; on failure the target is
+// left empty, as the other conversions leave theirs.
+template <typename Source> void ToU8Units(const Source& source, U8String& target, const char* function, unsigned line)
+{
     target.clear();
-    std::size_t n = source.size();
-    for (;;) {
-        std::vector<TargetUnit> scratch(n + 1);
-        const SourceUnit* s = source.data();
-        TargetUnit* t = scratch.data();
-        const ConversionResult result =
-            convert(&s, source.data() + source.size(), &t, scratch.data() + scratch.size(), strictConversion);
-        if (result == sourceIllegal)
-            throw Error(ERR_WRONG_PARAM, function, line);
-        if (result == targetExhausted) {
-            n *= 2;
-            continue;
-        }
-        // Complete, or a UTF-8 sequence cut short at the end: keep what was made.
-        target.assign(scratch.data(), t);
-        return;
-    }
+    std::string bytes;
+    Conv::CheckConversion<Error>(Conv::Transcode(source, bytes), function, line);
+    target.assign(bytes.begin(), bytes.end());
 }
 
 template <typename Target, typename Source> void CopyUnits(const Source& source, Target& target)
 {
-    target.clear();
-    target.reserve(source.size());
-    for (auto unit : source)
-        target.push_back(static_cast<typename Target::value_type>(unit));
+    target.assign(source.begin(), source.end());
 }
 
 // Windows-1252 characters of the bytes 0x80 to 0x9F.
@@ -82,48 +72,46 @@ struct FileCloser {
 
 } // namespace
 
+#define CORVANTA_TDL_CHECK(status) Conv::CheckConversion<Error>((status), CORVANTA_HERE)
+
 void U8ToU16(const U8String& source, U16String& target)
 {
-    StrictConvert(source, target, ConvertUTF8toUTF16, CORVANTA_HERE);
+    CORVANTA_TDL_CHECK(Conv::Transcode(Chars(source), target));
 }
 
 void U8ToU32(const U8String& source, U32String& target)
 {
-    StrictConvert(source, target, ConvertUTF8toUTF32, CORVANTA_HERE);
+    CORVANTA_TDL_CHECK(Conv::Transcode(Chars(source), target));
 }
 
 void U16ToU8(const U16String& source, U8String& target)
 {
-    StrictConvert(source, target, ConvertUTF16toUTF8, CORVANTA_HERE);
+    ToU8Units(source, target, CORVANTA_HERE);
 }
 
 void U16ToU32(const U16String& source, U32String& target)
 {
-    StrictConvert(source, target, ConvertUTF16toUTF32, CORVANTA_HERE);
+    CORVANTA_TDL_CHECK(Conv::Transcode(source, target));
 }
 
 void U32ToU8(const U32String& source, U8String& target)
 {
-    StrictConvert(source, target, ConvertUTF32toUTF8, CORVANTA_HERE);
+    ToU8Units(source, target, CORVANTA_HERE);
 }
 
 void U32ToU16(const U32String& source, U16String& target)
 {
-    StrictConvert(source, target, ConvertUTF32toUTF16, CORVANTA_HERE);
+    CORVANTA_TDL_CHECK(Conv::Transcode(source, target));
 }
 
 void U8ToWStr(const U8String& source, std::wstring& target)
 {
-    U32String temp;
-    U8ToU32(source, temp);
-    CopyUnits(temp, target);
+    CORVANTA_TDL_CHECK(Conv::Transcode(Chars(source), target));
 }
 
 void U16ToWStr(const U16String& source, std::wstring& target)
 {
-    U32String temp;
-    U16ToU32(source, temp);
-    CopyUnits(temp, target);
+    CORVANTA_TDL_CHECK(Conv::Transcode(source, target));
 }
 
 void U32ToWStr(const U32String& source, std::wstring& target)
@@ -138,36 +126,17 @@ void WStrToU32(const std::wstring& source, U32String& target)
 
 void WStrToU16(const std::wstring& source, U16String& target)
 {
-    U32String temp;
-    CopyUnits(source, temp);
-    U32ToU16(temp, target);
+    CORVANTA_TDL_CHECK(Conv::Transcode(source, target));
 }
 
 void WStrToU8(const std::wstring& source, U8String& target)
 {
-    U32String temp;
-    CopyUnits(source, temp);
-    U32ToU8(temp, target);
+    ToU8Units(source, target, CORVANTA_HERE);
 }
 
 void StrToWStr(const std::string& source, std::wstring& target)
 {
-    target.clear();
-    std::mbstate_t state{};
-    const char* p = source.data();
-    std::size_t left = source.size();
-    const std::size_t maxLength = MB_CUR_MAX;
-    while (left > 0) {
-        wchar_t c = 0;
-        const std::size_t used = std::mbrtowc(&c, p, left < maxLength ? left : maxLength, &state);
-        if (used == 0)
-            return; // a NUL character ends the text
-        if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2))
-            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-        target.push_back(c);
-        p += used;
-        left -= used;
-    }
+    CORVANTA_TDL_CHECK(Conv::NarrowToWide(source, target));
 }
 
 void StrToU16Tolerant(const std::string& source, U16String& target)
@@ -198,20 +167,7 @@ void StrToU16Tolerant(const std::string& source, U16String& target)
 
 void WStrToStr(const std::wstring& source, std::string& target)
 {
-    target.clear();
-    std::mbstate_t state{};
-    std::vector<char> scratch(MB_CUR_MAX > 0 ? MB_CUR_MAX : 1);
-    for (wchar_t c : source) {
-        const std::size_t length = std::wcrtomb(scratch.data(), c, &state);
-        if (length == static_cast<std::size_t>(-1)) {
-            state = std::mbstate_t{};
-            target.push_back('?');
-            continue;
-        }
-        if (length == 0)
-            return;
-        target.append(scratch.data(), length);
-    }
+    CORVANTA_TDL_CHECK(Conv::WideToNarrow(source, target, true));
 }
 
 void StrToU32(const std::string& source, U32String& target)
@@ -286,10 +242,12 @@ CORVANTA_TDL_RETURNING(std::string, ToStr, U16String, U16ToStr)
 CORVANTA_TDL_RETURNING(std::string, ToStr, U8String, U8ToStr)
 
 #undef CORVANTA_TDL_RETURNING
+#undef CORVANTA_TDL_CHECK
 
 bool IsLegalU8String(const U8String& text)
 {
-    return isLegalUTF8Sequence(text.data(), text.data() + text.size());
+    const char* begin = reinterpret_cast<const char*>(text.data());
+    return ::Corvanta::DOD::Util::isLegalUTF8Sequence(begin, begin + text.size());
 }
 
 void TrimString(U16String& text)

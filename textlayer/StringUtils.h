@@ -11,9 +11,13 @@
 namespace Corvanta {
 namespace TDL {
 
-// Unicode conversions. Each replaces the target's content; illegal input
-// raises ERR_WRONG_PARAM and leaves the target empty. A UTF-8 sequence cut
-// short at the very end of a source is dropped without an error.
+// Unicode conversions, by the system's one set of converters
+// (DOD/Util/UnicodeConvert.h, whose rules they follow: ill-formed UTF-8,
+// encoded surrogates included, and unpaired surrogates are refused, a high
+// surrogate that ends UTF-16 becomes U+FFFD). Each replaces the target's
+// content; illegal input raises ERR_WRONG_PARAM and leaves the target empty.
+// A UTF-8 sequence cut short at the very end of a source is dropped without
+// an error.
 void U8ToU16(const U8String& source, U16String& target);
 void U8ToU32(const U8String& source, U32String& target);
 void U16ToU8(const U16String& source, U8String& target);

@@ -1,5 +1,3 @@
-// Error.h first: it names Util::BasicError, which a DOD::Util declared
-// earlier would hide.
 #include "DOD/Util/Error.h"
 
 #include "DOD/COS/Object.h"

@@ -60,7 +60,7 @@ void RollBack(bool localeAcquired, bool fileSystemInited)
 
 Error Initialize(Util::U8String tempDirPath, std::size_t bufferSize)
 {
-    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+    return ::Corvanta::Common::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         bool localeAcquired = false;
         bool fileSystemInited = false;
         std::lock_guard<std::mutex> common(l_CommonLock);
@@ -121,7 +121,7 @@ bool IsInitialized()
 
 Error UnInitialize()
 {
-    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [&] {
+    return ::Corvanta::Common::ReturnErrors<Error>(CORVANTA_HERE, [&] {
         std::lock_guard<std::mutex> common(l_CommonLock);
         if (l_InitCount == 0)
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);

@@ -2,7 +2,8 @@
 // One error-record shape shared by the three engines (PDF library, conversion
 // engine, PDF-creation engine). Each engine instantiates it with its own code
 // list, so the record types stay distinct and a code is only ever read together
-// with the library it came from.
+// with the library it came from. What the engines share lives in
+// `Corvanta::Common`, apart from the PDF library's own `DOD::Util`.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +11,9 @@
 #include <string>
 
 namespace Corvanta {
-namespace Util {
+namespace Common {
 
-template <typename CodeT, bool CanPushCode>
-class BasicError {
+template <typename CodeT, bool CanPushCode> class BasicError {
 public:
     static constexpr unsigned kMaxEntries = 5;
 
@@ -86,8 +86,7 @@ public:
 
     // Adds an outermost entry carrying only `code`. Only the PDF library's
     // record offers it.
-    template <bool B = CanPushCode, typename = std::enable_if_t<B>>
-    BasicError& Push(CodeT code)
+    template <bool B = CanPushCode, typename = std::enable_if_t<B>> BasicError& Push(CodeT code)
     {
         for (unsigned k = count < kMaxEntries - 1 ? count : kMaxEntries - 1; k >= 1; --k)
             entries[k] = entries[k - 1];
@@ -146,6 +145,16 @@ template <typename CodeT, std::size_t N> const char* CodeName(const char* const 
     return index < N ? names[index] : "";
 }
 
+// True when `values` are 0, 1, 2, ... in order: a code list whose names are
+// looked up by value must have one entry per value.
+template <std::size_t N> constexpr bool IsValueOrder(const int (&values)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (values[i] != static_cast<int>(i))
+            return false;
+    return true;
+}
+
 // For functions that report by the record they return instead of throwing
 // (start-up and shut-down): runs `body`, which returns the record, and turns
 // what it throws into the record returned. A thrown record is returned as it
@@ -165,9 +174,33 @@ template <typename ErrorT, typename Body> ErrorT ReturnErrors(const char* functi
     }
 }
 
-} // namespace Util
+} // namespace Common
 } // namespace Corvanta
 
 // The place an error is raised: the raising function's full signature text as
 // the compiler gives it, and the source line.
 #define CORVANTA_HERE __PRETTY_FUNCTION__, __LINE__
+
+// A library's code list is written once, as a macro LIST(CODE, RESERVED) that
+// holds one CODE(name, value) per code, or RESERVED(name, value) for a value
+// that is kept free and has no name, in value order from 0. The enumeration
+// and the name look-up are both made from it.
+#define CORVANTA_ERROR_ENUMERATOR_(name, value) name = value,
+#define CORVANTA_ERROR_NAME_(name, value) #name,
+#define CORVANTA_ERROR_NO_NAME_(name, value) "",
+#define CORVANTA_ERROR_VALUE_(name, value) value,
+
+// `enum ErrorCode : int` with the codes of LIST.
+#define CORVANTA_ERROR_CODE_ENUM(LIST)                                                                                 \
+    enum ErrorCode : int { LIST(CORVANTA_ERROR_ENUMERATOR_, CORVANTA_ERROR_ENUMERATOR_) }
+
+// The definition of `const char* GetErrorCodeName(ErrorCode)`: the code's name
+// as LIST spells it; "" for a reserved value or any value outside the list.
+#define CORVANTA_ERROR_CODE_NAMES(LIST)                                                                                \
+    const char* GetErrorCodeName(ErrorCode code)                                                                       \
+    {                                                                                                                  \
+        static constexpr const char* const kNames[] = {LIST(CORVANTA_ERROR_NAME_, CORVANTA_ERROR_NO_NAME_)};           \
+        static constexpr int kValues[] = {LIST(CORVANTA_ERROR_VALUE_, CORVANTA_ERROR_VALUE_)};                         \
+        static_assert(::Corvanta::Common::IsValueOrder(kValues), "codes listed in value order from 0");                \
+        return ::Corvanta::Common::CodeName(kNames, code);                                                             \
+    }

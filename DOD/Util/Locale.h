@@ -8,8 +8,6 @@
 // last release. Between the two it never changes, so any thread may read it
 // without a lock.
 
-// Error.h first: it names the record template by a path that a DOD::Util
-// namespace declared before it would hide.
 #include "DOD/Util/Error.h"
 
 #include <locale.h>

@@ -25,8 +25,6 @@
 // as UTF-8: paths and texts inside the system are UTF-8; convert locale text
 // with StrToWStr, StrToU16 and StrToU32.
 
-// Error.h first: it names the record template by a path that a DOD::Util
-// namespace declared before it would hide.
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringTypes.h"
 #include "DOD/Util/UnicodeConvert.h"

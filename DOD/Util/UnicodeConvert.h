@@ -16,8 +16,6 @@
 // sequence whose present bytes are all plausible reports SourceExhausted; any
 // other bad byte is SourceIllegal.
 
-// Error.h first: it names the record template by a path that a DOD::Util
-// namespace declared before it would hide.
 #include "DOD/Util/Error.h"
 
 #include <cstddef>

@@ -1,7 +1,8 @@
 #pragma once
 // The file wrappers shared by the conversion engine and the PDF-creation
 // engine: one implementation, instantiated per engine with a traits type that
-// supplies the engine's error record, codes and path functions.
+// supplies the engine's error record, codes and path functions. The file
+// removal guard comes in the two forms the engines ask for.
 //
 // Traits must provide:
 //   using Error; static constexpr codes kWrongParam, kFileCreate, kFileOpen,
@@ -21,10 +22,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 namespace Corvanta {
-namespace Util {
+namespace Common {
 
 // The traits of an engine whose error record is `ErrorT`: its path
 // operations (DOD::Util::EnginePaths) and `CreateTemp`, the engine's
@@ -52,8 +54,7 @@ struct EngineFileTraits {
 };
 
 // Operations on an open C stream shared by File and TempFile.
-template <typename Traits>
-struct StreamOps {
+template <typename Traits> struct StreamOps {
     using Error = typename Traits::Error;
 
     static std::uint32_t Size(FILE* handle)
@@ -118,8 +119,7 @@ struct StreamOps {
 // An open C file whose open mode is chosen by four flags. A file the object
 // created is removed with the object unless its owner closed it first, so that
 // a file left half-written by a failure does not survive.
-template <typename Traits>
-class BasicFile {
+template <typename Traits> class BasicFile {
 public:
     using Error = typename Traits::Error;
     using Size = std::uint32_t;
@@ -150,8 +150,7 @@ public:
         errno = 0;
         m_handle = Traits::Open(path, mode);
         if (!m_handle)
-            throw Error(create ? Traits::kFileCreate : Traits::kFileOpen, CORVANTA_HERE, errno,
-                        Traits::ToU8(path));
+            throw Error(create ? Traits::kFileCreate : Traits::kFileOpen, CORVANTA_HERE, errno, Traits::ToU8(path));
     }
 
     ~BasicFile()
@@ -211,14 +210,12 @@ private:
 
 // A new file in the engine's temporary folder, removed with its object (also
 // after Close, so that its path can be handed on while the object lives).
-template <typename Traits>
-class BasicTempFile {
+template <typename Traits> class BasicTempFile {
 public:
     using Error = typename Traits::Error;
     using Size = std::uint32_t;
 
-    BasicTempFile(const std::wstring& prefix, const std::wstring& extension, bool read, bool binary)
-        : m_readable(read)
+    BasicTempFile(const std::wstring& prefix, const std::wstring& extension, bool read, bool binary) : m_readable(read)
     {
         // Created exclusively and private to the user by the engine's file
         // system: nothing is opened by a name that was only tested for
@@ -267,5 +264,61 @@ private:
     mutable FILE* m_handle = nullptr;
 };
 
-} // namespace Util
+// Removes the attached file, when something exists at it, when it goes out of
+// scope, unless detached; every failure there is swallowed. Two forms:
+// - strict (Lenient false): Attach removes the file attached so far (its
+//   failure propagates and the old path stays attached), then attaches
+//   `path`; an empty path or one at which nothing exists raises
+//   kWrongParam after it was attached.
+// - lenient (Lenient true): an empty path raises kWrongParam and nothing
+//   changes; otherwise the file attached so far is removed (failures
+//   swallowed) and `path` attached, which need not exist yet. This form can
+//   also be made attached to a path.
+template <typename Traits, bool Lenient> class BasicFileAutoRemove {
+public:
+    using Error = typename Traits::Error;
+
+    BasicFileAutoRemove() = default;
+    template <bool L = Lenient, typename = std::enable_if_t<L>>
+    explicit BasicFileAutoRemove(const std::wstring& path) : m_path(path)
+    {
+    }
+    ~BasicFileAutoRemove() { RemoveQuietly(m_path); }
+
+    BasicFileAutoRemove(const BasicFileAutoRemove&) = delete;
+    BasicFileAutoRemove& operator=(const BasicFileAutoRemove&) = delete;
+
+    void Attach(const std::wstring& path)
+    {
+        if constexpr (Lenient) {
+            if (path.empty())
+                throw Error(Traits::kWrongParam, CORVANTA_HERE);
+            RemoveQuietly(m_path);
+            m_path = path;
+        } else {
+            if (!m_path.empty())
+                Traits::Remove(m_path);
+            m_path = path;
+            if (path.empty() || !Traits::Exists(path))
+                throw Error(Traits::kWrongParam, CORVANTA_HERE);
+        }
+    }
+
+    // Forgets the path; nothing is removed.
+    void Detach() { m_path.clear(); }
+
+private:
+    static void RemoveQuietly(const std::wstring& path) noexcept
+    {
+        try {
+            if (!path.empty() && Traits::Exists(path))
+                Traits::Remove(path);
+        } catch (...) {
+        }
+    }
+
+    std::wstring m_path;
+};
+
+} // namespace Common
 } // namespace Corvanta

@@ -12,37 +12,23 @@
 namespace Corvanta {
 namespace VUD {
 
-using FileTraits = Util::EngineFileTraits<Error, &CreateTempFile>;
+using FileTraits = Common::EngineFileTraits<Error, &CreateTempFile>;
 
 // File(path, create, read, write, binary). With create the file must not
 // exist and write is required ("w" or "w+"); without, it must exist ("r" for
 // read only, else "r+", never truncated). A created file is removed with the
 // object unless Close was called first.
-using File = Util::BasicFile<FileTraits>;
+using File = Common::BasicFile<FileTraits>;
 
 // TempFile(prefix, extension, read, binary): a new file in the engine's
 // temporary folder, removed when the object is destroyed.
-using TempFile = Util::BasicTempFile<FileTraits>;
+using TempFile = Common::BasicTempFile<FileTraits>;
 
-// Removes the attached file when it goes out of scope, unless detached.
-class FileAutoRemove {
-public:
-    FileAutoRemove() = default;
-    ~FileAutoRemove();
-
-    FileAutoRemove(const FileAutoRemove&) = delete;
-    FileAutoRemove& operator=(const FileAutoRemove&) = delete;
-
-    // Removes the file attached so far (its failure propagates and the old
-    // path stays attached), then attaches `path`; an empty path or one at
-    // which nothing exists raises ERR_WRONG_PARAM after it was attached.
-    void Attach(const std::wstring& path);
-    // Forgets the path; nothing is removed.
-    void Detach();
-
-private:
-    std::wstring m_path;
-};
+// FileAutoRemove(): removes the attached file when it goes out of scope,
+// unless detached. Attach(path) removes the file attached so far (its failure
+// propagates), then attaches `path`, which must name something that exists
+// (ERR_WRONG_PARAM otherwise, raised after it was attached).
+using FileAutoRemove = Common::BasicFileAutoRemove<FileTraits, false>;
 
 } // namespace VUD
 } // namespace Corvanta

@@ -5,37 +5,6 @@
 namespace Corvanta {
 namespace PCR {
 
-namespace {
-void RemoveIfPresent(const std::wstring& path) noexcept
-{
-    try {
-        if (!path.empty() && FileDirExists(path))
-            FileRemove(path);
-    } catch (...) {
-    }
-}
-} // namespace
-
-FileAutoRemove::FileAutoRemove(const std::wstring& path) : m_path(path) {}
-
-FileAutoRemove::~FileAutoRemove()
-{
-    RemoveIfPresent(m_path);
-}
-
-void FileAutoRemove::Attach(const std::wstring& path)
-{
-    if (path.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    RemoveIfPresent(m_path);
-    m_path = path;
-}
-
-void FileAutoRemove::Detach()
-{
-    m_path.clear();
-}
-
 FilesAutoRemove::~FilesAutoRemove()
 {
     for (const std::wstring& path : m_paths) {

@@ -2,8 +2,8 @@
 // The PDF-creation engine's file wrappers over wide paths: an open C file
 // (`File`), a file in the engine's temporary folder (`TempFile`), and scope
 // guards that remove files unless told to let go (`FileAutoRemove`,
-// `FilesAutoRemove`). File and TempFile share their implementation with the
-// conversion engine's.
+// `FilesAutoRemove`). File, TempFile and FileAutoRemove share their
+// implementation with the conversion engine's.
 
 #include "converter/Util/BasicFile.h"
 #include "pdfcreator/Error.h"
@@ -15,33 +15,19 @@
 namespace Corvanta {
 namespace PCR {
 
-using FileTraits = Util::EngineFileTraits<Error, &CreateTempFile>;
+using FileTraits = Common::EngineFileTraits<Error, &CreateTempFile>;
 
 // File(path, create, read, write, binary): see VUD::File.
-using File = Util::BasicFile<FileTraits>;
+using File = Common::BasicFile<FileTraits>;
 // TempFile(prefix, extension, read, binary): see VUD::TempFile.
-using TempFile = Util::BasicTempFile<FileTraits>;
+using TempFile = Common::BasicTempFile<FileTraits>;
 
-// Removes the attached file, when something exists at it, when it goes out
-// of scope, unless detached. Every failure in the destructor is swallowed.
-class FileAutoRemove {
-public:
-    FileAutoRemove() = default;
-    explicit FileAutoRemove(const std::wstring& path);
-    ~FileAutoRemove();
-
-    FileAutoRemove(const FileAutoRemove&) = delete;
-    FileAutoRemove& operator=(const FileAutoRemove&) = delete;
-
-    // An empty path: ERR_WRONG_PARAM and nothing changes. Otherwise the file
-    // attached so far is removed (failures swallowed) and `path` attached; it
-    // need not exist yet.
-    void Attach(const std::wstring& path);
-    void Detach();
-
-private:
-    std::wstring m_path;
-};
+// FileAutoRemove() or FileAutoRemove(path): removes the attached file, when
+// something exists at it, when it goes out of scope, unless detached; every
+// failure there is swallowed. Attach(path): an empty path raises
+// ERR_WRONG_PARAM and nothing changes; otherwise the file attached so far is
+// removed (failures swallowed) and `path` attached; it need not exist yet.
+using FileAutoRemove = Common::BasicFileAutoRemove<FileTraits, true>;
 
 // Removes every added file that exists, in the order added, when it goes out
 // of scope, unless cleared.

@@ -13,7 +13,7 @@ DOD::Util::CountedCLocale l_StdLocale;
 
 Error InitializeLocale()
 {
-    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [] {
+    return ::Corvanta::Common::ReturnErrors<Error>(CORVANTA_HERE, [] {
         if (int err = l_StdLocale.Acquire())
             return Error(ERR_UNKNOWN, CORVANTA_HERE, err);
         return Error();
@@ -22,7 +22,7 @@ Error InitializeLocale()
 
 Error UnInitializeLocale()
 {
-    return ::Corvanta::Util::ReturnErrors<Error>(CORVANTA_HERE, [] {
+    return ::Corvanta::Common::ReturnErrors<Error>(CORVANTA_HERE, [] {
         if (!l_StdLocale.Release())
             return Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         return Error();

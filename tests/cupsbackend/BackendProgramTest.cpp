@@ -1,7 +1,8 @@
 // The built `corvpcr3` run directly, as the scheduler would run it: argument
 // errors, refused names, an existing spool file, job data from standard input
-// and from a file, and the root check. Spool files land in /tmp, under user
-// names no account has, unique to this test process.
+// and from a file, the root check, closed standard descriptors. Spool files
+// land in /tmp, for the account "nobody", under job ids unique to this test
+// process.
 
 #include "cupsbackend/ProcessRunner.h"
 #include "cupsbackend/SameBytes.h"
@@ -38,7 +39,7 @@ RunOptions WithInput(const std::string& input)
     return options;
 }
 
-// A user name with no account, and the spool files made for it.
+// An existing account, job ids of this process, and the spool files made.
 class BackendProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,8 +48,14 @@ protected:
             GTEST_SKIP() << "the backend runs as root; this test needs root to run it";
         if (::access(kBackend.c_str(), X_OK) != 0)
             GTEST_SKIP() << "backend not built: " << kBackend;
-        m_user = "corvtest-nouser-" + std::to_string(::getpid());
+        const struct passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            GTEST_SKIP() << "no account 'nobody' on this machine";
+        m_user = nobody->pw_name;
+        m_uid = nobody->pw_uid;
     }
+    // A job id no other test process uses.
+    static std::string Job(int n) { return std::to_string(n) + std::to_string(::getpid()); }
     void TearDown() override
     {
         for (const std::string& path : m_cleanup)
@@ -67,13 +74,14 @@ protected:
     }
 
     std::string m_user;
+    uid_t m_uid = 0;
     std::vector<std::string> m_cleanup;
 };
 
 TEST_F(BackendProgramTest, WrongNumberOfArgumentsIsRefused)
 {
     for (std::size_t count : {2, 3, 4, 5, 8}) {
-        std::vector<std::string> args{"1", m_user, "title", "1", "", "/dev/null", "extra"};
+        std::vector<std::string> args{Job(1), m_user, "title", "1", "", "/dev/null", "extra"};
         args.resize(count - 1);
         const RunResult result = Run(args);
         EXPECT_EQ(5, result.status) << count;
@@ -82,7 +90,7 @@ TEST_F(BackendProgramTest, WrongNumberOfArgumentsIsRefused)
             << result.err;
         EXPECT_EQ("", result.out);
     }
-    EXPECT_NE(0, ::access(SpoolPath(m_user, "1").c_str(), F_OK));
+    EXPECT_NE(0, ::access(SpoolPath(m_user, Job(1)).c_str(), F_OK));
 }
 
 TEST_F(BackendProgramTest, LogsEveryArgument)
@@ -94,22 +102,36 @@ TEST_F(BackendProgramTest, LogsEveryArgument)
     EXPECT_NE(std::string::npos, result.err.find("DEBUG: arg[2] = " + m_user + "\n"));
 }
 
-TEST_F(BackendProgramTest, UserNameWithSlashCreatesNothing)
+TEST_F(BackendProgramTest, RefusedUserOrJobIdCreatesNothing)
 {
-    const std::string user = m_user + "/../" + m_user;
-    const RunResult result = Run({"1", user, "t", "1", ""}, WithInput("%!PS\n"));
-    EXPECT_EQ(5, result.status);
-    EXPECT_NE(std::string::npos, result.err.find("CRIT: ")) << result.err;
-    EXPECT_EQ(std::string::npos, result.err.find("Spooling to")) << result.err;
-    EXPECT_NE(0, ::access(SpoolPath(m_user, "1").c_str(), F_OK));
-    EXPECT_NE(0, ::access(("/tmp/" + m_user).c_str(), F_OK));
+    const std::string noAccount = "corvtest-nouser-" + std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        std::string job, user, spool;
+    } cases[] = {
+        {"user name with a slash", Job(1), m_user + "/../" + m_user, "/tmp/" + m_user},
+        {"user without an account", Job(2), noAccount, "/tmp/" + noAccount + "_" + Job(2) + ".ps"},
+        {"job id that is no number", "3x", m_user, "/tmp/" + m_user + "_3x.ps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_cleanup.push_back(c.spool);
+        const RunResult result = Run({c.job, c.user, "t", "1", ""}, WithInput("%!PS\n"));
+        EXPECT_EQ(5, result.status);
+        EXPECT_NE(std::string::npos, result.err.find("CRIT: ")) << result.err;
+        EXPECT_EQ(std::string::npos, result.err.find("Spooling to")) << result.err;
+        EXPECT_NE(0, ::access(c.spool.c_str(), F_OK));
+    }
 }
 
+// A file planted under the spool name (by anyone who can write to /tmp) fails
+// the job and stays as it is: the name cannot move, since the print relay
+// takes only "<user>_<digits>.ps" and hands jobs on in number order.
 TEST_F(BackendProgramTest, ExistingSpoolNameFailsAndKeepsTheFile)
 {
-    const std::string path = SpoolPath(m_user, "17");
+    const std::string path = SpoolPath(m_user, Job(17));
     std::ofstream(path) << "first job";
-    const RunResult result = Run({"17", m_user, "t", "1", ""}, WithInput("%!PS\nsecond job\n"));
+    const RunResult result = Run({Job(17), m_user, "t", "1", ""}, WithInput("%!PS\nsecond job\n"));
     EXPECT_EQ(5, result.status);
     EXPECT_NE(std::string::npos, result.err.find("CRIT: open() errno: 17 [" + path + "]\n")) << result.err;
     EXPECT_EQ("first job", ReadFile(path));
@@ -123,16 +145,16 @@ TEST_F(BackendProgramTest, SpoolsTheFirstDocumentFromStandardInput)
     // Much more after the first document: the backend reads it all, so the
     // filter before it sees no broken pipe.
     const std::string rest = "%!PS-Adobe-3.0\nsecond\n%%EOF\n" + std::string(3 << 20, 'z') + "\n%%EOF\n";
-    const std::string path = SpoolPath(m_user, "23");
-    const RunResult result = Run({"23", m_user, "Title\r\nline", "3", "opt=1"}, WithInput(first + rest));
+    const std::string path = SpoolPath(m_user, Job(23));
+    const RunResult result = Run({Job(23), m_user, "Title\r\nline", "3", "opt=1"}, WithInput(first + rest));
     EXPECT_EQ(0, result.status) << result.err;
     EXPECT_TRUE(result.inputConsumed);
     EXPECT_TRUE(SameBytes("%!PS-Adobe-3.0\n%%Corv: Title  line\n" + nul + longLine + "\n%%EOF\n", ReadFile(path)));
     struct stat info {};
     ASSERT_EQ(0, ::lstat(path.c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 07777);
-    EXPECT_EQ(0u, info.st_uid); // no account: stays root's
-    for (const char* line : {"DEBUG: Reading from: stdin\n", "DEBUG: getpwnam() errno: ", "DEBUG: Spooling finished\n"})
+    EXPECT_EQ(m_uid, info.st_uid);
+    for (const char* line : {"DEBUG: Reading from: stdin\n", "DEBUG: Spooling finished\n"})
         EXPECT_NE(std::string::npos, result.err.find(line)) << line << "\n" << result.err;
     EXPECT_NE(std::string::npos, result.err.find("DEBUG: Spooling to \"" + path + "\" started\n"));
     EXPECT_NE(std::string::npos, result.err.find("DEBUG: Spooled: " + path + "\n"));
@@ -149,9 +171,6 @@ TEST_F(BackendProgramTest, SpoolsTheFirstDocumentFromStandardInput)
 
 TEST_F(BackendProgramTest, SpoolsFromTheFileArgumentAndHandsOverToTheUser)
 {
-    const struct passwd* nobody = ::getpwnam("nobody");
-    if (!nobody)
-        GTEST_SKIP() << "no account 'nobody' on this machine";
     char name[] = "/tmp/corvjob.XXXXXX";
     const int fd = ::mkstemp(name);
     ASSERT_GE(fd, 0);
@@ -159,7 +178,7 @@ TEST_F(BackendProgramTest, SpoolsFromTheFileArgumentAndHandsOverToTheUser)
     ASSERT_EQ(static_cast<ssize_t>(data.size()), ::write(fd, data.data(), data.size()));
     ::close(fd);
     m_cleanup.push_back(name);
-    const std::string job = std::to_string(900000 + ::getpid() % 100000);
+    const std::string job = Job(9);
     const std::string path = SpoolPath("nobody", job);
     const RunResult result = Run({job, "nobody", "T", "1", "", name}, WithInput("%!PS\nfrom stdin\n"));
     EXPECT_EQ(0, result.status) << result.err;
@@ -168,7 +187,7 @@ TEST_F(BackendProgramTest, SpoolsFromTheFileArgumentAndHandsOverToTheUser)
     EXPECT_NE(std::string::npos, result.err.find("DEBUG: Spool file owner changed successfuly to nobody\n"));
     struct stat info {};
     ASSERT_EQ(0, ::lstat(path.c_str(), &info));
-    EXPECT_EQ(nobody->pw_uid, info.st_uid);
+    EXPECT_EQ(m_uid, info.st_uid);
     EXPECT_EQ(::getegid(), info.st_gid);
     EXPECT_EQ(0600u, info.st_mode & 07777);
 
@@ -181,7 +200,8 @@ TEST_F(BackendProgramTest, SpoolsFromTheFileArgumentAndHandsOverToTheUser)
 
 TEST_F(BackendProgramTest, CancelledJobLeavesNoSpoolFile)
 {
-    const std::string path = SpoolPath(m_user, "41");
+    const std::string job = Job(41);
+    const std::string path = SpoolPath(m_user, job);
     int in[2];
     ASSERT_EQ(0, ::pipe2(in, O_CLOEXEC));
     const pid_t pid = ::fork();
@@ -190,7 +210,7 @@ TEST_F(BackendProgramTest, CancelledJobLeavesNoSpoolFile)
         ::dup2(in[0], STDIN_FILENO);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDERR_FILENO);
-        ::execl(kBackend.c_str(), "corvpcr3:/", "41", m_user.c_str(), "t", "1", "", static_cast<char*>(nullptr));
+        ::execl(kBackend.c_str(), "corvpcr3:/", job.c_str(), m_user.c_str(), "t", "1", "", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(in[0]);
@@ -214,6 +234,33 @@ TEST_F(BackendProgramTest, CancelledJobLeavesNoSpoolFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(5, WEXITSTATUS(status));
     EXPECT_NE(0, ::access(path.c_str(), F_OK));
+}
+
+// Started with standard error closed, the backend's log lines go nowhere:
+// never into the spool file, which would otherwise take descriptor 2.
+TEST_F(BackendProgramTest, ClosedStandardDescriptorsNeverReachTheSpoolFile)
+{
+    const std::string job = Job(43);
+    const std::string path = SpoolPath(m_user, job);
+    const std::string data = "%!PS\nbody\n%%EOF\n";
+    int in[2];
+    ASSERT_EQ(0, ::pipe2(in, O_CLOEXEC));
+    ASSERT_EQ(static_cast<ssize_t>(data.size()), ::write(in[1], data.data(), data.size()));
+    ::close(in[1]);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::close(STDERR_FILENO);
+        ::execl(kBackend.c_str(), "corvpcr3:/", job.c_str(), m_user.c_str(), "t", "1", "", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_TRUE(SameBytes("%!PS\n%%Corv: t\nbody\n%%EOF\n", ReadFile(path)));
 }
 
 // Needs no root: as root it drops to "nobody", otherwise it runs as it is.

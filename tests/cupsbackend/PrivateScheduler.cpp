@@ -9,6 +9,7 @@
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -194,45 +195,65 @@ std::string PrivateScheduler::LogTail() const
     return text;
 }
 
-ScopedUser::~ScopedUser()
-{
-    if (m_name.empty())
-        return;
-    if (const auto userdel = FindProgram("userdel")) {
-        RunOptions options;
-        options.timeoutSeconds = 30;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            // Another test may hold the account database's lock for a moment.
-            if (RunProgram(*userdel, {"userdel", m_name}, options).status == 0)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-    }
-}
+namespace {
 
-std::string ScopedUser::Create(const std::string& prefix)
+// Runs useradd or userdel, again a few times while another process holds the
+// account database's lock.
+RunResult RunAccountTool(const std::string& program, const std::vector<std::string>& argv)
 {
-    if (::geteuid() != 0)
-        return "only root can add a test account";
-    const auto useradd = FindProgram("useradd");
-    if (!useradd)
-        return "useradd is not installed";
-    const std::string name = prefix + std::to_string(::getpid());
     RunOptions options;
     options.timeoutSeconds = 30;
     RunResult result;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        result = RunProgram(*useradd, {"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", name}, options);
+        result = RunProgram(program, argv, options);
         if (result.status == 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    if (result.status != 0)
-        return "useradd failed: " + result.err;
-    m_name = name;
-    const struct passwd* account = ::getpwnam(name.c_str());
-    if (!account)
-        return "the new account cannot be looked up";
+    return result;
+}
+
+} // namespace
+
+TestAccount::~TestAccount()
+{
+    if (m_created) {
+        if (const auto userdel = FindProgram("userdel"))
+            RunAccountTool(*userdel, {"userdel", kName});
+    }
+    if (m_lock >= 0)
+        ::close(m_lock); // releases the lock
+}
+
+std::string TestAccount::Acquire()
+{
+    if (::geteuid() != 0)
+        return "only root can add a test account";
+    m_lock = ::open("/tmp/corvtest-account.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_lock < 0)
+        return "the account's lock file cannot be opened: " + std::to_string(errno);
+    while (::flock(m_lock, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return "the account's lock file cannot be locked: " + std::to_string(errno);
+
+    const struct passwd* account = ::getpwnam(kName);
+    if (account) {
+        if (std::string(account->pw_gecos ? account->pw_gecos : "") != kComment)
+            return std::string("an account \"") + kName + "\" exists that is not this test's own";
+    } else {
+        const auto useradd = FindProgram("useradd");
+        if (!useradd)
+            return "useradd is not installed";
+        const RunResult result =
+            RunAccountTool(*useradd, {"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", "-c", kComment, kName});
+        if (result.status != 0)
+            return "useradd failed: " + result.err;
+        m_created = true;
+        account = ::getpwnam(kName);
+        if (!account)
+            return "the new account cannot be looked up";
+    }
+    m_name = kName;
     m_uid = account->pw_uid;
     m_gid = account->pw_gid;
     return {};

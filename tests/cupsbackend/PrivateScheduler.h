@@ -41,15 +41,22 @@ private:
     pid_t m_pid = -1;
 };
 
-/// A throw-away account made with useradd and removed again.
-class ScopedUser {
+/// The dedicated test account "corvtest" (marked by its comment field), for
+/// the duration of one test. It is made with useradd only when absent and
+/// removed again only by the test that made it; an account of that name that
+/// is not marked as this test's own is never used. A lock file keeps test
+/// processes (also of other checkouts) from using the account at once.
+class TestAccount {
 public:
-    ScopedUser() = default;
-    ScopedUser(const ScopedUser&) = delete;
-    ScopedUser& operator=(const ScopedUser&) = delete;
-    ~ScopedUser();
-    /// Empty text on success, else why not.
-    std::string Create(const std::string& prefix);
+    static constexpr const char* kName = "corvtest";
+    static constexpr const char* kComment = "Corvanta print backend test account";
+
+    TestAccount() = default;
+    TestAccount(const TestAccount&) = delete;
+    TestAccount& operator=(const TestAccount&) = delete;
+    ~TestAccount();
+    /// Empty text on success, else why the account cannot be had.
+    std::string Acquire();
     const std::string& Name() const { return m_name; }
     uid_t Uid() const { return m_uid; }
     gid_t Gid() const { return m_gid; }
@@ -58,6 +65,8 @@ private:
     std::string m_name;
     uid_t m_uid = 0;
     gid_t m_gid = 0;
+    bool m_created = false;
+    int m_lock = -1;
 };
 
 } // namespace TestSupport

@@ -1,5 +1,5 @@
 // The backend under a real CUPS scheduler of the test's own: a raw queue on
-// `corvpcr3`, a job submitted with lp by a test user, and the device listing
+// `corvpcr3`, a job submitted with lp by the test account, and the device listing
 // while the scheduler runs.
 
 #include "cupsbackend/PrivateScheduler.h"
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(SchedulerTest, JobFromLpBecomesTheUsersSpoolFile)
 {
-    ScopedUser user;
-    const std::string why = user.Create("corvt");
+    TestAccount user;
+    const std::string why = user.Acquire();
     if (!why.empty())
         GTEST_SKIP() << why;
     AddQueue("corvq", "corvpcr3:/", "Corvanta PDF");

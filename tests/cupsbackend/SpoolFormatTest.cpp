@@ -45,12 +45,52 @@ TEST(TitleLine, IsOneBoundedPrintableLine)
     EXPECT_EQ("%%Corv: \n", MakeTitleLine(""));
     EXPECT_EQ("%%Corv: Quarterly report.pdf\n", MakeTitleLine("Quarterly report.pdf"));
     // A line feed would end the comment and turn the rest of the title into
-    // PostScript code; every control character becomes a space.
-    EXPECT_EQ("%%Corv: a b c d e f\n", MakeTitleLine(std::string("a\nb\rc\0d\x1b"
-                                                                 "e\x7f"
-                                                                 "f",
-                                                                 11)));
-    EXPECT_EQ("%%Corv: Bücher – Übersicht\n", MakeTitleLine("Bücher – Übersicht"));
+    // PostScript code: control characters go, those that separate words
+    // (tabs, line and paragraph breaks) becoming a space; invalid UTF-8
+    // becomes U+FFFD.
+    struct Case {
+        const char* what;
+        std::string title, line;
+    } cases[] = {
+        {"C0 and DEL",
+         std::string("a\nb\rc\0d\x1b"
+                     "e\x7f"
+                     "f\tg",
+                     13),
+         "a b cdef g"},
+        {"C1",
+         "a\xc2\x85"
+         "b\xc2\x9b"
+         "c\xc2\x80"
+         "d",
+         "a bcd"},
+        {"line and paragraph separators",
+         "a\xe2\x80\xa8"
+         "b\xe2\x80\xa9"
+         "c",
+         "a b c"},
+        {"stray bytes",
+         "a\xff"
+         "b\x80"
+         "c",
+         "a\xef\xbf\xbd"
+         "b\xef\xbf\xbd"
+         "c"},
+        {"encoded surrogate", "a\xed\xa0\x80", "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"cut short at the end", "a\xe2\x80", "a\xef\xbf\xbd\xef\xbf\xbd"},
+        {"overlong NUL",
+         "a\xc0\x80"
+         "b",
+         "a\xef\xbf\xbd\xef\xbf\xbd"
+         "b"},
+        {"plain UTF-8 kept",
+         "B\xc3\xbc"
+         "cher \xe2\x80\x93 \xf0\x9f\x98\x80",
+         "B\xc3\xbc"
+         "cher \xe2\x80\x93 \xf0\x9f\x98\x80"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ("%%Corv: " + c.line + "\n", MakeTitleLine(c.title)) << c.what;
 
     const std::string line = MakeTitleLine(std::string(10000, 'x'));
     EXPECT_EQ(kMaxTitleLine, line.size());

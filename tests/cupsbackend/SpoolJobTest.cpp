@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -42,28 +43,48 @@ protected:
     }
     void TearDown() override { ::close(m_logFd); }
 
-    // Spools `data` (read from an in-memory file) as job 42 of `user`.
-    int Spool(const std::string& data, const std::string& title = "Title", const std::string& user = "nosuchuser-corv")
+    // Spools `data` (read from an in-memory file) as job `jobId` of `user`
+    // (by default the account the test runs as).
+    int Spool(const std::string& data, const std::string& title = "Title", std::string user = std::string(),
+              const std::string& jobId = "42")
     {
+        if (user.empty())
+            user = m_user;
         const int fd = ::memfd_create("job", MFD_CLOEXEC);
         EXPECT_EQ(static_cast<ssize_t>(data.size()), ::write(fd, data.data(), data.size()));
         ::lseek(fd, 0, SEEK_SET);
-        JobRequest job;
-        job.spoolDir = m_dir;
-        job.jobId = "42";
-        job.user = user;
+        JobRequest job = Request(jobId, fd, user);
         job.title = title;
-        job.inputFd = fd;
         job.drainInput = false;
         Log log(m_logFd);
         const int status = SpoolJob(job, log);
         ::close(fd);
-        m_path = m_dir + user + "_42.ps";
+        m_path = m_dir + user + "_" + jobId + ".ps";
         return status;
+    }
+
+    // Job `jobId` of `user` (by default the test's account) into the test's
+    // folder, read from `fd`, with the title "T".
+    JobRequest Request(const std::string& jobId, int fd, const std::string& user = std::string()) const
+    {
+        JobRequest job;
+        job.spoolDir = m_dir;
+        job.jobId = jobId;
+        job.user = user.empty() ? m_user : user;
+        job.title = "T";
+        job.inputFd = fd;
+        return job;
+    }
+
+    static std::string CurrentUser()
+    {
+        const struct passwd* me = ::getpwuid(::geteuid());
+        return me ? me->pw_name : "";
     }
 
     Corvanta::TestSupport::ScratchDir m_scratch{"/tmp", "corvspool."};
     const std::string m_dir = m_scratch.Path(); // ends with "/"
+    const std::string m_user = CurrentUser();
     std::string m_path;
     int m_logFd = -1;
 };
@@ -121,19 +142,34 @@ TEST_F(SpoolJobTest, CompleteFileIsHandedToTheUser)
     EXPECT_NE(std::string::npos, log.find("DEBUG: Spooled: " + m_path + "\n"));
 }
 
-TEST_F(SpoolJobTest, UnknownUserLeavesTheFileToItsCreator)
+TEST_F(SpoolJobTest, UnknownUserOrJobIdThatIsNoNumberCreatesNothing)
 {
-    ASSERT_EQ(kExitOk, Spool("%!PS\n"));
-    struct stat info {};
-    ASSERT_EQ(0, ::lstat(m_path.c_str(), &info));
-    EXPECT_EQ(0600u, info.st_mode & 07777);
-    EXPECT_EQ(::geteuid(), info.st_uid);
-    EXPECT_NE(std::string::npos, LogText(m_logFd).find("DEBUG: getpwnam() errno: "));
+    struct Case {
+        const char* what;
+        std::string user, job, logged;
+    } cases[] = {
+        {"user without an account", "nosuchuser-corv", "42", "DEBUG: getpwnam() errno: "},
+        {"job id with letters", m_user, "4a2", "CRIT: Job id is not a number"},
+        {"empty job id", m_user, "", "CRIT: Job id is not a number"},
+        {"signed job id", m_user, "-42", "CRIT: Job id is not a number"},
+        {"job id with a blank", m_user, "42 ", "CRIT: Job id is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, ::ftruncate(m_logFd, 0));
+        ::lseek(m_logFd, 0, SEEK_SET);
+        EXPECT_EQ(kExitCancel, Spool("%!PS\n", "T", c.user, c.job));
+        EXPECT_TRUE(fs::is_empty(m_dir));
+        const std::string log = LogText(m_logFd);
+        EXPECT_NE(std::string::npos, log.find(c.logged)) << log;
+        EXPECT_NE(std::string::npos, log.find("CRIT: ")) << log;
+        EXPECT_EQ(std::string::npos, log.find("Spooling to")) << log;
+    }
 }
 
 TEST_F(SpoolJobTest, ExistingSpoolFileIsLeftUntouched)
 {
-    m_path = m_dir + "nosuchuser-corv_42.ps";
+    m_path = m_dir + m_user + "_42.ps";
     std::ofstream(m_path) << "earlier job";
     ::chmod(m_path.c_str(), 0644);
     EXPECT_EQ(kExitCancel, Spool("%!PS\nnew\n"));
@@ -149,7 +185,7 @@ TEST_F(SpoolJobTest, SymbolicLinkUnderTheSpoolNameIsNotFollowed)
 {
     const std::string target = m_dir + "target";
     std::ofstream(target) << "keep";
-    m_path = m_dir + "nosuchuser-corv_42.ps";
+    m_path = m_dir + m_user + "_42.ps";
     ASSERT_EQ(0, ::symlink(target.c_str(), m_path.c_str()));
     EXPECT_EQ(kExitCancel, Spool("%!PS\n"));
     EXPECT_EQ("keep", ReadFile(target));
@@ -169,17 +205,13 @@ TEST_F(SpoolJobTest, FailureRemovesThePartialFile)
     // Reading a folder fails: the file created for the job must go again.
     const int folder = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(folder, 0);
-    JobRequest job;
-    job.spoolDir = m_dir;
-    job.jobId = "7";
-    job.user = "u";
-    job.inputFd = folder;
+    JobRequest job = Request("7", folder);
     Log log(m_logFd);
     EXPECT_EQ(kExitCancel, SpoolJob(job, log));
     ::close(folder);
     EXPECT_TRUE(fs::is_empty(m_dir));
     const std::string text = LogText(m_logFd);
-    EXPECT_NE(std::string::npos, text.find("Spooling to \"" + m_dir + "u_7.ps\" started"));
+    EXPECT_NE(std::string::npos, text.find("Spooling to \"" + m_dir + m_user + "_7.ps\" started"));
     EXPECT_NE(std::string::npos, text.find("CRIT: read() errno: " + std::to_string(EISDIR)));
 
     // A cancel (the stop flag a signal sets) does the same.
@@ -210,12 +242,7 @@ TEST_F(SpoolJobTest, RestAfterTheFirstDocumentIsReadAndDropped)
         allWritten = done == data.size();
         ::close(pipeFds[1]);
     });
-    JobRequest job;
-    job.spoolDir = m_dir;
-    job.jobId = "9";
-    job.user = "u";
-    job.title = "T";
-    job.inputFd = pipeFds[0];
+    JobRequest job = Request("9", pipeFds[0]);
     job.drainInput = true;
     Log log(m_logFd);
     const int status = SpoolJob(job, log);
@@ -223,7 +250,36 @@ TEST_F(SpoolJobTest, RestAfterTheFirstDocumentIsReadAndDropped)
     ::close(pipeFds[0]);
     EXPECT_EQ(kExitOk, status);
     EXPECT_TRUE(allWritten);
-    EXPECT_EQ("%!PS\n%%Corv: T\nfirst\n%%EOF\n", ReadFile(m_dir + "u_9.ps"));
+    EXPECT_EQ("%!PS\n%%Corv: T\nfirst\n%%EOF\n", ReadFile(m_dir + m_user + "_9.ps"));
+}
+
+// The cancel arrives while the backend waits for more input, and the input
+// ends at the same moment: the read sees the end, not the signal, and the
+// job must still end as cancelled, without a spool file.
+TEST_F(SpoolJobTest, CancelAsTheInputEndsIsNotLost)
+{
+    int pipeFds[2];
+    ASSERT_EQ(0, ::pipe(pipeFds));
+    volatile std::sig_atomic_t stop = 0;
+    std::thread scheduler([&] {
+        const std::string data = "%!PS\npartial\n";
+        EXPECT_EQ(static_cast<ssize_t>(data.size()), ::write(pipeFds[1], data.data(), data.size()));
+        // Give the backend time to take the data and block in the next read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = 1;
+        ::close(pipeFds[1]);
+    });
+    JobRequest job = Request("11", pipeFds[0]);
+    job.stop = &stop;
+    Log log(m_logFd);
+    const int status = SpoolJob(job, log);
+    scheduler.join();
+    ::close(pipeFds[0]);
+    EXPECT_EQ(kExitCancel, status);
+    EXPECT_TRUE(fs::is_empty(m_dir));
+    const std::string text = LogText(m_logFd);
+    EXPECT_NE(std::string::npos, text.find("CRIT: Job stopped by a signal")) << text;
+    EXPECT_EQ(std::string::npos, text.find("Spooled:")) << text;
 }
 
 } // namespace

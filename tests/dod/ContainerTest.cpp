@@ -62,7 +62,7 @@ TEST_F(ContainerTest, ArrayCreateAndFill)
     EXPECT_TRUE(Names::Create(Doc(), Parse("30 0 R"), true).IsEmpty());
     Names::Ptr unchecked = Names::Create(Doc(), Parse("30 0 R"), false);
     ASSERT_FALSE(unchecked.IsEmpty());
-    EXPECT_EQ(CodeOf([&] { unchecked->size(); }), ERR_WRONG_PARAM);
+    EXPECT_EQ(CodeOf([&] { (void)unchecked->size(); }), ERR_WRONG_PARAM);
     EXPECT_FALSE(unchecked.IsEmpty());
 
     Names appended;

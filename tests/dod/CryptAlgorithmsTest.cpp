@@ -1,7 +1,5 @@
 // Key, password and per-object algorithms of the standard security handler.
 
-// Error.h first: it names Util::BasicError, which a DOD::Util declared
-// earlier would hide.
 #include "DOD/Util/Error.h"
 
 #include "DOD/COS/Crypt/AES.h"

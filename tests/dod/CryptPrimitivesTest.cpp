@@ -1,7 +1,5 @@
 // Digest and cipher primitives against their published test vectors.
 
-// Error.h first: it names Util::BasicError, which a DOD::Util declared
-// earlier would hide.
 #include "DOD/Util/Error.h"
 
 #include "DOD/COS/Crypt/AES.h"

@@ -301,8 +301,9 @@ TEST(ImagingKitJPEG2000, EveryFileFormatDecodes)
         SCOPED_TRACE(format);
         const std::string coded = EncodeJ2(s, format, 1, 100);
         EXPECT_EQ(coded.substr(0, expectStart[format].size()), expectStart[format]);
-        if (format)
+        if (format) {
             EXPECT_EQ(coded.substr(20, 4), format == 1 ? "jp2 " : "jpx ");
+        }
         JP2_Error e = 0;
         const Samples back = DecodeJ2(coded, &e);
         ASSERT_EQ(e, 0);

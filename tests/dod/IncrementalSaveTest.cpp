@@ -94,13 +94,13 @@ protected:
         return std::make_shared<Document>(std::make_shared<IO::StringBuffer>(bytes), false, handler, undo, options);
     }
 
-    // qpdf finds neither errors nor warnings in `bytes` (skipped without
-    // qpdf).
+    // qpdf finds neither errors nor warnings in `bytes`. Without qpdf the
+    // test is reported skipped; the checks it makes of its own still run.
     void QpdfCheck(const std::string& bytes, const std::string& password = std::string(),
                    const std::string& what = std::string())
     {
         if (!TestTools::HaveProgram("qpdf"))
-            return;
+            GTEST_SKIP() << "qpdf is not installed: the saved file is not checked by it";
         const std::string path = m_dir / ("check-" + std::to_string(++m_checks) + ".pdf");
         Corvanta::TestSupport::WriteFile(path, bytes);
         std::vector<std::string> args = {"qpdf", "--check"};

@@ -176,8 +176,9 @@ TEST_F(JBIG2FilterTest, RoundTripsAndJbig2decReadsOurPages)
         std::string coded = Encode(in);
         ASSERT_GT(coded.size(), kPageInfoSegment);
         // Structured pages compress; noise may not, but stays bounded.
-        if (c.kind != 1 && in.bytes.size() > 1000)
+        if (c.kind != 1 && in.bytes.size() > 1000) {
             EXPECT_LT(coded.size(), in.bytes.size() / 4);
+        }
 
         std::string decoded = coded;
         Filter::JBIG2Decode(decoded, COS::ConstObjectPtr(), nullptr);

@@ -607,8 +607,9 @@ TEST_F(JPXFilterTest, EncodingRoundTripsWithinTheQuality)
                                                                 : c.comps == 3 ? "DeviceRGB"
                                                                                : "DeviceCMYK");
             // An independent decoder reads the same picture.
-            if (c.comps != 4)
+            if (c.comps != 4) {
                 EXPECT_EQ(Reference(data, "jp2", static_cast<int>(c.comps)).samples, back);
+            }
         }
     }
 }

@@ -5,10 +5,12 @@
 #include "DOD/Util/Locale.h"
 
 #include "support/Caught.h"
+#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -182,11 +184,28 @@ TEST_F(ObjectLayer, ScratchBufferHasOneHolderAtATime)
     COS::ReleaseBuffer(buffer);
 }
 
+// The address sanitizer aborts on an allocation it cannot serve unless it is
+// allowed to fail it, which can only be said when a program starts: under
+// the sanitizer the case runs again in a fresh copy of this program that has
+// that allowance, and passes when that run does.
+constexpr const char* kChildMark = "CORVANTA_FAILED_START_UP_CHILD";
+
 TEST_F(ObjectLayer, FailedStartUpLeavesNothingStarted)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer aborts on an impossible allocation instead of failing it";
-#else
+    if (!std::getenv(kChildMark)) {
+        const char* old = std::getenv("ASAN_OPTIONS");
+        TestSupport::ScopedEnv asan("ASAN_OPTIONS", std::string(old && *old ? std::string(old) + ":" : "") +
+                                                        "allocator_may_return_null=1");
+        TestSupport::ScopedEnv mark(kChildMark, "1");
+        const TestTools::Result r =
+            TestTools::Run({"/proc/self/exe", "--gtest_filter=ObjectLayer.FailedStartUpLeavesNothingStarted"});
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+        return;
+    }
+#endif
     const DOD::Error error = COS::Initialize(m_dir.Path(), static_cast<std::size_t>(-1) / 2);
     EXPECT_EQ(error.Code(), DOD::ERR_NOT_ENOUGH_MEMORY);
     EXPECT_FALSE(COS::IsInitialized());
@@ -194,7 +213,6 @@ TEST_F(ObjectLayer, FailedStartUpLeavesNothingStarted)
     EXPECT_EQ(CodeOf([] { DOD::GetTempDirPath(); }), DOD::ERR_NOT_INITIALIZED);
     EXPECT_EQ(CodeOf([] { COS::GetDocumentID(); }), DOD::ERR_NOT_INITIALIZED);
     ASSERT_FALSE(COS::Initialize(m_dir.Path(), 64).Failed());
-#endif
 }
 
 TEST_F(ObjectLayer, FileSystemFailureIsReturned)

@@ -72,12 +72,12 @@ COS::SecurityHandler::Ptr AesStreamsHandler()
 
 class TypedSaveTest : public LayerTest {
 public:
-    // qpdf finds neither errors nor warnings in `bytes` (nothing to check
-    // without qpdf).
+    // qpdf finds neither errors nor warnings in `bytes`. Without qpdf the
+    // test is reported skipped; the checks it makes of its own still run.
     void QpdfCheck(const std::string& bytes, const std::string& password, const std::string& what)
     {
         if (!TestTools::HaveProgram("qpdf"))
-            return;
+            GTEST_SKIP() << "qpdf is not installed: the saved file is not checked by it";
         const std::string path = m_dir / ("check-" + std::to_string(++m_checks) + ".pdf");
         TestSupport::WriteFile(path, bytes);
         std::vector<std::string> args = {"qpdf", "--check"};

@@ -312,9 +312,9 @@ TEST_F(ValuesTest, TextStringsDecodeAndEncode)
 TEST_F(ValuesTest, MalformedTextStringsAreRefused)
 {
     Put(40, "(text)");
-    for (const std::string bad : {std::string("\xFE\xFF\x00\x41\x00", 5), std::string("\xFE\xFF\x00\x1B"
-                                                                                      "enUSxx\x00H",
-                                                                                      12)}) {
+    for (const std::string& bad : {std::string("\xFE\xFF\x00\x41\x00", 5), std::string("\xFE\xFF\x00\x1B"
+                                                                                       "enUSxx\x00H",
+                                                                                       12)}) {
         EXPECT_EQ(CodeOf([&] { TextString(Doc(), Bytes(bad)); }), ERR_PDF_SYNTAX);
         TextString t;
         EXPECT_FALSE(t.Fill(Doc(), Bytes(bad), false));

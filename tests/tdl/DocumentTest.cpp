@@ -175,6 +175,7 @@ TEST_F(TdlDocument, LineEndsAndTabs)
         {"\tx", 4, u"    x\n"},
         {"abc\tx", 4, u"abc    x\n"},
         {"a\tb", 0, u"ab\n"},
+        {"\t", Document::kMaxTabSize, U16String(Document::kMaxTabSize, u' ') + u"\n"},
         {std::string("a\0b\n", 4), 4, U16String(u"a\0b\n", 4)},
     };
     for (const Case& c : cases) {
@@ -182,6 +183,16 @@ TEST_F(TdlDocument, LineEndsAndTabs)
         ASSERT_EQ(doc->GetPageCount(), 1u) << c.bytes;
         EXPECT_EQ(doc->GetContentOfPage(1), c.page) << c.bytes;
     }
+}
+
+// Every tab of a file costs tabSize units in memory: a size beyond the bound
+// is refused before the file is read, instead of multiplying a small file of
+// tabs into gigabytes.
+TEST_F(TdlDocument, TabSizeIsBounded)
+{
+    const std::wstring path = Write(std::string(1000, '\t'));
+    for (const std::size_t tabSize : {Document::kMaxTabSize + 1, std::size_t(1) << 40, SIZE_MAX})
+        EXPECT_EQ(ErrorOf([&] { Open(path, tabSize); }).Code(), ERR_WRONG_PARAM) << tabSize;
 }
 
 TEST_F(TdlDocument, CarriageReturnLineFeedAcrossReadBlocks)

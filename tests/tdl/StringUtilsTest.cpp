@@ -68,7 +68,6 @@ TEST(TdlStringUtils, IllegalInputIsRefusedAndLeavesTargetEmpty)
         {"U+D800 to UTF-8", [] { ToU8(U32String{0xD800}); }},
         {"U+D800 to UTF-16", [] { ToU16(U32String{0xD800}); }},
         {"U+110000 to UTF-16", [] { ToU16(U32String{0x110000}); }},
-        {"U+110000 to UTF-8 (no well-formed form)", [] { ToU8(U32String{0x110000}); }},
         {"high surrogate then A",
          [] {
              ToU32(U16String{0xD800, u'A'});
@@ -77,6 +76,10 @@ TEST(TdlStringUtils, IllegalInputIsRefusedAndLeavesTargetEmpty)
         {"encoded surrogate to UTF-16",
          [] {
              ToU16(Bytes({0xED, 0xA0, 0x80}));
+         }},
+        {"encoded surrogate to UTF-32",
+         [] {
+             ToU32(Bytes({0xED, 0xA0, 0x80}));
          }},
         {"stray continuation byte",
          [] {
@@ -111,12 +114,16 @@ TEST(TdlStringUtils, PartialRulesOfTheConverters)
 {
     // A sequence cut short at the very end is dropped without an error.
     EXPECT_EQ(ToU16(Bytes({'A', 0xE4, 0xB8})), u"A");
-    // A lone high surrogate at the end is kept as a value of its own in
-    // UTF-32, but never written into UTF-8.
-    EXPECT_EQ(ToU32(U16String{0xD800}), (U32String{0xD800}));
-    EXPECT_EQ(CodeOf([] { ToU8(U16String{u'A', 0xD800}); }), ERR_WRONG_PARAM);
-    // An encoded surrogate is a value for UTF-32 targets.
-    EXPECT_EQ(ToU32(Bytes({0xED, 0xA0, 0x80})), (U32String{0xD800}));
+    // A high surrogate that ends UTF-16 is a pair cut off: U+FFFD, never a
+    // lone surrogate value.
+    EXPECT_EQ(ToU32(U16String{u'A', 0xD800}), (U32String{U'A', 0xFFFD}));
+    EXPECT_EQ(ToU8(U16String{u'A', 0xD800}), Bytes({'A', 0xEF, 0xBF, 0xBD}));
+    // A value beyond Unicode has no UTF-8 form: U+FFFD.
+    EXPECT_EQ(ToU8(U32String{0x110000}), Bytes({0xEF, 0xBF, 0xBD}));
+    // U8String targets are left empty on failure too.
+    U8String target = Bytes({'o', 'l', 'd'});
+    EXPECT_EQ(CodeOf([&] { U32ToU8(U32String{0xDC00}, target); }), ERR_WRONG_PARAM);
+    EXPECT_TRUE(target.empty());
 }
 
 TEST(TdlStringUtils, LegalU8StringLooksAtTheFirstSequenceOnly)
