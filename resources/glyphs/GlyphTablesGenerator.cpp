@@ -165,8 +165,8 @@ int main(int argc, char** argv)
         }
         if (!tables.count(table))
             Fail("override of an unknown table: " + table);
-        const bool encoding = table != "Adobe" && table != "UniZapfDingbats" && table != "LucidaMath" &&
-                              table != "Additional";
+        const bool encoding =
+            table != "Adobe" && table != "UniZapfDingbats" && table != "LucidaMath" && table != "Additional";
         const unsigned number = Number(value, encoding ? 10 : 16, "overrides.txt");
         if (name == "-")
             Remove(tables[table], number);

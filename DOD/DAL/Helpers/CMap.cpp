@@ -93,7 +93,8 @@ BFRange::BFRange(Std::String low, Std::String high, const Std::String& destinati
     m_first = ToUnits(destination);
 }
 
-CIDRange::CIDRange(Std::String low, Std::String high, CID first) : CSRange(std::move(low), std::move(high)), m_first(first)
+CIDRange::CIDRange(Std::String low, Std::String high, CID first)
+    : CSRange(std::move(low), std::move(high)), m_first(first)
 {
     CID offset = 0;
     for (std::size_t i = 0; i < Length(); ++i)
@@ -379,8 +380,7 @@ end
 )";
 
 const char* const kUnicodeBuiltIns[][2] = {{"Adobe-Identity-UCS2", kAdobeIdentityUCS2}, {nullptr, nullptr}};
-const char* const kEncodingBuiltIns[][2] = {
-    {"Identity-H", kIdentityH}, {"Identity-V", kIdentityV}, {nullptr, nullptr}};
+const char* const kEncodingBuiltIns[][2] = {{"Identity-H", kIdentityH}, {"Identity-V", kIdentityV}, {nullptr, nullptr}};
 
 } // namespace
 

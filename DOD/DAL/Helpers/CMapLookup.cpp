@@ -20,8 +20,8 @@ std::uint16_t Offset16(const Std::String& code, const Std::String& low)
 {
     std::uint32_t offset = 0;
     for (std::size_t i = 0; i < low.size(); ++i)
-        offset = ((offset << 8) | static_cast<std::uint8_t>(static_cast<unsigned char>(code[i]) -
-                                                             static_cast<unsigned char>(low[i]))) &
+        offset = ((offset << 8) |
+                  static_cast<std::uint8_t>(static_cast<unsigned char>(code[i]) - static_cast<unsigned char>(low[i]))) &
                  0xFFFF;
     return static_cast<std::uint16_t>(offset);
 }
@@ -77,8 +77,7 @@ std::size_t UnicodeCMapBase::OwnCharCodeSize(const Std::String& codes) const
     return 0;
 }
 
-int UnicodeCMapBase::OwnCharCode2Unicode(const Std::String& codes, std::size_t& length,
-                                         Util::U16String& result) const
+int UnicodeCMapBase::OwnCharCode2Unicode(const Std::String& codes, std::size_t& length, Util::U16String& result) const
 {
     std::size_t found = m_charIndex.FindPrefix(codes, length);
     if (found != npos) {

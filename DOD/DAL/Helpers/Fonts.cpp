@@ -54,8 +54,7 @@ const CommonFamily kCommonFamilies[] = {
     {Fonts::FontCollector::CF_COURIER_NEW, "Courier New", true, "Liberation Mono"},
     {Fonts::FontCollector::CF_COURIER_NEW_BOLD, "Courier New Bold", false, "Liberation Mono Bold"},
     {Fonts::FontCollector::CF_COURIER_NEW_ITALIC, "Courier New Italic", false, "Liberation Mono Italic"},
-    {Fonts::FontCollector::CF_COURIER_NEW_BOLD_ITALIC, "Courier New Bold Italic", false,
-     "Liberation Mono Bold Italic"},
+    {Fonts::FontCollector::CF_COURIER_NEW_BOLD_ITALIC, "Courier New Bold Italic", false, "Liberation Mono Bold Italic"},
 };
 
 const CommonFamily& Family(Fonts::FontCollector::CommonFont key)
@@ -168,8 +167,7 @@ bool Fonts::FontCollector::RecordFromFace(const FreeType::Face& face, FontRecord
     return !psName.empty() && SplitPSNameComponents(record, psName);
 }
 
-bool Fonts::FontCollector::InitFontRecord(const Util::U8String& path, std::int32_t faceIndex,
-                                          FontRecord& record) const
+bool Fonts::FontCollector::InitFontRecord(const Util::U8String& path, std::int32_t faceIndex, FontRecord& record) const
 {
     if (path.empty())
         return false;
@@ -301,10 +299,9 @@ void Fonts::FontCollector::FillCommonFonts()
     };
     static const CommonFont kChainA[] = {CF_ARIAL, CF_ARIAL_NARROW, CF_ARIAL_NARROW_BOLD};
     static const CommonFont kChainB[] = {
-        CF_GILL_SANS_CONDENSED,    CF_ARIAL_BOLD,           CF_ARIAL_ITALIC,
-        CF_ARIAL_BOLD_ITALIC,      CF_TIMES_NEW_ROMAN,      CF_TIMES_NEW_ROMAN_BOLD,
-        CF_TIMES_NEW_ROMAN_ITALIC, CF_TIMES_NEW_ROMAN_BOLD_ITALIC, CF_COURIER_NEW,
-        CF_COURIER_NEW_BOLD,       CF_COURIER_NEW_ITALIC,   CF_COURIER_NEW_BOLD_ITALIC};
+        CF_GILL_SANS_CONDENSED, CF_ARIAL_BOLD,           CF_ARIAL_ITALIC,           CF_ARIAL_BOLD_ITALIC,
+        CF_TIMES_NEW_ROMAN,     CF_TIMES_NEW_ROMAN_BOLD, CF_TIMES_NEW_ROMAN_ITALIC, CF_TIMES_NEW_ROMAN_BOLD_ITALIC,
+        CF_COURIER_NEW,         CF_COURIER_NEW_BOLD,     CF_COURIER_NEW_ITALIC,     CF_COURIER_NEW_BOLD_ITALIC};
     for (const FontRecord& record : m_Records) {
         for (const auto* chain : {&kChainA[0], &kChainB[0]}) {
             const std::size_t length = chain == kChainA ? std::size(kChainA) : std::size(kChainB);
