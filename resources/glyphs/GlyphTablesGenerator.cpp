@@ -106,13 +106,15 @@ void Remove(Table& table, unsigned code)
 }
 
 // Groups by initial (in order of first appearance, the source order kept
-// within a group), ".notdef" first.
+// within a group), ".notdef" first and alone.
 void Write(std::ostream& out, const std::string& id, const Table& table)
 {
     std::vector<char> initials;
     std::map<char, Table> groups;
     for (const Record& record : table) {
-        if (record.first == ".notdef" || record.first.empty())
+        // ".notdef" stands alone in the first group, so no other name of
+        // that initial could be found.
+        if (record.first.empty() || record.first[0] == '.')
             continue;
         const char initial = record.first[0];
         if (!groups.count(initial))
