@@ -208,12 +208,6 @@ int main(int argc, char** argv)
     out << "} // namespace GlyphTables\n} // namespace Helpers\n} // namespace DAL\n} // namespace DOD\n} // namespace "
            "Corvanta\n";
 
-    // Left alone when unchanged, so that nothing recompiles for nothing.
-    std::ifstream old(argv[1], std::ios::binary);
-    std::ostringstream oldText;
-    oldText << old.rdbuf();
-    if (old && oldText.str() == out.str())
-        return 0;
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file << out.str();
     file.close();
