@@ -7,6 +7,8 @@
 // two sources choose different code points (Adobe-Japan1 CID 1, for
 // example: U+0020 in the CMap, U+00A0 in the table).
 
+#include "DataDirLayerTest.h"
+
 #include "DOD/DAL/Helpers/CMap.h"
 #include "DOD/DAL/Initialize.h"
 
@@ -57,20 +59,9 @@ std::set<CID> Parse(const std::string& list)
     return cids;
 }
 
-class CMapDataTest : public ::testing::Test {
+class CMapDataTest : public CorvantaTest::DataDirLayerTest {
 protected:
-    void SetUp() override
-    {
-        const Error error = DAL::Initialize({CORVANTA_DATA_DIR}, m_temp.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8,
-                                            DAL::CS_SRGB, DAL::CS_ISO_COATED_V2, true);
-        ASSERT_FALSE(error.Failed()) << GetErrorCodeName(error.Code());
-    }
-    void TearDown() override
-    {
-        while (DAL::IsInitialized())
-            ASSERT_FALSE(DAL::UnInitialize().Failed());
-    }
-    TestSupport::ScratchDir m_temp;
+    void SetUp() override { StartLayer({CORVANTA_DATA_DIR}); }
 };
 
 TEST_F(CMapDataTest, EveryShippedCMapLoadsByName)

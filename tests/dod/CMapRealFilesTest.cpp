@@ -6,18 +6,22 @@
 // wrote. A stream whose header is then damaged loads through the recovery
 // reader to the same mappings. Programs that are missing make the test skip.
 
+#include "DataDirLayerTest.h"
+
 #include "DOD/COS/Document.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/DAL/Helpers/CMap.h"
 #include "DOD/DAL/Initialize.h"
 #include "DOD/IO/ConstStringBuffer.h"
+#include "DOD/Util/StringConv.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -47,45 +51,13 @@ showpage
 const char* const kShownGhostscript[] = {"TrueTypetext\u0391\u2126"};
 const char* const kShownCairo[] = {"EmbeddedType1,fine!", "Quickbrownfox", "TrueTypetext\u0391\u2126"};
 
-std::string Utf8(const std::u16string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-class CMapRealFilesTest : public ::testing::Test {
+class CMapRealFilesTest : public CorvantaTest::DataDirLayerTest {
 protected:
-    void SetUp() override
-    {
-        const Error error = DAL::Initialize({CORVANTA_DATA_DIR}, m_dir.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8,
-                                            DAL::CS_SRGB, DAL::CS_ISO_COATED_V2, true);
-        ASSERT_FALSE(error.Failed()) << GetErrorCodeName(error.Code());
-    }
+    void SetUp() override { StartLayer({CORVANTA_DATA_DIR}); }
     void TearDown() override
     {
         m_doc.reset();
-        while (DAL::IsInitialized())
-            ASSERT_FALSE(DAL::UnInitialize().Failed());
+        DataDirLayerTest::TearDown();
     }
 
     COS::ObjectPtr Resolve(const COS::ConstObjectPtr& object)
@@ -174,9 +146,10 @@ protected:
                 std::size_t length = 0;
                 std::u16string unicode;
                 font->CharCode2Unicode(rest, length, unicode);
-                for (char16_t unit : unicode)
-                    if (unit != u' ')
-                        text += Utf8(std::u16string(1, unit));
+                unicode.erase(std::remove(unicode.begin(), unicode.end(), u' '), unicode.end());
+                std::string utf8;
+                Util::U16ToU8(unicode, utf8);
+                text += utf8;
                 at += length;
             }
         };

@@ -5,6 +5,8 @@
 // of the entries in text order on CMaps with overlapping entries.
 
 #include "DOD/DAL/Helpers/CMap.h"
+#include "DataDirLayerTest.h"
+
 #include "DOD/ADP/Stream.h"
 #include "DOD/DAL/Helpers/CMaps.h"
 #include "DOD/DAL/Initialize.h"
@@ -75,26 +77,18 @@ std::u16string Unicode(const ToUnicodeCMap& cmap, const std::string& codes, std:
 
 // The layer started with an empty data directory of its own, in which
 // tests put the predefined CMaps they need.
-class CMapTest : public ::testing::Test {
+class CMapTest : public CorvantaTest::DataDirLayerTest {
 protected:
     void SetUp() override
     {
         std::filesystem::create_directories(m_data / "CMaps");
-        const Error error = DAL::Initialize({m_data.Path()}, m_temp.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8,
-                                            DAL::CS_SRGB, DAL::CS_ISO_COATED_V2, true);
-        ASSERT_FALSE(error.Failed()) << GetErrorCodeName(error.Code());
-    }
-    void TearDown() override
-    {
-        while (DAL::IsInitialized())
-            ASSERT_FALSE(DAL::UnInitialize().Failed());
+        StartLayer({m_data.Path()});
     }
     void AddCMap(const std::string& name, const std::string& text)
     {
         TestSupport::WriteFile(m_data / ("CMaps/" + name), text);
     }
     ScratchDir m_data;
-    ScratchDir m_temp;
 };
 
 // --- Reading -------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 // metric-compatible stand-ins on the machine's fonts, and the machine's
 // index compared with what fontconfig's fc-scan reads from the same files.
 
+#include "DataDirLayerTest.h"
+
 #include "DOD/DAL/Helpers/Fonts.h"
 #include "DOD/DAL/Initialize.h"
 
@@ -83,19 +85,12 @@ std::string SplitName(const std::string& psName)
     return record.m_Name;
 }
 
-class FontCollectorTest : public ::testing::Test {
+class FontCollectorTest : public CorvantaTest::DataDirLayerTest {
 protected:
     void SetUp() override
     {
         std::filesystem::create_directories(m_data / "Fonts");
-        const Error error = DAL::Initialize({m_data.Path()}, m_temp.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8,
-                                            DAL::CS_SRGB, DAL::CS_ISO_COATED_V2, true);
-        ASSERT_FALSE(error.Failed()) << GetErrorCodeName(error.Code());
-    }
-    void TearDown() override
-    {
-        while (DAL::IsInitialized())
-            ASSERT_FALSE(DAL::UnInitialize().Failed());
+        StartLayer({m_data.Path()});
     }
     ScratchDir m_data;
     ScratchDir m_temp;
