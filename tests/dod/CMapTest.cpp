@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -635,6 +636,107 @@ TEST_F(CMapTest, RegistrySharesCMapsByKey)
     EXPECT_EQ(CodeOf([&] { registry.CreateEncodingCMap(""); }), ERR_WRONG_PARAM);
     EXPECT_EQ(CodeOf([&] { registry.CreateEncodingCMap(CMaps::StreamRef()); }), ERR_WRONG_PARAM);
     EXPECT_EQ(CodeOf([&] { registry.CreateCIDToUnicodeCMap("Adobe", ""); }), ERR_WRONG_PARAM);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CMapTest, RegistryFollowsUseCMapChains)
+{
+    CMaps registry;
+    const std::string ranges = "begincodespacerange <00> <FF> endcodespacerange\n";
+    CMaps::StreamRef s1 = StreamOf(Text(ranges + "beginbfchar <01> <0041> endbfchar"));
+    CMaps::StreamRef s2 = StreamOf(Text("beginbfchar <02> <0042> endbfchar"));
+    CMaps::StreamRef s3 = StreamOf(Text("beginbfchar <03> <0043> endbfchar"));
+    std::map<const void*, CMaps::UseCMap> uses;
+    const CMaps::UseCMapOf useCMap = [&](const CMaps::StreamRef& s) {
+        const auto found = uses.find(s.GetRef());
+        return found == uses.end() ? CMaps::UseCMap() : found->second;
+    };
+    uses[s1.GetRef()].stream = s2;
+    uses[s2.GetRef()].stream = s3;
+    auto first = registry.CreateToUnicodeCMapChain(s1, useCMap);
+    ASSERT_TRUE(first->GetBaseCMap());
+    EXPECT_EQ(first->GetBaseCMap(), registry.CreateToUnicodeCMap(s2));
+    EXPECT_EQ(first->GetBaseCMap()->GetBaseCMap(), registry.CreateToUnicodeCMap(s3));
+    // s1's code space holds 03: the base is not asked; s2 has none.
+    std::size_t length = 0;
+    EXPECT_EQ(CodeOf([&] { Unicode(*first, Bytes({3}), length); }), ERR_CANNOT_MAP_CHARACTER);
+    EXPECT_EQ(Unicode(*first->GetBaseCMap(), Bytes({3}), length), u"C");
+
+    // Chains that come back: found before any base is set.
+    CMaps::StreamRef self = StreamOf(Text(ranges));
+    uses[self.GetRef()].stream = self;
+    EXPECT_EQ(CodeOf([&] { registry.CreateToUnicodeCMapChain(self, useCMap); }), ERR_PDF_RESOURCE_DAMAGED);
+    uses[s3.GetRef()].stream = s1;
+    EXPECT_EQ(CodeOf([&] { registry.CreateToUnicodeCMapChain(s2, useCMap); }), ERR_PDF_RESOURCE_DAMAGED);
+    EXPECT_FALSE(registry.CreateToUnicodeCMap(s3)->GetBaseCMap());
+    EXPECT_FALSE(registry.CreateToUnicodeCMap(self)->GetBaseCMap());
+    // Too deep.
+    std::vector<CMaps::StreamRef> deep;
+    for (int i = 0; i < 40; ++i) {
+        deep.push_back(StreamOf(Text(ranges)));
+        if (i > 0)
+            uses[deep[i - 1].GetRef()].stream = deep[i];
+    }
+    EXPECT_EQ(CodeOf([&] { registry.CreateToUnicodeCMapChain(deep[0], useCMap); }), ERR_PDF_RESOURCE_DAMAGED);
+
+    // An embedded encoding CMap whose /UseCMap names a predefined CMap gets
+    // the registry's shared one.
+    CMaps::StreamRef encoding = StreamOf(Text("/WMode 1 def"));
+    uses[encoding.GetRef()].name = "Identity-H";
+    auto vertical = registry.CreateEncodingCMapChain(encoding, useCMap);
+    EXPECT_EQ(vertical->GetBaseCMap(), registry.CreateEncodingCMap("Identity-H"));
+    EXPECT_FALSE(vertical->IsHorWritingMode());
+    CID cid = 0;
+    vertical->CharCode2CID(Bytes({0x12, 0x34}), length, cid);
+    EXPECT_EQ(cid, 0x1234u);
+}
+
+TEST_F(CMapTest, RegistryFindsTheCollectionsCMap)
+{
+    AddCMap("Adobe-Korea1-UCS2", Text("begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                                      "beginbfchar <0001> <AC00> endbfchar"));
+    AddCMap("Adobe-Broken1-UCS2", "beginbfchar <01> <0041> endbfchar");
+    CMaps registry;
+    auto none = std::make_shared<EncodingCMap>();
+    auto japanese = Encoding(Text("/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> def"));
+    auto korean = Encoding(Text("/CIDSystemInfo << /Registry (Adobe) /Ordering (Korea1) /Supplement 2 >> def"));
+    struct Case {
+        const char* registry;
+        const char* ordering;
+        const char* language;
+        EncodingCMap::Ptr encoding;
+        const char* found; // ordering of the result's first mapping's text, or null for none
+    };
+    const Case cases[] = {
+        {"Adobe", "Identity", "", none, "identity"},
+        {"Adobe", "", "ko-KR", none, "korean"},
+        {"Adobe", "Japan1", "ko-KP", none, "korean"},
+        {"Adobe", "Japan1", "zh-TW", none, nullptr},
+        {"Adobe", "Japan1", "ja", japanese, nullptr},
+        {"Adobe", "Japan1", "", korean, "korean"},
+        {"", "", "", none, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto cmap = registry.CreateCIDToUnicodeCMapOfCollection(c.registry, c.ordering, c.language, c.encoding);
+        if (!c.found) {
+            EXPECT_FALSE(cmap) << c.registry << "/" << c.ordering << "/" << c.language;
+            continue;
+        }
+        ASSERT_TRUE(cmap) << c.registry << "/" << c.ordering << "/" << c.language;
+        std::u16string text;
+        cmap->CID2Unicode(1, text);
+        EXPECT_EQ(text, std::string(c.found) == "korean" ? u"\uAC00" : u"\u0001") << c.language;
+    }
+    EXPECT_EQ(registry.CreateCIDToUnicodeCMapOfCollection("Adobe", "Korea1", "", none),
+              registry.CreateCIDToUnicodeCMap("Adobe", "Korea1"));
+    // A collection's file that exists but cannot be read fails.
+    EXPECT_EQ(CodeOf([&] { registry.CreateCIDToUnicodeCMapOfCollection("Adobe", "Broken1", "", none); }),
+              ERR_PDF_RESOURCE_DAMAGED);
+    EXPECT_EQ(CodeOf([&] { registry.CreateCIDToUnicodeCMapOfCollection("Adobe", "Korea1", "", nullptr); }),
+              ERR_WRONG_PARAM);
 }
 
 } // namespace

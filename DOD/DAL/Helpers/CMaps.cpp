@@ -90,6 +90,94 @@ EncodingCMap::Ptr CMaps::CreateEncodingCMap(const StreamRef& stream)
         });
 }
 
+namespace {
+
+// The streams of a /UseCMap chain from `stream` on, and the predefined CMap
+// that ends it (empty when none does).
+std::vector<CMaps::StreamRef> Chain(const CMaps::StreamRef& stream, const CMaps::UseCMapOf& useCMap,
+                                    Std::String& endName)
+{
+    std::vector<CMaps::StreamRef> chain = {stream};
+    for (;;) {
+        const CMaps::UseCMap next = useCMap(chain.back());
+        if (next.stream.IsEmpty()) {
+            endName = next.name;
+            return chain;
+        }
+        for (const CMaps::StreamRef& met : chain)
+            if (met.GetRef() == next.stream.GetRef())
+                throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+        if (chain.size() > CMaps::kMaxUseCMapDepth)
+            throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+        chain.push_back(next.stream);
+    }
+}
+
+} // namespace
+
+ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMapChain(const StreamRef& stream, const UseCMapOf& useCMap)
+{
+    if (stream.IsEmpty() || !useCMap)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Std::String ignored;
+    const std::vector<StreamRef> chain = Chain(stream, useCMap, ignored);
+    ToUnicodeCMap::Ptr first = CreateToUnicodeCMap(chain[0]);
+    ToUnicodeCMap::Ptr current = first;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        ToUnicodeCMap::Ptr base = CreateToUnicodeCMap(chain[i]);
+        current->SetBaseCMap(base);
+        current = base;
+    }
+    return first;
+}
+
+EncodingCMap::Ptr CMaps::CreateEncodingCMapChain(const StreamRef& stream, const UseCMapOf& useCMap)
+{
+    if (stream.IsEmpty() || !useCMap)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Std::String endName;
+    const std::vector<StreamRef> chain = Chain(stream, useCMap, endName);
+    EncodingCMap::Ptr first = CreateEncodingCMap(chain[0]);
+    EncodingCMap::Ptr current = first;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        EncodingCMap::Ptr base = CreateEncodingCMap(chain[i]);
+        current->SetBaseCMap(base);
+        current = base;
+    }
+    if (!endName.empty())
+        current->SetBaseCMap(CreateEncodingCMap(endName));
+    return first;
+}
+
+CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMapOfCollection(const Std::String& registry,
+                                                                const Std::String& ordering,
+                                                                const Std::String& language,
+                                                                const EncodingCMap::ConstPtr& encoding)
+{
+    if (!encoding)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::vector<std::pair<Std::String, Std::String>> candidates;
+    if (!registry.empty() && !ordering.empty())
+        candidates.emplace_back(registry, ordering);
+    if (language == "ja")
+        candidates.emplace_back("Adobe", "Japan1");
+    else if (language == "ko-KP" || language == "ko-KR")
+        candidates.emplace_back("Adobe", "Korea1");
+    else if (language == "zh-CN")
+        candidates.emplace_back("Adobe", "GB1");
+    if (!encoding->GetRegistry().empty() && !encoding->GetOrdering().empty())
+        candidates.emplace_back(encoding->GetRegistry(), encoding->GetOrdering());
+    for (const auto& candidate : candidates) {
+        try {
+            return CreateCIDToUnicodeCMap(candidate.first, candidate.second);
+        } catch (const Error& e) {
+            if (e.Code() != ERR_OBJECT_NOT_FOUND)
+                throw;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace Helpers
 } // namespace DAL
 } // namespace DOD

@@ -12,6 +12,7 @@
 #include "DOD/ADP/StreamBase.h"
 #include "DOD/DAL/Helpers/CMap.h"
 
+#include <functional>
 #include <vector>
 
 namespace Corvanta {
@@ -39,6 +40,35 @@ public:
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMap(const Std::String& registry, const Std::String& ordering);
     EncodingCMap::Ptr CreateEncodingCMap(const Std::String& name);
     EncodingCMap::Ptr CreateEncodingCMap(const StreamRef& stream);
+
+    // What a CMap stream's /UseCMap names: nothing, a predefined CMap (name)
+    // or another stream.
+    struct UseCMap {
+        Std::String name;
+        StreamRef stream;
+    };
+    // Reads the /UseCMap of a stream.
+    using UseCMapOf = std::function<UseCMap(const StreamRef&)>;
+    // Streams deeper in a /UseCMap chain than this are damage.
+    static constexpr std::size_t kMaxUseCMapDepth = 16;
+
+    // The CMap of `stream`, with the CMaps of its /UseCMap chain set as base
+    // CMaps one below the other (for /ToUnicode streams only streams count).
+    // A chain that comes back to a stream in it, or runs deeper than
+    // kMaxUseCMapDepth, is damage: ERR_PDF_RESOURCE_DAMAGED, found before
+    // any base is set, so that no CMap ever becomes its own base.
+    ToUnicodeCMap::Ptr CreateToUnicodeCMapChain(const StreamRef& stream, const UseCMapOf& useCMap);
+    EncodingCMap::Ptr CreateEncodingCMapChain(const StreamRef& stream, const UseCMapOf& useCMap);
+
+    // The CID-to-Unicode CMap of a composite font's character collection:
+    // the first that exists of its CIDSystemInfo's registry and ordering,
+    // the collection of its descriptor's language ("ja", "ko-KP", "ko-KR",
+    // "zh-CN"), and the collection of its encoding CMap. Empty when none
+    // exists; a candidate that exists but cannot be read fails.
+    // ERR_WRONG_PARAM for an empty encoding CMap.
+    CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMapOfCollection(const Std::String& registry, const Std::String& ordering,
+                                                             const Std::String& language,
+                                                             const EncodingCMap::ConstPtr& encoding);
 
     struct ToUnicodeCMapRecord {
         Std::String name;
