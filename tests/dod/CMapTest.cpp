@@ -183,6 +183,7 @@ TEST_F(CMapTest, EncodingCMapHeader)
         // The dictionary form, as many embedded CMaps write it.
         {"/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> def /WMode 1 def", false, "Adobe",
          "Japan1", 6},
+        {"/CIDSystemInfo [<< /Registry (Adobe) /Ordering (GB1) /Supplement 2 >>] def", true, "Adobe", "GB1", 2},
     };
     for (const Case& c : cases) {
         auto cmap = Encoding(Text(std::string(c.body) + "\nbegincodespacerange <00> <FF> endcodespacerange"));

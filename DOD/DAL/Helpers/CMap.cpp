@@ -635,11 +635,15 @@ void EncodingCMap::LoadIn(IO::Stream::Ptr stream, LoadChain& chain)
             }
             if (object->type == COS::OBJ_NAME && object->value == "CIDSystemInfo") {
                 COS::ObjectPtr next = scanner.Next();
-                if (next->type == COS::OBJ_DICTIONARY) {
-                    // The dictionary form: << /Registry (..) /Ordering (..) /Supplement n >>.
-                    const COS::ConstObjectPtr registry = next->dictionary.Get("Registry");
-                    const COS::ConstObjectPtr ordering = next->dictionary.Get("Ordering");
-                    const COS::ConstObjectPtr supplement = next->dictionary.Get("Supplement");
+                // The dictionary form, << /Registry (..) /Ordering (..)
+                // /Supplement n >>, alone or as the first of an array.
+                COS::ConstObjectPtr info = next;
+                if (next->type == COS::OBJ_ARRAY && next->array.Size() > 0)
+                    info = next->array[0];
+                if (info->type == COS::OBJ_DICTIONARY) {
+                    const COS::ConstObjectPtr registry = info->dictionary.Get("Registry");
+                    const COS::ConstObjectPtr ordering = info->dictionary.Get("Ordering");
+                    const COS::ConstObjectPtr supplement = info->dictionary.Get("Supplement");
                     if (registry && registry->type == COS::OBJ_STRING)
                         m_registry = registry->value;
                     if (ordering && ordering->type == COS::OBJ_STRING)
