@@ -64,24 +64,38 @@ protected:
     void SetUp() override { StartLayer({CORVANTA_DATA_DIR}); }
 };
 
-TEST_F(CMapDataTest, EveryShippedCMapLoadsByName)
+// The shipped CMaps of one kind: those mapping codes to CIDs (or only
+// naming a base that does), or those mapping to Unicode.
+std::vector<std::string> ShippedCMaps(bool toCIDs)
 {
-    const std::string folder = std::string(CORVANTA_DATA_DIR) + "/CMaps";
-    std::size_t encodings = 0, unicode = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CORVANTA_DATA_DIR) + "/CMaps")) {
         const std::string text = TestSupport::ReadFile(entry.path().string());
         const bool mapsToCIDs = text.find("begincidrange") != std::string::npos ||
                                 text.find("begincidchar") != std::string::npos ||
                                 text.find("beginbf") == std::string::npos;
-        if (!mapsToCIDs) {
-            CIDToUnicodeCMap cmap;
-            EXPECT_EQ(TestSupport::CodeOf<Error>([&] { cmap.LoadStandard(name); }), ERR_SUCCESS) << name;
-            EXPECT_FALSE(cmap.GetCharMappings().empty() && cmap.GetRangeMappings().empty()) << name;
-            ++unicode;
-            continue;
-        }
-        ++encodings;
+        if (mapsToCIDs == toCIDs)
+            names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST_F(CMapDataTest, EveryShippedUnicodeCMapLoadsByName)
+{
+    const std::vector<std::string> names = ShippedCMaps(false);
+    EXPECT_GT(names.size(), 30u);
+    for (const std::string& name : names) {
+        CIDToUnicodeCMap cmap;
+        EXPECT_EQ(TestSupport::CodeOf<Error>([&] { cmap.LoadStandard(name); }), ERR_SUCCESS) << name;
+        EXPECT_FALSE(cmap.GetCharMappings().empty() && cmap.GetRangeMappings().empty()) << name;
+    }
+}
+
+TEST_F(CMapDataTest, EveryShippedEncodingCMapAnswersItsCodeSpace)
+{
+    const std::vector<std::string> names = ShippedCMaps(true);
+    EXPECT_GT(names.size(), 150u);
+    for (const std::string& name : names) {
         EncodingCMap cmap;
         ASSERT_EQ(TestSupport::CodeOf<Error>([&] { cmap.LoadStandard(name); }), ERR_SUCCESS) << name;
         std::size_t ranges = 0;
@@ -100,8 +114,6 @@ TEST_F(CMapDataTest, EveryShippedCMapLoadsByName)
         }
         EXPECT_GT(ranges, 0u) << name;
     }
-    EXPECT_GT(encodings, 150u);
-    EXPECT_GT(unicode, 30u);
 }
 
 TEST_F(CMapDataTest, CIDToUnicodeAgreesWithPopplersTables)

@@ -217,7 +217,7 @@ std::size_t RangeIndex::Find(const Std::String& codes) const
         // while some range so far could still reach the value.
         std::size_t k = static_cast<std::size_t>(std::upper_bound(sorted.low.begin(), sorted.low.end(), value) -
                                                  sorted.low.begin());
-        while (k-- > 0 && sorted.maxHigh[k] >= value) {
+        while (best != 0 && k-- > 0 && sorted.maxHigh[k] >= value) {
             const std::size_t position = sorted.position[k];
             if (position < best && m_ranges[position]->ContainsStart(codes))
                 best = position;
