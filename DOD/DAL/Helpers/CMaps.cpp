@@ -115,20 +115,33 @@ std::vector<CMaps::StreamRef> Chain(const CMaps::StreamRef& stream, const CMaps:
 
 } // namespace
 
+namespace {
+
+// The CMaps of a chain's streams, each set as the base of the one before;
+// the first and the last.
+template <typename Ptr, typename Create>
+std::pair<Ptr, Ptr> SetBases(const std::vector<CMaps::StreamRef>& chain, Create create)
+{
+    Ptr first = create(chain[0]);
+    Ptr current = first;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        Ptr base = create(chain[i]);
+        current->SetBaseCMap(base);
+        current = base;
+    }
+    return {first, current};
+}
+
+} // namespace
+
 ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMapChain(const StreamRef& stream, const UseCMapOf& useCMap)
 {
     if (stream.IsEmpty() || !useCMap)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     Std::String ignored;
-    const std::vector<StreamRef> chain = Chain(stream, useCMap, ignored);
-    ToUnicodeCMap::Ptr first = CreateToUnicodeCMap(chain[0]);
-    ToUnicodeCMap::Ptr current = first;
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        ToUnicodeCMap::Ptr base = CreateToUnicodeCMap(chain[i]);
-        current->SetBaseCMap(base);
-        current = base;
-    }
-    return first;
+    return SetBases<ToUnicodeCMap::Ptr>(Chain(stream, useCMap, ignored),
+                                        [&](const StreamRef& s) { return CreateToUnicodeCMap(s); })
+        .first;
 }
 
 EncodingCMap::Ptr CMaps::CreateEncodingCMapChain(const StreamRef& stream, const UseCMapOf& useCMap)
@@ -137,16 +150,10 @@ EncodingCMap::Ptr CMaps::CreateEncodingCMapChain(const StreamRef& stream, const 
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     Std::String endName;
     const std::vector<StreamRef> chain = Chain(stream, useCMap, endName);
-    EncodingCMap::Ptr first = CreateEncodingCMap(chain[0]);
-    EncodingCMap::Ptr current = first;
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        EncodingCMap::Ptr base = CreateEncodingCMap(chain[i]);
-        current->SetBaseCMap(base);
-        current = base;
-    }
+    const auto ends = SetBases<EncodingCMap::Ptr>(chain, [&](const StreamRef& s) { return CreateEncodingCMap(s); });
     if (!endName.empty())
-        current->SetBaseCMap(CreateEncodingCMap(endName));
-    return first;
+        ends.second->SetBaseCMap(CreateEncodingCMap(endName));
+    return ends.first;
 }
 
 CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMapOfCollection(const Std::String& registry,
