@@ -33,6 +33,7 @@ void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& obje
 {
     m_read = true;
     const COS::Dictionary& raw = object->dictionary;
+    m_hadWidths = raw.Get("Widths") != nullptr;
 
     // A name, told from the other forms without decoding a stream.
     if (const COS::ConstObjectPtr value = raw.Get("Encoding"); value && !taken.Has("Encoding")) {
@@ -96,8 +97,11 @@ void Dictionary_Font::OnSave(COS::Object& out) const
     const auto integer = [](std::uint8_t value) { return MakeInteger(value); };
     const auto numbers = [](const auto& values) { return MakeArrayOfDouble(values.data(), values.size()); };
     const bool builtType3 = subtype == Type3 && !m_read;
-    plain("FirstChar", firstChar, m_firstChar, !widths.empty(), integer);
-    plain("LastChar", lastChar, m_lastChar, !widths.empty(), integer);
+    // Widths need their range; a font read with widths but without a range
+    // is not given one.
+    const bool range = !widths.empty() && !m_hadWidths;
+    plain("FirstChar", firstChar, m_firstChar, range, integer);
+    plain("LastChar", lastChar, m_lastChar, range, integer);
     if (descendantFonts.size() == 1) {
         COS::ObjectPtr array = Detail::NewArray(1);
         Detail::Append(*array, Serialize(descendantFonts[0]));

@@ -15,7 +15,7 @@
 // saved with the last of name, dictionary, CMap.
 //
 // What the font held is written back whole: /FirstChar and /LastChar when
-// the font had them or has widths, /FontBBox and /FontMatrix when the font
+// the font had them, or has widths it was not read with, /FontBBox and /FontMatrix when the font
 // had them (a Type 3 font built in code always writes both; nothing is made
 // up for a font read without them). A value a member cannot take (a
 // /FirstChar outside 0 to 255, /Widths cut short by a non-number, a
@@ -98,6 +98,7 @@ private:
     Loaded<std::array<double, 4>> m_fontBBox;
     Loaded<std::array<double, 6>> m_fontMatrix;
     bool m_read = false;
+    bool m_hadWidths = false;
 };
 
 using Dictionary_FontPtr = Dictionary_Font::Ptr;
