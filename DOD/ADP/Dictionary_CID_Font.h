@@ -13,8 +13,9 @@
 // belongs, a negative CID, a run that passes 2^32 - 1, an unfinished range,
 // a reference that cannot be read) leave the entries read before the fault
 // for use, and the value is written back as the file had it for as long as
-// the entries stay as loaded. /W and /W2 given by reference are written back
-// as that reference while unchanged. Changed or new metrics are written in
+// the entries stay as loaded; so is a /DW2 that is not two numbers. /W, /W2
+// and /DW2 given by reference are written back as that reference while
+// unchanged. Changed or new metrics are written in
 // groups: consecutive single CIDs as "first [values...]", other entries as
 // "first last values".
 //
@@ -24,6 +25,7 @@
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Dictionary_CID_SystemInfo.h"
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
+#include "DOD/ADP/Kit/KeptValue.h"
 #include "DOD/ADP/Kit/TypedClass.h"
 #include "DOD/ADP/Name.h"
 #include "DOD/ADP/Stream.h"
@@ -91,13 +93,9 @@ public:
     void OnSave(COS::Object& out) const;
 
 private:
-    // A metrics value kept as the file had it, and the entries it loaded to.
-    template <typename Entry> struct Kept {
-        COS::ObjectPtr raw;
-        std::vector<Entry> loaded;
-    };
-    Kept<W> m_keptW;
-    Kept<W2> m_keptW2;
+    Kit::KeptValue<std::vector<W>> m_w;
+    Kit::KeptValue<std::array<double, 2>> m_dw2;
+    Kit::KeptValue<std::vector<W2>> m_w2;
 };
 
 using Dictionary_CID_FontPtr = Dictionary_CID_Font::Ptr;

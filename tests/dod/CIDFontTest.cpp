@@ -123,6 +123,7 @@ TEST_F(CIDFontTest, Widths)
 
 TEST_F(CIDFontTest, VerticalMetrics)
 {
+    Put(60, "[900 -800]");
     const struct {
         const char* keys;
         const char* entries;
@@ -137,6 +138,7 @@ TEST_F(CIDFontTest, VerticalMetrics)
         {"/DW2[880 -1000]", "", ""},
         {"/DW2[900]", "", "/DW2[900]"},
         {"/DW2[880 /x]", "", "/DW2[880/x]"},
+        {"/DW2 60 0 R", "", "/DW2 60 0 R"},
         {"/DW 0", "", "/DW 0."},
         {"/DW 1000", "", ""},
         {"/DW/Foo", "", "/DW/Foo"},
@@ -152,6 +154,7 @@ TEST_F(CIDFontTest, VerticalMetrics)
     EXPECT_EQ(font.dw2[0], 900);
     EXPECT_EQ(font.dw2[1], -800);
     EXPECT_EQ(Font("/DW2[900]").dw2[0], 880);
+    EXPECT_EQ(Font("/DW2 60 0 R").dw2[0], 900);
 }
 
 TEST_F(CIDFontTest, RequiredKeysAndCreate)
