@@ -135,6 +135,10 @@ template <typename Form> COS::ObjectPtr Grouped(const std::vector<typename Form:
 void Dictionary_CID_Font::OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken)
 {
     const COS::Dictionary& raw = object->dictionary;
+    if (const COS::ConstObjectPtr value = raw.Get("DW")) {
+        m_dw.Note(value, GetDouble(document, value, dw, false), dw);
+        taken.Add("DW");
+    }
     if (const COS::ConstObjectPtr value = raw.Get("W")) {
         m_w.Note(value, Load<Widths>(document, value, w), w);
         taken.Add("W");
@@ -165,10 +169,11 @@ void Dictionary_CID_Font::OnLoad(Document& document, const COS::ConstObjectPtr& 
 void Dictionary_CID_Font::OnSave(COS::Object& out) const
 {
     COS::Dictionary& dictionary = out.dictionary;
+    dictionary.Set("DW", m_dw.Form(dw, m_dw.Present() || dw != 1000.0, [](double v) { return MakeDouble(v); }));
     dictionary.Set("W", m_w.Form(w, !w.empty(), Grouped<Widths>));
-    dictionary.Set("DW2", m_dw2.Form(dw2, dw2[0] != 880.0 || dw2[1] != -1000.0, [](const std::array<double, 2>& v) {
-        return MakeArrayOfDouble(v.data(), v.size());
-    }));
+    dictionary.Set("DW2",
+                   m_dw2.Form(dw2, m_dw2.Present() || dw2[0] != 880.0 || dw2[1] != -1000.0,
+                              [](const std::array<double, 2>& v) { return MakeArrayOfDouble(v.data(), v.size()); }));
     dictionary.Set("W2", m_w2.Form(w2, !w2.empty(), Grouped<VerticalMetrics>));
     Serialize(out, "CIDToGIDMap", cidToGIDMapStream);
     Serialize(out, "CIDToGIDMap", cidToGIDMapName);

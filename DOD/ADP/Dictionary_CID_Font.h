@@ -15,7 +15,8 @@
 // for use, and the value is written back as the file had it for as long as
 // the entries stay as loaded; so is a /DW2 that is not two numbers. /W, /W2
 // and /DW2 given by reference are written back as that reference while
-// unchanged. Changed or new metrics are written in
+// unchanged. /DW and /DW2 are written when they differ from their defaults
+// or the font had them. Changed or new metrics are written in
 // groups: consecutive single CIDs as "first [values...]", other entries as
 // "first last values".
 //
@@ -42,8 +43,7 @@ namespace ADP {
     F(Subtype, subtype, "Subtype", Kit::Enum(CIDFontType0, kSubtypes, Kit::Strict | Kit::Required | Kit::Always))      \
     F(Std::String, baseFont, "BaseFont", Kit::NameValue("", Kit::Strict | Kit::Required | Kit::Always))                \
     F(Dictionary_CID_SystemInfoPtr, cidSystemInfo, "CIDSystemInfo", Kit::Ref())                                        \
-    F(Dictionary_FontDescriptorPtr, fontDescriptor, "FontDescriptor", Kit::Ref())                                      \
-    F(double, dw, "DW", Kit::Value(1000.0))
+    F(Dictionary_FontDescriptorPtr, fontDescriptor, "FontDescriptor", Kit::Ref())
 
 class Dictionary_CID_Font : public DictionaryBase {
 public:
@@ -82,6 +82,7 @@ public:
         }
     };
 
+    double dw = 1000.0;
     std::vector<W> w;
     // v_y and w1_y, in the order of the /DW2 array.
     std::array<double, 2> dw2{{880.0, -1000.0}};
@@ -93,6 +94,7 @@ public:
     void OnSave(COS::Object& out) const;
 
 private:
+    Kit::KeptValue<double> m_dw;
     Kit::KeptValue<std::vector<W>> m_w;
     Kit::KeptValue<std::array<double, 2>> m_dw2;
     Kit::KeptValue<std::vector<W2>> m_w2;
