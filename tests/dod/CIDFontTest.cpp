@@ -33,14 +33,6 @@ using W2 = Dictionary_CID_Font::W2;
 
 const char kFont[] = "<</Type/Font/Subtype/CIDFontType2/BaseFont/F";
 
-std::string DictText(const COS::ObjectPtr& stream)
-{
-    COS::Object dictionary;
-    dictionary.MakeDictionary();
-    dictionary.dictionary = stream->dictionary;
-    return Text(dictionary);
-}
-
 class CIDFontTest : public DocumentTest {
 protected:
     Dictionary_CID_Font Font(const std::string& keys) { return Dictionary_CID_Font(Doc(), Parse(kFont + keys + ">>")); }

@@ -27,6 +27,7 @@
 
 #include "MachinePdfs.h"
 #include "TextCorpusProgram.h"
+#include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
@@ -46,7 +47,6 @@ namespace TypedValuesTest {
 namespace {
 
 using namespace ADP;
-using TypedRoundTrip::WrittenAgainTheSame;
 
 // 300 glyphs of DejaVu Sans on one page: more than one simple font holds.
 const char kManyGlyphsProgram[] = R"(%!PS
@@ -64,16 +64,12 @@ showpage
 const char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
 
 // Every font object reached from the pages, checked as it is found.
-class FontWalk {
+class FontWalk : public TypedRoundTrip::TypedObjectWalk {
 public:
     FontWalk(Document& document, std::function<std::string(COS::ObjectNumber)> qpdfData)
-        : m_doc(document), m_qpdfData(std::move(qpdfData)), m_freeType(std::make_shared<FreeType::Library>())
+        : TypedObjectWalk(document), m_qpdfData(std::move(qpdfData)), m_freeType(std::make_shared<FreeType::Library>())
     {
     }
-
-    std::map<std::string, int> counts;
-    // The saved form of every indirect typed object, by number.
-    std::map<COS::ObjectNumber, COS::ObjectPtr> written;
 
     void FromCatalog(COS::ObjectNumber catalog)
     {
@@ -82,59 +78,12 @@ public:
         PageTree(root->dictionary.Get("Pages"), nullptr, 0);
     }
 
-    void MarkAllChanged()
-    {
-        for (auto& mark : m_marks)
-            mark();
-    }
-
 private:
-    static COS::ObjectPtr Ref(COS::ObjectNumber n)
-    {
-        return std::make_shared<COS::Object>(n, COS::GenerationNumber(0));
-    }
-
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
-    {
-        if (!value)
-            return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        COS::ObjectPtr raw;
-        if (m_doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
-    }
-
     // Whether an indirect value is met for the first time (direct ones
     // always are).
     bool First(const COS::ConstObjectPtr& value)
     {
         return value->type != COS::OBJ_REFERENCE || m_seen.insert(value->objNum).second;
-    }
-
-    template <typename C> typename C::Ptr Check(const COS::ConstObjectPtr& value, const std::string& what)
-    {
-        SCOPED_TRACE(what);
-        typename C::Ptr typed = C::Create(m_doc, value, true);
-        const COS::ObjectPtr raw = Resolve(value);
-        EXPECT_FALSE(typed.IsEmpty()) << Text(raw);
-        if (typed.IsEmpty() || !raw)
-            return typed;
-        ++counts[what];
-        COS::ObjectPtr first;
-        try {
-            first = typed->SaveSerialize();
-        } catch (const Error& e) {
-            ADD_FAILURE() << "error " << e.Code() << " writing " << Text(raw);
-            return typename C::Ptr();
-        }
-        EXPECT_TRUE(WrittenAgainTheSame<C>(m_doc, *raw, first));
-        if (typed.IsIndirect()) {
-            written[typed.GetObjNum()] = first;
-            m_marks.push_back([typed]() mutable { typed.MarkModified(); });
-        }
-        return typed;
     }
 
     void PageTree(const COS::ConstObjectPtr& value, COS::ConstObjectPtr resources, int depth)
@@ -292,11 +241,9 @@ private:
         }
     }
 
-    Document& m_doc;
     std::function<std::string(COS::ObjectNumber)> m_qpdfData;
     FreeType::Library::Ptr m_freeType;
     std::set<COS::ObjectNumber> m_seen;
-    std::vector<std::function<void()>> m_marks;
 };
 
 class FontRealFiles : public TypedTest::LayerTest {

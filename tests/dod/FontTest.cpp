@@ -23,15 +23,6 @@ using ADP::Dictionary_Font;
 using ADP::Dictionary_FontDescriptor;
 using ADP::Stream_FontFile;
 
-// The text of a saved stream's dictionary.
-std::string DictText(const COS::ObjectPtr& stream)
-{
-    COS::Object dictionary;
-    dictionary.MakeDictionary();
-    dictionary.dictionary = stream->dictionary;
-    return Text(dictionary);
-}
-
 class FontTest : public DocumentTest {
 protected:
     std::string Saved(const ADP::Memory::Swapable& object) { return Text(object.SaveSerialize()); }
