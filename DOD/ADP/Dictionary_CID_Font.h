@@ -16,9 +16,9 @@
 // the entries stay as loaded; so is a /DW2 that is not two numbers. /W, /W2
 // and /DW2 given by reference are written back as that reference while
 // unchanged. /DW and /DW2 are written when they differ from their defaults
-// or the font had them. Changed or new metrics are written in
-// groups: consecutive single CIDs as "first [values...]", other entries as
-// "first last values".
+// or the font had them. Changed or new metrics are written in groups:
+// consecutive single CIDs as "first [values...]", other entries as "first
+// last values".
 //
 // The CID-to-glyph map is classified without decoding it: a stream (direct
 // or by reference) fills `cidToGIDMapStream`, a name `cidToGIDMapName`.

@@ -15,9 +15,10 @@
 // saved with the last of name, dictionary, CMap.
 //
 // What the font held is written back whole: /FirstChar and /LastChar when
-// the font had them, or has widths it was not read with, /FontBBox and /FontMatrix when the font
-// had them (a Type 3 font built in code always writes both; nothing is made
-// up for a font read without them). A value a member cannot take (a
+// the font had them, or has widths it was not read with; /FontBBox and
+// /FontMatrix when the font had them or they are set (a Type 3 font built in
+// code always writes both; nothing is made up for a font read without
+// them). A value a member cannot take (a
 // /FirstChar outside 0 to 255, /Widths cut short by a non-number, a
 // /FontBBox of five numbers, /DescendantFonts that does not hold exactly one
 // font), and one given by reference, is written back as read for as long as
