@@ -89,6 +89,7 @@ Halftone::Halftone() : CommonProperties(PRIORITY_LARGE) {}
 Halftone::Halftone(Document& document, const COS::ConstObjectPtr& object)
     : CommonProperties(PRIORITY_LARGE, document, object)
 {
+    m_read = true;
     m_stream = object->type == COS::OBJ_STREAM;
     if (!m_stream && object->type != COS::OBJ_DICTIONARY)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
@@ -129,7 +130,9 @@ Halftone::Halftone(Document& document, const COS::ConstObjectPtr& object)
 COS::ObjectPtr Halftone::WriteModelled() const
 {
     auto out = std::make_shared<COS::Object>();
-    if (m_stream || IsThresholdType(halftoneType))
+    // A halftone read keeps its kind, even a threshold halftone a producer
+    // wrote as a dictionary.
+    if (m_read ? m_stream : IsThresholdType(halftoneType))
         out->MakeStream(data);
     else
         out->MakeDictionary();

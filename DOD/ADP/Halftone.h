@@ -12,7 +12,8 @@
 //
 // Nothing is lost: entries the members do not model or refuse are kept and
 // written back, and a halftone read from a stream keeps its data and is
-// written as a stream (as is one of type 6, 10 or 16 made in code). Saving
+// written as a stream (as is one of type 6, 10 or 16 made in code; a
+// halftone read from a dictionary stays one whatever its type). Saving
 // writes /Type /Halftone first.
 
 #include "DOD/ADP/Boolean.h"
@@ -104,6 +105,7 @@ public:
     static Ptr Create(Document& document, const COS::ConstObjectPtr& object, bool check);
 
 private:
+    bool m_read = false;
     bool m_stream = false;
 
     template <typename Self, typename Visit> static void VisitTypeFields(Self& self, Visit&& visit);
