@@ -261,8 +261,8 @@ void Shading::CheckWritable(const COS::Dictionary& written) const
                    (HasFlags(type) ? IsBitsPerFlag(bitsPerFlag) : verticesPerRow >= 2) && written.Get("Decode") &&
                    decode.size() % 2 == 0;
     } else {
-        readable = readable && written.Get("Function") &&
-                   (type == TYPE_FUNCTION_BASED || coords.size() == CoordsCount(type));
+        readable =
+            readable && written.Get("Function") && (type == TYPE_FUNCTION_BASED || coords.size() == CoordsCount(type));
     }
     if (!readable)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
