@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -325,9 +326,17 @@ protected:
         const std::string prefix = path + ".page";
         const TestTools::Result r = TestTools::Run({"pdftoppm", "-r", "24", path, prefix});
         EXPECT_EQ(r.status, 0) << r.output;
+        // Page numbers are padded to the width of the last one.
+        std::vector<std::string> images;
+        const std::string stem = std::filesystem::path(prefix).filename().string() + "-";
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(prefix).parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.compare(0, stem.size(), stem) == 0 && entry.path().extension() == ".ppm")
+                images.push_back(entry.path().string());
+        }
+        std::sort(images.begin(), images.end());
         std::vector<std::string> pages;
-        for (int page = 1; std::filesystem::exists(prefix + "-" + std::to_string(page) + ".ppm"); ++page) {
-            const std::string image = prefix + "-" + std::to_string(page) + ".ppm";
+        for (const std::string& image : images) {
             pages.push_back(Corvanta::TestSupport::ReadFile(image));
             std::filesystem::remove(image);
         }
