@@ -26,19 +26,7 @@ namespace {
 
 bool IsBitsPerCoordinate(long long bits)
 {
-    switch (bits) {
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-    case 12:
-    case 16:
-    case 24:
-    case 32:
-        return true;
-    default:
-        return false;
-    }
+    return Function::IsBitsPerSample(bits);
 }
 
 bool IsBitsPerComponent(long long bits)
