@@ -21,6 +21,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "MachinePdfs.h"
+#include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
@@ -40,7 +41,6 @@ namespace TypedValuesTest {
 namespace {
 
 using namespace ADP;
-using TypedRoundTrip::WrittenAgainTheSame;
 
 const char kProgram[] = R"(%!PS
 << /PageSize [300 300] >> setpagedevice
@@ -159,73 +159,41 @@ std::string MadeFile()
 
 // Every graphics state, halftone and shading reached from the pages, checked
 // as it is found.
-class Walk {
+class Walk : public TypedRoundTrip::TypedObjectWalk {
 public:
-    explicit Walk(Document& document) : m_doc(document) {}
+    explicit Walk(Document& document) : TypedObjectWalk(document) {}
 
     std::set<std::string> seen;
 
     void Pages(const COS::ConstObjectPtr& node, int depth)
     {
-        const COS::ObjectPtr raw = Resolve(node, depth);
+        const COS::ObjectPtr raw = Visit(node, depth);
         if (!raw || raw->type != COS::OBJ_DICTIONARY)
             return;
         Resources(raw->dictionary.Get("Resources"), depth);
-        const COS::ObjectPtr kids = Resolve(raw->dictionary.Get("Kids"), depth);
+        const COS::ObjectPtr kids = Visit(raw->dictionary.Get("Kids"), depth);
         for (std::size_t i = 0; kids && kids->type == COS::OBJ_ARRAY && i < kids->array.Size(); ++i)
             Pages(kids->array[i], depth + 1);
     }
 
-    void MarkAllChanged()
-    {
-        for (auto& mark : m_marks)
-            mark();
-    }
-
 private:
     // A value; a reference is followed once (a second visit gives null).
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value, int depth)
+    COS::ObjectPtr Visit(const COS::ConstObjectPtr& value, int depth)
     {
-        if (!value || depth > 32)
+        if (!value || depth > 32 || (value->type == COS::OBJ_REFERENCE && !m_visited.insert(value->objNum).second))
             return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        if (!m_visited.insert(value->objNum).second)
-            return COS::ObjectPtr();
-        COS::ObjectPtr raw;
-        if (m_doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
-    }
-
-    template <typename C> typename C::Ptr Check(const COS::ConstObjectPtr& value, const COS::ObjectPtr& raw)
-    {
-        typename C::Ptr typed = C::Create(m_doc, value, true);
-        EXPECT_FALSE(typed.IsEmpty()) << Text(raw);
-        if (typed.IsEmpty())
-            return typed;
-        COS::ObjectPtr first;
-        try {
-            first = typed->SaveSerialize();
-        } catch (const Error& e) {
-            ADD_FAILURE() << "error " << e.Code() << " writing " << Text(raw);
-            return typename C::Ptr();
-        }
-        EXPECT_TRUE(WrittenAgainTheSame<C>(m_doc, *raw, first));
-        if (typed.IsIndirect())
-            m_marks.push_back([typed]() mutable { typed.MarkModified(); });
-        return typed;
+        return Resolve(value);
     }
 
     void Resources(const COS::ConstObjectPtr& value, int depth)
     {
-        const COS::ObjectPtr resources = Resolve(value, depth);
+        const COS::ObjectPtr resources = Visit(value, depth);
         if (!resources || resources->type != COS::OBJ_DICTIONARY)
             return;
         Each(resources, "ExtGState", depth, [&](const COS::ConstObjectPtr& v) { GraphicsState(v, depth + 1); });
         Each(resources, "Shading", depth, [&](const COS::ConstObjectPtr& v) { ShadingOf(v, depth + 1); });
         Each(resources, "Pattern", depth, [&](const COS::ConstObjectPtr& v) {
-            const COS::ObjectPtr pattern = Resolve(v, depth + 1);
+            const COS::ObjectPtr pattern = Visit(v, depth + 1);
             if (!pattern || pattern->type == COS::OBJ_STREAM) {
                 if (pattern)
                     Resources(pattern->dictionary.Get("Resources"), depth + 2);
@@ -235,7 +203,7 @@ private:
             GraphicsState(pattern->dictionary.Get("ExtGState"), depth + 2);
         });
         Each(resources, "XObject", depth, [&](const COS::ConstObjectPtr& v) {
-            const COS::ObjectPtr form = Resolve(v, depth + 1);
+            const COS::ObjectPtr form = Visit(v, depth + 1);
             if (form && form->type == COS::OBJ_STREAM)
                 Resources(form->dictionary.Get("Resources"), depth + 2);
         });
@@ -244,23 +212,23 @@ private:
     void Each(const COS::ObjectPtr& resources, const char* category, int depth,
               const std::function<void(const COS::ConstObjectPtr&)>& f)
     {
-        const COS::ObjectPtr d = Resolve(resources->dictionary.Get(category), depth);
+        const COS::ObjectPtr d = Visit(resources->dictionary.Get(category), depth);
         for (std::size_t i = 0; d && d->type == COS::OBJ_DICTIONARY && i < d->dictionary.Size(); ++i)
             f(d->dictionary[i].object);
     }
 
     void GraphicsState(const COS::ConstObjectPtr& value, int depth)
     {
-        const COS::ObjectPtr raw = Resolve(value, depth);
+        const COS::ObjectPtr raw = Visit(value, depth);
         if (!raw || raw->type != COS::OBJ_DICTIONARY)
             return;
-        Check<Dictionary_GraphicsStateParameter>(value, raw);
+        Check<Dictionary_GraphicsStateParameter>(value, "graphics state");
         for (std::size_t i = 0; i < raw->dictionary.Size(); ++i)
             seen.insert("ExtGState/" + raw->dictionary[i].key);
         HalftoneOf(raw->dictionary.Get("HT"), depth + 1);
-        const COS::ObjectPtr mask = Resolve(raw->dictionary.Get("SMask"), depth + 1);
+        const COS::ObjectPtr mask = Visit(raw->dictionary.Get("SMask"), depth + 1);
         if (mask && mask->type == COS::OBJ_DICTIONARY) {
-            const COS::ObjectPtr group = Resolve(mask->dictionary.Get("G"), depth + 2);
+            const COS::ObjectPtr group = Visit(mask->dictionary.Get("G"), depth + 2);
             if (group && group->type == COS::OBJ_STREAM)
                 Resources(group->dictionary.Get("Resources"), depth + 3);
         }
@@ -268,10 +236,10 @@ private:
 
     void HalftoneOf(const COS::ConstObjectPtr& value, int depth)
     {
-        const COS::ObjectPtr raw = Resolve(value, depth);
+        const COS::ObjectPtr raw = Visit(value, depth);
         if (!raw || (raw->type != COS::OBJ_DICTIONARY && raw->type != COS::OBJ_STREAM))
             return;
-        Halftone::Ptr halftone = Check<Halftone>(value, raw);
+        Halftone::Ptr halftone = Check<Halftone>(value, "halftone");
         if (halftone.IsEmpty())
             return;
         seen.insert("halftone:" + std::to_string(halftone->halftoneType));
@@ -286,10 +254,10 @@ private:
 
     void ShadingOf(const COS::ConstObjectPtr& value, int depth)
     {
-        const COS::ObjectPtr raw = Resolve(value, depth);
+        const COS::ObjectPtr raw = Visit(value, depth);
         if (!raw || (raw->type != COS::OBJ_DICTIONARY && raw->type != COS::OBJ_STREAM))
             return;
-        Shading::Ptr shading = Check<Shading>(value, raw);
+        Shading::Ptr shading = Check<Shading>(value, "shading");
         if (shading.IsEmpty())
             return;
         seen.insert("shading:" + std::to_string(shading->type));
@@ -297,9 +265,7 @@ private:
             seen.insert("function array");
     }
 
-    Document& m_doc;
     std::set<COS::ObjectNumber> m_visited;
-    std::vector<std::function<void()>> m_marks;
 };
 
 class GraphicsRealFiles : public TypedTest::LayerTest {
@@ -394,6 +360,17 @@ protected:
         Corvanta::TestSupport::WriteFile(rewritten, whole);
         if (Clean(rewritten)) {
             EXPECT_EQ(Render(rewritten), pages) << "rewritten";
+        }
+        // The rewritten file gives back what the typed classes wrote.
+        IO::Stream::Ptr again = std::make_shared<IO::StringBuffer>(whole);
+        FileEngine::Ptr reopened = COSFileEngine::Open(again, nullptr, 0, COS::Options());
+        Document reread(reopened, again, nullptr, nullptr, 0);
+        for (const auto& entry : walk.written) {
+            COS::ObjectPtr raw;
+            EXPECT_FALSE(reread.GetCOSObject(COS::Object(entry.first, 0), raw).Failed());
+            if (raw) {
+                EXPECT_TRUE(TypedRoundTrip::NothingLost(*entry.second, *raw)) << entry.first;
+            }
         }
         return walk.seen;
     }
