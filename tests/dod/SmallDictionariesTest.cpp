@@ -22,6 +22,7 @@
 #include "DOD/ADP/Dictionary_NavigationNode.h"
 #include "DOD/ADP/Dictionary_OC_Configuration.h"
 #include "DOD/ADP/Dictionary_ObjectReference.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
 
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
@@ -139,6 +140,9 @@ TEST_F(SmallDictionariesTest, AlternateImageOptionalContentFillsOneMember)
     Put(30, "<< /Type /OCG /Name (Print) >>");
     Put(31, "<< /OCGs [30 0 R] /P /AllOn >>");
     Put(32, "<< /Name (No type) >>");
+    Put(33, Stream("<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+                   "/BitsPerComponent 8 /Length 2 >>",
+                   "ab"));
     const struct {
         const char* in;
         bool group;
@@ -149,12 +153,13 @@ TEST_F(SmallDictionariesTest, AlternateImageOptionalContentFillsOneMember)
          "<< /OC << /Type /OCG /Name (Layer) /Usage << /Print << /PrintState /ON >> >> >> >>"},
         {"<< /OC << /OCGs [30 0 R] /VE [/And 30 0 R] >> >>", false, true,
          "<< /OC << /OCGs [30 0 R] /VE [/And 30 0 R] >> >>"},
-        {"<< /OC 30 0 R /DefaultForPrinting true >>", true, false, "<< /DefaultForPrinting true /OC 30 0 R >>"},
+        {"<< /OC 30 0 R /DefaultForPrinting true /Image 33 0 R >>", true, false,
+         "<< /Image 33 0 R /DefaultForPrinting true /OC 30 0 R >>"},
         {"<< /OC 31 0 R >>", false, true, "<< /OC 31 0 R >>"},
         {"<< /OC 32 0 R >>", true, false, "<< /OC 32 0 R >>"},
         // Kept as read: a flag given as a number, an "OC" no class takes.
-        {"<< /DefaultForPrinting 1 /OC << /Type /Other >> >>", false, false,
-         "<< /DefaultForPrinting 1 /OC << /Type /Other >> >>"},
+        {"<< /DefaultForPrinting 1 /OC << /Type /Other >> /Image << /Subtype /Image >> >>", false, false,
+         "<< /DefaultForPrinting 1 /OC << /Type /Other >> /Image << /Subtype /Image >> >>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -166,6 +171,10 @@ TEST_F(SmallDictionariesTest, AlternateImageOptionalContentFillsOneMember)
     }
     Dictionary_AlternateImage printing(Doc(), Parse("<< /DefaultForPrinting 1 >>"));
     EXPECT_TRUE(printing.m_DefaultForPrinting.IsEmpty());
+    // The image is bound unread, and is an image when used.
+    Dictionary_AlternateImage alternate(Doc(), Parse("<< /Image 33 0 R >>"));
+    ASSERT_TRUE(alternate.m_Image.IsIndirect());
+    EXPECT_EQ(alternate.m_Image->width, 2u);
 }
 
 TEST_F(SmallDictionariesTest, SmallDictionariesKeepWhatTheyDoNotHold)
