@@ -32,7 +32,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "QpdfJson.h"
-#include "TypedRoundTrip.h"
+#include "TypedFileWalk.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
 
@@ -53,7 +53,6 @@ namespace {
 
 using namespace ADP;
 using CorvantaTest::Qpdf::Json;
-using TypedRoundTrip::WrittenAgainTheSame;
 
 const char kProgram[] = R"(%!PS
 << /PageSize [200 200] >> setpagedevice
@@ -113,11 +112,9 @@ showpage
 
 // Every dictionary of the kinds tested, reached from the catalog by the
 // keys that hold it, checked as it is found.
-class Walk {
+class Walk : public TypedFileWalk::Checker {
 public:
-    explicit Walk(Document& document) : m_doc(document) {}
-
-    std::map<std::string, int> counts;
+    explicit Walk(Document& document) : Checker(document) {}
 
     void FromCatalog(COS::ObjectNumber catalog)
     {
@@ -129,9 +126,9 @@ public:
                 Bead(t->dictionary.Get("F"));
         });
         if (const COS::ObjectPtr oc = Resolve(root->dictionary.Get("OCProperties"))) {
-            Check<Dictionary_OC_Configuration>(oc->dictionary.Get("D"), "configuration");
+            Found<Dictionary_OC_Configuration>(oc->dictionary.Get("D"), "configuration");
             ForElements(oc->dictionary.Get("Configs"), [&](const COS::ConstObjectPtr& config) {
-                Check<Dictionary_OC_Configuration>(config, "configuration");
+                Found<Dictionary_OC_Configuration>(config, "configuration");
             });
         }
         if (const COS::ObjectPtr tree = Resolve(root->dictionary.Get("StructTreeRoot")))
@@ -139,30 +136,7 @@ public:
         PageTree(root->dictionary.Get("Pages"), 0);
     }
 
-    void MarkAllChanged()
-    {
-        for (auto& mark : m_marks)
-            mark();
-    }
-
 private:
-    static COS::ObjectPtr Ref(COS::ObjectNumber n)
-    {
-        return std::make_shared<COS::Object>(n, COS::GenerationNumber(0));
-    }
-
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
-    {
-        if (!value)
-            return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        COS::ObjectPtr raw;
-        if (m_doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
-    }
-
     // Whether `value` is met for the first time as `what` (a direct value
     // always is).
     bool First(const COS::ConstObjectPtr& value, const std::string& what)
@@ -183,33 +157,19 @@ private:
             each(array->array[i]);
     }
 
-    template <typename C> COS::ObjectPtr Check(const COS::ConstObjectPtr& value, const std::string& what)
+    // `value` checked as C the first time it is met as `what`; its raw
+    // object.
+    template <typename C> COS::ObjectPtr Found(const COS::ConstObjectPtr& value, const std::string& what)
     {
         if (!value || !First(value, what))
             return COS::ObjectPtr();
-        SCOPED_TRACE(what);
-        typename C::Ptr typed = C::Create(m_doc, value, true);
-        const COS::ObjectPtr raw = Resolve(value);
-        EXPECT_FALSE(typed.IsEmpty()) << Text(raw);
-        if (typed.IsEmpty() || !raw)
-            return raw;
-        ++counts[what];
-        COS::ObjectPtr first;
-        try {
-            first = typed->SaveSerialize();
-        } catch (const Error& e) {
-            ADD_FAILURE() << "error " << e.Code() << " writing " << Text(raw);
-            return raw;
-        }
-        EXPECT_TRUE(WrittenAgainTheSame<C>(m_doc, *raw, first));
-        if (typed.IsIndirect())
-            m_marks.push_back([typed]() mutable { typed.MarkModified(); });
-        return raw;
+        Check<C>(value, what);
+        return Resolve(value);
     }
 
     void Bead(const COS::ConstObjectPtr& value)
     {
-        if (const COS::ObjectPtr bead = Check<Dictionary_Bead>(value, "bead")) {
+        if (const COS::ObjectPtr bead = Found<Dictionary_Bead>(value, "bead")) {
             Bead(bead->dictionary.Get("N"));
             Bead(bead->dictionary.Get("V"));
         }
@@ -217,7 +177,7 @@ private:
 
     void Navigation(const COS::ConstObjectPtr& value)
     {
-        if (const COS::ObjectPtr node = Check<Dictionary_NavigationNode>(value, "navigation node")) {
+        if (const COS::ObjectPtr node = Found<Dictionary_NavigationNode>(value, "navigation node")) {
             Navigation(node->dictionary.Get("Next"));
             Navigation(node->dictionary.Get("Prev"));
         }
@@ -234,9 +194,9 @@ private:
             const COS::ConstObjectPtr type = k->dictionary.Get("Type");
             const std::string name = type && type->type == COS::OBJ_NAME ? type->value : "";
             if (name == "MCR")
-                Check<Dictionary_MarkedContentReference>(kid, "marked-content reference");
+                Found<Dictionary_MarkedContentReference>(kid, "marked-content reference");
             else if (name == "OBJR")
-                Check<Dictionary_ObjectReference>(kid, "object reference");
+                Found<Dictionary_ObjectReference>(kid, "object reference");
             else
                 StructureKids(k->dictionary.Get("K"), depth + 1);
         });
@@ -255,19 +215,19 @@ private:
         ForElements(node->dictionary.Get("B"), [&](const COS::ConstObjectPtr& bead) { Bead(bead); });
         Navigation(node->dictionary.Get("PresSteps"));
         if (const COS::ObjectPtr box =
-                Check<Dictionary_BoxColorInformation>(node->dictionary.Get("BoxColorInfo"), "box colour information"))
+                Found<Dictionary_BoxColorInformation>(node->dictionary.Get("BoxColorInfo"), "box colour information"))
             for (const char* key : {"CropBox", "BleedBox", "TrimBox", "ArtBox"})
-                Check<Dictionary_BoxStyle>(box->dictionary.Get(key), "box style");
+                Found<Dictionary_BoxStyle>(box->dictionary.Get(key), "box style");
         if (const COS::ObjectPtr pieces = Resolve(node->dictionary.Get("PieceInfo")))
             for (std::size_t i = 0; i < pieces->dictionary.Size(); ++i)
-                Check<Dictionary_ApplicationData>(pieces->dictionary[i].object, "application data");
+                Found<Dictionary_ApplicationData>(pieces->dictionary[i].object, "application data");
         ForElements(node->dictionary.Get("Annots"), [&](const COS::ConstObjectPtr& a) { Annotation(a); });
         if (const COS::ObjectPtr resources = Resolve(node->dictionary.Get("Resources")))
             if (const COS::ObjectPtr xobjects = Resolve(resources->dictionary.Get("XObject")))
                 for (std::size_t i = 0; i < xobjects->dictionary.Size(); ++i)
                     if (const COS::ObjectPtr image = Resolve(xobjects->dictionary[i].object))
                         ForElements(image->dictionary.Get("Alternates"), [&](const COS::ConstObjectPtr& alternate) {
-                            Check<Dictionary_AlternateImage>(alternate, "alternate image");
+                            Found<Dictionary_AlternateImage>(alternate, "alternate image");
                         });
     }
 
@@ -276,9 +236,9 @@ private:
         const COS::ObjectPtr view = Resolve(value);
         if (!view || view->type != COS::OBJ_DICTIONARY)
             return;
-        Check<Dictionary_3D_View>(value, "3D view");
-        Check<Dictionary_3D_Background>(view->dictionary.Get("BG"), "3D background");
-        Check<Dictionary_3D_LightingScheme>(view->dictionary.Get("LS"), "3D lighting scheme");
+        Found<Dictionary_3D_View>(value, "3D view");
+        Found<Dictionary_3D_Background>(view->dictionary.Get("BG"), "3D background");
+        Found<Dictionary_3D_LightingScheme>(view->dictionary.Get("LS"), "3D lighting scheme");
     }
 
     void Annotation(const COS::ConstObjectPtr& value)
@@ -286,20 +246,18 @@ private:
         const COS::ObjectPtr annotation = Resolve(value);
         if (!annotation || annotation->type != COS::OBJ_DICTIONARY)
             return;
-        Check<Dictionary_3D_Activation>(annotation->dictionary.Get("3DA"), "3D activation");
+        Found<Dictionary_3D_Activation>(annotation->dictionary.Get("3DA"), "3D activation");
         View(annotation->dictionary.Get("3DV"));
         const COS::ObjectPtr data = Resolve(annotation->dictionary.Get("3DD"));
         if (data && data->type == COS::OBJ_DICTIONARY)
-            Check<Dictionary_3D_Reference>(annotation->dictionary.Get("3DD"), "3D reference");
-        if (const COS::ObjectPtr external = Check<Dictionary_3D_AnnotationsMarkupExternalData>(
+            Found<Dictionary_3D_Reference>(annotation->dictionary.Get("3DD"), "3D reference");
+        if (const COS::ObjectPtr external = Found<Dictionary_3D_AnnotationsMarkupExternalData>(
                 annotation->dictionary.Get("ExData"), "3D markup data"))
             View(external->dictionary.Get("3DV"));
-        Check<Dictionary_Measure>(annotation->dictionary.Get("Measure"), "measure");
+        Found<Dictionary_Measure>(annotation->dictionary.Get("Measure"), "measure");
     }
 
-    Document& m_doc;
     std::set<std::pair<std::string, COS::ObjectNumber>> m_seen;
-    std::vector<std::function<void()>> m_marks;
 };
 
 // Objects of qpdf's JSON dump by key ("obj:5 0 R"), and the keys of the
@@ -353,18 +311,8 @@ std::string Difference(const Json& a, const Json& b, const std::string& path,
     }
 }
 
-class SmallDictionariesRealFiles : public TypedTest::LayerTest {
+class SmallDictionariesRealFiles : public TypedFileWalk::GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     Dump Objects(const std::string& pdf)
     {
         const std::string json = pdf + ".json";
@@ -434,13 +382,6 @@ protected:
                 }
             EXPECT_EQ(Difference(a, b, object.first, skipped), "");
         }
-    }
-
-    bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
     }
 };
 
