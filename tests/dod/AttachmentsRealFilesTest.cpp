@@ -20,7 +20,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "MachinePdfs.h"
-#include "TypedFileWalk.h"
+#include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
@@ -38,6 +38,7 @@ namespace TypedValuesTest {
 namespace {
 
 using namespace ADP;
+using TypedRoundTrip::WrittenAgainTheSame;
 
 const char kProgram[] = R"(%!PS
 << /PageSize [200 200] >> setpagedevice
@@ -62,9 +63,9 @@ showpage
 
 // Every object of the kinds tested, reached from the catalog and the
 // trailer, checked as it is found.
-class Walk : public TypedFileWalk::Checker {
+class Walk : public TypedRoundTrip::TypedObjectWalk {
 public:
-    explicit Walk(Document& document) : Checker(document) {}
+    explicit Walk(Document& document) : TypedObjectWalk(document) {}
 
     // Name-tree key to the data of the file's embedded file stream.
     std::map<std::string, std::string> data;
@@ -175,8 +176,18 @@ private:
     std::set<COS::ObjectNumber> m_streamsSeen;
 };
 
-class AttachmentsRealFiles : public TypedFileWalk::GhostscriptQpdfTest {
+class AttachmentsRealFiles : public TypedTest::LayerTest {
 protected:
+    void SetUp() override
+    {
+        TypedTest::LayerTest::SetUp();
+        for (const char* program : {"gs", "qpdf"})
+            if (!TestTools::HaveProgram(program))
+                GTEST_SKIP() << program << " is not installed";
+    }
+
+    std::string Path(const std::string& name) const { return m_dir / name; }
+
     // A listing with the file's own path taken out.
     std::string Listing(const std::string& path)
     {
@@ -212,6 +223,13 @@ protected:
         const TestTools::Result r = TestTools::Run(all, TestTools::ErrorOutput::Passed);
         EXPECT_TRUE(r.started && (r.status == 0 || r.status == 3)) << r.status << " " << r.output;
         return r.output;
+    }
+
+    bool Clean(const std::string& path)
+    {
+        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
+        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
+        return r.status == 0;
     }
 
     // Reads, checks, marks changed and saves `path` both ways; `attachments`

@@ -32,7 +32,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "QpdfJson.h"
-#include "TypedFileWalk.h"
+#include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
 
@@ -112,9 +112,9 @@ showpage
 
 // Every dictionary of the kinds tested, reached from the catalog by the
 // keys that hold it, checked as it is found.
-class Walk : public TypedFileWalk::Checker {
+class Walk : public TypedRoundTrip::TypedObjectWalk {
 public:
-    explicit Walk(Document& document) : Checker(document) {}
+    explicit Walk(Document& document) : TypedObjectWalk(document) {}
 
     void FromCatalog(COS::ObjectNumber catalog)
     {
@@ -311,8 +311,25 @@ std::string Difference(const Json& a, const Json& b, const std::string& path,
     }
 }
 
-class SmallDictionariesRealFiles : public TypedFileWalk::GhostscriptQpdfTest {
+class SmallDictionariesRealFiles : public TypedTest::LayerTest {
 protected:
+    void SetUp() override
+    {
+        TypedTest::LayerTest::SetUp();
+        for (const char* program : {"gs", "qpdf"})
+            if (!TestTools::HaveProgram(program))
+                GTEST_SKIP() << program << " is not installed";
+    }
+
+    std::string Path(const std::string& name) const { return m_dir / name; }
+
+    bool Clean(const std::string& path)
+    {
+        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
+        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
+        return r.status == 0;
+    }
+
     Dump Objects(const std::string& pdf)
     {
         const std::string json = pdf + ".json";
