@@ -311,25 +311,8 @@ std::string Difference(const Json& a, const Json& b, const std::string& path,
     }
 }
 
-class SmallDictionariesRealFiles : public TypedTest::LayerTest {
+class SmallDictionariesRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
-    bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
-    }
-
     Dump Objects(const std::string& pdf)
     {
         const std::string json = pdf + ".json";
