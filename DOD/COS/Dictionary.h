@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace Corvanta {
 namespace DOD {
@@ -61,9 +62,19 @@ public:
     ConstObjectPtr operator[](const Std::String& key) const { return Get(key); }
 
 private:
+    // Small dictionaries are searched in order; from this many entries on, a
+    // key index (first entry of each key) keeps look-ups and filling linear.
+    // The index changes only on the writing paths, so reading a dictionary
+    // from several threads stays safe.
+    static constexpr std::uint32_t kIndexFrom = 32;
+    using KeyIndex = std::unordered_map<Std::String, std::uint32_t>;
+
     std::unique_ptr<DicItem[]> items;
     std::uint32_t count = 0;
     std::uint32_t capacity = 0;
+    std::unique_ptr<KeyIndex> index;
+
+    void RebuildIndex();
 
     // Index of `key`, or -1.
     std::ptrdiff_t Find(const Std::String& key) const;

@@ -387,3 +387,45 @@ TEST(DictionaryTest, LookupsAndWritableSlots)
     ExpectDODError([&] { d.GetAny("Y"); }, ERR_INCONSISTENCY);
     ExpectDODError([&] { Dictionary copy(d); }, ERR_INCONSISTENCY);
 }
+
+TEST(DictionaryTest, LargeDictionariesKeepOrderAndFirstMatchThroughTheirIndex)
+{
+    Dictionary d;
+    auto v = [](long long n) { return std::make_shared<Object>(n); };
+    const int n = 5000;
+    for (int i = 0; i < n; ++i)
+        d.Set("K" + std::to_string(i), v(i));
+    ASSERT_EQ(d.Size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; i += 97) {
+        EXPECT_EQ(d[i].key, "K" + std::to_string(i));
+        ASSERT_TRUE(d.Get("K" + std::to_string(i)));
+        EXPECT_EQ(d.Get("K" + std::to_string(i))->value, std::to_string(i));
+    }
+    EXPECT_FALSE(d.Get("K5000"));
+    // Replacing keeps the position; erasing moves the later entries up and
+    // the index follows them.
+    d.Set("K10", v(-1));
+    EXPECT_EQ(d[10].object->value, "-1");
+    d.Erase("K0");
+    EXPECT_EQ(d[0].key, "K1");
+    EXPECT_EQ(d.Get("K4999")->value, "4999");
+    EXPECT_FALSE(d.Get("K0"));
+    // The first key in dictionary order wins, as for small dictionaries.
+    EXPECT_EQ(d.GetAny("K200", "K100", "K300")->value, "100");
+    EXPECT_EQ(d.GetAny("missing", "", "K7")->value, "7");
+    // A copy has its own index; erasing below the index threshold returns
+    // to the ordered search.
+    Dictionary copy;
+    for (int i = 0; i < 40; ++i)
+        copy.Set("C" + std::to_string(i), v(i));
+    Dictionary again(copy);
+    EXPECT_EQ(again.Get("C25")->value, "25");
+    while (again.Size() > 3)
+        again.Erase(again[0].key);
+    EXPECT_EQ(again.Size(), 3u);
+    EXPECT_EQ(again.Get("C39")->value, "39");
+    EXPECT_FALSE(again.Get("C25"));
+    again["C25"] = v(1);
+    EXPECT_EQ(again.Get("C25")->value, "1");
+    EXPECT_EQ(copy.Get("C25")->value, "25");
+}
