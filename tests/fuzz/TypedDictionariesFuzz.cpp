@@ -18,6 +18,7 @@
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
+#include "DOD/ADP/Dictionary_GroupAttributes.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
@@ -53,6 +54,10 @@
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Stream_File.h"
+#include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/ADP/Stream_XObject_PostScript.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
@@ -167,6 +172,11 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
         Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
         Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
+        Of<ADP::Stream_XObject_Image>("Stream_XObject_Image"),
+        Of<ADP::Stream_XObject_PostScript>("Stream_XObject_PostScript"),
+        Of<ADP::Stream_XObject_Form>("Stream_XObject_Form"),
+        Of<ADP::Dictionary_GroupAttributes>("Dictionary_GroupAttributes"),
+        Of<ADP::Stream_Pattern_Type1>("Stream_Pattern_Type1"),
     };
     return classes;
 }
