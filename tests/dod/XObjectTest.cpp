@@ -142,6 +142,24 @@ TEST_F(XObjectTest, ImageReadAndWritten)
     EXPECT_EQ(big.bitsPerComponent, 1);
 }
 
+TEST_F(XObjectTest, ImageThatIsItsOwnMaskLoadsSavesAndSwaps)
+{
+    Put(5, Stream("<< /Subtype /Image /Width 2 /Height 1 /Mask 5 0 R /SMask 5 0 R /ColorSpace /DeviceGray "
+                  "/BitsPerComponent 8 >>",
+                  "ab"));
+    Put(6, Stream("<< /Subtype /Image /Width 1 /Height 1 >>", "c"));
+    Stream_XObject_ImagePtr image = Stream_XObject_Image::Create(Doc(), Parse("5 0 R"), true);
+    ASSERT_FALSE(image.IsEmpty());
+    EXPECT_EQ(image->mask.GetObjNum(), 5u);
+    EXPECT_EQ(image->sMask.GetObjNum(), 5u);
+    EXPECT_EQ(image->sMask->Data, "ab");
+    COS::ObjectPtr raw;
+    ASSERT_FALSE(Doc().GetCOSObject(*Parse("5 0 R"), raw).Failed());
+    EXPECT_TRUE(RoundTrips<Stream_XObject_Image>(Doc(), raw));
+    EXPECT_TRUE(
+        TypedRoundTrip::SwapsBackTheSame(Doc(), image, Stream_XObject_Image::Create(Doc(), Parse("6 0 R"), true)));
+}
+
 TEST_F(XObjectTest, ImageMadeInCodeNeedsItsSize)
 {
     Stream_XObject_Image image;
