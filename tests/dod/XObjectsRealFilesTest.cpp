@@ -27,6 +27,7 @@
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 
+#include "ImageFiltersProgram.h"
 #include "MachinePdfs.h"
 #include "TypedRoundTrip.h"
 #include "support/RunProgram.h"
@@ -49,23 +50,8 @@ using namespace Corvanta;
 using namespace Corvanta::DOD;
 using TypedRoundTrip::WrittenAgainTheSame;
 
-const char kImagesAndFormsProgram[] = R"(%!PS
-<< /PageSize [300 300] >> setpagedevice
-/rgbdata 768 string def 0 1 767 { rgbdata exch dup 7 mul 13 add 255 and put } for
-/rgb { gsave translate 40 40 scale 16 16 8 [16 0 0 16 0 0] rgbdata false 3 colorimage grestore } def
-/graydata 256 string def 0 1 255 { graydata exch dup put } for
-/gray { gsave translate 40 40 scale 16 16 8 [16 0 0 16 0 0] graydata image grestore } def
-/monodata 32 string def 0 1 31 { monodata exch dup 2 mod 0 eq { 16#F0 } { 16#3C } ifelse put } for
-/mono { gsave translate 40 40 scale 16 16 1 [16 0 0 16 0 0] monodata image grestore } def
-<< /AutoFilterColorImages false /ColorImageFilter /DCTEncode /AutoFilterGrayImages false
-   /GrayImageFilter /DCTEncode /MonoImageFilter /CCITTFaxEncode
-   /DownsampleColorImages false /DownsampleGrayImages false /DownsampleMonoImages false >> setdistillerparams
-10 10 rgb 60 10 gray 110 10 mono
-<< /ColorImageFilter /FlateEncode /GrayImageFilter /FlateEncode /MonoImageFilter /RunLengthEncode >>
-  setdistillerparams
-10 60 rgb 60 60 gray 110 60 mono
-<< /ColorImageFilter /LZWEncode /GrayImageFilter /LZWEncode /MonoImageFilter /FlateEncode >> setdistillerparams
-10 110 rgb 60 110 gray 110 110 mono
+// Follows the image filters' page.
+const char kMasksFormsAndPatternsProgram[] = R"(
 gsave 160 10 translate 40 40 scale 0 0 1 setrgbcolor
 << /ImageType 1 /Width 8 /Height 8 /BitsPerComponent 1 /Decode [1 0] /ImageMatrix [8 0 0 8 0 0]
    /DataSource <ff818181818181ff> >> imagemask grestore
@@ -528,7 +514,8 @@ TEST_F(XObjectsRealFiles, GhostscriptImagesFormsPostScriptAndPatterns)
 {
     if (!TestTools::HaveProgram("gs"))
         GTEST_SKIP() << "Ghostscript is not installed";
-    const std::string pdf = Ghostscript("xobjects", kImagesAndFormsProgram);
+    const std::string program = std::string(CorvantaTest::kImageFiltersProgram) + kMasksFormsAndPatternsProgram;
+    const std::string pdf = Ghostscript("xobjects", program.c_str());
     ASSERT_FALSE(pdf.empty());
     for (const std::string& file : WithQpdfForms(pdf)) {
         std::map<std::string, int> counts = Exercise(file);
