@@ -114,7 +114,17 @@ private:
         return std::make_shared<COS::Object>(n, COS::GenerationNumber(0));
     }
 
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value) { return TypedRoundTrip::Resolved(m_doc, value); }
+    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
+    {
+        if (!value)
+            return COS::ObjectPtr();
+        if (value->type != COS::OBJ_REFERENCE)
+            return std::make_shared<COS::Object>(*value);
+        COS::ObjectPtr raw;
+        if (m_doc.GetCOSObject(*value, raw).Failed())
+            return COS::ObjectPtr();
+        return raw;
+    }
 
     // `adjust` turns the file's object into what the class is meant to
     // keep of it.

@@ -30,20 +30,6 @@ namespace TypedRoundTrip {
 using namespace Corvanta;
 using namespace Corvanta::DOD;
 
-// A copy of `value`, a reference resolved (a stream decoded); null when it
-// is null or cannot be read.
-inline COS::ObjectPtr Resolved(ADP::Document& document, const COS::ConstObjectPtr& value)
-{
-    if (!value)
-        return COS::ObjectPtr();
-    if (value->type != COS::OBJ_REFERENCE)
-        return std::make_shared<COS::Object>(*value);
-    COS::ObjectPtr raw;
-    if (document.GetCOSObject(*value, raw).Failed())
-        return COS::ObjectPtr();
-    return raw;
-}
-
 inline bool IsStorageKey(const std::string& key)
 {
     return key == "Length" || key == "Filter" || key == "DecodeParms" || key == "DL";

@@ -174,7 +174,17 @@ public:
     }
 
 private:
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value) { return TypedRoundTrip::Resolved(m_doc, value); }
+    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
+    {
+        if (!value)
+            return COS::ObjectPtr();
+        if (value->type != COS::OBJ_REFERENCE)
+            return std::make_shared<COS::Object>(*value);
+        COS::ObjectPtr raw;
+        if (m_doc.GetCOSObject(*value, raw).Failed())
+            return COS::ObjectPtr();
+        return raw;
+    }
 
     // Only indirect objects are followed, each once.
     bool FirstVisit(const COS::ConstObjectPtr& value)
