@@ -202,28 +202,20 @@ const std::vector<Class>& Classes()
 void ReadAll(std::string bytes)
 {
     FuzzSupport::TypedDocumentInput input(std::move(bytes));
-    if (!input.document)
-        return;
-    ADP::Document* doc = input.document.get();
-    const ADP::FileEngine::References& objects = input.objects;
-    std::size_t n = 0;
-    for (const auto& ref : objects) {
-        if (++n > kMaxObjects)
-            break;
-        const auto reference = std::make_shared<COS::Object>(ref.first, ref.second);
+    input.ForEachObject(kMaxObjects, [](ADP::Document& doc, const COS::ObjectPtr& reference) {
         COS::ObjectPtr raw;
         for (const Class& c : Classes()) {
             try {
-                if (!c.takes(*doc, reference))
+                if (!c.takes(doc, reference))
                     continue;
-                if (!raw && (doc->GetCOSObject(*reference, raw).Failed() || !raw))
-                    break;
+                if (!raw && (doc.GetCOSObject(*reference, raw).Failed() || !raw))
+                    return;
             } catch (const Error&) {
                 continue;
             }
-            c.roundTrip(*doc, raw, c.name);
+            c.roundTrip(doc, raw, c.name);
         }
-    }
+    });
 }
 
 } // namespace
