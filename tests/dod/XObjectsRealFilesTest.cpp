@@ -29,7 +29,7 @@
 
 #include "ImageFiltersProgram.h"
 #include "MachinePdfs.h"
-#include "TypedRoundTrip.h"
+#include "TypedObjectWalk.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -48,7 +48,6 @@ namespace {
 
 using namespace Corvanta;
 using namespace Corvanta::DOD;
-using TypedRoundTrip::WrittenAgainTheSame;
 
 // Follows the image filters' page.
 const char kMasksFormsAndPatternsProgram[] = R"(
@@ -152,38 +151,34 @@ std::string NameOf(const COS::ConstObjectPtr& o)
 
 // Every XObject and tiling pattern of a document, found from its pages and
 // annotation appearances, each checked as it is found.
-class Walk {
+class Walk : public TypedRoundTrip::TypedObjectWalk {
 public:
-    explicit Walk(ADP::Document& document) : m_doc(document) {}
+    using TypedObjectWalk::TypedObjectWalk;
 
-    std::map<std::string, int> counts;
     // The images' numbers, whose stored data must survive the saves.
     std::set<COS::ObjectNumber> images;
 
     void FromCatalog(COS::ObjectNumber catalog)
     {
-        const COS::ObjectPtr root = Resolve(std::make_shared<COS::Object>(catalog, 0));
+        const COS::ObjectPtr root = Resolve(Ref(catalog));
         ASSERT_TRUE(root && root->type == COS::OBJ_DICTIONARY);
         PageTree(root->dictionary.Get("Pages"), COS::ConstObjectPtr(), 0);
     }
 
-    void MarkAllChanged()
-    {
-        for (auto& mark : m_marks)
-            mark();
-    }
-
 private:
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
+    // An identity matrix is the default, which is not written.
+    static void DropIdentityMatrix(COS::Object& raw)
     {
-        if (!value)
-            return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        COS::ObjectPtr raw;
-        if (m_doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
+        const COS::ConstObjectPtr matrix = raw.dictionary.Get("Matrix");
+        if (!matrix || matrix->type != COS::OBJ_ARRAY || matrix->array.Size() != 6)
+            return;
+        static const double identity[6] = {1, 0, 0, 1, 0, 0};
+        for (std::size_t i = 0; i < 6; ++i) {
+            const COS::ConstObjectPtr v = matrix->array[i];
+            if (!v || v->type != COS::OBJ_NUMERIC || v->ToDouble() != identity[i])
+                return;
+        }
+        raw.dictionary.Erase("Matrix");
     }
 
     // Only indirect objects are followed, each once.
@@ -241,16 +236,16 @@ private:
         for (std::size_t i = 0; patterns && patterns->type == COS::OBJ_DICTIONARY && i < patterns->dictionary.Size();
              ++i) {
             const COS::ConstObjectPtr entry = patterns->dictionary[i].object;
-            if (!FirstVisit(entry))
+            // A shading pattern is no concern here.
+            if (!FirstVisit(entry) || ADP::Stream_Pattern_Type1::Create(m_doc, entry, true).IsEmpty())
                 continue;
-            ADP::Stream_Pattern_Type1Ptr pattern = ADP::Stream_Pattern_Type1::Create(m_doc, entry, true);
+            const ADP::Stream_Pattern_Type1Ptr pattern =
+                Check<ADP::Stream_Pattern_Type1>(entry, "pattern", DropIdentityMatrix);
             if (pattern.IsEmpty())
-                continue; // a shading pattern
-            if (Check<ADP::Stream_Pattern_Type1>(pattern, entry, "pattern")) {
-                ++counts[pattern->paintType == ADP::Stream_Pattern_Type1::PAINT_COLOURED ? "coloured pattern"
-                                                                                         : "uncoloured pattern"];
-                Resources(Resolve(entry)->dictionary.Get("Resources"), depth + 1);
-            }
+                continue;
+            ++counts[pattern->paintType == ADP::Stream_Pattern_Type1::PAINT_COLOURED ? "coloured pattern"
+                                                                                     : "uncoloured pattern"];
+            Resources(Resolve(entry)->dictionary.Get("Resources"), depth + 1);
         }
     }
 
@@ -259,14 +254,13 @@ private:
     {
         if (!FirstVisit(entry))
             return;
-        if (ADP::Stream_XObject_ImagePtr image = ADP::Stream_XObject_Image::Create(m_doc, entry, true);
-            !image.IsEmpty()) {
-            Image(image, entry);
+        if (!ADP::Stream_XObject_Image::Create(m_doc, entry, true).IsEmpty()) {
+            Image(entry);
             return;
         }
-        if (ADP::Stream_XObject_PostScriptPtr ps = ADP::Stream_XObject_PostScript::Create(m_doc, entry, true);
-            !ps.IsEmpty()) {
-            if (Check<ADP::Stream_XObject_PostScript>(ps, entry, "PostScript") && !ps->level1.IsEmpty())
+        if (!ADP::Stream_XObject_PostScript::Create(m_doc, entry, true).IsEmpty()) {
+            const ADP::Stream_XObject_PostScriptPtr ps = Check<ADP::Stream_XObject_PostScript>(entry, "PostScript");
+            if (!ps.IsEmpty() && !ps->level1.IsEmpty())
                 ++counts["Level1"];
             return;
         }
@@ -278,17 +272,18 @@ private:
     {
         if (!FirstVisit(entry))
             return;
-        ADP::Stream_XObject_FormPtr form = ADP::Stream_XObject_Form::Create(m_doc, entry, false);
-        if (!Check<ADP::Stream_XObject_Form>(form, entry, "form"))
+        const ADP::Stream_XObject_FormPtr form = Check<ADP::Stream_XObject_Form>(entry, "form", DropIdentityMatrix);
+        if (form.IsEmpty())
             return;
         if (!form->group.IsEmpty())
             ++counts["transparency group"];
         Resources(Resolve(entry)->dictionary.Get("Resources"), depth + 1);
     }
 
-    void Image(ADP::Stream_XObject_ImagePtr image, const COS::ConstObjectPtr& entry)
+    void Image(const COS::ConstObjectPtr& entry)
     {
-        if (!Check<ADP::Stream_XObject_Image>(image, entry, "image"))
+        const ADP::Stream_XObject_ImagePtr image = Check<ADP::Stream_XObject_Image>(entry, "image");
+        if (image.IsEmpty())
             return;
         images.insert(entry->objNum);
         if (image->imageMask)
@@ -302,51 +297,14 @@ private:
         const COS::ObjectPtr raw = Resolve(entry);
         if (const COS::ConstObjectPtr smask = raw->dictionary.Get("SMask"); smask && FirstVisit(smask)) {
             ++counts["soft mask"];
-            Image(ADP::Stream_XObject_Image::Create(m_doc, smask, true), smask);
+            Image(smask);
         }
-        if (const COS::ConstObjectPtr mask = raw->dictionary.Get("Mask"); mask && FirstVisit(mask))
-            if (ADP::Stream_XObject_ImagePtr m = ADP::Stream_XObject_Image::Create(m_doc, mask, true); !m.IsEmpty())
-                Image(m, mask);
+        const COS::ConstObjectPtr mask = raw->dictionary.Get("Mask");
+        if (mask && FirstVisit(mask) && !ADP::Stream_XObject_Image::Create(m_doc, mask, true).IsEmpty())
+            Image(mask);
     }
 
-    template <typename C> bool Check(typename C::Ptr typed, const COS::ConstObjectPtr& entry, const char* what)
-    {
-        SCOPED_TRACE(std::string(what) + " " + std::to_string(entry->objNum));
-        const COS::ObjectPtr raw = Resolve(entry);
-        EXPECT_FALSE(typed.IsEmpty());
-        if (typed.IsEmpty() || !raw)
-            return false;
-        COS::ObjectPtr written;
-        try {
-            written = typed->SaveSerialize();
-        } catch (const Error& e) {
-            ADD_FAILURE() << "error " << e.Code();
-            return false;
-        }
-        // An identity matrix is the default, which is not written.
-        const COS::ConstObjectPtr matrix = raw->dictionary.Get("Matrix");
-        if (matrix && Matrix(m_doc, matrix).IsIdentity())
-            raw->dictionary.Erase("Matrix");
-        EXPECT_TRUE(WrittenAgainTheSame<C>(m_doc, *raw, written));
-        ++counts[what];
-        m_marks.push_back([typed]() mutable { typed.MarkModified(); });
-        return true;
-    }
-
-    static DOD::Matrix Matrix(ADP::Document& doc, const COS::ConstObjectPtr& value)
-    {
-        double six[6];
-        DOD::Matrix m;
-        if (ADP::GetArrayOfDouble(doc, value, six, 6, false))
-            m.SetTo(six);
-        else
-            m.SetTo(std::vector<double>(6, 2.0).data());
-        return m;
-    }
-
-    ADP::Document& m_doc;
     std::set<COS::ObjectNumber> m_seen;
-    std::vector<std::function<void()>> m_marks;
 };
 
 class XObjectsRealFiles : public ::testing::Test {
