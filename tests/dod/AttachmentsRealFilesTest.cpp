@@ -176,18 +176,8 @@ private:
     std::set<COS::ObjectNumber> m_streamsSeen;
 };
 
-class AttachmentsRealFiles : public TypedTest::LayerTest {
+class AttachmentsRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     // A listing with the file's own path taken out.
     std::string Listing(const std::string& path)
     {
@@ -223,13 +213,6 @@ protected:
         const TestTools::Result r = TestTools::Run(all, TestTools::ErrorOutput::Passed);
         EXPECT_TRUE(r.started && (r.status == 0 || r.status == 3)) << r.status << " " << r.output;
         return r.output;
-    }
-
-    bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
     }
 
     // Reads, checks, marks changed and saves `path` both ways; `attachments`

@@ -246,18 +246,8 @@ private:
     std::set<COS::ObjectNumber> m_seen;
 };
 
-class FontRealFiles : public TypedTest::LayerTest {
+class FontRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     std::string Run(const std::vector<std::string>& args)
     {
         const TestTools::Result r = TestTools::Run(args, TestTools::ErrorOutput::Passed);
@@ -275,13 +265,6 @@ protected:
             args.push_back(std::string("-sFONTPATH=") + kDejaVuFolder);
         args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
         Run(args);
-    }
-
-    bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
     }
 
     // pdffonts' listing without the object numbers, which a rewrite may

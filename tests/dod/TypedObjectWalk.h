@@ -3,13 +3,15 @@
 // through the document, each typed object built by its class's checked
 // Create and passed through the round-trip check, and the indirect ones
 // kept, written form and all, to be marked changed before a save and
-// compared with what the saved file reads back.
+// compared with what the saved file reads back; and the fixture of these
+// tests, which need Ghostscript and qpdf.
 
 #include "DOD/ADP/Document.h"
 #include "DOD/COS/Object.h"
 
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,29 @@ protected:
 
 private:
     std::vector<std::function<void()>> m_marks;
+};
+
+// The typed layer started over a scratch folder; skipped without
+// Ghostscript or qpdf.
+class GhostscriptQpdfTest : public TypedTest::LayerTest {
+protected:
+    void SetUp() override
+    {
+        TypedTest::LayerTest::SetUp();
+        for (const char* program : {"gs", "qpdf"})
+            if (!TestTools::HaveProgram(program))
+                GTEST_SKIP() << program << " is not installed";
+    }
+
+    std::string Path(const std::string& name) const { return m_dir / name; }
+
+    // Whether qpdf --check finds `path` clean; a failure of the test if not.
+    bool Clean(const std::string& path)
+    {
+        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
+        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
+        return r.status == 0;
+    }
 };
 
 } // namespace TypedRoundTrip
