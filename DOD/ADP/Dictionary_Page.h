@@ -16,15 +16,17 @@
 // streams) are told apart by reading the reference's skeleton. /UserUnit is
 // written only when it is not 1.
 //
-// Until their classes exist, /BoxColorInfo, /Group, /B and /PresSteps are
-// kept as read and written back, as is every key the page does not model.
+// Until its class exists, /Group is kept as read and written back, as is
+// every key the page does not model.
 
 #include "DOD/ADP/Array.h"
 #include "DOD/ADP/Date.h"
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_Annotation.h"
+#include "DOD/ADP/Dictionary_BoxColorInformation.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
+#include "DOD/ADP/Dictionary_NavigationNode.h"
 #include "DOD/ADP/Dictionary_PagePiece.h"
 #include "DOD/ADP/Dictionary_Separation.h"
 #include "DOD/ADP/Dictionary_Transition.h"
@@ -42,6 +44,7 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
+class Dictionary_Bead;
 class Dictionary_PageTreeNode;
 class Dictionary_Resource;
 
@@ -54,10 +57,12 @@ class Dictionary_Resource;
     F(RectanglePtr, m_BleedBox, "BleedBox", Kit::Ref())                                                                \
     F(RectanglePtr, m_TrimBox, "TrimBox", Kit::Ref())                                                                  \
     F(RectanglePtr, m_ArtBox, "ArtBox", Kit::Ref())                                                                    \
+    F(Dictionary_BoxColorInformationPtr, m_BoxColorInfo, "BoxColorInfo", Kit::Ref())                                  \
     F(StreamPtr, m_ContentsStream, "Contents", Kit::Ref(Kit::Check))                                                   \
     F(Array<StreamPtr>::Ptr, m_ContentsArray, "Contents", Kit::Ref(Kit::Check))                                        \
     F(IntegerPtr, m_Rotate, "Rotate", Kit::Ref())                                                                      \
     F(StreamPtr, m_Thumb, "Thumb", Kit::Ref())                                                                         \
+    F(Array<Memory::SwapablePtr<Dictionary_Bead>>::Ptr, m_B, "B", Kit::Ref())                                          \
     F(NumberPtr, m_Dur, "Dur", Kit::Ref())                                                                             \
     F(Dictionary_TransitionPtr, m_Trans, "Trans", Kit::Ref())                                                          \
     F(Annotations::Ptr, m_Annots, "Annots", Kit::Ref())                                                                \
@@ -70,6 +75,7 @@ class Dictionary_Resource;
     F(Dictionary_SeparationPtr, m_SeparationInfo, "SeparationInfo", Kit::Ref())                                        \
     F(NamePtr, m_Tabs, "Tabs", Kit::Ref())                                                                             \
     F(NamePtr, m_TemplateInstantiated, "TemplateInstantiated", Kit::Ref())                                             \
+    F(Dictionary_NavigationNodePtr, m_PresSteps, "PresSteps", Kit::Ref())                                              \
     F(double, m_UserUnit, "UserUnit", Kit::Value(1.0))                                                                 \
     F(Array<Dictionary_ViewportPtr>::Ptr, m_VP, "VP", Kit::Ref())
 

@@ -1,8 +1,7 @@
 #pragma once
 // An article thread: its first bead and its information dictionary. /Type,
 // when present, must be /Thread; /Thread is always written. The bead
-// chain is not followed while reading. Until beads have a class of their
-// own, /F is kept as read and written back.
+// chain is not followed while reading.
 
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
@@ -12,7 +11,10 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
+class Dictionary_Bead;
+
 #define CORVANTA_FIELDS_Dictionary_Thread(F) \
+    F(Memory::SwapablePtr<Dictionary_Bead>, m_F, "F", Kit::Ref()) \
     F(Dictionary_DocumentInformationPtr, m_I, "I", Kit::Ref())
 
 class Dictionary_Thread : public DictionaryBase {
