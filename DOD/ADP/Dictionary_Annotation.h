@@ -13,7 +13,8 @@ namespace ADP {
 #define CORVANTA_FIELDS_Dictionary_Annotation(F)
 
 class Dictionary_Annotation : public DictionaryBase {
-    CORVANTA_TYPED_CLASS(Dictionary_Annotation, DictionaryBase, CORVANTA_FIELDS_Dictionary_Annotation, Kit::KindCheck(DTG_ANNOTATION_OR_FIELD, DT_ANNOTATION, ERR_PDF_SYNTAX))
+    CORVANTA_TYPED_CLASS(Dictionary_Annotation, DictionaryBase, CORVANTA_FIELDS_Dictionary_Annotation,
+                         Kit::KindCheck(DTG_ANNOTATION_OR_FIELD, DT_ANNOTATION, ERR_PDF_SYNTAX))
 };
 
 using Dictionary_AnnotationPtr = Dictionary_Annotation::Ptr;

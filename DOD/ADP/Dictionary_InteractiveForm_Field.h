@@ -13,7 +13,9 @@ namespace ADP {
 #define CORVANTA_FIELDS_Dictionary_InteractiveForm_Field(F)
 
 class Dictionary_InteractiveForm_Field : public DictionaryBase {
-    CORVANTA_TYPED_CLASS(Dictionary_InteractiveForm_Field, DictionaryBase, CORVANTA_FIELDS_Dictionary_InteractiveForm_Field, Kit::KindCheck(DTG_ANNOTATION_OR_FIELD, DT_FORM_FIELD, ERR_PDF_SYNTAX))
+    CORVANTA_TYPED_CLASS(Dictionary_InteractiveForm_Field, DictionaryBase,
+                         CORVANTA_FIELDS_Dictionary_InteractiveForm_Field,
+                         Kit::KindCheck(DTG_ANNOTATION_OR_FIELD, DT_FORM_FIELD, ERR_PDF_SYNTAX))
 };
 
 using Dictionary_InteractiveForm_FieldPtr = Dictionary_InteractiveForm_Field::Ptr;

@@ -14,13 +14,13 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_PDF_X_OutputIntent(F) \
-    F(NamePtr, m_Type, "Type", Kit::Ref()) \
-    F(NamePtr, m_S, "S", Kit::Ref()) \
-    F(StringPtr, m_OutputCondition, "OutputCondition", Kit::Ref()) \
-    F(StringPtr, m_OutputConditionIdentifier, "OutputConditionIdentifier", Kit::Ref()) \
-    F(StringPtr, m_RegistryName, "RegistryName", Kit::Ref()) \
-    F(TextStringPtr, m_Info, "Info", Kit::Ref()) \
+#define CORVANTA_FIELDS_Dictionary_PDF_X_OutputIntent(F)                                                               \
+    F(NamePtr, m_Type, "Type", Kit::Ref())                                                                             \
+    F(NamePtr, m_S, "S", Kit::Ref())                                                                                   \
+    F(StringPtr, m_OutputCondition, "OutputCondition", Kit::Ref())                                                     \
+    F(StringPtr, m_OutputConditionIdentifier, "OutputConditionIdentifier", Kit::Ref())                                 \
+    F(StringPtr, m_RegistryName, "RegistryName", Kit::Ref())                                                           \
+    F(TextStringPtr, m_Info, "Info", Kit::Ref())                                                                       \
     F(StreamPtr, m_DestOutputProfile, "DestOutputProfile", Kit::Ref())
 
 class Dictionary_PDF_X_OutputIntent : public DictionaryBase {

@@ -20,6 +20,7 @@
 // every key the page does not model.
 
 #include "DOD/ADP/Array.h"
+#include "DOD/ADP/ByteString.h"
 #include "DOD/ADP/Date.h"
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
@@ -38,7 +39,6 @@
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/ADP/Stream.h"
 #include "DOD/ADP/Stream_Metadata.h"
-#include "DOD/ADP/ByteString.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -57,7 +57,7 @@ class Dictionary_Resource;
     F(RectanglePtr, m_BleedBox, "BleedBox", Kit::Ref())                                                                \
     F(RectanglePtr, m_TrimBox, "TrimBox", Kit::Ref())                                                                  \
     F(RectanglePtr, m_ArtBox, "ArtBox", Kit::Ref())                                                                    \
-    F(Dictionary_BoxColorInformationPtr, m_BoxColorInfo, "BoxColorInfo", Kit::Ref())                                  \
+    F(Dictionary_BoxColorInformationPtr, m_BoxColorInfo, "BoxColorInfo", Kit::Ref())                                   \
     F(StreamPtr, m_ContentsStream, "Contents", Kit::Ref(Kit::Check))                                                   \
     F(Array<StreamPtr>::Ptr, m_ContentsArray, "Contents", Kit::Ref(Kit::Check))                                        \
     F(IntegerPtr, m_Rotate, "Rotate", Kit::Ref())                                                                      \

@@ -32,8 +32,10 @@ public:
         UpperLetters = 4, // "A"
         LowerLetters = 5, // "a"
     };
-    static constexpr Kit::EnumName<Style> kStyles[] = {{"D", Style::Decimal},      {"R", Style::UpperRoman},
-                                                       {"r", Style::LowerRoman},   {"A", Style::UpperLetters},
+    static constexpr Kit::EnumName<Style> kStyles[] = {{"D", Style::Decimal},
+                                                       {"R", Style::UpperRoman},
+                                                       {"r", Style::LowerRoman},
+                                                       {"A", Style::UpperLetters},
                                                        {"a", Style::LowerLetters}};
 
     CORVANTA_TYPED_CLASS(Dictionary_PageLabel, DictionaryBase, CORVANTA_FIELDS_Dictionary_PageLabel,

@@ -18,12 +18,14 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_Pattern_Type2(F) \
-    F(std::uint8_t, m_PatternType, "PatternType", Kit::Value<std::uint8_t>(2, Kit::Strict | Kit::Required | Kit::Always)) \
+#define CORVANTA_FIELDS_Dictionary_Pattern_Type2(F)                                                                    \
+    F(std::uint8_t, m_PatternType, "PatternType",                                                                      \
+      Kit::Value<std::uint8_t>(2, Kit::Strict | Kit::Required | Kit::Always))                                          \
     F(Matrix, m_Matrix, "Matrix", Kit::Value(Matrix(), Kit::Strict))
 
 class Dictionary_Pattern_Type2 : public DictionaryBase {
-    CORVANTA_TYPED_CLASS(Dictionary_Pattern_Type2, DictionaryBase, CORVANTA_FIELDS_Dictionary_Pattern_Type2, Kit::TypeName("Pattern"))
+    CORVANTA_TYPED_CLASS(Dictionary_Pattern_Type2, DictionaryBase, CORVANTA_FIELDS_Dictionary_Pattern_Type2,
+                         Kit::TypeName("Pattern"))
 
     // Refuses a /PatternType other than 2.
     void OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken);

@@ -1,5 +1,7 @@
 #include "DOD/ADP/Dictionary_Resource.h"
 
+#include "DOD/ADP/Dictionary_Font.h"
+
 namespace Corvanta {
 namespace DOD {
 namespace ADP {

@@ -17,10 +17,10 @@ namespace ADP {
 
 class Dictionary_Page;
 
-#define CORVANTA_FIELDS_Dictionary_Separation(F) \
-    F(Array<Memory::SwapablePtr<Dictionary_Page>>::Ptr, m_Pages, "Pages", Kit::Ref()) \
-    F(NamePtr, m_DeviceColorantName, "DeviceColorant", Kit::Ref(Kit::Check)) \
-    F(StringPtr, m_DeviceColorantString, "DeviceColorant", Kit::Ref(Kit::Check)) \
+#define CORVANTA_FIELDS_Dictionary_Separation(F)                                                                       \
+    F(Array<Memory::SwapablePtr<Dictionary_Page>>::Ptr, m_Pages, "Pages", Kit::Ref())                                  \
+    F(NamePtr, m_DeviceColorantName, "DeviceColorant", Kit::Ref(Kit::Check))                                           \
+    F(StringPtr, m_DeviceColorantString, "DeviceColorant", Kit::Ref(Kit::Check))                                       \
     F(ColorSpacePtr, m_ColorSpace, "ColorSpace", Kit::Ref())
 
 class Dictionary_Separation : public DictionaryBase {

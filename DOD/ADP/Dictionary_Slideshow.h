@@ -13,9 +13,9 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_Slideshow(F) \
-    F(NamePtr, m_Type, "Type", Kit::Ref()) \
-    F(NamePtr, m_Subtype, "Subtype", Kit::Ref()) \
+#define CORVANTA_FIELDS_Dictionary_Slideshow(F)                                                                        \
+    F(NamePtr, m_Type, "Type", Kit::Ref())                                                                             \
+    F(NamePtr, m_Subtype, "Subtype", Kit::Ref())                                                                       \
     F(ByteString::Ptr, m_StartResource, "StartResource", Kit::Ref())
 
 class Dictionary_Slideshow : public DictionaryBase {

@@ -13,8 +13,8 @@ namespace ADP {
 
 class Dictionary_Bead;
 
-#define CORVANTA_FIELDS_Dictionary_Thread(F) \
-    F(Memory::SwapablePtr<Dictionary_Bead>, m_F, "F", Kit::Ref()) \
+#define CORVANTA_FIELDS_Dictionary_Thread(F)                                                                           \
+    F(Memory::SwapablePtr<Dictionary_Bead>, m_F, "F", Kit::Ref())                                                      \
     F(Dictionary_DocumentInformationPtr, m_I, "I", Kit::Ref())
 
 class Dictionary_Thread : public DictionaryBase {

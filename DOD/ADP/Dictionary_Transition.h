@@ -14,15 +14,15 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_Transition(F) \
-    F(NamePtr, m_Type, "Type", Kit::Ref()) \
-    F(NamePtr, m_S, "S", Kit::Ref()) \
-    F(NumberPtr, m_D, "D", Kit::Ref()) \
-    F(NamePtr, m_Dm, "Dm", Kit::Ref()) \
-    F(NamePtr, m_M, "M", Kit::Ref()) \
-    F(NumberPtr, m_DiNumber, "Di", Kit::Ref(Kit::Check)) \
-    F(NamePtr, m_DiName, "Di", Kit::Ref(Kit::Check)) \
-    F(NumberPtr, m_SS, "SS", Kit::Ref()) \
+#define CORVANTA_FIELDS_Dictionary_Transition(F)                                                                       \
+    F(NamePtr, m_Type, "Type", Kit::Ref())                                                                             \
+    F(NamePtr, m_S, "S", Kit::Ref())                                                                                   \
+    F(NumberPtr, m_D, "D", Kit::Ref())                                                                                 \
+    F(NamePtr, m_Dm, "Dm", Kit::Ref())                                                                                 \
+    F(NamePtr, m_M, "M", Kit::Ref())                                                                                   \
+    F(NumberPtr, m_DiNumber, "Di", Kit::Ref(Kit::Check))                                                               \
+    F(NamePtr, m_DiName, "Di", Kit::Ref(Kit::Check))                                                                   \
+    F(NumberPtr, m_SS, "SS", Kit::Ref())                                                                               \
     F(Boolean::Ptr, m_B, "B", Kit::Ref())
 
 class Dictionary_Transition : public DictionaryBase {

@@ -10,8 +10,7 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_URI(F) \
-    F(StringPtr, m_Base, "Base", Kit::Ref())
+#define CORVANTA_FIELDS_Dictionary_URI(F) F(StringPtr, m_Base, "Base", Kit::Ref())
 
 class Dictionary_URI : public DictionaryBase {
     CORVANTA_TYPED_CLASS(Dictionary_URI, DictionaryBase, CORVANTA_FIELDS_Dictionary_URI)

@@ -11,8 +11,7 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_UsageApplication(F) \
-    F(NamePtr, m_Event, "Event", Kit::Ref())
+#define CORVANTA_FIELDS_Dictionary_UsageApplication(F) F(NamePtr, m_Event, "Event", Kit::Ref())
 
 class Dictionary_UsageApplication : public DictionaryBase {
     CORVANTA_TYPED_CLASS(Dictionary_UsageApplication, DictionaryBase, CORVANTA_FIELDS_Dictionary_UsageApplication)

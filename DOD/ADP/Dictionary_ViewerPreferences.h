@@ -46,12 +46,7 @@ public:
     enum class Direction : std::int32_t { L2R = 0, R2L = 1 };
     enum class Boundary : std::int32_t { MediaBox = 0, CropBox = 1, BleedBox = 2, TrimBox = 3, ArtBox = 4 };
     enum class PrintScaling : std::int32_t { None = 0, AppDefault = 1 };
-    enum class Duplex : std::int32_t {
-        NotGiven = 0,
-        Simplex = 1,
-        DuplexFlipShortEdge = 2,
-        DuplexFlipLongEdge = 3
-    };
+    enum class Duplex : std::int32_t { NotGiven = 0, Simplex = 1, DuplexFlipShortEdge = 2, DuplexFlipLongEdge = 3 };
     enum class PickTrayByPDFSize : std::int32_t { NotGiven = 0, True = 1, False = 2 };
     // Pairs of first and last page.
     using PrintPageRange = std::vector<std::uint32_t>;

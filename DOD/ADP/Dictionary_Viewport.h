@@ -14,10 +14,10 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_Viewport(F) \
-    F(NamePtr, m_Type, "Type", Kit::Ref()) \
-    F(RectanglePtr, m_BBox, "BBox", Kit::Ref()) \
-    F(StringPtr, m_Name, "Name", Kit::Ref()) \
+#define CORVANTA_FIELDS_Dictionary_Viewport(F)                                                                         \
+    F(NamePtr, m_Type, "Type", Kit::Ref())                                                                             \
+    F(RectanglePtr, m_BBox, "BBox", Kit::Ref())                                                                        \
+    F(StringPtr, m_Name, "Name", Kit::Ref())                                                                           \
     F(Dictionary_MeasurePtr, m_Measure, "Measure", Kit::Ref())
 
 class Dictionary_Viewport : public DictionaryBase {

@@ -94,12 +94,12 @@ namespace ADP {
 namespace Kit {
 
 enum Flags : unsigned {
-    Check = 1u << 0,     // read a reference's skeleton and kind-test it now
-    Required = 1u << 1,  // a missing or refused value is an error
-    Always = 1u << 2,    // write a plain value even when it is the default
-    Strict = 1u << 3,    // read a plain value with the throwing reader
-    IfUntaken = 1u << 4, // offer the value only while no earlier form took it
-    ReadOnly = 1u << 5,  // read, never written
+    Check = 1u << 0,      // read a reference's skeleton and kind-test it now
+    Required = 1u << 1,   // a missing or refused value is an error
+    Always = 1u << 2,     // write a plain value even when it is the default
+    Strict = 1u << 3,     // read a plain value with the throwing reader
+    IfUntaken = 1u << 4,  // offer the value only while no earlier form took it
+    ReadOnly = 1u << 5,   // read, never written
     IfNotEmpty = 1u << 6, // write a container only when it holds something
     Clamp = 1u << 7,      // bring an integer outside the member's range into it
 };
@@ -308,8 +308,7 @@ bool Read(Document& document, const COS::ConstObjectPtr& value, T& member, const
 }
 template <typename T, typename = void> struct HasEmpty : std::false_type {
 };
-template <typename T>
-struct HasEmpty<T, std::void_t<decltype(std::declval<const T&>().Empty())>> : std::true_type {
+template <typename T> struct HasEmpty<T, std::void_t<decltype(std::declval<const T&>().Empty())>> : std::true_type {
 };
 template <typename T> bool IsEmptyContainer(const T& member)
 {
