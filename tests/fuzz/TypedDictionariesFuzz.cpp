@@ -43,6 +43,7 @@
 #include "DOD/ADP/Dictionary_Reference.h"
 #include "DOD/ADP/Dictionary_RelatedFiles.h"
 #include "DOD/ADP/Dictionary_RenderMode.h"
+#include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
 #include "DOD/ADP/Dictionary_Rendition.h"
 #include "DOD/ADP/Dictionary_Requirement.h"
 #include "DOD/ADP/Dictionary_Resource.h"
@@ -58,6 +59,8 @@
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Halftone.h"
+#include "DOD/ADP/Shading.h"
 #include "DOD/ADP/Stream_CMap.h"
 #include "DOD/ADP/Stream_File.h"
 #include "DOD/ADP/Stream_FontFile.h"
@@ -185,6 +188,9 @@ const std::vector<Class>& Classes()
         Of<ADP::Stream_CMap>("Stream_CMap"),
         Of<ADP::Stream_Font_ToUnicode>("Stream_Font_ToUnicode"),
         Of<ADP::Stream_FontFile>("Stream_FontFile"),
+        Of<ADP::Dictionary_GraphicsStateParameter>("Dictionary_GraphicsStateParameter"),
+        Of<ADP::Halftone>("Halftone"),
+        Of<ADP::Shading>("Shading"),
     };
     return classes;
 }
@@ -192,28 +198,20 @@ const std::vector<Class>& Classes()
 void ReadAll(std::string bytes)
 {
     FuzzSupport::TypedDocumentInput input(std::move(bytes));
-    if (!input.document)
-        return;
-    ADP::Document* doc = input.document.get();
-    const ADP::FileEngine::References& objects = input.objects;
-    std::size_t n = 0;
-    for (const auto& ref : objects) {
-        if (++n > kMaxObjects)
-            break;
-        const auto reference = std::make_shared<COS::Object>(ref.first, ref.second);
+    input.ForEachObject(kMaxObjects, [](ADP::Document& doc, const COS::ObjectPtr& reference) {
         COS::ObjectPtr raw;
         for (const Class& c : Classes()) {
             try {
-                if (!c.takes(*doc, reference))
+                if (!c.takes(doc, reference))
                     continue;
-                if (!raw && (doc->GetCOSObject(*reference, raw).Failed() || !raw))
-                    break;
+                if (!raw && (doc.GetCOSObject(*reference, raw).Failed() || !raw))
+                    return;
             } catch (const Error&) {
                 continue;
             }
-            c.roundTrip(*doc, raw, c.name);
+            c.roundTrip(doc, raw, c.name);
         }
-    }
+    });
 }
 
 } // namespace
