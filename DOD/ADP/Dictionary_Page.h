@@ -16,8 +16,7 @@
 // streams) are told apart by reading the reference's skeleton. /UserUnit is
 // written only when it is not 1.
 //
-// Until its class exists, /Group is kept as read and written back, as is
-// every key the page does not model.
+// Every key the page does not model is kept as read and written back.
 
 #include "DOD/ADP/Array.h"
 #include "DOD/ADP/ByteString.h"
@@ -26,6 +25,7 @@
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_BoxColorInformation.h"
+#include "DOD/ADP/Dictionary_GroupAttributes.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Dictionary_NavigationNode.h"
 #include "DOD/ADP/Dictionary_PagePiece.h"
@@ -61,6 +61,7 @@ class Dictionary_Resource;
     F(StreamPtr, m_ContentsStream, "Contents", Kit::Ref(Kit::Check))                                                   \
     F(Array<StreamPtr>::Ptr, m_ContentsArray, "Contents", Kit::Ref(Kit::Check))                                        \
     F(IntegerPtr, m_Rotate, "Rotate", Kit::Ref())                                                                      \
+    F(Dictionary_GroupAttributesPtr, m_Group, "Group", Kit::Ref())                                                     \
     F(StreamPtr, m_Thumb, "Thumb", Kit::Ref())                                                                         \
     F(Array<Memory::SwapablePtr<Dictionary_Bead>>::Ptr, m_B, "B", Kit::Ref())                                          \
     F(NumberPtr, m_Dur, "Dur", Kit::Ref())                                                                             \

@@ -27,16 +27,38 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
+// The classes of the entries, which may hold resources of their own.
 class Dictionary_Font;
+class Dictionary_GraphicsStateParameter;
+class Dictionary_Pattern_Type2;
+class Shading;
+class Stream_Pattern_Type1;
+class Stream_XObject_Form;
+class Stream_XObject_Image;
+class Stream_XObject_PostScript;
 
 #define CORVANTA_FIELDS_Dictionary_Resource(F)                                                                         \
+    F(GraphicsStates, m_ExtGState, "ExtGState", Kit::Embedded(Kit::IfNotEmpty))                                        \
     F(Dictionary<ColorSpacePtr>, m_ColorSpace, "ColorSpace", Kit::Embedded(Kit::IfNotEmpty))                           \
+    F(Patterns, m_Pattern, "Pattern", Kit::Embedded(Kit::IfNotEmpty))                                                  \
+    F(Shadings, m_Shading, "Shading", Kit::Embedded(Kit::IfNotEmpty))                                                  \
+    F(XObjects, m_XObject, "XObject", Kit::Embedded(Kit::IfNotEmpty))                                                  \
     F(Fonts, m_Font, "Font", Kit::Embedded(Kit::IfNotEmpty))                                                           \
     F(std::vector<Std::String>, m_ProcSet, "ProcSet", Kit::Values<Std::String>())                                      \
     F(Dictionary<StubPtr>, m_Properties, "Properties", Kit::Embedded(Kit::IfNotEmpty))
 
 class Dictionary_Resource : public DictionaryBase {
 public:
+    using GraphicsStates = Dictionary<Memory::SwapablePtr<Dictionary_GraphicsStateParameter>>;
+    // Tiling patterns (Entries1), then shading patterns (Entries2).
+    using Patterns =
+        Dictionary2<Memory::SwapablePtr<Stream_Pattern_Type1>, Memory::SwapablePtr<Dictionary_Pattern_Type2>>;
+    using Shadings = Dictionary<Memory::SwapablePtr<Shading>>;
+    // Images, PostScript XObjects, then forms (which take every reference
+    // the others refuse).
+    using XObjects =
+        Dictionary3<Memory::SwapablePtr<Stream_XObject_Image>, Memory::SwapablePtr<Stream_XObject_PostScript>,
+                    Memory::SwapablePtr<Stream_XObject_Form>>;
     using Fonts = Dictionary<Memory::SwapablePtr<Dictionary_Font>>;
 
     CORVANTA_TYPED_CLASS(Dictionary_Resource, DictionaryBase, CORVANTA_FIELDS_Dictionary_Resource)

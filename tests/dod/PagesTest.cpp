@@ -4,6 +4,7 @@
 // trees that load and save without following their references.
 
 #include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
 #include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Dictionary_PageLabel.h"
@@ -19,6 +20,11 @@
 #include "DOD/ADP/Dictionary_UsageApplication.h"
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/ADP/Dictionary_Viewport.h"
+#include "DOD/ADP/Shading.h"
+#include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/ADP/Stream_XObject_PostScript.h"
 
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
@@ -251,8 +257,14 @@ TEST_F(PagesTest, PageContentsBoxesAndAnnotations)
          "/VP[<</Type/Viewport/BBox[0 0 10 10]>>]/My:Key 1>>"},
     };
     ExpectWritten<Dictionary_Page>(*this, Doc(), cases, std::size(cases));
-    Dictionary_Page damaged(Doc(), Parse("<< /Type /Page /MediaBox [0 0 (x) 792] >>"));
-    EXPECT_TRUE(damaged.m_MediaBox.IsEmpty());
+    // Direct children their classes refuse leave their members empty; the
+    // page loads and writes them back as read.
+    const char* damaged = "<< /Type /Page /MediaBox [0 0 (x) 792] /Group << /Type /Group /CS /DeviceRGB >> >>";
+    Dictionary_Page page(Doc(), Parse(damaged));
+    EXPECT_TRUE(page.m_MediaBox.IsEmpty());
+    EXPECT_TRUE(page.m_Group.IsEmpty());
+    EXPECT_EQ(Text(page.SaveSerialize()), Text(Parse(damaged)));
+    EXPECT_FALSE(Dictionary_Page(Doc(), Parse("<< /Type /Page /Group << /S /Transparency >> >>")).m_Group.IsEmpty());
 }
 
 // The page's members are its own entries: what a node holds for the pages
@@ -314,6 +326,46 @@ TEST_F(PagesTest, ResourceDictionaries)
     EXPECT_EQ(resources.m_Font.Entries.size(), 2u);
     EXPECT_EQ(resources.m_Font.Entries.at("F1")->baseFont, "Helvetica");
     EXPECT_EQ(resources.m_ProcSet, (std::vector<Std::String>{"PDF", "Text"}));
+    // Each entry in the class its object is of: patterns and XObjects are
+    // told from skeletons, so an image whose data cannot be decoded is
+    // still an image; a reference that cannot be read is a form.
+    Put(40, Stream("<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 "
+                   "/Resources << >> >>",
+                   "0 0 1 1 re f"));
+    Put(41, "<< /Type /Pattern /PatternType 2 /Shading 42 0 R >>");
+    Put(42, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Function 43 0 R >>");
+    Put(44, Stream("<< /Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                   "/Filter /FlateDecode >>",
+                   "these are no Flate data"));
+    Put(45, Stream("<< /Subtype /Form /BBox [0 0 1 1] >>", "0 0 1 1 re f"));
+    Put(46, Stream("<< /Type /XObject /Subtype /PS >>", "0 0 moveto"));
+    Put(47, "<< /Type /ExtGState /LW 2 >>");
+    m_document.reset();
+    Dictionary_Resource all(Doc(), Parse("<< /Pattern << /P2 41 0 R /P1 40 0 R >> /XObject << /Im 44 0 R /Fm 45 0 R "
+                                         "/PS 46 0 R /Gone 99 0 R >> /ExtGState << /G 47 0 R >> /Shading << /Sh "
+                                         "42 0 R >> >>"));
+    EXPECT_EQ(all.m_Pattern.Entries1.count("P1"), 1u);
+    EXPECT_EQ(all.m_Pattern.Entries2.count("P2"), 1u);
+    EXPECT_EQ(all.m_XObject.Entries1.count("Im"), 1u);
+    EXPECT_EQ(all.m_XObject.Entries2.count("PS"), 1u);
+    EXPECT_EQ(all.m_XObject.Entries3.count("Fm"), 1u);
+    EXPECT_EQ(all.m_XObject.Entries3.count("Gone"), 1u);
+    EXPECT_EQ(all.m_ExtGState.Entries.count("G"), 1u);
+    EXPECT_EQ(all.m_Shading.Entries.count("Sh"), 1u);
+    EXPECT_EQ(all.m_Pattern.Entries2.at("P2")->m_Shading.GetObjNum(), 42u);
+    // Nothing was built to be classified.
+    EXPECT_EQ(all.m_XObject.Entries1.at("Im").GetRef()->object, nullptr);
+    // Tiling patterns before shading patterns; images, PostScript, forms.
+    EXPECT_EQ(Text(all.SaveSerialize()), "<</ExtGState<</G 47 0 R>>/Pattern<</P1 40 0 R/P2 41 0 R>>/Shading<</Sh 42 0 "
+                                         "R>>/XObject<</Im 44 0 R/PS 46 0 R/Fm 45 0 R/Gone 99 0 R>>>>");
+    // A shading pattern with a /PatternType of 258 is refused when used,
+    // never taken for 2.
+    Put(48, "<< /Type /Pattern /PatternType 258 /Shading 42 0 R >>");
+    m_document.reset();
+    Dictionary_Resource bad(Doc(), Parse("<< /Pattern << /P 48 0 R >> >>"));
+    Dictionary_Pattern_Type2Ptr refused = bad.m_Pattern.Entries2.at("P");
+    EXPECT_EQ(CodeOf([&] { refused.operator->(); }), ERR_PDF_SYNTAX);
+
     // A direct font without /Subtype does not sink the resources, nor the
     // page that holds them.
     Dictionary_Page page(Doc(), Parse("<< /Type /Page /Resources << /Font << /F1 << /Type /Font >> >> >> >>"));
