@@ -215,6 +215,15 @@ protected:
         return subtype ? subtype->text : std::string("none");
     }
 
+    // `visit(name, value)` for each entry of the sub-dictionary `key` of
+    // the raw resources.
+    template <typename Visit> void EachEntry(Document& doc, const COS::Object& resources, const char* key, Visit visit)
+    {
+        const COS::ObjectPtr sub = Resolve(doc, resources.dictionary.Get(key));
+        for (std::size_t i = 0; sub && sub->type == COS::OBJ_DICTIONARY && i < sub->dictionary.Size(); ++i)
+            visit(sub->dictionary[i].key, sub->dictionary[i].object);
+    }
+
     void CheckResources(Document& doc, Dictionary_Page& page, const COS::Object& rawPage)
     {
         if (page.m_Resources.IsEmpty())
@@ -227,11 +236,8 @@ protected:
         Dictionary_Resource& res = *page.m_Resources.operator->();
         const COS::ObjectPtr raw = Resolve(doc, value);
         // Every entry in the class qpdf's reading implies.
-        const COS::ObjectPtr xobjects = Resolve(doc, raw->dictionary.Get("XObject"));
-        for (std::size_t i = 0; xobjects && xobjects->type == COS::OBJ_DICTIONARY && i < xobjects->dictionary.Size();
-             ++i) {
-            const std::string& name = xobjects->dictionary[i].key;
-            const std::string kind = QpdfKind(xobjects->dictionary[i].object, false);
+        EachEntry(doc, *raw, "XObject", [&](const std::string& name, const COS::ObjectPtr& value) {
+            const std::string kind = QpdfKind(value, false);
             SCOPED_TRACE("XObject " + name + " " + kind);
             EXPECT_EQ(res.m_XObject.Entries1.count(name), kind == "/Image" ? 1u : 0u);
             EXPECT_EQ(res.m_XObject.Entries2.count(name), kind == "/PS" ? 1u : 0u);
@@ -239,22 +245,19 @@ protected:
                 EXPECT_EQ(res.m_XObject.Entries3.count(name), 1u);
             }
             ++m_counts["xobject " + kind];
-        }
-        const COS::ObjectPtr patterns = Resolve(doc, raw->dictionary.Get("Pattern"));
-        for (std::size_t i = 0; patterns && patterns->type == COS::OBJ_DICTIONARY && i < patterns->dictionary.Size();
-             ++i) {
-            const std::string& name = patterns->dictionary[i].key;
-            const std::string kind = QpdfKind(patterns->dictionary[i].object, true);
+        });
+        EachEntry(doc, *raw, "Pattern", [&](const std::string& name, const COS::ObjectPtr& value) {
+            const std::string kind = QpdfKind(value, true);
             SCOPED_TRACE("pattern " + name + " " + kind);
             EXPECT_EQ(res.m_Pattern.Entries1.count(name), kind == "tiling" ? 1u : 0u);
             EXPECT_EQ(res.m_Pattern.Entries2.count(name), kind == "shading" ? 1u : 0u);
             if (kind == "shading") {
                 Dictionary_Pattern_Type2Ptr pattern = res.m_Pattern.Entries2.at(name);
-                Check<Dictionary_Pattern_Type2>(doc, pattern, patterns->dictionary[i].object, "shading pattern");
+                Check<Dictionary_Pattern_Type2>(doc, pattern, value, "shading pattern");
                 EXPECT_FALSE(pattern->m_Shading.IsEmpty());
             }
             ++m_counts["pattern " + kind];
-        }
+        });
         EXPECT_EQ(res.m_Font.Entries.size() + res.m_Font.Unmodelled.entries.Size(), [&] {
             const COS::ObjectPtr fonts = Resolve(doc, raw->dictionary.Get("Font"));
             return fonts && fonts->type == COS::OBJ_DICTIONARY ? fonts->dictionary.Size() : 0;
