@@ -26,12 +26,15 @@
 #include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/ADP/Stream_XObject_PostScript.h"
 
+#include "PageTreeWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace TypedValuesTest {
 namespace {
@@ -197,6 +200,44 @@ TEST_F(PagesTest, LoopingTreesLoadAndSave)
     EXPECT_EQ(Text(Current(1)), "<</Type/Pages/Parent 1 0 R/Kids[1 0 R 2 0 R 4 0 R]/Count 2>>");
     EXPECT_EQ(Text(Current(2)), "<</Type/Page/Parent 3 0 R>>");
     EXPECT_EQ(CodeOf([&] { Doc().Save(); }), ERR_SUCCESS);
+}
+
+// A walk down a tree whose kids lead back visits each node and page once
+// and ends.
+TEST_F(PagesTest, WalksDownLoopingTreesEnd)
+{
+    Put(1, "<< /Type /Pages /Kids [1 0 R 2 0 R 4 0 R] /Count 2 >>");
+    Put(2, "<< /Type /Page /Parent 1 0 R >>");
+    Put(4, "<< /Type /Pages /Kids [1 0 R 2 0 R 5 0 R] /Count 1 /Parent 1 0 R >>");
+    Put(5, "<< /Type /Page /Parent 4 0 R >>");
+    std::vector<COS::ObjectNumber> nodes;
+    std::vector<COS::ObjectNumber> pages;
+    CorvantaTest::PageTreeWalk walk([&](Dictionary_PageTreeNodePtr& node) { nodes.push_back(node.GetObjNum()); },
+                                    [&](Dictionary_PagePtr& page) { pages.push_back(page.GetObjNum()); });
+    walk.From(Dictionary_PageTreeNode::Create(Doc(), Parse("1 0 R"), false));
+    EXPECT_EQ(nodes, (std::vector<COS::ObjectNumber>{1, 4}));
+    EXPECT_EQ(pages, (std::vector<COS::ObjectNumber>{2, 5}));
+    EXPECT_EQ(walk.loops, 3u);
+}
+
+// The guard of the set a walk is inside takes its entry out however the
+// visit ends, and leaves an entry it did not put in.
+TEST(ScopedInsertionTest, TakesOutWhatItPutInOnEveryWayOut)
+{
+    std::set<int> inside;
+    EXPECT_THROW(
+        {
+            ADP::ScopedInsertion<std::set<int>> outer(inside, 7);
+            EXPECT_TRUE(outer.Inserted());
+            {
+                ADP::ScopedInsertion<std::set<int>> again(inside, 7);
+                EXPECT_FALSE(again.Inserted());
+            }
+            EXPECT_EQ(inside.count(7), 1u);
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        },
+        Error);
+    EXPECT_TRUE(inside.empty());
 }
 
 // --- Pages: members ----------------------------------------------------------------------
