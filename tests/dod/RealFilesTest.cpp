@@ -17,6 +17,7 @@
 #include "DocumentTestFiles.h"
 #include "ImageFiltersProgram.h"
 #include "MachinePdfs.h"
+#include "PagesProgram.h"
 #include "QpdfJson.h"
 #include "TextCorpusProgram.h"
 #include "RawContentCompare.h"
@@ -214,6 +215,7 @@ const Program kPrograms[] = {
      kImagesProgram,
      {"filter:DCTDecode", "filter:FlateDecode", "filter:LZWDecode", "filter:RunLengthDecode", "filter:CCITTFaxDecode",
       "xobject:Image"}},
+    {"pages", CorvantaTest::PagesProgram(), {"pages:3", "xobject:Image", "xobject:Form", "pattern:1", "pattern:2"}},
     {"colours",
      ColoursProgram(),
      {"colour:DeviceGray", "colour:DeviceRGB", "colour:DeviceCMYK", "colour:Lab", "colour:ICCBased",
