@@ -81,8 +81,18 @@ void Document::PrepareStream(COS::ObjectNumber objNum, COS::GenerationNumber gen
     const auto known = m_storedForms.find(key);
     // Data unchanged since they were read go back as stored; only the
     // stored version's bytes are read, nothing is decoded or encoded.
-    if (known != m_storedForms.end() &&
-        StreamBase::WriteAsStored(known->second, stream, [&] { return m_cosDoc->ReadIndirectObject(objNum, genNum); }))
+    // A stored version that can no longer be read is not used: the data are
+    // encoded instead.
+    const auto readStored = [&]() -> COS::ObjectPtr {
+        try {
+            return m_cosDoc->ReadIndirectObject(objNum, genNum);
+        } catch (const Error& error) {
+            if (!IsDamage(error.Code()))
+                throw;
+            return COS::ObjectPtr();
+        }
+    };
+    if (known != m_storedForms.end() && StreamBase::WriteAsStored(known->second, stream, readStored))
         return;
     if (!encode)
         return;
