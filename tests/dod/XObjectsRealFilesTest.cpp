@@ -27,14 +27,15 @@
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 
+#include "DocumentTestFiles.h"
 #include "ImageFiltersProgram.h"
 #include "MachinePdfs.h"
 #include "TypedObjectWalk.h"
+#include "ZlibTestSupport.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -91,16 +92,6 @@ const char kTransparencyProgram[] = R"(%!PS
 showpage
 )";
 
-std::string Flate(const std::string& data)
-{
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    compress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
-             static_cast<uLong>(data.size()));
-    out.resize(size);
-    return out;
-}
-
 // A page showing an RGB image with a soft mask, both Flate-encoded.
 std::string SoftMaskedImageFile()
 {
@@ -112,36 +103,22 @@ std::string SoftMaskedImageFile()
             rgb += static_cast<char>(128);
             alpha += static_cast<char>((x + y) * 4);
         }
-    const std::string image = Flate(rgb);
-    const std::string mask = Flate(alpha);
-    const std::string content = "q 80 0 0 80 10 10 cm /Im Do Q";
-    std::string out = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    const auto add = [&](const std::string& body) {
-        offsets.push_back(out.size());
-        out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    add("<< /Type /Catalog /Pages 2 0 R >>");
-    add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
-        "/Resources << /XObject << /Im 5 0 R >> >> >>");
-    add("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    add("<< /Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
-        "/SMask 6 0 R /Filter /FlateDecode /Length " +
-        std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream");
-    add("<< /Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-        "/Filter /FlateDecode /Length " +
-        std::to_string(mask.size()) + " >>\nstream\n" + mask + "\nendstream");
-    const std::size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (std::size_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
+    CorvantaTest::PdfBuilder b("1.7");
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+                "/Resources << /XObject << /Im 5 0 R >> >> >>");
+    b.Stream(4, "", "q 80 0 0 80 10 10 cm /Im Do Q");
+    b.Stream(5,
+             "/Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+             "/SMask 6 0 R /Filter /FlateDecode",
+             CorvantaTest::DeflateBytes(rgb));
+    b.Stream(6,
+             "/Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+             "/Filter /FlateDecode",
+             CorvantaTest::DeflateBytes(alpha));
+    b.ClassicXRef("/Size 7 /Root 1 0 R");
+    return b.data;
 }
 
 std::string NameOf(const COS::ConstObjectPtr& o)
