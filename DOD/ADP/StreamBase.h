@@ -87,13 +87,11 @@ public:
     }
 
     // When `saved` (a typed stream's SaveSerialize: decoded data, no filter)
-    // holds the data `form` decodes to, and `current` (the number's stored
-    // version now) is still the stored form `form` describes, puts the
-    // stored bytes into `saved` with their filter entries (the supplied
-    // colour space left out) and returns true. Otherwise leaves `saved` as
-    // it was and returns false. `current` is taken only when it returns
-    // true. `readCurrent` gives the stored version; it is called only once
-    // the data were found unchanged.
+    // holds the data `form` decodes to, asks `readCurrent` for the number's
+    // stored version now (null when it cannot be read); when that is still
+    // the stored form `form` describes, its bytes go into `saved` with their
+    // filter entries (a colour space that decoding supplied left out) and
+    // the result is true. Otherwise `saved` stays as it was.
     template <typename ReadCurrent>
     static bool WriteAsStored(const StoredForm& form, COS::Object& saved, ReadCurrent&& readCurrent)
     {
