@@ -39,30 +39,29 @@ void NestingWalk::Visit(const COS::ConstObjectPtr& object, std::size_t depth)
     if (depth > m_maxDepth)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
 
-    COS::ConstObjectPtr target = object;
-    Key key{0, 0};
-    const bool indirect = object->type == COS::OBJ_REFERENCE;
-    if (indirect) {
-        key = Key(object->objNum, object->genNum);
-        if (m_inside.count(key))
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-        if (m_done.count(key))
-            return;
-        target = Resolve(m_document, object);
-        if (!target || target->type == COS::OBJ_REFERENCE)
-            return;
-        m_inside.insert(key);
+    if (object->type != COS::OBJ_REFERENCE) {
+        VisitLinks(*object, depth);
+        return;
     }
+    const Key key(object->objNum, object->genNum);
+    if (m_inside.count(key))
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    if (m_done.count(key))
+        return;
+    const COS::ConstObjectPtr target = Resolve(m_document, object);
+    if (!target || target->type == COS::OBJ_REFERENCE)
+        return;
+    const ScopedInsertion<std::set<Key>> inside(m_inside, key);
+    VisitLinks(*target, depth);
+    m_done.insert(key);
+}
 
+void NestingWalk::VisitLinks(const COS::Object& object, std::size_t depth)
+{
     std::vector<COS::ConstObjectPtr> next;
-    m_links(*target, next);
+    m_links(object, next);
     for (const COS::ConstObjectPtr& child : next)
         Visit(child, depth + 1);
-
-    if (indirect) {
-        m_inside.erase(key);
-        m_done.insert(key);
-    }
 }
 
 } // namespace ADP

@@ -21,6 +21,32 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
+// Puts a key into the set of objects a walk is inside for as long as it
+// lives, and takes it out however the visit ends (a throw included). A key
+// that is there already is neither put in again nor taken out: Inserted()
+// says which, and a walk treats the repeat as a cycle.
+template <typename Set> class ScopedInsertion {
+public:
+    ScopedInsertion(Set& set, const typename Set::key_type& key) : m_set(set), m_key(key)
+    {
+        m_inserted = m_set.insert(key).second;
+    }
+    ~ScopedInsertion()
+    {
+        if (m_inserted)
+            m_set.erase(m_key);
+    }
+    ScopedInsertion(const ScopedInsertion&) = delete;
+    ScopedInsertion& operator=(const ScopedInsertion&) = delete;
+
+    bool Inserted() const { return m_inserted; }
+
+private:
+    Set& m_set;
+    typename Set::key_type m_key;
+    bool m_inserted = false;
+};
+
 class NestingWalk {
 public:
     // The objects one raw object leads to (references, or direct objects to
@@ -44,6 +70,7 @@ private:
     using Key = std::pair<COS::ObjectNumber, COS::GenerationNumber>;
 
     void Visit(const COS::ConstObjectPtr& object, std::size_t depth);
+    void VisitLinks(const COS::Object& object, std::size_t depth);
 
     Document& m_document;
     Links m_links;

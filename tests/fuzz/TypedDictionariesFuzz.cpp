@@ -15,6 +15,7 @@
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
+#include "DOD/ADP/Dictionary_Annotation.h"
 #include "DOD/ADP/Dictionary_ApplicationData.h"
 #include "DOD/ADP/Dictionary_Bead.h"
 #include "DOD/ADP/Dictionary_BoxColorInformation.h"
@@ -36,7 +37,9 @@
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
 #include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
+#include "DOD/ADP/Dictionary_GroupAttributes.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
 #include "DOD/ADP/Dictionary_MarkInformation.h"
@@ -55,6 +58,7 @@
 #include "DOD/ADP/Dictionary_PageLabel.h"
 #include "DOD/ADP/Dictionary_PagePiece.h"
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/ADP/Dictionary_Pattern_Type2.h"
 #include "DOD/ADP/Dictionary_Permissions.h"
 #include "DOD/ADP/Dictionary_Projection.h"
 #include "DOD/ADP/Dictionary_Reference.h"
@@ -63,15 +67,18 @@
 #include "DOD/ADP/Dictionary_Rendition.h"
 #include "DOD/ADP/Dictionary_Requirement.h"
 #include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Dictionary_Separation.h"
 #include "DOD/ADP/Dictionary_Slideshow.h"
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
 #include "DOD/ADP/Dictionary_Thread.h"
 #include "DOD/ADP/Dictionary_Timespan.h"
+#include "DOD/ADP/Dictionary_Transition.h"
 #include "DOD/ADP/Dictionary_URI.h"
 #include "DOD/ADP/Dictionary_UsageApplication.h"
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
+#include "DOD/ADP/Dictionary_Viewport.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
@@ -81,6 +88,10 @@
 #include "DOD/ADP/Stream_File.h"
 #include "DOD/ADP/Stream_FontFile.h"
 #include "DOD/ADP/Stream_Font_ToUnicode.h"
+#include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/ADP/Stream_XObject_PostScript.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
@@ -195,6 +206,11 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
         Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
         Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
+        Of<ADP::Stream_XObject_Image>("Stream_XObject_Image"),
+        Of<ADP::Stream_XObject_PostScript>("Stream_XObject_PostScript"),
+        Of<ADP::Stream_XObject_Form>("Stream_XObject_Form"),
+        Of<ADP::Dictionary_GroupAttributes>("Dictionary_GroupAttributes"),
+        Of<ADP::Stream_Pattern_Type1>("Stream_Pattern_Type1"),
         Of<ADP::Dictionary_3D_Activation>("Dictionary_3D_Activation"),
         Of<ADP::Dictionary_3D_AnnotationsMarkupExternalData>("Dictionary_3D_AnnotationsMarkupExternalData"),
         Of<ADP::Dictionary_3D_Background>("Dictionary_3D_Background"),
@@ -223,6 +239,12 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_GraphicsStateParameter>("Dictionary_GraphicsStateParameter"),
         Of<ADP::Halftone>("Halftone"),
         Of<ADP::Shading>("Shading"),
+        Of<ADP::Dictionary_Transition>("Dictionary_Transition"),
+        Of<ADP::Dictionary_Viewport>("Dictionary_Viewport"),
+        Of<ADP::Dictionary_Separation>("Dictionary_Separation"),
+        Of<ADP::Dictionary_Pattern_Type2>("Dictionary_Pattern_Type2"),
+        Of<ADP::Dictionary_Annotation>("Dictionary_Annotation"),
+        Of<ADP::Dictionary_InteractiveForm_Field>("Dictionary_InteractiveForm_Field"),
     };
     return classes;
 }

@@ -1,0 +1,502 @@
+// Pages of real files: Ghostscript's writing of a program whose pdfmarks set
+// page labels, viewer preferences, a transition, article threads,
+// viewports, separation information, page pieces, an output intent and a
+// URI base, with shading and tiling patterns, an image and a form; qpdf's
+// and cairo's rewrites of it; and the machine's PDF files. The page tree is
+// walked from the catalog: every node and page loads through its class,
+// every resource entry is in the class qpdf's reading of the object
+// implies, and every typed object writes back what the file held (apart
+// from the normal forms listed in Normalised). With every indirect one
+// marked changed, the file saved incrementally and rewritten whole passes
+// qpdf --check and reads back as written. Skipped without Ghostscript or
+// qpdf.
+
+#include "DOD/ADP/COSFileEngine.h"
+#include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
+#include "DOD/ADP/Dictionary_PageLabel.h"
+#include "DOD/ADP/Dictionary_Pattern_Type2.h"
+#include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Dictionary_Thread.h"
+#include "DOD/ADP/Dictionary_URI.h"
+#include "DOD/ADP/Dictionary_ViewerPreferences.h"
+#include "DOD/ADP/Stub.h"
+#include "DOD/IO/StringBuffer.h"
+
+#include "MachinePdfs.h"
+#include "PageTreeWalk.h"
+#include "PagesProgram.h"
+#include "QpdfJson.h"
+#include "TypedRoundTrip.h"
+#include "TypedValuesTestSupport.h"
+#include "support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TypedValuesTest {
+namespace {
+
+using namespace ADP;
+using CorvantaTest::Qpdf::Json;
+using TypedRoundTrip::NothingLost;
+
+const char* const kResourceKeys[] = {"ExtGState", "ColorSpace", "Pattern", "Shading", "XObject", "Font", "Properties"};
+
+// `written` without the /Type entries its classes add where `expected`
+// has none, at any depth.
+void DropAddedTypes(const COS::Object& expected, COS::Object& written)
+{
+    if (expected.type != written.type)
+        return;
+    if (written.type == COS::OBJ_ARRAY) {
+        for (std::size_t i = 0; i < written.array.Size() && i < expected.array.Size(); ++i)
+            if (written.array[i] && expected.array[i])
+                DropAddedTypes(*expected.array[i], *written.array[i]);
+        return;
+    }
+    if (written.type != COS::OBJ_DICTIONARY)
+        return;
+    if (!expected.dictionary.Get("Type"))
+        written.dictionary.Erase("Type");
+    for (std::size_t i = 0; i < written.dictionary.Size(); ++i) {
+        const COS::ConstObjectPtr other = expected.dictionary.Get(written.dictionary[i].key);
+        if (other && written.dictionary[i].object)
+            DropAddedTypes(*other, *written.dictionary[i].object);
+    }
+}
+
+// The same entries both ways (a /Type a class writes may be added).
+::testing::AssertionResult SameEntries(const COS::Object& expected, const COS::Object& written)
+{
+    ::testing::AssertionResult kept = NothingLost(expected, written);
+    if (!kept)
+        return kept;
+    COS::Object back = written;
+    DropAddedTypes(expected, back);
+    ::testing::AssertionResult added = NothingLost(back, expected);
+    if (!added)
+        return ::testing::AssertionFailure() << "added: " << added.message();
+    return ::testing::AssertionSuccess();
+}
+
+class PagesRealFiles : public TypedTest::LayerTest {
+protected:
+    void SetUp() override
+    {
+        TypedTest::LayerTest::SetUp();
+        for (const char* program : {"gs", "qpdf"})
+            if (!TestTools::HaveProgram(program))
+                GTEST_SKIP() << program << " is not installed";
+    }
+
+    std::string Path(const std::string& name) const { return m_dir / name; }
+
+    bool Run(const std::vector<std::string>& args)
+    {
+        const TestTools::Result r = TestTools::Run(args);
+        const bool ok = r.started && (r.status == 0 || (args[0] == "qpdf" && r.status == 3));
+        EXPECT_TRUE(ok) << args[0] << ": " << r.output;
+        return ok;
+    }
+
+    bool Clean(const std::string& path)
+    {
+        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
+        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
+        return r.status == 0;
+    }
+
+    // The pdfmark file, made by Ghostscript.
+    std::string Made()
+    {
+        const std::string ps = Path("pages.ps");
+        const std::string pdf = Path("pages.pdf");
+        Corvanta::TestSupport::WriteFile(ps, CorvantaTest::PagesProgram());
+        EXPECT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0", "-sDEVICE=pdfwrite",
+                         "-o", pdf, ps}));
+        return pdf;
+    }
+
+    // --- Reading ------------------------------------------------------------------
+
+    COS::ObjectPtr Resolve(Document& doc, const COS::ConstObjectPtr& value)
+    {
+        if (!value)
+            return COS::ObjectPtr();
+        if (value->type != COS::OBJ_REFERENCE)
+            return std::make_shared<COS::Object>(*value);
+        COS::ObjectPtr raw;
+        if (doc.GetCOSObject(*value, raw).Failed())
+            return COS::ObjectPtr();
+        return raw;
+    }
+
+    // What a typed page, node, resource dictionary or shading pattern
+    // writes of `raw`: the resources' sub-dictionaries direct, a /UserUnit
+    // of 1 and an identity /Matrix left out.
+    COS::ObjectPtr Normalised(Document& doc, const COS::Object& raw, bool resources)
+    {
+        COS::ObjectPtr out = std::make_shared<COS::Object>(raw);
+        if (resources) {
+            for (const char* key : kResourceKeys) {
+                const COS::ConstObjectPtr value = out->dictionary.Get(key);
+                const COS::ObjectPtr sub = Resolve(doc, value);
+                if (value && sub && sub->type == COS::OBJ_DICTIONARY)
+                    out->dictionary.Set(key, sub->dictionary.Empty() ? COS::ObjectPtr() : sub);
+            }
+            return out;
+        }
+        const COS::ConstObjectPtr res = out->dictionary.Get("Resources");
+        if (res && res->type == COS::OBJ_DICTIONARY)
+            out->dictionary.Set("Resources", Normalised(doc, *res, true));
+        const COS::ConstObjectPtr matrix = out->dictionary.Get("Matrix");
+        if (matrix && out->dictionary.Get("PatternType") && Text(matrix) == "[1 0 0 1 0 0]")
+            out->dictionary.Erase("Matrix");
+        const COS::ConstObjectPtr unit = out->dictionary.Get("UserUnit");
+        if (unit && unit->type == COS::OBJ_NUMERIC && std::stod(unit->value) == 1.0)
+            out->dictionary.Erase("UserUnit");
+        return out;
+    }
+
+    // Checks what `typed` writes of the value the file held; keeps it for
+    // the save when it is indirect.
+    template <typename C>
+    void Check(Document& doc, typename C::Ptr& typed, const COS::ConstObjectPtr& value, const std::string& what,
+               bool resources = false)
+    {
+        SCOPED_TRACE(what);
+        const COS::ObjectPtr raw = Resolve(doc, value);
+        ASSERT_TRUE(raw);
+        COS::ObjectPtr written;
+        try {
+            written = typed->SaveSerialize();
+        } catch (const Error& e) {
+            FAIL() << "error " << e.Code() << " on " << Text(raw);
+        }
+        EXPECT_TRUE(SameEntries(*Normalised(doc, *raw, resources), *written)) << Text(raw);
+        // Read again, it writes the same.
+        EXPECT_EQ(Text(C(doc, written).SaveSerialize()), Text(written));
+        ++m_counts[what];
+        if (typed.IsIndirect() && m_written.emplace(typed.GetObjNum(), written).second)
+            m_marks.push_back([typed]() mutable { typed.MarkModified(); });
+    }
+
+    template <typename C>
+    typename C::Ptr CheckValue(Document& doc, const COS::ConstObjectPtr& value, const std::string& what)
+    {
+        typename C::Ptr typed = C::Create(doc, value, true);
+        EXPECT_FALSE(typed.IsEmpty()) << what << ": " << Text(value);
+        if (!typed.IsEmpty())
+            Check<C>(doc, typed, value, what);
+        return typed;
+    }
+
+    // The class qpdf's reading of the object `reference` names implies: its
+    // /Subtype for XObjects, stream or dictionary for patterns.
+    std::string QpdfKind(const COS::ObjectPtr& reference, bool pattern)
+    {
+        const Json* objects = m_json.Find("qpdf");
+        if (!reference || reference->type != COS::OBJ_REFERENCE || !objects || objects->items.size() != 2)
+            return std::string();
+        const Json* object = objects->items[1].Find("obj:" + std::to_string(reference->objNum) + " " +
+                                                    std::to_string(reference->genNum) + " R");
+        if (!object)
+            return "missing";
+        const Json* stream = object->Find("stream");
+        if (pattern)
+            return stream ? "tiling" : "shading";
+        const Json* subtype = stream && stream->Find("dict") ? stream->Find("dict")->Find("/Subtype") : nullptr;
+        return subtype ? subtype->text : std::string("none");
+    }
+
+    // `visit(name, value)` for each entry of the sub-dictionary `key` of
+    // the raw resources.
+    template <typename Visit> void EachEntry(Document& doc, const COS::Object& resources, const char* key, Visit visit)
+    {
+        const COS::ObjectPtr sub = Resolve(doc, resources.dictionary.Get(key));
+        for (std::size_t i = 0; sub && sub->type == COS::OBJ_DICTIONARY && i < sub->dictionary.Size(); ++i)
+            visit(sub->dictionary[i].key, sub->dictionary[i].object);
+    }
+
+    void CheckResources(Document& doc, Dictionary_Page& page, const COS::Object& rawPage)
+    {
+        if (page.m_Resources.IsEmpty())
+            return;
+        const COS::ConstObjectPtr value = rawPage.dictionary.Get("Resources");
+        if (value->type == COS::OBJ_REFERENCE)
+            Check<Dictionary_Resource>(doc, page.m_Resources, value, "resources", true);
+        else
+            ++m_counts["resources"];
+        Dictionary_Resource& res = *page.m_Resources.operator->();
+        const COS::ObjectPtr raw = Resolve(doc, value);
+        // Every entry in the class qpdf's reading implies.
+        EachEntry(doc, *raw, "XObject", [&](const std::string& name, const COS::ObjectPtr& value) {
+            const std::string kind = QpdfKind(value, false);
+            SCOPED_TRACE("XObject " + name + " " + kind);
+            EXPECT_EQ(res.m_XObject.Entries1.count(name), kind == "/Image" ? 1u : 0u);
+            EXPECT_EQ(res.m_XObject.Entries2.count(name), kind == "/PS" ? 1u : 0u);
+            if (kind == "/Form") {
+                EXPECT_EQ(res.m_XObject.Entries3.count(name), 1u);
+            }
+            ++m_counts["xobject " + kind];
+        });
+        EachEntry(doc, *raw, "Pattern", [&](const std::string& name, const COS::ObjectPtr& value) {
+            const std::string kind = QpdfKind(value, true);
+            SCOPED_TRACE("pattern " + name + " " + kind);
+            EXPECT_EQ(res.m_Pattern.Entries1.count(name), kind == "tiling" ? 1u : 0u);
+            EXPECT_EQ(res.m_Pattern.Entries2.count(name), kind == "shading" ? 1u : 0u);
+            if (kind == "shading") {
+                Dictionary_Pattern_Type2Ptr pattern = res.m_Pattern.Entries2.at(name);
+                Check<Dictionary_Pattern_Type2>(doc, pattern, value, "shading pattern");
+                EXPECT_FALSE(pattern->m_Shading.IsEmpty());
+            }
+            ++m_counts["pattern " + kind];
+        });
+        EXPECT_EQ(res.m_Font.Entries.size() + res.m_Font.Unmodelled.entries.Size(), [&] {
+            const COS::ObjectPtr fonts = Resolve(doc, raw->dictionary.Get("Font"));
+            return fonts && fonts->type == COS::OBJ_DICTIONARY ? fonts->dictionary.Size() : 0;
+        }());
+    }
+
+    void CheckPage(Document& doc, Dictionary_PagePtr& page)
+    {
+        COS::ObjectPtr reference = std::make_shared<COS::Object>(page.GetObjNum(), page.GetGenNum());
+        const COS::ObjectPtr raw = Resolve(doc, reference);
+        ASSERT_TRUE(raw);
+        try {
+            page.operator->();
+        } catch (const Error& e) {
+            FAIL() << "page " << page.GetObjNum() << " does not load: " << e.Code();
+        }
+        Check<Dictionary_Page>(doc, page, reference, "page");
+        CheckResources(doc, *page.operator->(), *raw);
+        Dictionary_Page& p = *page.operator->();
+        if (!p.m_Trans.IsEmpty())
+            ++m_counts["transition"];
+        if (!p.m_VP.IsEmpty() && !p.m_VP->empty() && !p.m_VP->front().IsEmpty())
+            ++m_counts["viewport"];
+        if (!p.m_SeparationInfo.IsEmpty() && !p.m_SeparationInfo->m_Pages.IsEmpty())
+            ++m_counts["separation"];
+        if (!p.m_PieceInfo.IsEmpty() && !p.m_PieceInfo->m_Applications.empty())
+            ++m_counts["page piece"];
+    }
+
+    void CheckCatalog(Document& doc, const COS::Object& catalog)
+    {
+        if (const COS::ConstObjectPtr value = catalog.dictionary.Get("ViewerPreferences")) {
+            Dictionary_ViewerPreferencesPtr vp =
+                CheckValue<Dictionary_ViewerPreferences>(doc, value, "viewer preferences");
+            m_preferences = vp;
+        }
+        const COS::ObjectPtr labels = Resolve(doc, catalog.dictionary.Get("PageLabels"));
+        const COS::ObjectPtr nums = labels ? Resolve(doc, labels->dictionary.Get("Nums")) : COS::ObjectPtr();
+        for (std::size_t i = 1; nums && nums->type == COS::OBJ_ARRAY && i < nums->array.Size(); i += 2)
+            m_labels.push_back(CheckValue<Dictionary_PageLabel>(doc, nums->array[i], "page label"));
+        const COS::ObjectPtr threads = Resolve(doc, catalog.dictionary.Get("Threads"));
+        for (std::size_t i = 0; threads && threads->type == COS::OBJ_ARRAY && i < threads->array.Size(); ++i)
+            CheckValue<Dictionary_Thread>(doc, threads->array[i], "thread");
+        const COS::ObjectPtr intents = Resolve(doc, catalog.dictionary.Get("OutputIntents"));
+        for (std::size_t i = 0; intents && intents->type == COS::OBJ_ARRAY && i < intents->array.Size(); ++i)
+            CheckValue<Dictionary_PDF_X_OutputIntent>(doc, intents->array[i], "output intent");
+        if (const COS::ConstObjectPtr value = catalog.dictionary.Get("URI"))
+            CheckValue<Dictionary_URI>(doc, value, "URI");
+    }
+
+    // Reads, checks, marks changed and saves `path` both ways.
+    void Exercise(const std::string& path)
+    {
+        SCOPED_TRACE(path);
+        const std::string json = path + ".json";
+        if (!Run(CorvantaTest::Qpdf::JsonArguments(path, json, nullptr)))
+            return;
+        m_json = CorvantaTest::Qpdf::JsonReader(Corvanta::TestSupport::ReadFile(json)).Read();
+        std::string bytes = Corvanta::TestSupport::ReadFile(path);
+        IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
+        FileEngine::Ptr engine;
+        try {
+            engine = COSFileEngine::Open(stream, nullptr, 0, COS::Options());
+        } catch (const Error& e) {
+            GTEST_SKIP() << "the file does not open: " << e.Code();
+        }
+        Document doc(engine, stream, nullptr, nullptr, 0);
+        const COS::ObjectPtr catalog = Resolve(doc, std::make_shared<COS::Object>(engine->GetCatalogObjNum(), 0));
+        ASSERT_TRUE(catalog && catalog->type == COS::OBJ_DICTIONARY);
+        Dictionary_PageTreeNodePtr root = Dictionary_PageTreeNode::Create(doc, catalog->dictionary.Get("Pages"), true);
+        ASSERT_FALSE(root.IsEmpty());
+        std::size_t pages = 0;
+        CorvantaTest::PageTreeWalk walk(
+            [&](Dictionary_PageTreeNodePtr& node) {
+                try {
+                    node.operator->();
+                } catch (const Error& e) {
+                    FAIL() << "node " << node.GetObjNum() << " does not load: " << e.Code();
+                }
+                const COS::ObjectPtr ref = std::make_shared<COS::Object>(node.GetObjNum(), node.GetGenNum());
+                Check<Dictionary_PageTreeNode>(doc, node, ref, "node");
+            },
+            [&](Dictionary_PagePtr& page) {
+                ++pages;
+                CheckPage(doc, page);
+            });
+        walk.From(root);
+        EXPECT_EQ(walk.loops, 0u);
+        EXPECT_EQ(pages, root->m_Count);
+        CheckCatalog(doc, *catalog);
+
+        for (auto& mark : m_marks)
+            mark();
+        try {
+            doc.Save();
+        } catch (const Error& e) {
+            FAIL() << "saving: error " << e.Code();
+        }
+        const std::string incremental = path + ".incremental.pdf";
+        Corvanta::TestSupport::WriteFile(incremental, bytes);
+        Clean(incremental);
+        std::string whole;
+        try {
+            doc.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(whole));
+        } catch (const Error& e) {
+            FAIL() << "rewriting: error " << e.Code();
+        }
+        for (const auto& saved :
+             {std::make_pair(std::string("incremental"), bytes), std::make_pair(std::string("rewritten"), whole)}) {
+            SCOPED_TRACE(saved.first);
+            const std::string file = path + "." + saved.first + ".pdf";
+            Corvanta::TestSupport::WriteFile(file, saved.second);
+            if (!Clean(file))
+                continue;
+            // Each object reads back as written.
+            std::string copy = saved.second;
+            IO::Stream::Ptr again = std::make_shared<IO::StringBuffer>(copy);
+            Document back(COSFileEngine::Open(again, nullptr, 0, COS::Options()), again, nullptr, nullptr, 0);
+            for (const auto& entry : m_written) {
+                const COS::ObjectPtr raw = Resolve(back, std::make_shared<COS::Object>(entry.first, 0));
+                ASSERT_TRUE(raw) << entry.first;
+                EXPECT_TRUE(SameEntries(*entry.second, *raw)) << entry.first;
+            }
+        }
+    }
+
+    Json m_json;
+    std::map<std::string, int> m_counts;
+    std::map<COS::ObjectNumber, COS::ObjectPtr> m_written;
+    std::vector<std::function<void()>> m_marks;
+    std::vector<Dictionary_PageLabelPtr> m_labels;
+    Dictionary_ViewerPreferencesPtr m_preferences;
+};
+
+TEST_F(PagesRealFiles, GhostscriptPdfmarks)
+{
+    const std::string pdf = Made();
+    Exercise(pdf);
+    for (const char* kind : {"node", "page", "resources", "transition", "viewport", "separation", "page piece",
+                             "page label", "viewer preferences", "thread", "output intent", "URI", "shading pattern",
+                             "pattern tiling", "pattern shading", "xobject /Image", "xobject /Form"})
+        EXPECT_GT(m_counts[kind], 0) << "no " << kind;
+    EXPECT_EQ(m_counts["page"], 3);
+
+    // Labels and preferences read as the program wrote them.
+    using Style = Dictionary_PageLabel::Style;
+    ASSERT_EQ(m_labels.size(), 3u);
+    EXPECT_EQ(m_labels[0]->m_S, Style::LowerRoman);
+    EXPECT_EQ(m_labels[1]->m_S, Style::Decimal);
+    EXPECT_EQ(m_labels[1]->m_P->Value, u"A-");
+    EXPECT_EQ(m_labels[1]->m_St, 5u);
+    EXPECT_EQ(m_labels[2]->m_S, Style::LowerLetters);
+    using VP = Dictionary_ViewerPreferences;
+    ASSERT_FALSE(m_preferences.IsEmpty());
+    const VP& vp = *m_preferences.operator->();
+    EXPECT_TRUE(vp.m_HideToolbar && vp.m_DisplayDocTitle && !vp.m_HideMenubar);
+    EXPECT_EQ(vp.m_NonFullScreenPageMode, VP::NonFullScreenPageMode::UseOutlines);
+    EXPECT_EQ(vp.m_Direction, VP::Direction::R2L);
+    EXPECT_EQ(vp.m_ViewArea, VP::Boundary::ArtBox);
+    EXPECT_EQ(vp.m_ViewClip, VP::Boundary::CropBox);
+    EXPECT_EQ(vp.m_PrintScaling, VP::PrintScaling::None);
+    EXPECT_EQ(vp.m_Duplex, VP::Duplex::DuplexFlipLongEdge);
+    EXPECT_EQ(vp.m_PickTrayByPDFSize, VP::PickTrayByPDFSize::False);
+    EXPECT_EQ(vp.m_PrintPageRange, (VP::PrintPageRange{1, 2}));
+    EXPECT_EQ(vp.m_NumCopies, 2u);
+}
+
+TEST_F(PagesRealFiles, QpdfAndCairoRewrites)
+{
+    const std::string pdf = Made();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } forms[] = {
+        {"object-streams", {"qpdf", "--object-streams=generate", pdf}},
+        {"qdf", {"qpdf", "--qdf", "--object-streams=disable", pdf}},
+        {"cairo", {"pdftocairo", "-pdf", pdf}},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        if (!TestTools::HaveProgram(form.args[0]))
+            continue;
+        const std::string out = Path(std::string(form.name) + ".pdf");
+        std::vector<std::string> args = form.args;
+        args.push_back(out);
+        ASSERT_TRUE(Run(args));
+        m_counts.clear();
+        m_written.clear();
+        m_marks.clear();
+        m_labels.clear();
+        Exercise(out);
+        EXPECT_EQ(m_counts["page"], 3);
+    }
+}
+
+// A new document's tree, page and preferences, as the access layer will
+// make them with the default constructors, save into a file qpdf accepts.
+TEST_F(PagesRealFiles, ANewDocumentsTreeSaves)
+{
+    Document doc(nullptr, 3);
+    Dictionary_PageTreeNodePtr root(new Dictionary_PageTreeNode());
+    doc.AddNewObject(root);
+    Dictionary_PagePtr page(new Dictionary_Page());
+    doc.AddNewObject(page);
+    page->m_Parent = root;
+    page->m_MediaBox = RectanglePtr(new Rectangle(0LL, 0LL, 612LL, 792LL));
+    page->m_Resources = Dictionary_ResourcePtr(new Dictionary_Resource());
+    root->m_Kids.push_back(Dictionary_PageTreeNode::Kids::Item(Dictionary_PageTreeNodePtr(), page));
+    root->m_Count = 1;
+    Dictionary_ViewerPreferencesPtr preferences(new Dictionary_ViewerPreferences());
+    preferences->m_FitWindow = true;
+    StubPtr catalog(doc.catalog);
+    catalog.MarkModified();
+    catalog->Object->dictionary.Set("Pages", std::make_shared<COS::Object>(root.GetObjNum(), 0));
+    catalog->Object->dictionary.Set("ViewerPreferences", preferences->SaveSerialize());
+    std::string bytes;
+    doc.SaveTo(std::make_shared<IO::StringBuffer>(bytes));
+    const std::string path = Path("new.pdf");
+    Corvanta::TestSupport::WriteFile(path, bytes);
+    EXPECT_TRUE(Clean(path));
+    const TestTools::Result shown = TestTools::Run({"qpdf", "--show-npages", path});
+    EXPECT_EQ(shown.output, "1\n");
+}
+
+class MachinePages : public PagesRealFiles, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MachinePages, WalkedCheckedAndSaved)
+{
+    if (GetParam().empty())
+        GTEST_SKIP() << "no PDF files on this machine";
+    const std::string copy = Path("machine.pdf");
+    Corvanta::TestSupport::WriteFile(copy, Corvanta::TestSupport::ReadFile(GetParam()));
+    Exercise(copy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machine, MachinePages, ::testing::ValuesIn(CorvantaTest::MachinePdfs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return CorvantaTest::PathTestName(info.param);
+                         });
+
+} // namespace
+} // namespace TypedValuesTest
