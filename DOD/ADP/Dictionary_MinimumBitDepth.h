@@ -1,6 +1,7 @@
 #pragma once
 // The minimum screen bit depth a media rendition asks for ("V"), on a given
-// monitor ("M", 0 when absent). /Type, when present, must be /MinBitDepth;
+// monitor ("M", 0 when absent; written when not 0 or when the file gave
+// it). /Type, when present, must be /MinBitDepth;
 // it is always written, and so is "V". "V" is required and must be a whole
 // number from 0 to 4294967295 (an integral real such as 8.0 is taken as that
 // integer); anything else makes the dictionary unreadable, so its holder
@@ -21,6 +22,13 @@ namespace ADP {
 class Dictionary_MinimumBitDepth : public DictionaryBase {
     CORVANTA_TYPED_CLASS(Dictionary_MinimumBitDepth, DictionaryBase, CORVANTA_FIELDS_Dictionary_MinimumBitDepth,
                          Kit::TypeName("MinBitDepth"))
+
+    void OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken);
+    void OnSave(COS::Object& out) const;
+
+private:
+    // A monitor of 0 given by the file is written back.
+    bool m_MGiven = false;
 };
 
 using Dictionary_MinimumBitDepthPtr = Dictionary_MinimumBitDepth::Ptr;

@@ -1,9 +1,10 @@
 #pragma once
 // The minimum screen size a media rendition asks for ("V", width and height
-// in pixels), on a given monitor ("M", 0 when absent). /Type, when present,
-// must be /MinScreenSize; it is always written. "V" must be present; a "V"
-// that is no array, a size element that is no integer and an "M" that is no
-// 32-bit integer are kept as read.
+// in pixels), on a given monitor ("M", 0 when absent; written when not 0 or
+// when the file gave it). /Type, when present, must be /MinScreenSize; it is
+// always written. "V" must be present; a "V" that is no array, a size
+// element that is no integer and an "M" that is no 32-bit integer are kept
+// as read.
 
 #include "DOD/ADP/Array.h"
 #include "DOD/ADP/DictionaryBase.h"
@@ -23,6 +24,11 @@ class Dictionary_MinimumScreenSize : public DictionaryBase {
                          Kit::TypeName("MinScreenSize"))
 
     void OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken);
+    void OnSave(COS::Object& out) const;
+
+private:
+    // A monitor of 0 given by the file is written back.
+    bool m_MGiven = false;
 };
 
 using Dictionary_MinimumScreenSizePtr = Dictionary_MinimumScreenSize::Ptr;

@@ -21,15 +21,27 @@ inline void RequirePresent(const COS::ConstObjectPtr& object, const char* key)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
 }
 
-// The required key of the current kind, read into a typed reference with its
-// class's Create, unchecked. A value the class refuses leaves the member
-// empty and the key untaken, so the value is kept as read.
+// A key of the current kind, when present, read into a typed reference with
+// its class's Create (`flags` as for Kit::Ref). A value the class refuses
+// leaves the member empty and the key untaken, so the value is kept as read.
+template <typename T>
+bool ReadKey(Document& document, const COS::ConstObjectPtr& object, const char* key, T& member, KeySet& taken,
+             unsigned flags = 0)
+{
+    const COS::ConstObjectPtr value = object->dictionary.Get(key);
+    if (!value || !Detail::Read(document, value, member, Ref(flags)))
+        return false;
+    taken.Add(key);
+    return true;
+}
+
+// The same for the required key of the current kind: ERR_PDF_SYNTAX when
+// absent.
 template <typename T>
 void ReadKeyOfKind(Document& document, const COS::ConstObjectPtr& object, const char* key, T& member, KeySet& taken)
 {
     RequirePresent(object, key);
-    if (Detail::Read(document, object->dictionary.Get(key), member, Ref()))
-        taken.Add(key);
+    ReadKey(document, object, key, member, taken);
 }
 
 } // namespace Kit
