@@ -1,12 +1,11 @@
 #pragma once
 // The minimum screen bit depth a media rendition asks for ("V"), on a given
-// monitor ("M", 0 when absent; written when not 0 or when the file gave
-// it). /Type, when present, must be /MinBitDepth;
-// it is always written, and so is "V". "V" is required and must be a whole
-// number from 0 to 4294967295 (an integral real such as 8.0 is taken as that
-// integer); anything else makes the dictionary unreadable, so its holder
-// keeps it as read. An "M" that is no number or outside the range of a
-// 32-bit integer is kept as read.
+// monitor ("M", 0 when absent; written when not 0 or when the file gave it).
+// /Type, when present, must be /MinBitDepth; it is always written, and so is
+// "V". "V" is required and must be a number from 0 to 4294967295 (a real is
+// truncated toward zero: 8.0 and 8.5 are 8); anything else makes the
+// dictionary unreadable, so its holder keeps it as read. An "M" that is no
+// number or outside the range of a 32-bit integer is kept as read.
 
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Kit/TypedClass.h"
