@@ -22,7 +22,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "QpdfJson.h"
-#include "TypedRoundTrip.h"
+#include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
 
@@ -127,13 +127,9 @@ void CodesAsStrings(COS::Object& object)
 
 // Every multimedia dictionary reached from the pages' annotations, checked
 // as it is found.
-class Walk {
+class Walk : public TypedRoundTrip::TypedObjectWalk {
 public:
-    explicit Walk(Document& document) : m_doc(document) {}
-
-    std::map<std::string, int> counts;
-    // The saved form of every indirect typed object, by number.
-    std::map<COS::ObjectNumber, COS::ObjectPtr> written;
+    using TypedObjectWalk::TypedObjectWalk;
 
     void FromCatalog(COS::ObjectNumber catalog)
     {
@@ -142,30 +138,7 @@ public:
         PageTree(root->dictionary.Get("Pages"), 0);
     }
 
-    void MarkAllChanged()
-    {
-        for (auto& mark : m_marks)
-            mark();
-    }
-
 private:
-    static COS::ObjectPtr Ref(COS::ObjectNumber n)
-    {
-        return std::make_shared<COS::Object>(n, COS::GenerationNumber(0));
-    }
-
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
-    {
-        if (!value)
-            return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        COS::ObjectPtr raw;
-        if (m_doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
-    }
-
     // The dictionary of `value`, null when it is none or was seen already.
     COS::ObjectPtr Enter(const COS::ConstObjectPtr& value)
     {
@@ -173,31 +146,6 @@ private:
             return COS::ObjectPtr();
         const COS::ObjectPtr raw = Resolve(value);
         return raw && raw->type == COS::OBJ_DICTIONARY ? raw : COS::ObjectPtr();
-    }
-
-    template <typename C> void Check(const COS::ConstObjectPtr& value, const std::string& what)
-    {
-        SCOPED_TRACE(what);
-        typename C::Ptr typed = C::Create(m_doc, value, true);
-        const COS::ObjectPtr raw = Resolve(value);
-        if (raw)
-            CodesAsStrings(*raw);
-        EXPECT_FALSE(typed.IsEmpty()) << Text(raw);
-        if (typed.IsEmpty() || !raw)
-            return;
-        ++counts[what];
-        COS::ObjectPtr first;
-        try {
-            first = typed->SaveSerialize();
-        } catch (const Error& e) {
-            ADD_FAILURE() << "error " << e.Code() << " writing " << Text(raw);
-            return;
-        }
-        EXPECT_TRUE(WrittenAgainTheSame<C>(m_doc, *raw, first));
-        if (typed.IsIndirect()) {
-            written[typed.GetObjNum()] = first;
-            m_marks.push_back([typed]() mutable { typed.MarkModified(); });
-        }
     }
 
     // Checks the value under each key that is present.
@@ -209,7 +157,7 @@ private:
             const COS::ConstObjectPtr value = holder.dictionary.Get(key);
             if (!value)
                 continue;
-            Check<C>(value, what);
+            Check<C>(value, what, CodesAsStrings);
             if (then)
                 then(value);
         }
@@ -271,7 +219,7 @@ private:
             return;
         const COS::ConstObjectPtr kind = clip->dictionary.Get("S");
         const bool section = kind && kind->value == "MCS";
-        Check<Dictionary_MediaClip>(value, section ? "clip section" : "clip data");
+        Check<Dictionary_MediaClip>(value, section ? "clip section" : "clip data", CodesAsStrings);
         if (section) {
             Each<Dictionary_Media_ClipSection_MH_BE>(*clip, {"MH", "BE"}, "section settings", [&](const auto& v) {
                 if (const COS::ObjectPtr set = Enter(v))
@@ -296,7 +244,7 @@ private:
         for (const char* key : {"MU", "A", "NU"}) {
             const COS::ObjectPtr list = players ? Resolve(players->dictionary.Get(key)) : nullptr;
             for (std::size_t i = 0; list && list->type == COS::OBJ_ARRAY && i < list->array.Size(); ++i)
-                Check<Dictionary_Media_PlayerInfo>(list->array[i], std::string("player info ") + key);
+                Check<Dictionary_Media_PlayerInfo>(list->array[i], std::string("player info ") + key, CodesAsStrings);
         }
     }
 
@@ -315,9 +263,7 @@ private:
         });
     }
 
-    Document& m_doc;
     std::set<COS::ObjectNumber> m_visited;
-    std::vector<std::function<void()>> m_marks;
 };
 
 // qpdf's view of two files agrees: every object of the first is in the
@@ -414,18 +360,8 @@ private:
     std::string m_versionPath;
 };
 
-class MediaRealFiles : public TypedTest::LayerTest {
+class MediaRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     std::string MakeFile()
     {
         const std::string ps = Path("media.ps");
@@ -435,13 +371,6 @@ protected:
             TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
         EXPECT_TRUE(gs.started && gs.status == 0) << gs.output;
         return pdf;
-    }
-
-    static bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
     }
 
     static Json QpdfObjects(const std::string& path)
