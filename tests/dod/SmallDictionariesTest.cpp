@@ -100,6 +100,10 @@ TEST_F(SmallDictionariesTest, BeadRectangleAndType)
         {"<< /R /Name >>", "<< /Type /Bead /R /Name >>"},
         {"<< /R [10 20 (x) 40] /T 7 0 R >>", "<< /Type /Bead /T 7 0 R /R [10 20 (x) 40] >>"},
         {"<< /V 3 0 R /N 2 0 R /Type /Bead /X 1 >>", "<< /Type /Bead /N 2 0 R /V 3 0 R /R [0. 0. 0. 0.] /X 1 >>"},
+        // Direct neighbours and pages their classes refuse are kept as read.
+        {"<< /N << /Type /Thread >> /T << /Type /Bead >> /P << /Type /Pages /Kids [] >> /R [1 2 3 4] >>",
+         "<< /Type /Bead /R [1. 2. 3. 4.] /N << /Type /Thread >> /T << /Type /Bead >> /P << /Type /Pages /Kids [] >> "
+         ">>"},
     });
 
     // A rectangle set after reading a bad one replaces it.

@@ -1,14 +1,26 @@
 // Opens arbitrary bytes as a PDF file (an encrypted one with the empty user
 // password) in the typed document and offers every indirect object to every
-// typed dictionary and stream class of the document structure whose checked
-// Create takes it. Each class that takes it builds it, writes it, builds the
-// written form again and must write the same. Any failure must be a clean
-// DOD::Error.
+// typed dictionary and stream class of the document structure and of fonts
+// whose checked Create takes it. Each class that takes it builds it, writes
+// it, builds the written form again and must write the same. Any failure
+// must be a clean DOD::Error.
 
 #include "DOD/ADP/Destination.h"
+#include "DOD/ADP/Dictionary_3D_Activation.h"
+#include "DOD/ADP/Dictionary_3D_AnnotationsMarkupExternalData.h"
+#include "DOD/ADP/Dictionary_3D_Background.h"
+#include "DOD/ADP/Dictionary_3D_LightingScheme.h"
+#include "DOD/ADP/Dictionary_3D_Reference.h"
+#include "DOD/ADP/Dictionary_3D_View.h"
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
+#include "DOD/ADP/Dictionary_ApplicationData.h"
+#include "DOD/ADP/Dictionary_Bead.h"
+#include "DOD/ADP/Dictionary_BoxColorInformation.h"
+#include "DOD/ADP/Dictionary_BoxStyle.h"
+#include "DOD/ADP/Dictionary_CID_Font.h"
+#include "DOD/ADP/Dictionary_CID_SystemInfo.h"
 #include "DOD/ADP/Dictionary_Collection.h"
 #include "DOD/ADP/Dictionary_CollectionField.h"
 #include "DOD/ADP/Dictionary_CollectionSchema.h"
@@ -17,11 +29,18 @@
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
+#include "DOD/ADP/Dictionary_Encoding.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
+#include "DOD/ADP/Dictionary_FloatingWindowParameters.h"
+#include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/ADP/Dictionary_FontDescriptor.h"
+#include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
 #include "DOD/ADP/Dictionary_MarkInformation.h"
+#include "DOD/ADP/Dictionary_MarkedContentReference.h"
+#include "DOD/ADP/Dictionary_Measure.h"
 #include "DOD/ADP/Dictionary_MediaClip.h"
 #include "DOD/ADP/Dictionary_MediaOffset.h"
 #include "DOD/ADP/Dictionary_Media_Criteria.h"
@@ -32,10 +51,13 @@
 #include "DOD/ADP/Dictionary_MinimumScreenSize.h"
 #include "DOD/ADP/Dictionary_Movie.h"
 #include "DOD/ADP/Dictionary_MovieActivation.h"
+#include "DOD/ADP/Dictionary_NavigationNode.h"
+#include "DOD/ADP/Dictionary_OC_Configuration.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
+#include "DOD/ADP/Dictionary_ObjectReference.h"
 #include "DOD/ADP/Dictionary_Outline.h"
 #include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
 #include "DOD/ADP/Dictionary_Page.h"
@@ -62,7 +84,10 @@
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Stream_CMap.h"
 #include "DOD/ADP/Stream_File.h"
+#include "DOD/ADP/Stream_FontFile.h"
+#include "DOD/ADP/Stream_Font_ToUnicode.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
@@ -177,6 +202,31 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
         Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
         Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
+        Of<ADP::Dictionary_3D_Activation>("Dictionary_3D_Activation"),
+        Of<ADP::Dictionary_3D_AnnotationsMarkupExternalData>("Dictionary_3D_AnnotationsMarkupExternalData"),
+        Of<ADP::Dictionary_3D_Background>("Dictionary_3D_Background"),
+        Of<ADP::Dictionary_3D_LightingScheme>("Dictionary_3D_LightingScheme"),
+        Of<ADP::Dictionary_3D_Reference>("Dictionary_3D_Reference"),
+        Of<ADP::Dictionary_3D_View>("Dictionary_3D_View"),
+        Of<ADP::Dictionary_ApplicationData>("Dictionary_ApplicationData"),
+        Of<ADP::Dictionary_Bead>("Dictionary_Bead"),
+        Of<ADP::Dictionary_BoxColorInformation>("Dictionary_BoxColorInformation"),
+        Of<ADP::Dictionary_BoxStyle>("Dictionary_BoxStyle"),
+        Of<ADP::Dictionary_FloatingWindowParameters>("Dictionary_FloatingWindowParameters"),
+        Of<ADP::Dictionary_MarkedContentReference>("Dictionary_MarkedContentReference"),
+        Of<ADP::Dictionary_Measure>("Dictionary_Measure"),
+        Of<ADP::Dictionary_NavigationNode>("Dictionary_NavigationNode"),
+        Of<ADP::Dictionary_OC_Configuration>("Dictionary_OC_Configuration"),
+        Of<ADP::Dictionary_ObjectReference>("Dictionary_ObjectReference"),
+        Of<ADP::Dictionary_Font>("Dictionary_Font"),
+        Of<ADP::Dictionary_FontDescriptor>("Dictionary_FontDescriptor"),
+        Of<ADP::Dictionary_FontDescriptor_CIDFonts_Style>("Dictionary_FontDescriptor_CIDFonts_Style"),
+        Of<ADP::Dictionary_Encoding>("Dictionary_Encoding"),
+        Of<ADP::Dictionary_CID_Font>("Dictionary_CID_Font"),
+        Of<ADP::Dictionary_CID_SystemInfo>("Dictionary_CID_SystemInfo"),
+        Of<ADP::Stream_CMap>("Stream_CMap"),
+        Of<ADP::Stream_Font_ToUnicode>("Stream_Font_ToUnicode"),
+        Of<ADP::Stream_FontFile>("Stream_FontFile"),
         Of<ADP::Dictionary_MediaClip>("Dictionary_MediaClip"),
         Of<ADP::Dictionary_MediaOffset>("Dictionary_MediaOffset"),
         Of<ADP::Dictionary_Media_ClipData_MH_BE>("Dictionary_Media_ClipData_MH_BE"),
