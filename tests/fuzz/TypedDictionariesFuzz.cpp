@@ -35,6 +35,7 @@
 #include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
+#include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
@@ -84,6 +85,8 @@
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Halftone.h"
+#include "DOD/ADP/Shading.h"
 #include "DOD/ADP/Stream_CMap.h"
 #include "DOD/ADP/Stream_File.h"
 #include "DOD/ADP/Stream_FontFile.h"
@@ -227,6 +230,9 @@ const std::vector<Class>& Classes()
         Of<ADP::Stream_CMap>("Stream_CMap"),
         Of<ADP::Stream_Font_ToUnicode>("Stream_Font_ToUnicode"),
         Of<ADP::Stream_FontFile>("Stream_FontFile"),
+        Of<ADP::Dictionary_GraphicsStateParameter>("Dictionary_GraphicsStateParameter"),
+        Of<ADP::Halftone>("Halftone"),
+        Of<ADP::Shading>("Shading"),
         Of<ADP::Dictionary_MediaClip>("Dictionary_MediaClip"),
         Of<ADP::Dictionary_MediaOffset>("Dictionary_MediaOffset"),
         Of<ADP::Dictionary_Media_ClipData_MH_BE>("Dictionary_Media_ClipData_MH_BE"),
