@@ -97,12 +97,14 @@ public:
     }
 
     // Merges the raw dictionary's values into the map. False (ERR_PDF_SYNTAX
-    // with check) when the object is not a dictionary.
-    bool Fill(Document& document, COS::ConstObjectPtr object, bool check)
+    // with check) when the object is not a dictionary. With
+    // `checkElements` a reference is taken only when its object (read as a
+    // skeleton) passes T's tests.
+    bool Fill(Document& document, COS::ConstObjectPtr object, bool check, bool checkElements = false)
     {
         return Detail::FillDictionary(document, std::move(object), check, Unmodelled,
                                       [&](const Std::String& key, const COS::ObjectPtr& value) {
-                                          return Detail::TakeAs(document, Entries, key, value, false);
+                                          return Detail::TakeAs(document, Entries, key, value, checkElements);
                                       });
     }
 

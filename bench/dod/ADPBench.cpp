@@ -1,16 +1,19 @@
 // The typed document's hot paths: finding an object's cache entry, access
-// through a typed reference, and loading streams while the swap limit keeps
-// evicting the least recently used.
+// through a typed reference, loading streams while the swap limit keeps
+// evicting the least recently used, and classifying references to large
+// compressed streams (a skeleton read each, nothing decoded).
 
 #include "DOD/ADP/CommonProperties.h"
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/ADP/Runtime.h"
+#include "DOD/ADP/Stream_File.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <memory>
@@ -37,8 +40,8 @@ private:
 };
 
 // A classic PDF file with a catalog, a page tree and `streams` streams of
-// 2 KiB each, numbered from 3.
-std::string MakeFile(int streams)
+// 2 KiB each (or the objects `body` gives), numbered from 3.
+std::string MakeFile(int streams, const std::string& body = std::string())
 {
     std::string out = "%PDF-1.7\n";
     std::vector<long long> offsets;
@@ -50,7 +53,7 @@ std::string MakeFile(int streams)
     add("<< /Type /Pages /Kids [] /Count 0 >>");
     const std::string data(2048, 'd');
     for (int i = 0; i < streams; ++i)
-        add("<< /Length 2048 >>\nstream\n" + data + "\nendstream");
+        add(body.empty() ? "<< /Length 2048 >>\nstream\n" + data + "\nendstream" : body);
     const long long xref = static_cast<long long>(out.size());
     out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
     char line[32];
@@ -67,7 +70,7 @@ struct Fixture {
     std::string file;
     std::unique_ptr<ADP::Document> doc;
 
-    explicit Fixture(int streams) : file(MakeFile(streams))
+    explicit Fixture(int streams, const std::string& body = std::string()) : file(MakeFile(streams, body))
     {
         if (ADP::Initialize("").Failed())
             throw std::runtime_error("the typed layer does not start");
@@ -120,5 +123,34 @@ void BM_StreamLoadsWithSwapping(benchmark::State& state)
     state.counters["loaded"] = static_cast<double>(f.doc->GetLoadedLargeCount());
 }
 BENCHMARK(BM_StreamLoadsWithSwapping);
+
+// Embedded files of 1 MB each, Flate-compressed: a checked Create reads
+// each object's dictionary only.
+void BM_CheckedCreateOfLargeStreams(benchmark::State& state)
+{
+    const int n = 1000;
+    const std::string plain(1 << 20, 'a');
+    uLongf size = compressBound(plain.size());
+    std::string packed(size, '\0');
+    if (compress(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                 plain.size()) != Z_OK)
+        throw std::runtime_error("zlib failed");
+    packed.resize(size);
+    const std::string body = "<< /Type /EmbeddedFile /Filter /FlateDecode /Length " + std::to_string(packed.size()) +
+                             " /Params << /Size 1048576 >> >>\nstream\n" + packed + "\nendstream";
+    Fixture f(n, body);
+    std::vector<COS::ConstObjectPtr> refs;
+    for (int i = 0; i < n; ++i)
+        refs.push_back(std::make_shared<COS::Object>(static_cast<COS::ObjectNumber>(3 + i), 0));
+    std::size_t taken = 0;
+    for (auto _ : state)
+        for (const COS::ConstObjectPtr& ref : refs)
+            taken += ADP::Stream_File::Create(*f.doc, ref, true).IsEmpty() ? 0 : 1;
+    if (taken != static_cast<std::size_t>(n) * state.iterations())
+        state.SkipWithError("a stream was not taken");
+    state.counters["streams"] = n;
+    state.counters["loaded"] = static_cast<double>(f.doc->GetLoadedLargeCount());
+}
+BENCHMARK(BM_CheckedCreateOfLargeStreams)->Unit(benchmark::kMillisecond);
 
 } // namespace

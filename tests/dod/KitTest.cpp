@@ -373,6 +373,7 @@ TEST_F(KitTest, RefusedPlainValuesAreWrittenBackAsRead)
         {"/W /Wide", "W", "/Wide"},
         {"/S /Unknown", "S", "/Unknown"},
         {"/Open 1", "Open", "1"},
+        {"/Kids 5", "Kids", "5"}, // an embedded container of the wrong kind
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -15,6 +15,7 @@
 // missing make their part skip.
 
 #include "DocumentTestFiles.h"
+#include "MachinePdfs.h"
 #include "QpdfJson.h"
 #include "RawContentCompare.h"
 
@@ -1366,25 +1367,6 @@ INSTANTIATE_TEST_SUITE_P(Corpus, MadeFiles,
 
 // --- Files the machine holds -------------------------------------------------------------
 
-// Found when the tests are listed, one test each; a single empty entry, which
-// skips, when there are none.
-std::vector<std::string> MachinePdfs()
-{
-    std::vector<std::string> found;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/cups/data", ignored))
-        if (entry.path().extension() == ".pdf")
-            found.push_back(entry.path());
-    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/doc", ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
-        if (it->path().extension() == ".pdf" && it->is_regular_file(ignored))
-            found.push_back(it->path());
-    std::sort(found.begin(), found.end());
-    if (found.empty())
-        found.emplace_back();
-    return found;
-}
-
 class MachineFiles : public RealFiles, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(MachineFiles, ReadDecodedEditedAndSaved)
@@ -1401,12 +1383,6 @@ TEST_P(MachineFiles, ReadDecodedEditedAndSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machine, MachineFiles, ::testing::ValuesIn(MachinePdfs()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.empty() ? std::string("none") : info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return PathTestName(info.param); });
 
 } // namespace

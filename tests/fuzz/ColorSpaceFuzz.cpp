@@ -6,16 +6,15 @@
 // DOD::Error; whatever loads is written, and the written form loads again
 // to the same form.
 
-#include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/ColorSpace.h"
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Function.h"
-#include "DOD/ADP/Runtime.h"
-#include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
+
+#include "TypedDocumentInput.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -41,9 +40,9 @@ constexpr std::size_t kMaxObjects = 500;
 
 bool IsFamilyName(const COS::ConstObjectPtr& o)
 {
-    static const std::set<std::string> names = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "CalGray",    "CalRGB", "Lab",
-                                                "ICCBased",   "Indexed",   "Pattern",    "Separation", "DeviceN",
-                                                "G",          "RGB",       "CMYK",       "I"};
+    static const std::set<std::string> names = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "CalGray", "CalRGB",
+                                                "Lab",        "ICCBased",  "Indexed",    "Pattern", "Separation",
+                                                "DeviceN",    "G",         "RGB",        "CMYK",    "I"};
     return o && o->type == COS::OBJ_NAME && names.count(o->value);
 }
 
@@ -83,30 +82,11 @@ void CheckFunction(ADP::Document& doc, const ADP::FunctionPtr& f)
 
 void ReadAll(std::string bytes)
 {
-    IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
-    ADP::FileEngine::Ptr engine;
-    ADP::FileEngine::References objects;
-    COS::SecurityHandler::Ptr handler;
-    try {
-        try {
-            engine = ADP::COSFileEngine::Open(stream, nullptr, 0, COS::Options());
-        } catch (const Error& e) {
-            // An encrypted file: with the empty user password.
-            if (e.Code() != ERR_PDF_NO_SEC_HANDLER)
-                return;
-            handler = std::make_shared<COS::StandardSecurityHandler>("");
-            engine = ADP::COSFileEngine::Open(stream, handler, 0, COS::Options());
-        }
-        engine->GetExistingIndirectObjects(objects);
-    } catch (const Error&) {
+    FuzzSupport::TypedDocumentInput input(std::move(bytes));
+    if (!input.document)
         return;
-    }
-    std::unique_ptr<ADP::Document> doc;
-    try {
-        doc = std::make_unique<ADP::Document>(engine, stream, handler, nullptr, 0);
-    } catch (const Error&) {
-        return;
-    }
+    ADP::Document* doc = input.document.get();
+    const ADP::FileEngine::References& objects = input.objects;
     std::size_t n = 0;
     for (const auto& ref : objects) {
         if (++n > kMaxObjects)
@@ -155,14 +135,6 @@ void ReadAll(std::string bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool started = [] {
-        if (ADP::Initialize(Util::U8String()).Failed()) {
-            std::fprintf(stderr, "cannot start the typed object layer\n");
-            std::abort();
-        }
-        return true;
-    }();
-    (void)started;
     ReadAll(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

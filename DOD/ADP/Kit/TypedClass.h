@@ -23,7 +23,9 @@
 //
 // - A typed reference (Memory::SwapablePtr of a class with a static Create)
 //   takes the rule Kit::Ref(flags): read with the class's Create (check set
-//   with Kit::Check), written with Serialize (nothing when empty).
+//   with Kit::Check: a reference is read as a skeleton, without its stream
+//   data, and tested), written with Serialize (nothing when empty). A direct
+//   value its class refuses as damaged leaves the member empty.
 // - A container held by value (Array, Array2, Dictionary, ... with Fill)
 //   takes Kit::Embedded(flags): filled with Fill, always written.
 // - A plain value takes Kit::Value(default, flags) for bool, integers,
@@ -79,6 +81,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace Corvanta {
@@ -87,7 +90,7 @@ namespace ADP {
 namespace Kit {
 
 enum Flags : unsigned {
-    Check = 1u << 0,     // resolve and kind-test a reference now
+    Check = 1u << 0,     // read a reference's skeleton and kind-test it now
     Required = 1u << 1,  // a missing or refused value is an error
     Always = 1u << 2,    // write a plain value even when it is the default
     Strict = 1u << 3,    // read a plain value with the throwing reader
@@ -246,24 +249,15 @@ inline Test KindCheck(DictionaryTypeGroup group, DictionaryType type, ErrorCode 
     return t;
 }
 
-// The keys a class took while reading (kept small: a class has few keys).
+// The keys a class took while reading (a class has few keys, but a map
+// such as a collection schema takes one per entry).
 class KeySet {
 public:
-    void Add(const Std::String& key)
-    {
-        if (!Has(key))
-            m_keys.push_back(key);
-    }
-    bool Has(const Std::String& key) const
-    {
-        for (const Std::String& k : m_keys)
-            if (k == key)
-                return true;
-        return false;
-    }
+    void Add(const Std::String& key) { m_keys.insert(key); }
+    bool Has(const Std::String& key) const { return m_keys.count(key) != 0; }
 
 private:
-    std::vector<Std::String> m_keys;
+    std::unordered_set<Std::String> m_keys;
 };
 
 // --- Reading and writing one member -------------------------------------------------

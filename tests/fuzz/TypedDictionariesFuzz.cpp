@@ -1,0 +1,207 @@
+// Opens arbitrary bytes as a PDF file (an encrypted one with the empty user
+// password) in the typed document and offers every indirect object to every
+// typed dictionary and stream class of the document structure whose checked
+// Create takes it. Each class that takes it builds it, writes it, builds the
+// written form again and must write the same. Any failure must be a clean
+// DOD::Error.
+
+#include "DOD/ADP/Destination.h"
+#include "DOD/ADP/Dictionary_Action.h"
+#include "DOD/ADP/Dictionary_AdditionalActions.h"
+#include "DOD/ADP/Dictionary_AlternateImage.h"
+#include "DOD/ADP/Dictionary_Collection.h"
+#include "DOD/ADP/Dictionary_CollectionField.h"
+#include "DOD/ADP/Dictionary_CollectionSchema.h"
+#include "DOD/ADP/Dictionary_CollectionSort.h"
+#include "DOD/ADP/Dictionary_Destination.h"
+#include "DOD/ADP/Dictionary_DocumentInformation.h"
+#include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
+#include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
+#include "DOD/ADP/Dictionary_FileSpecification.h"
+#include "DOD/ADP/Dictionary_InteractiveForm.h"
+#include "DOD/ADP/Dictionary_LegalAttestation.h"
+#include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
+#include "DOD/ADP/Dictionary_MarkInformation.h"
+#include "DOD/ADP/Dictionary_OC_Group.h"
+#include "DOD/ADP/Dictionary_OC_Membership.h"
+#include "DOD/ADP/Dictionary_OC_Property.h"
+#include "DOD/ADP/Dictionary_OPI_Version.h"
+#include "DOD/ADP/Dictionary_Outline.h"
+#include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
+#include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Dictionary_PageLabel.h"
+#include "DOD/ADP/Dictionary_PagePiece.h"
+#include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/ADP/Dictionary_Permissions.h"
+#include "DOD/ADP/Dictionary_Projection.h"
+#include "DOD/ADP/Dictionary_Reference.h"
+#include "DOD/ADP/Dictionary_RelatedFiles.h"
+#include "DOD/ADP/Dictionary_RenderMode.h"
+#include "DOD/ADP/Dictionary_Rendition.h"
+#include "DOD/ADP/Dictionary_Requirement.h"
+#include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Dictionary_Slideshow.h"
+#include "DOD/ADP/Dictionary_SoftMask.h"
+#include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
+#include "DOD/ADP/Dictionary_StructureTreeRoot.h"
+#include "DOD/ADP/Dictionary_Thread.h"
+#include "DOD/ADP/Dictionary_Timespan.h"
+#include "DOD/ADP/Dictionary_URI.h"
+#include "DOD/ADP/Dictionary_UsageApplication.h"
+#include "DOD/ADP/Dictionary_ViewerPreferences.h"
+#include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
+#include "DOD/ADP/Dictionary_WebCapture_Information.h"
+#include "DOD/ADP/Document.h"
+#include "DOD/ADP/Stream_File.h"
+#include "DOD/COS/Object.h"
+#include "DOD/COS/ReaderWriter.h"
+#include "DOD/IO/StringBuffer.h"
+#include "DOD/Util/Error.h"
+
+#include "TypedDocumentInput.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Corvanta::DOD;
+
+namespace {
+
+// A bound on the objects read per input keeps each run short.
+constexpr std::size_t kMaxObjects = 300;
+
+[[noreturn]] void Fail(const char* name, const char* what, const COS::Object& written)
+{
+    std::string text;
+    COS::ReaderWriter(std::make_shared<IO::StringBuffer>(text), nullptr, PDF_VERSION_1_7, false).WriteObject(written);
+    std::fprintf(stderr, "%s: %s: %s\n", name, what, text.c_str());
+    std::abort();
+}
+
+struct Class {
+    const char* name;
+    // Whether the checked Create takes the reference.
+    bool (*takes)(ADP::Document&, const COS::ConstObjectPtr&);
+    // Builds the raw object, writes it, builds and writes again.
+    void (*roundTrip)(ADP::Document&, const COS::ConstObjectPtr&, const char*);
+};
+
+template <typename C> Class Of(const char* name)
+{
+    return Class{name,
+                 [](ADP::Document& doc, const COS::ConstObjectPtr& reference) {
+                     return !C::Create(doc, reference, true).IsEmpty();
+                 },
+                 [](ADP::Document& doc, const COS::ConstObjectPtr& raw, const char* className) {
+                     COS::ObjectPtr written;
+                     try {
+                         written = C(doc, raw).SaveSerialize();
+                     } catch (const Error&) {
+                         // Refused on building (the classes test less in
+                         // Create than their constructors), or a direct
+                         // stream member that cannot be written.
+                         return;
+                     }
+                     COS::ObjectPtr again;
+                     try {
+                         again = C(doc, written).SaveSerialize();
+                     } catch (const Error&) {
+                         Fail(className, "a written object does not load", *written);
+                     }
+                     if (!again->IsEqual(*written) || again->value != written->value)
+                         Fail(className, "a written object loads to another form", *written);
+                 }};
+}
+
+const std::vector<Class>& Classes()
+{
+    static const std::vector<Class> classes = {
+        Of<ADP::Stream_File>("Stream_File"),
+        Of<ADP::Dictionary_FileSpecification>("Dictionary_FileSpecification"),
+        Of<ADP::Dictionary_EmbeddedFileStreams>("Dictionary_EmbeddedFileStreams"),
+        Of<ADP::Dictionary_EmbeddedFileParameter>("Dictionary_EmbeddedFileParameter"),
+        Of<ADP::Dictionary_MacOS_FileInformation>("Dictionary_MacOS_FileInformation"),
+        Of<ADP::Dictionary_DocumentInformation>("Dictionary_DocumentInformation"),
+        Of<ADP::Dictionary_MarkInformation>("Dictionary_MarkInformation"),
+        Of<ADP::Dictionary_LegalAttestation>("Dictionary_LegalAttestation"),
+        Of<ADP::Dictionary_Collection>("Dictionary_Collection"),
+        Of<ADP::Dictionary_CollectionSchema>("Dictionary_CollectionSchema"),
+        Of<ADP::Dictionary_CollectionField>("Dictionary_CollectionField"),
+        Of<ADP::Dictionary_CollectionSort>("Dictionary_CollectionSort"),
+        Of<ADP::Destination>("Destination"),
+        Of<ADP::Dictionary_Action>("Dictionary_Action"),
+        Of<ADP::Dictionary_AdditionalActions>("Dictionary_AdditionalActions"),
+        Of<ADP::Dictionary_AlternateImage>("Dictionary_AlternateImage"),
+        Of<ADP::Dictionary_Destination>("Dictionary_Destination"),
+        Of<ADP::Dictionary_InteractiveForm>("Dictionary_InteractiveForm"),
+        Of<ADP::Dictionary_OC_Group>("Dictionary_OC_Group"),
+        Of<ADP::Dictionary_OC_Membership>("Dictionary_OC_Membership"),
+        Of<ADP::Dictionary_OC_Property>("Dictionary_OC_Property"),
+        Of<ADP::Dictionary_OPI_Version>("Dictionary_OPI_Version"),
+        Of<ADP::Dictionary_Outline>("Dictionary_Outline"),
+        Of<ADP::Dictionary_PDF_X_OutputIntent>("Dictionary_PDF_X_OutputIntent"),
+        Of<ADP::Dictionary_Page>("Dictionary_Page"),
+        Of<ADP::Dictionary_PageLabel>("Dictionary_PageLabel"),
+        Of<ADP::Dictionary_PagePiece>("Dictionary_PagePiece"),
+        Of<ADP::Dictionary_PageTreeNode>("Dictionary_PageTreeNode"),
+        Of<ADP::Dictionary_Permissions>("Dictionary_Permissions"),
+        Of<ADP::Dictionary_Projection>("Dictionary_Projection"),
+        Of<ADP::Dictionary_Reference>("Dictionary_Reference"),
+        Of<ADP::Dictionary_RelatedFiles>("Dictionary_RelatedFiles"),
+        Of<ADP::Dictionary_RenderMode>("Dictionary_RenderMode"),
+        Of<ADP::Dictionary_Rendition>("Dictionary_Rendition"),
+        Of<ADP::Dictionary_Requirement>("Dictionary_Requirement"),
+        Of<ADP::Dictionary_Resource>("Dictionary_Resource"),
+        Of<ADP::Dictionary_Slideshow>("Dictionary_Slideshow"),
+        Of<ADP::Dictionary_SoftMask>("Dictionary_SoftMask"),
+        Of<ADP::Dictionary_SoftwareIdentifier>("Dictionary_SoftwareIdentifier"),
+        Of<ADP::Dictionary_StructureTreeRoot>("Dictionary_StructureTreeRoot"),
+        Of<ADP::Dictionary_Thread>("Dictionary_Thread"),
+        Of<ADP::Dictionary_Timespan>("Dictionary_Timespan"),
+        Of<ADP::Dictionary_URI>("Dictionary_URI"),
+        Of<ADP::Dictionary_UsageApplication>("Dictionary_UsageApplication"),
+        Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
+        Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
+        Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
+    };
+    return classes;
+}
+
+void ReadAll(std::string bytes)
+{
+    FuzzSupport::TypedDocumentInput input(std::move(bytes));
+    if (!input.document)
+        return;
+    ADP::Document* doc = input.document.get();
+    const ADP::FileEngine::References& objects = input.objects;
+    std::size_t n = 0;
+    for (const auto& ref : objects) {
+        if (++n > kMaxObjects)
+            break;
+        const auto reference = std::make_shared<COS::Object>(ref.first, ref.second);
+        COS::ObjectPtr raw;
+        for (const Class& c : Classes()) {
+            try {
+                if (!c.takes(*doc, reference))
+                    continue;
+                if (!raw && (doc->GetCOSObject(*reference, raw).Failed() || !raw))
+                    break;
+            } catch (const Error&) {
+                continue;
+            }
+            c.roundTrip(*doc, raw, c.name);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    ReadAll(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
