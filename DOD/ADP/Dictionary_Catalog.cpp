@@ -17,8 +17,8 @@ void Dictionary_Catalog::OnLoad(Document& document, const COS::ConstObjectPtr& o
     // The file engine hands over a made-up catalog (a null "Pages" alone)
     // when the file's own cannot be read; it must not replace that one.
     const Memory::SwapablePtrBase& own = document.catalog;
-    m_standIn = own.IsIndirect() && document.IsStandIn(own.GetObjNum(), own.GetGenNum()) &&
-                object->IsEqual(*COS::Document::CreateDefaultCatalogDict());
+    m_standIn = object->IsEqual(*COS::Document::CreateDefaultCatalogDict()) && !own.IsEmpty() && own.IsIndirect() &&
+                document.IsStandIn(own.GetObjNum(), own.GetGenNum());
 }
 
 void Dictionary_Catalog::OnSave(COS::Object&) const

@@ -12,7 +12,8 @@
 // number tree, no number) keeps its key raw (RawKey), a value its class
 // refuses keeps its raw value (RawValue), and the last element of a pairs
 // array of odd length is kept (Trailing); each is written back in its place.
-// An item made in code with neither a value nor a kept raw value is refused
+// An empty "Kids" or pairs array is written back as read. An item made in
+// code with neither a value nor a kept raw value is refused
 // on saving (ERR_INCONSISTENCY), and so are limits of a count other than 0
 // or 2. Nothing sorts the items or computes the limits: who changes a tree
 // keeps them right.
@@ -98,6 +99,10 @@ public:
     std::vector<Kid> m_Kids;
     // The last element of a pairs array of odd length, as read.
     COS::ObjectPtr Trailing;
+    // Whether the node was read with a "Kids" or pairs array: an empty one
+    // is written back empty.
+    bool HadKids = false;
+    bool HadPairs = false;
 
     // A direct dictionary is read at once; a reference is bound (with
     // `check`, only when it reads as a dictionary); anything else gives an
@@ -112,14 +117,14 @@ public:
         const Node& self = static_cast<const Node&>(*this);
         COS::ObjectPtr out = std::make_shared<COS::Object>();
         out->MakeDictionary();
-        if (!m_Kids.empty()) {
+        if (!m_Kids.empty() || HadKids) {
             COS::ObjectPtr kids = Detail::NewArray(m_Kids.size());
             for (const Kid& kid : m_Kids)
                 Detail::Append(*kids, Detail::ElementForm(kid, kid.Raw));
             out->dictionary.Set("Kids", kids);
         }
         const auto& items = self.Items();
-        if (!items.empty() || Trailing) {
+        if (!items.empty() || Trailing || HadPairs) {
             COS::ObjectPtr pairs = Detail::NewArray(items.size() * 2 + 1);
             for (const auto& item : items) {
                 Detail::Append(*pairs, item.RawKey ? TreeDetail::Copy(item.RawKey) : Node::WriteKey(item));
@@ -159,6 +164,7 @@ protected:
         Kit::KeySet taken;
         if (const COS::ConstObjectPtr kids = TreeDetail::ArrayOf(document, raw.Get("Kids"))) {
             taken.Add("Kids");
+            HadKids = true;
             const std::size_t n = kids->array.Size();
             m_Kids.reserve(n);
             for (std::size_t i = 0; i < n; ++i) {
@@ -169,6 +175,7 @@ protected:
         }
         if (const COS::ConstObjectPtr pairs = TreeDetail::ArrayOf(document, raw.Get(Node::kPairsKey))) {
             taken.Add(Node::kPairsKey);
+            HadPairs = true;
             auto& items = self.Items();
             const std::size_t n = pairs->array.Size();
             items.reserve(n / 2);
