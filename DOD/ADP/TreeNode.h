@@ -12,7 +12,8 @@
 // number tree, no number) keeps its key raw (RawKey), a value its class
 // refuses keeps its raw value (RawValue), and the last element of a pairs
 // array of odd length is kept (Trailing); each is written back in its place.
-// An empty "Kids" or pairs array is written back as read. An item made in
+// An empty "Kids" or pairs array is written back as read, and an array
+// given by reference is written back as that reference while unchanged. An item made in
 // code with neither a value nor a kept raw value is refused
 // on saving (ERR_INCONSISTENCY), and so are limits of a count other than 0
 // or 2. Nothing sorts the items or computes the limits: who changes a tree
@@ -121,7 +122,7 @@ public:
             COS::ObjectPtr kids = Detail::NewArray(m_Kids.size());
             for (const Kid& kid : m_Kids)
                 Detail::Append(*kids, Detail::ElementForm(kid, kid.Raw));
-            out->dictionary.Set("Kids", kids);
+            out->dictionary.Set("Kids", m_kidsByReference.WrittenAs(kids));
         }
         const auto& items = self.Items();
         if (!items.empty() || Trailing || HadPairs) {
@@ -137,7 +138,7 @@ public:
             }
             if (Trailing)
                 Detail::Append(*pairs, TreeDetail::Copy(Trailing));
-            out->dictionary.Set(Node::kPairsKey, pairs);
+            out->dictionary.Set(Node::kPairsKey, m_pairsByReference.WrittenAs(pairs));
         }
         self.WriteLimits(*out);
         Unmodelled.WriteTo(out->dictionary);
@@ -165,6 +166,7 @@ protected:
         if (const COS::ConstObjectPtr kids = TreeDetail::ArrayOf(document, raw.Get("Kids"))) {
             taken.Add("Kids");
             HadKids = true;
+            m_kidsByReference.Note(raw.Get("Kids"), kids);
             const std::size_t n = kids->array.Size();
             m_Kids.reserve(n);
             for (std::size_t i = 0; i < n; ++i) {
@@ -176,6 +178,7 @@ protected:
         if (const COS::ConstObjectPtr pairs = TreeDetail::ArrayOf(document, raw.Get(Node::kPairsKey))) {
             taken.Add(Node::kPairsKey);
             HadPairs = true;
+            m_pairsByReference.Note(raw.Get(Node::kPairsKey), pairs);
             auto& items = self.Items();
             const std::size_t n = pairs->array.Size();
             items.reserve(n / 2);
@@ -212,6 +215,30 @@ protected:
     }
 
 private:
+    // An array the node was given by reference: the reference is written
+    // back for as long as the array would be written as read.
+    class ByReference {
+    public:
+        void Note(const COS::ConstObjectPtr& value, const COS::ConstObjectPtr& array)
+        {
+            if (value->type != COS::OBJ_REFERENCE)
+                return;
+            m_reference = TreeDetail::Copy(value);
+            m_read = TreeDetail::Copy(array);
+        }
+        COS::ObjectPtr WrittenAs(const COS::ObjectPtr& array) const
+        {
+            return m_reference && array->IsEqual(*m_read) ? TreeDetail::Copy(m_reference) : array;
+        }
+
+    private:
+        COS::ObjectPtr m_reference;
+        COS::ObjectPtr m_read;
+    };
+
+    ByReference m_kidsByReference;
+    ByReference m_pairsByReference;
+
     struct WalkState {
         std::set<std::pair<COS::ObjectNumber, COS::GenerationNumber>> inside;
         std::size_t maxDepth;

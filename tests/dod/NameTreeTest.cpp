@@ -72,8 +72,9 @@ TEST_F(NameTreeTest, NodesReadAndWriteWhatTheyHold)
         {"<< /Kids [8 0 R] /Names [(k) 3 0 R] /Limits [(z) (a)] >>", "<</Kids[8 0 R]/Names[(k)3 0 R]/Limits[(z)(a)]>>"},
         // Keys by reference: a string's bytes, a name's characters.
         {"<< /Names [5 0 R 3 0 R 6 0 R 4 0 R] >>", "<</Names[(c)3 0 R(named)4 0 R]>>", false},
-        // Arrays given by reference are read.
-        {"<< /Names 7 0 R >>", "<</Names[(x)3 0 R]>>", false},
+        // Arrays given by reference are read, and written back as the
+        // reference while unchanged.
+        {"<< /Names 7 0 R >>", "<</Names 7 0 R>>"},
         // Kept as read: a kid no node is made of, keys that are no strings,
         // a value the class refuses, the odd last element, limits of
         // another count or kind, "Kids" of the wrong kind, unknown keys.
@@ -92,6 +93,10 @@ TEST_F(NameTreeTest, NodesReadAndWriteWhatTheyHold)
             EXPECT_TRUE(RoundTrips<ActionTree>(Doc(), Parse(c.in)));
         }
     }
+
+    ActionTree byReference(Doc(), Parse("<< /Names 7 0 R >>"));
+    byReference.m_Names[0].m_Key = "y";
+    EXPECT_EQ(Text(byReference.SaveSerialize()), "<</Names[(y)3 0 R]>>");
 
     ActionTree damaged(Doc(), Parse("<< /Names [/a 3 0 R (v) << /Type /Page >> (t)] /Limits [(a)] >>"));
     ASSERT_EQ(damaged.m_Names.size(), 2u);
