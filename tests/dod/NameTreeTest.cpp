@@ -227,9 +227,9 @@ TEST_F(NameTreeTest, WalkEndsCyclesAndExcessDepthAsDamage)
     Put(4, "<< /Kids [5 0 R] /Nums [0 << /S /D >>] >>");
     Put(5, "<< /Kids [4 0 R] >>");
     const COS::ObjectNumber deep = 100;
-    const std::size_t depth = 200;
+    const std::size_t depth = 10000;
     for (std::size_t i = 0; i < depth; ++i)
-        Put(deep + i, "<< /Kids [" + std::to_string(deep + i + 1) + " 0 R] >>");
+        m_engine->Put(deep + i, *Parse("<< /Kids [" + std::to_string(deep + i + 1) + " 0 R] >>"));
     Put(deep + depth, "<< /Names [(bottom) << >>] >>");
 
     const auto walk = [&](COS::ObjectNumber n) {

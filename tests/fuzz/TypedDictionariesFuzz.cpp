@@ -2,17 +2,19 @@
 // password) in the typed document and offers every indirect object to every
 // typed dictionary and stream class of the document structure whose checked
 // Create takes it. Each class that takes it builds it, writes it, builds the
-// written form again and must write the same. Any failure must be a clean
-// DOD::Error.
+// written form again and must write the same. Every object is walked as a
+// name and a number tree too. Any failure must be a clean DOD::Error.
 
 #include "DOD/ADP/Destination.h"
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
+#include "DOD/ADP/Dictionary_Catalog.h"
 #include "DOD/ADP/Dictionary_Collection.h"
 #include "DOD/ADP/Dictionary_CollectionField.h"
 #include "DOD/ADP/Dictionary_CollectionSchema.h"
 #include "DOD/ADP/Dictionary_CollectionSort.h"
+#include "DOD/ADP/Dictionary_CorvStdFonts.h"
 #include "DOD/ADP/Dictionary_Destination.h"
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
@@ -22,6 +24,7 @@
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
 #include "DOD/ADP/Dictionary_MarkInformation.h"
+#include "DOD/ADP/Dictionary_Name.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
@@ -167,8 +170,28 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
         Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
         Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
+        Of<ADP::Dictionary_Catalog>("Dictionary_Catalog"),
+        Of<ADP::Dictionary_CorvStdFonts>("Dictionary_CorvStdFonts"),
+        Of<ADP::Dictionary_Name>("Dictionary_Name"),
+        Of<ADP::DestinationNameTree>("DestinationNameTree"),
+        Of<ADP::ActionNameTree>("ActionNameTree"),
+        Of<ADP::PageNameTree>("PageNameTree"),
+        Of<ADP::FileSpecificationNameTree>("FileSpecificationNameTree"),
+        Of<ADP::PageLabelNumberTree>("PageLabelNumberTree"),
     };
     return classes;
+}
+
+// Walks the tree under `reference` as a tree of each kind (the walk loads
+// the nodes on its path); a cycle or excess depth must end in an error.
+template <typename Node> void WalkTree(ADP::Document& doc, const COS::ConstObjectPtr& reference)
+{
+    try {
+        std::size_t items = 0;
+        Node::Walk(Node::Create(doc, reference, true), [&](const typename Node::Item&) { return ++items < 100000; });
+    } catch (const Error&) {
+        // Damage, reported cleanly.
+    }
 }
 
 void ReadAll(std::string bytes)
@@ -195,6 +218,9 @@ void ReadAll(std::string bytes)
             }
             c.roundTrip(*doc, raw, c.name);
         }
+        WalkTree<ADP::DestinationNameTree>(*doc, reference);
+        WalkTree<ADP::FileSpecificationNameTree>(*doc, reference);
+        WalkTree<ADP::PageLabelNumberTree>(*doc, reference);
     }
 }
 
