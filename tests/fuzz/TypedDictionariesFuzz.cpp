@@ -20,6 +20,7 @@
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
+#include "DOD/ADP/Dictionary_GroupAttributes.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
@@ -56,6 +57,10 @@
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Stream_File.h"
+#include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/ADP/Stream_XObject_PostScript.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
@@ -178,6 +183,11 @@ const std::vector<Class>& Classes()
         Of<ADP::PageNameTree>("PageNameTree"),
         Of<ADP::FileSpecificationNameTree>("FileSpecificationNameTree"),
         Of<ADP::PageLabelNumberTree>("PageLabelNumberTree"),
+        Of<ADP::Stream_XObject_Image>("Stream_XObject_Image"),
+        Of<ADP::Stream_XObject_PostScript>("Stream_XObject_PostScript"),
+        Of<ADP::Stream_XObject_Form>("Stream_XObject_Form"),
+        Of<ADP::Dictionary_GroupAttributes>("Dictionary_GroupAttributes"),
+        Of<ADP::Stream_Pattern_Type1>("Stream_Pattern_Type1"),
     };
     return classes;
 }
