@@ -5,6 +5,7 @@ namespace DOD {
 namespace ADP {
 
 template class Dictionary_NameTreeNode2<DestinationPtr, Dictionary_DestinationPtr>;
+template class Dictionary_NameTreeNode<Stream_XObject_FormPtr>;
 template class Dictionary_NameTreeNode<Dictionary_ActionPtr>;
 template class Dictionary_NameTreeNode<Dictionary_PagePtr>;
 template class Dictionary_NameTreeNode<Dictionary_WebCapture_ContentSetPtr>;

@@ -2,8 +2,8 @@
 // The document's name dictionary (the catalog's "Names"): one name-tree root
 // per kind of named object. Each root is read unchecked: a reference is bound
 // unread, a direct node is read at once; a value of another kind (a "Dests"
-// array, say) is kept as read and written back. The appearance tree ("AP")
-// and any other key are kept as read and written back after the trees.
+// array, say) and any other key are kept as read and written back after the
+// trees.
 
 #include "DOD/ADP/Destination.h"
 #include "DOD/ADP/DictionaryBase.h"
@@ -17,6 +17,7 @@
 #include "DOD/ADP/Dictionary_Slideshow.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Kit/TypedClass.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
 
 namespace Corvanta {
 namespace DOD {
@@ -24,6 +25,7 @@ namespace ADP {
 
 // The trees of the name dictionary, by the class of their values.
 using DestinationNameTree = Dictionary_NameTreeNode2<DestinationPtr, Dictionary_DestinationPtr>;
+using FormNameTree = Dictionary_NameTreeNode<Stream_XObject_FormPtr>;
 using ActionNameTree = Dictionary_NameTreeNode<Dictionary_ActionPtr>;
 using PageNameTree = Dictionary_NameTreeNode<Dictionary_PagePtr>;
 using ContentSetNameTree = Dictionary_NameTreeNode<Dictionary_WebCapture_ContentSetPtr>;
@@ -33,6 +35,7 @@ using RenditionNameTree = Dictionary_NameTreeNode<Dictionary_RenditionPtr>;
 
 #define CORVANTA_FIELDS_Dictionary_Name(F)                                                                             \
     F(DestinationNameTree::Ptr, m_Dests, "Dests", Kit::Ref())                                                          \
+    F(FormNameTree::Ptr, m_AP, "AP", Kit::Ref())                                                                       \
     F(ActionNameTree::Ptr, m_JavaScript, "JavaScript", Kit::Ref())                                                     \
     F(PageNameTree::Ptr, m_Pages, "Pages", Kit::Ref())                                                                 \
     F(PageNameTree::Ptr, m_Templates, "Templates", Kit::Ref())                                                         \

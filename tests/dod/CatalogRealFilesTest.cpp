@@ -264,6 +264,7 @@ protected:
             Dictionary_Name& names = *catalog.m_Names.operator->();
             ForEachNode<DestinationNameTree>(names.m_Dests, mark);
             ForEachNode<ActionNameTree>(names.m_JavaScript, mark);
+            ForEachNode<FormNameTree>(names.m_AP, mark);
             ForEachNode<FileSpecificationNameTree>(names.m_EmbeddedFiles, mark);
             ForEachNode<RenditionNameTree>(names.m_Renditions, mark);
             ForEachNode<PageNameTree>(names.m_Pages, mark);
@@ -451,8 +452,11 @@ TEST_F(CatalogRealFiles, JavaScriptAppearanceAndRenditionTrees)
         EXPECT_EQ(WalkKeys<ActionNameTree>(names->m_JavaScript), QpdfTreeKeys(path, "/JavaScript"));
         EXPECT_EQ(WalkKeys<ActionNameTree>(names->m_JavaScript), (std::vector<std::string>{"a", "b", "c"}));
         EXPECT_EQ(WalkKeys<RenditionNameTree>(names->m_Renditions), QpdfTreeKeys(path, "/Renditions"));
-        // The appearance tree is kept as read.
-        EXPECT_TRUE(names->SaveSerialize()->dictionary.Get("AP"));
+        EXPECT_EQ(WalkKeys<FormNameTree>(names->m_AP), (std::vector<std::string>{"ap1"}));
+        FormNameTree::Walk(names->m_AP, [](const FormNameTree::Item& item) {
+            EXPECT_TRUE(item.m_Value.IsIndirect());
+            return true;
+        });
     }
     SaveAllChanged(path);
 }

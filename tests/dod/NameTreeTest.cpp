@@ -267,8 +267,8 @@ TEST_F(NameTreeTest, NameDictionaryHoldsItsTreesAndKeepsTheRest)
     EXPECT_FALSE(names.m_Renditions.IsEmpty());
     EXPECT_EQ(names.m_EmbeddedFiles->m_Kids.size(), 1u);
     EXPECT_EQ(Text(names.SaveSerialize()),
-              "<</JavaScript 12 0 R/EmbeddedFiles<</Kids[13 0 R]>>/Renditions<</Names[(r)<</S/MR>>]>>"
-              "/Private 1/Dests[1 2]/AP<</Names[(ap)30 0 R]>>>>");
+              "<</AP<</Names[(ap)30 0 R]>>/JavaScript 12 0 R/EmbeddedFiles<</Kids[13 0 R]>>"
+              "/Renditions<</Names[(r)<</S/MR>>]>>/Private 1/Dests[1 2]>>");
     EXPECT_TRUE(RoundTrips<Dictionary_Name>(Doc(), Parse(in)));
     EXPECT_EQ(Text(Dictionary_Name().SaveSerialize()), "<<>>");
     // A direct tree with damage in it is read, and written back whole.

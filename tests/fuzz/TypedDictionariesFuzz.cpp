@@ -180,6 +180,7 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_Name>("Dictionary_Name"),
         Of<ADP::DestinationNameTree>("DestinationNameTree"),
         Of<ADP::ActionNameTree>("ActionNameTree"),
+        Of<ADP::FormNameTree>("FormNameTree"),
         Of<ADP::PageNameTree>("PageNameTree"),
         Of<ADP::FileSpecificationNameTree>("FileSpecificationNameTree"),
         Of<ADP::PageLabelNumberTree>("PageLabelNumberTree"),
