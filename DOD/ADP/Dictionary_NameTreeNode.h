@@ -46,25 +46,56 @@ inline bool ReadNameLimits(Document& document, const COS::ConstObjectPtr& raw, A
 
 } // namespace TreeDetail
 
-template <typename T> class Dictionary_NameTreeNode : public TreeNode<Dictionary_NameTreeNode<T>> {
-    using Base = TreeNode<Dictionary_NameTreeNode<T>>;
-
+// What the name-tree nodes of one and of two value classes share: the
+// "Names" pairs of Item (with m_Key, RawKey and RawValue), string keys and
+// string limits.
+template <typename Node, typename ItemT> class NameTreeNodeBase : public TreeNode<Node> {
 public:
-    using Value = T;
-    using Ptr = typename Base::Ptr;
-
-    struct Item {
-        Std::String m_Key;
-        Value m_Value;
-        // The key or value as read, kept while it could not be typed.
-        COS::ObjectPtr RawKey;
-        COS::ObjectPtr RawValue;
-    };
+    using Item = ItemT;
 
     static constexpr const char* kPairsKey = "Names";
 
     std::vector<Item> m_Names;
     ArrayOfString m_Limits;
+
+    std::vector<Item>& Items() { return m_Names; }
+    const std::vector<Item>& Items() const { return m_Names; }
+
+    static bool ReadKey(Document& document, const COS::ObjectPtr& raw, Item& item)
+    {
+        return TreeDetail::ReadNameKey(document, raw, item.m_Key);
+    }
+    static COS::ObjectPtr WriteKey(const Item& item) { return MakeString(item.m_Key); }
+    bool ReadLimits(Document& document, const COS::ConstObjectPtr& raw)
+    {
+        return TreeDetail::ReadNameLimits(document, raw, m_Limits);
+    }
+    void WriteLimits(COS::Object& out) const
+    {
+        TreeNode<Node>::WriteLimitsOf(out, m_Limits, [](const Std::String& limit) { return MakeString(limit); });
+    }
+
+protected:
+    NameTreeNodeBase() = default;
+    NameTreeNodeBase(Document& document, const COS::ConstObjectPtr& object) : TreeNode<Node>(document, object) {}
+};
+
+template <typename T> struct NameTreeItem {
+    Std::String m_Key;
+    T m_Value;
+    // The key or value as read, kept while it could not be typed.
+    COS::ObjectPtr RawKey;
+    COS::ObjectPtr RawValue;
+};
+
+template <typename T>
+class Dictionary_NameTreeNode : public NameTreeNodeBase<Dictionary_NameTreeNode<T>, NameTreeItem<T>> {
+    using Base = NameTreeNodeBase<Dictionary_NameTreeNode<T>, NameTreeItem<T>>;
+
+public:
+    using Value = T;
+    using Ptr = typename Base::Ptr;
+    using Item = typename Base::Item;
 
     // A new, empty node.
     Dictionary_NameTreeNode() = default;
@@ -75,14 +106,6 @@ public:
     }
     ~Dictionary_NameTreeNode() override = default;
 
-    std::vector<Item>& Items() { return m_Names; }
-    const std::vector<Item>& Items() const { return m_Names; }
-
-    static bool ReadKey(Document& document, const COS::ObjectPtr& raw, Item& item)
-    {
-        return TreeDetail::ReadNameKey(document, raw, item.m_Key);
-    }
-    static COS::ObjectPtr WriteKey(const Item& item) { return MakeString(item.m_Key); }
     static bool ReadItemValue(Document& document, const COS::ObjectPtr& raw, Item& item)
     {
         item.m_Value = TreeDetail::ReadValue<Value>(document, raw, false);
@@ -91,14 +114,6 @@ public:
     static COS::ObjectPtr WriteItemValue(const Item& item)
     {
         return item.m_Value.IsEmpty() ? COS::ObjectPtr() : Serialize(item.m_Value);
-    }
-    bool ReadLimits(Document& document, const COS::ConstObjectPtr& raw)
-    {
-        return TreeDetail::ReadNameLimits(document, raw, m_Limits);
-    }
-    void WriteLimits(COS::Object& out) const
-    {
-        Base::WriteLimitsOf(out, m_Limits, [](const Std::String& limit) { return MakeString(limit); });
     }
 };
 

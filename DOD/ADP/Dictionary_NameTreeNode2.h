@@ -12,25 +12,22 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-template <typename T1, typename T2> class Dictionary_NameTreeNode2 : public TreeNode<Dictionary_NameTreeNode2<T1, T2>> {
-    using Base = TreeNode<Dictionary_NameTreeNode2<T1, T2>>;
+template <typename T1, typename T2> struct NameTreeItem2 {
+    Std::String m_Key;
+    T1 m_Value1;
+    T2 m_Value2;
+    // The key or value as read, kept while it could not be typed.
+    COS::ObjectPtr RawKey;
+    COS::ObjectPtr RawValue;
+};
+
+template <typename T1, typename T2>
+class Dictionary_NameTreeNode2 : public NameTreeNodeBase<Dictionary_NameTreeNode2<T1, T2>, NameTreeItem2<T1, T2>> {
+    using Base = NameTreeNodeBase<Dictionary_NameTreeNode2<T1, T2>, NameTreeItem2<T1, T2>>;
 
 public:
     using Ptr = typename Base::Ptr;
-
-    struct Item {
-        Std::String m_Key;
-        T1 m_Value1;
-        T2 m_Value2;
-        // The key or value as read, kept while it could not be typed.
-        COS::ObjectPtr RawKey;
-        COS::ObjectPtr RawValue;
-    };
-
-    static constexpr const char* kPairsKey = "Names";
-
-    std::vector<Item> m_Names;
-    ArrayOfString m_Limits;
+    using Item = typename Base::Item;
 
     // A new, empty node.
     Dictionary_NameTreeNode2() = default;
@@ -41,14 +38,6 @@ public:
     }
     ~Dictionary_NameTreeNode2() override = default;
 
-    std::vector<Item>& Items() { return m_Names; }
-    const std::vector<Item>& Items() const { return m_Names; }
-
-    static bool ReadKey(Document& document, const COS::ObjectPtr& raw, Item& item)
-    {
-        return TreeDetail::ReadNameKey(document, raw, item.m_Key);
-    }
-    static COS::ObjectPtr WriteKey(const Item& item) { return MakeString(item.m_Key); }
     static bool ReadItemValue(Document& document, const COS::ObjectPtr& raw, Item& item)
     {
         item.m_Value1 = TreeDetail::ReadValue<T1>(document, raw, true);
@@ -64,14 +53,6 @@ public:
         if (!item.m_Value1.IsEmpty())
             return Serialize(item.m_Value1);
         return item.m_Value2.IsEmpty() ? COS::ObjectPtr() : Serialize(item.m_Value2);
-    }
-    bool ReadLimits(Document& document, const COS::ConstObjectPtr& raw)
-    {
-        return TreeDetail::ReadNameLimits(document, raw, m_Limits);
-    }
-    void WriteLimits(COS::Object& out) const
-    {
-        Base::WriteLimitsOf(out, m_Limits, [](const Std::String& limit) { return MakeString(limit); });
     }
 };
 

@@ -8,6 +8,8 @@
 #include "DOD/ADP/Runtime.h"
 #include "DOD/IO/StringBuffer.h"
 
+#include "BenchLayer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,22 +65,7 @@ std::string MakeFile()
         node += "] /Limits [(" + Key(first(leaf)) + ") (" + Key(first(leaf + 1) - 1) + ")] >>";
         bodies.push_back(node);
     }
-    std::string out = "%PDF-1.7\n";
-    std::vector<long long> offsets;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(static_cast<long long>(out.size()));
-        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const long long xref = static_cast<long long>(out.size());
-    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (long long offset : offsets) {
-        std::snprintf(line, sizeof line, "%010lld 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
+    return CorvantaBench::ClassicFile(bodies);
 }
 
 const std::string& File()
