@@ -20,6 +20,7 @@
 #include "DocumentTestFiles.h"
 #include "MachinePdfs.h"
 #include "QpdfJson.h"
+#include "QpdfTool.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
 
@@ -126,14 +127,7 @@ protected:
 
     std::string Path(const std::string& name) const { return m_dir / name; }
 
-    std::string Qpdf(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> all = {"qpdf"};
-        all.insert(all.end(), args.begin(), args.end());
-        const TestTools::Result r = TestTools::Run(all, TestTools::ErrorOutput::Passed);
-        EXPECT_TRUE(r.started && (r.status == 0 || r.status == 3)) << r.status << " " << r.output;
-        return r.output;
-    }
+    std::string Qpdf(const std::vector<std::string>& args) { return QpdfTool::Run(args); }
 
     Json QpdfJson(const std::string& path, const std::string& key)
     {
@@ -221,25 +215,10 @@ protected:
     {
         const std::string json =
             Qpdf({"--json", "--json-key=pagelabels", "--json-key=outlines", "--json-key=attachments", path});
-        std::string kept;
-        std::size_t start = 0;
-        while (start < json.size()) {
-            std::size_t end = json.find('\n', start);
-            end = end == std::string::npos ? json.size() : end + 1;
-            const std::string line = json.substr(start, end - start);
-            if (line.find("\"filespec\":") == std::string::npos)
-                kept += line;
-            start = end;
-        }
-        return kept;
+        return QpdfTool::WithoutFileSpecifications(json);
     }
 
-    bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
-    }
+    bool Clean(const std::string& path) { return QpdfTool::Clean(path); }
 
     // Marks the catalog, the name dictionary and every node of every tree
     // changed, saves incrementally and rewrites whole; both pass qpdf and
