@@ -23,16 +23,21 @@ Library::~Library()
     FT_Done_FreeType(m_library);
 }
 
-Face::Face(Library::ConstPtr library, const void* data, std::size_t size) : m_library(std::move(library))
+Face::Face(Library::ConstPtr library, const void* data, std::size_t size) : Face(std::move(library), data, size, 0) {}
+
+Face::Face(Library::ConstPtr library, const Util::U8String& path) : Face(std::move(library), path, 0) {}
+
+Face::Face(Library::ConstPtr library, const void* data, std::size_t size, FT_Long faceIndex)
+    : m_library(std::move(library))
 {
-    if (!m_library || !data || size == 0)
+    if (!m_library || !data || size == 0 || faceIndex < 0)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    Open(data, size);
+    Open(data, size, faceIndex);
 }
 
-Face::Face(Library::ConstPtr library, const Util::U8String& path) : m_library(std::move(library))
+Face::Face(Library::ConstPtr library, const Util::U8String& path, FT_Long faceIndex) : m_library(std::move(library))
 {
-    if (!m_library || path.empty() || !FileExists(path))
+    if (!m_library || path.empty() || faceIndex < 0 || !FileExists(path))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     {
         IO::File file(path, false, true);
@@ -40,16 +45,16 @@ Face::Face(Library::ConstPtr library, const Util::U8String& path) : m_library(st
         // An empty file is the block read's ERR_WRONG_PARAM.
         file.GetChars(0, static_cast<std::size_t>(length), m_data);
     }
-    Open(m_data.data(), m_data.size());
+    Open(m_data.data(), m_data.size(), faceIndex);
 }
 
-void Face::Open(const void* data, std::size_t size)
+void Face::Open(const void* data, std::size_t size, FT_Long faceIndex)
 {
     // FreeType takes the size as a signed long.
     if (size > static_cast<std::size_t>(std::numeric_limits<FT_Long>::max()))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const FT_Error error = FT_New_Memory_Face(m_library->GetHandle(), static_cast<const FT_Byte*>(data),
-                                              static_cast<FT_Long>(size), 0, &m_face);
+                                              static_cast<FT_Long>(size), faceIndex, &m_face);
     if (error) {
         m_face = nullptr;
         throw Error(ERR_UNKNOWN, CORVANTA_HERE, error);

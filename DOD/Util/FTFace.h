@@ -61,6 +61,11 @@ public:
     // ERR_WRONG_PARAM for a null library, an empty path or one where nothing
     // exists; the file stream's errors pass through.
     Face(Library::ConstPtr library, const Util::U8String& path);
+    // The same for face `faceIndex` of a collection (.ttc, .otc); index 0
+    // is the first or only face. FreeType's error when the file has no such
+    // face.
+    Face(Library::ConstPtr library, const void* data, std::size_t size, FT_Long faceIndex);
+    Face(Library::ConstPtr library, const Util::U8String& path, FT_Long faceIndex);
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
     virtual ~Face();
@@ -106,7 +111,7 @@ private:
     // The font program when the face read it from a file.
     Std::String m_data;
 
-    void Open(const void* data, std::size_t size);
+    void Open(const void* data, std::size_t size, FT_Long faceIndex);
     static void CheckEncoding(Encoding encoding);
     static bool Matches(const FT_CharMap charmap, Encoding encoding);
 };

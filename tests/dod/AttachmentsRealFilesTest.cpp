@@ -21,6 +21,7 @@
 
 #include "MachinePdfs.h"
 #include "QpdfTool.h"
+#include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
@@ -63,15 +64,12 @@ showpage
 
 // Every object of the kinds tested, reached from the catalog and the
 // trailer, checked as it is found.
-class Walk {
+class Walk : public TypedRoundTrip::TypedObjectWalk {
 public:
-    explicit Walk(Document& document) : m_doc(document) {}
+    explicit Walk(Document& document) : TypedObjectWalk(document) {}
 
-    std::map<std::string, int> counts;
     // Name-tree key to the data of the file's embedded file stream.
     std::map<std::string, std::string> data;
-    // The saved form of every indirect typed object, by number.
-    std::map<COS::ObjectNumber, COS::ObjectPtr> written;
     std::vector<Stream_File::Ptr> streams;
 
     void FromCatalog(COS::ObjectNumber catalog, COS::ObjectNumber info)
@@ -102,61 +100,7 @@ public:
             NameTree(names->dictionary.Get("EmbeddedFiles"), 0);
     }
 
-    // Marks every indirect typed object changed.
-    void MarkAllChanged()
-    {
-        for (auto& mark : m_marks)
-            mark();
-    }
-
 private:
-    static COS::ObjectPtr Ref(COS::ObjectNumber n)
-    {
-        return std::make_shared<COS::Object>(n, COS::GenerationNumber(0));
-    }
-
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
-    {
-        if (!value)
-            return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        COS::ObjectPtr raw;
-        if (m_doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
-    }
-
-    // `adjust` turns the file's object into what the class is meant to
-    // keep of it.
-    template <typename C>
-    typename C::Ptr Check(const COS::ConstObjectPtr& value, const std::string& what,
-                          const std::function<void(COS::Object&)>& adjust = nullptr)
-    {
-        SCOPED_TRACE(what);
-        typename C::Ptr typed = C::Create(m_doc, value, true);
-        const COS::ObjectPtr raw = Resolve(value);
-        if (raw && adjust)
-            adjust(*raw);
-        EXPECT_FALSE(typed.IsEmpty()) << Text(raw);
-        if (typed.IsEmpty() || !raw)
-            return typed;
-        ++counts[what];
-        COS::ObjectPtr first;
-        try {
-            first = typed->SaveSerialize();
-        } catch (const Error& e) {
-            ADD_FAILURE() << "error " << e.Code() << " writing " << Text(raw);
-            return typename C::Ptr();
-        }
-        EXPECT_TRUE(WrittenAgainTheSame<C>(m_doc, *raw, first));
-        if (typed.IsIndirect()) {
-            written[typed.GetObjNum()] = first;
-            m_marks.push_back([typed]() mutable { typed.MarkModified(); });
-        }
-        return typed;
-    }
-
     void NameTree(const COS::ConstObjectPtr& value, int depth)
     {
         if (depth > 32 || (value && value->type == COS::OBJ_REFERENCE && !m_visited.insert(value->objNum).second))
@@ -229,24 +173,12 @@ private:
         }
     }
 
-    Document& m_doc;
     std::set<COS::ObjectNumber> m_visited;
     std::set<COS::ObjectNumber> m_streamsSeen;
-    std::vector<std::function<void()>> m_marks;
 };
 
-class AttachmentsRealFiles : public TypedTest::LayerTest {
+class AttachmentsRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     // A listing with the file's own path taken out.
     std::string Listing(const std::string& path)
     {
@@ -266,8 +198,6 @@ protected:
     }
 
     std::string Qpdf(const std::vector<std::string>& args) { return QpdfTool::Run(args); }
-
-    bool Clean(const std::string& path) { return QpdfTool::Clean(path); }
 
     // Reads, checks, marks changed and saves `path` both ways; `attachments`
     // is how many attachments it must hold at least.

@@ -21,6 +21,7 @@
 #include "MachinePdfs.h"
 #include "QpdfJson.h"
 #include "QpdfTool.h"
+#include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
 
@@ -115,18 +116,8 @@ template <typename Node> std::vector<std::string> WalkKeys(const typename Node::
     return keys;
 }
 
-class CatalogRealFiles : public TypedTest::LayerTest {
+class CatalogRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     std::string Qpdf(const std::vector<std::string>& args) { return QpdfTool::Run(args); }
 
     Json QpdfJson(const std::string& path, const std::string& key)
@@ -217,8 +208,6 @@ protected:
             Qpdf({"--json", "--json-key=pagelabels", "--json-key=outlines", "--json-key=attachments", path});
         return QpdfTool::WithoutFileSpecifications(json);
     }
-
-    bool Clean(const std::string& path) { return QpdfTool::Clean(path); }
 
     // Marks the catalog, the name dictionary and every node of every tree
     // changed, saves incrementally and rewrites whole; both pass qpdf and

@@ -83,23 +83,15 @@ void CheckFunction(ADP::Document& doc, const ADP::FunctionPtr& f)
 void ReadAll(std::string bytes)
 {
     FuzzSupport::TypedDocumentInput input(std::move(bytes));
-    if (!input.document)
-        return;
-    ADP::Document* doc = input.document.get();
-    const ADP::FileEngine::References& objects = input.objects;
-    std::size_t n = 0;
-    for (const auto& ref : objects) {
-        if (++n > kMaxObjects)
-            break;
-        const COS::Object reference(ref.first, ref.second);
+    input.ForEachObject(kMaxObjects, [](ADP::Document& document, const COS::ObjectPtr& referenceObject) {
+        ADP::Document* doc = &document;
         COS::ObjectPtr raw;
         try {
-            if (doc->GetCOSObject(reference, raw).Failed() || !raw)
-                continue;
+            if (doc->GetCOSObject(*referenceObject, raw).Failed() || !raw)
+                return;
         } catch (const Error&) {
-            continue;
+            return;
         }
-        const auto referenceObject = std::make_shared<COS::Object>(reference);
         try {
             if ((raw->type == COS::OBJ_ARRAY && raw->array.Size() > 0 && IsFamilyName(raw->array[0])) ||
                 IsFamilyName(raw))
@@ -110,7 +102,7 @@ void ReadAll(std::string bytes)
         } catch (const Error&) {
         }
         if (raw->type != COS::OBJ_DICTIONARY && raw->type != COS::OBJ_STREAM)
-            continue;
+            return;
         // Spaces and functions given directly (images, shadings).
         for (const char* key : {"ColorSpace", "CS"}) {
             const COS::ConstObjectPtr direct = raw->dictionary.Get(key);
@@ -128,7 +120,7 @@ void ReadAll(std::string bytes)
             } catch (const Error&) {
             }
         }
-    }
+    });
 }
 
 } // namespace

@@ -1,14 +1,27 @@
 // Opens arbitrary bytes as a PDF file (an encrypted one with the empty user
 // password) in the typed document and offers every indirect object to every
-// typed dictionary and stream class of the document structure whose checked
-// Create takes it. Each class that takes it builds it, writes it, builds the
-// written form again and must write the same. Every object is walked as a
-// name and a number tree too. Any failure must be a clean DOD::Error.
+// typed dictionary and stream class of the document structure and of fonts
+// whose checked Create takes it. Each class that takes it builds it, writes
+// it, builds the written form again and must write the same. Every object
+// is walked as a name and a number tree too. Any failure must be a clean
+// DOD::Error.
 
 #include "DOD/ADP/Destination.h"
+#include "DOD/ADP/Dictionary_3D_Activation.h"
+#include "DOD/ADP/Dictionary_3D_AnnotationsMarkupExternalData.h"
+#include "DOD/ADP/Dictionary_3D_Background.h"
+#include "DOD/ADP/Dictionary_3D_LightingScheme.h"
+#include "DOD/ADP/Dictionary_3D_Reference.h"
+#include "DOD/ADP/Dictionary_3D_View.h"
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
+#include "DOD/ADP/Dictionary_ApplicationData.h"
+#include "DOD/ADP/Dictionary_Bead.h"
+#include "DOD/ADP/Dictionary_BoxColorInformation.h"
+#include "DOD/ADP/Dictionary_BoxStyle.h"
+#include "DOD/ADP/Dictionary_CID_Font.h"
+#include "DOD/ADP/Dictionary_CID_SystemInfo.h"
 #include "DOD/ADP/Dictionary_Catalog.h"
 #include "DOD/ADP/Dictionary_Collection.h"
 #include "DOD/ADP/Dictionary_CollectionField.h"
@@ -19,17 +32,28 @@
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
+#include "DOD/ADP/Dictionary_Encoding.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
+#include "DOD/ADP/Dictionary_FloatingWindowParameters.h"
+#include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/ADP/Dictionary_FontDescriptor.h"
+#include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
+#include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
 #include "DOD/ADP/Dictionary_GroupAttributes.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
 #include "DOD/ADP/Dictionary_MarkInformation.h"
+#include "DOD/ADP/Dictionary_MarkedContentReference.h"
+#include "DOD/ADP/Dictionary_Measure.h"
 #include "DOD/ADP/Dictionary_Name.h"
+#include "DOD/ADP/Dictionary_NavigationNode.h"
+#include "DOD/ADP/Dictionary_OC_Configuration.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
+#include "DOD/ADP/Dictionary_ObjectReference.h"
 #include "DOD/ADP/Dictionary_Outline.h"
 #include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
 #include "DOD/ADP/Dictionary_Page.h"
@@ -56,7 +80,12 @@
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Halftone.h"
+#include "DOD/ADP/Shading.h"
+#include "DOD/ADP/Stream_CMap.h"
 #include "DOD/ADP/Stream_File.h"
+#include "DOD/ADP/Stream_FontFile.h"
+#include "DOD/ADP/Stream_Font_ToUnicode.h"
 #include "DOD/ADP/Stream_Pattern_Type1.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/ADP/Stream_XObject_Image.h"
@@ -189,6 +218,34 @@ const std::vector<Class>& Classes()
         Of<ADP::Stream_XObject_Form>("Stream_XObject_Form"),
         Of<ADP::Dictionary_GroupAttributes>("Dictionary_GroupAttributes"),
         Of<ADP::Stream_Pattern_Type1>("Stream_Pattern_Type1"),
+        Of<ADP::Dictionary_3D_Activation>("Dictionary_3D_Activation"),
+        Of<ADP::Dictionary_3D_AnnotationsMarkupExternalData>("Dictionary_3D_AnnotationsMarkupExternalData"),
+        Of<ADP::Dictionary_3D_Background>("Dictionary_3D_Background"),
+        Of<ADP::Dictionary_3D_LightingScheme>("Dictionary_3D_LightingScheme"),
+        Of<ADP::Dictionary_3D_Reference>("Dictionary_3D_Reference"),
+        Of<ADP::Dictionary_3D_View>("Dictionary_3D_View"),
+        Of<ADP::Dictionary_ApplicationData>("Dictionary_ApplicationData"),
+        Of<ADP::Dictionary_Bead>("Dictionary_Bead"),
+        Of<ADP::Dictionary_BoxColorInformation>("Dictionary_BoxColorInformation"),
+        Of<ADP::Dictionary_BoxStyle>("Dictionary_BoxStyle"),
+        Of<ADP::Dictionary_FloatingWindowParameters>("Dictionary_FloatingWindowParameters"),
+        Of<ADP::Dictionary_MarkedContentReference>("Dictionary_MarkedContentReference"),
+        Of<ADP::Dictionary_Measure>("Dictionary_Measure"),
+        Of<ADP::Dictionary_NavigationNode>("Dictionary_NavigationNode"),
+        Of<ADP::Dictionary_OC_Configuration>("Dictionary_OC_Configuration"),
+        Of<ADP::Dictionary_ObjectReference>("Dictionary_ObjectReference"),
+        Of<ADP::Dictionary_Font>("Dictionary_Font"),
+        Of<ADP::Dictionary_FontDescriptor>("Dictionary_FontDescriptor"),
+        Of<ADP::Dictionary_FontDescriptor_CIDFonts_Style>("Dictionary_FontDescriptor_CIDFonts_Style"),
+        Of<ADP::Dictionary_Encoding>("Dictionary_Encoding"),
+        Of<ADP::Dictionary_CID_Font>("Dictionary_CID_Font"),
+        Of<ADP::Dictionary_CID_SystemInfo>("Dictionary_CID_SystemInfo"),
+        Of<ADP::Stream_CMap>("Stream_CMap"),
+        Of<ADP::Stream_Font_ToUnicode>("Stream_Font_ToUnicode"),
+        Of<ADP::Stream_FontFile>("Stream_FontFile"),
+        Of<ADP::Dictionary_GraphicsStateParameter>("Dictionary_GraphicsStateParameter"),
+        Of<ADP::Halftone>("Halftone"),
+        Of<ADP::Shading>("Shading"),
     };
     return classes;
 }
@@ -208,31 +265,23 @@ template <typename Node> void WalkTree(ADP::Document& doc, const COS::ConstObjec
 void ReadAll(std::string bytes)
 {
     FuzzSupport::TypedDocumentInput input(std::move(bytes));
-    if (!input.document)
-        return;
-    ADP::Document* doc = input.document.get();
-    const ADP::FileEngine::References& objects = input.objects;
-    std::size_t n = 0;
-    for (const auto& ref : objects) {
-        if (++n > kMaxObjects)
-            break;
-        const auto reference = std::make_shared<COS::Object>(ref.first, ref.second);
+    input.ForEachObject(kMaxObjects, [](ADP::Document& doc, const COS::ObjectPtr& reference) {
         COS::ObjectPtr raw;
         for (const Class& c : Classes()) {
             try {
-                if (!c.takes(*doc, reference))
+                if (!c.takes(doc, reference))
                     continue;
-                if (!raw && (doc->GetCOSObject(*reference, raw).Failed() || !raw))
-                    break;
+                if (!raw && (doc.GetCOSObject(*reference, raw).Failed() || !raw))
+                    return;
             } catch (const Error&) {
                 continue;
             }
-            c.roundTrip(*doc, raw, c.name);
+            c.roundTrip(doc, raw, c.name);
         }
-        WalkTree<ADP::DestinationNameTree>(*doc, reference);
-        WalkTree<ADP::FileSpecificationNameTree>(*doc, reference);
-        WalkTree<ADP::PageLabelNumberTree>(*doc, reference);
-    }
+        WalkTree<ADP::DestinationNameTree>(doc, reference);
+        WalkTree<ADP::FileSpecificationNameTree>(doc, reference);
+        WalkTree<ADP::PageLabelNumberTree>(doc, reference);
+    });
 }
 
 } // namespace

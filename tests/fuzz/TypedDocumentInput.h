@@ -52,6 +52,21 @@ struct TypedDocumentInput {
             document.reset();
         }
     }
+
+    // Calls `visit(document, reference)` for the first `most` indirect
+    // objects (a bound keeps each run short); nothing when the file did not
+    // open.
+    template <typename Visit> void ForEachObject(std::size_t most, Visit visit)
+    {
+        if (!document)
+            return;
+        std::size_t n = 0;
+        for (const auto& numbers : objects) {
+            if (++n > most)
+                break;
+            visit(*document, std::make_shared<Corvanta::DOD::COS::Object>(numbers.first, numbers.second));
+        }
+    }
 };
 
 } // namespace FuzzSupport

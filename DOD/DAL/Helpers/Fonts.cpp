@@ -1,0 +1,343 @@
+#include "DOD/DAL/Helpers/Fonts.h"
+
+#include "DOD/DAL/Initialize.h"
+#include "DOD/Util/Locale.h"
+#include "DOD/Util/Path.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Helpers {
+
+Fonts::FontCollector::Ptr Fonts::FontCollector::m_Instance;
+std::mutex Fonts::FontCollector::m_Lock;
+
+namespace {
+
+bool IsCandidate(const std::filesystem::path& path)
+{
+    const std::string extension = Util::ToLowerASCII(path.extension().string());
+    for (const char* wanted : {".ttf", ".otf", ".ttc", ".otc", ".pfb", ".pfa", ".t1"})
+        if (extension == wanted)
+            return true;
+    return false;
+}
+
+// The families of the common-font table: the family, whether "Regular" may
+// stand among its words, and the metric-compatible family that stands in
+// when it is not installed.
+struct CommonFamily {
+    Fonts::FontCollector::CommonFont key;
+    const char* family;
+    bool regular;
+    const char* alias;
+};
+
+const CommonFamily kCommonFamilies[] = {
+    {Fonts::FontCollector::CF_ARIAL, "Arial", true, "Liberation Sans"},
+    {Fonts::FontCollector::CF_ARIAL_BOLD, "Arial Bold", false, "Liberation Sans Bold"},
+    {Fonts::FontCollector::CF_ARIAL_ITALIC, "Arial Italic", false, "Liberation Sans Italic"},
+    {Fonts::FontCollector::CF_ARIAL_BOLD_ITALIC, "Arial Bold Italic", false, "Liberation Sans Bold Italic"},
+    {Fonts::FontCollector::CF_ARIAL_NARROW, "Arial Narrow", false, "Nimbus Sans Narrow"},
+    {Fonts::FontCollector::CF_ARIAL_NARROW_BOLD, "Arial Narrow Bold", false, "Nimbus Sans Narrow Bold"},
+    {Fonts::FontCollector::CF_GILL_SANS_CONDENSED, "Gill Sans Condensed", true, nullptr},
+    {Fonts::FontCollector::CF_TIMES_NEW_ROMAN, "Times New Roman", true, "Liberation Serif"},
+    {Fonts::FontCollector::CF_TIMES_NEW_ROMAN_BOLD, "Times New Roman Bold", false, "Liberation Serif Bold"},
+    {Fonts::FontCollector::CF_TIMES_NEW_ROMAN_ITALIC, "Times New Roman Italic", false, "Liberation Serif Italic"},
+    {Fonts::FontCollector::CF_TIMES_NEW_ROMAN_BOLD_ITALIC, "Times New Roman Bold Italic", false,
+     "Liberation Serif Bold Italic"},
+    {Fonts::FontCollector::CF_COURIER_NEW, "Courier New", true, "Liberation Mono"},
+    {Fonts::FontCollector::CF_COURIER_NEW_BOLD, "Courier New Bold", false, "Liberation Mono Bold"},
+    {Fonts::FontCollector::CF_COURIER_NEW_ITALIC, "Courier New Italic", false, "Liberation Mono Italic"},
+    {Fonts::FontCollector::CF_COURIER_NEW_BOLD_ITALIC, "Courier New Bold Italic", false, "Liberation Mono Bold Italic"},
+};
+
+const CommonFamily& Family(Fonts::FontCollector::CommonFont key)
+{
+    return kCommonFamilies[static_cast<int>(key)];
+}
+
+} // namespace
+
+std::vector<Util::U8String> Fonts::FontCollector::SystemFontFolders()
+{
+    std::vector<Util::U8String> folders;
+    if (const char* pinned = std::getenv("CORVANTA_FONT_DIRS")) {
+        const std::string list = pinned;
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            const std::size_t end = std::min(list.find(':', start), list.size());
+            if (end > start)
+                folders.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+        return folders;
+    }
+    folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        folders.push_back(std::string(home) + "/.local/share/fonts");
+        folders.push_back(std::string(home) + "/.fonts");
+    }
+    return folders;
+}
+
+Fonts::FontCollector::Ptr Fonts::FontCollector::Instance()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!m_Instance)
+        m_Instance = std::make_shared<FontCollector>(SystemFontFolders());
+    return m_Instance;
+}
+
+Fonts::FontCollector::FontCollector(const std::vector<Util::U8String>& systemFolders)
+{
+    m_Library = std::make_shared<FreeType::Library>();
+    for (const Util::U8String& folder : systemFolders)
+        ScanFolder(folder, false);
+    const std::size_t dataDirs = GetDataDirPathsNum();
+    for (std::size_t i = 0; i < dataDirs; ++i)
+        ScanFolder(GetDataDirPath(i) + "Fonts", true);
+    m_Records.erase(std::remove_if(m_Records.begin(), m_Records.end(),
+                                   [](const FontRecord& r) { return r.m_Name.find("Gothic") != std::string::npos; }),
+                    m_Records.end());
+    if (m_Records.empty())
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    FillCommonFonts();
+    m_Library.reset();
+}
+
+void Fonts::FontCollector::ScanFolder(const Util::U8String& folder, bool dataFolder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return;
+    // Sorted, so that the index and the choices made from it are the same
+    // wherever the same fonts are installed. Links to folders are not
+    // followed (no loops); unreadable entries are passed over.
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && IsCandidate(it->path()))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const Util::U8String path = file.string();
+        // ZAPFDING.TTF of the data directories is served to ZapfDingbats
+        // fonts directly.
+        if (dataFolder && path.find("ZAPFDING.TTF") != Util::U8String::npos)
+            continue;
+        // A file that gives no record is left out, wherever it lies: one
+        // damaged font must not take the whole index with it. The file is
+        // read once for all faces of a collection.
+        std::string data;
+        int err = 0;
+        if (Util::ReadWholeFile(path, 0, data, err) != Util::ReadStatus::Ok)
+            continue;
+        FT_Long faces = 1;
+        for (FT_Long index = 0; index < faces; ++index) {
+            FontRecord record;
+            record.m_Path = path;
+            record.m_FaceIndex = static_cast<std::int32_t>(index);
+            try {
+                FreeType::Face face(m_Library, data.data(), data.size(), index);
+                faces = std::max<FT_Long>(1, face.GetHandle()->num_faces);
+                if (!RecordFromFace(face, record))
+                    continue;
+            } catch (const Error&) {
+                break;
+            }
+            m_Records.push_back(std::move(record));
+        }
+    }
+}
+
+bool Fonts::FontCollector::RecordFromFace(const FreeType::Face& face, FontRecord& record)
+{
+    if (face.GetHandle()->num_faces < 1)
+        return false;
+    const std::string psName = face.GetPostScriptName();
+    return !psName.empty() && SplitPSNameComponents(record, psName);
+}
+
+bool Fonts::FontCollector::InitFontRecord(const Util::U8String& path, std::int32_t faceIndex, FontRecord& record) const
+{
+    if (path.empty())
+        return false;
+    record.m_Path = path;
+    record.m_FaceIndex = faceIndex;
+    try {
+        FreeType::Library::Ptr library = m_Library ? m_Library : std::make_shared<FreeType::Library>();
+        FreeType::Face face(library, path, faceIndex);
+        return RecordFromFace(face, record);
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+bool Fonts::FontCollector::SplitPSNameComponents(FontRecord& record, const std::string& psName)
+{
+    if (!record.m_Name.empty()) {
+        std::size_t start = 0;
+        while (start < record.m_Name.size()) {
+            const std::size_t space = record.m_Name.find(' ', start);
+            const std::size_t end = space == std::string::npos ? record.m_Name.size() : space;
+            if (end > start)
+                record.m_Components.push_back(record.m_Name.substr(start, end - start));
+            start = end + 1;
+        }
+        return !record.m_Components.empty();
+    }
+    static const std::pair<const char*, const char*> kSpecial[] = {{"JCsmPC", "PCMyungjo"},
+                                                                   {"SIL-Hei-Med-Jian", "Hei"},
+                                                                   {"SIL-Kai-Reg-Jian", "Kai"},
+                                                                   {"JCfg", "PilGi"},
+                                                                   {"JCHEadA", "HeadLineA"}};
+    for (const auto& special : kSpecial) {
+        if (psName == special.first) {
+            record.m_Name = special.second;
+            record.m_Components.push_back(special.second);
+            return true;
+        }
+    }
+    enum State { Start, AfterUpper, AfterLower, AfterBreak } state = Start;
+    std::vector<std::string> words;
+    std::string word;
+    const auto push = [&] {
+        if (!word.empty())
+            words.push_back(word);
+        word.clear();
+    };
+    for (char c : psName) {
+        if (c >= 'A' && c <= 'Z') {
+            if (!word.empty() && state != AfterUpper)
+                push();
+            word += c;
+            state = AfterUpper;
+            if (word.size() == 2) {
+                for (const char* vendor : {"MT", "MS", "PS", "MV", "UI", "GK", "CY"}) {
+                    if (word == vendor) {
+                        push();
+                        state = AfterBreak;
+                        break;
+                    }
+                }
+            }
+        } else if (c >= 'a' && c <= 'z') {
+            if (state == AfterUpper && word.size() >= 2) {
+                const char last = word.back();
+                word.pop_back();
+                push();
+                word = std::string(1, last);
+            }
+            word += c;
+            state = AfterLower;
+        } else if (c >= '0' && c <= '9') {
+            if (word == "Wingdings" || word == "Pinpoint" || word == "Outline")
+                push();
+            word += c;
+        } else {
+            state = AfterBreak;
+            push();
+        }
+    }
+    push();
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == "Li") {
+            words[i] += words[i + 1];
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
+    for (const std::string& w : words) {
+        if (!record.m_Name.empty())
+            record.m_Name += ' ';
+        record.m_Name += w;
+        record.m_Components.push_back(w);
+    }
+    return !record.m_Components.empty();
+}
+
+bool Fonts::FontCollector::IsExactMatch(const FontRecord& record, const std::string& family, const char* ignore1,
+                                        const char* ignore2, const char* ignore3, const char* ignore4)
+{
+    if (family.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (family == record.m_Name)
+        return true;
+    FontRecord words;
+    words.m_Name = family;
+    if (!SplitPSNameComponents(words, std::string()))
+        return false;
+    const std::vector<std::string>& wanted = words.m_Components;
+    std::size_t next = 0;
+    for (const std::string& word : record.m_Components) {
+        if (next < wanted.size() && word == wanted[next]) {
+            ++next;
+            continue;
+        }
+        bool ignorable = false;
+        for (const char* ignore : {ignore1, ignore2, ignore3, ignore4})
+            if (ignore && word == ignore)
+                ignorable = true;
+        if (!ignorable)
+            return false;
+    }
+    return next == wanted.size();
+}
+
+void Fonts::FontCollector::FillCommonFonts()
+{
+    const auto matches = [](const FontRecord& record, const CommonFamily& family) {
+        return IsExactMatch(record, family.family, "PS", "MT", "MS", family.regular ? "Regular" : nullptr);
+    };
+    static const CommonFont kChainA[] = {CF_ARIAL, CF_ARIAL_NARROW, CF_ARIAL_NARROW_BOLD};
+    static const CommonFont kChainB[] = {
+        CF_GILL_SANS_CONDENSED, CF_ARIAL_BOLD,           CF_ARIAL_ITALIC,           CF_ARIAL_BOLD_ITALIC,
+        CF_TIMES_NEW_ROMAN,     CF_TIMES_NEW_ROMAN_BOLD, CF_TIMES_NEW_ROMAN_ITALIC, CF_TIMES_NEW_ROMAN_BOLD_ITALIC,
+        CF_COURIER_NEW,         CF_COURIER_NEW_BOLD,     CF_COURIER_NEW_ITALIC,     CF_COURIER_NEW_BOLD_ITALIC};
+    for (const FontRecord& record : m_Records) {
+        for (const auto* chain : {&kChainA[0], &kChainB[0]}) {
+            const std::size_t length = chain == kChainA ? std::size(kChainA) : std::size(kChainB);
+            for (std::size_t i = 0; i < length; ++i) {
+                if (matches(record, Family(chain[i]))) {
+                    m_CommonFonts[chain[i]] = record;
+                    break;
+                }
+            }
+        }
+    }
+    // Families Linux lacks stand in for by their metric-compatible fonts,
+    // whose bold and italic faces may also name "Regular".
+    for (const CommonFamily& family : kCommonFamilies) {
+        if (!family.alias || m_CommonFonts.count(family.key))
+            continue;
+        for (const FontRecord& record : m_Records)
+            if (IsExactMatch(record, family.alias, "PS", "MT", "MS", "Regular"))
+                m_CommonFonts[family.key] = record;
+    }
+}
+
+void Fonts::FontCollector::GetSystemFonts(SystemFontList& fonts) const
+{
+    fonts.clear();
+    fonts.reserve(m_Records.size());
+    for (const FontRecord& record : m_Records)
+        fonts.emplace_back(record.m_Name, record.m_Path);
+}
+
+void Fonts::GetSystemFonts(SystemFontList& fonts) const
+{
+    FontCollector::Instance()->GetSystemFonts(fonts);
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

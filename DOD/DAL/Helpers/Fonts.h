@@ -1,0 +1,129 @@
+#pragma once
+// The fonts of a document and the index of the fonts installed on the
+// machine.
+//
+// `Fonts::FontCollector` is the process-wide index, built on first use by
+// walking the font folders (/usr/share/fonts, /usr/local/share/fonts,
+// ~/.local/share/fonts, ~/.fonts, or the folders named by the environment
+// variable CORVANTA_FONT_DIRS, separated by ":"), then the "Fonts" folder of
+// every data directory, each in sorted path order so that the same fonts
+// give the same index on every machine. Every face of a font file is one
+// record (a collection's faces keep their index), named by the words of its
+// PostScript name. Alongside, a table of well-known families (Arial, Times
+// New Roman, Courier New, ...) that falls back on metric-compatible fonts
+// where the family itself is not installed (Liberation Sans, Serif and Mono,
+// Nimbus Sans Narrow).
+//
+// The index is built under a process-wide lock and read-only afterwards,
+// apart from the matching's scratch fields of its records.
+
+#include "DOD/Util/FTFace.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Helpers {
+
+class Fonts {
+public:
+    // One indexed face.
+    struct FontRecord {
+        // The name's words joined by single spaces ("Times New Roman PS MT"
+        // for TimesNewRomanPSMT).
+        std::string m_Name;
+        std::vector<std::string> m_Components;
+        Util::U8String m_Path;
+        // The face's index within its file (0 unless a collection).
+        std::int32_t m_FaceIndex = 0;
+        // Scratch values of the matching; 0 in the index.
+        mutable std::uint32_t m_Score = 0;
+        mutable std::uint32_t m_Unmatched = 0;
+    };
+
+    using SystemFontList = std::vector<std::pair<std::string, Util::U8String>>;
+
+    class FontCollector {
+    public:
+        using Ptr = std::shared_ptr<FontCollector>;
+
+        enum CommonFont {
+            CF_ARIAL = 0,
+            CF_ARIAL_BOLD = 1,
+            CF_ARIAL_ITALIC = 2,
+            CF_ARIAL_BOLD_ITALIC = 3,
+            CF_ARIAL_NARROW = 4,
+            CF_ARIAL_NARROW_BOLD = 5,
+            CF_GILL_SANS_CONDENSED = 6,
+            CF_TIMES_NEW_ROMAN = 7,
+            CF_TIMES_NEW_ROMAN_BOLD = 8,
+            CF_TIMES_NEW_ROMAN_ITALIC = 9,
+            CF_TIMES_NEW_ROMAN_BOLD_ITALIC = 10,
+            CF_COURIER_NEW = 11,
+            CF_COURIER_NEW_BOLD = 12,
+            CF_COURIER_NEW_ITALIC = 13,
+            CF_COURIER_NEW_BOLD_ITALIC = 14,
+        };
+
+        // The collector of the process, scanned on the first call. A failed
+        // scan is thrown and the next call scans again.
+        static Ptr Instance();
+
+        // The system font folders the process walks, in order.
+        static std::vector<Util::U8String> SystemFontFolders();
+
+        // Scans `systemFolders` (each walked when it exists) and the "Fonts"
+        // folder of every data directory. ERR_NOT_INITIALIZED when no font
+        // is found; the data directories' errors pass through.
+        explicit FontCollector(const std::vector<Util::U8String>& systemFolders);
+        FontCollector(const FontCollector&) = delete;
+        FontCollector& operator=(const FontCollector&) = delete;
+
+        // Fills `record` from face `faceIndex` of the font file; false when
+        // it gives no usable font (unreadable, no PostScript name, no words).
+        bool InitFontRecord(const Util::U8String& path, std::int32_t faceIndex, FontRecord& record) const;
+        // Appends the words of the record's m_Name, or else of the
+        // PostScript name, to m_Components; true when it then has any.
+        static bool SplitPSNameComponents(FontRecord& record, const std::string& psName);
+        // Whether the record is exactly `family`, apart from the ignorable
+        // words (each may be null). ERR_WRONG_PARAM for an empty family.
+        static bool IsExactMatch(const FontRecord& record, const std::string& family, const char* ignore1,
+                                 const char* ignore2, const char* ignore3, const char* ignore4);
+
+        // One (name, path) pair per record, in index order.
+        void GetSystemFonts(SystemFontList& fonts) const;
+
+        const std::vector<FontRecord>& GetRecords() const { return m_Records; }
+        const std::map<CommonFont, FontRecord>& GetCommonFonts() const { return m_CommonFonts; }
+
+    private:
+        std::vector<FontRecord> m_Records;
+        std::map<CommonFont, FontRecord> m_CommonFonts;
+        std::shared_ptr<FreeType::Library> m_Library;
+
+        static Ptr m_Instance;
+        static std::mutex m_Lock;
+
+        static bool RecordFromFace(const FreeType::Face& face, FontRecord& record);
+        void ScanFolder(const Util::U8String& folder, bool dataFolder);
+        void FillCommonFonts();
+    };
+
+    Fonts() = default;
+
+    // The installed fonts as (name, path) pairs, in index order.
+    void GetSystemFonts(SystemFontList& fonts) const;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
