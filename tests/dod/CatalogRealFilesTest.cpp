@@ -364,9 +364,9 @@ TEST_F(CatalogRealFiles, TwoHundredAttachmentsOneAddedOneRemoved)
     Opened file(Corvanta::TestSupport::ReadFile(path));
     Document& doc = *file.doc;
     FileSpecificationNameTree::Ptr root = doc.catalog->m_Names->m_EmbeddedFiles;
-    std::vector<FileSpecificationNameTree::Ptr> path2;
+    std::vector<FileSpecificationNameTree::Ptr> lastLeafPath;
     for (FileSpecificationNameTree::Ptr node = root;; node = node->m_Kids.back()) {
-        path2.push_back(node);
+        lastLeafPath.push_back(node);
         if (node->m_Kids.empty())
             break;
     }
@@ -379,12 +379,12 @@ TEST_F(CatalogRealFiles, TwoHundredAttachmentsOneAddedOneRemoved)
     spec->m_F = StringPtr(new String("zz-new.txt"));
     spec->m_EF = streams;
     doc.AddNewObject(spec);
-    for (FileSpecificationNameTree::Ptr& node : path2) {
+    for (FileSpecificationNameTree::Ptr& node : lastLeafPath) {
         node.MarkModified();
         if (node->m_Limits.size() == 2)
             node->m_Limits[1] = "zz-new.txt";
     }
-    path2.back()->m_Names.push_back({"zz-new.txt", spec, nullptr, nullptr});
+    lastLeafPath.back()->m_Names.push_back({"zz-new.txt", spec, nullptr, nullptr});
 
     bool removed = false;
     ForEachNode<FileSpecificationNameTree>(root, [&](FileSpecificationNameTree::Ptr& node) {
