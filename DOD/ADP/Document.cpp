@@ -363,6 +363,12 @@ void Document::ReleaseRetired(Memory::SwapableRef* record) noexcept
 
 // --- Queries ---------------------------------------------------------------------------
 
+bool Document::IsStandIn(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const
+{
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    return cos && cos->GetCOSDocument().IsSyntheticDefault(objNum, genNum);
+}
+
 COS::PDFFormat Document::GetFormat() const
 {
     if (!m_cosDoc)

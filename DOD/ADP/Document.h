@@ -118,6 +118,9 @@ public:
 
     Memory::SwapablePtr<Dictionary_Catalog> catalog;
     Memory::SwapablePtr<Dictionary_DocumentInformation> docInfo;
+    // Whether the last read of the catalog or information dictionary of these
+    // numbers gave a default made up in place of the file's unreadable one.
+    bool IsStandIn(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
 
     // --- Swapping ------------------------------------------------------------
 
@@ -166,11 +169,12 @@ public:
     // changed streams must have been encoded when they were written. The
     // file is made complete in a temporary file first and then copied over
     // `target`. An object the engine cannot read (a damaged file) is written
-    // as null and listed by GetLostObjects.
+    // as null and listed by GetLostObjects; a catalog that cannot be read
+    // refuses the rewrite (ERR_PDF_OBJECT_DAMAGED), target untouched.
     void ReWriteCOSDoc(IO::Stream::Ptr target);
-    // The objects the last full rewrite could not read and wrote as null (a
-    // catalog or information dictionary that could not be read was written
-    // as a default one); empty after any other save.
+    // The objects the last full rewrite could not read and wrote as null (an
+    // information dictionary that could not be read was written as a default
+    // one); empty after any other save.
     const FileEngine::References& GetLostObjects() const { return m_lostObjects; }
 
     // --- Undo ------------------------------------------------------------------

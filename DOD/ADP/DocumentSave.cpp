@@ -194,16 +194,21 @@ FileEngine::Ptr Document::RewriteInto(IO::Stream::Ptr work, FileEngine::Referenc
         try {
             object = m_cosDoc->ReadIndirectObject(objNum, genNum);
             // A catalog or information dictionary that could not be read
-            // comes back as a default one: written, but lost all the same.
-            if ((isCatalog || isInfo) && cos && cos->GetCOSDocument().IsSyntheticDefault(objNum, genNum))
+            // comes back as a default one: an information dictionary is
+            // written, but lost all the same; a made-up catalog would leave a
+            // file without its pages, so the rewrite is refused.
+            if ((isCatalog || isInfo) && cos && cos->GetCOSDocument().IsSyntheticDefault(objNum, genNum)) {
+                if (isCatalog)
+                    throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, static_cast<std::int64_t>(objNum));
                 lost.push_back(numbers);
+            }
         } catch (const Error& e) {
             if (!IsDamage(e.Code()))
                 throw;
-            lost.push_back(numbers);
             if (isCatalog)
-                object = COS::Document::CreateDefaultCatalogDict();
-            else if (isInfo)
+                throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, static_cast<std::int64_t>(objNum));
+            lost.push_back(numbers);
+            if (isInfo)
                 object = COS::Document::CreateDefaultDocInfoDict();
             else
                 (object = std::make_shared<COS::Object>())->MakeNullObject();
