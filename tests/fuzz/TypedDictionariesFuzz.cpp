@@ -42,6 +42,16 @@
 #include "DOD/ADP/Dictionary_MarkInformation.h"
 #include "DOD/ADP/Dictionary_MarkedContentReference.h"
 #include "DOD/ADP/Dictionary_Measure.h"
+#include "DOD/ADP/Dictionary_MediaClip.h"
+#include "DOD/ADP/Dictionary_MediaOffset.h"
+#include "DOD/ADP/Dictionary_Media_Criteria.h"
+#include "DOD/ADP/Dictionary_Media_Duration.h"
+#include "DOD/ADP/Dictionary_Media_PlayParameters.h"
+#include "DOD/ADP/Dictionary_Media_ScreenParameters.h"
+#include "DOD/ADP/Dictionary_MinimumBitDepth.h"
+#include "DOD/ADP/Dictionary_MinimumScreenSize.h"
+#include "DOD/ADP/Dictionary_Movie.h"
+#include "DOD/ADP/Dictionary_MovieActivation.h"
 #include "DOD/ADP/Dictionary_NavigationNode.h"
 #include "DOD/ADP/Dictionary_OC_Configuration.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
@@ -223,6 +233,23 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_GraphicsStateParameter>("Dictionary_GraphicsStateParameter"),
         Of<ADP::Halftone>("Halftone"),
         Of<ADP::Shading>("Shading"),
+        Of<ADP::Dictionary_MediaClip>("Dictionary_MediaClip"),
+        Of<ADP::Dictionary_MediaOffset>("Dictionary_MediaOffset"),
+        Of<ADP::Dictionary_Media_ClipData_MH_BE>("Dictionary_Media_ClipData_MH_BE"),
+        Of<ADP::Dictionary_Media_ClipSection_MH_BE>("Dictionary_Media_ClipSection_MH_BE"),
+        Of<ADP::Dictionary_Media_Criteria>("Dictionary_Media_Criteria"),
+        Of<ADP::Dictionary_Media_Duration>("Dictionary_Media_Duration"),
+        Of<ADP::Dictionary_Media_Permissions>("Dictionary_Media_Permissions"),
+        Of<ADP::Dictionary_Media_PlayerInfo>("Dictionary_Media_PlayerInfo"),
+        Of<ADP::Dictionary_Media_Players>("Dictionary_Media_Players"),
+        Of<ADP::Dictionary_Media_PlayParameters>("Dictionary_Media_PlayParameters"),
+        Of<ADP::Dictionary_Media_PlayParameters_MH_BE>("Dictionary_Media_PlayParameters_MH_BE"),
+        Of<ADP::Dictionary_Media_ScreenParameters>("Dictionary_Media_ScreenParameters"),
+        Of<ADP::Dictionary_Media_ScreenParameters_MH_BE>("Dictionary_Media_ScreenParameters_MH_BE"),
+        Of<ADP::Dictionary_MinimumBitDepth>("Dictionary_MinimumBitDepth"),
+        Of<ADP::Dictionary_MinimumScreenSize>("Dictionary_MinimumScreenSize"),
+        Of<ADP::Dictionary_Movie>("Dictionary_Movie"),
+        Of<ADP::Dictionary_MovieActivation>("Dictionary_MovieActivation"),
     };
     return classes;
 }
