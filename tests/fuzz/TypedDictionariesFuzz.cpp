@@ -57,6 +57,8 @@
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
+#include "DOD/ADP/Dictionary_OPI_1_3.h"
+#include "DOD/ADP/Dictionary_OPI_2_0.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
 #include "DOD/ADP/Dictionary_ObjectReference.h"
 #include "DOD/ADP/Dictionary_Outline.h"
@@ -71,17 +73,24 @@
 #include "DOD/ADP/Dictionary_RelatedFiles.h"
 #include "DOD/ADP/Dictionary_RenderMode.h"
 #include "DOD/ADP/Dictionary_Rendition.h"
+#include "DOD/ADP/Dictionary_Rendition_MH_BE.h"
 #include "DOD/ADP/Dictionary_Requirement.h"
+#include "DOD/ADP/Dictionary_RequirementHandler.h"
 #include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Dictionary_Signature.h"
 #include "DOD/ADP/Dictionary_Slideshow.h"
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
+#include "DOD/ADP/Dictionary_SourceInformation.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
 #include "DOD/ADP/Dictionary_Thread.h"
 #include "DOD/ADP/Dictionary_Timespan.h"
 #include "DOD/ADP/Dictionary_URI.h"
+#include "DOD/ADP/Dictionary_URL_Alias.h"
 #include "DOD/ADP/Dictionary_UsageApplication.h"
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
+#include "DOD/ADP/Dictionary_WebCapture_Command.h"
+#include "DOD/ADP/Dictionary_WebCapture_CommandSettings.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
@@ -250,6 +259,15 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_MinimumScreenSize>("Dictionary_MinimumScreenSize"),
         Of<ADP::Dictionary_Movie>("Dictionary_Movie"),
         Of<ADP::Dictionary_MovieActivation>("Dictionary_MovieActivation"),
+        Of<ADP::Dictionary_OPI_1_3>("Dictionary_OPI_1_3"),
+        Of<ADP::Dictionary_OPI_2_0>("Dictionary_OPI_2_0"),
+        Of<ADP::Dictionary_Rendition_MH_BE>("Dictionary_Rendition_MH_BE"),
+        Of<ADP::Dictionary_RequirementHandler>("Dictionary_RequirementHandler"),
+        Of<ADP::Dictionary_Signature>("Dictionary_Signature"),
+        Of<ADP::Dictionary_SourceInformation>("Dictionary_SourceInformation"),
+        Of<ADP::Dictionary_URL_Alias>("Dictionary_URL_Alias"),
+        Of<ADP::Dictionary_WebCapture_Command>("Dictionary_WebCapture_Command"),
+        Of<ADP::Dictionary_WebCapture_CommandSettings>("Dictionary_WebCapture_CommandSettings"),
     };
     return classes;
 }
