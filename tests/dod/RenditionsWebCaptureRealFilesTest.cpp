@@ -124,32 +124,6 @@ public:
     }
 
 private:
-    bool First(const COS::ConstObjectPtr& value, const std::string& what)
-    {
-        return !value || value->type != COS::OBJ_REFERENCE || m_seen.insert({what, value->objNum}).second;
-    }
-
-    void ForElements(const COS::ConstObjectPtr& value, const std::function<void(const COS::ConstObjectPtr&)>& each)
-    {
-        const COS::ObjectPtr array = Resolve(value);
-        if (!array)
-            return;
-        if (array->type != COS::OBJ_ARRAY) {
-            each(value);
-            return;
-        }
-        for (std::size_t i = 0; i < array->array.Size(); ++i)
-            each(array->array[i]);
-    }
-
-    template <typename C> COS::ObjectPtr Found(const COS::ConstObjectPtr& value, const std::string& what)
-    {
-        if (!value || !First(value, what))
-            return COS::ObjectPtr();
-        Check<C>(value, what);
-        return Resolve(value);
-    }
-
     void NameTree(const COS::ConstObjectPtr& value, int depth,
                   const std::function<void(const COS::ConstObjectPtr&)>& each)
     {
@@ -242,8 +216,6 @@ private:
                 for (std::size_t i = 0; i < xobjects->dictionary.Size(); ++i)
                     XObject(xobjects->dictionary[i].object);
     }
-
-    std::set<std::pair<std::string, COS::ObjectNumber>> m_seen;
 };
 
 class RenditionsWebCaptureRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {

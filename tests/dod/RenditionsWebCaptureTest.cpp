@@ -42,28 +42,8 @@ namespace {
 using namespace ADP;
 using TypedRoundTrip::RoundTrips;
 
-class RenditionsWebCaptureTest : public DocumentTest {
+class RenditionsWebCaptureTest : public TypedRoundTrip::CaseTest {
 protected:
-    template <typename C> std::string Written(const std::string& text)
-    {
-        return Text(C(Doc(), Parse(text)).SaveSerialize());
-    }
-
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    // Each case read, written as `out` (keys in that order) and passing the
-    // round-trip check.
-    template <typename C> void Check(std::initializer_list<Case> cases)
-    {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.in);
-            EXPECT_EQ(Written<C>(c.in), Text(Parse(c.out)));
-            EXPECT_TRUE(RoundTrips<C>(Doc(), Parse(c.in)));
-        }
-    }
-
     // A direct dictionary refused: Create gives nothing, the reading
     // constructor throws `code`.
     template <typename C> void Refused(const char* text, ErrorCode code)
