@@ -7,12 +7,15 @@
 // specification with "RF" and a 3D view with a projection and a render mode.
 // Every such dictionary, reached from the raw objects, loads through its
 // typed class and passes the round-trip check, in Ghostscript's file and in
-// qpdf's rewrite of it with object streams. With all of them marked changed,
-// the file saved incrementally and rewritten whole passes qpdf --check, and
-// each object reads back as it was written. Skipped when Ghostscript or qpdf
-// is missing.
+// qpdf's rewrite of it with object streams; so do the forms, images, file
+// specification and 3D view that hold them. With all of them marked
+// changed, the file saved incrementally and rewritten whole passes qpdf
+// --check, and each object reads back as it was written (a stream its
+// dictionary). Skipped when Ghostscript or qpdf is missing.
 
 #include "DOD/ADP/COSFileEngine.h"
+#include "DOD/ADP/Dictionary_3D_View.h"
+#include "DOD/ADP/Dictionary_FileSpecification.h"
 #include "DOD/ADP/Dictionary_OPI_1_3.h"
 #include "DOD/ADP/Dictionary_OPI_2_0.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
@@ -33,6 +36,8 @@
 #include "DOD/ADP/Dictionary_WebCapture_CommandSettings.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/IO/StringBuffer.h"
 
 #include "TypedObjectWalk.h"
@@ -83,15 +88,22 @@ gsave 10 200 translate 50 50 scale 2 2 8 [2 0 0 -2 0 2] <00ff00ff> image grestor
 [{r1} << /Type /Rendition /S /MR /N (media) /C << /Type /MediaClip /S /MCD /CT (video/mp4) /D << /Type /Filespec /F (clip.mp4) >> >> /MH << /C << /Type /MediaCriteria /A true >> >> >> /PUT pdfmark
 [/_objdef {sel} /type /dict /OBJ pdfmark
 [{sel} << /Type /Rendition /S /SR /N (selector) /R [{r1} {sel}] /BE << /C << /V [<< /Type /SoftwareIdentifier /U (vnd.adobe.swname:ADBE_Acrobat) /L [5] /LI true /H [9] /HI false /OS [(Linux)] >>] >> >> >> /PUT pdfmark
-[{Catalog} << /Perms << /DocMDP {sig} /UR3 << /Type /Sig /Filter /Adobe.PPKLite >> >>
-  /Requirements [<< /Type /Requirement /S /EnableJavaScripts /RH [<< /Type /ReqHandler /S /JS /Script (app.viewerVersion > 8) >>] >>]
-  /SpiderInfo << /V 1.0 /C [{cmd}] >>
+[/_objdef {perms} /type /dict /OBJ pdfmark
+[{perms} << /DocMDP {sig} /UR3 << /Type /Sig /Filter /Adobe.PPKLite >> >> /PUT pdfmark
+[/_objdef {req} /type /dict /OBJ pdfmark
+[{req} << /Type /Requirement /S /EnableJavaScripts
+  /RH [<< /Type /ReqHandler /S /JS /Script (app.viewerVersion > 8) >>] >> /PUT pdfmark
+[/_objdef {spider} /type /dict /OBJ pdfmark
+[{spider} << /V 1.0 /C [{cmd}] >> /PUT pdfmark
+[{Catalog} << /Perms {perms} /Requirements [{req}] /SpiderInfo {spider}
   /Names << /Renditions << /Names [(first) {r1} (selector) {sel}] >>
             /IDS << /Names [<0102> {cs1} <0405> {cs2}] >> /URLS << /Names [(http://a.example/) {cs1}] >> >> >> /PUT pdfmark
 [/Rect [10 10 100 100] /Subtype /Screen /T (screen) /A << /S /Rendition /OP 0 /R << /Type /Rendition /S /SR /R [{sel} {r1}] >> >> /ANN pdfmark
-[/Rect [110 10 200 100] /Subtype /3D /Contents (model) /3DD << /Type /3D /Subtype /U3D >>
-  /3DV << /Type /3DView /XN (Default) /P << /Subtype /P /CS /XNF /F 100 /N 0.1 /FOV 30 /PS /Min >>
-          /RM << /Type /3DRenderMode /Subtype /Solid /FC /BG /O 0.5 /CV 45 /AC [/DeviceRGB 1 0 0] >> >> /ANN pdfmark
+[/_objdef {view} /type /dict /OBJ pdfmark
+[{view} << /Type /3DView /XN (Default) /P << /Subtype /P /CS /XNF /F 100 /N 0.1 /FOV 30 /PS /Min >>
+  /RM << /Type /3DRenderMode /Subtype /Solid /FC /BG /O 0.5 /CV 45 /AC [/DeviceRGB 1 0 0] >> >> /PUT pdfmark
+[/Rect [110 10 200 100] /Subtype /3D /Contents (model) /3DD << /Type /3D /Subtype /U3D >> /3DV {view}
+  /ANN pdfmark
 showpage
 )";
 
@@ -178,12 +190,19 @@ private:
         const COS::ObjectPtr xobject = Resolve(value);
         if (!xobject || xobject->type != COS::OBJ_STREAM)
             return;
+        // The holders are checked too, so that saving writes their members.
+        const COS::ConstObjectPtr subtype = xobject->dictionary.Get("Subtype");
+        if (subtype && subtype->value == "Form")
+            Found<Stream_XObject_Form>(value, "form");
+        else
+            Found<Stream_XObject_Image>(value, "image");
         if (const COS::ObjectPtr opi = Found<Dictionary_OPI_Version>(xobject->dictionary.Get("OPI"), "OPI")) {
             Found<Dictionary_OPI_1_3>(opi->dictionary.Get("1.3"), "OPI 1.3");
             Found<Dictionary_OPI_2_0>(opi->dictionary.Get("2.0"), "OPI 2.0");
         }
         if (const COS::ObjectPtr reference = Found<Dictionary_Reference>(xobject->dictionary.Get("Ref"), "reference"))
-            if (const COS::ObjectPtr file = Resolve(reference->dictionary.Get("F")))
+            if (const COS::ObjectPtr file =
+                    Found<Dictionary_FileSpecification>(reference->dictionary.Get("F"), "file specification"))
                 Found<Dictionary_RelatedFiles>(file->dictionary.Get("RF"), "related files");
     }
 
@@ -194,7 +213,7 @@ private:
             return;
         if (const COS::ObjectPtr action = Resolve(annotation->dictionary.Get("A")))
             Rendition(action->dictionary.Get("R"));
-        if (const COS::ObjectPtr view = Resolve(annotation->dictionary.Get("3DV"))) {
+        if (const COS::ObjectPtr view = Found<Dictionary_3D_View>(annotation->dictionary.Get("3DV"), "3D view")) {
             Found<Dictionary_Projection>(view->dictionary.Get("P"), "projection");
             Found<Dictionary_RenderMode>(view->dictionary.Get("RM"), "render mode");
         }
@@ -220,6 +239,19 @@ private:
 
 class RenditionsWebCaptureRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
+    // `object`, or the dictionary of a stream without its stored-form keys.
+    static COS::Object DictionaryOf(const COS::Object& object)
+    {
+        if (object.type != COS::OBJ_STREAM)
+            return object;
+        COS::Object dictionary;
+        dictionary.MakeDictionary();
+        for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
+            if (!TypedRoundTrip::IsStorageKey(object.dictionary[i].key))
+                dictionary.dictionary.Set(object.dictionary[i].key, object.dictionary[i].object);
+        return dictionary;
+    }
+
     // Every object `walk` wrote reads back from `bytes` as written.
     void ReadsBackAsWritten(const Walk& walk, const std::string& bytes)
     {
@@ -231,8 +263,12 @@ protected:
             COS::ObjectPtr raw;
             ASSERT_FALSE(doc.GetCOSObject(COS::Object(object.first, 0), raw).Failed());
             ASSERT_TRUE(raw);
-            EXPECT_TRUE(NothingLost(*object.second, *raw));
-            EXPECT_TRUE(NothingLost(*raw, *object.second));
+            // A stream's data may be stored in another form; its
+            // dictionary is compared.
+            const COS::Object written = DictionaryOf(*object.second);
+            const COS::Object read = DictionaryOf(*raw);
+            EXPECT_TRUE(NothingLost(written, read));
+            EXPECT_TRUE(NothingLost(read, written));
         }
     }
 
