@@ -164,6 +164,14 @@ TEST_F(RenditionsWebCaptureTest, TimespanTestsItsNamesAndNeedsItsValue)
     Refused<Dictionary_Timespan>("<< /Type /Span /S /S /V 1 >>", ERR_PDF_SYNTAX);
     EXPECT_EQ(CodeOf([&] { Dictionary_Timespan(Doc(), Parse("<< /S /S >>")); }), ERR_PDF_SYNTAX);
 
+    // Through a reference: checked, a timespan without "S" is not taken;
+    // unchecked, it is bound and refused when first used.
+    Put(20, "<< /Type /Timespan /V 1 >>");
+    EXPECT_TRUE(Dictionary_Timespan::Create(Doc(), Parse("20 0 R"), true).IsEmpty());
+    Dictionary_TimespanPtr unchecked = Dictionary_Timespan::Create(Doc(), Parse("20 0 R"), false);
+    ASSERT_FALSE(unchecked.IsEmpty());
+    EXPECT_EQ(CodeOf([&] { (void)unchecked->m_V; }), ERR_PDF_OBJECT_DAMAGED);
+
     // A damaged timespan inside a direct media duration: the duration loads
     // and keeps it as read.
     const char* duration = "<< /Type /MediaDuration /S /T /T << /Type /Timespan /V 5 >> >>";
@@ -189,6 +197,63 @@ TEST_F(RenditionsWebCaptureTest, SoftwareIdentifiersAndMustHonourParts)
     Dictionary_Rendition_MH_BE mh(Doc(), Parse("<< /C 12 0 R >>"));
     EXPECT_TRUE(mh.m_C.IsIndirect());
     EXPECT_FALSE(mh.m_C.GetRef()->object) << "bound unread";
+}
+
+// What a class holds no member for survives an object that is read, marked
+// changed, saved and read again from the file.
+TEST_F(RenditionsWebCaptureTest, EntriesWithoutMembersSurviveASaveOfTheChangedObject)
+{
+    struct Saved {
+        const char* text;
+        const char* written; // as saved: the held keys first, in member order
+        std::function<void(Document&, const COS::ConstObjectPtr&)> change; // loads and marks the object
+    };
+    const auto of = [](auto tag) {
+        using C = typename decltype(tag)::type;
+        return [](Document& doc, const COS::ConstObjectPtr& reference) {
+            typename C::Ptr typed = C::Create(doc, reference, false);
+            ASSERT_FALSE(typed.IsEmpty());
+            typed.MarkModified();
+            (void)typed->SaveSerialize();
+        };
+    };
+    const std::vector<Saved> cases = {
+        {"<< /U (x) /L [1 0] /LI true /H [2] /OS [(Linux) (Windows)] >>",
+         "<</U(x)/LI true/L[1 0]/H[2]/OS[(Linux)(Windows)]>>", of(std::common_type<Dictionary_SoftwareIdentifier>())},
+        {"<< /Type /OPI /Version 1.3 /F (hi.tif) /Size [640 480] /CropFixed [0 0 1 1] /Position [0 0 0 1 1 1 1 0] "
+         "/Resolution [300 300] /Color [0 0 0 1 (Black)] /ImageType [1 8] /GrayMap [0 255] /Tags [270 (d)] >>",
+         "<</Type/OPI/Version 1.3/F(hi.tif)/Size[640 480]/CropFixed[0 0 1 1]/Position[0 0 0 1 1 1 1 0]/Resolution[300 "
+         "300]/Color[0 0 0 1(Black)]/ImageType[1 8]/GrayMap[0 255]/Tags[270(d)]>>",
+         of(std::common_type<Dictionary_OPI_1_3>())},
+        {"<< /Version 2.0 /Tags [1] /Size [10 20] /IncludedImageDimensions [5 10] /Inks [/monochrome /Black 0.5] >>",
+         "<</Version 2./Tags[1]/Size[10 20]/IncludedImageDimensions[5 10]/Inks[/monochrome/Black 0.5]>>",
+         of(std::common_type<Dictionary_OPI_2_0>())},
+        {"<< /Subtype /Solid /AC [/DeviceRGB 1 0 0] /FC [/DeviceRGB 0 1 0] >>",
+         "<</Subtype/Solid/AC[/DeviceRGB 1 0 0]/FC[/DeviceRGB 0 1 0]>>", of(std::common_type<Dictionary_RenderMode>())},
+        {"<< /G << /X 1 >> /C << /Y [2] >> >>", "<</G<</X 1>>/C<</Y[2]>>>>",
+         of(std::common_type<Dictionary_WebCapture_CommandSettings>())},
+        {"<< /U (http://a.example/) /C [[(x) (y)]] >>", "<</U(http://a.example/)/C[[(x)(y)]]>>",
+         of(std::common_type<Dictionary_URL_Alias>())},
+        {"<< /F (other.pdf) /Page 1 >>", "<</Page 1/F(other.pdf)>>", of(std::common_type<Dictionary_Reference>())},
+        {"<< /S /SR /R [5 0 R] /C 6 0 R /P << /X 1 >> /SP 7 0 R >>",
+         "<</Type/Rendition/S/SR/R[5 0 R]/C 6 0 R/P<</X 1>>/SP 7 0 R>>", of(std::common_type<Dictionary_Rendition>())},
+        {"<< /S /MR /C 6 0 R /R [5 0 R] >>", "<</Type/Rendition/S/MR/C 6 0 R/R[5 0 R]>>",
+         of(std::common_type<Dictionary_Rendition>())},
+    };
+    COS::ObjectNumber next = 200;
+    for (const Saved& c : cases) {
+        SCOPED_TRACE(c.text);
+        const COS::ObjectNumber n = next++;
+        Put(n, c.text);
+        m_document.reset();
+        c.change(Doc(), Parse(std::to_string(n) + " 0 R"));
+        Doc().SaveObjects(false);
+        m_document.reset();
+        COS::ObjectPtr reloaded;
+        ASSERT_FALSE(Doc().GetCOSObject(COS::Object(n, 0), reloaded).Failed());
+        EXPECT_TRUE(TypedRoundTrip::NothingLost(*Parse(c.text), *reloaded)) << Text(reloaded);
+        EXPECT_EQ(Text(reloaded), c.written);
+    }
 }
 
 // --- Requirements, permissions, references, related files ----------------------------------
