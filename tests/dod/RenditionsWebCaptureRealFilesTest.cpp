@@ -132,7 +132,7 @@ public:
             for (const char* key : {"IDS", "URLS"})
                 NameTree(names->dictionary.Get(key), 0, [&](const COS::ConstObjectPtr& c) { ContentSet(c); });
         }
-        PageTree(root->dictionary.Get("Pages"), 0);
+        ForEachPage(root->dictionary.Get("Pages"), [&](const COS::ObjectPtr& page) { Page(page); });
     }
 
 private:
@@ -219,16 +219,8 @@ private:
         }
     }
 
-    void PageTree(const COS::ConstObjectPtr& value, int depth)
+    void Page(const COS::ObjectPtr& node)
     {
-        const COS::ObjectPtr node = Resolve(value);
-        if (depth > 32 || !node || node->type != COS::OBJ_DICTIONARY || !First(value, "page tree"))
-            return;
-        if (node->dictionary.Get("Kids")) {
-            ForElements(node->dictionary.Get("Kids"),
-                        [&](const COS::ConstObjectPtr& kid) { PageTree(kid, depth + 1); });
-            return;
-        }
         ForElements(node->dictionary.Get("Annots"), [&](const COS::ConstObjectPtr& a) { Annotation(a); });
         if (const COS::ObjectPtr resources = Resolve(node->dictionary.Get("Resources")))
             if (const COS::ObjectPtr xobjects = Resolve(resources->dictionary.Get("XObject")))

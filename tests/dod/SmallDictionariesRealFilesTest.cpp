@@ -133,7 +133,7 @@ public:
         }
         if (const COS::ObjectPtr tree = Resolve(root->dictionary.Get("StructTreeRoot")))
             StructureKids(tree->dictionary.Get("K"), 0);
-        PageTree(root->dictionary.Get("Pages"), 0);
+        ForEachPage(root->dictionary.Get("Pages"), [&](const COS::ObjectPtr& page) { Page(page); });
     }
 
 private:
@@ -172,16 +172,8 @@ private:
         });
     }
 
-    void PageTree(const COS::ConstObjectPtr& value, int depth)
+    void Page(const COS::ObjectPtr& node)
     {
-        const COS::ObjectPtr node = Resolve(value);
-        if (depth > 32 || !node || node->type != COS::OBJ_DICTIONARY || !First(value, "page tree"))
-            return;
-        if (node->dictionary.Get("Kids")) {
-            ForElements(node->dictionary.Get("Kids"),
-                        [&](const COS::ConstObjectPtr& kid) { PageTree(kid, depth + 1); });
-            return;
-        }
         ForElements(node->dictionary.Get("B"), [&](const COS::ConstObjectPtr& bead) { Bead(bead); });
         Navigation(node->dictionary.Get("PresSteps"));
         if (const COS::ObjectPtr box =

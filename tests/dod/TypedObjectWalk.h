@@ -123,6 +123,22 @@ protected:
         return Resolve(value);
     }
 
+    // `each` on every page of the tree below `value` (a loop or a tree
+    // deeper than 32 levels is cut short).
+    void ForEachPage(const COS::ConstObjectPtr& value, const std::function<void(const COS::ObjectPtr&)>& each,
+                     int depth = 0)
+    {
+        const COS::ObjectPtr node = Resolve(value);
+        if (depth > 32 || !node || node->type != COS::OBJ_DICTIONARY || !First(value, "page tree"))
+            return;
+        if (node->dictionary.Get("Kids")) {
+            ForElements(node->dictionary.Get("Kids"),
+                        [&](const COS::ConstObjectPtr& kid) { ForEachPage(kid, each, depth + 1); });
+            return;
+        }
+        each(node);
+    }
+
     ADP::Document& m_doc;
 
 private:
