@@ -1,20 +1,24 @@
 #pragma once
-// A timespan of a media offset; "S" must be /S.
-// Its entries are kept as read and written back unchanged.
-// Its /Type, when present, must be /Timespan; both are tested and kept as read.
+// A timespan of a media duration or offset: its value in seconds ("V"). /Type,
+// when present, must be /Timespan, and "S" must be /S; both are always
+// written. A missing "S" or "V" is damage; a "V" that is not a number is kept
+// as read.
 
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Kit/TypedClass.h"
+#include "DOD/ADP/Number.h"
 
 namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_Timespan(F)
+#define CORVANTA_FIELDS_Dictionary_Timespan(F) F(NumberPtr, m_V, "V", Kit::Ref())
 
 class Dictionary_Timespan : public DictionaryBase {
     CORVANTA_TYPED_CLASS(Dictionary_Timespan, DictionaryBase, CORVANTA_FIELDS_Dictionary_Timespan,
-                         Kit::NameCheck("Type", "Timespan", false, false), Kit::NameCheck("S", "S", true, false))
+                         Kit::TypeName("Timespan"), Kit::NameCheck("S", "S", true))
+
+    void OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken);
 };
 
 using Dictionary_TimespanPtr = Dictionary_Timespan::Ptr;

@@ -127,7 +127,8 @@ TEST_F(MediaDictionariesTest, OffsetsAndDurationsReadTheKeyOfTheirKind)
         Row<Dictionary_MediaOffset>("<< /S /F /F 10 >>", "<</Type/MediaOffset/S/F/F 10>>"),
         Row<Dictionary_MediaOffset>("<< /M (chapter 2) /S /M /Type /MediaOffset >>",
                                     "<</Type/MediaOffset/S/M/M(chapter 2)>>"),
-        Row<Dictionary_MediaOffset>("<< /S /T /T << /S /S /V 1.5 >> >>", "<</Type/MediaOffset/S/T/T<</S/S/V 1.5>>>>"),
+        Row<Dictionary_MediaOffset>("<< /S /T /T << /S /S /V 1.5 >> >>",
+                                    "<</Type/MediaOffset/S/T/T<</Type/Timespan/S/S/V 1.5>>>>"),
         // The keys of the other kinds are kept, not read.
         Row<Dictionary_MediaOffset>("<< /S /F /F 10 /T << /S /S /V 1 >> /M (x) >>",
                                     "<</Type/MediaOffset/S/F/F 10/T<</S/S/V 1>>/M(x)>>"),
@@ -140,7 +141,7 @@ TEST_F(MediaDictionariesTest, OffsetsAndDurationsReadTheKeyOfTheirKind)
         Row<Dictionary_MediaOffset>("<< /S /T /T 40 0 R >>", "<</Type/MediaOffset/S/T/T 40 0 R>>"),
         Row<Dictionary_Media_Duration>("<< /S /F >>", "<</Type/MediaDuration/S/F>>"),
         Row<Dictionary_Media_Duration>("<< /T << /S /S /V 12 >> /S /T >>",
-                                       "<</Type/MediaDuration/S/T/T<</S/S/V 12>>>>"),
+                                       "<</Type/MediaDuration/S/T/T<</Type/Timespan/S/S/V 12>>>>"),
         Row<Dictionary_Media_Duration>("<< /S /T /T 5 >>", "<</Type/MediaDuration/S/T/T 5>>"),
         Row<Dictionary_Media_Duration>("<< /S /T /T << /Type /Timespan /V 12 >> >>",
                                        "<</Type/MediaDuration/S/T/T<</Type/Timespan/V 12>>>>"),
@@ -261,7 +262,8 @@ TEST_F(MediaDictionariesTest, PlayAndScreenParameters)
     EXPECT_EQ(Text(Dictionary_Media_PlayParameters().SaveSerialize()), "<</Type/MediaPlayParams>>");
     EXPECT_EQ(Text(Dictionary_Media_PlayParameters_MH_BE().SaveSerialize()), "<<>>");
 
-    Dictionary_Media_PlayParameters_MH_BE set(Doc(), Parse("<< /V 150 /F 9 /RC 2.5 /D << /S /T /T << /S /S >> >> >>"));
+    Dictionary_Media_PlayParameters_MH_BE set(Doc(),
+                                              Parse("<< /V 150 /F 9 /RC 2.5 /D << /S /T /T << /S /S /V 4 >> >> >>"));
     EXPECT_EQ(set.m_V->Value, 150);
     EXPECT_EQ(set.m_F->Value, 9);
     EXPECT_TRUE(set.m_RC->IsReal);

@@ -12,22 +12,11 @@
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
-#include "DOD/ADP/Dictionary_OPI_Version.h"
 #include "DOD/ADP/Dictionary_Outline.h"
-#include "DOD/ADP/Dictionary_Permissions.h"
-#include "DOD/ADP/Dictionary_Projection.h"
-#include "DOD/ADP/Dictionary_Reference.h"
-#include "DOD/ADP/Dictionary_RelatedFiles.h"
-#include "DOD/ADP/Dictionary_RenderMode.h"
-#include "DOD/ADP/Dictionary_Rendition.h"
-#include "DOD/ADP/Dictionary_Requirement.h"
 #include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Dictionary_Signature.h"
 #include "DOD/ADP/Dictionary_SoftMask.h"
-#include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
-#include "DOD/ADP/Dictionary_Timespan.h"
-#include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
-#include "DOD/ADP/Dictionary_WebCapture_Information.h"
 
 #include "TypedValuesTestSupport.h"
 
@@ -77,29 +66,16 @@ std::vector<Rule> Rules()
     return {
         plain(Of<Dictionary_Outline>("Outline")),
         plain(Of<Dictionary_OC_Property>("OC_Property")),
-        plain(Of<Dictionary_OPI_Version>("OPI_Version")),
-        plain(Of<Dictionary_Reference>("Reference")),
-        plain(Of<Dictionary_WebCapture_Information>("WebCapture_Information")),
-        plain(Of<Dictionary_WebCapture_ContentSet>("WebCapture_ContentSet")),
-        plain(Of<Dictionary_SoftwareIdentifier>("SoftwareIdentifier")),
-        plain(Of<Dictionary_Permissions>("Permissions")),
-        plain(Of<Dictionary_Projection>("Projection")),
-        plain(Of<Dictionary_RenderMode>("RenderMode")),
-        plain(Of<Dictionary_RelatedFiles>("RelatedFiles")),
-        plain(Of<Dictionary_Requirement>("Requirement")),
         plain(Of<Dictionary_AdditionalActions>("AdditionalActions")),
         plain(Of<Dictionary_InteractiveForm>("InteractiveForm")),
         plain(Of<Dictionary_Destination>("Dictionary_Destination")),
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
+        plain(Of<Dictionary_Signature>("Signature")),
         typed(Of<Dictionary_SoftMask>("SoftMask"), "Mask"),
-        typed(Of<Dictionary_Rendition>("Rendition"), "Rendition"),
         typed(Of<Dictionary_Action>("Action"), "Action"),
         Rule{Of<Dictionary_StructureTreeRoot>("StructureTreeRoot"),
              {"<< /Type /StructTreeRoot /K 4 0 R /RoleMap << /P /P >> >>"},
              {"<< /K 4 0 R >>", "<< /Type /StructElem >>"}},
-        Rule{Of<Dictionary_Timespan>("Timespan"),
-             {"<< /Type /Timespan /S /S /V 3.5 >>", "<< /V 1 /S /S >>"},
-             {"<< /V 1 >>", "<< /S /T /V 1 >>", "<< /Type /Other /S /S >>"}},
         // Optional content: a dictionary without /Type goes to the
         // membership class when it has a membership key, else to the group.
         Rule{Of<Dictionary_OC_Group>("OC_Group"),

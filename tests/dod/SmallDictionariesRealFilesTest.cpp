@@ -133,40 +133,10 @@ public:
         }
         if (const COS::ObjectPtr tree = Resolve(root->dictionary.Get("StructTreeRoot")))
             StructureKids(tree->dictionary.Get("K"), 0);
-        PageTree(root->dictionary.Get("Pages"), 0);
+        ForEachPage(root->dictionary.Get("Pages"), [&](const COS::ObjectPtr& page) { Page(page); });
     }
 
 private:
-    // Whether `value` is met for the first time as `what` (a direct value
-    // always is).
-    bool First(const COS::ConstObjectPtr& value, const std::string& what)
-    {
-        return !value || value->type != COS::OBJ_REFERENCE || m_seen.insert({what, value->objNum}).second;
-    }
-
-    void ForElements(const COS::ConstObjectPtr& value, const std::function<void(const COS::ConstObjectPtr&)>& each)
-    {
-        const COS::ObjectPtr array = Resolve(value);
-        if (!array)
-            return;
-        if (array->type != COS::OBJ_ARRAY) {
-            each(value);
-            return;
-        }
-        for (std::size_t i = 0; i < array->array.Size(); ++i)
-            each(array->array[i]);
-    }
-
-    // `value` checked as C the first time it is met as `what`; its raw
-    // object.
-    template <typename C> COS::ObjectPtr Found(const COS::ConstObjectPtr& value, const std::string& what)
-    {
-        if (!value || !First(value, what))
-            return COS::ObjectPtr();
-        Check<C>(value, what);
-        return Resolve(value);
-    }
-
     void Bead(const COS::ConstObjectPtr& value)
     {
         if (const COS::ObjectPtr bead = Found<Dictionary_Bead>(value, "bead")) {
@@ -202,16 +172,8 @@ private:
         });
     }
 
-    void PageTree(const COS::ConstObjectPtr& value, int depth)
+    void Page(const COS::ObjectPtr& node)
     {
-        const COS::ObjectPtr node = Resolve(value);
-        if (depth > 32 || !node || node->type != COS::OBJ_DICTIONARY || !First(value, "page tree"))
-            return;
-        if (node->dictionary.Get("Kids")) {
-            ForElements(node->dictionary.Get("Kids"),
-                        [&](const COS::ConstObjectPtr& kid) { PageTree(kid, depth + 1); });
-            return;
-        }
         ForElements(node->dictionary.Get("B"), [&](const COS::ConstObjectPtr& bead) { Bead(bead); });
         Navigation(node->dictionary.Get("PresSteps"));
         if (const COS::ObjectPtr box =
@@ -256,8 +218,6 @@ private:
             View(external->dictionary.Get("3DV"));
         Found<Dictionary_Measure>(annotation->dictionary.Get("Measure"), "measure");
     }
-
-    std::set<std::pair<std::string, COS::ObjectNumber>> m_seen;
 };
 
 // Objects of qpdf's JSON dump by key ("obj:5 0 R"), and the keys of the

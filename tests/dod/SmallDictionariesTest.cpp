@@ -39,28 +39,7 @@ namespace {
 using namespace ADP;
 using TypedRoundTrip::RoundTrips;
 
-class SmallDictionariesTest : public DocumentTest {
-protected:
-    // What a C read from `text` writes.
-    template <typename C> std::string Written(const std::string& text)
-    {
-        return Text(C(Doc(), Parse(text)).SaveSerialize());
-    }
-
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    // Each case read, written as `out` and passing the round-trip check.
-    template <typename C> void Check(std::initializer_list<Case> cases)
-    {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.in);
-            EXPECT_EQ(Written<C>(c.in), Text(Parse(c.out)));
-            EXPECT_TRUE(RoundTrips<C>(Doc(), Parse(c.in)));
-        }
-    }
-};
+class SmallDictionariesTest : public TypedRoundTrip::CaseTest {};
 
 // --- New objects --------------------------------------------------------------------------
 

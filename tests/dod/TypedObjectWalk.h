@@ -18,7 +18,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TypedRoundTrip {
@@ -89,10 +91,59 @@ protected:
         return typed;
     }
 
+    // Whether `value` is met for the first time as `what` (a direct value
+    // always is).
+    bool First(const COS::ConstObjectPtr& value, const std::string& what)
+    {
+        return !value || value->type != COS::OBJ_REFERENCE || m_seen.insert({what, value->objNum}).second;
+    }
+
+    // `each` on every element of an array (a reference followed), or on a
+    // value that is no array.
+    void ForElements(const COS::ConstObjectPtr& value, const std::function<void(const COS::ConstObjectPtr&)>& each)
+    {
+        const COS::ObjectPtr array = Resolve(value);
+        if (!array)
+            return;
+        if (array->type != COS::OBJ_ARRAY) {
+            each(value);
+            return;
+        }
+        for (std::size_t i = 0; i < array->array.Size(); ++i)
+            each(array->array[i]);
+    }
+
+    // `value` checked as C the first time it is met as `what`; its raw
+    // object.
+    template <typename C> COS::ObjectPtr Found(const COS::ConstObjectPtr& value, const std::string& what)
+    {
+        if (!value || !First(value, what))
+            return COS::ObjectPtr();
+        Check<C>(value, what);
+        return Resolve(value);
+    }
+
+    // `each` on every page of the tree below `value` (a loop or a tree
+    // deeper than 32 levels is cut short).
+    void ForEachPage(const COS::ConstObjectPtr& value, const std::function<void(const COS::ObjectPtr&)>& each,
+                     int depth = 0)
+    {
+        const COS::ObjectPtr node = Resolve(value);
+        if (depth > 32 || !node || node->type != COS::OBJ_DICTIONARY || !First(value, "page tree"))
+            return;
+        if (node->dictionary.Get("Kids")) {
+            ForElements(node->dictionary.Get("Kids"),
+                        [&](const COS::ConstObjectPtr& kid) { ForEachPage(kid, each, depth + 1); });
+            return;
+        }
+        each(node);
+    }
+
     ADP::Document& m_doc;
 
 private:
     std::vector<std::function<void()>> m_marks;
+    std::set<std::pair<std::string, COS::ObjectNumber>> m_seen;
 };
 
 // The typed layer started over a scratch folder; skipped without

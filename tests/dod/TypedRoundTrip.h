@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace TypedRoundTrip {
@@ -158,5 +159,31 @@ template <typename Ptr, typename OtherPtr>
         return ::testing::AssertionFailure() << Text(before) << " came back as " << Text(after);
     return ::testing::AssertionSuccess();
 }
+
+// A typed document for tables of cases: each text read by a class, what it
+// writes, and the round-trip check.
+class CaseTest : public TypedValuesTest::DocumentTest {
+protected:
+    // What a C read from `text` writes.
+    template <typename C> std::string Written(const std::string& text)
+    {
+        return TypedValuesTest::Text(C(Doc(), TypedValuesTest::Parse(text)).SaveSerialize());
+    }
+
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    // Each case read, written as `out` (keys in that order) and passing the
+    // round-trip check.
+    template <typename C> void Check(std::initializer_list<Case> cases)
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.in);
+            EXPECT_EQ(Written<C>(c.in), TypedValuesTest::Text(TypedValuesTest::Parse(c.out)));
+            EXPECT_TRUE(RoundTrips<C>(Doc(), TypedValuesTest::Parse(c.in)));
+        }
+    }
+};
 
 } // namespace TypedRoundTrip

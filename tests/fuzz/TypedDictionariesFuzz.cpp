@@ -64,6 +64,8 @@
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
+#include "DOD/ADP/Dictionary_OPI_1_3.h"
+#include "DOD/ADP/Dictionary_OPI_2_0.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
 #include "DOD/ADP/Dictionary_ObjectReference.h"
 #include "DOD/ADP/Dictionary_Outline.h"
@@ -79,20 +81,27 @@
 #include "DOD/ADP/Dictionary_RelatedFiles.h"
 #include "DOD/ADP/Dictionary_RenderMode.h"
 #include "DOD/ADP/Dictionary_Rendition.h"
+#include "DOD/ADP/Dictionary_Rendition_MH_BE.h"
 #include "DOD/ADP/Dictionary_Requirement.h"
+#include "DOD/ADP/Dictionary_RequirementHandler.h"
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Dictionary_Separation.h"
+#include "DOD/ADP/Dictionary_Signature.h"
 #include "DOD/ADP/Dictionary_Slideshow.h"
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
+#include "DOD/ADP/Dictionary_SourceInformation.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
 #include "DOD/ADP/Dictionary_Thread.h"
 #include "DOD/ADP/Dictionary_Timespan.h"
 #include "DOD/ADP/Dictionary_Transition.h"
 #include "DOD/ADP/Dictionary_URI.h"
+#include "DOD/ADP/Dictionary_URL_Alias.h"
 #include "DOD/ADP/Dictionary_UsageApplication.h"
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/ADP/Dictionary_Viewport.h"
+#include "DOD/ADP/Dictionary_WebCapture_Command.h"
+#include "DOD/ADP/Dictionary_WebCapture_CommandSettings.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
@@ -195,6 +204,8 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_OC_Membership>("Dictionary_OC_Membership"),
         Of<ADP::Dictionary_OC_Property>("Dictionary_OC_Property"),
         Of<ADP::Dictionary_OPI_Version>("Dictionary_OPI_Version"),
+        Of<ADP::Dictionary_OPI_1_3>("Dictionary_OPI_1_3"),
+        Of<ADP::Dictionary_OPI_2_0>("Dictionary_OPI_2_0"),
         Of<ADP::Dictionary_Outline>("Dictionary_Outline"),
         Of<ADP::Dictionary_PDF_X_OutputIntent>("Dictionary_PDF_X_OutputIntent"),
         Of<ADP::Dictionary_Page>("Dictionary_Page"),
@@ -207,18 +218,25 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_RelatedFiles>("Dictionary_RelatedFiles"),
         Of<ADP::Dictionary_RenderMode>("Dictionary_RenderMode"),
         Of<ADP::Dictionary_Rendition>("Dictionary_Rendition"),
+        Of<ADP::Dictionary_Rendition_MH_BE>("Dictionary_Rendition_MH_BE"),
         Of<ADP::Dictionary_Requirement>("Dictionary_Requirement"),
+        Of<ADP::Dictionary_RequirementHandler>("Dictionary_RequirementHandler"),
         Of<ADP::Dictionary_Resource>("Dictionary_Resource"),
         Of<ADP::Dictionary_Slideshow>("Dictionary_Slideshow"),
         Of<ADP::Dictionary_SoftMask>("Dictionary_SoftMask"),
         Of<ADP::Dictionary_SoftwareIdentifier>("Dictionary_SoftwareIdentifier"),
+        Of<ADP::Dictionary_SourceInformation>("Dictionary_SourceInformation"),
+        Of<ADP::Dictionary_Signature>("Dictionary_Signature"),
         Of<ADP::Dictionary_StructureTreeRoot>("Dictionary_StructureTreeRoot"),
         Of<ADP::Dictionary_Thread>("Dictionary_Thread"),
         Of<ADP::Dictionary_Timespan>("Dictionary_Timespan"),
+        Of<ADP::Dictionary_URL_Alias>("Dictionary_URL_Alias"),
         Of<ADP::Dictionary_URI>("Dictionary_URI"),
         Of<ADP::Dictionary_UsageApplication>("Dictionary_UsageApplication"),
         Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
         Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
+        Of<ADP::Dictionary_WebCapture_Command>("Dictionary_WebCapture_Command"),
+        Of<ADP::Dictionary_WebCapture_CommandSettings>("Dictionary_WebCapture_CommandSettings"),
         Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
         Of<ADP::Dictionary_Catalog>("Dictionary_Catalog"),
         Of<ADP::Dictionary_CorvStdFonts>("Dictionary_CorvStdFonts"),
