@@ -9,33 +9,19 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-namespace {
-
-// A reference to a font dictionary (/Type /Font present), as the font
-// dictionary's own checked Create accepts it.
-bool IsFontReference(Document& document, const COS::ConstObjectPtr& element)
-{
-    if (!element || element->type != COS::OBJ_REFERENCE)
-        return false;
-    try {
-        const COS::ConstObjectPtr font = ReadObject(document, element, false);
-        return font && font->type == COS::OBJ_DICTIONARY && CheckDictionaryType(document, font, "Font", false, false);
-    } catch (const Error&) {
-        return false;
-    }
-}
-
-} // namespace
-
 Array_CorvSysFonts::Array_CorvSysFonts(Document& document, const COS::ConstObjectPtr& object)
     : ArrayBase(document, object)
 {
     Items.reserve(object->array.Size());
     for (std::size_t i = 0; i < object->array.Size(); ++i) {
         const COS::ObjectPtr& element = object->array[i];
+        // The font: a reference to a font dictionary (/Type /Font present).
+        Dictionary_FontPtr font;
         const bool triple = element && element->type == COS::OBJ_ARRAY && element->array.Size() == 3 &&
                             element->array[0]->type == COS::OBJ_STRING && !element->array[0]->value.empty() &&
-                            element->array[1]->type == COS::OBJ_BOOLEAN && IsFontReference(document, element->array[2]);
+                            element->array[1]->type == COS::OBJ_BOOLEAN &&
+                            element->array[2]->type == COS::OBJ_REFERENCE &&
+                            !(font = Dictionary_Font::Create(document, element->array[2], true)).IsEmpty();
         if (!triple) {
             if (element)
                 Unclassified.push_back(element);
@@ -44,7 +30,7 @@ Array_CorvSysFonts::Array_CorvSysFonts(Document& document, const COS::ConstObjec
         Item item;
         item.FontName = element->array[0]->value;
         item.Embedded = element->array[1]->ToBoolean();
-        item.Font = GetObjectPtr(document, element->array[2]);
+        item.Font = font;
         Items.push_back(item);
     }
 }

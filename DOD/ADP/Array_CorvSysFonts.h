@@ -5,6 +5,7 @@
 // shape are kept as they were and written back after the items.
 
 #include "DOD/ADP/ArrayBase.h"
+#include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -14,8 +15,6 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-class Dictionary_Font;
-
 class Array_CorvSysFonts : public ArrayBase {
 public:
     using Ptr = Memory::SwapablePtr<Array_CorvSysFonts>;
@@ -23,7 +22,7 @@ public:
     struct Item {
         Std::String FontName; // never empty in a stored item
         bool Embedded = false;
-        Memory::SwapablePtr<Dictionary_Font> Font; // an indirect font dictionary
+        Dictionary_FontPtr Font; // an indirect font dictionary
     };
 
     std::vector<Item> Items;

@@ -108,6 +108,9 @@ public:
                                       });
     }
 
+    // Nothing typed and nothing kept.
+    bool Empty() const { return Entries.empty() && Unmodelled.Empty(); }
+
     COS::ObjectPtr SaveSerialize() const override
     {
         COS::ObjectPtr out = Detail::NewDictionary();
@@ -149,8 +152,12 @@ public:
                                       });
     }
 
+    // Nothing typed and nothing kept.
+    bool Empty() const { return Entries1.empty() && Entries2.empty() && Unmodelled.Empty(); }
+
     // Entries1 in key order, then Entries2; a key in both is written once,
     // in its first place, with the Entries2 value.
+
     COS::ObjectPtr SaveSerialize() const override
     {
         COS::ObjectPtr out = Detail::NewDictionary();
@@ -195,6 +202,9 @@ public:
                                                  Detail::TakeAs(document, Entries3, key, value, false);
                                       });
     }
+
+    // Nothing typed and nothing kept.
+    bool Empty() const { return Entries1.empty() && Entries2.empty() && Entries3.empty() && Unmodelled.Empty(); }
 
     COS::ObjectPtr SaveSerialize() const override
     {

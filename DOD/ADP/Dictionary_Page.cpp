@@ -1,5 +1,9 @@
 #include "DOD/ADP/Dictionary_Page.h"
 
+#include "DOD/ADP/Dictionary_Bead.h"
+#include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/ADP/Dictionary_Resource.h"
+
 namespace Corvanta {
 namespace DOD {
 namespace ADP {

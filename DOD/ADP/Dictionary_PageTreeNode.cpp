@@ -1,5 +1,7 @@
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
 
+#include "DOD/ADP/Dictionary_Resource.h"
+
 namespace Corvanta {
 namespace DOD {
 namespace ADP {

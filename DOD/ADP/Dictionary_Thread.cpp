@@ -1,5 +1,7 @@
 #include "DOD/ADP/Dictionary_Thread.h"
 
+#include "DOD/ADP/Dictionary_Bead.h"
+
 namespace Corvanta {
 namespace DOD {
 namespace ADP {

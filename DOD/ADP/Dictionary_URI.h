@@ -1,15 +1,16 @@
 #pragma once
-// The document-level URI dictionary (the base of relative URIs).
-// Its entries are kept as read and written back unchanged.
+// The catalog's URI dictionary: the base against which relative URIs of the
+// document's URI actions are resolved.
 
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Kit/TypedClass.h"
+#include "DOD/ADP/String.h"
 
 namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_URI(F)
+#define CORVANTA_FIELDS_Dictionary_URI(F) F(StringPtr, m_Base, "Base", Kit::Ref())
 
 class Dictionary_URI : public DictionaryBase {
     CORVANTA_TYPED_CLASS(Dictionary_URI, DictionaryBase, CORVANTA_FIELDS_Dictionary_URI)

@@ -1,15 +1,17 @@
 #pragma once
-// A usage application dictionary of an optional-content configuration.
-// Its entries are kept as read and written back unchanged.
+// One usage application of an optional-content configuration (/AS): the
+// event it applies to. Its /OCGs and /Category have no member; they are
+// kept as read and written back.
 
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Kit/TypedClass.h"
+#include "DOD/ADP/Name.h"
 
 namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-#define CORVANTA_FIELDS_Dictionary_UsageApplication(F)
+#define CORVANTA_FIELDS_Dictionary_UsageApplication(F) F(NamePtr, m_Event, "Event", Kit::Ref())
 
 class Dictionary_UsageApplication : public DictionaryBase {
     CORVANTA_TYPED_CLASS(Dictionary_UsageApplication, DictionaryBase, CORVANTA_FIELDS_Dictionary_UsageApplication)

@@ -179,7 +179,8 @@ COS::ObjectPtr Document::LoadCOSObject(COS::ObjectNumber objNum, COS::Generation
     } else {
         object = m_cosDoc->ReadIndirectObject(objNum, genNum);
         if (object->type == COS::OBJ_STREAM)
-            m_cosDoc->DecodeIndirectObject(*object);
+            m_storedForms[{objNum, genNum}] = StreamBase::DecodeNoting(
+                *object, [this](COS::Object& stream) { m_cosDoc->DecodeIndirectObject(stream); });
     }
     if (object->type == COS::OBJ_STREAM)
         SwapOne();

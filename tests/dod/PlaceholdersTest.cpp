@@ -14,11 +14,6 @@
 #include "DOD/ADP/Dictionary_OC_Property.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
 #include "DOD/ADP/Dictionary_Outline.h"
-#include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
-#include "DOD/ADP/Dictionary_Page.h"
-#include "DOD/ADP/Dictionary_PageLabel.h"
-#include "DOD/ADP/Dictionary_PagePiece.h"
-#include "DOD/ADP/Dictionary_PageTreeNode.h"
 #include "DOD/ADP/Dictionary_Permissions.h"
 #include "DOD/ADP/Dictionary_Projection.h"
 #include "DOD/ADP/Dictionary_Reference.h"
@@ -27,15 +22,10 @@
 #include "DOD/ADP/Dictionary_Rendition.h"
 #include "DOD/ADP/Dictionary_Requirement.h"
 #include "DOD/ADP/Dictionary_Resource.h"
-#include "DOD/ADP/Dictionary_Slideshow.h"
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
-#include "DOD/ADP/Dictionary_Thread.h"
 #include "DOD/ADP/Dictionary_Timespan.h"
-#include "DOD/ADP/Dictionary_URI.h"
-#include "DOD/ADP/Dictionary_UsageApplication.h"
-#include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 
@@ -85,31 +75,22 @@ std::vector<Rule> Rules()
         return Rule{c, {texts.back().c_str(), "<< /A 1 >>"}, {"<< /Type /Other /A 1 >>", "<< /Type (x) >>"}};
     };
     return {
-        plain(Of<Dictionary_Resource>("Resource")),
-        plain(Of<Dictionary_PagePiece>("PagePiece")),
         plain(Of<Dictionary_Outline>("Outline")),
-        plain(Of<Dictionary_ViewerPreferences>("ViewerPreferences")),
-        plain(Of<Dictionary_URI>("URI")),
-        plain(Of<Dictionary_UsageApplication>("UsageApplication")),
         plain(Of<Dictionary_OC_Property>("OC_Property")),
         plain(Of<Dictionary_OPI_Version>("OPI_Version")),
         plain(Of<Dictionary_Reference>("Reference")),
         plain(Of<Dictionary_WebCapture_Information>("WebCapture_Information")),
         plain(Of<Dictionary_WebCapture_ContentSet>("WebCapture_ContentSet")),
-        plain(Of<Dictionary_Slideshow>("Slideshow")),
         plain(Of<Dictionary_SoftwareIdentifier>("SoftwareIdentifier")),
         plain(Of<Dictionary_Permissions>("Permissions")),
         plain(Of<Dictionary_Projection>("Projection")),
         plain(Of<Dictionary_RenderMode>("RenderMode")),
         plain(Of<Dictionary_RelatedFiles>("RelatedFiles")),
-        plain(Of<Dictionary_PDF_X_OutputIntent>("PDF_X_OutputIntent")),
         plain(Of<Dictionary_Requirement>("Requirement")),
         plain(Of<Dictionary_AdditionalActions>("AdditionalActions")),
         plain(Of<Dictionary_InteractiveForm>("InteractiveForm")),
         plain(Of<Dictionary_Destination>("Dictionary_Destination")),
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
-        typed(Of<Dictionary_PageLabel>("PageLabel"), "PageLabel"),
-        typed(Of<Dictionary_Thread>("Thread"), "Thread"),
         typed(Of<Dictionary_SoftMask>("SoftMask"), "Mask"),
         typed(Of<Dictionary_Rendition>("Rendition"), "Rendition"),
         typed(Of<Dictionary_Action>("Action"), "Action"),
@@ -119,12 +100,6 @@ std::vector<Rule> Rules()
         Rule{Of<Dictionary_Timespan>("Timespan"),
              {"<< /Type /Timespan /S /S /V 3.5 >>", "<< /V 1 /S /S >>"},
              {"<< /V 1 >>", "<< /S /T /V 1 >>", "<< /Type /Other /S /S >>"}},
-        Rule{Of<Dictionary_Page>("Page"),
-             {"<< /Type /Page /Parent 3 0 R /Contents 5 0 R /Rotate 90 >>"},
-             {"<< /Type /Pages /Kids [] /Count 0 >>"}},
-        Rule{Of<Dictionary_PageTreeNode>("PageTreeNode"),
-             {"<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
-             {"<< /Type /Page /Contents 5 0 R >>"}},
         // Optional content: a dictionary without /Type goes to the
         // membership class when it has a membership key, else to the group.
         Rule{Of<Dictionary_OC_Group>("OC_Group"),

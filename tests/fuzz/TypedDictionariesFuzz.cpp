@@ -1,14 +1,16 @@
 // Opens arbitrary bytes as a PDF file (an encrypted one with the empty user
 // password) in the typed document and offers every indirect object to every
-// typed dictionary and stream class of the document structure whose checked
-// Create takes it. Each class that takes it builds it, writes it, builds the
-// written form again and must write the same. Any failure must be a clean
-// DOD::Error.
+// typed dictionary and stream class of the document structure and of fonts
+// whose checked Create takes it. Each class that takes it builds it, writes
+// it, builds the written form again and must write the same. Any failure
+// must be a clean DOD::Error.
 
 #include "DOD/ADP/Destination.h"
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
+#include "DOD/ADP/Dictionary_CID_Font.h"
+#include "DOD/ADP/Dictionary_CID_SystemInfo.h"
 #include "DOD/ADP/Dictionary_Collection.h"
 #include "DOD/ADP/Dictionary_CollectionField.h"
 #include "DOD/ADP/Dictionary_CollectionSchema.h"
@@ -17,7 +19,11 @@
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
+#include "DOD/ADP/Dictionary_Encoding.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
+#include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/ADP/Dictionary_FontDescriptor.h"
+#include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
@@ -37,6 +43,7 @@
 #include "DOD/ADP/Dictionary_Reference.h"
 #include "DOD/ADP/Dictionary_RelatedFiles.h"
 #include "DOD/ADP/Dictionary_RenderMode.h"
+#include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
 #include "DOD/ADP/Dictionary_Rendition.h"
 #include "DOD/ADP/Dictionary_Requirement.h"
 #include "DOD/ADP/Dictionary_Resource.h"
@@ -52,7 +59,12 @@
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Halftone.h"
+#include "DOD/ADP/Shading.h"
+#include "DOD/ADP/Stream_CMap.h"
 #include "DOD/ADP/Stream_File.h"
+#include "DOD/ADP/Stream_FontFile.h"
+#include "DOD/ADP/Stream_Font_ToUnicode.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
@@ -167,6 +179,18 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
         Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
         Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
+        Of<ADP::Dictionary_Font>("Dictionary_Font"),
+        Of<ADP::Dictionary_FontDescriptor>("Dictionary_FontDescriptor"),
+        Of<ADP::Dictionary_FontDescriptor_CIDFonts_Style>("Dictionary_FontDescriptor_CIDFonts_Style"),
+        Of<ADP::Dictionary_Encoding>("Dictionary_Encoding"),
+        Of<ADP::Dictionary_CID_Font>("Dictionary_CID_Font"),
+        Of<ADP::Dictionary_CID_SystemInfo>("Dictionary_CID_SystemInfo"),
+        Of<ADP::Stream_CMap>("Stream_CMap"),
+        Of<ADP::Stream_Font_ToUnicode>("Stream_Font_ToUnicode"),
+        Of<ADP::Stream_FontFile>("Stream_FontFile"),
+        Of<ADP::Dictionary_GraphicsStateParameter>("Dictionary_GraphicsStateParameter"),
+        Of<ADP::Halftone>("Halftone"),
+        Of<ADP::Shading>("Shading"),
     };
     return classes;
 }

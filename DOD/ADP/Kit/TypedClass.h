@@ -27,13 +27,16 @@
 //   data, and tested), written with Serialize (nothing when empty). A direct
 //   value its class refuses as damaged leaves the member empty.
 // - A container held by value (Array, Array2, Dictionary, ... with Fill)
-//   takes Kit::Embedded(flags): filled with Fill, always written.
+//   takes Kit::Embedded(flags): filled with Fill, always written
+//   (Kit::IfNotEmpty: only when it holds something).
 // - A plain value takes Kit::Value(default, flags) for bool, integers,
 //   reals, vectors of them and DOD::Matrix; Kit::NameValue(default) or
 //   Kit::StringValue(default) for a Std::String (or a vector of them);
 //   Kit::Enum(default, names) for an enumeration read from a name. It is
 //   read with the non-throwing reader (Kit::Strict: the throwing one) and
 //   written only when it differs from its default (Kit::Always: always).
+//   A number outside an integer member's range is refused (Kit::Clamp:
+//   brought to the nearest end of the range instead).
 // - Kit::Required (with the error code as the rule's last argument) makes a
 //   key that is missing, or that no member of it takes, an error.
 // - Several entries with one key are the forms of that key: each is offered
@@ -79,6 +82,7 @@
 #include "DOD/Util/Matrix.h"
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <unordered_set>
@@ -90,12 +94,14 @@ namespace ADP {
 namespace Kit {
 
 enum Flags : unsigned {
-    Check = 1u << 0,     // read a reference's skeleton and kind-test it now
-    Required = 1u << 1,  // a missing or refused value is an error
-    Always = 1u << 2,    // write a plain value even when it is the default
-    Strict = 1u << 3,    // read a plain value with the throwing reader
-    IfUntaken = 1u << 4, // offer the value only while no earlier form took it
-    ReadOnly = 1u << 5,  // read, never written
+    Check = 1u << 0,      // read a reference's skeleton and kind-test it now
+    Required = 1u << 1,   // a missing or refused value is an error
+    Always = 1u << 2,     // write a plain value even when it is the default
+    Strict = 1u << 3,     // read a plain value with the throwing reader
+    IfUntaken = 1u << 4,  // offer the value only while no earlier form took it
+    ReadOnly = 1u << 5,   // read, never written
+    IfNotEmpty = 1u << 6, // write a container only when it holds something
+    Clamp = 1u << 7,      // bring an integer outside the member's range into it
 };
 
 // --- Rules ------------------------------------------------------------------------
@@ -300,9 +306,37 @@ bool Read(Document& document, const COS::ConstObjectPtr& value, T& member, const
 {
     return member.Fill(document, value, (rule.flags & Check) != 0);
 }
-template <typename T> void Write(COS::Object& out, const char* key, const T& member, const EmbeddedRule&)
+template <typename T, typename = void> struct HasEmpty : std::false_type {
+};
+template <typename T> struct HasEmpty<T, std::void_t<decltype(std::declval<const T&>().Empty())>> : std::true_type {
+};
+template <typename T> bool IsEmptyContainer(const T& member)
 {
+    if constexpr (HasEmpty<T>::value)
+        return member.Empty();
+    else
+        return member.empty();
+}
+template <typename T> void Write(COS::Object& out, const char* key, const T& member, const EmbeddedRule& rule)
+{
+    if ((rule.flags & IfNotEmpty) && IsEmptyContainer(member))
+        return;
     out.dictionary.Set(key, member.SaveSerialize());
+}
+
+// An integer read in full and brought into T's range.
+template <typename T> bool ReadClamped(Document& document, const COS::ConstObjectPtr& value, T& member, bool strict)
+{
+    int64 v = 0;
+    if (!GetInteger(document, value, v, strict))
+        return false;
+    if (v < static_cast<int64>(std::numeric_limits<T>::min()))
+        member = std::numeric_limits<T>::min();
+    else if (static_cast<uint64>(v) > static_cast<uint64>(std::numeric_limits<T>::max()))
+        member = std::numeric_limits<T>::max();
+    else
+        member = static_cast<T>(v);
+    return true;
 }
 
 // Plain values.
@@ -313,6 +347,8 @@ bool Read(Document& document, const COS::ConstObjectPtr& value, T& member, const
     if constexpr (std::is_same<T, bool>::value) {
         return GetBoolean(document, value, member, strict);
     } else if constexpr (std::is_integral<T>::value) {
+        if (rule.flags & Clamp)
+            return ReadClamped(document, value, member, strict);
         return GetInteger(document, value, member, strict);
     } else if constexpr (std::is_floating_point<T>::value) {
         return GetDouble(document, value, member, strict);

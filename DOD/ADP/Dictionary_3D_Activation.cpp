@@ -1,0 +1,11 @@
+#include "DOD/ADP/Dictionary_3D_Activation.h"
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+CORVANTA_TYPED_CLASS_DEFINE(Dictionary_3D_Activation, DictionaryBase)
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,133 @@
+#include "DOD/ADP/Dictionary_Font.h"
+
+#include "DOD/ADP/ObjectAccess.h"
+#include "DOD/ADP/Values.h"
+
+#include <memory>
+
+namespace Corvanta {
+namespace DOD {
+namespace ADP {
+
+CORVANTA_TYPED_CLASS_DEFINE(Dictionary_Font, DictionaryBase)
+
+namespace {
+
+// The order of the keys in a saved font; a kept value of one of them goes
+// in its place, other kept entries follow.
+const char* const kKeyOrder[] = {"Type",       "Subtype",   "BaseFont", "Encoding",       "ToUnicode",       "Name",
+                                 "FirstChar",  "LastChar",  "Widths",   "FontDescriptor", "DescendantFonts", "FontBBox",
+                                 "FontMatrix", "CharProcs", "Resources"};
+
+template <std::size_t N> bool AllZero(const std::array<double, N>& values)
+{
+    for (double v : values)
+        if (v != 0.0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken)
+{
+    m_read = true;
+    const COS::Dictionary& raw = object->dictionary;
+    m_hadWidths = raw.Get("Widths") != nullptr;
+
+    // A name, told from the other forms without decoding a stream.
+    if (const COS::ConstObjectPtr value = raw.Get("Encoding"); value && !taken.Has("Encoding")) {
+        const NamePtr name = Kit::UnlessDamaged([&] { return Name::Create(document, value, true); });
+        if (!name.IsEmpty()) {
+            encodingName = Kit::UnlessDamaged([&] { return name->Value; });
+            if (!encodingName.empty())
+                taken.Add("Encoding");
+        }
+    }
+
+    const auto plain = [&](const char* key, auto& member, auto& loaded, auto read) {
+        const COS::ConstObjectPtr value = raw.Get(key);
+        if (!value)
+            return;
+        loaded.found = read(value, member) ? Found::Read : Found::Kept;
+        loaded.value = member;
+        if (loaded.found == Found::Read)
+            taken.Add(key);
+    };
+    const auto integer = [&](const COS::ConstObjectPtr& value, std::uint8_t& member) {
+        return GetInteger(document, value, member, false);
+    };
+    const auto numbers = [&](const COS::ConstObjectPtr& value, auto& member) {
+        return GetArrayOfDouble(document, value, member.data(), member.size(), false);
+    };
+    plain("FirstChar", firstChar, m_firstChar, integer);
+    plain("LastChar", lastChar, m_lastChar, integer);
+    plain("FontBBox", fontBBox, m_fontBBox, numbers);
+    plain("FontMatrix", fontMatrix, m_fontMatrix, numbers);
+
+    // Exactly one font; any other array is kept as read.
+    if (const COS::ConstObjectPtr value = raw.Get("DescendantFonts")) {
+        const COS::ConstObjectPtr array = ReadObject(document, value, false);
+        if (array && array->type == COS::OBJ_ARRAY && array->array.Size() == 1) {
+            const Dictionary_CID_FontPtr font =
+                Kit::UnlessDamaged([&] { return Dictionary_CID_Font::Create(document, array->array[0], false); });
+            if (!font.IsEmpty()) {
+                descendantFonts.push_back(font);
+                taken.Add("DescendantFonts");
+            }
+        }
+    }
+}
+
+void Dictionary_Font::OnSave(COS::Object& out) const
+{
+    COS::Dictionary& dictionary = out.dictionary;
+    if (!encodingName.empty() && !dictionary.Get("Encoding"))
+        dictionary.Set("Encoding", MakeName(encodingName));
+
+    // A value kept as read goes back while its member holds what the load
+    // left in it; otherwise the member is written when the font had the key
+    // or `wanted` says so.
+    const auto plain = [&](const char* key, const auto& member, const auto& loaded, bool wanted, auto make) {
+        if (loaded.found == Found::Kept && member == loaded.value)
+            return;
+        if (wanted || loaded.found != Found::Absent)
+            dictionary.Set(key, make(member));
+    };
+    const auto integer = [](std::uint8_t value) { return MakeInteger(value); };
+    const auto numbers = [](const auto& values) { return MakeArrayOfDouble(values.data(), values.size()); };
+    const bool builtType3 = subtype == Type3 && !m_read;
+    // Widths need their range; a font read with widths but without a range
+    // is not given one.
+    const bool range = !widths.empty() && !m_hadWidths;
+    plain("FirstChar", firstChar, m_firstChar, range, integer);
+    plain("LastChar", lastChar, m_lastChar, range, integer);
+    if (descendantFonts.size() == 1) {
+        COS::ObjectPtr array = Detail::NewArray(1);
+        Detail::Append(*array, Serialize(descendantFonts[0]));
+        dictionary.Set("DescendantFonts", array);
+    }
+    plain("FontBBox", fontBBox, m_fontBBox, builtType3 || !AllZero(fontBBox), numbers);
+    plain("FontMatrix", fontMatrix, m_fontMatrix, builtType3 || !AllZero(fontMatrix), numbers);
+
+    COS::Dictionary ordered;
+    for (const char* key : kKeyOrder) {
+        if (const COS::ObjectPtr value = dictionary.Get(key))
+            ordered.Set(key, value);
+        else if (const COS::ConstObjectPtr kept = Unmodelled.entries.Get(key))
+            ordered.Set(key, std::make_shared<COS::Object>(*kept));
+    }
+    for (std::size_t i = 0; i < dictionary.Size(); ++i)
+        if (!ordered.Get(dictionary[i].key))
+            ordered.Set(dictionary[i].key, dictionary[i].object);
+    dictionary = ordered;
+}
+
+bool Dictionary_Font::OnAccept(Document& document, const COS::ConstObjectPtr& object)
+{
+    return CheckDictionaryType(document, object, "Font", false, false);
+}
+
+} // namespace ADP
+} // namespace DOD
+} // namespace Corvanta
