@@ -9,6 +9,10 @@
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
+#include "DOD/ADP/Dictionary_Appearance.h"
+#include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
+#include "DOD/ADP/Dictionary_BorderEffect.h"
+#include "DOD/ADP/Dictionary_BorderStyle.h"
 #include "DOD/ADP/Dictionary_CID_Font.h"
 #include "DOD/ADP/Dictionary_CID_SystemInfo.h"
 #include "DOD/ADP/Dictionary_Collection.h"
@@ -21,9 +25,12 @@
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
 #include "DOD/ADP/Dictionary_Encoding.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
+#include "DOD/ADP/Dictionary_FixedPrint.h"
 #include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
+#include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
+#include "DOD/ADP/Dictionary_IconFit.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
@@ -43,7 +50,6 @@
 #include "DOD/ADP/Dictionary_Reference.h"
 #include "DOD/ADP/Dictionary_RelatedFiles.h"
 #include "DOD/ADP/Dictionary_RenderMode.h"
-#include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
 #include "DOD/ADP/Dictionary_Rendition.h"
 #include "DOD/ADP/Dictionary_Requirement.h"
 #include "DOD/ADP/Dictionary_Resource.h"
@@ -51,6 +57,7 @@
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
+#include "DOD/ADP/Dictionary_Target.h"
 #include "DOD/ADP/Dictionary_Thread.h"
 #include "DOD/ADP/Dictionary_Timespan.h"
 #include "DOD/ADP/Dictionary_URI.h"
@@ -58,6 +65,7 @@
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
+#include "DOD/ADP/Dictionary_WindowsLaunchParameter.h"
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Halftone.h"
 #include "DOD/ADP/Shading.h"
@@ -149,6 +157,14 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_AdditionalActions>("Dictionary_AdditionalActions"),
         Of<ADP::Dictionary_AlternateImage>("Dictionary_AlternateImage"),
         Of<ADP::Dictionary_Destination>("Dictionary_Destination"),
+        Of<ADP::Dictionary_Appearance>("Dictionary_Appearance"),
+        Of<ADP::Dictionary_AppearanceCharacteristics>("Dictionary_AppearanceCharacteristics"),
+        Of<ADP::Dictionary_BorderEffect>("Dictionary_BorderEffect"),
+        Of<ADP::Dictionary_BorderStyle>("Dictionary_BorderStyle"),
+        Of<ADP::Dictionary_FixedPrint>("Dictionary_FixedPrint"),
+        Of<ADP::Dictionary_IconFit>("Dictionary_IconFit"),
+        Of<ADP::Dictionary_Target>("Dictionary_Target"),
+        Of<ADP::Dictionary_WindowsLaunchParameter>("Dictionary_WindowsLaunchParameter"),
         Of<ADP::Dictionary_InteractiveForm>("Dictionary_InteractiveForm"),
         Of<ADP::Dictionary_OC_Group>("Dictionary_OC_Group"),
         Of<ADP::Dictionary_OC_Membership>("Dictionary_OC_Membership"),
