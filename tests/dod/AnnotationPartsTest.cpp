@@ -10,6 +10,7 @@
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Dictionary_BorderEffect.h"
 #include "DOD/ADP/Dictionary_BorderStyle.h"
+#include "DOD/ADP/Dictionary_Destination.h"
 #include "DOD/ADP/Dictionary_FixedPrint.h"
 #include "DOD/ADP/Dictionary_IconFit.h"
 #include "DOD/ADP/Dictionary_Target.h"
@@ -64,6 +65,43 @@ protected:
         Put(n, Stream(dictionary, "0 0 m 10 10 l S"));
     }
 };
+
+// Each class's Create: a direct dictionary is read at once, a reference is
+// bound (unchecked) or taken only when it leads to a dictionary (checked);
+// values of other kinds give nothing.
+template <typename C>
+void FactoryTakesDictionariesOnly(Document& doc, const char* dictionary = "<< /X 1 >>",
+                                  const char* reference = "60 0 R")
+{
+    EXPECT_FALSE(C::Create(doc, Parse(dictionary), false).IsEmpty());
+    EXPECT_FALSE(C::Create(doc, Parse(reference), true).IsEmpty());
+    for (const char* other : {"61 0 R", "62 0 R", "99 0 R"})
+        EXPECT_TRUE(C::Create(doc, Parse(other), true).IsEmpty()) << other;
+    for (const char* other : {"5", "/Name", "(string)", "[1 2]", "null", "true"})
+        EXPECT_TRUE(C::Create(doc, Parse(other), false).IsEmpty()) << other;
+    EXPECT_TRUE(C::Create(doc, COS::ConstObjectPtr(), false).IsEmpty());
+    // Unchecked, a reference to a number is bound; using it is the error.
+    typename C::Ptr bound = C::Create(doc, Parse("61 0 R"), false);
+    ASSERT_FALSE(bound.IsEmpty());
+    EXPECT_EQ(CodeOf([&] { bound->SaveSerialize(); }), ERR_PDF_SYNTAX);
+}
+
+TEST_F(AnnotationPartsTest, FactoriesTakeTheirKindOnly)
+{
+    Put(60, "<< /X 1 >>");
+    Put(63, "<< /Type /FixedPrint >>");
+    Put(61, "42");
+    Put(62, "[1 2]");
+    FactoryTakesDictionariesOnly<Dictionary_BorderStyle>(Doc());
+    FactoryTakesDictionariesOnly<Dictionary_BorderEffect>(Doc());
+    FactoryTakesDictionariesOnly<Dictionary_FixedPrint>(Doc(), "<< /Type /FixedPrint >>", "63 0 R");
+    FactoryTakesDictionariesOnly<Dictionary_IconFit>(Doc());
+    FactoryTakesDictionariesOnly<Dictionary_AppearanceCharacteristics>(Doc());
+    FactoryTakesDictionariesOnly<Dictionary_Appearance>(Doc());
+    FactoryTakesDictionariesOnly<Dictionary_Target>(Doc());
+    FactoryTakesDictionariesOnly<Dictionary_WindowsLaunchParameter>(Doc());
+    FactoryTakesDictionariesOnly<Dictionary_Destination>(Doc());
+}
 
 TEST_F(AnnotationPartsTest, BorderStyle)
 {
@@ -208,6 +246,7 @@ TEST_F(AnnotationPartsTest, AppearanceCharacteristics)
         // Caption positions 1 to 6; 0 is the default, others are kept.
         {"<< /TP 1 >>", nullptr},
         {"<< /TP 6 >>", nullptr},
+        {"<< /TP 1.0 >>", "<< /TP 1 >>"},
         {"<< /TP 0 >>", "<< >>"},
         {"<< /TP 7 >>", nullptr},
         {"<< /TP -1 >>", nullptr},
