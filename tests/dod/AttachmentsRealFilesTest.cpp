@@ -20,6 +20,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "MachinePdfs.h"
+#include "RealFileSaveSupport.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
@@ -109,22 +110,9 @@ public:
     }
 
 private:
-    static COS::ObjectPtr Ref(COS::ObjectNumber n)
-    {
-        return std::make_shared<COS::Object>(n, COS::GenerationNumber(0));
-    }
+    static COS::ObjectPtr Ref(COS::ObjectNumber n) { return RefTo(n); }
 
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
-    {
-        if (!value)
-            return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        COS::ObjectPtr raw;
-        if (m_doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
-    }
+    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value) { return ResolvedCopy(m_doc, value); }
 
     // `adjust` turns the file's object into what the class is meant to
     // keep of it.
@@ -234,18 +222,8 @@ private:
     std::vector<std::function<void()>> m_marks;
 };
 
-class AttachmentsRealFiles : public TypedTest::LayerTest {
+class AttachmentsRealFiles : public GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     // A listing with the file's own path taken out.
     std::string Listing(const std::string& path)
     {
@@ -281,13 +259,6 @@ protected:
         const TestTools::Result r = TestTools::Run(all, TestTools::ErrorOutput::Passed);
         EXPECT_TRUE(r.started && (r.status == 0 || r.status == 3)) << r.status << " " << r.output;
         return r.output;
-    }
-
-    bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
     }
 
     // Reads, checks, marks changed and saves `path` both ways; `attachments`
@@ -383,12 +354,8 @@ protected:
 
 TEST_F(AttachmentsRealFiles, GhostscriptPdfmarksAndAHundredQpdfAttachments)
 {
-    const std::string ps = Path("attachments.ps");
+    ASSERT_TRUE(MakeWithGhostscript(kProgram, "base.pdf"));
     const std::string base = Path("base.pdf");
-    Corvanta::TestSupport::WriteFile(ps, kProgram);
-    const TestTools::Result gs =
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", base, ps});
-    ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
 
     std::vector<std::string> args = {base, Path("many.pdf")};
     for (int i = 0; i < 110; ++i) {

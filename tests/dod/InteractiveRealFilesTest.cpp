@@ -32,6 +32,7 @@
 
 #include "MachinePdfs.h"
 #include "QpdfJson.h"
+#include "RealFileSaveSupport.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
@@ -271,7 +272,7 @@ public:
     void All(const FileEngine::References& objects)
     {
         for (const auto& numbers : objects) {
-            const COS::ObjectPtr object = Resolve(Ref(numbers.first));
+            const COS::ObjectPtr object = Resolve(RefTo(numbers.first));
             if (!object || object->type != COS::OBJ_DICTIONARY)
                 continue;
             // A named destination given by reference: its dictionary holds
@@ -280,7 +281,7 @@ public:
             for (std::size_t i = 0; named && i < object->dictionary.Size(); ++i)
                 named = object->dictionary[i].key == "D" || object->dictionary[i].key == "SD";
             if (named) {
-                Add(NAMED_DEST, 0, {}, Ref(numbers.first));
+                Add(NAMED_DEST, 0, {}, RefTo(numbers.first));
                 Destinations(numbers.first, {"D"}, object->dictionary.Get("D"));
                 continue;
             }
@@ -288,22 +289,7 @@ public:
         }
     }
 
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value)
-    {
-        if (!value)
-            return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        COS::ObjectPtr raw;
-        if (m_doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
-    }
-
-    static COS::ObjectPtr Ref(COS::ObjectNumber n)
-    {
-        return std::make_shared<COS::Object>(n, COS::GenerationNumber(0));
-    }
+    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value) { return ResolvedCopy(m_doc, value); }
 
 private:
     void Add(Kind kind, COS::ObjectNumber holder, std::vector<std::string> path, const COS::ConstObjectPtr& value)
@@ -423,18 +409,8 @@ COS::ObjectPtr* Slot(COS::Dictionary& entries, const std::vector<std::string>& p
     return at;
 }
 
-class InteractiveRealFiles : public TypedTest::LayerTest {
+class InteractiveRealFiles : public GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     Json QpdfObjects(const std::string& path)
     {
         const TestTools::Result r =
@@ -449,13 +425,6 @@ protected:
         }
         const Json* qpdf = root.Find("qpdf");
         return qpdf && qpdf->items.size() == 2 ? qpdf->items[1] : Json();
-    }
-
-    bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
     }
 
     // The destinations of a file by location, in their written form, each
@@ -512,7 +481,7 @@ protected:
             return;
         RawHolder::Ptr& holder = m_holders[f.holder];
         if (holder.IsEmpty()) {
-            holder = RawHolder::Create(doc, Scan::Ref(f.holder), true);
+            holder = RawHolder::Create(doc, RefTo(f.holder), true);
             if (holder.IsEmpty())
                 return;
             holder.MarkModified();
@@ -642,25 +611,16 @@ protected:
 
 TEST_F(InteractiveRealFiles, GhostscriptPdfmarks)
 {
-    const std::string ps = Path("interactive.ps");
-    const std::string pdf = Path("interactive.pdf");
-    Corvanta::TestSupport::WriteFile(ps, kProgram);
-    const TestTools::Result gs =
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
-    ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
-    Exercise(pdf, true);
+    ASSERT_TRUE(MakeWithGhostscript(kProgram, "interactive.pdf"));
+    Exercise(Path("interactive.pdf"), true);
 }
 
 TEST_F(InteractiveRealFiles, GhostscriptPdfmarksRewrittenByQpdf)
 {
-    const std::string ps = Path("interactive.ps");
-    const std::string pdf = Path("interactive.pdf");
+    ASSERT_TRUE(MakeWithGhostscript(kProgram, "interactive.pdf"));
     const std::string streams = Path("object-streams.pdf");
-    Corvanta::TestSupport::WriteFile(ps, kProgram);
-    const TestTools::Result gs =
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
-    ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
-    const TestTools::Result qpdf = TestTools::Run({"qpdf", "--object-streams=generate", pdf, streams});
+    const TestTools::Result qpdf =
+        TestTools::Run({"qpdf", "--object-streams=generate", Path("interactive.pdf"), streams});
     ASSERT_TRUE(qpdf.started && qpdf.status == 0) << qpdf.output;
     Exercise(streams, true);
 }
