@@ -1,5 +1,7 @@
 #include "DOD/ADP/Dictionary_AlternateImage.h"
 
+#include "DOD/ADP/Stream_XObject_Image.h"
+
 namespace Corvanta {
 namespace DOD {
 namespace ADP {

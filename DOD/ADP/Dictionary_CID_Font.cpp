@@ -94,17 +94,15 @@ bool Walk(Document& document, const COS::Object& array, std::vector<typename For
     return true;
 }
 
-template <typename Form, typename Kept>
-void Load(Document& document, const COS::ConstObjectPtr& value, std::vector<typename Form::Entry>& entries, Kept& kept)
+// Reads a metrics array into sorted entries; false unless it was read whole.
+template <typename Form>
+bool Load(Document& document, const COS::ConstObjectPtr& value, std::vector<typename Form::Entry>& entries)
 {
     const COS::ConstObjectPtr array = ReadObject(document, value, false);
     const bool whole = array && array->type == COS::OBJ_ARRAY && Walk<Form>(document, *array, entries);
     // Same first CIDs keep their order in the file.
     std::stable_sort(entries.begin(), entries.end(), Form::Entry::Compare);
-    if (whole && value->type != COS::OBJ_REFERENCE)
-        return;
-    kept.raw = std::make_shared<COS::Object>(*value);
-    kept.loaded = entries;
+    return whole;
 }
 
 template <typename Form> COS::ObjectPtr Grouped(const std::vector<typename Form::Entry>& entries)
@@ -132,35 +130,31 @@ template <typename Form> COS::ObjectPtr Grouped(const std::vector<typename Form:
     return array;
 }
 
-template <typename Form, typename Kept>
-void Save(COS::Object& out, const char* key, const std::vector<typename Form::Entry>& entries, const Kept& kept)
-{
-    if (kept.raw && entries == kept.loaded)
-        out.dictionary.Set(key, std::make_shared<COS::Object>(*kept.raw));
-    else if (!entries.empty())
-        out.dictionary.Set(key, Grouped<Form>(entries));
-}
-
 } // namespace
 
 void Dictionary_CID_Font::OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken)
 {
     const COS::Dictionary& raw = object->dictionary;
-    if (const COS::ConstObjectPtr value = raw.Get("W")) {
-        Load<Widths>(document, value, w, m_keptW);
-        taken.Add("W");
+    if (const COS::ConstObjectPtr value = raw.Get("DW")) {
+        m_dw.Note(value, GetDouble(document, value, dw, false), dw);
+        taken.Add("DW");
     }
-    if (const COS::ConstObjectPtr value = raw.Get("W2")) {
-        Load<VerticalMetrics>(document, value, w2, m_keptW2);
-        taken.Add("W2");
+    if (const COS::ConstObjectPtr value = raw.Get("W")) {
+        m_w.Note(value, Load<Widths>(document, value, w), w);
+        taken.Add("W");
     }
     // Two numbers, or the defaults with the value kept as read.
     if (const COS::ConstObjectPtr value = raw.Get("DW2")) {
         double read[2];
-        if (GetArrayOfDouble(document, value, read, 2, false)) {
+        const bool two = GetArrayOfDouble(document, value, read, 2, false);
+        if (two)
             dw2 = {{read[0], read[1]}};
-            taken.Add("DW2");
-        }
+        m_dw2.Note(value, two, dw2);
+        taken.Add("DW2");
+    }
+    if (const COS::ConstObjectPtr value = raw.Get("W2")) {
+        m_w2.Note(value, Load<VerticalMetrics>(document, value, w2), w2);
+        taken.Add("W2");
     }
     // Classified from skeletons: a map stream is not decoded to learn what
     // it is.
@@ -174,10 +168,13 @@ void Dictionary_CID_Font::OnLoad(Document& document, const COS::ConstObjectPtr& 
 
 void Dictionary_CID_Font::OnSave(COS::Object& out) const
 {
-    Save<Widths>(out, "W", w, m_keptW);
-    if (dw2[0] != 880.0 || dw2[1] != -1000.0)
-        out.dictionary.Set("DW2", MakeArrayOfDouble(dw2.data(), dw2.size()));
-    Save<VerticalMetrics>(out, "W2", w2, m_keptW2);
+    COS::Dictionary& dictionary = out.dictionary;
+    dictionary.Set("DW", m_dw.Form(dw, m_dw.Present() || dw != 1000.0, [](double v) { return MakeDouble(v); }));
+    dictionary.Set("W", m_w.Form(w, !w.empty(), Grouped<Widths>));
+    dictionary.Set("DW2",
+                   m_dw2.Form(dw2, m_dw2.Present() || dw2[0] != 880.0 || dw2[1] != -1000.0,
+                              [](const std::array<double, 2>& v) { return MakeArrayOfDouble(v.data(), v.size()); }));
+    dictionary.Set("W2", m_w2.Form(w2, !w2.empty(), Grouped<VerticalMetrics>));
     Serialize(out, "CIDToGIDMap", cidToGIDMapStream);
     Serialize(out, "CIDToGIDMap", cidToGIDMapName);
 }

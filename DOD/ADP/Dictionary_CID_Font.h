@@ -13,10 +13,12 @@
 // belongs, a negative CID, a run that passes 2^32 - 1, an unfinished range,
 // a reference that cannot be read) leave the entries read before the fault
 // for use, and the value is written back as the file had it for as long as
-// the entries stay as loaded. /W and /W2 given by reference are written back
-// as that reference while unchanged. Changed or new metrics are written in
-// groups: consecutive single CIDs as "first [values...]", other entries as
-// "first last values".
+// the entries stay as loaded; so is a /DW2 that is not two numbers. /W, /W2
+// and /DW2 given by reference are written back as that reference while
+// unchanged. /DW and /DW2 are written when they differ from their defaults
+// or the font had them. Changed or new metrics are written in groups:
+// consecutive single CIDs as "first [values...]", other entries as "first
+// last values".
 //
 // The CID-to-glyph map is classified without decoding it: a stream (direct
 // or by reference) fills `cidToGIDMapStream`, a name `cidToGIDMapName`.
@@ -24,6 +26,7 @@
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Dictionary_CID_SystemInfo.h"
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
+#include "DOD/ADP/Kit/KeptValue.h"
 #include "DOD/ADP/Kit/TypedClass.h"
 #include "DOD/ADP/Name.h"
 #include "DOD/ADP/Stream.h"
@@ -40,8 +43,7 @@ namespace ADP {
     F(Subtype, subtype, "Subtype", Kit::Enum(CIDFontType0, kSubtypes, Kit::Strict | Kit::Required | Kit::Always))      \
     F(Std::String, baseFont, "BaseFont", Kit::NameValue("", Kit::Strict | Kit::Required | Kit::Always))                \
     F(Dictionary_CID_SystemInfoPtr, cidSystemInfo, "CIDSystemInfo", Kit::Ref())                                        \
-    F(Dictionary_FontDescriptorPtr, fontDescriptor, "FontDescriptor", Kit::Ref())                                      \
-    F(double, dw, "DW", Kit::Value(1000.0))
+    F(Dictionary_FontDescriptorPtr, fontDescriptor, "FontDescriptor", Kit::Ref())
 
 class Dictionary_CID_Font : public DictionaryBase {
 public:
@@ -80,6 +82,7 @@ public:
         }
     };
 
+    double dw = 1000.0;
     std::vector<W> w;
     // v_y and w1_y, in the order of the /DW2 array.
     std::array<double, 2> dw2{{880.0, -1000.0}};
@@ -91,13 +94,10 @@ public:
     void OnSave(COS::Object& out) const;
 
 private:
-    // A metrics value kept as the file had it, and the entries it loaded to.
-    template <typename Entry> struct Kept {
-        COS::ObjectPtr raw;
-        std::vector<Entry> loaded;
-    };
-    Kept<W> m_keptW;
-    Kept<W2> m_keptW2;
+    Kit::KeptValue<double> m_dw;
+    Kit::KeptValue<std::vector<W>> m_w;
+    Kit::KeptValue<std::array<double, 2>> m_dw2;
+    Kit::KeptValue<std::vector<W2>> m_w2;
 };
 
 using Dictionary_CID_FontPtr = Dictionary_CID_Font::Ptr;

@@ -33,26 +33,25 @@ void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& obje
 {
     m_read = true;
     const COS::Dictionary& raw = object->dictionary;
-    m_hadWidths = raw.Get("Widths") != nullptr;
 
     // A name, told from the other forms without decoding a stream.
     if (const COS::ConstObjectPtr value = raw.Get("Encoding"); value && !taken.Has("Encoding")) {
         const NamePtr name = Kit::UnlessDamaged([&] { return Name::Create(document, value, true); });
         if (!name.IsEmpty()) {
             encodingName = Kit::UnlessDamaged([&] { return name->Value; });
-            if (!encodingName.empty())
+            if (!encodingName.empty()) {
+                m_encodingName.Note(value, true, encodingName);
                 taken.Add("Encoding");
+            }
         }
     }
 
-    const auto plain = [&](const char* key, auto& member, auto& loaded, auto read) {
-        const COS::ConstObjectPtr value = raw.Get(key);
-        if (!value)
-            return;
-        loaded.found = read(value, member) ? Found::Read : Found::Kept;
-        loaded.value = member;
-        if (loaded.found == Found::Read)
+    // Plain keys; whatever the members cannot take is kept by their notes.
+    const auto plain = [&](const char* key, auto& member, auto& kept, auto read) {
+        if (const COS::ConstObjectPtr value = raw.Get(key)) {
+            kept.Note(value, read(value, member), member);
             taken.Add(key);
+        }
     };
     const auto integer = [&](const COS::ConstObjectPtr& value, std::uint8_t& member) {
         return GetInteger(document, value, member, false);
@@ -62,53 +61,54 @@ void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& obje
     };
     plain("FirstChar", firstChar, m_firstChar, integer);
     plain("LastChar", lastChar, m_lastChar, integer);
+    plain("Widths", widths, m_widths, [&](const COS::ConstObjectPtr& value, std::vector<double>& member) {
+        return GetArrayOfDouble(document, value, member, false);
+    });
     plain("FontBBox", fontBBox, m_fontBBox, numbers);
     plain("FontMatrix", fontMatrix, m_fontMatrix, numbers);
 
-    // Exactly one font; any other array is kept as read.
-    if (const COS::ConstObjectPtr value = raw.Get("DescendantFonts")) {
-        const COS::ConstObjectPtr array = ReadObject(document, value, false);
-        if (array && array->type == COS::OBJ_ARRAY && array->array.Size() == 1) {
-            const Dictionary_CID_FontPtr font =
-                Kit::UnlessDamaged([&] { return Dictionary_CID_Font::Create(document, array->array[0], false); });
-            if (!font.IsEmpty()) {
-                descendantFonts.push_back(font);
-                taken.Add("DescendantFonts");
-            }
-        }
-    }
+    // Exactly one font.
+    plain("DescendantFonts", descendantFonts, m_descendantFonts,
+          [&](const COS::ConstObjectPtr& value, std::vector<Dictionary_CID_FontPtr>& member) {
+              const COS::ConstObjectPtr array = ReadObject(document, value, false);
+              if (!array || array->type != COS::OBJ_ARRAY || array->array.Size() != 1)
+                  return false;
+              const Dictionary_CID_FontPtr font =
+                  Kit::UnlessDamaged([&] { return Dictionary_CID_Font::Create(document, array->array[0], false); });
+              if (font.IsEmpty())
+                  return false;
+              member.push_back(font);
+              return true;
+          });
 }
 
 void Dictionary_Font::OnSave(COS::Object& out) const
 {
     COS::Dictionary& dictionary = out.dictionary;
-    if (!encodingName.empty() && !dictionary.Get("Encoding"))
-        dictionary.Set("Encoding", MakeName(encodingName));
+    const auto name = [](const Std::String& value) { return MakeName(value); };
+    if (!dictionary.Get("Encoding"))
+        dictionary.Set("Encoding", m_encodingName.Form(encodingName, !encodingName.empty(), name));
 
-    // A value kept as read goes back while its member holds what the load
-    // left in it; otherwise the member is written when the font had the key
-    // or `wanted` says so.
-    const auto plain = [&](const char* key, const auto& member, const auto& loaded, bool wanted, auto make) {
-        if (loaded.found == Found::Kept && member == loaded.value)
-            return;
-        if (wanted || loaded.found != Found::Absent)
-            dictionary.Set(key, make(member));
-    };
     const auto integer = [](std::uint8_t value) { return MakeInteger(value); };
     const auto numbers = [](const auto& values) { return MakeArrayOfDouble(values.data(), values.size()); };
     const bool builtType3 = subtype == Type3 && !m_read;
     // Widths need their range; a font read with widths but without a range
     // is not given one.
-    const bool range = !widths.empty() && !m_hadWidths;
-    plain("FirstChar", firstChar, m_firstChar, range, integer);
-    plain("LastChar", lastChar, m_lastChar, range, integer);
-    if (descendantFonts.size() == 1) {
-        COS::ObjectPtr array = Detail::NewArray(1);
-        Detail::Append(*array, Serialize(descendantFonts[0]));
-        dictionary.Set("DescendantFonts", array);
-    }
-    plain("FontBBox", fontBBox, m_fontBBox, builtType3 || !AllZero(fontBBox), numbers);
-    plain("FontMatrix", fontMatrix, m_fontMatrix, builtType3 || !AllZero(fontMatrix), numbers);
+    const bool range = !widths.empty() && !m_widths.Present();
+    dictionary.Set("FirstChar", m_firstChar.Form(firstChar, range || m_firstChar.Present(), integer));
+    dictionary.Set("LastChar", m_lastChar.Form(lastChar, range || m_lastChar.Present(), integer));
+    dictionary.Set("Widths", m_widths.Form(widths, !widths.empty(), numbers));
+    dictionary.Set("DescendantFonts", m_descendantFonts.Form(descendantFonts, descendantFonts.size() == 1,
+                                                             [](const std::vector<Dictionary_CID_FontPtr>& fonts) {
+                                                                 COS::ObjectPtr array = Detail::NewArray(1);
+                                                                 Detail::Append(*array, Serialize(fonts[0]));
+                                                                 return array;
+                                                             }));
+    dictionary.Set("FontBBox",
+                   m_fontBBox.Form(fontBBox, builtType3 || m_fontBBox.Present() || !AllZero(fontBBox), numbers));
+    dictionary.Set(
+        "FontMatrix",
+        m_fontMatrix.Form(fontMatrix, builtType3 || m_fontMatrix.Present() || !AllZero(fontMatrix), numbers));
 
     COS::Dictionary ordered;
     for (const char* key : kKeyOrder) {

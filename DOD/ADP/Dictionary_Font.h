@@ -15,12 +15,14 @@
 // saved with the last of name, dictionary, CMap.
 //
 // What the font held is written back whole: /FirstChar and /LastChar when
-// the font had them, or has widths it was not read with, /FontBBox and /FontMatrix when the font
-// had them (a Type 3 font built in code always writes both; nothing is made
-// up for a font read without them). A value a member cannot take (a
+// the font had them, or has widths it was not read with; /FontBBox and
+// /FontMatrix when the font had them or they are set (a Type 3 font built in
+// code always writes both; nothing is made up for a font read without
+// them). A value a member cannot take (a
 // /FirstChar outside 0 to 255, /Widths cut short by a non-number, a
 // /FontBBox of five numbers, /DescendantFonts that does not hold exactly one
-// font) is written back as read for as long as its member stays as loaded.
+// font), and one given by reference, is written back as read for as long as
+// its member stays as loaded.
 //
 // /DescendantFonts, /FontDescriptor, /ToUnicode, the glyph procedures of
 // /CharProcs and /Resources are bound unread, so loading and saving follow
@@ -32,6 +34,7 @@
 #include "DOD/ADP/Dictionary_Encoding.h"
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Kit/KeptValue.h"
 #include "DOD/ADP/Kit/TypedClass.h"
 #include "DOD/ADP/Stream.h"
 #include "DOD/ADP/Stream_CMap.h"
@@ -53,7 +56,6 @@ namespace ADP {
     F(Stream_CMapPtr, encodingCMap, "Encoding", Kit::Ref(Kit::Check))                                                  \
     F(Stream_Font_ToUnicodePtr, toUnicode, "ToUnicode", Kit::Ref())                                                    \
     F(Std::String, fontName, "Name", Kit::NameValue())                                                                 \
-    F(std::vector<double>, widths, "Widths", Kit::Values<double>())                                                    \
     F(Dictionary_FontDescriptorPtr, fontDescriptor, "FontDescriptor", Kit::Ref())                                      \
     F(Memory::SwapablePtr<Dictionary<StreamPtr>>, charProcs, "CharProcs", Kit::Ref(Kit::Check))                        \
     F(Dictionary_ResourcePtr, resources, "Resources", Kit::Ref())
@@ -72,6 +74,7 @@ public:
     Std::String encodingName;
     std::uint8_t firstChar = 0;
     std::uint8_t lastChar = 255;
+    std::vector<double> widths;
     // One font for a Type 0 font; saved only when it holds exactly one.
     std::vector<Dictionary_CID_FontPtr> descendantFonts;
     // Lower-left x and y, upper-right x and y, as in the array.
@@ -85,20 +88,14 @@ public:
     static bool OnAccept(Document& document, const COS::ConstObjectPtr& object);
 
 private:
-    // How a plain key was found by the load: absent, read, or present in a
-    // form its member could not take (kept as read), with what the member
-    // held after the load.
-    enum class Found { Absent, Read, Kept };
-    template <typename V> struct Loaded {
-        Found found = Found::Absent;
-        V value{};
-    };
-    Loaded<std::uint8_t> m_firstChar;
-    Loaded<std::uint8_t> m_lastChar;
-    Loaded<std::array<double, 4>> m_fontBBox;
-    Loaded<std::array<double, 6>> m_fontMatrix;
+    Kit::KeptValue<Std::String> m_encodingName;
+    Kit::KeptValue<std::uint8_t> m_firstChar;
+    Kit::KeptValue<std::uint8_t> m_lastChar;
+    Kit::KeptValue<std::vector<double>> m_widths;
+    Kit::KeptValue<std::vector<Dictionary_CID_FontPtr>> m_descendantFonts;
+    Kit::KeptValue<std::array<double, 4>> m_fontBBox;
+    Kit::KeptValue<std::array<double, 6>> m_fontMatrix;
     bool m_read = false;
-    bool m_hadWidths = false;
 };
 
 using Dictionary_FontPtr = Dictionary_Font::Ptr;

@@ -23,23 +23,6 @@ bool IsFunctionType(long long type)
            type == Function::FUNCTION_STITCHING || type == Function::FUNCTION_POSTSCRIPT;
 }
 
-bool IsBitsPerSample(long long bits)
-{
-    switch (bits) {
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-    case 12:
-    case 16:
-    case 24:
-    case 32:
-        return true;
-    default:
-        return false;
-    }
-}
-
 [[noreturn]] void Malformed()
 {
     throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
@@ -104,6 +87,23 @@ void StitchingLinks(Document& document, const COS::Object& object, std::vector<C
 }
 
 } // namespace
+
+bool Function::IsBitsPerSample(long long bits)
+{
+    switch (bits) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 12:
+    case 16:
+    case 24:
+    case 32:
+        return true;
+    default:
+        return false;
+    }
+}
 
 Function::Function(FunctionType functionType) : CommonProperties(PRIORITY_LARGE), type(functionType)
 {

@@ -85,6 +85,10 @@ public:
     // A dictionary or a stream; references as every typed class takes them.
     static Ptr Create(Document& document, const COS::ConstObjectPtr& object, bool check);
 
+    // The widths a packed sample may have (1, 2, 4, 8, 12, 16, 24 or 32 bits),
+    // here and in the other tables of packed values (shading meshes).
+    static bool IsBitsPerSample(long long bits);
+
 private:
     void LoadSampled(Document& document, const COS::Object& object, std::size_t m, std::size_t n, Kit::KeySet& taken);
     void LoadExponential(Document& document, const COS::Object& object, std::size_t n, Kit::KeySet& taken);

@@ -9,8 +9,7 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
-void KeepUnreproduced(const COS::Dictionary& raw, const COS::Dictionary& modelled, bool stream,
-                      Kit::RawEntries& kept)
+void KeepUnreproduced(const COS::Dictionary& raw, const COS::Dictionary& modelled, bool stream, Kit::RawEntries& kept)
 {
     for (std::size_t i = 0; i < raw.Size(); ++i) {
         const COS::Dictionary::DicItem& item = raw[i];

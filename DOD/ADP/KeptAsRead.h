@@ -21,8 +21,7 @@ namespace ADP {
 
 // `raw` is the dictionary read (a stream's dictionary when `stream`, whose
 // stored-form keys are never kept); `modelled` what the members write.
-void KeepUnreproduced(const COS::Dictionary& raw, const COS::Dictionary& modelled, bool stream,
-                      Kit::RawEntries& kept);
+void KeepUnreproduced(const COS::Dictionary& raw, const COS::Dictionary& modelled, bool stream, Kit::RawEntries& kept);
 
 // The last step of saving: the kept values back in `out`.
 void WriteKept(const Kit::RawEntries& kept, COS::Dictionary& out);

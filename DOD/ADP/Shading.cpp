@@ -26,19 +26,7 @@ namespace {
 
 bool IsBitsPerCoordinate(long long bits)
 {
-    switch (bits) {
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-    case 12:
-    case 16:
-    case 24:
-    case 32:
-        return true;
-    default:
-        return false;
-    }
+    return Function::IsBitsPerSample(bits);
 }
 
 bool IsBitsPerComponent(long long bits)
@@ -261,8 +249,8 @@ void Shading::CheckWritable(const COS::Dictionary& written) const
                    (HasFlags(type) ? IsBitsPerFlag(bitsPerFlag) : verticesPerRow >= 2) && written.Get("Decode") &&
                    decode.size() % 2 == 0;
     } else {
-        readable = readable && written.Get("Function") &&
-                   (type == TYPE_FUNCTION_BASED || coords.size() == CoordsCount(type));
+        readable =
+            readable && written.Get("Function") && (type == TYPE_FUNCTION_BASED || coords.size() == CoordsCount(type));
     }
     if (!readable)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);

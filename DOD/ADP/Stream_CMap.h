@@ -5,12 +5,14 @@
 //
 // /Type /CMap, /CMapName and /CIDSystemInfo are required. /WMode is 0
 // (horizontal) or 1 (vertical); any other value leaves the writing mode
-// horizontal and is written back as read. /UseCMap names a predefined CMap
+// horizontal and is written back as read. /WMode is written when the CMap
+// is vertical or had the key. /UseCMap names a predefined CMap
 // (`useCMapName`) or gives another embedded CMap (`useCMapStream`); it is
 // classified without decoding the stream and never followed here, so a chain
 // that leads back to a CMap loads and saves.
 
 #include "DOD/ADP/Dictionary_CID_SystemInfo.h"
+#include "DOD/ADP/Kit/KeptValue.h"
 #include "DOD/ADP/Kit/TypedClass.h"
 #include "DOD/ADP/Name.h"
 #include "DOD/ADP/StreamBase.h"
@@ -26,7 +28,6 @@ class Stream_CMap;
 #define CORVANTA_FIELDS_Stream_CMap(F)                                                                                 \
     F(Std::String, cmapName, "CMapName", Kit::NameValue("", Kit::Strict | Kit::Required | Kit::Always))                \
     F(Dictionary_CID_SystemInfoPtr, cidSystemInfo, "CIDSystemInfo", Kit::Ref())                                        \
-    F(std::int32_t, wMode, "WMode", Kit::Value(std::int32_t(WMODE_HORIZONTAL)))                                        \
     F(NamePtr, useCMapName, "UseCMap", Kit::Ref(Kit::Check))                                                           \
     F(Memory::SwapablePtr<Stream_CMap>, useCMapStream, "UseCMap", Kit::Ref(Kit::Check))
 
@@ -36,7 +37,13 @@ public:
 
     CORVANTA_TYPED_CLASS(Stream_CMap, StreamBase, CORVANTA_FIELDS_Stream_CMap, Kit::RequiredTypeName("CMap"))
 
+    WritingMode wMode = WMODE_HORIZONTAL;
+
     void OnLoad(Document& document, const COS::ConstObjectPtr& object, Kit::KeySet& taken);
+    void OnSave(COS::Object& out) const;
+
+private:
+    Kit::KeptValue<WritingMode> m_wMode;
 };
 
 using Stream_CMapPtr = Stream_CMap::Ptr;

@@ -20,7 +20,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "MachinePdfs.h"
-#include "RealFileSaveSupport.h"
+#include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
@@ -63,15 +63,12 @@ showpage
 
 // Every object of the kinds tested, reached from the catalog and the
 // trailer, checked as it is found.
-class Walk {
+class Walk : public TypedRoundTrip::TypedObjectWalk {
 public:
-    explicit Walk(Document& document) : m_doc(document) {}
+    explicit Walk(Document& document) : TypedObjectWalk(document) {}
 
-    std::map<std::string, int> counts;
     // Name-tree key to the data of the file's embedded file stream.
     std::map<std::string, std::string> data;
-    // The saved form of every indirect typed object, by number.
-    std::map<COS::ObjectNumber, COS::ObjectPtr> written;
     std::vector<Stream_File::Ptr> streams;
 
     void FromCatalog(COS::ObjectNumber catalog, COS::ObjectNumber info)
@@ -102,48 +99,7 @@ public:
             NameTree(names->dictionary.Get("EmbeddedFiles"), 0);
     }
 
-    // Marks every indirect typed object changed.
-    void MarkAllChanged()
-    {
-        for (auto& mark : m_marks)
-            mark();
-    }
-
 private:
-    static COS::ObjectPtr Ref(COS::ObjectNumber n) { return RefTo(n); }
-
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value) { return ResolvedCopy(m_doc, value); }
-
-    // `adjust` turns the file's object into what the class is meant to
-    // keep of it.
-    template <typename C>
-    typename C::Ptr Check(const COS::ConstObjectPtr& value, const std::string& what,
-                          const std::function<void(COS::Object&)>& adjust = nullptr)
-    {
-        SCOPED_TRACE(what);
-        typename C::Ptr typed = C::Create(m_doc, value, true);
-        const COS::ObjectPtr raw = Resolve(value);
-        if (raw && adjust)
-            adjust(*raw);
-        EXPECT_FALSE(typed.IsEmpty()) << Text(raw);
-        if (typed.IsEmpty() || !raw)
-            return typed;
-        ++counts[what];
-        COS::ObjectPtr first;
-        try {
-            first = typed->SaveSerialize();
-        } catch (const Error& e) {
-            ADD_FAILURE() << "error " << e.Code() << " writing " << Text(raw);
-            return typename C::Ptr();
-        }
-        EXPECT_TRUE(WrittenAgainTheSame<C>(m_doc, *raw, first));
-        if (typed.IsIndirect()) {
-            written[typed.GetObjNum()] = first;
-            m_marks.push_back([typed]() mutable { typed.MarkModified(); });
-        }
-        return typed;
-    }
-
     void NameTree(const COS::ConstObjectPtr& value, int depth)
     {
         if (depth > 32 || (value && value->type == COS::OBJ_REFERENCE && !m_visited.insert(value->objNum).second))
@@ -216,13 +172,11 @@ private:
         }
     }
 
-    Document& m_doc;
     std::set<COS::ObjectNumber> m_visited;
     std::set<COS::ObjectNumber> m_streamsSeen;
-    std::vector<std::function<void()>> m_marks;
 };
 
-class AttachmentsRealFiles : public GhostscriptQpdfTest {
+class AttachmentsRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
     // A listing with the file's own path taken out.
     std::string Listing(const std::string& path)
@@ -354,8 +308,12 @@ protected:
 
 TEST_F(AttachmentsRealFiles, GhostscriptPdfmarksAndAHundredQpdfAttachments)
 {
-    ASSERT_TRUE(MakeWithGhostscript(kProgram, "base.pdf"));
+    const std::string ps = Path("attachments.ps");
     const std::string base = Path("base.pdf");
+    Corvanta::TestSupport::WriteFile(ps, kProgram);
+    const TestTools::Result gs =
+        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", base, ps});
+    ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
 
     std::vector<std::string> args = {base, Path("many.pdf")};
     for (int i = 0; i < 110; ++i) {

@@ -6,9 +6,12 @@
 
 #include "DOD/ADP/Dictionary_CID_Font.h"
 #include "DOD/ADP/Dictionary_CID_SystemInfo.h"
+#include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Stream_CMap.h"
+#include "DOD/ADP/Stream_FontFile.h"
 #include "DOD/ADP/Stream_Font_ToUnicode.h"
 
+#include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +32,6 @@ using W = Dictionary_CID_Font::W;
 using W2 = Dictionary_CID_Font::W2;
 
 const char kFont[] = "<</Type/Font/Subtype/CIDFontType2/BaseFont/F";
-
-std::string DictText(const COS::ObjectPtr& stream)
-{
-    COS::Object dictionary;
-    dictionary.MakeDictionary();
-    dictionary.dictionary = stream->dictionary;
-    return Text(dictionary);
-}
 
 class CIDFontTest : public DocumentTest {
 protected:
@@ -123,6 +118,8 @@ TEST_F(CIDFontTest, Widths)
 
 TEST_F(CIDFontTest, VerticalMetrics)
 {
+    Put(60, "[900 -800]");
+    Put(12, "500");
     const struct {
         const char* keys;
         const char* entries;
@@ -134,11 +131,13 @@ TEST_F(CIDFontTest, VerticalMetrics)
          "/W2[1[-1000. 500. 880. -900. 250. 800.]10 20 -500. 250. 900.]"},
         {"/W2[10 20 -500 250]", "", "/W2[10 20 -500 250]"},
         {"/DW2[900 -800]", "", "/DW2[900. -800.]"},
-        {"/DW2[880 -1000]", "", ""},
+        {"/DW2[880 -1000]", "", "/DW2[880. -1000.]"},
         {"/DW2[900]", "", "/DW2[900]"},
         {"/DW2[880 /x]", "", "/DW2[880/x]"},
+        {"/DW2 60 0 R", "", "/DW2 60 0 R"},
         {"/DW 0", "", "/DW 0."},
-        {"/DW 1000", "", ""},
+        {"/DW 1000", "", "/DW 1000."},
+        {"/DW 12 0 R", "", "/DW 12 0 R"},
         {"/DW/Foo", "", "/DW/Foo"},
     };
     for (const auto& c : cases) {
@@ -152,6 +151,8 @@ TEST_F(CIDFontTest, VerticalMetrics)
     EXPECT_EQ(font.dw2[0], 900);
     EXPECT_EQ(font.dw2[1], -800);
     EXPECT_EQ(Font("/DW2[900]").dw2[0], 880);
+    EXPECT_EQ(Font("/DW2 60 0 R").dw2[0], 900);
+    EXPECT_EQ(Font("/DW 12 0 R").dw, 500);
 }
 
 TEST_F(CIDFontTest, RequiredKeysAndCreate)
@@ -229,7 +230,9 @@ TEST_F(CIDFontTest, EmbeddedCMaps)
     } cases[] = {
         {"/CMapName/Custom" + info, 0, false, false, ""},
         {"/CMapName/Custom" + info + "/WMode 1", 1, false, false, ""},
-        {"/CMapName/Custom" + info + "/WMode 0", 0, false, false, "/CMapName/Custom" + info},
+        {"/CMapName/Custom" + info + "/WMode 0", 0, false, false, ""},
+        {"/CMapName/Custom" + info + "/UseCMap/H/WMode 1", 1, true, false,
+         "/CMapName/Custom" + info + "/WMode 1/UseCMap/H"},
         {"/CMapName/Custom" + info + "/WMode 2", 0, false, false, ""},
         {"/CMapName/Custom" + info + "/WMode 257", 0, false, false, ""},
         {"/CMapName/Custom" + info + "/WMode/V", 0, false, false, ""},
@@ -331,6 +334,58 @@ TEST_F(CIDFontTest, HostileMetrics)
         EXPECT_EQ(shared.w[i].first, i / 200);
         EXPECT_EQ(int(shared.w[i].width), 9 - int(i / 200) + 10 * int(i % 200)) << i;
     }
+}
+
+// A vertical Japanese font with an embedded CMap based on another by
+// stream, one based on a predefined CMap by name, and a Type 3 font with two
+// glyphs: each object round-trips, and the streams swapped out come back
+// the same.
+TEST_F(CIDFontTest, SmallFontsRoundTrip)
+{
+    const std::string info = "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >>";
+    Put(70, Stream("<< /Type /CMap /CMapName /Base " + info + " >>", "begincmap endcmap"));
+    Put(71, Stream("<< /Type /CMap /CMapName /ByName /UseCMap /UniJIS-UCS2-H " + info + " >>", "begincmap endcmap"));
+    Put(72, Stream("<< /Type /CMap /CMapName /ByStream /UseCMap 70 0 R /WMode 1 " + info + " >>", "begincmap"));
+    Put(73, "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /KozMinPro-Regular " + info +
+                " /FontDescriptor 76 0 R /DW 1000 /W [1 [1000 500] 100 200 1000] /DW2 [900 -1000]"
+                " /W2 [1 [-1000 500 900 -900 250 880] 100 200 -500 500 880] >>");
+    Put(74, Stream("<< >>", "1000 0 d0 0 0 1000 1000 re f"));
+    Put(75, Stream("<< >>", "600 0 d0 0 0 m 300 800 l 600 0 l f"));
+    Put(76, "<< /Type /FontDescriptor /FontName /KozMinPro-Regular /Flags 4 /FontBBox [0 -200 1000 900]"
+            " /Style << /Panose <0801020b0500000000000000> >> /FontFile3 77 0 R /Lang /ja >>");
+    Put(77, Stream("<< /Subtype /CIDFontType0C >>", "font program"));
+    Put(78, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+            " /CharProcs << /a 74 0 R /b 75 0 R >> /Encoding << /Type /Encoding /Differences [65 /a /b] >>"
+            " /FirstChar 65 /LastChar 66 /Widths [1000 600] /Resources << /ProcSet [/PDF] >> >>");
+    Put(79, "<< /Type /Font /Subtype /Type0 /BaseFont /KozMinPro-Regular-V /Encoding 72 0 R"
+            " /DescendantFonts [73 0 R] /ToUnicode 80 0 R >>");
+    Put(80, Stream("<< /UseCMap /Identity-H >>", "begincmap endcmap"));
+
+    const auto raw = [&](COS::ObjectNumber n) {
+        COS::ObjectPtr object;
+        EXPECT_FALSE(Doc().GetCOSObject(COS::Object(n, COS::GenerationNumber(0)), object).Failed());
+        return object;
+    };
+    using TypedRoundTrip::RoundTrips;
+    for (COS::ObjectNumber n : {70, 71, 72}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(RoundTrips<Stream_CMap>(Doc(), raw(n)));
+    }
+    EXPECT_TRUE(RoundTrips<Dictionary_CID_Font>(Doc(), raw(73)));
+    EXPECT_TRUE(RoundTrips<ADP::Dictionary_FontDescriptor>(Doc(), raw(76)));
+    EXPECT_TRUE(RoundTrips<ADP::Stream_FontFile>(Doc(), raw(77)));
+    EXPECT_TRUE(RoundTrips<ADP::Dictionary_Font>(Doc(), raw(78)));
+    EXPECT_TRUE(RoundTrips<ADP::Dictionary_Font>(Doc(), raw(79)));
+    EXPECT_TRUE(RoundTrips<Stream_Font_ToUnicode>(Doc(), raw(80)));
+
+    const Dictionary_CID_Font vertical(Doc(), raw(73));
+    EXPECT_EQ(Entries(vertical.w2), "(1,1,-1000,500,900)(2,2,-900,250,880)(100,200,-500,500,880)");
+    EXPECT_EQ(vertical.dw2[0], 900);
+
+    EXPECT_TRUE(TypedRoundTrip::SwapsBackTheSame(Doc(), Stream_CMap::Create(Doc(), Parse("72 0 R"), false),
+                                                 ADP::Stream_FontFile::Create(Doc(), Parse("77 0 R"), false)));
+    EXPECT_TRUE(TypedRoundTrip::SwapsBackTheSame(Doc(), ADP::Stream_FontFile::Create(Doc(), Parse("77 0 R"), false),
+                                                 Stream_Font_ToUnicode::Create(Doc(), Parse("80 0 R"), false)));
 }
 
 } // namespace

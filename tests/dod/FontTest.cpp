@@ -23,15 +23,6 @@ using ADP::Dictionary_Font;
 using ADP::Dictionary_FontDescriptor;
 using ADP::Stream_FontFile;
 
-// The text of a saved stream's dictionary.
-std::string DictText(const COS::ObjectPtr& stream)
-{
-    COS::Object dictionary;
-    dictionary.MakeDictionary();
-    dictionary.dictionary = stream->dictionary;
-    return Text(dictionary);
-}
-
 class FontTest : public DocumentTest {
 protected:
     std::string Saved(const ADP::Memory::Swapable& object) { return Text(object.SaveSerialize()); }
@@ -99,6 +90,24 @@ TEST_F(FontTest, FontMembers)
     EXPECT_EQ(odd.widths, (std::vector<double>{500, 250}));
     EXPECT_EQ(odd.fontBBox, (std::array<double, 4>{{0, 0, 0, 0}}));
     EXPECT_EQ(odd.fontMatrix, (std::array<double, 6>{}));
+
+    // Values given by reference are read, and go back as the references
+    // until changed.
+    Put(12, "32");
+    Put(13, "[250 300]");
+    Put(14, "[0 0 500 500]");
+    Put(15, "[16 0 R]");
+    const char* byReference = "<</Type/Font/Subtype/Type0/FirstChar 12 0 R/Widths 13 0 R/DescendantFonts 15 0 R"
+                              "/FontBBox 14 0 R>>";
+    Dictionary_Font referenced(Doc(), Parse(byReference));
+    EXPECT_EQ(referenced.firstChar, 32);
+    EXPECT_EQ(referenced.widths, (std::vector<double>{250, 300}));
+    EXPECT_EQ(referenced.fontBBox[2], 500);
+    EXPECT_EQ(referenced.descendantFonts.size(), 1u);
+    EXPECT_EQ(Saved(referenced), byReference);
+    referenced.widths[0] = 260;
+    referenced.descendantFonts.clear();
+    EXPECT_EQ(Saved(referenced), "<</Type/Font/Subtype/Type0/FirstChar 12 0 R/Widths[260. 300.]/FontBBox 14 0 R>>");
 
     // Widths added to a font read without them get their range.
     Dictionary_Font added(Doc(), Parse("<</Subtype/Type1/BaseFont/Helvetica>>"));
@@ -180,10 +189,12 @@ TEST_F(FontTest, EncodingForms)
         EXPECT_EQ(!font.encodingCMap.IsEmpty(), c.cmap);
         EXPECT_EQ(Saved(font), Text(Parse(file)));
     }
-    // A name given by reference is written as the name.
+    // A name given by reference goes back as the reference until changed.
     Dictionary_Font byName(Doc(), Parse("<</Subtype/Type1/Encoding 23 0 R>>"));
     EXPECT_EQ(byName.encodingName, "WinAnsiEncoding");
-    EXPECT_EQ(Saved(byName), "<</Type/Font/Subtype/Type1/Encoding/WinAnsiEncoding>>");
+    EXPECT_EQ(Saved(byName), "<</Type/Font/Subtype/Type1/Encoding 23 0 R>>");
+    byName.encodingName = "MacRomanEncoding";
+    EXPECT_EQ(Saved(byName), "<</Type/Font/Subtype/Type1/Encoding/MacRomanEncoding>>");
     Dictionary_Font cmap(Doc(), Parse("<</Subtype/Type0/Encoding 20 0 R>>"));
     EXPECT_EQ(cmap.encodingCMap->cmapName, "Custom");
     EXPECT_EQ(cmap.encodingCMap->Data, "cmap");

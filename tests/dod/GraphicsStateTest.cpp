@@ -49,7 +49,8 @@ TEST_F(GraphicsStateTest, EachFormFillsItsMember)
         {"/LW 2.5", [](const GS& g) { return g.lineWidth->GetAsDouble() == 2.5; }, nullptr},
         {"/LC 7", [](const GS& g) { return g.lineCap->Value == 7; }, nullptr},
         {"/CA 1.5", [](const GS& g) { return g.strokeAlpha->GetAsDouble() == 1.5; }, nullptr},
-        {"/D [[3 2] 1]", [](const GS& g) { return g.dashPattern->size() == 1 && g.dashPattern->at(0).Value2->GetAsDouble() == 1; },
+        {"/D [[3 2] 1]",
+         [](const GS& g) { return g.dashPattern->size() == 1 && g.dashPattern->at(0).Value2->GetAsDouble() == 1; },
          nullptr},
         {"/Font [8 0 R 12]", [](const GS& g) { return g.font->size() == 1 && !g.font->at(0).Value1.IsEmpty(); },
          nullptr},
@@ -92,8 +93,7 @@ TEST_F(GraphicsStateTest, EachFormFillsItsMember)
         {"/HT << /HalftoneType -1 >>", [](const GS& g) { return g.halftone.IsEmpty(); }, nullptr},
         {"/TR << /FunctionType 2 /N /x >>", [](const GS& g) { return g.transfer.IsEmpty(); }, nullptr},
         {"/BG 6 0 R", [](const GS& g) { return g.blackGeneration.IsEmpty(); }, nullptr},
-        {"/My:Private (kept)", [](const GS& g) { return g.Unmodelled.entries.Get("My:Private") != nullptr; },
-         nullptr},
+        {"/My:Private (kept)", [](const GS& g) { return g.Unmodelled.entries.Get("My:Private") != nullptr; }, nullptr},
         // A halftone given by reference is bound; its class refuses it when
         // it is first reached.
         {"/HT 7 0 R", [](const GS& g) { return g.halftone.IsIndirect(); }, nullptr},

@@ -23,14 +23,6 @@ protected:
     {
         return Stream_ICC_Profile(Doc(), Stream(dictionary, "icc"));
     }
-    // The text of a saved stream's dictionary.
-    static std::string DictText(const COS::ObjectPtr& stream)
-    {
-        COS::Object dictionary;
-        dictionary.MakeDictionary();
-        dictionary.dictionary = stream->dictionary;
-        return Text(dictionary);
-    }
 };
 
 TEST_F(ICCProfileTest, CountAndRange)

@@ -32,7 +32,7 @@
 
 #include "MachinePdfs.h"
 #include "QpdfJson.h"
-#include "RealFileSaveSupport.h"
+#include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
@@ -263,16 +263,19 @@ void DropDefaults(Kind kind, COS::Object& object)
 }
 
 // Everything of the tested kinds in a file, with what qpdf shows of it.
-class Scan {
+class Scan : public TypedRoundTrip::TypedObjectWalk {
 public:
-    Scan(Document& document, COS::ObjectNumber catalog) : m_doc(document), m_catalog(catalog) {}
+    Scan(Document& document, COS::ObjectNumber catalog) : TypedObjectWalk(document), m_catalog(catalog) {}
+
+    using TypedObjectWalk::Ref;
+    using TypedObjectWalk::Resolve;
 
     std::vector<Found> found;
 
     void All(const FileEngine::References& objects)
     {
         for (const auto& numbers : objects) {
-            const COS::ObjectPtr object = Resolve(RefTo(numbers.first));
+            const COS::ObjectPtr object = Resolve(Scan::Ref(numbers.first));
             if (!object || object->type != COS::OBJ_DICTIONARY)
                 continue;
             // A named destination given by reference: its dictionary holds
@@ -281,15 +284,13 @@ public:
             for (std::size_t i = 0; named && i < object->dictionary.Size(); ++i)
                 named = object->dictionary[i].key == "D" || object->dictionary[i].key == "SD";
             if (named) {
-                Add(NAMED_DEST, 0, {}, RefTo(numbers.first));
+                Add(NAMED_DEST, 0, {}, Scan::Ref(numbers.first));
                 Destinations(numbers.first, {"D"}, object->dictionary.Get("D"));
                 continue;
             }
             Dictionary(numbers.first, {}, *object, false);
         }
     }
-
-    COS::ObjectPtr Resolve(const COS::ConstObjectPtr& value) { return ResolvedCopy(m_doc, value); }
 
 private:
     void Add(Kind kind, COS::ObjectNumber holder, std::vector<std::string> path, const COS::ConstObjectPtr& value)
@@ -369,7 +370,6 @@ private:
         }
     }
 
-    Document& m_doc;
     COS::ObjectNumber m_catalog;
     std::set<std::pair<Kind, COS::ObjectNumber>> m_seen;
     std::set<COS::ObjectNumber> m_targets;
@@ -409,8 +409,20 @@ COS::ObjectPtr* Slot(COS::Dictionary& entries, const std::vector<std::string>& p
     return at;
 }
 
-class InteractiveRealFiles : public GhostscriptQpdfTest {
+class InteractiveRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
+    // The PDF file `name` that Ghostscript makes of `program`.
+    ::testing::AssertionResult MakeWithGhostscript(const std::string& program, const std::string& name)
+    {
+        const std::string ps = Path(name + ".ps");
+        Corvanta::TestSupport::WriteFile(ps, program);
+        const TestTools::Result gs =
+            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", Path(name), ps});
+        if (!gs.started || gs.status != 0)
+            return ::testing::AssertionFailure() << gs.output;
+        return ::testing::AssertionSuccess();
+    }
+
     Json QpdfObjects(const std::string& path)
     {
         const TestTools::Result r =
@@ -481,7 +493,7 @@ protected:
             return;
         RawHolder::Ptr& holder = m_holders[f.holder];
         if (holder.IsEmpty()) {
-            holder = RawHolder::Create(doc, RefTo(f.holder), true);
+            holder = RawHolder::Create(doc, Scan::Ref(f.holder), true);
             if (holder.IsEmpty())
                 return;
             holder.MarkModified();

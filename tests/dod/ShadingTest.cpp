@@ -23,8 +23,8 @@ const char kFunction[] = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 
 
 std::string Axial(const std::string& extra)
 {
-    return "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 100 0] /Function " + std::string(kFunction) +
-           " " + extra + " >>";
+    return "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 100 0] /Function " + std::string(kFunction) + " " +
+           extra + " >>";
 }
 
 std::string MeshDictionary(int type, const std::string& widths)
@@ -117,16 +117,13 @@ TEST_F(ShadingTest, RefusedShadings)
         // Widths outside their sets, at any width: none wraps into an
         // allowed one.
         {MeshDictionary(4, "/BitsPerCoordinate 3 /BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 1 0 1 0 1]"), true},
-        {MeshDictionary(4, "/BitsPerCoordinate 264 /BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 1 0 1 0 1]"),
-         true},
+        {MeshDictionary(4, "/BitsPerCoordinate 264 /BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 1 0 1 0 1]"), true},
         {MeshDictionary(4, "/BitsPerCoordinate 8 /BitsPerComponent 32 /BitsPerFlag 8 /Decode [0 1 0 1 0 1]"), true},
         {MeshDictionary(4, "/BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 1 /Decode [0 1 0 1 0 1]"), true},
         {MeshDictionary(6, "/BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 0 /Decode [0 1 0 1 0 1]"), true},
         {MeshDictionary(7, "/BitsPerCoordinate 8 /BitsPerComponent 8 /Decode [0 1 0 1 0 1]"), true},
-        {MeshDictionary(5, "/BitsPerCoordinate 8 /BitsPerComponent 8 /VerticesPerRow 1 /Decode [0 1 0 1 0 1]"),
-         true},
-        {MeshDictionary(5,
-                        "/BitsPerCoordinate 8 /BitsPerComponent 8 /VerticesPerRow 4294967301 /Decode [0 1 0 1 0 1]"),
+        {MeshDictionary(5, "/BitsPerCoordinate 8 /BitsPerComponent 8 /VerticesPerRow 1 /Decode [0 1 0 1 0 1]"), true},
+        {MeshDictionary(5, "/BitsPerCoordinate 8 /BitsPerComponent 8 /VerticesPerRow 4294967301 /Decode [0 1 0 1 0 1]"),
          true},
         {MeshDictionary(5, "/BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 1 0 1 0 1]"), true},
         {MeshDictionary(4, "/BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 1 0 1 0]"), true},
@@ -142,8 +139,7 @@ TEST_F(ShadingTest, RefusedShadings)
     }
     // A type 5 shading does not read "BitsPerFlag": 3 is kept as read.
     const COS::ObjectPtr lattice = Stream(
-        MeshDictionary(5, "/BitsPerCoordinate 8 /BitsPerComponent 8 /VerticesPerRow 2 /BitsPerFlag 3 /Decode []"),
-        "x");
+        MeshDictionary(5, "/BitsPerCoordinate 8 /BitsPerComponent 8 /VerticesPerRow 2 /BitsPerFlag 3 /Decode []"), "x");
     EXPECT_TRUE(RoundTrips<Shading>(Doc(), lattice));
 }
 
@@ -168,9 +164,8 @@ TEST_F(ShadingTest, FunctionFillsOneMemberByItsKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
-        const COS::ObjectPtr raw =
-            Parse(std::string("<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 0] /Function ") + c.function +
-                  " >>");
+        const COS::ObjectPtr raw = Parse(
+            std::string("<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 0] /Function ") + c.function + " >>");
         Shading shading(Doc(), raw);
         EXPECT_EQ(!shading.function.IsEmpty(), c.single);
         EXPECT_EQ(!shading.functionArray.IsEmpty(), c.array);
@@ -193,9 +188,9 @@ TEST_F(ShadingTest, ValuesOfAnotherFormAndDefaultsAreKept)
 {
     Put(9, kFunction);
     const char* const extras[] = {
-        "/Domain [0 1]", "/Domain [0 1 0]", "/Extend [true]", "/Extend [true 5]", "/Extend [false false]",
-        "/Background []", "/Background [1 /x]", "/BBox [0 0 1]", "/AntiAlias 1", "/AntiAlias false",
-        "/My:Key << /A [1 2] >>",
+        "/Domain [0 1]",         "/Domain [0 1 0]",  "/Extend [true]",         "/Extend [true 5]",
+        "/Extend [false false]", "/Background []",   "/Background [1 /x]",     "/BBox [0 0 1]",
+        "/AntiAlias 1",          "/AntiAlias false", "/My:Key << /A [1 2] >>",
     };
     for (const char* extra : extras) {
         SCOPED_TRACE(extra);

@@ -68,6 +68,15 @@ inline std::string Text(const COS::ConstObjectPtr& object)
     return object ? Text(*object) : std::string("<none>");
 }
 
+// The PDF text of a stream's dictionary.
+inline std::string DictText(const COS::ObjectPtr& stream)
+{
+    COS::Object dictionary;
+    dictionary.MakeDictionary();
+    dictionary.dictionary = stream->dictionary;
+    return Text(dictionary);
+}
+
 inline COS::ObjectPtr Stream(const std::string& dictionary, const std::string& data)
 {
     COS::ObjectPtr stream = Parse(dictionary);

@@ -6,13 +6,23 @@
 // must be a clean DOD::Error.
 
 #include "DOD/ADP/Destination.h"
+#include "DOD/ADP/Dictionary_3D_Activation.h"
+#include "DOD/ADP/Dictionary_3D_AnnotationsMarkupExternalData.h"
+#include "DOD/ADP/Dictionary_3D_Background.h"
+#include "DOD/ADP/Dictionary_3D_LightingScheme.h"
+#include "DOD/ADP/Dictionary_3D_Reference.h"
+#include "DOD/ADP/Dictionary_3D_View.h"
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
 #include "DOD/ADP/Dictionary_Appearance.h"
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
+#include "DOD/ADP/Dictionary_ApplicationData.h"
+#include "DOD/ADP/Dictionary_Bead.h"
 #include "DOD/ADP/Dictionary_BorderEffect.h"
 #include "DOD/ADP/Dictionary_BorderStyle.h"
+#include "DOD/ADP/Dictionary_BoxColorInformation.h"
+#include "DOD/ADP/Dictionary_BoxStyle.h"
 #include "DOD/ADP/Dictionary_CID_Font.h"
 #include "DOD/ADP/Dictionary_CID_SystemInfo.h"
 #include "DOD/ADP/Dictionary_Collection.h"
@@ -26,6 +36,7 @@
 #include "DOD/ADP/Dictionary_Encoding.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
 #include "DOD/ADP/Dictionary_FixedPrint.h"
+#include "DOD/ADP/Dictionary_FloatingWindowParameters.h"
 #include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
@@ -35,10 +46,15 @@
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
 #include "DOD/ADP/Dictionary_MarkInformation.h"
+#include "DOD/ADP/Dictionary_MarkedContentReference.h"
+#include "DOD/ADP/Dictionary_Measure.h"
+#include "DOD/ADP/Dictionary_NavigationNode.h"
+#include "DOD/ADP/Dictionary_OC_Configuration.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
+#include "DOD/ADP/Dictionary_ObjectReference.h"
 #include "DOD/ADP/Dictionary_Outline.h"
 #include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
 #include "DOD/ADP/Dictionary_Page.h"
@@ -195,6 +211,22 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
         Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
         Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
+        Of<ADP::Dictionary_3D_Activation>("Dictionary_3D_Activation"),
+        Of<ADP::Dictionary_3D_AnnotationsMarkupExternalData>("Dictionary_3D_AnnotationsMarkupExternalData"),
+        Of<ADP::Dictionary_3D_Background>("Dictionary_3D_Background"),
+        Of<ADP::Dictionary_3D_LightingScheme>("Dictionary_3D_LightingScheme"),
+        Of<ADP::Dictionary_3D_Reference>("Dictionary_3D_Reference"),
+        Of<ADP::Dictionary_3D_View>("Dictionary_3D_View"),
+        Of<ADP::Dictionary_ApplicationData>("Dictionary_ApplicationData"),
+        Of<ADP::Dictionary_Bead>("Dictionary_Bead"),
+        Of<ADP::Dictionary_BoxColorInformation>("Dictionary_BoxColorInformation"),
+        Of<ADP::Dictionary_BoxStyle>("Dictionary_BoxStyle"),
+        Of<ADP::Dictionary_FloatingWindowParameters>("Dictionary_FloatingWindowParameters"),
+        Of<ADP::Dictionary_MarkedContentReference>("Dictionary_MarkedContentReference"),
+        Of<ADP::Dictionary_Measure>("Dictionary_Measure"),
+        Of<ADP::Dictionary_NavigationNode>("Dictionary_NavigationNode"),
+        Of<ADP::Dictionary_OC_Configuration>("Dictionary_OC_Configuration"),
+        Of<ADP::Dictionary_ObjectReference>("Dictionary_ObjectReference"),
         Of<ADP::Dictionary_Font>("Dictionary_Font"),
         Of<ADP::Dictionary_FontDescriptor>("Dictionary_FontDescriptor"),
         Of<ADP::Dictionary_FontDescriptor_CIDFonts_Style>("Dictionary_FontDescriptor_CIDFonts_Style"),
