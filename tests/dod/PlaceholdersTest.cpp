@@ -1,13 +1,10 @@
-// Classes whose keys are not modelled yet: each reads its dictionary (an
-// array for the destination) and writes it back unchanged, and its Create
-// takes what its kind, /Type or shape says, directly and through a checked
-// reference.
+// Classes whose keys are not modelled yet: each reads its dictionary and
+// writes it back unchanged, and its Create takes what its kind, /Type or
+// shape says, directly and through a checked reference.
 
-#include "DOD/ADP/Destination.h"
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
-#include "DOD/ADP/Dictionary_Destination.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
@@ -68,7 +65,6 @@ std::vector<Rule> Rules()
         plain(Of<Dictionary_OC_Property>("OC_Property")),
         plain(Of<Dictionary_AdditionalActions>("AdditionalActions")),
         plain(Of<Dictionary_InteractiveForm>("InteractiveForm")),
-        plain(Of<Dictionary_Destination>("Dictionary_Destination")),
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
         plain(Of<Dictionary_Signature>("Signature")),
         typed(Of<Dictionary_SoftMask>("SoftMask"), "Mask"),
@@ -86,9 +82,6 @@ std::vector<Rule> Rules()
              {"<< /Type /OCMD /OCGs 4 0 R >>", "<< /OCGs [4 0 R] /P /AnyOff >>", "<< /VE [/Not 4 0 R] >>"},
              {"<< /Type /OCG /OCGs [] >>"},
              {"<< /Name (Layer) >>", "<< >>"}},
-        Rule{Of<Destination>("Destination"),
-             {"[4 0 R /XYZ 0 792 null]", "[0 /Fit]", "[]"},
-             {"<< /D [4 0 R /Fit] >>", "/Named", "(named)"}},
     };
 }
 
@@ -147,7 +140,6 @@ TEST_F(PlaceholdersTest, EachKeepsItsObjectAndFollowsItsAcceptanceRule)
 TEST_F(PlaceholdersTest, NewObjectsAndChangedObjectsSave)
 {
     EXPECT_EQ(Text(Dictionary_Resource().SaveSerialize()), "<<>>");
-    EXPECT_EQ(Text(Destination().SaveSerialize()), "[]");
 
     // A changed indirect object keeps its entries through a save.
     Put(50, "<< /Type /Outline /First 51 0 R /Count 3 /Private (x) >>");

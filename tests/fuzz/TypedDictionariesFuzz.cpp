@@ -17,8 +17,12 @@
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
 #include "DOD/ADP/Dictionary_Annotation.h"
+#include "DOD/ADP/Dictionary_Appearance.h"
+#include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Dictionary_ApplicationData.h"
 #include "DOD/ADP/Dictionary_Bead.h"
+#include "DOD/ADP/Dictionary_BorderEffect.h"
+#include "DOD/ADP/Dictionary_BorderStyle.h"
 #include "DOD/ADP/Dictionary_BoxColorInformation.h"
 #include "DOD/ADP/Dictionary_BoxStyle.h"
 #include "DOD/ADP/Dictionary_CID_Font.h"
@@ -35,12 +39,14 @@
 #include "DOD/ADP/Dictionary_EmbeddedFileStreams.h"
 #include "DOD/ADP/Dictionary_Encoding.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
+#include "DOD/ADP/Dictionary_FixedPrint.h"
 #include "DOD/ADP/Dictionary_FloatingWindowParameters.h"
 #include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
 #include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
 #include "DOD/ADP/Dictionary_GroupAttributes.h"
+#include "DOD/ADP/Dictionary_IconFit.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
@@ -92,6 +98,7 @@
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
 #include "DOD/ADP/Dictionary_SourceInformation.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
+#include "DOD/ADP/Dictionary_Target.h"
 #include "DOD/ADP/Dictionary_Thread.h"
 #include "DOD/ADP/Dictionary_Timespan.h"
 #include "DOD/ADP/Dictionary_Transition.h"
@@ -104,6 +111,7 @@
 #include "DOD/ADP/Dictionary_WebCapture_CommandSettings.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
+#include "DOD/ADP/Dictionary_WindowsLaunchParameter.h"
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Halftone.h"
 #include "DOD/ADP/Shading.h"
@@ -199,6 +207,14 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_AdditionalActions>("Dictionary_AdditionalActions"),
         Of<ADP::Dictionary_AlternateImage>("Dictionary_AlternateImage"),
         Of<ADP::Dictionary_Destination>("Dictionary_Destination"),
+        Of<ADP::Dictionary_Appearance>("Dictionary_Appearance"),
+        Of<ADP::Dictionary_AppearanceCharacteristics>("Dictionary_AppearanceCharacteristics"),
+        Of<ADP::Dictionary_BorderEffect>("Dictionary_BorderEffect"),
+        Of<ADP::Dictionary_BorderStyle>("Dictionary_BorderStyle"),
+        Of<ADP::Dictionary_FixedPrint>("Dictionary_FixedPrint"),
+        Of<ADP::Dictionary_IconFit>("Dictionary_IconFit"),
+        Of<ADP::Dictionary_Target>("Dictionary_Target"),
+        Of<ADP::Dictionary_WindowsLaunchParameter>("Dictionary_WindowsLaunchParameter"),
         Of<ADP::Dictionary_InteractiveForm>("Dictionary_InteractiveForm"),
         Of<ADP::Dictionary_OC_Group>("Dictionary_OC_Group"),
         Of<ADP::Dictionary_OC_Membership>("Dictionary_OC_Membership"),
