@@ -37,6 +37,7 @@
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
 #include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
+#include "DOD/ADP/Dictionary_GroupAttributes.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
@@ -87,6 +88,10 @@
 #include "DOD/ADP/Stream_File.h"
 #include "DOD/ADP/Stream_FontFile.h"
 #include "DOD/ADP/Stream_Font_ToUnicode.h"
+#include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/ADP/Stream_XObject_PostScript.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
@@ -201,6 +206,11 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_ViewerPreferences>("Dictionary_ViewerPreferences"),
         Of<ADP::Dictionary_WebCapture_ContentSet>("Dictionary_WebCapture_ContentSet"),
         Of<ADP::Dictionary_WebCapture_Information>("Dictionary_WebCapture_Information"),
+        Of<ADP::Stream_XObject_Image>("Stream_XObject_Image"),
+        Of<ADP::Stream_XObject_PostScript>("Stream_XObject_PostScript"),
+        Of<ADP::Stream_XObject_Form>("Stream_XObject_Form"),
+        Of<ADP::Dictionary_GroupAttributes>("Dictionary_GroupAttributes"),
+        Of<ADP::Stream_Pattern_Type1>("Stream_Pattern_Type1"),
         Of<ADP::Dictionary_3D_Activation>("Dictionary_3D_Activation"),
         Of<ADP::Dictionary_3D_AnnotationsMarkupExternalData>("Dictionary_3D_AnnotationsMarkupExternalData"),
         Of<ADP::Dictionary_3D_Background>("Dictionary_3D_Background"),
