@@ -2,14 +2,14 @@
 // page labels, viewer preferences, a transition, article threads,
 // viewports, separation information, page pieces, an output intent and a
 // URI base, with shading and tiling patterns, an image and a form; qpdf's
-// and cairo's rewrites of it; and the machine's PDF files. The page tree is
-// walked from the catalog: every node and page loads through its class,
-// every resource entry is in the class qpdf's reading of the object
-// implies, and every typed object writes back what the file held (apart
-// from the normal forms listed in PageWalk::Normalise). With every indirect one
-// marked changed, the file saved incrementally and rewritten whole passes
-// qpdf --check and reads back as written. Skipped without Ghostscript or
-// qpdf.
+// and cairo's rewrites of it; the corpus's text and image programs; and the
+// machine's PDF files. The page tree is walked from the catalog: every node
+// and page loads through its class, every resource entry is in the class
+// qpdf's reading of the object implies, and every typed object writes back
+// what the file held (apart from the normal forms listed in
+// PageWalk::Normalise). With every indirect one marked changed, the file
+// saved incrementally and rewritten whole passes qpdf --check and reads
+// back as written. Skipped without Ghostscript or qpdf.
 
 #include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
@@ -22,10 +22,12 @@
 #include "DOD/ADP/Stub.h"
 #include "DOD/IO/StringBuffer.h"
 
+#include "ImageFiltersProgram.h"
 #include "MachinePdfs.h"
 #include "PageTreeWalk.h"
 #include "PagesProgram.h"
 #include "QpdfJson.h"
+#include "TextCorpusProgram.h"
 #include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
@@ -33,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -275,14 +278,19 @@ protected:
         return ok;
     }
 
-    // The pdfmark file, made by Ghostscript.
-    std::string Made()
+    // The file Ghostscript makes of `program` (the pdfmark one unless
+    // given).
+    std::string Made(const char* program = CorvantaTest::PagesProgram(), const std::string& name = "pages")
     {
-        const std::string ps = Path("pages.ps");
-        const std::string pdf = Path("pages.pdf");
-        Corvanta::TestSupport::WriteFile(ps, CorvantaTest::PagesProgram());
-        EXPECT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0", "-sDEVICE=pdfwrite",
-                         "-o", pdf, ps}));
+        const std::string ps = Path(name + ".ps");
+        const std::string pdf = Path(name + ".pdf");
+        Corvanta::TestSupport::WriteFile(ps, program);
+        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0"};
+        const std::string fonts = "/usr/share/fonts/truetype/dejavu";
+        if (std::filesystem::exists(fonts))
+            args.push_back("-sFONTPATH=" + fonts);
+        args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
+        EXPECT_TRUE(Run(args));
         return pdf;
     }
 
@@ -404,6 +412,17 @@ TEST_F(PagesRealFiles, QpdfAndCairoRewrites)
         Exercise(out);
         EXPECT_EQ(counts["page"], 3);
     }
+}
+
+// The corpus's text program (fonts of several kinds, annotations, two
+// pages) and its program of images through every filter.
+TEST_F(PagesRealFiles, CorpusTextAndImagePrograms)
+{
+    Exercise(Made(CorvantaTest::kTextProgram, "text"));
+    EXPECT_EQ(counts["page"], 2);
+    EXPECT_GT(counts["resources"], 0);
+    Exercise(Made(CorvantaTest::kImageFiltersProgram, "images"));
+    EXPECT_GT(counts["xobject /Image"], 0);
 }
 
 // A new document's tree, page and preferences, as the access layer will
