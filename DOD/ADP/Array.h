@@ -185,6 +185,7 @@ public:
         this->reserve(this->size() + n);
         for (std::size_t i = 0; i < n; ++i) {
             const COS::ObjectPtr& raw = object->array[i];
+            const Kit::SkeletonOnce once(document, raw);
             Item item(Detail::CreateElement<T1>(document, raw, true), Detail::CreateElement<T2>(document, raw, true));
             if (!item.Value1.IsEmpty() && !item.Value2.IsEmpty()) {
                 if (check)

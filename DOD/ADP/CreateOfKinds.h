@@ -7,6 +7,7 @@
 // reference that cannot be read under `check`, gives an empty reference.
 
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/ADP/TypedFactory.h"
 #include "DOD/COS/Object.h"
@@ -32,7 +33,7 @@ Memory::SwapablePtr<T> CreateOfKinds(Document& document, const COS::ConstObjectP
     if (object->type == COS::OBJ_REFERENCE && check) {
         COS::ObjectPtr resolved;
         try {
-            if (document.GetCOSObjectSkeleton(*object, resolved).Failed() || !resolved || !accepted(resolved->type))
+            if (Kit::SkeletonOnce::Read(document, *object, resolved).Failed() || !resolved || !accepted(resolved->type))
                 return Memory::SwapablePtr<T>();
         } catch (const Error&) {
             return Memory::SwapablePtr<T>();

@@ -147,6 +147,7 @@ public:
     {
         return Detail::FillDictionary(document, std::move(object), check, Unmodelled,
                                       [&](const Std::String& key, const COS::ObjectPtr& value) {
+                                          const Kit::SkeletonOnce once(document, value);
                                           return Detail::TakeAs(document, Entries1, key, value, true) ||
                                                  Detail::TakeAs(document, Entries2, key, value, false);
                                       });
@@ -197,6 +198,7 @@ public:
     {
         return Detail::FillDictionary(document, std::move(object), check, Unmodelled,
                                       [&](const Std::String& key, const COS::ObjectPtr& value) {
+                                          const Kit::SkeletonOnce once(document, value);
                                           return Detail::TakeAs(document, Entries1, key, value, true) ||
                                                  Detail::TakeAs(document, Entries2, key, value, true) ||
                                                  Detail::TakeAs(document, Entries3, key, value, false);

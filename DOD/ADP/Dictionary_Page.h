@@ -10,11 +10,12 @@
 // (after MarkModified on the page's reference) changes that page alone and
 // leaves the parent, and every page that inherits from it, as it was.
 //
-// /Parent, the boxes, /Resources, /Annots and the other references are
-// bound unread, so reading a page never walks the tree or loads what it
-// refers to; only the two forms of /Contents (a stream, or an array of
-// streams) are told apart by reading the reference's skeleton. /UserUnit is
-// written only when it is not 1.
+// /Parent, the boxes, /Resources and the other references are bound
+// unread, so reading a page never walks the tree or builds what it refers
+// to. Only where a class must be told is a reference read, as a skeleton:
+// the two forms of /Contents (a stream, or an array of streams), and each
+// element of a direct /Annots array (a form field's widget, or another
+// annotation). /UserUnit is written only when it is not 1.
 //
 // Every key the page does not model is kept as read and written back.
 

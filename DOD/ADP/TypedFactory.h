@@ -6,6 +6,7 @@
 // when `check` is set).
 
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/COS/Object.h"
 
@@ -29,7 +30,7 @@ Memory::SwapablePtr<T> CreateOfKind(Document& document, const COS::ConstObjectPt
     if (check) {
         COS::ObjectPtr resolved;
         try {
-            if (document.GetCOSObjectSkeleton(*object, resolved).Failed() || !resolved || resolved->type != kind)
+            if (Kit::SkeletonOnce::Read(document, *object, resolved).Failed() || !resolved || resolved->type != kind)
                 return result;
         } catch (const Error&) {
             return result;

@@ -2,14 +2,14 @@
 // page labels, viewer preferences, a transition, article threads,
 // viewports, separation information, page pieces, an output intent and a
 // URI base, with shading and tiling patterns, an image and a form; qpdf's
-// and cairo's rewrites of it; and the machine's PDF files. The page tree is
-// walked from the catalog: every node and page loads through its class,
-// every resource entry is in the class qpdf's reading of the object
-// implies, and every typed object writes back what the file held (apart
-// from the normal forms listed in Normalised). With every indirect one
-// marked changed, the file saved incrementally and rewritten whole passes
-// qpdf --check and reads back as written. Skipped without Ghostscript or
-// qpdf.
+// and cairo's rewrites of it; the corpus's text and image programs; and the
+// machine's PDF files. The page tree is walked from the catalog: every node
+// and page loads through its class, every resource entry is in the class
+// qpdf's reading of the object implies, and every typed object writes back
+// what the file held (apart from the normal forms listed in
+// PageWalk::Normalise). With every indirect one marked changed, the file
+// saved incrementally and rewritten whole passes qpdf --check and reads
+// back as written. Skipped without Ghostscript or qpdf.
 
 #include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
@@ -22,16 +22,20 @@
 #include "DOD/ADP/Stub.h"
 #include "DOD/IO/StringBuffer.h"
 
+#include "ImageFiltersProgram.h"
 #include "MachinePdfs.h"
 #include "PageTreeWalk.h"
 #include "PagesProgram.h"
 #include "QpdfJson.h"
+#include "TextCorpusProgram.h"
+#include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,121 +89,110 @@ void DropAddedTypes(const COS::Object& expected, COS::Object& written)
     return ::testing::AssertionSuccess();
 }
 
-class PagesRealFiles : public TypedTest::LayerTest {
-protected:
-    void SetUp() override
+// Walks the page tree from the catalog and the catalog's page-level
+// entries, checking each typed object as it is found.
+class PageWalk : public TypedRoundTrip::TypedObjectWalk {
+public:
+    PageWalk(Document& document, const Json& qpdf) : TypedObjectWalk(document), m_json(qpdf) {}
+
+    std::vector<Dictionary_PageLabelPtr> labels;
+    Dictionary_ViewerPreferencesPtr preferences;
+    std::size_t pages = 0;
+    std::size_t loops = 0;
+
+    void FromCatalog(COS::ObjectNumber number)
     {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
+        const COS::ObjectPtr catalog = Resolve(Ref(number));
+        ASSERT_TRUE(catalog && catalog->type == COS::OBJ_DICTIONARY);
+        Dictionary_PageTreeNodePtr root =
+            Dictionary_PageTreeNode::Create(m_doc, catalog->dictionary.Get("Pages"), true);
+        ASSERT_FALSE(root.IsEmpty());
+        CorvantaTest::PageTreeWalk walk(
+            [&](Dictionary_PageTreeNodePtr& node) { CheckTyped<Dictionary_PageTreeNode>(node, "node"); },
+            [&](Dictionary_PagePtr& page) {
+                ++pages;
+                CheckPage(page);
+            });
+        walk.From(root);
+        loops = walk.loops;
+        EXPECT_EQ(pages, root->m_Count);
+
+        if (const COS::ConstObjectPtr value = catalog->dictionary.Get("ViewerPreferences"))
+            preferences = Check<Dictionary_ViewerPreferences>(value, "viewer preferences");
+        const COS::ObjectPtr pageLabels = Resolve(catalog->dictionary.Get("PageLabels"));
+        const COS::ObjectPtr nums = pageLabels ? Resolve(pageLabels->dictionary.Get("Nums")) : COS::ObjectPtr();
+        for (std::size_t i = 1; nums && nums->type == COS::OBJ_ARRAY && i < nums->array.Size(); i += 2)
+            labels.push_back(Check<Dictionary_PageLabel>(nums->array[i], "page label"));
+        EachElement(catalog->dictionary.Get("Threads"),
+                    [&](const COS::ObjectPtr& thread) { Check<Dictionary_Thread>(thread, "thread"); });
+        EachElement(catalog->dictionary.Get("OutputIntents"), [&](const COS::ObjectPtr& intent) {
+            Check<Dictionary_PDF_X_OutputIntent>(intent, "output intent");
+        });
+        if (const COS::ConstObjectPtr value = catalog->dictionary.Get("URI"))
+            Check<Dictionary_URI>(value, "URI");
     }
 
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
-    bool Run(const std::vector<std::string>& args)
-    {
-        const TestTools::Result r = TestTools::Run(args);
-        const bool ok = r.started && (r.status == 0 || (args[0] == "qpdf" && r.status == 3));
-        EXPECT_TRUE(ok) << args[0] << ": " << r.output;
-        return ok;
-    }
-
-    bool Clean(const std::string& path)
-    {
-        const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-        return r.status == 0;
-    }
-
-    // The pdfmark file, made by Ghostscript.
-    std::string Made()
-    {
-        const std::string ps = Path("pages.ps");
-        const std::string pdf = Path("pages.pdf");
-        Corvanta::TestSupport::WriteFile(ps, CorvantaTest::PagesProgram());
-        EXPECT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0", "-sDEVICE=pdfwrite",
-                         "-o", pdf, ps}));
-        return pdf;
-    }
-
-    // --- Reading ------------------------------------------------------------------
-
-    COS::ObjectPtr Resolve(Document& doc, const COS::ConstObjectPtr& value)
-    {
-        if (!value)
-            return COS::ObjectPtr();
-        if (value->type != COS::OBJ_REFERENCE)
-            return std::make_shared<COS::Object>(*value);
-        COS::ObjectPtr raw;
-        if (doc.GetCOSObject(*value, raw).Failed())
-            return COS::ObjectPtr();
-        return raw;
-    }
-
+private:
     // What a typed page, node, resource dictionary or shading pattern
-    // writes of `raw`: the resources' sub-dictionaries direct, a /UserUnit
-    // of 1 and an identity /Matrix left out.
-    COS::ObjectPtr Normalised(Document& doc, const COS::Object& raw, bool resources)
+    // writes of the file's object: the resources' sub-dictionaries direct
+    // (an empty one left out), a /UserUnit of 1 and an identity /Matrix left
+    // out.
+    void Normalise(COS::Object& raw, bool resources)
     {
-        COS::ObjectPtr out = std::make_shared<COS::Object>(raw);
         if (resources) {
             for (const char* key : kResourceKeys) {
-                const COS::ConstObjectPtr value = out->dictionary.Get(key);
-                const COS::ObjectPtr sub = Resolve(doc, value);
+                const COS::ConstObjectPtr value = raw.dictionary.Get(key);
+                const COS::ObjectPtr sub = Resolve(value);
                 if (value && sub && sub->type == COS::OBJ_DICTIONARY)
-                    out->dictionary.Set(key, sub->dictionary.Empty() ? COS::ObjectPtr() : sub);
+                    raw.dictionary.Set(key, sub->dictionary.Empty() ? COS::ObjectPtr() : sub);
             }
-            return out;
+            return;
         }
-        const COS::ConstObjectPtr res = out->dictionary.Get("Resources");
-        if (res && res->type == COS::OBJ_DICTIONARY)
-            out->dictionary.Set("Resources", Normalised(doc, *res, true));
-        const COS::ConstObjectPtr matrix = out->dictionary.Get("Matrix");
-        if (matrix && out->dictionary.Get("PatternType") && Text(matrix) == "[1 0 0 1 0 0]")
-            out->dictionary.Erase("Matrix");
-        const COS::ConstObjectPtr unit = out->dictionary.Get("UserUnit");
+        const COS::ObjectPtr res = Resolve(raw.dictionary.Get("Resources"));
+        if (res && raw.dictionary.Get("Resources")->type == COS::OBJ_DICTIONARY) {
+            Normalise(*res, true);
+            raw.dictionary.Set("Resources", res);
+        }
+        const COS::ConstObjectPtr matrix = raw.dictionary.Get("Matrix");
+        if (matrix && raw.dictionary.Get("PatternType") && Text(matrix) == "[1 0 0 1 0 0]")
+            raw.dictionary.Erase("Matrix");
+        const COS::ConstObjectPtr unit = raw.dictionary.Get("UserUnit");
         if (unit && unit->type == COS::OBJ_NUMERIC && std::stod(unit->value) == 1.0)
-            out->dictionary.Erase("UserUnit");
-        return out;
+            raw.dictionary.Erase("UserUnit");
     }
 
-    // Checks what `typed` writes of the value the file held; keeps it for
-    // the save when it is indirect.
-    template <typename C>
-    void Check(Document& doc, typename C::Ptr& typed, const COS::ConstObjectPtr& value, const std::string& what,
-               bool resources = false)
+    // The check of an object the walk already holds a reference to.
+    template <typename C> void CheckTyped(typename C::Ptr& typed, const std::string& what, bool resources = false)
     {
-        SCOPED_TRACE(what);
-        const COS::ObjectPtr raw = Resolve(doc, value);
-        ASSERT_TRUE(raw);
-        COS::ObjectPtr written;
         try {
-            written = typed->SaveSerialize();
+            typed.operator->();
         } catch (const Error& e) {
-            FAIL() << "error " << e.Code() << " on " << Text(raw);
+            ADD_FAILURE() << what << " " << typed.GetObjNum() << " does not load: " << e.Code();
+            return;
         }
-        EXPECT_TRUE(SameEntries(*Normalised(doc, *raw, resources), *written)) << Text(raw);
-        // Read again, it writes the same.
-        EXPECT_EQ(Text(C(doc, written).SaveSerialize()), Text(written));
-        ++m_counts[what];
-        if (typed.IsIndirect() && m_written.emplace(typed.GetObjNum(), written).second)
-            m_marks.push_back([typed]() mutable { typed.MarkModified(); });
+        const COS::ObjectPtr reference = std::make_shared<COS::Object>(typed.GetObjNum(), typed.GetGenNum());
+        Check<C>(reference, what, [this, resources](COS::Object& raw) { Normalise(raw, resources); });
     }
 
-    template <typename C>
-    typename C::Ptr CheckValue(Document& doc, const COS::ConstObjectPtr& value, const std::string& what)
+    template <typename Visit> void EachElement(const COS::ConstObjectPtr& value, Visit visit)
     {
-        typename C::Ptr typed = C::Create(doc, value, true);
-        EXPECT_FALSE(typed.IsEmpty()) << what << ": " << Text(value);
-        if (!typed.IsEmpty())
-            Check<C>(doc, typed, value, what);
-        return typed;
+        const COS::ObjectPtr array = Resolve(value);
+        for (std::size_t i = 0; array && array->type == COS::OBJ_ARRAY && i < array->array.Size(); ++i)
+            visit(array->array[i]);
+    }
+
+    // `visit(name, value)` for each entry of the sub-dictionary `key` of
+    // the raw resources.
+    template <typename Visit> void EachEntry(const COS::Object& resources, const char* key, Visit visit)
+    {
+        const COS::ObjectPtr sub = Resolve(resources.dictionary.Get(key));
+        for (std::size_t i = 0; sub && sub->type == COS::OBJ_DICTIONARY && i < sub->dictionary.Size(); ++i)
+            visit(sub->dictionary[i].key, sub->dictionary[i].object);
     }
 
     // The class qpdf's reading of the object `reference` names implies: its
     // /Subtype for XObjects, stream or dictionary for patterns.
-    std::string QpdfKind(const COS::ObjectPtr& reference, bool pattern)
+    std::string QpdfKind(const COS::ObjectPtr& reference, bool pattern) const
     {
         const Json* objects = m_json.Find("qpdf");
         if (!reference || reference->type != COS::OBJ_REFERENCE || !objects || objects->items.size() != 2)
@@ -215,107 +208,101 @@ protected:
         return subtype ? subtype->text : std::string("none");
     }
 
-    // `visit(name, value)` for each entry of the sub-dictionary `key` of
-    // the raw resources.
-    template <typename Visit> void EachEntry(Document& doc, const COS::Object& resources, const char* key, Visit visit)
-    {
-        const COS::ObjectPtr sub = Resolve(doc, resources.dictionary.Get(key));
-        for (std::size_t i = 0; sub && sub->type == COS::OBJ_DICTIONARY && i < sub->dictionary.Size(); ++i)
-            visit(sub->dictionary[i].key, sub->dictionary[i].object);
-    }
-
-    void CheckResources(Document& doc, Dictionary_Page& page, const COS::Object& rawPage)
+    void CheckResources(Dictionary_Page& page, const COS::Object& rawPage)
     {
         if (page.m_Resources.IsEmpty())
             return;
         const COS::ConstObjectPtr value = rawPage.dictionary.Get("Resources");
         if (value->type == COS::OBJ_REFERENCE)
-            Check<Dictionary_Resource>(doc, page.m_Resources, value, "resources", true);
+            CheckTyped<Dictionary_Resource>(page.m_Resources, "resources", true);
         else
-            ++m_counts["resources"];
+            ++counts["resources"];
         Dictionary_Resource& res = *page.m_Resources.operator->();
-        const COS::ObjectPtr raw = Resolve(doc, value);
+        const COS::ObjectPtr raw = Resolve(value);
         // Every entry in the class qpdf's reading implies.
-        EachEntry(doc, *raw, "XObject", [&](const std::string& name, const COS::ObjectPtr& value) {
-            const std::string kind = QpdfKind(value, false);
+        EachEntry(*raw, "XObject", [&](const std::string& name, const COS::ObjectPtr& entry) {
+            const std::string kind = QpdfKind(entry, false);
             SCOPED_TRACE("XObject " + name + " " + kind);
             EXPECT_EQ(res.m_XObject.Entries1.count(name), kind == "/Image" ? 1u : 0u);
             EXPECT_EQ(res.m_XObject.Entries2.count(name), kind == "/PS" ? 1u : 0u);
             if (kind == "/Form") {
                 EXPECT_EQ(res.m_XObject.Entries3.count(name), 1u);
             }
-            ++m_counts["xobject " + kind];
+            ++counts["xobject " + kind];
         });
-        EachEntry(doc, *raw, "Pattern", [&](const std::string& name, const COS::ObjectPtr& value) {
-            const std::string kind = QpdfKind(value, true);
+        EachEntry(*raw, "Pattern", [&](const std::string& name, const COS::ObjectPtr& entry) {
+            const std::string kind = QpdfKind(entry, true);
             SCOPED_TRACE("pattern " + name + " " + kind);
             EXPECT_EQ(res.m_Pattern.Entries1.count(name), kind == "tiling" ? 1u : 0u);
             EXPECT_EQ(res.m_Pattern.Entries2.count(name), kind == "shading" ? 1u : 0u);
             if (kind == "shading") {
                 Dictionary_Pattern_Type2Ptr pattern = res.m_Pattern.Entries2.at(name);
-                Check<Dictionary_Pattern_Type2>(doc, pattern, value, "shading pattern");
+                CheckTyped<Dictionary_Pattern_Type2>(pattern, "shading pattern");
                 EXPECT_FALSE(pattern->m_Shading.IsEmpty());
             }
-            ++m_counts["pattern " + kind];
+            ++counts["pattern " + kind];
         });
-        EXPECT_EQ(res.m_Font.Entries.size() + res.m_Font.Unmodelled.entries.Size(), [&] {
-            const COS::ObjectPtr fonts = Resolve(doc, raw->dictionary.Get("Font"));
-            return fonts && fonts->type == COS::OBJ_DICTIONARY ? fonts->dictionary.Size() : 0;
-        }());
+        std::size_t fonts = 0;
+        EachEntry(*raw, "Font", [&](const std::string&, const COS::ObjectPtr&) { ++fonts; });
+        EXPECT_EQ(res.m_Font.Entries.size() + res.m_Font.Unmodelled.entries.Size(), fonts);
     }
 
-    void CheckPage(Document& doc, Dictionary_PagePtr& page)
+    void CheckPage(Dictionary_PagePtr& page)
     {
-        COS::ObjectPtr reference = std::make_shared<COS::Object>(page.GetObjNum(), page.GetGenNum());
-        const COS::ObjectPtr raw = Resolve(doc, reference);
-        ASSERT_TRUE(raw);
-        try {
-            page.operator->();
-        } catch (const Error& e) {
-            FAIL() << "page " << page.GetObjNum() << " does not load: " << e.Code();
-        }
-        Check<Dictionary_Page>(doc, page, reference, "page");
-        CheckResources(doc, *page.operator->(), *raw);
+        CheckTyped<Dictionary_Page>(page, "page");
+        const COS::ObjectPtr raw = Resolve(std::make_shared<COS::Object>(page.GetObjNum(), page.GetGenNum()));
+        if (!raw || page.GetRef()->object == nullptr)
+            return;
         Dictionary_Page& p = *page.operator->();
+        CheckResources(p, *raw);
         if (!p.m_Trans.IsEmpty())
-            ++m_counts["transition"];
+            ++counts["transition"];
         if (!p.m_VP.IsEmpty() && !p.m_VP->empty() && !p.m_VP->front().IsEmpty())
-            ++m_counts["viewport"];
+            ++counts["viewport"];
         if (!p.m_SeparationInfo.IsEmpty() && !p.m_SeparationInfo->m_Pages.IsEmpty())
-            ++m_counts["separation"];
+            ++counts["separation"];
         if (!p.m_PieceInfo.IsEmpty() && !p.m_PieceInfo->m_Applications.empty())
-            ++m_counts["page piece"];
+            ++counts["page piece"];
     }
 
-    void CheckCatalog(Document& doc, const COS::Object& catalog)
+    const Json& m_json;
+};
+
+class PagesRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
+protected:
+    bool Run(const std::vector<std::string>& args)
     {
-        if (const COS::ConstObjectPtr value = catalog.dictionary.Get("ViewerPreferences")) {
-            Dictionary_ViewerPreferencesPtr vp =
-                CheckValue<Dictionary_ViewerPreferences>(doc, value, "viewer preferences");
-            m_preferences = vp;
-        }
-        const COS::ObjectPtr labels = Resolve(doc, catalog.dictionary.Get("PageLabels"));
-        const COS::ObjectPtr nums = labels ? Resolve(doc, labels->dictionary.Get("Nums")) : COS::ObjectPtr();
-        for (std::size_t i = 1; nums && nums->type == COS::OBJ_ARRAY && i < nums->array.Size(); i += 2)
-            m_labels.push_back(CheckValue<Dictionary_PageLabel>(doc, nums->array[i], "page label"));
-        const COS::ObjectPtr threads = Resolve(doc, catalog.dictionary.Get("Threads"));
-        for (std::size_t i = 0; threads && threads->type == COS::OBJ_ARRAY && i < threads->array.Size(); ++i)
-            CheckValue<Dictionary_Thread>(doc, threads->array[i], "thread");
-        const COS::ObjectPtr intents = Resolve(doc, catalog.dictionary.Get("OutputIntents"));
-        for (std::size_t i = 0; intents && intents->type == COS::OBJ_ARRAY && i < intents->array.Size(); ++i)
-            CheckValue<Dictionary_PDF_X_OutputIntent>(doc, intents->array[i], "output intent");
-        if (const COS::ConstObjectPtr value = catalog.dictionary.Get("URI"))
-            CheckValue<Dictionary_URI>(doc, value, "URI");
+        const TestTools::Result r = TestTools::Run(args);
+        const bool ok = r.started && (r.status == 0 || (args[0] == "qpdf" && r.status == 3));
+        EXPECT_TRUE(ok) << args[0] << ": " << r.output;
+        return ok;
     }
 
-    // Reads, checks, marks changed and saves `path` both ways.
+    // The file Ghostscript makes of `program` (the pdfmark one unless
+    // given).
+    std::string Made(const char* program = CorvantaTest::PagesProgram(), const std::string& name = "pages")
+    {
+        const std::string ps = Path(name + ".ps");
+        const std::string pdf = Path(name + ".pdf");
+        Corvanta::TestSupport::WriteFile(ps, program);
+        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dMaxInlineImageSize=0"};
+        const std::string fonts = "/usr/share/fonts/truetype/dejavu";
+        if (std::filesystem::exists(fonts))
+            args.push_back("-sFONTPATH=" + fonts);
+        args.insert(args.end(), {"-sDEVICE=pdfwrite", "-o", pdf, ps});
+        EXPECT_TRUE(Run(args));
+        return pdf;
+    }
+
+    // Reads, checks, marks changed and saves `path` both ways; then each
+    // saved object reads back as written.
     void Exercise(const std::string& path)
     {
         SCOPED_TRACE(path);
         const std::string json = path + ".json";
         if (!Run(CorvantaTest::Qpdf::JsonArguments(path, json, nullptr)))
             return;
-        m_json = CorvantaTest::Qpdf::JsonReader(Corvanta::TestSupport::ReadFile(json)).Read();
+        const Json qpdf = CorvantaTest::Qpdf::JsonReader(Corvanta::TestSupport::ReadFile(json)).Read();
         std::string bytes = Corvanta::TestSupport::ReadFile(path);
         IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
         FileEngine::Ptr engine;
@@ -324,46 +311,27 @@ protected:
         } catch (const Error& e) {
             GTEST_SKIP() << "the file does not open: " << e.Code();
         }
-        Document doc(engine, stream, nullptr, nullptr, 0);
-        const COS::ObjectPtr catalog = Resolve(doc, std::make_shared<COS::Object>(engine->GetCatalogObjNum(), 0));
-        ASSERT_TRUE(catalog && catalog->type == COS::OBJ_DICTIONARY);
-        Dictionary_PageTreeNodePtr root = Dictionary_PageTreeNode::Create(doc, catalog->dictionary.Get("Pages"), true);
-        ASSERT_FALSE(root.IsEmpty());
-        std::size_t pages = 0;
-        CorvantaTest::PageTreeWalk walk(
-            [&](Dictionary_PageTreeNodePtr& node) {
-                try {
-                    node.operator->();
-                } catch (const Error& e) {
-                    FAIL() << "node " << node.GetObjNum() << " does not load: " << e.Code();
-                }
-                const COS::ObjectPtr ref = std::make_shared<COS::Object>(node.GetObjNum(), node.GetGenNum());
-                Check<Dictionary_PageTreeNode>(doc, node, ref, "node");
-            },
-            [&](Dictionary_PagePtr& page) {
-                ++pages;
-                CheckPage(doc, page);
-            });
-        walk.From(root);
-        EXPECT_EQ(walk.loops, 0u);
-        EXPECT_EQ(pages, root->m_Count);
-        CheckCatalog(doc, *catalog);
-
-        for (auto& mark : m_marks)
-            mark();
-        try {
-            doc.Save();
-        } catch (const Error& e) {
-            FAIL() << "saving: error " << e.Code();
-        }
-        const std::string incremental = path + ".incremental.pdf";
-        Corvanta::TestSupport::WriteFile(incremental, bytes);
-        Clean(incremental);
         std::string whole;
-        try {
-            doc.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(whole));
-        } catch (const Error& e) {
-            FAIL() << "rewriting: error " << e.Code();
+        {
+            Document doc(engine, stream, nullptr, nullptr, 0);
+            PageWalk walk(doc, qpdf);
+            walk.FromCatalog(engine->GetCatalogObjNum());
+            EXPECT_EQ(walk.loops, 0u);
+            EXPECT_GT(walk.pages, 0u);
+            EXPECT_FALSE(walk.written.empty());
+            counts = walk.counts;
+            labels = walk.labels;
+            m_written = walk.written;
+            if (!walk.preferences.IsEmpty())
+                preferences.reset(new Dictionary_ViewerPreferences(*walk.preferences.operator->()));
+
+            walk.MarkAllChanged();
+            try {
+                doc.Save();
+                doc.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(whole));
+            } catch (const Error& e) {
+                FAIL() << "saving: error " << e.Code();
+            }
         }
         for (const auto& saved :
              {std::make_pair(std::string("incremental"), bytes), std::make_pair(std::string("rewritten"), whole)}) {
@@ -372,24 +340,21 @@ protected:
             Corvanta::TestSupport::WriteFile(file, saved.second);
             if (!Clean(file))
                 continue;
-            // Each object reads back as written.
             std::string copy = saved.second;
             IO::Stream::Ptr again = std::make_shared<IO::StringBuffer>(copy);
             Document back(COSFileEngine::Open(again, nullptr, 0, COS::Options()), again, nullptr, nullptr, 0);
             for (const auto& entry : m_written) {
-                const COS::ObjectPtr raw = Resolve(back, std::make_shared<COS::Object>(entry.first, 0));
-                ASSERT_TRUE(raw) << entry.first;
+                COS::ObjectPtr raw;
+                ASSERT_FALSE(back.GetCOSObject(COS::Object(entry.first, 0), raw).Failed()) << entry.first;
                 EXPECT_TRUE(SameEntries(*entry.second, *raw)) << entry.first;
             }
         }
     }
 
-    Json m_json;
-    std::map<std::string, int> m_counts;
+    std::map<std::string, int> counts;
+    std::vector<Dictionary_PageLabelPtr> labels;
+    std::unique_ptr<Dictionary_ViewerPreferences> preferences;
     std::map<COS::ObjectNumber, COS::ObjectPtr> m_written;
-    std::vector<std::function<void()>> m_marks;
-    std::vector<Dictionary_PageLabelPtr> m_labels;
-    Dictionary_ViewerPreferencesPtr m_preferences;
 };
 
 TEST_F(PagesRealFiles, GhostscriptPdfmarks)
@@ -399,20 +364,20 @@ TEST_F(PagesRealFiles, GhostscriptPdfmarks)
     for (const char* kind : {"node", "page", "resources", "transition", "viewport", "separation", "page piece",
                              "page label", "viewer preferences", "thread", "output intent", "URI", "shading pattern",
                              "pattern tiling", "pattern shading", "xobject /Image", "xobject /Form"})
-        EXPECT_GT(m_counts[kind], 0) << "no " << kind;
-    EXPECT_EQ(m_counts["page"], 3);
+        EXPECT_GT(counts[kind], 0) << "no " << kind;
+    EXPECT_EQ(counts["page"], 3);
 
     // Labels and preferences read as the program wrote them.
     using Style = Dictionary_PageLabel::Style;
-    ASSERT_EQ(m_labels.size(), 3u);
-    EXPECT_EQ(m_labels[0]->m_S, Style::LowerRoman);
-    EXPECT_EQ(m_labels[1]->m_S, Style::Decimal);
-    EXPECT_EQ(m_labels[1]->m_P->Value, u"A-");
-    EXPECT_EQ(m_labels[1]->m_St, 5u);
-    EXPECT_EQ(m_labels[2]->m_S, Style::LowerLetters);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0]->m_S, Style::LowerRoman);
+    EXPECT_EQ(labels[1]->m_S, Style::Decimal);
+    EXPECT_EQ(labels[1]->m_P->Value, u"A-");
+    EXPECT_EQ(labels[1]->m_St, 5u);
+    EXPECT_EQ(labels[2]->m_S, Style::LowerLetters);
     using VP = Dictionary_ViewerPreferences;
-    ASSERT_FALSE(m_preferences.IsEmpty());
-    const VP& vp = *m_preferences.operator->();
+    ASSERT_TRUE(preferences);
+    const VP& vp = *preferences;
     EXPECT_TRUE(vp.m_HideToolbar && vp.m_DisplayDocTitle && !vp.m_HideMenubar);
     EXPECT_EQ(vp.m_NonFullScreenPageMode, VP::NonFullScreenPageMode::UseOutlines);
     EXPECT_EQ(vp.m_Direction, VP::Direction::R2L);
@@ -444,13 +409,20 @@ TEST_F(PagesRealFiles, QpdfAndCairoRewrites)
         std::vector<std::string> args = form.args;
         args.push_back(out);
         ASSERT_TRUE(Run(args));
-        m_counts.clear();
-        m_written.clear();
-        m_marks.clear();
-        m_labels.clear();
         Exercise(out);
-        EXPECT_EQ(m_counts["page"], 3);
+        EXPECT_EQ(counts["page"], 3);
     }
+}
+
+// The corpus's text program (fonts of several kinds, annotations, two
+// pages) and its program of images through every filter.
+TEST_F(PagesRealFiles, CorpusTextAndImagePrograms)
+{
+    Exercise(Made(CorvantaTest::kTextProgram, "text"));
+    EXPECT_EQ(counts["page"], 2);
+    EXPECT_GT(counts["resources"], 0);
+    Exercise(Made(CorvantaTest::kImageFiltersProgram, "images"));
+    EXPECT_GT(counts["xobject /Image"], 0);
 }
 
 // A new document's tree, page and preferences, as the access layer will

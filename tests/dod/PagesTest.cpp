@@ -144,8 +144,11 @@ TEST_F(PagesTest, NodeKidsAndCount)
     for (std::size_t i = 2; i < 5; ++i) {
         EXPECT_TRUE(root.m_Kids[i].Value1.IsEmpty() && root.m_Kids[i].Value2.IsEmpty()) << i;
     }
-    // Classifying builds nothing.
+    // Classifying builds nothing, and reads each kid once (as a skeleton).
     EXPECT_EQ(root.m_Kids[0].Value2.GetRef()->object, nullptr);
+    m_engine->skeletonReads = 0;
+    Dictionary_PageTreeNode again(Doc(), Parse("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 2 >>"));
+    EXPECT_EQ(m_engine->skeletonReads, 3u);
     EXPECT_EQ(root.m_Count, 2u);
     // A kid that is neither stays in its place as read.
     EXPECT_EQ(Text(root.SaveSerialize()), "<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R 77 0 R 8]/Count 2>>");
@@ -394,8 +397,13 @@ TEST_F(PagesTest, ResourceDictionaries)
     EXPECT_EQ(all.m_ExtGState.Entries.count("G"), 1u);
     EXPECT_EQ(all.m_Shading.Entries.count("Sh"), 1u);
     EXPECT_EQ(all.m_Pattern.Entries2.at("P2")->m_Shading.GetObjNum(), 42u);
-    // Nothing was built to be classified.
+    // Nothing was built to be classified, and each XObject and pattern
+    // was read once.
     EXPECT_EQ(all.m_XObject.Entries1.at("Im").GetRef()->object, nullptr);
+    m_engine->skeletonReads = 0;
+    Dictionary_Resource(Doc(), Parse("<< /XObject << /Im 44 0 R /Fm 45 0 R /PS 46 0 R >> /Pattern << /P1 40 0 R /P2 "
+                                     "41 0 R >> >>"));
+    EXPECT_EQ(m_engine->skeletonReads, 5u);
     // Tiling patterns before shading patterns; images, PostScript, forms.
     EXPECT_EQ(Text(all.SaveSerialize()), "<</ExtGState<</G 47 0 R>>/Pattern<</P1 40 0 R/P2 41 0 R>>/Shading<</Sh 42 0 "
                                          "R>>/XObject<</Im 44 0 R/PS 46 0 R/Fm 45 0 R/Gone 99 0 R>>>>");

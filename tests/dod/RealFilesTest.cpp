@@ -20,8 +20,8 @@
 #include "MachinePdfs.h"
 #include "PagesProgram.h"
 #include "QpdfJson.h"
-#include "TextCorpusProgram.h"
 #include "RawContentCompare.h"
+#include "TextCorpusProgram.h"
 
 #include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/ColorSpace.h"

@@ -228,8 +228,11 @@ public:
             *object = *it->second;
         return object;
     }
+    // How many skeletons were read.
+    mutable std::size_t skeletonReads = 0;
     COS::ObjectPtr ReadIndirectObjectSkeleton(ObjectNumber n, GenerationNumber g) const override
     {
+        ++skeletonReads;
         COS::ObjectPtr object = ReadIndirectObject(n, g);
         if (object->type == COS::OBJ_STREAM)
             object->value.clear();

@@ -73,6 +73,7 @@
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Kit/Damage.h"
+#include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/ADP/ObjectAccess.h"
 #include "DOD/ADP/StreamBase.h"
@@ -563,7 +564,7 @@ Memory::SwapablePtr<Self> Create(Document& document, const COS::ConstObjectPtr& 
         // neither read nor decoded to tell what it is.
         COS::ObjectPtr target;
         try {
-            if (document.GetCOSObjectSkeleton(*object, target).Failed() || !target || target->type != kind ||
+            if (SkeletonOnce::Read(document, *object, target).Failed() || !target || target->type != kind ||
                 !Accepts<Self>(document, target))
                 return result;
         } catch (const Error&) {
