@@ -127,6 +127,8 @@ Destination::Destination(Document& document, const COS::ConstObjectPtr& object)
         if (!element)
             Malformed();
         this->*fit->slot[i].member = NumberElement(element, fit->slot[i].nullIsNotSet ? NOT_SET : 0);
+        if (fit->slot[i].member == &Destination::m_Zoom)
+            m_ZoomReadAsNumber = element->type != COS::OBJ_NULL;
     }
 }
 
@@ -149,8 +151,10 @@ COS::ObjectPtr Destination::SaveSerialize() const
         const double value = this->*fit->slot[i].member;
         const bool zoom = fit->slot[i].member == &Destination::m_Zoom;
         // Left and top may be unset; a zoom of 0 keeps the current one, as
-        // does null, and a zoom that is no finite number is taken as 0.
-        const bool null = zoom ? (value == 0 || !std::isfinite(value)) : fit->slot[i].nullIsNotSet && std::isnan(value);
+        // does null (written as the file gave it), and a zoom that is no
+        // finite number is taken as 0.
+        const bool null = zoom ? (!std::isfinite(value) || (value == 0 && !m_ZoomReadAsNumber))
+                               : fit->slot[i].nullIsNotSet && std::isnan(value);
         Detail::Append(*out, null ? MakeNullObject() : MakeDouble(value));
     }
     return out;

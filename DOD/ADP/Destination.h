@@ -72,6 +72,11 @@ public:
     static Ptr Create(Document& document, const COS::ConstObjectPtr& object, bool check);
 
     COS::ObjectPtr SaveSerialize() const override;
+
+private:
+    // A zoom of 0 and a null zoom both keep the current one; the form the
+    // file gave is written back.
+    bool m_ZoomReadAsNumber = false;
 };
 
 using DestinationPtr = Destination::Ptr;

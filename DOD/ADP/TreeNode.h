@@ -115,32 +115,13 @@ public:
 
     COS::ObjectPtr SaveSerialize() const override
     {
-        const Node& self = static_cast<const Node&>(*this);
         COS::ObjectPtr out = std::make_shared<COS::Object>();
         out->MakeDictionary();
-        if (!m_Kids.empty() || HadKids) {
-            COS::ObjectPtr kids = Detail::NewArray(m_Kids.size());
-            for (const Kid& kid : m_Kids)
-                Detail::Append(*kids, Detail::ElementForm(kid, kid.Raw));
-            out->dictionary.Set("Kids", m_kidsByReference.WrittenAs(kids));
-        }
-        const auto& items = self.Items();
-        if (!items.empty() || Trailing || HadPairs) {
-            COS::ObjectPtr pairs = Detail::NewArray(items.size() * 2 + 1);
-            for (const auto& item : items) {
-                Detail::Append(*pairs, item.RawKey ? TreeDetail::Copy(item.RawKey) : Node::WriteKey(item));
-                COS::ObjectPtr value = Node::WriteItemValue(item);
-                if (!value && item.RawValue)
-                    value = TreeDetail::Copy(item.RawValue);
-                if (!value)
-                    throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-                Detail::Append(*pairs, value);
-            }
-            if (Trailing)
-                Detail::Append(*pairs, TreeDetail::Copy(Trailing));
-            out->dictionary.Set(Node::kPairsKey, m_pairsByReference.WrittenAs(pairs));
-        }
-        self.WriteLimits(*out);
+        if (!m_Kids.empty() || HadKids)
+            out->dictionary.Set("Kids", m_kidsByReference.WrittenAs(KidsArray()));
+        if (!static_cast<const Node&>(*this).Items().empty() || Trailing || HadPairs)
+            out->dictionary.Set(Node::kPairsKey, m_pairsByReference.WrittenAs(PairsArray()));
+        static_cast<const Node&>(*this).WriteLimits(*out);
         Unmodelled.WriteTo(out->dictionary);
         return out;
     }
@@ -197,6 +178,8 @@ protected:
             if (self.ReadLimits(document, limits))
                 taken.Add("Limits");
         Unmodelled.Keep(raw, [&](const Std::String& key) { return taken.Has(key); });
+        m_kidsByReference.AsWritten([&] { return KidsArray(); });
+        m_pairsByReference.AsWritten([&] { return PairsArray(); });
     }
 
     // Writes m_Limits: two entries, or nothing for none; ERR_INCONSISTENCY
@@ -215,8 +198,36 @@ protected:
     }
 
 private:
+    COS::ObjectPtr KidsArray() const
+    {
+        COS::ObjectPtr kids = Detail::NewArray(m_Kids.size());
+        for (const Kid& kid : m_Kids)
+            Detail::Append(*kids, Detail::ElementForm(kid, kid.Raw));
+        return kids;
+    }
+
+    COS::ObjectPtr PairsArray() const
+    {
+        const auto& items = static_cast<const Node&>(*this).Items();
+        COS::ObjectPtr pairs = Detail::NewArray(items.size() * 2 + 1);
+        for (const auto& item : items) {
+            Detail::Append(*pairs, item.RawKey ? TreeDetail::Copy(item.RawKey) : Node::WriteKey(item));
+            COS::ObjectPtr value = Node::WriteItemValue(item);
+            if (!value && item.RawValue)
+                value = TreeDetail::Copy(item.RawValue);
+            if (!value)
+                throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+            Detail::Append(*pairs, value);
+        }
+        if (Trailing)
+            Detail::Append(*pairs, TreeDetail::Copy(Trailing));
+        return pairs;
+    }
+
     // An array the node was given by reference: the reference is written
-    // back for as long as the array would be written as read.
+    // back for as long as the members write what they wrote right after
+    // reading (a value class may write its array in another form, such as
+    // with its /Type, without anything having changed).
     class ByReference {
     public:
         void Note(const COS::ConstObjectPtr& value, const COS::ConstObjectPtr& array)
@@ -225,6 +236,16 @@ private:
                 return;
             m_reference = TreeDetail::Copy(value);
             m_read = TreeDetail::Copy(array);
+        }
+        template <typename Write> void AsWritten(Write write)
+        {
+            if (!m_reference)
+                return;
+            try {
+                m_read = write();
+            } catch (const Error&) {
+                // Not writable as read: the raw array stays the mark.
+            }
         }
         COS::ObjectPtr WrittenAs(const COS::ObjectPtr& array) const
         {

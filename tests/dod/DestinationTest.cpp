@@ -38,10 +38,10 @@ struct Row {
 
 const Row kGrammar[] = {
     // XYZ: two to five elements; missing and null left and top are unset,
-    // a zero or null zoom keeps the zoom.
+    // a zero or null zoom keeps the zoom and is written back as given.
     {"[3 0 R /XYZ]", "[3 0 R /XYZ null null null]"},
     {"[3 0 R /XYZ 10]", "[3 0 R /XYZ 10. null null]"},
-    {"[3 0 R /XYZ 10 20 0]", "[3 0 R /XYZ 10. 20. null]"},
+    {"[3 0 R /XYZ 10 20 0]", "[3 0 R /XYZ 10. 20. 0.]"},
     {"[3 0 R /XYZ null null null]", "[3 0 R /XYZ null null null]"},
     {"[3 0 R /XYZ -1.5 792 1.25]", "[3 0 R /XYZ -1.5 792. 1.25]"},
     {"[3 0 R /XYZ 1 2 3 4]", nullptr},

@@ -119,14 +119,14 @@ const char* const kKindNames[KINDS] = {"destination", "named destination", "appe
 
 // Where a value lies: in the indirect object `holder`, under `path` (keys,
 // and "#i" for array elements).
-struct Found {
+struct FoundObject {
     Kind kind;
     COS::ObjectNumber holder;
     std::vector<std::string> path;
     COS::ObjectPtr value; // as the holder has it: a reference or the value
 };
 
-std::string Location(const Found& f)
+std::string Location(const FoundObject& f)
 {
     std::string text = std::to_string(f.holder);
     for (const std::string& key : f.path)
@@ -270,7 +270,7 @@ public:
     using TypedObjectWalk::Ref;
     using TypedObjectWalk::Resolve;
 
-    std::vector<Found> found;
+    std::vector<FoundObject> found;
 
     void All(const FileEngine::References& objects)
     {
@@ -302,7 +302,7 @@ private:
             holder = 0;
             path.clear();
         }
-        found.push_back(Found{kind, holder, path, std::make_shared<COS::Object>(*value)});
+        found.push_back(FoundObject{kind, holder, path, std::make_shared<COS::Object>(*value)});
     }
 
     void Destinations(COS::ObjectNumber holder, const std::vector<std::string>& path, const COS::ConstObjectPtr& value)
@@ -444,7 +444,7 @@ protected:
     std::map<std::string, std::string> Destinations(Document& doc, Scan& scan, const Json& objects)
     {
         std::map<std::string, std::string> result;
-        for (const Found& f : scan.found) {
+        for (const FoundObject& f : scan.found) {
             if (f.kind != DEST)
                 continue;
             SCOPED_TRACE(Location(f) + " " + Text(f.value));
@@ -459,7 +459,7 @@ protected:
         return result;
     }
 
-    template <typename C> void Take(Document& doc, Scan& scan, const Found& f)
+    template <typename C> void Take(Document& doc, Scan& scan, const FoundObject& f)
     {
         SCOPED_TRACE(std::string(kKindNames[f.kind]) + " at " + Location(f) + " " + Text(f.value));
         typename C::Ptr typed = C::Create(doc, f.value, true);
@@ -525,11 +525,11 @@ protected:
             engine->GetExistingIndirectObjects(references);
             Scan scan(doc, m_catalog);
             scan.All(references);
-            for (const Found& f : scan.found)
+            for (const FoundObject& f : scan.found)
                 if (f.value->type == COS::OBJ_REFERENCE)
                     m_tested.insert(f.value->objNum);
             destinations = Destinations(doc, scan, objects);
-            for (const Found& f : scan.found) {
+            for (const FoundObject& f : scan.found) {
                 switch (f.kind) {
                 case DEST:
                     Take<Destination>(doc, scan, f);

@@ -170,7 +170,7 @@ TEST_F(NameTreeTest, NumberTreeKeysKeepTheirKind)
         const char* out;
         bool asRead = true; // no reference read and written in its place
     } cases[] = {
-        {"<< /Nums [0 << /S /D >> 4 << /S /r /St 2 >>] >>", "<</Nums[0<</S/D>>4<</S/r/St 2>>]>>"},
+        {"<< /Nums [0 << /S /D >> 4 << /S /r /St 2 >>] >>", "<</Nums[0<</Type/PageLabel/S/D>>4<</Type/PageLabel/S/r/St 2>>]>>"},
         {"<< /Nums [3.0 3 0 R 2.5 3 0 R 12 3 0 R] /Limits [0 12] >>",
          "<</Nums[3. 3 0 R 2.5 3 0 R 12 3 0 R]/Limits[0 12]>>"},
         {"<< /Nums [4 0 R 3 0 R] >>", "<</Nums[7 3 0 R]>>", false},
@@ -268,7 +268,7 @@ TEST_F(NameTreeTest, NameDictionaryHoldsItsTreesAndKeepsTheRest)
     EXPECT_EQ(names.m_EmbeddedFiles->m_Kids.size(), 1u);
     EXPECT_EQ(Text(names.SaveSerialize()),
               "<</AP<</Names[(ap)30 0 R]>>/JavaScript 12 0 R/EmbeddedFiles<</Kids[13 0 R]>>"
-              "/Renditions<</Names[(r)<</S/MR>>]>>/Private 1/Dests[1 2]>>");
+              "/Renditions<</Names[(r)<</Type/Rendition/S/MR>>]>>/Private 1/Dests[1 2]>>");
     EXPECT_TRUE(RoundTrips<Dictionary_Name>(Doc(), Parse(in)));
     EXPECT_EQ(Text(Dictionary_Name().SaveSerialize()), "<<>>");
     // A direct tree with damage in it is read, and written back whole.
