@@ -48,17 +48,17 @@ bool InList(const std::string& word, std::initializer_list<const char*> list)
 
 bool LeadingVendor(const std::string& word)
 {
-    return InList(word, {"AE",  "AF",  "AG", "AT",  "AZ", "CC",  "CG",  "EF", "F2F", "FF", "FG",
-                         "FP",  "FS",  "FTN", "HS", "HVD", "ITC", "LP", "LT",  "LTC", "MFC", "MS",
-                         "MVB", "OL",  "P22", "PF", "PTL", "RTF", "SF", "TC",  "TS",  "URW", "WTC"});
+    return InList(word, {"AE",  "AF", "AG",  "AT", "AZ",  "CC",  "CG", "EF", "F2F", "FF",  "FG",
+                         "FP",  "FS", "FTN", "HS", "HVD", "ITC", "LP", "LT", "LTC", "MFC", "MS",
+                         "MVB", "OL", "P22", "PF", "PTL", "RTF", "SF", "TC", "TS",  "URW", "WTC"});
 }
 
 bool TrailingVendor(const std::string& word)
 {
-    return InList(word, {"4F", "AE", "AEF", "AF", "AOE", "AR", "AS", "AT",  "BB",  "BE",  "BQ",  "BP",  "BT",
-                         "BTN", "BV", "CC",  "CG", "EF",  "F2F", "FB", "FF", "FP",  "FS",  "FTN", "GD",  "ITC",
-                         "JNL", "LP", "LT",  "LTC", "MD", "MS", "MT", "MVB", "ND",  "NF",  "OC",  "P22", "PTL",
-                         "RTF", "SB", "SH",  "SF", "TB",  "TH", "TD", "TC",  "UPC", "URW", "WTC"});
+    return InList(word, {"4F",  "AE", "AEF", "AF",  "AOE", "AR",  "AS", "AT",  "BB",  "BE",  "BQ",  "BP",  "BT",
+                         "BTN", "BV", "CC",  "CG",  "EF",  "F2F", "FB", "FF",  "FP",  "FS",  "FTN", "GD",  "ITC",
+                         "JNL", "LP", "LT",  "LTC", "MD",  "MS",  "MT", "MVB", "ND",  "NF",  "OC",  "P22", "PTL",
+                         "RTF", "SB", "SH",  "SF",  "TB",  "TH",  "TD", "TC",  "UPC", "URW", "WTC"});
 }
 
 void ReplaceFirst(std::string& text, const char* part, const char* by)
@@ -189,8 +189,8 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
         for (const Base35& entry : kBase35) {
             if (word != entry.family)
                 continue;
-            const bool bold = Contains(style, "Bold") || Contains(style, "Black") || Contains(style, "Demi") ||
-                              (flags & kForceBold);
+            const bool bold =
+                Contains(style, "Bold") || Contains(style, "Black") || Contains(style, "Demi") || (flags & kForceBold);
             const bool italic = Contains(style, "Italic") || Contains(style, "Oblique") || (flags & kItalic);
             const int face = (bold ? 1 : 0) + (italic ? 2 : 0);
             const bool narrow = word == "Helvetica" && (Contains(style, "Narrow") || Contains(style, "Condensed"));

@@ -371,8 +371,7 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
         created = std::make_shared<FontType0>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
         break;
     case ADP::Dictionary_Font::TrueType:
-        created =
-            std::make_shared<FontTrueType>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        created = std::make_shared<FontTrueType>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
         break;
     case ADP::Dictionary_Font::Type3:
         created = std::make_shared<FontType3>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);

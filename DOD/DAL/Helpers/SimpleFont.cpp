@@ -333,7 +333,7 @@ FontTrueType::FontTrueType(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr fo
         } else if (charmap == WinUnicode || charmap == MacRoman) {
             if (!name.empty()) {
                 std::uint16_t code = 0;
-                const TextEnc& table = charmap == WinUnicode       ? g_UniEncAdobe
+                const TextEnc& table = charmap == WinUnicode        ? g_UniEncAdobe
                                        : m_BaseFontName == "Symbol" ? g_IntEncSymbol
                                                                     : g_IntEncMacOS;
                 gid = table.GetCode(name, code) ? cmap(code) : face.GetGID(name);
@@ -451,9 +451,8 @@ FreeType::GID FontType1::FindGlyph(unsigned code, Std::String& name) const
         if (!gid) {
             gid = walk([&]() -> FreeType::GID {
                 std::uint16_t mapped = 0;
-                return CodeOfName(name, face.CharmapEncodingIs(FreeType::Face::Unicode), mapped) ? face.GetGID(
-                                                                                                      mapped)
-                                                                                                : 0;
+                return CodeOfName(name, face.CharmapEncodingIs(FreeType::Face::Unicode), mapped) ? face.GetGID(mapped)
+                                                                                                 : 0;
             });
         }
     }
@@ -494,8 +493,7 @@ FontType3::FontType3(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, Fr
     }
     // A font without /FontMatrix has none of its own: the usual 1/1000.
     const std::array<double, 6> matrix = m_Font->fontMatrix;
-    const double scale =
-        matrix == std::array<double, 6>{} ? 0.001 : std::fabs(matrix[0]);
+    const double scale = matrix == std::array<double, 6>{} ? 0.001 : std::fabs(matrix[0]);
 
     std::map<Std::String, ADP::Content::Operators::ConstPtr> parsed;
     for (unsigned c = 0; c < 256; ++c) {
