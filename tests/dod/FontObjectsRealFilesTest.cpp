@@ -5,10 +5,10 @@
 // composite font. Every font of the pages, built by the document's cache,
 // has the name, kind and embedded state pdffonts lists; every text-showing
 // operator decodes code by code, giving the text the program wrote; and the
-// advance of each run of the simple fonts (widths times size, with
-// character and word spacing and the TJ adjustments) matches the words' box
-// that pdftotext -bbox gives within 1 %. Missing programs make the tests
-// skip.
+// advance of each run (widths times size, with character and word spacing
+// and the TJ adjustments), and of each glyph standing alone, matches the
+// word box that pdftotext -bbox gives within 1 %. Missing programs make the
+// tests skip.
 
 #include "DataDirLayerTest.h"
 #include "TextCorpusProgram.h"
@@ -126,6 +126,12 @@ struct TextRun {
     std::string text; // UTF-8
     std::size_t characters = 0;
     double advance = 0;
+    // Each code's left edge along the run in text space, then on the page,
+    // and its advance on the page.
+    std::vector<double> pens;
+    std::vector<double> lefts;
+    std::vector<double> glyphs;
+    double lead = 0; // a TJ adjustment before the first string
 };
 
 void AppendUTF8(std::string& out, char16_t unit)
@@ -252,7 +258,12 @@ protected:
         // The run's advance in page space.
         const auto place = [&](TextRun& run, const ADP::Content::Operator* op) {
             const Matrix m = tm * static_cast<const ADP::Content::TextShowingOperator*>(op)->ctm.GetMatrix();
-            run.advance *= std::hypot(m.a, m.b);
+            const double factor = std::hypot(m.a, m.b);
+            for (double pen : run.pens)
+                run.lefts.push_back(m.a * (run.lead + pen) + m.e);
+            for (double& glyph : run.glyphs)
+                glyph *= factor;
+            run.advance *= factor;
         };
         const auto show = [&](const std::string& bytes, TextRun& run) {
             ASSERT_TRUE(font) << "text before Tf";
@@ -265,6 +276,8 @@ protected:
                     AppendUTF8(run.text, static_cast<char16_t>(unit));
                     ++run.characters;
                 }
+                run.pens.push_back(run.advance);
+                run.glyphs.push_back(font->GetWidth(rest) * size * scale);
                 double advance = font->GetWidth(rest) * size + charSpacing;
                 if (length == 1 && bytes[at] == ' ')
                     advance += wordSpacing;
@@ -334,7 +347,9 @@ protected:
                     if (item.isNumber) {
                         pending -= item.number / 1000 * size * scale;
                     } else if (!item.text.empty()) {
-                        if (!run.text.empty())
+                        if (run.pens.empty())
+                            run.lead = pending;
+                        else
                             run.advance += pending;
                         pending = 0;
                         show(item.text, run);
@@ -431,6 +446,41 @@ TEST_F(FontObjectsRealFiles, CairoCompositeFont)
         characters += run.characters;
     // Every glyph shown decodes to a character.
     EXPECT_GE(characters, 290u);
+    // The glyphs stand apart: a word of one character is one glyph, the next
+    // in content order at that left edge, and its box is the glyph's advance.
+    std::vector<std::pair<double, double>> glyphs; // left edge, advance
+    for (const TextRun& run : runs)
+        for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+            glyphs.emplace_back(run.lefts[i], run.glyphs[i]);
+    // pdftotext merges glyphs that touch or overlap and drops those without
+    // advance: only glyphs clear of both neighbours on their row count.
+    std::vector<bool> apart(glyphs.size(), true);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double right = glyphs[i].first + glyphs[i].second;
+        const bool nextClear =
+            i + 1 == glyphs.size() || glyphs[i + 1].first < glyphs[i].first || glyphs[i + 1].first > right + 0.5;
+        const bool previousClear = i == 0 || glyphs[i - 1].first > glyphs[i].first ||
+                                   glyphs[i - 1].first + glyphs[i - 1].second < glyphs[i].first - 0.5;
+        apart[i] = glyphs[i].second > 0.01 && nextClear && previousClear;
+    }
+    int compared = 0;
+    std::size_t next = 0;
+    for (const Word& word : BoxWords(composite)) {
+        if (word.text.size() > 3 || (word.text.size() > 1 && (word.text[1] & 0xC0) != 0x80))
+            continue; // more than one character
+        for (std::size_t i = next; i < glyphs.size(); ++i) {
+            if (std::fabs(glyphs[i].first - word.xMin) < 0.01) {
+                next = i + 1;
+                if (!apart[i])
+                    break;
+                EXPECT_NEAR(glyphs[i].second, word.xMax - word.xMin, glyphs[i].second * 0.01)
+                    << word.xMin << " " << word.text;
+                ++compared;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(compared, 200);
     // Every glyph stands apart: each word of one character is one glyph,
     // whose box is the glyph's advance.
 }
