@@ -344,12 +344,32 @@ TEST_F(FontObjectsTest, TrueTypeWinAnsiFont)
     EXPECT_EQ(code, "A");
 }
 
+TEST_F(FontObjectsTest, TrueTypeWithoutCharmapFindsGlyphsByName)
+{
+    // DejaVu Sans with its cmap table renamed: whatever FreeType makes of
+    // it, the glyphs are found by their names.
+    std::string program = TestSupport::ReadFile(kDejaVu);
+    const std::size_t tables = (std::size_t(std::uint8_t(program[4])) << 8) | std::uint8_t(program[5]);
+    for (std::size_t t = 0; t < tables; ++t)
+        if (program.compare(12 + 16 * t, 4, "cmap") == 0)
+            program.replace(12 + 16 * t, 4, "xmap");
+    PutStream(20, "<< >>", program);
+    Put(21, "<< /Type /FontDescriptor /Flags 32 /FontFile2 20 0 R >>");
+    Put(22, "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FontDescriptor 21 0 R "
+            "/Encoding /WinAnsiEncoding >>");
+    auto font = Make<FontTrueType>(22);
+    ASSERT_TRUE(font->IsEmbedded());
+    EXPECT_EQ(font->GetGID("A"), UnicodeGlyph(kDejaVu, 'A'));
+    EXPECT_EQ(font->GetGID("\x80"), UnicodeGlyph(kDejaVu, 0x20AC));
+    EXPECT_EQ(font->GetUCS2Code("A"), u'A');
+}
+
 TEST_F(FontObjectsTest, UnicodeValuesOfCodes)
 {
     PutStream(20, "<< >>",
               "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
               "1 begincodespacerange <00> <FF> endcodespacerange\n"
-              "3 beginbfchar <05> <006600660069> <06> <00410042> <07> <0058> endbfchar\n"
+              "4 beginbfchar <05> <006600660069> <06> <00410042> <07> <0058> <02> <> endbfchar\n"
               "endcmap CMapName currentdict /CMap defineresource pop end end");
     Put(21, "<< /Type /FontDescriptor /Flags 4 >>");
     Put(22, "<< /Type /Font /Subtype /Type3 /BaseFont /T3 /FontDescriptor 21 0 R /ToUnicode 20 0 R "
@@ -360,7 +380,7 @@ TEST_F(FontObjectsTest, UnicodeValuesOfCodes)
         std::uint16_t unicode;
     } cases[] = {
         {1, 0},        // .notdef
-        {2, 0x03B1},   // Adobe Glyph List
+        {2, 0x03B1},   // mapped to nothing in ToUnicode: by its name
         {3, 0xE01C},   // Lucida Math
         {4, 0x2011},   // the further names
         {5, 0xFB03},   // ToUnicode ligature
