@@ -40,20 +40,6 @@ using namespace Corvanta::DOD;
 
 namespace {
 
-// 300 glyphs of DejaVu Sans on one page, one every 9 points: cairo writes
-// them as a composite font.
-const char kManyGlyphsProgram[] = R"(%!PS
-<< /PageSize [600 600] >> setpagedevice
-/DejaVuSans findfont 8 scalefont setfont
-/n 0 def /x 10 def /y 580 def
-/DejaVuSans findfont /CharStrings get {
-  pop dup /.notdef ne n 300 lt and
-  { x y moveto glyphshow /n n 1 add def /x x 9 add def x 590 gt { /x 10 def /y y 10 sub def } if }
-  { pop } ifelse
-} forall
-showpage
-)";
-
 const char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
 
 struct ListedFont {
@@ -435,7 +421,7 @@ TEST_F(FontObjectsRealFiles, CairoCompositeFont)
     if (!TestTools::HaveProgram("pdftocairo"))
         GTEST_SKIP() << "pdftocairo is not installed";
     const std::string made = Path("many.pdf");
-    Ghostscript(kManyGlyphsProgram, made);
+    Ghostscript(CorvantaTest::kManyGlyphsProgram, made);
     const std::string composite = Path("composite.pdf");
     ASSERT_EQ(TestTools::Run({"pdftocairo", "-pdf", made, composite}).status, 0);
     std::set<ADP::Dictionary_Font::Subtype> kinds;
