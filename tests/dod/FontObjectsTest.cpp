@@ -781,6 +781,15 @@ TEST_F(FontObjectsTest, CacheKeepsOneFontPerDictionaryAndDropsTheOldest)
     EXPECT_FALSE(name.empty());
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(CodeOf([&] { fonts.CacheFont(ADP::Dictionary_FontPtr()); }), ERR_WRONG_PARAM);
+
+    // A font that cannot be built adds nothing (all are held: none is
+    // dropped either).
+    held = fonts.GetCachedFonts();
+    Put(42, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X >>");
+    Put(43, "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [42 0 R 42 0 R] >>");
+    const std::size_t before = fonts.GetCachedFonts().size();
+    EXPECT_EQ(CodeOf([&] { fonts.CacheFont(FontRef(43)); }), ERR_PDF_RESOURCE_DAMAGED);
+    EXPECT_EQ(fonts.GetCachedFonts().size(), before);
 }
 
 } // namespace
