@@ -48,19 +48,6 @@ namespace {
 
 using namespace ADP;
 
-// 300 glyphs of DejaVu Sans on one page: more than one simple font holds.
-const char kManyGlyphsProgram[] = R"(%!PS
-<< /PageSize [600 600] >> setpagedevice
-/DejaVuSans findfont 8 scalefont setfont
-/n 0 def /x 10 def /y 580 def
-/DejaVuSans findfont /CharStrings get {
-  pop dup /.notdef ne n 300 lt and
-  { x y moveto glyphshow /n n 1 add def /x x 9 add def x 590 gt { /x 10 def /y y 10 sub def } if }
-  { pop } ifelse
-} forall
-showpage
-)";
-
 const char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
 
 // Every font object reached from the pages, checked as it is found.
@@ -388,7 +375,7 @@ TEST_F(FontRealFiles, GhostscriptCairoAndQpdfFonts)
 {
     std::vector<std::string> files = {Path("text.pdf"), Path("many.pdf")};
     Ghostscript(CorvantaTest::kTextProgram, files[0]);
-    Ghostscript(kManyGlyphsProgram, files[1]);
+    Ghostscript(CorvantaTest::kManyGlyphsProgram, files[1]);
     const bool cairo = TestTools::HaveProgram("pdftocairo");
     if (cairo) {
         files.push_back(Path("cairo.pdf"));

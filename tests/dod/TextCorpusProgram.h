@@ -1,6 +1,6 @@
 #pragma once
-// The PostScript program of the text corpus that Ghostscript turns into a
-// PDF file in the real-file tests.
+// The PostScript programs of the text corpus that Ghostscript turns into
+// PDF files in the real-file tests.
 
 namespace CorvantaTest {
 
@@ -36,6 +36,20 @@ showpage
 [ /Rect [150 100 250 120] /Page 1 /View [/XYZ 0 300 1] /Subtype /Link /ANN pdfmark
 [ /Title (Page one) /Page 1 /OUT pdfmark
 [ /Title (Page two) /Page 2 /OUT pdfmark
+showpage
+)";
+
+// 300 glyphs of DejaVu Sans on one page, one every 9 points: more than one
+// simple font holds, so cairo (pdftocairo) writes them as a composite font.
+inline constexpr char kManyGlyphsProgram[] = R"(%!PS
+<< /PageSize [600 600] >> setpagedevice
+/DejaVuSans findfont 8 scalefont setfont
+/n 0 def /x 10 def /y 580 def
+/DejaVuSans findfont /CharStrings get {
+  pop dup /.notdef ne n 300 lt and
+  { x y moveto glyphshow /n n 1 add def /x x 9 add def x 590 gt { /x 10 def /y y 10 sub def } if }
+  { pop } ifelse
+} forall
 showpage
 )";
 

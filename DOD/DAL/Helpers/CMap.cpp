@@ -439,7 +439,9 @@ void UnicodeCMapBase::Parse(IO::Stream::Ptr stream, std::int64_t from,
                 if (Is(code, "endbfchar"))
                     break;
                 COS::ObjectPtr destination = scanner.Next();
-                m_chars.emplace_back(code->value, destination->value);
+                // A code mapped to nothing stays unmapped.
+                if (!destination->value.empty())
+                    m_chars.emplace_back(code->value, destination->value);
             }
         } else if (Is(object, "beginbfrange")) {
             for (;;) {
@@ -453,7 +455,8 @@ void UnicodeCMapBase::Parse(IO::Stream::Ptr stream, std::int64_t from,
                 if (destination->type == COS::OBJ_ARRAY) {
                     Std::String code = low->value;
                     for (std::size_t i = 0; i < destination->array.Size(); ++i) {
-                        m_chars.emplace_back(code, destination->array[i]->value);
+                        if (!destination->array[i]->value.empty())
+                            m_chars.emplace_back(code, destination->array[i]->value);
                         if (code == high->value)
                             break;
                         AdjustCode(code, 1);

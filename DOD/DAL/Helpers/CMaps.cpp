@@ -1,5 +1,9 @@
 #include "DOD/DAL/Helpers/CMaps.h"
 
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+
+#include <memory>
+
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
@@ -183,6 +187,118 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMapOfCollection(const Std::Strin
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// Keeps the streams of a /UseCMap chain loaded as their own class while the
+// chain is read.
+class ChainPins {
+public:
+    void Pin(const ADP::Memory::SwapablePtrBase& stream)
+    {
+        m_pins.push_back(std::make_unique<ADP::Memory::AutoLockPtr>(stream));
+    }
+
+private:
+    std::vector<std::unique_ptr<ADP::Memory::AutoLockPtr>> m_pins;
+};
+
+void RequireFont(const ADP::Dictionary_FontPtr& font, bool composite)
+{
+    if (font.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ADP::Dictionary_FontPtr access = font;
+    if (composite && access->subtype != ADP::Dictionary_Font::Type0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+}
+
+} // namespace
+
+ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font)
+{
+    RequireFont(font, false);
+    ADP::Memory::AutoLockPtr lock(font);
+    ADP::Stream_Font_ToUnicodePtr stream = font->toUnicode;
+    if (stream.IsEmpty())
+        return nullptr;
+    ChainPins pins;
+    try {
+        pins.Pin(stream);
+        (void)stream->useCMap; // loaded as a ToUnicode stream before it is read as a CMap
+        return CreateToUnicodeCMapChain(StreamRef(stream), [&](const StreamRef& current) {
+            ADP::Stream_Font_ToUnicodePtr typed(current);
+            UseCMap next;
+            next.stream = StreamRef(typed->useCMap);
+            if (!next.stream.IsEmpty()) {
+                pins.Pin(next.stream);
+                ADP::Stream_Font_ToUnicodePtr load(next.stream);
+                (void)load->useCMap;
+            }
+            return next;
+        });
+    } catch (const Error& e) {
+        if (e.Code() == ERR_PDF_RESOURCE_DAMAGED)
+            return nullptr;
+        throw;
+    }
+}
+
+EncodingCMap::Ptr CMaps::CreateEncodingCMaps(ADP::Dictionary_FontPtr font)
+{
+    RequireFont(font, true);
+    ADP::Memory::AutoLockPtr lock(font);
+    const Std::String name = font->encodingName;
+    if (!name.empty())
+        return CreateEncodingCMap(name);
+    ADP::Stream_CMapPtr stream = font->encodingCMap;
+    if (stream.IsEmpty())
+        throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+    ChainPins pins;
+    pins.Pin(stream);
+    (void)stream->cmapName;
+    return CreateEncodingCMapChain(StreamRef(stream), [&](const StreamRef& current) {
+        ADP::Stream_CMapPtr typed(current);
+        UseCMap next;
+        if (!typed->useCMapName.IsEmpty()) {
+            ADP::NamePtr useName = typed->useCMapName;
+            next.name = useName->Value;
+        } else if (!typed->useCMapStream.IsEmpty()) {
+            next.stream = StreamRef(typed->useCMapStream);
+            pins.Pin(next.stream);
+            ADP::Stream_CMapPtr load(next.stream);
+            (void)load->cmapName;
+        }
+        return next;
+    });
+}
+
+CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font,
+                                                     const EncodingCMap::ConstPtr& encoding)
+{
+    RequireFont(font, true);
+    if (!encoding)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr lock(font);
+    const std::vector<ADP::Dictionary_CID_FontPtr>& descendants = font->descendantFonts;
+    if (descendants.empty() || descendants[0].IsEmpty())
+        throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+    ADP::Dictionary_CID_FontPtr descendant = descendants[0];
+    ADP::Memory::AutoLockPtr descendantLock(descendant);
+    if (descendant->cidSystemInfo.IsEmpty())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    ADP::Dictionary_CID_SystemInfoPtr info = descendant->cidSystemInfo;
+    const Std::String registry = info->registry;
+    const Std::String ordering = info->ordering;
+    Std::String language;
+    if (!descendant->fontDescriptor.IsEmpty()) {
+        ADP::Dictionary_FontDescriptorPtr descriptor = descendant->fontDescriptor;
+        if (!descriptor->lang.IsEmpty()) {
+            ADP::NamePtr lang = descriptor->lang;
+            language = lang->Value;
+        }
+    }
+    return CreateCIDToUnicodeCMapOfCollection(registry, ordering, language, encoding);
 }
 
 } // namespace Helpers

@@ -8,6 +8,7 @@
 // removed. No lock of its own: the document's fonts use it under the
 // document's lock.
 
+#include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/ADP/StreamBase.h"
 #include "DOD/DAL/Helpers/CMap.h"
@@ -69,6 +70,23 @@ public:
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMapOfCollection(const Std::String& registry, const Std::String& ordering,
                                                              const Std::String& language,
                                                              const EncodingCMap::ConstPtr& encoding);
+
+    // The CMaps of a font dictionary. ERR_WRONG_PARAM for an empty font.
+    //
+    // The font's /ToUnicode CMap with its /UseCMap chain as bases; empty
+    // when the font has none or its CMap is damaged beyond reading (a chain
+    // that comes back counts as damaged). Other errors pass through.
+    ToUnicodeCMap::Ptr CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font);
+    // A Type 0 font's CID-to-Unicode CMap, found as
+    // CreateCIDToUnicodeCMapOfCollection says; ERR_WRONG_PARAM for another
+    // subtype or an empty encoding CMap, ERR_PDF_SYNTAX for a CIDFont
+    // without /CIDSystemInfo.
+    CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, const EncodingCMap::ConstPtr& encoding);
+    // A Type 0 font's /Encoding: a predefined CMap by name, or an embedded
+    // CMap with its /UseCMap chain. ERR_WRONG_PARAM for another subtype,
+    // ERR_PDF_RESOURCE_DAMAGED when /Encoding is neither; the CMaps' errors
+    // pass through.
+    EncodingCMap::Ptr CreateEncodingCMaps(ADP::Dictionary_FontPtr font);
 
     struct ToUnicodeCMapRecord {
         Std::String name;

@@ -1,5 +1,7 @@
 #include "DOD/DAL/Helpers/Fonts.h"
 
+#include "DOD/DAL/Helpers/FontType0.h"
+#include "DOD/DAL/Helpers/SimpleFont.h"
 #include "DOD/DAL/Initialize.h"
 #include "DOD/Util/Locale.h"
 #include "DOD/Util/Path.h"
@@ -332,9 +334,62 @@ void Fonts::FontCollector::GetSystemFonts(SystemFontList& fonts) const
         fonts.emplace_back(record.m_Name, record.m_Path);
 }
 
+Fonts::Fonts() : m_TimeStampCounter(std::make_shared<unsigned long long>(0))
+{
+    m_Library = std::make_shared<FreeType::Library>();
+    m_Fonts.reserve(kCacheSize);
+    m_Collector = FontCollector::Instance();
+}
+
+Fonts::~Fonts() = default;
+
+BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
+{
+    if (font.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    for (const BasicFont::Ptr& cached : m_Fonts)
+        if (cached->GetFontDictionary().GetRef() == font.GetRef())
+            return cached;
+
+    // Drop the font used longest ago that only the cache holds.
+    if (m_Fonts.size() >= kCacheSize) {
+        auto oldest = m_Fonts.end();
+        for (auto it = m_Fonts.begin(); it != m_Fonts.end(); ++it)
+            if (it->use_count() == 1 && (oldest == m_Fonts.end() || (*it)->GetTimeStamp() < (*oldest)->GetTimeStamp()))
+                oldest = it;
+        if (oldest != m_Fonts.end())
+            m_Fonts.erase(oldest);
+    }
+
+    std::string family;
+    Util::U8String path;
+    std::int32_t faceIndex = 0;
+    m_Collector->GetFontMapping(font, family, path, faceIndex);
+    BasicFont::Ptr created;
+    switch (font->subtype) {
+    case ADP::Dictionary_Font::Type0:
+        created = std::make_shared<FontType0>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        break;
+    case ADP::Dictionary_Font::TrueType:
+        created = std::make_shared<FontTrueType>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        break;
+    case ADP::Dictionary_Font::Type3:
+        created = std::make_shared<FontType3>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        break;
+    case ADP::Dictionary_Font::Type1:
+    case ADP::Dictionary_Font::MMType1:
+        created = std::make_shared<FontType1>(m_TimeStampCounter, m_CMaps, font, m_Library, family, path, faceIndex);
+        break;
+    default:
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    }
+    m_Fonts.push_back(created);
+    return created;
+}
+
 void Fonts::GetSystemFonts(SystemFontList& fonts) const
 {
-    FontCollector::Instance()->GetSystemFonts(fonts);
+    m_Collector->GetSystemFonts(fonts);
 }
 
 } // namespace Helpers

@@ -17,6 +17,9 @@
 // The index is built under a process-wide lock and read-only afterwards,
 // apart from the matching's scratch fields of its records.
 
+#include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/DAL/Helpers/BasicFont.h"
+#include "DOD/DAL/Helpers/CMaps.h"
 #include "DOD/Util/FTFace.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -44,9 +47,14 @@ public:
         Util::U8String m_Path;
         // The face's index within its file (0 unless a collection).
         std::int32_t m_FaceIndex = 0;
-        // Scratch values of the matching; 0 in the index.
-        mutable std::uint32_t m_Score = 0;
-        mutable std::uint32_t m_Unmatched = 0;
+    };
+
+    // How well a request matches a record: the weight of the record's words
+    // found in the request and of those not found. Kept per matching, so
+    // that documents on several threads match at once.
+    struct MatchScore {
+        std::uint32_t m_Score = 0;
+        std::uint32_t m_Unmatched = 0;
     };
 
     using SystemFontList = std::vector<std::pair<std::string, Util::U8String>>;
@@ -101,6 +109,20 @@ public:
         // One (name, path) pair per record, in index order.
         void GetSystemFonts(SystemFontList& fonts) const;
 
+        // The installed font that stands in for a PDF font: its family name,
+        // path and face index. The standard 14 fonts and their base-35
+        // relatives go to the URW base 35 fonts; Arial, Times New Roman and
+        // Courier New, by name or reached by style, to the common-font
+        // table; other names to the record whose words match best, then by
+        // style to the common families; in the end the first record.
+        // ZapfDingbats without D050000L takes the data directory's
+        // "Fonts/ZAPFDING.TTF" (ERR_MISSING_RESOURCE pushed on the error
+        // when that is missing too). ERR_WRONG_PARAM for a null font.
+        void GetFontMapping(ADP::Dictionary_FontPtr font, std::string& family, Util::U8String& path,
+                            std::int32_t& faceIndex) const;
+        // How the words of `record` occur in `request`.
+        static MatchScore Compare(const std::string& request, const FontRecord& record);
+
         const std::vector<FontRecord>& GetRecords() const { return m_Records; }
         const std::map<CommonFont, FontRecord>& GetCommonFonts() const { return m_CommonFonts; }
 
@@ -113,14 +135,42 @@ public:
         static std::mutex m_Lock;
 
         static bool RecordFromFace(const FreeType::Face& face, FontRecord& record);
+        // The record whose name is exactly `name`, or null.
+        const FontRecord* FindByName(const std::string& name) const;
         void ScanFolder(const Util::U8String& folder, bool dataFolder);
         void FillCommonFonts();
     };
 
-    Fonts() = default;
+    // The cache of one document: a FreeType library, the CMap registry, the
+    // use clock and the collector of the process (ERR_NOT_INITIALIZED when
+    // no font is installed).
+    Fonts();
+    virtual ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // The font object of a font dictionary, built on its first request with
+    // its installed substitute: the same dictionary object gives the same
+    // font. Before a new font is built, a cache of kCacheSize or more fonts
+    // drops the one used longest ago that nobody else holds. The matching's
+    // and the font constructors' errors pass through and add nothing.
+    BasicFont::Ptr CacheFont(ADP::Dictionary_FontPtr font);
 
     // The installed fonts as (name, path) pairs, in index order.
     void GetSystemFonts(SystemFontList& fonts) const;
+
+    // The fonts cached now, oldest first.
+    const std::vector<BasicFont::Ptr>& GetCachedFonts() const { return m_Fonts; }
+    CMaps& GetCMaps() { return m_CMaps; }
+
+    static constexpr std::size_t kCacheSize = 10;
+
+private:
+    FreeType::Library::Ptr m_Library;
+    std::vector<BasicFont::Ptr> m_Fonts;
+    FontCollector::Ptr m_Collector;
+    CMaps m_CMaps;
+    BasicFont::Clock m_TimeStampCounter;
 };
 
 } // namespace Helpers

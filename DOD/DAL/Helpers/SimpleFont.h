@@ -1,0 +1,131 @@
+#pragma once
+// Simple fonts: TrueType, Type 1 (and multiple master) and Type 3 fonts,
+// whose character codes are single bytes. The constructor settles, for each
+// of the 256 codes, a glyph name (from /Differences, the base encoding or
+// the font's own program), the glyph index, the Unicode value and the
+// advance width, and every later query is a look-up in that table.
+//
+// The base encoding comes from /Encoding (a name, or a dictionary's
+// /BaseEncoding); a name this layer does not know counts as absent, so the
+// font takes its default encoding instead of losing its text. Glyphs are
+// found in the face's charmaps as each kind's rules say; a face without a
+// usable charmap finds glyphs by name, then takes the code as the glyph
+// index.
+
+#include "DOD/DAL/Helpers/BasicFont.h"
+#include "DOD/DAL/Helpers/TextEnc.h"
+
+#include <array>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Helpers {
+
+class SimpleFont : public BasicFont {
+public:
+    enum BaseEncoding : std::int32_t {
+        ENC_BUILTIN = 0,
+        ENC_STANDARD = 1,
+        ENC_MACROMAN = 2,
+        ENC_WINANSI = 3,
+        ENC_MACEXPERT = 4,
+        ENC_PDFDOC = 5,
+        ENC_ZAPFDINGBATS = 6,
+    };
+
+    // 1, whatever the codes.
+    std::size_t GetCharCodeSize(const Std::String& codes) const override;
+    // ERR_WRONG_PARAM for empty codes.
+    std::uint16_t GetUCS2Code(const Std::String& codes) const override;
+    // Through the ToUnicode CMap when the font has one (its failures pass
+    // through), else the lowest code with the text's first unit as its
+    // Unicode value (ERR_CANNOT_MAP_CHARACTER when none has).
+    // ERR_WRONG_PARAM for an empty text.
+    std::size_t GetCharCode(const Util::U16String& text, Std::String& code) const override;
+    double GetWidth(const Std::String& codes) const override;
+    bool WriteModeIsHoriz() const override;
+    FreeType::Face::Ptr GetFace() const override;
+    FreeType::GID GetGID(const Std::String& codes) const override;
+
+    BaseEncoding GetBaseEncoding() const { return m_BaseEncoding; }
+
+protected:
+    SimpleFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
+               Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+
+    struct CharInfo {
+        FreeType::GID gid = 0;
+        std::uint16_t unicode = 0;
+        double width = 0; // per unit of font size
+    };
+
+    // The glyph name of a code from /Differences, the base encoding's table,
+    // or "bullet" for WinAnsi codes from 33 on; empty when none gives one.
+    Std::String EncodedName(unsigned code) const;
+    // The base encoding's glyph-name table (null for the built-in one).
+    const TextEnc* BaseTable(bool trueType) const;
+    // Whether the font has an /Encoding (a name of any kind or a dictionary).
+    bool HasEncodingEntry() const;
+    // The /Widths width of a code, else /MissingWidth, else the face's
+    // advance of the glyph (0 for glyph 0), per unit of font size.
+    double Width(unsigned code, FreeType::GID gid) const;
+    // The Unicode value of a code: the ToUnicode CMap, then the glyph name's
+    // tables, then (Type 1) the "Cnnnn" rule, then the code itself.
+    std::uint16_t Unicode(unsigned code, const Std::String& name, bool type1) const;
+    // Whether /Widths gives the width of a code, and which.
+    bool ListedWidth(unsigned code, double& width) const;
+    bool MissingWidth(double& width) const;
+
+    BaseEncoding m_BaseEncoding = ENC_BUILTIN;
+    std::array<CharInfo, 256> m_Chars{};
+    // The /Differences of the /Encoding dictionary.
+    std::map<std::uint8_t, Std::String> m_Differences;
+    std::vector<double> m_Widths;
+    unsigned m_FirstChar = 0;
+    unsigned m_LastChar = 255;
+};
+
+class FontTrueType : public SimpleFont {
+public:
+    FontTrueType(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
+                 Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+};
+
+class FontType1 : public SimpleFont {
+public:
+    FontType1(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
+              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+
+    // The glyph name settled for the first code. ERR_WRONG_PARAM for empty
+    // codes. Does not mark the font as used.
+    Std::String GetCharName(const Std::String& codes) const override;
+
+private:
+    std::array<Std::String, 256> m_GlyphNames;
+
+    // The code of glyph name `name` in the charmap now selected.
+    bool CodeOfName(const Std::String& name, bool unicodeCharmap, std::uint16_t& code) const;
+    FreeType::GID FindGlyph(unsigned code, Std::String& name) const;
+};
+
+class FontType3 : public SimpleFont {
+public:
+    FontType3(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
+              Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
+
+    // Not answered: ERR_OBJ_NOT_SUPPORTED_OPERATION.
+    FreeType::Face::Ptr GetFace() const override;
+    FreeType::GID GetGID(const Std::String& codes) const override;
+    // The glyph procedure of the first code; ERR_OBJECT_NOT_FOUND (the code
+    // as extra value) when it has none, ERR_WRONG_PARAM for empty codes.
+    ADP::Content::Operators::ConstPtr GetCharProc(const Std::String& codes) const override;
+
+private:
+    std::array<ADP::Content::Operators::ConstPtr, 256> m_CharProcs;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
