@@ -248,8 +248,7 @@ public:
     // Deeper direct "Next" chains than any real file holds.
     static constexpr std::size_t kMaxDirectChain = 64;
 
-    CORVANTA_TYPED_CLASS(Dictionary_Action, DictionaryBase, CORVANTA_FIELDS_Dictionary_Action,
-                         Kit::TypeName("Action"))
+    CORVANTA_TYPED_CLASS(Dictionary_Action, DictionaryBase, CORVANTA_FIELDS_Dictionary_Action, Kit::TypeName("Action"))
 
     // The name of an S_UNKNOWN kind.
     Std::String m_SName;
