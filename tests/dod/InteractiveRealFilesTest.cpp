@@ -19,6 +19,8 @@
 
 #include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/Destination.h"
+#include "DOD/ADP/Dictionary_Action.h"
+#include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_Appearance.h"
 #include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
 #include "DOD/ADP/Dictionary_BorderEffect.h"
@@ -90,6 +92,13 @@ const char kProgram[] = R"(%!PS
   /A << /S /GoToE /D (chapter1) /T << /R /C /N (embedded.pdf) /T {t2} >> >> /ANN pdfmark
 [/Rect [200 130 290 150] /Subtype /Link
   /A << /S /Launch /Win << /F (notepad.exe) /D (C:\\temp) /O (open) /P (readme.txt) >> >> /ANN pdfmark
+[/Rect [130 40 180 60] /Subtype /Link /A << /S /URI /URI (http://example.org/a?b=1) >> /ANN pdfmark
+[/Rect [130 70 180 90] /Subtype /Link
+  /A << /S /Named /N /NextPage /Next << /S /JavaScript /JS (app.beep\(0\)) >> >> /ANN pdfmark
+[/Rect [130 100 180 120] /Subtype /Link /A << /S /GoToR /F (other.pdf) /D [0 /Fit] /NewWindow true >> /ANN pdfmark
+[/Rect [10 130 80 160] /Subtype /Widget /FT /Btn /Ff 65536 /T (send) /F 4
+  /A << /S /SubmitForm /F << /FS /URL /F (http://example.org/submit) >> /Flags 4 >>
+  /AA << /Fo << /S /Hide /T (name) >> /D << /S /ResetForm /Fields [(name)] >> >> /ANN pdfmark
 [/Rect [10 10 60 30] /Page 2 /View [/XYZ 10 280 2] /LNK pdfmark
 [/Rect [10 40 60 60] /Page 2 /View [/Fit] /LNK pdfmark
 [/Rect [10 70 60 90] /Page 2 /View [/FitH 200] /LNK pdfmark
@@ -112,10 +121,10 @@ showpage
 showpage
 )";
 
-enum Kind { DEST, NAMED_DEST, AP, MK, IF, BS, BE, FIXED_PRINT, TARGET, WIN, KINDS };
+enum Kind { DEST, NAMED_DEST, AP, MK, IF, BS, BE, FIXED_PRINT, TARGET, WIN, ACTION, AA, KINDS };
 const char* const kKindNames[KINDS] = {"destination", "named destination", "appearance",    "characteristics",
                                        "icon fit",    "border style",      "border effect", "fixed print",
-                                       "target",      "launch parameters"};
+                                       "target",      "launch parameters", "action",        "additional actions"};
 
 // Where a value lies: in the indirect object `holder`, under `path` (keys,
 // and "#i" for array elements).
@@ -326,7 +335,14 @@ private:
             if (!resolved)
                 continue;
             const bool dictionary = resolved->type == COS::OBJ_DICTIONARY;
-            if (key == "Dest" || (key == "D" && goTo) || (key == "OpenAction" && holder == m_catalog)) {
+            const bool action =
+                dictionary && resolved->dictionary.Get("S") && resolved->dictionary.Get("S")->type == COS::OBJ_NAME &&
+                (key == "A" || key == "Next" || key == "OpenAction" || (!path.empty() && path.back() == "AA"));
+            if (action || (dictionary && key == "AA")) {
+                Add(action ? ACTION : AA, holder, at, value);
+                if (value->type == COS::OBJ_DICTIONARY)
+                    Dictionary(holder, at, *value, false);
+            } else if (key == "Dest" || (key == "D" && goTo) || (key == "OpenAction" && holder == m_catalog)) {
                 Destinations(holder, at, value);
             } else if (dictionary &&
                        (key == "AP" || key == "MK" || key == "BS" || key == "BE" || key == "FixedPrint")) {
@@ -459,6 +475,23 @@ protected:
         return result;
     }
 
+    // An action's kind is the "S" qpdf gives.
+    void ExpectKindOfQpdf(Document& doc, const FoundObject& f, const Json& objects)
+    {
+        const Dictionary_ActionPtr typed = Dictionary_Action::Create(doc, f.value, true);
+        std::vector<std::string> path = f.path;
+        path.push_back("S");
+        const Json* json =
+            JsonAt(objects, f.holder ? f.holder : f.value->objNum, f.holder ? path : std::vector<std::string>{"S"});
+        if (typed.IsEmpty() || !json)
+            return ADD_FAILURE() << "no action at " << Location(f);
+        std::string name = typed->m_SName;
+        for (const auto& kind : Dictionary_Action::kKinds)
+            if (kind.value == typed->m_S)
+                name = kind.name;
+        EXPECT_EQ("/" + name, json->text) << Location(f);
+    }
+
     template <typename C> void Take(Document& doc, Scan& scan, const FoundObject& f)
     {
         SCOPED_TRACE(std::string(kKindNames[f.kind]) + " at " + Location(f) + " " + Text(f.value));
@@ -560,6 +593,13 @@ protected:
                     break;
                 case WIN:
                     Take<Dictionary_WindowsLaunchParameter>(doc, scan, f);
+                    break;
+                case ACTION:
+                    Take<Dictionary_Action>(doc, scan, f);
+                    ExpectKindOfQpdf(doc, f, objects);
+                    break;
+                case AA:
+                    Take<Dictionary_AdditionalActions>(doc, scan, f);
                     break;
                 default:
                     break;

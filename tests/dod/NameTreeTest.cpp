@@ -122,7 +122,7 @@ TEST_F(NameTreeTest, SavingRefusesItemsWithoutValuesAndBadLimits)
     EXPECT_EQ(Text(made.SaveSerialize()), "<<>>");
     made.m_Names.push_back({"a", Dictionary_ActionPtr(new Dictionary_Action), nullptr, nullptr});
     made.m_Limits = {"a", "a"};
-    EXPECT_EQ(Text(made.SaveSerialize()), "<</Names[(a)<<>>]/Limits[(a)(a)]>>");
+    EXPECT_EQ(Text(made.SaveSerialize()), "<</Names[(a)<</Type/Action/S/GoTo>>]/Limits[(a)(a)]>>");
     made.m_Limits = {"a"};
     EXPECT_EQ(CodeOf([&] { made.SaveSerialize(); }), ERR_INCONSISTENCY);
     made.m_Limits.clear();
@@ -131,7 +131,7 @@ TEST_F(NameTreeTest, SavingRefusesItemsWithoutValuesAndBadLimits)
     // A value set in place of a kept one is written.
     ActionTree read(Doc(), Parse("<< /Names [(v) << /Type /Page >>] >>"));
     read.m_Names[0].m_Value = Dictionary_ActionPtr(new Dictionary_Action);
-    EXPECT_EQ(Text(read.SaveSerialize()), "<</Names[(v)<<>>]>>");
+    EXPECT_EQ(Text(read.SaveSerialize()), "<</Names[(v)<</Type/Action/S/GoTo>>]>>");
 
     DestinationNameTree both;
     both.m_Names.push_back({"d", DestinationPtr(new Destination), Dictionary_DestinationPtr(new Dictionary_Destination),

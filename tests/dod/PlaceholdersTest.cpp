@@ -2,8 +2,6 @@
 // writes it back unchanged, and its Create takes what its kind, /Type or
 // shape says, directly and through a checked reference.
 
-#include "DOD/ADP/Dictionary_Action.h"
-#include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
@@ -63,12 +61,10 @@ std::vector<Rule> Rules()
     return {
         plain(Of<Dictionary_Outline>("Outline")),
         plain(Of<Dictionary_OC_Property>("OC_Property")),
-        plain(Of<Dictionary_AdditionalActions>("AdditionalActions")),
         plain(Of<Dictionary_InteractiveForm>("InteractiveForm")),
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
         plain(Of<Dictionary_Signature>("Signature")),
         typed(Of<Dictionary_SoftMask>("SoftMask"), "Mask"),
-        typed(Of<Dictionary_Action>("Action"), "Action"),
         Rule{Of<Dictionary_StructureTreeRoot>("StructureTreeRoot"),
              {"<< /Type /StructTreeRoot /K 4 0 R /RoleMap << /P /P >> >>"},
              {"<< /K 4 0 R >>", "<< /Type /StructElem >>"}},
