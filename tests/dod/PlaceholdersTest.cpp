@@ -9,11 +9,7 @@
 #include "DOD/ADP/Dictionary_AlternateImage.h"
 #include "DOD/ADP/Dictionary_Destination.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
-#include "DOD/ADP/Dictionary_OC_Group.h"
-#include "DOD/ADP/Dictionary_OC_Membership.h"
-#include "DOD/ADP/Dictionary_OC_Property.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
-#include "DOD/ADP/Dictionary_Outline.h"
 #include "DOD/ADP/Dictionary_PDF_X_OutputIntent.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Dictionary_PageLabel.h"
@@ -28,9 +24,7 @@
 #include "DOD/ADP/Dictionary_Requirement.h"
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Dictionary_Slideshow.h"
-#include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
-#include "DOD/ADP/Dictionary_StructureTreeRoot.h"
 #include "DOD/ADP/Dictionary_Thread.h"
 #include "DOD/ADP/Dictionary_Timespan.h"
 #include "DOD/ADP/Dictionary_URI.h"
@@ -87,11 +81,9 @@ std::vector<Rule> Rules()
     return {
         plain(Of<Dictionary_Resource>("Resource")),
         plain(Of<Dictionary_PagePiece>("PagePiece")),
-        plain(Of<Dictionary_Outline>("Outline")),
         plain(Of<Dictionary_ViewerPreferences>("ViewerPreferences")),
         plain(Of<Dictionary_URI>("URI")),
         plain(Of<Dictionary_UsageApplication>("UsageApplication")),
-        plain(Of<Dictionary_OC_Property>("OC_Property")),
         plain(Of<Dictionary_OPI_Version>("OPI_Version")),
         plain(Of<Dictionary_Reference>("Reference")),
         plain(Of<Dictionary_WebCapture_Information>("WebCapture_Information")),
@@ -110,12 +102,8 @@ std::vector<Rule> Rules()
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
         typed(Of<Dictionary_PageLabel>("PageLabel"), "PageLabel"),
         typed(Of<Dictionary_Thread>("Thread"), "Thread"),
-        typed(Of<Dictionary_SoftMask>("SoftMask"), "Mask"),
         typed(Of<Dictionary_Rendition>("Rendition"), "Rendition"),
         typed(Of<Dictionary_Action>("Action"), "Action"),
-        Rule{Of<Dictionary_StructureTreeRoot>("StructureTreeRoot"),
-             {"<< /Type /StructTreeRoot /K 4 0 R /RoleMap << /P /P >> >>"},
-             {"<< /K 4 0 R >>", "<< /Type /StructElem >>"}},
         Rule{Of<Dictionary_Timespan>("Timespan"),
              {"<< /Type /Timespan /S /S /V 3.5 >>", "<< /V 1 /S /S >>"},
              {"<< /V 1 >>", "<< /S /T /V 1 >>", "<< /Type /Other /S /S >>"}},
@@ -125,16 +113,6 @@ std::vector<Rule> Rules()
         Rule{Of<Dictionary_PageTreeNode>("PageTreeNode"),
              {"<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
              {"<< /Type /Page /Contents 5 0 R >>"}},
-        // Optional content: a dictionary without /Type goes to the
-        // membership class when it has a membership key, else to the group.
-        Rule{Of<Dictionary_OC_Group>("OC_Group"),
-             {"<< /Type /OCG /Name (Layer) /P /AnyOn >>", "<< /Name (Layer) /Intent /View >>"},
-             {"<< /Type /OCMD >>"},
-             {"<< /OCGs [4 0 R] >>", "<< /P /AllOn >>", "<< /VE [/Not 4 0 R] >>"}},
-        Rule{Of<Dictionary_OC_Membership>("OC_Membership"),
-             {"<< /Type /OCMD /OCGs 4 0 R >>", "<< /OCGs [4 0 R] /P /AnyOff >>", "<< /VE [/Not 4 0 R] >>"},
-             {"<< /Type /OCG /OCGs [] >>"},
-             {"<< /Name (Layer) >>", "<< >>"}},
         Rule{Of<Destination>("Destination"),
              {"[4 0 R /XYZ 0 792 null]", "[0 /Fit]", "[]"},
              {"<< /D [4 0 R /Fit] >>", "/Named", "(named)"}},
@@ -197,19 +175,6 @@ TEST_F(PlaceholdersTest, NewObjectsAndChangedObjectsSave)
 {
     EXPECT_EQ(Text(Dictionary_Resource().SaveSerialize()), "<<>>");
     EXPECT_EQ(Text(Destination().SaveSerialize()), "[]");
-
-    // A changed indirect object keeps its entries through a save.
-    Put(50, "<< /Type /Outline /First 51 0 R /Count 3 /Private (x) >>");
-    {
-        Dictionary_Outline::Ptr outline = Dictionary_Outline::Create(Doc(), Parse("50 0 R"), true);
-        ASSERT_FALSE(outline.IsEmpty());
-        outline.MarkModified();
-        outline->Unmodelled.entries.Set("Count", MakeInteger(4));
-        Doc().SaveObjects(false);
-    }
-    m_document.reset();
-    Dictionary_Outline::Ptr again = Dictionary_Outline::Create(Doc(), Parse("50 0 R"), false);
-    EXPECT_EQ(Text(again->SaveSerialize()), "<</Type/Outline/First 51 0 R/Count 4/Private(x)>>");
 }
 
 } // namespace

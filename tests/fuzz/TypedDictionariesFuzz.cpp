@@ -47,6 +47,7 @@
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
+#include "DOD/ADP/Dictionary_OC_Usage.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
 #include "DOD/ADP/Dictionary_ObjectReference.h"
 #include "DOD/ADP/Dictionary_Outline.h"
@@ -66,11 +67,13 @@
 #include "DOD/ADP/Dictionary_Slideshow.h"
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
+#include "DOD/ADP/Dictionary_StructureElement.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
 #include "DOD/ADP/Dictionary_Thread.h"
 #include "DOD/ADP/Dictionary_Timespan.h"
 #include "DOD/ADP/Dictionary_URI.h"
 #include "DOD/ADP/Dictionary_UsageApplication.h"
+#include "DOD/ADP/Dictionary_UserProperty.h"
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/ADP/Dictionary_WebCapture_ContentSet.h"
 #include "DOD/ADP/Dictionary_WebCapture_Information.h"
@@ -169,6 +172,7 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_OC_Group>("Dictionary_OC_Group"),
         Of<ADP::Dictionary_OC_Membership>("Dictionary_OC_Membership"),
         Of<ADP::Dictionary_OC_Property>("Dictionary_OC_Property"),
+        Of<ADP::Dictionary_OC_Usage>("Dictionary_OC_Usage"),
         Of<ADP::Dictionary_OPI_Version>("Dictionary_OPI_Version"),
         Of<ADP::Dictionary_Outline>("Dictionary_Outline"),
         Of<ADP::Dictionary_PDF_X_OutputIntent>("Dictionary_PDF_X_OutputIntent"),
@@ -188,6 +192,8 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_SoftMask>("Dictionary_SoftMask"),
         Of<ADP::Dictionary_SoftwareIdentifier>("Dictionary_SoftwareIdentifier"),
         Of<ADP::Dictionary_StructureTreeRoot>("Dictionary_StructureTreeRoot"),
+        Of<ADP::Dictionary_StructureElement>("Dictionary_StructureElement"),
+        Of<ADP::Dictionary_UserProperty>("Dictionary_UserProperty"),
         Of<ADP::Dictionary_Thread>("Dictionary_Thread"),
         Of<ADP::Dictionary_Timespan>("Dictionary_Timespan"),
         Of<ADP::Dictionary_URI>("Dictionary_URI"),
