@@ -179,7 +179,8 @@ COS::ObjectPtr Document::LoadCOSObject(COS::ObjectNumber objNum, COS::Generation
     } else {
         object = m_cosDoc->ReadIndirectObject(objNum, genNum);
         if (object->type == COS::OBJ_STREAM)
-            m_cosDoc->DecodeIndirectObject(*object);
+            m_storedForms[{objNum, genNum}] = StreamBase::DecodeNoting(
+                *object, [this](COS::Object& stream) { m_cosDoc->DecodeIndirectObject(stream); });
     }
     if (object->type == COS::OBJ_STREAM)
         SwapOne();
@@ -361,6 +362,12 @@ void Document::ReleaseRetired(Memory::SwapableRef* record) noexcept
 }
 
 // --- Queries ---------------------------------------------------------------------------
+
+bool Document::IsStandIn(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const
+{
+    const auto* cos = dynamic_cast<const COSFileEngine*>(m_cosDoc.get());
+    return cos && cos->GetCOSDocument().IsSyntheticDefault(objNum, genNum);
+}
 
 COS::PDFFormat Document::GetFormat() const
 {

@@ -17,6 +17,7 @@
 #include "DOD/ADP/Memory/ObjRepPtr.h"
 #include "DOD/ADP/Memory/SwapablePtr.h"
 #include "DOD/ADP/SnapshotSynchronizer.h"
+#include "DOD/ADP/StreamBase.h"
 #include "DOD/COS/Crypt/SecurityHandler.h"
 #include "DOD/COS/TempStore.h"
 #include "DOD/IO/Stream.h"
@@ -117,6 +118,9 @@ public:
 
     Memory::SwapablePtr<Dictionary_Catalog> catalog;
     Memory::SwapablePtr<Dictionary_DocumentInformation> docInfo;
+    // Whether the last read of the catalog or information dictionary of these
+    // numbers gave a default made up in place of the file's unreadable one.
+    bool IsStandIn(COS::ObjectNumber objNum, COS::GenerationNumber genNum) const;
 
     // --- Swapping ------------------------------------------------------------
 
@@ -165,11 +169,12 @@ public:
     // changed streams must have been encoded when they were written. The
     // file is made complete in a temporary file first and then copied over
     // `target`. An object the engine cannot read (a damaged file) is written
-    // as null and listed by GetLostObjects.
+    // as null and listed by GetLostObjects; a catalog that cannot be read
+    // refuses the rewrite (ERR_PDF_OBJECT_DAMAGED), target untouched.
     void ReWriteCOSDoc(IO::Stream::Ptr target);
-    // The objects the last full rewrite could not read and wrote as null (a
-    // catalog or information dictionary that could not be read was written
-    // as a default one); empty after any other save.
+    // The objects the last full rewrite could not read and wrote as null (an
+    // information dictionary that could not be read was written as a default
+    // one); empty after any other save.
     const FileEngine::References& GetLostObjects() const { return m_lostObjects; }
 
     // --- Undo ------------------------------------------------------------------
@@ -231,6 +236,12 @@ private:
     // m_stream whole.
     bool m_engineOffStream = false;
     FileEngine::References m_lostObjects;
+    // What each stream read from the file, or written to it, was stored as:
+    // a changed stream whose data did not change is written with its stored
+    // bytes (StreamBase::WriteAsStored). A form checks itself against the
+    // file's current version, so none is ever stale in a harmful way.
+    std::unordered_map<std::pair<COS::ObjectNumber, COS::GenerationNumber>, StreamBase::StoredForm, KeyHash>
+        m_storedForms;
     unsigned long m_undoLimit = 0;
     SnapshotList m_undo;
     SnapshotList m_redo;
@@ -270,6 +281,9 @@ private:
     // Saving in steps: the changed objects handed to the engine; once the
     // whole save succeeded, their marks cleared and swap copies dropped.
     std::vector<Memory::SwapableRef*> WriteModified(bool encodeStreams);
+    // A changed stream about to be written: its stored bytes when its data
+    // did not change, else encoded (with `encode`) under the write settings.
+    void PrepareStream(COS::ObjectNumber objNum, COS::GenerationNumber genNum, COS::Object& stream, bool encode);
     void SettleWritten(const std::vector<Memory::SwapableRef*>& written) noexcept;
     // The full rewrite: every object of the engine written into the empty
     // `work` by a new engine, finalised; the unreadable ones go to `lost`.

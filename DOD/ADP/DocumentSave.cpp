@@ -75,6 +75,23 @@ bool Document::IsModified() const
     return m_writeHandler != m_fileHandler;
 }
 
+void Document::PrepareStream(COS::ObjectNumber objNum, COS::GenerationNumber genNum, COS::Object& stream, bool encode)
+{
+    const auto key = std::make_pair(objNum, genNum);
+    const auto known = m_storedForms.find(key);
+    // Data unchanged since they were read go back as stored; only the
+    // stored version's bytes are read, nothing is decoded or encoded.
+    if (known != m_storedForms.end() &&
+        StreamBase::WriteAsStored(known->second, stream, [&] { return m_cosDoc->ReadIndirectObject(objNum, genNum); }))
+        return;
+    if (!encode)
+        return;
+    // What the engine will hold from now on, so that a later save of the
+    // same data writes these bytes again.
+    m_storedForms[key] =
+        StreamBase::EncodeNoting(stream, [&](COS::Object& s) { m_cosDoc->EncodeIndirectObject(s, false); });
+}
+
 std::vector<Memory::SwapableRef*> Document::WriteModified(bool encodeStreams)
 {
     std::vector<Memory::SwapableRef*> written;
@@ -86,8 +103,8 @@ std::vector<Memory::SwapableRef*> Document::WriteModified(bool encodeStreams)
             continue;
         COS::ObjectPtr raw = record->object ? record->object->SaveSerialize()
                                             : m_tempStore->ReadIndirectObject(record->objNum, record->genNum, false);
-        if (encodeStreams && raw->type == COS::OBJ_STREAM)
-            m_cosDoc->EncodeIndirectObject(*raw, false);
+        if (raw->type == COS::OBJ_STREAM)
+            PrepareStream(record->objNum, record->genNum, *raw, encodeStreams);
         m_cosDoc->WriteIndirectObject(record->objNum, record->genNum, *raw);
         written.push_back(record);
     }
@@ -167,16 +184,21 @@ FileEngine::Ptr Document::RewriteInto(IO::Stream::Ptr work, FileEngine::Referenc
         try {
             object = m_cosDoc->ReadIndirectObject(objNum, genNum);
             // A catalog or information dictionary that could not be read
-            // comes back as a default one: written, but lost all the same.
-            if ((isCatalog || isInfo) && cos && cos->GetCOSDocument().IsSyntheticDefault(objNum, genNum))
+            // comes back as a default one: an information dictionary is
+            // written, but lost all the same; a made-up catalog would leave a
+            // file without its pages, so the rewrite is refused.
+            if ((isCatalog || isInfo) && cos && cos->GetCOSDocument().IsSyntheticDefault(objNum, genNum)) {
+                if (isCatalog)
+                    throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, static_cast<std::int64_t>(objNum));
                 lost.push_back(numbers);
+            }
         } catch (const Error& e) {
             if (!IsDamage(e.Code()))
                 throw;
-            lost.push_back(numbers);
             if (isCatalog)
-                object = COS::Document::CreateDefaultCatalogDict();
-            else if (isInfo)
+                throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE, static_cast<std::int64_t>(objNum));
+            lost.push_back(numbers);
+            if (isInfo)
                 object = COS::Document::CreateDefaultDocInfoDict();
             else
                 (object = std::make_shared<COS::Object>())->MakeNullObject();

@@ -3,10 +3,23 @@
 // document hands it over) and the dictionary entries its class does not
 // model. The entries that describe the stored form (/Length, /Filter,
 // /DecodeParms, /DL) are not kept: saving decides them anew.
+//
+// Data that were not changed are never encoded again: re-encoding a JPEG or
+// JPEG 2000 image, or sending any image through a lossy filter, would lose
+// what the file held. The document notes, for each stream it reads from
+// the file, what it was stored as (StoredForm); when a changed typed stream
+// is written, a saved form whose data are still what the stored bytes
+// decode to takes those bytes back, with their filters and decoding
+// parameters, instead of being encoded under the write settings
+// (WriteAsStored).
 
 #include "DOD/ADP/CommonProperties.h"
 #include "DOD/ADP/Kit/RawEntries.h"
+#include "DOD/COS/ObjectPtr.h"
 #include "DOD/Util/StringTypes.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace Corvanta {
 namespace DOD {
@@ -28,6 +41,74 @@ public:
     // Whether `key` describes the stored form of a stream, and is therefore
     // never kept as an unmodelled entry.
     static bool IsStorageKey(const Std::String& key);
+
+    // What identifies a run of bytes: its size and a digest of it.
+    struct Print {
+        std::uint64_t size = 0;
+        std::size_t digest = 0;
+        bool operator==(const Print& other) const { return size == other.size && digest == other.digest; }
+        bool operator!=(const Print& other) const { return !(*this == other); }
+    };
+    static Print PrintOf(const Std::String& bytes);
+
+    // What a stream was stored as, noted when it was read and decoded.
+    struct StoredForm {
+        // The stored bytes and the data they decode to.
+        Print stored;
+        Print decoded;
+        // The stored entries that say how the bytes decode.
+        COS::ConstObjectPtr filter;
+        COS::ConstObjectPtr decodeParms;
+        // A "ColorSpace" that decoding supplied (a JPEG 2000 image stored
+        // without one): written back, it would override the colour
+        // specification inside the stored data.
+        COS::ConstObjectPtr addedColorSpace;
+    };
+    // Decodes `object`, a stream as stored (its bytes still encoded), with
+    // `decode`, and returns what it was stored as.
+    template <typename Decode> static StoredForm DecodeNoting(COS::Object& object, Decode&& decode)
+    {
+        StoredForm form = NoteStored(object);
+        const bool hadColorSpace = HasColorSpace(object);
+        decode(object);
+        NoteDecoded(form, object, hadColorSpace);
+        return form;
+    }
+
+    // Encodes `object` (decoded data) with `encode` and returns what it is
+    // then stored as.
+    template <typename Encode> static StoredForm EncodeNoting(COS::Object& object, Encode&& encode)
+    {
+        const Print decoded = PrintOf(object.value);
+        encode(object);
+        StoredForm form = NoteStored(object);
+        form.decoded = decoded;
+        return form;
+    }
+
+    // When `saved` (a typed stream's SaveSerialize: decoded data, no filter)
+    // holds the data `form` decodes to, and `current` (the number's stored
+    // version now) is still the stored form `form` describes, puts the
+    // stored bytes into `saved` with their filter entries (the supplied
+    // colour space left out) and returns true. Otherwise leaves `saved` as
+    // it was and returns false. `current` is taken only when it returns
+    // true. `readCurrent` gives the stored version; it is called only once
+    // the data were found unchanged.
+    template <typename ReadCurrent>
+    static bool WriteAsStored(const StoredForm& form, COS::Object& saved, ReadCurrent&& readCurrent)
+    {
+        if (!HoldsDecodedData(form, saved))
+            return false;
+        COS::ObjectPtr current = readCurrent();
+        return current && TakeStoredBytes(form, saved, *current);
+    }
+
+private:
+    static StoredForm NoteStored(const COS::Object& stored);
+    static bool HasColorSpace(const COS::Object& stream);
+    static void NoteDecoded(StoredForm& form, const COS::Object& decoded, bool hadColorSpace);
+    static bool HoldsDecodedData(const StoredForm& form, const COS::Object& saved);
+    static bool TakeStoredBytes(const StoredForm& form, COS::Object& saved, COS::Object& current);
 };
 
 } // namespace ADP

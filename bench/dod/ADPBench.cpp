@@ -12,6 +12,8 @@
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
 
+#include "BenchLayer.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -43,27 +45,11 @@ private:
 // 2 KiB each (or the objects `body` gives), numbered from 3.
 std::string MakeFile(int streams, const std::string& body = std::string())
 {
-    std::string out = "%PDF-1.7\n";
-    std::vector<long long> offsets;
-    auto add = [&](const std::string& body) {
-        offsets.push_back(static_cast<long long>(out.size()));
-        out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    add("<< /Type /Catalog /Pages 2 0 R >>");
-    add("<< /Type /Pages /Kids [] /Count 0 >>");
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"};
     const std::string data(2048, 'd');
     for (int i = 0; i < streams; ++i)
-        add(body.empty() ? "<< /Length 2048 >>\nstream\n" + data + "\nendstream" : body);
-    const long long xref = static_cast<long long>(out.size());
-    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (long long offset : offsets) {
-        std::snprintf(line, sizeof line, "%010lld 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
+        bodies.push_back(body.empty() ? "<< /Length 2048 >>\nstream\n" + data + "\nendstream" : body);
+    return CorvantaBench::ClassicFile(bodies);
 }
 
 struct Fixture {

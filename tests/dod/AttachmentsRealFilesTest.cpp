@@ -20,6 +20,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "MachinePdfs.h"
+#include "QpdfTool.h"
 #include "TypedObjectWalk.h"
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
@@ -193,27 +194,12 @@ protected:
     std::string AttachmentsJson(const std::string& path)
     {
         const std::string json = Qpdf({"--json", "--json-key=attachments", path});
-        std::string kept;
-        std::size_t start = 0;
-        while (start < json.size()) {
-            std::size_t end = json.find('\n', start);
-            end = end == std::string::npos ? json.size() : end + 1;
-            const std::string line = json.substr(start, end - start);
-            if (line.find("\"filespec\":") == std::string::npos)
-                kept += line;
-            start = end;
-        }
-        return kept;
+        return QpdfTool::WithoutFileSpecifications(json);
     }
 
-    std::string Qpdf(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> all = {"qpdf"};
-        all.insert(all.end(), args.begin(), args.end());
-        const TestTools::Result r = TestTools::Run(all, TestTools::ErrorOutput::Passed);
-        EXPECT_TRUE(r.started && (r.status == 0 || r.status == 3)) << r.status << " " << r.output;
-        return r.output;
-    }
+    std::string Qpdf(const std::vector<std::string>& args) { return QpdfTool::Run(args); }
+
+    bool Clean(const std::string& path) { return QpdfTool::Clean(path); }
 
     // Reads, checks, marks changed and saves `path` both ways; `attachments`
     // is how many attachments it must hold at least.

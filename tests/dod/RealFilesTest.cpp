@@ -14,6 +14,7 @@
 // passing qpdf --check and reopening to the same objects. Programs that are
 // missing make their part skip.
 
+#include "CatalogCheck.h"
 #include "DocumentTestFiles.h"
 #include "MachinePdfs.h"
 #include "QpdfJson.h"
@@ -793,6 +794,7 @@ protected:
         const COS::SecurityHandler::Ptr reader = Reader(file);
         ADP::FileEngine::Ptr engine = ADP::COSFileEngine::Open(stream, reader, 0, COS::Options());
         ADP::Document typed(engine, stream, reader, nullptr, 0);
+        EXPECT_TRUE(CatalogCheck::LoadsAloneAndRoundTrips(typed));
         const PDFVersion version = doc.GetFormat().version;
         std::set<COS::ObjectNumber> visited;
         for (std::size_t i = 0; i < pages.size(); ++i) {

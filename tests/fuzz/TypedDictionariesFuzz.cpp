@@ -2,8 +2,9 @@
 // password) in the typed document and offers every indirect object to every
 // typed dictionary and stream class of the document structure and of fonts
 // whose checked Create takes it. Each class that takes it builds it, writes
-// it, builds the written form again and must write the same. Any failure
-// must be a clean DOD::Error.
+// it, builds the written form again and must write the same. Every object
+// is walked as a name and a number tree too. Any failure must be a clean
+// DOD::Error.
 
 #include "DOD/ADP/Destination.h"
 #include "DOD/ADP/Dictionary_3D_Activation.h"
@@ -21,10 +22,12 @@
 #include "DOD/ADP/Dictionary_BoxStyle.h"
 #include "DOD/ADP/Dictionary_CID_Font.h"
 #include "DOD/ADP/Dictionary_CID_SystemInfo.h"
+#include "DOD/ADP/Dictionary_Catalog.h"
 #include "DOD/ADP/Dictionary_Collection.h"
 #include "DOD/ADP/Dictionary_CollectionField.h"
 #include "DOD/ADP/Dictionary_CollectionSchema.h"
 #include "DOD/ADP/Dictionary_CollectionSort.h"
+#include "DOD/ADP/Dictionary_CorvStdFonts.h"
 #include "DOD/ADP/Dictionary_Destination.h"
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/ADP/Dictionary_EmbeddedFileParameter.h"
@@ -36,12 +39,14 @@
 #include "DOD/ADP/Dictionary_FontDescriptor.h"
 #include "DOD/ADP/Dictionary_FontDescriptor_CIDFonts_Style.h"
 #include "DOD/ADP/Dictionary_GraphicsStateParameter.h"
+#include "DOD/ADP/Dictionary_GroupAttributes.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_LegalAttestation.h"
 #include "DOD/ADP/Dictionary_MacOS_FileInformation.h"
 #include "DOD/ADP/Dictionary_MarkInformation.h"
 #include "DOD/ADP/Dictionary_MarkedContentReference.h"
 #include "DOD/ADP/Dictionary_Measure.h"
+#include "DOD/ADP/Dictionary_Name.h"
 #include "DOD/ADP/Dictionary_NavigationNode.h"
 #include "DOD/ADP/Dictionary_OC_Configuration.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
@@ -84,6 +89,10 @@
 #include "DOD/ADP/Stream_File.h"
 #include "DOD/ADP/Stream_FontFile.h"
 #include "DOD/ADP/Stream_Font_ToUnicode.h"
+#include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/ADP/Stream_XObject_PostScript.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/ReaderWriter.h"
 #include "DOD/IO/StringBuffer.h"
@@ -229,8 +238,34 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_GraphicsStateParameter>("Dictionary_GraphicsStateParameter"),
         Of<ADP::Halftone>("Halftone"),
         Of<ADP::Shading>("Shading"),
+        Of<ADP::Dictionary_Catalog>("Dictionary_Catalog"),
+        Of<ADP::Dictionary_CorvStdFonts>("Dictionary_CorvStdFonts"),
+        Of<ADP::Dictionary_Name>("Dictionary_Name"),
+        Of<ADP::DestinationNameTree>("DestinationNameTree"),
+        Of<ADP::ActionNameTree>("ActionNameTree"),
+        Of<ADP::FormNameTree>("FormNameTree"),
+        Of<ADP::PageNameTree>("PageNameTree"),
+        Of<ADP::FileSpecificationNameTree>("FileSpecificationNameTree"),
+        Of<ADP::PageLabelNumberTree>("PageLabelNumberTree"),
+        Of<ADP::Stream_XObject_Image>("Stream_XObject_Image"),
+        Of<ADP::Stream_XObject_PostScript>("Stream_XObject_PostScript"),
+        Of<ADP::Stream_XObject_Form>("Stream_XObject_Form"),
+        Of<ADP::Dictionary_GroupAttributes>("Dictionary_GroupAttributes"),
+        Of<ADP::Stream_Pattern_Type1>("Stream_Pattern_Type1"),
     };
     return classes;
+}
+
+// Walks the tree under `reference` as a tree of each kind (the walk loads
+// the nodes on its path); a cycle or excess depth must end in an error.
+template <typename Node> void WalkTree(ADP::Document& doc, const COS::ConstObjectPtr& reference)
+{
+    try {
+        std::size_t items = 0;
+        Node::Walk(Node::Create(doc, reference, true), [&](const typename Node::Item&) { return ++items < 100000; });
+    } catch (const Error&) {
+        // Damage, reported cleanly.
+    }
 }
 
 void ReadAll(std::string bytes)
@@ -249,6 +284,9 @@ void ReadAll(std::string bytes)
             }
             c.roundTrip(doc, raw, c.name);
         }
+        WalkTree<ADP::DestinationNameTree>(doc, reference);
+        WalkTree<ADP::FileSpecificationNameTree>(doc, reference);
+        WalkTree<ADP::PageLabelNumberTree>(doc, reference);
     });
 }
 
