@@ -106,6 +106,13 @@ TEST_F(CatalogTest, ErrorsThatRemain)
     EXPECT_TRUE(RoundTrips<Dictionary_Catalog>(Doc(), Parse("<< /Pages << /Type /Pages /Kids [] >> "
                                                             "/Names << /Dests << /Names [(a) 5] >> >> >>")));
     EXPECT_FALSE(damaged.m_Pages.IsEmpty());
+
+    // "Pages" naming a stream: bound unread, a clean error where it is used.
+    Put(9, Stream("<< /Type /Pages >>", "x"));
+    m_document.reset();
+    Dictionary_Catalog streamPages(Doc(), Parse("<< /Pages 9 0 R >>"));
+    EXPECT_EQ(CodeOf([&] { streamPages.m_Pages->Unmodelled.Empty(); }), ERR_PDF_SYNTAX);
+    EXPECT_EQ(Text(streamPages.SaveSerialize()), "<</Type/Catalog/Pages 9 0 R>>");
 }
 
 TEST_F(CatalogTest, TheDocumentLoadsItsCatalogAloneAndKeepsItThroughASave)
