@@ -33,6 +33,17 @@ int CompareKeys(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+// Whether an item holds a typed value (a value its class refused is kept
+// as read and is never found).
+template <typename T> bool HasValue(const ADP::NameTreeItem<T>& item)
+{
+    return !item.m_Value.IsEmpty();
+}
+template <typename T1, typename T2> bool HasValue(const ADP::NameTreeItem2<T1, T2>& item)
+{
+    return !item.m_Value1.IsEmpty() || !item.m_Value2.IsEmpty();
+}
+
 template <typename Node> class Search {
 public:
     explicit Search(const std::string& key) : m_key(key) {}
@@ -88,7 +99,7 @@ private:
     bool FindItem(const Node& leaf, typename Node::Item& found) const
     {
         for (const auto& item : leaf.m_Names) {
-            if (!item.RawKey && item.m_Key == m_key) {
+            if (!item.RawKey && HasValue(item) && item.m_Key == m_key) {
                 found = item;
                 return true;
             }

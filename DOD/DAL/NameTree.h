@@ -4,11 +4,12 @@
 //
 // A key is compared as raw bytes (byte by byte, unsigned; a key that is a
 // prefix of another sorts before it); text is neither decoded nor folded.
-// A leaf's items are scanned in order and the first equal key wins. In an
-// inner node the kids are taken in order: the first whose limits hold the
-// key decides the look-up, whatever it finds there. Only the nodes on the
-// way down are built: a kid's limits are read from its stored form while it
-// is not loaded, so the kids passed over are never loaded.
+// A leaf's items are scanned in order and the first equal key that holds a
+// typed value wins. In an inner node the kids are taken in order: the first
+// whose limits hold the key decides the look-up, whatever it finds there.
+// Only the nodes on the way down are built: a kid's limits are read from its
+// stored form while it is not loaded, so the kids passed over are never
+// loaded.
 //
 // Damage is passed over, so that what can be found is found: a kid that is
 // empty or cannot be loaded is skipped; a kid without two limits is searched
