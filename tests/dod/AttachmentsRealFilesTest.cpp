@@ -199,8 +199,6 @@ protected:
 
     std::string Qpdf(const std::vector<std::string>& args) { return QpdfTool::Run(args); }
 
-    bool Clean(const std::string& path) { return QpdfTool::Clean(path); }
-
     // Reads, checks, marks changed and saves `path` both ways; `attachments`
     // is how many attachments it must hold at least.
     void Exercise(const std::string& path, std::size_t attachments, bool made)

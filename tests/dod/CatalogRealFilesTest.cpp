@@ -21,6 +21,7 @@
 #include "MachinePdfs.h"
 #include "QpdfJson.h"
 #include "QpdfTool.h"
+#include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
 #include "support/RunProgram.h"
 
@@ -115,18 +116,8 @@ template <typename Node> std::vector<std::string> WalkKeys(const typename Node::
     return keys;
 }
 
-class CatalogRealFiles : public TypedTest::LayerTest {
+class CatalogRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    void SetUp() override
-    {
-        TypedTest::LayerTest::SetUp();
-        for (const char* program : {"gs", "qpdf"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-    }
-
-    std::string Path(const std::string& name) const { return m_dir / name; }
-
     std::string Qpdf(const std::vector<std::string>& args) { return QpdfTool::Run(args); }
 
     Json QpdfJson(const std::string& path, const std::string& key)
@@ -217,8 +208,6 @@ protected:
             Qpdf({"--json", "--json-key=pagelabels", "--json-key=outlines", "--json-key=attachments", path});
         return QpdfTool::WithoutFileSpecifications(json);
     }
-
-    bool Clean(const std::string& path) { return QpdfTool::Clean(path); }
 
     // Marks the catalog, the name dictionary and every node of every tree
     // changed, saves incrementally and rewrites whole; both pass qpdf and
@@ -375,9 +364,9 @@ TEST_F(CatalogRealFiles, TwoHundredAttachmentsOneAddedOneRemoved)
     Opened file(Corvanta::TestSupport::ReadFile(path));
     Document& doc = *file.doc;
     FileSpecificationNameTree::Ptr root = doc.catalog->m_Names->m_EmbeddedFiles;
-    std::vector<FileSpecificationNameTree::Ptr> path2;
+    std::vector<FileSpecificationNameTree::Ptr> lastLeafPath;
     for (FileSpecificationNameTree::Ptr node = root;; node = node->m_Kids.back()) {
-        path2.push_back(node);
+        lastLeafPath.push_back(node);
         if (node->m_Kids.empty())
             break;
     }
@@ -390,12 +379,12 @@ TEST_F(CatalogRealFiles, TwoHundredAttachmentsOneAddedOneRemoved)
     spec->m_F = StringPtr(new String("zz-new.txt"));
     spec->m_EF = streams;
     doc.AddNewObject(spec);
-    for (FileSpecificationNameTree::Ptr& node : path2) {
+    for (FileSpecificationNameTree::Ptr& node : lastLeafPath) {
         node.MarkModified();
         if (node->m_Limits.size() == 2)
             node->m_Limits[1] = "zz-new.txt";
     }
-    path2.back()->m_Names.push_back({"zz-new.txt", spec, nullptr, nullptr});
+    lastLeafPath.back()->m_Names.push_back({"zz-new.txt", spec, nullptr, nullptr});
 
     bool removed = false;
     ForEachNode<FileSpecificationNameTree>(root, [&](FileSpecificationNameTree::Ptr& node) {

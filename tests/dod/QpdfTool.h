@@ -1,8 +1,8 @@
 #pragma once
 // qpdf run from the real-file tests: its output (a run that exits with
-// warnings counts as run), its --check of a file, and its JSON with the
-// lines that show file specifications' raw text taken out (their strings may
-// be written back in another encoding).
+// warnings counts as run), and its JSON with the lines that show file
+// specifications' raw text taken out (their strings may be written back in
+// another encoding).
 
 #include "support/RunProgram.h"
 
@@ -20,13 +20,6 @@ inline std::string Run(const std::vector<std::string>& args)
     const TestTools::Result r = TestTools::Run(all, TestTools::ErrorOutput::Passed);
     EXPECT_TRUE(r.started && (r.status == 0 || r.status == 3)) << r.status << " " << r.output;
     return r.output;
-}
-
-inline bool Clean(const std::string& path)
-{
-    const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
-    EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
-    return r.status == 0;
 }
 
 inline std::string WithoutFileSpecifications(const std::string& json)
