@@ -126,8 +126,9 @@ private:
         return false;
     }
 
-    // A kid's limits: its own when it is loaded, else read from its stored
-    // form, so that a kid passed over is never built. False when it has no
+    // A kid's limits: its own when it is loaded, else read from its raw
+    // form (a node is never a stream, and a skeleton read leaves strings
+    // out), so that a kid passed over is never built. False when it has no
     // two limits (or cannot be read).
     static bool LimitsOf(const typename Node::Ptr& kid, ADP::ArrayOfString& limits)
     {
@@ -141,7 +142,7 @@ private:
         }
         try {
             COS::ObjectPtr raw;
-            if (record->document->GetCOSObjectSkeleton(record->objNum, record->genNum, raw).Failed() || !raw ||
+            if (record->document->GetCOSObject(COS::Object(record->objNum, record->genNum), raw).Failed() || !raw ||
                 raw->type != COS::OBJ_DICTIONARY)
                 return false;
             const COS::ConstObjectPtr given = raw->dictionary.Get("Limits");
