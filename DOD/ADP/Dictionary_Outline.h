@@ -3,8 +3,7 @@
 // outline item (bookmark) below it, one class for both. Items form a doubly
 // linked tree through "First", "Last", "Parent", "Prev" and "Next"; each is
 // bound unread and loaded only when followed, so a chain that loops costs
-// nothing until someone walks it (walks over these chains go through
-// ChainWalk, which stops a loop).
+// nothing until someone walks it (WalkItems, which stops a loop).
 //
 // "Dest" is held in three forms, one of which takes it: an explicit
 // destination (an array), a named destination given as a name, or one given
@@ -16,6 +15,7 @@
 
 #include "DOD/ADP/Array.h"
 #include "DOD/ADP/ByteString.h"
+#include "DOD/ADP/ChainWalk.h"
 #include "DOD/ADP/Destination.h"
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Dictionary_Action.h"
@@ -26,6 +26,7 @@
 #include "DOD/ADP/String.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -49,6 +50,29 @@ namespace ADP {
 
 class Dictionary_Outline : public DictionaryBase {
     CORVANTA_TYPED_CLASS(Dictionary_Outline, DictionaryBase, CORVANTA_FIELDS_Dictionary_Outline)
+
+    // Calls visit(item, depth) for every item from `first` on, in the order
+    // a viewer lists them (an item, its children, its next sibling), the
+    // first at depth 0; visit returns false to stop. Items are loaded as
+    // they are reached; errors of loading pass through. A "Next" or "First"
+    // that leads back to an item already met, or nesting deeper than the
+    // limit, is ERR_PDF_STRUCTURE (see ChainWalk). False when stopped.
+    template <typename Visit> static bool WalkItems(const Ptr& first, Visit&& visit)
+    {
+        if (first.IsEmpty())
+            return true;
+        return ChainWalk<Ptr>::Walk(
+            {first}, [](const Ptr& item) { return ChainKeyOf(item); },
+            [](const Ptr& item, std::vector<Ptr>& kids) {
+                if (!item->m_First.IsEmpty())
+                    kids.push_back(item->m_First);
+            },
+            [](const Ptr& item, Ptr& next) {
+                next = item->m_Next;
+                return !next.IsEmpty();
+            },
+            visit);
+    }
 };
 
 using Dictionary_OutlinePtr = Dictionary_Outline::Ptr;

@@ -176,24 +176,28 @@ private:
 
 } // namespace
 
-template <typename Key, typename Node> typename Node::Value TreeGetRecursive(const Key& key, typename Node::Ptr node)
+namespace {
+
+// The item under `key` in the tree under `node`; false when there is none.
+template <typename Node> bool Lookup(const std::string& key, const typename Node::Ptr& node, typename Node::Item& found)
 {
     if (node.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return Search<Node>(key).Find(node, 0, found);
+}
+
+} // namespace
+
+template <typename Key, typename Node> typename Node::Value TreeGetRecursive(const Key& key, typename Node::Ptr node)
+{
     typename Node::Item found;
-    if (!Search<Node>(key).Find(node, 0, found))
-        return typename Node::Value();
-    return found.m_Value;
+    return Lookup<Node>(key, node, found) ? found.m_Value : typename Node::Value();
 }
 
 template <typename Key, typename Node> typename Node::Item Tree2GetRecursive(const Key& key, typename Node::Ptr node)
 {
-    if (node.IsEmpty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     typename Node::Item found;
-    if (!Search<Node>(key).Find(node, 0, found))
-        return typename Node::Item();
-    return found;
+    return Lookup<Node>(key, node, found) ? found : typename Node::Item();
 }
 
 template ADP::FileSpecificationNameTree::Value

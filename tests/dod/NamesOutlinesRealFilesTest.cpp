@@ -18,6 +18,7 @@
 
 #include "DocumentTestFiles.h"
 #include "MachinePdfs.h"
+#include "OpenedPdf.h"
 #include "QpdfJson.h"
 #include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
@@ -60,19 +61,7 @@ std::string Program()
     return ps;
 }
 
-struct Opened {
-    std::string bytes;
-    IO::Stream::Ptr stream;
-    FileEngine::Ptr engine;
-    std::unique_ptr<Document> doc;
-
-    explicit Opened(const std::string& fileBytes) : bytes(fileBytes)
-    {
-        stream = std::make_shared<IO::StringBuffer>(bytes);
-        engine = COSFileEngine::Open(stream, nullptr, 0, COS::Options());
-        doc = std::make_unique<Document>(engine, stream, nullptr, nullptr, 0);
-    }
-};
+using Opened = TypedRoundTrip::OpenedPdf;
 
 // The page a destination names, as "N G R" (or the page number), from
 // qpdf's JSON of an explicit destination or a destination dictionary.
@@ -269,48 +258,38 @@ protected:
             return out;
         const DestinationNameTree::Ptr dests =
             catalog.m_Names.IsEmpty() ? DestinationNameTree::Ptr() : catalog.m_Names->m_Dests;
-        ChainWalk<Dictionary_OutlinePtr>::Walk(
-            {catalog.m_Outlines->m_First}, [](const Dictionary_OutlinePtr& item) { return ChainKeyOf(item); },
-            [](const Dictionary_OutlinePtr& item, std::vector<Dictionary_OutlinePtr>& kids) {
-                if (!item->m_First.IsEmpty())
-                    kids.push_back(item->m_First);
-            },
-            [](const Dictionary_OutlinePtr& item, Dictionary_OutlinePtr& next) {
-                next = item->m_Next;
-                return !next.IsEmpty();
-            },
-            [&](const Dictionary_OutlinePtr& item, std::size_t depth) {
-                if (items)
-                    items->push_back(item);
-                std::string page = "none";
-                if (!item->m_Dest.IsEmpty()) {
-                    page = OurPage(doc, Serialize(item->m_Dest));
-                } else if (!item->m_DestString.IsEmpty() || !item->m_DestName.IsEmpty()) {
-                    const std::string key =
-                        !item->m_DestString.IsEmpty() ? item->m_DestString->Get() : item->m_DestName->Value;
+        Dictionary_Outline::WalkItems(catalog.m_Outlines->m_First, [&](const Dictionary_OutlinePtr& item,
+                                                                       std::size_t depth) {
+            if (items)
+                items->push_back(item);
+            std::string page = "none";
+            if (!item->m_Dest.IsEmpty()) {
+                page = OurPage(doc, Serialize(item->m_Dest));
+            } else if (!item->m_DestString.IsEmpty() || !item->m_DestName.IsEmpty()) {
+                const std::string key =
+                    !item->m_DestString.IsEmpty() ? item->m_DestString->Get() : item->m_DestName->Value;
+                if (!dests.IsEmpty())
+                    page = OurPage(doc, FindDest(key, dests));
+            } else if (!item->m_A.IsEmpty()) {
+                const COS::ObjectPtr action = Serialize(item->m_A);
+                COS::ObjectPtr raw = action;
+                if (action->type == COS::OBJ_REFERENCE)
+                    doc.GetCOSObject(*action, raw);
+                const COS::ConstObjectPtr d =
+                    raw && raw->type == COS::OBJ_DICTIONARY ? raw->dictionary.Get("D") : nullptr;
+                if (d && (d->type == COS::OBJ_STRING || d->type == COS::OBJ_NAME)) {
                     if (!dests.IsEmpty())
-                        page = OurPage(doc, FindDest(key, dests));
-                } else if (!item->m_A.IsEmpty()) {
-                    const COS::ObjectPtr action = Serialize(item->m_A);
-                    COS::ObjectPtr raw = action;
-                    if (action->type == COS::OBJ_REFERENCE)
-                        doc.GetCOSObject(*action, raw);
-                    const COS::ConstObjectPtr d =
-                        raw && raw->type == COS::OBJ_DICTIONARY ? raw->dictionary.Get("D") : nullptr;
-                    if (d && (d->type == COS::OBJ_STRING || d->type == COS::OBJ_NAME)) {
-                        if (!dests.IsEmpty())
-                            page =
-                                OurPage(doc, DAL::Tree2GetRecursive<std::string, DestinationNameTree>(d->value, dests));
-                    } else if (d) {
-                        page = OurPage(doc, std::const_pointer_cast<COS::Object>(d));
-                    }
+                        page = OurPage(doc, DAL::Tree2GetRecursive<std::string, DestinationNameTree>(d->value, dests));
+                } else if (d) {
+                    page = OurPage(doc, std::const_pointer_cast<COS::Object>(d));
                 }
-                const bool closed = !item->m_Count.IsEmpty() && item->m_Count->Value < 0;
-                out.push_back(std::string(depth, '.') +
-                              (item->m_Title.IsEmpty() ? std::string() : Utf8(item->m_Title->Value)) +
-                              (closed ? " -" : " +") + " " + Text(Serialize(item)) + " " + page);
-                return true;
-            });
+            }
+            const bool closed = !item->m_Count.IsEmpty() && item->m_Count->Value < 0;
+            out.push_back(std::string(depth, '.') +
+                          (item->m_Title.IsEmpty() ? std::string() : Utf8(item->m_Title->Value)) +
+                          (closed ? " -" : " +") + " " + Text(Serialize(item)) + " " + page);
+            return true;
+        });
         return out;
     }
 

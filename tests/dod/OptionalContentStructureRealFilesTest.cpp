@@ -15,6 +15,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include "DocumentTestFiles.h"
+#include "OpenedPdf.h"
 #include "TypedObjectWalk.h"
 #include "TypedValuesTestSupport.h"
 
@@ -67,19 +68,7 @@ std::string MadeFile()
     return b.data;
 }
 
-struct Opened {
-    std::string bytes;
-    IO::Stream::Ptr stream;
-    FileEngine::Ptr engine;
-    std::unique_ptr<Document> doc;
-
-    explicit Opened(const std::string& fileBytes) : bytes(fileBytes)
-    {
-        stream = std::make_shared<IO::StringBuffer>(bytes);
-        engine = COSFileEngine::Open(stream, nullptr, 0, COS::Options());
-        doc = std::make_unique<Document>(engine, stream, nullptr, nullptr, 0);
-    }
-};
+using Opened = TypedRoundTrip::OpenedPdf;
 
 // Loads object `n` through class C (checked) and marks it changed.
 template <typename C>::testing::AssertionResult LoadAndMark(Document& doc, COS::ObjectNumber n)

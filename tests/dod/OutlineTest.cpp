@@ -26,24 +26,11 @@ protected:
     std::vector<std::string> Titles(const Dictionary_OutlinePtr& root)
     {
         std::vector<std::string> titles;
-        std::vector<Dictionary_OutlinePtr> first;
-        if (!root->m_First.IsEmpty())
-            first.push_back(root->m_First);
-        ChainWalk<Dictionary_OutlinePtr>::Walk(
-            first, [](const Dictionary_OutlinePtr& item) { return ChainKeyOf(item); },
-            [](const Dictionary_OutlinePtr& item, std::vector<Dictionary_OutlinePtr>& kids) {
-                if (!item->m_First.IsEmpty())
-                    kids.push_back(item->m_First);
-            },
-            [](const Dictionary_OutlinePtr& item, Dictionary_OutlinePtr& next) {
-                next = item->m_Next;
-                return !next.IsEmpty();
-            },
-            [&](const Dictionary_OutlinePtr& item, std::size_t depth) {
-                std::string title = item->m_Title.IsEmpty() ? "?" : Text(item->m_Title->SaveSerialize());
-                titles.push_back(std::string(depth, '.') + title);
-                return true;
-            });
+        Dictionary_Outline::WalkItems(root->m_First, [&](const Dictionary_OutlinePtr& item, std::size_t depth) {
+            std::string title = item->m_Title.IsEmpty() ? "?" : Text(item->m_Title->SaveSerialize());
+            titles.push_back(std::string(depth, '.') + title);
+            return true;
+        });
         return titles;
     }
 };
