@@ -8,9 +8,9 @@ namespace ADP {
 
 CORVANTA_TYPED_CLASS_DEFINE(Dictionary_OC_Group, DictionaryBase)
 
-bool Dictionary_OC_Group::OnAccept(Document&, const COS::ConstObjectPtr& object)
+bool Dictionary_OC_Group::OnAccept(Document& document, const COS::ConstObjectPtr& object)
 {
-    return object->dictionary.Get("Type") || !Detail::HasMembershipKeys(*object);
+    return Detail::IsOptionalContentKind(document, *object, "OCG", false);
 }
 
 } // namespace ADP

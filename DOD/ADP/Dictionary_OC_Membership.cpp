@@ -8,9 +8,9 @@ namespace ADP {
 
 CORVANTA_TYPED_CLASS_DEFINE(Dictionary_OC_Membership, DictionaryBase)
 
-bool Dictionary_OC_Membership::OnAccept(Document&, const COS::ConstObjectPtr& object)
+bool Dictionary_OC_Membership::OnAccept(Document& document, const COS::ConstObjectPtr& object)
 {
-    return object->dictionary.Get("Type") || Detail::HasMembershipKeys(*object);
+    return Detail::IsOptionalContentKind(document, *object, "OCMD", true);
 }
 
 } // namespace ADP

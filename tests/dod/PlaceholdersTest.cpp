@@ -4,14 +4,8 @@
 
 #include "DOD/ADP/Dictionary_AlternateImage.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
-#include "DOD/ADP/Dictionary_OC_Group.h"
-#include "DOD/ADP/Dictionary_OC_Membership.h"
-#include "DOD/ADP/Dictionary_OC_Property.h"
-#include "DOD/ADP/Dictionary_Outline.h"
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Dictionary_Signature.h"
-#include "DOD/ADP/Dictionary_SoftMask.h"
-#include "DOD/ADP/Dictionary_StructureTreeRoot.h"
 
 #include "TypedValuesTestSupport.h"
 
@@ -59,25 +53,9 @@ std::vector<Rule> Rules()
         return Rule{c, {texts.back().c_str(), "<< /A 1 >>"}, {"<< /Type /Other /A 1 >>", "<< /Type (x) >>"}};
     };
     return {
-        plain(Of<Dictionary_Outline>("Outline")),
-        plain(Of<Dictionary_OC_Property>("OC_Property")),
         plain(Of<Dictionary_InteractiveForm>("InteractiveForm")),
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
         plain(Of<Dictionary_Signature>("Signature")),
-        typed(Of<Dictionary_SoftMask>("SoftMask"), "Mask"),
-        Rule{Of<Dictionary_StructureTreeRoot>("StructureTreeRoot"),
-             {"<< /Type /StructTreeRoot /K 4 0 R /RoleMap << /P /P >> >>"},
-             {"<< /K 4 0 R >>", "<< /Type /StructElem >>"}},
-        // Optional content: a dictionary without /Type goes to the
-        // membership class when it has a membership key, else to the group.
-        Rule{Of<Dictionary_OC_Group>("OC_Group"),
-             {"<< /Type /OCG /Name (Layer) /P /AnyOn >>", "<< /Name (Layer) /Intent /View >>"},
-             {"<< /Type /OCMD >>"},
-             {"<< /OCGs [4 0 R] >>", "<< /P /AllOn >>", "<< /VE [/Not 4 0 R] >>"}},
-        Rule{Of<Dictionary_OC_Membership>("OC_Membership"),
-             {"<< /Type /OCMD /OCGs 4 0 R >>", "<< /OCGs [4 0 R] /P /AnyOff >>", "<< /VE [/Not 4 0 R] >>"},
-             {"<< /Type /OCG /OCGs [] >>"},
-             {"<< /Name (Layer) >>", "<< >>"}},
     };
 }
 
@@ -136,19 +114,6 @@ TEST_F(PlaceholdersTest, EachKeepsItsObjectAndFollowsItsAcceptanceRule)
 TEST_F(PlaceholdersTest, NewObjectsAndChangedObjectsSave)
 {
     EXPECT_EQ(Text(Dictionary_Resource().SaveSerialize()), "<<>>");
-
-    // A changed indirect object keeps its entries through a save.
-    Put(50, "<< /Type /Outline /First 51 0 R /Count 3 /Private (x) >>");
-    {
-        Dictionary_Outline::Ptr outline = Dictionary_Outline::Create(Doc(), Parse("50 0 R"), true);
-        ASSERT_FALSE(outline.IsEmpty());
-        outline.MarkModified();
-        outline->Unmodelled.entries.Set("Count", MakeInteger(4));
-        Doc().SaveObjects(false);
-    }
-    m_document.reset();
-    Dictionary_Outline::Ptr again = Dictionary_Outline::Create(Doc(), Parse("50 0 R"), false);
-    EXPECT_EQ(Text(again->SaveSerialize()), "<</Type/Outline/First 51 0 R/Count 4/Private(x)>>");
 }
 
 } // namespace

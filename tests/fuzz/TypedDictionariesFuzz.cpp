@@ -72,6 +72,7 @@
 #include "DOD/ADP/Dictionary_OC_Property.h"
 #include "DOD/ADP/Dictionary_OPI_1_3.h"
 #include "DOD/ADP/Dictionary_OPI_2_0.h"
+#include "DOD/ADP/Dictionary_OC_Usage.h"
 #include "DOD/ADP/Dictionary_OPI_Version.h"
 #include "DOD/ADP/Dictionary_ObjectReference.h"
 #include "DOD/ADP/Dictionary_Outline.h"
@@ -97,6 +98,7 @@
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
 #include "DOD/ADP/Dictionary_SourceInformation.h"
+#include "DOD/ADP/Dictionary_StructureElement.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
 #include "DOD/ADP/Dictionary_Target.h"
 #include "DOD/ADP/Dictionary_Thread.h"
@@ -105,6 +107,7 @@
 #include "DOD/ADP/Dictionary_URI.h"
 #include "DOD/ADP/Dictionary_URL_Alias.h"
 #include "DOD/ADP/Dictionary_UsageApplication.h"
+#include "DOD/ADP/Dictionary_UserProperty.h"
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/ADP/Dictionary_Viewport.h"
 #include "DOD/ADP/Dictionary_WebCapture_Command.h"
@@ -219,6 +222,7 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_OC_Group>("Dictionary_OC_Group"),
         Of<ADP::Dictionary_OC_Membership>("Dictionary_OC_Membership"),
         Of<ADP::Dictionary_OC_Property>("Dictionary_OC_Property"),
+        Of<ADP::Dictionary_OC_Usage>("Dictionary_OC_Usage"),
         Of<ADP::Dictionary_OPI_Version>("Dictionary_OPI_Version"),
         Of<ADP::Dictionary_OPI_1_3>("Dictionary_OPI_1_3"),
         Of<ADP::Dictionary_OPI_2_0>("Dictionary_OPI_2_0"),
@@ -244,6 +248,8 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_SourceInformation>("Dictionary_SourceInformation"),
         Of<ADP::Dictionary_Signature>("Dictionary_Signature"),
         Of<ADP::Dictionary_StructureTreeRoot>("Dictionary_StructureTreeRoot"),
+        Of<ADP::Dictionary_StructureElement>("Dictionary_StructureElement"),
+        Of<ADP::Dictionary_UserProperty>("Dictionary_UserProperty"),
         Of<ADP::Dictionary_Thread>("Dictionary_Thread"),
         Of<ADP::Dictionary_Timespan>("Dictionary_Timespan"),
         Of<ADP::Dictionary_URL_Alias>("Dictionary_URL_Alias"),
