@@ -47,11 +47,6 @@ const char* const kPlain = "<< /Type /Anything /A 1 /B [1 (s) /n null] /C << /D 
 std::vector<Rule> Rules()
 {
     const auto plain = [](Class c) { return Rule{c, {kPlain, "<< >>"}, {}}; };
-    const auto typed = [](Class c, const char* type) {
-        static std::vector<std::string> texts; // kept alive for the table
-        texts.push_back(std::string("<< /Type /") + type + " /A 1 /B [1 2] >>");
-        return Rule{c, {texts.back().c_str(), "<< /A 1 >>"}, {"<< /Type /Other /A 1 >>", "<< /Type (x) >>"}};
-    };
     return {
         plain(Of<Dictionary_InteractiveForm>("InteractiveForm")),
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
