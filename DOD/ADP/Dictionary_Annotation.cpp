@@ -426,8 +426,29 @@ void Dictionary_Annotation::OnSave(COS::Object& out) const
 
     // Part values the members refused go back in their places.
     Unmodelled.RestoreRefused(out.dictionary);
-    Kit::OrderKeys(out.dictionary, {"Type", "Subtype", "Rect", "Contents", "P", "NM", "M", "F", "AP", "AS", "Border",
-                                    "C", "StructParent", "OC"});
+    // The keys written by hand go to their places among the listed ones.
+    std::vector<const char*> order = {"Type", "Subtype", "Rect", "Contents", "P", "NM",           "M",
+                                      "F",    "AP",      "AS",   "Border",   "C", "StructParent", "OC"};
+    if (IsMarkup(m_Subtype))
+        order.insert(order.end(), {"T", "Popup", "CA", "RC", "CreationDate", "IRT", "Subj", "RT", "IT", "ExData"});
+    switch (m_Subtype) {
+    case SUBTYPE_FREE_TEXT:
+        order.insert(order.end(), {"DA", "Q", "DS", "CL", "BE", "RD", "BS", "LE"});
+        break;
+    case SUBTYPE_LINE:
+        order.insert(order.end(), {"L", "BS", "LE", "IC", "LL", "LLE", "Cap", "LLO", "CP", "Measure", "CO"});
+        break;
+    case SUBTYPE_POLYGON:
+    case SUBTYPE_POLY_LINE:
+        order.insert(order.end(), {"Vertices", "LE", "BS", "IC", "BE", "Measure"});
+        break;
+    case SUBTYPE_INK:
+        order.insert(order.end(), {"InkList", "BS"});
+        break;
+    default:
+        break;
+    }
+    Kit::OrderKeys(out.dictionary, order);
 }
 
 } // namespace ADP
