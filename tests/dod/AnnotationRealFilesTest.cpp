@@ -206,8 +206,9 @@ protected:
                 ASSERT_FALSE(doc.GetCOSObject(*ref, rawPage).Failed());
                 const COS::ConstObjectPtr annotsValue = rawPage->dictionary.Get("Annots");
                 COS::ObjectPtr annots = std::make_shared<COS::Object>(*annotsValue);
-                if (annotsValue->type == COS::OBJ_REFERENCE)
+                if (annotsValue->type == COS::OBJ_REFERENCE) {
                     ASSERT_FALSE(doc.GetCOSObject(*annotsValue, annots).Failed());
+                }
                 const auto& items = *loaded->m_Annots.operator->();
                 ASSERT_EQ(items.size(), annots->array.Size());
                 for (std::size_t i = 0; i < items.size(); ++i) {
