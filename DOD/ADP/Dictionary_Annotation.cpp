@@ -424,6 +424,11 @@ void Dictionary_Annotation::OnSave(COS::Object& out) const
         break;
     }
 
+    // An icon name a caller emptied is left out rather than written as an
+    // empty name.
+    if ((m_Subtype == SUBTYPE_TEXT && m_Text.m_Name.empty()) || (m_Subtype == SUBTYPE_STAMP && m_Stamp.m_Name.empty()))
+        out.dictionary.Erase("Name");
+
     // Part values the members refused go back in their places.
     Unmodelled.RestoreRefused(out.dictionary);
     // The keys written by hand go to their places among the listed ones.

@@ -322,6 +322,12 @@ TEST_F(AnnotationDictionaryTest, NewAnnotations)
                      "/RT /Group /L [1 2 3 4] /LE [/OpenArrow /None] /CP /Top >>",
                      line.SaveSerialize()));
 
+    Annot note;
+    note.m_Text.m_Name.clear();
+    EXPECT_TRUE(Same("<< /Type /Annot /Subtype /Text /Rect [0 0 0 0] /CA 1 >>", note.SaveSerialize()));
+    note.m_Text.m_Name = Annot::Text::NAME_HELP;
+    EXPECT_TRUE(Same("<< /Type /Annot /Subtype /Text /Rect [0 0 0 0] /CA 1 /Name /Help >>", note.SaveSerialize()));
+
     // What would read back as something else, or not at all, is refused.
     Annot bad;
     bad.m_Subtype = static_cast<Annot::Subtype>(99);
