@@ -131,17 +131,6 @@ void Normalise(COS::Object& raw)
 
 class AnnotationRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    ::testing::AssertionResult MakeWithGhostscript(const std::string& name)
-    {
-        const std::string ps = Path(name + ".ps");
-        Corvanta::TestSupport::WriteFile(ps, kProgram);
-        const TestTools::Result gs =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", Path(name), ps});
-        if (!gs.started || gs.status != 0)
-            return ::testing::AssertionFailure() << gs.output;
-        return ::testing::AssertionSuccess();
-    }
-
     // Checks one annotation of a page; an indirect one is marked changed.
     void Take(Document& doc, const COS::ConstObjectPtr& element, const Annot::Ptr& annot)
     {
@@ -223,19 +212,7 @@ protected:
                     EXPECT_GT(m_subtypes[name], 0) << "no " << name;
                 EXPECT_FALSE(m_written.empty());
             }
-            try {
-                doc.Save();
-            } catch (const Error& e) {
-                FAIL() << "saving: error " << e.Code();
-            }
-            saved.emplace_back(path + ".incremental.pdf", bytes);
-            std::string whole;
-            try {
-                doc.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(whole));
-            } catch (const Error& e) {
-                FAIL() << "rewriting: error " << e.Code();
-            }
-            saved.emplace_back(path + ".rewritten.pdf", whole);
+            saved = SaveBothWays(doc, bytes, path);
             m_keep.clear();
         }
         for (auto& file : saved) {
@@ -246,12 +223,7 @@ protected:
             IO::Stream::Ptr in = std::make_shared<IO::StringBuffer>(file.second);
             FileEngine::Ptr reopened = COSFileEngine::Open(in, nullptr, 0, COS::Options());
             Document doc(reopened, in, nullptr, nullptr, 0);
-            for (const auto& entry : m_written) {
-                COS::ObjectPtr raw;
-                ASSERT_FALSE(doc.GetCOSObject(COS::Object(entry.first, 0), raw).Failed()) << entry.first;
-                EXPECT_TRUE(TypedRoundTrip::NothingLost(*entry.second, *raw)) << entry.first;
-                EXPECT_TRUE(TypedRoundTrip::NothingLost(*raw, *entry.second)) << entry.first;
-            }
+            ExpectWrittenBack(doc, m_written);
         }
     }
 
@@ -262,13 +234,13 @@ protected:
 
 TEST_F(AnnotationRealFiles, GhostscriptPdfmarks)
 {
-    ASSERT_TRUE(MakeWithGhostscript("annotations.pdf"));
+    ASSERT_TRUE(MakeWithGhostscript(kProgram, "annotations.pdf"));
     Exercise(Path("annotations.pdf"), true);
 }
 
 TEST_F(AnnotationRealFiles, GhostscriptPdfmarksRewrittenByQpdf)
 {
-    ASSERT_TRUE(MakeWithGhostscript("annotations.pdf"));
+    ASSERT_TRUE(MakeWithGhostscript(kProgram, "annotations.pdf"));
     const std::string streams = Path("object-streams.pdf");
     const TestTools::Result qpdf =
         TestTools::Run({"qpdf", "--object-streams=generate", Path("annotations.pdf"), streams});
