@@ -427,18 +427,6 @@ COS::ObjectPtr* Slot(COS::Dictionary& entries, const std::vector<std::string>& p
 
 class InteractiveRealFiles : public TypedRoundTrip::GhostscriptQpdfTest {
 protected:
-    // The PDF file `name` that Ghostscript makes of `program`.
-    ::testing::AssertionResult MakeWithGhostscript(const std::string& program, const std::string& name)
-    {
-        const std::string ps = Path(name + ".ps");
-        Corvanta::TestSupport::WriteFile(ps, program);
-        const TestTools::Result gs =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", Path(name), ps});
-        if (!gs.started || gs.status != 0)
-            return ::testing::AssertionFailure() << gs.output;
-        return ::testing::AssertionSuccess();
-    }
-
     Json QpdfObjects(const std::string& path)
     {
         const TestTools::Result r =
@@ -612,19 +600,7 @@ protected:
             for (const auto& holder : m_holders)
                 if (!holder.second.IsEmpty())
                     m_written[holder.first] = holder.second->SaveSerialize();
-            try {
-                doc.Save();
-            } catch (const Error& e) {
-                FAIL() << "saving: error " << e.Code();
-            }
-            saved.emplace_back(path + ".incremental.pdf", bytes);
-            std::string whole;
-            try {
-                doc.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(whole));
-            } catch (const Error& e) {
-                FAIL() << "rewriting: error " << e.Code();
-            }
-            saved.emplace_back(path + ".rewritten.pdf", whole);
+            saved = SaveBothWays(doc, bytes, path);
             m_holders.clear();
             m_keep.clear();
         }
@@ -638,12 +614,7 @@ protected:
             FileEngine::Ptr reopened = COSFileEngine::Open(in, nullptr, 0, COS::Options());
             Document doc(reopened, in, nullptr, nullptr, 0);
             // What was written is what the file gives back.
-            for (const auto& entry : m_written) {
-                COS::ObjectPtr raw;
-                ASSERT_FALSE(doc.GetCOSObject(COS::Object(entry.first, 0), raw).Failed()) << entry.first;
-                EXPECT_TRUE(TypedRoundTrip::NothingLost(*entry.second, *raw)) << entry.first;
-                EXPECT_TRUE(TypedRoundTrip::NothingLost(*raw, *entry.second)) << entry.first;
-            }
+            ExpectWrittenBack(doc, m_written);
             FileEngine::References references;
             reopened->GetExistingIndirectObjects(references);
             Scan scan(doc, reopened->GetCatalogObjNum());

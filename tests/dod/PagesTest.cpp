@@ -272,8 +272,8 @@ TEST_F(PagesTest, PageContentsBoxesAndAnnotations)
     EXPECT_EQ(Written<Dictionary_Page>("<< /Type /Page /Contents 5 >>"), "<</Type/Page/Contents 5>>");
 
     // /Annots: a widget, a link, a referenced link and a number.
-    Dictionary_Page annotated(
-        Doc(), Parse("<< /Type /Page /Annots [<< /Subtype /Widget /FT /Btn >> << /Subtype /Link >> 12 0 R 7] >>"));
+    Dictionary_Page annotated(Doc(), Parse("<< /Type /Page /Annots [<< /Subtype /Widget /FT /Btn >> << /Subtype /Link "
+                                           "/Rect [0 0 1 1] >> 12 0 R 7] >>"));
     const Dictionary_Page::Annotations& annots = *annotated.m_Annots.operator->();
     ASSERT_EQ(annots.size(), 4u);
     EXPECT_FALSE(annots[0].Value1.IsEmpty());
@@ -281,8 +281,9 @@ TEST_F(PagesTest, PageContentsBoxesAndAnnotations)
     EXPECT_FALSE(annots[1].Value2.IsEmpty());
     EXPECT_FALSE(annots[2].Value2.IsEmpty());
     EXPECT_TRUE(annots[3].Value1.IsEmpty() && annots[3].Value2.IsEmpty());
-    EXPECT_EQ(Text(annotated.SaveSerialize()),
-              "<</Type/Page/Annots[<</Subtype/Widget/FT/Btn>><</Subtype/Link>>12 0 R 7]>>");
+    EXPECT_EQ(
+        Text(annotated.SaveSerialize()),
+        "<</Type/Page/Annots[<</Subtype/Widget/FT/Btn>><</Type/Annot/Subtype/Link/Rect[0. 0. 1. 1.]>>12 0 R 7]>>");
 
     const Case cases[] = {
         {"<< /Type /Page /UserUnit 2.5 >>", "<</Type/Page/UserUnit 2.5>>"},

@@ -8,6 +8,7 @@
 
 #include "DOD/ADP/Document.h"
 #include "DOD/COS/Object.h"
+#include "DOD/IO/StringBuffer.h"
 
 #include "TypedRoundTrip.h"
 #include "TypedValuesTestSupport.h"
@@ -159,6 +160,55 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return m_dir / name; }
+
+    // The PDF file `name` that Ghostscript makes of `program`.
+    ::testing::AssertionResult MakeWithGhostscript(const std::string& program, const std::string& name)
+    {
+        const std::string ps = Path(name + ".ps");
+        Corvanta::TestSupport::WriteFile(ps, program);
+        const TestTools::Result gs =
+            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", Path(name), ps});
+        if (!gs.started || gs.status != 0)
+            return ::testing::AssertionFailure() << gs.output;
+        return ::testing::AssertionSuccess();
+    }
+
+    // `doc`, read from `bytes` (the buffer it writes to), saved
+    // incrementally and rewritten whole: each file's path (`path` with
+    // ".incremental.pdf" or ".rewritten.pdf") and bytes. A failure of the
+    // test when either fails.
+    static std::vector<std::pair<std::string, std::string>> SaveBothWays(ADP::Document& doc, const std::string& bytes,
+                                                                         const std::string& path)
+    {
+        std::vector<std::pair<std::string, std::string>> saved;
+        try {
+            doc.Save();
+        } catch (const Error& e) {
+            ADD_FAILURE() << "saving: error " << e.Code();
+            return saved;
+        }
+        saved.emplace_back(path + ".incremental.pdf", bytes);
+        std::string whole;
+        try {
+            doc.ReWriteCOSDoc(std::make_shared<IO::StringBuffer>(whole));
+        } catch (const Error& e) {
+            ADD_FAILURE() << "rewriting: error " << e.Code();
+            return saved;
+        }
+        saved.emplace_back(path + ".rewritten.pdf", whole);
+        return saved;
+    }
+
+    // Every object of `written` reads back from `doc` as written.
+    static void ExpectWrittenBack(ADP::Document& doc, const std::map<COS::ObjectNumber, COS::ObjectPtr>& written)
+    {
+        for (const auto& entry : written) {
+            COS::ObjectPtr raw;
+            ASSERT_FALSE(doc.GetCOSObject(COS::Object(entry.first, 0), raw).Failed()) << entry.first;
+            EXPECT_TRUE(NothingLost(*entry.second, *raw)) << entry.first;
+            EXPECT_TRUE(NothingLost(*raw, *entry.second)) << entry.first;
+        }
+    }
 
     // Whether qpdf --check finds `path` clean; a failure of the test if not.
     bool Clean(const std::string& path)

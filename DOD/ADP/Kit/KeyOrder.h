@@ -15,7 +15,7 @@ namespace Kit {
 
 // Rebuilds `dictionary` with the keys of `order` that it holds first, in
 // that order; its other entries follow in their own order.
-inline void OrderKeys(COS::Dictionary& dictionary, std::initializer_list<const char*> order)
+template <typename Keys> void OrderKeys(COS::Dictionary& dictionary, const Keys& order)
 {
     COS::Dictionary rest = std::move(dictionary);
     dictionary.Clear();
@@ -27,6 +27,11 @@ inline void OrderKeys(COS::Dictionary& dictionary, std::initializer_list<const c
     }
     for (std::size_t i = 0; i < rest.Size(); ++i)
         dictionary.Set(rest[i].key, rest[i].object);
+}
+
+inline void OrderKeys(COS::Dictionary& dictionary, std::initializer_list<const char*> order)
+{
+    OrderKeys<std::initializer_list<const char*>>(dictionary, order);
 }
 
 } // namespace Kit
