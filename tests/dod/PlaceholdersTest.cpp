@@ -5,13 +5,11 @@
 #include "DOD/ADP/Dictionary_Action.h"
 #include "DOD/ADP/Dictionary_AdditionalActions.h"
 #include "DOD/ADP/Dictionary_AlternateImage.h"
-#include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_OC_Group.h"
 #include "DOD/ADP/Dictionary_OC_Membership.h"
 #include "DOD/ADP/Dictionary_OC_Property.h"
 #include "DOD/ADP/Dictionary_Outline.h"
 #include "DOD/ADP/Dictionary_Resource.h"
-#include "DOD/ADP/Dictionary_Signature.h"
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_StructureTreeRoot.h"
 
@@ -64,9 +62,7 @@ std::vector<Rule> Rules()
         plain(Of<Dictionary_Outline>("Outline")),
         plain(Of<Dictionary_OC_Property>("OC_Property")),
         plain(Of<Dictionary_AdditionalActions>("AdditionalActions")),
-        plain(Of<Dictionary_InteractiveForm>("InteractiveForm")),
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
-        plain(Of<Dictionary_Signature>("Signature")),
         typed(Of<Dictionary_SoftMask>("SoftMask"), "Mask"),
         typed(Of<Dictionary_Action>("Action"), "Action"),
         Rule{Of<Dictionary_StructureTreeRoot>("StructureTreeRoot"),
