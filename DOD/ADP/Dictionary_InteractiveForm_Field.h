@@ -249,19 +249,7 @@ public:
 
 private:
     // The field behind `field`, or null when it is empty or cannot be read.
-    static const Dictionary_InteractiveForm_Field* Loaded(const Ptr& field)
-    {
-        if (field.IsEmpty())
-            return nullptr;
-        try {
-            return field.operator->();
-        } catch (const Error& error) {
-            if (!Kit::IsDamage(error.Code()) && error.Code() != ERR_OBJECT_NOT_FOUND &&
-                error.Code() != ERR_MM_GENERAL_FAILURE)
-                throw;
-        }
-        return nullptr;
-    }
+    static const Dictionary_InteractiveForm_Field* Loaded(const Ptr& field) { return Kit::LoadedOrNull(field); }
 };
 
 using Dictionary_InteractiveForm_FieldPtr = Dictionary_InteractiveForm_Field::Ptr;

@@ -363,14 +363,14 @@ TEST_F(FormsRealFiles, ChangingAValueWritesNoNewSignature)
     EXPECT_TRUE(Clean(path));
 }
 
-// The machine's CUPS forms (17 text fields with merged widgets).
+// The machine's CUPS forms (form_*.pdf: 17 text fields with merged widgets).
 class MachineForms : public FormsRealFiles, public ::testing::WithParamInterface<std::string> {};
 
 std::vector<std::string> CupsPdfs()
 {
     std::vector<std::string> found;
     for (const std::string& path : CorvantaTest::MachinePdfs())
-        if (path.rfind("/usr/share/cups/", 0) == 0)
+        if (path.rfind("/usr/share/cups/data/form", 0) == 0)
             found.push_back(path);
     if (found.empty())
         found.emplace_back();
