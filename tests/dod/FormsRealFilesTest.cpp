@@ -17,13 +17,16 @@
 // Ghostscript or qpdf is missing.
 
 #include "DOD/ADP/COSFileEngine.h"
+#include "DOD/ADP/Dictionary_Catalog.h"
 #include "DOD/ADP/Dictionary_CertificateSeedValue.h"
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Dictionary_PageTreeNode.h"
 #include "DOD/ADP/Dictionary_Signature.h"
 #include "DOD/ADP/Dictionary_SignatureFieldLock.h"
 #include "DOD/ADP/Dictionary_SignatureFieldSeedValue.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/IO/StringBuffer.h"
 
 #include "MachinePdfs.h"
@@ -361,6 +364,68 @@ TEST_F(FormsRealFiles, ChangingAValueWritesNoNewSignature)
     const std::string path = Path("changed.pdf");
     Corvanta::TestSupport::WriteFile(path, bytes);
     EXPECT_TRUE(Clean(path));
+}
+
+// A form made where there was none, with a text field built as a new
+// field is built (default constructors, template Gray, print flag, a
+// rectangle, the page, an appearance whose normal appearance is a new form
+// XObject), saves and passes qpdf --check, and qpdf sees the field.
+TEST_F(FormsRealFiles, NewFormWithANewTextField)
+{
+    const std::string blank = Path("blank.pdf");
+    Corvanta::TestSupport::WriteFile(blank + ".ps", "%!PS\nshowpage\n");
+    const TestTools::Result gs = TestTools::Run(
+        {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", blank, blank + ".ps"});
+    ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
+    std::string bytes = Corvanta::TestSupport::ReadFile(blank);
+    IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
+    ADP::FileEngine::Ptr engine = ADP::COSFileEngine::Open(stream, nullptr, 0, COS::Options());
+    {
+        ADP::Document doc(engine, stream, nullptr, nullptr, 0);
+        ASSERT_FALSE(doc.catalog.IsEmpty());
+        ASSERT_TRUE(doc.catalog->m_AcroForm.IsEmpty());
+        ADP::Dictionary_PagePtr page = doc.catalog->m_Pages->m_Kids.at(0).Value2;
+        ASSERT_FALSE(page.IsEmpty());
+
+        ADP::Stream_XObject_FormPtr look(new ADP::Stream_XObject_Form);
+        look->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, 100.0, 20.0));
+        look->Data = "0 g 0 0 100 20 re S\n";
+        doc.AddNewObject(look);
+        ADP::Dictionary_AppearancePtr appearance(new ADP::Dictionary_Appearance);
+        appearance->m_N = look;
+
+        Field::Ptr field(new Field);
+        field->m_FT = Field::FT_TX;
+        field->m_T = ADP::TextString::Create(doc, ADP::MakeString("new"), false);
+        field->m_IsWidget = 1;
+        field->m_Rect = ADP::RectanglePtr(new ADP::Rectangle(10.0, 10.0, 110.0, 30.0));
+        field->m_P = page;
+        field->m_AP = appearance;
+        field->m_F = Field::F_PRINT;
+        doc.AddNewObject(field);
+
+        ADP::Dictionary_InteractiveFormPtr form(new ADP::Dictionary_InteractiveForm);
+        form->m_Fields.push_back(field);
+        form->m_NeedAppearances = true;
+        doc.AddNewObject(form);
+        doc.catalog.MarkModified();
+        doc.catalog->m_AcroForm = form;
+        page.MarkModified();
+        if (page->m_Annots.IsEmpty())
+            page->m_Annots = ADP::Dictionary_Page::Annotations::Ptr(new ADP::Dictionary_Page::Annotations);
+        page->m_Annots->push_back(ADP::Dictionary_Page::Annotations::Item(field, ADP::Dictionary_AnnotationPtr()));
+        doc.Save();
+    }
+    const std::string path = Path("new-form.pdf");
+    Corvanta::TestSupport::WriteFile(path, bytes);
+    ASSERT_TRUE(Clean(path));
+    const Json acroform = Acroform(path);
+    const Json* fields = acroform.Find("fields");
+    ASSERT_TRUE(fields);
+    ASSERT_EQ(fields->items.size(), 1u);
+    EXPECT_EQ(fields->items[0].Find("fullname")->text, "new");
+    EXPECT_EQ(fields->items[0].Find("fieldtype")->text, "/Tx");
+    EXPECT_NE(bytes.find("/CorvAPTemplate"), std::string::npos);
 }
 
 // The machine's CUPS forms (form_*.pdf: 17 text fields with merged widgets).
