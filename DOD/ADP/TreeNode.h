@@ -292,17 +292,7 @@ private:
     };
 
     // The node behind `reference`, or null when it cannot be loaded.
-    static const Node* Loaded(const Ptr& reference)
-    {
-        try {
-            return reference.operator->();
-        } catch (const Error& error) {
-            if (!Kit::IsDamage(error.Code()) && error.Code() != ERR_OBJECT_NOT_FOUND &&
-                error.Code() != ERR_MM_GENERAL_FAILURE)
-                throw;
-        }
-        return nullptr;
-    }
+    static const Node* Loaded(const Ptr& reference) { return Kit::LoadedOrNull(reference); }
 
     template <typename Visit>
     static bool WalkNode(const Ptr& reference, Visit& visit, WalkState& state, std::size_t depth)

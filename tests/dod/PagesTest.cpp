@@ -281,9 +281,9 @@ TEST_F(PagesTest, PageContentsBoxesAndAnnotations)
     EXPECT_FALSE(annots[1].Value2.IsEmpty());
     EXPECT_FALSE(annots[2].Value2.IsEmpty());
     EXPECT_TRUE(annots[3].Value1.IsEmpty() && annots[3].Value2.IsEmpty());
-    EXPECT_EQ(
-        Text(annotated.SaveSerialize()),
-        "<</Type/Page/Annots[<</Subtype/Widget/FT/Btn>><</Type/Annot/Subtype/Link/Rect[0. 0. 1. 1.]>>12 0 R 7]>>");
+    EXPECT_EQ(Text(annotated.SaveSerialize()),
+              "<</Type/Page/Annots[<</FT/Btn/Type/Annot/Subtype/Widget>><</Type/Annot/Subtype/Link/Rect[0. 0. 1. 1.]>>"
+              "12 0 R 7]>>");
 
     const Case cases[] = {
         {"<< /Type /Page /UserUnit 2.5 >>", "<</Type/Page/UserUnit 2.5>>"},

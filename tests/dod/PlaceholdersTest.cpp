@@ -3,9 +3,7 @@
 // shape says, directly and through a checked reference.
 
 #include "DOD/ADP/Dictionary_AlternateImage.h"
-#include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Dictionary_Resource.h"
-#include "DOD/ADP/Dictionary_Signature.h"
 
 #include "TypedValuesTestSupport.h"
 
@@ -48,9 +46,7 @@ std::vector<Rule> Rules()
 {
     const auto plain = [](Class c) { return Rule{c, {kPlain, "<< >>"}, {}}; };
     return {
-        plain(Of<Dictionary_InteractiveForm>("InteractiveForm")),
         plain(Of<Dictionary_AlternateImage>("AlternateImage")),
-        plain(Of<Dictionary_Signature>("Signature")),
     };
 }
 

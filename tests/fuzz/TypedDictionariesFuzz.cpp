@@ -94,6 +94,8 @@
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Dictionary_Separation.h"
 #include "DOD/ADP/Dictionary_Signature.h"
+#include "DOD/ADP/Dictionary_SignatureFieldLock.h"
+#include "DOD/ADP/Dictionary_SignatureFieldSeedValue.h"
 #include "DOD/ADP/Dictionary_Slideshow.h"
 #include "DOD/ADP/Dictionary_SoftMask.h"
 #include "DOD/ADP/Dictionary_SoftwareIdentifier.h"
@@ -247,6 +249,9 @@ const std::vector<Class>& Classes()
         Of<ADP::Dictionary_SoftwareIdentifier>("Dictionary_SoftwareIdentifier"),
         Of<ADP::Dictionary_SourceInformation>("Dictionary_SourceInformation"),
         Of<ADP::Dictionary_Signature>("Dictionary_Signature"),
+        Of<ADP::Dictionary_SignatureFieldLock>("Dictionary_SignatureFieldLock"),
+        Of<ADP::Dictionary_SignatureFieldSeedValue>("Dictionary_SignatureFieldSeedValue"),
+        Of<ADP::Dictionary_CertificateSeedValue>("Dictionary_CertificateSeedValue"),
         Of<ADP::Dictionary_StructureTreeRoot>("Dictionary_StructureTreeRoot"),
         Of<ADP::Dictionary_StructureElement>("Dictionary_StructureElement"),
         Of<ADP::Dictionary_UserProperty>("Dictionary_UserProperty"),

@@ -41,6 +41,21 @@ template <typename Make> auto UnlessDamaged(Make&& make) -> decltype(make())
     return decltype(make())();
 }
 
+// The object behind a typed reference, or null when the reference is empty
+// or its object is damaged or missing; other failures pass.
+template <typename Reference> auto LoadedOrNull(const Reference& reference) -> decltype(reference.operator->())
+{
+    if (reference.IsEmpty())
+        return nullptr;
+    try {
+        return reference.operator->();
+    } catch (const Error& error) {
+        if (!IsDamage(error.Code()) && error.Code() != ERR_OBJECT_NOT_FOUND && error.Code() != ERR_MM_GENERAL_FAILURE)
+            throw;
+    }
+    return nullptr;
+}
+
 } // namespace Kit
 } // namespace ADP
 } // namespace DOD
