@@ -304,26 +304,15 @@ protected:
     std::string m_json;
 };
 
-::testing::AssertionResult MakeWithGhostscript(const std::string& dir, const std::string& name)
-{
-    const std::string ps = dir + "/" + name + ".ps";
-    Corvanta::TestSupport::WriteFile(ps, kProgram);
-    const TestTools::Result gs = TestTools::Run(
-        {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", dir + "/" + name, ps});
-    if (!gs.started || gs.status != 0)
-        return ::testing::AssertionFailure() << gs.output;
-    return ::testing::AssertionSuccess();
-}
-
 TEST_F(FormsRealFiles, GhostscriptForm)
 {
-    ASSERT_TRUE(MakeWithGhostscript(Path(""), "form.pdf"));
+    ASSERT_TRUE(MakeWithGhostscript(kProgram, "form.pdf"));
     Exercise(Path("form.pdf"), true);
 }
 
 TEST_F(FormsRealFiles, GhostscriptFormRewrittenByQpdf)
 {
-    ASSERT_TRUE(MakeWithGhostscript(Path(""), "form.pdf"));
+    ASSERT_TRUE(MakeWithGhostscript(kProgram, "form.pdf"));
     const std::string streams = Path("object-streams.pdf");
     const TestTools::Result qpdf = TestTools::Run({"qpdf", "--object-streams=generate", Path("form.pdf"), streams});
     ASSERT_TRUE(qpdf.started && qpdf.status == 0) << qpdf.output;
@@ -332,7 +321,7 @@ TEST_F(FormsRealFiles, GhostscriptFormRewrittenByQpdf)
 
 TEST_F(FormsRealFiles, ChangingAValueWritesNoNewSignature)
 {
-    ASSERT_TRUE(MakeWithGhostscript(Path(""), "form.pdf"));
+    ASSERT_TRUE(MakeWithGhostscript(kProgram, "form.pdf"));
     const std::string original = Corvanta::TestSupport::ReadFile(Path("form.pdf"));
     std::string bytes = original;
     IO::Stream::Ptr stream = std::make_shared<IO::StringBuffer>(bytes);
