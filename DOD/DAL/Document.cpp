@@ -66,6 +66,10 @@ void Document::StampModDate(const char* function, unsigned line)
 
 void Document::Save()
 {
+    // A document never written has nowhere to go: refused before the date
+    // changes anything.
+    if (!m_core->TypedDocument.GetStream())
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     StampModDate(CORVANTA_HERE);
     m_core->Save();
 }
