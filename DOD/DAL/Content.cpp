@@ -280,12 +280,16 @@ void Content::BackupOperator(const OperatorList::iterator& position, ContentOper
     const Operator* op = *position;
     if (!op || op->GetTypeId() == ADP::Content::OP_NULL || op->GetTypeId() == ADP::Content::OP_UNDOCUMENTED)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (m_undo.empty())
-        return;
+    // Any change voids the redo steps: redoing a step over a list changed
+    // since would restore a modified flag of before the change, and the
+    // next save would skip it. Without an open step the change itself is
+    // outside the history.
     if (m_synchronizer)
         m_synchronizer->OnStateChange();
     else
         ClearRedoStack();
+    if (m_undo.empty())
+        return;
     Snapshot& step = m_undo.back();
     auto found = std::find_if(step.records.begin(), step.records.end(),
                               [&](const Snapshot::Record& r) { return r.position == position; });
@@ -328,6 +332,13 @@ std::size_t Content::TakeSnapshot()
     m_undo.emplace_back();
     m_undo.back().modified = m_modified;
     return m_undo.size();
+}
+
+void Content::PadSnapshots(std::size_t count)
+{
+    count = std::min(count, m_snapshotLimit);
+    while (m_undo.size() < count)
+        m_undo.emplace_front();
 }
 
 std::size_t Content::Undo(bool keepRedo)

@@ -129,6 +129,11 @@ public:
     std::size_t GetRedoSteps() const { return m_redo.size(); }
     void ClearRedoStack() { m_redo.clear(); }
 
+    // Adds empty steps, as the oldest, until `count` steps are held: a
+    // content loaded while the document has undo steps was as loaded in
+    // each of them.
+    void PadSnapshots(std::size_t count);
+
     // No further calls into the synchroniser (its owner is going).
     void DetachSynchronizer() noexcept { m_synchronizer = nullptr; }
 

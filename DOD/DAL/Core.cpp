@@ -32,10 +32,10 @@ Core::~Core()
 Content::Ptr Core::Adopt(Content::Ptr content)
 {
     Contents.push_back(content);
-    // A content that joins while the document has undo steps starts with
-    // one, so that it never has more steps than the document.
-    if (TypedDocument.GetUndoSteps() != 0)
-        content->TakeSnapshot();
+    // A content that joins while the document has undo steps gets as many
+    // empty ones: its edits then land in the document's open step, and each
+    // undo takes back the step it belongs to.
+    content->PadSnapshots(TypedDocument.GetUndoSteps());
     return content;
 }
 
@@ -83,11 +83,13 @@ void Core::ReleaseUnrefContent()
         bool drop = it->use_count() == 1 && !content.HasNonEmptySnapshots();
         if (drop && content.IsModified()) {
             // Changes go into the typed document before the content goes.
-            // That is only sound while the document has no undo step (a
-            // later undo would take back the written stream with edits made
-            // before the step), and only for a page or form still in the
-            // document (undo may bring a deleted one back, edits and all).
-            drop = TypedDocument.GetUndoSteps() == 0 && content.IsOwnerInDocument();
+            // That is only sound while the document has no undo or redo
+            // step (a later undo would take back the written stream with
+            // edits made before the step, and the write would void redo),
+            // and only for a page or form still in the document (undo may
+            // bring a deleted one back, edits and all).
+            drop =
+                TypedDocument.GetUndoSteps() == 0 && TypedDocument.GetRedoSteps() == 0 && content.IsOwnerInDocument();
             if (drop) {
                 try {
                     content.Save();
@@ -118,8 +120,11 @@ template <typename SaveStep> void Core::SaveWith(SaveStep&& save)
         content->Save();
     WriteFormFieldValues();
     save();
-    for (const Content::Ptr& content : Contents)
-        content->SaveSucceeded();
+    // A save that wrote nothing keeps the typed document's undo steps; the
+    // contents then keep theirs (none of them had a change to write).
+    if (TypedDocument.GetUndoSteps() == 0 && TypedDocument.GetRedoSteps() == 0)
+        for (const Content::Ptr& content : Contents)
+            content->SaveSucceeded();
     FormFieldValues.clear();
     ReleaseUnrefContent();
 }
@@ -191,6 +196,13 @@ std::size_t Core::Undo(bool keepRedo)
     return d;
 }
 
+void Core::PadContents()
+{
+    const std::size_t d = TypedDocument.GetUndoSteps();
+    for (const Content::Ptr& content : Contents)
+        content->PadSnapshots(d);
+}
+
 std::size_t Core::Redo()
 {
     const std::size_t d = TypedDocument.Redo();
@@ -199,6 +211,9 @@ std::size_t Core::Redo()
         if (c > d)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(d * 1000000 + c));
     }
+    // A content without the step redone (loaded since it was undone, and
+    // unchanged, or the redo would be void) keeps step with empty ones.
+    PadContents();
     return d;
 }
 

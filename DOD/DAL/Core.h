@@ -131,6 +131,7 @@ private:
     bool m_tearingDown = false;
 
     Content::Ptr Adopt(Content::Ptr content);
+    void PadContents();
     // Writes every changed content, then the pending values, runs `save`,
     // and once it succeeded clears what was saved.
     template <typename SaveStep> void SaveWith(SaveStep&& save);

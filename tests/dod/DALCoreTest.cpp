@@ -104,16 +104,16 @@ TEST_F(DALCoreTest, TrimmingWritesAChangedContentFirstWhenNoUndoStepHoldsIt)
     EXPECT_EQ(Written(*again), "f ");
 }
 
-TEST_F(DALCoreTest, AContentJoiningLateStartsWithOneStepAndChangesClearEveryRedo)
+TEST_F(DALCoreTest, AContentJoiningLateKeepsStepWithTheDocumentAndChangesClearEveryRedo)
 {
     auto core = OpenCore(ThreePages());
     auto early = core->GetContent(Ref<ADP::Dictionary_PagePtr>(*core, 4));
     for (int i = 0; i < 3; ++i)
         core->TakeSnapshot();
     auto late = core->GetContent(Ref<ADP::Dictionary_PagePtr>(*core, 5));
-    EXPECT_EQ(late->GetUndoSteps(), 1u);
+    EXPECT_EQ(late->GetUndoSteps(), 3u);
     EXPECT_EQ(core->TakeSnapshot(), 4u);
-    EXPECT_EQ(late->GetUndoSteps(), 2u);
+    EXPECT_EQ(late->GetUndoSteps(), 4u);
     EXPECT_EQ(early->GetUndoSteps(), 4u);
 
     late->EraseOperator(Nth(*late, 0));
