@@ -176,59 +176,59 @@ void Content::AddResourceIfNotExists(ADP::Document& document, ADP::ColorSpacePtr
 
 // --- Free functions --------------------------------------------------------------------
 
+namespace {
+
+// The look-ups both ways, raising in the caller's name.
+template <typename Map>
+typename Map::mapped_type NameToObject(const Map& map, const Std::String& name, const char* function, unsigned line)
+{
+    auto it = map.find(name);
+    if (it == map.end())
+        throw Error(ERR_PDF_STREAM_CORRUPTED, function, line);
+    if (it->second.IsEmpty())
+        throw Error(ERR_PDF_SYNTAX, function, line);
+    return it->second;
+}
+
+template <typename Map>
+Std::String ObjectToName(const Map& map, const typename Map::mapped_type& object, const char* function, unsigned line)
+{
+    const Std::String* key = object.IsEmpty() ? nullptr : KeyOf(map, object);
+    if (!key)
+        throw Error(ERR_PDF_STREAM_CORRUPTED, function, line);
+    if (key->empty())
+        throw Error(ERR_PDF_SYNTAX, function, line);
+    return *key;
+}
+
+ADP::Dictionary_ResourcePtr Required(const ADP::Dictionary_ResourcePtr& resources, const char* function, unsigned line)
+{
+    if (resources.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, function, line);
+    return resources;
+}
+
+} // namespace
+
 ADP::Dictionary_GraphicsStateParameterPtr MapGSNameToGS(const ADP::Dictionary_ResourcePtr resources,
                                                         const Std::String& name)
 {
-    if (resources.IsEmpty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Dictionary_ResourcePtr r = resources;
-    const auto& map = r->m_ExtGState.Entries;
-    auto it = map.find(name);
-    if (it == map.end())
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-    if (it->second.IsEmpty())
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    return it->second;
+    return NameToObject(Required(resources, CORVANTA_HERE)->m_ExtGState.Entries, name, CORVANTA_HERE);
 }
 
 Std::String MapGSToGSName(const ADP::Dictionary_ResourcePtr resources, ADP::Dictionary_GraphicsStateParameterPtr gs)
 {
-    if (resources.IsEmpty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Dictionary_ResourcePtr r = resources;
-    const Std::String* key = gs.IsEmpty() ? nullptr : KeyOf(r->m_ExtGState.Entries, gs);
-    if (!key)
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-    if (key->empty())
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    return *key;
+    return ObjectToName(Required(resources, CORVANTA_HERE)->m_ExtGState.Entries, gs, CORVANTA_HERE);
 }
 
 ADP::Dictionary_FontPtr MapFontNameToFont(const ADP::Dictionary_ResourcePtr resources, const Std::String& name)
 {
-    if (resources.IsEmpty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Dictionary_ResourcePtr r = resources;
-    const auto& map = r->m_Font.Entries;
-    auto it = map.find(name);
-    if (it == map.end())
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-    if (it->second.IsEmpty())
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    return it->second;
+    return NameToObject(Required(resources, CORVANTA_HERE)->m_Font.Entries, name, CORVANTA_HERE);
 }
 
 Std::String MapFontToFontName(const ADP::Dictionary_ResourcePtr resources, ADP::Dictionary_FontPtr font)
 {
-    if (resources.IsEmpty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Dictionary_ResourcePtr r = resources;
-    const Std::String* key = font.IsEmpty() ? nullptr : KeyOf(r->m_Font.Entries, font);
-    if (!key)
-        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-    if (key->empty())
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    return *key;
+    return ObjectToName(Required(resources, CORVANTA_HERE)->m_Font.Entries, font, CORVANTA_HERE);
 }
 
 ADP::Dictionary_ResourcePtr DuplicateResources(ADP::Document& document, ADP::Dictionary_ResourcePtr resources,

@@ -86,15 +86,20 @@ protected:
         return out;
     }
 
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        FILE* f = ::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        ASSERT_EQ(::fclose(f), 0);
+    }
+
     static void ExpectQpdfClean(const std::string& pdf, Corvanta::TestSupport::ScratchDir& dir)
     {
         if (!TestTools::HaveProgram("qpdf"))
             return;
         const std::string path = dir.Path() + "check.pdf";
-        FILE* f = ::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(::fwrite(pdf.data(), 1, pdf.size(), f), pdf.size());
-        ASSERT_EQ(::fclose(f), 0);
+        WriteFile(path, pdf);
         const TestTools::Result r = TestTools::Run({"qpdf", "--check", path});
         EXPECT_TRUE(r.started);
         EXPECT_EQ(r.status, 0) << r.output;

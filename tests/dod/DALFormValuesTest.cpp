@@ -96,10 +96,7 @@ TEST_F(DALCoreTest, PendingFormValuesAreWrittenIntoTheirFieldsAndWidgets)
 
     if (TestTools::HaveProgram("qpdf")) {
         const std::string path = m_temp.Path() + "form.pdf";
-        FILE* f = ::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(::fwrite(out.data(), 1, out.size(), f), out.size());
-        ASSERT_EQ(::fclose(f), 0);
+        WriteFile(path, out);
         const auto r = TestTools::Run({"qpdf", "--json", "--json-key=acroform", "--json-key=qpdf", path},
                                       TestTools::ErrorOutput::Passed);
         EXPECT_NE(r.output.find("\"needappearances\": true"), std::string::npos) << r.output;
@@ -124,13 +121,7 @@ TEST_F(DALCoreTest, AFormValueOfADeletedFieldIsDropped)
 TEST_F(DALCoreTest, ASaveCutShortKeepsFormValuesAndUndoSteps)
 {
     const std::string path = m_temp.Path() + "cut.pdf";
-    {
-        FILE* f = ::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const std::string bytes = FormFile();
-        ASSERT_EQ(::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        ASSERT_EQ(::fclose(f), 0);
-    }
+    WriteFile(path, FormFile());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
