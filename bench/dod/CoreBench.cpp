@@ -3,6 +3,8 @@
 // erased, as many inserted) under an undo step, and saving into a new
 // stream, counted in operators per second.
 
+#include "BenchLayer.h"
+
 #include "DOD/ADP/Content/Operators.h"
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Initialize.h"
@@ -10,9 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 using namespace Corvanta;
@@ -26,14 +26,6 @@ class CoreSetting {
 public:
     CoreSetting()
     {
-        char pattern[] = "/tmp/core-bench-XXXXXX";
-        if (!::mkdtemp(pattern))
-            throw std::runtime_error("no temporary folder");
-        m_temp = pattern;
-        if (DAL::Initialize({CORVANTA_DATA_DIR}, m_temp, nullptr, DAL::CS_GRAY_GAMMA_1_8, DAL::CS_SRGB,
-                            DAL::CS_ISO_COATED_V2, true)
-                .Failed())
-            throw std::runtime_error("the document access layer does not start");
         // A new document whose one page draws kOperators / 2 rectangles.
         DAL::Document document(DAL::DocumentOptions{});
         auto core = document.GetCore();
@@ -45,16 +37,10 @@ public:
         page->m_ContentsStream->Data = text;
         document.SaveTo(std::make_shared<IO::StringBuffer>(m_file));
     }
-    ~CoreSetting()
-    {
-        DAL::UnInitialize();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_temp, ignored);
-    }
     const std::string& File() const { return m_file; }
 
 private:
-    std::string m_temp;
+    CorvantaBench::DALLayer m_layer;
     std::string m_file;
 };
 
