@@ -5,6 +5,10 @@
 // classic cross-reference table and object 1 as its catalog.
 
 #include "DOD/COS/ObjectLayer.h"
+#include "DOD/DAL/Initialize.h"
+
+#include <filesystem>
+#include <stdexcept>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +23,35 @@ inline void StartLayer()
     if (!started)
         std::abort();
 }
+
+// The document access layer started over the build's data directory with a
+// temporary folder of its own, for the life of the object.
+class DALLayer {
+public:
+    DALLayer()
+    {
+        char pattern[] = "/tmp/dal-bench-XXXXXX";
+        if (!::mkdtemp(pattern))
+            throw std::runtime_error("no temporary folder");
+        m_temp = pattern;
+        using namespace Corvanta::DOD;
+        if (DAL::Initialize({CORVANTA_DATA_DIR}, m_temp, nullptr, DAL::CS_GRAY_GAMMA_1_8, DAL::CS_SRGB,
+                            DAL::CS_ISO_COATED_V2, true)
+                .Failed())
+            throw std::runtime_error("the document access layer does not start");
+    }
+    ~DALLayer()
+    {
+        Corvanta::DOD::DAL::UnInitialize();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_temp, ignored);
+    }
+    DALLayer(const DALLayer&) = delete;
+    DALLayer& operator=(const DALLayer&) = delete;
+
+private:
+    std::string m_temp;
+};
 
 inline std::string ClassicFile(const std::vector<std::string>& bodies)
 {

@@ -1,0 +1,231 @@
+#include "DOD/DAL/Core.h"
+
+#include <algorithm>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+Core::Core(const DocumentOptions& options)
+    : Options(options), TypedDocument(this, options.MaxUndoSteps), Catalog(TypedDocument.catalog),
+      DocInfo(TypedDocument.docInfo), Colors(TypedDocument, FunctionEvaluator)
+{
+}
+
+Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options)
+    : Options(options), TypedDocument(std::move(stream), std::move(handler), this, options.MaxUndoSteps),
+      Catalog(TypedDocument.catalog), DocInfo(TypedDocument.docInfo), Colors(TypedDocument, FunctionEvaluator)
+{
+}
+
+Core::~Core()
+{
+    // Nothing may call back into a core being destroyed; a content that goes
+    // with it writes nothing.
+    m_tearingDown = true;
+    for (const Content::Ptr& content : Contents)
+        content->DetachSynchronizer();
+}
+
+// --- Contents -------------------------------------------------------------------------
+
+Content::Ptr Core::Adopt(Content::Ptr content)
+{
+    Contents.push_back(content);
+    // A content that joins while the document has undo steps gets as many
+    // empty ones: its edits then land in the document's open step, and each
+    // undo takes back the step it belongs to.
+    content->PadSnapshots(TypedDocument.GetUndoSteps());
+    return content;
+}
+
+Content::Ptr Core::GetContent(ADP::Dictionary_PagePtr page)
+{
+    if (page.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    for (const Content::Ptr& content : Contents)
+        if (content->GetPage().GetRef() == page.GetRef())
+            return content;
+    return Adopt(std::make_shared<Content>(TypedDocument, page, this, Options.MaxUndoSteps));
+}
+
+Content::Ptr Core::GetContent(ADP::Stream_XObject_FormPtr form)
+{
+    if (form.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    for (const Content::Ptr& content : Contents)
+        if (content->GetPage().IsEmpty() && content->GetForm().GetRef() == form.GetRef())
+            return content;
+    return Adopt(std::make_shared<Content>(TypedDocument, form, this, Options.MaxUndoSteps));
+}
+
+bool Core::ContentExists(ADP::Dictionary_PagePtr page) const
+{
+    if (page.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return std::any_of(Contents.begin(), Contents.end(),
+                       [&](const Content::Ptr& c) { return c->GetPage().GetRef() == page.GetRef(); });
+}
+
+bool Core::ContentExists(ADP::Stream_XObject_FormPtr form) const
+{
+    if (form.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return std::any_of(Contents.begin(), Contents.end(), [&](const Content::Ptr& c) {
+        return c->GetPage().IsEmpty() && c->GetForm().GetRef() == form.GetRef();
+    });
+}
+
+void Core::ReleaseUnrefContent()
+{
+    for (auto it = Contents.begin(); it != Contents.end() && Contents.size() > kMaxCachedContents;) {
+        Content& content = **it;
+        bool drop = it->use_count() == 1 && !content.HasNonEmptySnapshots();
+        if (drop && content.IsModified()) {
+            // Changes go into the typed document before the content goes.
+            // That is only sound while the document has no undo or redo
+            // step (a later undo would take back the written stream with
+            // edits made before the step, and the write would void redo),
+            // and only for a page or form still in the document (undo may
+            // bring a deleted one back, edits and all).
+            drop =
+                TypedDocument.GetUndoSteps() == 0 && TypedDocument.GetRedoSteps() == 0 && content.IsOwnerInDocument();
+            if (drop) {
+                try {
+                    content.Save();
+                } catch (const Error&) {
+                    drop = false;
+                }
+            }
+        }
+        if (drop)
+            it = Contents.erase(it);
+        else
+            ++it;
+    }
+}
+
+// --- Saving ---------------------------------------------------------------------------------
+
+bool Core::IsModified() const
+{
+    if (TypedDocument.IsModified() || !FormFieldValues.empty())
+        return true;
+    return std::any_of(Contents.begin(), Contents.end(), [](const Content::Ptr& c) { return c->IsModified(); });
+}
+
+template <typename SaveStep> void Core::SaveWith(SaveStep&& save)
+{
+    for (const Content::Ptr& content : Contents)
+        content->Save();
+    WriteFormFieldValues();
+    save();
+    // A save that wrote nothing keeps the typed document's undo steps; the
+    // contents then keep theirs (none of them had a change to write).
+    if (TypedDocument.GetUndoSteps() == 0 && TypedDocument.GetRedoSteps() == 0)
+        for (const Content::Ptr& content : Contents)
+            content->SaveSucceeded();
+    FormFieldValues.clear();
+    ReleaseUnrefContent();
+}
+
+void Core::Save()
+{
+    SaveWith([this] { TypedDocument.Save(); });
+}
+
+void Core::CheckTarget(const IO::Stream::Ptr& stream)
+{
+    if (!stream || stream->IsReadOnly() || stream->GetLength() != 0)
+        throw Error(ERR_WRONG_PARAM, "void Corvanta::DOD::DAL::Core::SaveTo(IO::Stream::Ptr)", __LINE__);
+}
+
+void Core::SaveTo(IO::Stream::Ptr stream)
+{
+    CheckTarget(stream);
+    SaveWith([&] { TypedDocument.SaveTo(stream); });
+}
+
+// --- Pending form values --------------------------------------------------------------------------
+
+Core::FormFieldValue& Core::GetFormFieldValue(const ADP::Dictionary_InteractiveForm_FieldPtr& field)
+{
+    if (field.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    for (FormFieldValue& value : FormFieldValues)
+        if (value.Field.GetRef() == field.GetRef())
+            return value;
+    FormFieldValues.push_back(FormFieldValue{field, Std::String(), {}});
+    return FormFieldValues.back();
+}
+
+const Core::FormFieldValue* Core::FindFormFieldValue(const ADP::Dictionary_InteractiveForm_FieldPtr& field) const
+{
+    for (const FormFieldValue& value : FormFieldValues)
+        if (!field.IsEmpty() && value.Field.GetRef() == field.GetRef())
+            return &value;
+    return nullptr;
+}
+
+// --- Undo -------------------------------------------------------------------------------------------
+
+std::size_t Core::TakeSnapshot()
+{
+    if (Options.MaxUndoSteps == 0)
+        return 0;
+    const std::vector<Content::Ptr> cached = Contents;
+    const std::size_t d = TypedDocument.TakeSnapshot();
+    if (d == 0)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    for (const Content::Ptr& content : cached) {
+        const std::size_t c = content->TakeSnapshot();
+        if (c == 0 || c > d)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(d * 1000000 + c));
+    }
+    return d;
+}
+
+std::size_t Core::Undo(bool keepRedo)
+{
+    const std::size_t d = TypedDocument.Undo(keepRedo);
+    for (const Content::Ptr& content : Contents) {
+        const std::size_t c = content->Undo(keepRedo);
+        if (c > d)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(d * 1000000 + c));
+    }
+    return d;
+}
+
+void Core::PadContents()
+{
+    const std::size_t d = TypedDocument.GetUndoSteps();
+    for (const Content::Ptr& content : Contents)
+        content->PadSnapshots(d);
+}
+
+std::size_t Core::Redo()
+{
+    const std::size_t d = TypedDocument.Redo();
+    for (const Content::Ptr& content : Contents) {
+        const std::size_t c = content->Redo();
+        if (c > d)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(d * 1000000 + c));
+    }
+    // A content without the step redone (loaded since it was undone, and
+    // unchanged, or the redo would be void) keeps step with empty ones.
+    PadContents();
+    return d;
+}
+
+void Core::OnStateChange()
+{
+    if (m_tearingDown)
+        return;
+    TypedDocument.ClearRedoStack();
+    for (const Content::Ptr& content : Contents)
+        content->ClearRedoStack();
+}
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

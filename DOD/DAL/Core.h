@@ -1,0 +1,143 @@
+#pragma once
+// The shared state of one open PDF document in the document access layer.
+// Every handle of the document (the document itself, pages, contents,
+// tokens, fonts, form fields) holds the core through a shared pointer, and
+// the core lives as long as the last of them.
+//
+// It owns the document's lock, the typed document, the cache of loaded page
+// and form contents, the font cache, the function evaluator, the colour
+// object and the pending form-field values, and it keeps undo and redo in
+// step across the typed document and every loaded content.
+//
+// Saving writes every changed content, then every pending form value into
+// its field, then the typed document; only once that save has succeeded are
+// the contents' modified flags and undo histories, and the pending values,
+// cleared. A failed save leaves every edit and every undo step in place.
+//
+// Tearing a core down first stops it being the synchroniser of its typed
+// document and contents; a content written nowhere is dropped like any
+// unsaved change. No destructor writes or throws.
+//
+// The core takes no lock itself: callers hold Lock around every use of the
+// core or of anything of its document.
+
+// Before Colors.h: Little CMS defines the rendering intents' names as macros.
+#include "DOD/DAL/Content.h"
+
+#include "DOD/ADP/Dictionary_Catalog.h"
+#include "DOD/ADP/Dictionary_DocumentInformation.h"
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
+#include "DOD/ADP/Document.h"
+#include "DOD/ADP/SnapshotSynchronizer.h"
+#include "DOD/COS/Crypt/SecurityHandler.h"
+#include "DOD/DAL/Colors.h"
+#include "DOD/DAL/DocumentOptions.h"
+#include "DOD/DAL/Functions.h"
+#include "DOD/DAL/Helpers/Fonts.h"
+#include "DOD/IO/Stream.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+class Core : public SnapshotSynchronizer {
+public:
+    using Ptr = std::shared_ptr<Core>;
+    using ConstPtr = std::shared_ptr<const Core>;
+
+    // A value the user gave a form field, not yet written into it.
+    struct FormFieldValue {
+        ADP::Dictionary_InteractiveForm_FieldPtr Field;
+        // The state of a check box or radio button ("Off" for none); empty
+        // for text and choice fields.
+        Std::String State;
+        // The text of a text field, or the selected options of a choice field.
+        std::vector<Util::U16String> Values;
+    };
+
+    // The cache keeps at most this many contents whenever it can.
+    static constexpr std::size_t kMaxCachedContents = 10;
+
+    std::recursive_mutex DocumentLock;
+    DocumentOptions Options;
+    ADP::Document TypedDocument;
+    ADP::Dictionary_CatalogPtr Catalog;
+    ADP::Dictionary_DocumentInformationPtr DocInfo;
+    // In order of first load.
+    std::vector<Content::Ptr> Contents;
+    Helpers::Fonts Fonts;
+    Functions FunctionEvaluator;
+    DAL::Colors Colors;
+    // In order of first use.
+    std::list<FormFieldValue> FormFieldValues;
+
+    // A new, empty document in memory.
+    explicit Core(const DocumentOptions& options);
+    // Opens the PDF in `stream`; the handler may be empty.
+    Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options);
+    ~Core() override;
+
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    // The typed document, a cached content or a pending form value holds
+    // unsaved changes.
+    bool IsModified() const;
+    // Saves into the document's own stream. ERR_NOT_INITIALIZED for a new
+    // document never written with SaveTo.
+    void Save();
+    // Saves into `stream` (empty, writable), which the document works on
+    // from then on. ERR_WRONG_PARAM for an empty pointer, a read-only or a
+    // non-empty stream, checked before anything changes.
+    void SaveTo(IO::Stream::Ptr stream);
+    // Checks a target for SaveTo, as SaveTo does.
+    static void CheckTarget(const IO::Stream::Ptr& stream);
+
+    // Trims the cache to kMaxCachedContents where it can: the oldest
+    // contents that only the cache holds and that carry no undo records go.
+    // A changed content is written into the typed document first; one that
+    // cannot be written stays cached.
+    void ReleaseUnrefContent();
+    Content::Ptr GetContent(ADP::Dictionary_PagePtr page);
+    Content::Ptr GetContent(ADP::Stream_XObject_FormPtr form);
+    bool ContentExists(ADP::Dictionary_PagePtr page) const;
+    bool ContentExists(ADP::Stream_XObject_FormPtr form) const;
+
+    // The pending value of a field, appended when it has none.
+    FormFieldValue& GetFormFieldValue(const ADP::Dictionary_InteractiveForm_FieldPtr& field);
+    // The pending value of a field; null when it has none.
+    const FormFieldValue* FindFormFieldValue(const ADP::Dictionary_InteractiveForm_FieldPtr& field) const;
+
+    void Lock() { DocumentLock.lock(); }
+    bool TryLock() { return DocumentLock.try_lock(); }
+    void Unlock() { DocumentLock.unlock(); }
+
+    std::size_t TakeSnapshot();
+    std::size_t Undo(bool keepRedo);
+    std::size_t GetUndoSteps() const { return TypedDocument.GetUndoSteps(); }
+    std::size_t Redo();
+    std::size_t GetRedoSteps() const { return TypedDocument.GetRedoSteps(); }
+
+    void OnStateChange() override;
+
+private:
+    bool m_tearingDown = false;
+
+    Content::Ptr Adopt(Content::Ptr content);
+    void PadContents();
+    // Writes every changed content, then the pending values, runs `save`,
+    // and once it succeeded clears what was saved.
+    template <typename SaveStep> void SaveWith(SaveStep&& save);
+    void WriteFormFieldValues();
+};
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

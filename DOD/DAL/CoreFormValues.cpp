@@ -1,0 +1,142 @@
+// Writing the pending form-field values into their fields at a save.
+
+#include "DOD/ADP/Dictionary_Annotation.h"
+#include "DOD/ADP/Dictionary_InteractiveForm.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/String.h"
+#include "DOD/DAL/Core.h"
+
+#include <functional>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+using RawChange = std::function<void(COS::Dictionary&)>;
+
+// Changes the written form of an indirect typed object and reads it back in
+// place, through the write step: whatever the class models or keeps, the
+// change lands in the entries it writes.
+template <typename T>
+void Rewrite(ADP::Document& document, ADP::Memory::SwapablePtr<T> reference, const RawChange& change)
+{
+    ADP::Memory::AutoLockPtr pin(reference);
+    COS::ObjectPtr raw = reference->SaveSerialize();
+    change(raw->dictionary);
+    T fresh(document, raw);
+    reference.MarkModified();
+    *reference.operator->() = fresh;
+}
+
+// A widget is read as a field when it is one, else as an annotation.
+void RewriteWidget(ADP::Document& document, const ADP::Memory::RefPtr& record, const RawChange& change)
+{
+    try {
+        Rewrite(document, ADP::Dictionary_InteractiveForm_FieldPtr(record), change);
+        return;
+    } catch (const Error&) {
+    }
+    Rewrite(document, ADP::Dictionary_AnnotationPtr(record), change);
+}
+
+// The object itself, or the one a reference names (null when unreadable).
+COS::ConstObjectPtr Resolve(const ADP::Document& document, const COS::ConstObjectPtr& object)
+{
+    if (!object || object->type != COS::OBJ_REFERENCE)
+        return object;
+    COS::ObjectPtr resolved;
+    if (document.GetCOSObject(*object, resolved).Failed())
+        return COS::ConstObjectPtr();
+    return resolved;
+}
+
+// Whether the widget's normal appearance has the state.
+bool HasNormalState(const ADP::Document& document, const COS::Dictionary& widget, const Std::String& state)
+{
+    const COS::ConstObjectPtr ap = Resolve(document, widget.Get("AP"));
+    if (!ap || ap->type != COS::OBJ_DICTIONARY)
+        return false;
+    const COS::ConstObjectPtr normal = Resolve(document, ap->dictionary.Get("N"));
+    return normal && normal->type == COS::OBJ_DICTIONARY && normal->dictionary.Get(state) != nullptr;
+}
+
+COS::ObjectPtr TextObject(const Util::U16String& text)
+{
+    return std::make_shared<COS::Object>(ADP::TextString::Encode(text), false);
+}
+
+} // namespace
+
+void Core::WriteFormFieldValues()
+{
+    bool needAppearances = false;
+    for (const FormFieldValue& value : FormFieldValues) {
+        if (!IsObjectOfDocument(TypedDocument, value.Field))
+            continue; // the field is gone: its value goes with it
+        const COS::ObjectPtr field = ADP::Dictionary_InteractiveForm_FieldPtr(value.Field)->SaveSerialize();
+        if (!value.State.empty()) {
+            const Std::String state = value.State;
+            // The state's widgets: the kids, or the field itself when field
+            // and widget are merged.
+            std::vector<COS::ConstObjectPtr> kids;
+            if (const COS::ConstObjectPtr k = Resolve(TypedDocument, field->dictionary.Get("Kids")))
+                if (k->type == COS::OBJ_ARRAY)
+                    for (std::size_t i = 0; i < k->array.Size(); ++i)
+                        kids.push_back(k->array.items[i]);
+            const auto setAS = [&](COS::Dictionary& widget) {
+                const bool on = HasNormalState(TypedDocument, widget, state);
+                widget.Set("AS", std::make_shared<COS::Object>(on ? state : Std::String("Off"), true));
+            };
+            Rewrite(TypedDocument, ADP::Dictionary_InteractiveForm_FieldPtr(value.Field), [&](COS::Dictionary& d) {
+                d.Set("V", std::make_shared<COS::Object>(state, true));
+                if (kids.empty())
+                    setAS(d);
+            });
+            for (const COS::ConstObjectPtr& kid : kids) {
+                if (!kid || kid->type != COS::OBJ_REFERENCE)
+                    continue;
+                const ADP::Memory::ObjRepPtr record = TypedDocument.GetObjectPtr(kid);
+                if (!record.IsEmpty() && IsObjectOfDocument(TypedDocument, ADP::Dictionary_AnnotationPtr(record)))
+                    RewriteWidget(TypedDocument, record, setAS);
+            }
+            continue;
+        }
+        Rewrite(TypedDocument, ADP::Dictionary_InteractiveForm_FieldPtr(value.Field), [&](COS::Dictionary& d) {
+            if (value.Values.empty()) {
+                d.Erase("V");
+            } else if (value.Values.size() == 1) {
+                d.Set("V", TextObject(value.Values.front()));
+            } else {
+                COS::ObjectPtr array = std::make_shared<COS::Object>();
+                array->MakeArray();
+                for (const Util::U16String& text : value.Values)
+                    array->array.PushBack(TextObject(text));
+                d.Set("V", array);
+            }
+        });
+        needAppearances = true;
+    }
+    if (!needAppearances || Catalog.IsEmpty())
+        return;
+    // The new values have no appearance streams of their own: readers are
+    // asked to build them.
+    ADP::Dictionary_InteractiveFormPtr form = Catalog->m_AcroForm;
+    if (form.IsEmpty())
+        return;
+    const RawChange need = [](COS::Dictionary& d) { d.Set("NeedAppearances", std::make_shared<COS::Object>(true)); };
+    if (form.IsIndirect()) {
+        Rewrite(TypedDocument, form, need);
+        return;
+    }
+    COS::ObjectPtr raw = form->SaveSerialize();
+    need(raw->dictionary);
+    ADP::Dictionary_InteractiveFormPtr fresh(new ADP::Dictionary_InteractiveForm(TypedDocument, raw));
+    Catalog.MarkModified();
+    Catalog->m_AcroForm = fresh;
+}
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
