@@ -6,7 +6,7 @@
 //
 // What is not modelled is kept as read and written back after the modelled
 // keys: keys of the other kinds, a Launch action's "Mac" and "Unix", a file
-// specification given as a string, a "TA" given as a string, private keys.
+// spec given as a string, a "TA" given as a string, private keys.
 // An "S" that names no kind known here (SetState, NOP, a misspelling) gives
 // S_UNKNOWN: the name is kept in m_SName and written back, and every key
 // beyond "Type" and "Next" is kept raw. A missing "S", or one that is not a

@@ -1,5 +1,5 @@
 #pragma once
-// The embedded files of a file specification ("EF"): one embedded file
+// The embedded files of a file spec ("EF"): one embedded file
 // stream per form of the file's name. A stream is written as a reference
 // only: a new one is added to the document before this dictionary is saved.
 

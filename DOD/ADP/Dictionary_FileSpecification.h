@@ -1,9 +1,9 @@
 #pragma once
-// A file specification: the file's name in its portable, Unicode and
+// A file spec: the file's name in its portable, Unicode and
 // platform forms (held as the bytes the file gives; nothing here opens a
 // path), its identifier, the volatile flag, the embedded files, related files
 // and description. /Type, when present, must be /Filespec; it is always
-// written, and so is "V". A file specification given as a string is not
+// written, and so is "V". A file spec given as a string is not
 // taken by Create; its holders keep such a value as read.
 
 #include "DOD/ADP/Array.h"

@@ -18,7 +18,7 @@ void Dictionary_MediaClip::OnLoad(Document& document, const COS::ConstObjectPtr&
         Kit::ReadKey(document, object, "BE", m_BE, taken);
         return;
     }
-    // Each form is offered "D"; a file specification string takes neither.
+    // Each form is offered "D"; a file spec string takes neither.
     Kit::ReadKey(document, object, "D", m_MCD.m_D, taken, Kit::Check);
     Kit::ReadKey(document, object, "D", m_MCD.m_DForm, taken, Kit::Check);
     Kit::ReadKey(document, object, "CT", m_MCD.m_CT, taken);

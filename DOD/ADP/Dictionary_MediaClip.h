@@ -1,7 +1,7 @@
 #pragma once
 // A media clip, of one of two kinds ("S"):
 //
-// - media clip data (/MCD): the media itself, given by a file specification
+// - media clip data (/MCD): the media itself, given by a file spec
 //   or a form XObject ("D"), with its content type ("CT"), the permissions to
 //   write it to a temporary file ("P"), alternate texts by language ("Alt"),
 //   the players ("PL") and the base URLs of its must-honour and best-effort
@@ -11,7 +11,7 @@
 //
 // Both have a name ("N"), written last. /Type, when present, must be
 // /MediaClip; it is always written, and so is "S". Only the keys of the kind
-// read are held; those of the other kind, a "D" neither a file specification
+// read are held; those of the other kind, a "D" neither a file spec
 // nor a form (a file given as a string among them) and any value its class
 // refuses are kept as read and written back. A kind set outside the list is
 // refused on saving with ERR_INCONSISTENCY.
@@ -51,7 +51,7 @@ public:
 
     // The keys of media clip data.
     struct SMCD {
-        Dictionary_FileSpecificationPtr m_D; // "D" as a file specification
+        Dictionary_FileSpecificationPtr m_D; // "D" as a file spec
         Stream_XObject_FormPtr m_DForm;      // "D" as a form XObject; written over m_D when both are set
         StringPtr m_CT;
         Dictionary_Media_PermissionsPtr m_P;

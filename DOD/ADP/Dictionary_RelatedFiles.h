@@ -1,5 +1,5 @@
 #pragma once
-// The related-files arrays of a file specification, one per file-name key.
+// The related-files arrays of a file spec, one per file-name key.
 // Each array lists a file name followed by the embedded file stream that
 // holds it; the elements are held one by one in file order, each a string or
 // a stream, and an element of another kind is kept as read in its place.

@@ -1,7 +1,7 @@
 #pragma once
 // A slideshow of the name dictionary's alternate presentations: its /Type
 // and /Subtype (held as read, not tested) and the name of the resource that
-// starts it. The slideshow's /Resources, a name tree of file specifications,
+// starts it. The slideshow's /Resources, a name tree of file specs,
 // has no member: it is kept as read and written back with the slideshow.
 
 #include "DOD/ADP/ByteString.h"

@@ -3,7 +3,7 @@
 // default directory, the operation and the parameter string, held as the
 // strings the file gives (the operation is not compared with "open" or
 // "print") and written back; nothing here launches anything. No /Type. A
-// value that is no string (a file specification dictionary as "F") is kept
+// value that is no string (a file spec dictionary as "F") is kept
 // as read.
 
 #include "DOD/ADP/ByteString.h"

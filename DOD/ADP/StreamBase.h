@@ -61,7 +61,7 @@ public:
         COS::ConstObjectPtr decodeParms;
         // A "ColorSpace" that decoding supplied (a JPEG 2000 image stored
         // without one): written back, it would override the colour
-        // specification inside the stored data.
+        // spec inside the stored data.
         COS::ConstObjectPtr addedColorSpace;
     };
     // Decodes `object`, a stream as stored (its bytes still encoded), with

@@ -37,7 +37,7 @@ std::string Key(int i)
 }
 
 // Objects 1 to 3 are the catalog, the page tree and the one file
-// specification every entry names; the root is 4, the intermediate nodes
+// spec every entry names; the root is 4, the intermediate nodes
 // follow, then the leaves.
 std::string MakeFile()
 {

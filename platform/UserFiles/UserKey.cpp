@@ -56,7 +56,7 @@ int GetKeyDirPath(std::string& dir)
     if (int err = GetConfigDirPath(config))
         return err;
     // The configuration folder itself is the user's business; it is only made
-    // when missing, private as the desktop specifications ask.
+    // when missing, private as the desktop specs ask.
     if (::mkdir(config.c_str(), 0700) != 0 && errno != EEXIST)
         return errno;
     return MakePrivateDirs(config, {kFolderName}, dir);

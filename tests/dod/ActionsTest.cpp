@@ -30,7 +30,7 @@ protected:
 // One fixture per kind, including the kinds no producer here writes: each is
 // written with its /Type, "S", "Next" first and its kind's keys in order;
 // keys of other kinds, private keys and values no member takes (a file
-// specification or a "TA" given as a string, a Launch action's "Mac") are
+// spec or a "TA" given as a string, a Launch action's "Mac") are
 // kept.
 TEST_F(ActionsTest, EveryKindReadsAndWritesItsKeys)
 {

@@ -158,7 +158,7 @@ TEST_F(AnnotationDictionaryTest, SimpleMarkupSubtypes)
         // Strokes keep their order, an empty one included.
         {"<< /Type /Annot /Subtype /Ink /Rect [0 0 1 1] /CA 1 /InkList [[1 2 3 4] []] >>", nullptr},
         {"<< /Type /Annot /Subtype /Ink /Rect [0 0 1 1] /CA 1 /InkList [] >>", nullptr},
-        // A file specification given as a string is kept as read.
+        // A file spec given as a string is kept as read.
         {"<< /Type /Annot /Subtype /FileAttachment /Rect [0 0 1 1] /CA 1 /FS (a.txt) /Name /Paperclip >>",
          "<< /Type /Annot /Subtype /FileAttachment /Rect [0 0 1 1] /CA 1 /Name /Paperclip /FS (a.txt) >>"},
         {"<< /Type /Annot /Subtype /Sound /Rect [0 0 1 1] /CA 1 /Sound 42 0 R >>", nullptr},

@@ -124,7 +124,7 @@ private:
         const COS::ObjectPtr raw = Resolve(value);
         if (!raw || raw->type != COS::OBJ_DICTIONARY)
             return;
-        Check<Dictionary_FileSpecification>(value, "file specification");
+        Check<Dictionary_FileSpecification>(value, "file spec");
         const COS::ConstObjectPtr ef = raw->dictionary.Get("EF");
         if (!ef)
             return;
@@ -189,7 +189,7 @@ protected:
     }
 
     // qpdf's JSON of the attachments (names, dates, descriptions, types,
-    // checksums), without the file specifications' raw text, whose strings
+    // checksums), without the file specs' raw text, whose strings
     // may be written in another encoding.
     std::string AttachmentsJson(const std::string& path)
     {
@@ -227,7 +227,7 @@ protected:
             if (made) {
                 for (const char* kind :
                      {"info", "mark information", "legal attestation", "collection", "schema", "field", "sort",
-                      "file specification", "embedded files", "embedded file stream", "parameters", "Mac information"})
+                      "file spec", "embedded files", "embedded file stream", "parameters", "Mac information"})
                     EXPECT_GT(walk.counts[kind], 0) << "no " << kind;
             }
             // A changed embedded file swapped out and loaded again.

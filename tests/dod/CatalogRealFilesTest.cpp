@@ -200,7 +200,7 @@ protected:
     }
 
     // Page labels, outlines and attachments as qpdf's JSON shows them,
-    // without the file specifications' raw text, whose strings may be
+    // without the file specs' raw text, whose strings may be
     // written in another encoding.
     std::string StructureJson(const std::string& path)
     {

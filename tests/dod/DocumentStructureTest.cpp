@@ -1,4 +1,4 @@
-// Attachments (file specifications, embedded-file dictionaries, embedded
+// Attachments (file specs, embedded-file dictionaries, embedded
 // file streams, their parameters and Mac OS information), document
 // information, mark information, legal attestation and portable collections:
 // what each reads and writes, the values it keeps as read, and hostile
@@ -62,7 +62,7 @@ TEST_F(DocumentStructureTest, EmbeddedFileStream)
     EXPECT_FALSE(broken.IsEmpty());
 }
 
-// --- File specifications ----------------------------------------------------------------
+// --- File specs ----------------------------------------------------------------
 
 TEST_F(DocumentStructureTest, FileSpecificationReadAndWritten)
 {

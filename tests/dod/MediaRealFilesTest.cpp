@@ -1,6 +1,6 @@
 // Multimedia dictionaries of a real file: Ghostscript writes, from /ANN and
 // /OBJ pdfmarks, screen annotations whose rendition actions hold media clip
-// data (a file specification and a form XObject), media clip sections with
+// data (a file spec and a form XObject), media clip sections with
 // offsets of each kind, play parameters with durations of each kind, screen
 // parameters with floating-window parameters and media criteria, and movie
 // annotations with movies and activations. Every such dictionary, reached

@@ -22,7 +22,7 @@ using DAL::TreeGetRecursive;
 
 class NameTreeLookupTest : public DocumentTest {
 protected:
-    // The "F" of the file specification found under `key`; "-" for none.
+    // The "F" of the file spec found under `key`; "-" for none.
     std::string File(const std::string& key, const std::string& root = "3 0 R")
     {
         const FileSpecificationNameTree::Value found = FindFile(key, Tree(root));

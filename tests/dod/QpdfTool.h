@@ -1,7 +1,7 @@
 #pragma once
 // qpdf run from the real-file tests: its output (a run that exits with
 // warnings counts as run), and its JSON with the lines that show file
-// specifications' raw text taken out (their strings may be written back in
+// specs' raw text taken out (their strings may be written back in
 // another encoding).
 
 #include "support/RunProgram.h"

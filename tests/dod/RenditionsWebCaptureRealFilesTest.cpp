@@ -4,11 +4,11 @@
 // with "Perms", "Requirements", "SpiderInfo" and name trees of renditions
 // (a selector among them that lists itself) and of content sets, a rendition
 // action, a form XObject with "Ref" and "OPI", an image with "OPI", a file
-// specification with "RF" and a 3D view with a projection and a render mode.
+// spec with "RF" and a 3D view with a projection and a render mode.
 // Every such dictionary, reached from the raw objects, loads through its
 // typed class and passes the round-trip check, in Ghostscript's file and in
 // qpdf's rewrite of it with object streams; so do the forms, images, file
-// specification and 3D view that hold them. With all of them marked
+// spec and 3D view that hold them. With all of them marked
 // changed, the file saved incrementally and rewritten whole passes qpdf
 // --check, and each object reads back as it was written (a stream its
 // dictionary). Skipped when Ghostscript or qpdf is missing.
@@ -202,7 +202,7 @@ private:
         }
         if (const COS::ObjectPtr reference = Found<Dictionary_Reference>(xobject->dictionary.Get("Ref"), "reference"))
             if (const COS::ObjectPtr file =
-                    Found<Dictionary_FileSpecification>(reference->dictionary.Get("F"), "file specification"))
+                    Found<Dictionary_FileSpecification>(reference->dictionary.Get("F"), "file spec"))
                 Found<Dictionary_RelatedFiles>(file->dictionary.Get("RF"), "related files");
     }
 

@@ -122,7 +122,7 @@ protected:
             const TestTools::Result r = TestTools::Run(
                 {"opj_compress", "-i", m_dir / "in.pgm", "-o", m_dir / "out.jp2", "-n", "3", "-r", "20"});
             ASSERT_TRUE(r.started && r.status == 0) << r.output;
-            // No "ColorSpace": the colour specification is inside the data.
+            // No "ColorSpace": the colour spec is inside the data.
             Place(14, "JPEG 2000", "/Type /XObject /Subtype /Image /Width 16 /Height 12 /Filter /JPXDecode",
                   Corvanta::TestSupport::ReadFile(m_dir / "out.jp2"));
         }
