@@ -242,8 +242,7 @@ TEST_F(AnnotationRealFiles, GhostscriptPdfmarksRewrittenByQpdf)
 {
     ASSERT_TRUE(MakeWithGhostscript(kProgram, "annotations.pdf"));
     const std::string streams = Path("object-streams.pdf");
-    const TestTools::Result qpdf =
-        TestTools::Run({"qpdf", "--object-streams=generate", Path("annotations.pdf"), streams});
+    const TestTools::Result qpdf = WithObjectStreams(Path("annotations.pdf"), streams);
     ASSERT_TRUE(qpdf.started && qpdf.status == 0) << qpdf.output;
     Exercise(streams, true);
 }
@@ -254,9 +253,7 @@ TEST_P(MachineAnnotations, ReadCheckedAndSaved)
 {
     if (GetParam().empty())
         GTEST_SKIP() << "no PDF files on this machine";
-    const std::string copy = Path("machine.pdf");
-    Corvanta::TestSupport::WriteFile(copy, Corvanta::TestSupport::ReadFile(GetParam()));
-    Exercise(copy, false);
+    Exercise(CopyHere(GetParam()), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machine, MachineAnnotations, ::testing::ValuesIn(CorvantaTest::MachinePdfs()),

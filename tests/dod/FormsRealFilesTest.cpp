@@ -314,7 +314,7 @@ TEST_F(FormsRealFiles, GhostscriptFormRewrittenByQpdf)
 {
     ASSERT_TRUE(MakeWithGhostscript(kProgram, "form.pdf"));
     const std::string streams = Path("object-streams.pdf");
-    const TestTools::Result qpdf = TestTools::Run({"qpdf", "--object-streams=generate", Path("form.pdf"), streams});
+    const TestTools::Result qpdf = WithObjectStreams(Path("form.pdf"), streams);
     ASSERT_TRUE(qpdf.started && qpdf.status == 0) << qpdf.output;
     Exercise(streams, true);
 }
@@ -435,9 +435,7 @@ TEST_P(MachineForms, ReadCheckedAndSaved)
 {
     if (GetParam().empty())
         GTEST_SKIP() << "no CUPS forms on this machine";
-    const std::string copy = Path("machine.pdf");
-    Corvanta::TestSupport::WriteFile(copy, Corvanta::TestSupport::ReadFile(GetParam()));
-    Exercise(copy, false);
+    Exercise(CopyHere(GetParam()), false);
 }
 
 TEST_P(MachineForms, RewrittenByQpdfReadCheckedAndSaved)
@@ -445,7 +443,7 @@ TEST_P(MachineForms, RewrittenByQpdfReadCheckedAndSaved)
     if (GetParam().empty())
         GTEST_SKIP() << "no CUPS forms on this machine";
     const std::string streams = Path("object-streams.pdf");
-    const TestTools::Result qpdf = TestTools::Run({"qpdf", "--object-streams=generate", GetParam(), streams});
+    const TestTools::Result qpdf = WithObjectStreams(GetParam(), streams);
     if (!qpdf.started || (qpdf.status != 0 && qpdf.status != 3))
         GTEST_SKIP() << "qpdf does not rewrite the file: " << qpdf.output;
     Exercise(streams, false);

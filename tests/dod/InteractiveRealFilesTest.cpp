@@ -642,8 +642,7 @@ TEST_F(InteractiveRealFiles, GhostscriptPdfmarksRewrittenByQpdf)
 {
     ASSERT_TRUE(MakeWithGhostscript(kProgram, "interactive.pdf"));
     const std::string streams = Path("object-streams.pdf");
-    const TestTools::Result qpdf =
-        TestTools::Run({"qpdf", "--object-streams=generate", Path("interactive.pdf"), streams});
+    const TestTools::Result qpdf = WithObjectStreams(Path("interactive.pdf"), streams);
     ASSERT_TRUE(qpdf.started && qpdf.status == 0) << qpdf.output;
     Exercise(streams, true);
 }
@@ -654,9 +653,7 @@ TEST_P(MachineInteractive, ReadCheckedAndSaved)
 {
     if (GetParam().empty())
         GTEST_SKIP() << "no PDF files on this machine";
-    const std::string copy = Path("machine.pdf");
-    Corvanta::TestSupport::WriteFile(copy, Corvanta::TestSupport::ReadFile(GetParam()));
-    Exercise(copy, false);
+    Exercise(CopyHere(GetParam()), false);
 }
 
 TEST_P(MachineInteractive, RewrittenByQpdfReadCheckedAndSaved)
@@ -664,7 +661,7 @@ TEST_P(MachineInteractive, RewrittenByQpdfReadCheckedAndSaved)
     if (GetParam().empty())
         GTEST_SKIP() << "no PDF files on this machine";
     const std::string streams = Path("object-streams.pdf");
-    const TestTools::Result qpdf = TestTools::Run({"qpdf", "--object-streams=generate", GetParam(), streams});
+    const TestTools::Result qpdf = WithObjectStreams(GetParam(), streams);
     if (!qpdf.started || (qpdf.status != 0 && qpdf.status != 3))
         GTEST_SKIP() << "qpdf does not rewrite the file: " << qpdf.output;
     Exercise(streams, false);

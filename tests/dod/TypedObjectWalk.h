@@ -161,6 +161,21 @@ protected:
 
     std::string Path(const std::string& name) const { return m_dir / name; }
 
+    // `in` rewritten by qpdf with object streams into `out` (qpdf's status 3
+    // is success with warnings, which damaged real files give).
+    static TestTools::Result WithObjectStreams(const std::string& in, const std::string& out)
+    {
+        return TestTools::Run({"qpdf", "--object-streams=generate", in, out});
+    }
+
+    // A copy of `path` in the test's folder, where the saves write beside it.
+    std::string CopyHere(const std::string& path) const
+    {
+        const std::string copy = Path("machine.pdf");
+        Corvanta::TestSupport::WriteFile(copy, Corvanta::TestSupport::ReadFile(path));
+        return copy;
+    }
+
     // The PDF file `name` that Ghostscript makes of `program`.
     ::testing::AssertionResult MakeWithGhostscript(const std::string& program, const std::string& name)
     {
