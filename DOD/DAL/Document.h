@@ -20,6 +20,7 @@
 #include "DOD/COS/Crypt/SecurityHandler.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/DocumentOptions.h"
+#include "DOD/DAL/Font.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/IO/Stream.h"
 #include "DOD/Util/StringTypes.h"
@@ -27,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace Corvanta {
@@ -131,6 +133,51 @@ public:
     // 1..count - 1 (extra: the position).
     Ptr ExtractPages(const std::vector<std::uint32_t>& pages) const;
     void MergeDocument(Ptr other, const std::uint32_t position);
+
+    // --- Fonts ---------------------------------------------------------------------------
+    // Fonts this handle adds are recorded in the catalog ("CorvStdFonts" for
+    // the standard fonts, "CorvSysFonts" for installed ones), so asking
+    // again, also after a save and reopening, gives the same font
+    // dictionary. An installed font is described as its format is, as
+    // FreeType reports it: a TrueType program is a "TrueType" font with
+    // "FontFile2"; an OpenType font with CFF outlines a "Type1" font whose
+    // CFF table is "FontFile3" of "Subtype" "Type1C"; a Type 1 program a
+    // "Type1" font with "FontFile" in its three parts. A face of a
+    // collection is embedded alone. "Widths" measure, for each code, the
+    // glyph of the character WinAnsiEncoding gives the code (0 where the
+    // face has none).
+
+    // Fonts in first-listed order, each font dictionary object once.
+    struct FontList {
+        std::vector<ADP::Dictionary_FontPtr> Fonts;
+        std::unordered_set<const void*> Listed;
+    };
+    // Appends the font unless listed.
+    void InsertFont(FontList& list, ADP::Dictionary_FontPtr font) const;
+    // Adds the indirect fonts of the resources and of the form XObjects
+    // reached from them (each form once, however often reached).
+    void GetResourceFonts(ADP::Dictionary_ResourcePtr resources, FontList& list) const;
+    // Adds the fonts of every page below the node, with the resources each
+    // page has or inherits where the tree holds it.
+    void GetPageFonts(ADP::Dictionary_PageTreeNodePtr node, FontList& list);
+    // The fonts of the pages, then the recorded standard fonts, then the
+    // recorded installed fonts, each once. ERR_INCONSISTENCY without
+    // "Pages" (the vector then unchanged).
+    void GetDocumentFonts(std::vector<Font::Ptr>& fonts);
+    // The installed fonts as (name, path) pairs, in the font index's order.
+    void GetSystemFonts(Helpers::Fonts::SystemFontList& fonts) const;
+    // The recorded or a new font dictionary of a standard font;
+    // ERR_WRONG_PARAM for a value above 13.
+    ADP::Dictionary_FontPtr AddStandardFontResource(StandardFont font);
+    // The recorded or a new font dictionary of the first installed font of
+    // that name (GetSystemFonts), its program embedded or not.
+    // ERR_WRONG_PARAM for a name not installed; ERR_OBJ_NOT_SUPPORTED_OPERATION
+    // for a format a simple font cannot hold; ERR_RESOURCE_DAMAGED for a
+    // face without PostScript name or a program that cannot be split. A
+    // call that fails adds nothing but, at most, an empty record list.
+    ADP::Dictionary_FontPtr AddSystemFontResource(const Std::String& name, bool embed);
+    Font::Ptr AddStandardFont(StandardFont font);
+    Font::Ptr AddSystemFont(const Std::String& name, bool embed);
 
 private:
     Core::Ptr m_core;
