@@ -311,6 +311,55 @@ TEST_F(DALSystemFontsTest, EachFormatIsDescribedEmbeddedAndFoundAgain)
     EXPECT_FALSE(back->IsModified());
 }
 
+// A face of a collection is embedded as a font file of its own: the test
+// makes a collection of two Liberation faces.
+TEST_F(DALFontsTest, CollectionFaceIsCopiedOut)
+{
+    const std::string regular = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+    const std::string bold = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+    if (!std::filesystem::exists(regular) || !std::filesystem::exists(bold))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    const std::string files[2] = {Corvanta::TestSupport::ReadFile(regular), Corvanta::TestSupport::ReadFile(bold)};
+    const auto u16 = [](const std::string& d, std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(d[at]) << 8 | static_cast<unsigned char>(d[at + 1]));
+    };
+    const auto u32 = [&](const std::string& d, std::size_t at) { return u16(d, at) << 16 | u16(d, at + 2); };
+    const auto put32 = [](std::string& d, std::size_t at, unsigned v) {
+        for (int i = 0; i < 4; ++i)
+            d[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    // Header, then each face's table directory, then each face's tables.
+    std::string ttc = "ttcf";
+    ttc += std::string("\x00\x01\x00\x00\x00\x00\x00\x02", 8);
+    ttc += std::string(8, '\0');
+    std::size_t directories[2];
+    for (int f = 0; f < 2; ++f) {
+        directories[f] = ttc.size();
+        put32(ttc, 12 + 4 * f, static_cast<unsigned>(ttc.size()));
+        ttc += files[f].substr(0, 12 + 16 * u16(files[f], 4));
+    }
+    for (int f = 0; f < 2; ++f)
+        for (unsigned t = 0; t < u16(files[f], 4); ++t) {
+            const std::size_t record = 12 + 16 * t;
+            const unsigned offset = u32(files[f], record + 8);
+            const unsigned length = u32(files[f], record + 12);
+            put32(ttc, directories[f] + record + 8, static_cast<unsigned>(ttc.size()));
+            ttc += files[f].substr(offset, length);
+            ttc.append((4 - length % 4) % 4, '\0');
+        }
+    const auto library = std::make_shared<FreeType::Library>();
+    FreeType::Face face(library, ttc.data(), ttc.size(), 1);
+    const std::string alone = Corvanta::DOD::DAL::Helpers::ExtractSfntFace(face);
+    FreeType::Face copy(library, alone.data(), alone.size());
+    EXPECT_EQ(copy.GetPostScriptName(), "LiberationSans-Bold");
+    EXPECT_EQ(copy.GetHandle()->num_faces, 1);
+    EXPECT_EQ(copy.GetHandle()->num_glyphs, face.GetHandle()->num_glyphs);
+    FreeType::Face original(library, bold);
+    for (unsigned long c : {0x41UL, 0x67UL, 0x20ACUL})
+        EXPECT_EQ(copy.GetGlyphHorAdvance(FT_Get_Char_Index(copy.GetHandle(), c), FT_LOAD_NO_SCALE),
+                  original.GetGlyphHorAdvance(FT_Get_Char_Index(original.GetHandle(), c), FT_LOAD_NO_SCALE));
+}
+
 // The fonts of Ghostscript's text file as pdffonts lists them.
 TEST_F(DALFontsTest, GhostscriptTextFileListsWhatPdffontsLists)
 {
