@@ -30,6 +30,9 @@ constexpr unsigned kLink = 16;
 constexpr unsigned kSelfDrawingCircle = 17;
 constexpr unsigned kStrayPopup = 18;
 constexpr unsigned kOtherPageSquare = 19;
+constexpr unsigned kCaret = 23;
+constexpr unsigned kTwoLineUnderline = 24;
+constexpr unsigned kCaseStateNote = 25;
 constexpr unsigned kOuterForm = 20;
 constexpr unsigned kInnerForm = 21;
 constexpr unsigned kCyclicForm = 22;
@@ -41,6 +44,8 @@ constexpr unsigned kCyclicForm = 22;
 //      string that is no date, /C of two numbers, a dash array of four
 //   14 pop-up without parent; 15 file attachment; 16 link; 17 circle whose
 //      form draws itself; 19 square of page 4
+//   23 caret with /RD [2 3 4 5] in a 10 x 10 /Rect; 24 underline over two
+//      lines; 25 sticky note with /State (accepted) (lower case)
 inline std::string AnnotatedPage()
 {
     PdfBuilder b;
@@ -69,6 +74,12 @@ inline std::string AnnotatedPage()
     b.Stream(21, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "q 1 0 0 rg 0 0 5 5 re f Q 0 g");
     b.Stream(22, "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /Me 22 0 R >> >>",
              "/Me Do");
+    b.Object(23, "<< /Type /Annot /Subtype /Caret /Rect [0 0 10 10] /RD [2 3 4 5] /Sy /P /P 3 0 R "
+                 "/AP << /N 21 0 R >> /M (D:20200101) >>");
+    b.Object(24, "<< /Type /Annot /Subtype /Underline /Rect [0 0 100 40] /P 3 0 R /AP << /N 21 0 R >> "
+                 "/QuadPoints [0 40 100 40 0 25 100 25 0 20 60 20 0 5 60 5] >>");
+    b.Object(25, "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /State (accepted) /StateModel (Review ) "
+                 "/P 3 0 R >>");
     b.Stream(30, "", "<p>stream</p>");
     b.ClassicXRef("/Size 31 /Root 1 0 R");
     return b.data;
