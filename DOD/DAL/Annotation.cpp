@@ -5,6 +5,8 @@
 #include "DOD/ADP/String.h"
 #include "DOD/COS/Compression.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/Page.h"
+#include "DOD/DAL/PageTree.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
@@ -157,6 +159,21 @@ void Annotation::SetContents(const Util::U16String& text)
     MarkModified();
     SetModificationDate();
     m_Annotation->m_Contents.Reset(new ADP::TextString(text));
+}
+
+PagePtr Annotation::GetPage() const
+{
+    CheckDictionary(CORVANTA_HERE);
+    return std::make_shared<Page>(m_Core, m_Page);
+}
+
+std::uint32_t Annotation::GetPageNumber() const
+{
+    CheckDictionary(CORVANTA_HERE);
+    if (m_Core->Catalog.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::uint32_t count = 0;
+    return GetPageRelativePos(m_Core->Catalog->m_Pages, m_Page, count) ? count : 0;
 }
 
 Util::U16String Annotation::GetName() const

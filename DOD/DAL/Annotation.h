@@ -101,6 +101,11 @@ public:
     // /Contents; empty when absent.
     virtual Util::U16String GetContents() const;
     virtual void SetContents(const Util::U16String& text);
+    // A new page handle over the page given at construction.
+    virtual PagePtr GetPage() const;
+    // The position of that page in the page tree, from 1; 0 when the tree
+    // does not hold it. ERR_WRONG_PARAM without a page tree.
+    virtual std::uint32_t GetPageNumber() const;
     // /NM; empty when absent. The setter refuses an empty name and one
     // another annotation of the page has (ERR_WRONG_PARAM), and a page
     // without /Annots (ERR_INCONSISTENCY); the current name changes nothing.
