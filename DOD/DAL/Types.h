@@ -70,21 +70,7 @@ enum BitsPerComponent : std::int32_t {
     BPC_16 = 16,
 };
 
-// A point in default user space (or a form's space).
-struct Point {
-    double x = 0;
-    double y = 0;
-};
 using Points = std::vector<Point>;
-
-// Four numbers in the order of a PDF rectangle array: x1 y1 x2 y2, as stored
-// (neither validated nor reordered).
-struct RectangleDoubles {
-    double x1 = 0;
-    double y1 = 0;
-    double x2 = 0;
-    double y2 = 0;
-};
 
 // A dash array and its phase; an empty array is a solid line.
 struct LineDashPattern {
