@@ -32,6 +32,9 @@ public:
     // /Open; false when absent. The setter keeps /M.
     bool GetIsOpen() const;
     void SetIsOpen(bool open);
+    // The annotation /Parent names, as the page makes it; empty without
+    // /Parent or for a subtype without class.
+    Annotation::Ptr GetParentAnnotation() const;
     // /Parent becomes the annotation's dictionary (not empty); the parent's
     // /Popup is not changed.
     void SetParentAnnotation(Annotation::Ptr parent);
