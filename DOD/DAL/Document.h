@@ -21,8 +21,10 @@
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/COS/Crypt/SecurityHandler.h"
+#include "DOD/DAL/Action.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Date.h"
+#include "DOD/DAL/Destination.h"
 #include "DOD/DAL/DocumentOptions.h"
 #include "DOD/DAL/Font.h"
 #include "DOD/DAL/Page.h"
@@ -216,6 +218,18 @@ public:
     // No handler for the next save; false when none was chosen.
     bool Decrypt();
     bool IsEncrypted() const;
+
+    // What a viewer shows first: the catalog's "OpenAction" as an explicit
+    // destination, or the destination of a go-to action held there (named or
+    // explicit); empty for another action or none.
+    Destination::Ptr GetOpenDestination() const;
+    // Makes an explicit destination the open action. ERR_WRONG_PARAM for an
+    // empty or a named destination (nothing changes).
+    void SetOpenDestination(Destination::ConstPtr destination);
+    // The open action held as an action; empty otherwise.
+    Action::Ptr GetOpenAction() const;
+    // ERR_WRONG_PARAM for an empty action.
+    void SetOpenAction(Action::ConstPtr action);
 
     // --- Viewer preferences, page layout, page mode -------------------------------
     // Without catalog: ERR_INCONSISTENCY. Getters give the defaults while the
