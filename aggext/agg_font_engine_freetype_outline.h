@@ -6,14 +6,16 @@
 // glyphs only, as serialized 32-bit integer paths in 26.6 units of the
 // output space (the transform maps glyph pixels at the set size into it).
 //
-// The signature that keys the glyph cache names the face besides the size,
-// flags and transform, so that two faces drawn alike never share outlines.
-// The face is named by its handle: the caller keeps every face whose outlines
-// may still be looked up alive (a freed face's handle could be reused).
+// An engine may have its signature (the key of the glyph cache) name the
+// face besides the size, flags and transform, so that two faces drawn alike
+// never share outlines. The face is named by its handle: the caller keeps
+// every face whose outlines may still be looked up alive (a freed face's
+// handle could be reused).
 //
-// Sizes are kept in 26.6 and requested from FreeType with that precision: a
-// size of 12.5 pixels per em gives outlines of 12.5 pixels per em. Sizes are
-// clamped to what 26.6 holds, and a size below 1/64 pixel counts as 0.
+// Sizes are kept in 26.6 and clamped to what 26.6 holds; a size below 1/64
+// pixel counts as 0. At resolution 0 (sizes in pixels) an engine requests
+// either whole pixels per em or, with fractional sizes, the 26.6 size itself
+// (12.5 pixels per em then gives outlines of 12.5 pixels per em).
 
 #include "aggext/agg_decompose_ft_outline.h"
 #include "aggext/agg_path_storage_int32.h"
@@ -121,6 +123,8 @@ public:
         if (m_resolution != 0) {
             m_last_error = FT_Set_Char_Size(m_cur_face, FT_F26Dot6(m_width), FT_F26Dot6(m_height),
                                             FT_UInt(m_resolution), FT_UInt(m_resolution));
+        } else if (!m_fractional_sizes) {
+            m_last_error = FT_Set_Pixel_Sizes(m_cur_face, m_width >> 6, m_height >> 6);
         } else {
             // Nominal size request in 26.6 pixels, keeping fractions of a pixel.
             FT_Size_RequestRec request;
@@ -198,10 +202,13 @@ public:
     }
 
 protected:
-    explicit font_engine_freetype_outline(bool hinting_default)
-        : m_change_stamp(0), m_last_error(0), m_char_map(FT_ENCODING_NONE), m_height(0), m_width(0),
-          m_hinting(hinting_default), m_flip_y(false), m_cur_face(nullptr), m_resolution(0), m_glyph_index(0),
-          m_data_size(0), m_bounds(1, 1, 0, 0), m_advance_x(0.0), m_advance_y(0.0)
+    // `face_in_signature`: outlines of different faces are told apart;
+    // `fractional_sizes`: pixel sizes keep their fractions.
+    font_engine_freetype_outline(bool hinting_default, bool face_in_signature, bool fractional_sizes)
+        : m_face_in_signature(face_in_signature), m_fractional_sizes(fractional_sizes), m_change_stamp(0),
+          m_last_error(0), m_char_map(FT_ENCODING_NONE), m_height(0), m_width(0), m_hinting(hinting_default),
+          m_flip_y(false), m_cur_face(nullptr), m_resolution(0), m_glyph_index(0), m_data_size(0), m_bounds(1, 1, 0, 0),
+          m_advance_x(0.0), m_advance_y(0.0)
     {
         m_signature[0] = 0;
     }
@@ -269,14 +276,19 @@ private:
             return;
         double terms[6];
         m_affine.store_to(terms); // sx, shy, shx, sy, tx, ty
-        std::snprintf(m_signature, sizeof(m_signature), "%u,%u:%dx%d,%d,%d,%08X,%08X%08X%08X%08X%08X%08X,%p",
-                      unsigned(m_char_map), m_resolution, int(m_height), int(m_width), m_hinting ? 1 : 0,
-                      m_flip_y ? 1 : 0, 0u, fixed_16_16(terms[0]), fixed_16_16(terms[1]), fixed_16_16(terms[2]),
-                      fixed_16_16(terms[3]), fixed_16_16(terms[4]), fixed_16_16(terms[5]),
-                      static_cast<const void*>(m_cur_face));
+        const int n =
+            std::snprintf(m_signature, sizeof(m_signature), "%u,%u:%dx%d,%d,%d,%08X,%08X%08X%08X%08X%08X%08X",
+                          unsigned(m_char_map), m_resolution, int(m_height), int(m_width), m_hinting ? 1 : 0,
+                          m_flip_y ? 1 : 0, 0u, fixed_16_16(terms[0]), fixed_16_16(terms[1]), fixed_16_16(terms[2]),
+                          fixed_16_16(terms[3]), fixed_16_16(terms[4]), fixed_16_16(terms[5]));
+        if (m_face_in_signature && n > 0 && unsigned(n) < sizeof(m_signature))
+            std::snprintf(m_signature + n, sizeof(m_signature) - unsigned(n), ",%p",
+                          static_cast<const void*>(m_cur_face));
         ++m_change_stamp;
     }
 
+    bool m_face_in_signature;
+    bool m_fractional_sizes;
     int m_change_stamp;
     int m_last_error;
     FT_Encoding m_char_map;

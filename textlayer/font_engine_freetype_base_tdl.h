@@ -9,7 +9,7 @@ namespace agg {
 
 class font_engine_freetype_base_tdl : public font_engine_freetype_outline {
 public:
-    font_engine_freetype_base_tdl() : font_engine_freetype_outline(true) {}
+    font_engine_freetype_base_tdl() : font_engine_freetype_outline(true, false, false) {}
 
     // Loads and decomposes the glyph of a character code.
     bool prepare_glyph(unsigned glyph_code)
