@@ -384,22 +384,23 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
 
     // Scales and the page-to-device mapping.
     const double dx = pageX2 - pageX1, dy = pageY2 - pageY1;
-    st.scaleX = W / dx;
-    st.scaleY = H / dy;
+    const double Wd = W, Hd = H;
+    st.scaleX = Wd / dx;
+    st.scaleY = Hd / dy;
     st.maxScale = std::max(st.scaleX, st.scaleY);
     agg::trans_affine& ctm = st.gs.ctm;
     switch (rotation) {
     case 90:
-        ctm = agg::trans_affine(0, -H / dx, W / dy, 0, -pageY1 * W / dy, H + pageX1 * H / dx);
+        ctm = agg::trans_affine(0, -Hd / dx, Wd / dy, 0, -pageY1 * Wd / dy, Hd + pageX1 * Hd / dx);
         break;
     case 180:
-        ctm = agg::trans_affine(-W / dx, 0, 0, -H / dy, W + pageX1 * W / dx, H + pageY1 * H / dy);
+        ctm = agg::trans_affine(-Wd / dx, 0, 0, -Hd / dy, Wd + pageX1 * Wd / dx, Hd + pageY1 * Hd / dy);
         break;
     case 270:
-        ctm = agg::trans_affine(0, H / dx, -W / dy, 0, W + pageY1 * W / dy, -pageX1 * H / dx);
+        ctm = agg::trans_affine(0, Hd / dx, -Wd / dy, 0, Wd + pageY1 * Wd / dy, -pageX1 * Hd / dx);
         break;
     default:
-        ctm = agg::trans_affine(W / dx, 0, 0, H / dy, -pageX1 * W / dx, -pageY1 * H / dy);
+        ctm = agg::trans_affine(Wd / dx, 0, 0, Hd / dy, -pageX1 * Wd / dx, -pageY1 * Hd / dy);
         break;
     }
 
