@@ -362,7 +362,7 @@ template <class Ras, class Base, class Alloc, class Gen>
 void Renderer::ClipAndRender(Ras& rasterizer, Base& base, Alloc& allocator, Gen& generator)
 {
     RenderState& st = *m_state;
-    if (st.uncolouredGlyph || !st.gs.clipSet || !st.gs.clipPolygon) {
+    if (!st.gs.clipSet || !st.gs.clipPolygon) {
         agg::scanline_u8 sl;
         agg::render_scanlines_aa(rasterizer, sl, base, allocator, generator);
         return;

@@ -10,6 +10,9 @@
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Function.h"
 #include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/DAL/Rendering/GlyphOutlines.h"
+#include "DOD/DAL/Rendering/ImageCache.h"
+#include "DOD/DAL/Rendering/NestingGuard.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 
 #include "aggext/agg_pixfmt_cmyk.h"
@@ -209,6 +212,15 @@ struct RenderState {
 
     // Where errors are recorded: "page", then the nested parts.
     std::vector<std::string> nesting;
+
+    // Glyph outlines and bitmaps of ordinary fonts, with their cache.
+    GlyphOutlines glyphs;
+    // A string of the open text object was shown in a clipping mode.
+    bool textClipUsed = false;
+    // The forms, Type 3 fonts and pattern cells being run.
+    NestingGuard nestingGuard;
+    // Converted images of the running pattern fill, one per image.
+    WholeImageBuffers wholeImages;
 
     // Calls f with the pipeline of the render's model; nothing before the
     // first render made one.
