@@ -30,19 +30,6 @@ bool IsPlaceholder(const Operator* op)
     return op && op->GetTypeId() == OP_NULL;
 }
 
-// The ExtGState a gs names, or empty when the resources cannot give it.
-ADP::Dictionary_GraphicsStateParameterPtr LookUpGS(const ADP::Dictionary_ResourcePtr& resources,
-                                                   const Std::String& name)
-{
-    if (resources.IsEmpty())
-        return ADP::Dictionary_GraphicsStateParameterPtr();
-    const auto& entries = resources->m_ExtGState.Entries;
-    auto it = entries.find(name);
-    if (it == entries.end())
-        return ADP::Dictionary_GraphicsStateParameterPtr();
-    return it->second;
-}
-
 Token::GSParameter ExtGStateParameters(const ADP::Dictionary_GraphicsStateParameter& gs)
 {
     Token::GSParameter set = 0;
@@ -272,11 +259,23 @@ Token::OpIt Token::GetTokenFirstOp() const
 
 // --- Searches -----------------------------------------------------------------------
 
+ADP::Dictionary_GraphicsStateParameterPtr Token::FindExtGState(const ADP::Dictionary_ResourcePtr& resources,
+                                                               const Std::String& name)
+{
+    if (resources.IsEmpty())
+        return ADP::Dictionary_GraphicsStateParameterPtr();
+    const auto& entries = resources->m_ExtGState.Entries;
+    auto it = entries.find(name);
+    if (it == entries.end())
+        return ADP::Dictionary_GraphicsStateParameterPtr();
+    return it->second;
+}
+
 Token::GSParameter Token::ParametersSetBy(const Operator& op, const ADP::Dictionary_ResourcePtr& resources)
 {
     if (op.GetTypeId() != OP_gs)
         return FixedParametersSetBy(op.GetTypeId());
-    const auto gs = LookUpGS(resources, static_cast<const Operator_gs&>(op).name);
+    const auto gs = Token::FindExtGState(resources, static_cast<const Operator_gs&>(op).name);
     return gs.IsEmpty() ? 0 : ExtGStateParameters(*gs.operator->());
 }
 
@@ -386,7 +385,7 @@ bool Token::FindLastOpSameContext(OperatorTypeId type, OpIt& position) const
         return false;
     const ADP::Dictionary_ResourcePtr resources = m_content->GetResources();
     auto gsSets = [&](const Operator& op, GSParameter p) -> bool {
-        const auto gs = LookUpGS(resources, static_cast<const Operator_gs&>(op).name);
+        const auto gs = Token::FindExtGState(resources, static_cast<const Operator_gs&>(op).name);
         if (gs.IsEmpty())
             return false;
         if (p == GSP_TEXT_FONT)

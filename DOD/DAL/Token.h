@@ -210,6 +210,10 @@ public:
     // The parameters an operator sets as the backward search sees it; a gs
     // is looked up in `resources` (nothing when it cannot be).
     static GSParameter ParametersSetBy(const ADP::Content::Operator& op, const ADP::Dictionary_ResourcePtr& resources);
+    // The ExtGState `name` names in `resources`; empty when there is none
+    // (or no resources).
+    static ADP::Dictionary_GraphicsStateParameterPtr FindExtGState(const ADP::Dictionary_ResourcePtr& resources,
+                                                                   const Std::String& name);
 
 protected:
     // ERR_INCONSISTENCY for the list's end or a node without an operator,

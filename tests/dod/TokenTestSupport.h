@@ -5,7 +5,9 @@
 //
 // Resources of the page:
 //   /XObject /Im   a 2 x 2 gray image
-//   /ExtGState /GSW << /LW 3 >>, /GSF << /Font [font 12] >>, /GSA << /CA 0.5 >>
+//   /ExtGState /GSW << /LW 3 >>, /GSF << /Font [font 12] >>, /GSA << /CA 0.5 >>,
+//              /GSD << /D [[3 2] 1] >>, /GSL << /LC 2 /LJ 1.0 /ML 4 >>
+//   /ColorSpace /Cal (CalRGB), /Idx (Indexed over DeviceRGB, red and blue)
 //   /Font /F1      Helvetica (object 10), /F2 Courier (object 11)
 
 #include "DALCoreTestSupport.h"
@@ -28,7 +30,10 @@ inline std::string OnePageWithContent(const std::string& content)
     b.Object(3, "<< /Producer (test) >>");
     b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Resources "
                 "<< /XObject << /Im 6 0 R >> /Font << /F1 10 0 R /F2 11 0 R >> "
-                "/ExtGState << /GSW << /LW 3 >> /GSF << /Font [10 0 R 12] >> /GSA << /CA 0.5 >> >> >> >>");
+                "/ExtGState << /GSW << /LW 3 >> /GSF << /Font [10 0 R 12] >> /GSA << /CA 0.5 >> "
+                "/GSD << /D [[3 2] 1] >> /GSL << /LC 2 /LJ 1.0 /ML 4 >> >> "
+                "/ColorSpace << /Cal [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] "
+                "/Idx [/Indexed /DeviceRGB 1 <FF00000000FF>] >> >> >>");
     b.Stream(5, "", content);
     b.Stream(6, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
              std::string("\x00\x80\xff\x40", 4));
