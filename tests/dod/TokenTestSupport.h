@@ -8,7 +8,11 @@
 //   /ExtGState /GSW << /LW 3 >>, /GSF << /Font [font 12] >>, /GSA << /CA 0.5 >>,
 //              /GSD << /D [[3 2] 1] >>, /GSL << /LC 2 /LJ 1.0 /ML 4 >>
 //   /ColorSpace /Cal (CalRGB), /Idx (Indexed over DeviceRGB, red and blue)
-//   /Font /F1      Helvetica (object 10), /F2 Courier (object 11)
+//   /Font /F1      Helvetica (object 10), /F2 Courier (object 11),
+//         /F3      a simple font with widths: space 250, A 500, B 600, others 0
+//         /T0, /TV Type0 over Identity-H and Identity-V, default widths 500
+//                  across and 1000 down
+//   /ExtGState /GSF3 << /Font [F3 20] >>
 
 #include "DALCoreTestSupport.h"
 
@@ -29,9 +33,9 @@ inline std::string OnePageWithContent(const std::string& content)
     b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
     b.Object(3, "<< /Producer (test) >>");
     b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Resources "
-                "<< /XObject << /Im 6 0 R >> /Font << /F1 10 0 R /F2 11 0 R >> "
+                "<< /XObject << /Im 6 0 R >> /Font << /F1 10 0 R /F2 11 0 R /F3 12 0 R /T0 13 0 R /TV 16 0 R >> "
                 "/ExtGState << /GSW << /LW 3 >> /GSF << /Font [10 0 R 12] >> /GSA << /CA 0.5 >> "
-                "/GSD << /D [[3 2] 1] >> /GSL << /LC 2 /LJ 1.0 /ML 4 >> >> "
+                "/GSD << /D [[3 2] 1] >> /GSL << /LC 2 /LJ 1.0 /ML 4 >> /GSF3 << /Font [12 0 R 20] >> >> "
                 "/ColorSpace << /Cal [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] "
                 "/Idx [/Indexed /DeviceRGB 1 <FF00000000FF>] >> >> >>");
     b.Stream(5, "", content);
@@ -39,7 +43,19 @@ inline std::string OnePageWithContent(const std::string& content)
              std::string("\x00\x80\xff\x40", 4));
     b.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     b.Object(11, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
-    b.ClassicXRef("/Size 12 /Root 1 0 R /Info 3 0 R");
+    std::string widths = "250";
+    for (int code = 33; code <= 64; ++code)
+        widths += " 0";
+    widths += " 500 600";
+    b.Object(12, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 66 /Widths [" + widths +
+                     "] /FontDescriptor 15 0 R >>");
+    b.Object(13, "<< /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-H /DescendantFonts [14 0 R] >>");
+    b.Object(14, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Arial /CIDSystemInfo << /Registry (Adobe) "
+                 "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 15 0 R /DW 500 /DW2 [880 -1000] >>");
+    b.Object(15, "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+                 "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>");
+    b.Object(16, "<< /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-V /DescendantFonts [14 0 R] >>");
+    b.ClassicXRef("/Size 17 /Root 1 0 R /Info 3 0 R");
     return b.data;
 }
 
