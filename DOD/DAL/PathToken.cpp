@@ -1,6 +1,7 @@
 #include "DOD/DAL/PathToken.h"
 
 #include "DOD/COS/Syntax.h"
+#include "DOD/DAL/ColorSpaceMatch.h"
 #include "DOD/DAL/Initialize.h"
 #include "DOD/Util/Error.h"
 
@@ -31,11 +32,6 @@ const PathToken::ColourSide kFill{
 ADP::ColorSpacePtr DeviceSpace(CSType type)
 {
     return ADP::ColorSpacePtr(new ADP::ColorSpace(type));
-}
-
-bool IsSpecial(const ADP::ColorSpacePtr& space)
-{
-    return space->type >= ADP::ColorSpace::TYPE_INDEXED;
 }
 
 bool AllFinite(const std::vector<double>& values)
@@ -301,7 +297,7 @@ void PathToken::SetColour(const ColourSide& side, ColorModel model, ColorSpace s
     const ADP::ColorSpacePtr inForce = GetColour(side, spaceOp, colourOp, current);
     const bool stroke = side.spaceBit == GSP_STROKE_COLOR_SPACE;
     const GSParameter both = side.spaceBit | side.colourBit;
-    const bool special = IsSpecial(inForce);
+    const bool special = IsSpecialColorSpace(inForce);
     const bool oneComponent = !special && Colors::GetNumberOfComponents(inForce) == 1;
     Content& content = *GetContent();
     const OpIt end = List().end();

@@ -4,7 +4,8 @@
 // n-th operator, to write the list back as text and to check the CTM caches.
 //
 // Resources of the page:
-//   /XObject /Im   a 2 x 2 gray image
+//   /XObject /Im   a 2 x 2 gray image (object 6), /Fm a form (object 18);
+//            object 17, a 1 x 1 red image, is in no resources
 //   /ExtGState /GSW << /LW 3 >>, /GSF << /Font [font 12] >>, /GSA << /CA 0.5 >>,
 //              /GSD << /D [[3 2] 1] >>, /GSL << /LC 2 /LJ 1.0 /ML 4 >>
 //   /ColorSpace /Cal (CalRGB), /Idx (Indexed over DeviceRGB, red and blue)
@@ -32,12 +33,13 @@ inline std::string OnePageWithContent(const std::string& content)
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
     b.Object(3, "<< /Producer (test) >>");
-    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Resources "
-                "<< /XObject << /Im 6 0 R >> /Font << /F1 10 0 R /F2 11 0 R /F3 12 0 R /T0 13 0 R /TV 16 0 R >> "
-                "/ExtGState << /GSW << /LW 3 >> /GSF << /Font [10 0 R 12] >> /GSA << /CA 0.5 >> "
-                "/GSD << /D [[3 2] 1] >> /GSL << /LC 2 /LJ 1.0 /ML 4 >> /GSF3 << /Font [12 0 R 20] >> >> "
-                "/ColorSpace << /Cal [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] "
-                "/Idx [/Indexed /DeviceRGB 1 <FF00000000FF>] >> >> >>");
+    b.Object(
+        4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Resources "
+           "<< /XObject << /Im 6 0 R /Fm 18 0 R >> /Font << /F1 10 0 R /F2 11 0 R /F3 12 0 R /T0 13 0 R /TV 16 0 R >> "
+           "/ExtGState << /GSW << /LW 3 >> /GSF << /Font [10 0 R 12] >> /GSA << /CA 0.5 >> "
+           "/GSD << /D [[3 2] 1] >> /GSL << /LC 2 /LJ 1.0 /ML 4 >> /GSF3 << /Font [12 0 R 20] >> >> "
+           "/ColorSpace << /Cal [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] "
+           "/Idx [/Indexed /DeviceRGB 1 <FF00000000FF>] >> >> >>");
     b.Stream(5, "", content);
     b.Stream(6, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
              std::string("\x00\x80\xff\x40", 4));
@@ -55,7 +57,10 @@ inline std::string OnePageWithContent(const std::string& content)
     b.Object(15, "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
                  "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>");
     b.Object(16, "<< /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-V /DescendantFonts [14 0 R] >>");
-    b.ClassicXRef("/Size 17 /Root 1 0 R /Info 3 0 R");
+    b.Stream(17, "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+             std::string("\xff\x00\x00", 3));
+    b.Stream(18, "/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "0 0 1 1 re f");
+    b.ClassicXRef("/Size 19 /Root 1 0 R /Info 3 0 R");
     return b.data;
 }
 
