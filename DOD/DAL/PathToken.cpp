@@ -309,9 +309,10 @@ void PathToken::SetColour(const ColourSide& side, ColorModel model, ColorSpace s
         std::vector<double> converted;
         GetCore()->Colors.ConvertColor(model, space, components, DeviceSpace(family), converted, ADP::FunctionPtr(),
                                        ADP::FunctionPtr());
+        std::unique_ptr<Operator> op(NewDeviceOperator(stroke, model, converted));
         if (!IsGSParmSafeToChange(GetKeyOperator(), both, false))
-            InsertQPair();
-        content.InsertOperator(GetTokenFirstOp(), NewDeviceOperator(stroke, model, converted));
+            Protect(spaceOp, colourOp, stroke);
+        content.InsertOperator(GetTokenFirstOp(), op.release());
         return;
     }
 
@@ -352,11 +353,34 @@ void PathToken::SetColour(const ColourSide& side, ColorModel model, ColorSpace s
             return;
         }
     }
-    if (!IsGSParmSafeToChange(GetKeyOperator(), both, false))
+    // The colour space stays: only the colour must not reach later drawing.
+    std::unique_ptr<Operator> op(stroke ? static_cast<Operator*>(new Operator_SCN(converted, std::string()))
+                                        : new Operator_scn(converted, std::string()));
+    if (!IsGSParmSafeToChange(GetKeyOperator(), side.colourBit, false))
+        Protect(spaceOp, colourOp, stroke);
+    content.InsertOperator(GetTokenFirstOp(), op.release());
+}
+
+void PathToken::Protect(const OpIt& spaceOp, const OpIt& colourOp, bool stroke)
+{
+    if (GetTokenType() != TOKEN_TEXT) {
         InsertQPair();
-    Operator* op = stroke ? static_cast<Operator*>(new Operator_SCN(converted, std::string()))
-                          : new Operator_scn(converted, std::string());
-    content.InsertOperator(GetTokenFirstOp(), op);
+        return;
+    }
+    // A text object cannot hold q/Q: the colour in force is set again
+    // right after the token instead.
+    std::vector<std::unique_ptr<Operator>> restore;
+    const OpIt end = List().end();
+    if (spaceOp == end)
+        restore.emplace_back(stroke ? static_cast<Operator*>(new Operator_G(0)) : new Operator_g(0));
+    else
+        restore.push_back((*spaceOp)->Clone());
+    if (colourOp != end && colourOp != spaceOp)
+        restore.push_back((*colourOp)->Clone());
+    Content& content = *GetContent();
+    const OpIt after = std::next(GetKeyOperator());
+    for (auto& op : restore)
+        content.InsertOperator(after, op.release());
 }
 
 void PathToken::SetStrokeColor(ColorModel model, ColorSpace space, const std::vector<double>& components)

@@ -14,7 +14,9 @@
 // Values that are not finite are refused.
 //
 // A text token cannot be wrapped in q/Q (they may not stand inside a text
-// object): a setter that would need a pair fails for it, changing nothing.
+// object): a colour setter sets the colour in force again right after it
+// instead; a line-style setter that would need a pair fails, changing
+// nothing.
 
 #include "DOD/DAL/Token.h"
 #include "DOD/DAL/Types.h"
@@ -98,6 +100,10 @@ protected:
     ADP::ColorSpacePtr GetColour(const ColourSide& side, OpIt& spaceOp, OpIt& colourOp,
                                  std::vector<double>& components) const;
     void SetColour(const ColourSide& side, ColorModel model, ColorSpace space, const std::vector<double>& components);
+    // Keeps a colour set just before the token from reaching later drawing:
+    // q/Q around the token, or for a text token the colour in force (set by
+    // the given operators) set again right after it.
+    void Protect(const OpIt& spaceOp, const OpIt& colourOp, bool stroke);
     // The operator that sets `parameter` for the token, searched from the
     // operator before its own; the list's end when none does.
     OpIt FindSetter(GSParameter parameter) const;

@@ -51,7 +51,14 @@ TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& keyOperat
     if (!op)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, (*keyOperator)->GetTypeId());
     if (!op->tmCtmValid) {
-        const Matrix placement = GetTmRel(keyOperator) * op->ctm.GetMatrix();
+        // The quotes move to the next line before they show: their text
+        // starts there.
+        Matrix tlm;
+        double tl = 0;
+        Matrix tm = WalkTm(keyOperator, tlm, tl);
+        if (op->GetTypeId() == OP_SingleQuote || op->GetTypeId() == OP_DoubleQuote)
+            tm = Translation(0, -tl) * tlm;
+        const Matrix placement = tm * op->ctm.GetMatrix();
         op->tmCtm = placement;
         op->tmCtmValid = true;
     }
@@ -175,9 +182,17 @@ Matrix TextToken::GetTm() const
 
 Matrix TextToken::GetTmRel(const OpIt& position) const
 {
+    Matrix tlm;
+    double tl = 0;
+    return WalkTm(position, tlm, tl);
+}
+
+Matrix TextToken::WalkTm(const OpIt& position, Matrix& tlm, double& tl) const
+{
     CheckKeyOperator();
     Content::OperatorList& list = List();
-    Matrix tm, tlm;
+    Matrix tm;
+    tlm = Matrix();
     const OpIt start = GetTmInitOpRel(position);
     if ((*start)->GetTypeId() == OP_Tm)
         tm = tlm = static_cast<const Operator_Tm&>(**start).matrix;
@@ -185,7 +200,7 @@ Matrix TextToken::GetTmRel(const OpIt& position) const
     double tc = GetTcRel(start, found);
     double tw = GetTwRel(start, found);
     double th = GetThRel(start, found);
-    double tl = GetTlRel(start, found);
+    tl = GetTlRel(start, found);
     Core& core = *GetCore();
     FontState state;
     // A text object that sets its font inside itself starts without one.

@@ -9,9 +9,11 @@
 // over every string shown before the operator, advancing by the widths the
 // document's font cache gives.
 //
-// The placement of the text (the text matrix times the CTM) is cached in the
-// operator itself, computed by the first token made over it; the geometry
-// edits change it together with the operators, so undo restores both.
+// The placement of the text (the text matrix where the text starts, times
+// the CTM; for the quote operators after their move to the next line) is
+// cached in the operator itself, computed by the first token made over it;
+// the geometry edits change it together with the operators, so undo
+// restores both.
 //
 // A text object that sets its font inside itself (after BT) is read from an
 // empty state: no font and horizontal writing until a Tf names a font of the
@@ -64,6 +66,11 @@ public:
     // and state. Every step advances by at least one byte.
     static void AdjustTm(Matrix& tm, const Std::String& codes, const Helpers::BasicFont::Ptr& font, double size,
                          bool horizontal, double tc, double tw, double th);
+
+private:
+    // The text matrix before `position`, with the line matrix and the
+    // leading in force there.
+    Matrix WalkTm(const OpIt& position, Matrix& tlm, double& tl) const;
 };
 
 } // namespace DAL

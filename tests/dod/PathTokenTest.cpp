@@ -421,16 +421,36 @@ TEST_F(PathTokenTest, ASecondColourEditRewritesTheFirstOnesOperator)
     EXPECT_NEAR(other[2], 0, 0.02);
 }
 
-TEST_F(PathTokenTest, ATextTokenThatNeedsAPairFailsUnchanged)
+TEST_F(PathTokenTest, ATextTokenSetsTheColourInForceAgainInsteadOfAPair)
 {
-    Open("BT /F1 12 Tf (a) Tj (b) Tj ET");
-    auto first = std::make_shared<BarePathToken>(Token::TOKEN_TEXT, m_core, m_content, Nth(2));
-    const std::string text = Text();
-    EXPECT_EQ(CodeOf([&] {
-                  first->SetFillColor(DAL::CM_RGB, DAL::CS_SRGB, {1, 0, 0});
-              }),
-              ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    EXPECT_EQ(Text(), text);
+    struct Case {
+        const char* content;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"BT /F1 12 Tf (a) Tj (b) Tj ET", "BT Tf rg Tj g Tj ET"},
+        {"0 0 1 rg BT /F1 12 Tf (a) Tj (b) Tj ET", "rg BT Tf scn Tj rg Tj ET"},
+        {"/Cal cs 0.1 0.2 0.3 sc BT /F1 12 Tf (a) Tj (b) Tj ET", "cs sc BT Tf scn Tj cs sc Tj ET"},
+        {"/Idx cs 1 sc BT /F1 12 Tf (a) Tj (b) Tj ET", "cs sc BT Tf rg Tj cs sc Tj ET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        Open(c.content);
+        auto first = std::make_shared<BarePathToken>(Token::TOKEN_TEXT, m_core, m_content, NthOfType(OP_Tj));
+        std::vector<double> before;
+        Last()->GetFillColor(DAL::CM_RGB, DAL::CS_SRGB, before);
+        first->SetFillColor(DAL::CM_RGB, DAL::CS_SRGB, {1, 0, 0});
+        EXPECT_EQ(Names(), c.after);
+        std::vector<double> after;
+        Last()->GetFillColor(DAL::CM_RGB, DAL::CS_SRGB, after);
+        EXPECT_EQ(after, before);
+        first->GetFillColor(DAL::CM_RGB, DAL::CS_SRGB, after);
+        EXPECT_NEAR(after[0], 1, 0.01);
+    }
+    // A line-style setter that would need a pair fails, changing nothing.
+    Open("BT /F1 12 Tf (a) Tj ET 0 0 m S");
+    auto text = std::make_shared<BarePathToken>(Token::TOKEN_TEXT, m_core, m_content, NthOfType(OP_Tj));
+    EXPECT_EQ(CodeOf([&] { text->SetLineWidth(3); }), ERR_OBJ_NOT_SUPPORTED_OPERATION);
     EXPECT_FALSE(m_content->IsModified());
 }
 

@@ -159,7 +159,15 @@ TEST_F(TextTokenContextTest, ConstructionChecksTheOperatorAndCachesThePlacement)
     ExpectNear(placement, Matrix(2, 0, 0, 2, 20, 20), "kept placement");
     EXPECT_NEAR(Text(0)->GetTm().e, 105, 1e-9);
 
-    m_content->EraseOperator(Nth(5));
+    // The quotes' text starts on the next line.
+    Open("BT /F3 10 Tf 12 TL 2 3 Td (AB) Tj (A) ' 1 1 (B) \" ET");
+    ExpectNear(Text(1)->GetTMCTMCacheRef().GetMatrix(), Matrix(1, 0, 0, 1, 2, -9), "single quote");
+    ExpectNear(Text(2)->GetTMCTMCacheRef().GetMatrix(), Matrix(1, 0, 0, 1, 2, -21), "double quote");
+    EXPECT_NEAR(Text(1)->GetTm().e, 13, 1e-9);
+
+    Open("2 0 0 2 10 10 cm BT /F3 10 Tf 5 5 Td (A) Tj ET");
+    token = Text(0);
+    m_content->EraseOperator(Nth(4));
     Token::OpIt found;
     EXPECT_EQ(CodeOf([&] { token->GetTMCTMCacheRef(); }), ERR_OBJECT_NOT_FOUND);
     EXPECT_EQ(CodeOf([&] { token->GetTm(); }), ERR_OBJECT_NOT_FOUND);
