@@ -67,6 +67,10 @@ public:
     void GetData(ColorModel model, ColorSpace space, BitsPerComponent bits, Std::String& out) const;
 
 private:
+    // The image token reads the stream or the samples to put the image
+    // into a content.
+    friend class ImageToken;
+
     // The colour space and depth of the samples as stored (the index depth
     // for Indexed images); an image mask gets DeviceGray.
     ADP::ColorSpacePtr SourceColorSpace() const;
