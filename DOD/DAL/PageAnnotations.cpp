@@ -87,7 +87,8 @@ Annotation::Ptr MarkupAnnotation::GetRelatedTo() const
 {
     CheckDictionary(CORVANTA_HERE);
     const ADP::Dictionary_AnnotationPtr irt = ReadPart().m_IRT;
-    if (irt.IsEmpty())
+    // An annotation removed, or missing from a damaged file, is none.
+    if (!IsObjectOfDocument(m_Core->TypedDocument, irt))
         return Annotation::Ptr();
     return Page(m_Core, OwnerPage()).CreateAnnotationObject(irt);
 }
@@ -96,7 +97,7 @@ Annotation::Ptr Popup::GetParentAnnotation() const
 {
     CheckDictionary(CORVANTA_HERE);
     const ADP::Dictionary_AnnotationPtr parent = m_Annotation->m_PopupParent;
-    if (parent.IsEmpty())
+    if (!IsObjectOfDocument(m_Core->TypedDocument, parent))
         return Annotation::Ptr();
     return Page(m_Core, OwnerPage()).CreateAnnotationObject(parent);
 }
