@@ -101,6 +101,11 @@ public:
     // /Contents; empty when absent.
     virtual Util::U16String GetContents() const;
     virtual void SetContents(const Util::U16String& text);
+    // A new page handle over the page given at construction.
+    virtual PagePtr GetPage() const;
+    // The position of that page in the page tree, from 1; 0 when the tree
+    // does not hold it. ERR_WRONG_PARAM without a page tree.
+    virtual std::uint32_t GetPageNumber() const;
     // /NM; empty when absent. The setter refuses an empty name and one
     // another annotation of the page has (ERR_WRONG_PARAM), and a page
     // without /Annots (ERR_INCONSISTENCY); the current name changes nothing.
@@ -143,6 +148,30 @@ public:
     // True for the subtypes whose markup entries can be written.
     bool IsMarkup() const;
     ADP::Dictionary_Annotation::Subtype GetAnnotationType() const;
+
+    // Relations to other annotations, answered by the page. The object must
+    // be owned by a shared pointer.
+    //
+    // A new sticky note in reply to this annotation (/IRT, /RT R), with a
+    // pop-up whose parent it is.
+    std::shared_ptr<StickyNote> AddReplay();
+    // Removes the reply from the page (with its replies and pop-up).
+    // ERR_OBJECT_NOT_FOUND for an empty pointer.
+    void DeleteReplay(std::shared_ptr<MarkupAnnotation> reply);
+    // The markup annotations of the page in reply to this one, and those
+    // grouped with it, in /Annots order.
+    std::vector<Ptr> GetReplayList();
+    std::vector<Ptr> GetGroupList();
+    // The first pop-up of the page whose /Parent is this annotation.
+    std::shared_ptr<Popup> GetPopup();
+    // The review state: that of the last sticky-note reply carrying one, so
+    // that the state set is the state read. ERR_NOT_INITIALIZED when no
+    // reply carries one.
+    StickyNoteState GetAnnotationState();
+    // Sets the state (and its model) on that reply, or on a new one.
+    // ERR_WRONG_PARAM for a value above SNS_COMPLETED, before anything
+    // changes.
+    std::shared_ptr<StickyNote> SetAnnotationState(StickyNoteState state);
 
     // The three references the object holds.
     ADP::Dictionary_AnnotationPtr GetAnnotationDictionary() const { return m_Annotation; }
