@@ -1,10 +1,14 @@
 #include "DOD/DAL/FormField.h"
 
+#include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Rectangle.h"
+#include "DOD/COS/Object.h"
+#include "DOD/COS/Syntax.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Corvanta {
 namespace DOD {
@@ -94,6 +98,101 @@ ValueForms FormsOf(FormField::Type type)
     }
 }
 
+// --- Default appearance strings -----------------------------------------------------
+
+struct DAToken {
+    enum Kind { Name, Number, Operator, End } kind = End;
+    Std::String text;
+};
+
+// The tokens of a /DA text: PDF numbers (sign, leading point), names and
+// operators; a word runs to the next white space.
+class DATokenizer {
+public:
+    explicit DATokenizer(const Std::String& text) : m_text(text) {}
+
+    DAToken Next()
+    {
+        while (m_pos < m_text.size() && COS::IsWhiteSpace(m_text[m_pos]))
+            ++m_pos;
+        DAToken token;
+        if (m_pos >= m_text.size())
+            return token;
+        const std::size_t start = m_pos;
+        std::size_t at = m_pos;
+        if (m_text[at] == '+' || m_text[at] == '-')
+            ++at;
+        std::size_t digits = 0;
+        while (at < m_text.size() && COS::IsDigit(m_text[at]))
+            ++at, ++digits;
+        if (at < m_text.size() && m_text[at] == '.') {
+            ++at;
+            while (at < m_text.size() && COS::IsDigit(m_text[at]))
+                ++at, ++digits;
+        }
+        if (digits > 0) {
+            m_pos = at;
+            token.kind = DAToken::Number;
+            token.text = m_text.substr(start, at - start);
+            return token;
+        }
+        while (m_pos < m_text.size() && !COS::IsWhiteSpace(m_text[m_pos]))
+            ++m_pos;
+        token.text = m_text.substr(start, m_pos - start);
+        token.kind = token.text[0] == '/' ? DAToken::Name : DAToken::Operator;
+        return token;
+    }
+
+private:
+    const Std::String& m_text;
+    std::size_t m_pos = 0;
+};
+
+float ToFloat(const Std::String& number)
+{
+    // Only digits, a sign and a point reach here, so no locale can matter.
+    const double value = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(value) ? static_cast<float>(value) : 0.f;
+}
+
+// One operator of a /DA with its operands, as written.
+struct DAOperation {
+    std::vector<Std::String> operands;
+    Std::String op;
+};
+
+std::vector<DAOperation> Operations(const Std::String& text)
+{
+    std::vector<DAOperation> out;
+    DATokenizer tokens(text);
+    DAOperation current;
+    for (DAToken t = tokens.Next(); t.kind != DAToken::End; t = tokens.Next()) {
+        if (t.kind == DAToken::Operator) {
+            current.op = t.text;
+            out.push_back(current);
+            current = DAOperation();
+        } else {
+            current.operands.push_back(t.text);
+        }
+    }
+    return out;
+}
+
+// A number as PDF writes it: an integer when integral, else fixed notation.
+Std::String NumberText(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return COS::Object::IntegerText(static_cast<long long>(value));
+    return COS::Object::RealText(value);
+}
+
+float Clamp01(float v)
+{
+    return v < 0 ? 0.f : v > 1 ? 1.f : v;
+}
+
 } // namespace
 
 FormField::FormField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page)
@@ -111,6 +210,260 @@ FormField::FormField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page, Fi
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!m_Field.IsIndirect() || !m_Widget.IsIndirect())
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    // A field without any /DA, or one that does not parse, keeps black text
+    // of automatic size.
+    Std::String da;
+    try {
+        da = GetDAStringValue();
+    } catch (const Error&) {
+        return;
+    }
+    DAParser parser(da);
+    if (parser.Parse()) {
+        m_FontName = parser.GetFontName();
+        m_TextSize = parser.GetFontSize();
+        m_TextColor = Color{Clamp01(parser.GetRed()), Clamp01(parser.GetGreen()), Clamp01(parser.GetBlue())};
+    }
+}
+
+// --- Default appearance ------------------------------------------------------------------
+
+struct FormField::DAParser::Impl {
+    Std::String fontName;
+    float fontSize = 0;
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    Std::String text;
+
+    bool Parse()
+    {
+        DATokenizer tokens(text);
+        std::vector<DAToken> stack;
+        for (DAToken t = tokens.Next(); t.kind != DAToken::End; t = tokens.Next()) {
+            if (t.kind != DAToken::Operator) {
+                stack.push_back(t);
+                continue;
+            }
+            if (t.text == "Tf") {
+                if (stack.size() != 2 || stack[1].kind != DAToken::Number || stack[0].kind != DAToken::Name)
+                    return false;
+                fontSize = ToFloat(stack[1].text);
+                fontName = stack[0].text.substr(1);
+            } else if (t.text == "g") {
+                if (stack.size() != 1 || stack[0].kind != DAToken::Number)
+                    return false;
+                red = green = blue = ToFloat(stack[0].text);
+            } else if (t.text == "rg") {
+                if (stack.size() != 3)
+                    return false;
+                float* targets[] = {&red, &green, &blue};
+                for (int i = 2; i >= 0; --i) {
+                    if (stack[static_cast<std::size_t>(i)].kind != DAToken::Number)
+                        return false;
+                    *targets[i] = ToFloat(stack[static_cast<std::size_t>(i)].text);
+                }
+            }
+            stack.clear();
+        }
+        return true;
+    }
+};
+
+FormField::DAParser::DAParser(const std::string& text) : m_Impl(std::make_shared<Impl>())
+{
+    m_Impl->text = text;
+}
+
+bool FormField::DAParser::Parse()
+{
+    return m_Impl->Parse();
+}
+
+Std::String FormField::DAParser::GetFontName() const
+{
+    return m_Impl->fontName;
+}
+
+float FormField::DAParser::GetFontSize() const
+{
+    return m_Impl->fontSize;
+}
+
+float FormField::DAParser::GetRed() const
+{
+    return m_Impl->red;
+}
+
+float FormField::DAParser::GetGreen() const
+{
+    return m_Impl->green;
+}
+
+float FormField::DAParser::GetBlue() const
+{
+    return m_Impl->blue;
+}
+
+Std::String FormField::GetDAStringValue() const
+{
+    if (m_Field.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    const FieldPtr found = FirstUp(m_Field, [](const Field& f) { return !f.m_DA.IsEmpty(); });
+    if (!found.IsEmpty())
+        return found->m_DA->Value;
+    const ADP::Dictionary_InteractiveFormPtr form =
+        m_Core->Catalog.IsEmpty() ? ADP::Dictionary_InteractiveFormPtr() : m_Core->Catalog->m_AcroForm;
+    if (form.IsEmpty() || form->m_DA.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    return form->m_DA->Value;
+}
+
+void FormField::SetDA()
+{
+    if (m_Field.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    if (!m_Field->m_DA.IsEmpty())
+        return;
+    const FieldPtr found = FirstUp(m_Field, [](const Field& f) { return !f.m_DA.IsEmpty(); });
+    const Std::String text = found.IsEmpty() ? Std::String("/F1 0 Tf 0 g") : found->m_DA->Value;
+    m_Field.MarkModified();
+    m_Field->m_DA = ADP::StringPtr(new ADP::String(text));
+}
+
+void FormField::RegenerateDA()
+{
+    ADP::Memory::AutoLockPtr pin(m_Widget.IsEmpty() ? m_Field : m_Widget);
+    if (m_Field.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    const Std::String font =
+        "/" + (m_FontName.empty() ? Std::String("F1") : m_FontName) + " " + NumberText(m_TextSize) + " Tf";
+    const Std::String color =
+        NumberText(m_TextColor.red) + " " + NumberText(m_TextColor.green) + " " + NumberText(m_TextColor.blue) + " rg";
+    // The old string's other operators stay, in order, with their operands;
+    // the font and the colour take the places of the first of theirs.
+    std::vector<Std::String> parts;
+    bool fontPlaced = false, colorPlaced = false;
+    Std::String old;
+    try {
+        old = GetDAStringValue();
+    } catch (const Error&) {
+    }
+    for (const DAOperation& op : Operations(old)) {
+        if (op.op == "Tf") {
+            if (!fontPlaced)
+                parts.push_back(font);
+            fontPlaced = true;
+            continue;
+        }
+        if (op.op == "g" || op.op == "rg" || op.op == "k") {
+            if (!colorPlaced)
+                parts.push_back(color);
+            colorPlaced = true;
+            continue;
+        }
+        Std::String kept;
+        for (const Std::String& operand : op.operands)
+            kept += operand + " ";
+        parts.push_back(kept + op.op);
+    }
+    if (!fontPlaced)
+        parts.push_back(font);
+    if (!colorPlaced)
+        parts.push_back(color);
+    Std::String text;
+    for (const Std::String& part : parts)
+        text += (text.empty() ? "" : " ") + part;
+    m_Field.MarkModified();
+    m_Field->m_DA = ADP::StringPtr(new ADP::String(text));
+}
+
+void FormField::SetFontName(const Std::String& name)
+{
+    m_FontName = name;
+    RegenerateDA();
+    AllocateAP();
+    RegenerateAP();
+}
+
+Std::String FormField::GetFontName() const
+{
+    DAParser parser(GetDAStringValue());
+    if (!parser.Parse())
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE);
+    return parser.GetFontName();
+}
+
+void FormField::SetTextSize(float size)
+{
+    m_TextSize = size > 0 ? size : 0.f;
+    RegenerateDA();
+    AllocateAP();
+    RegenerateAP();
+}
+
+float FormField::GetTextSize() const
+{
+    DAParser parser(GetDAStringValue());
+    return parser.Parse() ? parser.GetFontSize() : m_TextSize;
+}
+
+void FormField::SetTextColor(const Color& color)
+{
+    m_TextColor = color;
+    RegenerateDA();
+    AllocateAP();
+    RegenerateAP();
+}
+
+FormField::Color FormField::GetTextColor() const
+{
+    DAParser parser(GetDAStringValue());
+    if (!parser.Parse())
+        return m_TextColor;
+    return Color{Clamp01(parser.GetRed()), Clamp01(parser.GetGreen()), Clamp01(parser.GetBlue())};
+}
+
+Helpers::BasicFont::Ptr FormField::GetBasicFont() const
+{
+    Validate();
+    Std::String name = GetFontName();
+    if (name.empty())
+        name = "F1";
+    const ADP::Dictionary_InteractiveFormPtr form =
+        m_Core->Catalog.IsEmpty() ? ADP::Dictionary_InteractiveFormPtr() : m_Core->Catalog->m_AcroForm;
+    const ADP::Dictionary_ResourcePtr resources = form.IsEmpty() ? ADP::Dictionary_ResourcePtr() : form->m_DR;
+    const auto find = [&](const Std::String& key) {
+        if (resources.IsEmpty())
+            return ADP::Dictionary_FontPtr();
+        const auto& fonts = resources->m_Font.Entries;
+        const auto it = fonts.find(key);
+        return it == fonts.end() ? ADP::Dictionary_FontPtr() : ADP::Dictionary_FontPtr(it->second);
+    };
+    ADP::Dictionary_FontPtr font = find(name);
+    // A /DA font the default resources lack: the text is set in Helvetica,
+    // as "F1" names it where the library writes appearances.
+    if (font.IsEmpty())
+        font = find("F1");
+    if (font.IsEmpty()) {
+        if (m_FallbackFont.IsEmpty()) {
+            m_FallbackFont = ADP::Dictionary_FontPtr(new ADP::Dictionary_Font());
+            m_FallbackFont->subtype = ADP::Dictionary_Font::Type1;
+            m_FallbackFont->baseFont = "Helvetica";
+            m_FallbackFont->encodingName = "WinAnsiEncoding";
+        }
+        font = m_FallbackFont;
+    }
+    return m_Core->Fonts.CacheFont(font);
+}
+
+void FormField::InitNewField()
+{
+    Validate();
+    m_Core->InitAcroForm();
+    m_TextSize = 0;
+    m_TextColor = Color();
+    RegenerateDA();
 }
 
 FormField::~FormField() = default;

@@ -21,6 +21,7 @@
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/DAL/Core.h"
+#include "DOD/DAL/Helpers/BasicFont.h"
 #include "DOD/DAL/Types.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -71,6 +72,25 @@ public:
         float red = 0;
         float green = 0;
         float blue = 0;
+    };
+
+    // Reads the font name and size (Tf) and the fill colour (g, rg) out of a
+    // default appearance string. Numbers are read as PDF writes them (a
+    // sign, a leading point); any other operator drops its operands. Parse
+    // is false when a Tf, g or rg lacks its operands; values read before stay.
+    class DAParser {
+    public:
+        explicit DAParser(const std::string& text);
+        bool Parse();
+        Std::String GetFontName() const;
+        float GetFontSize() const;
+        float GetRed() const;
+        float GetGreen() const;
+        float GetBlue() const;
+
+    private:
+        struct Impl;
+        std::shared_ptr<Impl> m_Impl;
     };
 
     // A field still to be made by the class: ERR_WRONG_PARAM for an empty
@@ -141,6 +161,24 @@ public:
     TextQuadding GetTextQuadding() const;
     void SetTextQuadding(TextQuadding quadding);
 
+    // The default appearance: the font resource name, the text size (0 for
+    // automatic) and the fill colour. The getters read the /DA in force
+    // (the field's, an ancestor's or the form's) on every call; the setters
+    // cache the value, write the field's own /DA and draw the widget anew.
+    virtual void SetFontName(const Std::String& name);
+    virtual Std::String GetFontName() const;
+    virtual void SetTextSize(float size);
+    virtual float GetTextSize() const;
+    virtual void SetTextColor(const Color& color);
+    virtual Color GetTextColor() const;
+    // Writes the cached font, size and colour into the field's /DA in place
+    // of its Tf and colour operators, keeping its other operators.
+    virtual void RegenerateDA();
+    // The font object of the /DA font in the form's /DR; Helvetica (the
+    // default resources' "F1", or one made for the call) when /DR lacks it.
+    // ERR_UNKNOWN when the /DA does not parse.
+    Helpers::BasicFont::Ptr GetBasicFont() const;
+
     virtual ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate GetTemplate() const;
     virtual AppearanceTemplate GetAppearanceTemplate() const;
 
@@ -160,6 +198,8 @@ protected:
     Std::String m_FontName;
     float m_TextSize = 0;
     Color m_TextColor;
+    // Helvetica for a /DA font that /DR lacks, made once per object.
+    mutable ADP::Dictionary_FontPtr m_FallbackFont;
 
     // /T of the field; ERR_OBJECT_NOT_FOUND without field. The setter
     // refuses an empty name and one holding a period (ERR_WRONG_PARAM).
@@ -176,6 +216,14 @@ protected:
     void SetWidgetFlagInternal(ADP::Dictionary_InteractiveForm_Field::F bit, bool on);
     // Appends the widget to the page's /Annots, making the array when needed.
     void AddWidgetToAnnots(FieldPtr widget);
+    // For a new field: the form with its default fonts, size and colour 0,
+    // and the /DA written.
+    void InitNewField();
+    // The /DA text in force. ERR_OBJECT_NOT_FOUND when neither the field, an
+    // ancestor nor the form has one.
+    Std::String GetDAStringValue() const;
+    // Gives the field its own /DA: an ancestor's, else "/F1 0 Tf 0 g".
+    void SetDA();
 
 public:
     // Give the widget an appearance dictionary of its own and draw its

@@ -56,8 +56,9 @@ public:
     // /Subj, as the title.
     virtual Util::U16String GetSubject() const;
     virtual void SetSubject(const Util::U16String& subject);
-    // The annotation /IRT names, as the page makes it; empty without /IRT
-    // or for a subtype without class.
+    // The annotation /IRT names, as the page makes it; empty without /IRT,
+    // when it names no object of the document, or for a subtype without
+    // class.
     virtual Annotation::Ptr GetRelatedTo() const;
     // /IRT becomes the given annotation's dictionary (not empty).
     virtual void SetRelatedTo(Annotation::Ptr annotation);

@@ -6,6 +6,7 @@
 #include "DOD/DAL/AnnotationFactory.h"
 #include "DOD/DAL/Caret.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
@@ -87,7 +88,8 @@ Annotation::Ptr MarkupAnnotation::GetRelatedTo() const
 {
     CheckDictionary(CORVANTA_HERE);
     const ADP::Dictionary_AnnotationPtr irt = ReadPart().m_IRT;
-    if (irt.IsEmpty())
+    // An annotation removed, or missing from a damaged file, is none.
+    if (!IsObjectOfDocument(m_Core->TypedDocument, irt))
         return Annotation::Ptr();
     return Page(m_Core, OwnerPage()).CreateAnnotationObject(irt);
 }
@@ -96,7 +98,7 @@ Annotation::Ptr Popup::GetParentAnnotation() const
 {
     CheckDictionary(CORVANTA_HERE);
     const ADP::Dictionary_AnnotationPtr parent = m_Annotation->m_PopupParent;
-    if (parent.IsEmpty())
+    if (!IsObjectOfDocument(m_Core->TypedDocument, parent))
         return Annotation::Ptr();
     return Page(m_Core, OwnerPage()).CreateAnnotationObject(parent);
 }
@@ -377,6 +379,7 @@ CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Squiggly, EnumerateSquiggly, A::SUBTYPE_S
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(StrikeOut, EnumerateStrikeOut, A::SUBTYPE_STRIKE_OUT)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Caret, EnumerateCaret, A::SUBTYPE_CARET)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Popup, EnumeratePopup, A::SUBTYPE_POPUP)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Link, EnumerateLinks, A::SUBTYPE_LINK)
 
 } // namespace DAL
 } // namespace DOD

@@ -33,7 +33,8 @@ public:
     bool GetIsOpen() const;
     void SetIsOpen(bool open);
     // The annotation /Parent names, as the page makes it; empty without
-    // /Parent or for a subtype without class.
+    // /Parent, when it names no object of the document, or for a subtype
+    // without class.
     Annotation::Ptr GetParentAnnotation() const;
     // /Parent becomes the annotation's dictionary (not empty); the parent's
     // /Popup is not changed.
@@ -44,8 +45,8 @@ public:
     virtual void RemovePopup();
 
 private:
-    // A plain annotation over /Parent when the page makes objects for its
-    // subtype; empty otherwise.
+    // The parent that speaks for the pop-up: the object the page makes for
+    // /Parent, unless that is another pop-up; empty otherwise.
     Annotation::Ptr ParentForDelegation() const;
 };
 

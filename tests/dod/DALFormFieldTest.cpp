@@ -20,7 +20,8 @@ namespace {
 std::string FieldFile()
 {
     PdfBuilder b;
-    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 20 0 R] >> >>");
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 20 0 R] /DR << /Font << /F1 44 0 R >> >> "
+                ">> >>");
     b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
     b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [11 0 R 21 0 R] >>");
     // A group that gives its kids type, flags, quadding and a name part.
@@ -41,7 +42,12 @@ std::string FieldFile()
     b.Object(32, "<< /Parent 32 0 R /FT /Tx >>");
     b.Object(33, "<< /FT /Tx /T (split) /Kids [34 0 R] >>");
     b.Object(34, "<< /Type /Annot /Subtype /Widget /Parent 33 0 R /Rect [5 5 9 9] >>");
-    b.ClassicXRef("/Size 35 /Root 1 0 R");
+    b.Object(40, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (da) /DA (/Helv 12 Tf .5 g 100 Tz) /Rect [0 0 9 9] >>");
+    b.Object(41, "<< /FT /Tx /T (parent) /DA (0 g /Cour 8 Tf) /Kids [42 0 R] >>");
+    b.Object(42, "<< /Type /Annot /Subtype /Widget /Parent 41 0 R /T (kid) /Rect [0 0 9 9] >>");
+    b.Object(43, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (none) /Rect [0 0 9 9] >>");
+    b.Object(44, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    b.ClassicXRef("/Size 45 /Root 1 0 R");
     return b.data;
 }
 
@@ -181,6 +187,68 @@ TEST_F(FormFieldTest, OptionLists)
     displays = {u"", u"Y"};
     FormField::NormalizeOptions(exports, displays);
     EXPECT_EQ(displays, (std::vector<Util::U16String>{u"x", u"Y"}));
+}
+
+TEST_F(FormFieldTest, DefaultAppearanceStrings)
+{
+    const struct {
+        const char* text;
+        bool parses;
+        const char* font;
+        float size, red, green, blue;
+    } cases[] = {
+        {"/Helv 12 Tf 0 g", true, "Helv", 12, 0, 0, 0},
+        {"0 g /Helv 0 Tf", true, "Helv", 0, 0, 0, 0},
+        {"/Helv 12 Tf 1 0 0 rg", true, "Helv", 12, 1, 0, 0},
+        {"/Helv 12 Tf .5 g", true, "Helv", 12, 0.5f, 0.5f, 0.5f},
+        {"/Helv 9.5 Tf -.25 +1 0. rg", true, "Helv", 9.5f, -0.25f, 1, 0},
+        {"/Helv 12Tf", true, "Helv", 12, 0, 0, 0},
+        {"/Helv 12 Tf 0 0 0 1 k", true, "Helv", 12, 0, 0, 0},
+        {"", true, "", 0, 0, 0, 0},
+        {"12 Tf", false, "", 0, 0, 0, 0},
+        {"/Helv 12 Tf 0 0 rg", false, "Helv", 12, 0, 0, 0},
+        {"/Helv . Tf", false, "", 0, 0, 0, 0},
+        {"\x01\xff(( /[ g", false, "", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        FormField::DAParser parser(c.text);
+        EXPECT_EQ(parser.Parse(), c.parses) << c.text;
+        EXPECT_EQ(parser.GetFontName(), c.font) << c.text;
+        EXPECT_FLOAT_EQ(parser.GetFontSize(), c.size) << c.text;
+        EXPECT_FLOAT_EQ(parser.GetRed(), c.red) << c.text;
+        EXPECT_FLOAT_EQ(parser.GetGreen(), c.green) << c.text;
+        EXPECT_FLOAT_EQ(parser.GetBlue(), c.blue) << c.text;
+    }
+
+    // Rewriting keeps the operators it does not model, in order.
+    auto da = Make(40, 40);
+    EXPECT_FLOAT_EQ(da->GetTextColor().red, 0.5f);
+    da->SetTextSize(-4);
+    EXPECT_EQ(F(40)->m_DA->Value, "/Helv 0 Tf 0.5 0.5 0.5 rg 100 Tz");
+    da->SetTextColor({2, 0, 0});
+    EXPECT_EQ(F(40)->m_DA->Value, "/Helv 0 Tf 2 0 0 rg 100 Tz");
+    EXPECT_FLOAT_EQ(da->GetTextColor().red, 1);
+    EXPECT_FLOAT_EQ(da->GetTextSize(), 0);
+    da->SetTextSize(0.00001f);
+    EXPECT_EQ(F(40)->m_DA->Value.find("e-"), std::string::npos) << F(40)->m_DA->Value;
+    // A /DA font the default resources lack is set in their Helvetica.
+    EXPECT_EQ(da->GetBasicFont()->GetFontDictionary().GetRef(), F(44).GetRef());
+
+    // Inherited, and none at all.
+    auto kid = Make(42, 42);
+    EXPECT_EQ(kid->GetFontName(), "Cour");
+    EXPECT_FLOAT_EQ(kid->GetTextSize(), 8);
+    struct Open : FormField {
+        using FormField::GetDAStringValue;
+        using FormField::SetDA;
+    };
+    static_cast<Open&>(*kid).SetDA();
+    EXPECT_EQ(F(42)->m_DA->Value, "0 g /Cour 8 Tf");
+    auto none = Make(43, 43);
+    EXPECT_EQ(CodeOf([&] { static_cast<Open&>(*none).GetDAStringValue(); }), ERR_OBJECT_NOT_FOUND);
+    static_cast<Open&>(*none).SetDA();
+    EXPECT_EQ(F(43)->m_DA->Value, "/F1 0 Tf 0 g");
+    EXPECT_TRUE(none->GetBasicFont());
 }
 
 } // namespace
