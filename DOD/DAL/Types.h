@@ -28,6 +28,21 @@ protected:
 
 namespace DAL {
 
+// Four numbers in the order of a PDF rectangle array: first corner x and y,
+// second corner x and y (lower left, upper right as read from a file).
+struct RectangleDoubles {
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+};
+
+// A point in the user space of a page or form.
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
 // The output colour models; the value divided by ten is no component count.
 enum ColorModel : std::int32_t {
     CM_GRAY = 20, // one component
