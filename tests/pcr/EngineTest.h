@@ -3,6 +3,7 @@
 // folder inside the test's scratch folder, and helpers that look at what the
 // engine leaves behind.
 
+#include "DOD/DAL/Initialize.h"
 #include "pdfcreator/Initialize.h"
 
 #include "support/ExpectEngineError.h"
@@ -25,11 +26,21 @@ protected:
         ScratchDirTest::SetUp();
         m_temp = m_dir / "engine";
         std::filesystem::create_directories(m_temp);
+        std::filesystem::create_directories(m_dir / "dal");
         const Corvanta::PCR::Error started = Corvanta::PCR::Initialize(L"Test", m_temp.wstring(), m_dir.wstring());
         ASSERT_FALSE(started.Failed()) << started.entries[0].description;
+        // The host starts the document access layer; the engine uses it.
+        const Corvanta::DOD::Error layer = Corvanta::DOD::DAL::Initialize(
+            {CORVANTA_DATA_DIR}, (m_dir / "dal").string() + "/", nullptr, Corvanta::DOD::DAL::CS_GRAY_GAMMA_2_2,
+            Corvanta::DOD::DAL::CS_SRGB, Corvanta::DOD::DAL::CS_ISO_COATED_V2, false);
+        ASSERT_FALSE(layer.Failed()) << layer.Code();
+        m_layerStarted = true;
     }
     void TearDown() override
     {
+        if (m_layerStarted) {
+            EXPECT_FALSE(Corvanta::DOD::DAL::UnInitialize().Failed());
+        }
         Corvanta::PCR::UnInitialize();
         ScratchDirTest::TearDown();
     }
@@ -51,4 +62,5 @@ protected:
     }
 
     std::filesystem::path m_temp;
+    bool m_layerStarted = false;
 };
