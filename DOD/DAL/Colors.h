@@ -144,6 +144,57 @@ public:
                       ADP::ColorSpacePtr target, std::vector<double>& out, ADP::FunctionPtr function1,
                       ADP::FunctionPtr function2);
 
+    // The colour table of one image, kept by the caller between conversions
+    // of that image (bands of the renderer, rows of the converter): one entry
+    // of M 8-bit samples per possible source pixel value, in the order of the
+    // pixel value read as a number whose digits are the components (first
+    // most significant, base 2^bits). An empty table asks the conversion to
+    // build one; a filled one is used as it is. A caller keeps one table per
+    // image, colour space, Decode array and output (model, space, bits).
+    using ColorTable = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    // The samples of a PDF image (any family but Pattern, 1 to 16 bits, its
+    // Decode array empty or two values per component) converted into `model`
+    // and its output `space` at `targetBits` (8 or 16): the region of columns
+    // x .. x + count - 1 and rows y .. y + rows - 1, region row j written at
+    // j * destinationStride. `sourceLength` bytes of `source` may be read:
+    // what the data do not hold reads as samples of 0. Strides of 0 stand
+    // for the least row lengths.
+    //
+    // Three routes: a change of depth alone when the output space is the one
+    // the device family already means; a colour table when the image has at
+    // most 8 bits per pixel and the output 8 bits; else a colour transform
+    // row by row. Row failures of the row loops are collected and thrown
+    // together after the last row (newest first), the other rows converted.
+    // ERR_WRONG_PARAM for bad arguments, ERR_SMALL_BUFFER for a destination
+    // too short (its length as extra value), ERR_PDF_STRUCTURE for a colour
+    // table of an Indexed space too short or a tint transform of the wrong
+    // shape. The two functions are handed on unused. Always true.
+    bool ConvertImage(const std::uint32_t width, const std::uint32_t height, const std::uint32_t x,
+                      const std::uint32_t count, const std::uint32_t y, const std::uint32_t rows,
+                      ADP::ColorSpacePtr space, const std::vector<double>& decode, const std::uint8_t bits,
+                      const std::uint32_t sourceStride, const std::uint8_t* source, const std::size_t sourceLength,
+                      const ColorModel model, const ColorSpace outputSpace, const BitsPerComponent targetBits,
+                      const std::uint32_t destinationStride, std::uint8_t* destination,
+                      const std::size_t destinationLength, ADP::FunctionPtr function1, ADP::FunctionPtr function2,
+                      ColorTable& table);
+    // The whole image.
+    bool ConvertImage(const std::uint32_t width, const std::uint32_t height, ADP::ColorSpacePtr space,
+                      const std::vector<double>& decode, const std::uint8_t bits, const std::uint32_t sourceStride,
+                      const std::uint8_t* source, const std::size_t sourceLength, const ColorModel model,
+                      const ColorSpace outputSpace, const BitsPerComponent targetBits,
+                      const std::uint32_t destinationStride, std::uint8_t* destination,
+                      const std::size_t destinationLength, ADP::FunctionPtr function1, ADP::FunctionPtr function2,
+                      ColorTable& table);
+    // One row of `count` pixels (`row` holds that row only, so x must be 0:
+    // any other fails the region check with ERR_WRONG_PARAM).
+    bool ConvertImageRow(const std::uint32_t x, const std::uint32_t count, ADP::ColorSpacePtr space,
+                         const std::vector<double>& decode, const std::uint8_t bits, const std::uint8_t* row,
+                         const std::size_t rowLength, const ColorModel model, const ColorSpace outputSpace,
+                         const BitsPerComponent targetBits, std::uint8_t* destination,
+                         const std::size_t destinationLength, ADP::FunctionPtr function1, ADP::FunctionPtr function2,
+                         ColorTable& table);
+
     // A profile handle that is either one the object keeps or one made for
     // the holder alone, closed with it.
     class ProfileHandle {
@@ -188,6 +239,12 @@ private:
     void ConvertTinted(const ADP::ColorSpacePtr& source, const double* components, std::uint32_t colours,
                        ColorModel model, ColorSpace space, double* out, std::uint32_t outCapacity,
                        ADP::FunctionPtr& function1, ADP::FunctionPtr& function2);
+    // One conversion's arguments, checked.
+    struct ImageJob;
+    void ConvertImageJob(const ImageJob& job, const ADP::ColorSpacePtr& space, const std::vector<double>& decode);
+    void ConvertProfiledImage(const ImageJob& job, const ADP::ColorSpacePtr& space, const std::vector<double>& decode);
+    void ConvertIndexedImage(const ImageJob& job, const ADP::ColorSpacePtr& space);
+    void ConvertTintedImage(const ImageJob& job, const ADP::ColorSpacePtr& space);
     void EvaluateTint(const ADP::ColorSpacePtr& alternate, const ADP::FunctionPtr& transform,
                       std::size_t inputsPerColour, const double* tints, std::size_t colours,
                       std::vector<double>& alternateComponents);

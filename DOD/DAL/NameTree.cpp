@@ -202,6 +202,8 @@ template <typename Key, typename Node> typename Node::Item Tree2GetRecursive(con
 
 template ADP::FileSpecificationNameTree::Value
 TreeGetRecursive<std::string, ADP::FileSpecificationNameTree>(const std::string&, ADP::FileSpecificationNameTree::Ptr);
+template ADP::PageNameTree::Value TreeGetRecursive<std::string, ADP::PageNameTree>(const std::string&,
+                                                                                   ADP::PageNameTree::Ptr);
 template ADP::DestinationNameTree::Item
 Tree2GetRecursive<std::string, ADP::DestinationNameTree>(const std::string&, ADP::DestinationNameTree::Ptr);
 

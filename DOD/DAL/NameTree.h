@@ -29,7 +29,7 @@ namespace DOD {
 namespace DAL {
 
 // The value stored under `key` in the tree under `node`; an empty reference
-// when there is none. Instantiated for the embedded-file tree.
+// when there is none. Instantiated for the embedded-file and page trees.
 template <typename Key, typename Node> typename Node::Value TreeGetRecursive(const Key& key, typename Node::Ptr node);
 
 // The item stored under `key` in the tree under `node` (its key and both
@@ -39,6 +39,8 @@ template <typename Key, typename Node> typename Node::Item Tree2GetRecursive(con
 
 extern template ADP::FileSpecificationNameTree::Value
 TreeGetRecursive<std::string, ADP::FileSpecificationNameTree>(const std::string&, ADP::FileSpecificationNameTree::Ptr);
+extern template ADP::PageNameTree::Value TreeGetRecursive<std::string, ADP::PageNameTree>(const std::string&,
+                                                                                          ADP::PageNameTree::Ptr);
 extern template ADP::DestinationNameTree::Item
 Tree2GetRecursive<std::string, ADP::DestinationNameTree>(const std::string&, ADP::DestinationNameTree::Ptr);
 

@@ -1,0 +1,491 @@
+// Conversion of image samples from a PDF colour space into the layer's output
+// colour spaces: by a change of depth, through a colour table of every
+// possible pixel value, or row by row through a colour transform.
+
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream.h"
+#include "DOD/ADP/Stream_ICC_Profile.h"
+#include "DOD/DAL/Colors.h"
+#include "DOD/DAL/Functions.h"
+#include "DOD/DAL/ImageSamples.h"
+#include "DOD/DAL/Initialize.h"
+#include "DOD/Util/Error.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+struct Colors::ImageJob {
+    std::uint32_t width, height, x, count, y, rows;
+    std::uint8_t bits;
+    std::uint32_t sourceStride;
+    const std::uint8_t* source;
+    std::size_t sourceLength;
+    ColorModel model;
+    ColorSpace space;
+    std::uint8_t targetBits;
+    std::uint32_t destinationStride;
+    std::uint8_t* destination;
+    std::size_t destinationLength;
+    ADP::FunctionPtr* function1;
+    ADP::FunctionPtr* function2;
+    ColorTable* table;
+    const char* function; // of the public entry, for the errors raised here
+
+    // Source row r (of the image) and the bytes the data hold from it on.
+    const std::uint8_t* SourceRow(std::uint64_t r, std::size_t& available) const
+    {
+        const std::uint64_t offset = std::min<std::uint64_t>(r * sourceStride, sourceLength);
+        available = static_cast<std::size_t>(sourceLength - offset);
+        return source + offset;
+    }
+    std::uint8_t* DestinationRow(std::uint32_t j) const { return destination + std::size_t(j) * destinationStride; }
+};
+
+namespace {
+
+bool IsDepth(std::uint8_t bits)
+{
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
+}
+
+// A Decode array of (0, 1) pairs only means what no Decode array means.
+std::vector<double> Significant(const std::vector<double>& decode)
+{
+    for (std::size_t k = 0; k + 1 < decode.size(); k += 2) {
+        if (decode[k] != 0 || decode[k + 1] != 1)
+            return decode;
+    }
+    return {};
+}
+
+std::vector<double> Scaled(std::vector<double> values, double factor)
+{
+    for (double& value : values)
+        value *= factor;
+    return values;
+}
+
+std::vector<double> UnitPairs(unsigned n)
+{
+    std::vector<double> pairs(2 * std::size_t(n));
+    for (unsigned k = 0; k < n; ++k)
+        pairs[2 * k + 1] = 1;
+    return pairs;
+}
+
+// The range of an ICC stream's components: its /Range when that holds two
+// numbers per component, else (0, 1) pairs.
+std::vector<double> ICCRange(const ADP::Stream_ICC_Profile& stream, unsigned n)
+{
+    return stream.range.size() == 2u * n ? stream.range : UnitPairs(n);
+}
+
+const Std::String& LookupBytes(const ADP::ColorSpace& cs)
+{
+    if (!cs.indexed.lookupStream.IsEmpty())
+        return cs.indexed.lookupStream->Data;
+    return cs.indexed.lookupString;
+}
+
+// The range that the components of a tint transform's alternate space are
+// written in, so that the alternate's own default Decode reads them back.
+std::vector<double> AlternateRange(const ADP::ColorSpacePtr& alternate, unsigned n)
+{
+    const ADP::ColorSpace& cs = *alternate.operator->();
+    switch (cs.type) {
+    case ADP::ColorSpace::TYPE_LAB:
+        return {0, 100, cs.lab.range[0], cs.lab.range[1], cs.lab.range[2], cs.lab.range[3]};
+    case ADP::ColorSpace::TYPE_ICCBASED: {
+        ADP::Memory::AutoLockPtr pin(cs.iccBased.profile);
+        return ICCRange(*cs.iccBased.profile.operator->(), n);
+    }
+    default:
+        return {};
+    }
+}
+
+// Runs the rows of a row loop, collecting the failure of each row so that
+// the others are still converted; throws the collected error at the end.
+template <typename Row> void EachRow(std::uint32_t rows, const char* function, unsigned line, Row&& row)
+{
+    std::mutex lock;
+    Error collected;
+    for (std::uint32_t j = 0; j < rows; ++j) {
+        try {
+            row(j, lock);
+        } catch (const Error& error) {
+            SaveExceptionDetails(lock, collected, function, static_cast<int>(line), error);
+        } catch (const std::bad_alloc& error) {
+            SaveExceptionDetails(lock, collected, function, static_cast<int>(line), error);
+        } catch (...) {
+            SaveExceptionDetails(lock, collected, function, static_cast<int>(line));
+        }
+    }
+    if (!collected.IsEmpty())
+        throw collected;
+}
+
+} // namespace
+
+bool Colors::ConvertImage(const std::uint32_t width, const std::uint32_t height, const std::uint32_t x,
+                          const std::uint32_t count, const std::uint32_t y, const std::uint32_t rows,
+                          ADP::ColorSpacePtr space, const std::vector<double>& decode, const std::uint8_t bits,
+                          const std::uint32_t sourceStride, const std::uint8_t* source, const std::size_t sourceLength,
+                          const ColorModel model, const ColorSpace outputSpace, const BitsPerComponent targetBits,
+                          const std::uint32_t destinationStride, std::uint8_t* destination,
+                          const std::size_t destinationLength, ADP::FunctionPtr function1, ADP::FunctionPtr function2,
+                          ColorTable& table)
+{
+    if (space.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(space);
+    const std::uint8_t n = GetNumberOfComponents(space);
+    const std::uint8_t m = GetNumberOfComponents(model);
+    if (!decode.empty() && decode.size() != 2u * n)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(decode.size()));
+    if (!IsDepth(bits))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bits);
+    if (!source || width == 0 || height == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (count == 0 || std::uint64_t(x) + count > width)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (rows == 0 || std::uint64_t(y) + rows > height)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!IsCompatibleColorSpace(model, outputSpace))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!destination)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (targetBits != BPC_8 && targetBits != BPC_16)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(model));
+    const std::uint64_t rowLength = (std::uint64_t(count) * m * targetBits + 7) / 8;
+    const std::uint32_t stride = destinationStride ? destinationStride : static_cast<std::uint32_t>(rowLength);
+    if (rows * rowLength > destinationLength || std::uint64_t(rows) * stride > destinationLength)
+        throw Error(ERR_SMALL_BUFFER, CORVANTA_HERE, static_cast<std::int64_t>(destinationLength));
+    if (stride < rowLength)
+        throw Error(ERR_SMALL_BUFFER, CORVANTA_HERE, stride);
+
+    const ImageJob job = {width,
+                          height,
+                          x,
+                          count,
+                          y,
+                          rows,
+                          bits,
+                          sourceStride ? sourceStride : CalcMinStride(width, n, bits),
+                          source,
+                          sourceLength,
+                          model,
+                          outputSpace,
+                          static_cast<std::uint8_t>(targetBits),
+                          stride,
+                          destination,
+                          destinationLength,
+                          &function1,
+                          &function2,
+                          &table,
+                          __PRETTY_FUNCTION__};
+    ConvertImageJob(job, space, decode);
+    return true;
+}
+
+bool Colors::ConvertImage(const std::uint32_t width, const std::uint32_t height, ADP::ColorSpacePtr space,
+                          const std::vector<double>& decode, const std::uint8_t bits, const std::uint32_t sourceStride,
+                          const std::uint8_t* source, const std::size_t sourceLength, const ColorModel model,
+                          const ColorSpace outputSpace, const BitsPerComponent targetBits,
+                          const std::uint32_t destinationStride, std::uint8_t* destination,
+                          const std::size_t destinationLength, ADP::FunctionPtr function1, ADP::FunctionPtr function2,
+                          ColorTable& table)
+{
+    return ConvertImage(width, height, 0, width, 0, height, space, decode, bits, sourceStride, source, sourceLength,
+                        model, outputSpace, targetBits, destinationStride, destination, destinationLength, function1,
+                        function2, table);
+}
+
+bool Colors::ConvertImageRow(const std::uint32_t x, const std::uint32_t count, ADP::ColorSpacePtr space,
+                             const std::vector<double>& decode, const std::uint8_t bits, const std::uint8_t* row,
+                             const std::size_t rowLength, const ColorModel model, const ColorSpace outputSpace,
+                             const BitsPerComponent targetBits, std::uint8_t* destination,
+                             const std::size_t destinationLength, ADP::FunctionPtr function1,
+                             ADP::FunctionPtr function2, ColorTable& table)
+{
+    if (space.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const std::uint8_t n = GetNumberOfComponents(space);
+    const std::uint8_t m = GetNumberOfComponents(model);
+    const std::uint32_t sourceStride = CalcMinStride(count, n, bits);
+    const std::uint32_t destinationStride = CalcMinStride(count, m, static_cast<std::uint8_t>(targetBits));
+    return ConvertImage(count, 1, x, count, 0, 1, space, decode, bits, sourceStride, row, rowLength, model, outputSpace,
+                        targetBits, destinationStride, destination, destinationLength, function1, function2, table);
+}
+
+void Colors::ConvertImageJob(const ImageJob& job, const ADP::ColorSpacePtr& space, const std::vector<double>& decode)
+{
+    using CS = ADP::ColorSpace;
+    switch (space->type) {
+    case CS::TYPE_DEVICE_GRAY:
+    case CS::TYPE_DEVICE_RGB:
+    case CS::TYPE_DEVICE_CMYK:
+    case CS::TYPE_CAL_GRAY:
+    case CS::TYPE_CAL_RGB:
+    case CS::TYPE_LAB:
+    case CS::TYPE_ICCBASED:
+        ConvertProfiledImage(job, space, decode);
+        return;
+    case CS::TYPE_INDEXED:
+        ConvertIndexedImage(job, space);
+        return;
+    case CS::TYPE_SEPARATION:
+    case CS::TYPE_DEVICE_N:
+        ConvertTintedImage(job, space);
+        return;
+    default:
+        break;
+    }
+    throw Error(ERR_INCONSISTENCY, job.function, __LINE__);
+}
+
+void Colors::ConvertProfiledImage(const ImageJob& job, const ADP::ColorSpacePtr& space,
+                                  const std::vector<double>& imageDecode)
+{
+    using CS = ADP::ColorSpace;
+    const CS& cs = *space.operator->();
+    const std::vector<double> decode = Significant(imageDecode);
+    const unsigned n = GetNumberOfComponents(space);
+    const unsigned m = GetNumberOfComponents(job.model);
+
+    ADP::Memory::AutoLockPtr pinStream(cs.iccBased.profile);
+    const bool calibrated = cs.type == CS::TYPE_CAL_GRAY || cs.type == CS::TYPE_CAL_RGB || cs.type == CS::TYPE_LAB ||
+                            cs.type == CS::TYPE_ICCBASED;
+    const ProfileHandle made = calibrated ? SourceProfile(space) : ProfileHandle(nullptr, false);
+    cmsHPROFILE input = made.Get();
+    bool direct = false;
+    std::vector<double> conversionDecode = decode, clip;
+    switch (cs.type) {
+    case CS::TYPE_DEVICE_GRAY:
+        direct = job.model == CM_GRAY && job.space == m_defaultGrayCS;
+        input = DefaultGrayProfile.Get();
+        break;
+    case CS::TYPE_DEVICE_RGB:
+        direct = job.model == CM_RGB && job.space == m_defaultRGBCS;
+        input = DefaultRGBProfile.Get();
+        break;
+    case CS::TYPE_DEVICE_CMYK:
+        direct = job.model == CM_CMYK;
+        input = DefaultCMYKProfile.Get();
+        conversionDecode = Scaled(decode.empty() ? UnitPairs(4) : decode, 100);
+        break;
+    case CS::TYPE_CAL_GRAY:
+    case CS::TYPE_CAL_RGB:
+        break;
+    case CS::TYPE_LAB:
+        clip = {0, 100, cs.lab.range[0], cs.lab.range[1], cs.lab.range[2], cs.lab.range[3]};
+        if (conversionDecode.empty())
+            conversionDecode = clip;
+        break;
+    case CS::TYPE_ICCBASED: {
+        const ADP::Stream_ICC_ProfilePtr& stream = cs.iccBased.profile;
+        if (!input) {
+            // No usable profile (none, damaged, or of another channel count
+            // than /N): the alternate space, else the device space of /N.
+            ADP::ColorSpacePtr fallback = stream->alternate;
+            if (fallback.IsEmpty()) {
+                if (n != 1 && n != 3 && n != 4)
+                    throw Error(ERR_WRONG_PARAM, job.function, __LINE__, n);
+                fallback = ADP::ColorSpacePtr(new CS(n == 1   ? CS::TYPE_DEVICE_GRAY
+                                                     : n == 3 ? CS::TYPE_DEVICE_RGB
+                                                              : CS::TYPE_DEVICE_CMYK));
+            }
+            ConvertImage(job.width, job.height, job.x, job.count, job.y, job.rows, fallback, imageDecode, job.bits,
+                         job.sourceStride, job.source, job.sourceLength, job.model, job.space,
+                         static_cast<BitsPerComponent>(job.targetBits), job.destinationStride, job.destination,
+                         job.destinationLength, *job.function1, *job.function2, *job.table);
+            return;
+        }
+        // Samples map onto the stream's /Range unless the image decodes
+        // them otherwise; Little CMS takes CMYK in per cent.
+        clip = ICCRange(*stream.operator->(), n);
+        if (conversionDecode.empty())
+            conversionDecode = clip;
+        if (cmsGetColorSpace(input) == cmsSigCmykData) {
+            clip = Scaled(clip, 100);
+            conversionDecode = Scaled(conversionDecode, 100);
+        }
+        break;
+    }
+    default:
+        throw Error(ERR_INCONSISTENCY, job.function, __LINE__);
+    }
+    const cmsHPROFILE output = OutputProfile(job.space);
+
+    if (direct) {
+        SamplesIntToInt(job.width, job.height, job.x, job.count, job.y, job.rows, static_cast<std::uint8_t>(n), decode,
+                        job.bits, job.sourceStride, job.source, job.sourceLength, job.targetBits, job.destinationStride,
+                        job.destination, job.destinationLength);
+        return;
+    }
+
+    if (job.targetBits == 8 && n * job.bits <= 8) {
+        // The colour table: every possible pixel value converted once.
+        const std::uint32_t entries = std::uint32_t(1) << (n * job.bits);
+        const std::uint32_t max = (std::uint32_t(1) << job.bits) - 1;
+        if (!*job.table) {
+            std::vector<std::uint8_t> listing(std::size_t(entries) * n);
+            for (std::uint32_t p = 0; p < entries; ++p) {
+                for (unsigned k = 0; k < n; ++k) {
+                    const std::uint32_t digit = (p >> ((n - 1 - k) * job.bits)) & max;
+                    listing[std::size_t(p) * n + k] = static_cast<std::uint8_t>(digit * 255 / max);
+                }
+            }
+            std::vector<double> values(listing.size()), results(std::size_t(entries) * m);
+            SamplesIntToDouble(entries, 0, entries, n, conversionDecode, clip, 8, 0, listing.data(), listing.size(),
+                               values.data(), values.size());
+            ArrayToModel(static_cast<std::uint32_t>(values.size()), input, values.data(), output, results.data());
+            auto built = std::make_shared<std::vector<std::uint8_t>>(std::size_t(entries) * m);
+            SamplesDoubleToInt(entries, m, {}, results.data(), 8, 0, built->data(), built->size());
+            *job.table = std::move(built);
+        }
+        const std::vector<std::uint8_t>& table = **job.table;
+        // A table made for another image would be read past its end.
+        if (table.size() != std::size_t(entries) * m)
+            throw Error(ERR_WRONG_PARAM, job.function, __LINE__, static_cast<std::int64_t>(table.size()));
+        std::vector<std::uint8_t> raw(std::size_t(job.count) * n);
+        for (std::uint32_t j = 0; j < job.rows; ++j) {
+            SamplesIntExactlyToInt8(job.width, job.height, job.x, job.count, job.y + j, 1, static_cast<std::uint8_t>(n),
+                                    {}, job.bits, job.sourceStride, job.source, job.sourceLength, 8, 0, raw.data(),
+                                    raw.size());
+            std::uint8_t* target = job.DestinationRow(j);
+            for (std::uint32_t i = 0; i < job.count; ++i) {
+                std::uint32_t index = 0;
+                for (unsigned k = 0; k < n; ++k)
+                    index = (index << job.bits) | raw[std::size_t(i) * n + k];
+                std::copy_n(table.data() + std::size_t(index) * m, m, target + std::size_t(i) * m);
+            }
+        }
+        return;
+    }
+
+    // The row route: one transform over each row of doubles.
+    std::vector<double> in(std::size_t(job.count) * n), out(std::size_t(job.count) * m);
+    EachRow(job.rows, job.function, __LINE__, [&](std::uint32_t j, std::mutex&) {
+        std::size_t available = 0;
+        const std::uint8_t* row = job.SourceRow(std::uint64_t(job.y) + j, available);
+        SamplesIntToDouble(job.width, job.x, job.count, n, conversionDecode, clip, job.bits, job.sourceStride, row,
+                           available, in.data(), in.size());
+        ArrayToModel(static_cast<std::uint32_t>(in.size()), input, in.data(), output, out.data());
+        SamplesDoubleToInt(job.count, m, {}, out.data(), job.targetBits, job.destinationStride, job.DestinationRow(j),
+                           job.destinationStride);
+    });
+}
+
+void Colors::ConvertIndexedImage(const ImageJob& job, const ADP::ColorSpacePtr& space)
+{
+    const ADP::ColorSpace& cs = *space.operator->();
+    ADP::Memory::AutoLockPtr pinLookup(cs.indexed.lookupStream);
+    const ADP::ColorSpacePtr& base = cs.indexed.base;
+    const std::uint8_t baseComponents = GetNumberOfComponents(base);
+    const std::uint8_t m = GetNumberOfComponents(job.model);
+    const std::uint32_t entries = std::uint32_t(cs.indexed.hival) + 1;
+    const Std::String& lookup = LookupBytes(cs);
+    if (lookup.size() < std::size_t(baseComponents) * entries)
+        throw Error(ERR_PDF_STRUCTURE, job.function, __LINE__, entries);
+    const std::uint32_t paletteLength = CalcMinStride(entries, m, job.targetBits);
+    std::vector<std::uint8_t> palette(paletteLength);
+    ConvertImage(entries, 1, base, {}, 8, std::uint32_t(baseComponents) * entries,
+                 reinterpret_cast<const std::uint8_t*>(lookup.data()), lookup.size(), job.model, job.space,
+                 static_cast<BitsPerComponent>(job.targetBits), paletteLength, palette.data(), palette.size(),
+                 *job.function1, *job.function2, *job.table);
+    SamplesIndexToInt(job.width, job.height, job.x, job.count, job.y, job.rows, job.bits, job.sourceStride, job.source,
+                      job.sourceLength, palette.data(), entries, m, job.targetBits, job.destinationStride,
+                      job.destination, job.destinationLength);
+}
+
+void Colors::ConvertTintedImage(const ImageJob& job, const ADP::ColorSpacePtr& space)
+{
+    using CS = ADP::ColorSpace;
+    const CS& cs = *space.operator->();
+    const std::uint8_t n = GetNumberOfComponents(space);
+    const std::uint8_t m = GetNumberOfComponents(job.model);
+    const BitsPerComponent targetBits = static_cast<BitsPerComponent>(job.targetBits);
+    std::vector<double> tints(std::size_t(job.count) * n), outputs(std::size_t(job.count) * m);
+
+    const auto readTints = [&](std::uint32_t j) {
+        std::size_t available = 0;
+        const std::uint8_t* row = job.SourceRow(std::uint64_t(job.y) + j, available);
+        SamplesIntToDouble(job.width, job.x, job.count, n, {}, {}, job.bits, job.sourceStride, row, available,
+                           tints.data(), tints.size());
+    };
+    const auto writeOutputs = [&](std::uint32_t j) {
+        SamplesDoubleToInt(job.count, m, {}, outputs.data(), job.targetBits, job.destinationStride,
+                           job.DestinationRow(j), job.destinationStride);
+    };
+
+    const bool separation = cs.type == CS::TYPE_SEPARATION;
+    if (separation && cs.separation.name == "All") {
+        EachRow(job.rows, job.function, __LINE__, [&](std::uint32_t j, std::mutex&) {
+            readTints(j);
+            for (std::uint32_t i = 0; i < job.count; ++i)
+                std::fill_n(outputs.begin() + std::size_t(i) * m, m, GetTint(job.model, tints[i]));
+            writeOutputs(j);
+        });
+        return;
+    }
+    const bool none = separation ? cs.separation.name == "None"
+                                 : std::all_of(cs.deviceN.names.begin(), cs.deviceN.names.end(),
+                                               [](const Std::String& name) { return name == "None"; });
+    if (none) {
+        std::fill(outputs.begin(), outputs.end(), GetNone(job.model));
+        EachRow(job.rows, job.function, __LINE__, [&](std::uint32_t j, std::mutex&) {
+            if (separation)
+                readTints(j);
+            writeOutputs(j);
+        });
+        return;
+    }
+
+    const ADP::ColorSpacePtr& alternate = separation ? cs.separation.alternate : cs.deviceN.alternate;
+    const ADP::FunctionPtr& transform = separation ? cs.separation.tintTransform : cs.deviceN.tintTransform;
+    ADP::Memory::AutoLockPtr pinAlternate(alternate);
+    const std::uint8_t alternateComponents = GetNumberOfComponents(alternate);
+    std::vector<int> process;
+    const bool cmykColorants =
+        !separation && alternate->type == CS::TYPE_DEVICE_CMYK && GetCMYKColorants(cs.deviceN.names, process);
+    if (!cmykColorants) {
+        if (GetFuncM(transform) != n)
+            throw Error(ERR_PDF_STRUCTURE, job.function, __LINE__);
+        if (GetFuncN(transform) != alternateComponents)
+            throw Error(ERR_PDF_STRUCTURE, job.function, __LINE__);
+    }
+    // The alternate components are written at 8 bits (16 for 16-bit images):
+    // a tint of a 1-bit image may well stand for a half-tone colour.
+    const std::uint8_t alternateBits = job.bits == 16 ? 16 : 8;
+    const std::vector<double> alternateRange = AlternateRange(alternate, alternateComponents);
+    std::vector<double> alternateValues(std::size_t(job.count) * alternateComponents);
+    std::vector<std::uint8_t> alternateRow(CalcMinStride(job.count, alternateComponents, alternateBits));
+    EachRow(job.rows, job.function, __LINE__, [&](std::uint32_t j, std::mutex& lock) {
+        readTints(j);
+        std::lock_guard<std::mutex> guard(lock);
+        if (cmykColorants) {
+            std::fill(alternateValues.begin(), alternateValues.end(), 0.0);
+            for (std::uint32_t i = 0; i < job.count; ++i) {
+                for (std::size_t k = 0; k < n; ++k)
+                    alternateValues[std::size_t(i) * 4 + static_cast<std::size_t>(process[k])] =
+                        tints[std::size_t(i) * n + k];
+            }
+        } else {
+            m_functions.Execute(transform, tints.data(), tints.size(), alternateValues.data(), alternateValues.size());
+        }
+        SamplesDoubleToInt(job.count, alternateComponents, alternateRange, alternateValues.data(), alternateBits, 0,
+                           alternateRow.data(), alternateRow.size());
+        ConvertImageRow(0, job.count, alternate, {}, alternateBits, alternateRow.data(), alternateRow.size(), job.model,
+                        job.space, targetBits, job.DestinationRow(j), job.destinationStride, *job.function1,
+                        *job.function2, *job.table);
+    });
+}
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
