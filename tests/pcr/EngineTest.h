@@ -32,7 +32,7 @@ protected:
         // The host starts the document access layer; the engine uses it.
         const Corvanta::DOD::Error layer = Corvanta::DOD::DAL::Initialize(
             {CORVANTA_DATA_DIR}, (m_dir / "dal").string() + "/", nullptr, Corvanta::DOD::DAL::CS_GRAY_GAMMA_2_2,
-            Corvanta::DOD::DAL::CS_SRGB, Corvanta::DOD::DAL::CS_ISO_COATED_V2, false);
+            Corvanta::DOD::DAL::CS_SRGB, Corvanta::DOD::DAL::CS_ISO_COATED_V2, true);
         ASSERT_FALSE(layer.Failed()) << layer.Code();
         m_layerStarted = true;
     }
