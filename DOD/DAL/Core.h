@@ -30,6 +30,7 @@
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/SnapshotSynchronizer.h"
 #include "DOD/COS/Crypt/SecurityHandler.h"
+#include "DOD/DAL/AcroForm.h"
 #include "DOD/DAL/Colors.h"
 #include "DOD/DAL/DocumentOptions.h"
 #include "DOD/DAL/Functions.h"
@@ -115,6 +116,18 @@ public:
     FormFieldValue& GetFormFieldValue(const ADP::Dictionary_InteractiveForm_FieldPtr& field);
     // The pending value of a field; null when it has none.
     const FormFieldValue* FindFormFieldValue(const ADP::Dictionary_InteractiveForm_FieldPtr& field) const;
+
+    // The interactive form. InitAcroForm makes sure the catalog has one,
+    // asks readers to build appearances, and gives its default resources the
+    // fonts "ZaDb" (ZapfDingbats) and "F1" (Helvetica) that generated
+    // appearances name, where "DR" has no font of that name. ERR_INCONSISTENCY
+    // without a catalog.
+    void InitAcroForm();
+    // Appends the field to the form's "Fields", making the form when needed.
+    void AddFieldToAcroForm(ADP::Dictionary_InteractiveForm_FieldPtr field);
+    // The document's terminal fields; empty without a form. Stops at the
+    // first damaged field with what was found before it.
+    void EnumTerminalFormFields(TerminalFormFields& list) const;
 
     void Lock() { DocumentLock.lock(); }
     bool TryLock() { return DocumentLock.try_lock(); }
