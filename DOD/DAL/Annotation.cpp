@@ -5,8 +5,11 @@
 #include "DOD/ADP/String.h"
 #include "DOD/COS/Compression.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageTree.h"
+#include "DOD/DAL/Popup.h"
+#include "DOD/DAL/StickyNote.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
@@ -415,6 +418,94 @@ ADP::Dictionary_Annotation::Subtype Annotation::GetAnnotationType() const
 {
     CheckDictionary(CORVANTA_HERE);
     return m_Annotation->m_Subtype;
+}
+
+// --- Relations -------------------------------------------------------------------
+
+std::shared_ptr<StickyNote> Annotation::AddReplay()
+{
+    CheckDictionary(CORVANTA_HERE);
+    const Ptr self = shared_from_this();
+    const PagePtr page = GetPage();
+    std::shared_ptr<StickyNote> note = page->AddStickyNote(Util::U16String());
+    note->SetRelatedTo(self);
+    note->SetRelationType(ADP::Dictionary_Annotation::Markup::RT_R);
+    std::shared_ptr<Popup> popup = page->AddPopup(Util::U16String());
+    popup->SetParentAnnotation(note);
+    return note;
+}
+
+void Annotation::DeleteReplay(std::shared_ptr<MarkupAnnotation> reply)
+{
+    CheckDictionary(CORVANTA_HERE);
+    if (!reply)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    GetPage()->RemoveAnnotation(reply);
+}
+
+std::vector<Annotation::Ptr> Annotation::GetReplayList()
+{
+    CheckDictionary(CORVANTA_HERE);
+    return GetPage()->FindReplays(shared_from_this());
+}
+
+std::vector<Annotation::Ptr> Annotation::GetGroupList()
+{
+    CheckDictionary(CORVANTA_HERE);
+    return GetPage()->FindGroup(shared_from_this());
+}
+
+std::shared_ptr<Popup> Annotation::GetPopup()
+{
+    CheckDictionary(CORVANTA_HERE);
+    return GetPage()->FindPopUp(shared_from_this());
+}
+
+namespace {
+
+// The last sticky-note reply that carries a state; empty when none does.
+std::shared_ptr<StickyNote> LastStateReply(const std::vector<Annotation::Ptr>& replies, StickyNoteState* state)
+{
+    for (auto it = replies.rbegin(); it != replies.rend(); ++it) {
+        auto note = std::dynamic_pointer_cast<StickyNote>(*it);
+        if (!note)
+            continue;
+        try {
+            const StickyNoteState found = note->GetState();
+            if (state)
+                *state = found;
+            return note;
+        } catch (const Error&) {
+            // No state, or one the table does not name: not a state reply.
+        }
+    }
+    return std::shared_ptr<StickyNote>();
+}
+
+} // namespace
+
+StickyNoteState Annotation::GetAnnotationState()
+{
+    CheckDictionary(CORVANTA_HERE);
+    StickyNoteState state = SNS_NONE;
+    if (!LastStateReply(GetReplayList(), &state))
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    return state;
+}
+
+std::shared_ptr<StickyNote> Annotation::SetAnnotationState(StickyNoteState state)
+{
+    CheckDictionary(CORVANTA_HERE);
+    if (state < SNS_NONE || state > SNS_COMPLETED)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::shared_ptr<StickyNote> note = LastStateReply(GetReplayList(), nullptr);
+    if (!note)
+        note = GetPage()->AddStickyNote(Util::U16String());
+    note->SetRelatedTo(shared_from_this());
+    note->SetRelationType(ADP::Dictionary_Annotation::Markup::RT_R);
+    note->SetState(state);
+    note->SetStateModel(state == SNS_MARKED || state == SNS_UNMARKED ? SNSM_MARKED : SNSM_REVIEW);
+    return note;
 }
 
 // --- Inner indent ------------------------------------------------------------------

@@ -149,6 +149,30 @@ public:
     bool IsMarkup() const;
     ADP::Dictionary_Annotation::Subtype GetAnnotationType() const;
 
+    // Relations to other annotations, answered by the page. The object must
+    // be owned by a shared pointer.
+    //
+    // A new sticky note in reply to this annotation (/IRT, /RT R), with a
+    // pop-up whose parent it is.
+    std::shared_ptr<StickyNote> AddReplay();
+    // Removes the reply from the page (with its replies and pop-up).
+    // ERR_OBJECT_NOT_FOUND for an empty pointer.
+    void DeleteReplay(std::shared_ptr<MarkupAnnotation> reply);
+    // The markup annotations of the page in reply to this one, and those
+    // grouped with it, in /Annots order.
+    std::vector<Ptr> GetReplayList();
+    std::vector<Ptr> GetGroupList();
+    // The first pop-up of the page whose /Parent is this annotation.
+    std::shared_ptr<Popup> GetPopup();
+    // The review state: that of the last sticky-note reply carrying one, so
+    // that the state set is the state read. ERR_NOT_INITIALIZED when no
+    // reply carries one.
+    StickyNoteState GetAnnotationState();
+    // Sets the state (and its model) on that reply, or on a new one.
+    // ERR_WRONG_PARAM for a value above SNS_COMPLETED, before anything
+    // changes.
+    std::shared_ptr<StickyNote> SetAnnotationState(StickyNoteState state);
+
     // The three references the object holds.
     ADP::Dictionary_AnnotationPtr GetAnnotationDictionary() const { return m_Annotation; }
     ADP::Dictionary_PagePtr GetPageDictionary() const { return m_Page; }

@@ -1,6 +1,7 @@
 #include "DOD/DAL/AnnotationFactory.h"
 
 #include "DOD/DAL/Caret.h"
+#include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Popup.h"
 #include "DOD/DAL/StickyNote.h"
@@ -22,7 +23,7 @@ struct Entry {
 // One line per subtype, in code order.
 const Entry kMakers[] = {
     {A::SUBTYPE_TEXT, &MakeAnnotation<StickyNote>},
-    {A::SUBTYPE_LINK, &MakeAnnotation<Annotation>},
+    {A::SUBTYPE_LINK, &MakeAnnotation<Link>},
     {A::SUBTYPE_FREE_TEXT, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_LINE, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_SQUARE, &MakeAnnotation<MarkupAnnotation>},

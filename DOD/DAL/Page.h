@@ -49,6 +49,7 @@ class Underline;
 class Squiggly;
 class StrikeOut;
 class Caret;
+class Link;
 class FormField;
 
 // The seven members of the page for the annotations of one class: by
@@ -189,6 +190,7 @@ public:
     CORVANTA_PAGE_ANNOTATION_FAMILY(StrikeOut, EnumerateStrikeOut)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Caret, EnumerateCaret)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Popup, EnumeratePopup)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Link, EnumerateLinks)
 
     // --- Form fields (PageFormFields.cpp) ---------------------------------------
     //
