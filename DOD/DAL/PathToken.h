@@ -41,11 +41,6 @@ enum LineJoinStyle : std::int32_t {
 };
 
 // An empty array is a solid line.
-struct LineDashPattern {
-    std::vector<double> dashArray;
-    double dashPhase = 0;
-};
-
 class PathToken : public Token {
 public:
     using Ptr = std::shared_ptr<PathToken>;
