@@ -47,11 +47,6 @@ struct Colors::ImageJob {
 
 namespace {
 
-bool IsDepth(std::uint8_t bits)
-{
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
-}
-
 // A Decode array of (0, 1) pairs only means what no Decode array means.
 std::vector<double> Significant(const std::vector<double>& decode)
 {
@@ -147,7 +142,7 @@ bool Colors::ConvertImage(const std::uint32_t width, const std::uint32_t height,
     const std::uint8_t m = GetNumberOfComponents(model);
     if (!decode.empty() && decode.size() != 2u * n)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(decode.size()));
-    if (!IsDepth(bits))
+    if (!IsSampleDepth(bits))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bits);
     if (!source || width == 0 || height == 0)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);

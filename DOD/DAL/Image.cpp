@@ -3,20 +3,12 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/COS/Filter/ScratchBuffer.h"
 #include "DOD/DAL/ColorSpaceMatch.h"
+#include "DOD/DAL/ImageSamples.h"
 #include "DOD/Util/Error.h"
 
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
-
-namespace {
-
-bool IsDepth(std::uint32_t bits)
-{
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
-}
-
-} // namespace
 
 Image::Image(Core::Ptr core, ADP::Stream_XObject_ImagePtr stream) : m_core(std::move(core)), m_stream(stream)
 {
@@ -30,7 +22,7 @@ Image::Image(Core::Ptr core, const std::uint32_t width, const std::uint32_t heig
 {
     if (!m_core || width == 0 || height == 0)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (!IsDepth(bpc))
+    if (!IsSampleDepth(bpc))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bpc);
     if (colorSpace.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
@@ -102,7 +94,7 @@ BitsPerComponent Image::GetBPC() const
             depth = space->type == ADP::ColorSpace::TYPE_INDEXED ? 8 : m_stream->bitsPerComponent;
         }
     }
-    if (!IsDepth(depth))
+    if (!IsSampleDepth(depth))
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, depth);
     return static_cast<BitsPerComponent>(depth);
 }

@@ -12,11 +12,6 @@ namespace DAL {
 
 namespace {
 
-bool IsDepth(std::uint8_t bits)
-{
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
-}
-
 std::uint32_t MaxOf(std::uint8_t bits)
 {
     return (std::uint32_t(1) << bits) - 1;
@@ -125,7 +120,7 @@ void CheckRegion(const char* function, unsigned line, std::uint32_t width, std::
         throw Error(ERR_SMALL_BUFFER, function, line);
     if (n == 0)
         throw Error(ERR_SMALL_BUFFER, function, line);
-    if (!IsDepth(bits))
+    if (!IsSampleDepth(bits))
         throw Error(ERR_SMALL_BUFFER, function, line, bits);
     const std::uint64_t sourceRow = RowBytes(width, n, bits);
     if (sourceStride != 0 && sourceStride < sourceRow)
@@ -134,7 +129,7 @@ void CheckRegion(const char* function, unsigned line, std::uint32_t width, std::
         throw Error(ERR_SMALL_BUFFER, function, line, static_cast<std::int64_t>(sourceRow));
     if (!source)
         throw Error(ERR_SMALL_BUFFER, function, line);
-    if (!IsDepth(targetBits))
+    if (!IsSampleDepth(targetBits))
         throw Error(ERR_SMALL_BUFFER, function, line, targetBits);
     const std::uint64_t targetRow = RowBytes(count, n, targetBits);
     if (destinationStride != 0 && destinationStride < targetRow)
@@ -186,7 +181,7 @@ void SamplesIntToDouble(const std::uint32_t width, const std::uint32_t x, const 
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(decode.size()));
     if (!range.empty() && range.size() != 2 * std::uint64_t(n))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(range.size()));
-    if (!IsDepth(bits))
+    if (!IsSampleDepth(bits))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bits);
     if (stride != 0 && stride < RowBytes(width, n, bits))
         throw Error(ERR_SMALL_BUFFER, CORVANTA_HERE, stride);
@@ -230,7 +225,7 @@ void SamplesDoubleToInt(const std::uint32_t count, const std::uint32_t n, const 
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(range.size()));
     if (!values)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (!IsDepth(bits))
+    if (!IsSampleDepth(bits))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bits);
     const std::uint64_t rowLength = RowBytes(count, n, bits);
     if (stride != 0 && stride < rowLength)

@@ -27,6 +27,12 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
+// Whether `bits` is a depth of PDF image samples: 1, 2, 4, 8 or 16.
+inline bool IsSampleDepth(std::uint32_t bits)
+{
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
+}
+
 // The samples of columns x .. x + count - 1 of one source row (`row`, of
 // which `rowLength` bytes may be read) as count * n doubles, pixel after
 // pixel: Dmin + s * (Dmax - Dmin) / max with a Decode array (two values per

@@ -223,7 +223,7 @@ TEST_F(DALLinkTest, LinksReadTheirActionsAndDestinations)
     EXPECT_EQ(both->GetDestination()->GetPageNo(), 1u);
     auto action = both->GetAction();
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->GetType(), ADP::Dictionary_Action::S_GOTO);
+    EXPECT_EQ(action->GetType(), DAL::Action::GoTo);
     auto goTo = std::dynamic_pointer_cast<DAL::GoToAction>(action);
     ASSERT_TRUE(goTo);
     EXPECT_EQ(goTo->GetDestination()->GetPageNo(), 3u);
@@ -234,7 +234,10 @@ TEST_F(DALLinkTest, LinksReadTheirActionsAndDestinations)
     EXPECT_EQ(remote->GetDestination()->GetPageNo(), 3u); // [2 /Fit]: the third page of that file
     EXPECT_EQ(Written(remote->GetDestination()->MakeADPObjectD()), "[2 /Fit]");
 
-    ExpectCode(ERR_INCONSISTENCY, [&] { Make<DAL::Link>(*core, core, 15)->GetAction(); });
+    // A kind the layer does not know is kept as read.
+    auto unknown = Make<DAL::Link>(*core, core, 15)->GetAction();
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->GetType(), DAL::Action::Other);
     ExpectCode(ERR_WRONG_PARAM, [&] { DAL::Action::Create(ADP::Dictionary_ActionPtr(), core); });
     auto bare = Make<DAL::Link>(*core, core, 17);
     EXPECT_FALSE(bare->GetAction());

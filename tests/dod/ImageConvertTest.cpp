@@ -12,6 +12,8 @@
 
 #include "TypedValuesTestSupport.h"
 
+#include "SRGBProfileBytes.h"
+
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
@@ -29,17 +31,6 @@ using CS = ADP::ColorSpace;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string kDataDir = CORVANTA_DATA_DIR;
-
-std::string SRGBBytes()
-{
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::string bytes(size, '\0');
-    cmsSaveProfileToMem(profile, &bytes[0], &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
 
 // A heap copy of exactly `bytes`: a read past it is a sanitizer error.
 std::shared_ptr<std::uint8_t> Exact(const Bytes& bytes)
@@ -226,8 +217,8 @@ TEST_F(ImageConvertTest, CalibratedAndICCFamilies)
     // An ICC stream that is no profile, /N 3, no /Alternate: DeviceRGB.
     Put(20, Stream("<< /N 3 >>", "no profile"));
     // A profile of three channels under /N 1: as good as none, so DeviceGray.
-    Put(21, Stream("<< /N 1 >>", SRGBBytes()));
-    Put(22, Stream("<< /N 3 >>", SRGBBytes()));
+    Put(21, Stream("<< /N 1 >>", CorvantaTest::SRGBProfileBytes()));
+    Put(22, Stream("<< /N 3 >>", CorvantaTest::SRGBProfileBytes()));
     const Bytes rgbSamples = {10, 128, 250, 255, 0, 64};
     EXPECT_EQ(Convert(Space("[/ICCBased 20 0 R]"), 2, 1, 8, rgbSamples, DAL::CM_RGB, DAL::CS_APPLE_RGB, DAL::BPC_8,
                       {1, 0, 0, 1, 0, 1}),

@@ -13,6 +13,7 @@
 #include "DALCoreTestSupport.h"
 #include "ImageFiltersProgram.h"
 #include "MachinePdfs.h"
+#include "SRGBProfileBytes.h"
 
 #include "DOD/ADP/Stream.h"
 #include "DOD/ADP/Stream_ICC_Profile.h"
@@ -85,17 +86,6 @@ std::string FamiliesProgram()
     return ps.str();
 }
 
-std::string SRGBBytes()
-{
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::string bytes(size, '\0');
-    cmsSaveProfileToMem(profile, &bytes[0], &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 // What Ghostscript does not write: 16-bit gray and RGB, Lab, an ICC-based
 // image, and an RGB image whose data stop half-way.
 std::string WrittenHere()
@@ -127,7 +117,7 @@ std::string WrittenHere()
             "q 30 0 0 30 " + std::to_string((number - 10) * 35) + " 10 cm /Im" + std::to_string(number) + " Do Q\n";
         ++number;
     }
-    b.Stream(20, "/N 3", SRGBBytes());
+    b.Stream(20, "/N 3", CorvantaTest::SRGBProfileBytes());
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 60] /Contents 4 0 R /Resources << /XObject << " +

@@ -178,13 +178,12 @@ TEST_F(NamedDestinationsTest, GhostscriptDestinationsHaveQpdfsValues)
         EXPECT_EQ(std::to_string(PageOf(found)) + " 0 R", array->items[0].text);
         static const char* const kTypes[] = {"/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV"};
         EXPECT_EQ(kTypes[found->m_Type], array->items[1].text);
-        const std::vector<double> ours = {
-            found->m_Type == ADP::Destination::TYPE_FIT_V || found->m_Type == ADP::Destination::TYPE_FIT_BV ||
-                    found->m_Type == ADP::Destination::TYPE_FIT_R || found->m_Type == ADP::Destination::TYPE_XYZ
-                ? found->m_Left
-                : found->m_Top};
-        if (array->items.size() > 2 && array->items[2].kind == Qpdf::Json::Number)
-            EXPECT_DOUBLE_EQ(ours[0], array->items[2].number);
+        const ADP::Destination::Type type = found->m_Type;
+        const bool byLeft = type == ADP::Destination::TYPE_FIT_V || type == ADP::Destination::TYPE_FIT_BV ||
+                            type == ADP::Destination::TYPE_FIT_R || type == ADP::Destination::TYPE_XYZ;
+        if (array->items.size() > 2 && array->items[2].kind == Qpdf::Json::Number) {
+            EXPECT_DOUBLE_EQ(byLeft ? found->m_Left : found->m_Top, array->items[2].number);
+        }
     }
 }
 
