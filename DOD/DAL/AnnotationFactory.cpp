@@ -1,6 +1,7 @@
 #include "DOD/DAL/AnnotationFactory.h"
 
 #include "DOD/DAL/Caret.h"
+#include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Popup.h"
@@ -25,7 +26,7 @@ const Entry kMakers[] = {
     {A::SUBTYPE_TEXT, &MakeAnnotation<StickyNote>},
     {A::SUBTYPE_LINK, &MakeAnnotation<Link>},
     {A::SUBTYPE_FREE_TEXT, &MakeAnnotation<MarkupAnnotation>},
-    {A::SUBTYPE_LINE, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_LINE, &MakeAnnotation<Line>},
     {A::SUBTYPE_SQUARE, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_CIRCLE, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_POLYGON, &MakeAnnotation<MarkupAnnotation>},

@@ -50,6 +50,7 @@ class Squiggly;
 class StrikeOut;
 class Caret;
 class Link;
+class Line;
 class FormField;
 
 // The seven members of the page for the annotations of one class: by
@@ -191,6 +192,7 @@ public:
     CORVANTA_PAGE_ANNOTATION_FAMILY(Caret, EnumerateCaret)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Popup, EnumeratePopup)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Link, EnumerateLinks)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Line, EnumerateLines)
 
     // --- Form fields (PageFormFields.cpp) ---------------------------------------
     //

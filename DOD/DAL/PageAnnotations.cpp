@@ -6,6 +6,7 @@
 #include "DOD/DAL/AnnotationFactory.h"
 #include "DOD/DAL/Caret.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Page.h"
@@ -379,6 +380,7 @@ CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(StrikeOut, EnumerateStrikeOut, A::SUBTYPE
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Caret, EnumerateCaret, A::SUBTYPE_CARET)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Popup, EnumeratePopup, A::SUBTYPE_POPUP)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Link, EnumerateLinks, A::SUBTYPE_LINK)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Line, EnumerateLines, A::SUBTYPE_LINE)
 
 } // namespace DAL
 } // namespace DOD
