@@ -1,6 +1,7 @@
 #include "DOD/DAL/AnnotationFactory.h"
 
 #include "DOD/DAL/Caret.h"
+#include "DOD/DAL/FileAttachment.h"
 #include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
@@ -39,7 +40,7 @@ const Entry kMakers[] = {
     {A::SUBTYPE_CARET, &MakeAnnotation<Caret>},
     {A::SUBTYPE_INK, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_POPUP, &MakeAnnotation<Popup>},
-    {A::SUBTYPE_FILE_ATTACHMENT, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_FILE_ATTACHMENT, &MakeAnnotation<FileAttachment>},
     {A::SUBTYPE_SOUND, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_MOVIE, &MakeAnnotation<Annotation>},
     {A::SUBTYPE_SCREEN, &MakeAnnotation<Annotation>},

@@ -51,6 +51,7 @@ class StrikeOut;
 class Caret;
 class Link;
 class Line;
+class FileAttachment;
 class FormField;
 
 // The seven members of the page for the annotations of one class: by
@@ -193,6 +194,7 @@ public:
     CORVANTA_PAGE_ANNOTATION_FAMILY(Popup, EnumeratePopup)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Link, EnumerateLinks)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Line, EnumerateLines)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(FileAttachment, EnumerateFileAttachments)
 
     // --- Form fields (PageFormFields.cpp) ---------------------------------------
     //

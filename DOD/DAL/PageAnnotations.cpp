@@ -6,6 +6,7 @@
 #include "DOD/DAL/AnnotationFactory.h"
 #include "DOD/DAL/Caret.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/FileAttachment.h"
 #include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
@@ -381,6 +382,7 @@ CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Caret, EnumerateCaret, A::SUBTYPE_CARET)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Popup, EnumeratePopup, A::SUBTYPE_POPUP)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Link, EnumerateLinks, A::SUBTYPE_LINK)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Line, EnumerateLines, A::SUBTYPE_LINE)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(FileAttachment, EnumerateFileAttachments, A::SUBTYPE_FILE_ATTACHMENT)
 
 } // namespace DAL
 } // namespace DOD
