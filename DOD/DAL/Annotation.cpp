@@ -306,11 +306,9 @@ void Annotation::SetBorderDashPattern(const std::vector<double>& dashes)
 
 // --- Colour ---------------------------------------------------------------------
 
-std::vector<double> Annotation::GetColor(ColorModel model, ColorSpace space) const
+std::vector<double> Annotation::ReadDeviceColor(const std::vector<double>& stored, ColorModel model,
+                                                ColorSpace space) const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    const std::vector<double> stored = m_Annotation->m_C;
     std::vector<double> result;
     if (stored.empty())
         return result;
@@ -321,18 +319,17 @@ std::vector<double> Annotation::GetColor(ColorModel model, ColorSpace space) con
     return result;
 }
 
-void Annotation::SetColor(ColorModel model, ColorSpace space, const std::vector<double>& components)
+void Annotation::WriteDeviceColor(std::vector<double>& member, ColorModel model, ColorSpace space,
+                                  const std::vector<double>& components)
 {
-    CheckDictionary(CORVANTA_HERE);
     const std::size_t count = components.size();
     if (count == 2 || count > 4)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
     if (count == 0) {
         DropAppearance();
-        if (!m_Annotation->m_C.empty()) {
+        if (!member.empty()) {
             MarkModified();
-            m_Annotation->m_C.clear();
+            member.clear();
         }
         return;
     }
@@ -341,11 +338,25 @@ void Annotation::SetColor(ColorModel model, ColorSpace space, const std::vector<
     m_Core->Colors.ConvertColor(model, space, components, DeviceSpace(count), converted, ADP::FunctionPtr(),
                                 ADP::FunctionPtr());
     DropAppearance();
-    if (converted == m_Annotation->m_C)
+    if (converted == member)
         return;
     MarkModified();
     SetModificationDate();
-    m_Annotation->m_C = converted;
+    member = converted;
+}
+
+std::vector<double> Annotation::GetColor(ColorModel model, ColorSpace space) const
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    return ReadDeviceColor(m_Annotation->m_C, model, space);
+}
+
+void Annotation::SetColor(ColorModel model, ColorSpace space, const std::vector<double>& components)
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    WriteDeviceColor(m_Annotation->m_C, model, space, components);
 }
 
 // --- Flags and kind ------------------------------------------------------------------
@@ -547,6 +558,85 @@ void Annotation::WriteInnerIndent(ADP::RectangleDiffPtr& rd, const InnerIndent& 
     DropAppearance();
     MarkModified();
     rd.Reset(new ADP::RectangleDiff(indent.left, indent.top, indent.right, indent.bottom));
+}
+
+// --- Border style -------------------------------------------------------------------
+
+ADP::Dictionary_BorderStylePtr Annotation::EditBorderStyle(ADP::Dictionary_BorderStylePtr& bs, bool* created)
+{
+    if (created)
+        *created = bs.IsEmpty();
+    if (bs.IsEmpty()) {
+        MarkModified();
+        bs.Reset(new ADP::Dictionary_BorderStyle());
+    } else if (bs.IsIndirect()) {
+        bs.MarkModified();
+    } else {
+        MarkModified();
+    }
+    return bs;
+}
+
+ADP::Dictionary_BorderStyle::S Annotation::ReadBorderStyle(const ADP::Dictionary_BorderStylePtr& bs) const
+{
+    if (bs.IsEmpty())
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    return bs->m_S;
+}
+
+void Annotation::WriteBorderStyle(ADP::Dictionary_BorderStylePtr& bs, ADP::Dictionary_BorderStyle::S style)
+{
+    if (style > ADP::Dictionary_BorderStyle::S_UNDERLINE)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    bool created = false;
+    ADP::Dictionary_BorderStylePtr edited = EditBorderStyle(bs, &created);
+    SetModificationDate();
+    edited->m_S = style;
+    // A width or dash array set before is kept.
+    if (created) {
+        edited->m_W = m_Annotation->m_Border[2];
+        edited->m_D = m_Annotation->m_BorderDash;
+    }
+}
+
+double Annotation::ReadLineWidth(const ADP::Dictionary_BorderStylePtr& bs) const
+{
+    if (bs.IsEmpty())
+        return 1;
+    const double width = bs->m_W;
+    if (width < 0)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    return width;
+}
+
+void Annotation::WriteLineWidth(ADP::Dictionary_BorderStylePtr& bs, double width)
+{
+    if (!(width >= 0))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    DropAppearance();
+    ADP::Dictionary_BorderStylePtr edited = EditBorderStyle(bs);
+    SetModificationDate();
+    edited->m_W = width;
+}
+
+LineDashPattern Annotation::ReadDashPattern(const ADP::Dictionary_BorderStylePtr& bs) const
+{
+    if (bs.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    LineDashPattern pattern;
+    pattern.dashArray = bs->m_D;
+    return pattern;
+}
+
+void Annotation::WriteDashPattern(ADP::Dictionary_BorderStylePtr& bs, const LineDashPattern& pattern,
+                                  ErrorCode phaseError)
+{
+    if (pattern.phase != 0)
+        throw Error(phaseError, CORVANTA_HERE);
+    DropAppearance();
+    ADP::Dictionary_BorderStylePtr edited = EditBorderStyle(bs);
+    SetModificationDate();
+    edited->m_D = pattern.dashArray;
 }
 
 // --- Appearance stream ------------------------------------------------------------

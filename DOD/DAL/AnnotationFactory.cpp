@@ -1,9 +1,13 @@
 #include "DOD/DAL/AnnotationFactory.h"
 
 #include "DOD/DAL/Caret.h"
+#include "DOD/DAL/FileAttachment.h"
+#include "DOD/DAL/Ink.h"
+#include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Popup.h"
+#include "DOD/DAL/Square.h"
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/DAL/TextMarkup.h"
 
@@ -25,9 +29,9 @@ const Entry kMakers[] = {
     {A::SUBTYPE_TEXT, &MakeAnnotation<StickyNote>},
     {A::SUBTYPE_LINK, &MakeAnnotation<Link>},
     {A::SUBTYPE_FREE_TEXT, &MakeAnnotation<MarkupAnnotation>},
-    {A::SUBTYPE_LINE, &MakeAnnotation<MarkupAnnotation>},
-    {A::SUBTYPE_SQUARE, &MakeAnnotation<MarkupAnnotation>},
-    {A::SUBTYPE_CIRCLE, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_LINE, &MakeAnnotation<Line>},
+    {A::SUBTYPE_SQUARE, &MakeAnnotation<Square>},
+    {A::SUBTYPE_CIRCLE, &MakeAnnotation<Circle>},
     {A::SUBTYPE_POLYGON, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_POLY_LINE, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_HIGHLIGHT, &MakeAnnotation<Highlight>},
@@ -36,9 +40,9 @@ const Entry kMakers[] = {
     {A::SUBTYPE_STRIKE_OUT, &MakeAnnotation<StrikeOut>},
     {A::SUBTYPE_STAMP, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_CARET, &MakeAnnotation<Caret>},
-    {A::SUBTYPE_INK, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_INK, &MakeAnnotation<Ink>},
     {A::SUBTYPE_POPUP, &MakeAnnotation<Popup>},
-    {A::SUBTYPE_FILE_ATTACHMENT, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_FILE_ATTACHMENT, &MakeAnnotation<FileAttachment>},
     {A::SUBTYPE_SOUND, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_MOVIE, &MakeAnnotation<Annotation>},
     {A::SUBTYPE_SCREEN, &MakeAnnotation<Annotation>},

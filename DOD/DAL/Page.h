@@ -50,6 +50,11 @@ class Squiggly;
 class StrikeOut;
 class Caret;
 class Link;
+class Line;
+class FileAttachment;
+class Square;
+class Circle;
+class Ink;
 class FormField;
 
 // The seven members of the page for the annotations of one class: by
@@ -191,6 +196,11 @@ public:
     CORVANTA_PAGE_ANNOTATION_FAMILY(Caret, EnumerateCaret)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Popup, EnumeratePopup)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Link, EnumerateLinks)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Line, EnumerateLines)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(FileAttachment, EnumerateFileAttachments)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Square, EnumerateSquare)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Circle, EnumerateCircle)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Ink, EnumerateInk)
 
     // --- Form fields (PageFormFields.cpp) ---------------------------------------
     //

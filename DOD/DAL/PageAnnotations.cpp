@@ -6,11 +6,15 @@
 #include "DOD/DAL/AnnotationFactory.h"
 #include "DOD/DAL/Caret.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/FileAttachment.h"
+#include "DOD/DAL/Ink.h"
+#include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 #include "DOD/DAL/Popup.h"
+#include "DOD/DAL/Square.h"
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/DAL/TextMarkup.h"
 
@@ -380,6 +384,11 @@ CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(StrikeOut, EnumerateStrikeOut, A::SUBTYPE
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Caret, EnumerateCaret, A::SUBTYPE_CARET)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Popup, EnumeratePopup, A::SUBTYPE_POPUP)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Link, EnumerateLinks, A::SUBTYPE_LINK)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Line, EnumerateLines, A::SUBTYPE_LINE)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(FileAttachment, EnumerateFileAttachments, A::SUBTYPE_FILE_ATTACHMENT)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Square, EnumerateSquare, A::SUBTYPE_SQUARE)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Circle, EnumerateCircle, A::SUBTYPE_CIRCLE)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Ink, EnumerateInk, A::SUBTYPE_INK)
 
 } // namespace DAL
 } // namespace DOD
