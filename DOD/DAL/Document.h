@@ -27,7 +27,9 @@
 #include "DOD/DAL/Destination.h"
 #include "DOD/DAL/DocumentOptions.h"
 #include "DOD/DAL/Font.h"
+#include "DOD/DAL/Image.h"
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/Types.h"
 #include "DOD/IO/Stream.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -184,6 +186,17 @@ public:
     ADP::Dictionary_FontPtr AddSystemFontResource(const Std::String& name, bool embed);
     Font::Ptr AddStandardFont(StandardFont font);
     Font::Ptr AddSystemFont(const Std::String& name, bool embed);
+
+    // --- Images ------------------------------------------------------------------------
+    // A new image XObject of packed sample rows (`stride` bytes apart, each
+    // row as long as the width, components and depth need) in the PDF
+    // colour space made for `space`, without filter. ERR_WRONG_PARAM for a
+    // zero size or stride, a stride below the row length, fewer than
+    // stride x height bytes (reckoned in 64 bits), a space that does not fit
+    // the model, a depth other than 1, 2, 4, 8, 16 or an unknown model.
+    Image::Ptr AddImage(const std::uint32_t width, const std::uint32_t stride, const std::uint32_t height,
+                        const ColorModel model, const ColorSpace space, const BitsPerComponent bits,
+                        const Std::String& data);
 
     // --- Document information, metadata, encryption ---------------------------------
     // Without information dictionary: ERR_INCONSISTENCY. The text setters
