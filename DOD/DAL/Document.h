@@ -28,6 +28,7 @@
 #include "DOD/DAL/DocumentOptions.h"
 #include "DOD/DAL/Font.h"
 #include "DOD/DAL/Image.h"
+#include "DOD/DAL/Outline.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/Types.h"
 #include "DOD/IO/Stream.h"
@@ -186,6 +187,13 @@ public:
     ADP::Dictionary_FontPtr AddSystemFontResource(const Std::String& name, bool embed);
     Font::Ptr AddStandardFont(StandardFont font);
     Font::Ptr AddSystemFont(const Std::String& name, bool embed);
+
+    // --- Bookmarks -----------------------------------------------------------------------
+    // The catalog's "Outlines"; empty when it has none.
+    Outline::Ptr GetOutlineRoot() const;
+    // The same, making an empty "Outlines" (a new indirect object) first when
+    // the catalog has none.
+    Outline::Ptr AddOutlineRoot() const;
 
     // --- Images ------------------------------------------------------------------------
     // A new image XObject of packed sample rows (`stride` bytes apart, each
