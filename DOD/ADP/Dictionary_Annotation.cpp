@@ -324,6 +324,7 @@ void Dictionary_Annotation::OnLoad(Document& document, const COS::ConstObjectPtr
     case SUBTYPE_LINE:
         if (const COS::ConstObjectPtr l = raw.Get("L")) {
             GetArrayOfDouble(document, l, m_Line.m_L.data(), m_Line.m_L.size(), true);
+            m_Line.m_HasL = true;
             taken.Add("L");
         }
         ReadLineEndings(document, raw, m_Line.m_LE, taken);

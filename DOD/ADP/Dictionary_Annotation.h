@@ -348,6 +348,9 @@ public:
         static constexpr Kit::EnumName<CP> kCaptionPositions[] = {{"Inline", CP_INLINE}, {"Top", CP_TOP}};
         Line() = default;
         std::array<double, 4> m_L{};
+        // Whether m_L holds numbers read from "L" or set since; the four
+        // zeros of a line without "L" are no coordinates.
+        bool m_HasL = false;
         std::array<LineEndingStyle, 2> m_LE{{LE_NONE, LE_NONE}};
         CORVANTA_ANNOTATION_PART(Line, CORVANTA_FIELDS_Annotation_Line)
     };

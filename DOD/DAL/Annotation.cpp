@@ -5,8 +5,11 @@
 #include "DOD/ADP/String.h"
 #include "DOD/COS/Compression.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageTree.h"
+#include "DOD/DAL/Popup.h"
+#include "DOD/DAL/StickyNote.h"
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/StringBuffer.h"
 #include "DOD/Util/Error.h"
@@ -303,11 +306,9 @@ void Annotation::SetBorderDashPattern(const std::vector<double>& dashes)
 
 // --- Colour ---------------------------------------------------------------------
 
-std::vector<double> Annotation::GetColor(ColorModel model, ColorSpace space) const
+std::vector<double> Annotation::ReadDeviceColor(const std::vector<double>& stored, ColorModel model,
+                                                ColorSpace space) const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    const std::vector<double> stored = m_Annotation->m_C;
     std::vector<double> result;
     if (stored.empty())
         return result;
@@ -318,18 +319,17 @@ std::vector<double> Annotation::GetColor(ColorModel model, ColorSpace space) con
     return result;
 }
 
-void Annotation::SetColor(ColorModel model, ColorSpace space, const std::vector<double>& components)
+void Annotation::WriteDeviceColor(std::vector<double>& member, ColorModel model, ColorSpace space,
+                                  const std::vector<double>& components)
 {
-    CheckDictionary(CORVANTA_HERE);
     const std::size_t count = components.size();
     if (count == 2 || count > 4)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
     if (count == 0) {
         DropAppearance();
-        if (!m_Annotation->m_C.empty()) {
+        if (!member.empty()) {
             MarkModified();
-            m_Annotation->m_C.clear();
+            member.clear();
         }
         return;
     }
@@ -338,11 +338,25 @@ void Annotation::SetColor(ColorModel model, ColorSpace space, const std::vector<
     m_Core->Colors.ConvertColor(model, space, components, DeviceSpace(count), converted, ADP::FunctionPtr(),
                                 ADP::FunctionPtr());
     DropAppearance();
-    if (converted == m_Annotation->m_C)
+    if (converted == member)
         return;
     MarkModified();
     SetModificationDate();
-    m_Annotation->m_C = converted;
+    member = converted;
+}
+
+std::vector<double> Annotation::GetColor(ColorModel model, ColorSpace space) const
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    return ReadDeviceColor(m_Annotation->m_C, model, space);
+}
+
+void Annotation::SetColor(ColorModel model, ColorSpace space, const std::vector<double>& components)
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    WriteDeviceColor(m_Annotation->m_C, model, space, components);
 }
 
 // --- Flags and kind ------------------------------------------------------------------
@@ -417,6 +431,94 @@ ADP::Dictionary_Annotation::Subtype Annotation::GetAnnotationType() const
     return m_Annotation->m_Subtype;
 }
 
+// --- Relations -------------------------------------------------------------------
+
+std::shared_ptr<StickyNote> Annotation::AddReplay()
+{
+    CheckDictionary(CORVANTA_HERE);
+    const Ptr self = shared_from_this();
+    const PagePtr page = GetPage();
+    std::shared_ptr<StickyNote> note = page->AddStickyNote(Util::U16String());
+    note->SetRelatedTo(self);
+    note->SetRelationType(ADP::Dictionary_Annotation::Markup::RT_R);
+    std::shared_ptr<Popup> popup = page->AddPopup(Util::U16String());
+    popup->SetParentAnnotation(note);
+    return note;
+}
+
+void Annotation::DeleteReplay(std::shared_ptr<MarkupAnnotation> reply)
+{
+    CheckDictionary(CORVANTA_HERE);
+    if (!reply)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    GetPage()->RemoveAnnotation(reply);
+}
+
+std::vector<Annotation::Ptr> Annotation::GetReplayList()
+{
+    CheckDictionary(CORVANTA_HERE);
+    return GetPage()->FindReplays(shared_from_this());
+}
+
+std::vector<Annotation::Ptr> Annotation::GetGroupList()
+{
+    CheckDictionary(CORVANTA_HERE);
+    return GetPage()->FindGroup(shared_from_this());
+}
+
+std::shared_ptr<Popup> Annotation::GetPopup()
+{
+    CheckDictionary(CORVANTA_HERE);
+    return GetPage()->FindPopUp(shared_from_this());
+}
+
+namespace {
+
+// The last sticky-note reply that carries a state; empty when none does.
+std::shared_ptr<StickyNote> LastStateReply(const std::vector<Annotation::Ptr>& replies, StickyNoteState* state)
+{
+    for (auto it = replies.rbegin(); it != replies.rend(); ++it) {
+        auto note = std::dynamic_pointer_cast<StickyNote>(*it);
+        if (!note)
+            continue;
+        try {
+            const StickyNoteState found = note->GetState();
+            if (state)
+                *state = found;
+            return note;
+        } catch (const Error&) {
+            // No state, or one the table does not name: not a state reply.
+        }
+    }
+    return std::shared_ptr<StickyNote>();
+}
+
+} // namespace
+
+StickyNoteState Annotation::GetAnnotationState()
+{
+    CheckDictionary(CORVANTA_HERE);
+    StickyNoteState state = SNS_NONE;
+    if (!LastStateReply(GetReplayList(), &state))
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    return state;
+}
+
+std::shared_ptr<StickyNote> Annotation::SetAnnotationState(StickyNoteState state)
+{
+    CheckDictionary(CORVANTA_HERE);
+    if (state < SNS_NONE || state > SNS_COMPLETED)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::shared_ptr<StickyNote> note = LastStateReply(GetReplayList(), nullptr);
+    if (!note)
+        note = GetPage()->AddStickyNote(Util::U16String());
+    note->SetRelatedTo(shared_from_this());
+    note->SetRelationType(ADP::Dictionary_Annotation::Markup::RT_R);
+    note->SetState(state);
+    note->SetStateModel(state == SNS_MARKED || state == SNS_UNMARKED ? SNSM_MARKED : SNSM_REVIEW);
+    return note;
+}
+
 // --- Inner indent ------------------------------------------------------------------
 
 namespace {
@@ -456,6 +558,85 @@ void Annotation::WriteInnerIndent(ADP::RectangleDiffPtr& rd, const InnerIndent& 
     DropAppearance();
     MarkModified();
     rd.Reset(new ADP::RectangleDiff(indent.left, indent.top, indent.right, indent.bottom));
+}
+
+// --- Border style -------------------------------------------------------------------
+
+ADP::Dictionary_BorderStylePtr Annotation::EditBorderStyle(ADP::Dictionary_BorderStylePtr& bs, bool* created)
+{
+    if (created)
+        *created = bs.IsEmpty();
+    if (bs.IsEmpty()) {
+        MarkModified();
+        bs.Reset(new ADP::Dictionary_BorderStyle());
+    } else if (bs.IsIndirect()) {
+        bs.MarkModified();
+    } else {
+        MarkModified();
+    }
+    return bs;
+}
+
+ADP::Dictionary_BorderStyle::S Annotation::ReadBorderStyle(const ADP::Dictionary_BorderStylePtr& bs) const
+{
+    if (bs.IsEmpty())
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    return bs->m_S;
+}
+
+void Annotation::WriteBorderStyle(ADP::Dictionary_BorderStylePtr& bs, ADP::Dictionary_BorderStyle::S style)
+{
+    if (style > ADP::Dictionary_BorderStyle::S_UNDERLINE)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    bool created = false;
+    ADP::Dictionary_BorderStylePtr edited = EditBorderStyle(bs, &created);
+    SetModificationDate();
+    edited->m_S = style;
+    // A width or dash array set before is kept.
+    if (created) {
+        edited->m_W = m_Annotation->m_Border[2];
+        edited->m_D = m_Annotation->m_BorderDash;
+    }
+}
+
+double Annotation::ReadLineWidth(const ADP::Dictionary_BorderStylePtr& bs) const
+{
+    if (bs.IsEmpty())
+        return 1;
+    const double width = bs->m_W;
+    if (width < 0)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    return width;
+}
+
+void Annotation::WriteLineWidth(ADP::Dictionary_BorderStylePtr& bs, double width)
+{
+    if (!(width >= 0))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    DropAppearance();
+    ADP::Dictionary_BorderStylePtr edited = EditBorderStyle(bs);
+    SetModificationDate();
+    edited->m_W = width;
+}
+
+LineDashPattern Annotation::ReadDashPattern(const ADP::Dictionary_BorderStylePtr& bs) const
+{
+    if (bs.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    LineDashPattern pattern;
+    pattern.dashArray = bs->m_D;
+    return pattern;
+}
+
+void Annotation::WriteDashPattern(ADP::Dictionary_BorderStylePtr& bs, const LineDashPattern& pattern,
+                                  ErrorCode phaseError)
+{
+    if (pattern.phase != 0)
+        throw Error(phaseError, CORVANTA_HERE);
+    DropAppearance();
+    ADP::Dictionary_BorderStylePtr edited = EditBorderStyle(bs);
+    SetModificationDate();
+    edited->m_D = pattern.dashArray;
 }
 
 // --- Appearance stream ------------------------------------------------------------

@@ -27,6 +27,7 @@
 
 #include "DOD/ADP/Content/Operators.h"
 #include "DOD/ADP/Dictionary_Annotation.h"
+#include "DOD/ADP/Dictionary_BorderStyle.h"
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/Core.h"
@@ -149,6 +150,30 @@ public:
     bool IsMarkup() const;
     ADP::Dictionary_Annotation::Subtype GetAnnotationType() const;
 
+    // Relations to other annotations, answered by the page. The object must
+    // be owned by a shared pointer.
+    //
+    // A new sticky note in reply to this annotation (/IRT, /RT R), with a
+    // pop-up whose parent it is.
+    std::shared_ptr<StickyNote> AddReplay();
+    // Removes the reply from the page (with its replies and pop-up).
+    // ERR_OBJECT_NOT_FOUND for an empty pointer.
+    void DeleteReplay(std::shared_ptr<MarkupAnnotation> reply);
+    // The markup annotations of the page in reply to this one, and those
+    // grouped with it, in /Annots order.
+    std::vector<Ptr> GetReplayList();
+    std::vector<Ptr> GetGroupList();
+    // The first pop-up of the page whose /Parent is this annotation.
+    std::shared_ptr<Popup> GetPopup();
+    // The review state: that of the last sticky-note reply carrying one, so
+    // that the state set is the state read. ERR_NOT_INITIALIZED when no
+    // reply carries one.
+    StickyNoteState GetAnnotationState();
+    // Sets the state (and its model) on that reply, or on a new one.
+    // ERR_WRONG_PARAM for a value above SNS_COMPLETED, before anything
+    // changes.
+    std::shared_ptr<StickyNote> SetAnnotationState(StickyNoteState state);
+
     // The three references the object holds.
     ADP::Dictionary_AnnotationPtr GetAnnotationDictionary() const { return m_Annotation; }
     ADP::Dictionary_PagePtr GetPageDictionary() const { return m_Page; }
@@ -189,6 +214,37 @@ protected:
     // The inner indent /RD held in `rd`, checked against /Rect
     // (ERR_INCONSISTENCY when it does not fit); all -1 without /RD.
     InnerIndent ReadInnerIndent(const ADP::RectangleDiffPtr& rd) const;
+    // A colour array of the dictionary (/C, /IC): 0, 1, 3 or 4 numbers in
+    // DeviceGray, DeviceRGB or DeviceCMYK. Read: converted into the model
+    // and space, ERR_PDF_OBJECT_DAMAGED for another count. Write: 0, 1, 3
+    // or 4 components (ERR_WRONG_PARAM otherwise), converted first; drops
+    // /AP; an empty list empties the array without stamping /M; an
+    // unchanged colour changes nothing else.
+    std::vector<double> ReadDeviceColor(const std::vector<double>& stored, ColorModel model, ColorSpace space) const;
+    void WriteDeviceColor(std::vector<double>& member, ColorModel model, ColorSpace space,
+                          const std::vector<double>& components);
+
+    // The border style /BS of the subtypes that have one, held in `bs`.
+    // Edit: creates it with its defaults when absent, after the write step
+    // (of /BS when it is indirect, else of the annotation dictionary);
+    // `created` tells whether it was made.
+    ADP::Dictionary_BorderStylePtr EditBorderStyle(ADP::Dictionary_BorderStylePtr& bs, bool* created = nullptr);
+    // /S; ERR_NOT_INITIALIZED without /BS.
+    ADP::Dictionary_BorderStyle::S ReadBorderStyle(const ADP::Dictionary_BorderStylePtr& bs) const;
+    // Refuses a style above underline (ERR_WRONG_PARAM); stamps /M. A /BS
+    // it creates takes the width and dash array of /Border; an existing one
+    // keeps its own.
+    void WriteBorderStyle(ADP::Dictionary_BorderStylePtr& bs, ADP::Dictionary_BorderStyle::S style);
+    // /W; 1 without /BS, ERR_PDF_SYNTAX when negative.
+    double ReadLineWidth(const ADP::Dictionary_BorderStylePtr& bs) const;
+    // Refuses a negative width (ERR_WRONG_PARAM); drops /AP, stamps /M.
+    void WriteLineWidth(ADP::Dictionary_BorderStylePtr& bs, double width);
+    // /D with phase 0; ERR_OBJECT_NOT_FOUND without /BS.
+    LineDashPattern ReadDashPattern(const ADP::Dictionary_BorderStylePtr& bs) const;
+    // Refuses a phase other than 0 with `phaseError`; drops /AP, stamps /M;
+    // /S is left as it is.
+    void WriteDashPattern(ADP::Dictionary_BorderStylePtr& bs, const LineDashPattern& pattern, ErrorCode phaseError);
+
     // Checks `indent` against /Rect (ERR_INCONSISTENCY), drops /AP, marks
     // the dictionary modified and stores [left top right bottom] as reals in
     // a direct /RD. /M is left to the caller.

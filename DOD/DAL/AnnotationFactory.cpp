@@ -1,6 +1,9 @@
 #include "DOD/DAL/AnnotationFactory.h"
 
 #include "DOD/DAL/Caret.h"
+#include "DOD/DAL/FileAttachment.h"
+#include "DOD/DAL/Line.h"
+#include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Popup.h"
 #include "DOD/DAL/StickyNote.h"
@@ -22,9 +25,9 @@ struct Entry {
 // One line per subtype, in code order.
 const Entry kMakers[] = {
     {A::SUBTYPE_TEXT, &MakeAnnotation<StickyNote>},
-    {A::SUBTYPE_LINK, &MakeAnnotation<Annotation>},
+    {A::SUBTYPE_LINK, &MakeAnnotation<Link>},
     {A::SUBTYPE_FREE_TEXT, &MakeAnnotation<MarkupAnnotation>},
-    {A::SUBTYPE_LINE, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_LINE, &MakeAnnotation<Line>},
     {A::SUBTYPE_SQUARE, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_CIRCLE, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_POLYGON, &MakeAnnotation<MarkupAnnotation>},
@@ -37,7 +40,7 @@ const Entry kMakers[] = {
     {A::SUBTYPE_CARET, &MakeAnnotation<Caret>},
     {A::SUBTYPE_INK, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_POPUP, &MakeAnnotation<Popup>},
-    {A::SUBTYPE_FILE_ATTACHMENT, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_FILE_ATTACHMENT, &MakeAnnotation<FileAttachment>},
     {A::SUBTYPE_SOUND, &MakeAnnotation<MarkupAnnotation>},
     {A::SUBTYPE_MOVIE, &MakeAnnotation<Annotation>},
     {A::SUBTYPE_SCREEN, &MakeAnnotation<Annotation>},

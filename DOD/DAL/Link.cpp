@@ -29,23 +29,6 @@ ADP::Dictionary_Annotation::Link& Link::WriteLink()
     return m_Annotation->m_Link;
 }
 
-ADP::Dictionary_BorderStylePtr Link::EditBorderStyle(bool* created)
-{
-    ADP::Dictionary_BorderStylePtr style = WriteLink().m_BS;
-    if (created)
-        *created = style.IsEmpty();
-    if (style.IsEmpty()) {
-        MarkModified();
-        WriteLink().m_BS.Reset(new ADP::Dictionary_BorderStyle());
-        return WriteLink().m_BS;
-    }
-    if (style.IsIndirect())
-        style.MarkModified();
-    else
-        MarkModified();
-    return style;
-}
-
 double Link::GetBorderLineWidth() const
 {
     CheckDictionary(CORVANTA_HERE);
@@ -68,7 +51,7 @@ void Link::SetBorderLineWidth(double width)
         m_Annotation->m_Border[2] = width;
         return;
     }
-    ADP::Dictionary_BorderStylePtr style = EditBorderStyle();
+    ADP::Dictionary_BorderStylePtr style = EditBorderStyle(WriteLink().m_BS);
     SetModificationDate();
     style->m_W = width;
 }
@@ -173,78 +156,42 @@ ADP::Dictionary_BorderStyle::S Link::GetBorderStyle() const
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ADP::Dictionary_BorderStylePtr style = ReadLink().m_BS;
-    if (style.IsEmpty())
-        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-    return style->m_S;
+    return ReadBorderStyle(ReadLink().m_BS);
 }
 
 void Link::SetBorderStyle(ADP::Dictionary_BorderStyle::S style)
 {
     CheckDictionary(CORVANTA_HERE);
-    if (style > ADP::Dictionary_BorderStyle::S_UNDERLINE)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteLink();
-    bool created = false;
-    ADP::Dictionary_BorderStylePtr bs = EditBorderStyle(&created);
-    SetModificationDate();
-    bs->m_S = style;
-    if (created) {
-        bs->m_W = m_Annotation->m_Border[2];
-        bs->m_D = m_Annotation->m_BorderDash;
-    }
+    WriteBorderStyle(WriteLink().m_BS, style);
 }
 
 LineDashPattern Link::GetLineDashPattern() const
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ADP::Dictionary_BorderStylePtr style = ReadLink().m_BS;
-    if (style.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    LineDashPattern pattern;
-    pattern.dashArray = style->m_D;
-    return pattern;
+    return ReadDashPattern(ReadLink().m_BS);
 }
 
 void Link::SetLineDashPattern(const LineDashPattern& pattern)
 {
     CheckDictionary(CORVANTA_HERE);
-    if (pattern.phase != 0)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteLink();
-    DropAppearance();
-    ADP::Dictionary_BorderStylePtr style = EditBorderStyle();
-    SetModificationDate();
-    style->m_D = pattern.dashArray;
+    WriteDashPattern(WriteLink().m_BS, pattern, ERR_WRONG_PARAM);
 }
 
 double Link::GetLineWidth() const
 {
     CheckDictionary(CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ADP::Dictionary_BorderStylePtr style = ReadLink().m_BS;
-    if (style.IsEmpty())
-        return 1;
-    const double width = style->m_W;
-    if (width < 0)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    return width;
+    return ReadLineWidth(ReadLink().m_BS);
 }
 
 void Link::SetLineWidth(const double width)
 {
     CheckDictionary(CORVANTA_HERE);
-    if (!(width >= 0))
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    WriteLink();
-    DropAppearance();
-    ADP::Dictionary_BorderStylePtr style = EditBorderStyle();
-    SetModificationDate();
-    style->m_W = width;
+    WriteLineWidth(WriteLink().m_BS, width);
 }
 
 } // namespace DAL

@@ -60,8 +60,6 @@ public:
 private:
     const ADP::Dictionary_Annotation::Link& ReadLink() const;
     ADP::Dictionary_Annotation::Link& WriteLink();
-    // /BS, created with its defaults when absent, after its write step.
-    ADP::Dictionary_BorderStylePtr EditBorderStyle(bool* created = nullptr);
 };
 
 } // namespace DAL

@@ -49,6 +49,9 @@ class Underline;
 class Squiggly;
 class StrikeOut;
 class Caret;
+class Link;
+class Line;
+class FileAttachment;
 class FormField;
 
 // The seven members of the page for the annotations of one class: by
@@ -189,6 +192,9 @@ public:
     CORVANTA_PAGE_ANNOTATION_FAMILY(StrikeOut, EnumerateStrikeOut)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Caret, EnumerateCaret)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Popup, EnumeratePopup)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Link, EnumerateLinks)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Line, EnumerateLines)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(FileAttachment, EnumerateFileAttachments)
 
     // --- Form fields (PageFormFields.cpp) ---------------------------------------
     //

@@ -6,6 +6,9 @@
 #include "DOD/DAL/AnnotationFactory.h"
 #include "DOD/DAL/Caret.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/FileAttachment.h"
+#include "DOD/DAL/Line.h"
+#include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
@@ -377,6 +380,9 @@ CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Squiggly, EnumerateSquiggly, A::SUBTYPE_S
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(StrikeOut, EnumerateStrikeOut, A::SUBTYPE_STRIKE_OUT)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Caret, EnumerateCaret, A::SUBTYPE_CARET)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Popup, EnumeratePopup, A::SUBTYPE_POPUP)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Link, EnumerateLinks, A::SUBTYPE_LINK)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Line, EnumerateLines, A::SUBTYPE_LINE)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(FileAttachment, EnumerateFileAttachments, A::SUBTYPE_FILE_ATTACHMENT)
 
 } // namespace DAL
 } // namespace DOD

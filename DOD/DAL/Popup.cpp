@@ -16,22 +16,11 @@ Popup::~Popup() = default;
 
 Annotation::Ptr Popup::ParentForDelegation() const
 {
-    ADP::Dictionary_AnnotationPtr parent = m_Annotation->m_PopupParent;
-    if (parent.IsEmpty() || !parent.IsIndirect())
+    Annotation::Ptr parent = GetParentAnnotation();
+    // A pop-up for a parent would hand the call on and on.
+    if (parent && parent->GetAnnotationType() == ADP::Dictionary_Annotation::SUBTYPE_POPUP)
         return Annotation::Ptr();
-    switch (parent->m_Subtype) {
-    case ADP::Dictionary_Annotation::SUBTYPE_PRINTER_MARK:
-    case ADP::Dictionary_Annotation::SUBTYPE_TRAP_NET:
-    case ADP::Dictionary_Annotation::SUBTYPE_WATERMARK:
-    case ADP::Dictionary_Annotation::SUBTYPE_3D:
-    case ADP::Dictionary_Annotation::SUBTYPE_UNKNOWN:
-    case ADP::Dictionary_Annotation::SUBTYPE_POPUP:
-        return Annotation::Ptr();
-    default:
-        // The parent's text, date and colour are the base's entries, which
-        // no subclass reads differently.
-        return std::make_shared<Annotation>(parent, m_Page, m_Core);
-    }
+    return parent;
 }
 
 Util::U16String Popup::GetContents() const

@@ -44,8 +44,8 @@ public:
     virtual void RemovePopup();
 
 private:
-    // A plain annotation over /Parent when the page makes objects for its
-    // subtype; empty otherwise.
+    // The parent that speaks for the pop-up: the object the page makes for
+    // /Parent, unless that is another pop-up; empty otherwise.
     Annotation::Ptr ParentForDelegation() const;
 };
 

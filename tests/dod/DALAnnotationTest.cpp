@@ -3,8 +3,11 @@
 
 #include "DALAnnotationTestSupport.h"
 
+#include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
+#include "DOD/DAL/Page.h"
 #include "DOD/DAL/Popup.h"
+#include "DOD/DAL/StickyNote.h"
 
 #include <cmath>
 
@@ -374,6 +377,80 @@ TEST_F(DALAnnotationTest, RelationsAreStored)
     EXPECT_EQ(raw->dictionary.Get("IRT")->objNum, kSquare);
     EXPECT_EQ(raw->dictionary.Get("RT")->value, "Group");
     EXPECT_EQ(note->GetRelationType(), ADP::Dictionary_Annotation::Markup::RT_GROUP);
+}
+
+TEST_F(DALAnnotationTest, RepliesGroupsAndTheReviewStateGoThroughThePage)
+{
+    std::string& file = NewFile(AnnotatedPage());
+    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
+    auto square = Make<MarkupAnnotation>(*core, core, kSquare);
+    EXPECT_TRUE(square->GetReplayList().empty());
+    EXPECT_FALSE(square->GetPopup());
+    ExpectCode(ERR_NOT_INITIALIZED, [&] { square->GetAnnotationState(); });
+    ExpectCode(ERR_WRONG_PARAM, [&] { square->SetAnnotationState(static_cast<DAL::StickyNoteState>(7)); });
+
+    const std::size_t annots = Raw(*core, kPage)->dictionary.Get("Annots")->array.Size();
+    auto reply = square->AddReplay();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Raw(*core, kPage)->dictionary.Get("Annots")->array.Size(), annots + 2);
+    auto raw = Raw(*core, reply->GetAnnotationDictionary().GetObjNum());
+    EXPECT_EQ(raw->dictionary.Get("IRT")->objNum, kSquare);
+    EXPECT_FALSE(raw->dictionary.Get("RT")); // R, the default
+    auto replies = square->GetReplayList();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0]->GetAnnotationDictionary().GetRef(), reply->GetAnnotationDictionary().GetRef());
+    EXPECT_FALSE(reply->GetPopup());            // the reply's own /Popup is not set
+    auto popup = reply->Annotation::GetPopup(); // the page's pop-up whose parent it is
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->GetParentAnnotation()->GetAnnotationDictionary().GetRef(),
+              reply->GetAnnotationDictionary().GetRef());
+    ExpectCode(ERR_NOT_INITIALIZED, [&] { square->GetAnnotationState(); }); // a reply without a state
+
+    // A reply without a state is not taken: the state goes on a new one.
+    auto stateNote = square->SetAnnotationState(DAL::SNS_ACCEPTED);
+    EXPECT_NE(stateNote->GetAnnotationDictionary().GetRef(), reply->GetAnnotationDictionary().GetRef());
+    EXPECT_EQ(square->GetAnnotationState(), DAL::SNS_ACCEPTED);
+    EXPECT_EQ(stateNote->GetStateModel(), DAL::SNSM_REVIEW);
+    // The state set is the state read, also with two replies that carry one.
+    auto second = square->AddReplay();
+    second->SetState(DAL::SNS_REJECTED);
+    EXPECT_EQ(square->GetAnnotationState(), DAL::SNS_REJECTED);
+    EXPECT_EQ(square->SetAnnotationState(DAL::SNS_MARKED)->GetAnnotationDictionary().GetRef(),
+              second->GetAnnotationDictionary().GetRef());
+    EXPECT_EQ(square->GetAnnotationState(), DAL::SNS_MARKED);
+    EXPECT_EQ(second->GetStateModel(), DAL::SNSM_MARKED);
+    EXPECT_EQ(stateNote->GetState(), DAL::SNS_ACCEPTED);
+
+    // Grouped, not a reply.
+    auto note = Make<MarkupAnnotation>(*core, core, kStickyNote);
+    note->SetRelatedTo(square);
+    note->SetRelationType(ADP::Dictionary_Annotation::Markup::RT_GROUP);
+    EXPECT_EQ(square->GetGroupList().size(), 1u);
+    EXPECT_EQ(square->GetReplayList().size(), 3u);
+    EXPECT_EQ(std::dynamic_pointer_cast<MarkupAnnotation>(note)->GetRelatedTo()->GetAnnotationDictionary().GetRef(),
+              square->GetAnnotationDictionary().GetRef());
+
+    square->DeleteReplay(second);
+    EXPECT_EQ(square->GetReplayList().size(), 2u);
+    ExpectCode(ERR_OBJECT_NOT_FOUND, [&] { square->DeleteReplay(std::shared_ptr<MarkupAnnotation>()); });
+
+    core->Save();
+    ExpectQpdfClean(file, m_temp);
+    auto reopened = OpenCore(file);
+    EXPECT_EQ(Make<MarkupAnnotation>(*reopened, reopened, kSquare)->GetAnnotationState(), DAL::SNS_ACCEPTED);
+}
+
+TEST_F(DALAnnotationTest, ThePageMakesTheClassesOfThisLayer)
+{
+    auto core = OpenCore(AnnotatedPage());
+    DAL::Page page(core, Ref<ADP::Dictionary_PagePtr>(*core, kPage));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DAL::StickyNote>(page.CreateAnnotationObject(AnnotRef(*core, kStickyNote))));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Popup>(page.CreateAnnotationObject(AnnotRef(*core, kNotePopup))));
+    EXPECT_EQ(page.EnumerateLinks().size(), 1u);
+    auto link = page.AddLink(u"new link");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(page.EnumerateLinks().size(), 2u);
+    EXPECT_EQ(link->GetName(), u"new link");
 }
 
 } // namespace
