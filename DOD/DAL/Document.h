@@ -26,8 +26,12 @@
 #include "DOD/DAL/Date.h"
 #include "DOD/DAL/Destination.h"
 #include "DOD/DAL/DocumentOptions.h"
+#include "DOD/DAL/EmbeddedFiles.h"
 #include "DOD/DAL/Font.h"
+#include "DOD/DAL/Image.h"
+#include "DOD/DAL/Outline.h"
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/Types.h"
 #include "DOD/IO/Stream.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -184,6 +188,44 @@ public:
     ADP::Dictionary_FontPtr AddSystemFontResource(const Std::String& name, bool embed);
     Font::Ptr AddStandardFont(StandardFont font);
     Font::Ptr AddSystemFont(const Std::String& name, bool embed);
+
+    // --- Bookmarks -----------------------------------------------------------------------
+    // The catalog's "Outlines"; empty when it has none.
+    Outline::Ptr GetOutlineRoot() const;
+    // The same, making an empty "Outlines" (a new indirect object) first when
+    // the catalog has none.
+    Outline::Ptr AddOutlineRoot() const;
+
+    // --- Images ------------------------------------------------------------------------
+    // A new image XObject of packed sample rows (`stride` bytes apart, each
+    // row as long as the width, components and depth need) in the PDF
+    // colour space made for `space`, without filter. ERR_WRONG_PARAM for a
+    // zero size or stride, a stride below the row length, fewer than
+    // stride x height bytes (reckoned in 64 bits), a space that does not fit
+    // the model, a depth other than 1, 2, 4, 8, 16 or an unknown model.
+    Image::Ptr AddImage(const std::uint32_t width, const std::uint32_t stride, const std::uint32_t height,
+                        const ColorModel model, const ColorSpace space, const BitsPerComponent bits,
+                        const Std::String& data);
+
+    // --- Attachments and embedded files ------------------------------------------------
+    // Attachments are the entries of the embedded-files name tree, each a
+    // file spec ("F" its name) held in the tree with an embedded-file
+    // stream of its own. The first one makes "Names" and "EmbeddedFiles".
+
+    // Attaches the file under the part of its path after the last "/" (the
+    // whole path when it has none). ERR_OBJECT_ALREADY_EXISTS for a name
+    // attached already (nothing changes); the file's errors pass through.
+    void AddAttachment(const Util::U8String& path);
+    void AddAttachment(const Std::String& name, const Std::String& content);
+    // Removes the first attachment whose "F" is `name`; false when none is.
+    // ERR_WRONG_PARAM for a document that never had attachments.
+    bool RemoveAttachment(const Util::U8String& name);
+    // A file spec with the file embedded, in no tree (for media).
+    EmbeddedFile::Ptr AddEmbeddedFile(const Util::U8String& path);
+    // Deletes the file spec's object (ERR_WRONG_PARAM when it is no
+    // indirect object); the stream stays. ERR_WRONG_PARAM for an empty
+    // pointer, ERR_OBJECT_NOT_FOUND for a handle without file spec.
+    void RemoveEmbeddedFile(EmbeddedFile::Ptr file);
 
     // --- Document information, metadata, encryption ---------------------------------
     // Without information dictionary: ERR_INCONSISTENCY. The text setters

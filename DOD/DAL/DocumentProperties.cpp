@@ -163,6 +163,26 @@ bool Document::IsEncrypted() const
     return m_core->TypedDocument.IsEncrypted();
 }
 
+// --- Bookmarks ---------------------------------------------------------------------------------
+
+Outline::Ptr Document::GetOutlineRoot() const
+{
+    const ADP::Dictionary_OutlinePtr root = m_core->Catalog->m_Outlines;
+    return root.IsEmpty() ? Outline::Ptr() : std::make_shared<Outline>(root, m_core);
+}
+
+Outline::Ptr Document::AddOutlineRoot() const
+{
+    ADP::Dictionary_CatalogPtr& catalog = m_core->Catalog;
+    if (catalog->m_Outlines.IsEmpty()) {
+        ADP::Dictionary_OutlinePtr root(new ADP::Dictionary_Outline());
+        m_core->TypedDocument.AddNewObject(root);
+        catalog.MarkModified();
+        catalog->m_Outlines = root;
+    }
+    return GetOutlineRoot();
+}
+
 // --- Open destination and action --------------------------------------------------------------
 
 Destination::Ptr Document::GetOpenDestination() const

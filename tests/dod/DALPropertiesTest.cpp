@@ -322,9 +322,9 @@ TEST_F(DALPropertiesTest, OpenDestinationAndOpenAction)
 {
     struct Case {
         const char* openAction;
-        bool destination;     // GetOpenDestination gives one
-        bool named;           // and it is named
-        bool action;          // GetOpenAction gives one
+        bool destination; // GetOpenDestination gives one
+        bool named;       // and it is named
+        bool action;      // GetOpenAction gives one
     } cases[] = {
         {"[4 0 R /Fit]", true, false, false},
         {"<< /S /GoTo /D (chapter) >>", true, true, true},
