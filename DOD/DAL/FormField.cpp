@@ -5,6 +5,8 @@
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
+#include "DOD/DAL/Rendering/Renderer.h"
+#include "DOD/IO/StringBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -455,6 +457,24 @@ Helpers::BasicFont::Ptr FormField::GetBasicFont() const
         font = m_FallbackFont;
     }
     return m_Core->Fonts.CacheFont(font);
+}
+
+void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr resources, Rendering::PixArray pixels,
+                             double x1, double x2, double y1, double y2, std::int32_t rotation,
+                             Rendering::RenderingOptions& options) const
+{
+    ADP::Content::Operators operators(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    operators.Load(std::make_shared<IO::StringBuffer>(content));
+    Rendering::Renderer renderer(m_Core, resources, operators, options);
+    renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, rotation, BA_NONE,
+                    static_cast<Rendering::Monitor*>(nullptr), 1000);
+}
+
+ADP::Dictionary_ResourcePtr FormField::FormResources() const
+{
+    const ADP::Dictionary_InteractiveFormPtr form =
+        m_Core->Catalog.IsEmpty() ? ADP::Dictionary_InteractiveFormPtr() : m_Core->Catalog->m_AcroForm;
+    return form.IsEmpty() ? ADP::Dictionary_ResourcePtr() : ADP::Dictionary_ResourcePtr(form->m_DR);
 }
 
 void FormField::InitNewField()

@@ -51,6 +51,7 @@ class StrikeOut;
 class Caret;
 class Link;
 class FormField;
+class Text;
 
 // The seven members of the page for the annotations of one class: by
 // position among the annotations of its subtype, by "NM", the position of
@@ -232,6 +233,8 @@ public:
     // ERR_WRONG_PARAM for an empty pointer, ERR_OBJECT_NOT_FOUND for an
     // object without field or widget.
     void RemoveFormField(std::shared_ptr<FormField> field);
+
+    CORVANTA_PAGE_FORM_FIELD(Text)
 
 protected:
     Core::Ptr m_Core;
