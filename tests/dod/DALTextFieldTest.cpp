@@ -145,6 +145,13 @@ TEST_F(TextFieldTest, ValuesInTheDocumentOrPending)
         Util::U16String text;
         ADP::TextString::Decode(Follow(*saved, Raw(*saved, 10)->dictionary.Get("V"))->value, text);
         EXPECT_EQ(text, u"new") << direct;
+        // Saved with an appearance that shows it, in both modes.
+        const COS::ObjectPtr ap = Follow(*saved, Raw(*saved, 10)->dictionary.Get("AP"));
+        ASSERT_TRUE(ap);
+        const COS::ObjectPtr normal = Follow(*saved, ap->dictionary.Get("N"));
+        ASSERT_TRUE(normal);
+        EXPECT_NE(normal->value.find("(new) Tj"), std::string::npos) << direct;
+        EXPECT_EQ(Raw(*saved, 11)->value, "0 1 0 rg 0 0 40 20 re f");
     }
 }
 
