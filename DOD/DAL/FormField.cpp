@@ -6,6 +6,7 @@
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
 #include "DOD/DAL/Rendering/Renderer.h"
+#include "DOD/DAL/SameObject.h"
 #include "DOD/IO/StringBuffer.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@ namespace {
 
 using Field = ADP::Dictionary_InteractiveForm_Field;
 using FieldPtr = FormField::FieldPtr;
-
-bool Same(const ADP::Memory::RefPtr& a, const ADP::Memory::RefPtr& b)
-{
-    return !a.IsEmpty() && a.GetRef() == b.GetRef();
-}
 
 Util::U16String TextOf(const ADP::TextStringPtr& text)
 {
@@ -492,7 +488,7 @@ void FormField::Validate() const
 {
     if (m_Page.IsEmpty() || m_Field.IsEmpty() || m_Widget.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    if (Same(m_Field, m_Widget)) {
+    if (SameObject(m_Field, m_Widget)) {
         ADP::Memory::AutoLockPtr pin(m_Field);
         for (const auto& kid : m_Field->m_Kids)
             if (!kid.IsEmpty()) {
@@ -500,7 +496,7 @@ void FormField::Validate() const
                 break;
             }
     }
-    if (Same(m_Field, m_Widget)) {
+    if (SameObject(m_Field, m_Widget)) {
         if (!m_Field->m_IsWidget)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
         return;
@@ -830,9 +826,9 @@ bool FormField::operator==(const FormField& other) const
     if (m_Page.IsEmpty() || m_Field.IsEmpty() || m_Widget.IsEmpty() || other.m_Page.IsEmpty() ||
         other.m_Field.IsEmpty() || other.m_Widget.IsEmpty())
         return false;
-    if (!Same(m_Widget, other.m_Widget))
+    if (!SameObject(m_Widget, other.m_Widget))
         return false;
-    if (Same(m_Page, other.m_Page) && Same(m_Field, other.m_Field))
+    if (SameObject(m_Page, other.m_Page) && SameObject(m_Field, other.m_Field))
         return true;
     throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
 }

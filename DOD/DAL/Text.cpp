@@ -125,6 +125,21 @@ RectangleDoubles Normalised(const ADP::RectanglePtr& rect)
     return RectangleDoubles{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
+// The text of the first dictionary from `field` up its parents that has
+// the entry; empty when none has.
+Util::U16String InheritedText(const FormField::FieldPtr& field, ADP::TextStringPtr Field::*entry)
+{
+    Util::U16String value;
+    Field::WalkParents(field, [&](const FormField::FieldPtr& f) {
+        const ADP::TextStringPtr text = (*f.operator->()).*entry;
+        if (text.IsEmpty())
+            return true;
+        value = text->Value;
+        return false;
+    });
+    return value;
+}
+
 } // namespace
 
 Text::Text(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name, const RectangleDoubles& rect)
@@ -192,14 +207,7 @@ Util::U16String Text::GetText() const
     if (!m_Core->Options.DirectFieldValues)
         if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field))
             return pending->Values.empty() ? Util::U16String() : pending->Values.front();
-    Util::U16String value;
-    Field::WalkParents(m_Field, [&](const FieldPtr& f) {
-        if (f->m_VText.IsEmpty())
-            return true;
-        value = f->m_VText->Value;
-        return false;
-    });
-    return value;
+    return InheritedText(m_Field, &Field::m_VText);
 }
 
 void Text::SetText(const Util::U16String& text)
@@ -252,14 +260,7 @@ void Text::SetMaxLength(std::uint32_t length)
 Util::U16String Text::GetDefaultText() const
 {
     Validate();
-    Util::U16String value;
-    Field::WalkParents(m_Field, [&](const FieldPtr& f) {
-        if (f->m_DVText.IsEmpty())
-            return true;
-        value = f->m_DVText->Value;
-        return false;
-    });
-    return value;
+    return InheritedText(m_Field, &Field::m_DVText);
 }
 
 void Text::SetDefaultText(const Util::U16String& text)
@@ -411,13 +412,7 @@ void Text::RegenerateAP()
     ADP::Memory::AutoLockPtr pin(m_Widget);
     if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    Util::U16String value;
-    Field::WalkParents(m_Field, [&](const FieldPtr& f) {
-        if (f->m_VText.IsEmpty())
-            return true;
-        value = f->m_VText->Value;
-        return false;
-    });
+    Util::U16String value = InheritedText(m_Field, &Field::m_VText);
     const bool own = IsMadeWithDOD();
     const Std::String content = BuildContent(value, own);
     const RectangleDoubles r = Normalised(m_Widget->m_Rect);
