@@ -5,6 +5,7 @@
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Core.h"
+#include "DOD/DAL/SameObject.h"
 
 #include <algorithm>
 
@@ -41,11 +42,6 @@ bool HasKids(const ADP::Dictionary_InteractiveForm_Field& f)
 {
     return std::any_of(f.m_Kids.begin(), f.m_Kids.end(),
                        [](const ADP::Dictionary_InteractiveForm_Field::Kids::Slot& kid) { return !kid.IsEmpty(); });
-}
-
-bool SameObject(const ADP::Memory::RefPtr& a, const ADP::Memory::RefPtr& b)
-{
-    return !a.IsEmpty() && a.GetRef() == b.GetRef();
 }
 
 void EnumChildren(const FieldPtr& field, TerminalFormFields& list, std::vector<const void*>& inside)

@@ -169,6 +169,8 @@ private:
     // and once it succeeded clears what was saved.
     template <typename SaveStep> void SaveWith(SaveStep&& save);
     void WriteFormFieldValues();
+    // The stored appearances of a text field whose pending value was written.
+    void RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field);
 };
 
 } // namespace DAL

@@ -5,6 +5,8 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/String.h"
 #include "DOD/DAL/Core.h"
+#include "DOD/DAL/FormField.h"
+#include "DOD/DAL/Text.h"
 
 #include <functional>
 
@@ -69,6 +71,50 @@ COS::ObjectPtr TextObject(const Util::U16String& text)
 
 } // namespace
 
+void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field)
+{
+    // Readers that do not build appearances show the stored ones: a text
+    // field's widgets get theirs drawn from the value just written. A field
+    // whose type cannot be told, or a widget without a page, is left to the
+    // readers that rebuild (NeedAppearances).
+    try {
+        if (FormField::GetFieldType(field) != FormField::TypeText)
+            return;
+    } catch (const Error&) {
+        return;
+    }
+    std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> widgets;
+    for (const auto& kid : field->m_Kids)
+        if (!kid.IsEmpty())
+            widgets.push_back(kid);
+    if (widgets.empty())
+        widgets.push_back(field);
+    // The field object needs the core as a shared pointer only for the call.
+    const Core::Ptr self(this, [](Core*) {});
+    for (const auto& widget : widgets) {
+        if (!widget->m_IsWidget || widget->m_Rect.IsEmpty())
+            continue;
+        // The page only anchors the object; a widget without /P is drawn the
+        // same on any.
+        ADP::Dictionary_PagePtr page = widget->m_P;
+        if (page.IsEmpty()) {
+            try {
+                page = FindPage(1);
+            } catch (const Error&) {
+                continue;
+            }
+        }
+        // A widget too small for text, or one whose font cannot be read,
+        // keeps its old look; the value itself is saved all the same.
+        try {
+            Text text(self, page, field, widget);
+            text.AllocateAP();
+            text.RegenerateAP();
+        } catch (const Error&) {
+        }
+    }
+}
+
 void Core::WriteFormFieldValues()
 {
     bool needAppearances = false;
@@ -116,6 +162,7 @@ void Core::WriteFormFieldValues()
                 d.Set("V", array);
             }
         });
+        RegenerateTextAppearances(ADP::Dictionary_InteractiveForm_FieldPtr(value.Field));
         needAppearances = true;
     }
     if (!needAppearances || Catalog.IsEmpty())

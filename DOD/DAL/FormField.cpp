@@ -5,6 +5,9 @@
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
+#include "DOD/DAL/Rendering/Renderer.h"
+#include "DOD/DAL/SameObject.h"
+#include "DOD/IO/StringBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +21,6 @@ namespace {
 
 using Field = ADP::Dictionary_InteractiveForm_Field;
 using FieldPtr = FormField::FieldPtr;
-
-bool Same(const ADP::Memory::RefPtr& a, const ADP::Memory::RefPtr& b)
-{
-    return !a.IsEmpty() && a.GetRef() == b.GetRef();
-}
 
 Util::U16String TextOf(const ADP::TextStringPtr& text)
 {
@@ -457,6 +455,24 @@ Helpers::BasicFont::Ptr FormField::GetBasicFont() const
     return m_Core->Fonts.CacheFont(font);
 }
 
+void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr resources, Rendering::PixArray pixels,
+                             double x1, double x2, double y1, double y2, std::int32_t rotation,
+                             Rendering::RenderingOptions& options) const
+{
+    ADP::Content::Operators operators(m_Core->TypedDocument.GetFormat().version, COS::Compression(), false);
+    operators.Load(std::make_shared<IO::StringBuffer>(content));
+    Rendering::Renderer renderer(m_Core, resources, operators, options);
+    renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, rotation, BA_NONE,
+                    static_cast<Rendering::Monitor*>(nullptr), 1000);
+}
+
+ADP::Dictionary_ResourcePtr FormField::FormResources() const
+{
+    const ADP::Dictionary_InteractiveFormPtr form =
+        m_Core->Catalog.IsEmpty() ? ADP::Dictionary_InteractiveFormPtr() : m_Core->Catalog->m_AcroForm;
+    return form.IsEmpty() ? ADP::Dictionary_ResourcePtr() : ADP::Dictionary_ResourcePtr(form->m_DR);
+}
+
 void FormField::InitNewField()
 {
     Validate();
@@ -472,7 +488,7 @@ void FormField::Validate() const
 {
     if (m_Page.IsEmpty() || m_Field.IsEmpty() || m_Widget.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    if (Same(m_Field, m_Widget)) {
+    if (SameObject(m_Field, m_Widget)) {
         ADP::Memory::AutoLockPtr pin(m_Field);
         for (const auto& kid : m_Field->m_Kids)
             if (!kid.IsEmpty()) {
@@ -480,7 +496,7 @@ void FormField::Validate() const
                 break;
             }
     }
-    if (Same(m_Field, m_Widget)) {
+    if (SameObject(m_Field, m_Widget)) {
         if (!m_Field->m_IsWidget)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
         return;
@@ -810,9 +826,9 @@ bool FormField::operator==(const FormField& other) const
     if (m_Page.IsEmpty() || m_Field.IsEmpty() || m_Widget.IsEmpty() || other.m_Page.IsEmpty() ||
         other.m_Field.IsEmpty() || other.m_Widget.IsEmpty())
         return false;
-    if (!Same(m_Widget, other.m_Widget))
+    if (!SameObject(m_Widget, other.m_Widget))
         return false;
-    if (Same(m_Page, other.m_Page) && Same(m_Field, other.m_Field))
+    if (SameObject(m_Page, other.m_Page) && SameObject(m_Field, other.m_Field))
         return true;
     throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
 }

@@ -22,6 +22,8 @@
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Helpers/BasicFont.h"
+#include "DOD/DAL/Rendering/PixArray.h"
+#include "DOD/DAL/Rendering/RenderingOptions.h"
 #include "DOD/DAL/Types.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -224,6 +226,13 @@ protected:
     Std::String GetDAStringValue() const;
     // Gives the field its own /DA: an ancestor's, else "/F1 0 Tf 0 g".
     void SetDA();
+    // Draws `content` with `resources` into the caller's pixels, the box
+    // x1..x2, y1..y2 mapped onto them.
+    void RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr resources, Rendering::PixArray pixels,
+                      double x1, double x2, double y1, double y2, std::int32_t rotation,
+                      Rendering::RenderingOptions& options) const;
+    // The form's default resources; empty without form or /DR.
+    ADP::Dictionary_ResourcePtr FormResources() const;
 
 public:
     // Give the widget an appearance dictionary of its own and draw its

@@ -1,5 +1,7 @@
 #include "DOD/DAL/FormFieldFactory.h"
 
+#include "DOD/DAL/Text.h"
+
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
@@ -14,7 +16,7 @@ struct Entry {
 // One line per type, in value order.
 const Entry kMakers[] = {
     {FormField::TypePushButton, &MakeFormField<FormField>}, {FormField::TypeRadioButton, &MakeFormField<FormField>},
-    {FormField::TypeCheckBox, &MakeFormField<FormField>},   {FormField::TypeText, &MakeFormField<FormField>},
+    {FormField::TypeCheckBox, &MakeFormField<FormField>},   {FormField::TypeText, &MakeFormField<Text>},
     {FormField::TypeComboBox, &MakeFormField<FormField>},   {FormField::TypeListBox, &MakeFormField<FormField>},
 };
 

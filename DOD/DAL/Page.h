@@ -56,6 +56,7 @@ class Square;
 class Circle;
 class Ink;
 class FormField;
+class Text;
 
 // The seven members of the page for the annotations of one class: by
 // position among the annotations of its subtype, by "NM", the position of
@@ -242,6 +243,8 @@ public:
     // ERR_WRONG_PARAM for an empty pointer, ERR_OBJECT_NOT_FOUND for an
     // object without field or widget.
     void RemoveFormField(std::shared_ptr<FormField> field);
+
+    CORVANTA_PAGE_FORM_FIELD(Text)
 
 protected:
     Core::Ptr m_Core;

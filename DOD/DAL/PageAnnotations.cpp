@@ -15,6 +15,7 @@
 #include "DOD/DAL/PageAnnotationFamily.h"
 #include "DOD/DAL/Popup.h"
 #include "DOD/DAL/Square.h"
+#include "DOD/DAL/SameObject.h"
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/DAL/TextMarkup.h"
 
@@ -31,11 +32,6 @@ using AnnotsPtr = ADP::Dictionary_Page::Annotations::Ptr;
 
 // Deeper than any real chain of replies.
 constexpr std::size_t kMaxReplyDepth = 256;
-
-bool Same(const ADP::Memory::RefPtr& a, const ADP::Memory::RefPtr& b)
-{
-    return !a.IsEmpty() && a.GetRef() == b.GetRef();
-}
 
 // The annotation dictionaries of "Annots" with their entry positions.
 std::vector<std::pair<std::size_t, ADP::Dictionary_AnnotationPtr>> AnnotationItems(const AnnotsPtr& annots)
@@ -218,7 +214,7 @@ bool Page::ContainsADPAnnot(std::vector<ADP::Dictionary_AnnotationPtr>& list,
                             ADP::Dictionary_AnnotationPtr annotation) const
 {
     return std::any_of(list.begin(), list.end(),
-                       [&](const ADP::Dictionary_AnnotationPtr& a) { return Same(a, annotation); });
+                       [&](const ADP::Dictionary_AnnotationPtr& a) { return SameObject(a, annotation); });
 }
 
 // --- Related annotations -------------------------------------------------------------
@@ -232,7 +228,7 @@ Popup::Ptr Page::FindPopUp(AnnotationPtr annotation) const
         return Popup::Ptr();
     const ADP::Dictionary_AnnotationPtr target = annotation->GetAnnotationDictionary();
     for (const auto& item : AnnotationItems(m_Page->m_Annots)) {
-        if (item.second->m_Subtype != A::SUBTYPE_POPUP || !Same(item.second->m_PopupParent, target))
+        if (item.second->m_Subtype != A::SUBTYPE_POPUP || !SameObject(item.second->m_PopupParent, target))
             continue;
         if (Popup::Ptr popup = std::dynamic_pointer_cast<Popup>(CreateAnnotationObject(item.second)))
             return popup;
@@ -251,7 +247,7 @@ Page::Annotations Related(const Page& page, const AnnotsPtr& annots, const Annot
     const ADP::Dictionary_AnnotationPtr target = annotation->GetAnnotationDictionary();
     for (const auto& item : AnnotationItems(annots)) {
         const A::Markup* markup = item.second->MarkupPart();
-        if (!markup || !Same(markup->m_IRT, target) || markup->m_RT != type)
+        if (!markup || !SameObject(markup->m_IRT, target) || markup->m_RT != type)
             continue;
         Annotation::Ptr object = page.CreateAnnotationObject(item.second);
         if (std::dynamic_pointer_cast<MarkupAnnotation>(object))
@@ -314,7 +310,7 @@ std::uint32_t Page::GetAnnotationIndex(AnnotationPtr annotation) const
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const ADP::Dictionary_AnnotationPtr target = annotation->GetAnnotationDictionary();
     for (const auto& item : AnnotationItems(m_Page->m_Annots))
-        if (Same(item.second, target))
+        if (SameObject(item.second, target))
             return static_cast<std::uint32_t>(item.first);
     throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
 }
@@ -329,7 +325,7 @@ void Page::RemoveWithReplies(const AnnotationPtr& annotation, bool withPopup, st
         RemoveWithReplies(reply, true, inside);
     if (withPopup)
         if (const Popup::Ptr popup = FindPopUp(annotation))
-            if (!Same(popup->GetAnnotationDictionary(), dictionary))
+            if (!SameObject(popup->GetAnnotationDictionary(), dictionary))
                 RemoveWithReplies(popup, true, inside);
     inside.pop_back();
     m_Core->TypedDocument.DeleteObject(dictionary);

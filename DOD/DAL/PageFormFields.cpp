@@ -6,6 +6,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/FormFieldFactory.h"
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/SameObject.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -18,11 +19,6 @@ namespace {
 
 using Field = ADP::Dictionary_InteractiveForm_Field;
 using FieldPtr = Page::FieldPtr;
-
-bool Same(const ADP::Memory::RefPtr& a, const ADP::Memory::RefPtr& b)
-{
-    return !a.IsEmpty() && a.GetRef() == b.GetRef();
-}
 
 ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
 {
@@ -186,7 +182,7 @@ void Page::RemoveFormField(FieldPtr field, FieldPtr widget)
     if (annots->empty())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     const auto isWidget = [&](const ADP::Dictionary_Page::Annotations::Item& item) {
-        return Same(item.Value1, widget);
+        return SameObject(item.Value1, widget);
     };
     if (std::none_of(annots->begin(), annots->end(), isWidget))
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
@@ -205,8 +201,8 @@ void Page::RemoveFormField(FieldPtr field, FieldPtr widget)
     // Up the field tree: the child leaves its parent's kids and the
     // document; a parent left without kids goes the same way.
     ADP::Document& document = m_Core->TypedDocument;
-    FieldPtr parent = Same(field, widget) ? FieldPtr(field->m_Parent) : field;
-    FieldPtr child = Same(field, widget) ? field : widget;
+    FieldPtr parent = SameObject(field, widget) ? FieldPtr(field->m_Parent) : field;
+    FieldPtr child = SameObject(field, widget) ? field : widget;
     std::vector<const void*> inside;
     bool emptied = true;
     while (!parent.IsEmpty()) {
@@ -216,7 +212,7 @@ void Page::RemoveFormField(FieldPtr field, FieldPtr widget)
         inside.push_back(parent.GetRef());
         ADP::Memory::AutoLockPtr pin(parent);
         auto& kids = parent->m_Kids;
-        const auto isChild = [&](const Field::Kids::Slot& kid) { return Same(kid, child); };
+        const auto isChild = [&](const Field::Kids::Slot& kid) { return SameObject(kid, child); };
         if (std::none_of(kids.begin(), kids.end(), isChild))
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
         parent.MarkModified();
@@ -244,7 +240,7 @@ void Page::RemoveFormField(FieldPtr field, FieldPtr widget)
     if (!emptied)
         return;
     auto& fields = form->m_Fields;
-    const auto isChild = [&](const ADP::Dictionary_InteractiveForm::Fields::Slot& f) { return Same(f, child); };
+    const auto isChild = [&](const ADP::Dictionary_InteractiveForm::Fields::Slot& f) { return SameObject(f, child); };
     // A top-level field the form does not list stays where it is.
     if (std::none_of(fields.begin(), fields.end(), isChild))
         return;

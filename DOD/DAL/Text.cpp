@@ -1,0 +1,519 @@
+#include "DOD/DAL/Text.h"
+
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/COS/Object.h"
+#include "DOD/DAL/Helpers/TypeSetter.h"
+#include "DOD/DAL/PageAnnotationFamily.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+using Field = ADP::Dictionary_InteractiveForm_Field;
+
+// Fixed notation with three decimals, in no locale.
+Std::String Fixed3(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
+        value = 0;
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    return Std::String(buffer, r.ec == std::errc() ? r.ptr : buffer);
+}
+
+// A colour of /MK as a fill (or stroke) operator; empty for no colour.
+Std::String MKColor(const std::vector<double>& c, bool stroke)
+{
+    const auto n = [](double v) {
+        return v == std::floor(v) && std::fabs(v) < 1e9 ? COS::Object::IntegerText(static_cast<long long>(v))
+                                                        : COS::Object::RealText(v);
+    };
+    switch (c.size()) {
+    case 1:
+        return n(c[0]) + (stroke ? " G\n" : " g\n");
+    case 3:
+        return n(c[0]) + " " + n(c[1]) + " " + n(c[2]) + (stroke ? " RG\n" : " rg\n");
+    case 4:
+        return n(c[0]) + " " + n(c[1]) + " " + n(c[2]) + " " + n(c[3]) + (stroke ? " K\n" : " k\n");
+    default:
+        return Std::String();
+    }
+}
+
+double GrayOfTemplate(Field::CorvAPTemplate t)
+{
+    switch (t) {
+    case Field::AP_TEMPLATE_GRAY:
+        return 0.7;
+    case Field::AP_TEMPLATE_LIGHT_GRAY:
+        return 0.8;
+    case Field::AP_TEMPLATE_DARK_GRAY:
+        return 0.6;
+    default:
+        return 1;
+    }
+}
+
+// The text in the font's own codes; a character it cannot show is "?".
+Std::String Encode(const Helpers::BasicFont& font, const Util::U16String& text)
+{
+    Std::String out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == u'\n') {
+            out += '\n';
+            ++at;
+            continue;
+        }
+        Std::String code;
+        std::size_t used = 0;
+        try {
+            used = font.GetCharCode(text.substr(at, 2), code);
+        } catch (const Error&) {
+            used = 0;
+        }
+        if (used == 0 || code.empty()) {
+            std::size_t skip = (text[at] >= 0xD800 && text[at] < 0xDC00 && at + 1 < text.size()) ? 2 : 1;
+            Std::String question;
+            try {
+                font.GetCharCode(u"?", question);
+            } catch (const Error&) {
+                question = "?";
+            }
+            out += question.empty() ? Std::String("?") : question;
+            at += skip;
+            continue;
+        }
+        out += code;
+        at += used;
+    }
+    return out;
+}
+
+// One asterisk per character, line feeds kept.
+Util::U16String Masked(const Util::U16String& text)
+{
+    Util::U16String out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0xDC00 && text[i] < 0xE000 && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] < 0xDC00)
+            continue;
+        out += text[i] == u'\n' ? u'\n' : u'*';
+    }
+    return out;
+}
+
+// The first `n` characters, never half a surrogate pair.
+Util::U16String Cut(const Util::U16String& text, std::uint32_t n)
+{
+    std::size_t at = 0;
+    for (std::uint32_t i = 0; i < n && at < text.size(); ++i)
+        at += (text[at] >= 0xD800 && text[at] < 0xDC00 && at + 1 < text.size()) ? 2 : 1;
+    return text.substr(0, at);
+}
+
+// The rectangle with its corners in order.
+RectangleDoubles Normalised(const ADP::RectanglePtr& rect)
+{
+    const double x1 = rect->LowerLeftX.GetAsDouble(), y1 = rect->LowerLeftY.GetAsDouble();
+    const double x2 = rect->UpperRightX.GetAsDouble(), y2 = rect->UpperRightY.GetAsDouble();
+    return RectangleDoubles{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// The text of the first dictionary from `field` up its parents that has
+// the entry; empty when none has.
+Util::U16String InheritedText(const FormField::FieldPtr& field, ADP::TextStringPtr Field::*entry)
+{
+    Util::U16String value;
+    Field::WalkParents(field, [&](const FormField::FieldPtr& f) {
+        const ADP::TextStringPtr text = (*f.operator->()).*entry;
+        if (text.IsEmpty())
+            return true;
+        value = text->Value;
+        return false;
+    });
+    return value;
+}
+
+} // namespace
+
+Text::Text(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name, const RectangleDoubles& rect)
+    : FormField(TypeText, std::move(core), std::move(page))
+{
+    if (name.find(u'.') != Util::U16String::npos)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    FieldPtr field(new Field());
+    field->m_FT = Field::FT_TX;
+    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(0));
+    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
+    field->m_VText = ADP::TextStringPtr(new ADP::TextString());
+    field->m_DVText = ADP::TextStringPtr(new ADP::TextString());
+    field->m_IsWidget = 1;
+    field->m_Rect = ADP::RectanglePtr(new ADP::Rectangle(rect.x1, rect.y1, rect.x2, rect.y2));
+    field->m_P = m_Page;
+    field->m_CorvAPTemplate = Field::AP_TEMPLATE_GRAY;
+    field->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
+    ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
+    field->m_AP->m_N = normal;
+    m_Core->TypedDocument.AddNewObject(normal);
+    m_Core->TypedDocument.AddNewObject(field);
+    m_Field = field;
+    m_Widget = field;
+    m_Core->AddFieldToAcroForm(field);
+    AddWidgetToAnnots(field);
+    InitNewField();
+    SetDA();
+    field.MarkModified();
+    field->m_Q = ADP::IntegerPtr(new ADP::Integer(0));
+    field->m_H = ADP::NamePtr();
+    field->m_F = Field::F_PRINT;
+    AllocateAP();
+    RegenerateAP();
+}
+
+Text::Text(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget)
+    : FormField(TypeText, std::move(core), std::move(page), std::move(field), std::move(widget))
+{
+}
+
+Text::~Text() = default;
+
+Util::U16String Text::GetPartialName() const
+{
+    Validate();
+    return GetPartialNameInternal();
+}
+
+void Text::SetPartialName(const Util::U16String& name)
+{
+    Validate();
+    SetPartialNameInternal(name);
+}
+
+Util::U16String Text::GetName() const
+{
+    Validate();
+    return GetNameInternal();
+}
+
+Util::U16String Text::GetText() const
+{
+    Validate();
+    if (!m_Core->Options.DirectFieldValues)
+        if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field))
+            return pending->Values.empty() ? Util::U16String() : pending->Values.front();
+    return InheritedText(m_Field, &Field::m_VText);
+}
+
+void Text::SetText(const Util::U16String& text)
+{
+    Validate();
+    if (text == GetText())
+        return;
+    const std::uint32_t n = GetMaxLength();
+    const Util::U16String value = n ? Cut(text, n) : text;
+    if (m_Core->Options.DirectFieldValues) {
+        m_Field.MarkModified();
+        m_Field->m_VText = ADP::TextStringPtr(new ADP::TextString(value));
+        m_Field->m_VName = ADP::NamePtr();
+        m_Field->m_VArray = Field::A_V::Ptr();
+        AllocateAP();
+        RegenerateAP();
+        return;
+    }
+    Core::FormFieldValue& pending = m_Core->GetFormFieldValue(m_Field);
+    pending.State.clear();
+    pending.Values = {value};
+}
+
+std::uint32_t Text::MaxLengthOf() const
+{
+    std::uint32_t length = 0;
+    Field::WalkParents(m_Widget, [&](const FieldPtr& f) {
+        if (f->m_MaxLen.IsEmpty())
+            return true;
+        const long long v = f->m_MaxLen->Value;
+        length = v > 0 && v <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(v) : 0;
+        return false;
+    });
+    return length;
+}
+
+std::uint32_t Text::GetMaxLength() const
+{
+    Validate();
+    return MaxLengthOf();
+}
+
+void Text::SetMaxLength(std::uint32_t length)
+{
+    Validate();
+    m_Widget.MarkModified();
+    m_Widget->m_MaxLen = ADP::IntegerPtr(new ADP::Integer(length));
+}
+
+Util::U16String Text::GetDefaultText() const
+{
+    Validate();
+    return InheritedText(m_Field, &Field::m_DVText);
+}
+
+void Text::SetDefaultText(const Util::U16String& text)
+{
+    Validate();
+    if (text == GetDefaultText())
+        return;
+    m_Field.MarkModified();
+    m_Field->m_DVText = ADP::TextStringPtr(new ADP::TextString(text));
+}
+
+void Text::Reset()
+{
+    SetText(GetDefaultText());
+}
+
+namespace {
+
+struct FlagBit {
+    FormField::Flag flag;
+    bool widget;
+    std::uint32_t bit;
+};
+
+const FlagBit kFlags[] = {
+    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
+    {FormField::Required, false, Field::FF_REQUIRED},
+    {FormField::Invisible, true, Field::F_INVISIBLE},
+    {FormField::Locked, true, Field::F_LOCKED},
+    {FormField::DoNotSpellCheck, false, Field::FF_DO_NOT_SPELL_CHECK},
+    {FormField::Multiline, false, Field::FF_MULTILINE},
+    {FormField::Password, false, Field::FF_PASSWORD},
+    {FormField::FileSelect, false, Field::FF_FILE_SELECT},
+    {FormField::DoNotScroll, false, Field::FF_DO_NOT_SCROLL},
+};
+
+const FlagBit& BitOf(FormField::Flag flag)
+{
+    for (const FlagBit& f : kFlags)
+        if (f.flag == flag)
+            return f;
+    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(flag));
+}
+
+} // namespace
+
+bool Text::GetFlag(Flag flag) const
+{
+    Validate();
+    const FlagBit& f = BitOf(flag);
+    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
+                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+}
+
+void Text::SetFlag(Flag flag, bool on)
+{
+    if (GetFlag(flag) == on)
+        return;
+    const FlagBit& f = BitOf(flag);
+    if (f.widget)
+        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
+    else
+        SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+    if (flag == Multiline || flag == Password) {
+        AllocateAP();
+        RegenerateAP();
+    }
+}
+
+void Text::AllocateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    if (m_Widget->m_AP.IsEmpty()) {
+        m_Widget.MarkModified();
+        m_Widget->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
+    }
+    ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
+    if (ap->m_N.IsEmpty()) {
+        if (ap.IsIndirect())
+            ap.MarkModified();
+        else
+            m_Widget.MarkModified();
+        ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
+        m_Core->TypedDocument.AddNewObject(normal);
+        ap->m_N = normal;
+        ap->m_NStates = ADP::AppearanceStates::Ptr();
+    }
+}
+
+Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
+{
+    const ADP::RectanglePtr rect = m_Widget->m_Rect;
+    if (rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    const RectangleDoubles r = Normalised(rect);
+    const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
+    const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
+    Std::String out = box + "W n \n";
+    if (ownLook) {
+        out += Fixed3(GrayOfTemplate(m_Widget->m_CorvAPTemplate)) + " g \n" + box + "f \n0 G\n" + box + "1 w \nS \n";
+    } else if (!m_Widget->m_MK.IsEmpty()) {
+        const Std::String bg = MKColor(m_Widget->m_MK->m_BG, false);
+        const Std::String bc = MKColor(m_Widget->m_MK->m_BC, true);
+        if (!bg.empty())
+            out += bg + box + "f \n";
+        if (!bc.empty())
+            out += bc + box + "1 w \nS \n";
+    }
+    out += "/Tx BMC \n";
+    const Helpers::BasicFont::Ptr font = GetBasicFont();
+    Helpers::TypeSetterOptions options;
+    options.m_width = W;
+    options.m_height = H;
+    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
+    options.m_font = font;
+    // The name the basic font was found under: the /DA's when /DR has it,
+    // else the Helvetica "F1".
+    Std::String fontName = GetFontName();
+    const ADP::Dictionary_ResourcePtr resources = FormResources();
+    if (fontName.empty() || resources.IsEmpty() || !resources->m_Font.Entries.count(fontName))
+        fontName = "F1";
+    options.m_fontName = fontName;
+    const float size = GetTextSize();
+    options.m_fontSize = size > 0 ? size : 8;
+    options.m_leading = options.m_fontSize * 1.2;
+    const Color color = GetTextColor();
+    options.m_textColor[0] = color.red;
+    options.m_textColor[1] = color.green;
+    options.m_textColor[2] = color.blue;
+    const bool password = GetFieldFlagInternal(Field::FF_PASSWORD);
+    options.m_text = Encode(*font, password ? Masked(value) : value);
+    options.SetTextLineWrapping(GetFieldFlagInternal(Field::FF_MULTILINE));
+    const TextQuadding q = GetTextQuadding();
+    options.SetTextHorizontalAlignment(q == QuaddingCentered ? Helpers::TypeSetterOptions::HorzCenter
+                                       : q == QuaddingRight  ? Helpers::TypeSetterOptions::HorzRight
+                                                             : Helpers::TypeSetterOptions::HorzLeft);
+    Helpers::TypeSetter setter(options);
+    out += setter.Generate_FormXObjectString();
+    out += " EMC \n";
+    return out;
+}
+
+void Text::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    Util::U16String value = InheritedText(m_Field, &Field::m_VText);
+    const bool own = IsMadeWithDOD();
+    const Std::String content = BuildContent(value, own);
+    const RectangleDoubles r = Normalised(m_Widget->m_Rect);
+
+    ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
+    ADP::Stream_XObject_FormPtr normal = ap->m_N;
+    // Another producer's stream may be shared among widgets: this widget
+    // gets a stream of its own.
+    if (!own) {
+        normal = ADP::Stream_XObject_FormPtr(new ADP::Stream_XObject_Form());
+        m_Core->TypedDocument.AddNewObject(normal);
+        if (ap.IsIndirect())
+            ap.MarkModified();
+        else
+            m_Widget.MarkModified();
+        ap->m_N = normal;
+    }
+    normal.MarkModified();
+    normal->Data = content;
+    normal->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, static_cast<double>(static_cast<float>(r.x2 - r.x1)),
+                                                        static_cast<double>(static_cast<float>(r.y2 - r.y1))));
+    normal->resources = FormResources();
+}
+
+void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
+                  std::int32_t rotation, Rendering::RenderingOptions options) const
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    Std::String content;
+    ADP::Dictionary_ResourcePtr resources = FormResources();
+    const bool pending = !m_Core->Options.DirectFieldValues && m_Core->FindFormFieldValue(m_Field) != nullptr;
+    if (IsMadeWithDOD()) {
+        if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty())
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        if (m_Core->Options.DirectFieldValues) {
+            ADP::Stream_XObject_FormPtr normal = m_Widget->m_AP->m_N;
+            content = normal->Data;
+        } else {
+            content = BuildContent(GetText(), true);
+        }
+        RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
+        return;
+    }
+    // Another producer's widget shows its own stored appearance while that
+    // shows the field's value, drawn as the form XObject it is.
+    ADP::Stream_XObject_FormPtr stored;
+    if (!pending && !m_Widget->m_AP.IsEmpty()) {
+        const ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
+        if (appearance == AppearanceDown && !ap->m_D.IsEmpty())
+            stored = ap->m_D;
+        else if (appearance == AppearanceRollover && !ap->m_R.IsEmpty())
+            stored = ap->m_R;
+        else
+            stored = ap->m_N;
+    }
+    if (!stored.IsEmpty() && !m_Widget->m_Rect.IsEmpty()) {
+        ADP::Memory::AutoLockPtr pinStream(stored);
+        const RectangleDoubles r = Normalised(m_Widget->m_Rect);
+        const double W = r.x2 - r.x1, H = r.y2 - r.y1;
+        // ISO 32000-1 12.5.5: the box transformed by /Matrix is mapped onto
+        // the widget rectangle (here placed at the origin).
+        const Matrix m = stored->matrix;
+        double bx1 = 0, by1 = 0, bx2 = W, by2 = H;
+        if (!stored->bBox.IsEmpty()) {
+            const double xs[] = {stored->bBox->LowerLeftX.GetAsDouble(), stored->bBox->UpperRightX.GetAsDouble()};
+            const double ys[] = {stored->bBox->LowerLeftY.GetAsDouble(), stored->bBox->UpperRightY.GetAsDouble()};
+            bool first = true;
+            for (double x : xs)
+                for (double y : ys) {
+                    const double tx = m.a * x + m.c * y + m.e, ty = m.b * x + m.d * y + m.f;
+                    if (first) {
+                        bx1 = bx2 = tx, by1 = by2 = ty, first = false;
+                    } else {
+                        bx1 = std::min(bx1, tx), bx2 = std::max(bx2, tx), by1 = std::min(by1, ty),
+                        by2 = std::max(by2, ty);
+                    }
+                }
+        }
+        const double sx = bx2 > bx1 ? W / (bx2 - bx1) : 1, sy = by2 > by1 ? H / (by2 - by1) : 1;
+        const auto n = [](double v) { return COS::Object::RealText(v); };
+        content = "q " + n(sx) + " 0 0 " + n(sy) + " " + n(-bx1 * sx) + " " + n(-by1 * sy) + " cm " + n(m.a) + " " +
+                  n(m.b) + " " + n(m.c) + " " + n(m.d) + " " + n(m.e) + " " + n(m.f) + " cm\n";
+        if (!stored->bBox.IsEmpty())
+            content += n(stored->bBox->LowerLeftX.GetAsDouble()) + " " + n(stored->bBox->LowerLeftY.GetAsDouble()) +
+                       " " + n(stored->bBox->UpperRightX.GetAsDouble() - stored->bBox->LowerLeftX.GetAsDouble()) + " " +
+                       n(stored->bBox->UpperRightY.GetAsDouble() - stored->bBox->LowerLeftY.GetAsDouble()) +
+                       " re W n\n";
+        content += stored->Data + "\nQ\n";
+        if (!stored->resources.IsEmpty())
+            resources = stored->resources;
+        RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
+        return;
+    }
+    content = BuildContent(GetText(), false);
+    RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
+}
+
+CORVANTA_PAGE_FORM_FIELD_DEFINE(Text)
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
