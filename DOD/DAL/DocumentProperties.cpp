@@ -195,7 +195,8 @@ Destination::Ptr Document::GetOpenDestination() const
     if (action.IsEmpty())
         return Destination::Ptr();
     const auto goTo = std::dynamic_pointer_cast<GoToAction>(Action::Create(action, m_core));
-    return goTo ? goTo->GetDestination() : Destination::Ptr();
+    // The action is ours alone, so its destination can be handed out for editing.
+    return goTo ? std::const_pointer_cast<Destination>(goTo->GetDestination()) : Destination::Ptr();
 }
 
 void Document::SetOpenDestination(Destination::ConstPtr destination)
