@@ -173,8 +173,15 @@ bool CreateDirect(const Options& options, const std::wstring& source, const std:
 
     ResizePages(options, document, listener);
     progress.Report(ProgressListener::MSG_ADDING_DOC_INFO, true);
+    const Options::Document& info = options.GetDocument();
+    document->SetTitle(ToU16(info.GetTitle()));
+    document->SetAuthor(ToU16(info.GetAuthor()));
+    document->SetSubject(ToU16(info.GetSubject()));
+    document->SetKeywords(ToU16(info.GetKeywords()));
     progress.Report(ProgressListener::MSG_APPLYING_VIEW_SETTINGS, true);
+    AddDisplayOptions(options, document);
     progress.Report(ProgressListener::MSG_ENCRYPTING, true);
+    document->Encrypt(CreateSecurityHandler(options, true));
     progress.Report(ProgressListener::MSG_SAVING, true);
 
     // Saved into a private file first, then placed at the destination whole

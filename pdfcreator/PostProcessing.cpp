@@ -1,9 +1,11 @@
 #include "pdfcreator/PostProcessing.h"
 
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/DAL/Destination.h"
 #include "pdfcreator/Options.h"
 #include "pdfcreator/ProgressListener.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -43,6 +45,68 @@ void ResizePages(const Options& options, std::shared_ptr<DOD::DAL::Document> doc
         page->SetMediaBox(box);
         page->SetUserUnit(page->GetUserUnit() * scale);
     }
+}
+
+namespace {
+
+// Makes the explicit destination what the document opens at.
+void SetOpenDestination(DOD::DAL::Document& document, const DOD::DAL::Destination& destination)
+{
+    DOD::ADP::Dictionary_CatalogPtr& catalog = document.GetCore()->Catalog;
+    if (catalog.IsEmpty())
+        throw DOD::Error(DOD::ERR_INCONSISTENCY, CORVANTA_HERE);
+    catalog.MarkModified();
+    catalog->m_OpenActionAction = DOD::ADP::Dictionary_ActionPtr();
+    catalog->m_OpenActionDestination = destination.MakeADPObjectD();
+}
+
+} // namespace
+
+void AddDisplayOptions(const Options& options, std::shared_ptr<DOD::DAL::Document> document)
+{
+    using View = Options::View;
+    using Catalog = DOD::ADP::Dictionary_Catalog;
+    using Preferences = DOD::DAL::Document::ViewerPreferences;
+    const View& view = options.GetView();
+    document->SetHideToolbar(view.GetHideToolbar());
+    document->SetHideMenubar(view.GetHideMenubar());
+    document->SetHideWindowUI(view.GetHideUI());
+    document->SetFitWindow(view.GetResizeWindowToPageSize());
+    document->SetCenterWindow(view.GetCenterWindow());
+    document->SetDisplayDocTitle(view.GetShowTitle());
+
+    // The settings' numbers are those of the document's page modes and
+    // layouts; a value outside the settings' range leaves the entry alone.
+    const int mode = view.GetPageMode();
+    if (mode >= View::PAGE_MODE_NORMAL && mode <= View::PAGE_MODE_FULL_SCREEN)
+        document->SetPageMode(Catalog::PageMode(mode));
+    const int after = view.GetPageModeAfterFullScreen();
+    if (mode == View::PAGE_MODE_FULL_SCREEN && after >= View::AFTER_FULL_SCREEN_NORMAL &&
+        after <= View::AFTER_FULL_SCREEN_THUMBNAILS)
+        document->SetNonFullScreenPageMode(Preferences::NonFullScreenPageMode(after));
+    const int layout = view.GetPageLayout();
+    if (layout >= View::PAGE_LAYOUT_SINGLE_PAGE && layout <= View::PAGE_LAYOUT_TWO_COLUMN_RIGHT)
+        document->SetPageLayout(Catalog::PageLayout(layout));
+
+    // An opening page beyond a shorter document opens its last page.
+    const std::uint32_t count = document->GetPageCount();
+    const std::uint32_t number = std::min<std::uint32_t>(std::uint32_t(view.GetPageNumber()), count);
+    DOD::DAL::Page::Ptr page = document->GetPage(number);
+    std::unique_ptr<DOD::DAL::Destination> destination;
+    switch (view.GetZoomMode()) {
+    case View::ZOOM_CUSTOM:
+        destination = std::make_unique<DOD::DAL::Destination>(page, 0.0, 0.0, view.GetZoomPercentage() / 100.0);
+        break;
+    case View::ZOOM_FIT_WINDOW:
+        destination = std::make_unique<DOD::DAL::Destination>(page, false);
+        break;
+    case View::ZOOM_FIT_WIDTH:
+        destination = std::make_unique<DOD::DAL::Destination>(page, 0.0, true, false);
+        break;
+    default:
+        throw DOD::Error(DOD::ERR_WRONG_PARAM, CORVANTA_HERE);
+    }
+    SetOpenDestination(*document, *destination);
 }
 
 std::uint32_t GetPermissions(const Options& options)
