@@ -35,7 +35,12 @@ void ResizePages(const Options& options, std::shared_ptr<DOD::DAL::Document> doc
         progress.Check(true);
         DOD::DAL::Page::Ptr page = document->GetPage(n);
         DOD::DAL::RectangleDoubles box;
+        DOD::DAL::RectangleDoubles crop;
         page->GetMediaBox(box);
+        page->GetCropBox(crop);
+        // A crop box that shows the whole page goes with the new size;
+        // one that crops part of the page stays.
+        const bool wholePage = crop.x1 == box.x1 && crop.y1 == box.y1 && crop.x2 == box.x2 && crop.y2 == box.y2;
         const double dx = (targetWidth - std::fabs(box.x2 - box.x1)) / 2;
         const double dy = (targetHeight - std::fabs(box.y2 - box.y1)) / 2;
         box.x1 -= dx;
@@ -43,6 +48,8 @@ void ResizePages(const Options& options, std::shared_ptr<DOD::DAL::Document> doc
         box.x2 += dx;
         box.y2 += dy;
         page->SetMediaBox(box);
+        if (wholePage)
+            page->SetCropBox(box);
         page->SetUserUnit(page->GetUserUnit() * scale);
     }
 }

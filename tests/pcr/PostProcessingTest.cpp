@@ -59,6 +59,7 @@ private:
 TEST_F(PCRPostProcessing, ResizeKeepsTheCentreAndScalesTheUserUnit)
 {
     m_document->AddPage(2)->SetMediaBox({100, 100, 200, 300});
+    m_document->GetPage(2)->SetCropBox({110, 110, 190, 290});
     Options options;
     options.GetPage().SetPaperSize(Options::Page::PAPER_A4, 0, 0);
     ResizePages(options, m_document, nullptr);
@@ -77,6 +78,13 @@ TEST_F(PCRPostProcessing, ResizeKeepsTheCentreAndScalesTheUserUnit)
     }
     EXPECT_NEAR(Box(1).x1 + Box(1).x2, 612, 1e-9);
     EXPECT_NEAR(Box(2).y1 + Box(2).y2, 400, 1e-9);
+    // A crop box showing the whole page follows it; a narrower one stays.
+    DAL::RectangleDoubles crop;
+    m_document->GetPage(1)->GetCropBox(crop);
+    EXPECT_NEAR(crop.x2 - crop.x1, w, 1e-9);
+    m_document->GetPage(2)->GetCropBox(crop);
+    EXPECT_EQ(crop.x1, 110);
+    EXPECT_EQ(crop.y2, 290);
 
     // A box already of the target size keeps it; the unit still scales.
     options.GetPage().SetScale(200);
