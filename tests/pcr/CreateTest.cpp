@@ -48,13 +48,6 @@ protected:
                 GTEST_SKIP() << tool << " not installed";
     }
 
-    static std::string Tool(const std::vector<std::string>& args)
-    {
-        const TestTools::Result r = TestTools::Run(args);
-        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.output;
-        return r.output;
-    }
-
     // Converts `name` into "out.pdf" and checks the result with qpdf.
     std::string Convert(const char* name, const Options& options = Options(), ProgressListener* listener = nullptr)
     {

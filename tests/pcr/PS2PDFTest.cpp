@@ -38,12 +38,6 @@ protected:
         PCREngineTest::TearDown();
     }
 
-    static std::string Tool(const std::vector<std::string>& args)
-    {
-        const TestTools::Result r = TestTools::Run(args);
-        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.output;
-        return r.output;
-    }
     static void ExpectValid(const std::string& pdf)
     {
         const TestTools::Result r = TestTools::Run({"qpdf", "--check", pdf});
@@ -90,6 +84,8 @@ TEST_F(PCRPS2PDF, PagesKeepTheirSizesAndTheResultIsValid)
     ExpectValid(pdf);
     const std::vector<std::pair<double, double>> expected = {{612, 792}, {595, 842}, {842, 595}};
     EXPECT_EQ(PageSizes(pdf), expected);
+    // The link made by pdfmark survives the post-processing.
+    EXPECT_NE(Tool({"qpdf", "--json=2", "--json-key=qpdf", pdf}).find("https://example.org/"), std::string::npos);
     EXPECT_EQ(listener.messages, (std::vector<ProgressListener::Msg>{
                                      ProgressListener::MSG_GENERATING_PDF, ProgressListener::MSG_APPLYING_VIEW_SETTINGS,
                                      ProgressListener::MSG_ENCRYPTING, ProgressListener::MSG_SAVING}));
