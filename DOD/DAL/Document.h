@@ -21,11 +21,16 @@
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/COS/Crypt/SecurityHandler.h"
+#include "DOD/DAL/Action.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Date.h"
+#include "DOD/DAL/Destination.h"
 #include "DOD/DAL/DocumentOptions.h"
 #include "DOD/DAL/Font.h"
+#include "DOD/DAL/Image.h"
+#include "DOD/DAL/Outline.h"
 #include "DOD/DAL/Page.h"
+#include "DOD/DAL/Types.h"
 #include "DOD/IO/Stream.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -183,6 +188,24 @@ public:
     Font::Ptr AddStandardFont(StandardFont font);
     Font::Ptr AddSystemFont(const Std::String& name, bool embed);
 
+    // --- Bookmarks -----------------------------------------------------------------------
+    // The catalog's "Outlines"; empty when it has none.
+    Outline::Ptr GetOutlineRoot() const;
+    // The same, making an empty "Outlines" (a new indirect object) first when
+    // the catalog has none.
+    Outline::Ptr AddOutlineRoot() const;
+
+    // --- Images ------------------------------------------------------------------------
+    // A new image XObject of packed sample rows (`stride` bytes apart, each
+    // row as long as the width, components and depth need) in the PDF
+    // colour space made for `space`, without filter. ERR_WRONG_PARAM for a
+    // zero size or stride, a stride below the row length, fewer than
+    // stride x height bytes (reckoned in 64 bits), a space that does not fit
+    // the model, a depth other than 1, 2, 4, 8, 16 or an unknown model.
+    Image::Ptr AddImage(const std::uint32_t width, const std::uint32_t stride, const std::uint32_t height,
+                        const ColorModel model, const ColorSpace space, const BitsPerComponent bits,
+                        const Std::String& data);
+
     // --- Document information, metadata, encryption ---------------------------------
     // Without information dictionary: ERR_INCONSISTENCY. The text setters
     // always write (an undo record, a modified mark), the same text or not;
@@ -216,6 +239,18 @@ public:
     // No handler for the next save; false when none was chosen.
     bool Decrypt();
     bool IsEncrypted() const;
+
+    // What a viewer shows first: the catalog's "OpenAction" as an explicit
+    // destination, or the destination of a go-to action held there (named or
+    // explicit); empty for another action or none.
+    Destination::Ptr GetOpenDestination() const;
+    // Makes an explicit destination the open action. ERR_WRONG_PARAM for an
+    // empty or a named destination (nothing changes).
+    void SetOpenDestination(Destination::ConstPtr destination);
+    // The open action held as an action; empty otherwise.
+    Action::Ptr GetOpenAction() const;
+    // ERR_WRONG_PARAM for an empty action.
+    void SetOpenAction(Action::ConstPtr action);
 
     // --- Viewer preferences, page layout, page mode -------------------------------
     // Without catalog: ERR_INCONSISTENCY. Getters give the defaults while the

@@ -163,6 +163,69 @@ bool Document::IsEncrypted() const
     return m_core->TypedDocument.IsEncrypted();
 }
 
+// --- Bookmarks ---------------------------------------------------------------------------------
+
+Outline::Ptr Document::GetOutlineRoot() const
+{
+    const ADP::Dictionary_OutlinePtr root = m_core->Catalog->m_Outlines;
+    return root.IsEmpty() ? Outline::Ptr() : std::make_shared<Outline>(root, m_core);
+}
+
+Outline::Ptr Document::AddOutlineRoot() const
+{
+    ADP::Dictionary_CatalogPtr& catalog = m_core->Catalog;
+    if (catalog->m_Outlines.IsEmpty()) {
+        ADP::Dictionary_OutlinePtr root(new ADP::Dictionary_Outline());
+        m_core->TypedDocument.AddNewObject(root);
+        catalog.MarkModified();
+        catalog->m_Outlines = root;
+    }
+    return GetOutlineRoot();
+}
+
+// --- Open destination and action --------------------------------------------------------------
+
+Destination::Ptr Document::GetOpenDestination() const
+{
+    ADP::Dictionary_CatalogPtr& catalog = m_core->Catalog;
+    const ADP::DestinationPtr destination = catalog->m_OpenActionDestination;
+    if (!destination.IsEmpty())
+        return std::make_shared<Destination>(false, destination, m_core);
+    const ADP::Dictionary_ActionPtr action = catalog->m_OpenActionAction;
+    if (action.IsEmpty())
+        return Destination::Ptr();
+    const auto goTo = std::dynamic_pointer_cast<GoToAction>(Action::Create(action, m_core));
+    return goTo ? goTo->GetDestination() : Destination::Ptr();
+}
+
+void Document::SetOpenDestination(Destination::ConstPtr destination)
+{
+    if (!destination || destination->GetType() != Destination::KIND_EXPLICIT)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const ADP::DestinationPtr stored = destination->MakeADPObjectD();
+    ADP::Dictionary_CatalogPtr& catalog = m_core->Catalog;
+    catalog.MarkModified();
+    catalog->m_OpenActionDestination = stored;
+    catalog->m_OpenActionAction = ADP::Dictionary_ActionPtr();
+}
+
+Action::Ptr Document::GetOpenAction() const
+{
+    const ADP::Dictionary_ActionPtr action = m_core->Catalog->m_OpenActionAction;
+    return action.IsEmpty() ? Action::Ptr() : Action::Create(action, m_core);
+}
+
+void Document::SetOpenAction(Action::ConstPtr action)
+{
+    if (!action)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const ADP::Dictionary_ActionPtr stored = action->MakeADPObject();
+    ADP::Dictionary_CatalogPtr& catalog = m_core->Catalog;
+    catalog.MarkModified();
+    catalog->m_OpenActionAction = stored;
+    catalog->m_OpenActionDestination = ADP::DestinationPtr();
+}
+
 // --- Viewer preferences ----------------------------------------------------------------------------
 
 #define CORVANTA_PREFERENCE(Type, Get, Set, member)                                                                    \

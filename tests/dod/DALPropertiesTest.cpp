@@ -315,3 +315,67 @@ TEST_F(DALPropertiesTest, AnIndirectPreferencesDictionaryStaysIndirect)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DALPropertiesTest, OpenDestinationAndOpenAction)
+{
+    struct Case {
+        const char* openAction;
+        bool destination; // GetOpenDestination gives one
+        bool named;       // and it is named
+        bool action;      // GetOpenAction gives one
+    } cases[] = {
+        {"[4 0 R /Fit]", true, false, false},
+        {"<< /S /GoTo /D (chapter) >>", true, true, true},
+        {"<< /S /GoTo /D [4 0 R /XYZ 0 0 0] >>", true, false, true},
+        {"<< /S /URI /URI (http://example.com/) >>", false, false, true},
+        {"null", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.openAction);
+        PdfBuilder b;
+        b.Object(1, std::string("<< /Type /Catalog /Pages 2 0 R /OpenAction ") + c.openAction + " >>");
+        b.Object(2, "<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>");
+        b.Object(3, "<< /Producer (test) >>");
+        b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+        b.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+        b.ClassicXRef("/Size 6 /Root 1 0 R /Info 3 0 R");
+        DAL::Document doc(Over(NewFile(b.data)), nullptr, DAL::DocumentOptions{10, false});
+        const DAL::Destination::Ptr destination = doc.GetOpenDestination();
+        EXPECT_EQ(destination != nullptr, c.destination);
+        if (destination) {
+            EXPECT_EQ(destination->GetType() == DAL::Destination::KIND_NAMED, c.named);
+            if (!c.named) {
+                EXPECT_EQ(destination->GetPageNo(), 1u);
+            }
+        }
+        EXPECT_EQ(doc.GetOpenAction() != nullptr, c.action);
+
+        // A named destination is refused and the open action survives.
+        const auto named = std::make_shared<DAL::Destination>(doc.GetCore(), false, "elsewhere", true);
+        EXPECT_EQ(Caught([&] { doc.SetOpenDestination(named); }).Code(), ERR_WRONG_PARAM);
+        EXPECT_EQ(Caught([&] { doc.SetOpenDestination(nullptr); }).Code(), ERR_WRONG_PARAM);
+        EXPECT_EQ(doc.GetOpenAction() != nullptr, c.action);
+        EXPECT_FALSE(doc.IsModified());
+
+        doc.SetOpenDestination(std::make_shared<DAL::Destination>(doc.GetPage(2), false));
+        EXPECT_EQ(doc.GetOpenAction(), nullptr);
+        EXPECT_EQ(doc.GetOpenDestination()->GetPageNo(), 2u);
+        if (c.action) {
+            // An action read from a file can be stored back.
+            DAL::Document other(Over(NewFile(b.data)), nullptr, DAL::DocumentOptions{10, false});
+            doc.SetOpenAction(other.GetOpenAction());
+            EXPECT_EQ(doc.GetOpenAction()->GetType(), other.GetOpenAction()->GetType());
+        }
+        EXPECT_EQ(Caught([&] { doc.SetOpenAction(nullptr); }).Code(), ERR_WRONG_PARAM);
+        if (Have({"qpdf"})) {
+            const Qpdf::Json catalog = Catalog(Saved(doc));
+            const Qpdf::Json* open = catalog.Find("/OpenAction");
+            ASSERT_NE(open, nullptr);
+            EXPECT_EQ(open->kind, c.action ? Qpdf::Json::Object : Qpdf::Json::Array);
+        }
+    }
+}
+
+} // namespace
