@@ -54,21 +54,6 @@ void ResizePages(const Options& options, std::shared_ptr<DOD::DAL::Document> doc
     }
 }
 
-namespace {
-
-// Makes the explicit destination what the document opens at.
-void SetOpenDestination(DOD::DAL::Document& document, const DOD::DAL::Destination& destination)
-{
-    DOD::ADP::Dictionary_CatalogPtr& catalog = document.GetCore()->Catalog;
-    if (catalog.IsEmpty())
-        throw DOD::Error(DOD::ERR_INCONSISTENCY, CORVANTA_HERE);
-    catalog.MarkModified();
-    catalog->m_OpenActionAction = DOD::ADP::Dictionary_ActionPtr();
-    catalog->m_OpenActionDestination = destination.MakeADPObjectD();
-}
-
-} // namespace
-
 void AddDisplayOptions(const Options& options, std::shared_ptr<DOD::DAL::Document> document)
 {
     using View = Options::View;
@@ -99,21 +84,21 @@ void AddDisplayOptions(const Options& options, std::shared_ptr<DOD::DAL::Documen
     const std::uint32_t count = document->GetPageCount();
     const std::uint32_t number = std::min<std::uint32_t>(std::uint32_t(view.GetPageNumber()), count);
     DOD::DAL::Page::Ptr page = document->GetPage(number);
-    std::unique_ptr<DOD::DAL::Destination> destination;
+    std::shared_ptr<DOD::DAL::Destination> destination;
     switch (view.GetZoomMode()) {
     case View::ZOOM_CUSTOM:
-        destination = std::make_unique<DOD::DAL::Destination>(page, 0.0, 0.0, view.GetZoomPercentage() / 100.0);
+        destination = std::make_shared<DOD::DAL::Destination>(page, 0.0, 0.0, view.GetZoomPercentage() / 100.0);
         break;
     case View::ZOOM_FIT_WINDOW:
-        destination = std::make_unique<DOD::DAL::Destination>(page, false);
+        destination = std::make_shared<DOD::DAL::Destination>(page, false);
         break;
     case View::ZOOM_FIT_WIDTH:
-        destination = std::make_unique<DOD::DAL::Destination>(page, 0.0, true, false);
+        destination = std::make_shared<DOD::DAL::Destination>(page, 0.0, true, false);
         break;
     default:
         throw DOD::Error(DOD::ERR_WRONG_PARAM, CORVANTA_HERE);
     }
-    SetOpenDestination(*document, *destination);
+    document->SetOpenDestination(destination);
 }
 
 std::uint32_t GetPermissions(const Options& options)
