@@ -54,59 +54,50 @@ bool IsImageType(FileType type)
     return type == FT_BMP || type == FT_JPEG || type == FT_PNG || type == FT_TIFF;
 }
 
-// The samples of `frame` in rows of their minimal length.
-Std::String PackedRows(const ImageFrame& frame, unsigned components)
+// A new image XObject of the frame, not yet filled: size, depth and the
+// colour space the document makes for the frame's space.
+ADP::Stream_XObject_ImagePtr NewImageStream(DAL::Core& core, const ImageFrame& frame, ADP::ColorSpacePtr space)
 {
-    const std::size_t row = std::size_t(frame.width) * components;
-    if (frame.stride == row)
-        return frame.data;
-    Std::String packed;
-    packed.reserve(row * frame.height);
-    for (std::uint32_t y = 0; y < frame.height; ++y)
-        packed.append(frame.data, std::size_t(y) * frame.stride, row);
-    return packed;
-}
-
-// Adds the image XObject of one frame to the document: the samples, or a
-// JPEG's bytes as stored, with its opacity as a soft mask.
-DAL::Image::Ptr AddFrameImage(const DAL::Core::Ptr& corePtr, const ImageFrame& frame)
-{
-    const unsigned components = frame.colorModel == DAL::CM_GRAY ? 1 : frame.colorModel == DAL::CM_RGB ? 3 : 4;
-    if (frame.width == 0 || frame.height == 0 || frame.bitsPerComponent != DAL::BPC_8 ||
-        !DAL::IsCompatibleColorSpace(frame.colorModel, frame.colorSpace))
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    if (!frame.dct && (frame.stride < std::uint64_t(frame.width) * components ||
-                       frame.data.size() < std::uint64_t(frame.stride) * frame.height))
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-
-    DAL::Core& core = *corePtr;
-    ADP::Document& document = core.TypedDocument;
     ADP::Stream_XObject_ImagePtr image(new ADP::Stream_XObject_Image());
     image->width = frame.width;
     image->height = frame.height;
     image->bitsPerComponent = 8;
-    image->colorSpace = core.Colors.CreateColorSpace(frame.colorSpace);
+    image->colorSpace = space.IsEmpty() ? core.Colors.CreateColorSpace(frame.colorSpace) : space;
+    return image;
+}
+
+// Adds the image XObject of one frame to the document: its samples, or a
+// JPEG's bytes as stored, with its opacity as a soft mask.
+DAL::Image::Ptr AddFrameImage(DAL::Document& document, const ImageFrame& frame)
+{
+    DAL::Core::Ptr core = document.GetCore();
+    DAL::Image::Ptr image;
     if (frame.dct) {
-        image->SetStoredData(frame.data, ADP::MakeName("DCTDecode"));
+        if (frame.width == 0 || frame.height == 0 || !DAL::IsCompatibleColorSpace(frame.colorModel, frame.colorSpace))
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        ADP::Stream_XObject_ImagePtr stream = NewImageStream(*core, frame, ADP::ColorSpacePtr());
+        stream->SetStoredData(frame.data, ADP::MakeName("DCTDecode"));
         if (frame.invertedCMYK)
-            image->decode = {1, 0, 1, 0, 1, 0, 1, 0};
+            stream->decode = {1, 0, 1, 0, 1, 0, 1, 0};
+        core->TypedDocument.AddNewObject(stream);
+        image = std::make_shared<DAL::Image>(core, stream);
     } else {
-        image->Data = PackedRows(frame, components);
+        image = document.AddImage(frame.width, frame.stride, frame.height, frame.colorModel, frame.colorSpace,
+                                  frame.bitsPerComponent, frame.data);
     }
     if (!frame.alpha.empty()) {
         if (frame.alpha.size() < std::uint64_t(frame.width) * frame.height)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-        ADP::Stream_XObject_ImagePtr mask(new ADP::Stream_XObject_Image());
-        mask->width = frame.width;
-        mask->height = frame.height;
-        mask->bitsPerComponent = 8;
-        mask->colorSpace = ADP::ColorSpacePtr(new ADP::ColorSpace(ADP::ColorSpace::TYPE_DEVICE_GRAY));
+        // A soft mask is always in DeviceGray.
+        ADP::Stream_XObject_ImagePtr mask =
+            NewImageStream(*core, frame, ADP::ColorSpacePtr(new ADP::ColorSpace(ADP::ColorSpace::TYPE_DEVICE_GRAY)));
         mask->Data = frame.alpha;
-        document.AddNewObject(mask);
-        image->sMask = mask;
+        core->TypedDocument.AddNewObject(mask);
+        ADP::Stream_XObject_ImagePtr stream = image->GetStream();
+        stream.MarkModified();
+        stream->sMask = mask;
     }
-    document.AddNewObject(image);
-    return std::make_shared<DAL::Image>(corePtr, image);
+    return image;
 }
 
 // Draws the image over the whole of a new, empty page of its size.
@@ -173,8 +164,15 @@ bool CreateDirect(const Options& options, const std::wstring& source, const std:
 
     ResizePages(options, document, listener);
     progress.Report(ProgressListener::MSG_ADDING_DOC_INFO, true);
+    const Options::Document& info = options.GetDocument();
+    document->SetTitle(ToU16(info.GetTitle()));
+    document->SetAuthor(ToU16(info.GetAuthor()));
+    document->SetSubject(ToU16(info.GetSubject()));
+    document->SetKeywords(ToU16(info.GetKeywords()));
     progress.Report(ProgressListener::MSG_APPLYING_VIEW_SETTINGS, true);
+    AddDisplayOptions(options, document);
     progress.Report(ProgressListener::MSG_ENCRYPTING, true);
+    document->Encrypt(CreateSecurityHandler(options, true));
     progress.Report(ProgressListener::MSG_SAVING, true);
 
     // Saved into a private file first, then placed at the destination whole
@@ -212,7 +210,7 @@ void AddImageFromFile(DOD::DAL::Document::Ptr document, const std::wstring& path
     progress.Check(true);
 
     for (const ImageFrame& frame : frames) {
-        images.push_back(AddFrameImage(document->GetCore(), frame));
+        images.push_back(AddFrameImage(*document, frame));
         if (firstFrameOnly)
             break;
     }

@@ -81,7 +81,9 @@ void PS2PDFInternal(const Options& options, const std::wstring& input, const std
         std::lock_guard<std::recursive_mutex> lock(document->GetCore()->DocumentLock);
         ResizePages(options, document, listener);
         progress.Report(ProgressListener::MSG_APPLYING_VIEW_SETTINGS, true);
+        AddDisplayOptions(options, document);
         progress.Report(ProgressListener::MSG_ENCRYPTING, true);
+        document->Encrypt(CreateSecurityHandler(options, true));
         if (listener)
             listener->Report(ProgressListener::MSG_SAVING);
         document->Save();

@@ -20,7 +20,8 @@ class ProgressListener;
 
 // When the settings ask for it, gives every page the paper size (scaled by
 // 100 / Scale, around the box's centre) and multiplies its user unit by
-// Scale / 100, so the paper keeps its physical size. Asks the listener (may
+// Scale / 100, so the paper keeps its physical size. A crop box that shows
+// the whole page takes the new size too; a narrower one is kept. Asks the listener (may
 // be null) before each page: ERR_ABORTED.
 void ResizePages(const Options& options, std::shared_ptr<DOD::DAL::Document> document, ProgressListener* listener);
 

@@ -48,13 +48,6 @@ protected:
                 GTEST_SKIP() << tool << " not installed";
     }
 
-    static std::string Tool(const std::vector<std::string>& args)
-    {
-        const TestTools::Result r = TestTools::Run(args);
-        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.output;
-        return r.output;
-    }
-
     // Converts `name` into "out.pdf" and checks the result with qpdf.
     std::string Convert(const char* name, const Options& options = Options(), ProgressListener* listener = nullptr)
     {
@@ -328,4 +321,24 @@ TEST_F(PCRCreate, CancelledCreationLeavesNoOutput)
         EXPECT_FALSE(std::filesystem::exists(m_dir / "out.pdf"));
         EXPECT_TRUE(TempFiles().empty());
     }
+}
+
+TEST_F(PCRCreate, SettingsReachTheDocument)
+{
+    WriteJPEG((m_dir / "in.jpg").string(), JPEGSpec{64, 32, 3, JCS_RGB, true, false});
+    Options options;
+    options.GetDocument().SetTitle(L"Holiday \u2013 \u65e5\u672c");
+    options.GetDocument().SetAuthor(L"Ana");
+    options.GetDocument().SetSubject(L"Beach");
+    options.GetDocument().SetKeywords(L"sun");
+    options.GetPage().SetResizePages(true);
+    options.GetPage().SetPaperSize(Options::Page::PAPER_A4, 0, 0);
+    options.GetSecurity().SetSecurePDF(true);
+    options.GetSecurity().SetPasswordChange("owner");
+    options.GetSecurity().SetAllowAssembleDocument(false);
+    const std::string pdf = Convert("in.jpg", options);
+    const std::string info = Tool({"pdfinfo", pdf});
+    for (const char* text : {"Holiday \u2013 \u65e5\u672c", "Ana", "Beach", "sun", "595.276 x 841.89 pts (A4)"})
+        EXPECT_NE(info.find(text), std::string::npos) << text << "\n" << info;
+    EXPECT_NE(Tool({"qpdf", "--show-encryption", pdf}).find("P = -1028"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 #include "pdfcreator/Initialize.h"
 
 #include "support/ExpectEngineError.h"
+#include "support/RunProgram.h"
 #include "support/ScratchDirTest.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,14 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(m_temp))
             names.push_back(entry.path().filename().string());
         return names;
+    }
+
+    // The standard output of an outside tool that must succeed.
+    static std::string Tool(const std::vector<std::string>& args)
+    {
+        const TestTools::Result r = TestTools::Run(args);
+        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.output;
+        return r.output;
     }
 
     // True when this process has no child left, running or unreaped.
