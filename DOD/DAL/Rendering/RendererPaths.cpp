@@ -5,6 +5,9 @@
 
 #include <agg_curves.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
@@ -82,6 +85,29 @@ void AppendCurve(RenderState& st, double x1, double y1, double x2, double y2, do
     double x0, y0;
     if (!CurrentPoint(st.path, x0, y0)) {
         st.path.move_to(x3, y3);
+        return;
+    }
+    // A curve reaching far beyond any device would subdivide without end:
+    // it is followed at evenly spaced parameters instead.
+    double xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
+    double hi = 0;
+    for (int i = 0; i < 4; ++i) {
+        double dx = xs[i], dy = ys[i];
+        st.gs.ctm.transform(&dx, &dy);
+        const double m = std::max(std::fabs(dx), std::fabs(dy));
+        if (!std::isfinite(m)) {
+            hi = HUGE_VAL;
+            break;
+        }
+        hi = std::max(hi, m);
+    }
+    if (hi > 1e6) {
+        constexpr int kSteps = 256;
+        for (int i = 1; i <= kSteps; ++i) {
+            const double t = double(i) / kSteps, u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            st.path.line_to(a * x0 + b * x1 + c * x2 + d * x3, a * y0 + b * y1 + c * y2 + d * y3);
+        }
         return;
     }
     // Flattened for the device: the CTM cannot change while the path is open.
@@ -278,9 +304,14 @@ void Renderer::StrokePath()
         });
         return;
     }
-    if (!st.gs.strokeTilingPattern.IsEmpty() && !st.insidePatternCell)
-        DrawPatternType1(st.gs.strokeTilingPattern, st.gs.strokeColorSpace);
-    // Shading patterns come with the shading renderer.
+    if (!st.gs.strokeTilingPattern.IsEmpty()) {
+        if (!st.insidePatternCell)
+            DrawPatternType1(st.gs.strokeTilingPattern, st.gs.strokeColorSpace);
+        else if (st.nestingGuard.IsRunning(st.gs.strokeTilingPattern.operator->()))
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    } else if (!st.gs.strokeShadingPattern.IsEmpty()) {
+        DrawPatternType2(st.gs.strokeShadingPattern, ras);
+    }
 }
 
 void Renderer::FillPath(bool nonZero)
@@ -297,8 +328,14 @@ void Renderer::FillPath(bool nonZero)
         });
         return;
     }
-    if (!st.gs.fillTilingPattern.IsEmpty() && !st.insidePatternCell)
-        DrawPatternType1(st.gs.fillTilingPattern, st.gs.fillColorSpace);
+    if (!st.gs.fillTilingPattern.IsEmpty()) {
+        if (!st.insidePatternCell)
+            DrawPatternType1(st.gs.fillTilingPattern, st.gs.fillColorSpace);
+        else if (st.nestingGuard.IsRunning(st.gs.fillTilingPattern.operator->()))
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    } else if (!st.gs.fillShadingPattern.IsEmpty()) {
+        DrawPatternType2(st.gs.fillShadingPattern, ras);
+    }
 }
 
 void Renderer::StrokeAndFillPath(bool nonZero)
