@@ -183,6 +183,8 @@ public:
     void StrokePath();
     void FillPath(bool nonZero);
     void StrokeAndFillPath(bool nonZero);
+    // The stroke or fill of the current path in the side's colour or pattern.
+    void PaintPath(bool stroke, bool nonZero);
 
     // --- Colours (RendererColors.cpp) -------------------------------------------
     void Operator_CS(const ADP::Content::Operator* op);

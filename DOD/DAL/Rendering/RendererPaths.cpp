@@ -292,49 +292,41 @@ bool IsPatternSpace(const ADP::ColorSpacePtr& space)
 
 void Renderer::StrokePath()
 {
-    RenderState& st = *m_state;
-    Rasterizer& ras = st.strokeRasterizer;
-    ras.reset();
-    ras.filling_rule(agg::fill_non_zero);
-    ClipPath(st.path, ras, CLIP_STROKE, true);
-    if (!IsPatternSpace(st.gs.strokeColorSpace)) {
-        st.WithPipeline([&](auto& p) {
-            agg::scanline_u8 sl;
-            agg::render_scanlines(ras, sl, p.stroke);
-        });
-        return;
-    }
-    if (!st.gs.strokeTilingPattern.IsEmpty()) {
-        if (!st.insidePatternCell)
-            DrawPatternType1(st.gs.strokeTilingPattern, st.gs.strokeColorSpace);
-        else if (st.nestingGuard.IsRunning(st.gs.strokeTilingPattern.operator->()))
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    } else if (!st.gs.strokeShadingPattern.IsEmpty()) {
-        DrawPatternType2(st.gs.strokeShadingPattern, ras);
-    }
+    PaintPath(true, true);
 }
 
 void Renderer::FillPath(bool nonZero)
 {
+    PaintPath(false, nonZero);
+}
+
+void Renderer::PaintPath(bool stroke, bool nonZero)
+{
     RenderState& st = *m_state;
-    Rasterizer& ras = st.fillRasterizer;
+    GraphicsStateParams& gs = st.gs;
+    Rasterizer& ras = stroke ? st.strokeRasterizer : st.fillRasterizer;
     ras.reset();
     ras.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
-    ClipPath(st.path, ras, CLIP_FILL, nonZero);
-    if (!IsPatternSpace(st.gs.fillColorSpace)) {
+    ClipPath(st.path, ras, stroke ? CLIP_STROKE : CLIP_FILL, nonZero);
+    ADP::ColorSpacePtr& space = stroke ? gs.strokeColorSpace : gs.fillColorSpace;
+    if (!IsPatternSpace(space)) {
         st.WithPipeline([&](auto& p) {
             agg::scanline_u8 sl;
-            agg::render_scanlines(ras, sl, p.fill);
+            agg::render_scanlines(ras, sl, stroke ? p.stroke : p.fill);
         });
         return;
     }
-    if (!st.gs.fillTilingPattern.IsEmpty()) {
+    const ADP::Stream_Pattern_Type1Ptr tiling = stroke ? gs.strokeTilingPattern : gs.fillTilingPattern;
+    const ADP::Dictionary_Pattern_Type2Ptr shading = stroke ? gs.strokeShadingPattern : gs.fillShadingPattern;
+    if (!tiling.IsEmpty()) {
+        // A pattern inside one of its own cells is damage; other patterns
+        // inside a cell paint nothing.
         if (!st.insidePatternCell)
-            DrawPatternType1(st.gs.fillTilingPattern, st.gs.fillColorSpace);
-        else if (st.nestingGuard.IsRunning(st.gs.fillTilingPattern.operator->()))
+            DrawPatternType1(tiling, space);
+        else if (st.nestingGuard.IsRunning(tiling.operator->()))
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-    } else if (!st.gs.fillShadingPattern.IsEmpty()) {
-        DrawPatternType2(st.gs.fillShadingPattern, ras);
+    } else if (!shading.IsEmpty()) {
+        DrawPatternType2(shading, ras);
     }
 }
 
