@@ -1,7 +1,7 @@
 // The page renderer beside other renderers: vector pages that Ghostscript
 // makes from PostScript (fills with both rules, strokes with every cap,
 // join and dash, dotted lines, curves, nested clips, colours of every
-// family), also turned by qpdf, rendered by dodrender, pdftoppm and mutool
+// family, shadings and patterns), also turned by qpdf, rendered by dodrender, pdftoppm and mutool
 // at the same resolution in RGB and gray, and judged by the comparison
 // metric of support/ImageCompare.h. Where the two references disagree with
 // each other the page is judged against the nearer one and listed. CMYK
@@ -190,6 +190,10 @@ protected:
         }
         if (name == "graphics")
             return {name, Ghostscript("graphics", kGraphicsProgram), 1};
+        // Shadings of types 1 to 3, coloured and uncoloured tiling patterns
+        // and a shading pattern.
+        if (name == "graphics-p2")
+            return {name, Ghostscript("graphics", kGraphicsProgram), 2};
         // The colour families, without the separation named All: its colour
         // is the library's own choice (a tint of every colorant), not the
         // tint transform the reference programs apply.
@@ -206,7 +210,8 @@ protected:
     std::string m_dodrender;
 };
 
-const char* const kCorpus[] = {"strokes", "strokes-r90", "strokes-r180", "strokes-r270", "graphics", "colours"};
+const char* const kCorpus[] = {"strokes",  "strokes-r90", "strokes-r180", "strokes-r270",
+                               "graphics", "graphics-p2", "colours"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {

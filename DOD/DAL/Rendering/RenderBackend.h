@@ -343,7 +343,9 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
     mask.add_path(source);
     for (double& v : st.tileRange)
         v = 0;
+    st.maskArea = 0;
     if (mask.rewind_scanlines()) {
+        st.maskArea = double(mask.max_x() - mask.min_x() + 1) * double(mask.max_y() - mask.min_y() + 1);
         const Matrix& pm = pattern->matrix;
         agg::trans_affine toDevice(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
         toDevice *= st.patternBaseMatrix;

@@ -196,6 +196,8 @@ struct RenderState {
     double deviceClipBox[4] = {0, 0, 0, 0};
     // First column, first row, last column, last row of the tiles to draw.
     double tileRange[4] = {0, 0, 0, 0};
+    // Device pixels of the box of the shape in the clip mask.
+    double maskArea = 0;
     bool insidePatternCell = false;
     bool uncolouredPattern = false;
     std::unique_ptr<std::uint8_t[]> sharedImageBuffer;

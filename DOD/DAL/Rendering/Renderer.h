@@ -31,7 +31,9 @@
 
 #include "DOD/ADP/ColorSpace.h"
 #include "DOD/ADP/Content/Operators.h"
+#include "DOD/ADP/Dictionary_Pattern_Type2.h"
 #include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Shading.h"
 #include "DOD/ADP/Stream_Pattern_Type1.h"
 #include "DOD/DAL/BoxAdjustment.h"
 #include "DOD/DAL/Core.h"
@@ -181,6 +183,8 @@ public:
     void StrokePath();
     void FillPath(bool nonZero);
     void StrokeAndFillPath(bool nonZero);
+    // The stroke or fill of the current path in the side's colour or pattern.
+    void PaintPath(bool stroke, bool nonZero);
 
     // --- Colours (RendererColors.cpp) -------------------------------------------
     void Operator_CS(const ADP::Content::Operator* op);
@@ -234,6 +238,11 @@ public:
     // Draws the cells of the tile range through the clip mask, then opens
     // the mask again.
     void DrawPatternType1(ADP::Stream_Pattern_Type1Ptr pattern, ADP::ColorSpacePtr& colorSpace);
+    // Paints the shading pattern's shading, placed by its matrix and the
+    // pattern base matrix, into the region the rasterizer holds.
+    template <class Ras> void DrawPatternType2(ADP::Dictionary_Pattern_Type2Ptr pattern, Ras& region);
+    // Paints a shading into the region (device space) under the CTM.
+    template <class Ras> void DrawShading(ADP::ShadingPtr shading, Ras& region);
 
     // The render's internals, for the handler files and the back end.
     RenderState& State() { return *m_state; }

@@ -5,6 +5,9 @@
 
 #include <agg_curves.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
@@ -82,6 +85,29 @@ void AppendCurve(RenderState& st, double x1, double y1, double x2, double y2, do
     double x0, y0;
     if (!CurrentPoint(st.path, x0, y0)) {
         st.path.move_to(x3, y3);
+        return;
+    }
+    // A curve reaching far beyond any device would subdivide without end:
+    // it is followed at evenly spaced parameters instead.
+    double xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
+    double hi = 0;
+    for (int i = 0; i < 4; ++i) {
+        double dx = xs[i], dy = ys[i];
+        st.gs.ctm.transform(&dx, &dy);
+        const double m = std::max(std::fabs(dx), std::fabs(dy));
+        if (!std::isfinite(m)) {
+            hi = HUGE_VAL;
+            break;
+        }
+        hi = std::max(hi, m);
+    }
+    if (hi > 1e6) {
+        constexpr int kSteps = 256;
+        for (int i = 1; i <= kSteps; ++i) {
+            const double t = double(i) / kSteps, u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            st.path.line_to(a * x0 + b * x1 + c * x2 + d * x3, a * y0 + b * y1 + c * y2 + d * y3);
+        }
         return;
     }
     // Flattened for the device: the CTM cannot change while the path is open.
@@ -266,39 +292,42 @@ bool IsPatternSpace(const ADP::ColorSpacePtr& space)
 
 void Renderer::StrokePath()
 {
-    RenderState& st = *m_state;
-    Rasterizer& ras = st.strokeRasterizer;
-    ras.reset();
-    ras.filling_rule(agg::fill_non_zero);
-    ClipPath(st.path, ras, CLIP_STROKE, true);
-    if (!IsPatternSpace(st.gs.strokeColorSpace)) {
-        st.WithPipeline([&](auto& p) {
-            agg::scanline_u8 sl;
-            agg::render_scanlines(ras, sl, p.stroke);
-        });
-        return;
-    }
-    if (!st.gs.strokeTilingPattern.IsEmpty() && !st.insidePatternCell)
-        DrawPatternType1(st.gs.strokeTilingPattern, st.gs.strokeColorSpace);
-    // Shading patterns come with the shading renderer.
+    PaintPath(true, true);
 }
 
 void Renderer::FillPath(bool nonZero)
 {
+    PaintPath(false, nonZero);
+}
+
+void Renderer::PaintPath(bool stroke, bool nonZero)
+{
     RenderState& st = *m_state;
-    Rasterizer& ras = st.fillRasterizer;
+    GraphicsStateParams& gs = st.gs;
+    Rasterizer& ras = stroke ? st.strokeRasterizer : st.fillRasterizer;
     ras.reset();
     ras.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
-    ClipPath(st.path, ras, CLIP_FILL, nonZero);
-    if (!IsPatternSpace(st.gs.fillColorSpace)) {
+    ClipPath(st.path, ras, stroke ? CLIP_STROKE : CLIP_FILL, nonZero);
+    ADP::ColorSpacePtr& space = stroke ? gs.strokeColorSpace : gs.fillColorSpace;
+    if (!IsPatternSpace(space)) {
         st.WithPipeline([&](auto& p) {
             agg::scanline_u8 sl;
-            agg::render_scanlines(ras, sl, p.fill);
+            agg::render_scanlines(ras, sl, stroke ? p.stroke : p.fill);
         });
         return;
     }
-    if (!st.gs.fillTilingPattern.IsEmpty() && !st.insidePatternCell)
-        DrawPatternType1(st.gs.fillTilingPattern, st.gs.fillColorSpace);
+    const ADP::Stream_Pattern_Type1Ptr tiling = stroke ? gs.strokeTilingPattern : gs.fillTilingPattern;
+    const ADP::Dictionary_Pattern_Type2Ptr shading = stroke ? gs.strokeShadingPattern : gs.fillShadingPattern;
+    if (!tiling.IsEmpty()) {
+        // A pattern inside one of its own cells is damage; other patterns
+        // inside a cell paint nothing.
+        if (!st.insidePatternCell)
+            DrawPatternType1(tiling, space);
+        else if (st.nestingGuard.IsRunning(tiling.operator->()))
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    } else if (!shading.IsEmpty()) {
+        DrawPatternType2(shading, ras);
+    }
 }
 
 void Renderer::StrokeAndFillPath(bool nonZero)

@@ -1,7 +1,37 @@
-// Shadings and patterns. Not drawn yet: sh is passed over and a tiling
-// pattern paint only opens the clip mask again.
+// Shadings and patterns: the sh operator, shading patterns and tiling
+// patterns.
+//
+// Function-based, axial and radial shadings are painted per pixel in double
+// precision: each pixel centre is mapped into the shading's space and its
+// parameter t (or its function inputs) computed there, so that no shading,
+// however large or far zoomed, overflows an integer stage. Axial and radial
+// colours come from a ramp of 1024 colours over the shading's Domain,
+// converted in one batch; function-based colours are converted a span at a
+// time. A shading's BBox confines it, as the region (the clip for sh, the
+// painted path for a pattern) does.
+//
+// A tiling pattern paint draws its cells through the clip mask that holds
+// the painted shape: each cell runs like nested content, clipped to the
+// pattern's BBox, in its own copy of the state at the paint (coloured
+// cells starting in black, uncoloured ones in the colour given with the
+// pattern), so nothing of one cell carries into the next. Steps of 0, a
+// singular matrix or too many tiles skip the paint and record it; a pattern
+// that paints with itself is refused by the nesting guard. Mesh shadings
+// (types 4 to 7) are not painted yet.
 
-#include "DOD/DAL/Rendering/RenderState.h"
+#include "DOD/ADP/Dictionary_Pattern_Type2.h"
+#include "DOD/ADP/Document.h"
+#include "DOD/ADP/Rectangle.h"
+#include "DOD/ADP/Shading.h"
+#include "DOD/DAL/Functions.h"
+#include "DOD/DAL/Rendering/NestedContent.h"
+#include "DOD/DAL/Rendering/RenderBackend.h"
+#include "DOD/IO/ConstStringBuffer.h"
+
+#include <agg_span_allocator.h>
+
+#include <cmath>
+#include <memory>
 
 namespace Corvanta {
 namespace DOD {
@@ -10,11 +40,501 @@ namespace Rendering {
 
 using namespace ADP::Content;
 
-void Renderer::Operator_sh(const Operator*, bool) {}
+namespace {
 
-void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr, ADP::ColorSpacePtr&)
+// At most this many tiles in one paint, and at most this many per device
+// pixel of the painted area.
+constexpr double kMaxTiles = 1e6;
+constexpr double kMaxTilesPerPixel = 4;
+constexpr int kRampSize = 1024;
+
+// The function or the functions (one per component) of a shading.
+struct FunctionEntry {
+    ADP::FunctionPtr function;
+    ADP::Shading::FunctionArrayPtr functions;
+};
+
+// Evaluates the shading's function(s) at `inputs` (m inputs per point) into
+// `components` (n per point). Refuses functions that cannot give n
+// components: an array of fewer functions than components or of functions
+// with other than one output, a single function of fewer outputs.
+void EvaluateComponents(Functions& evaluator, const FunctionEntry& entry, const std::vector<double>& inputs,
+                        std::size_t m, std::size_t n, std::vector<double>& components)
 {
-    m_state->FillClipMask(255);
+    const std::size_t points = inputs.size() / m;
+    components.assign(points * n, 0.0);
+    if (!entry.function.IsEmpty()) {
+        const std::size_t outputs = GetFuncN(entry.function);
+        if (outputs < n || GetFuncM(entry.function) != m)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, std::int64_t(outputs));
+        std::vector<double> all(points * outputs);
+        evaluator.Execute(entry.function, inputs.data(), inputs.size(), all.data(), all.size());
+        for (std::size_t p = 0; p < points; ++p)
+            for (std::size_t k = 0; k < n; ++k)
+                components[p * n + k] = all[p * outputs + k];
+        return;
+    }
+    if (entry.functions.IsEmpty())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const auto& array = *entry.functions.operator->();
+    if (array.size() < n)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, std::int64_t(array.size()));
+    std::vector<double> one(points);
+    for (std::size_t k = 0; k < n; ++k) {
+        const ADP::FunctionPtr& f = array[k];
+        if (f.IsEmpty() || GetFuncN(f) != 1 || GetFuncM(f) != m)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        evaluator.Execute(f, inputs.data(), inputs.size(), one.data(), one.size());
+        for (std::size_t p = 0; p < points; ++p)
+            components[p * n + k] = one[p];
+    }
+}
+
+// Colours of the render's model for `count` colours of `space`.
+void ConvertColors(RenderState& st, const ADP::ColorSpacePtr& space, const std::vector<double>& components,
+                   std::size_t count, std::vector<double>& out)
+{
+    const std::size_t m = Colors::GetNumberOfComponents(st.colorModel);
+    out.assign(count * m, 0.0);
+    if (count == 0)
+        return;
+    st.colors->ConvertColor(space, components.data(), std::uint32_t(components.size()), st.colorModel, st.colorSpace,
+                            out.data(), std::uint32_t(out.size()), st.gs.undercolorRemoval, st.gs.blackGeneration);
+}
+
+template <class C> C PackAt(const std::vector<double>& values, std::size_t index, std::size_t m)
+{
+    return PackColor<C>(std::vector<double>(values.begin() + std::ptrdiff_t(index * m),
+                                            values.begin() + std::ptrdiff_t((index + 1) * m)));
+}
+
+// The 1024 colours of an axial or radial shading: entry i for the parameter
+// t0 + (t1 - t0) * i / 1023 of the Domain.
+template <class C>
+void FillColorArray(RenderState& st, const ADP::Shading& shading, const FunctionEntry& entry, std::vector<C>& ramp)
+{
+    double t0 = 0, t1 = 1;
+    if (shading.domain.size() == 2 && std::isfinite(shading.domain[0]) && std::isfinite(shading.domain[1])) {
+        t0 = shading.domain[0];
+        t1 = shading.domain[1];
+    }
+    std::vector<double> inputs(kRampSize);
+    for (int i = 0; i < kRampSize; ++i)
+        inputs[std::size_t(i)] = t0 + (t1 - t0) * i / (kRampSize - 1);
+    const std::size_t n = Colors::GetNumberOfComponents(shading.colorSpace);
+    std::vector<double> components, converted;
+    EvaluateComponents(*st.functions, entry, inputs, 1, n, components);
+    ConvertColors(st, shading.colorSpace, components, kRampSize, converted);
+    const std::size_t m = Colors::GetNumberOfComponents(st.colorModel);
+    ramp.resize(kRampSize);
+    for (int i = 0; i < kRampSize; ++i)
+        ramp[std::size_t(i)] = PackAt<C>(converted, std::size_t(i), m);
+}
+
+// Axial and radial shadings: the ramp entry of each pixel from its
+// parameter in the shading's space; pixels beyond an end that is not
+// extended stay unpainted.
+template <class C> class GradientSpan {
+public:
+    using color_type = C;
+
+    GradientSpan(const agg::trans_affine& deviceToShading, const ADP::Shading& shading, std::vector<C> ramp)
+        : m_toShading(deviceToShading), m_ramp(std::move(ramp)), m_extend0(shading.extend[0]),
+          m_extend1(shading.extend[1]), m_radial(shading.type == ADP::Shading::TYPE_RADIAL)
+    {
+        const std::vector<double>& c = shading.coords;
+        if (m_radial) {
+            m_x0 = c[0], m_y0 = c[1], m_r0 = c[2], m_x1 = c[3], m_y1 = c[4], m_r1 = c[5];
+            m_cdx = m_x1 - m_x0, m_cdy = m_y1 - m_y0, m_dr = m_r1 - m_r0;
+            m_a = m_cdx * m_cdx + m_cdy * m_cdy - m_dr * m_dr;
+        } else {
+            m_x0 = c[0], m_y0 = c[1], m_x1 = c[2], m_y1 = c[3];
+            m_cdx = m_x1 - m_x0, m_cdy = m_y1 - m_y0;
+            m_a = m_cdx * m_cdx + m_cdy * m_cdy;
+        }
+    }
+
+    void prepare() {}
+
+    void generate(C* span, int x, int y, unsigned len)
+    {
+        for (unsigned i = 0; i < len; ++i) {
+            double u = x + i + 0.5, v = y + 0.5;
+            m_toShading.transform(&u, &v);
+            double t;
+            span[i] = Parameter(u, v, t) ? m_ramp[std::size_t(std::lround(t * (kRampSize - 1)))] : C::no_color();
+        }
+    }
+
+private:
+    // The ramp parameter 0 to 1 of a point; false where nothing is painted.
+    bool Parameter(double u, double v, double& t) const
+    {
+        double s;
+        if (!m_radial) {
+            if (!(m_a > 0))
+                return false;
+            s = ((u - m_x0) * m_cdx + (v - m_y0) * m_cdy) / m_a;
+            return Clamp(s, t);
+        }
+        // |p - c(s)| = r(s), r(s) >= 0: the larger root that is in range.
+        const double pdx = u - m_x0, pdy = v - m_y0;
+        const double b = pdx * m_cdx + pdy * m_cdy + m_r0 * m_dr;
+        const double c = pdx * pdx + pdy * pdy - m_r0 * m_r0;
+        if (std::fabs(m_a) < 1e-12 * (1 + std::fabs(b) + std::fabs(c))) {
+            if (b == 0)
+                return false;
+            s = c / (2 * b);
+            return m_r0 + s * m_dr >= 0 && Clamp(s, t);
+        }
+        const double disc = b * b - m_a * c;
+        if (!(disc >= 0))
+            return false;
+        const double root = std::sqrt(disc);
+        double s1 = (b + root) / m_a, s2 = (b - root) / m_a;
+        if (s1 < s2)
+            std::swap(s1, s2);
+        for (double candidate : {s1, s2})
+            if (m_r0 + candidate * m_dr >= 0 && Clamp(candidate, t))
+                return true;
+        return false;
+    }
+
+    bool Clamp(double s, double& t) const
+    {
+        if (!std::isfinite(s))
+            return false;
+        if (s < 0) {
+            if (!m_extend0)
+                return false;
+            s = 0;
+        } else if (s > 1) {
+            if (!m_extend1)
+                return false;
+            s = 1;
+        }
+        t = s;
+        return true;
+    }
+
+    agg::trans_affine m_toShading;
+    std::vector<C> m_ramp;
+    bool m_extend0, m_extend1, m_radial;
+    double m_x0 = 0, m_y0 = 0, m_r0 = 0, m_x1 = 0, m_y1 = 0, m_r1 = 0;
+    double m_cdx = 0, m_cdy = 0, m_dr = 0, m_a = 0;
+};
+
+// Function-based shadings: the function evaluated at each pixel centre in
+// the shading's own space, inside its Domain; a span converted at once.
+template <class C> class SpanGenerator {
+public:
+    using color_type = C;
+
+    SpanGenerator(RenderState& st, const ADP::Shading& shading, const FunctionEntry& entry,
+                  const agg::trans_affine& deviceToShading)
+        : m_st(st), m_shading(shading), m_entry(entry), m_toShading(deviceToShading)
+    {
+        m_domain[0] = 0, m_domain[1] = 1, m_domain[2] = 0, m_domain[3] = 1;
+        if (shading.domain.size() == 4)
+            for (int i = 0; i < 4; ++i)
+                m_domain[i] = shading.domain[std::size_t(i)];
+        m_n = Colors::GetNumberOfComponents(shading.colorSpace);
+        m_m = Colors::GetNumberOfComponents(st.colorModel);
+    }
+
+    void prepare() {}
+
+    void generate(C* span, int x, int y, unsigned len)
+    {
+        std::vector<double> inputs;
+        std::vector<unsigned> inside;
+        inputs.reserve(2 * len);
+        for (unsigned i = 0; i < len; ++i) {
+            double u = x + i + 0.5, v = y + 0.5;
+            m_toShading.transform(&u, &v);
+            span[i] = C::no_color();
+            if (u >= m_domain[0] && u <= m_domain[1] && v >= m_domain[2] && v <= m_domain[3]) {
+                inputs.push_back(u);
+                inputs.push_back(v);
+                inside.push_back(i);
+            }
+        }
+        if (inside.empty())
+            return;
+        std::vector<double> components, converted;
+        EvaluateComponents(*m_st.functions, m_entry, inputs, 2, m_n, components);
+        ConvertColors(m_st, m_shading.colorSpace, components, inside.size(), converted);
+        for (std::size_t k = 0; k < inside.size(); ++k)
+            span[inside[k]] = PackAt<C>(converted, k, m_m);
+    }
+
+private:
+    RenderState& m_st;
+    const ADP::Shading& m_shading;
+    FunctionEntry m_entry;
+    agg::trans_affine m_toShading;
+    double m_domain[4];
+    std::size_t m_n = 1, m_m = 1;
+};
+
+// Paints the region (narrowed to the BBox rasteriser when given) with the
+// generator's pixels, a scanline at a time.
+template <class Base, class Gen> void PaintRegion(Rasterizer& region, Rasterizer* box, Base& base, Gen& gen)
+{
+    agg::span_allocator<typename Gen::color_type> allocator;
+    if (!box) {
+        agg::scanline_u8 sl;
+        agg::render_scanlines_aa(region, sl, base, allocator, gen);
+        return;
+    }
+    agg::scanline_u8 sl1, sl2, sl;
+    agg::scanline_storage_aa8 storage;
+    agg::sbool_intersect_shapes_aa(region, *box, sl1, sl2, sl, storage);
+    if (!storage.rewind_scanlines())
+        return;
+    sl.reset(storage.min_x(), storage.max_x());
+    while (storage.sweep_scanline(sl))
+        agg::render_scanline_aa(sl, base, allocator, gen);
+}
+
+} // namespace
+
+template <class Ras> void Renderer::DrawShading(ADP::ShadingPtr shadingRef, Ras& region)
+{
+    RenderState& st = *m_state;
+    if (!st.CtmUsable())
+        return;
+    const ADP::Shading& shading = *shadingRef.operator->();
+    FunctionEntry entry{shading.function, shading.functionArray};
+
+    // The BBox in device space.
+    std::unique_ptr<Rasterizer> box;
+    if (!shading.bbox.IsEmpty()) {
+        const ADP::Rectangle& r = *shading.bbox.operator->();
+        agg::path_storage path;
+        path.move_to(r.LowerLeftX.GetAsDouble(), r.LowerLeftY.GetAsDouble());
+        path.line_to(r.LowerLeftX.GetAsDouble(), r.UpperRightY.GetAsDouble());
+        path.line_to(r.UpperRightX.GetAsDouble(), r.UpperRightY.GetAsDouble());
+        path.line_to(r.UpperRightX.GetAsDouble(), r.LowerLeftY.GetAsDouble());
+        path.close_polygon();
+        agg::path_storage outline;
+        BuildOutline(st, *this, path, CLIP_FILL, outline);
+        box.reset(new Rasterizer);
+        box->gamma(agg::gamma_none());
+        box->clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
+        box->add_path(outline);
+    }
+
+    switch (shading.type) {
+    case ADP::Shading::TYPE_FUNCTION_BASED: {
+        const Matrix& m = shading.matrix;
+        agg::trans_affine toShading(m.a, m.b, m.c, m.d, m.e, m.f);
+        toShading *= st.gs.ctm;
+        const double det = toShading.determinant();
+        if (det == 0 || !std::isfinite(det))
+            return;
+        toShading.invert();
+        st.WithPipeline([&](auto& p) {
+            using C = typename std::remove_reference_t<decltype(p)>::color_type;
+            SpanGenerator<C> gen(st, shading, entry, toShading);
+            PaintRegion(region, box.get(), p.base, gen);
+        });
+        return;
+    }
+    case ADP::Shading::TYPE_AXIAL:
+    case ADP::Shading::TYPE_RADIAL: {
+        const std::size_t need = shading.type == ADP::Shading::TYPE_AXIAL ? 4 : 6;
+        if (shading.coords.size() != need)
+            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        for (double v : shading.coords)
+            if (!std::isfinite(v))
+                throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+        agg::trans_affine toShading = st.gs.ctm;
+        toShading.invert();
+        st.WithPipeline([&](auto& p) {
+            using C = typename std::remove_reference_t<decltype(p)>::color_type;
+            std::vector<C> ramp;
+            FillColorArray(st, shading, entry, ramp);
+            GradientSpan<C> gen(toShading, shading, std::move(ramp));
+            PaintRegion(region, box.get(), p.base, gen);
+        });
+        return;
+    }
+    default:
+        // Meshes are not painted yet.
+        return;
+    }
+}
+
+void Renderer::Operator_sh(const Operator* op, bool skip)
+{
+    RenderState& st = *m_state;
+    if (skip)
+        return;
+    if (st.resources.IsEmpty())
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    const std::string& name = static_cast<const ADP::Content::Operator_sh*>(op)->name;
+    const auto& shadings = st.resources->m_Shading.Entries;
+    const auto found = shadings.find(name);
+    if (found == shadings.end() || found->second.IsEmpty())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    // The region: the clip, or the whole device box.
+    Rasterizer region;
+    region.gamma(agg::gamma_none());
+    region.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
+    if (st.gs.clipSet && st.gs.clipPolygon) {
+        ConstPathSource clip(*st.gs.clipPolygon);
+        region.add_path(clip);
+    } else {
+        agg::path_storage whole;
+        whole.move_to(st.deviceClipBox[0], st.deviceClipBox[1]);
+        whole.line_to(st.deviceClipBox[0], st.deviceClipBox[3]);
+        whole.line_to(st.deviceClipBox[2], st.deviceClipBox[3]);
+        whole.line_to(st.deviceClipBox[2], st.deviceClipBox[1]);
+        whole.close_polygon();
+        region.add_path(whole);
+    }
+    DrawShading(found->second, region);
+}
+
+template <class Ras> void Renderer::DrawPatternType2(ADP::Dictionary_Pattern_Type2Ptr pattern, Ras& region)
+{
+    RenderState& st = *m_state;
+    const ADP::Dictionary_Pattern_Type2& p = *pattern.operator->();
+    if (p.m_Shading.IsEmpty())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const Matrix& m = p.m_Matrix;
+    agg::trans_affine placed(m.a, m.b, m.c, m.d, m.e, m.f);
+    placed *= st.patternBaseMatrix;
+    struct Restore {
+        RenderState& st;
+        agg::trans_affine ctm;
+        ~Restore() { st.gs.ctm = ctm; }
+    } restore{st, st.gs.ctm};
+    st.gs.ctm = placed;
+    DrawShading(p.m_Shading, region);
+}
+
+template void Renderer::DrawPatternType2<Rasterizer>(ADP::Dictionary_Pattern_Type2Ptr, Rasterizer&);
+
+void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::ColorSpacePtr& colorSpace)
+{
+    RenderState& st = *m_state;
+    // The mask opens again however the paint ends.
+    struct OpenMask {
+        RenderState& st;
+        ~OpenMask()
+        {
+            st.FillClipMask(255);
+            st.wholeImages.Clear();
+        }
+    } openMask{st};
+    const ADP::Stream_Pattern_Type1& pattern = *patternRef.operator->();
+
+    const double xstep = pattern.xStep, ystep = pattern.yStep;
+    if (!(xstep != 0) || !(ystep != 0) || !std::isfinite(xstep) || !std::isfinite(ystep))
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const Matrix& pm = pattern.matrix;
+    agg::trans_affine toDevice(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
+    toDevice *= st.patternBaseMatrix;
+    const double det = toDevice.determinant();
+    if (det == 0 || !std::isfinite(det))
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const double range[4] = {st.tileRange[0], st.tileRange[1], st.tileRange[2], st.tileRange[3]};
+    const double tiles = (range[2] - range[0] + 1) * (range[3] - range[1] + 1);
+    if (!std::isfinite(tiles) || tiles > kMaxTiles || tiles > std::max(1.0, kMaxTilesPerPixel * st.maskArea))
+        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, std::int64_t(std::min(tiles, 9e18)));
+    if (st.maskArea <= 0)
+        return;
+
+    NestingGuard::Scope guard(st.nestingGuard, &pattern);
+    if (!guard.Entered())
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+
+    ADP::Content::Operators cell(PDF_VERSION_1_7, COS::Compression(), false);
+    try {
+        cell.Load(std::make_shared<IO::ConstStringBuffer>(pattern.Data));
+    } catch (const Error& error) {
+        // What was read before the damage is drawn.
+        RecordError(error);
+    }
+
+    const bool uncoloured = pattern.paintType == ADP::Stream_Pattern_Type1::PAINT_UNCOLOURED;
+    const bool wasInside = st.insidePatternCell, wasUncoloured = st.uncolouredPattern;
+    NestedContentRun run(st);
+    NestingScope where(*this, "pattern");
+    struct Flags {
+        RenderState& st;
+        bool inside, uncoloured;
+        ~Flags()
+        {
+            st.insidePatternCell = inside;
+            st.uncolouredPattern = uncoloured;
+        }
+    } flags{st, wasInside, wasUncoloured};
+    st.insidePatternCell = true;
+    if (!pattern.resources.IsEmpty())
+        st.resources = pattern.resources;
+
+    // The state each cell starts from.
+    GraphicsStateParams start = st.gs;
+    start.lineWidth = 1.0;
+    start.dashArray.clear();
+    start.dashPhase = 0;
+    start.strokeTilingPattern = start.fillTilingPattern = ADP::Stream_Pattern_Type1Ptr();
+    start.strokeShadingPattern = start.fillShadingPattern = ADP::Dictionary_Pattern_Type2Ptr();
+    start.clipPolygon.reset();
+    start.clipSet = false;
+    if (uncoloured) {
+        st.uncolouredPattern = true;
+        ADP::ColorSpacePtr base = colorSpace->pattern.base;
+        start.strokeColorSpace = start.fillColorSpace = base;
+        start.strokeColor = st.strokePatternColor;
+        start.fillColor = st.fillPatternColor;
+    } else {
+        ADP::ColorSpace::Type family = st.colorModel == CM_GRAY   ? ADP::ColorSpace::TYPE_DEVICE_GRAY
+                                       : st.colorModel == CM_CMYK ? ADP::ColorSpace::TYPE_DEVICE_CMYK
+                                                                  : ADP::ColorSpace::TYPE_DEVICE_RGB;
+        ADP::ColorSpacePtr device;
+        device.Reset(new ADP::ColorSpace(family));
+        start.strokeColorSpace = start.fillColorSpace = device;
+        std::vector<double> black;
+        Colors::GetDefaultColor(device, black);
+        st.colors->ConvertColor(device, black, st.colorModel, st.colorSpace, start.fillColor, start.undercolorRemoval,
+                                start.blackGeneration);
+        start.strokeColor = start.fillColor;
+    }
+    const std::vector<double>& bbox = pattern.bBox;
+
+    for (double row = range[1]; row <= range[3]; ++row) {
+        for (double column = range[0]; column <= range[2]; ++column) {
+            CheckAbort();
+            st.gs = start;
+            agg::trans_affine cellMatrix(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
+            cellMatrix.premultiply(agg::trans_affine_translation(column * xstep, row * ystep));
+            cellMatrix *= st.patternBaseMatrix;
+            st.gs.ctm = cellMatrix;
+            st.LoadStrokeColor(st.gs.strokeColor);
+            st.LoadFillColor(st.gs.fillColor);
+            st.strokeCSName.clear();
+            st.fillCSName.clear();
+            st.path.remove_all();
+            st.pathOpen = st.pendingClip = st.inTextObject = false;
+            if (bbox.size() == 4) {
+                agg::path_storage cellBox;
+                cellBox.move_to(bbox[0], bbox[1]);
+                cellBox.line_to(bbox[2], bbox[1]);
+                cellBox.line_to(bbox[2], bbox[3]);
+                cellBox.line_to(bbox[0], bbox[3]);
+                cellBox.close_polygon();
+                UpdateClippingPath(cellBox, true);
+            }
+            IterateThroughOps(cell);
+            if (st.saved.size() > st.stackFloor)
+                st.saved.resize(st.stackFloor);
+            st.uncountedSaves = 0;
+        }
+    }
 }
 
 } // namespace Rendering

@@ -1,0 +1,227 @@
+// Shadings and patterns on content streams written here: sh with axial,
+// radial and function-based shadings (Domain, Extend, BBox), shading and
+// tiling patterns (coloured, uncoloured, BBox clipping, steps), and the
+// hostile cases that must be recorded and skipped.
+
+#include "RenderTestSupport.h"
+
+#include "DOD/ADP/Content/Operator.h"
+
+#include <gtest/gtest.h>
+
+using namespace Corvanta;
+using namespace Corvanta::DOD;
+using namespace CorvantaTest;
+
+namespace {
+
+const char kRedToBlue[] = "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
+
+std::string Shadings(const std::string& entries)
+{
+    return "<< /Shading << " + entries + " >> >>";
+}
+
+TEST_F(RenderTest, PaintsAxialShadingsWithTheirExtendAndDomain)
+{
+    struct Case {
+        std::string shading;
+        // x at y = 50, and the red channel expected there (-1: blank).
+        std::vector<std::pair<int, int>> red;
+    } cases[] = {
+        {std::string("/ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function ") + kRedToBlue,
+         {{1, 254}, {50, 127}, {98, 3}}},
+        // Without Extend nothing lies before or after the axis.
+        {std::string("/ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 80 0] /Function ") + kRedToBlue,
+         {{10, -1}, {21, 250}, {79, 5}, {90, -1}}},
+        {std::string("/ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 80 0] /Extend [true true] /Function ") +
+             kRedToBlue,
+         {{10, 255}, {90, 0}}},
+        // A vertical axis: the whole width alike.
+        {std::string("/ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 0 100] /Function ") + kRedToBlue,
+         {{5, 127}, {95, 127}}},
+        // The Domain's half of the function.
+        {std::string("/ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Domain [0.5 1] /Function ") +
+             kRedToBlue,
+         {{1, 127}, {98, 2}}},
+        // Coinciding points paint nothing.
+        {std::string("/ShadingType 2 /ColorSpace /DeviceRGB /Coords [50 50 50 50] /Extend [true true] /Function ") +
+             kRedToBlue,
+         {{50, -1}}},
+        // The BBox confines it.
+        {std::string("/ShadingType 2 /ColorSpace /DeviceRGB /BBox [0 0 50 100] /Coords [0 0 100 0] /Function ") +
+             kRedToBlue,
+         {{25, 191}, {75, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shading);
+        const Rendered r = RenderContent("/Sh0 sh", Shadings("/Sh0 << " + c.shading + " >>"));
+        EXPECT_EQ(r.errorCount, 0u);
+        for (auto p : c.red) {
+            if (p.second < 0) {
+                EXPECT_EQ(r.AtPage(p.first, 50, 0), 255) << p.first;
+                EXPECT_EQ(r.AtPage(p.first, 50, 1), 255) << p.first;
+            } else {
+                EXPECT_NEAR(r.AtPage(p.first, 50, 0), p.second, 4) << p.first;
+                EXPECT_EQ(r.AtPage(p.first, 50, 1), 0) << p.first;
+            }
+        }
+    }
+}
+
+TEST_F(RenderTest, PaintsRadialAndFunctionShadings)
+{
+    // Concentric circles without Extend: only the ring.
+    Rendered r = RenderContent("/Sh0 sh", Shadings(std::string("/Sh0 << /ShadingType 3 /ColorSpace /DeviceRGB "
+                                                               "/Coords [50 50 10 50 50 40] /Function ") +
+                                                   kRedToBlue + " >>"));
+    EXPECT_EQ(r.AtPage(50, 50, 1), 255);
+    EXPECT_EQ(r.AtPage(50, 72, 1), 0);
+    EXPECT_EQ(r.AtPage(5, 5, 1), 255);
+    // With Extend the inside takes the start colour, the outside the end.
+    r = RenderContent("/Sh0 sh", Shadings(std::string("/Sh0 << /ShadingType 3 /ColorSpace /DeviceRGB /Coords "
+                                                      "[50 50 10 50 50 40] /Extend [true true] /Function ") +
+                                          kRedToBlue + " >>"));
+    EXPECT_EQ(r.AtPage(50, 50, 0), 255);
+    EXPECT_EQ(r.AtPage(2, 2, 2), 255);
+    // The larger circle first: the ramp runs outwards from the smaller.
+    r = RenderContent("/Sh0 sh", Shadings(std::string("/Sh0 << /ShadingType 3 /ColorSpace /DeviceRGB /Coords "
+                                                      "[50 50 40 50 50 10] /Function ") +
+                                          kRedToBlue + " >>"));
+    EXPECT_GT(r.AtPage(50, 62, 2), 200);
+    EXPECT_GT(r.AtPage(50, 88, 0), 200);
+    // A function of two inputs over its Domain, placed by its Matrix: the
+    // gray is x; outside the Domain nothing.
+    r = RenderContent("/Sh0 sh",
+                      Shadings("/Sh0 << /ShadingType 1 /ColorSpace /DeviceGray /Domain [0 1 0 1] "
+                               "/Matrix [50 0 0 50 0 0] /Function 6 0 R >>"),
+                      {"stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ pop }"}, DAL::CM_GRAY);
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_LT(r.AtPage(2, 25), 40);
+    EXPECT_GT(r.AtPage(47, 25), 200);
+    EXPECT_EQ(r.AtPage(75, 75), 255);
+    // A function array: one function a component.
+    r = RenderContent("/Sh0 sh",
+                      Shadings("/Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function ["
+                               "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> "
+                               "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [1] /N 1 >> "
+                               "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0] /N 1 >>] >>"));
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_NEAR(r.AtPage(50, 50, 0), 127, 4);
+    EXPECT_EQ(r.AtPage(50, 50, 1), 255);
+    // Too few functions for the components: recorded, nothing painted.
+    r = RenderContent("/Sh0 sh /Missing sh",
+                      Shadings("/Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function ["
+                               "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>] >>"));
+    EXPECT_TRUE(r.HasError(ERR_PDF_SYNTAX, ADP::Content::OP_sh));
+    EXPECT_EQ(r.errorCount, 2u);
+    EXPECT_EQ(r.AtPage(50, 50, 1), 255);
+}
+
+TEST_F(RenderTest, PaintsShadingPatternsInsideThePath)
+{
+    const Rendered r = RenderContent(
+        "/Pattern cs /P0 scn 20 20 40 40 re f 1 0 0 1 30 0 cm 0 0 1 RG 4 w /Pattern CS /P0 SCN 0 90 m 70 90 l S",
+        std::string("<< /Pattern << /P0 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                    "/Coords [0 0 100 0] /Function ") +
+            kRedToBlue + " >> >> >> >>");
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_EQ(r.AtPage(10, 40, 1), 255) << "outside the path";
+    EXPECT_NEAR(r.AtPage(21, 40, 0), 200, 6) << "placed by the page, not the CTM";
+    EXPECT_NEAR(r.AtPage(59, 40, 0), 104, 6);
+    // The stroke after the cm: the shading stays where the page put it.
+    EXPECT_NEAR(r.AtPage(90, 90, 2), 230, 6);
+}
+
+std::string Tiling(const std::string& extra, const std::string& cell)
+{
+    return "stream:/PatternType 1 /PaintType 1 /TilingType 1 " + extra + " /Resources << >>|" + cell;
+}
+
+TEST_F(RenderTest, PaintsTilingPatternsCellByCell)
+{
+    const std::string patterns = "<< /Pattern << /P0 6 0 R >> /ColorSpace << /CS0 [/Pattern /DeviceRGB] >> >>";
+    struct Case {
+        const char* content;
+        std::string pattern;
+        std::vector<std::pair<int, int>> painted, blank;
+    } cases[] = {
+        // A coloured cell: a red square in each 10 x 10 tile, in the rectangle only.
+        {"/Pattern cs /P0 scn 20 20 40 40 re f",
+         Tiling("/BBox [0 0 10 10] /XStep 10 /YStep 10", "1 0 0 rg 0 0 5 5 re f"),
+         {{22, 22}, {32, 42}},
+         {{27, 27}, {10, 10}, {70, 70}}},
+        // A cell that sets no colour paints black, not its own pattern.
+        {"/Pattern cs /P0 scn 0 0 100 100 re f",
+         Tiling("/BBox [0 0 10 10] /XStep 10 /YStep 10", "0 0 5 5 re f"),
+         {{2, 2}},
+         {{7, 7}}},
+        // Drawing outside the BBox does not show.
+        {"/Pattern cs /P0 scn 0 0 100 100 re f",
+         Tiling("/BBox [0 0 5 5] /XStep 10 /YStep 10", "0 0 10 10 re f"),
+         {{2, 2}, {52, 52}},
+         {{7, 7}, {57, 52}}},
+        // One cell's state does not carry into the next.
+        {"/Pattern cs /P0 scn 0 0 100 100 re f",
+         Tiling("/BBox [0 0 10 10] /XStep 10 /YStep 10", "0 0 5 5 re f 1 0 0 1 5 5 cm"),
+         {{2, 2}, {12, 2}},
+         {{7, 7}}},
+        // Negative steps cover as positive ones.
+        {"/Pattern cs /P0 scn 0 0 100 100 re f",
+         Tiling("/BBox [0 0 10 10] /XStep -10 /YStep -10", "0 0 5 5 re f"),
+         {{2, 2}, {92, 92}},
+         {{7, 7}}},
+        // A clip pending before the pattern fill still clips afterwards.
+        {"10 10 30 30 re W /Pattern cs /P0 scn f 0 g 0 0 100 100 re f",
+         Tiling("/BBox [0 0 10 10] /XStep 10 /YStep 10", "1 0 0 rg 0 0 5 5 re f"),
+         {{27, 27}},
+         {{70, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.content) + " " + c.pattern);
+        const Rendered r = RenderContent(c.content, patterns, {c.pattern}, DAL::CM_GRAY);
+        EXPECT_EQ(r.errorCount, 0u);
+        for (auto p : c.painted)
+            EXPECT_LT(r.AtPage(p.first, p.second), 200) << p.first << "," << p.second;
+        for (auto p : c.blank)
+            EXPECT_EQ(r.AtPage(p.first, p.second), 255) << p.first << "," << p.second;
+    }
+    // An uncoloured pattern in the colour given with it.
+    const Rendered r = RenderContent(
+        "/CS0 cs 0 0 1 /P0 scn 0 0 100 100 re f", patterns,
+        {"stream:/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>|"
+         "0 0 5 5 re f"});
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_EQ(r.AtPage(2, 2, 2), 255);
+    EXPECT_EQ(r.AtPage(2, 2, 0), 0);
+    EXPECT_EQ(r.AtPage(7, 7, 0), 255);
+}
+
+TEST_F(RenderTest, RecordsHostilePatternsAndGoesOn)
+{
+    const std::string patterns = "<< /Pattern << /P0 6 0 R >> >>";
+    struct Case {
+        std::string pattern;
+        ErrorCode code;
+        std::int32_t type;
+    } cases[] = {
+        {Tiling("/BBox [0 0 10 10] /XStep 0 /YStep 10", "0 0 5 5 re f"), ERR_PDF_SYNTAX, ADP::Content::OP_f},
+        {Tiling("/BBox [0 0 10 10] /XStep 0.001 /YStep 0.001", "0 0 5 5 re f"), ERR_OUT_OF_RANGE, ADP::Content::OP_f},
+        {Tiling("/BBox [0 0 10 10] /XStep 10 /YStep 10 /Matrix [0 0 0 0 0 0]", "0 0 5 5 re f"), ERR_PDF_SYNTAX,
+         ADP::Content::OP_f},
+        // A cell that paints with its own pattern.
+        {"stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+         "/Resources << /Pattern << /P0 6 0 R >> >>|/Pattern cs /P0 scn 0 0 5 5 re f",
+         ERR_PDF_STRUCTURE, ADP::Content::OP_f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const Rendered r =
+            RenderContent("/Pattern cs /P0 scn 0 0 60 60 re f 1 0 0 rg 80 80 10 10 re f", patterns, {c.pattern});
+        EXPECT_TRUE(r.HasError(c.code, c.type));
+        EXPECT_EQ(r.AtPage(85, 85, 0), 255);
+        EXPECT_EQ(r.AtPage(85, 85, 1), 0) << "the rest of the page";
+    }
+}
+
+} // namespace
