@@ -22,6 +22,7 @@
 #include "DOD/ADP/Dictionary_ViewerPreferences.h"
 #include "DOD/COS/Crypt/SecurityHandler.h"
 #include "DOD/DAL/Action.h"
+#include "DOD/DAL/Attachment.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Date.h"
 #include "DOD/DAL/Destination.h"
@@ -212,6 +213,11 @@ public:
     // file spec ("F" its name) held in the tree with an embedded-file
     // stream of its own. The first one makes "Names" and "EmbeddedFiles".
 
+    using Attachments = std::vector<std::shared_ptr<Attachment>>;
+    // One attachment object per entry, in tree order. Without "Names" or
+    // "EmbeddedFiles" the list stays as passed in. ERR_INCONSISTENCY without
+    // catalog.
+    void GetAttachments(Attachments& attachments) const;
     // Attaches the file under the part of its path after the last "/" (the
     // whole path when it has none). ERR_OBJECT_ALREADY_EXISTS for a name
     // attached already (nothing changes); the file's errors pass through.

@@ -52,6 +52,24 @@ ADP::Dictionary_FileSpecificationPtr NewFileSpec(ADP::Document& document, const 
 
 } // namespace
 
+void Document::GetAttachments(Attachments& attachments) const
+{
+    ADP::Dictionary_CatalogPtr& catalog = m_core->Catalog;
+    if (catalog.IsEmpty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const ADP::Dictionary_NamePtr names = catalog->m_Names;
+    if (names.IsEmpty() || names->m_EmbeddedFiles.IsEmpty())
+        return;
+    std::vector<Std::String> keys;
+    std::vector<ADP::Dictionary_FileSpecificationPtr> values;
+    TreeGatherEmbeddedFiles(keys, values, m_core->TypedDocument);
+    Attachments result;
+    result.reserve(keys.size());
+    for (const Std::String& key : keys)
+        result.push_back(std::make_shared<Attachment>(key, m_core));
+    attachments.swap(result);
+}
+
 void Document::AddAttachment(const Util::U8String& path)
 {
     try {

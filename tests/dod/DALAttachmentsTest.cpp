@@ -107,6 +107,11 @@ TEST_F(DALAttachmentsTest, AttachmentsListedInByteOrderAndGivenBack)
     EXPECT_EQ(Corvanta::TestSupport::ReadFile(out + "from disk.txt"), std::string("bytes\0from\xFF disk", 16));
 
     DAL::Document back(Over(NewFile(saved)), nullptr, DAL::DocumentOptions{10, false});
+    DAL::Document::Attachments attachments;
+    back.GetAttachments(attachments);
+    ASSERT_EQ(attachments.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(attachments[i]->GetKey(), order[i]);
     EXPECT_FALSE(back.RemoveAttachment("missing"));
     EXPECT_TRUE(back.RemoveAttachment("a.txt"));
     std::string again;
@@ -178,9 +183,16 @@ TEST_F(DALAttachmentsTest, TreesOfSeveralLevelsKeepTheirLimitsRight)
 TEST_F(DALAttachmentsTest, TheLastAttachmentLeavesAnEmptyRoot)
 {
     DAL::Document doc(DAL::DocumentOptions{10, false});
+    DAL::Document::Attachments attachments(2);
+    doc.GetAttachments(attachments);
+    EXPECT_EQ(attachments.size(), 2u); // no tree: the list as it was
     doc.AddAttachment("only", "data");
+    doc.GetAttachments(attachments);
+    EXPECT_EQ(attachments.size(), 1u);
     EXPECT_TRUE(doc.RemoveAttachment("only"));
     EXPECT_TRUE(Keys(doc).empty());
+    doc.GetAttachments(attachments);
+    EXPECT_TRUE(attachments.empty());
     doc.AddAttachment("again", "data");
     EXPECT_EQ(Keys(doc), std::vector<std::string>{"again"});
 }
