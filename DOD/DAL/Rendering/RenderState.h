@@ -222,18 +222,22 @@ struct RenderState {
     // Converted images of the running pattern fill, one per image.
     WholeImageBuffers wholeImages;
 
-    // Calls f with the pipeline of the render's model.
+    // Calls f with the pipeline of the render's model; nothing before the
+    // first render made one.
     template <class F> void WithPipeline(F&& f)
     {
         switch (colorModel) {
         case CM_GRAY:
-            f(*gray);
+            if (gray)
+                f(*gray);
             break;
         case CM_CMYK:
-            f(*cmyk);
+            if (cmyk)
+                f(*cmyk);
             break;
         default:
-            f(*rgb);
+            if (rgb)
+                f(*rgb);
             break;
         }
     }

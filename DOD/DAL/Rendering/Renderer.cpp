@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace Corvanta {
 namespace DOD {
@@ -114,40 +115,27 @@ std::uint8_t ChannelRounded(double v)
     return std::uint8_t(v * 255.0 + 0.5);
 }
 
+namespace {
+
+// Loads `color` into the stroke or fill renderer of the model's pipeline.
+void LoadColor(RenderState& st, const std::vector<double>& color, bool stroke)
+{
+    st.WithPipeline([&](auto& p) {
+        using Color = typename std::remove_reference_t<decltype(p)>::color_type;
+        (stroke ? p.stroke : p.fill).color(PackColor<Color>(color));
+    });
+}
+
+} // namespace
+
 void RenderState::LoadStrokeColor(const std::vector<double>& color)
 {
-    switch (colorModel) {
-    case CM_GRAY:
-        if (gray)
-            gray->stroke.color(PackColor<agg::gray8>(color));
-        break;
-    case CM_CMYK:
-        if (cmyk)
-            cmyk->stroke.color(PackColor<agg::cmyka8>(color));
-        break;
-    default:
-        if (rgb)
-            rgb->stroke.color(PackColor<agg::rgba8>(color));
-        break;
-    }
+    LoadColor(*this, color, true);
 }
 
 void RenderState::LoadFillColor(const std::vector<double>& color)
 {
-    switch (colorModel) {
-    case CM_GRAY:
-        if (gray)
-            gray->fill.color(PackColor<agg::gray8>(color));
-        break;
-    case CM_CMYK:
-        if (cmyk)
-            cmyk->fill.color(PackColor<agg::cmyka8>(color));
-        break;
-    default:
-        if (rgb)
-            rgb->fill.color(PackColor<agg::rgba8>(color));
-        break;
-    }
+    LoadColor(*this, color, false);
 }
 
 bool RenderState::CtmUsable() const
