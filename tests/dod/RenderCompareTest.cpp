@@ -10,6 +10,7 @@
 
 #include "DALCoreTestSupport.h"
 #include "GraphicsPrograms.h"
+#include "TextImagePrograms.h"
 
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Rendering/Renderer.h"
@@ -190,6 +191,10 @@ protected:
         }
         if (name == "graphics")
             return {name, Ghostscript("graphics", kGraphicsProgram), 1};
+        if (name == "text")
+            return {name, Ghostscript("text", kTextProgram), 1};
+        if (name == "images")
+            return {name, Ghostscript("images", kImagesProgram), 1};
         // The colour families, without the separation named All: its colour
         // is the library's own choice (a tint of every colorant), not the
         // tint transform the reference programs apply.
@@ -206,7 +211,8 @@ protected:
     std::string m_dodrender;
 };
 
-const char* const kCorpus[] = {"strokes", "strokes-r90", "strokes-r180", "strokes-r270", "graphics", "colours"};
+const char* const kCorpus[] = {"strokes",  "strokes-r90", "strokes-r180", "strokes-r270",
+                               "graphics", "colours",     "text",         "images"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {
@@ -217,7 +223,7 @@ TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
     Compare(page, 72, true);
     // The unturned strokes also at twice the resolution; larger sets run
     // through bench/render-compare.
-    if (page.name == "strokes")
+    if (page.name == "strokes" || page.name == "text" || page.name == "images")
         Compare(page, 144, false);
 }
 
