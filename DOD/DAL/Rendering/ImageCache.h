@@ -129,6 +129,9 @@ public:
         s.decode = decode;
         s.rows = orientation == CT_ROWS;
         s.whole = wholeImage;
+        // The converter takes the row length of the samples in 32 bits.
+        if (source.stride() > UINT32_MAX)
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, std::int64_t(source.stride()));
         const std::uint64_t line = std::uint64_t(s.rows ? width : height) * B; // bytes of one row (column)
         if (wholeImage) {
             const std::uint64_t bytes = std::uint64_t(width) * height * B;

@@ -62,12 +62,6 @@ constexpr unsigned long kBandSize = 3000;
 // An unpacked stencil mask, in bytes.
 constexpr std::uint64_t kMaxMaskBytes = std::uint64_t(256) << 20;
 
-bool Usable(const agg::trans_affine& m)
-{
-    const double det = m.sx * m.sy - m.shx * m.shy;
-    return std::isfinite(det) && det != 0.0 && std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
 // Image pixel (x right, y down from the top row) to device space.
 agg::trans_affine ImageMatrix(std::uint32_t width, std::uint32_t height, const agg::trans_affine& ctm)
 {
@@ -177,7 +171,7 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
 
     const std::uint8_t n = Colors::GetNumberOfComponents(image.colorSpace);
     const agg::trans_affine m = ImageMatrix(image.width, image.height, st.gs.ctm);
-    if (!Usable(m))
+    if (!MatrixUsable(m))
         return;
     agg::trans_affine inverse = m;
     inverse.invert();
@@ -212,7 +206,7 @@ template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSam
 
     // The mask on its own grid over the same unit square.
     const agg::trans_affine mm = ImageMatrix(image.maskWidth, image.maskHeight, st.gs.ctm);
-    if (!Usable(mm))
+    if (!MatrixUsable(mm))
         return;
     agg::trans_affine maskInverse = mm;
     maskInverse.invert();
@@ -301,7 +295,7 @@ void ImageDrawer::DrawImageMask(std::uint32_t width, std::uint32_t height, const
     if (width == 0 || height == 0)
         return;
     const agg::trans_affine m = ImageMatrix(width, height, m_st.gs.ctm);
-    if (!Usable(m))
+    if (!MatrixUsable(m))
         return;
     const ImageSource source(data, length, width, height, 1, 1);
     m_st.WithPipeline([&](auto& pipe) { DrawMaskWith(pipe, source, m, paint); });
@@ -314,7 +308,7 @@ void ReductionFactors(std::uint32_t width, std::uint32_t height, const agg::tran
 {
     fx = fy = 1;
     agg::trans_affine m = ImageMatrix(width, height, ctm);
-    if (!Usable(m))
+    if (!MatrixUsable(m))
         return;
     m.invert();
     const Steps s = StepsOf(m);
@@ -523,7 +517,7 @@ void Renderer::Operator_Do(const Operator* op, bool skip)
     const Matrix& fm = f.matrix;
     agg::trans_affine ctm(fm.a, fm.b, fm.c, fm.d, fm.e, fm.f);
     ctm.multiply(st.gs.ctm);
-    if (!Usable(ctm))
+    if (!MatrixUsable(ctm))
         return;
     ADP::Content::Operators operators(PDF_VERSION_1_7, COS::Compression(), false);
     operators.Load(std::make_shared<IO::ConstStringBuffer>(f.Data));
