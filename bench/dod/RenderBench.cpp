@@ -1,6 +1,8 @@
-// The page renderer on vector-heavy pages: many small fills, long dashed
-// and round-capped strokes, curves, and fills under nested clips, rendered
-// into RGB at screen and print resolutions.
+// The page renderer on vector-heavy pages (many small fills, long dashed
+// and round-capped strokes, curves, and fills under nested clips), on a
+// text-heavy page (sixty lines in the standard fonts, some rotated) and on
+// an image-heavy page (large images enlarged, shrunk and turned, and a
+// stencil mask), rendered into RGB at screen and print resolutions.
 
 #include "BenchLayer.h"
 
@@ -57,14 +59,49 @@ std::string Clips()
     return c;
 }
 
-void RenderPage(benchmark::State& state, const std::string& content, double dpi)
+std::string Text()
+{
+    std::string c = "BT ";
+    for (int i = 0; i < 60; ++i)
+        c += "/F" + std::to_string(i % 3) + " " + std::to_string(7 + (i % 5) * 2) + " Tf 1 0 0 1 36 " +
+             std::to_string(760 - i * 12) +
+             " Tm (The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs 0123456789.) Tj\n";
+    for (int a = 0; a < 360; a += 15)
+        c += "/F1 14 Tf " + std::to_string(std::cos(a * M_PI / 180)) + " " + std::to_string(std::sin(a * M_PI / 180)) +
+             " " + std::to_string(-std::sin(a * M_PI / 180)) + " " + std::to_string(std::cos(a * M_PI / 180)) +
+             " 300 300 Tm (  rotated text) Tj\n";
+    return c + "ET";
+}
+
+const char kTextResources[] = "<< /Font << /F0 5 0 R /F1 6 0 R /F2 7 0 R >> >>";
+
+std::string Images()
+{
+    return "q 260 0 0 260 36 400 cm /Gray Do Q q 260 0 0 260 320 400 cm /RGB Do Q q 60 0 0 60 36 200 cm /Gray Do Q "
+           "q 181 84 -84 181 200 100 cm /RGB Do Q 0.7 0.1 0.1 rg q 150 0 0 150 420 60 cm /Mask Do Q";
+}
+
+const char kImageResources[] = "<< /XObject << /Gray 5 0 R /RGB 6 0 R /Mask 7 0 R >> >>";
+
+std::string ImageStream(const std::string& dict, unsigned w, unsigned h, unsigned components, unsigned bits)
+{
+    std::string samples(std::size_t(w) * h * components * bits / 8, '\0');
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = char((i * 7 + i / 513) & 0xFF);
+    return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) + " " +
+           dict + " /Length " + std::to_string(samples.size()) + " >>\nstream\n" + samples + "\nendstream";
+}
+
+void RenderPage(benchmark::State& state, const std::string& content, double dpi, const std::string& resources = "<< >>",
+                const std::vector<std::string>& extra = {})
 {
     static CorvantaBench::DALLayer layer;
-    std::string file = CorvantaBench::ClassicFile(
-        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-         "/Contents 4 0 R /Resources << >> >>",
-         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources " + resources + " >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    std::string file = CorvantaBench::ClassicFile(objects);
     auto core = std::make_shared<DAL::Core>(std::make_shared<IO::StringBuffer>(file), nullptr, DAL::DocumentOptions());
     ADP::Dictionary_PagePtr page(core->TypedDocument.GetObjectPtr(std::make_shared<COS::Object>(3, 0)));
     auto loaded = core->GetContent(page);
@@ -92,8 +129,25 @@ void BM_RenderClips(benchmark::State& state)
     RenderPage(state, Clips(), double(state.range(0)));
 }
 
+void BM_RenderText(benchmark::State& state)
+{
+    RenderPage(state, Text(), double(state.range(0)), kTextResources,
+               {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>",
+                "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"});
+}
+void BM_RenderImages(benchmark::State& state)
+{
+    RenderPage(state, Images(), double(state.range(0)), kImageResources,
+               {ImageStream("/ColorSpace /DeviceGray /BitsPerComponent 8", 1024, 1024, 1, 8),
+                ImageStream("/ColorSpace /DeviceRGB /BitsPerComponent 8", 512, 512, 3, 8),
+                ImageStream("/ImageMask true", 1024, 1024, 1, 1)});
+}
+
 BENCHMARK(BM_RenderFills)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderStrokes)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderClips)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderText)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderImages)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace

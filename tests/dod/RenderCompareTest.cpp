@@ -10,6 +10,7 @@
 
 #include "DALCoreTestSupport.h"
 #include "GraphicsPrograms.h"
+#include "TextImagePrograms.h"
 
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Rendering/Renderer.h"
@@ -194,6 +195,10 @@ protected:
         // and a shading pattern.
         if (name == "graphics-p2")
             return {name, Ghostscript("graphics", kGraphicsProgram), 2};
+        if (name == "text")
+            return {name, Ghostscript("text", kTextProgram), 1};
+        if (name == "images")
+            return {name, Ghostscript("images", kImagesProgram), 1};
         // The colour families, without the separation named All: its colour
         // is the library's own choice (a tint of every colorant), not the
         // tint transform the reference programs apply.
@@ -210,8 +215,8 @@ protected:
     std::string m_dodrender;
 };
 
-const char* const kCorpus[] = {"strokes",  "strokes-r90", "strokes-r180", "strokes-r270",
-                               "graphics", "graphics-p2", "colours"};
+const char* const kCorpus[] = {"strokes",     "strokes-r90", "strokes-r180", "strokes-r270", "graphics",
+                               "graphics-p2", "colours",     "text",         "images"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {
@@ -222,7 +227,7 @@ TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
     Compare(page, 72, true);
     // The unturned strokes also at twice the resolution; larger sets run
     // through bench/render-compare.
-    if (page.name == "strokes")
+    if (page.name == "strokes" || page.name == "text" || page.name == "images")
         Compare(page, 144, false);
 }
 

@@ -25,6 +25,10 @@
 // call that needed the band. The sample data may be shorter than its rows:
 // the converter is told its real length and reads nothing beyond it.
 
+// Before Colors.h: Little CMS defines the rendering intents' names as macros.
+#include "DOD/ADP/Content/GraphicsStateOperators.h"
+
+#include "DOD/DAL/Colors.h"
 #include "DOD/DAL/Rendering/ImagePixelFormat.h"
 #include "DOD/DAL/Types.h"
 #include "DOD/Util/Error.h"
@@ -68,6 +72,28 @@ private:
     std::map<const void*, WholeImageBuffer> m_buffers;
 };
 
+// The document's colour converter as the cache converts through it; the
+// colour table it fills is kept from one band to the next.
+class ColorsImageConverter {
+public:
+    explicit ColorsImageConverter(Colors& colors) : m_colors(colors) {}
+
+    void ConvertRegion(std::uint32_t width, std::uint32_t height, std::uint32_t x, std::uint32_t count, std::uint32_t y,
+                       std::uint32_t rows, ADP::ColorSpacePtr space, const std::vector<double>& decode,
+                       std::uint8_t bits, std::uint32_t sourceStride, const std::uint8_t* source,
+                       std::size_t sourceLength, ColorModel model, ColorSpace outputSpace, BitsPerComponent targetBits,
+                       std::uint32_t destinationStride, std::uint8_t* destination, std::size_t destinationLength)
+    {
+        m_colors.ConvertImage(width, height, x, count, y, rows, space, decode, bits, sourceStride, source, sourceLength,
+                              model, outputSpace, targetBits, destinationStride, destination, destinationLength,
+                              ADP::FunctionPtr(), ADP::FunctionPtr(), m_table);
+    }
+
+private:
+    Colors& m_colors;
+    Colors::ColorTable m_table;
+};
+
 // Limits of the cache's buffers, in bytes.
 struct ImageCacheLimits {
     // One band buffer.
@@ -76,7 +102,7 @@ struct ImageCacheLimits {
     static constexpr std::uint64_t kMaxWholeImageBytes = std::uint64_t(512) << 20;
 };
 
-template <class PixFmtDst, class PixFmtSrc, class Converter> class ImageCache {
+template <class PixFmtDst, class PixFmtSrc = ImageSource, class Converter = ColorsImageConverter> class ImageCache {
 public:
     enum { B = PixFmtDst::pix_width };
 
@@ -103,6 +129,9 @@ public:
         s.decode = decode;
         s.rows = orientation == CT_ROWS;
         s.whole = wholeImage;
+        // The converter takes the row length of the samples in 32 bits.
+        if (source.stride() > UINT32_MAX)
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, std::int64_t(source.stride()));
         const std::uint64_t line = std::uint64_t(s.rows ? width : height) * B; // bytes of one row (column)
         if (wholeImage) {
             const std::uint64_t bytes = std::uint64_t(width) * height * B;

@@ -8,12 +8,20 @@
 
 #include "DOD/DAL/Rendering/RenderState.h"
 
+#include <cmath>
 #include <utility>
 
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
 namespace Rendering {
+
+// Whether `m` can place content: finite and not singular.
+inline bool MatrixUsable(const agg::trans_affine& m)
+{
+    const double det = m.sx * m.sy - m.shx * m.shy;
+    return std::isfinite(det) && det != 0.0 && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
 
 class NestedContentRun {
 public:

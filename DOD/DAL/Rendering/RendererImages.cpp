@@ -1,7 +1,49 @@
-// Images, inline images and XObjects. Not drawn yet: the operators are
-// passed over.
+// Images, stencil masks, inline images and XObjects.
+//
+// An image fills the unit square of user space. Its samples are converted
+// to the render's model in bands by the image cache as the span generators
+// first need them, sampled nearest-neighbour when drawn at its resolution or
+// larger and resampled when shrunk, and blended through the clip. Image
+// XObjects drawn much smaller than their sample grid are first reduced by
+// box averaging, colour samples before conversion, except Indexed ones,
+// whose palette indices cannot be averaged: those are resampled after the
+// look-up. A stencil Mask of an image becomes an 8-bit mask of its own grid.
+//
+// Sizes come from the file: every buffer size is computed in 64 bits and
+// capped, sample and stencil data shorter than their rows read as zero
+// bytes, never beyond their end, and an image of zero width or height draws
+// nothing.
+//
+// A form XObject runs its content through the operator loop with its own
+// matrix, bounding box and resources; whatever way the run ends, the
+// caller's state comes back. A form that is already running (directly or
+// through others), or nesting too deep, is damage and skipped.
 
+#include "DOD/DAL/Rendering/ImageCache.h"
+#include "DOD/DAL/Rendering/MaskedImageSpanGenerator.h"
+#include "DOD/DAL/Rendering/NestedContent.h"
+#include "DOD/DAL/Rendering/RenderBackend.h"
 #include "DOD/DAL/Rendering/RenderState.h"
+
+#include "DOD/ADP/Content/Operator_BI_ID_EI.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Rectangle.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/COS/Compression.h"
+#include "DOD/IO/ConstStringBuffer.h"
+#include "aggext/agg_span_image_filter_cmyk.h"
+#include "aggext/agg_span_image_mask.h"
+
+#include <agg_image_accessors.h>
+#include <agg_span_allocator.h>
+#include <agg_span_image_filter_gray.h>
+#include <agg_span_image_filter_rgb.h>
+#include <agg_span_interpolator_linear.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -10,9 +52,536 @@ namespace Rendering {
 
 using namespace ADP::Content;
 
-void Renderer::Operator_BI_ID_EI(const Operator*, bool) {}
+namespace {
 
-void Renderer::Operator_Do(const Operator*, bool) {}
+typedef agg::span_interpolator_linear<agg::trans_affine, 8> Interpolator;
+
+// Samples a shrunk image steps over per device pixel before it is resampled.
+constexpr double kShrinkLimit = 1.125;
+constexpr unsigned long kBandSize = 3000;
+// An unpacked stencil mask, in bytes.
+constexpr std::uint64_t kMaxMaskBytes = std::uint64_t(256) << 20;
+
+// Image pixel (x right, y down from the top row) to device space.
+agg::trans_affine ImageMatrix(std::uint32_t width, std::uint32_t height, const agg::trans_affine& ctm)
+{
+    agg::trans_affine m(1, 0, 0, -1, 0, double(height));
+    m.multiply(agg::trans_affine_scaling(1.0 / width, 1.0 / height));
+    m.multiply(ctm);
+    return m;
+}
+
+// How far one device pixel steps through the image, along its x and y.
+struct Steps {
+    double kx, ky, angle;
+};
+
+Steps StepsOf(const agg::trans_affine& deviceToImage)
+{
+    const agg::trans_affine& i = deviceToImage;
+    return {std::sqrt(i.sx * i.sx + i.shx * i.shx), std::sqrt(i.shy * i.shy + i.sy * i.sy),
+            std::atan2(i.shy, i.sx) * 180.0 / M_PI};
+}
+
+bool Shrunk(const Steps& s)
+{
+    return s.kx > kShrinkLimit || s.ky > kShrinkLimit;
+}
+
+// The image's quadrilateral on a rasterizer bounded by the device clip box.
+void AddQuad(const RenderState& st, Rasterizer& ras, const agg::trans_affine& m, double w, double h)
+{
+    ras.reset();
+    ras.gamma(agg::gamma_none());
+    ras.filling_rule(agg::fill_non_zero);
+    ras.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
+    double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
+    for (int i = 0; i < 4; ++i) {
+        m.transform(&xs[i], &ys[i]);
+        if (i == 0)
+            ras.move_to_d(xs[i], ys[i]);
+        else
+            ras.line_to_d(xs[i], ys[i]);
+    }
+    ras.close_polygon();
+}
+
+// The image generators of one output model.
+template <class PixFmt> struct ImageGenerators;
+template <> struct ImageGenerators<agg::pixfmt_gray8> {
+    template <class A> using Nearest = agg::span_image_filter_gray_nn<A, Interpolator>;
+    template <class A> using Resample = agg::span_image_resample_gray_affine<A>;
+    template <class A> using MaskNearest = agg::span_image_mask_filter_gray_nn<A, Interpolator>;
+    template <class A> using MaskResample = agg::span_image_mask_resample_gray_affine<A>;
+};
+template <> struct ImageGenerators<agg::pixfmt_rgb24> {
+    template <class A> using Nearest = agg::span_image_filter_rgb_nn<A, Interpolator>;
+    template <class A> using Resample = agg::span_image_resample_rgb_affine<A>;
+    template <class A> using MaskNearest = agg::span_image_mask_filter_rgb_nn<A, Interpolator>;
+    template <class A> using MaskResample = agg::span_image_mask_resample_rgb_affine<A>;
+};
+template <> struct ImageGenerators<agg::pixfmt_cmyk32> {
+    template <class A> using Nearest = agg::span_image_filter_cmyk_nn<A, Interpolator>;
+    template <class A> using Resample = agg::span_image_resample_cmyk_affine<A>;
+    template <class A> using MaskNearest = agg::span_image_mask_filter_cmyk_nn<A, Interpolator>;
+    template <class A> using MaskResample = agg::span_image_mask_resample_cmyk_affine<A>;
+};
+
+// One image to draw: samples of `components` x `bits` per pixel, or an
+// 8-bit mask of its own grid.
+struct ImageSamples {
+    std::uint32_t width = 0, height = 0;
+    ADP::ColorSpacePtr colorSpace;
+    std::uint8_t bits = 8;
+    const std::uint8_t* data = nullptr;
+    std::size_t length = 0;
+    std::vector<double> decode;
+    const std::uint8_t* mask = nullptr; // width x height bytes of maskWidth x maskHeight
+    std::uint32_t maskWidth = 0, maskHeight = 0;
+    // What ties a whole-image conversion to this image in a pattern fill.
+    const void* identity = nullptr;
+};
+
+class ImageDrawer {
+public:
+    ImageDrawer(Renderer& renderer, RenderState& st) : m_r(renderer), m_st(st) {}
+
+    void DrawImage(const ImageSamples& image);
+    void DrawImageMask(std::uint32_t width, std::uint32_t height, const std::uint8_t* data, std::size_t length,
+                       const std::vector<double>& decode);
+    void PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& image, bool reduce);
+
+private:
+    template <class Pipe> void DrawImageWith(Pipe& pipe, const ImageSamples& image);
+    template <class Pipe>
+    void DrawMaskWith(Pipe& pipe, const ImageSource& source, const agg::trans_affine& m, std::uint8_t paint);
+
+    Renderer& m_r;
+    RenderState& m_st;
+};
+
+template <class Pipe> void ImageDrawer::DrawImageWith(Pipe& pipe, const ImageSamples& image)
+{
+    typedef typename Pipe::pixfmt_type PixFmt;
+    typedef typename Pipe::color_type Color;
+    typedef ImageCache<PixFmt> Cache;
+    typedef agg::image_accessor_converter<PixFmt, Cache> Accessor;
+    typedef ImageGenerators<PixFmt> Gen;
+    RenderState& st = m_st;
+
+    const std::uint8_t n = Colors::GetNumberOfComponents(image.colorSpace);
+    const agg::trans_affine m = ImageMatrix(image.width, image.height, st.gs.ctm);
+    if (!MatrixUsable(m))
+        return;
+    agg::trans_affine inverse = m;
+    inverse.invert();
+    const Steps steps = StepsOf(inverse);
+    Rasterizer ras;
+    AddQuad(st, ras, m, image.width, image.height);
+
+    const double a = std::fabs(steps.angle);
+    const CoordType orientation = a >= 45.0 && a <= 135.0 ? CT_COLUMNS : CT_ROWS;
+    ImageSource source(image.data, image.length, image.width, image.height, n, image.bits);
+    ColorsImageConverter converter(*st.colors);
+    Cache cache(source, image.width, image.height, image.bits, BPC_8, image.colorSpace, st.colorModel, st.colorSpace,
+                image.decode, converter, orientation, kBandSize,
+                st.insidePatternCell ? &st.wholeImages.For(image.identity) : nullptr);
+    cache.SetBandHook([this] { m_r.CheckAbort(); });
+    Accessor accessor(cache);
+    Interpolator interpolator(inverse);
+    agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    agg::span_allocator<Color> allocator;
+    const bool shrunk = Shrunk(steps);
+
+    if (!image.mask) {
+        if (shrunk && st.options->SmoothImages) {
+            typename Gen::template Resample<Accessor> gen(accessor, interpolator, filter);
+            m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+        } else {
+            typename Gen::template Nearest<Accessor> gen(accessor, interpolator);
+            m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+        }
+        return;
+    }
+
+    // The mask on its own grid over the same unit square.
+    const agg::trans_affine mm = ImageMatrix(image.maskWidth, image.maskHeight, st.gs.ctm);
+    if (!MatrixUsable(mm))
+        return;
+    agg::trans_affine maskInverse = mm;
+    maskInverse.invert();
+    const bool maskShrunk = Shrunk(StepsOf(maskInverse));
+    agg::rendering_buffer maskRows(const_cast<std::uint8_t*>(image.mask), image.maskWidth, image.maskHeight,
+                                   int(image.maskWidth));
+    agg::pixfmt_gray8 maskPixels(maskRows);
+    agg::image_accessor_clone<agg::pixfmt_gray8> maskAccessor(maskPixels);
+    Interpolator maskInterpolator(maskInverse);
+    agg::span_allocator<agg::gray8> maskAllocator;
+
+    auto withMask = [&](auto& imageGen) {
+        if (maskShrunk) {
+            agg::span_image_resample_gray_affine<decltype(maskAccessor)> maskGen(maskAccessor, maskInterpolator,
+                                                                                 filter);
+            MaskedImageSpanGenerator<std::remove_reference_t<decltype(imageGen)>, decltype(maskGen)> gen(
+                imageGen, maskGen, maskAllocator);
+            m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+        } else {
+            agg::span_image_filter_gray_nn<decltype(maskAccessor), Interpolator> maskGen(maskAccessor,
+                                                                                         maskInterpolator);
+            MaskedImageSpanGenerator<std::remove_reference_t<decltype(imageGen)>, decltype(maskGen)> gen(
+                imageGen, maskGen, maskAllocator);
+            m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+        }
+    };
+    if (shrunk) {
+        typename Gen::template Resample<Accessor> gen(accessor, interpolator, filter);
+        withMask(gen);
+    } else {
+        typename Gen::template Nearest<Accessor> gen(accessor, interpolator);
+        withMask(gen);
+    }
+}
+
+void ImageDrawer::DrawImage(const ImageSamples& image)
+{
+    if (image.width == 0 || image.height == 0)
+        return;
+    m_st.WithPipeline([&](auto& pipe) { DrawImageWith(pipe, image); });
+}
+
+template <class Pipe>
+void ImageDrawer::DrawMaskWith(Pipe& pipe, const ImageSource& source, const agg::trans_affine& m, std::uint8_t paint)
+{
+    typedef typename Pipe::pixfmt_type PixFmt;
+    typedef typename Pipe::color_type Color;
+    typedef agg::image_mask_accessor<PixFmt, ImageSource> Accessor;
+    typedef ImageGenerators<PixFmt> Gen;
+    RenderState& st = m_st;
+
+    agg::trans_affine inverse = m;
+    inverse.invert();
+    Rasterizer ras;
+    AddQuad(st, ras, m, source.width(), source.height());
+    Accessor accessor(source);
+    Interpolator interpolator(inverse);
+    agg::span_allocator<Color> allocator;
+    // The fill colour as solid paths have it.
+    const Color colour = PackColor<Color>(st.gs.fillColor);
+    if (Shrunk(StepsOf(inverse)) && st.options->SmoothImages) {
+        agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+        typename Gen::template MaskResample<Accessor> gen(accessor, interpolator, filter, colour, paint);
+        m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+    } else {
+        typename Gen::template MaskNearest<Accessor> gen(accessor, interpolator, colour, paint);
+        m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+    }
+}
+
+// 255 when a Decode array paints (or shows) where the sample is 1, 0 where
+// it is 0; ERR_PDF_SYNTAX for any other array.
+std::uint8_t MaskPolarity(const std::vector<double>& decode)
+{
+    if (decode.empty() || (decode.size() == 2 && decode[0] == 0.0 && decode[1] == 1.0))
+        return 0;
+    if (decode.size() == 2 && decode[0] == 1.0 && decode[1] == 0.0)
+        return 255;
+    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+}
+
+void ImageDrawer::DrawImageMask(std::uint32_t width, std::uint32_t height, const std::uint8_t* data, std::size_t length,
+                                const std::vector<double>& decode)
+{
+    const std::uint8_t paint = MaskPolarity(decode);
+    if (width == 0 || height == 0)
+        return;
+    const agg::trans_affine m = ImageMatrix(width, height, m_st.gs.ctm);
+    if (!MatrixUsable(m))
+        return;
+    const ImageSource source(data, length, width, height, 1, 1);
+    m_st.WithPipeline([&](auto& pipe) { DrawMaskWith(pipe, source, m, paint); });
+}
+
+// Block sizes of a box pre-reduction for a grid drawn with `ctm`; 1 x 1
+// when the grid is not drawn small enough.
+void ReductionFactors(std::uint32_t width, std::uint32_t height, const agg::trans_affine& ctm, std::uint32_t& fx,
+                      std::uint32_t& fy)
+{
+    fx = fy = 1;
+    agg::trans_affine m = ImageMatrix(width, height, ctm);
+    if (!MatrixUsable(m))
+        return;
+    m.invert();
+    const Steps s = StepsOf(m);
+    if (!(s.kx >= 1.5 && s.ky >= 1.5))
+        return;
+    const double bx = std::floor(0.75 * s.kx), by = std::floor(0.75 * s.ky);
+    if (bx < 2 || by < 2)
+        return;
+    fx = bx > width ? width : std::uint32_t(bx);
+    fy = by > height ? height : std::uint32_t(by);
+}
+
+// Box means of the 8-bit-scaled samples of `source` over fx x fy blocks.
+// The reader gives sample c of pixel (x, y) scaled to 0..255; pixels beyond
+// the data hold `absent`, and are counted without being read, so a grid
+// declared far larger than its data costs no more than its data.
+template <class Read>
+std::vector<std::uint8_t> Reduce(Renderer& r, const ImageSource& source, std::uint32_t fx, std::uint32_t fy,
+                                 unsigned absent, std::uint32_t& outWidth, std::uint32_t& outHeight, Read read)
+{
+    const std::uint32_t width = source.width(), height = source.height();
+    const unsigned components = source.components();
+    const std::uint64_t bitsPerPixel = std::uint64_t(components) * source.bits();
+    // Rows from here on hold no byte of the data.
+    const std::uint64_t firstEmptyRow =
+        source.stride() == 0
+            ? height
+            : std::min<std::uint64_t>(height, (source.length() + source.stride() - 1) / source.stride());
+    outWidth = (width + fx - 1) / fx;
+    outHeight = (height + fy - 1) / fy;
+    std::vector<std::uint8_t> out(std::size_t(outWidth) * outHeight * components);
+    std::vector<std::uint64_t> sums(std::size_t(outWidth) * components);
+    for (std::uint32_t by = 0; by < outHeight; ++by) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const std::uint32_t y0 = by * fy, y1 = std::min<std::uint64_t>(height, std::uint64_t(y0) + fy);
+        const std::uint32_t filled =
+            std::uint32_t(std::min<std::uint64_t>(y1, std::max<std::uint64_t>(y0, firstEmptyRow)));
+        if (filled < y1)
+            for (std::uint32_t bx = 0; bx < outWidth; ++bx) {
+                const std::uint64_t x0 = std::uint64_t(bx) * fx, x1 = std::min<std::uint64_t>(width, x0 + fx);
+                for (unsigned c = 0; c < components; ++c)
+                    sums[std::size_t(bx) * components + c] += std::uint64_t(absent) * (x1 - x0) * (y1 - filled);
+            }
+        for (std::uint32_t y = y0; y < filled; ++y) {
+            // Whole pixels of this row that the data hold.
+            const std::uint64_t rowStart = std::uint64_t(y) * source.stride();
+            const std::uint64_t bytes =
+                source.length() > rowStart ? std::min<std::uint64_t>(source.length() - rowStart, source.stride()) : 0;
+            const std::uint64_t present = std::min<std::uint64_t>(width, bytes * 8 / bitsPerPixel);
+            for (std::uint32_t x = 0; x < present; ++x)
+                for (unsigned c = 0; c < components; ++c)
+                    sums[std::size_t(x / fx) * components + c] += read(x, y, c);
+            if (present == width)
+                continue;
+            // The rest of the row, block by block.
+            for (std::uint64_t x = present; x < width;) {
+                const std::uint64_t bx = x / fx;
+                const std::uint64_t end = std::min<std::uint64_t>(width, (bx + 1) * fx);
+                for (unsigned c = 0; c < components; ++c)
+                    sums[std::size_t(bx) * components + c] += std::uint64_t(absent) * (end - x);
+                x = end;
+            }
+        }
+        for (std::uint32_t bx = 0; bx < outWidth; ++bx) {
+            const std::uint32_t x0 = bx * fx, x1 = std::min<std::uint64_t>(width, std::uint64_t(x0) + fx);
+            const std::uint64_t count = std::uint64_t(x1 - x0) * (y1 - y0);
+            for (unsigned c = 0; c < components; ++c)
+                out[(std::size_t(by) * outWidth + bx) * components + c] =
+                    std::uint8_t(sums[std::size_t(bx) * components + c] / count);
+        }
+        if (by % 64 == 63)
+            r.CheckAbort();
+    }
+    return out;
+}
+
+// Sample c of pixel (x, y): its value at `bits` bits, 0 where the data end.
+unsigned SampleAt(const ImageSource& source, std::uint32_t x, std::uint32_t y, unsigned c)
+{
+    const unsigned bits = source.bits();
+    const std::uint64_t bit = (std::uint64_t(x) * source.components() + c) * bits;
+    if (bits == 16)
+        return (unsigned(source.byte(y, bit / 8)) << 8) | source.byte(y, bit / 8 + 1);
+    if (bits == 8)
+        return source.byte(y, bit / 8);
+    return (source.byte(y, bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+}
+
+void ImageDrawer::PrepareAndRenderImage(const ADP::Stream_XObject_ImagePtr& imageRef, bool reduce)
+{
+    RenderState& st = m_st;
+    const ADP::Stream_XObject_Image& image = *imageRef.operator->();
+    const std::uint8_t bpc = image.bitsPerComponent;
+    if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, bpc);
+    const std::uint8_t n = Colors::GetNumberOfComponents(image.colorSpace);
+
+    ImageSamples samples;
+    samples.width = image.width;
+    samples.height = image.height;
+    samples.colorSpace = image.colorSpace;
+    samples.bits = bpc;
+    samples.data = reinterpret_cast<const std::uint8_t*>(image.Data.data());
+    samples.length = image.Data.size();
+    samples.decode = image.decode;
+    samples.identity = &image;
+
+    // Box pre-reduction of the samples; never of palette indices.
+    std::vector<std::uint8_t> reduced;
+    std::uint32_t fx = 1, fy = 1;
+    if (reduce && image.colorSpace->type != ADP::ColorSpace::TYPE_INDEXED)
+        ReductionFactors(samples.width, samples.height, st.gs.ctm, fx, fy);
+    if (fx > 1 && fy > 1) {
+        const ImageSource source(samples.data, samples.length, samples.width, samples.height, n, bpc);
+        const unsigned maximum = (1u << bpc) - 1;
+        std::uint32_t w = 0, h = 0;
+        reduced = Reduce(m_r, source, fx, fy, 0, w, h, [&](std::uint32_t x, std::uint32_t y, unsigned c) {
+            return SampleAt(source, x, y, c) * 255u / maximum;
+        });
+        samples.width = w;
+        samples.height = h;
+        samples.bits = 8;
+        samples.data = reduced.data();
+        samples.length = reduced.size();
+    }
+
+    // The stencil Mask: one byte a sample, 255 where the image shows.
+    std::vector<std::uint8_t> mask;
+    if (!image.mask.IsEmpty()) {
+        ADP::Memory::AutoLockPtr maskLock(image.mask);
+        const ADP::Stream_XObject_Image& m = *image.mask.operator->();
+        const std::uint8_t show = MaskPolarity(m.decode) == 0 ? 0 : 1; // the sample value that shows
+        if (m.width != 0 && m.height != 0) {
+            const ImageSource bitsSource(reinterpret_cast<const std::uint8_t*>(m.Data.data()), m.Data.size(), m.width,
+                                         m.height, 1, 1);
+            std::uint32_t mx = 1, my = 1;
+            if (reduce)
+                ReductionFactors(m.width, m.height, st.gs.ctm, mx, my);
+            const std::uint64_t bytes =
+                (std::uint64_t(m.width) + mx - 1) / mx * ((std::uint64_t(m.height) + my - 1) / my);
+            if (bytes > kMaxMaskBytes)
+                throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, std::int64_t(bytes));
+            std::uint32_t w = 0, h = 0;
+            mask = Reduce(m_r, bitsSource, mx, my, show ? 0u : 255u, w, h,
+                          [&](std::uint32_t x, std::uint32_t y, unsigned) {
+                              return bitsSource.bit(x, y) == (show != 0) ? 255u : 0u;
+                          });
+            samples.mask = mask.data();
+            samples.maskWidth = w;
+            samples.maskHeight = h;
+        }
+    }
+    DrawImage(samples);
+}
+
+// The named entry of one of the XObject maps, or an empty reference.
+template <class Map> typename Map::mapped_type Find(const Map& map, const std::string& name)
+{
+    const auto it = map.find(name);
+    return it == map.end() ? typename Map::mapped_type() : it->second;
+}
+
+} // namespace
+
+void Renderer::Operator_Do(const Operator* op, bool skip)
+{
+    RenderState& st = *m_state;
+    if (st.pathOpen || st.pendingClip)
+        return;
+    if (st.resources.IsEmpty())
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    const std::string& name = static_cast<const ADP::Content::Operator_Do*>(op)->name;
+    const auto& xobjects = st.resources->m_XObject;
+
+    ADP::Stream_XObject_ImagePtr image = Find(xobjects.Entries1, name);
+    if (!image.IsEmpty()) {
+        if (skip)
+            return;
+        ADP::Memory::AutoLockPtr lock(image);
+        if (image->width == 0 || image->height == 0)
+            return;
+        ImageDrawer drawer(*this, st);
+        if (image->colorSpace.IsEmpty()) {
+            if (!image->imageMask)
+                throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+            drawer.DrawImageMask(image->width, image->height, reinterpret_cast<const std::uint8_t*>(image->Data.data()),
+                                 image->Data.size(), image->decode);
+            return;
+        }
+        if (st.uncolouredGlyph)
+            return;
+        drawer.PrepareAndRenderImage(image, m_options.ImagePreReduction);
+        return;
+    }
+    if (!Find(xobjects.Entries2, name).IsEmpty())
+        return; // PostScript XObjects are not drawn
+    ADP::Stream_XObject_FormPtr form = Find(xobjects.Entries3, name);
+    if (form.IsEmpty())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+
+    ADP::Memory::AutoLockPtr lock(form);
+    const ADP::Stream_XObject_Form& f = *form.operator->();
+    NestingGuard::Scope guard(st.nestingGuard, &f);
+    if (!guard.Entered())
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    const Matrix& fm = f.matrix;
+    agg::trans_affine ctm(fm.a, fm.b, fm.c, fm.d, fm.e, fm.f);
+    ctm.multiply(st.gs.ctm);
+    if (!MatrixUsable(ctm))
+        return;
+    ADP::Content::Operators operators(PDF_VERSION_1_7, COS::Compression(), false);
+    operators.Load(std::make_shared<IO::ConstStringBuffer>(f.Data));
+
+    NestedContentRun run(st);
+    NestingScope where(*this, "form " + name);
+    if (!f.resources.IsEmpty())
+        st.resources = f.resources;
+    st.gs.ctm = ctm;
+    st.patternBaseMatrix = ctm;
+    if (!f.bBox.IsEmpty()) {
+        const ADP::Rectangle& box = *f.bBox.operator->();
+        const double x1 = box.LowerLeftX.GetAsDouble(), y1 = box.LowerLeftY.GetAsDouble();
+        const double x2 = box.UpperRightX.GetAsDouble(), y2 = box.UpperRightY.GetAsDouble();
+        agg::path_storage rect;
+        rect.move_to(std::min(x1, x2), std::min(y1, y2));
+        rect.line_to(std::max(x1, x2), std::min(y1, y2));
+        rect.line_to(std::max(x1, x2), std::max(y1, y2));
+        rect.line_to(std::min(x1, x2), std::max(y1, y2));
+        rect.close_polygon();
+        UpdateClippingPath(rect, true);
+    }
+    if (st.monitor)
+        st.monitor->EnteringXObjectForm(name);
+    IterateThroughOps(operators);
+    if (st.monitor)
+        st.monitor->ExitingXObjectForm(name);
+}
+
+void Renderer::Operator_BI_ID_EI(const Operator* op, bool skip)
+{
+    RenderState& st = *m_state;
+    if (st.pathOpen || st.pendingClip || skip)
+        return;
+    const auto* bi = static_cast<const ADP::Content::Operator_BI_ID_EI*>(op);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bi->data.data());
+    ImageDrawer drawer(*this, st);
+    ADP::ColorSpacePtr space = bi->colorSpace;
+    if (space.IsEmpty() && bi->colorSpaceName.empty()) {
+        if (!bi->imageMask)
+            throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+        drawer.DrawImageMask(bi->width, bi->height, data, bi->data.size(), bi->decode);
+        return;
+    }
+    if (st.uncolouredGlyph)
+        return;
+    if (space.IsEmpty()) {
+        if (st.resources.IsEmpty())
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        space = Find(st.resources->m_ColorSpace.Entries, bi->colorSpaceName);
+        if (space.IsEmpty())
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    }
+    ImageSamples samples;
+    samples.width = bi->width;
+    samples.height = bi->height;
+    samples.colorSpace = space;
+    samples.bits = bi->bitsPerComponent;
+    samples.data = data;
+    samples.length = bi->data.size();
+    samples.decode = bi->decode;
+    samples.identity = bi;
+    drawer.DrawImage(samples);
+}
 
 } // namespace Rendering
 } // namespace DAL

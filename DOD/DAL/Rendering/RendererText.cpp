@@ -54,12 +54,6 @@ double MaxLinear(const agg::trans_affine& m)
     return std::max(std::max(std::fabs(m.sx), std::fabs(m.shy)), std::max(std::fabs(m.shx), std::fabs(m.sy)));
 }
 
-bool Usable(const agg::trans_affine& m)
-{
-    const double det = m.sx * m.sy - m.shx * m.shy;
-    return std::isfinite(det) && det != 0.0 && std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
 // T(tx, ty) x m.
 void Translate(agg::trans_affine& m, double tx, double ty)
 {
@@ -265,7 +259,7 @@ void TextShower::RunGlyphProcedure(const Std::String& code, const agg::trans_aff
     }
     agg::trans_affine ctm = glyphMatrix;
     ctm.multiply(st.gs.ctm);
-    if (!Usable(glyphMatrix) || !Usable(ctm))
+    if (!MatrixUsable(glyphMatrix) || !MatrixUsable(ctm))
         return;
     ADP::Content::Operators::ConstPtr procedure;
     try {

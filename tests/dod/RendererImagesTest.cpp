@@ -1,0 +1,275 @@
+// Images, stencil masks, inline images and form XObjects on pages written
+// here: every depth and colour family, Decode arrays, stencil Masks,
+// shrunk images with and without pre-reduction (Indexed ones never average
+// their palette indices), forms with matrices, boxes and unbalanced content,
+// forms that call themselves, and images whose data end early.
+
+#include "RenderTestSupport.h"
+
+#include "DOD/ADP/Content/Operator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace Corvanta;
+using namespace Corvanta::DOD;
+using namespace Corvanta::DOD::DAL::Rendering;
+using namespace CorvantaTest;
+
+namespace {
+
+const char kImageResources[] = "<< /XObject << /Im0 6 0 R >> >>";
+
+// An image XObject stream (object 6) of `dict` entries and raw samples.
+std::string ImageObject(const std::string& dict, const std::string& samples)
+{
+    return "stream:/Type /XObject /Subtype /Image " + dict + "|" + samples;
+}
+
+struct RGB {
+    int r, g, b;
+};
+
+void ExpectNear(const Rendered& page, double x, double y, RGB want, int tolerance, const char* where)
+{
+    EXPECT_NEAR(page.AtPage(x, y, 0), want.r, tolerance) << where;
+    EXPECT_NEAR(page.AtPage(x, y, 1), want.g, tolerance) << where;
+    EXPECT_NEAR(page.AtPage(x, y, 2), want.b, tolerance) << where;
+}
+
+const RGB kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
+
+// A 2 x 1 image drawn over (10..90, 10..90): the left pixel at (30, 50),
+// the right one at (70, 50).
+TEST_F(RenderTest, ImagesOfEveryDepthAndFamilyDrawTheirSamples)
+{
+    struct Case {
+        const char* name;
+        std::string dict;
+        std::string samples;
+        RGB left, right;
+        int tolerance;
+    } cases[] = {
+        {"gray 1 bit", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1", "\x40", kBlack, kWhite, 0},
+        {"gray 2 bits", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 2", "\x30", kBlack, kWhite, 0},
+        {"gray 4 bits", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 4", "\x0F", kBlack, kWhite, 0},
+        {"gray 8 bits", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", std::string("\x00\xFF", 2),
+         kBlack, kWhite, 0},
+        {"gray 16 bits", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 16",
+         std::string("\x00\x00\xFF\xFF", 4), kBlack, kWhite, 0},
+        {"gray Decode [1 0]", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]",
+         std::string("\x00\xFF", 2), kWhite, kBlack, 0},
+        {"RGB 8 bits", "/Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+         std::string("\xFF\x00\x00\x00\x00\xFF", 6), kRed, kBlue, 2},
+        {"Indexed", "/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 8",
+         std::string("\x00\x01", 2), kRed, kGreen, 2},
+        {"CMYK",
+         "/Width 2 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+         std::string("\x00\x00\x00\x00\x00\x00\x00\xFF", 8),
+         kWhite,
+         {35, 31, 32},
+         40},
+        {"data end early: missing samples are 0", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+         std::string("\xFF", 1), kWhite, kBlack, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered page =
+            RenderContent("q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources, {ImageObject(c.dict, c.samples)});
+        EXPECT_EQ(page.errorCount, 0u);
+        ExpectNear(page, 30, 50, c.left, c.tolerance, "left");
+        ExpectNear(page, 70, 50, c.right, c.tolerance, "right");
+        ExpectNear(page, 5, 50, kWhite, 0, "outside");
+    }
+}
+
+TEST_F(RenderTest, StencilMasksPaintTheFillColourWhereTheirSamplesPaint)
+{
+    struct Case {
+        const char* name;
+        const char* decode;
+        RGB left, right;
+        bool syntaxError;
+    } cases[] = {
+        {"default: 0 paints", "", {255, 128, 0}, kWhite, false},
+        {"Decode [1 0]: 1 paints", "/Decode [1 0]", kWhite, {255, 128, 0}, false},
+        {"other Decode refused", "/Decode [0 0.5]", kWhite, kWhite, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered page =
+            RenderContent("1 0.5 0 rg q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources,
+                          {ImageObject(std::string("/Width 2 /Height 1 /ImageMask true ") + c.decode, "\x40")});
+        ExpectNear(page, 30, 50, c.left, 0, "left");
+        ExpectNear(page, 70, 50, c.right, 0, "right");
+        EXPECT_EQ(page.HasError(ERR_PDF_SYNTAX, ADP::Content::OP_Do), c.syntaxError);
+    }
+}
+
+TEST_F(RenderTest, ImagesUnderStencilMasksShowWhereTheMaskSays)
+{
+    struct Case {
+        const char* name;
+        const char* maskDecode;
+        bool leftShows;
+    } cases[] = {{"mask 0 shows", "", true}, {"mask Decode [1 0]: 1 shows", "/Decode [1 0]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A red-blue image under a 2 x 1 mask of samples 0, 1.
+        const Rendered page =
+            RenderContent("q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources,
+                          {ImageObject("/Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Mask 7 0 R",
+                                       std::string("\xFF\x00\x00\x00\x00\xFF", 6)),
+                           std::string("stream:/Type /XObject /Subtype /Image /Width 2 /Height 1 /ImageMask true ") +
+                               c.maskDecode + "|\x40"});
+        EXPECT_EQ(page.errorCount, 0u);
+        ExpectNear(page, 30, 50, c.leftShows ? kRed : kWhite, 2, "left");
+        ExpectNear(page, 70, 50, c.leftShows ? kWhite : kBlue, 2, "right");
+    }
+}
+
+// A 200 x 200 checkerboard of samples 0 and 255 drawn 20 points wide: ten
+// samples a device pixel, pre-reduced by blocks of 7 unless Indexed.
+TEST_F(RenderTest, ShrunkImagesAverageColoursNeverPaletteIndices)
+{
+    std::string board(200 * 200, '\0');
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            board[std::size_t(y) * 200 + x] = (x + y) % 2 ? '\xFF' : '\x00';
+    // Palette: 0 black, 255 white, every index between red.
+    std::string palette = "000000";
+    for (int i = 1; i < 255; ++i)
+        palette += "FF0000";
+    palette += "FFFFFF";
+    struct Case {
+        const char* name;
+        std::string space;
+        bool preReduction;
+    } cases[] = {
+        {"gray, pre-reduced", "/DeviceGray", true},
+        {"gray, resampled only", "/DeviceGray", false},
+        {"Indexed: resampled after the look-up", "[/Indexed /DeviceRGB 255 <" + palette + ">]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderingOptions options;
+        options.ImagePreReduction = c.preReduction;
+        auto& renderer = RendererFor(
+            OnePagePdf("q 20 0 0 20 40 40 cm /Im0 Do Q", kImageResources,
+                       {ImageObject("/Width 200 /Height 200 /BitsPerComponent 8 /ColorSpace " + c.space, board)}),
+            options);
+        const Rendered page = Render(renderer, 100, 100, 100, 100);
+        EXPECT_EQ(page.errorCount, 0u);
+        for (double x : {45.0, 50.0, 55.0}) {
+            EXPECT_NEAR(page.AtPage(x, 50, 0), 128, 40) << x;
+            EXPECT_NEAR(page.AtPage(x, 50, 1), page.AtPage(x, 50, 0), 6) << x; // grey, not red
+        }
+    }
+}
+
+TEST_F(RenderTest, InlineImagesDrawLikeImageXObjects)
+{
+    struct Case {
+        const char* name;
+        std::string image;
+        RGB left, right;
+        ErrorCode error;
+    } cases[] = {
+        {"abbreviated gray", "BI /W 2 /H 1 /CS /G /BPC 8 ID " + std::string("\x00\xFF", 2) + " EI", kBlack, kWhite,
+         ERR_SUCCESS},
+        {"named colour space", "BI /W 2 /H 1 /CS /CS0 /BPC 8 ID " + std::string("\x00\x00\xFF\xFF\x00\x00", 6) + " EI",
+         kBlue, kRed, ERR_SUCCESS},
+        {"missing colour space name", "BI /W 2 /H 1 /CS /Nope /BPC 8 ID " + std::string("\x00\xFF", 2) + " EI", kWhite,
+         kWhite, ERR_PDF_STRUCTURE},
+        {"stencil", "0 0 1 rg BI /W 2 /H 1 /IM true ID \x40 EI", kBlue, kWhite, ERR_SUCCESS},
+        {"zero width", "BI /W 0 /H 1 /CS /G /BPC 8 ID EI", kWhite, kWhite, ERR_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered page =
+            RenderContent("q 80 0 0 80 10 10 cm " + c.image + " Q", "<< /ColorSpace << /CS0 /DeviceRGB >> >>");
+        ExpectNear(page, 30, 50, c.left, 2, "left");
+        ExpectNear(page, 70, 50, c.right, 2, "right");
+        if (c.error == ERR_SUCCESS)
+            EXPECT_EQ(page.errorCount, 0u);
+        else
+            EXPECT_TRUE(page.HasError(c.error, ADP::Content::OP_BI_ID_EI));
+    }
+}
+
+// Form 6 is drawn by the page; form 7 may be drawn by form 6.
+TEST_F(RenderTest, FormsRunWithTheirMatrixBoxAndResourcesAndLeaveNoTrace)
+{
+    const std::string formResources = "<< /XObject << /Fm0 6 0 R >> >>";
+    struct Case {
+        const char* name;
+        std::string form;  // dictionary entries | content of form 6
+        std::string inner; // form 7, when used
+        std::string page;
+        RGB at20, at50, at80; // page points (x, x) along the diagonal
+        ErrorCode error;
+    } cases[] = {
+        {"matrix and box", "/BBox [0 0 40 40] /Matrix [1 0 0 1 30 30]|0 0 1 rg -100 -100 300 300 re f", "", "/Fm0 Do",
+         kWhite, kBlue, kWhite, ERR_SUCCESS},
+        {"box corners in reverse", "/BBox [40 40 0 0] /Matrix [1 0 0 1 30 30]|0 0 1 rg -100 -100 300 300 re f", "",
+         "/Fm0 Do", kWhite, kBlue, kWhite, ERR_SUCCESS},
+        {"unbalanced content leaves the caller's state", "/Matrix [1 0 0 1 50 50]|q q 1 0 0 rg BT 0 0 m 10 10 l", "",
+         "/Fm0 Do 15 15 10 10 re f", kBlack, kWhite, kWhite, ERR_SUCCESS},
+        {"extra Q cannot pop the caller's states", "|Q Q Q 2 0 0 2 0 0 cm", "",
+         "q 1 0 0 1 40 40 cm /Fm0 Do 0 1 0 rg 0 0 20 20 re f Q 0 0 1 rg 15 15 10 10 re f", kBlue, kGreen, kWhite,
+         ERR_SUCCESS},
+        {"a form calling itself stops", "/Resources << /XObject << /Fm0 6 0 R >> >>|/Fm0 Do 1 0 0 rg 40 40 20 20 re f",
+         "", "/Fm0 Do", kWhite, kRed, kWhite, ERR_PDF_STRUCTURE},
+        {"nested forms with their own resources",
+         "/Resources << /XObject << /Inner 7 0 R >> >>|/Inner Do 0 0 1 rg 70 70 20 20 re f",
+         "stream:/Type /XObject /Subtype /Form|0 1 0 rg 10 10 20 20 re f", "/Fm0 Do", kGreen, kWhite, kBlue,
+         ERR_SUCCESS},
+        {"an operator failing inside a form", "/Matrix [1 0 0 1 60 60]|/Missing Do 1 0 0 rg 0 0 10 10 re f", "",
+         "/Fm0 Do 0 0 1 rg 15 15 10 10 re f", kBlue, kWhite, kWhite, ERR_PDF_SYNTAX},
+        {"singular matrix: skipped", "/Matrix [0 0 0 0 0 0]|1 0 0 rg -100 -100 300 300 re f", "", "/Fm0 Do", kWhite,
+         kWhite, kWhite, ERR_SUCCESS},
+        {"inside a text object", "|1 0 0 rg 40 40 20 20 re f", "", "BT /Fm0 Do ET", kWhite, kRed, kWhite, ERR_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t split = c.form.find('|');
+        std::vector<std::string> objects = {"stream:/Type /XObject /Subtype /Form " + c.form.substr(0, split) + "|" +
+                                            c.form.substr(split + 1)};
+        if (!c.inner.empty())
+            objects.push_back(c.inner);
+        const Rendered page = RenderContent(c.page, formResources, objects);
+        ExpectNear(page, 20, 20, c.at20, 2, "at 20");
+        ExpectNear(page, 50, 50, c.at50, 2, "at 50");
+        ExpectNear(page, 80, 80, c.at80, 2, "at 80");
+        if (c.error == ERR_SUCCESS)
+            EXPECT_EQ(page.errorCount, 0u);
+        else
+            EXPECT_GT(page.errorCount, 0u);
+        bool found = c.error == ERR_SUCCESS;
+        for (const auto& e : page.errors)
+            found = found || e.code == c.error;
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(RenderTest, HostileImageSizesRenderBoundedAndReportNothingFalse)
+{
+    // Declared far beyond their data: the rows that are there, then zeros.
+    const Rendered huge =
+        RenderContent("q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources,
+                      {ImageObject("/Width 100000 /Height 100000 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                   std::string(1000, '\xFF'))});
+    EXPECT_EQ(huge.errorCount, 0u);
+    ExpectNear(huge, 50, 50, kBlack, 0, "zeros below the data");
+    // A stencil Mask declared two billion samples square, with one byte.
+    const Rendered mask = RenderContent(
+        "q 80 0 0 80 10 10 cm /Im0 Do Q", kImageResources,
+        {ImageObject("/Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Mask 7 0 R", "\x00"),
+         "stream:/Type /XObject /Subtype /Image /Width 2000000000 /Height 2000000000 /ImageMask true|\x40"});
+    EXPECT_EQ(mask.errorCount, 0u);
+    ExpectNear(mask, 50, 50, kBlack, 0, "zero mask samples show the image");
+}
+
+} // namespace
