@@ -105,7 +105,7 @@ Destination::Destination(Document& document, const COS::ConstObjectPtr& object)
     m_Page = Dictionary_Page::Create(document, page, false);
     if (m_Page.IsEmpty()) {
         if (page->type == COS::OBJ_NULL)
-            m_PageNumber = 1;
+            m_PageNumber = 0; // the first page, as a number counted from 0
         else
             GetInteger(document, page, m_PageNumber, true);
     }

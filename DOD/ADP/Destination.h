@@ -53,7 +53,9 @@ public:
     static const double NOT_SET;
 
     Memory::SwapablePtr<Dictionary_Page> m_Page;
-    std::uint32_t m_PageNumber = 0; // used when m_Page is empty
+    // Used when m_Page is empty: the number as the file holds it, the first
+    // page being 0 (null reads as 0).
+    std::uint32_t m_PageNumber = 0;
     Type m_Type = TYPE_XYZ;
     double m_Left;
     double m_Right = 0;

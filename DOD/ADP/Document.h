@@ -115,6 +115,9 @@ public:
     bool IsEncrypted() const { return m_writeHandler != nullptr; }
     void GetID(std::string& first, std::string& second) const;
     IO::Stream::Ptr GetStream() const { return m_stream; }
+    // Who is told of changes recorded while undo steps exist (the document
+    // access layer's core); null when nobody is.
+    SnapshotSynchronizer* GetSynchronizer() const { return m_synchronizer; }
 
     Memory::SwapablePtr<Dictionary_Catalog> catalog;
     Memory::SwapablePtr<Dictionary_DocumentInformation> docInfo;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace Corvanta {
 namespace DOD {
@@ -23,7 +24,21 @@ COS::ObjectPtr StreamBase::SaveSerialize() const
 {
     auto stream = std::make_shared<COS::Object>();
     stream->MakeStream(Data);
+    if (StoredFilter) {
+        stream->dictionary.Set("Filter", std::make_shared<COS::Object>(*StoredFilter));
+        if (StoredDecodeParms)
+            stream->dictionary.Set("DecodeParms", std::make_shared<COS::Object>(*StoredDecodeParms));
+    }
     return stream;
+}
+
+void StreamBase::SetStoredData(Std::String bytes, COS::ConstObjectPtr filter, COS::ConstObjectPtr decodeParms)
+{
+    if (!filter)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Data.swap(bytes);
+    StoredFilter = std::move(filter);
+    StoredDecodeParms = std::move(decodeParms);
 }
 
 bool StreamBase::IsStorageKey(const Std::String& key)

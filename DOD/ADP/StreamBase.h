@@ -29,14 +29,26 @@ class StreamBase : public CommonProperties {
 public:
     Std::String Data;
     Kit::RawEntries Unmodelled;
+    // A new stream made from data in stored form (a JPEG file kept as it
+    // is): the filter and decoding parameters the bytes in Data decode
+    // with. While a filter is set, saving writes Data as they are under
+    // these entries, never encoded again; set both with SetStoredData.
+    COS::ConstObjectPtr StoredFilter;
+    COS::ConstObjectPtr StoredDecodeParms;
 
     StreamBase() : CommonProperties(PRIORITY_LARGE) {}
     // ERR_WRONG_PARAM for a null object, ERR_PDF_SYNTAX unless it is a stream.
     StreamBase(Document& document, const COS::ConstObjectPtr& object);
     ~StreamBase() override = default;
 
-    // A new stream with an empty dictionary and Data.
+    // A new stream with an empty dictionary and Data (with the stored
+    // form's entries, when set).
     COS::ObjectPtr SaveSerialize() const override;
+
+    // Makes Data the stored bytes `bytes`, which decode with `filter` (a
+    // name or an array of names) and `decodeParms` (may be null).
+    // ERR_WRONG_PARAM for an empty filter.
+    void SetStoredData(Std::String bytes, COS::ConstObjectPtr filter, COS::ConstObjectPtr decodeParms = nullptr);
 
     // Whether `key` describes the stored form of a stream, and is therefore
     // never kept as an unmodelled entry.

@@ -146,6 +146,44 @@ void Core::SaveTo(IO::Stream::Ptr stream)
     SaveWith([&] { TypedDocument.SaveTo(stream); });
 }
 
+// --- The page index ----------------------------------------------------------------------------
+
+const PageIndex& Core::GetPageIndex()
+{
+    if (Catalog.IsEmpty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const ADP::Dictionary_PageTreeNodePtr root = Catalog->m_Pages;
+    if (root.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    if (!m_pageIndex.IsBuiltFor(root))
+        m_pageIndex.Build(root);
+    return m_pageIndex;
+}
+
+ADP::Dictionary_PagePtr Core::FindPage(std::uint32_t n)
+{
+    const PageIndex* index = &GetPageIndex();
+    if (n != 0 && n <= index->GetPageCount() && !index->IsCurrent(n)) {
+        DropPageIndex();
+        index = &GetPageIndex();
+    }
+    if (n == 0 || n > index->GetPageCount())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE, n);
+    return index->Pages[n - 1].Page;
+}
+
+std::uint32_t Core::GetPageNo(const ADP::Dictionary_PagePtr& page)
+{
+    const PageIndex* index = &GetPageIndex();
+    std::uint32_t n = index->GetPageNo(page);
+    if (n == 0 || !index->IsCurrent(n)) {
+        DropPageIndex();
+        index = &GetPageIndex();
+        n = index->GetPageNo(page);
+    }
+    return n;
+}
+
 // --- Pending form values --------------------------------------------------------------------------
 
 Core::FormFieldValue& Core::GetFormFieldValue(const ADP::Dictionary_InteractiveForm_FieldPtr& field)
@@ -187,6 +225,7 @@ std::size_t Core::TakeSnapshot()
 
 std::size_t Core::Undo(bool keepRedo)
 {
+    DropPageIndex();
     const std::size_t d = TypedDocument.Undo(keepRedo);
     for (const Content::Ptr& content : Contents) {
         const std::size_t c = content->Undo(keepRedo);
@@ -205,6 +244,7 @@ void Core::PadContents()
 
 std::size_t Core::Redo()
 {
+    DropPageIndex();
     const std::size_t d = TypedDocument.Redo();
     for (const Content::Ptr& content : Contents) {
         const std::size_t c = content->Redo();

@@ -30,10 +30,12 @@
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/SnapshotSynchronizer.h"
 #include "DOD/COS/Crypt/SecurityHandler.h"
+#include "DOD/DAL/AcroForm.h"
 #include "DOD/DAL/Colors.h"
 #include "DOD/DAL/DocumentOptions.h"
 #include "DOD/DAL/Functions.h"
 #include "DOD/DAL/Helpers/Fonts.h"
+#include "DOD/DAL/PageTree.h"
 #include "DOD/IO/Stream.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -115,6 +117,18 @@ public:
     // The pending value of a field; null when it has none.
     const FormFieldValue* FindFormFieldValue(const ADP::Dictionary_InteractiveForm_FieldPtr& field) const;
 
+    // The interactive form. InitAcroForm makes sure the catalog has one,
+    // asks readers to build appearances, and gives its default resources the
+    // fonts "ZaDb" (ZapfDingbats) and "F1" (Helvetica) that generated
+    // appearances name, where "DR" has no font of that name. ERR_INCONSISTENCY
+    // without a catalog.
+    void InitAcroForm();
+    // Appends the field to the form's "Fields", making the form when needed.
+    void AddFieldToAcroForm(ADP::Dictionary_InteractiveForm_FieldPtr field);
+    // The document's terminal fields; empty without a form. Stops at the
+    // first damaged field with what was found before it.
+    void EnumTerminalFormFields(TerminalFormFields& list) const;
+
     void Lock() { DocumentLock.lock(); }
     bool TryLock() { return DocumentLock.try_lock(); }
     void Unlock() { DocumentLock.unlock(); }
@@ -127,8 +141,27 @@ public:
 
     void OnStateChange() override;
 
+    // --- The page index -------------------------------------------------------
+    // One walk of the page tree on first use gives the pages in order, by
+    // number and by page object. It is dropped whenever the tree may have
+    // changed: by the tree operations, undo and redo. Code that changes
+    // "Kids" by other means calls DropPageIndex.
+
+    // The index of the catalog's "Pages". ERR_INCONSISTENCY without catalog,
+    // ERR_OBJECT_NOT_FOUND without "Pages"; the walk's errors pass through.
+    const PageIndex& GetPageIndex();
+    void DropPageIndex() { m_pageIndex.Clear(); }
+    // Page `n` (1-based) of the document, checked to be still where the
+    // index has it (walked again when not). ERR_OBJECT_NOT_FOUND (extra n)
+    // beyond the last page.
+    ADP::Dictionary_PagePtr FindPage(std::uint32_t n);
+    // The 1-based number of the page's first place in the tree; 0 when the
+    // tree does not hold it.
+    std::uint32_t GetPageNo(const ADP::Dictionary_PagePtr& page);
+
 private:
     bool m_tearingDown = false;
+    PageIndex m_pageIndex;
 
     Content::Ptr Adopt(Content::Ptr content);
     void PadContents();

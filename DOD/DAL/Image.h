@@ -44,6 +44,9 @@ public:
           ADP::ColorSpacePtr colorSpace, const std::vector<double>& decode, const Std::String& samples);
     virtual ~Image() = default;
 
+    // The image XObject of a stream image; empty for a sample image.
+    ADP::Stream_XObject_ImagePtr GetStream() const { return m_stream; }
+
     // ERR_OBJECT_NOT_FOUND when the image has neither samples nor a stream.
     std::uint32_t GetWidth() const;
     std::uint32_t GetHeight() const;

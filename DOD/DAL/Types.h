@@ -7,6 +7,7 @@
 #include "DOD/Util/StringTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -67,6 +68,14 @@ enum BitsPerComponent : std::int32_t {
     BPC_4 = 4,
     BPC_8 = 8,
     BPC_16 = 16,
+};
+
+using Points = std::vector<Point>;
+
+// A dash array and its phase; an empty array is a solid line.
+struct LineDashPattern {
+    std::vector<double> dashArray;
+    double phase = 0;
 };
 
 } // namespace DAL

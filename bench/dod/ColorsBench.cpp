@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -126,5 +127,58 @@ void ColourArrays(benchmark::State& state)
 
 BENCHMARK(SingleColours)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
 BENCHMARK(ColourArrays)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
+
+// A 4000 x 3000 image converted in megapixels per second, by each route:
+// 8-bit RGB into CMYK and into Adobe RGB (row by row), into its own space
+// (depth change only), an 8-bit Indexed image (palette) and a 1-bit gray
+// image into RGB (colour table); whole, in bands of 64 rows sharing one
+// colour table, and row by row as the converter reads rectangles.
+void ImageConversion(benchmark::State& state)
+{
+    Setting& setting = Shared();
+    const struct {
+        const char* space;
+        std::uint8_t bits;
+        DAL::ColorModel model;
+        DAL::ColorSpace output;
+        const char* label;
+    } kCases[] = {
+        {"/DeviceRGB", 8, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, "RGB to CMYK"},
+        {"/DeviceRGB", 8, DAL::CM_RGB, DAL::CS_ADOBE_RGB_1998, "RGB to Adobe RGB"},
+        {"/DeviceRGB", 8, DAL::CM_RGB, DAL::CS_SRGB, "RGB direct"},
+        {"[/Indexed /DeviceRGB 255 <>]", 8, DAL::CM_RGB, DAL::CS_ADOBE_RGB_1998, "Indexed to Adobe RGB"},
+        {"/DeviceGray", 1, DAL::CM_RGB, DAL::CS_SRGB, "1-bit gray to RGB"},
+    };
+    const auto& c = kCases[state.range(0)];
+    std::string text = c.space;
+    if (text.find("Indexed") != std::string::npos)
+        text = "[/Indexed /DeviceRGB 255 <" + std::string(1536, 'A') + ">]";
+    const ADP::ColorSpacePtr space = setting.Space(text);
+    const std::uint32_t width = 4000, height = 3000;
+    const std::uint8_t n = DAL::Colors::GetNumberOfComponents(space);
+    const std::uint8_t m = DAL::Colors::GetNumberOfComponents(c.model);
+    const std::uint32_t stride = DAL::Colors::CalcMinStride(width, n, c.bits);
+    const std::uint32_t rowLength = DAL::Colors::CalcMinStride(width, m, 8);
+    std::vector<std::uint8_t> source(std::size_t(stride) * height), out(std::size_t(rowLength) * height);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<std::uint8_t>(i * 7 + i / 4001);
+    const int route = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        DAL::Colors::ColorTable table;
+        const std::uint32_t band = route == 0 ? height : route == 1 ? 64 : 1;
+        for (std::uint32_t y = 0; y < height; y += band) {
+            const std::uint32_t rows = std::min(band, height - y);
+            setting.Colors().ConvertImage(width, height, 0, width, y, rows, space, {}, c.bits, stride, source.data(),
+                                          source.size(), c.model, c.output, DAL::BPC_8, rowLength,
+                                          out.data() + std::size_t(y) * rowLength, std::size_t(rows) * rowLength, {},
+                                          {}, table);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * width * height);
+    state.SetLabel(std::string(c.label) + (route == 0 ? ", whole" : route == 1 ? ", bands" : ", rows"));
+}
+
+BENCHMARK(ImageConversion)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 } // namespace

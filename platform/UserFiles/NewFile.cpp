@@ -13,11 +13,11 @@ namespace Platform {
 
 namespace {
 
-int WriteAll(int fd, const std::string& content)
+int WriteAll(int fd, const char* data, std::size_t size)
 {
     std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+    while (done < size) {
+        const ssize_t written = ::write(fd, data + done, size - done);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -50,9 +50,27 @@ int LinkIntoPlace(const std::string& from, const std::string& to)
     return err;
 }
 
-} // namespace
+// Copies everything `source` holds from its start.
+int CopyAll(int fd, int source)
+{
+    if (::lseek(source, 0, SEEK_SET) < 0)
+        return errno;
+    std::string buffer(1 << 16, '\0');
+    for (;;) {
+        const ssize_t got = ::read(source, &buffer[0], buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        if (int err = WriteAll(fd, buffer.data(), std::size_t(got)))
+            return err;
+    }
+}
 
-int WriteNewFile(const std::string& path, const std::string& content, NewFileStep& failed)
+template <typename Fill> int PlaceNewFile(const std::string& path, NewFileStep& failed, Fill fill)
 {
     failed = NewFileStep::Create;
     if (path.empty() || path.back() == '/')
@@ -63,7 +81,7 @@ int WriteNewFile(const std::string& path, const std::string& content, NewFileSte
     if (fd.Get() < 0)
         return errno;
 
-    int err = WriteAll(fd.Get(), content);
+    int err = fill(fd.Get());
     if (!err && ::fsync(fd.Get()) != 0)
         err = errno;
     // A close that fails may have lost data: the file is not used then.
@@ -82,6 +100,18 @@ int WriteNewFile(const std::string& path, const std::string& content, NewFileSte
     }
     failed = NewFileStep::None;
     return 0;
+}
+
+} // namespace
+
+int WriteNewFile(const std::string& path, const std::string& content, NewFileStep& failed)
+{
+    return PlaceNewFile(path, failed, [&content](int fd) { return WriteAll(fd, content.data(), content.size()); });
+}
+
+int CopyNewFile(const std::string& path, int sourceFd, NewFileStep& failed)
+{
+    return PlaceNewFile(path, failed, [sourceFd](int fd) { return CopyAll(fd, sourceFd); });
 }
 
 } // namespace Platform

@@ -29,5 +29,9 @@ enum class NewFileStep {
 // NewFileStep::Exists).
 int WriteNewFile(const std::string& path, const std::string& content, NewFileStep& failed);
 
+// As WriteNewFile, with the whole content of the open file `sourceFd`, read
+// from its start.
+int CopyNewFile(const std::string& path, int sourceFd, NewFileStep& failed);
+
 } // namespace Platform
 } // namespace Corvanta

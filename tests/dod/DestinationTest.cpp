@@ -63,8 +63,8 @@ const Row kGrammar[] = {
     {"[3 0 R /FitR null null null null]", "[3 0 R /FitR 0. 0. 0. 0.]"},
     {"[3 0 R /FitR 1 2 3]", nullptr},
     {"[3 0 R /FitR 1 2 3 4 5]", nullptr},
-    // The page: a reference, a number, or null for page 1.
-    {"[null /Fit]", "[1 /Fit]"},
+    // The page: a reference, a number, or null for the first page (0).
+    {"[null /Fit]", "[0 /Fit]"},
     {"[5 /Fit]", "[5 /Fit]"},
     {"[7.0 /FitH 3]", "[7 /FitH 3.]"},
     {"[(p) /Fit]", nullptr},

@@ -187,7 +187,7 @@ const FitMembers kFitMembers[] = {
         if (d.m_Page.IsEmpty() || std::to_string(d.m_Page.GetObjNum()) + " 0 R" != page.text)
             return ::testing::AssertionFailure() << "page " << page.text;
     } else if (!d.m_Page.IsEmpty() ||
-               d.m_PageNumber != (page.kind == Json::Null ? 1u : static_cast<unsigned>(page.number))) {
+               d.m_PageNumber != (page.kind == Json::Null ? 0u : static_cast<unsigned>(page.number))) {
         return ::testing::AssertionFailure() << "page number " << d.m_PageNumber;
     }
     if (static_cast<std::size_t>(d.m_Type) >= std::size(kFitMembers) ||

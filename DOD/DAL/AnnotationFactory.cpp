@@ -1,0 +1,63 @@
+#include "DOD/DAL/AnnotationFactory.h"
+
+#include "DOD/DAL/Caret.h"
+#include "DOD/DAL/Link.h"
+#include "DOD/DAL/MarkupAnnotation.h"
+#include "DOD/DAL/Popup.h"
+#include "DOD/DAL/StickyNote.h"
+#include "DOD/DAL/TextMarkup.h"
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+using A = ADP::Dictionary_Annotation;
+
+struct Entry {
+    A::Subtype subtype;
+    AnnotationMaker make;
+};
+
+// One line per subtype, in code order.
+const Entry kMakers[] = {
+    {A::SUBTYPE_TEXT, &MakeAnnotation<StickyNote>},
+    {A::SUBTYPE_LINK, &MakeAnnotation<Link>},
+    {A::SUBTYPE_FREE_TEXT, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_LINE, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_SQUARE, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_CIRCLE, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_POLYGON, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_POLY_LINE, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_HIGHLIGHT, &MakeAnnotation<Highlight>},
+    {A::SUBTYPE_UNDERLINE, &MakeAnnotation<Underline>},
+    {A::SUBTYPE_SQUIGGLY, &MakeAnnotation<Squiggly>},
+    {A::SUBTYPE_STRIKE_OUT, &MakeAnnotation<StrikeOut>},
+    {A::SUBTYPE_STAMP, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_CARET, &MakeAnnotation<Caret>},
+    {A::SUBTYPE_INK, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_POPUP, &MakeAnnotation<Popup>},
+    {A::SUBTYPE_FILE_ATTACHMENT, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_SOUND, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_MOVIE, &MakeAnnotation<Annotation>},
+    {A::SUBTYPE_SCREEN, &MakeAnnotation<Annotation>},
+    {A::SUBTYPE_PRINTER_MARK, nullptr},
+    {A::SUBTYPE_TRAP_NET, nullptr},
+    {A::SUBTYPE_WATERMARK, nullptr},
+    {A::SUBTYPE_3D, nullptr},
+};
+
+} // namespace
+
+AnnotationMaker GetAnnotationMaker(ADP::Dictionary_Annotation::Subtype subtype)
+{
+    for (const Entry& entry : kMakers)
+        if (entry.subtype == subtype)
+            return entry.make;
+    return nullptr;
+}
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,238 @@
+#pragma once
+// The base of the form fields of the document access layer. One object is
+// one terminal field as the user sees it: the field dictionary (/T, /V, /Ff
+// of the field) and one widget annotation on one page. The two are one
+// merged dictionary, or the widget is a kid of the field.
+//
+// The object caches nothing but what the field's /DA gives (font name, text
+// size, text colour): every query reads the dictionaries at the time of the
+// call, and two objects over the same widget are equal (operator==).
+// Inherited entries (/FT, /Ff, /V, /DV, /Q) are looked up along /Parent; the
+// walk keeps the fields it has seen and a depth limit, and a loop is
+// ERR_PDF_STRUCTURE.
+//
+// The page makes the object that fits a field (GetFieldType). The object
+// over an existing field checks its references at construction and their
+// shape (Validate) at the first operation: a merged field that has /Kids
+// addresses its first kid as its widget from then on.
+//
+// Callers hold the document lock around every call.
+
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
+#include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/DAL/Core.h"
+#include "DOD/DAL/Helpers/BasicFont.h"
+#include "DOD/DAL/Types.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+class FormField {
+public:
+    using Ptr = std::shared_ptr<FormField>;
+    using ConstPtr = std::shared_ptr<const FormField>;
+    using Fields = std::vector<Ptr>;
+    using FieldPtr = ADP::Dictionary_InteractiveForm_FieldPtr;
+
+    enum Type {
+        TypePushButton = 0,
+        TypeRadioButton = 1,
+        TypeCheckBox = 2,
+        TypeText = 3,
+        TypeComboBox = 4,
+        TypeListBox = 5,
+    };
+    // The flags the classes' GetFlag and SetFlag take.
+    enum Flag {
+        ReadOnly = 0,
+        Required = 1,
+        Invisible = 2,
+        Locked = 3,
+        Sort = 10,
+        CommitOnSelChange = 12,
+        DoNotSpellCheck = 20,
+        Edit = 30,
+        MultiSelect = 40,
+        NoToggleToOff = 50,
+        RadiosInUnison = 51,
+        Multiline = 60,
+        Password = 61,
+        FileSelect = 62,
+        DoNotScroll = 63,
+    };
+    enum TextQuadding { QuaddingLeft = 0, QuaddingCentered = 1, QuaddingRight = 2 };
+    enum Appearance { AppearanceNormal = 0, AppearanceRollover = 1, AppearanceDown = 2 };
+    enum AppearanceTemplate { TemplateCustom = 0, TemplateGray = 1, TemplateLightGray = 2, TemplateDarkGray = 3 };
+    struct Color {
+        float red = 0;
+        float green = 0;
+        float blue = 0;
+    };
+
+    // Reads the font name and size (Tf) and the fill colour (g, rg) out of a
+    // default appearance string. Numbers are read as PDF writes them (a
+    // sign, a leading point); any other operator drops its operands. Parse
+    // is false when a Tf, g or rg lacks its operands; values read before stay.
+    class DAParser {
+    public:
+        explicit DAParser(const std::string& text);
+        bool Parse();
+        Std::String GetFontName() const;
+        float GetFontSize() const;
+        float GetRed() const;
+        float GetGreen() const;
+        float GetBlue() const;
+
+    private:
+        struct Impl;
+        std::shared_ptr<Impl> m_Impl;
+    };
+
+    // A field still to be made by the class: ERR_WRONG_PARAM for an empty
+    // core or page.
+    FormField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page);
+    // An existing field and its widget: ERR_WRONG_PARAM for an empty
+    // reference, ERR_PDF_STRUCTURE for a direct field or widget.
+    FormField(Type type, Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
+    virtual ~FormField();
+
+    FormField(const FormField&) = delete;
+    FormField& operator=(const FormField&) = delete;
+
+    // ERR_OBJECT_NOT_FOUND for a missing reference, ERR_INCONSISTENCY when
+    // field and widget are not a merged widget or a field and a widget.
+    void Validate() const;
+
+    // --- Over field dictionaries -------------------------------------------------
+
+    // From the inherited /FT and /Ff. ERR_WRONG_PARAM for an empty reference
+    // or an unknown type (extra: its value), ERR_PDF_STRUCTURE when no
+    // dictionary of the chain has /FT, ERR_PDF_UNSUPPORTED_FEATURE for a
+    // signature field.
+    static Type GetFieldType(FieldPtr field);
+    static ADP::Dictionary_InteractiveForm_Field::FT GetInheritedType(FieldPtr field);
+    static ADP::Dictionary_InteractiveForm_Field::Ff GetInheritedFlags(FieldPtr field);
+    // The dictionary itself or the nearest ancestor with /FT (ERR_PDF_STRUCTURE
+    // when none), with /Ff (empty when none).
+    static FieldPtr GetContainerForType(FieldPtr field);
+    static FieldPtr GetContainerForFlags(FieldPtr field);
+    // The nearest dictionary whose /V (/DV) has a form the field's type uses;
+    // empty for push buttons and when none has one.
+    static FieldPtr GetContainerForValue(FieldPtr field);
+    static FieldPtr GetContainerForDefValue(FieldPtr field);
+    // /Opt as export values and display texts (an option without a text of
+    // its own shows its export value); items of other shapes are skipped.
+    static void ConvertToStdVector(ADP::Dictionary_InteractiveForm_Field::Opt::Ptr opt,
+                                   std::vector<Util::U16String>& exports, std::vector<Util::U16String>& displays);
+    // A new direct /Opt; empty for no options. ERR_WRONG_PARAM for lists of
+    // different lengths, an empty or repeated export value.
+    static ADP::Dictionary_InteractiveForm_Field::Opt::Ptr
+    ConvertToOptVector(const std::vector<Util::U16String>& exports, const std::vector<Util::U16String>& displays);
+    // Fills empty display texts with the export values. ERR_WRONG_PARAM for
+    // lists of different lengths or an empty export value.
+    static void NormalizeOptions(std::vector<Util::U16String>& exports, std::vector<Util::U16String>& displays);
+
+    // --- Of this field ---------------------------------------------------------
+
+    Type GetFieldType() const { return m_Type; }
+    Core::Ptr GetCore() const { return m_Core; }
+    ADP::Dictionary_PagePtr GetPageDictionary() const { return m_Page; }
+    FieldPtr GetFieldDictionary() const { return m_Field; }
+    FieldPtr GetWidgetDictionary() const { return m_Widget; }
+
+    // /TU and /TM of the field; empty when absent.
+    Util::U16String GetCaption() const;
+    void SetCaption(const Util::U16String& caption);
+    Util::U16String GetMappingName() const;
+    void SetMappingName(const Util::U16String& name);
+    // The widget's /Rect as stored; ERR_PDF_SYNTAX without one. The setter
+    // wants x2 > x1 and y2 > y1 (ERR_WRONG_PARAM).
+    RectangleDoubles GetCoordinates() const;
+    void SetCoordinates(const RectangleDoubles& rect);
+    // Whether the widget was made by this library (it has a template).
+    bool IsMadeWithDOD() const;
+    // The first /Q up the chain; left without one. ERR_PDF_SYNTAX (extra:
+    // the value) for another value. The setter writes the field's own /Q.
+    TextQuadding GetTextQuadding() const;
+    void SetTextQuadding(TextQuadding quadding);
+
+    // The default appearance: the font resource name, the text size (0 for
+    // automatic) and the fill colour. The getters read the /DA in force
+    // (the field's, an ancestor's or the form's) on every call; the setters
+    // cache the value, write the field's own /DA and draw the widget anew.
+    virtual void SetFontName(const Std::String& name);
+    virtual Std::String GetFontName() const;
+    virtual void SetTextSize(float size);
+    virtual float GetTextSize() const;
+    virtual void SetTextColor(const Color& color);
+    virtual Color GetTextColor() const;
+    // Writes the cached font, size and colour into the field's /DA in place
+    // of its Tf and colour operators, keeping its other operators.
+    virtual void RegenerateDA();
+    // The font object of the /DA font in the form's /DR; Helvetica (the
+    // default resources' "F1", or one made for the call) when /DR lacks it.
+    // ERR_UNKNOWN when the /DA does not parse.
+    Helpers::BasicFont::Ptr GetBasicFont() const;
+
+    virtual ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate GetTemplate() const;
+    virtual AppearanceTemplate GetAppearanceTemplate() const;
+
+    // Same widget, page and field. False when a reference is missing or the
+    // widgets differ; ERR_INCONSISTENCY for one widget under two pages or
+    // fields.
+    bool operator==(const FormField& other) const;
+    bool operator!=(const FormField& other) const { return !(*this == other); }
+
+protected:
+    Type m_Type;
+    Core::Ptr m_Core;
+    ADP::Dictionary_PagePtr m_Page;
+    FieldPtr m_Field;
+    // Re-pointed to the first kid by Validate when a merged field has kids.
+    mutable FieldPtr m_Widget;
+    Std::String m_FontName;
+    float m_TextSize = 0;
+    Color m_TextColor;
+    // Helvetica for a /DA font that /DR lacks, made once per object.
+    mutable ADP::Dictionary_FontPtr m_FallbackFont;
+
+    // /T of the field; ERR_OBJECT_NOT_FOUND without field. The setter
+    // refuses an empty name and one holding a period (ERR_WRONG_PARAM).
+    Util::U16String GetPartialNameInternal() const;
+    void SetPartialNameInternal(const Util::U16String& name);
+    // The fully qualified name, the partial names joined by periods.
+    Util::U16String GetNameInternal() const;
+    // A field flag: one of the bits 1 to 3 and 13 to 27 (ERR_WRONG_PARAM).
+    // Setting one writes the inherited flags into the field's own /Ff.
+    bool GetFieldFlagInternal(ADP::Dictionary_InteractiveForm_Field::Ff bit) const;
+    void SetFieldFlagInternal(ADP::Dictionary_InteractiveForm_Field::Ff bit, bool on);
+    // A widget flag of /F other than ReadOnly (ERR_WRONG_PARAM).
+    bool GetWidgetFlagInternal(ADP::Dictionary_InteractiveForm_Field::F bit) const;
+    void SetWidgetFlagInternal(ADP::Dictionary_InteractiveForm_Field::F bit, bool on);
+    // Appends the widget to the page's /Annots, making the array when needed.
+    void AddWidgetToAnnots(FieldPtr widget);
+    // For a new field: the form with its default fonts, size and colour 0,
+    // and the /DA written.
+    void InitNewField();
+    // The /DA text in force. ERR_OBJECT_NOT_FOUND when neither the field, an
+    // ancestor nor the form has one.
+    Std::String GetDAStringValue() const;
+    // Gives the field its own /DA: an ancestor's, else "/F1 0 Tf 0 g".
+    void SetDA();
+
+public:
+    // Give the widget an appearance dictionary of its own and draw its
+    // appearance streams anew; each field class draws its own. A field of a
+    // type whose class is not built here is left as its producer drew it.
+    virtual void AllocateAP() {}
+    virtual void RegenerateAP() {}
+};
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,33 @@
+#include "DOD/DAL/FormFieldFactory.h"
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+struct Entry {
+    FormField::Type type;
+    FormFieldMaker make;
+};
+
+// One line per type, in value order.
+const Entry kMakers[] = {
+    {FormField::TypePushButton, &MakeFormField<FormField>}, {FormField::TypeRadioButton, &MakeFormField<FormField>},
+    {FormField::TypeCheckBox, &MakeFormField<FormField>},   {FormField::TypeText, &MakeFormField<FormField>},
+    {FormField::TypeComboBox, &MakeFormField<FormField>},   {FormField::TypeListBox, &MakeFormField<FormField>},
+};
+
+} // namespace
+
+FormFieldMaker GetFormFieldMaker(FormField::Type type)
+{
+    for (const Entry& entry : kMakers)
+        if (entry.type == type)
+            return entry.make;
+    return nullptr;
+}
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

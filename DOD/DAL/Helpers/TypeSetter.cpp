@@ -1,0 +1,380 @@
+#include "DOD/DAL/Helpers/TypeSetter.h"
+
+#include "DOD/Util/Error.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Helpers {
+
+// --- Options ------------------------------------------------------------------------
+
+TypeSetterOptions& TypeSetterOptions::SetTextHorizontalAlignment(AlignHorzOptions align)
+{
+    m_horz = align == HorzLeft ? HorzLeft : align == HorzCenter ? HorzCenter : HorzRight;
+    return *this;
+}
+
+TypeSetterOptions& TypeSetterOptions::SetTextVerticalAlignment(AlignVertOptions align)
+{
+    m_vert = align == VertTop ? VertTop : align == VertCenter ? VertCenter : VertBottom;
+    return *this;
+}
+
+TypeSetterOptions& TypeSetterOptions::SetTextLineWrapping(bool wrap)
+{
+    if (m_pageColumns == 1)
+        m_wrap = wrap;
+    return *this;
+}
+
+TypeSetterOptions& TypeSetterOptions::SetPageColumns(unsigned long columns)
+{
+    m_pageColumns = columns ? columns : 1;
+    if (columns > 1)
+        m_wrap = true;
+    return *this;
+}
+
+bool TypeSetterOptions::CheckArguments() const
+{
+    if (!(m_width > 0) || !(m_height > 0))
+        return false;
+    if (!(m_marginTop >= 0) || !(m_marginBottom >= 0) || !(m_height > m_marginTop + m_marginBottom))
+        return false;
+    if (!(m_marginLeft >= 0) || !(m_marginRight >= 0) || !(m_width > m_marginLeft + m_marginRight))
+        return false;
+    if (m_pageColumns == 0 ||
+        !((m_width - (m_marginLeft + m_marginRight)) / static_cast<double>(m_pageColumns) > m_columnSpacing))
+        return false;
+    if (!m_font)
+        return false;
+    if (!(m_fontSize > 0) || !(m_leading > 0))
+        return false;
+    for (double c : m_textColor)
+        if (!(c >= 0 && c <= 1))
+            return false;
+    if (m_horz == kUnset || m_vert == kUnset)
+        return false;
+    return m_pageColumns == 1 || m_wrap;
+}
+
+double TypeSetterOptions::GetColumnWidth() const
+{
+    const double columns = static_cast<double>(m_pageColumns ? m_pageColumns : 1);
+    return (m_width - (m_marginLeft + m_marginRight) - (columns - 1) * m_columnSpacing) / columns;
+}
+
+// --- Layout -------------------------------------------------------------------------
+
+namespace {
+
+enum class PieceKind { LineFeed, Blank, Word };
+
+struct Code {
+    Std::String bytes;
+    double width = 0;
+};
+
+struct Piece {
+    PieceKind kind = PieceKind::Word;
+    std::vector<Code> codes;
+    double width = 0;
+};
+
+PieceKind KindOf(const Std::String& code)
+{
+    if (code.size() == 1) {
+        if (code[0] == '\n')
+            return PieceKind::LineFeed;
+        if (code[0] == ' ' || code[0] == '\t')
+            return PieceKind::Blank;
+    }
+    return PieceKind::Word;
+}
+
+// The text cut into the font's codes; a code the font cannot size is taken
+// as one byte, one it cannot measure as no width.
+std::vector<Piece> Pieces(const TypeSetterOptions& options)
+{
+    std::vector<Piece> pieces;
+    const Std::String& text = options.m_text;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t size = 1;
+        try {
+            size = options.m_font->GetCharCodeSize(text.substr(at, 4));
+        } catch (const Error&) {
+        }
+        if (size == 0 || size > text.size() - at)
+            size = 1;
+        Code code;
+        code.bytes = text.substr(at, size);
+        at += size;
+        try {
+            code.width = options.m_font->GetWidth(code.bytes) * options.m_fontSize;
+        } catch (const Error&) {
+        }
+        if (!std::isfinite(code.width))
+            code.width = 0;
+        const PieceKind kind = KindOf(code.bytes);
+        if (kind == PieceKind::LineFeed || pieces.empty() || pieces.back().kind != kind) {
+            pieces.emplace_back();
+            pieces.back().kind = kind;
+        }
+        pieces.back().width += code.width;
+        pieces.back().codes.push_back(std::move(code));
+    }
+    return pieces;
+}
+
+Std::String Joined(const Piece& piece)
+{
+    Std::String out;
+    for (const Code& code : piece.codes)
+        out += code.bytes;
+    return out;
+}
+
+// Fixed notation with three decimals, in no locale.
+void Number(Std::String& out, double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
+        value = 0;
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    out.append(buffer, r.ec == std::errc() ? r.ptr : buffer);
+}
+
+void NameBytes(Std::String& out, const Std::String& name)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : name) {
+        const bool escape = c < 33 || c > 126 || c == '#' || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' ||
+                            c == ']' || c == '{' || c == '}' || c == '/' || c == '%';
+        if (escape) {
+            out += '#';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+void LiteralBytes(Std::String& out, const Std::String& text)
+{
+    out += '(';
+    for (char c : text) {
+        if (c == '\\' || c == '(' || c == ')')
+            out += '\\';
+        out += c;
+    }
+    out += ')';
+}
+
+} // namespace
+
+TypeSetter::TypeSetter(const TypeSetterOptions& options) : m_options(options)
+{
+    Init();
+}
+
+void TypeSetter::SetNewOptions(const TypeSetterOptions& options)
+{
+    m_options = options;
+    Deinit();
+    Init();
+}
+
+void TypeSetter::Deinit()
+{
+    m_columns.clear();
+    m_formXObjectString.clear();
+}
+
+void TypeSetter::MoveToNextLine(double& y, double& x, std::list<Column_t>::iterator& column, std::ostringstream& buffer,
+                                bool& noColumnLeft)
+{
+    noColumnLeft = false;
+    if (y + m_options.m_leading > m_options.m_height - (m_options.m_marginTop + m_options.m_marginBottom)) {
+        ++column;
+        y = 0;
+        if (column == m_columns.end()) {
+            noColumnLeft = true;
+            return;
+        }
+    }
+    column->lines.push_back(Line_t{buffer.str(), x});
+    y += m_options.m_leading;
+    buffer.str(Std::String());
+    x = 0;
+}
+
+void TypeSetter::Init()
+{
+    if (!m_options.CheckArguments())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const std::vector<Piece> pieces = Pieces(m_options);
+    const double W = m_options.GetColumnWidth();
+    for (unsigned long i = 0; i < m_options.m_pageColumns; ++i) {
+        Column_t column;
+        column.left = m_options.m_marginLeft + static_cast<double>(i) * (W + m_options.m_columnSpacing);
+        column.right = column.left + W;
+        m_columns.push_back(column);
+    }
+    std::ostringstream buffer;
+    double x = 0;
+
+    if (!m_options.GetTextLineWrapping()) {
+        Column_t& column = m_columns.front();
+        for (const Piece& piece : pieces) {
+            if (piece.kind == PieceKind::LineFeed) {
+                column.lines.push_back(Line_t{buffer.str(), x});
+                buffer.str(Std::String());
+                x = 0;
+                continue;
+            }
+            buffer << Joined(piece);
+            x += piece.width;
+        }
+        if (!pieces.empty() && pieces.back().kind != PieceKind::LineFeed)
+            column.lines.push_back(Line_t{buffer.str(), x});
+        return;
+    }
+
+    auto column = m_columns.begin();
+    double y = 0;
+    bool noColumnLeft = false;
+    for (const Piece& piece : pieces) {
+        if (piece.kind == PieceKind::LineFeed) {
+            MoveToNextLine(y, x, column, buffer, noColumnLeft);
+            if (noColumnLeft)
+                break;
+            continue;
+        }
+        if (piece.kind == PieceKind::Blank) {
+            if (x == 0 || piece.width >= W)
+                continue;
+            if (x + piece.width >= W) {
+                MoveToNextLine(y, x, column, buffer, noColumnLeft);
+                if (noColumnLeft)
+                    break;
+                continue;
+            }
+            buffer << Joined(piece);
+            x += piece.width;
+            continue;
+        }
+        if (piece.width >= W) {
+            for (const Code& code : piece.codes) {
+                if (x + code.width > W) {
+                    MoveToNextLine(y, x, column, buffer, noColumnLeft);
+                    if (noColumnLeft)
+                        break;
+                }
+                buffer << code.bytes;
+                x += code.width;
+            }
+            if (noColumnLeft)
+                break;
+            continue;
+        }
+        if (x + piece.width > W) {
+            MoveToNextLine(y, x, column, buffer, noColumnLeft);
+            if (noColumnLeft)
+                break;
+        }
+        buffer << Joined(piece);
+        x += piece.width;
+    }
+    if (!noColumnLeft && column != m_columns.end())
+        column->lines.push_back(Line_t{buffer.str(), x});
+}
+
+double TypeSetter::FirstBaseline(std::size_t lines) const
+{
+    const TypeSetterOptions& o = m_options;
+    const double n = static_cast<double>(lines);
+    switch (o.GetTextVerticalAlignment()) {
+    case TypeSetterOptions::VertTop:
+        return o.m_height - (o.m_marginTop + o.m_fontSize);
+    case TypeSetterOptions::VertCenter:
+        return (o.m_height - (o.m_marginTop + o.m_marginBottom)) * 0.5 + o.m_marginBottom + n * o.m_leading * 0.5 -
+               o.m_fontSize;
+    case TypeSetterOptions::VertBottom:
+        return n * o.m_leading + o.m_marginBottom - o.m_fontSize;
+    default:
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    }
+}
+
+std::vector<RectangleDoubles> TypeSetter::GetLineBoxes() const
+{
+    if (m_options.GetTextVerticalAlignment() == TypeSetterOptions::kUnset)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::size_t count = 0;
+    for (const Column_t& column : m_columns)
+        count += column.lines.size();
+    std::vector<RectangleDoubles> boxes;
+    boxes.reserve(count);
+    for (const Column_t& column : m_columns) {
+        const double y0 = FirstBaseline(column.lines.size());
+        for (std::size_t k = 0; k < column.lines.size(); ++k) {
+            const double y = y0 - static_cast<double>(k) * m_options.m_leading;
+            boxes.push_back(RectangleDoubles{column.left, y, column.right, y + m_options.m_fontSize});
+        }
+    }
+    return boxes;
+}
+
+Std::String TypeSetter::Generate_FormXObjectString()
+{
+    if (!m_formXObjectString.empty())
+        return m_formXObjectString;
+    if (m_options.GetTextVerticalAlignment() == TypeSetterOptions::kUnset ||
+        m_options.GetTextHorizontalAlignment() == TypeSetterOptions::kUnset)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const TypeSetterOptions& o = m_options;
+    const double W = o.GetColumnWidth();
+    Std::String out = "BT \n/";
+    NameBytes(out, o.m_fontName);
+    out += ' ';
+    Number(out, o.m_fontSize);
+    out += " Tf \n";
+    for (int i = 0; i < 3; ++i) {
+        Number(out, o.m_textColor[i]);
+        out += i < 2 ? " " : " rg \n";
+    }
+    Number(out, o.m_leading);
+    out += " TL \n";
+    for (const Column_t& column : m_columns) {
+        const double y0 = FirstBaseline(column.lines.size());
+        for (std::size_t k = 0; k < column.lines.size(); ++k) {
+            const Line_t& line = column.lines[k];
+            double x = column.left;
+            if (o.GetTextHorizontalAlignment() == TypeSetterOptions::HorzCenter)
+                x += (W - line.width) * 0.5;
+            else if (o.GetTextHorizontalAlignment() == TypeSetterOptions::HorzRight)
+                x += W - line.width;
+            out += "1 0 0 1 ";
+            Number(out, x);
+            out += ' ';
+            Number(out, y0 - static_cast<double>(k) * o.m_leading);
+            out += " Tm \n";
+            LiteralBytes(out, line.text);
+            out += " Tj \n";
+        }
+    }
+    out += "ET \n";
+    m_formXObjectString = out;
+    return out;
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,224 @@
+#include "DOD/DAL/Page.h"
+
+#include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+// The nodes above a page, nearest first: where the tree holds it, else its
+// "Parent" chain up to the first node met again.
+std::vector<ADP::Dictionary_PageTreeNodePtr> Ancestors(Core& core, const ADP::Dictionary_PagePtr& page)
+{
+    std::vector<ADP::Dictionary_PageTreeNodePtr> result;
+    std::uint32_t n = 0;
+    try {
+        n = core.GetPageNo(page);
+    } catch (const Error&) {
+        n = 0; // no tree to walk: the page's own links are all there is
+    }
+    if (n != 0) {
+        const PageIndex& index = core.GetPageIndex();
+        for (std::size_t node = index.Pages[n - 1].Node; node != PageIndex::kNone; node = index.Nodes[node].Parent)
+            result.push_back(index.Nodes[node].Node);
+        return result;
+    }
+    std::unordered_set<const void*> seen;
+    ADP::Dictionary_PageTreeNodePtr node = page->m_Parent;
+    while (!node.IsEmpty() && seen.insert(node.GetRef()).second && seen.size() <= PageIndex::kMaxDepth) {
+        result.push_back(node);
+        ADP::Dictionary_PageTreeNodePtr parent = node->m_Parent;
+        node = parent;
+    }
+    return result;
+}
+
+// The first of the page's own entry and its ancestors' that is set.
+template <typename T, typename PageMember, typename NodeMember>
+T Inherited(Core& core, const ADP::Dictionary_PagePtr& page, PageMember ownEntry, NodeMember nodeEntry)
+{
+    ADP::Memory::AutoLockPtr pin(page);
+    T own = (*page.operator->()).*ownEntry;
+    if (!own.IsEmpty())
+        return own;
+    for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
+        T entry = (*node.operator->()).*nodeEntry;
+        if (!entry.IsEmpty())
+            return entry;
+    }
+    return T();
+}
+
+void Fill(const ADP::RectanglePtr& rect, RectangleDoubles& box)
+{
+    box.x1 = rect->LowerLeftX.GetAsDouble();
+    box.y1 = rect->LowerLeftY.GetAsDouble();
+    box.x2 = rect->UpperRightX.GetAsDouble();
+    box.y2 = rect->UpperRightY.GetAsDouble();
+}
+
+ADP::RectanglePtr MakeRectangle(const RectangleDoubles& box)
+{
+    return ADP::RectanglePtr(new ADP::Rectangle(box.x1, box.y1, box.x2, box.y2));
+}
+
+} // namespace
+
+Page::Page(Core::Ptr core, ADP::Dictionary_PagePtr page) : m_Core(std::move(core)), m_Page(std::move(page))
+{
+    if (!m_Core || m_Page.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+}
+
+Page::~Page() = default;
+
+bool Page::operator==(const Page& other) const
+{
+    return m_Page.GetRef() == other.m_Page.GetRef();
+}
+
+void Page::CheckPage(const char* function, unsigned line) const
+{
+    if (m_Page.IsEmpty() || !m_Core)
+        throw Error(ERR_OBJECT_NOT_FOUND, function, line);
+}
+
+std::uint32_t Page::GetPageNo() const
+{
+    CheckPage(CORVANTA_HERE);
+    if (m_Core->Catalog.IsEmpty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const ADP::Dictionary_PageTreeNodePtr root = m_Core->Catalog->m_Pages;
+    if (root.IsEmpty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const std::uint32_t n = m_Core->GetPageNo(m_Page);
+    if (n == 0)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    return n;
+}
+
+Date Page::GetLastModified() const
+{
+    CheckPage(CORVANTA_HERE);
+    const ADP::DatePtr date = m_Page->m_LastModified;
+    if (date.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    return Date(date);
+}
+
+double Page::GetUserUnit() const
+{
+    CheckPage(CORVANTA_HERE);
+    return m_Page->m_UserUnit;
+}
+
+void Page::SetUserUnit(double unit)
+{
+    CheckPage(CORVANTA_HERE);
+    if (m_Page->m_UserUnit == unit)
+        return;
+    m_Page.MarkModified();
+    m_Page->m_UserUnit = unit;
+}
+
+void Page::GetMediaBox(RectangleDoubles& box) const
+{
+    CheckPage(CORVANTA_HERE);
+    box = RectangleDoubles();
+    const ADP::RectanglePtr media = Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_MediaBox,
+                                                                 &ADP::Dictionary_PageTreeNode::m_MediaBox);
+    if (media.IsEmpty()) {
+        box.x2 = 612;
+        box.y2 = 792;
+        return;
+    }
+    Fill(media, box);
+}
+
+void Page::GetCropBox(RectangleDoubles& box) const
+{
+    CheckPage(CORVANTA_HERE);
+    box = RectangleDoubles();
+    const ADP::RectanglePtr crop = Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_CropBox,
+                                                                &ADP::Dictionary_PageTreeNode::m_CropBox);
+    if (crop.IsEmpty())
+        GetMediaBox(box);
+    else
+        Fill(crop, box);
+}
+
+#define CORVANTA_PAGE_OWN_BOX(Get, Set, member)                                                                        \
+    void Page::Get(RectangleDoubles& box) const                                                                        \
+    {                                                                                                                  \
+        CheckPage(CORVANTA_HERE);                                                                                      \
+        box = RectangleDoubles();                                                                                      \
+        const ADP::RectanglePtr own = m_Page->member;                                                                  \
+        if (own.IsEmpty())                                                                                             \
+            GetCropBox(box);                                                                                           \
+        else                                                                                                           \
+            Fill(own, box);                                                                                            \
+    }                                                                                                                  \
+    void Page::Set(const RectangleDoubles& box)                                                                        \
+    {                                                                                                                  \
+        CheckPage(CORVANTA_HERE);                                                                                      \
+        ADP::RectanglePtr rect = MakeRectangle(box);                                                                   \
+        m_Page.MarkModified();                                                                                         \
+        m_Page->member = rect;                                                                                         \
+    }
+
+CORVANTA_PAGE_OWN_BOX(GetBleedBox, SetBleedBox, m_BleedBox)
+CORVANTA_PAGE_OWN_BOX(GetTrimBox, SetTrimBox, m_TrimBox)
+CORVANTA_PAGE_OWN_BOX(GetArtBox, SetArtBox, m_ArtBox)
+#undef CORVANTA_PAGE_OWN_BOX
+
+void Page::SetMediaBox(const RectangleDoubles& box)
+{
+    CheckPage(CORVANTA_HERE);
+    ADP::RectanglePtr rect = MakeRectangle(box);
+    m_Page.MarkModified();
+    m_Page->m_MediaBox = rect;
+}
+
+void Page::SetCropBox(const RectangleDoubles& box)
+{
+    CheckPage(CORVANTA_HERE);
+    ADP::RectanglePtr rect = MakeRectangle(box);
+    m_Page.MarkModified();
+    m_Page->m_CropBox = rect;
+}
+
+std::uint16_t Page::GetRotation() const
+{
+    CheckPage(CORVANTA_HERE);
+    const ADP::IntegerPtr rotate = Inherited<ADP::IntegerPtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_Rotate,
+                                                              &ADP::Dictionary_PageTreeNode::m_Rotate);
+    if (rotate.IsEmpty())
+        return 0;
+    const long long r = (rotate->Value % 360 + 360) % 360;
+    if (r % 90 != 0)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, r);
+    return static_cast<std::uint16_t>(r);
+}
+
+void Page::SetRotation(std::uint16_t angle)
+{
+    CheckPage(CORVANTA_HERE);
+    const std::uint16_t r = angle % 360;
+    if (r % 90 != 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, r);
+    if (r == GetRotation())
+        return;
+    ADP::IntegerPtr rotate(new ADP::Integer(r));
+    m_Page.MarkModified();
+    m_Page->m_Rotate = rotate;
+}
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

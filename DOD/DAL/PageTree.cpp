@@ -1,0 +1,206 @@
+#include "DOD/DAL/PageTree.h"
+
+#include "DOD/ADP/Document.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/DAL/Core.h"
+
+#include <unordered_set>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+// --- The index --------------------------------------------------------------------------
+
+void PageIndex::Clear()
+{
+    m_built = false;
+    Pages.clear();
+    Nodes.clear();
+    m_numbers.clear();
+    m_places.clear();
+    m_nodes.clear();
+}
+
+void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
+{
+    Clear();
+    if (root.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    try {
+        // The walk's stack: a node entry and the next of its kids to visit.
+        std::vector<std::pair<std::size_t, std::size_t>> stack;
+        // The nodes the walk is inside; with m_nodes (every node met) it
+        // tells a loop from a node listed twice, both damage.
+        std::unordered_set<const void*> inside;
+        Nodes.push_back(NodeEntry{root, kNone, 0, 0});
+        m_nodes.emplace(root.GetRef(), 0);
+        inside.insert(root.GetRef());
+        stack.emplace_back(0, 0);
+        while (!stack.empty()) {
+            const std::size_t current = stack.back().first;
+            const std::size_t kid = stack.back().second;
+            ADP::Dictionary_PageTreeNodePtr node = Nodes[current].Node;
+            const ADP::Dictionary_PageTreeNode::Kids& kids = node->m_Kids;
+            if (kid >= kids.size()) {
+                // Done with this node: its pages count for its parent.
+                inside.erase(node.GetRef());
+                stack.pop_back();
+                const std::size_t parent = Nodes[current].Parent;
+                if (parent != kNone)
+                    Nodes[parent].Count += Nodes[current].Count;
+                continue;
+            }
+            ++stack.back().second;
+            const ADP::Dictionary_PageTreeNode::Kids::Item& item = kids[kid];
+            if (!item.Value1.IsEmpty()) {
+                const void* key = item.Value1.GetRef();
+                if (inside.count(key) || m_nodes.count(key) || stack.size() >= kMaxDepth)
+                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+                // Reading the kid here, before it is on the stack, keeps a
+                // node that cannot be read from leaving the walk half done.
+                (void)item.Value1->m_Kids.size();
+                m_nodes.emplace(key, Nodes.size());
+                inside.insert(key);
+                Nodes.push_back(NodeEntry{item.Value1, current, kid, 0});
+                stack.emplace_back(Nodes.size() - 1, 0);
+            } else if (!item.Value2.IsEmpty()) {
+                Pages.push_back(PageEntry{item.Value2, current, kid});
+                ++Nodes[current].Count;
+                const void* key = item.Value2.GetRef();
+                m_numbers.emplace(key, static_cast<std::uint32_t>(Pages.size()));
+                ++m_places[key];
+            }
+            // A kid that is neither holds no page.
+        }
+    } catch (...) {
+        Clear();
+        throw;
+    }
+    m_built = true;
+}
+
+std::uint32_t PageIndex::GetPageNo(const ADP::Memory::SwapablePtrBase& page) const
+{
+    const auto it = m_numbers.find(page.GetRef());
+    return it == m_numbers.end() ? 0 : it->second;
+}
+
+std::size_t PageIndex::FindNode(const ADP::Memory::SwapablePtrBase& node) const
+{
+    const auto it = m_nodes.find(node.GetRef());
+    return it == m_nodes.end() ? kNone : it->second;
+}
+
+std::size_t PageIndex::GetPlaces(const ADP::Memory::SwapablePtrBase& page) const
+{
+    const auto it = m_places.find(page.GetRef());
+    return it == m_places.end() ? 0 : it->second;
+}
+
+bool PageIndex::IsCurrent(std::uint32_t n) const
+{
+    if (!m_built || n == 0 || n > Pages.size())
+        return false;
+    const PageEntry& entry = Pages[n - 1];
+    ADP::Dictionary_PageTreeNodePtr node = Nodes[entry.Node].Node;
+    const ADP::Dictionary_PageTreeNode::Kids& kids = node->m_Kids;
+    return entry.Kid < kids.size() && kids[entry.Kid].Value1.IsEmpty() &&
+           kids[entry.Kid].Value2.GetRef() == entry.Page.GetRef();
+}
+
+// --- The walks ------------------------------------------------------------------------------
+
+namespace {
+
+// The core whose document's root is `node`; null when there is none.
+Core* CoreOfRoot(const ADP::Memory::SwapablePtrBase& node)
+{
+    const ADP::Memory::SwapableRef* record = node.GetRef();
+    if (!record || !record->document)
+        return nullptr;
+    Core* core = dynamic_cast<Core*>(record->document->GetSynchronizer());
+    if (!core || core->Catalog.IsEmpty())
+        return nullptr;
+    const ADP::Dictionary_PageTreeNodePtr root = core->Catalog->m_Pages;
+    return root.GetRef() == record ? core : nullptr;
+}
+
+// The index of the tree below `node`: the core's for a document's root,
+// else a walk of its own into `scratch`.
+const PageIndex& IndexOf(const ADP::Dictionary_PageTreeNodePtr& node, PageIndex& scratch)
+{
+    if (Core* core = CoreOfRoot(node))
+        return core->GetPageIndex();
+    scratch.Build(node);
+    return scratch;
+}
+
+} // namespace
+
+std::uint32_t GetTotalKidsNum(const ADP::Dictionary_PageTreeNodePtr node)
+{
+    if (node.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    PageIndex scratch;
+    return IndexOf(node, scratch).GetPageCount();
+}
+
+ADP::Dictionary_PagePtr FindPage(ADP::Dictionary_PageTreeNodePtr node, const std::uint32_t n)
+{
+    if (node.IsEmpty() || n == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (Core* core = CoreOfRoot(node))
+        return core->FindPage(n);
+    PageIndex index;
+    index.Build(node);
+    if (n > index.GetPageCount())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE, n);
+    return index.Pages[n - 1].Page;
+}
+
+void CollectPageObjs(ADP::Dictionary_PageTreeNodePtr node, std::vector<ADP::Dictionary_PagePtr>& pages)
+{
+    if (node.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    PageIndex scratch;
+    const PageIndex& index = IndexOf(node, scratch);
+    pages.reserve(pages.size() + index.Pages.size());
+    for (const PageIndex::PageEntry& entry : index.Pages)
+        pages.push_back(entry.Page);
+}
+
+bool GetPageRelativePos(ADP::Dictionary_PageTreeNodePtr node, ADP::Dictionary_PagePtr page, std::uint32_t& pos)
+{
+    if (node.IsEmpty() || page.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (Core* core = CoreOfRoot(node)) {
+        const std::uint32_t n = core->GetPageNo(page);
+        pos += n ? n : core->GetPageIndex().GetPageCount();
+        return n != 0;
+    }
+    PageIndex index;
+    index.Build(node);
+    const std::uint32_t n = index.GetPageNo(page);
+    pos += n ? n : index.GetPageCount();
+    return n != 0;
+}
+
+std::uint32_t UpdateNodeCountValue(ADP::Dictionary_PageTreeNodePtr node)
+{
+    if (node.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    PageIndex index;
+    index.Build(node);
+    for (PageIndex::NodeEntry& entry : index.Nodes) {
+        if (entry.Node->m_Count == entry.Count)
+            continue;
+        entry.Node.MarkModified();
+        entry.Node->m_Count = entry.Count;
+    }
+    return index.Nodes.front().Count;
+}
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

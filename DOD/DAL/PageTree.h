@@ -1,0 +1,115 @@
+#pragma once
+// Walking a page tree below a node: counting its pages, finding a page by
+// number, listing the pages in order, telling a page's number and recounting
+// the nodes' "Count" entries.
+//
+// Every walk is one guarded pass over "Kids" (never over "Parent"), iterative
+// so that a deep tree never deepens the call stack: a node met again (a
+// "Kids" that names its own node or an ancestor, or a node listed under two
+// parents) and nesting beyond PageIndex::kMaxDepth are damage,
+// ERR_PDF_STRUCTURE. A kid that is neither a node nor a page (null, missing,
+// of another kind) holds no page and is passed over, as viewers pass it
+// over. Stored "Count" values are never used: counts are what the walk
+// finds.
+//
+// PageIndex is the result of one walk: the pages in order with the node and
+// the place in its "Kids" that hold each, and every node with its walked
+// count. The document core keeps one for its root and drops it whenever the
+// tree may have changed (its own tree operations, undo, redo); the free
+// functions below use it when they are asked about the root of a document
+// of a core, and walk afresh otherwise.
+
+#include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+class PageIndex {
+public:
+    // Deeper than any page tree a real file holds; only damage goes further.
+    static constexpr std::size_t kMaxDepth = 256;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    struct NodeEntry {
+        ADP::Dictionary_PageTreeNodePtr Node;
+        // The node whose "Kids" hold this one (kNone for the root that the
+        // walk started at), and the place there.
+        std::size_t Parent = kNone;
+        std::size_t Kid = 0;
+        // Pages below the node, as walked.
+        std::uint32_t Count = 0;
+    };
+    struct PageEntry {
+        ADP::Dictionary_PagePtr Page;
+        // The node whose "Kids" hold the page, and the place there.
+        std::size_t Node = 0;
+        std::size_t Kid = 0;
+    };
+
+    // Walks the tree below `root`. ERR_PDF_STRUCTURE for a loop or
+    // excessive depth; errors reading a node pass through. The index is
+    // empty after a failure.
+    void Build(const ADP::Dictionary_PageTreeNodePtr& root);
+    void Clear();
+    bool IsBuilt() const { return m_built; }
+    // Built for the node of this record.
+    bool IsBuiltFor(const ADP::Memory::SwapablePtrBase& root) const
+    {
+        return m_built && !Nodes.empty() && Nodes.front().Node.GetRef() == root.GetRef();
+    }
+
+    std::uint32_t GetPageCount() const { return static_cast<std::uint32_t>(Pages.size()); }
+    // The 1-based number of the page's first place in the tree; 0 when the
+    // tree does not hold it.
+    std::uint32_t GetPageNo(const ADP::Memory::SwapablePtrBase& page) const;
+    // The entry of a node; kNone when the walk did not meet it.
+    std::size_t FindNode(const ADP::Memory::SwapablePtrBase& node) const;
+    // How many places in the tree hold this page object.
+    std::size_t GetPlaces(const ADP::Memory::SwapablePtrBase& page) const;
+    // True while page `n` (1-based) is still where the walk found it: the
+    // node's "Kids" hold it at the same place. False when the tree changed
+    // under the index.
+    bool IsCurrent(std::uint32_t n) const;
+
+    // In page order.
+    std::vector<PageEntry> Pages;
+    // The root first, then every node in the order the walk met it.
+    std::vector<NodeEntry> Nodes;
+
+private:
+    bool m_built = false;
+    std::unordered_map<const void*, std::uint32_t> m_numbers;
+    std::unordered_map<const void*, std::size_t> m_places;
+    std::unordered_map<const void*, std::size_t> m_nodes;
+};
+
+// Pages below the node, counted by walking. ERR_WRONG_PARAM for an empty
+// reference.
+std::uint32_t GetTotalKidsNum(const ADP::Dictionary_PageTreeNodePtr node);
+// Page `n` (1-based) below the node. ERR_WRONG_PARAM for an empty reference
+// or n = 0; ERR_OBJECT_NOT_FOUND (extra n) when fewer pages are below it.
+ADP::Dictionary_PagePtr FindPage(ADP::Dictionary_PageTreeNodePtr node, const std::uint32_t n);
+// Appends every page below the node, in order. ERR_WRONG_PARAM for an empty
+// reference.
+void CollectPageObjs(ADP::Dictionary_PageTreeNodePtr node, std::vector<ADP::Dictionary_PagePtr>& pages);
+// Adds to `pos` the number of pages up to and including `page` below the
+// node: a caller starting at 0 gets its 1-based number there. False (pos
+// then counts every page below) when the node does not hold the page.
+// ERR_WRONG_PARAM for an empty reference.
+bool GetPageRelativePos(ADP::Dictionary_PageTreeNodePtr node, ADP::Dictionary_PagePtr page, std::uint32_t& pos);
+// Sets every node's "Count" below and at `node` that differs from its walked
+// count (each through its write step); the node's count. ERR_WRONG_PARAM for
+// an empty reference.
+std::uint32_t UpdateNodeCountValue(ADP::Dictionary_PageTreeNodePtr node);
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

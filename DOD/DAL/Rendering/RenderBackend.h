@@ -1,0 +1,387 @@
+#pragma once
+// The renderer's path back end: device outlines of fills and strokes (with
+// dashes, thin-stroke widening and the dots of degenerate round-capped
+// subpaths), their intersection with the clip polygon, the rasteriser
+// set-up with its tiling-pattern route through the clip mask, and the
+// clipped span rendering of images and glyphs.
+//
+// Nothing reaches AGG's integer stages or Clipper out of range: device
+// outlines are cut in floating point to the device box (plus a margin)
+// before rasterisation and intersection, and a path whose transformed
+// coordinates are not finite paints nothing. A CTM that is not finite or
+// singular paints nothing and clips everything.
+
+#include "DOD/DAL/Rendering/RenderState.h"
+
+#include "aggext/agg_conv_clipper.h"
+
+#include <agg_conv_clip_polygon.h>
+#include <agg_conv_dash.h>
+#include <agg_conv_stroke.h>
+#include <agg_conv_transform.h>
+#include <agg_ellipse.h>
+#include <agg_scanline_boolean_algebra.h>
+#include <agg_scanline_p.h>
+#include <agg_scanline_storage_aa.h>
+#include <agg_span_allocator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Rendering {
+
+namespace Backend {
+
+// Pixels beyond the device box that outlines keep, so that nothing cut
+// there shows.
+constexpr double kMargin = 4.0;
+// Dashes of a shorter period (device pixels) stroke as a solid line.
+constexpr double kMinDashPeriod = 0.1;
+// Nor are more dashes than this made of one path.
+constexpr double kMaxDashes = 1e6;
+
+// The minimum device width of a stroke at render scale r.
+double ThinStrokeMinimum(double r);
+// The length of a path's edges (closing edges included).
+template <class VS> double PathLength(VS& source)
+{
+    source.rewind(0);
+    double x = 0, y = 0, px = 0, py = 0, sx = 0, sy = 0, length = 0;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (agg::is_move_to(cmd)) {
+            sx = px = x;
+            sy = py = y;
+        } else if (agg::is_vertex(cmd)) {
+            length += std::hypot(x - px, y - py);
+            px = x;
+            py = y;
+        } else if (agg::is_end_poly(cmd) && agg::is_closed(agg::get_close_flag(cmd))) {
+            length += std::hypot(sx - px, sy - py);
+            px = sx;
+            py = sy;
+        }
+    }
+    return length;
+}
+
+// Appends the vertices of `source` to `out`.
+template <class VS> void Append(agg::path_storage& out, VS& source)
+{
+    source.rewind(0);
+    double x = 0, y = 0;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = source.vertex(&x, &y)))
+        out.vertices().add_vertex(x, y, cmd);
+}
+
+// True when every vertex of `source` is finite.
+template <class VS> bool AllFinite(VS& source)
+{
+    source.rewind(0);
+    double x = 0, y = 0;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = source.vertex(&x, &y)))
+        if (agg::is_vertex(cmd) && (!std::isfinite(x) || !std::isfinite(y)))
+            return false;
+    return true;
+}
+
+// The points of the subpaths of `source` (device space) that stroke as a
+// dot with round caps: closed or of two or more vertices, all at one place.
+// A lone move-to is none.
+template <class VS> void DegeneratePoints(VS& source, std::vector<std::pair<double, double>>& points)
+{
+    source.rewind(0);
+    double x = 0, y = 0, fx = 0, fy = 0;
+    unsigned count = 0;
+    bool closed = false, same = true;
+    auto finish = [&] {
+        if (count > 0 && same && (count >= 2 || closed))
+            points.emplace_back(fx, fy);
+        count = 0;
+        closed = false;
+        same = true;
+    };
+    unsigned cmd;
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (agg::is_move_to(cmd)) {
+            finish();
+            fx = x;
+            fy = y;
+            count = 1;
+        } else if (agg::is_vertex(cmd)) {
+            if (count == 0) {
+                fx = x;
+                fy = y;
+            } else if (std::fabs(x - fx) > 1e-9 || std::fabs(y - fy) > 1e-9) {
+                same = false;
+            }
+            ++count;
+        } else if (agg::is_end_poly(cmd) && agg::is_closed(agg::get_close_flag(cmd))) {
+            closed = true;
+        }
+    }
+    finish();
+}
+
+} // namespace Backend
+
+template <class Dash> void Renderer::InitDashes(Dash& dash) const
+{
+    const GraphicsStateParams& gs = m_state->gs;
+    dash.remove_all_dashes();
+    if (gs.dashArray.empty()) {
+        dash.add_dash(1, 0);
+        dash.dash_start(0);
+        return;
+    }
+    const std::size_t n = gs.dashArray.size();
+    for (std::size_t k = 0; k < n; k += 2) {
+        const double on = std::fabs(gs.dashArray[k]);
+        const double off = k + 1 < n ? std::fabs(gs.dashArray[k + 1]) : on;
+        if (on == 0 && off == 0)
+            continue;
+        dash.add_dash(on, off);
+    }
+    dash.dash_start(gs.dashPhase);
+}
+
+// The device outline of `path` filled or stroked, cut to the device box.
+template <class Path>
+void BuildOutline(RenderState& st, const Renderer& renderer, Path& path, Renderer::ClipType type,
+                  agg::path_storage& out)
+{
+    using namespace Backend;
+    if (!st.CtmUsable())
+        return;
+    const GraphicsStateParams& gs = st.gs;
+    const double* box = st.deviceClipBox;
+    agg::trans_affine ctm = gs.ctm;
+    agg::conv_transform<Path> transformed(path, ctm);
+    if (!AllFinite(transformed))
+        return;
+    if (type == Renderer::CLIP_FILL) {
+        agg::conv_clip_polygon<agg::conv_transform<Path>> cut(transformed);
+        cut.clip_box(box[0] - kMargin, box[1] - kMargin, box[2] + kMargin, box[3] + kMargin);
+        Append(out, cut);
+        return;
+    }
+    if (type != Renderer::CLIP_STROKE)
+        return;
+
+    // Device width.
+    double width;
+    if (gs.lineWidth == 0) {
+        width = 1.0;
+    } else {
+        const double vx = 0.707106781 * (gs.ctm.sx + gs.ctm.shx);
+        const double vy = 0.707106781 * (gs.ctm.shy + gs.ctm.sy);
+        width = std::fabs(gs.lineWidth) * std::sqrt(vx * vx + vy * vy);
+        if (st.options->ThinStrokeWidening)
+            width = std::max(width, ThinStrokeMinimum(std::min(st.scaleX, st.scaleY)));
+    }
+    if (!std::isfinite(width))
+        return;
+
+    // Dashes: none for an array of zeros, solid when too fine or too many.
+    bool dashed = !gs.dashArray.empty();
+    if (dashed) {
+        double period = 0;
+        const std::size_t n = gs.dashArray.size();
+        for (std::size_t k = 0; k < n; k += 2) {
+            const double on = std::fabs(gs.dashArray[k]);
+            const double off = k + 1 < n ? std::fabs(gs.dashArray[k + 1]) : on;
+            if (!(on == 0 && off == 0))
+                period += on + off;
+        }
+        if (!std::isfinite(period))
+            return;
+        if (period == 0)
+            return;
+        const double deviceScale = std::fabs(gs.ctm.scale());
+        if (period * deviceScale < kMinDashPeriod)
+            dashed = false;
+        else if (PathLength(path) / period * double(n) > kMaxDashes)
+            dashed = false;
+    }
+
+    auto stroke = [&](auto& source) {
+        using Source = std::remove_reference_t<decltype(source)>;
+        agg::conv_stroke<Source> stroker(source);
+        stroker.width(width);
+        switch (gs.lineCap) {
+        case 1:
+            stroker.line_cap(agg::round_cap);
+            break;
+        case 2:
+            stroker.line_cap(agg::square_cap);
+            break;
+        default:
+            stroker.line_cap(agg::butt_cap);
+            break;
+        }
+        switch (gs.lineJoin) {
+        case 1:
+            stroker.line_join(agg::round_join);
+            break;
+        case 2:
+            stroker.line_join(agg::bevel_join);
+            break;
+        default:
+            stroker.line_join(agg::miter_join);
+            break;
+        }
+        stroker.miter_limit(gs.miterLimit);
+        agg::conv_clip_polygon<agg::conv_stroke<Source>> cut(stroker);
+        cut.clip_box(box[0] - kMargin, box[1] - kMargin, box[2] + kMargin, box[3] + kMargin);
+        Append(out, cut);
+        if (gs.lineCap == 1) {
+            std::vector<std::pair<double, double>> dots;
+            DegeneratePoints(source, dots);
+            for (const auto& p : dots) {
+                if (p.first < box[0] - width || p.first > box[2] + width || p.second < box[1] - width ||
+                    p.second > box[3] + width)
+                    continue;
+                agg::ellipse circle(p.first, p.second, width / 2, width / 2);
+                Append(out, circle);
+            }
+        }
+    };
+
+    if (dashed) {
+        agg::conv_dash<Path> dasher(path);
+        renderer.InitDashes(dasher);
+        agg::conv_transform<agg::conv_dash<Path>> dashedTransformed(dasher, ctm);
+        stroke(dashedTransformed);
+    } else {
+        stroke(transformed);
+    }
+}
+
+template <class Path, class Ras> void Renderer::ClipPath(Path& path, Ras& rasterizer, ClipType type, bool nonZero)
+{
+    RenderState& st = *m_state;
+    if (type != CLIP_FILL && type != CLIP_STROKE)
+        return;
+    agg::path_storage outline;
+    BuildOutline(st, *this, path, type, outline);
+    st.paintRule = nonZero ? agg::fill_non_zero : agg::fill_even_odd;
+    const GraphicsStateParams& gs = st.gs;
+    const ADP::Stream_Pattern_Type1Ptr& pattern = type == CLIP_FILL ? gs.fillTilingPattern : gs.strokeTilingPattern;
+    const ADP::ColorSpacePtr& space = type == CLIP_FILL ? gs.fillColorSpace : gs.strokeColorSpace;
+    if (gs.clipSet && gs.clipPolygon) {
+        ConstPathSource clip(*gs.clipPolygon);
+        agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
+            outline, clip, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
+            agg::clipper_non_zero, 2);
+        SetRasterizer(rasterizer, pattern, space, clipped);
+    } else {
+        SetRasterizer(rasterizer, pattern, space, outline);
+    }
+}
+
+template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero)
+{
+    RenderState& st = *m_state;
+    if (!m_options.Clipping)
+        return;
+    auto next = std::make_shared<agg::path_storage>();
+    if (st.CtmUsable()) {
+        agg::path_storage outline;
+        BuildOutline(st, *this, path, CLIP_FILL, outline);
+        agg::path_storage whole;
+        if (!st.gs.clipPolygon) {
+            whole.move_to(0, 0);
+            whole.line_to(0, st.height);
+            whole.line_to(st.width, st.height);
+            whole.line_to(st.width, 0);
+            whole.close_polygon();
+        }
+        ConstPathSource old(st.gs.clipPolygon ? *st.gs.clipPolygon : whole);
+        agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
+            outline, old, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
+            agg::clipper_non_zero, 2);
+        Backend::Append(*next, clipped);
+    }
+    st.gs.clipPolygon = std::move(next);
+    st.gs.clipSet = true;
+}
+
+template <class Ras> void Renderer::GenerateAlphaMask(Ras& rasterizer)
+{
+    RenderState& st = *m_state;
+    st.FillClipMask(0);
+    if (st.clipMask.empty())
+        return;
+    agg::pixfmt_gray8 pixf(st.clipMaskBuffer);
+    agg::renderer_base<agg::pixfmt_gray8> base(pixf);
+    agg::renderer_scanline_aa_solid<agg::renderer_base<agg::pixfmt_gray8>> solid(base);
+    solid.color(agg::gray8(255, 255));
+    agg::scanline_p8 sl;
+    agg::render_scanlines(rasterizer, sl, solid);
+}
+
+template <class Ras, class Source>
+void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr pattern, ADP::ColorSpacePtr colorSpace,
+                             Source& source)
+{
+    RenderState& st = *m_state;
+    if (pattern.IsEmpty() || st.insidePatternCell || colorSpace.IsEmpty() ||
+        colorSpace->type != ADP::ColorSpace::TYPE_PATTERN) {
+        rasterizer.add_path(source);
+        return;
+    }
+    Rasterizer mask;
+    mask.gamma(agg::gamma_none());
+    mask.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
+    mask.filling_rule(st.paintRule);
+    mask.add_path(source);
+    for (double& v : st.tileRange)
+        v = 0;
+    if (mask.rewind_scanlines()) {
+        const Matrix& pm = pattern->matrix;
+        agg::trans_affine toDevice(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
+        toDevice *= st.patternBaseMatrix;
+        const double det = toDevice.determinant();
+        if (det != 0 && std::isfinite(det)) {
+            toDevice.invert();
+            TransformCoords(mask.min_x(), mask.min_y(), mask.max_x() + 1, mask.max_y() + 1,
+                            Matrix{toDevice.sx, toDevice.shy, toDevice.shx, toDevice.sy, toDevice.tx, toDevice.ty},
+                            pattern->xStep, pattern->yStep);
+        }
+    }
+    GenerateAlphaMask(mask);
+}
+
+template <class Ras, class Base, class Alloc, class Gen>
+void Renderer::ClipAndRender(Ras& rasterizer, Base& base, Alloc& allocator, Gen& generator)
+{
+    RenderState& st = *m_state;
+    if (!st.gs.clipSet || !st.gs.clipPolygon) {
+        agg::scanline_u8 sl;
+        agg::render_scanlines_aa(rasterizer, sl, base, allocator, generator);
+        return;
+    }
+    st.clipRasterizer.reset();
+    ConstPathSource clip(*st.gs.clipPolygon);
+    st.clipRasterizer.add_path(clip);
+    agg::scanline_u8 sl1, sl2, sl;
+    agg::scanline_storage_aa8 storage;
+    agg::sbool_intersect_shapes_aa(rasterizer, st.clipRasterizer, sl1, sl2, sl, storage);
+    if (!storage.rewind_scanlines())
+        return;
+    sl.reset(storage.min_x(), storage.max_x());
+    generator.prepare();
+    while (storage.sweep_scanline(sl))
+        agg::render_scanline_aa(sl, base, allocator, generator);
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

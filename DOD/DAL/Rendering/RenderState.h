@@ -1,0 +1,275 @@
+#pragma once
+// The renderer's internals, for its handler files and back end only: the
+// graphics state, the pixel pipelines of the three output models, the
+// current path and its flags, the clip mask, the colour cache and the abort
+// state. AGG types stay behind this header (Renderer.h holds none).
+
+#include "DOD/ADP/ColorSpace.h"
+#include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/ADP/Dictionary_Pattern_Type2.h"
+#include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Function.h"
+#include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/DAL/Rendering/GlyphOutlines.h"
+#include "DOD/DAL/Rendering/ImageCache.h"
+#include "DOD/DAL/Rendering/NestingGuard.h"
+#include "DOD/DAL/Rendering/Renderer.h"
+
+#include "aggext/agg_pixfmt_cmyk.h"
+
+#include <agg_alpha_mask_u8.h>
+#include <agg_color_gray.h>
+#include <agg_color_rgba.h>
+#include <agg_path_storage.h>
+#include <agg_pixfmt_amask_adaptor.h>
+#include <agg_pixfmt_gray.h>
+#include <agg_pixfmt_rgb.h>
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
+#include <agg_rendering_buffer.h>
+#include <agg_scanline_u.h>
+#include <agg_trans_affine.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Rendering {
+
+using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_int>;
+
+// Everything q saves and Q restores.
+class GraphicsStateParams {
+public:
+    agg::trans_affine ctm;
+    // The clip in device pixels as closed polygons (holes opposite to their
+    // outers); shared between saved states, replaced, never changed.
+    std::shared_ptr<const agg::path_storage> clipPolygon;
+    bool clipSet = false;
+    ADP::ColorSpacePtr strokeColorSpace;
+    ADP::ColorSpacePtr fillColorSpace;
+    // Converted into the render's model, 0 to 1.
+    std::vector<double> strokeColor;
+    ADP::Stream_Pattern_Type1Ptr strokeTilingPattern;
+    ADP::Dictionary_Pattern_Type2Ptr strokeShadingPattern;
+    std::vector<double> fillColor;
+    ADP::Stream_Pattern_Type1Ptr fillTilingPattern;
+    ADP::Dictionary_Pattern_Type2Ptr fillShadingPattern;
+    double charSpacing = 0;
+    double wordSpacing = 0;
+    double horizontalScaling = 1.0;
+    double leading = 0;
+    ADP::Dictionary_FontPtr font;
+    double fontSize = 0;
+    std::int32_t renderingMode = 0;
+    double rise = 0;
+    bool knockout = true;
+    double lineWidth = 1.0;
+    std::int32_t lineCap = 0;
+    std::int32_t lineJoin = 0;
+    double miterLimit = 10.0;
+    std::vector<double> dashArray;
+    double dashPhase = 0;
+    std::int32_t renderingIntent = 1;
+    bool strokeOverprint = false;
+    bool fillOverprint = false;
+    std::uint8_t overprintMode = 0;
+    ADP::FunctionPtr blackGeneration;
+    bool blackGenerationDefault = true;
+    ADP::FunctionPtr undercolorRemoval;
+    bool undercolorRemovalDefault = true;
+    double flatness = 1.0;
+
+    void Reset() { *this = GraphicsStateParams(); }
+};
+
+// The 8-bit channels of a colour of the render's model: gray truncated,
+// RGB and CMYK rounded; values outside 0 to 1 clamped, NaN as 0.
+std::uint8_t ChannelTruncated(double v);
+std::uint8_t ChannelRounded(double v);
+template <class C> C PackColor(const std::vector<double>& v);
+template <> inline agg::gray8 PackColor<agg::gray8>(const std::vector<double>& v)
+{
+    return agg::gray8(v.empty() ? 0 : ChannelTruncated(v[0]), 255);
+}
+template <> inline agg::rgba8 PackColor<agg::rgba8>(const std::vector<double>& v)
+{
+    if (v.size() < 3)
+        return agg::rgba8(0, 0, 0, 255);
+    return agg::rgba8(ChannelRounded(v[0]), ChannelRounded(v[1]), ChannelRounded(v[2]), 255);
+}
+template <> inline agg::cmyka8 PackColor<agg::cmyka8>(const std::vector<double>& v)
+{
+    if (v.size() < 4)
+        return agg::cmyka8(0, 0, 0, 255, 255);
+    return agg::cmyka8(ChannelRounded(v[0]), ChannelRounded(v[1]), ChannelRounded(v[2]), ChannelRounded(v[3]), 255);
+}
+
+// One output model's pixel format drawn through the clip mask, its base
+// renderer and the two solid renderers.
+template <class PixFmt> struct Pipeline {
+    using pixfmt_type = PixFmt;
+    using color_type = typename PixFmt::color_type;
+    using mask_type = agg::amask_no_clip_u8<1, 0, agg::one_component_mask_u8>;
+    using masked_type = agg::pixfmt_amask_adaptor<PixFmt, mask_type>;
+    using base_type = agg::renderer_base<masked_type>;
+    using solid_type = agg::renderer_scanline_aa_solid<base_type>;
+
+    PixFmt pixf;
+    mask_type mask;
+    masked_type masked;
+    base_type base;
+    solid_type stroke;
+    solid_type fill;
+
+    Pipeline(agg::rendering_buffer& target, agg::rendering_buffer& clipMask)
+        : pixf(target), mask(clipMask), masked(pixf, mask), base(masked), stroke(base), fill(base)
+    {
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+};
+
+using GrayPipeline = Pipeline<agg::pixfmt_gray8>;
+using RGBPipeline = Pipeline<agg::pixfmt_rgb24>;
+using CMYKPipeline = Pipeline<agg::pixfmt_cmyk32>;
+
+struct RenderState {
+    Core::Ptr core;
+    Functions* functions = nullptr;
+    DAL::Colors* colors = nullptr;
+    const RenderingOptions* options = nullptr;
+
+    ADP::Dictionary_ResourcePtr resources;
+    ColorModel colorModel = CM_RGB;
+    DAL::ColorSpace colorSpace = CS_SRGB;
+
+    std::vector<GraphicsStateParams> saved;
+    // q beyond the bound: counted, their Q uncount.
+    std::size_t uncountedSaves = 0;
+    std::size_t stackFloor = 0;
+    GraphicsStateParams gs;
+
+    bool pathOpen = false;
+    bool pendingClip = false;
+    bool inTextObject = false;
+    bool uncolouredGlyph = false;
+    agg::filling_rule_e pendingClipRule = agg::fill_non_zero;
+    // The fill rule of the paint being set up (for the pattern mask).
+    agg::filling_rule_e paintRule = agg::fill_non_zero;
+    agg::trans_affine textMatrix;
+    agg::trans_affine textLineMatrix;
+
+    // The current path in user space, curves flattened; and the text clip.
+    agg::path_storage path;
+    agg::path_storage textClipPath;
+
+    unsigned width = 0;
+    unsigned height = 0;
+    agg::rendering_buffer target;
+    std::vector<std::uint8_t> clipMask;
+    agg::rendering_buffer clipMaskBuffer;
+    std::unique_ptr<GrayPipeline> gray;
+    std::unique_ptr<RGBPipeline> rgb;
+    std::unique_ptr<CMYKPipeline> cmyk;
+    Rasterizer strokeRasterizer;
+    Rasterizer fillRasterizer;
+    Rasterizer clipRasterizer;
+
+    Event::Ptr abortEvent;
+    std::size_t checkInterval = 0;
+    Monitor* monitor = nullptr;
+
+    agg::trans_affine patternBaseMatrix;
+    double maxScale = 1.0;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    // x1, y1, x2, y2 in device pixels.
+    double deviceClipBox[4] = {0, 0, 0, 0};
+    // First column, first row, last column, last row of the tiles to draw.
+    double tileRange[4] = {0, 0, 0, 0};
+    bool insidePatternCell = false;
+    bool uncolouredPattern = false;
+    std::unique_ptr<std::uint8_t[]> sharedImageBuffer;
+    std::vector<double> strokePatternColor;
+    std::vector<double> fillPatternColor;
+
+    // Converted colours by (components, colour-space name); valid for the
+    // model and space they were converted into.
+    std::map<std::pair<std::vector<double>, std::string>, std::vector<double>> colorCache;
+    ColorModel cacheModel = CM_RGB;
+    DAL::ColorSpace cacheSpace = CS_SRGB;
+    std::string strokeCSName;
+    std::string fillCSName;
+
+    // Where errors are recorded: "page", then the nested parts.
+    std::vector<std::string> nesting;
+
+    // Glyph outlines and bitmaps of ordinary fonts, with their cache.
+    GlyphOutlines glyphs;
+    // A string of the open text object was shown in a clipping mode.
+    bool textClipUsed = false;
+    // The forms, Type 3 fonts and pattern cells being run.
+    NestingGuard nestingGuard;
+    // Converted images of the running pattern fill, one per image.
+    WholeImageBuffers wholeImages;
+
+    // Calls f with the pipeline of the render's model; nothing before the
+    // first render made one.
+    template <class F> void WithPipeline(F&& f)
+    {
+        switch (colorModel) {
+        case CM_GRAY:
+            if (gray)
+                f(*gray);
+            break;
+        case CM_CMYK:
+            if (cmyk)
+                f(*cmyk);
+            break;
+        default:
+            if (rgb)
+                f(*rgb);
+            break;
+        }
+    }
+
+    // Loads the graphics state's colours into the solid renderers.
+    void LoadStrokeColor(const std::vector<double>& color);
+    void LoadFillColor(const std::vector<double>& color);
+
+    // The CTM can map something onto an area: finite and not singular.
+    bool CtmUsable() const;
+    // Sets the clip mask to `value` everywhere.
+    void FillClipMask(std::uint8_t value);
+};
+
+// Reads an agg::path_storage held const, as a vertex source.
+class ConstPathSource {
+public:
+    explicit ConstPathSource(const agg::path_storage& path) : m_path(path) {}
+    void rewind(unsigned) { m_index = 0; }
+    unsigned vertex(double* x, double* y)
+    {
+        if (m_index >= m_path.total_vertices())
+            return agg::path_cmd_stop;
+        return m_path.vertex(m_index++, x, y);
+    }
+
+private:
+    const agg::path_storage& m_path;
+    unsigned m_index = 0;
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,506 @@
+// Text operators: the text object, the text state, positioning and showing.
+//
+// Glyphs of ordinary fonts are outlines taken at their device size from the
+// glyph cache, placed in user space and collected into the current path;
+// each string is then painted (filled, stroked, both, or not at all) as its
+// rendering mode says, and added to the text clip in the clipping modes.
+// Small upright glyphs of plain filled text are drawn as coverage bitmaps
+// instead. Type 3 glyphs run their glyph procedures through the operator
+// loop, guarded against procedures that show their own font.
+//
+// The text clip is made at ET from the strings shown in a clipping mode,
+// whatever mode is in force at ET; a text object that showed nothing in a
+// clipping mode leaves the clip alone.
+
+#include "DOD/DAL/Rendering/NestedContent.h"
+#include "DOD/DAL/Rendering/RenderBackend.h"
+#include "DOD/DAL/Rendering/RenderState.h"
+
+#include "DOD/ADP/Content/TextOperators.h"
+#include "DOD/DAL/Helpers/BasicFont.h"
+#include "aggext/agg_span_image_filter_cmyk.h"
+
+#include <agg_image_accessors.h>
+#include <agg_pixfmt_rgba.h>
+#include <agg_span_allocator.h>
+#include <agg_span_image_filter_gray.h>
+#include <agg_span_image_filter_rgba.h>
+#include <agg_span_interpolator_linear.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Rendering {
+
+using namespace ADP::Content;
+
+namespace {
+
+// Glyphs of one string between two abort checks.
+constexpr std::size_t kGlyphsPerAbortCheck = 256;
+// Upright glyphs below this many device pixels per em may be drawn as bitmaps.
+constexpr double kMaxBitmapGlyphSize = 38.0;
+
+bool IsPattern(const ADP::ColorSpacePtr& space)
+{
+    return !space.IsEmpty() && space->type == ADP::ColorSpace::TYPE_PATTERN;
+}
+
+double MaxLinear(const agg::trans_affine& m)
+{
+    return std::max(std::max(std::fabs(m.sx), std::fabs(m.shy)), std::max(std::fabs(m.shx), std::fabs(m.sy)));
+}
+
+bool Usable(const agg::trans_affine& m)
+{
+    const double det = m.sx * m.sy - m.shx * m.shy;
+    return std::isfinite(det) && det != 0.0 && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// T(tx, ty) x m.
+void Translate(agg::trans_affine& m, double tx, double ty)
+{
+    agg::trans_affine t(1, 0, 0, 1, tx, ty);
+    t.multiply(m);
+    m = t;
+}
+
+// The text matrix moves to the next line: T(0, -TL) x Tlm.
+void NextLine(RenderState& st)
+{
+    Translate(st.textLineMatrix, 0.0, -st.gs.leading);
+    st.textMatrix = st.textLineMatrix;
+}
+
+class TextShower {
+public:
+    TextShower(Renderer& renderer, RenderState& st) : m_r(renderer), m_st(st) {}
+
+    // Shows one string: lays it out, draws or collects its glyphs (unless
+    // skip) and advances the text matrix.
+    void Show(const std::string& bytes, bool skip);
+    // The writing direction of the current font (true: horizontal).
+    bool Horizontal();
+
+private:
+    void ShowWithoutFont(const std::string& bytes);
+    agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix) const;
+    void RunGlyphProcedure(const Std::String& code, const agg::trans_affine& glyphMatrix);
+    void DrawBitmapGlyph(const GlyphBitmap& bitmap, const agg::trans_affine& glyphToUser);
+    template <class Pipe> void DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a);
+    void Paint(std::int32_t mode);
+
+    Renderer& m_r;
+    RenderState& m_st;
+    Helpers::BasicFont::Ptr m_font;
+    bool m_horizontal = true;
+    bool m_type3 = false;
+};
+
+bool TextShower::Horizontal()
+{
+    if (m_st.gs.font.IsEmpty())
+        return true;
+    m_font = m_st.core->Fonts.CacheFont(m_st.gs.font);
+    return m_font->WriteModeIsHoriz();
+}
+
+// Before any font: codes of one byte that advance by the spacings only.
+void TextShower::ShowWithoutFont(const std::string& bytes)
+{
+    const GraphicsStateParams& gs = m_st.gs;
+    for (char c : bytes) {
+        const double s = gs.charSpacing + (c == ' ' ? gs.wordSpacing : 0.0);
+        Translate(m_st.textMatrix, s * gs.horizontalScaling, 0.0);
+    }
+}
+
+// M x F x Tm, F from the text state.
+agg::trans_affine TextShower::GlyphMatrix(const agg::trans_affine& fontMatrix) const
+{
+    const GraphicsStateParams& gs = m_st.gs;
+    const double th = m_horizontal ? gs.horizontalScaling : 1.0;
+    agg::trans_affine g = fontMatrix;
+    g.multiply(agg::trans_affine(gs.fontSize * th, 0, 0, gs.fontSize, 0, gs.rise));
+    g.multiply(m_st.textMatrix);
+    return g;
+}
+
+void TextShower::Show(const std::string& bytes, bool skip)
+{
+    RenderState& st = m_st;
+    if (st.gs.font.IsEmpty()) {
+        ShowWithoutFont(bytes);
+        return;
+    }
+    m_font = st.core->Fonts.CacheFont(st.gs.font);
+    m_horizontal = m_font->WriteModeIsHoriz();
+    m_type3 = st.gs.font->subtype == ADP::Dictionary_Font::Type3;
+    const std::int32_t mode = st.gs.renderingMode;
+    const RenderingOptions& options = *st.options;
+
+    agg::trans_affine fontMatrix;
+    if (m_type3) {
+        const auto& fm = st.gs.font->fontMatrix;
+        fontMatrix = agg::trans_affine(fm[0], fm[1], fm[2], fm[3], fm[4], fm[5]);
+    }
+
+    // Outline size and placement of ordinary glyphs.
+    bool draw = !skip && !m_type3 && mode != 3;
+    bool bitmaps = false;
+    double size = 0.0, flattening = 1.0;
+    if (draw) {
+        st.path.remove_all();
+        agg::trans_affine g = GlyphMatrix(fontMatrix);
+        agg::trans_affine d = g;
+        d.multiply(st.gs.ctm);
+        const double k = MaxLinear(d);
+        const double x = MaxLinear(g);
+        size = GlyphOutlines::OutlineSize(k);
+        if (size == 0.0 || !(x > 0.0) || !std::isfinite(x)) {
+            draw = false;
+        } else {
+            flattening = options.CurveApproximation * k / x;
+            bitmaps = options.BitmapGlyphs && mode == 0 && !IsPattern(st.gs.fillColorSpace) && d.shy == 0.0 &&
+                      d.shx == 0.0 && std::fabs(d.sx) == std::fabs(d.sy) && k < kMaxBitmapGlyphSize && size == k;
+            FreeType::Face::Ptr face = m_font->GetFace();
+            if (!st.glyphs.Select(face, size)) {
+                // The face refuses the size: the string still advances.
+                m_r.RecordError(Error(ERR_UNKNOWN, CORVANTA_HERE));
+                draw = false;
+            }
+        }
+    }
+
+    std::size_t glyphs = 0;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::string rest = bytes.substr(at);
+        std::size_t n = m_font->GetCharCodeSize(rest);
+        // A code of no bytes would never end the string; a code longer than
+        // what is left takes the rest.
+        n = std::max<std::size_t>(1, std::min(n, rest.size()));
+        const Std::String code = rest.substr(0, n);
+        at += n;
+        if (++glyphs % kGlyphsPerAbortCheck == 0)
+            m_r.CheckAbort();
+
+        if (!skip && m_type3) {
+            RunGlyphProcedure(code, GlyphMatrix(fontMatrix));
+        } else if (draw) {
+            const FreeType::GID gid = m_font->GetGID(code);
+            if (gid != 0) {
+                agg::trans_affine g = GlyphMatrix(fontMatrix);
+                if (!m_horizontal) {
+                    // The glyph's position vector sits on the current point.
+                    double vx = 0, vy = 0;
+                    m_font->GetPositionVector(code, vx, vy);
+                    agg::trans_affine placed(st.gs.fontSize, 0, 0, st.gs.fontSize, 0, st.gs.rise);
+                    Translate(placed, -vx * st.gs.fontSize, -vy * st.gs.fontSize);
+                    placed.multiply(st.textMatrix);
+                    g = placed;
+                }
+                // Glyph pixels at `size` pixels per em to user space.
+                agg::trans_affine toUser(g.sx / size, g.shy / size, g.shx / size, g.sy / size, g.tx, g.ty);
+                GlyphBitmap bitmap;
+                if (bitmaps && st.glyphs.RenderBitmap(gid, bitmap))
+                    DrawBitmapGlyph(bitmap, toUser);
+                else
+                    st.glyphs.Append(gid, toUser, flattening, st.path);
+            }
+        }
+
+        // Advance.
+        const double w = m_font->GetWidth(code);
+        double s = w * st.gs.fontSize + st.gs.charSpacing;
+        if (n == 1 && code[0] == ' ')
+            s += st.gs.wordSpacing;
+        if (m_horizontal)
+            Translate(st.textMatrix, s * st.gs.horizontalScaling, 0.0);
+        else
+            Translate(st.textMatrix, 0.0, s);
+    }
+
+    if (!skip && !m_type3 && !bytes.empty())
+        Paint(mode);
+}
+
+void TextShower::Paint(std::int32_t mode)
+{
+    RenderState& st = m_st;
+    switch (mode) {
+    case 0:
+    case 4:
+        m_r.FillPath(true);
+        break;
+    case 1:
+    case 5:
+        m_r.StrokePath();
+        break;
+    case 2:
+    case 6:
+        m_r.StrokeAndFillPath(true);
+        break;
+    default:
+        break;
+    }
+    if (mode >= 4 && mode <= 7) {
+        st.textClipPath.concat_path(st.path);
+        st.textClipUsed = true;
+    }
+    st.path.remove_all();
+}
+
+void TextShower::RunGlyphProcedure(const Std::String& code, const agg::trans_affine& glyphMatrix)
+{
+    RenderState& st = m_st;
+    // A glyph procedure that shows its own font, or nesting too deep.
+    NestingGuard::Scope guard(st.nestingGuard, m_font.get());
+    if (!guard.Entered()) {
+        m_r.RecordError(Error(ERR_PDF_STRUCTURE, CORVANTA_HERE));
+        return;
+    }
+    agg::trans_affine ctm = glyphMatrix;
+    ctm.multiply(st.gs.ctm);
+    if (!Usable(glyphMatrix) || !Usable(ctm))
+        return;
+    ADP::Content::Operators::ConstPtr procedure;
+    try {
+        procedure = m_font->GetCharProc(code);
+    } catch (const Error& error) {
+        if (error.Code() == ERR_OBJECT_NOT_FOUND)
+            return;
+        throw;
+    }
+    if (!procedure)
+        return;
+
+    NestedContentRun run(st);
+    Renderer::NestingScope where(m_r, "glyph");
+    st.monitor = nullptr;
+    if (!st.gs.font->resources.IsEmpty())
+        st.resources = st.gs.font->resources;
+    st.gs.ctm = ctm;
+    st.patternBaseMatrix = ctm;
+    const auto& ops = procedure->GetOperators();
+    for (const Operator* op : ops) {
+        if (!op)
+            continue;
+        st.uncolouredGlyph = op->GetTypeId() == OP_d1;
+        break;
+    }
+    m_r.IterateThroughOps(*procedure);
+}
+
+template <class Pipe>
+void TextShower::DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a)
+{
+    typedef typename Pipe::color_type Color;
+    RenderState& st = m_st;
+    // The glyph image: the fill colour with the coverage as alpha.
+    const int channels = st.colorModel == CM_GRAY ? 1 : (st.colorModel == CM_CMYK ? 4 : 3);
+    const int pixel = channels == 3 ? 4 : channels + 1;
+    std::vector<std::uint8_t> image(std::size_t(bitmap.width) * bitmap.rows * pixel);
+    std::uint8_t colour[4] = {0, 0, 0, 0};
+    {
+        std::vector<double> v = st.gs.fillColor;
+        v.resize(4, 0.0);
+        for (int i = 0; i < channels; ++i)
+            colour[i] = channels == 1 ? ChannelTruncated(v[i]) : ChannelRounded(v[i]);
+    }
+    for (std::size_t p = 0; p < std::size_t(bitmap.width) * bitmap.rows; ++p) {
+        std::uint8_t* out = &image[p * pixel];
+        for (int i = 0; i < channels; ++i)
+            out[i] = colour[i];
+        out[pixel - 1] = bitmap.coverage[p];
+    }
+    agg::rendering_buffer rows(image.data(), unsigned(bitmap.width), unsigned(bitmap.rows), bitmap.width * pixel);
+
+    Rasterizer ras;
+    ras.gamma(agg::gamma_none());
+    ras.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
+    double xs[4] = {0, double(bitmap.width), double(bitmap.width), 0};
+    double ys[4] = {0, 0, double(bitmap.rows), double(bitmap.rows)};
+    for (int i = 0; i < 4; ++i) {
+        a.transform(&xs[i], &ys[i]);
+        if (i == 0)
+            ras.move_to_d(xs[i], ys[i]);
+        else
+            ras.line_to_d(xs[i], ys[i]);
+    }
+    ras.close_polygon();
+    agg::trans_affine inverse = a;
+    inverse.invert();
+    typedef agg::span_interpolator_linear<agg::trans_affine, 8> Interpolator;
+    Interpolator interpolator(inverse);
+    agg::span_allocator<Color> allocator;
+    if constexpr (std::is_same<Color, agg::gray8>::value) {
+        agg::pixfmt_alpha_blend_graya<agg::rendering_buffer> source(rows);
+        agg::image_accessor_clip<decltype(source)> accessor(source, agg::gray8(255, 0));
+        agg::span_image_filter_graya_nn<decltype(accessor), Interpolator> gen(accessor, interpolator);
+        m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+    } else if constexpr (std::is_same<Color, agg::cmyka8>::value) {
+        agg::pixfmt_alpha_blend_cmyka<agg::rendering_buffer> source(rows);
+        agg::image_accessor_clip<decltype(source)> accessor(source, agg::cmyka8(0, 0, 0, 0, 0));
+        agg::span_image_filter_cmyka_nn<decltype(accessor), Interpolator> gen(accessor, interpolator);
+        m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+    } else {
+        agg::pixfmt_rgba32 source(rows);
+        agg::image_accessor_clip<agg::pixfmt_rgba32> accessor(source, agg::rgba8(255, 255, 255, 0));
+        agg::span_image_filter_rgba_nn<decltype(accessor), Interpolator> gen(accessor, interpolator);
+        m_r.ClipAndRender(ras, pipe.base, allocator, gen);
+    }
+}
+
+void TextShower::DrawBitmapGlyph(const GlyphBitmap& bitmap, const agg::trans_affine& glyphToUser)
+{
+    if (bitmap.width <= 0 || bitmap.rows <= 0)
+        return;
+    // Image pixel (x, y down) to device space.
+    agg::trans_affine a(1, 0, 0, -1, bitmap.left, bitmap.top);
+    a.multiply(glyphToUser);
+    a.multiply(m_st.gs.ctm);
+    m_st.WithPipeline([&](auto& pipe) { DrawBitmapGlyphWith(pipe, bitmap, a); });
+}
+
+} // namespace
+
+void Renderer::DispatchText(const Operator* op, bool skip)
+{
+    RenderState& st = *m_state;
+    GraphicsStateParams& gs = st.gs;
+    const bool stateGate = st.pathOpen || st.pendingClip;
+    switch (op->GetTypeId()) {
+    case OP_BT:
+        if (stateGate || st.inTextObject)
+            return;
+        st.inTextObject = true;
+        st.textMatrix = agg::trans_affine();
+        st.textLineMatrix = agg::trans_affine();
+        st.textClipPath.remove_all();
+        st.textClipUsed = false;
+        return;
+    case OP_ET:
+        if (!st.inTextObject)
+            return;
+        st.inTextObject = false;
+        if (st.textClipUsed)
+            UpdateClippingPath(st.textClipPath, true);
+        st.textClipPath.remove_all();
+        st.textClipUsed = false;
+        return;
+    case OP_Tc:
+        if (!stateGate)
+            gs.charSpacing = static_cast<const Operator_Tc*>(op)->value;
+        return;
+    case OP_Tw:
+        if (!stateGate)
+            gs.wordSpacing = static_cast<const Operator_Tw*>(op)->value;
+        return;
+    case OP_Tz:
+        if (!stateGate)
+            gs.horizontalScaling = static_cast<const Operator_Tz*>(op)->value / 100.0;
+        return;
+    case OP_TL:
+        if (!stateGate)
+            gs.leading = static_cast<const Operator_TL*>(op)->value;
+        return;
+    case OP_Ts:
+        if (!stateGate)
+            gs.rise = static_cast<const Operator_Ts*>(op)->value;
+        return;
+    case OP_Tr:
+        if (!stateGate)
+            gs.renderingMode = static_cast<const Operator_Tr*>(op)->mode;
+        return;
+    case OP_Tf: {
+        if (stateGate)
+            return;
+        if (st.resources.IsEmpty())
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        const auto* tf = static_cast<const Operator_Tf*>(op);
+        const auto& fonts = st.resources->m_Font;
+        const auto found = fonts.Entries.find(tf->fontName);
+        if (found != fonts.Entries.end() && !found->second.IsEmpty())
+            gs.font = found->second;
+        gs.fontSize = tf->fontSize;
+        return;
+    }
+    case OP_Td:
+    case OP_TD: {
+        if (!st.inTextObject)
+            return;
+        const auto* td = static_cast<const Operator_Td*>(op);
+        double tx = td->tx, ty = td->ty;
+        if (op->GetTypeId() == OP_TD) {
+            const auto* tD = static_cast<const Operator_TD*>(op);
+            tx = tD->tx;
+            ty = tD->ty;
+            gs.leading = -ty;
+        }
+        Translate(st.textLineMatrix, tx, ty);
+        st.textMatrix = st.textLineMatrix;
+        return;
+    }
+    case OP_Tm: {
+        if (!st.inTextObject)
+            return;
+        const Matrix& m = static_cast<const Operator_Tm*>(op)->matrix;
+        st.textLineMatrix = agg::trans_affine(m.a, m.b, m.c, m.d, m.e, m.f);
+        st.textMatrix = st.textLineMatrix;
+        return;
+    }
+    case OP_T_star:
+        if (st.inTextObject)
+            NextLine(st);
+        return;
+    case OP_Tj:
+        if (st.inTextObject)
+            TextShower(*this, st).Show(static_cast<const Operator_Tj*>(op)->text, skip);
+        return;
+    case OP_SingleQuote:
+        if (!st.inTextObject)
+            return;
+        NextLine(st);
+        TextShower(*this, st).Show(static_cast<const Operator_SingleQuote*>(op)->text, skip);
+        return;
+    case OP_DoubleQuote: {
+        if (!st.inTextObject)
+            return;
+        const auto* dq = static_cast<const Operator_DoubleQuote*>(op);
+        gs.wordSpacing = dq->wordSpacing;
+        gs.charSpacing = dq->charSpacing;
+        NextLine(st);
+        TextShower(*this, st).Show(dq->text, skip);
+        return;
+    }
+    case OP_TJ: {
+        if (!st.inTextObject)
+            return;
+        TextShower shower(*this, st);
+        const bool horizontal = shower.Horizontal();
+        for (const auto& item : static_cast<const Operator_TJ*>(op)->items) {
+            if (!item.isNumber) {
+                shower.Show(item.text, skip);
+                continue;
+            }
+            const double d = -item.number / 1000.0 * gs.fontSize;
+            if (horizontal)
+                Translate(st.textMatrix, d * gs.horizontalScaling, 0.0);
+            else
+                Translate(st.textMatrix, 0.0, d);
+        }
+        return;
+    }
+    default: // d0, d1: the advance comes from the font's widths
+        return;
+    }
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,39 @@
+#pragma once
+// The switches of one render: what is drawn and the quality trade-offs of
+// text, images, strokes and shadings. A plain value; the renderer keeps its
+// own copy.
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+namespace Rendering {
+
+struct RenderingOptions {
+    bool Text = true;
+    bool Images = true;
+    bool FormXObjects = true;
+    bool Paths = true;
+    // Off: clipping paths (W, W*, text clipping, form boxes) never clip.
+    bool Clipping = true;
+    // Carried along for the caller; the renderer does not read it.
+    bool Spare = false;
+    // Above 0: a grid of this spacing in page units over the background.
+    double GridSpacing = 0.0;
+    // Factor of the flattening scale of glyph outlines.
+    double CurveApproximation = 2.0;
+    // Patch meshes subdivided finely.
+    bool FineShadings = true;
+    // Images and stencil masks scaled down are resampled.
+    bool SmoothImages = true;
+    // Thin device strokes are widened to a minimum that depends on the scale.
+    bool ThinStrokeWidening = true;
+    // Fill-only text of a plain colour may be drawn from cached glyph bitmaps.
+    bool BitmapGlyphs = true;
+    // Image XObjects go through the pre-reducing image path.
+    bool ImagePreReduction = true;
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

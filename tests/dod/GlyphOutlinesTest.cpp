@@ -1,0 +1,230 @@
+// Glyph outlines and bitmaps of the page renderer over Debian's fonts: the
+// outline cache decomposes a glyph once however often it is placed, keeps
+// faces apart, keeps fractional sizes, and clamps sizes that FreeType or the
+// 26.6 coordinates cannot hold. Tests skip when a font package is absent.
+
+#include "DOD/DAL/Rendering/GlyphOutlines.h"
+
+#include "support/ScratchDir.h"
+
+#include <agg_bounding_rect.h>
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace Corvanta;
+using DOD::DAL::Rendering::GlyphBitmap;
+using DOD::DAL::Rendering::GlyphOutlines;
+using DOD::FreeType::Face;
+using DOD::FreeType::GID;
+using DOD::FreeType::Library;
+
+namespace {
+
+const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kNimbusOTF[] = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+
+#define REQUIRE_FONT(path)                                                                                             \
+    do {                                                                                                               \
+        if (!TestSupport::Exists(path))                                                                                \
+            GTEST_SKIP() << "font not installed: " << (path);                                                          \
+    } while (0)
+
+Face::Ptr OpenFace(const char* path)
+{
+    static Library::Ptr library = std::make_shared<Library>();
+    return std::make_shared<Face>(library, DOD::Util::U8String(path));
+}
+
+GID GlyphOf(const Face::Ptr& face, char c)
+{
+    return FT_Get_Char_Index(face->GetHandle(), FT_ULong(c));
+}
+
+struct Box {
+    double x1, y1, x2, y2;
+};
+
+Box BoundsOf(agg::path_storage& path)
+{
+    Box b{0, 0, 0, 0};
+    agg::bounding_rect_single(path, 0, &b.x1, &b.y1, &b.x2, &b.y2);
+    return b;
+}
+
+std::vector<double> Vertices(agg::path_storage& path)
+{
+    std::vector<double> out;
+    path.rewind(0);
+    double x, y;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = path.vertex(&x, &y))) {
+        if (agg::is_vertex(cmd)) {
+            out.push_back(x);
+            out.push_back(y);
+        }
+    }
+    return out;
+}
+
+TEST(GlyphOutlinesTest, OutlineSizeClampsAndRefusesDegenerateSizes)
+{
+    struct Case {
+        double in, out;
+    } cases[] = {
+        {0.0, 0.0},
+        {-3.0, 0.0},
+        {std::numeric_limits<double>::quiet_NaN(), 0.0},
+        {std::numeric_limits<double>::infinity(), 0.0},
+        {0.01, GlyphOutlines::kMinPixelsPerEm},
+        {12.5, 12.5},
+        {1e12, GlyphOutlines::kMaxPixelsPerEm},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GlyphOutlines::OutlineSize(c.in), c.out) << c.in;
+}
+
+TEST(GlyphOutlinesTest, RepeatedGlyphAtNewPositionsIsDecomposedOnceAndPlacedExactly)
+{
+    REQUIRE_FONT(kDejaVu);
+    Face::Ptr face = OpenFace(kDejaVu);
+    GlyphOutlines glyphs;
+    ASSERT_TRUE(glyphs.Select(face, 20.0));
+    const GID a = GlyphOf(face, 'A');
+    const agg::trans_affine unit(0.5, 0.0, 0.0, 0.5, 0.0, 0.0);
+
+    agg::path_storage atOrigin;
+    ASSERT_TRUE(glyphs.Append(a, unit, 1.0, atOrigin));
+    std::vector<double> origin = Vertices(atOrigin);
+    ASSERT_FALSE(origin.empty());
+
+    const double dx[] = {10.3, -250.75, 1000.125};
+    for (double shift : dx) {
+        agg::path_storage moved;
+        agg::trans_affine placed = unit;
+        placed.tx = shift;
+        placed.ty = shift / 2;
+        ASSERT_TRUE(glyphs.Append(a, placed, 1.0, moved));
+        std::vector<double> v = Vertices(moved);
+        ASSERT_EQ(v.size(), origin.size());
+        for (std::size_t i = 0; i < v.size(); i += 2) {
+            EXPECT_NEAR(v[i], origin[i] + shift, 1e-9);
+            EXPECT_NEAR(v[i + 1], origin[i + 1] + shift / 2, 1e-9);
+        }
+    }
+    EXPECT_EQ(glyphs.Decompositions(), 1u);
+
+    // A new linear part is a new outline.
+    agg::path_storage turned;
+    ASSERT_TRUE(glyphs.Append(a, agg::trans_affine(0.0, 0.5, -0.5, 0.0, 0.0, 0.0), 1.0, turned));
+    EXPECT_EQ(glyphs.Decompositions(), 2u);
+}
+
+TEST(GlyphOutlinesTest, TwoFacesAtTheSameSizeAndMatrixDoNotShareOutlines)
+{
+    REQUIRE_FONT(kDejaVu);
+    REQUIRE_FONT(kNimbusOTF);
+    Face::Ptr dejavu = OpenFace(kDejaVu);
+    Face::Ptr nimbus = OpenFace(kNimbusOTF);
+    GlyphOutlines glyphs;
+    const agg::trans_affine m(1.0, 0.0, 0.0, 1.0, 5.0, 5.0);
+
+    agg::path_storage first, second, again;
+    ASSERT_TRUE(glyphs.Select(dejavu, 40.0));
+    ASSERT_TRUE(glyphs.Append(GlyphOf(dejavu, 'g'), m, 1.0, first));
+    ASSERT_TRUE(glyphs.Select(nimbus, 40.0));
+    ASSERT_TRUE(glyphs.Append(GlyphOf(nimbus, 'g'), m, 1.0, second));
+    EXPECT_NE(Vertices(first), Vertices(second));
+    ASSERT_TRUE(glyphs.Select(dejavu, 40.0));
+    ASSERT_TRUE(glyphs.Append(GlyphOf(dejavu, 'g'), m, 1.0, again));
+    EXPECT_EQ(Vertices(first), Vertices(again));
+    EXPECT_EQ(glyphs.Decompositions(), 2u);
+}
+
+TEST(GlyphOutlinesTest, FractionalSizesAreKept)
+{
+    REQUIRE_FONT(kDejaVu);
+    Face::Ptr face = OpenFace(kDejaVu);
+    GlyphOutlines glyphs;
+    const GID h = GlyphOf(face, 'H');
+    agg::path_storage small, large;
+    ASSERT_TRUE(glyphs.Select(face, 12.5));
+    ASSERT_TRUE(glyphs.Append(h, agg::trans_affine(), 1.0, small));
+    ASSERT_TRUE(glyphs.Select(face, 25.0));
+    ASSERT_TRUE(glyphs.Append(h, agg::trans_affine(), 1.0, large));
+    const Box s = BoundsOf(small), l = BoundsOf(large);
+    // Cap height of DejaVu Sans is 0.729 em: 9.11 pixels at 12.5, not 8.75 at 12.
+    EXPECT_NEAR(s.y2 - s.y1, 0.729 * 12.5, 0.1);
+    EXPECT_NEAR((l.y2 - l.y1) / (s.y2 - s.y1), 2.0, 0.02);
+}
+
+TEST(GlyphOutlinesTest, HugeAndTinyGlyphsStayWithinTheirPlace)
+{
+    REQUIRE_FONT(kDejaVu);
+    Face::Ptr face = OpenFace(kDejaVu);
+    GlyphOutlines glyphs;
+    const GID h = GlyphOf(face, 'H');
+    // A glyph of 1e7 and one of 0.05 pixels per em: outlines at the clamped
+    // size, scaled back by the glyph matrix.
+    const double sizes[] = {1e7, 0.05};
+    for (double k : sizes) {
+        const double size = GlyphOutlines::OutlineSize(k);
+        ASSERT_TRUE(glyphs.Select(face, size));
+        agg::path_storage path;
+        const double scale = k / size / k; // one em of user space
+        ASSERT_TRUE(glyphs.Append(h, agg::trans_affine(scale, 0, 0, scale, 0, 0), 1.0, path)) << k;
+        const Box b = BoundsOf(path);
+        // Within 1/64 unit of the cap height at one unit per em; at the
+        // smallest size the outline is hinted by nothing but rounded to
+        // 1/64 of a pixel, so allow that share of an em.
+        EXPECT_NEAR(b.y2 - b.y1, 0.729, size < 2 ? 0.2 : 0.02) << k;
+        EXPECT_GT(b.x2 - b.x1, 0.0) << k;
+    }
+}
+
+TEST(GlyphOutlinesTest, GlyphZeroAndMissingFaceDrawNothing)
+{
+    REQUIRE_FONT(kDejaVu);
+    GlyphOutlines glyphs;
+    agg::path_storage path;
+    EXPECT_FALSE(glyphs.Append(5, agg::trans_affine(), 1.0, path)); // no face yet
+    EXPECT_FALSE(glyphs.Select(nullptr, 10.0));
+    Face::Ptr face = OpenFace(kDejaVu);
+    EXPECT_FALSE(glyphs.Select(face, 0.0));
+    ASSERT_TRUE(glyphs.Select(face, 10.0));
+    EXPECT_FALSE(glyphs.Append(0, agg::trans_affine(), 1.0, path));
+    EXPECT_FALSE(glyphs.Append(face->GetHandle()->num_glyphs + 10, agg::trans_affine(), 1.0, path));
+    EXPECT_EQ(path.total_vertices(), 0u);
+    // The space glyph has no outline: found, nothing appended.
+    EXPECT_TRUE(glyphs.Append(GlyphOf(face, ' '), agg::trans_affine(), 1.0, path));
+    EXPECT_EQ(path.total_vertices(), 0u);
+}
+
+TEST(GlyphOutlinesTest, BitmapGlyphIsCoverageTopRowFirst)
+{
+    REQUIRE_FONT(kDejaVu);
+    Face::Ptr face = OpenFace(kDejaVu);
+    GlyphOutlines glyphs;
+    ASSERT_TRUE(glyphs.Select(face, 24.0));
+    GlyphBitmap bitmap;
+    // 'T': its bar is the top rows, its stem a narrow column below.
+    ASSERT_TRUE(glyphs.RenderBitmap(GlyphOf(face, 'T'), bitmap));
+    ASSERT_GT(bitmap.width, 8);
+    ASSERT_GT(bitmap.rows, 8);
+    ASSERT_EQ(bitmap.coverage.size(), std::size_t(bitmap.width * bitmap.rows));
+    EXPECT_NEAR(bitmap.top, 0.729 * 24, 1.0);
+    auto rowInk = [&](int y) {
+        unsigned sum = 0;
+        for (int x = 0; x < bitmap.width; ++x)
+            sum += bitmap.coverage[std::size_t(y * bitmap.width + x)];
+        return sum;
+    };
+    EXPECT_GT(rowInk(0), 3 * rowInk(bitmap.rows - 1));
+    GlyphBitmap none;
+    EXPECT_FALSE(glyphs.RenderBitmap(0, none));
+}
+
+} // namespace

@@ -1,0 +1,468 @@
+// The page renderer's core on content streams written here: the pixel
+// array, the render call (mapping, rotation, boxes, abort, monitor), the
+// graphics state, paths, colours, clipping and the per-operator error
+// record.
+
+#include "RenderTestSupport.h"
+
+#include "DOD/ADP/Content/Operator.h"
+#include "DOD/DAL/Rendering/PixArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace Corvanta;
+using namespace Corvanta::DOD;
+using namespace Corvanta::DOD::DAL::Rendering;
+using namespace CorvantaTest;
+
+namespace {
+
+TEST_F(RenderTest, FillsARectangleInItsColourOverTheBackground)
+{
+    const Rendered r = RenderContent("1 0 0 rg 10 10 30 20 re f");
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_EQ(r.AtPage(20, 20, 0), 255);
+    EXPECT_EQ(r.AtPage(20, 20, 1), 0);
+    EXPECT_EQ(r.AtPage(20, 20, 2), 0);
+    EXPECT_EQ(r.AtPage(60, 60, 1), 255);
+}
+
+TEST(PixArrayTest, ChecksAndCompletesItsArguments)
+{
+    std::uint8_t buffer[64];
+    struct Case {
+        DAL::ColorModel model;
+        DAL::ColorSpace space;
+        std::uint32_t width, height;
+        std::int32_t stride;
+        bool accepted;
+        std::int32_t strideAfter;
+    } cases[] = {
+        {DAL::CM_RGB, DAL::CS_ISO_COATED_V2, 4, 4, 0, false, 0},
+        {DAL::CM_CMYK, DAL::CS_SRGB, 4, 4, 0, false, 0},
+        {DAL::CM_GRAY, DAL::CS_SRGB, 4, 4, 0, false, 0},
+        {DAL::ColorModel(50), DAL::CS_SRGB, 4, 4, 0, false, 0},
+        {DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2, 10, 4, 0, true, -10},
+        {DAL::CM_RGB, DAL::CS_SRGB, 10, 2, 0, true, -30},
+        {DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, 10, 1, 0, true, -40},
+        {DAL::CM_RGB, DAL::CS_SRGB, 1, 1, 0, true, -3},
+        {DAL::CM_RGB, DAL::CS_SRGB, 0, 5, 0, true, 0},
+        {DAL::CM_RGB, DAL::CS_SRGB, 4, 4, 512, true, 512},
+        {DAL::CM_RGB, DAL::CS_SRGB, 4, 4, -12, true, -12},
+        // A stride shorter than a row would make rows overlap.
+        {DAL::CM_RGB, DAL::CS_SRGB, 4, 4, 11, false, 0},
+        {DAL::CM_RGB, DAL::CS_SRGB, 4, 4, -11, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + " " + std::to_string(c.width) + " " + std::to_string(c.stride));
+        if (!c.accepted) {
+            EXPECT_THROW(PixArray(buffer, c.width, c.height, c.model, c.space, {}, PixArray::BPC_8,
+                                  PixArray::CCO_NATURAL, c.stride),
+                         Error);
+            continue;
+        }
+        const PixArray a(buffer, c.width, c.height, c.model, c.space, {}, PixArray::BPC_8, PixArray::CCO_NATURAL,
+                         c.stride);
+        EXPECT_EQ(a.stride, c.strideAfter);
+    }
+    EXPECT_THROW(PixArray(nullptr, 4, 4, DAL::CM_RGB, DAL::CS_SRGB, {}), Error);
+    EXPECT_THROW(PixArray(buffer, 4, 4, DAL::CM_RGB, DAL::CS_SRGB, {}, PixArray::BitsPerComponent(1)), Error);
+    EXPECT_THROW(
+        PixArray(buffer, 4, 4, DAL::CM_RGB, DAL::CS_SRGB, {}, PixArray::BPC_8, PixArray::ColorComponentOrder(1)),
+        Error);
+    // Backgrounds of the wrong length become white.
+    EXPECT_EQ(PixArray(buffer, 2, 2, DAL::CM_RGB, DAL::CS_SRGB, {}).background, (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(PixArray(buffer, 2, 2, DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, {0.5}).background,
+              (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(PixArray(buffer, 2, 2, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8, {0.1, 0.2}).background,
+              (std::vector<double>{1}));
+    const RenderingOptions options;
+    EXPECT_TRUE(options.Text && options.Images && options.FormXObjects && options.Paths && options.Clipping);
+    EXPECT_FALSE(options.Spare);
+    EXPECT_EQ(options.GridSpacing, 0.0);
+    EXPECT_EQ(options.CurveApproximation, 2.0);
+}
+
+// Every model, both row directions: the page's top row is the first in
+// memory with a negative stride and the last with a positive one, and the
+// bytes past a row's pixels belong to the render.
+TEST_F(RenderTest, LaysOutPixelsOfEveryModelInBothRowDirections)
+{
+    auto& renderer = RendererFor(OnePagePdf("0 0 1 rg 0 90 100 10 re f"));
+    struct Case {
+        DAL::ColorModel model;
+        DAL::ColorSpace space;
+        unsigned bpp;
+        std::vector<std::uint8_t> blue;
+        std::vector<std::uint8_t> white;
+    } cases[] = {
+        {DAL::CM_RGB, DAL::CS_SRGB, 3, {0, 0, 255}, {255, 255, 255}},
+        {DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2, 1, {}, {255}},
+        {DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, 4, {}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int sign : {-1, 1}) {
+            SCOPED_TRACE(std::to_string(c.model) + (sign < 0 ? " top-down" : " bottom-up"));
+            const std::int32_t stride = sign * std::int32_t(10 * c.bpp + 3);
+            std::vector<std::uint8_t> buffer(10 * std::size_t(std::abs(stride)), 0x5A);
+            PixArray array(buffer.data(), 10, 10, c.model, c.space, {}, PixArray::BPC_8, PixArray::CCO_NATURAL, stride);
+            renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_OUTWARD, static_cast<Monitor*>(nullptr),
+                            0);
+            EXPECT_EQ(renderer.GetErrorCount(), 0u);
+            const std::uint8_t* top = buffer.data() + (sign < 0 ? 0 : 9 * std::size_t(std::abs(stride)));
+            const std::uint8_t* bottom = buffer.data() + (sign < 0 ? 9 * std::size_t(std::abs(stride)) : 0);
+            if (!c.blue.empty())
+                EXPECT_EQ(std::vector<std::uint8_t>(top, top + c.bpp), c.blue);
+            else if (c.model == DAL::CM_GRAY)
+                EXPECT_LT(top[0], 100);
+            else
+                EXPECT_GT(top[0] + top[1], 200); // cyan and magenta ink
+            EXPECT_EQ(std::vector<std::uint8_t>(bottom, bottom + c.bpp), c.white);
+            // The padding after the pixels is the render's.
+            EXPECT_NE(bottom[10 * c.bpp], 0x5A);
+        }
+    }
+}
+
+TEST_F(RenderTest, RotatesThePageClockwiseAndRefusesBadArguments)
+{
+    // A red square at the page's origin.
+    auto& renderer = RendererFor(OnePagePdf("1 0 0 rg 0 0 20 20 re f", "<< >>", {}, 100, 50));
+    struct Case {
+        std::int32_t rotation;
+        unsigned w, h;
+        unsigned x, y; // where the square lands, from the top left
+    } cases[] = {
+        {0, 100, 50, 5, 45},    {90, 50, 100, 5, 5},    {-270, 50, 100, 5, 5}, {180, 100, 50, 95, 5},
+        {270, 50, 100, 45, 95}, {-90, 50, 100, 45, 95}, {450, 50, 100, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        std::vector<std::uint8_t> buffer(std::size_t(c.w) * c.h * 3);
+        PixArray array(buffer.data(), c.w, c.h, DAL::CM_RGB, DAL::CS_SRGB, {});
+        renderer.Render(array, 0, 100, 0, 50, 0, 100, 0, 50, c.rotation, DAL::BA_OUTWARD,
+                        static_cast<Monitor*>(nullptr), 0);
+        const std::size_t at = (std::size_t(c.y) * c.w + c.x) * 3;
+        EXPECT_EQ(buffer[at], 255);
+        EXPECT_EQ(buffer[at + 1], 0);
+        const std::size_t centre = (std::size_t(c.h / 2) * c.w + c.w / 2) * 3;
+        EXPECT_EQ(buffer[centre + 1], 255);
+    }
+    std::vector<std::uint8_t> buffer(100 * 50 * 3);
+    PixArray array(buffer.data(), 100, 50, DAL::CM_RGB, DAL::CS_SRGB, {});
+    const double nan = std::nan("");
+    struct Bad {
+        double px1, px2, rx1, rx2;
+        std::int32_t rotation;
+        bool event;
+        std::size_t interval;
+    } bad[] = {
+        {0, 100, 0, 100, 45, false, 0},  {100, 0, 0, 100, 0, false, 0}, {0, 100, 50, 50, 0, false, 0},
+        {nan, 100, 0, 100, 0, false, 0}, {0, 100, 0, nan, 0, false, 0}, {0, HUGE_VAL, 0, 100, 0, false, 0},
+        {0, 100, 0, 100, 0, true, 0},
+    };
+    for (const Bad& b : bad) {
+        std::memset(buffer.data(), 7, buffer.size());
+        try {
+            renderer.Render(array, b.px1, b.px2, 0, 50, b.rx1, b.rx2, 0, 50, b.rotation, DAL::BA_NONE,
+                            b.event ? std::make_shared<Event>() : Event::Ptr(), b.interval);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Code(), ERR_WRONG_PARAM);
+        }
+        EXPECT_EQ(buffer[0], 7) << "drawn before the checks";
+    }
+}
+
+TEST_F(RenderTest, DrawsOnlyTheRenderBoxAndLeavesTheRestBlank)
+{
+    auto& renderer = RendererFor(OnePagePdf("0 0 0 rg 0 0 100 100 re f"));
+    for (DAL::ColorModel model : {DAL::CM_RGB, DAL::CM_CMYK}) {
+        const unsigned bpp = model == DAL::CM_RGB ? 3 : 4;
+        const std::uint8_t blank = model == DAL::CM_RGB ? 255 : 0;
+        std::vector<std::uint8_t> buffer(100 * 100 * bpp);
+        PixArray array(buffer.data(), 100, 100, model, model == DAL::CM_RGB ? DAL::CS_SRGB : DAL::CS_ISO_COATED_V2, {});
+        // Render box 10.4 to 20.6: outward adjustment paints pixels 10 to 20.
+        renderer.Render(array, 0, 100, 0, 100, 10.4, 20.6, 10.4, 20.6, 0, DAL::BA_OUTWARD,
+                        static_cast<Monitor*>(nullptr), 0);
+        auto px = [&](unsigned x, unsigned yFromBottom) {
+            return buffer[((99 - yFromBottom) * 100 + x) * bpp + bpp - 1];
+        };
+        EXPECT_NE(px(10, 10), blank);
+        EXPECT_NE(px(20, 20), blank);
+        EXPECT_EQ(px(9, 15), blank);
+        EXPECT_EQ(px(21, 15), blank);
+        EXPECT_EQ(px(50, 50), blank);
+        // A render box beside the page draws nothing at all.
+        renderer.Render(array, 0, 100, 0, 100, 200, 300, 0, 100, 0, DAL::BA_OUTWARD, static_cast<Monitor*>(nullptr), 0);
+        for (std::uint8_t b : buffer)
+            ASSERT_EQ(b, blank);
+    }
+}
+
+class CountingMonitor : public Monitor {
+public:
+    bool answer = true;
+    int abortFrom = -1;
+    int aborts = 0;
+    int before = 0;
+    bool BeforeOperatorProcessing(const ADP::Content::Operator&) override
+    {
+        ++before;
+        return answer;
+    }
+    void EnteringXObjectForm(const std::string&) override {}
+    void ExitingXObjectForm(const std::string&) override {}
+    bool Abort() override { return abortFrom >= 0 && ++aborts >= abortFrom; }
+};
+
+TEST_F(RenderTest, StopsAtTheAbortCheckAndLetsAMonitorSkipPainting)
+{
+    // Ten fills of one colour each, side by side.
+    std::string content;
+    for (int i = 0; i < 10; ++i)
+        content += "0 0 1 rg " + std::to_string(i * 10) + " 0 10 100 re f\n";
+    auto& renderer = RendererFor(OnePagePdf(content));
+    std::vector<std::uint8_t> buffer(100 * 100 * 3);
+    PixArray array(buffer.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+    auto event = std::make_shared<Event>();
+    event->Signal();
+    try {
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, event, 10);
+        ADD_FAILURE() << "not aborted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Code(), ERR_ABORTED);
+    }
+    // The first three fills (nine operators) ran; the tenth operator did not.
+    EXPECT_EQ(buffer[(50 * 100 + 25) * 3], 0);
+    EXPECT_EQ(buffer[(50 * 100 + 35) * 3], 255);
+    // The renderer renders again afterwards.
+    event->Reset();
+    renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, event, 10);
+    EXPECT_EQ(buffer[(50 * 100 + 95) * 3], 0);
+
+    CountingMonitor monitor;
+    monitor.answer = false;
+    renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1000);
+    EXPECT_EQ(monitor.before, 30);
+    EXPECT_EQ(buffer[(50 * 100 + 55) * 3], 255) << "painted although declined";
+    monitor.answer = true;
+    monitor.abortFrom = 2;
+    EXPECT_THROW(renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 5), Error);
+}
+
+// Colours reach the channels clamped and by the model's rounding; a value
+// beyond the range never wraps around.
+TEST_F(RenderTest, ConvertsColoursIntoEveryModelClamped)
+{
+    struct Case {
+        const char* content;
+        DAL::ColorModel model;
+        std::vector<std::uint8_t> expected;
+    } cases[] = {
+        {"1 0 0 rg", DAL::CM_RGB, {255, 0, 0}},
+        {"0.5 0.5 0.5 rg", DAL::CM_RGB, {128, 128, 128}},
+        {"1.5 -3 0 rg", DAL::CM_RGB, {255, 0, 0}},
+        {"0 0 0 1 k", DAL::CM_CMYK, {0, 0, 0, 255}},
+        {"0.5 0 0 0 k", DAL::CM_CMYK, {128, 0, 0, 0}},
+        {"2 0 0 0 k", DAL::CM_CMYK, {255, 0, 0, 0}},
+        {"1.5 g", DAL::CM_GRAY, {255}},
+        {"-1 g", DAL::CM_GRAY, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const Rendered r = RenderContent(std::string(c.content) + " 0 0 50 50 re f", "<< >>", {}, c.model);
+        EXPECT_EQ(r.errorCount, 0u);
+        std::vector<std::uint8_t> got;
+        for (unsigned k = 0; k < r.components; ++k)
+            got.push_back(r.AtPage(25, 25, k));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+// One renderer rendering RGB, then gray, then CMYK: the colours cached for
+// one model are not taken for another.
+TEST_F(RenderTest, KeepsConvertedColoursApartAcrossModels)
+{
+    auto& renderer =
+        RendererFor(OnePagePdf("/CS0 cs 0 1 0 sc 0 0 50 50 re f", "<< /ColorSpace << /CS0 /DeviceRGB >> >>"));
+    const Rendered rgb = Render(renderer, 100, 100, 100, 100, DAL::CM_RGB);
+    EXPECT_EQ(rgb.AtPage(25, 25, 1), 255);
+    const Rendered gray = Render(renderer, 100, 100, 100, 100, DAL::CM_GRAY);
+    const Rendered cmyk = Render(renderer, 100, 100, 100, 100, DAL::CM_CMYK);
+    EXPECT_GT(cmyk.AtPage(25, 25, 0), 100); // green takes cyan
+    EXPECT_EQ(cmyk.AtPage(75, 75, 0), 0);
+    EXPECT_EQ(cmyk.AtPage(75, 75, 3), 0);
+    const Rendered gray2 = RenderContent("0 1 0 rg 0 0 50 50 re f", "<< >>", {}, DAL::CM_GRAY);
+    EXPECT_EQ(gray.AtPage(25, 25), gray2.AtPage(25, 25));
+    EXPECT_GT(gray.AtPage(25, 25), 100);
+    EXPECT_LT(gray.AtPage(25, 25), 255);
+}
+
+// A failing operator is recorded with its type and skipped, leaving the
+// state as it was; the rest of the page renders.
+TEST_F(RenderTest, RecordsEachBadOperatorAndRendersTheRest)
+{
+    const Rendered r = RenderContent("1 0 0 rg /Missing cs 0 0 50 50 re f\n"
+                                     "/NoState gs 2 w 0 0 1 RG 60 60 m 90 90 l S\n"
+                                     "/Pattern cs /P0 scn 50 0 50 50 re f\n"
+                                     "/Good gs 0 1 0 rg 0 50 50 50 re f");
+    EXPECT_EQ(r.errorCount, 0u + r.errors.size());
+    EXPECT_TRUE(r.HasError(ERR_PDF_STRUCTURE, ADP::Content::OP_cs));
+    EXPECT_TRUE(r.HasError(ERR_PDF_STRUCTURE, ADP::Content::OP_gs));
+    EXPECT_TRUE(r.HasError(ERR_PDF_SYNTAX, ADP::Content::OP_scn));
+    for (const auto& e : r.errors)
+        EXPECT_EQ(e.where, "page");
+    // The fill colour stayed red after the bad cs, and after the bad
+    // pattern colour: the fill space is still a Pattern space without
+    // pattern, which paints nothing.
+    EXPECT_EQ(r.AtPage(25, 25, 0), 255);
+    EXPECT_EQ(r.AtPage(25, 25, 1), 0);
+    EXPECT_EQ(r.AtPage(75, 75, 2), 255);
+}
+
+TEST_F(RenderTest, AppliesTheValidEntriesOfAnExtGState)
+{
+    const Rendered r = RenderContent("/G0 gs 0 0 1 RG 10 50 m 90 50 l S", "<< /ExtGState << /G0 6 0 R >> >>",
+                                     {"<< /Type /ExtGState /LW 10 /LC 7 /RI /Nonsense /CA 0.5 >>"});
+    EXPECT_EQ(r.errorCount, 2u);
+    EXPECT_TRUE(r.HasError(ERR_PDF_SYNTAX, ADP::Content::OP_gs));
+    // The width of 10 applied: the line is thick.
+    EXPECT_EQ(r.AtPage(50, 53, 2), 255);
+    EXPECT_EQ(r.AtPage(50, 53, 0), 0);
+}
+
+TEST_F(RenderTest, RestoresStatesAndBoundsTheStack)
+{
+    // Red, q, blue, Q, fill: red. Unbalanced Q at page level is ignored;
+    // a text object's q and Q count like any other.
+    Rendered r = RenderContent("1 0 0 rg q 0 0 1 rg Q Q Q 0 0 50 50 re f "
+                               "BT q 1 0 0 1 50 0 cm Q ET 0 0 1 rg 0 50 20 20 re f");
+    EXPECT_EQ(r.AtPage(25, 25, 0), 255);
+    EXPECT_EQ(r.AtPage(10, 60, 2), 255);
+    EXPECT_EQ(r.AtPage(60, 60, 2), 255) << "background";
+    EXPECT_EQ(r.AtPage(60, 60, 0), 255);
+    // Many more q than the bound, then as many Q: the state comes back.
+    std::string deep = "1 0 0 rg ";
+    for (int i = 0; i < 5000; ++i)
+        deep += "q ";
+    deep += "0 1 0 rg ";
+    for (int i = 0; i < 5000; ++i)
+        deep += "Q ";
+    r = RenderContent(deep + "0 0 10 10 re f");
+    EXPECT_EQ(r.AtPage(5, 5, 0), 255);
+    EXPECT_EQ(r.AtPage(5, 5, 1), 0);
+}
+
+// Clips: rectangles, nesting in q/Q, even-odd holes, empty intersections
+// and the clipping option.
+TEST_F(RenderTest, ClipsPaintingToTheClipPath)
+{
+    struct Case {
+        const char* content;
+        std::vector<std::pair<int, int>> painted, blank;
+    } cases[] = {
+        {"10 10 30 30 re W n 0 0 100 100 re f", {{20, 20}}, {{50, 50}, {5, 5}}},
+        {"q 10 10 30 30 re W n Q 0 0 100 100 re f", {{20, 20}, {50, 50}}, {}},
+        {"10 10 50 50 re W n 30 30 50 50 re W n 0 0 100 100 re f", {{40, 40}}, {{20, 20}, {70, 70}}},
+        {"0 0 20 20 re W n 50 50 20 20 re W n 0 0 100 100 re f", {}, {{10, 10}, {60, 60}}},
+        {"10 10 80 80 re 30 30 40 40 re W* n 0 0 100 100 re f", {{20, 20}}, {{50, 50}, {5, 5}}},
+        {"10 10 80 80 re 30 30 40 40 re W n 0 0 100 100 re f", {{20, 20}, {50, 50}}, {{5, 5}}},
+        // The second re is ignored while the clip is pending.
+        {"10 10 20 20 re W 50 50 20 20 re f 0 0 100 100 re f", {{20, 20}}, {{60, 60}, {80, 80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const Rendered r = RenderContent(std::string("0 g ") + c.content);
+        for (auto p : c.painted)
+            EXPECT_EQ(r.AtPage(p.first, p.second), 0) << p.first << "," << p.second;
+        for (auto p : c.blank)
+            EXPECT_EQ(r.AtPage(p.first, p.second), 255) << p.first << "," << p.second;
+    }
+    RenderingOptions noClip;
+    noClip.Clipping = false;
+    auto& renderer = RendererFor(OnePagePdf("10 10 30 30 re W n 0 g 0 0 100 100 re f"), noClip);
+    EXPECT_EQ(Render(renderer, 100, 100, 100, 100).AtPage(50, 50), 0);
+}
+
+// Strokes: caps, dots of zero-length dashes and degenerate subpaths with
+// round caps, hairlines, dashes of zeros, and very fine dashes.
+TEST_F(RenderTest, StrokesCapsDotsAndDashes)
+{
+    struct Case {
+        const char* content;
+        std::vector<std::pair<int, int>> painted, blank;
+    } cases[] = {
+        {"10 w 1 J [0 20] 0 d 10 50 m 90 50 l S", {{10, 50}, {30, 50}, {50, 50}}, {{20, 50}, {40, 50}}},
+        {"10 w 0 J [0 20] 0 d 10 50 m 90 50 l S", {}, {{10, 50}, {30, 50}}},
+        {"10 w 1 J 50 50 m h S", {{50, 50}}, {{60, 50}}},
+        {"10 w 1 J 50 50 0 0 re S", {{50, 50}}, {}},
+        {"10 w 1 J 50 50 m 50 50 l S", {{50, 50}}, {}},
+        {"10 w 1 J 50 50 m S", {}, {{50, 50}}},
+        {"10 w 2 J 50 50 m 50 50 l S", {}, {{50, 50}}},
+        {"10 w [0 0] 0 d 10 50 m 90 50 l S", {}, {{50, 50}}},
+        {"0 w 10 50.5 m 90 50.5 l S", {{50, 50}}, {{50, 55}}},
+        {"10 w 2 J 20 50 m 80 50 l S", {{17, 50}}, {{12, 50}}},
+        {"10 w [0.0001 0.0001] 0 d 10 50 m 90 50 l S", {{50, 50}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const Rendered r = RenderContent(c.content);
+        EXPECT_EQ(r.errorCount, 0u);
+        for (auto p : c.painted)
+            EXPECT_LT(r.AtPage(p.first, p.second), 128) << p.first << "," << p.second;
+        for (auto p : c.blank)
+            EXPECT_EQ(r.AtPage(p.first, p.second), 255) << p.first << "," << p.second;
+    }
+}
+
+// Geometry that would break an integer stage: a singular or non-finite
+// CTM paints nothing and clips everything; coordinates far outside the
+// device are cut before rasterisation.
+TEST_F(RenderTest, SurvivesDegenerateAndHugeGeometry)
+{
+    Rendered r = RenderContent("q 0 0 0 0 0 0 cm 0 g 0 0 100 100 re f Q 0 0 1 rg 0 0 10 10 re f");
+    EXPECT_EQ(r.AtPage(50, 50, 0), 255);
+    EXPECT_EQ(r.AtPage(5, 5, 2), 255);
+    r = RenderContent("q 1 0 0 0 0 0 cm 0 0 100 100 re W n Q 0 g 0 0 100 100 re f");
+    EXPECT_EQ(r.AtPage(50, 50), 0) << "the clip stayed inside q";
+    r = RenderContent("0 0 0 0 0 0 cm 0 0 100 100 re W n 1 0 0 1 0 0 cm 0 g 0 0 100 100 re f");
+    EXPECT_EQ(r.AtPage(50, 50), 255);
+    r = RenderContent("0 g -1000000000000 -1000000000000 m 1000000000000 -1000000000000 l 0 1000000000000 l f");
+    EXPECT_EQ(r.AtPage(50, 50), 0);
+    EXPECT_EQ(r.AtPage(2, 98), 0);
+    const std::string big(300, '9');
+    r = RenderContent("0 g 10 10 m " + big + " " + big + " " + big + " -" + big +
+                      " 90 90 c 90 10 l f 1 0 0 rg 0 0 5 5 re f");
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_EQ(r.AtPage(2, 2, 1), 0);
+    r = RenderContent(big + " 0 0 " + big + " 0 0 cm 0 g 0 0 " + big + " " + big + " re f");
+    EXPECT_EQ(r.errorCount, 0u);
+}
+
+TEST_F(RenderTest, FillsWithBothRulesAndStrokesOverFills)
+{
+    // A five-pointed star: even-odd leaves the inner pentagon open.
+    const char* star = "50 90 m 73.5 17.6 l 11.9 62.4 l 88.1 62.4 l 26.5 17.6 l h";
+    Rendered r = RenderContent(std::string("0 g ") + star + " f*");
+    EXPECT_EQ(r.AtPage(50, 50), 255);
+    EXPECT_EQ(r.AtPage(50, 80), 0);
+    r = RenderContent(std::string("0 g ") + star + " f");
+    EXPECT_EQ(r.AtPage(50, 50), 0);
+    r = RenderContent("1 0 0 rg 0 0 1 RG 10 w 20 20 60 60 re B");
+    EXPECT_EQ(r.AtPage(50, 50, 0), 255);
+    EXPECT_EQ(r.AtPage(20, 50, 2), 255);
+    EXPECT_EQ(r.AtPage(20, 50, 0), 0);
+    // Curves stay round when user units are large on the device.
+    r = RenderContent("100 0 0 100 0 0 cm 0 g 0.9 0.5 m 0.9 0.7209 0.7209 0.9 0.5 0.9 c "
+                      "0.2791 0.9 0.1 0.7209 0.1 0.5 c 0.1 0.2791 0.2791 0.1 0.5 0.1 c "
+                      "0.7209 0.1 0.9 0.2791 0.9 0.5 c f");
+    EXPECT_EQ(r.AtPage(50, 50), 0);
+    EXPECT_EQ(r.AtPage(79, 79), 255) << "outside the circle";
+    EXPECT_EQ(r.AtPage(77, 77), 0) << "inside the circle, beyond a coarse chord";
+}
+
+} // namespace

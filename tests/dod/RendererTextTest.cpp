@@ -1,0 +1,274 @@
+// Text on pages written here: rendering modes and the text clip, spacing,
+// scaling and TJ adjustments, glyph sizes at the edges, bitmap and outline
+// glyphs in one colour, Type 3 glyphs (coloured, uncoloured, recursive,
+// singular), and abort polling inside a long string. The standard fonts are
+// matched to the installed URW fonts; tests skip without them.
+
+#include "RenderTestSupport.h"
+
+#include "DOD/ADP/Content/Operator.h"
+#include "DOD/DAL/Rendering/PixArray.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace Corvanta;
+using namespace Corvanta::DOD;
+using namespace Corvanta::DOD::DAL::Rendering;
+using namespace CorvantaTest;
+
+namespace {
+
+const char kHelvetica[] = "<< /Font << /F1 6 0 R >> >>";
+const char kHelveticaFont[] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+
+bool HaveUrwFonts()
+{
+    return TestSupport::Exists("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1") ||
+           TestSupport::Exists("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+}
+
+#define REQUIRE_URW()                                                                                                  \
+    do {                                                                                                               \
+        if (!HaveUrwFonts())                                                                                           \
+            GTEST_SKIP() << "URW fonts not installed";                                                                 \
+    } while (0)
+
+// Inked pixels (any channel below 128 in RGB) in a page rectangle.
+unsigned Ink(const Rendered& r, int x1, int y1, int x2, int y2)
+{
+    unsigned n = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            if (r.AtPage(x, y, 0) < 128 || r.AtPage(x, y, 1) < 128 || r.AtPage(x, y, 2) < 128)
+                ++n;
+    return n;
+}
+
+// The rightmost page column with ink, -1 when none.
+int RightmostInk(const Rendered& r)
+{
+    for (int x = int(r.width) - 1; x >= 0; --x)
+        for (int y = 0; y < int(r.height); ++y)
+            if (r.AtPage(x, y, 0) < 128)
+                return x;
+    return -1;
+}
+
+class RendererTextTest : public RenderTest {
+protected:
+    Rendered Text(const std::string& content, const RenderingOptions& options = RenderingOptions())
+    {
+        auto& renderer = RendererFor(OnePagePdf(content, kHelvetica, {kHelveticaFont}), options);
+        return Render(renderer, 100, 100, 100, 100);
+    }
+};
+
+// Helvetica "H" at 60 points from (10, 20): the left stem's centre is near
+// (17, 40), the counter below the bar near (36, 28), and nothing is drawn
+// above the glyph at (40, 90).
+TEST_F(RendererTextTest, RenderingModesPaintAndClipAsTheySay)
+{
+    REQUIRE_URW();
+    struct Case {
+        int mode;
+        bool stemInked, anyInk, clips;
+    } cases[] = {
+        {0, true, true, false}, {1, false, true, false}, {2, true, true, false}, {3, false, false, false},
+        {4, true, true, true},  {5, false, true, true},  {6, true, true, true},  {7, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string show = "BT /F1 60 Tf 10 20 Td " + std::to_string(c.mode) + " Tr (H) Tj ET";
+        const Rendered painted = Text(show);
+        EXPECT_EQ(painted.errorCount, 0u);
+        EXPECT_EQ(painted.AtPage(17, 40) < 128, c.stemInked);
+        EXPECT_EQ(Ink(painted, 5, 15, 70, 70) > 0, c.anyInk);
+        EXPECT_EQ(painted.AtPage(36, 28), 255);
+
+        const Rendered clipped = Text(show + " 0 0 1 rg 0 0 100 100 re f");
+        EXPECT_EQ(clipped.AtPage(40, 90, 0), c.clips ? 255 : 0); // outside the glyph
+        EXPECT_EQ(clipped.AtPage(17, 40, 2), 255);               // the stem: blue either way
+        EXPECT_EQ(clipped.AtPage(17, 40, 0), 0);
+    }
+}
+
+TEST_F(RendererTextTest, TextClipFollowsTheStringsShownNotTheModeAtET)
+{
+    REQUIRE_URW();
+    struct Case {
+        const char* name;
+        const char* text;
+        bool clips;
+    } cases[] = {
+        {"mode 7 then mode 0 before ET", "BT /F1 60 Tf 10 20 Td 7 Tr (H) Tj 0 Tr ET", true},
+        {"mode 7 set, nothing shown", "BT /F1 60 Tf 7 Tr ET", false},
+        {"mode 0 set again, only mode 0 shown", "BT /F1 60 Tf 7 Tr 0 Tr 10 20 Td (H) Tj ET", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered r = Text(std::string(c.text) + " 0 0 1 rg 0 0 100 100 re f");
+        EXPECT_EQ(r.errorCount, 0u);
+        EXPECT_EQ(r.AtPage(40, 90, 0), c.clips ? 255 : 0);
+        EXPECT_EQ(r.AtPage(17, 40, 0), 0);
+    }
+}
+
+TEST_F(RendererTextTest, SpacingScalingAndAdjustmentsMoveTheGlyphs)
+{
+    REQUIRE_URW();
+    RenderingOptions outlines;
+    outlines.BitmapGlyphs = false;
+    const int plain = RightmostInk(Text("BT /F1 20 Tf 5 20 Td (HH) Tj ET", outlines));
+    ASSERT_GT(plain, 20);
+    struct Case {
+        const char* name;
+        const char* text;
+        double shift; // of the rightmost ink, in points
+    } cases[] = {
+        {"TJ -1000 moves by the font size", "BT /F1 20 Tf 5 20 Td [(H) -1000 (H)] TJ ET", 20},
+        {"Tc after every glyph", "BT /F1 20 Tf 5 20 Td 7 Tc (HH) Tj ET", 7},
+        {"Tw not after H", "BT /F1 20 Tf 5 20 Td 9 Tw (HH) Tj ET", 0},
+        {"Tw after a space", "BT /F1 20 Tf 5 20 Td 9 Tw ( HH) Tj ET", 9 + 0.278 * 20},
+        {"Tz 50 halves glyphs and advances", "BT /F1 20 Tf 5 20 Td 50 Tz (HH) Tj ET", -(plain - 5) / 2.0},
+        {"TJ in a text object moved by Td", "BT /F1 20 Tf 5 20 Td [(H)] TJ 0 0 Td [(H)] TJ ET", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered r = Text(c.text, outlines);
+        EXPECT_EQ(r.errorCount, 0u);
+        if (std::string(c.name).rfind("TJ in", 0) == 0)
+            EXPECT_LT(RightmostInk(r), plain); // both H at the same place
+        else
+            EXPECT_NEAR(RightmostInk(r) - plain, c.shift, 1.5);
+    }
+}
+
+TEST_F(RendererTextTest, DegenerateTinyAndHugeSizesRenderWithoutHarm)
+{
+    REQUIRE_URW();
+    struct Case {
+        const char* text;
+        bool ink;
+    } cases[] = {
+        {"BT /F1 0 Tf 10 20 Td (HHHH) Tj ET", false},
+        {"BT /F1 12 Tf 0 0 0 0 10 20 Tm (HHHH) Tj ET", false},
+        {"BT /F1 1e9 Tf 10 20 Td (H) Tj ET", false},     // placed far off the page
+        {"BT /F1 5000 Tf -390 -500 Td (H) Tj ET", true}, // its stem covers the page
+        {"BT (H) Tj ET", false},                         // no font yet: nothing drawn, no error
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Rendered r = Text(c.text);
+        EXPECT_EQ(r.errorCount, 0u);
+        EXPECT_EQ(Ink(r, 0, 0, 100, 100) > 0, c.ink);
+    }
+    // Text far below a pixel per em still leaves its grey.
+    const Rendered tiny = Text("BT /F1 0.4 Tf 10 20 Td (HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH) Tj ET");
+    unsigned darker = 0;
+    for (int x = 10; x < 30; ++x)
+        darker += tiny.AtPage(x, 20) < 255 ? 1 : 0;
+    EXPECT_GT(darker, 0u);
+}
+
+TEST_F(RendererTextTest, BitmapAndOutlineGlyphsHaveOneColour)
+{
+    REQUIRE_URW();
+    RenderingOptions bitmaps, outlines;
+    outlines.BitmapGlyphs = false;
+    const char* text = "1 0.5 0 rg BT /F1 14 Tf 5 40 Td (HHHHHH) Tj ET";
+    const Rendered a = Text(text, bitmaps), b = Text(text, outlines);
+    unsigned full = 0;
+    long sumA = 0, sumB = 0;
+    for (unsigned y = 0; y < 100; ++y)
+        for (unsigned x = 0; x < 100; ++x) {
+            sumA += 255 - a.At(x, y, 2);
+            sumB += 255 - b.At(x, y, 2);
+            if (a.At(x, y, 2) == 0) {
+                ++full;
+                EXPECT_EQ(a.At(x, y, 0), 255);
+                EXPECT_EQ(a.At(x, y, 1), 128); // 0.5 rounded as for paths
+            }
+        }
+    EXPECT_GT(full, 10u);
+    EXPECT_NEAR(double(sumA) / sumB, 1.0, 0.15);
+}
+
+// A Type 3 font with glyph "a" (coloured, d0: a red square), "b" (d1: a
+// square that asks for red but takes the text colour), "c" (shows "c" of
+// its own font) and FontMatrix `matrix`.
+std::vector<std::string> Type3Objects(const std::string& matrix = "[0.001 0 0 0.001 0 0]")
+{
+    return {
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix " + matrix +
+            " /CharProcs << /a 7 0 R /b 8 0 R /c 9 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b /c] >>"
+            " /FirstChar 97 /LastChar 99 /Widths [1000 1000 1000] /Resources << /Font << /T3 6 0 R >> >> >>",
+        "stream:|1000 0 d0 1 0 0 rg 0 0 1000 1000 re f",
+        "stream:|1000 0 0 0 1000 1000 d1 1 0 0 rg 0 0 1000 1000 re f",
+        "stream:|1000 0 d0 BT /T3 1 Tf (c) Tj ET 0 0 500 500 re f",
+    };
+}
+
+TEST_F(RendererTextTest, Type3GlyphsRunTheirProceduresGuardedAgainstThemselves)
+{
+    struct Case {
+        const char* name;
+        std::string matrix;
+        const char* text;
+        // The first glyph's square spans 10..30, the second's 30..50 (points).
+        int r1, g1, r2, g2;
+        bool structureError;
+    } cases[] = {
+        {"coloured then uncoloured", "[0.001 0 0 0.001 0 0]", "(ab)", 255, 0, 0, 0, false},
+        {"uncoloured in every mode", "[0.001 0 0 0.001 0 0]", "3 Tr (bb)", 0, 0, 0, 0, false},
+        {"a glyph that shows itself stops", "[0.001 0 0 0.001 0 0]", "(ca)", 0, 0, 255, 0, true},
+        {"singular font matrix: skipped, advanced", "[0 0 0 0 0 0]", "(ab)", 255, 255, 255, 255, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = std::string("0 g BT /T3 20 Tf 10 10 Td ") + c.text + " Tj ET";
+        auto& renderer = RendererFor(OnePagePdf(content, "<< /Font << /T3 6 0 R >> >>", Type3Objects(c.matrix)));
+        const Rendered r = Render(renderer, 100, 100, 100, 100);
+        EXPECT_EQ(r.AtPage(15, 15, 0), c.r1);
+        EXPECT_EQ(r.AtPage(15, 15, 1), c.g1);
+        EXPECT_EQ(r.AtPage(35, 15, 0), c.r2);
+        EXPECT_EQ(r.AtPage(35, 15, 1), c.g2);
+        EXPECT_EQ(r.HasError(ERR_PDF_STRUCTURE, ADP::Content::OP_Tj), c.structureError);
+        EXPECT_EQ(r.AtPage(60, 15, 1), 255); // nothing beyond the two glyphs
+    }
+}
+
+// A monitor that stops the render at its first abort check.
+class StopAtOnce : public Monitor {
+public:
+    bool BeforeOperatorProcessing(const ADP::Content::Operator&) override { return true; }
+    void EnteringXObjectForm(const std::string&) override {}
+    void ExitingXObjectForm(const std::string&) override {}
+    bool Abort() override
+    {
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+};
+
+TEST_F(RendererTextTest, LongStringsPollTheAbortBetweenGlyphs)
+{
+    REQUIRE_URW();
+    const std::string content = "BT /F1 1 Tf (" + std::string(300000, 'H') + ") Tj ET";
+    auto& renderer = RendererFor(OnePagePdf(content, kHelvetica, {kHelveticaFont}));
+    std::vector<std::uint8_t> pixels(100 * 100 * 3);
+    PixArray array(pixels.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+    StopAtOnce monitor;
+    try {
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_OUTWARD, &monitor, 1000);
+        ADD_FAILURE() << "not aborted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Code(), ERR_ABORTED);
+    }
+    EXPECT_EQ(monitor.asked, 1);
+}
+
+} // namespace

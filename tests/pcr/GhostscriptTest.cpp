@@ -1,0 +1,237 @@
+// The Ghostscript run: the argument vector, the document-information
+// program, and how a run that fails, loops or is cancelled ends.
+
+#include "pdfcreator/Ghostscript.h"
+#include "pdfcreator/Options.h"
+#include "pdfcreator/ProgressListener.h"
+
+#include "EngineTest.h"
+#include "support/RunProgram.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+
+using namespace Corvanta;
+using namespace Corvanta::PCR;
+
+namespace {
+
+class PCRGhostscript : public PCREngineTest {
+protected:
+    void SetUp() override
+    {
+        PCREngineTest::SetUp();
+        if (!TestTools::HaveProgram("gs"))
+            GTEST_SKIP() << "gs not installed";
+    }
+    void TearDown() override
+    {
+        SetGSProcessorTimeLimit(600);
+        PCREngineTest::TearDown();
+    }
+};
+
+// Answers Abort with true from the given poll on.
+class AbortingListener : public ProgressListener {
+public:
+    explicit AbortingListener(int abortAt) : m_abortAt(abortAt) {}
+    void Report(Msg) override {}
+    bool Abort() override { return ++m_polls >= m_abortAt; }
+    int Polls() const { return m_polls; }
+
+private:
+    int m_abortAt;
+    std::atomic<int> m_polls{0};
+};
+
+const char* kOnePage = "%!PS\n/Helvetica findfont 20 scalefont setfont 72 700 moveto (Hello) show showpage\n";
+
+} // namespace
+
+TEST(PCRGhostscriptArguments, DefaultSettingsGiveTheSwitchesInOrderWithSaferFirst)
+{
+    const Options options;
+    const std::vector<std::string> expected = {
+        "-dSAFER",
+        "-dEncodeColorImages=true",
+        "-dAutoFilterColorImages=true",
+        "-dDownsampleColorImages=true",
+        "-dColorImageDownsampleType=/Bicubic",
+        "-dColorImageResolution=150",
+        "-dEncodeGrayImages=true",
+        "-dAutoFilterGrayImages=true",
+        "-dDownsampleGrayImages=true",
+        "-dGrayImageDownsampleType=/Bicubic",
+        "-dGrayImageResolution=150",
+        "-dEncodeMonoImages=true",
+        "-dAutoFilterMonoImages=false",
+        "-dMonoImageFilter=/LZWEncode",
+        "-dDownsampleMonoImages=true",
+        "-dMonoImageDownsampleType=/Bicubic",
+        "-dMonoImageResolution=300",
+        "-dASCII85EncodePages=true",
+        "-dEmbedAllFonts=true",
+        "-dSubsetFonts=true",
+        "-dMaxSubsetPct=100",
+        "-dProcessColorModel=/DeviceRGB",
+        "-sDEVICE=pdfwrite",
+        "-q",
+        "-dCompatibilityLevel=1.7",
+        "-dNOPAUSE",
+        "-dBATCH",
+        "-sOutputFile=/t/out (1).pdf",
+        "-c",
+        "save pop",
+        "-f",
+        "/t/a \"b\".pdf",
+        "/t/in.ps",
+        "/t/c.pdf",
+        "/t/marks",
+    };
+    EXPECT_EQ(
+        BuildGSArguments(options, L"/t/in.ps", L"/t/out (1).pdf", {L"/t/a \"b\".pdf"}, {L"/t/c.pdf"}, L"/t/marks"),
+        expected);
+}
+
+TEST(PCRGhostscriptArguments, FragmentsFollowTheSwitchesEachAfterItsOwnDashC)
+{
+    Options options;
+    options.GetCompression().GetColorImages().SetCompression(Options::Compression::CG_COMPRESSION_JPEG);
+    options.GetCompression().GetColorImages().SetQuality(Options::Compression::JPEG_QUALITY_HIGH);
+    options.GetCompression().GetColorImages().SetDownsample(Options::Compression::DOWNSAMPLE_OFF);
+    options.GetCompression().GetGreyscaleImages().SetCompression(Options::Compression::CG_COMPRESSION_JPEG);
+    options.GetFonts().SetEmbedAllFonts(false);
+    options.GetFonts().SetUseAlwaysList(L"Arial;; Times");
+    const std::vector<std::string> args = BuildGSArguments(options, L"in", L"out", {}, {}, L"marks");
+    const auto device = std::find(args.begin(), args.end(), "-sDEVICE=pdfwrite");
+    const auto firstC = std::find(args.begin(), args.end(), "-c");
+    ASSERT_NE(firstC, args.end());
+    EXPECT_LT(device, firstC);
+    EXPECT_EQ(std::count(args.begin(), args.end(), "-dColorImageResolution=150"), 0);
+    const std::vector<std::string> tail(firstC, args.end());
+    const std::vector<std::string> expected = {
+        "-c",
+        "<< /ColorImageDict << /QFactor 0.25 /Blend 0 /HSample [1 1 1 1] /VSample [1 1 1 1] >> >> setdistillerparams",
+        "-c",
+        "<< /GrayImageDict << /QFactor 0.5 /Blend 1 /HSample [2 1 1 2] /VSample [2 1 1 2] >> >> setdistillerparams",
+        "-c",
+        "<< /AlwaysEmbed [ (Arial) cvn ( Times) cvn ] >> setdistillerparams",
+        "-c",
+        "save pop",
+        "-f",
+        "in",
+        "marks",
+    };
+    EXPECT_EQ(tail, expected);
+
+    // Embedding every font never passes the lists.
+    options.GetFonts().SetEmbedAllFonts(true);
+    const std::vector<std::string> all = BuildGSArguments(options, L"in", L"out", {}, {}, L"marks");
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& a) { return a.find("Embed [") != a.npos; }),
+              0);
+}
+
+TEST_F(PCRGhostscript, FontNamesReachGhostscriptAsTheNamesTheyAre)
+{
+    Options options;
+    options.GetFonts().SetEmbedAllFonts(false);
+    options.GetFonts().SetUseAlwaysList(L"Qu\"ote;Par(en) setdistillerparams quit (;Back\\slash");
+    options.GetFonts().SetUseNeverList(L"Plain");
+    const std::vector<std::string> args = BuildGSArguments(options, L"in", L"out", {}, {}, L"marks");
+    std::vector<std::string> run = {"gs",      "-dSAFER",  "-q", "-sDEVICE=pdfwrite", "-sOutputFile=/dev/null",
+                                    "-dBATCH", "-dNOPAUSE"};
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "-c" && args[i + 1] != "save pop")
+            run.insert(run.end(), {"-c", args[i + 1]});
+    run.insert(run.end(), {"-c", "currentdistillerparams dup /AlwaysEmbed get { = } forall /NeverEmbed get { = } "
+                                 "forall"});
+    const TestTools::Result r = TestTools::Run(run);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "Qu\"ote\nPar(en) setdistillerparams quit (\nBack\\slash\nPlain\n");
+}
+
+TEST(PCRGhostscriptText, DocumentInformationProgram)
+{
+    Options options;
+    EXPECT_EQ(BuildPdfmarks(options), "[ /Title (Document)\n/Author ( )\n/DOCINFO pdfmark");
+    options.GetDocument().SetTitle(L"Re(port)\\");
+    options.GetDocument().SetAuthor(L"J\u00f6rg");
+    options.GetDocument().SetSubject(L"\u20ac \u4e2d");
+    options.GetDocument().SetKeywords(L"k");
+    EXPECT_EQ(BuildPdfmarks(options), "[ /Title (Re\\(port\\)\\\\)\n/Author (J\xf6rg)\n/Subject <FEFF20AC00204E2D>\n"
+                                      "/Keywords (k)\n/DOCINFO pdfmark");
+}
+
+TEST(PCRGhostscriptText, MergeLists)
+{
+    std::vector<std::wstring> files;
+    EXPECT_EQ(PopulateMergeFileArray(L"x \"/a b.pdf\" \"\" y \"/c.pdf\" \"/open", files), 2);
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"/a b.pdf", L"/c.pdf"}));
+    EXPECT_EQ(PopulateMergeFileArray(L"\"", files), 0);
+    std::wstring list = L"old";
+    CreateMergeFileList({L"/a b.pdf", L"/c.pdf"}, list);
+    EXPECT_EQ(list, L"\"/a b.pdf\" \"/c.pdf\"");
+    CreateMergeFileList({}, list);
+    EXPECT_EQ(list, L"");
+}
+
+TEST_F(PCRGhostscript, FailuresEndCleanly)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        unsigned cpuLimit;
+        int abortAt; // 0: no listener
+        ErrorCode code;
+    };
+    const Case cases[] = {
+        // An error after the first page was delivered is still a failure.
+        {"error after a page", "%!PS\nshowpage\n/nosuchoperator_x 1 def nosuchoperator_y\n", 600, 0, ERR_PROC_FAILED},
+        {"endless loop, no listener", "%!PS\n{ 1 pop } loop\n", 1, 0, ERR_PROC_GET_EXIT_CODE},
+        {"endless loop, cancelled", "%!PS\n{ 1 pop } loop\n", 600, 3, ERR_ABORTED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(m_dir / "in.ps", c.program);
+        const std::wstring out = Path("out.pdf");
+        SetGSProcessorTimeLimit(c.cpuLimit);
+        AbortingListener listener(c.abortAt);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            ExecuteGS(Options(), Path("in.ps"), out, c.abortAt ? &listener : nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Code(), c.code);
+            if (c.code == ERR_PROC_FAILED) {
+                EXPECT_EQ(e.entries[0].sec, 1);
+                EXPECT_NE(e.entries[0].description.find("nosuchoperator_y"), std::string::npos)
+                    << e.entries[0].description;
+            }
+            if (c.code == ERR_PROC_GET_EXIT_CODE) {
+                EXPECT_EQ(e.entries[0].sec, SIGXCPU);
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+        EXPECT_TRUE(TempFiles().empty());
+        EXPECT_TRUE(NoChildLeft());
+        std::filesystem::remove(m_dir / "out.pdf");
+    }
+}
+
+TEST_F(PCRGhostscript, ConvertsWithTheSettingsAndLeavesNothingBehind)
+{
+    WriteAll(m_dir / "in.ps", kOnePage);
+    ExecuteGS(Options(), Path("in.ps"), Path("out.pdf"), nullptr);
+    EXPECT_EQ(ReadAll(m_dir / "out.pdf").substr(0, 5), "%PDF-");
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(PCRGhostscript, NoGhostscriptOnThePath)
+{
+    EXPECT_PCR_ERROR(FindGS((m_dir / "empty").string() + ":" + m_dir.string()), ERR_NO_GS);
+    EXPECT_FALSE(FindGS("/nonexistent:/usr/bin:/bin").empty());
+}
