@@ -444,7 +444,7 @@ LineDashPattern PathToken::GetLineDashPattern(OpIt& op) const
     if ((*op)->GetTypeId() == OP_d) {
         const auto& d = static_cast<const Operator_d&>(**op);
         pattern.dashArray = d.dashArray;
-        pattern.dashPhase = d.dashPhase;
+        pattern.phase = d.dashPhase;
         return pattern;
     }
     const auto gs = ExtGStateOf(op);
@@ -456,7 +456,7 @@ LineDashPattern PathToken::GetLineDashPattern(OpIt& op) const
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
         pattern.dashArray.push_back(element->GetAsDouble());
     }
-    pattern.dashPhase = dash->front().Value2->GetAsDouble();
+    pattern.phase = dash->front().Value2->GetAsDouble();
     return pattern;
 }
 
@@ -557,13 +557,13 @@ void PathToken::SetLineDashPattern(LineDashPattern pattern)
             throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
         anyAboveZero = anyAboveZero || v > 0;
     }
-    if (!anyAboveZero || !std::isfinite(pattern.dashPhase))
+    if (!anyAboveZero || !std::isfinite(pattern.phase))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     OpIt op;
     const LineDashPattern current = GetLineDashPattern(op);
-    if (current.dashArray == pattern.dashArray && current.dashPhase == pattern.dashPhase)
+    if (current.dashArray == pattern.dashArray && current.phase == pattern.phase)
         return;
-    WriteLineParameter(GSP_DASH_PATTERN, OP_d, op, new Operator_d(pattern.dashArray, pattern.dashPhase));
+    WriteLineParameter(GSP_DASH_PATTERN, OP_d, op, new Operator_d(pattern.dashArray, pattern.phase));
 }
 
 // --- Reset --------------------------------------------------------------------------

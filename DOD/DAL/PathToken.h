@@ -40,12 +40,6 @@ enum LineJoinStyle : std::int32_t {
     BevelJoin = 2,
 };
 
-// An empty array is a solid line.
-struct LineDashPattern {
-    std::vector<double> dashArray;
-    double dashPhase = 0;
-};
-
 class PathToken : public Token {
 public:
     using Ptr = std::shared_ptr<PathToken>;

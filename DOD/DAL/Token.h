@@ -46,8 +46,6 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-using Points = std::vector<Point>;
-
 class Token {
 public:
     using Ptr = std::shared_ptr<Token>;
@@ -158,6 +156,12 @@ public:
     virtual void GetBoundingArea(RectangleDoubles& rect, Matrix& m) const = 0;
 
     // --- Operator runs ------------------------------------------------------
+
+    // The operator's type id; OP_NULL for a node without an operator.
+    static std::int32_t TypeOf(const ADP::Content::Operator* op)
+    {
+        return op ? op->GetTypeId() : ADP::Content::OP_NULL;
+    }
 
     bool IsNull() const;
     Type GetTokenType() const { return m_type; }

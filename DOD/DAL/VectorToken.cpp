@@ -15,11 +15,6 @@ using namespace ADP::Content;
 
 namespace {
 
-std::int32_t TypeOf(const Operator* op)
-{
-    return op ? op->GetTypeId() : OP_NULL;
-}
-
 bool IsBegin(std::int32_t t)
 {
     return t == OP_m || t == OP_re;
@@ -44,7 +39,7 @@ bool IsPainting(std::int32_t t)
 // The end point of a begin or segment operator; false for others.
 bool EndPoint(const Operator* op, Point& p)
 {
-    switch (TypeOf(op)) {
+    switch (Token::TypeOf(op)) {
     case OP_m:
         p = {static_cast<const Operator_m*>(op)->x, static_cast<const Operator_m*>(op)->y};
         return true;
@@ -68,7 +63,7 @@ bool EndPoint(const Operator* op, Point& p)
 // Sets the end point of a begin or segment operator in place.
 void SetEndPoint(Operator* op, const Point& p)
 {
-    switch (TypeOf(op)) {
+    switch (Token::TypeOf(op)) {
     case OP_m:
         static_cast<Operator_m*>(op)->x = p.x;
         static_cast<Operator_m*>(op)->y = p.y;
@@ -351,7 +346,7 @@ bool VectorToken::GetControlPoints(double& x1, double& y1, double& x2, double& y
         return false;
     const OpIt at = Walk(begin, line + 1, true);
     const Operator* op = *at;
-    switch (TypeOf(op)) {
+    switch (Token::TypeOf(op)) {
     case OP_c: {
         const auto& c = static_cast<const Operator_c&>(*op);
         x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;

@@ -194,7 +194,7 @@ TEST_F(PathTokenTest, LineStyleInForceThroughBlocksAndExtGStates)
         EXPECT_EQ(token->GetMiterLimit(), c.miter);
         const DAL::LineDashPattern dash = token->GetLineDashPattern();
         EXPECT_EQ(dash.dashArray, c.dashes);
-        EXPECT_EQ(dash.dashPhase, c.phase);
+        EXPECT_EQ(dash.phase, c.phase);
     }
 }
 
@@ -296,7 +296,7 @@ TEST_F(PathTokenTest, LineSettersRewriteInsertOrEnclose)
     middle->SetLineDashPattern({{0, 4}, 1.5});
     EXPECT_EQ(middle->GetLineWidth(), 4.5);
     EXPECT_EQ(middle->GetLineDashPattern().dashArray, (std::vector<double>{0, 4}));
-    EXPECT_EQ(middle->GetLineDashPattern().dashPhase, 1.5);
+    EXPECT_EQ(middle->GetLineDashPattern().phase, 1.5);
     EXPECT_EQ(Last()->GetLineWidth(), 2);
     EXPECT_EQ(VectorAt(2)->GetLineWidth(), 2);
 }

@@ -17,14 +17,7 @@ using DAL::Token;
 
 namespace {
 
-// Text tokens get their geometry later; these tests need none.
-class ContextTextToken : public TextToken {
-public:
-    using TextToken::TextToken;
-    bool IsInside(double, double) const override { return false; }
-    void GetBoundingRectangle(DAL::RectangleDoubles&) const override {}
-    void GetBoundingArea(DAL::RectangleDoubles&, Matrix&) const override {}
-};
+using ContextTextToken = TextToken;
 
 template <typename F> ErrorCode CodeOf(F&& f)
 {

@@ -21,14 +21,7 @@ using namespace CorvantaTest;
 
 namespace {
 
-// The text token's geometry is not needed here.
-class CheckedTextToken : public DAL::TextToken {
-public:
-    using TextToken::TextToken;
-    bool IsInside(double, double) const override { return false; }
-    void GetBoundingRectangle(DAL::RectangleDoubles&) const override {}
-    void GetBoundingArea(DAL::RectangleDoubles&, Matrix&) const override {}
-};
+using CheckedTextToken = DAL::TextToken;
 
 struct Word {
     double xMin, yMin, xMax, yMax;
