@@ -735,34 +735,11 @@ bool TextToken::IsInside(double x, double y) const
     return x >= 0 && x <= w && y >= 0 && y <= h;
 }
 
-namespace {
-
-RectangleDoubles BoxBounds(const Matrix& m, double w, double h)
-{
-    const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    RectangleDoubles r;
-    for (int i = 0; i < 4; ++i) {
-        double x = corners[i][0], y = corners[i][1];
-        m.TransformPoint(x, y);
-        if (i == 0) {
-            r = RectangleDoubles{x, y, x, y};
-            continue;
-        }
-        r.x1 = std::min(r.x1, x);
-        r.y1 = std::min(r.y1, y);
-        r.x2 = std::max(r.x2, x);
-        r.y2 = std::max(r.y2, y);
-    }
-    return r;
-}
-
-} // namespace
-
 void TextToken::GetBoundingRectangle(RectangleDoubles& rect) const
 {
     double w = 0, h = 0;
     GetTextWidthHeight(w, h);
-    rect = BoxBounds(GetTMCTMCacheRef().GetMatrix(), w, h);
+    rect = BoundsOf(GetTMCTMCacheRef().GetMatrix(), 0, 0, w, h);
 }
 
 void TextToken::GetBoundingArea(RectangleDoubles& rect, Matrix& m) const
@@ -771,7 +748,7 @@ void TextToken::GetBoundingArea(RectangleDoubles& rect, Matrix& m) const
     double w = 0, h = 0;
     GetTextWidthHeight(w, h);
     m = placement.GetDecomposedPart();
-    rect = BoxBounds(placement.GetNonDecomposedPart(), w, h);
+    rect = BoundsOf(placement.GetNonDecomposedPart(), 0, 0, w, h);
 }
 
 // --- Lines and paragraphs -----------------------------------------------------------

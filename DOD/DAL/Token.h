@@ -214,6 +214,9 @@ public:
     // The parameters an operator sets as the backward search sees it; a gs
     // is looked up in `resources` (nothing when it cannot be).
     static GSParameter ParametersSetBy(const ADP::Content::Operator& op, const ADP::Dictionary_ResourcePtr& resources);
+    // The axis-aligned bounds of the rectangle (x1, y1)-(x2, y2) mapped by
+    // `m`.
+    static RectangleDoubles BoundsOf(const Matrix& m, double x1, double y1, double x2, double y2);
     // The ExtGState `name` names in `resources`; empty when there is none
     // (or no resources).
     static ADP::Dictionary_GraphicsStateParameterPtr FindExtGState(const ADP::Dictionary_ResourcePtr& resources,

@@ -1015,19 +1015,7 @@ void VectorToken::GetBoundingArea(RectangleDoubles& rect, Matrix& m) const
         rect = RectangleDoubles();
         return;
     }
-    const double corners[4][2] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
-    for (int i = 0; i < 4; ++i) {
-        double x = corners[i][0], y = corners[i][1];
-        n.TransformPoint(x, y);
-        if (i == 0) {
-            rect = RectangleDoubles{x, y, x, y};
-            continue;
-        }
-        rect.x1 = std::min(rect.x1, x);
-        rect.y1 = std::min(rect.y1, y);
-        rect.x2 = std::max(rect.x2, x);
-        rect.y2 = std::max(rect.y2, y);
-    }
+    rect = BoundsOf(n, minX, minY, maxX, maxY);
 }
 
 } // namespace DAL

@@ -16,16 +16,6 @@ using DAL::ContentEditor;
 
 namespace {
 
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ErrorCode(0);
-}
-
 class ContentEditorTest : public TokenTest {
 protected:
     std::shared_ptr<ContentEditor> Editor() { return std::make_shared<ContentEditor>(m_core, m_content); }

@@ -16,26 +16,11 @@ using DAL::TextToken;
 
 namespace {
 
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ErrorCode(0);
-}
-
 class TextTokenTest : public TokenTest {
 protected:
     TextToken::Ptr Text(std::size_t n)
     {
-        Ops& list = m_content->GetOperatorList();
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (*it && (*it)->IsTextShowingOperator() && n-- == 0)
-                return std::make_shared<TextToken>(m_core, m_content, it);
-        ADD_FAILURE() << "no such text token";
-        return nullptr;
+        return NthToken<TextToken>([](const Operator& op) { return op.IsTextShowingOperator(); }, n);
     }
     // Where each text-showing operator starts, by a fresh walk (placements
     // made anew), as "x,y" pairs.

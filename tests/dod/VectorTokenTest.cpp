@@ -20,16 +20,6 @@ using DAL::VectorToken;
 
 namespace {
 
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ErrorCode(0);
-}
-
 std::string Num(double v)
 {
     std::ostringstream out;
@@ -42,12 +32,7 @@ protected:
     // The token over the n-th painting operator.
     std::shared_ptr<VectorToken> Vector(std::size_t n = 0)
     {
-        Ops& list = m_content->GetOperatorList();
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if ((*it)->IsPathPaintingOperator() && n-- == 0)
-                return std::make_shared<VectorToken>(m_core, m_content, it);
-        ADD_FAILURE() << "no such vector token";
-        return nullptr;
+        return NthToken<VectorToken>([](const Operator& op) { return op.IsPathPaintingOperator(); }, n);
     }
 
     // The operators with their end points: "m0,0 l10,0 c5,5 h S".
