@@ -90,21 +90,7 @@ void ImageToken::SetImage(Image::ConstPtr image)
 
 RectangleDoubles ImageToken::UnitSquareBounds(const Matrix& m)
 {
-    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    RectangleDoubles rect;
-    for (int i = 0; i < 4; ++i) {
-        double x = corners[i][0], y = corners[i][1];
-        m.TransformPoint(x, y);
-        if (i == 0) {
-            rect = RectangleDoubles{x, y, x, y};
-            continue;
-        }
-        rect.x1 = std::min(rect.x1, x);
-        rect.y1 = std::min(rect.y1, y);
-        rect.x2 = std::max(rect.x2, x);
-        rect.y2 = std::max(rect.y2, y);
-    }
-    return rect;
+    return BoundsOf(m, 0, 0, 1, 1);
 }
 
 bool ImageToken::IsInside(double x, double y) const

@@ -1,5 +1,7 @@
 #include "DOD/DAL/Page.h"
 
+#include "DOD/DAL/ContentEditor.h"
+
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 
@@ -217,6 +219,11 @@ void Page::SetRotation(std::uint16_t angle)
     ADP::IntegerPtr rotate(new ADP::Integer(r));
     m_Page.MarkModified();
     m_Page->m_Rotate = rotate;
+}
+
+std::shared_ptr<ContentEditor> Page::GetContentEditor() const
+{
+    return std::make_shared<ContentEditor>(m_Core, m_Core->GetContent(m_Page));
 }
 
 } // namespace DAL

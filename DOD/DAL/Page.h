@@ -41,6 +41,7 @@ namespace DOD {
 namespace DAL {
 
 class Annotation;
+class ContentEditor;
 class MarkupAnnotation;
 class Popup;
 class StickyNote;
@@ -100,6 +101,8 @@ public:
     std::uint32_t GetPageNo() const;
     // "LastModified"; ERR_OBJECT_NOT_FOUND when the page has none.
     Date GetLastModified() const;
+    // The token view of the page's content (the core's content of the page).
+    std::shared_ptr<ContentEditor> GetContentEditor() const;
 
     // The page's own "UserUnit" (1 when it has none).
     double GetUserUnit() const;

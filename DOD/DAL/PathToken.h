@@ -40,7 +40,6 @@ enum LineJoinStyle : std::int32_t {
     BevelJoin = 2,
 };
 
-// An empty array is a solid line.
 class PathToken : public Token {
 public:
     using Ptr = std::shared_ptr<PathToken>;

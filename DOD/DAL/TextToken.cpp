@@ -3,6 +3,7 @@
 #include "DOD/Util/Error.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvanta {
 namespace DOD {
@@ -319,6 +320,564 @@ void TextToken::AdjustTm(Matrix& tm, const Std::String& codes, const Helpers::Ba
             tm.Premultiply(Translation(0, w * size + tc + ws));
         at += n;
     }
+}
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+// The strings and numbers a text-showing operator shows, in order.
+struct Element {
+    bool isNumber;
+    double number;
+    const Std::String* text;
+};
+
+std::vector<Element> ElementsOf(const Operator& op)
+{
+    switch (op.GetTypeId()) {
+    case OP_Tj:
+        return {{false, 0, &static_cast<const Operator_Tj&>(op).text}};
+    case OP_SingleQuote:
+        return {{false, 0, &static_cast<const Operator_SingleQuote&>(op).text}};
+    case OP_DoubleQuote:
+        return {{false, 0, &static_cast<const Operator_DoubleQuote&>(op).text}};
+    case OP_TJ: {
+        std::vector<Element> out;
+        for (const Operator_TJ::Item& item : static_cast<const Operator_TJ&>(op).items)
+            out.push_back({item.isNumber, item.number, &item.text});
+        return out;
+    }
+    default:
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, op.GetTypeId());
+    }
+}
+
+// The byte length of the code at `at` of `codes`, at least one byte.
+std::size_t CodeLength(const Helpers::BasicFont& font, const Std::String& codes, std::size_t at)
+{
+    const std::size_t n = font.GetCharCodeSize(codes.substr(at));
+    return std::max<std::size_t>(1, std::min(n, codes.size() - at));
+}
+
+bool IsLineMove(std::int32_t t)
+{
+    return t == OP_Td || t == OP_TD || t == OP_Tm || t == OP_T_star;
+}
+
+} // namespace
+
+Helpers::BasicFont::Ptr TextToken::FontInForce(double& size, ADP::Dictionary_FontPtr* dictionary) const
+{
+    CheckKeyOperator();
+    const OpIt key = GetKeyOperator();
+    if (key == List().begin())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    OpIt found;
+    ADP::Dictionary_FontPtr font;
+    size = GetFontInfoRel(std::prev(key), found, font);
+    if (dictionary)
+        *dictionary = font;
+    return GetCore()->Fonts.CacheFont(font);
+}
+
+Std::String TextToken::GetCharCodes() const
+{
+    Std::String codes;
+    for (const Element& e : ElementsOf(KeyOperator()))
+        if (!e.isNumber)
+            codes += *e.text;
+    return codes;
+}
+
+std::uint32_t TextToken::GetNumberOfChars() const
+{
+    double size = 0;
+    const auto font = FontInForce(size);
+    const Std::String codes = GetCharCodes();
+    std::uint32_t count = 0;
+    for (std::size_t at = 0; at < codes.size(); at += CodeLength(*font, codes, at))
+        ++count;
+    return count;
+}
+
+void TextToken::LocateCharCode(ADP::Dictionary_FontPtr font, Std::String& codes, std::size_t index) const
+{
+    if (font.IsEmpty() || codes.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const auto basic = GetCore()->Fonts.CacheFont(font);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (at >= codes.size())
+            throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE);
+        at += CodeLength(*basic, codes, at);
+    }
+    if (at >= codes.size())
+        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE);
+    codes.erase(0, at);
+}
+
+std::uint16_t TextToken::GetCharUCS2Code(std::uint32_t index) const
+{
+    double size = 0;
+    ADP::Dictionary_FontPtr dictionary;
+    const auto font = FontInForce(size, &dictionary);
+    Std::String codes = GetCharCodes();
+    LocateCharCode(dictionary, codes, index);
+    return font->GetUCS2Code(codes);
+}
+
+double TextToken::GetCharWidth(std::uint32_t index) const
+{
+    double size = 0;
+    ADP::Dictionary_FontPtr dictionary;
+    const auto font = FontInForce(size, &dictionary);
+    Std::String codes = GetCharCodes();
+    LocateCharCode(dictionary, codes, index);
+    return font->GetWidth(codes);
+}
+
+Util::U16String TextToken::GetText() const
+{
+    double size = 0;
+    const auto font = FontInForce(size);
+    const Std::String codes = GetCharCodes();
+    Util::U16String text;
+    for (std::size_t at = 0; at < codes.size(); at += CodeLength(*font, codes, at))
+        text.push_back(static_cast<Util::U16String::value_type>(font->GetUCS2Code(codes.substr(at))));
+    return text;
+}
+
+bool TextToken::HasBlankText() const
+{
+    for (auto unit : GetText())
+        if (unit != 32 && unit != 9)
+            return false;
+    return true;
+}
+
+void TextToken::SetText(const Util::U16String& text)
+{
+    double size = 0;
+    const auto font = FontInForce(size);
+    Std::String codes;
+    for (std::size_t at = 0; at < text.size();) {
+        Std::String code;
+        const std::size_t used = font->GetCharCode(text.substr(at), code);
+        at += std::max<std::size_t>(1, std::min(used, text.size() - at));
+        codes += code;
+    }
+    Content& content = *GetContent();
+    const OpIt key = GetKeyOperator();
+    Operator& op = **key;
+    switch (op.GetTypeId()) {
+    case OP_Tj:
+        content.BackupOperator(key, Content::Replace);
+        static_cast<Operator_Tj&>(op).text = codes;
+        break;
+    case OP_SingleQuote:
+        content.BackupOperator(key, Content::Replace);
+        static_cast<Operator_SingleQuote&>(op).text = codes;
+        break;
+    case OP_DoubleQuote:
+        content.BackupOperator(key, Content::Replace);
+        static_cast<Operator_DoubleQuote&>(op).text = codes;
+        break;
+    default: {
+        const auto& tj = static_cast<const TextShowingOperator&>(op);
+        content.ReplaceOperator(key, new Operator_Tj(codes, tj.tmCtm, tj.tmCtmValid));
+        break;
+    }
+    }
+}
+
+void TextToken::GetTextWidthHeight(double& width, double& height) const
+{
+    width = height = 0;
+    const OpIt key = GetKeyOperator();
+    double size = 0;
+    const auto font = FontInForce(size);
+    OpIt found;
+    const double tc = GetTcRel(key, found);
+    const double tw = GetTwRel(key, found);
+    const double tz = GetThRel(std::prev(key), found);
+    const bool horizontal = font->WriteModeIsHoriz();
+    if (horizontal)
+        height = size;
+    for (const Element& e : ElementsOf(**key)) {
+        if (e.isNumber) {
+            if (horizontal)
+                width -= e.number / 1000 * size * tz / 100;
+            else
+                height -= e.number / 1000 * size;
+            continue;
+        }
+        const Std::String& codes = *e.text;
+        for (std::size_t at = 0; at < codes.size();) {
+            const std::size_t n = CodeLength(*font, codes, at);
+            const Std::String code = codes.substr(at, n);
+            const double s = n == 1 && code[0] == ' ' ? tw : 0;
+            const double w = font->GetWidth(code);
+            const double advance = w * size + tc + s;
+            if (horizontal) {
+                width += advance * tz / 100;
+            } else {
+                height += advance;
+                width = std::max(width, w);
+            }
+            at += n;
+        }
+    }
+}
+
+double TextToken::GetTextWidth() const
+{
+    double w = 0, h = 0;
+    GetTextWidthHeight(w, h);
+    return w;
+}
+
+double TextToken::GetTextHeight() const
+{
+    double w = 0, h = 0;
+    GetTextWidthHeight(w, h);
+    return h;
+}
+
+double TextToken::GetCharDisplacement(std::uint32_t index) const
+{
+    if (index >= GetNumberOfChars())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, index);
+    const Operator& op = KeyOperator();
+    if (op.GetTypeId() != OP_TJ)
+        return 0;
+    double size = 0;
+    const auto font = FontInForce(size);
+    const bool horizontal = font->WriteModeIsHoriz();
+    std::uint32_t passed = 0;
+    for (const Element& e : ElementsOf(op)) {
+        if (e.isNumber) {
+            if (passed == index)
+                return horizontal ? -e.number / 1000 : e.number / 1000;
+            continue;
+        }
+        const Std::String& codes = *e.text;
+        for (std::size_t at = 0; at < codes.size(); at += CodeLength(*font, codes, at)) {
+            if (passed == index)
+                return 0;
+            ++passed;
+        }
+    }
+    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, index);
+}
+
+// --- Placement ----------------------------------------------------------------------
+
+void TextToken::ResetPropertiesToDefaults()
+{
+    Token::ResetPropertiesToDefaults();
+}
+
+void TextToken::GetTransformationMatrix(Matrix& m) const
+{
+    m = GetTMCTMCacheRef().GetMatrix();
+}
+
+double TextToken::GetTranslateX() const
+{
+    return GetTMCTMCacheRef().translateX;
+}
+double TextToken::GetTranslateY() const
+{
+    return GetTMCTMCacheRef().translateY;
+}
+void TextToken::GetTranslate(double& x, double& y) const
+{
+    const DecomposedMatrix& p = GetTMCTMCacheRef();
+    x = p.translateX;
+    y = p.translateY;
+}
+double TextToken::GetRotate() const
+{
+    return GetTMCTMCacheRef().rotation;
+}
+double TextToken::GetScaleX() const
+{
+    return GetTMCTMCacheRef().scaleX;
+}
+double TextToken::GetScaleY() const
+{
+    return GetTMCTMCacheRef().scaleY;
+}
+void TextToken::GetScale(double& x, double& y) const
+{
+    const DecomposedMatrix& p = GetTMCTMCacheRef();
+    x = p.scaleX;
+    y = p.scaleY;
+}
+double TextToken::GetSkewX() const
+{
+    return GetTMCTMCacheRef().skewX;
+}
+double TextToken::GetSkewY() const
+{
+    return GetTMCTMCacheRef().skewY;
+}
+void TextToken::GetSkew(double& x, double& y) const
+{
+    const DecomposedMatrix& p = GetTMCTMCacheRef();
+    x = p.skewX;
+    y = p.skewY;
+}
+
+template <typename Change> void TextToken::EditPlacement(const Point* pivot, Change change)
+{
+    DecomposedMatrix& placement = GetTMCTMCacheRef();
+    double qx = 0, qy = 0;
+    if (pivot) {
+        qx = pivot->x;
+        qy = pivot->y;
+        placement.GetMatrix().Inverted().TransformPoint(qx, qy);
+    }
+    // The operator CTM must be invertible to write the Tm.
+    GetCTMCacheRef().GetMatrix().Inverted();
+    GetContent()->BackupOperator(GetKeyOperator(), Content::Replace);
+    change(placement);
+    if (pivot) {
+        placement.GetMatrix().TransformPoint(qx, qy);
+        placement.translateX += pivot->x - qx;
+        placement.translateY += pivot->y - qy;
+    }
+    UpdateTMOps();
+}
+
+void TextToken::SetTransformationMatrix(const Matrix& m)
+{
+    CheckKeyOperator();
+    if (m.IsBad())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (GetTMCTMCacheRef().GetMatrix() == m)
+        return;
+    EditPlacement(nullptr, [&m](DecomposedMatrix& p) { p = m; });
+}
+
+void TextToken::Translate(double dx, double dy)
+{
+    CheckKeyOperator();
+    if (dx == 0 && dy == 0)
+        return;
+    EditPlacement(nullptr, [dx, dy](DecomposedMatrix& p) {
+        p.translateX += dx;
+        p.translateY += dy;
+    });
+}
+
+void TextToken::Rotate(const Point& pivot, double angle)
+{
+    CheckKeyOperator();
+    if (angle == 0)
+        return;
+    EditPlacement(&pivot, [angle](DecomposedMatrix& p) { p.rotation += angle; });
+}
+
+void TextToken::Scale(const Point& pivot, double fx, double fy)
+{
+    CheckKeyOperator();
+    if (fx == 1 && fy == 1)
+        return;
+    EditPlacement(&pivot, [fx, fy](DecomposedMatrix& p) {
+        p.scaleX *= fx;
+        p.scaleY *= fy;
+    });
+}
+
+void TextToken::Skew(const Point& pivot, double ax, double ay)
+{
+    CheckKeyOperator();
+    if (ax == 0 && ay == 0)
+        return;
+    EditPlacement(&pivot, [ax, ay](DecomposedMatrix& p) {
+        p.skewX += ax;
+        p.skewY += ay;
+    });
+}
+
+void TextToken::Shear(const Point& pivot, double hx, double hy)
+{
+    CheckKeyOperator();
+    if (hx == 0 && hy == 0)
+        return;
+    EditPlacement(&pivot, [hx, hy](DecomposedMatrix& p) {
+        p.skewX += std::atan(hy);
+        p.skewY += std::atan(hx);
+    });
+}
+
+void TextToken::FlattenTransformation()
+{
+    GetTMCTMCacheRef().Flatten();
+}
+
+bool TextToken::IsInside(double x, double y) const
+{
+    const Matrix m = GetTMCTMCacheRef().GetMatrix();
+    if (m.IsBad())
+        return false;
+    double w = 0, h = 0;
+    GetTextWidthHeight(w, h);
+    m.Inverted().TransformPoint(x, y);
+    return x >= 0 && x <= w && y >= 0 && y <= h;
+}
+
+void TextToken::GetBoundingRectangle(RectangleDoubles& rect) const
+{
+    double w = 0, h = 0;
+    GetTextWidthHeight(w, h);
+    rect = BoundsOf(GetTMCTMCacheRef().GetMatrix(), 0, 0, w, h);
+}
+
+void TextToken::GetBoundingArea(RectangleDoubles& rect, Matrix& m) const
+{
+    const DecomposedMatrix placement = GetTMCTMCacheRef();
+    double w = 0, h = 0;
+    GetTextWidthHeight(w, h);
+    m = placement.GetDecomposedPart();
+    rect = BoundsOf(placement.GetNonDecomposedPart(), 0, 0, w, h);
+}
+
+// --- Lines and paragraphs -----------------------------------------------------------
+
+Token::OpIt TextToken::GetLineFirstOp() const
+{
+    CheckKeyOperator();
+    const OpIt first = List().begin();
+    OpIt result = GetKeyOperator();
+    const std::int32_t own = (*result)->GetTypeId();
+    if (own == OP_SingleQuote || own == OP_DoubleQuote)
+        return result;
+    OpIt it = result;
+    while (it != first) {
+        --it;
+        const std::int32_t t = TypeOf(*it);
+        if (IsLineMove(t) || t == OP_BT)
+            return result;
+        if (t == OP_Tj || t == OP_TJ)
+            result = it;
+        else if (t == OP_SingleQuote || t == OP_DoubleQuote)
+            return it;
+    }
+    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+}
+
+Token::OpIt TextToken::GetLineLastOp() const
+{
+    CheckKeyOperator();
+    const OpIt end = List().end();
+    OpIt result = GetKeyOperator();
+    for (OpIt it = std::next(result); it != end; ++it) {
+        const std::int32_t t = TypeOf(*it);
+        if (IsLineMove(t) || t == OP_ET || t == OP_SingleQuote || t == OP_DoubleQuote)
+            return result;
+        if (t == OP_Tj || t == OP_TJ)
+            result = it;
+    }
+    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+}
+
+Token::OpIt TextToken::GetParFirstOp() const
+{
+    CheckKeyOperator();
+    const OpIt first = List().begin();
+    OpIt result = GetKeyOperator();
+    OpIt it = result;
+    while (it != first) {
+        --it;
+        const std::int32_t t = TypeOf(*it);
+        if (t == OP_BT || t == OP_Tm)
+            return result;
+        if (t >= OP_Tj && t <= OP_TJ)
+            result = it;
+    }
+    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+}
+
+Token::OpIt TextToken::GetParLastOp() const
+{
+    CheckKeyOperator();
+    const OpIt end = List().end();
+    OpIt result = GetKeyOperator();
+    for (OpIt it = std::next(result); it != end; ++it) {
+        const std::int32_t t = TypeOf(*it);
+        if (t == OP_ET || t == OP_Tm)
+            return result;
+        if (t >= OP_Tj && t <= OP_TJ)
+            result = it;
+    }
+    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+}
+
+void TextToken::ExcludeOpFromLinePar(bool withTm)
+{
+    CheckKeyOperator();
+    const OpIt key = GetKeyOperator();
+    const OpIt lineFirst = GetLineFirstOp();
+    const OpIt lineLast = GetLineLastOp();
+    const OpIt parLast = GetParLastOp();
+    if (key == parLast)
+        return;
+    Content& content = *GetContent();
+    const OpIt after = std::next(key);
+    if (key == lineLast) {
+        if (withTm)
+            content.InsertOperator(after, new Operator_Tm(GetTmRel(lineFirst)));
+        return;
+    }
+    const Matrix m1 = GetTmRel(lineFirst);
+    const Matrix m2 = GetTmRel(after);
+    if (withTm)
+        content.InsertOperator(after, new Operator_Tm(m2));
+    else
+        content.InsertOperator(after, new Operator_Td(m2.e - m1.e, m2.f - m1.f));
+    if (lineLast == parLast)
+        return;
+    for (OpIt it = std::next(lineLast); it != List().end(); ++it) {
+        const std::int32_t t = TypeOf(*it);
+        if (t == OP_Td) {
+            const auto& td = static_cast<const Operator_Td&>(**it);
+            content.ReplaceOperator(it, new Operator_Td(td.tx + m1.e - m2.e, td.ty + m1.f - m2.f));
+            return;
+        }
+        if (t == OP_TD || t == OP_T_star || t == OP_SingleQuote || t == OP_DoubleQuote) {
+            content.InsertOperator(it, new Operator_Td(m1.e - m2.e, m1.f - m2.f));
+            return;
+        }
+    }
+}
+
+void TextToken::UpdateTMOps()
+{
+    CheckKeyOperator();
+    ExcludeOpFromLinePar(true);
+    const OpIt key = GetKeyOperator();
+    const OpIt start = GetTmInitOpRel(key);
+    const Matrix newTm = GetTMCTMCacheRef().GetMatrix() * GetCTMCacheRef().GetMatrix().Inverted();
+    // The Tm may be rewritten only when nothing between it and the token
+    // uses or moves the text matrix.
+    bool rewrite = TypeOf(*start) == OP_Tm && IsGSParmSafeToChange(std::next(start), GSP_TEXT_MATRIX, true);
+    for (OpIt it = std::next(start); rewrite && it != key; ++it) {
+        const std::int32_t t = TypeOf(*it);
+        rewrite = !IsLineMove(t) && !(t >= OP_Tj && t <= OP_TJ);
+    }
+    if (rewrite)
+        GetContent()->ReplaceOperator(start, new Operator_Tm(newTm));
+    else
+        GetContent()->InsertOperator(key, new Operator_Tm(newTm));
 }
 
 } // namespace DAL

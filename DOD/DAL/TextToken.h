@@ -67,10 +67,85 @@ public:
     static void AdjustTm(Matrix& tm, const Std::String& codes, const Helpers::BasicFont::Ptr& font, double size,
                          bool horizontal, double tc, double tw, double th);
 
+    // --- Characters -----------------------------------------------------------
+
+    // The bytes shown: a TJ's strings joined, numbers left out.
+    Std::String GetCharCodes() const;
+    std::uint32_t GetNumberOfChars() const;
+    // Drops the first `index` codes of `codes`, cut with `font`.
+    // ERR_WRONG_PARAM for an empty font or codes, ERR_OUT_OF_RANGE when
+    // fewer codes remain.
+    void LocateCharCode(ADP::Dictionary_FontPtr font, Std::String& codes, std::size_t index) const;
+    std::uint16_t GetCharUCS2Code(std::uint32_t index) const;
+    // In units of the font size.
+    double GetCharWidth(std::uint32_t index) const;
+    Util::U16String GetText() const;
+    // Shows `text` encoded in the font in force instead; a TJ becomes a Tj.
+    void SetText(const Util::U16String& text);
+    // The extent of the run in text space, before the text matrix.
+    void GetTextWidthHeight(double& width, double& height) const;
+    double GetTextWidth() const;
+    double GetTextHeight() const;
+    // The TJ adjustment right before the character, in units of the font
+    // size along the writing direction. ERR_WRONG_PARAM for an index out of
+    // range (the index as the extra value).
+    double GetCharDisplacement(std::uint32_t index) const;
+    // Every character a space or a tab (true with no characters).
+    bool HasBlankText() const;
+
+    // --- Placement ------------------------------------------------------------
+
+    // The placement (text matrix times CTM) read and edited; an edit writes
+    // a Tm for the token and cuts it out of its line, so that the text
+    // before and after it stays where it was.
+    void ResetPropertiesToDefaults() override;
+    void GetTransformationMatrix(Matrix& m) const override;
+    void SetTransformationMatrix(const Matrix& m) override;
+    double GetTranslateX() const override;
+    double GetTranslateY() const override;
+    void GetTranslate(double& x, double& y) const override;
+    void Translate(double dx, double dy) override;
+    double GetRotate() const override;
+    void Rotate(const Point& pivot, double angle) override;
+    double GetScaleX() const override;
+    double GetScaleY() const override;
+    void GetScale(double& x, double& y) const override;
+    void Scale(const Point& pivot, double fx, double fy) override;
+    double GetSkewX() const override;
+    double GetSkewY() const override;
+    void GetSkew(double& x, double& y) const override;
+    void Skew(const Point& pivot, double ax, double ay) override;
+    void Shear(const Point& pivot, double hx, double hy) override;
+    void FlattenTransformation() override;
+
+    using Token::GetBoundingArea;
+    // A point of the content's space on the text box (edges included); a
+    // placement that cannot be inverted covers nothing.
+    bool IsInside(double x, double y) const override;
+    void GetBoundingRectangle(RectangleDoubles& rect) const override;
+    void GetBoundingArea(RectangleDoubles& rect, Matrix& m) const override;
+
+    // Writes the placement back as a Tm for the token.
+    void UpdateTMOps();
+    // The first and last text-showing operators of the token's line (placed
+    // from one line start) and paragraph (between BT or Tm and ET or Tm).
+    // ERR_PDF_STRUCTURE when a walk leaves the content.
+    OpIt GetLineFirstOp() const;
+    OpIt GetLineLastOp() const;
+    OpIt GetParFirstOp() const;
+    OpIt GetParLastOp() const;
+    // Makes the placement of the rest of the line and paragraph independent
+    // of the token's operator (a Tm after it when `withTm`, else a Td).
+    void ExcludeOpFromLinePar(bool withTm);
+
 private:
     // The text matrix before `position`, with the line matrix and the
     // leading in force there.
     Matrix WalkTm(const OpIt& position, Matrix& tlm, double& tl) const;
+    // The font in force before the token; ERR_PDF_SYNTAX without one.
+    Helpers::BasicFont::Ptr FontInForce(double& size, ADP::Dictionary_FontPtr* dictionary = nullptr) const;
+    // Records the operator, changes a copy of the placement and writes it.
+    template <typename Change> void EditPlacement(const Point* pivot, Change change);
 };
 
 } // namespace DAL

@@ -2,6 +2,7 @@
 
 #include "DOD/Util/Error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -754,6 +755,25 @@ void Token::Shear(const Point& pivot, double hx, double hy)
 void Token::FlattenTransformation()
 {
     GetCTMCacheRef().Flatten();
+}
+
+RectangleDoubles Token::BoundsOf(const Matrix& m, double x1, double y1, double x2, double y2)
+{
+    const double corners[4][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    RectangleDoubles rect;
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i][0], y = corners[i][1];
+        m.TransformPoint(x, y);
+        if (i == 0) {
+            rect = RectangleDoubles{x, y, x, y};
+            continue;
+        }
+        rect.x1 = std::min(rect.x1, x);
+        rect.y1 = std::min(rect.y1, y);
+        rect.x2 = std::max(rect.x2, x);
+        rect.y2 = std::max(rect.y2, y);
+    }
+    return rect;
 }
 
 void Token::GetBoundingArea(Points& points) const

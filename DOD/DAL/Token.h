@@ -46,8 +46,6 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-using Points = std::vector<Point>;
-
 class Token {
 public:
     using Ptr = std::shared_ptr<Token>;
@@ -159,6 +157,12 @@ public:
 
     // --- Operator runs ------------------------------------------------------
 
+    // The operator's type id; OP_NULL for a node without an operator.
+    static std::int32_t TypeOf(const ADP::Content::Operator* op)
+    {
+        return op ? op->GetTypeId() : ADP::Content::OP_NULL;
+    }
+
     bool IsNull() const;
     Type GetTokenType() const { return m_type; }
     const Core::Ptr& GetCore() const { return m_core; }
@@ -210,6 +214,9 @@ public:
     // The parameters an operator sets as the backward search sees it; a gs
     // is looked up in `resources` (nothing when it cannot be).
     static GSParameter ParametersSetBy(const ADP::Content::Operator& op, const ADP::Dictionary_ResourcePtr& resources);
+    // The axis-aligned bounds of the rectangle (x1, y1)-(x2, y2) mapped by
+    // `m`.
+    static RectangleDoubles BoundsOf(const Matrix& m, double x1, double y1, double x2, double y2);
     // The ExtGState `name` names in `resources`; empty when there is none
     // (or no resources).
     static ADP::Dictionary_GraphicsStateParameterPtr FindExtGState(const ADP::Dictionary_ResourcePtr& resources,

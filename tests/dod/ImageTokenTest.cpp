@@ -15,26 +15,11 @@ using DAL::ImageToken;
 
 namespace {
 
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ErrorCode(0);
-}
-
 class ImageTokenTest : public TokenTest {
 protected:
     std::shared_ptr<ImageToken> Image(std::size_t n = 0)
     {
-        Ops& list = m_content->GetOperatorList();
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if ((*it)->IsImageShowingOperator() && n-- == 0)
-                return std::make_shared<ImageToken>(m_core, m_content, it);
-        ADD_FAILURE() << "no image";
-        return nullptr;
+        return NthToken<ImageToken>([](const Operator& op) { return op.IsImageShowingOperator(); }, n);
     }
     std::size_t ResourceCount(const char* category)
     {

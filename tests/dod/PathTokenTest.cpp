@@ -30,16 +30,6 @@ public:
     void GetBoundingArea(DAL::RectangleDoubles&, Matrix&) const override {}
 };
 
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ErrorCode(0);
-}
-
 class PathTokenTest : public TokenTest {
 protected:
     // The token over the last painting or text-showing operator.

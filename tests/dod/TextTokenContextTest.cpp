@@ -17,36 +17,14 @@ using DAL::Token;
 
 namespace {
 
-// Text tokens get their geometry later; these tests need none.
-class ContextTextToken : public TextToken {
-public:
-    using TextToken::TextToken;
-    bool IsInside(double, double) const override { return false; }
-    void GetBoundingRectangle(DAL::RectangleDoubles&) const override {}
-    void GetBoundingArea(DAL::RectangleDoubles&, Matrix&) const override {}
-};
-
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ErrorCode(0);
-}
+using ContextTextToken = TextToken;
 
 class TextTokenContextTest : public TokenTest {
 protected:
     // The token over the n-th text-showing operator.
     std::shared_ptr<ContextTextToken> Text(std::size_t n)
     {
-        Ops& list = m_content->GetOperatorList();
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if ((*it)->IsTextShowingOperator() && n-- == 0)
-                return std::make_shared<ContextTextToken>(m_core, m_content, it);
-        ADD_FAILURE() << "no such text token";
-        return nullptr;
+        return NthToken<ContextTextToken>([](const Operator& op) { return op.IsTextShowingOperator(); }, n);
     }
 };
 

@@ -7,8 +7,8 @@
 // every token starts where pdftotext -bbox puts a word. Skipped when gs,
 // pdftocairo, qpdf, pdftoppm or pdftotext is missing.
 
-#include "DALCoreTestSupport.h"
 #include "TextCorpusProgram.h"
+#include "TokenRealFiles.h"
 
 #include "DOD/DAL/TextToken.h"
 
@@ -21,69 +21,14 @@ using namespace CorvantaTest;
 
 namespace {
 
-// The text token's geometry is not needed here.
-class CheckedTextToken : public DAL::TextToken {
-public:
-    using TextToken::TextToken;
-    bool IsInside(double, double) const override { return false; }
-    void GetBoundingRectangle(DAL::RectangleDoubles&) const override {}
-    void GetBoundingArea(DAL::RectangleDoubles&, Matrix&) const override {}
-};
+using CheckedTextToken = DAL::TextToken;
 
 struct Word {
     double xMin, yMin, xMax, yMax;
 };
 
-class TextTokenRealFiles : public DALCoreTest, public ::testing::WithParamInterface<bool> {
+class TextTokenRealFiles : public TokenRealFilesTest {
 protected:
-    void SetUp() override
-    {
-        for (const char* program : {"gs", "pdftocairo", "qpdf", "pdftoppm", "pdftotext"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-        DALCoreTest::SetUp();
-    }
-
-    std::string Path(const std::string& name) const { return m_temp.Path() + name; }
-
-    static ::testing::AssertionResult Run(const std::vector<std::string>& args, std::string* output = nullptr)
-    {
-        const TestTools::Result r = TestTools::Run(args);
-        if (output)
-            *output = r.output;
-        if (!r.started || (r.status != 0 && !(args[0] == "qpdf" && r.status == 3)))
-            return ::testing::AssertionFailure() << args[0] << " failed (" << r.status << "): " << r.output;
-        return ::testing::AssertionSuccess();
-    }
-
-    std::vector<unsigned> Pages(const std::string& path)
-    {
-        std::string out;
-        EXPECT_TRUE(Run({"qpdf", "--show-pages", path}, &out));
-        std::vector<unsigned> pages;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);)
-            if (line.compare(0, 5, "page ") == 0 && line.find(": ") != std::string::npos)
-                pages.push_back(static_cast<unsigned>(std::stoul(line.substr(line.find(": ") + 2))));
-        return pages;
-    }
-
-    // The pixels of page `page` (1-based) at 72 dpi, as RGB bytes.
-    std::string Render(const std::string& path, unsigned page)
-    {
-        const std::string out = Path("render");
-        EXPECT_TRUE(Run({"pdftoppm", "-r", "72", "-f", std::to_string(page), "-l", std::to_string(page), "-singlefile",
-                         path, out}));
-        std::string ppm = Corvanta::TestSupport::ReadFile(out + ".ppm");
-        // P6, width, height, 255, one white-space byte, then the pixels.
-        std::istringstream header(ppm);
-        std::string magic;
-        int w = 0, h = 0, max = 0;
-        header >> magic >> w >> h >> max;
-        const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-        return ppm.substr(std::min(start, ppm.size()));
-    }
-
     // Every text-showing operator of every page, as tokens, in content order.
     static std::vector<std::shared_ptr<CheckedTextToken>> Tokens(const DAL::Core::Ptr& core, unsigned page)
     {
@@ -164,16 +109,7 @@ bool StartsWithSpace(const ADP::Content::Operator& op)
 
 TEST_P(TextTokenRealFiles, RedTextSavesRendersReadsBackAndUndoes)
 {
-    const bool cairo = GetParam();
-    const std::string ps = Path("program.ps");
-    const std::string made = Path("made.pdf");
-    WriteFile(ps, kTextProgram);
-    ASSERT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", made, ps}));
-    std::string original = made;
-    if (cairo) {
-        original = Path("cairo.pdf");
-        ASSERT_TRUE(Run({"pdftocairo", "-pdf", made, original}));
-    }
+    const std::string original = Make(kTextProgram);
     const std::string bytes = Corvanta::TestSupport::ReadFile(original);
     const std::vector<unsigned> pages = Pages(original);
     ASSERT_FALSE(pages.empty());
@@ -257,16 +193,7 @@ TEST_P(TextTokenRealFiles, RedTextSavesRendersReadsBackAndUndoes)
 
 TEST_P(TextTokenRealFiles, PlacementsStartWhereTheWordsStart)
 {
-    const bool cairo = GetParam();
-    const std::string ps = Path("program.ps");
-    const std::string made = Path("made.pdf");
-    WriteFile(ps, kTextProgram);
-    ASSERT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", made, ps}));
-    std::string original = made;
-    if (cairo) {
-        original = Path("cairo.pdf");
-        ASSERT_TRUE(Run({"pdftocairo", "-pdf", made, original}));
-    }
+    const std::string original = Make(kTextProgram);
     const std::string html = Path("words.html");
     ASSERT_TRUE(Run({"pdftotext", "-bbox", original, html}));
     std::map<int, double> heights;
@@ -301,9 +228,6 @@ TEST_P(TextTokenRealFiles, PlacementsStartWhereTheWordsStart)
     EXPECT_GT(checked, 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, TextTokenRealFiles, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("cairo") : std::string("ghostscript");
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, TextTokenRealFiles, ::testing::Values(false, true), TokenRealFilesName);
 
 } // namespace

@@ -62,16 +62,6 @@ protected:
     }
 };
 
-template <typename F> ErrorCode CodeOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return ErrorCode(0);
-}
-
 } // namespace
 
 TEST_F(TokenBaseTest, RunOfAVectorTokenTakesItsPathAndClipButNoOtherOperator)

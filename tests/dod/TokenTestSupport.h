@@ -64,6 +64,17 @@ inline std::string OnePageWithContent(const std::string& content)
     return b.data;
 }
 
+// The code of the error `f` throws; 0 when it throws none.
+template <typename F> Corvanta::DOD::ErrorCode CodeOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Corvanta::DOD::Error& e) {
+        return e.Code();
+    }
+    return Corvanta::DOD::ErrorCode(0);
+}
+
 class TokenTest : public DALCoreTest {
 protected:
     using Ops = Corvanta::DOD::DAL::Content::OperatorList;
@@ -82,6 +93,17 @@ protected:
         m_core = OpenCore(OnePageWithContent(content));
         m_content = m_core->GetContent(Ref<Corvanta::DOD::ADP::Dictionary_PagePtr>(*m_core, 4));
         ASSERT_TRUE(m_content);
+    }
+
+    // A new token of class T over the n-th operator that `kind` takes.
+    template <typename T, typename Kind> std::shared_ptr<T> NthToken(Kind kind, std::size_t n)
+    {
+        Ops& list = m_content->GetOperatorList();
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (*it && kind(**it) && n-- == 0)
+                return std::make_shared<T>(m_core, m_content, it);
+        ADD_FAILURE() << "no such token";
+        return nullptr;
     }
 
     Ops::iterator Nth(std::size_t n)
