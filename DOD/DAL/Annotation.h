@@ -33,6 +33,7 @@
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Date.h"
 #include "DOD/DAL/Types.h"
+#include "DOD/Util/Error.h"
 #include "DOD/Util/StringTypes.h"
 
 #include <cstddef>
@@ -208,6 +209,24 @@ protected:
     void MarkModified();
     // Removes /AP when present.
     void DropAppearance();
+    // The part of `subtype` held in `member` (ERR_OBJ_NOT_SUPPORTED_OPERATION
+    // when the dictionary is of another subtype), for reading or editing.
+    template <typename Part>
+    const Part& PartOf(Part ADP::Dictionary_Annotation::*member, ADP::Dictionary_Annotation::Subtype subtype) const
+    {
+        const ADP::Dictionary_AnnotationPtr& annotation = m_Annotation;
+        if (annotation->m_Subtype != subtype)
+            throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+        return annotation.operator->()->*member;
+    }
+    template <typename Part>
+    Part& EditPartOf(Part ADP::Dictionary_Annotation::*member, ADP::Dictionary_Annotation::Subtype subtype)
+    {
+        if (m_Annotation->m_Subtype != subtype)
+            throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+        return m_Annotation.operator->()->*member;
+    }
+
     // The page /P names, else the page given at construction.
     ADP::Dictionary_PagePtr OwnerPage() const;
 

@@ -17,17 +17,12 @@ Caret::~Caret() = default;
 
 const ADP::Dictionary_Annotation::Caret& Caret::ReadCaret() const
 {
-    const ADP::Dictionary_AnnotationPtr& annotation = m_Annotation;
-    if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_CARET)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return annotation->m_Caret;
+    return PartOf(&ADP::Dictionary_Annotation::m_Caret, ADP::Dictionary_Annotation::SUBTYPE_CARET);
 }
 
 ADP::Dictionary_Annotation::Caret& Caret::WriteCaret()
 {
-    if (m_Annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_CARET)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return m_Annotation->m_Caret;
+    return EditPartOf(&ADP::Dictionary_Annotation::m_Caret, ADP::Dictionary_Annotation::SUBTYPE_CARET);
 }
 
 InnerIndent Caret::GetInnerIndent() const

@@ -40,17 +40,13 @@ FileAttachment::~FileAttachment() = default;
 
 const ADP::Dictionary_Annotation::FileAttachment& FileAttachment::ReadPart() const
 {
-    const ADP::Dictionary_AnnotationPtr& annotation = m_Annotation;
-    if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_FILE_ATTACHMENT)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return annotation->m_FileAttachment;
+    return PartOf(&ADP::Dictionary_Annotation::m_FileAttachment, ADP::Dictionary_Annotation::SUBTYPE_FILE_ATTACHMENT);
 }
 
 ADP::Dictionary_Annotation::FileAttachment& FileAttachment::WritePart()
 {
-    if (m_Annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_FILE_ATTACHMENT)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return m_Annotation->m_FileAttachment;
+    return EditPartOf(&ADP::Dictionary_Annotation::m_FileAttachment,
+                      ADP::Dictionary_Annotation::SUBTYPE_FILE_ATTACHMENT);
 }
 
 Std::String FileAttachment::GetIcon() const

@@ -16,17 +16,12 @@ Ink::~Ink() = default;
 
 const ADP::Dictionary_Annotation::Ink& Ink::ReadInk() const
 {
-    const ADP::Dictionary_AnnotationPtr& annotation = m_Annotation;
-    if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_INK)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return annotation->m_Ink;
+    return PartOf(&ADP::Dictionary_Annotation::m_Ink, ADP::Dictionary_Annotation::SUBTYPE_INK);
 }
 
 ADP::Dictionary_Annotation::Ink& Ink::WriteInk()
 {
-    if (m_Annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_INK)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return m_Annotation->m_Ink;
+    return EditPartOf(&ADP::Dictionary_Annotation::m_Ink, ADP::Dictionary_Annotation::SUBTYPE_INK);
 }
 
 double Ink::GetLineWidth() const

@@ -16,17 +16,12 @@ Line::~Line() = default;
 
 const ADP::Dictionary_Annotation::Line& Line::ReadLine() const
 {
-    const ADP::Dictionary_AnnotationPtr& annotation = m_Annotation;
-    if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINE)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return annotation->m_Line;
+    return PartOf(&ADP::Dictionary_Annotation::m_Line, ADP::Dictionary_Annotation::SUBTYPE_LINE);
 }
 
 ADP::Dictionary_Annotation::Line& Line::WriteLine()
 {
-    if (m_Annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINE)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return m_Annotation->m_Line;
+    return EditPartOf(&ADP::Dictionary_Annotation::m_Line, ADP::Dictionary_Annotation::SUBTYPE_LINE);
 }
 
 RectangleDoubles Line::GetLineCoordinates() const

@@ -16,17 +16,12 @@ Link::~Link() = default;
 
 const ADP::Dictionary_Annotation::Link& Link::ReadLink() const
 {
-    const ADP::Dictionary_AnnotationPtr& annotation = m_Annotation;
-    if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINK)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return annotation->m_Link;
+    return PartOf(&ADP::Dictionary_Annotation::m_Link, ADP::Dictionary_Annotation::SUBTYPE_LINK);
 }
 
 ADP::Dictionary_Annotation::Link& Link::WriteLink()
 {
-    if (m_Annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINK)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return m_Annotation->m_Link;
+    return EditPartOf(&ADP::Dictionary_Annotation::m_Link, ADP::Dictionary_Annotation::SUBTYPE_LINK);
 }
 
 double Link::GetBorderLineWidth() const

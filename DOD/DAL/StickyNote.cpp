@@ -33,17 +33,12 @@ StickyNote::~StickyNote() = default;
 
 const ADP::Dictionary_Annotation::Text& StickyNote::ReadNote() const
 {
-    const ADP::Dictionary_AnnotationPtr& annotation = m_Annotation;
-    if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_TEXT)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return annotation->m_Text;
+    return PartOf(&ADP::Dictionary_Annotation::m_Text, ADP::Dictionary_Annotation::SUBTYPE_TEXT);
 }
 
 ADP::Dictionary_Annotation::Text& StickyNote::WriteNote()
 {
-    if (m_Annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_TEXT)
-        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
-    return m_Annotation->m_Text;
+    return EditPartOf(&ADP::Dictionary_Annotation::m_Text, ADP::Dictionary_Annotation::SUBTYPE_TEXT);
 }
 
 bool StickyNote::GetIsOpen() const

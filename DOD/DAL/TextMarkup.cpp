@@ -10,7 +10,7 @@ namespace DAL {
 namespace {
 
 // The text-markup part of the subtype; null for other subtypes.
-template <typename A> auto PartOf(A& annotation) -> decltype(&annotation.m_Highlight)
+template <typename A> auto QuadPartOf(A& annotation) -> decltype(&annotation.m_Highlight)
 {
     switch (annotation.m_Subtype) {
     case ADP::Dictionary_Annotation::SUBTYPE_HIGHLIGHT:
@@ -42,7 +42,7 @@ StrikeOut::~StrikeOut() = default;
 const std::vector<double>& TextMarkup::ReadQuadPoints() const
 {
     const ADP::Dictionary_AnnotationPtr& annotation = m_Annotation;
-    auto* part = PartOf(*annotation.operator->());
+    auto* part = QuadPartOf(*annotation.operator->());
     if (!part)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
     return part->m_QuadPoints;
@@ -50,7 +50,7 @@ const std::vector<double>& TextMarkup::ReadQuadPoints() const
 
 std::vector<double>& TextMarkup::WriteQuadPoints()
 {
-    auto* part = PartOf(*m_Annotation.operator->());
+    auto* part = QuadPartOf(*m_Annotation.operator->());
     if (!part)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
     return part->m_QuadPoints;
