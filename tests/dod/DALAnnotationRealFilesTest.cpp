@@ -206,8 +206,14 @@ TEST_F(DALAnnotationRealFiles, GhostscriptAnnotationsReadAndTakeEdits)
             EXPECT_EQ(Text(Raw(*reopened, entry.first)), entry.second) << entry.first;
         }
     }
-    // The remote go-to action stored back is the one read.
-    EXPECT_EQ(Text(Follow(*reopened, Raw(*reopened, remoteNumber)->dictionary.Get("A"))), remoteAction);
+    // The remote go-to action stored back leads where the one read did: same
+    // destination, same file (a plain file name comes back as a file spec
+    // naming that file).
+    const std::string storedBack = Text(Follow(*reopened, Raw(*reopened, remoteNumber)->dictionary.Get("A")));
+    for (const char* part : {"/S /GoToR", "/D [ 2 /Fit ]", "(other.pdf)"}) {
+        EXPECT_NE(remoteAction.find(part), std::string::npos) << part;
+        EXPECT_NE(storedBack.find(part), std::string::npos) << part;
+    }
     DAL::Page again(reopened, DAL::FindPage(reopened->Catalog->m_Pages, 1));
     auto twoAgain = again.GetHighlight(1);
     EXPECT_EQ(twoAgain->GetTitle(), u"Edited");
