@@ -46,6 +46,17 @@ Std::String Decimal(std::size_t n)
     return Std::String(std::to_string(n));
 }
 
+// The on-state name of another button of the group; empty for a damaged
+// one, which then shares no state with any button.
+Std::String SiblingOnName(FieldPtr widget)
+{
+    try {
+        return RadioButton::GetOnStateName(widget);
+    } catch (const Error&) {
+        return Std::String();
+    }
+}
+
 } // namespace
 
 RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
@@ -101,7 +112,7 @@ RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, Ptr other
     Widgets(m_Field, widgets);
     std::vector<Std::String> taken;
     for (FieldPtr widget : widgets)
-        taken.push_back(GetOnStateName(widget));
+        taken.push_back(SiblingOnName(widget));
     Std::String on = Decimal(m_Field->m_Kids.size());
     for (std::size_t counter = 0; std::find(taken.begin(), taken.end(), on) != taken.end(); ++counter)
         on = "a" + Decimal(counter);
@@ -212,7 +223,7 @@ void RadioButton::SetState(State state)
     for (FieldPtr widget : widgets) {
         if (state == StateChecked && SameObject(widget, m_Widget))
             SetAS(widget, on);
-        else if (state == StateChecked && unison && GetOnStateName(widget) == on)
+        else if (state == StateChecked && unison && SiblingOnName(widget) == on)
             SetAS(widget, on);
         else
             SetAS(widget, "Off");
@@ -360,7 +371,7 @@ void RadioButton::SetFlag(Flag flag, bool on)
     std::vector<FieldPtr> widgets;
     Widgets(m_Field, widgets);
     for (FieldPtr widget : widgets) {
-        if (GetOnStateName(widget) != own)
+        if (SiblingOnName(widget) != own)
             continue;
         if (on)
             SetAS(widget, own);
