@@ -1,6 +1,8 @@
 #include "DOD/DAL/RadioButton.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/APStringBuilder.h"
 #include "DOD/DAL/ButtonStates.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 #include "DOD/DAL/SameObject.h"
@@ -385,6 +387,45 @@ void RadioButton::AllocateAP()
     if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
         return;
     AllocateStates(*m_Core, m_Widget, {GetOnStateName(m_Widget), "Off"});
+}
+
+void RadioButton::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
+        return;
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
+    const ADP::RectanglePtr rect = m_Widget->m_Rect;
+    APStringBuilder builder;
+    builder.width = static_cast<float>(rect->UpperRightX.GetAsDouble() - rect->LowerLeftX.GetAsDouble());
+    builder.height = static_cast<float>(rect->UpperRightY.GetAsDouble() - rect->LowerLeftY.GetAsDouble());
+    builder.size = std::min(builder.width, builder.height);
+    const Color color = GetTextColor();
+    builder.red = color.red;
+    builder.green = color.green;
+    builder.blue = color.blue;
+    const APStringBuilder::Point centre(builder.width * 0.5f, builder.height * 0.5f);
+    const float radius = static_cast<float>(static_cast<double>(builder.size) * 0.475);
+    APStringBuilder::InitCirclePoints(radius, centre, builder.outerPoints);
+    APStringBuilder::InitCirclePoints(radius * 0.5f, centre, builder.innerPoints);
+
+    ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
+    if (states.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinStates(states);
+    const Std::String on = GetOnStateName(m_Widget);
+    for (const Std::String& name : {on, Std::String("Off")}) {
+        const auto at = states->Entries.find(name);
+        if (at == states->Entries.end() || at->second.IsEmpty())
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        ADP::Stream_XObject_FormPtr form = at->second;
+        form.MarkModified();
+        form->Data = name == on ? builder.MakeYesAP() : builder.MakeOffAP();
+        form->bBox = ADP::RectanglePtr(
+            new ADP::Rectangle(0.0, 0.0, static_cast<double>(builder.width), static_cast<double>(builder.height)));
+    }
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(RadioButton)

@@ -72,6 +72,11 @@ public:
 
     // The /N streams of the on state and "Off", where missing.
     void AllocateAP() override;
+    // Draws the on and off streams of a widget made here: a circle, with a
+    // dot of the text colour when on. Another producer's widget keeps the
+    // look its producer gave it. ERR_OBJECT_NOT_FOUND without /AP, /Rect or
+    // one of the two streams.
+    void RegenerateAP() override;
 
     // ERR_WRONG_PARAM for an empty reference; ERR_PDF_STRUCTURE when /N has
     // only "Off", or a widget without /AP is not among its parent's kids.

@@ -6,6 +6,8 @@
 #include "DALCoreTestSupport.h"
 #include "TypedTestSupport.h"
 
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/APStringBuilder.h"
 #include "DOD/DAL/CheckBox.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/RadioButton.h"
@@ -228,6 +230,13 @@ TEST_F(ButtonFieldTest, GroupsMadeOnPagesSaveAndReadBack)
     EXPECT_EQ(RB::GetOnStateName(first->GetWidgetDictionary()), "0");
     EXPECT_EQ(RB::GetOnStateName(second->GetWidgetDictionary()), "1");
     EXPECT_EQ(RB::GetOnStateName(third->GetWidgetDictionary()), "2");
+    // A new group at [100 200 120 210], text black: the 20 x 10 dot and circle.
+    {
+        ADP::Stream_XObject_FormPtr on = first->GetWidgetDictionary()->m_AP->m_NStates->Entries["0"];
+        EXPECT_EQ(on->Data.rfind("0 0 20.00 10.00 re W n q 0 G 5.25 5.00 m", 0), 0u) << on->Data;
+        EXPECT_NE(on->Data.find(" rg 7.62 5.00 m"), std::string::npos) << on->Data;
+        EXPECT_DOUBLE_EQ(on->bBox->UpperRightX.GetAsDouble(), 20);
+    }
     std::vector<RB::Ptr> others;
     second->GetFieldsSameGroup(others);
     ASSERT_EQ(others.size(), 2u);
@@ -263,6 +272,43 @@ TEST_F(ButtonFieldTest, GroupsMadeOnPagesSaveAndReadBack)
     EXPECT_EQ(Wrap<RB>(group, w1)->GetState(), RB::StateUnchecked);
     EXPECT_EQ(AS(w2), "1");
     EXPECT_EQ(AS(w1), "Off");
+}
+
+} // namespace
+
+namespace {
+
+TEST(APStringBuilderTest, RadioStatesOfABox)
+{
+    const auto fill = [](float w, float h) {
+        DAL::APStringBuilder b;
+        b.width = w;
+        b.height = h;
+        b.size = std::min(w, h);
+        const float r = static_cast<float>(static_cast<double>(b.size) * 0.475);
+        DAL::APStringBuilder::InitCirclePoints(r, {w * 0.5f, h * 0.5f}, b.outerPoints);
+        DAL::APStringBuilder::InitCirclePoints(r * 0.5f, {w * 0.5f, h * 0.5f}, b.innerPoints);
+        return b;
+    };
+    const std::string outline = "0 0 20.00 10.00 re W n q 0 G 5.25 5.00 m 5.25 7.62 7.38 9.75 10.00 9.75 c 12.62 "
+                                "9.75 14.75 7.62 14.75 5.00 c 14.75 2.38 12.62 0.25 10.00 0.25 c 7.38 0.25 5.25 "
+                                "2.38 5.25 5.00 c S ";
+    const DAL::APStringBuilder box = fill(20, 10);
+    EXPECT_EQ(box.MakeYesAP(), outline + "0.00 0.00 0.00 rg 7.62 5.00 m 7.62 6.31 8.69 7.38 10.00 7.38 c 11.31 7.38 "
+                                         "12.38 6.31 12.38 5.00 c 12.38 3.69 11.31 2.62 10.00 2.62 c 8.69 2.62 "
+                                         "7.62 3.69 7.62 5.00 c f Q");
+    EXPECT_EQ(box.MakeOffAP(), outline + "Q");
+    EXPECT_EQ(fill(12, 12).MakeOffAP().rfind("0 0 12.00 12.00 re W n q 0 G 0.30 6.00 m 0.30 9.15 2.85 11.70 6.00 "
+                                             "11.70 c",
+                                             0),
+              0u);
+    DAL::APStringBuilder shortList;
+    shortList.outerPoints.resize(11);
+    EXPECT_EQ(CodeOf([&] { shortList.MakeOffAP(); }), ERR_WRONG_PARAM);
+    std::vector<DAL::APStringBuilder::Point> kept{{1, 2}};
+    DAL::APStringBuilder::InitCirclePoints(1, {0, 0}, kept);
+    ASSERT_EQ(kept.size(), 13u);
+    EXPECT_EQ(kept[0], DAL::APStringBuilder::Point(1, 2));
 }
 
 } // namespace
