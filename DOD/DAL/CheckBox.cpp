@@ -3,9 +3,14 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/ButtonStates.h"
+#include "DOD/DAL/Helpers/TypeSetter.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/Util/StringConv.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace Corvanta {
 namespace DOD {
@@ -35,6 +40,30 @@ const FlagBit& BitOf(FormField::Flag flag)
         if (f.flag == flag)
             return f;
     throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(flag));
+}
+
+// Fixed notation with three decimals, in no locale.
+Std::String Fixed3(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
+        value = 0;
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    return Std::String(buffer, r.ec == std::errc() ? r.ptr : buffer);
+}
+
+double GrayOf(Field::CorvAPTemplate t)
+{
+    switch (t) {
+    case Field::AP_TEMPLATE_GRAY:
+        return 0.7;
+    case Field::AP_TEMPLATE_LIGHT_GRAY:
+        return 0.8;
+    case Field::AP_TEMPLATE_DARK_GRAY:
+        return 0.6;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -305,6 +334,64 @@ void CheckBox::AllocateAP()
     if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
         return;
     AllocateStates(*m_Core, m_Widget, {GetOnStateName(m_Widget), "Off"});
+}
+
+void CheckBox::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
+        return;
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
+    ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
+    if (states.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinStates(states);
+    const Std::String on = GetOnStateName(m_Widget);
+    const auto onAt = states->Entries.find(on), offAt = states->Entries.find("Off");
+    if (onAt == states->Entries.end() || onAt->second.IsEmpty() || offAt == states->Entries.end() ||
+        offAt->second.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+
+    const ADP::RectanglePtr rect = m_Widget->m_Rect;
+    const float w = static_cast<float>(rect->UpperRightX.GetAsDouble() - rect->LowerLeftX.GetAsDouble());
+    const float h = static_cast<float>(rect->UpperRightY.GetAsDouble() - rect->LowerLeftY.GetAsDouble());
+    const Std::String gray = Fixed3(GrayOf(m_Widget->m_CorvAPTemplate));
+    const Std::String box = "0 0 " + Fixed3(w) + " " + Fixed3(h) + " re \n";
+    const float textSize = GetTextSize();
+    const float size = textSize != 0 ? textSize : (std::min(w, h) * 0.9f) * 0.9f;
+
+    Helpers::TypeSetterOptions options;
+    options.m_width = w;
+    options.m_height = h;
+    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
+    options.m_font = GetBasicFont();
+    options.m_fontName = "ZaDb";
+    options.m_fontSize = size;
+    options.m_leading = size * 1.2;
+    const Color color = GetTextColor();
+    options.m_textColor[0] = color.red;
+    options.m_textColor[1] = color.green;
+    options.m_textColor[2] = color.blue;
+    options.m_text = "3";
+    options.SetTextLineWrapping(false);
+    options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
+    options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);
+    Helpers::TypeSetter setter(options);
+
+    const Std::String checked = box + "W n \n" + gray + " g \n" + box + "f 0 G \n" + box + "1 w \nS \n/Tx BMC \n" +
+                                setter.Generate_FormXObjectString() + " EMC \n";
+    const Std::String unchecked = "0 G \n" + box + "W n \n" + gray + " g \n" + box + "f \n0 G \n0 0 \n" + Fixed3(w) +
+                                  " " + Fixed3(h) + " re \n1 w \nS \n";
+    for (ADP::Stream_XObject_FormPtr form : {onAt->second, offAt->second}) {
+        const bool isOn = form.GetRef() == onAt->second.GetRef();
+        form.MarkModified();
+        form->Data = isOn ? checked : unchecked;
+        form->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, static_cast<double>(w), static_cast<double>(h)));
+        if (form->resources.IsEmpty())
+            form->resources = FormResources();
+    }
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(CheckBox)

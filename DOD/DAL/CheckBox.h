@@ -64,6 +64,11 @@ public:
 
     // The /N streams of the on state and "Off", where missing.
     void AllocateAP() override;
+    // Draws the on and off streams of a widget made here: a box of the
+    // template's gray with a black frame, and a ZapfDingbats check mark when
+    // on. Another producer's widget keeps the look its producer gave it.
+    // ERR_OBJECT_NOT_FOUND without /AP, /Rect or one of the two streams.
+    void RegenerateAP() override;
 
     // ERR_WRONG_PARAM for an empty reference.
     static Std::String GetOnStateName(FieldPtr widget);

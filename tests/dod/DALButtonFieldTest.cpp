@@ -247,6 +247,17 @@ TEST_F(ButtonFieldTest, GroupsMadeOnPagesSaveAndReadBack)
     const CB::Ptr box = page.AddCheckBox(u"agree", {10, 100, 22, 112});
     const CB::Ptr more = page.AddCheckBox(box, {30, 100, 42, 112});
     EXPECT_EQ(box->GetNumberOfWidgets(), 2u);
+    {
+        ADP::Stream_XObject_FormPtr on = box->GetWidgetDictionary()->m_AP->m_NStates->Entries["Yes"];
+        ADP::Stream_XObject_FormPtr off = box->GetWidgetDictionary()->m_AP->m_NStates->Entries["Off"];
+        const std::string frame = "0 0 12.000 12.000 re \n";
+        EXPECT_EQ(on->Data.rfind(frame + "W n \n0.700 g \n" + frame + "f 0 G \n" + frame + "1 w \nS \n/Tx BMC \n", 0),
+                  0u)
+            << on->Data;
+        EXPECT_NE(on->Data.find("/ZaDb"), std::string::npos) << on->Data;
+        EXPECT_EQ(off->Data,
+                  "0 G \n" + frame + "W n \n0.700 g \n" + frame + "f \n0 G \n0 0 \n12.000 12.000 re \n1 w \nS \n");
+    }
     EXPECT_EQ(CB::GetOnStateName(more->GetWidgetDictionary()), "Yes");
     more->SetState(CB::StateChecked);
     EXPECT_EQ(box->GetState(), CB::StateChecked);
