@@ -262,6 +262,19 @@ TEST_F(ButtonFieldTest, GroupsMadeOnPagesSaveAndReadBack)
     more->SetState(CB::StateChecked);
     EXPECT_EQ(box->GetState(), CB::StateChecked);
 
+    // A dark gray box of 20 x 15: the check is 0.9 x 0.9 of the shorter side.
+    {
+        FieldPtr widget = more->GetWidgetDictionary();
+        more->SetCoordinates({10, 10, 30, 25});
+        widget.MarkModified();
+        widget->m_CorvAPTemplate = ADP::Dictionary_InteractiveForm_Field::AP_TEMPLATE_DARK_GRAY;
+        more->RegenerateAP();
+        ADP::Stream_XObject_FormPtr on = widget->m_AP->m_NStates->Entries["Yes"];
+        EXPECT_EQ(on->Data.rfind("0 0 20.000 15.000 re \nW n \n0.600 g \n", 0), 0u) << on->Data;
+        EXPECT_NE(on->Data.find("12.15"), std::string::npos) << on->Data;
+        EXPECT_DOUBLE_EQ(on->bBox->UpperRightY.GetAsDouble(), 15);
+    }
+
     // A merged check box joined by another widget is split.
     const CB::Ptr merged = Wrap<CB>(13, 13);
     const CB::Ptr joined = page.AddCheckBox(merged, {60, 0, 70, 10});
