@@ -1,5 +1,7 @@
 #include "DOD/DAL/FormFieldFactory.h"
 
+#include "DOD/DAL/CheckBox.h"
+#include "DOD/DAL/RadioButton.h"
 #include "DOD/DAL/Text.h"
 
 namespace Corvanta {
@@ -15,8 +17,8 @@ struct Entry {
 
 // One line per type, in value order.
 const Entry kMakers[] = {
-    {FormField::TypePushButton, &MakeFormField<FormField>}, {FormField::TypeRadioButton, &MakeFormField<FormField>},
-    {FormField::TypeCheckBox, &MakeFormField<FormField>},   {FormField::TypeText, &MakeFormField<Text>},
+    {FormField::TypePushButton, &MakeFormField<FormField>}, {FormField::TypeRadioButton, &MakeFormField<RadioButton>},
+    {FormField::TypeCheckBox, &MakeFormField<CheckBox>},    {FormField::TypeText, &MakeFormField<Text>},
     {FormField::TypeComboBox, &MakeFormField<FormField>},   {FormField::TypeListBox, &MakeFormField<FormField>},
 };
 

@@ -58,6 +58,8 @@ class Circle;
 class Ink;
 class FormField;
 class Text;
+class CheckBox;
+class RadioButton;
 
 // The seven members of the page for the annotations of one class: by
 // position among the annotations of its subtype, by "NM", the position of
@@ -77,6 +79,11 @@ class Text;
 // here and defined with CORVANTA_PAGE_FORM_FIELD_DEFINE (PageAnnotationFamily.h).
 #define CORVANTA_PAGE_FORM_FIELD(T)                                                                                    \
     std::shared_ptr<T> Add##T(const Util::U16String& name, const RectangleDoubles& rect);
+
+// One more widget, at `rect` on this page, for the field of `other` (a
+// field class whose fields group widgets).
+#define CORVANTA_PAGE_FORM_FIELD_GROUP(T)                                                                              \
+    std::shared_ptr<T> Add##T(const std::shared_ptr<T>& other, const RectangleDoubles& rect);
 
 class Page {
 public:
@@ -248,6 +255,10 @@ public:
     void RemoveFormField(std::shared_ptr<FormField> field);
 
     CORVANTA_PAGE_FORM_FIELD(Text)
+    CORVANTA_PAGE_FORM_FIELD(CheckBox)
+    CORVANTA_PAGE_FORM_FIELD_GROUP(CheckBox)
+    CORVANTA_PAGE_FORM_FIELD(RadioButton)
+    CORVANTA_PAGE_FORM_FIELD_GROUP(RadioButton)
 
 protected:
     Core::Ptr m_Core;

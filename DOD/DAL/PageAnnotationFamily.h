@@ -106,6 +106,13 @@ template <typename T> std::shared_ptr<T> Page::AddFieldOf(const Util::U16String&
         return AddFieldOf<T>(name, rect);                                                                              \
     }
 
+#define CORVANTA_PAGE_FORM_FIELD_GROUP_DEFINE(T)                                                                       \
+    std::shared_ptr<T> Page::Add##T(const std::shared_ptr<T>& other, const RectangleDoubles& rect)                     \
+    {                                                                                                                  \
+        CheckPage(CORVANTA_HERE);                                                                                      \
+        return std::make_shared<T>(m_Core, m_Page, other, rect);                                                       \
+    }
+
 } // namespace DAL
 } // namespace DOD
 } // namespace Corvanta

@@ -1,0 +1,402 @@
+#include "DOD/DAL/CheckBox.h"
+
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/ButtonStates.h"
+#include "DOD/DAL/Helpers/TypeSetter.h"
+#include "DOD/DAL/PageAnnotationFamily.h"
+#include "DOD/DAL/SameObject.h"
+#include "DOD/Util/StringConv.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+using Field = ADP::Dictionary_InteractiveForm_Field;
+using namespace ButtonStates;
+
+struct FlagBit {
+    FormField::Flag flag;
+    bool widget;
+    std::uint32_t bit;
+};
+
+const FlagBit kFlags[] = {
+    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
+    {FormField::Required, false, Field::FF_REQUIRED},
+    {FormField::Invisible, true, Field::F_INVISIBLE},
+    {FormField::Locked, true, Field::F_LOCKED},
+};
+
+const FlagBit& BitOf(FormField::Flag flag)
+{
+    for (const FlagBit& f : kFlags)
+        if (f.flag == flag)
+            return f;
+    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(flag));
+}
+
+// Fixed notation with three decimals, in no locale.
+Std::String Fixed3(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
+        value = 0;
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    return Std::String(buffer, r.ec == std::errc() ? r.ptr : buffer);
+}
+
+double GrayOf(Field::CorvAPTemplate t)
+{
+    switch (t) {
+    case Field::AP_TEMPLATE_GRAY:
+        return 0.7;
+    case Field::AP_TEMPLATE_LIGHT_GRAY:
+        return 0.8;
+    case Field::AP_TEMPLATE_DARK_GRAY:
+        return 0.6;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+CheckBox::CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
+                   const RectangleDoubles& rect)
+    : FormField(TypeCheckBox, std::move(core), std::move(page))
+{
+    if (name.find(u'.') != Util::U16String::npos)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    FieldPtr widget = NewWidget(*m_Core, m_Page, rect, "Yes");
+    FieldPtr field(new Field());
+    field->m_FT = Field::FT_BTN;
+    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(0));
+    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
+    field->m_VName = ADP::NamePtr(new ADP::Name("Off"));
+    field->m_DVName = ADP::NamePtr(new ADP::Name("Off"));
+    field->m_Kids.push_back(widget);
+    widget->m_Parent = field;
+    m_Core->TypedDocument.AddNewObject(widget);
+    m_Core->TypedDocument.AddNewObject(field);
+    m_Field = field;
+    m_Widget = widget;
+    m_Core->AddFieldToAcroForm(field);
+    AddWidgetToAnnots(widget);
+    InitNewField();
+    SetDA();
+    SetAS(widget, "Off");
+    SetFontName("ZaDb");
+    widget.MarkModified();
+    widget->m_H = ADP::NamePtr(new ADP::Name("N"));
+    AllocateAP();
+    RegenerateAP();
+}
+
+CheckBox::CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, Ptr other, const RectangleDoubles& rect)
+    : FormField(TypeCheckBox, std::move(core), std::move(page))
+{
+    if (!other)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    other->Validate();
+    m_Field = other->m_Field;
+    const bool merged = other->IsMerged();
+    // The new widget must fit the export values before anything changes.
+    FieldPtr optHolder = OptHolder(m_Field);
+    std::vector<Util::U16String> opt;
+    if (!optHolder.IsEmpty()) {
+        opt = OptTexts(optHolder);
+        const std::size_t widgets = merged ? 1 : m_Field->m_Kids.size();
+        if (opt.size() != widgets)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    }
+    if (merged)
+        other->m_Widget = SplitMerged(*m_Core, m_Field, other->m_Page);
+    FieldPtr widget = NewWidget(*m_Core, m_Page, rect, GetOnStateName(other->m_Widget));
+    widget->m_Parent = m_Field;
+    m_Core->TypedDocument.AddNewObject(widget);
+    m_Field.MarkModified();
+    m_Field->m_Kids.push_back(widget);
+    m_Widget = widget;
+    if (!opt.empty() && !opt.front().empty())
+        WriteOpt(m_Field, std::vector<Util::U16String>(m_Field->m_Kids.size(), opt.front()));
+    AddWidgetToAnnots(widget);
+    InitNewField();
+    SetDA();
+    SetAS(widget, "Off");
+    SetFontName("ZaDb");
+    AllocateAP();
+    RegenerateAP();
+}
+
+CheckBox::CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget)
+    : FormField(TypeCheckBox, std::move(core), std::move(page), std::move(field), std::move(widget))
+{
+}
+
+CheckBox::~CheckBox() = default;
+
+bool CheckBox::IsMerged() const
+{
+    return SameObject(m_Field, m_Widget);
+}
+
+Util::U16String CheckBox::GetPartialName() const
+{
+    Validate();
+    return GetPartialNameInternal();
+}
+
+void CheckBox::SetPartialName(const Util::U16String& name)
+{
+    Validate();
+    SetPartialNameInternal(name);
+}
+
+Util::U16String CheckBox::GetName() const
+{
+    Validate();
+    return GetNameInternal();
+}
+
+Std::String CheckBox::GetOnStateName(FieldPtr widget)
+{
+    if (widget.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const Std::String on = FirstOnName(widget);
+    return on.empty() ? Std::String("Yes") : on;
+}
+
+void CheckBox::GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out)
+{
+    Widgets(field, out);
+}
+
+CheckBox::State CheckBox::GetState() const
+{
+    Validate();
+    const Std::String on = GetOnStateName(m_Widget);
+    if (!m_Core->Options.DirectFieldValues)
+        if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field))
+            return pending->State == on ? StateChecked : StateUnchecked;
+    Std::String value;
+    if (InheritedName(m_Field, &Field::m_VName, value) && !value.empty())
+        return value == on ? StateChecked : StateUnchecked;
+    return !m_Widget->m_AS.IsEmpty() && m_Widget->m_AS->Value == on ? StateChecked : StateUnchecked;
+}
+
+void CheckBox::SetState(State state)
+{
+    Validate();
+    if (state != StateChecked && state != StateUnchecked)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
+    if (state == GetState())
+        return;
+    const Std::String value = state == StateChecked ? GetOnStateName(m_Widget) : Std::String("Off");
+    if (!m_Core->Options.DirectFieldValues) {
+        m_Core->GetFormFieldValue(m_Field).State = value;
+        return;
+    }
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    // A widget shows its own on state only when that is the value.
+    for (FieldPtr widget : widgets)
+        SetAS(widget, GetOnStateName(widget) == value ? value : Std::String("Off"));
+    m_Field.MarkModified();
+    m_Field->m_VName = ADP::NamePtr(new ADP::Name(value));
+    m_Field->m_VText = ADP::TextStringPtr();
+    m_Field->m_VArray = Field::A_V::Ptr();
+}
+
+CheckBox::State CheckBox::GetDefaultState() const
+{
+    Validate();
+    Std::String value;
+    InheritedName(m_Field, &Field::m_DVName, value);
+    return value == GetOnStateName(m_Widget) ? StateChecked : StateUnchecked;
+}
+
+void CheckBox::SetDefaultState(State state)
+{
+    Validate();
+    if (state != StateChecked && state != StateUnchecked)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
+    if (state == GetDefaultState())
+        return;
+    m_Field.MarkModified();
+    m_Field->m_DVName =
+        ADP::NamePtr(new ADP::Name(state == StateChecked ? GetOnStateName(m_Widget) : Std::String("Off")));
+    m_Field->m_DVText = ADP::TextStringPtr();
+    m_Field->m_DVArray = Field::A_V::Ptr();
+}
+
+void CheckBox::Reset()
+{
+    SetState(GetDefaultState());
+}
+
+std::size_t CheckBox::GetWidgetIndex() const
+{
+    if (IsMerged())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const std::size_t index = KidIndex(m_Field, m_Widget);
+    if (index == static_cast<std::size_t>(-1))
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    return index;
+}
+
+std::size_t CheckBox::GetNumberOfWidgets() const
+{
+    return IsMerged() ? 1 : m_Field->m_Kids.size();
+}
+
+Util::U16String CheckBox::GetExportedValue() const
+{
+    Validate();
+    const std::size_t index = IsMerged() ? 0 : GetWidgetIndex();
+    FieldPtr holder = OptHolder(m_Field);
+    if (holder.IsEmpty())
+        return Util::ToU16(GetOnStateName(m_Widget));
+    const std::vector<Util::U16String> texts = OptTexts(holder);
+    if (texts.size() != GetNumberOfWidgets())
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    return texts[index];
+}
+
+void CheckBox::SetExportedValue(const Util::U16String& value)
+{
+    Validate();
+    if (value.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (value == GetExportedValue())
+        return;
+    WriteOpt(m_Field, std::vector<Util::U16String>(GetNumberOfWidgets(), value));
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    std::vector<Std::String> oldNames(widgets.size()), newNames(widgets.size(), "0");
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (widgets[i]->m_AP.IsEmpty())
+            continue; // keeps "Yes" as its on state; nothing to move
+        if (NormalStates(widgets[i]).IsEmpty())
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        for (const Std::String& name : StateNames(widgets[i]))
+            if (name != "Off" && name != "0") {
+                RenameState(widgets[i], name, "0");
+                oldNames[i] = name;
+                break;
+            }
+        // A widget already named "0" whose /AS shows another on state.
+        if (oldNames[i].empty() && !widgets[i]->m_AS.IsEmpty() && widgets[i]->m_AS->Value != "Off" &&
+            widgets[i]->m_AS->Value != "0")
+            SetAS(widgets[i], "0");
+    }
+    FollowRenames(*m_Core, m_Field, widgets, oldNames, newNames);
+}
+
+void CheckBox::GetFieldsSameGroup(std::vector<Ptr>& out) const
+{
+    Validate();
+    out.clear();
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    for (FieldPtr widget : widgets)
+        if (!SameObject(widget, m_Widget))
+            out.push_back(std::make_shared<CheckBox>(m_Core, m_Page, m_Field, widget));
+}
+
+bool CheckBox::GetFlag(Flag flag) const
+{
+    Validate();
+    const FlagBit& f = BitOf(flag);
+    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
+                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+}
+
+void CheckBox::SetFlag(Flag flag, bool on)
+{
+    if (GetFlag(flag) == on)
+        return;
+    const FlagBit& f = BitOf(flag);
+    if (f.widget)
+        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
+    else
+        SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+}
+
+void CheckBox::AllocateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+        return;
+    AllocateStates(*m_Core, m_Widget, {GetOnStateName(m_Widget), "Off"});
+}
+
+void CheckBox::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
+        return;
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
+    ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
+    if (states.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinStates(states);
+    const Std::String on = GetOnStateName(m_Widget);
+    const auto onAt = states->Entries.find(on), offAt = states->Entries.find("Off");
+    if (onAt == states->Entries.end() || onAt->second.IsEmpty() || offAt == states->Entries.end() ||
+        offAt->second.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+
+    const ADP::RectanglePtr rect = m_Widget->m_Rect;
+    const float w = static_cast<float>(rect->UpperRightX.GetAsDouble() - rect->LowerLeftX.GetAsDouble());
+    const float h = static_cast<float>(rect->UpperRightY.GetAsDouble() - rect->LowerLeftY.GetAsDouble());
+    const Std::String gray = Fixed3(GrayOf(m_Widget->m_CorvAPTemplate));
+    const Std::String box = "0 0 " + Fixed3(w) + " " + Fixed3(h) + " re \n";
+    const float textSize = GetTextSize();
+    const float size = textSize != 0 ? textSize : (std::min(w, h) * 0.9f) * 0.9f;
+
+    Helpers::TypeSetterOptions options;
+    options.m_width = w;
+    options.m_height = h;
+    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
+    options.m_font = GetBasicFont();
+    options.m_fontName = "ZaDb";
+    options.m_fontSize = size;
+    options.m_leading = size * 1.2;
+    const Color color = GetTextColor();
+    options.m_textColor[0] = color.red;
+    options.m_textColor[1] = color.green;
+    options.m_textColor[2] = color.blue;
+    options.m_text = "3";
+    options.SetTextLineWrapping(false);
+    options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
+    options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);
+    Helpers::TypeSetter setter(options);
+
+    const Std::String checked = box + "W n \n" + gray + " g \n" + box + "f 0 G \n" + box + "1 w \nS \n/Tx BMC \n" +
+                                setter.Generate_FormXObjectString() + " EMC \n";
+    const Std::String unchecked = "0 G \n" + box + "W n \n" + gray + " g \n" + box + "f \n0 G \n0 0 \n" + Fixed3(w) +
+                                  " " + Fixed3(h) + " re \n1 w \nS \n";
+    for (ADP::Stream_XObject_FormPtr form : {onAt->second, offAt->second}) {
+        const bool isOn = form.GetRef() == onAt->second.GetRef();
+        form.MarkModified();
+        form->Data = isOn ? checked : unchecked;
+        form->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, static_cast<double>(w), static_cast<double>(h)));
+        if (form->resources.IsEmpty())
+            form->resources = FormResources();
+    }
+}
+
+CORVANTA_PAGE_FORM_FIELD_DEFINE(CheckBox)
+CORVANTA_PAGE_FORM_FIELD_GROUP_DEFINE(CheckBox)
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

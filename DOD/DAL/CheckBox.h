@@ -1,0 +1,84 @@
+#pragma once
+// A check box (/FT /Btn without the Radio and Pushbutton bits): its checked
+// state, default state, export value and flags.
+//
+// A widget's on state is the name its own /N appearance dictionary gives
+// it ("Yes" only for a widget without such a dictionary or with "Off"
+// alone); "Off" is unchecked. The state is the document's /V and /AS with
+// DirectFieldValues, else the core's pending state, which GetState reads
+// first. Each widget of the field shows its own on state when that is the
+// field's value, and "Off" otherwise.
+
+#include "DOD/DAL/FormField.h"
+
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+class CheckBox : public FormField {
+public:
+    using Ptr = std::shared_ptr<CheckBox>;
+    enum State { StateChecked = 0, StateUnchecked = 1 };
+
+    // A new field with one widget at `rect`, unchecked, on state "Yes".
+    // ERR_WRONG_PARAM for a name holding a period.
+    CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name, const RectangleDoubles& rect);
+    // One more widget of `other`'s field (a merged field is split first).
+    // ERR_WRONG_PARAM for an empty `other`; ERR_PDF_STRUCTURE, with the
+    // field unchanged, when the field's /Opt does not fit its widgets.
+    CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, Ptr other, const RectangleDoubles& rect);
+    // An existing field and widget.
+    CheckBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
+    ~CheckBox() override;
+
+    Util::U16String GetPartialName() const;
+    void SetPartialName(const Util::U16String& name);
+    Util::U16String GetName() const;
+
+    State GetState() const;
+    // ERR_WRONG_PARAM (extra: the value) for another value.
+    void SetState(State state);
+    State GetDefaultState() const;
+    void SetDefaultState(State state);
+    void Reset();
+
+    // The field's /Opt entry of this widget, else the on-state name.
+    // ERR_PDF_STRUCTURE when /Opt does not have one entry per widget.
+    Util::U16String GetExportedValue() const;
+    // Every widget exports `value`; their on states become "0" and what
+    // named the old states (/AS, /V, /DV, a pending state) follows.
+    void SetExportedValue(const Util::U16String& value);
+
+    // ERR_INCONSISTENCY for a merged field or a widget not among the kids.
+    std::size_t GetWidgetIndex() const;
+    std::size_t GetNumberOfWidgets() const;
+    // The other widgets of the field, each with this object's page.
+    void GetFieldsSameGroup(std::vector<Ptr>& out) const;
+
+    // ReadOnly, Required, Invisible, Locked; ERR_WRONG_PARAM (extra: the
+    // flag) for another.
+    bool GetFlag(Flag flag) const;
+    void SetFlag(Flag flag, bool on);
+
+    // The /N streams of the on state and "Off", where missing.
+    void AllocateAP() override;
+    // Draws the on and off streams of a widget made here: a box of the
+    // template's gray with a black frame, and a ZapfDingbats check mark when
+    // on. Another producer's widget keeps the look its producer gave it.
+    // ERR_OBJECT_NOT_FOUND without /AP, /Rect or one of the two streams.
+    void RegenerateAP() override;
+
+    // ERR_WRONG_PARAM for an empty reference.
+    static Std::String GetOnStateName(FieldPtr widget);
+    // ERR_INCONSISTENCY when there is none.
+    static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out);
+
+private:
+    bool IsMerged() const;
+};
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

@@ -1,0 +1,436 @@
+#include "DOD/DAL/RadioButton.h"
+
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/APStringBuilder.h"
+#include "DOD/DAL/ButtonStates.h"
+#include "DOD/DAL/PageAnnotationFamily.h"
+#include "DOD/DAL/SameObject.h"
+#include "DOD/Util/StringConv.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+using Field = ADP::Dictionary_InteractiveForm_Field;
+using namespace ButtonStates;
+
+struct FlagBit {
+    FormField::Flag flag;
+    bool widget;
+    std::uint32_t bit;
+};
+
+const FlagBit kFlags[] = {
+    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
+    {FormField::Required, false, Field::FF_REQUIRED},
+    {FormField::Invisible, true, Field::F_INVISIBLE},
+    {FormField::Locked, true, Field::F_LOCKED},
+    {FormField::NoToggleToOff, false, Field::FF_NO_TOGGLE_TO_OFF},
+    {FormField::RadiosInUnison, false, Field::FF_RADIOS_IN_UNISON},
+};
+
+const FlagBit& BitOf(FormField::Flag flag)
+{
+    for (const FlagBit& f : kFlags)
+        if (f.flag == flag)
+            return f;
+    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(flag));
+}
+
+Std::String Decimal(std::size_t n)
+{
+    return Std::String(std::to_string(n));
+}
+
+// The on-state name of another button of the group; empty for a damaged
+// one, which then shares no state with any button.
+Std::String SiblingOnName(FieldPtr widget)
+{
+    try {
+        return RadioButton::GetOnStateName(widget);
+    } catch (const Error&) {
+        return Std::String();
+    }
+}
+
+} // namespace
+
+RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
+                         const RectangleDoubles& rect)
+    : FormField(TypeRadioButton, std::move(core), std::move(page))
+{
+    if (name.find(u'.') != Util::U16String::npos)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    FieldPtr widget = NewWidget(*m_Core, m_Page, rect, "0");
+    FieldPtr field(new Field());
+    field->m_FT = Field::FT_BTN;
+    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(Field::FF_RADIO));
+    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
+    field->m_VName = ADP::NamePtr(new ADP::Name("Off"));
+    field->m_DVName = ADP::NamePtr(new ADP::Name("Off"));
+    field->m_Kids.push_back(widget);
+    widget->m_Parent = field;
+    m_Core->TypedDocument.AddNewObject(widget);
+    m_Core->TypedDocument.AddNewObject(field);
+    m_Field = field;
+    m_Widget = widget;
+    m_Core->AddFieldToAcroForm(field);
+    AddWidgetToAnnots(widget);
+    InitNewField();
+    widget.MarkModified();
+    widget->m_F = Field::F_PRINT;
+    SetDA();
+    SetFontName("ZaDb");
+    AllocateAP();
+    RegenerateAP();
+}
+
+RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, Ptr other, const RectangleDoubles& rect)
+    : FormField(TypeRadioButton, std::move(core), std::move(page))
+{
+    if (!other)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    other->Validate();
+    m_Field = other->m_Field;
+    const bool merged = other->IsMerged();
+    // The new button must fit the export values before anything changes.
+    FieldPtr optHolder = OptHolder(m_Field);
+    std::vector<Util::U16String> opt;
+    if (!optHolder.IsEmpty()) {
+        opt = OptTexts(optHolder);
+        if (opt.size() != (merged ? 1 : m_Field->m_Kids.size()))
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    }
+    if (merged)
+        other->m_Widget = SplitMerged(*m_Core, m_Field, other->m_Page);
+
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    std::vector<Std::String> taken;
+    for (FieldPtr widget : widgets)
+        taken.push_back(SiblingOnName(widget));
+    Std::String on = Decimal(m_Field->m_Kids.size());
+    for (std::size_t counter = 0; std::find(taken.begin(), taken.end(), on) != taken.end(); ++counter)
+        on = "a" + Decimal(counter);
+
+    FieldPtr widget = NewWidget(*m_Core, m_Page, rect, on);
+    widget->m_Parent = m_Field;
+    m_Core->TypedDocument.AddNewObject(widget);
+    m_Field.MarkModified();
+    m_Field->m_Kids.push_back(widget);
+    m_Widget = widget;
+    if (!opt.empty()) {
+        opt.push_back(Util::ToU16(on));
+        WriteOpt(m_Field, opt);
+    }
+    AddWidgetToAnnots(widget);
+    InitNewField();
+    SetDA();
+    SetFontName("ZaDb");
+    AllocateAP();
+    RegenerateAP();
+}
+
+RadioButton::RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget)
+    : FormField(TypeRadioButton, std::move(core), std::move(page), std::move(field), std::move(widget))
+{
+}
+
+RadioButton::~RadioButton() = default;
+
+bool RadioButton::IsMerged() const
+{
+    return SameObject(m_Field, m_Widget);
+}
+
+Util::U16String RadioButton::GetPartialName() const
+{
+    Validate();
+    return GetPartialNameInternal();
+}
+
+void RadioButton::SetPartialName(const Util::U16String& name)
+{
+    Validate();
+    SetPartialNameInternal(name);
+}
+
+Util::U16String RadioButton::GetName() const
+{
+    Validate();
+    return GetNameInternal();
+}
+
+Std::String RadioButton::GetOnStateName(FieldPtr widget)
+{
+    if (widget.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Std::String on;
+    if (!NormalStates(widget).IsEmpty() && !StateNames(widget).empty()) {
+        on = FirstOnName(widget);
+    } else {
+        FieldPtr parent = widget->m_Parent;
+        const std::size_t index = parent.IsEmpty() ? static_cast<std::size_t>(-1) : KidIndex(parent, widget);
+        if (index == static_cast<std::size_t>(-1))
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        on = Decimal(index);
+    }
+    if (on.empty())
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    return on;
+}
+
+void RadioButton::GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out)
+{
+    Widgets(field, out);
+}
+
+RadioButton::State RadioButton::GetState() const
+{
+    Validate();
+    const Std::String on = GetOnStateName(m_Widget);
+    if (!m_Core->Options.DirectFieldValues)
+        if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field))
+            return pending->State == on ? StateChecked : StateUnchecked;
+    Std::String value;
+    if (InheritedName(m_Field, &Field::m_VName, value) && !value.empty())
+        return value == on ? StateChecked : StateUnchecked;
+    return !m_Widget->m_AS.IsEmpty() && m_Widget->m_AS->Value == on ? StateChecked : StateUnchecked;
+}
+
+void RadioButton::SetState(State state)
+{
+    Validate();
+    if (state == GetState())
+        return;
+    const bool noToggleToOff = GetFlag(NoToggleToOff);
+    const bool unison = GetFlag(RadiosInUnison);
+    if (state == StateUnchecked && noToggleToOff)
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    const Std::String on = GetOnStateName(m_Widget);
+    if (!m_Core->Options.DirectFieldValues) {
+        m_Core->GetFormFieldValue(m_Field).State = state == StateChecked ? on : Std::String("Off");
+        return;
+    }
+    if (state != StateChecked && state != StateUnchecked)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    for (FieldPtr widget : widgets) {
+        if (state == StateChecked && SameObject(widget, m_Widget))
+            SetAS(widget, on);
+        else if (state == StateChecked && unison && SiblingOnName(widget) == on)
+            SetAS(widget, on);
+        else
+            SetAS(widget, "Off");
+    }
+    m_Field.MarkModified();
+    m_Field->m_VName = ADP::NamePtr(new ADP::Name(state == StateChecked ? on : Std::String("Off")));
+    m_Field->m_VText = ADP::TextStringPtr();
+    m_Field->m_VArray = Field::A_V::Ptr();
+}
+
+RadioButton::State RadioButton::GetDefaultState() const
+{
+    Validate();
+    Std::String value;
+    InheritedName(m_Field, &Field::m_DVName, value);
+    return !value.empty() && value == GetOnStateName(m_Widget) ? StateChecked : StateUnchecked;
+}
+
+void RadioButton::SetDefaultState(State state)
+{
+    Validate();
+    if (state != StateChecked && state != StateUnchecked)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(state));
+    if (state == GetDefaultState())
+        return;
+    m_Field.MarkModified();
+    m_Field->m_DVName =
+        ADP::NamePtr(new ADP::Name(state == StateChecked ? GetOnStateName(m_Widget) : Std::String("Off")));
+    m_Field->m_DVText = ADP::TextStringPtr();
+    m_Field->m_DVArray = Field::A_V::Ptr();
+}
+
+void RadioButton::Reset()
+{
+    Validate();
+    SetState(GetDefaultState());
+}
+
+std::size_t RadioButton::GetWidgetIndex() const
+{
+    if (IsMerged())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const std::size_t index = KidIndex(m_Field, m_Widget);
+    if (index == static_cast<std::size_t>(-1))
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    return index;
+}
+
+std::size_t RadioButton::GetNumberOfWidgets() const
+{
+    return IsMerged() ? 1 : m_Field->m_Kids.size();
+}
+
+Util::U16String RadioButton::GetExportedValue() const
+{
+    Validate();
+    const std::size_t index = IsMerged() ? 0 : GetWidgetIndex();
+    FieldPtr holder = OptHolder(m_Field);
+    if (holder.IsEmpty())
+        return Util::ToU16(GetOnStateName(m_Widget));
+    const std::vector<Util::U16String> texts = OptTexts(holder);
+    if (texts.size() != GetNumberOfWidgets())
+        throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    return texts[index];
+}
+
+void RadioButton::SetExportedValue(const Util::U16String& value)
+{
+    Validate();
+    if (value.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (value == GetExportedValue())
+        return;
+    const std::size_t n = GetNumberOfWidgets();
+    const std::size_t index = IsMerged() ? 0 : GetWidgetIndex();
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    std::vector<Util::U16String> texts;
+    FieldPtr holder = OptHolder(m_Field);
+    if (!holder.IsEmpty()) {
+        texts = OptTexts(holder);
+        if (texts.size() != n)
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    } else {
+        for (FieldPtr widget : widgets)
+            texts.push_back(Util::ToU16(GetOnStateName(widget)));
+    }
+    texts[index] = value;
+    WriteOpt(m_Field, texts);
+
+    // Each button's on state becomes its place in the group, so that the
+    // export values, not the state names, tell the buttons apart.
+    std::vector<Std::String> oldNames(widgets.size()), newNames(widgets.size());
+    for (std::size_t m = 0; m < widgets.size(); ++m) {
+        newNames[m] = Decimal(m);
+        if (widgets[m]->m_AP.IsEmpty())
+            continue; // already named by its place
+        if (NormalStates(widgets[m]).IsEmpty())
+            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        for (const Std::String& name : StateNames(widgets[m]))
+            if (name != "Off" && name != newNames[m]) {
+                RenameState(widgets[m], name, newNames[m]);
+                oldNames[m] = name;
+                break;
+            }
+        if (oldNames[m].empty() && !widgets[m]->m_AS.IsEmpty() && widgets[m]->m_AS->Value != "Off" &&
+            widgets[m]->m_AS->Value != newNames[m])
+            SetAS(widgets[m], newNames[m]);
+    }
+    FollowRenames(*m_Core, m_Field, widgets, oldNames, newNames);
+}
+
+void RadioButton::GetFieldsSameGroup(std::vector<Ptr>& out) const
+{
+    Validate();
+    out.clear();
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    out.reserve(widgets.size() - 1);
+    for (FieldPtr widget : widgets)
+        if (!SameObject(widget, m_Widget))
+            out.push_back(std::make_shared<RadioButton>(m_Core, m_Page, m_Field, widget));
+}
+
+bool RadioButton::GetFlag(Flag flag) const
+{
+    Validate();
+    const FlagBit& f = BitOf(flag);
+    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
+                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+}
+
+void RadioButton::SetFlag(Flag flag, bool on)
+{
+    if (GetFlag(flag) == on)
+        return;
+    const FlagBit& f = BitOf(flag);
+    if (f.widget)
+        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
+    else
+        SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+    if (flag != RadiosInUnison)
+        return;
+    const Std::String own = GetOnStateName(m_Widget);
+    std::vector<FieldPtr> widgets;
+    Widgets(m_Field, widgets);
+    for (FieldPtr widget : widgets) {
+        if (SiblingOnName(widget) != own)
+            continue;
+        if (on)
+            SetAS(widget, own);
+        else if (!SameObject(widget, m_Widget))
+            SetAS(widget, "Off");
+    }
+}
+
+void RadioButton::AllocateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+        return;
+    AllocateStates(*m_Core, m_Widget, {GetOnStateName(m_Widget), "Off"});
+}
+
+void RadioButton::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
+        return;
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
+    const ADP::RectanglePtr rect = m_Widget->m_Rect;
+    APStringBuilder builder;
+    builder.width = static_cast<float>(rect->UpperRightX.GetAsDouble() - rect->LowerLeftX.GetAsDouble());
+    builder.height = static_cast<float>(rect->UpperRightY.GetAsDouble() - rect->LowerLeftY.GetAsDouble());
+    builder.size = std::min(builder.width, builder.height);
+    const Color color = GetTextColor();
+    builder.red = color.red;
+    builder.green = color.green;
+    builder.blue = color.blue;
+    const APStringBuilder::Point centre(builder.width * 0.5f, builder.height * 0.5f);
+    const float radius = static_cast<float>(static_cast<double>(builder.size) * 0.475);
+    APStringBuilder::InitCirclePoints(radius, centre, builder.outerPoints);
+    APStringBuilder::InitCirclePoints(radius * 0.5f, centre, builder.innerPoints);
+
+    ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
+    if (states.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinStates(states);
+    const Std::String on = GetOnStateName(m_Widget);
+    for (const Std::String& name : {on, Std::String("Off")}) {
+        const auto at = states->Entries.find(name);
+        if (at == states->Entries.end() || at->second.IsEmpty())
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        ADP::Stream_XObject_FormPtr form = at->second;
+        form.MarkModified();
+        form->Data = name == on ? builder.MakeYesAP() : builder.MakeOffAP();
+        form->bBox = ADP::RectanglePtr(
+            new ADP::Rectangle(0.0, 0.0, static_cast<double>(builder.width), static_cast<double>(builder.height)));
+    }
+}
+
+CORVANTA_PAGE_FORM_FIELD_DEFINE(RadioButton)
+CORVANTA_PAGE_FORM_FIELD_GROUP_DEFINE(RadioButton)
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

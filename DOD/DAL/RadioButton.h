@@ -1,0 +1,93 @@
+#pragma once
+// One button of a radio-button group (/FT /Btn with the Radio bit): the
+// field is the group, its kids the buttons, possibly on several pages.
+//
+// A button's on state is the name its /N appearance dictionary gives it
+// other than "Off"; a button without /AP is named by its place among its
+// parent's kids. The field's value is the selected button's on state, or
+// "Off". The selection is the document's /V and /AS with
+// DirectFieldValues, else the core's pending state, which GetState reads
+// first.
+
+#include "DOD/DAL/FormField.h"
+
+#include <vector>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+class RadioButton : public FormField {
+public:
+    using Ptr = std::shared_ptr<RadioButton>;
+    enum State { StateChecked = 0, StateUnchecked = 1 };
+
+    // A new group of one button at `rect`, unselected, on state "0".
+    // ERR_WRONG_PARAM for a name holding a period.
+    RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
+                const RectangleDoubles& rect);
+    // One more button of `other`'s group, named by the group's size (or
+    // "a0", "a1", ... when taken). ERR_WRONG_PARAM for an empty `other`;
+    // ERR_PDF_STRUCTURE, with the group unchanged, when the group's /Opt
+    // does not have one entry per button.
+    RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, Ptr other, const RectangleDoubles& rect);
+    // An existing field and widget.
+    RadioButton(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget);
+    ~RadioButton() override;
+
+    Util::U16String GetPartialName() const;
+    void SetPartialName(const Util::U16String& name);
+    Util::U16String GetName() const;
+
+    State GetState() const;
+    // Selecting a button turns the others off (those sharing its on state
+    // stay on with RadiosInUnison). ERR_OBJ_NOT_SUPPORTED_OPERATION to turn
+    // the selected button off under NoToggleToOff; ERR_WRONG_PARAM (extra:
+    // the value) for another value.
+    void SetState(State state);
+    State GetDefaultState() const;
+    void SetDefaultState(State state);
+    void Reset();
+
+    // The group's /Opt entry of this button, else its on-state name.
+    // ERR_PDF_STRUCTURE when /Opt does not have one entry per button.
+    Util::U16String GetExportedValue() const;
+    // This button exports `value`; every button's on state becomes its
+    // place in the group, and what named an old state (/AS, /V, /DV, a
+    // pending state) follows.
+    void SetExportedValue(const Util::U16String& value);
+
+    // ERR_INCONSISTENCY for a merged field or a widget not among the kids.
+    std::size_t GetWidgetIndex() const;
+    std::size_t GetNumberOfWidgets() const;
+    // The other buttons of the group, each with this object's page.
+    void GetFieldsSameGroup(std::vector<Ptr>& out) const;
+
+    // ReadOnly, Required, Invisible, Locked, NoToggleToOff, RadiosInUnison;
+    // ERR_WRONG_PARAM (extra: the flag) for another.
+    bool GetFlag(Flag flag) const;
+    // RadiosInUnison also brings the /AS of the buttons sharing this one's
+    // on state in line.
+    void SetFlag(Flag flag, bool on);
+
+    // The /N streams of the on state and "Off", where missing.
+    void AllocateAP() override;
+    // Draws the on and off streams of a widget made here: a circle, with a
+    // dot of the text colour when on. Another producer's widget keeps the
+    // look its producer gave it. ERR_OBJECT_NOT_FOUND without /AP, /Rect or
+    // one of the two streams.
+    void RegenerateAP() override;
+
+    // ERR_WRONG_PARAM for an empty reference; ERR_PDF_STRUCTURE when /N has
+    // only "Off", or a widget without /AP is not among its parent's kids.
+    static Std::String GetOnStateName(FieldPtr widget);
+    // ERR_INCONSISTENCY when there is none.
+    static void GetAllWidgets(FieldPtr field, std::vector<FieldPtr>& out);
+
+private:
+    bool IsMerged() const;
+};
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta

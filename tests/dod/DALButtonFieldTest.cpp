@@ -1,0 +1,338 @@
+// Check boxes and radio buttons: on-state names read from each widget's
+// own appearance, states in the document or pending, export values that
+// keep the chosen state, groups made on pages, the flags of radio groups,
+// damaged buttons, and a save checked by qpdf and read back.
+
+#include "DALCoreTestSupport.h"
+#include "TypedTestSupport.h"
+
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/APStringBuilder.h"
+#include "DOD/DAL/CheckBox.h"
+#include "DOD/DAL/Page.h"
+#include "DOD/DAL/RadioButton.h"
+
+using namespace Corvanta::DOD;
+using namespace CorvantaTest;
+using TypedTest::CodeOf;
+using FieldPtr = ADP::Dictionary_InteractiveForm_FieldPtr;
+using CB = DAL::CheckBox;
+using RB = DAL::RadioButton;
+
+namespace {
+
+// 10: a check box whose kids 11 and 12 are named /A and /B, /V /B.
+// 13: a merged check box with /On, showing it, without /V.
+// 20: a radio group of 21 /Left, 22 /Middle, 23 /Right, /V /Middle, with /Opt.
+// 24: a radio kid whose /N holds only "Off"; 25: one without /AP that its
+// parent does not list.
+std::string ButtonFile()
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 13 0 R 20 0 R] /DA (/Helv 0 Tf 0 g) >> "
+                ">>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] "
+                "/Annots [11 0 R 12 0 R 13 0 R 21 0 R 22 0 R 23 0 R 24 0 R 25 0 R] >>");
+    b.Object(10, "<< /FT /Btn /T (cb) /V /B /Kids [11 0 R 12 0 R] >>");
+    b.Object(11, "<< /Type /Annot /Subtype /Widget /Parent 10 0 R /Rect [0 0 10 10] /AS /Off "
+                 "/AP << /N << /A 30 0 R /Off 30 0 R >> >> >>");
+    b.Object(12, "<< /Type /Annot /Subtype /Widget /Parent 10 0 R /Rect [20 0 30 10] /AS /B "
+                 "/AP << /N << /Off 30 0 R /B 30 0 R >> >> >>");
+    b.Object(13, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (merged) /Rect [40 0 50 10] /AS /On "
+                 "/MK << >> /AP << /N << /On 30 0 R /Off 30 0 R >> >> >>");
+    b.Object(20, "<< /FT /Btn /Ff 32768 /T (rg) /V /Middle /Opt [(l) (m) (r)] /Kids [21 0 R 22 0 R 23 0 R 24 0 R] >>");
+    b.Object(21, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [0 50 10 60] /AS /Off "
+                 "/AP << /N << /Left 30 0 R /Off 30 0 R >> >> >>");
+    b.Object(22, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [20 50 30 60] /AS /Middle "
+                 "/AP << /N << /Middle 30 0 R /Off 30 0 R >> >> >>");
+    b.Object(23, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [40 50 50 60] /AS /Off "
+                 "/AP << /N << /Right 30 0 R /Off 30 0 R >> >> >>");
+    b.Object(24,
+             "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [60 50 70 60] /AP << /N << /Off 30 0 R >> >> >>");
+    b.Object(25, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [80 50 90 60] >>");
+    b.Stream(30, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f");
+    b.ClassicXRef("/Size 31 /Root 1 0 R");
+    return b.data;
+}
+
+class ButtonFieldTest : public DALCoreTest {
+protected:
+    void TearDown() override
+    {
+        m_core.reset();
+        DALCoreTest::TearDown();
+    }
+    void Open(bool direct, const std::string& bytes = ButtonFile())
+    {
+        DAL::DocumentOptions options;
+        options.MaxUndoSteps = 10;
+        options.DirectFieldValues = direct;
+        m_core = std::make_shared<DAL::Core>(Over(NewFile(bytes)), nullptr, options);
+    }
+    DAL::Page PageOf() { return DAL::Page(m_core, Ref<ADP::Dictionary_PagePtr>(*m_core, 4)); }
+    template <typename T> std::shared_ptr<T> Wrap(unsigned field, unsigned widget)
+    {
+        return std::dynamic_pointer_cast<T>(
+            PageOf().CreateConcreteFormField(Ref<FieldPtr>(*m_core, field), Ref<FieldPtr>(*m_core, widget)));
+    }
+    std::string AS(unsigned widget) { return Ref<FieldPtr>(*m_core, widget)->m_AS->Value; }
+    std::string V(unsigned field) { return Ref<FieldPtr>(*m_core, field)->m_VName->Value; }
+
+    DAL::Core::Ptr m_core;
+};
+
+TEST_F(ButtonFieldTest, OnStateNamesComeFromEachWidget)
+{
+    Open(true);
+    struct Case {
+        unsigned widget;
+        std::string checkBox; // empty: an error
+        std::string radio;
+    } const cases[] = {
+        {11, "A", "A"}, {12, "B", "B"}, {13, "On", "On"}, {21, "Left", "Left"}, {24, "Yes", ""}, {25, "Yes", ""},
+    };
+    for (const Case& c : cases) {
+        const FieldPtr widget = Ref<FieldPtr>(*m_core, c.widget);
+        EXPECT_EQ(CB::GetOnStateName(widget), c.checkBox) << c.widget;
+        if (c.radio.empty())
+            EXPECT_EQ(CodeOf([&] { RB::GetOnStateName(widget); }), ERR_PDF_STRUCTURE) << c.widget;
+        else
+            EXPECT_EQ(RB::GetOnStateName(widget), c.radio) << c.widget;
+    }
+    EXPECT_EQ(CodeOf([&] { CB::GetOnStateName(FieldPtr()); }), ERR_WRONG_PARAM);
+    // The page binds each button to its class.
+    EXPECT_TRUE(Wrap<CB>(10, 11));
+    EXPECT_TRUE(Wrap<CB>(13, 13));
+    EXPECT_TRUE(Wrap<RB>(20, 22));
+}
+
+TEST_F(ButtonFieldTest, StatesInTheDocumentOrPending)
+{
+    for (bool direct : {true, false}) {
+        Open(direct);
+        const CB::Ptr a = Wrap<CB>(10, 11), b = Wrap<CB>(10, 12), merged = Wrap<CB>(13, 13);
+        EXPECT_EQ(a->GetState(), CB::StateUnchecked);
+        EXPECT_EQ(b->GetState(), CB::StateChecked);
+        // No /V: the widget's /AS decides.
+        EXPECT_EQ(merged->GetState(), CB::StateChecked);
+        a->SetState(CB::StateChecked);
+        EXPECT_EQ(a->GetState(), CB::StateChecked) << direct;
+        EXPECT_EQ(b->GetState(), CB::StateUnchecked) << direct;
+        // Each widget shows its own on state, or Off.
+        EXPECT_EQ(AS(11), direct ? "A" : "Off");
+        EXPECT_EQ(AS(12), direct ? "Off" : "B");
+        EXPECT_EQ(V(10), direct ? "A" : "B");
+        merged->SetState(CB::StateUnchecked);
+        EXPECT_EQ(merged->GetState(), CB::StateUnchecked);
+        EXPECT_EQ(CodeOf([&] { a->SetState(static_cast<CB::State>(7)); }), ERR_WRONG_PARAM);
+
+        const RB::Ptr left = Wrap<RB>(20, 21), middle = Wrap<RB>(20, 22);
+        EXPECT_EQ(middle->GetState(), RB::StateChecked);
+        left->SetState(RB::StateChecked);
+        EXPECT_EQ(left->GetState(), RB::StateChecked);
+        EXPECT_EQ(middle->GetState(), RB::StateUnchecked);
+        EXPECT_EQ(AS(21), direct ? "Left" : "Off");
+        EXPECT_EQ(AS(22), direct ? "Off" : "Middle");
+        EXPECT_EQ(V(20), direct ? "Left" : "Middle");
+    }
+}
+
+TEST_F(ButtonFieldTest, DefaultsAndReset)
+{
+    Open(true);
+    const CB::Ptr a = Wrap<CB>(10, 11);
+    EXPECT_EQ(a->GetDefaultState(), CB::StateUnchecked);
+    a->SetDefaultState(CB::StateChecked);
+    EXPECT_EQ(Ref<FieldPtr>(*m_core, 10)->m_DVName->Value, "A");
+    a->Reset();
+    EXPECT_EQ(a->GetState(), CB::StateChecked);
+    const RB::Ptr right = Wrap<RB>(20, 23);
+    right->SetDefaultState(RB::StateChecked);
+    right->Reset();
+    EXPECT_EQ(V(20), "Right");
+}
+
+TEST_F(ButtonFieldTest, ExportValuesKeepTheChosenState)
+{
+    for (bool direct : {true, false}) {
+        Open(direct);
+        const CB::Ptr a = Wrap<CB>(10, 11), b = Wrap<CB>(10, 12);
+        EXPECT_EQ(a->GetExportedValue(), u"A");
+        b->SetExportedValue(u"yes please");
+        EXPECT_EQ(a->GetExportedValue(), u"yes please");
+        EXPECT_EQ(CB::GetOnStateName(Ref<FieldPtr>(*m_core, 11)), "0");
+        EXPECT_EQ(CB::GetOnStateName(Ref<FieldPtr>(*m_core, 12)), "0");
+        EXPECT_EQ(V(10), "0");
+        EXPECT_EQ(AS(12), "0");
+        EXPECT_EQ(b->GetState(), CB::StateChecked) << direct;
+        EXPECT_EQ(CodeOf([&] { b->SetExportedValue(u""); }), ERR_WRONG_PARAM);
+
+        const RB::Ptr left = Wrap<RB>(20, 21), middle = Wrap<RB>(20, 22);
+        // The damaged kid 24 has no state to move: the group's /Opt of three
+        // does not fit its four kids.
+        EXPECT_EQ(CodeOf([&] { middle->GetExportedValue(); }), ERR_PDF_STRUCTURE);
+        FieldPtr group = Ref<FieldPtr>(*m_core, 20);
+        group.MarkModified();
+        group->m_Kids.resize(3);
+        EXPECT_EQ(middle->GetExportedValue(), u"m");
+        if (!direct)
+            left->SetState(RB::StateChecked);
+        middle->SetExportedValue(u"centre");
+        EXPECT_EQ(middle->GetExportedValue(), u"centre");
+        EXPECT_EQ(left->GetExportedValue(), u"l");
+        EXPECT_EQ(RB::GetOnStateName(Ref<FieldPtr>(*m_core, 21)), "0");
+        EXPECT_EQ(RB::GetOnStateName(Ref<FieldPtr>(*m_core, 22)), "1");
+        EXPECT_EQ(RB::GetOnStateName(Ref<FieldPtr>(*m_core, 23)), "2");
+        EXPECT_EQ(V(20), "1");
+        EXPECT_EQ(AS(22), "1");
+        EXPECT_EQ(middle->GetState(), direct ? RB::StateChecked : RB::StateUnchecked);
+        EXPECT_EQ(left->GetState(), direct ? RB::StateUnchecked : RB::StateChecked);
+    }
+}
+
+TEST_F(ButtonFieldTest, RadioFlags)
+{
+    Open(true);
+    const RB::Ptr left = Wrap<RB>(20, 21), middle = Wrap<RB>(20, 22);
+    middle->SetFlag(DAL::FormField::NoToggleToOff, true);
+    EXPECT_TRUE(left->GetFlag(DAL::FormField::NoToggleToOff));
+    EXPECT_EQ(CodeOf([&] { middle->SetState(RB::StateUnchecked); }), ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    left->SetState(RB::StateUnchecked); // already off: nothing to refuse
+    middle->SetFlag(DAL::FormField::NoToggleToOff, false);
+    middle->SetState(RB::StateUnchecked);
+    EXPECT_EQ(V(20), "Off");
+    EXPECT_EQ(AS(22), "Off");
+    EXPECT_EQ(CodeOf([&] { left->GetFlag(DAL::FormField::Multiline); }), ERR_WRONG_PARAM);
+
+    // Two buttons sharing a state go on together.
+    FieldPtr right = Ref<FieldPtr>(*m_core, 23);
+    right.MarkModified();
+    right->m_AP->m_NStates->Entries["Left"] = right->m_AP->m_NStates->Entries["Right"];
+    right->m_AP->m_NStates->Entries.erase("Right");
+    left->SetFlag(DAL::FormField::RadiosInUnison, true);
+    EXPECT_EQ(AS(21), "Left");
+    EXPECT_EQ(AS(23), "Left");
+    EXPECT_EQ(V(20), "Off"); // the flag leaves the value alone
+    left->SetFlag(DAL::FormField::RadiosInUnison, false);
+    EXPECT_EQ(AS(21), "Left");
+    EXPECT_EQ(AS(23), "Off");
+}
+
+TEST_F(ButtonFieldTest, GroupsMadeOnPagesSaveAndReadBack)
+{
+    Open(false);
+    DAL::Page page = PageOf();
+    EXPECT_EQ(CodeOf([&] { page.AddRadioButton(u"a.b", {0, 0, 10, 10}); }), ERR_WRONG_PARAM);
+    const RB::Ptr first = page.AddRadioButton(u"choice", {100, 200, 120, 210});
+    const RB::Ptr second = page.AddRadioButton(first, {130, 200, 150, 210});
+    const RB::Ptr third = page.AddRadioButton(second, {160, 200, 180, 210});
+    EXPECT_EQ(RB::GetOnStateName(first->GetWidgetDictionary()), "0");
+    EXPECT_EQ(RB::GetOnStateName(second->GetWidgetDictionary()), "1");
+    EXPECT_EQ(RB::GetOnStateName(third->GetWidgetDictionary()), "2");
+    // A new group at [100 200 120 210], text black: the 20 x 10 dot and circle.
+    {
+        ADP::Stream_XObject_FormPtr on = first->GetWidgetDictionary()->m_AP->m_NStates->Entries["0"];
+        EXPECT_EQ(on->Data.rfind("0 0 20.00 10.00 re W n q 0 G 5.25 5.00 m", 0), 0u) << on->Data;
+        EXPECT_NE(on->Data.find(" rg 7.62 5.00 m"), std::string::npos) << on->Data;
+        EXPECT_DOUBLE_EQ(on->bBox->UpperRightX.GetAsDouble(), 20);
+    }
+    std::vector<RB::Ptr> others;
+    second->GetFieldsSameGroup(others);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_TRUE(*others[0] == *first);
+    EXPECT_TRUE(*others[1] == *third);
+    second->SetState(RB::StateChecked);
+
+    const CB::Ptr box = page.AddCheckBox(u"agree", {10, 100, 22, 112});
+    const CB::Ptr more = page.AddCheckBox(box, {30, 100, 42, 112});
+    EXPECT_EQ(box->GetNumberOfWidgets(), 2u);
+    {
+        ADP::Stream_XObject_FormPtr on = box->GetWidgetDictionary()->m_AP->m_NStates->Entries["Yes"];
+        ADP::Stream_XObject_FormPtr off = box->GetWidgetDictionary()->m_AP->m_NStates->Entries["Off"];
+        const std::string frame = "0 0 12.000 12.000 re \n";
+        EXPECT_EQ(on->Data.rfind(frame + "W n \n0.700 g \n" + frame + "f 0 G \n" + frame + "1 w \nS \n/Tx BMC \n", 0),
+                  0u)
+            << on->Data;
+        EXPECT_NE(on->Data.find("/ZaDb"), std::string::npos) << on->Data;
+        EXPECT_EQ(off->Data,
+                  "0 G \n" + frame + "W n \n0.700 g \n" + frame + "f \n0 G \n0 0 \n12.000 12.000 re \n1 w \nS \n");
+    }
+    EXPECT_EQ(CB::GetOnStateName(more->GetWidgetDictionary()), "Yes");
+    more->SetState(CB::StateChecked);
+    EXPECT_EQ(box->GetState(), CB::StateChecked);
+
+    // A dark gray box of 20 x 15: the check is 0.9 x 0.9 of the shorter side.
+    {
+        FieldPtr widget = more->GetWidgetDictionary();
+        more->SetCoordinates({10, 10, 30, 25});
+        widget.MarkModified();
+        widget->m_CorvAPTemplate = ADP::Dictionary_InteractiveForm_Field::AP_TEMPLATE_DARK_GRAY;
+        more->RegenerateAP();
+        ADP::Stream_XObject_FormPtr on = widget->m_AP->m_NStates->Entries["Yes"];
+        EXPECT_EQ(on->Data.rfind("0 0 20.000 15.000 re \nW n \n0.600 g \n", 0), 0u) << on->Data;
+        EXPECT_NE(on->Data.find("12.15"), std::string::npos) << on->Data;
+        EXPECT_DOUBLE_EQ(on->bBox->UpperRightY.GetAsDouble(), 15);
+    }
+
+    // A merged check box joined by another widget is split.
+    const CB::Ptr merged = Wrap<CB>(13, 13);
+    const CB::Ptr joined = page.AddCheckBox(merged, {60, 0, 70, 10});
+    EXPECT_NE(merged->GetWidgetDictionary().GetRef(), merged->GetFieldDictionary().GetRef());
+    EXPECT_EQ(merged->GetWidgetIndex(), 0u);
+    EXPECT_EQ(joined->GetWidgetIndex(), 1u);
+    EXPECT_EQ(CB::GetOnStateName(joined->GetWidgetDictionary()), "On");
+    EXPECT_EQ(merged->GetState(), CB::StateChecked);
+
+    std::string& out = NewFile();
+    m_core->SaveTo(Over(out));
+    ExpectQpdfClean(out, m_temp);
+    const unsigned group = first->GetFieldDictionary().GetObjNum();
+    const unsigned w2 = second->GetWidgetDictionary().GetObjNum(), w1 = first->GetWidgetDictionary().GetObjNum();
+    m_core.reset();
+    Open(true, out);
+    const RB::Ptr again = Wrap<RB>(group, w2);
+    EXPECT_EQ(again->GetState(), RB::StateChecked);
+    EXPECT_EQ(Wrap<RB>(group, w1)->GetState(), RB::StateUnchecked);
+    EXPECT_EQ(AS(w2), "1");
+    EXPECT_EQ(AS(w1), "Off");
+}
+
+} // namespace
+
+namespace {
+
+TEST(APStringBuilderTest, RadioStatesOfABox)
+{
+    const auto fill = [](float w, float h) {
+        DAL::APStringBuilder b;
+        b.width = w;
+        b.height = h;
+        b.size = std::min(w, h);
+        const float r = static_cast<float>(static_cast<double>(b.size) * 0.475);
+        DAL::APStringBuilder::InitCirclePoints(r, {w * 0.5f, h * 0.5f}, b.outerPoints);
+        DAL::APStringBuilder::InitCirclePoints(r * 0.5f, {w * 0.5f, h * 0.5f}, b.innerPoints);
+        return b;
+    };
+    const std::string outline = "0 0 20.00 10.00 re W n q 0 G 5.25 5.00 m 5.25 7.62 7.38 9.75 10.00 9.75 c 12.62 "
+                                "9.75 14.75 7.62 14.75 5.00 c 14.75 2.38 12.62 0.25 10.00 0.25 c 7.38 0.25 5.25 "
+                                "2.38 5.25 5.00 c S ";
+    const DAL::APStringBuilder box = fill(20, 10);
+    EXPECT_EQ(box.MakeYesAP(), outline + "0.00 0.00 0.00 rg 7.62 5.00 m 7.62 6.31 8.69 7.38 10.00 7.38 c 11.31 7.38 "
+                                         "12.38 6.31 12.38 5.00 c 12.38 3.69 11.31 2.62 10.00 2.62 c 8.69 2.62 "
+                                         "7.62 3.69 7.62 5.00 c f Q");
+    EXPECT_EQ(box.MakeOffAP(), outline + "Q");
+    EXPECT_EQ(fill(12, 12).MakeOffAP().rfind("0 0 12.00 12.00 re W n q 0 G 0.30 6.00 m 0.30 9.15 2.85 11.70 6.00 "
+                                             "11.70 c",
+                                             0),
+              0u);
+    DAL::APStringBuilder shortList;
+    shortList.outerPoints.resize(11);
+    EXPECT_EQ(CodeOf([&] { shortList.MakeOffAP(); }), ERR_WRONG_PARAM);
+    std::vector<DAL::APStringBuilder::Point> kept{{1, 2}};
+    DAL::APStringBuilder::InitCirclePoints(1, {0, 0}, kept);
+    ASSERT_EQ(kept.size(), 13u);
+    EXPECT_EQ(kept[0], DAL::APStringBuilder::Point(1, 2));
+}
+
+} // namespace
