@@ -36,6 +36,14 @@ ADP::Dictionary_FileSpecificationPtr TreeGetEmbeddedFile(const Std::String& key,
 // every byte is written. The file errors of IO::ReplacementFile pass through.
 void ExportEmbeddedData(const Std::String& data, const Util::U8String& path);
 
+// Reads the whole file at `path` (UTF-8) into `data`. The file errors of
+// IO::File pass through.
+void ReadWholeFile(const Util::U8String& path, Std::String& data);
+
+// Gives the catalog /Names /EmbeddedFiles, creating an empty name
+// dictionary or tree where missing. ERR_INCONSISTENCY without a catalog.
+void EnsureEmbeddedFilesTree(Core& core);
+
 // The name a file specification gives its file: /UF, /F, /Mac, /Unix, the
 // first present; false when none is.
 bool FileSpecificationName(const ADP::Dictionary_FileSpecificationPtr& spec, Util::U16String& name);

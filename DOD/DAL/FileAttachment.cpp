@@ -143,30 +143,10 @@ void FileAttachment::SetFile(Util::U16String path)
 
     // The whole file first: a file that cannot be read changes nothing.
     ADP::Stream_FilePtr stream(new ADP::Stream_File());
-    {
-        IO::File file(Util::ToU8(path), false, true);
-        const auto length = file.GetLength();
-        if (length > 0)
-            file.GetChars(0, static_cast<std::size_t>(length), stream->Data);
-    }
+    ReadWholeFile(Util::ToU8(path), stream->Data);
     stream->params.Reset(new ADP::Dictionary_EmbeddedFileParameter());
     stream->params->m_Size.Reset(new ADP::Integer(static_cast<long long>(stream->Data.size())));
-
-    ADP::Dictionary_CatalogPtr catalog = m_Core->Catalog;
-    ADP::Memory::AutoLockPtr catalogPin(catalog);
-    if (catalog->m_Names.IsEmpty()) {
-        catalog.MarkModified();
-        catalog->m_Names.Reset(new ADP::Dictionary_Name());
-    }
-    ADP::Dictionary_NamePtr names = catalog->m_Names;
-    ADP::Memory::AutoLockPtr namesPin(names);
-    if (names->m_EmbeddedFiles.IsEmpty()) {
-        if (names.IsIndirect())
-            names.MarkModified();
-        else
-            catalog.MarkModified();
-        names->m_EmbeddedFiles.Reset(new ADP::FileSpecificationNameTree());
-    }
+    EnsureEmbeddedFilesTree(*m_Core);
     Embed(name, stream);
 }
 
