@@ -160,11 +160,11 @@ TEST_F(DALAnnotationRealFiles, GhostscriptAnnotationsReadAndTakeEdits)
     // The links: to page 2 here, and to page 3 of another file ([2 /Fit]).
     std::shared_ptr<DAL::Link> local, remote;
     for (const auto& link : page.EnumerateLinks()) {
-        const bool toOtherFile = link->GetAction() && link->GetAction()->GetType() == ADP::Dictionary_Action::S_GOTO_R;
+        const bool toOtherFile = link->GetAction() && link->GetAction()->GetType() == DAL::Action::RemoteGoTo;
         (toOtherFile ? remote : local) = link;
     }
     ASSERT_TRUE(local && remote);
-    DAL::Destination::Ptr target = local->GetDestination();
+    DAL::Destination::ConstPtr target = local->GetDestination();
     if (!target) {
         auto goTo = std::dynamic_pointer_cast<DAL::GoToAction>(local->GetAction());
         ASSERT_TRUE(goTo);
