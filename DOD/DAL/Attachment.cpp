@@ -50,6 +50,18 @@ void ReadWholeFile(const Util::U8String& path, Std::String& data)
         file.GetChars(0, static_cast<std::size_t>(length), data);
 }
 
+Std::String FirstNonEmptyData(std::initializer_list<ADP::Stream_FilePtr> streams)
+{
+    for (const ADP::Stream_FilePtr& stream : streams) {
+        if (stream.IsEmpty())
+            continue;
+        ADP::Memory::AutoLockPtr pin(stream);
+        if (!stream->Data.empty())
+            return stream->Data;
+    }
+    return Std::String();
+}
+
 void EnsureEmbeddedFilesTree(Core& core)
 {
     ADP::Dictionary_CatalogPtr catalog = core.Catalog;

@@ -21,6 +21,7 @@
 #include "DOD/Util/StringTypes.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 namespace Corvanta {
@@ -39,6 +40,9 @@ void ExportEmbeddedData(const Std::String& data, const Util::U8String& path);
 // Reads the whole file at `path` (UTF-8) into `data`. The file errors of
 // IO::File pass through.
 void ReadWholeFile(const Util::U8String& path, Std::String& data);
+
+// The data of the first of `streams` that holds any; empty when none does.
+Std::String FirstNonEmptyData(std::initializer_list<ADP::Stream_FilePtr> streams);
 
 // Gives the catalog /Names /EmbeddedFiles, creating an empty name
 // dictionary or tree where missing. ERR_INCONSISTENCY without a catalog.

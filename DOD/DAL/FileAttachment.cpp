@@ -102,14 +102,7 @@ Std::String FileAttachment::GetFileStreamContent() const
     if (ef.IsEmpty())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr efPin(ef);
-    for (const ADP::Stream_FilePtr& stream : {ef->m_UF, ef->m_F, ef->m_Mac, ef->m_Unix}) {
-        if (stream.IsEmpty())
-            continue;
-        ADP::Memory::AutoLockPtr streamPin(stream);
-        if (!stream->Data.empty())
-            return stream->Data;
-    }
-    return Std::String();
+    return FirstNonEmptyData({ef->m_UF, ef->m_F, ef->m_Mac, ef->m_Unix});
 }
 
 void FileAttachment::Export(const Util::U8String& path)
