@@ -1,5 +1,7 @@
 #include "DOD/DAL/Action.h"
 
+#include "DOD/DAL/RenditionAction.h"
+
 #include "DOD/ADP/ChainWalk.h"
 #include "DOD/ADP/Dictionary_FileSpecification.h"
 #include "DOD/ADP/Dictionary_WindowsLaunchParameter.h"
@@ -258,6 +260,8 @@ Action::Ptr Action::Create(ADP::Dictionary_ActionPtr dictionary, Core::Ptr core)
         return std::make_shared<SubmitFormAction>(dictionary, core);
     case ADP::Dictionary_Action::S_RESET_FORM:
         return std::make_shared<ResetFormAction>(dictionary, core);
+    case ADP::Dictionary_Action::S_RENDITION:
+        return std::make_shared<RenditionAction>(dictionary, core);
     case ADP::Dictionary_Action::S_GOTO_E:
     case ADP::Dictionary_Action::S_THREAD:
     case ADP::Dictionary_Action::S_SOUND:
@@ -267,7 +271,6 @@ Action::Ptr Action::Create(ADP::Dictionary_ActionPtr dictionary, Core::Ptr core)
     case ADP::Dictionary_Action::S_IMPORT_DATA:
     case ADP::Dictionary_Action::S_JAVASCRIPT:
     case ADP::Dictionary_Action::S_SET_OCG_STATE:
-    case ADP::Dictionary_Action::S_RENDITION:
     case ADP::Dictionary_Action::S_TRANS:
     case ADP::Dictionary_Action::S_GOTO_3D_VIEW:
     case ADP::Dictionary_Action::S_UNKNOWN:

@@ -6,7 +6,10 @@
 #include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
+#include "DOD/DAL/Movie.h"
 #include "DOD/DAL/Popup.h"
+#include "DOD/DAL/Screen.h"
+#include "DOD/DAL/Sound.h"
 #include "DOD/DAL/Square.h"
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/DAL/TextMarkup.h"
@@ -43,9 +46,9 @@ const Entry kMakers[] = {
     {A::SUBTYPE_INK, &MakeAnnotation<Ink>},
     {A::SUBTYPE_POPUP, &MakeAnnotation<Popup>},
     {A::SUBTYPE_FILE_ATTACHMENT, &MakeAnnotation<FileAttachment>},
-    {A::SUBTYPE_SOUND, &MakeAnnotation<MarkupAnnotation>},
-    {A::SUBTYPE_MOVIE, &MakeAnnotation<Annotation>},
-    {A::SUBTYPE_SCREEN, &MakeAnnotation<Annotation>},
+    {A::SUBTYPE_SOUND, &MakeAnnotation<Sound>},
+    {A::SUBTYPE_MOVIE, &MakeAnnotation<Movie>},
+    {A::SUBTYPE_SCREEN, &MakeAnnotation<Screen>},
     {A::SUBTYPE_PRINTER_MARK, nullptr},
     {A::SUBTYPE_TRAP_NET, nullptr},
     {A::SUBTYPE_WATERMARK, nullptr},

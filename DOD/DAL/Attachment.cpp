@@ -6,6 +6,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/String.h"
 #include "DOD/DAL/NameTree.h"
+#include "DOD/IO/File.h"
 #include "DOD/IO/ReplacementFile.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/StringConv.h"
@@ -38,6 +39,48 @@ void ExportEmbeddedData(const Std::String& data, const Util::U8String& path)
     if (!data.empty())
         file.PutChars(0, data);
     file.Commit();
+}
+
+void ReadWholeFile(const Util::U8String& path, Std::String& data)
+{
+    data.clear();
+    IO::File file(path, false, true);
+    const auto length = file.GetLength();
+    if (length > 0)
+        file.GetChars(0, static_cast<std::size_t>(length), data);
+}
+
+Std::String FirstNonEmptyData(std::initializer_list<ADP::Stream_FilePtr> streams)
+{
+    for (const ADP::Stream_FilePtr& stream : streams) {
+        if (stream.IsEmpty())
+            continue;
+        ADP::Memory::AutoLockPtr pin(stream);
+        if (!stream->Data.empty())
+            return stream->Data;
+    }
+    return Std::String();
+}
+
+void EnsureEmbeddedFilesTree(Core& core)
+{
+    ADP::Dictionary_CatalogPtr catalog = core.Catalog;
+    if (catalog.IsEmpty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr catalogPin(catalog);
+    if (catalog->m_Names.IsEmpty()) {
+        catalog.MarkModified();
+        catalog->m_Names.Reset(new ADP::Dictionary_Name());
+    }
+    ADP::Dictionary_NamePtr names = catalog->m_Names;
+    ADP::Memory::AutoLockPtr namesPin(names);
+    if (names->m_EmbeddedFiles.IsEmpty()) {
+        if (names.IsIndirect())
+            names.MarkModified();
+        else
+            catalog.MarkModified();
+        names->m_EmbeddedFiles.Reset(new ADP::FileSpecificationNameTree());
+    }
 }
 
 namespace {

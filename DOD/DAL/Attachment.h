@@ -21,6 +21,7 @@
 #include "DOD/Util/StringTypes.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 namespace Corvanta {
@@ -35,6 +36,17 @@ ADP::Dictionary_FileSpecificationPtr TreeGetEmbeddedFile(const Std::String& key,
 // Writes `data` as the file at `path`, replacing what is there only once
 // every byte is written. The file errors of IO::ReplacementFile pass through.
 void ExportEmbeddedData(const Std::String& data, const Util::U8String& path);
+
+// Reads the whole file at `path` (UTF-8) into `data`. The file errors of
+// IO::File pass through.
+void ReadWholeFile(const Util::U8String& path, Std::String& data);
+
+// The data of the first of `streams` that holds any; empty when none does.
+Std::String FirstNonEmptyData(std::initializer_list<ADP::Stream_FilePtr> streams);
+
+// Gives the catalog /Names /EmbeddedFiles, creating an empty name
+// dictionary or tree where missing. ERR_INCONSISTENCY without a catalog.
+void EnsureEmbeddedFilesTree(Core& core);
 
 // The name a file specification gives its file: /UF, /F, /Mac, /Unix, the
 // first present; false when none is.

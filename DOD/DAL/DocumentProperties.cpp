@@ -195,8 +195,11 @@ Destination::Ptr Document::GetOpenDestination() const
     if (action.IsEmpty())
         return Destination::Ptr();
     const auto goTo = std::dynamic_pointer_cast<GoToAction>(Action::Create(action, m_core));
-    // The action is ours alone, so its destination can be handed out for editing.
-    return goTo ? std::const_pointer_cast<Destination>(goTo->GetDestination()) : Destination::Ptr();
+    // The action's destination is shared and never changes: the caller gets
+    // its own copy.
+    if (!goTo || !goTo->GetDestination())
+        return Destination::Ptr();
+    return std::make_shared<Destination>(*goTo->GetDestination());
 }
 
 void Document::SetOpenDestination(Destination::ConstPtr destination)

@@ -98,14 +98,7 @@ Std::String FileAttachment::GetFileStreamContent() const
     if (ef.IsEmpty())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr efPin(ef);
-    for (const ADP::Stream_FilePtr& stream : {ef->m_UF, ef->m_F, ef->m_Mac, ef->m_Unix}) {
-        if (stream.IsEmpty())
-            continue;
-        ADP::Memory::AutoLockPtr streamPin(stream);
-        if (!stream->Data.empty())
-            return stream->Data;
-    }
-    return Std::String();
+    return FirstNonEmptyData({ef->m_UF, ef->m_F, ef->m_Mac, ef->m_Unix});
 }
 
 void FileAttachment::Export(const Util::U8String& path)
@@ -139,30 +132,10 @@ void FileAttachment::SetFile(Util::U16String path)
 
     // The whole file first: a file that cannot be read changes nothing.
     ADP::Stream_FilePtr stream(new ADP::Stream_File());
-    {
-        IO::File file(Util::ToU8(path), false, true);
-        const auto length = file.GetLength();
-        if (length > 0)
-            file.GetChars(0, static_cast<std::size_t>(length), stream->Data);
-    }
+    ReadWholeFile(Util::ToU8(path), stream->Data);
     stream->params.Reset(new ADP::Dictionary_EmbeddedFileParameter());
     stream->params->m_Size.Reset(new ADP::Integer(static_cast<long long>(stream->Data.size())));
-
-    ADP::Dictionary_CatalogPtr catalog = m_Core->Catalog;
-    ADP::Memory::AutoLockPtr catalogPin(catalog);
-    if (catalog->m_Names.IsEmpty()) {
-        catalog.MarkModified();
-        catalog->m_Names.Reset(new ADP::Dictionary_Name());
-    }
-    ADP::Dictionary_NamePtr names = catalog->m_Names;
-    ADP::Memory::AutoLockPtr namesPin(names);
-    if (names->m_EmbeddedFiles.IsEmpty()) {
-        if (names.IsIndirect())
-            names.MarkModified();
-        else
-            catalog.MarkModified();
-        names->m_EmbeddedFiles.Reset(new ADP::FileSpecificationNameTree());
-    }
+    EnsureEmbeddedFilesTree(*m_Core);
     Embed(name, stream);
 }
 

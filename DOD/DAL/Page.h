@@ -56,6 +56,9 @@ class FileAttachment;
 class Square;
 class Circle;
 class Ink;
+class Screen;
+class Movie;
+class Sound;
 class FormField;
 class Text;
 class CheckBox;
@@ -212,6 +215,9 @@ public:
     CORVANTA_PAGE_ANNOTATION_FAMILY(Square, EnumerateSquare)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Circle, EnumerateCircle)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Ink, EnumerateInk)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Screen, EnumerateScreens)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Movie, EnumerateMovies)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Sound, EnumerateSounds)
 
     // --- Form fields (PageFormFields.cpp) ---------------------------------------
     //

@@ -11,11 +11,14 @@
 #include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
+#include "DOD/DAL/Movie.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 #include "DOD/DAL/Popup.h"
-#include "DOD/DAL/Square.h"
 #include "DOD/DAL/SameObject.h"
+#include "DOD/DAL/Screen.h"
+#include "DOD/DAL/Sound.h"
+#include "DOD/DAL/Square.h"
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/DAL/TextMarkup.h"
 
@@ -385,6 +388,9 @@ CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(FileAttachment, EnumerateFileAttachments,
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Square, EnumerateSquare, A::SUBTYPE_SQUARE)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Circle, EnumerateCircle, A::SUBTYPE_CIRCLE)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Ink, EnumerateInk, A::SUBTYPE_INK)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Screen, EnumerateScreens, A::SUBTYPE_SCREEN)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Movie, EnumerateMovies, A::SUBTYPE_MOVIE)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Sound, EnumerateSounds, A::SUBTYPE_SOUND)
 
 } // namespace DAL
 } // namespace DOD

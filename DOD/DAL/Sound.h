@@ -1,0 +1,71 @@
+#pragma once
+// The typed sound annotation: its icon (/Name) and its sound stream
+// (/Sound): the sample bytes, filled from a disk file and exported to one,
+// and the parameters /R, /C, /B, /E and /CO.
+//
+// No PDF defaults are supplied: without /Sound a getter fails with
+// ERR_INCONSISTENCY, without its entry with ERR_NOT_INITIALIZED. A setter
+// of a stream parameter makes an empty indirect sound stream when there is
+// none. Exporting writes a new file beside the target and puts it in place
+// only when it is whole. Every operation checks first that the object still
+// has its dictionary (ERR_OBJECT_NOT_FOUND).
+
+#include "DOD/DAL/MarkupAnnotation.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+class Sound : public MarkupAnnotation {
+public:
+    using Ptr = std::shared_ptr<Sound>;
+    // /E.
+    enum Encoding : std::int32_t { Raw = 0, Signed = 1, muLaw = 2, ALaw = 3 };
+
+    // The rate of a stream made from a file, whose header is not read.
+    static constexpr std::int64_t kFileSampleRate = 44100;
+
+    Sound(ADP::Dictionary_AnnotationPtr annotation, ADP::Dictionary_PagePtr page, Core::Ptr core);
+    ~Sound() override;
+
+    // The sample bytes (decoded).
+    Std::String GetSoundStreamContent() const;
+    // Writes the bytes unchanged to the file at `path`; a failure leaves a
+    // file there as it was.
+    void ExportSound(const Util::U8String& path);
+    // /Name without surrounding white space. The setter drops /AP.
+    Std::String GetIcon() const;
+    void SetIcon(const Std::String& name);
+    // /R as an integer (a real is cut toward zero).
+    std::int64_t GetSampleRate() const;
+    void SetSampleRate(const std::int64_t rate);
+    // A new indirect sound stream with the file's bytes and /R
+    // kFileSampleRate replaces /Sound. The second argument is not used.
+    // Nothing changes before the file has been read.
+    void SetFile(const Util::U16String& path, const Util::U8String& unused = Util::U8String());
+    std::int64_t GetNumberOfSoundChannels() const;
+    void SetNumberOfSoundChannels(const std::int64_t channels);
+    // Bits per sample (/B).
+    std::int64_t GetBitRate() const;
+    void SetBitRate(const std::int64_t bits);
+    // ERR_PDF_SYNTAX for another name; the setter refuses a value above
+    // ALaw (ERR_WRONG_PARAM) before anything changes.
+    Encoding GetEncodingFormat() const;
+    void SetEncodingFormat(const Encoding encoding);
+    Util::U8String GetSoundCompressionFormat() const;
+    void SetSoundCompressionFormat(const Std::String& format);
+
+private:
+    const ADP::Stream_Sound& ReadSound(const char* function, unsigned line) const;
+    // The stream for writing, made when missing; stamps /M.
+    ADP::Stream_Sound& EditSound();
+    const ADP::Dictionary_Annotation::Sound& ReadSoundPart() const;
+    ADP::Dictionary_Annotation::Sound& WriteSoundPart();
+};
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
