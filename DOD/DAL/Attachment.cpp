@@ -85,7 +85,7 @@ void EnsureEmbeddedFilesTree(Core& core)
 
 namespace {
 
-// A byte-string name of a file specification as text. ERR_WRONG_PARAM for
+// A byte-string name of a file spec as text. ERR_WRONG_PARAM for
 // bytes that are no text string.
 bool DecodeName(const Std::String& bytes, Util::U16String& name)
 {

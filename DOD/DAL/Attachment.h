@@ -3,7 +3,7 @@
 // name tree, found again by its key on every call, and the look-up of a key
 // in that tree.
 //
-// Names read from a file specification are text: /UF as UTF-16, /F and the
+// Names read from a file spec are text: /UF as UTF-16, /F and the
 // platform names as PDF text strings (PDFDocEncoding unless marked UTF-16),
 // so what is shown never depends on the locale the program runs in.
 //
@@ -28,7 +28,7 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-// The file specification stored under `key` in the /EmbeddedFiles tree; an
+// The file spec stored under `key` in the /EmbeddedFiles tree; an
 // empty reference when there is none. ERR_WRONG_PARAM when the document has
 // no such tree.
 ADP::Dictionary_FileSpecificationPtr TreeGetEmbeddedFile(const Std::String& key, ADP::Document& doc);
@@ -48,7 +48,7 @@ Std::String FirstNonEmptyData(std::initializer_list<ADP::Stream_FilePtr> streams
 // dictionary or tree where missing. ERR_INCONSISTENCY without a catalog.
 void EnsureEmbeddedFilesTree(Core& core);
 
-// The name a file specification gives its file: /UF, /F, /Mac, /Unix, the
+// The name a file spec gives its file: /UF, /F, /Mac, /Unix, the
 // first present; false when none is.
 bool FileSpecificationName(const ADP::Dictionary_FileSpecificationPtr& spec, Util::U16String& name);
 
@@ -65,13 +65,13 @@ public:
 
     // The embedded-file stream: /UF, /F, /Mac or /Unix of /EF, the first
     // present. ERR_INCONSISTENCY when the key is gone or its file
-    // specification has no /EF; ERR_OBJECT_NOT_FOUND when /EF holds none of
+    // spec has no /EF; ERR_OBJECT_NOT_FOUND when /EF holds none of
     // them; ERR_WRONG_PARAM without an /EmbeddedFiles tree.
     ADP::Stream_FilePtr GetStream() const;
     void GetStream(Std::String& data) const;
     // The length of the data (not /Params /Size).
     std::uint64_t GetStreamSize() const;
-    // The file's name as UTF-8 (empty when the specification names none).
+    // The file's name as UTF-8 (empty when the file spec names none).
     Util::U8String GetName() const;
     // /Desc; empty when absent.
     Util::U16String GetDescription() const;

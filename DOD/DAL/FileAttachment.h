@@ -1,6 +1,6 @@
 #pragma once
 // The typed file-attachment annotation: an icon (/Name) and a file carried
-// in its file specification (/FS, the data in /EF).
+// in its file spec (/FS, the data in /EF).
 //
 // Embedding keeps the file's name: /UF holds it as given, /F an ASCII form
 // of it. Exporting never destroys the file at the target (see
@@ -49,7 +49,7 @@ public:
 private:
     const ADP::Dictionary_Annotation::FileAttachment& ReadPart() const;
     ADP::Dictionary_Annotation::FileAttachment& WritePart();
-    // Makes /FS a new file specification of `name` holding `stream`.
+    // Makes /FS a new file spec of `name` holding `stream`.
     void Embed(const Util::U16String& name, ADP::Stream_FilePtr stream);
 };
 
