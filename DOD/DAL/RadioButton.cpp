@@ -4,6 +4,7 @@
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/APStringBuilder.h"
 #include "DOD/DAL/ButtonStates.h"
+#include "DOD/DAL/FieldFlags.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/Util/StringConv.h"
@@ -20,11 +21,7 @@ namespace {
 using Field = ADP::Dictionary_InteractiveForm_Field;
 using namespace ButtonStates;
 
-struct FlagBit {
-    FormField::Flag flag;
-    bool widget;
-    std::uint32_t bit;
-};
+using FlagBit = FieldFlagBit;
 
 const FlagBit kFlags[] = {
     {FormField::ReadOnly, false, Field::FF_READ_ONLY},
@@ -37,10 +34,7 @@ const FlagBit kFlags[] = {
 
 const FlagBit& BitOf(FormField::Flag flag)
 {
-    for (const FlagBit& f : kFlags)
-        if (f.flag == flag)
-            return f;
-    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(flag));
+    return FindFieldFlag(kFlags, flag);
 }
 
 Std::String Decimal(std::size_t n)

@@ -3,6 +3,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/COS/Object.h"
+#include "DOD/DAL/FieldFlags.h"
 #include "DOD/DAL/Helpers/TypeSetter.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 
@@ -279,11 +280,7 @@ void Text::Reset()
 
 namespace {
 
-struct FlagBit {
-    FormField::Flag flag;
-    bool widget;
-    std::uint32_t bit;
-};
+using FlagBit = FieldFlagBit;
 
 const FlagBit kFlags[] = {
     {FormField::ReadOnly, false, Field::FF_READ_ONLY},
@@ -299,10 +296,7 @@ const FlagBit kFlags[] = {
 
 const FlagBit& BitOf(FormField::Flag flag)
 {
-    for (const FlagBit& f : kFlags)
-        if (f.flag == flag)
-            return f;
-    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(flag));
+    return FindFieldFlag(kFlags, flag);
 }
 
 } // namespace
