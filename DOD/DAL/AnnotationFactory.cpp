@@ -11,6 +11,7 @@
 #include "DOD/DAL/Screen.h"
 #include "DOD/DAL/Sound.h"
 #include "DOD/DAL/Square.h"
+#include "DOD/DAL/Stamp.h"
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/DAL/TextMarkup.h"
 
@@ -41,7 +42,7 @@ const Entry kMakers[] = {
     {A::SUBTYPE_UNDERLINE, &MakeAnnotation<Underline>},
     {A::SUBTYPE_SQUIGGLY, &MakeAnnotation<Squiggly>},
     {A::SUBTYPE_STRIKE_OUT, &MakeAnnotation<StrikeOut>},
-    {A::SUBTYPE_STAMP, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_STAMP, &MakeAnnotation<Stamp>},
     {A::SUBTYPE_CARET, &MakeAnnotation<Caret>},
     {A::SUBTYPE_INK, &MakeAnnotation<Ink>},
     {A::SUBTYPE_POPUP, &MakeAnnotation<Popup>},

@@ -59,6 +59,8 @@ class Ink;
 class Screen;
 class Movie;
 class Sound;
+class Stamp;
+class Watermark;
 class FormField;
 class Text;
 class CheckBox;
@@ -193,7 +195,9 @@ public:
     // The entry position of the annotation; ERR_OBJECT_NOT_FOUND when the
     // page does not hold it.
     std::uint32_t GetAnnotationIndex(AnnotationPtr annotation) const;
-    // Removes the annotation with its replies (and theirs) and its pop-up.
+    // Removes the annotation with its replies (and theirs) and its pop-up;
+    // a watermark also takes the first drawing of its image out of the
+    // page content.
     // ERR_ABORTED without "Annots", ERR_OBJECT_NOT_FOUND when the page does
     // not hold it; a reply chain that loops is ERR_PDF_STRUCTURE.
     void RemoveAnnotation(AnnotationPtr annotation);
@@ -218,6 +222,8 @@ public:
     CORVANTA_PAGE_ANNOTATION_FAMILY(Screen, EnumerateScreens)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Movie, EnumerateMovies)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Sound, EnumerateSounds)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Stamp, EnumerateStamp)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Watermark, EnumerateWatermark)
 
     // --- Form fields (PageFormFields.cpp) ---------------------------------------
     //

@@ -6,6 +6,7 @@
 #include "DOD/DAL/AnnotationFactory.h"
 #include "DOD/DAL/Caret.h"
 #include "DOD/DAL/Content.h"
+#include "DOD/DAL/ContentEditor.h"
 #include "DOD/DAL/FileAttachment.h"
 #include "DOD/DAL/Ink.h"
 #include "DOD/DAL/Line.h"
@@ -19,8 +20,10 @@
 #include "DOD/DAL/Screen.h"
 #include "DOD/DAL/Sound.h"
 #include "DOD/DAL/Square.h"
+#include "DOD/DAL/Stamp.h"
 #include "DOD/DAL/StickyNote.h"
 #include "DOD/DAL/TextMarkup.h"
+#include "DOD/DAL/Watermark.h"
 
 #include <algorithm>
 
@@ -318,12 +321,42 @@ std::uint32_t Page::GetAnnotationIndex(AnnotationPtr annotation) const
     throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
 }
 
+namespace {
+
+// Takes the first drawing of the watermark's image out of the page content.
+// Tokens whose image cannot be read (masks, names the resources lack) are
+// not that drawing and are passed by.
+void EraseWatermarkDrawing(const Page& page, const Watermark& watermark)
+{
+    const ADP::Stream_XObject_ImagePtr image = watermark.FindImage();
+    if (image.IsEmpty())
+        return;
+    const std::shared_ptr<ContentEditor> editor = page.GetContentEditor();
+    const std::uint32_t count = editor->GetNumberOfImageTokens();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Image::Ptr drawn;
+        try {
+            drawn = editor->GetImageToken(i)->GetImage();
+        } catch (const Error&) {
+            continue;
+        }
+        if (drawn && SameObject(drawn->GetStream(), image)) {
+            editor->DeleteImageToken(i);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void Page::RemoveWithReplies(const AnnotationPtr& annotation, bool withPopup, std::vector<const void*>& inside)
 {
     const ADP::Dictionary_AnnotationPtr dictionary = annotation->GetAnnotationDictionary();
     if (std::find(inside.begin(), inside.end(), dictionary.GetRef()) != inside.end() || inside.size() >= kMaxReplyDepth)
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
     inside.push_back(dictionary.GetRef());
+    if (const auto watermark = std::dynamic_pointer_cast<Watermark>(annotation))
+        EraseWatermarkDrawing(*this, *watermark);
     for (const AnnotationPtr& reply : FindReplays(annotation))
         RemoveWithReplies(reply, true, inside);
     if (withPopup)
@@ -391,6 +424,8 @@ CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Ink, EnumerateInk, A::SUBTYPE_INK)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Screen, EnumerateScreens, A::SUBTYPE_SCREEN)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Movie, EnumerateMovies, A::SUBTYPE_MOVIE)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Sound, EnumerateSounds, A::SUBTYPE_SOUND)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Stamp, EnumerateStamp, A::SUBTYPE_STAMP)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Watermark, EnumerateWatermark, A::SUBTYPE_WATERMARK)
 
 } // namespace DAL
 } // namespace DOD
