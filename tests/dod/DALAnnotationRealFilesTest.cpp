@@ -56,16 +56,7 @@ protected:
             GTEST_SKIP() << "Ghostscript is not installed";
     }
 
-    std::string Ghostscript()
-    {
-        const std::string ps = m_temp.Path() + "annots.ps";
-        const std::string pdf = m_temp.Path() + "annots.pdf";
-        Corvanta::TestSupport::WriteFile(ps, kProgram);
-        const TestTools::Result r =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
-        EXPECT_TRUE(r.started && r.status == 0) << r.output;
-        return Corvanta::TestSupport::ReadFile(pdf);
-    }
+    std::string Ghostscript() { return GhostscriptPdf(kProgram); }
 
     // The object numbers of the annotations of page 1, by subtype name (the
     // two highlights in file order).

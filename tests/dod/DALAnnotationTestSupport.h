@@ -120,6 +120,19 @@ protected:
         return bytes;
     }
 
+    // The file Ghostscript's pdfwrite makes of the PostScript `program`
+    // (pdfmarks and all); a failure is recorded and gives what was written.
+    std::string GhostscriptPdf(const std::string& program, const std::string& name = "annots")
+    {
+        const std::string ps = m_temp.Path() + name + ".ps";
+        const std::string pdf = m_temp.Path() + name + ".pdf";
+        Corvanta::TestSupport::WriteFile(ps, program);
+        const TestTools::Result r =
+            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
+        EXPECT_TRUE(r.started && r.status == 0) << r.output;
+        return Corvanta::TestSupport::ReadFile(pdf);
+    }
+
     static void ExpectCode(Corvanta::DOD::ErrorCode code, const std::function<void()>& call)
     {
         try {

@@ -193,14 +193,11 @@ void ExpectClip(const Dump& dump, const DAL::MediaClip::Ptr& clip, const Json* d
 
 TEST_F(DALMediaRealFiles, GhostscriptMediaReadWhatQpdfShows)
 {
-    const std::string ps = m_temp.Path() + "media.ps";
     const std::string pdf = m_temp.Path() + "media.pdf";
-    Corvanta::TestSupport::WriteFile(ps, kProgram);
-    const TestTools::Result gs =
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
-    ASSERT_TRUE(gs.started && gs.status == 0) << gs.output;
+    const std::string written = GhostscriptPdf(kProgram, "media");
+    ASSERT_FALSE(written.empty());
     const Dump dump(pdf);
-    auto core = OpenCore(Corvanta::TestSupport::ReadFile(pdf));
+    auto core = OpenCore(written);
     DAL::Page page(core, DAL::FindPage(core->Catalog->m_Pages, 1));
 
     const auto screens = page.EnumerateScreens();

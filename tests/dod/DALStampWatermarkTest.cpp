@@ -456,17 +456,6 @@ protected:
             GTEST_SKIP() << "Ghostscript is not installed";
     }
 
-    std::string Ghostscript()
-    {
-        const std::string ps = m_temp.Path() + "stamps.ps";
-        const std::string pdf = m_temp.Path() + "stamps.pdf";
-        Corvanta::TestSupport::WriteFile(ps, kProgram);
-        const TestTools::Result r =
-            TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps});
-        EXPECT_TRUE(r.started && r.status == 0) << r.output;
-        return Corvanta::TestSupport::ReadFile(pdf);
-    }
-
     static std::uint32_t ImageTokens(const DAL::Core::Ptr& core, const DAL::Page& page)
     {
         return DAL::ContentEditor(core, core->GetContent(page.GetPageDictionary())).GetNumberOfImageTokens();
@@ -475,7 +464,7 @@ protected:
 
 TEST_F(DALStampWatermarkRealFiles, GhostscriptStampsAndWatermarksReadAndTakeEdits)
 {
-    std::string& file = NewFile(Ghostscript());
+    std::string& file = NewFile(GhostscriptPdf(kProgram, "stamps"));
     ASSERT_FALSE(file.empty());
     auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
     DAL::Page page(core, DAL::FindPage(core->Catalog->m_Pages, 1));
