@@ -3,8 +3,9 @@
 // makes for it. A subtype whose own class is not built yet is made as its
 // nearest base that is (MarkupAnnotation for markup subtypes, Annotation
 // for the others), so that lists, counts and removals already see every
-// annotation; PrinterMark, TrapNet, Watermark, 3D and unknown subtypes have
-// no class. A class registers itself by replacing its subtype's line in
+// annotation; nothing is made for PrinterMark, TrapNet, Watermark (whose
+// objects only the page's watermark members make), 3D and unknown subtypes.
+// A class registers itself by replacing its subtype's line in
 // AnnotationFactory.cpp with MakeAnnotation<ItsClass>.
 
 #include "DOD/ADP/Dictionary_Annotation.h"

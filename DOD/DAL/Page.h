@@ -156,9 +156,9 @@ public:
     using Annotations = std::vector<AnnotationPtr>;
 
     // The object of the class made for the dictionary's subtype (the nearest
-    // base built so far); empty for an empty reference, a subtype without
-    // class (PrinterMark, TrapNet, Watermark, 3D, unknown) and a direct
-    // dictionary, which no object can stand for.
+    // base built so far); empty for an empty reference, a subtype the
+    // factory makes nothing for (PrinterMark, TrapNet, Watermark, 3D,
+    // unknown) and a direct dictionary, which no object can stand for.
     AnnotationPtr CreateAnnotationObject(ADP::Dictionary_AnnotationPtr annotation) const;
     // ERR_WRONG_PARAM without "Annots", ERR_OUT_OF_RANGE beyond the
     // annotations of the subtype; by name ERR_WRONG_PARAM for an empty name,
