@@ -43,12 +43,12 @@ public:
     // unit square at the end of the page content and entered under a name
     // new to the /N form's resources (an appearance and resources are made
     // when missing; the form's content, /BBox and /Matrix, /Rect and /M stay).
-    // `space` CS_SRGB gives DeviceRGB, CS_ISO_COATED_V2 DeviceCMYK, the
-    // other RGB spaces are refused, anything else gives DeviceGray.
-    // Checked before anything changes (ERR_WRONG_PARAM): width and height
-    // at least 1 and within 32 bits after truncation, a depth of 1, 2, 4, 8
-    // or 16, and samples for height rows of ceil(width * components * bits
-    // / 8) bytes.
+    // `space` CS_SRGB gives DeviceRGB, CS_ISO_COATED_V2 DeviceCMYK, any
+    // other value DeviceGray, except CS_GRAY_GAMMA_2_2, CS_ADOBE_RGB_1998
+    // and CS_APPLE_RGB, which are refused. Checked before anything changes
+    // (ERR_WRONG_PARAM): the space; width and height at least 1 and within
+    // 32 bits after truncation; a depth of 1, 2, 4, 8 or 16; samples for
+    // height rows of ceil(width * components * bits / 8) bytes.
     void SetImage(const Std::String& data, double width, double height, BitsPerComponent bits, ColorSpace space);
 
     // /FixedPrint /H and /V. ERR_OBJECT_NOT_FOUND without /FixedPrint.
