@@ -160,15 +160,16 @@ TEST_F(DALStampTest, GeometrySettersLeaveASharedFormToItsOtherStamps)
 
 // 10 watermark without /AP and /FixedPrint; 11 watermark whose form 21 holds
 // the image 30 as Im0 and a font as Im1, with an indirect /FixedPrint 22;
-// 12 square. The page draws image 31 as Im0 of its own resources.
+// 12 square. The page draws image 31 as Im0 of its own resources, then the
+// stencil mask 32, an image token whose image cannot be read.
 std::string Watermarks()
 {
     PdfBuilder b;
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 8 0 R "
-                "/Resources << /XObject << /Im0 31 0 R >> >> /Annots [10 0 R 11 0 R 12 0 R] >>");
-    b.Stream(8, "", "q 10 0 0 10 0 0 cm /Im0 Do Q");
+                "/Resources << /XObject << /Im0 31 0 R /Mask 32 0 R >> >> /Annots [10 0 R 11 0 R 12 0 R] >>");
+    b.Stream(8, "", "q 10 0 0 10 0 0 cm /Im0 Do Q /Mask Do");
     b.Object(10, "<< /Type /Annot /Subtype /Watermark /Rect [0 0 100 100] /M (D:20200101) /P 3 0 R >>");
     b.Object(11, "<< /Type /Annot /Subtype /Watermark /Rect [0 0 100 100] /AP << /N 21 0 R >> /FixedPrint 22 0 R "
                  "/P 3 0 R >>");
@@ -183,7 +184,8 @@ std::string Watermarks()
              std::string("\x10\x20", 2));
     b.Stream(31, "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
              std::string("\x7f", 1));
-    b.ClassicXRef("/Size 32 /Root 1 0 R");
+    b.Stream(32, "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ImageMask true", std::string(1, '\0'));
+    b.ClassicXRef("/Size 33 /Root 1 0 R");
     return b.data;
 }
 
@@ -294,7 +296,7 @@ TEST_F(DALWatermarkTest, SetImageDrawsOnThePageAndKeepsTheImageInTheAppearance)
     std::size_t draws = 0;
     for (std::size_t at = saved.find(" Do"); at != std::string::npos; at = saved.find(" Do", at + 1))
         ++draws;
-    EXPECT_EQ(draws, 3u);
+    EXPECT_EQ(draws, 4u);
 }
 
 TEST_F(DALWatermarkTest, ColourSpacesOfTheImage)
@@ -400,23 +402,23 @@ TEST_F(DALWatermarkTest, PageMembersAndRemovalWithTheImage)
     first->SetImage(std::string(1, 'a'), 1, 1, DAL::BPC_8, DAL::CS_GRAY_GAMMA_1_8);
     auto second = page->GetWatermark(1);
     second->SetImage(std::string(1, 'b'), 1, 1, DAL::BPC_8, DAL::CS_GRAY_GAMMA_1_8);
-    ASSERT_EQ(DAL::ContentEditor(core, core->GetContent(page->GetPageDictionary())).GetNumberOfImageTokens(), 3u);
+    ASSERT_EQ(DAL::ContentEditor(core, core->GetContent(page->GetPageDictionary())).GetNumberOfImageTokens(), 4u);
 
     // The first watermark goes with its own drawing; the page's image and
     // the other watermark's drawing stay.
     page->RemoveAnnotation(std::static_pointer_cast<DAL::Annotation>(first));
     EXPECT_EQ(page->EnumerateWatermark().size(), 1u);
     DAL::ContentEditor editor(core, core->GetContent(page->GetPageDictionary()));
-    ASSERT_EQ(editor.GetNumberOfImageTokens(), 2u);
+    ASSERT_EQ(editor.GetNumberOfImageTokens(), 3u);
     EXPECT_EQ(editor.GetImageToken(0)->GetImage()->GetStream().GetObjNum(), 31u);
-    EXPECT_EQ(editor.GetImageToken(1)->GetImage()->GetStream()->Data, "b");
+    EXPECT_EQ(editor.GetImageToken(2)->GetImage()->GetStream()->Data, "b");
 
     // A new watermark without image goes alone.
     auto added = page->AddWatermark(u"new");
     EXPECT_EQ(page->GetWatermarkIndex(added), 1u);
     page->RemoveAnnotation(std::static_pointer_cast<DAL::Annotation>(added));
     EXPECT_EQ(page->EnumerateWatermark().size(), 1u);
-    EXPECT_EQ(DAL::ContentEditor(core, core->GetContent(page->GetPageDictionary())).GetNumberOfImageTokens(), 2u);
+    EXPECT_EQ(DAL::ContentEditor(core, core->GetContent(page->GetPageDictionary())).GetNumberOfImageTokens(), 3u);
 
     core->Save();
     ExpectQpdfClean(file, m_temp);
@@ -424,7 +426,7 @@ TEST_F(DALWatermarkTest, PageMembersAndRemovalWithTheImage)
     DAL::Page again(reopened, Ref<ADP::Dictionary_PagePtr>(*reopened, 3));
     ASSERT_EQ(again.EnumerateWatermark().size(), 1u);
     EXPECT_EQ(DAL::ContentEditor(reopened, reopened->GetContent(again.GetPageDictionary())).GetNumberOfImageTokens(),
-              2u);
+              3u);
 }
 
 // A stamp with an appearance form (Ghostscript scales it by 0.1), a stamp
