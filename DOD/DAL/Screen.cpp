@@ -24,9 +24,10 @@ const ADP::Dictionary_BorderStylePtr& BorderStyleOf(const ADP::Dictionary_Annota
 Screen::Screen(ADP::Dictionary_AnnotationPtr annotation, ADP::Dictionary_PagePtr page, Core::Ptr core)
     : Annotation(std::move(annotation), std::move(page), std::move(core))
 {
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    if (m_Annotation->m_P.IsEmpty())
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    // /P may be absent (many producers leave it out): a screen reached
+    // through its page's /Annots belongs to the page it was found on, which
+    // the base requires, so it is not refused; refusing it made the page's
+    // whole list of screens unreadable.
 }
 
 Screen::~Screen() = default;

@@ -24,7 +24,7 @@ class Screen : public Annotation {
 public:
     using Ptr = std::shared_ptr<Screen>;
 
-    // ERR_PDF_SYNTAX for a dictionary without /P (after the base's checks).
+    // The base's checks; a dictionary without /P belongs to the given page.
     Screen(ADP::Dictionary_AnnotationPtr annotation, ADP::Dictionary_PagePtr page, Core::Ptr core);
     ~Screen() override;
 

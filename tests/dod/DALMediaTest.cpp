@@ -28,7 +28,7 @@ using namespace Corvanta::DOD;
 // Page 3 lists the annotations 10 to 16.
 //   10 screen 100 x 40, /C [1 0 0], /Border [0 0 2], /A 20 (a rendition
 //      action whose /AN is this screen again)
-//   11 screen without /P (in no /Annots)
+//   11 screen without /P, last in /Annots
 //   12 movie with an embedded file and an activation dictionary
 //   13 movie with /A true, no /Movie; 14 sound with a full stream;
 //   15 sound whose stream has /E /ULaw and nothing else; 16 bare sound
@@ -43,7 +43,7 @@ std::string MediaPage()
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
-                "/Annots [10 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R 17 0 R] >>");
+                "/Annots [10 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R 17 0 R 11 0 R] >>");
     b.Object(10, "<< /Type /Annot /Subtype /Screen /Rect [10 10 110 50] /P 3 0 R /T (Clip) /C [1 0 0] "
                  "/Border [0 0 2] /A 20 0 R /M (D:20200101) >>");
     b.Object(11, "<< /Type /Annot /Subtype /Screen /Rect [0 0 10 10] >>");
@@ -273,9 +273,10 @@ TEST_F(DALMediaTest, RenditionActionsBuiltFromValues)
 TEST_F(DALMediaTest, ScreenTitleActionAndBorder)
 {
     auto core = OpenCore(MediaPage());
-    ExpectCode(ERR_PDF_SYNTAX, [&] { Make<DAL::Screen>(*core, core, 11); });
+    // A screen without /P belongs to the page it is found on.
+    EXPECT_EQ(Make<DAL::Screen>(*core, core, 11)->GetCoordinates().x2, 10.0);
     DAL::Page page(core, Ref<ADP::Dictionary_PagePtr>(*core, 3));
-    ASSERT_EQ(page.EnumerateScreens().size(), 1u);
+    ASSERT_EQ(page.EnumerateScreens().size(), 2u); // the one without /P too
     auto screen = page.GetScreen(0);
     EXPECT_EQ(screen->GetTitle(), u"Clip");
     screen->SetTitle(u"Neu");
