@@ -660,8 +660,10 @@ void VectorToken::SetLineEnd(double x, double y, std::uint32_t line, std::uint32
         }
         return;
     }
-    // A line whose operator is no segment has no end to move.
-    if (!IsSegment(TypeOf(*Walk(begin, line + 1, false))) && !scan.closed)
+    // A line whose operator is no segment has no end to move; the closing
+    // line becomes one when it is made explicit.
+    const OpIt target = Walk(begin, line + 1, false);
+    if (!IsSegment(TypeOf(*target)) && !(scan.closed && target == scan.end))
         return;
     if (scan.closed)
         MakeClosingExplicit(scan.end, p0);

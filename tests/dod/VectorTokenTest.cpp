@@ -148,6 +148,12 @@ TEST_F(VectorTokenTest, PathEditsRewriteTheRun)
         {"0 0 m 10 0 l 10 10 l S", [](VectorToken& t) { t.MovePointTo(-1, -2, 1, 0); }, "m0,0 l-1,-2 l10,10 S"},
         {"0 0 m 10 0 l 10 10 l h S", [](VectorToken& t) { t.DeleteLine(2, 0); }, "m0,0 l10,0 l10,10 S"},
         {"0 0 m 10 0 l 10 10 l S", [](VectorToken& t) { t.DeleteLine(1, 0); }, "m0,0 l10,0 S"},
+        // the end of a line whose operator is no segment stays, and no
+        // point is added at the origin, open or closed
+        {"5 5 m W 10 0 l S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 W l10,0 S"},
+        {"5 5 m W 10 0 l h S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 W l10,0 h S"},
+        // the closing line of a lone point is made explicit and moved
+        {"5 5 m h S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 l1,1 m5,5 S"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
