@@ -16,7 +16,9 @@
 // A text token cannot be wrapped in q/Q (they may not stand inside a text
 // object): a colour setter sets the colour in force again right after it
 // instead; a line-style setter that would need a pair fails, changing
-// nothing.
+// nothing. A clipping path is not wrapped either, since the Q would end its
+// clip for what is drawn after it: the value in force is set again right
+// after it.
 
 #include "DOD/DAL/Token.h"
 #include "DOD/DAL/Types.h"
