@@ -363,12 +363,13 @@ void PathToken::SetColour(const ColourSide& side, ColorModel model, ColorSpace s
 
 void PathToken::Protect(const OpIt& spaceOp, const OpIt& colourOp, bool stroke)
 {
-    if (GetTokenType() != TOKEN_TEXT) {
+    if (GetTokenType() != TOKEN_TEXT && !ClipsLaterDrawing()) {
         InsertQPair();
         return;
     }
-    // A text object cannot hold q/Q: the colour in force is set again
-    // right after the token instead.
+    // A text object cannot hold q/Q, and a Q after a clipping path would
+    // end its clip: the colour in force is set again right after the token
+    // instead.
     std::vector<std::unique_ptr<Operator>> restore;
     const OpIt end = List().end();
     if (spaceOp == end)
@@ -486,17 +487,23 @@ LineDashPattern PathToken::GetLineDashPattern() const
     return GetLineDashPattern(op);
 }
 
-void PathToken::WriteLineParameter(GSParameter bit, std::int32_t ownType, const OpIt& inForce, Operator* replacement)
+void PathToken::WriteLineParameter(GSParameter bit, std::int32_t ownType, const OpIt& inForce, Operator* replacement,
+                                   Operator* restore)
 {
     std::unique_ptr<Operator> owned(replacement);
+    std::unique_ptr<Operator> back(restore);
     Content& content = *GetContent();
     if (inForce != List().end() && (*inForce)->GetTypeId() == ownType &&
         IsGSParmSafeToChange(std::next(inForce), bit, false)) {
         content.ReplaceOperator(inForce, owned.release());
         return;
     }
-    if (!IsGSParmSafeToChange(GetKeyOperator(), bit, false))
-        InsertQPair();
+    if (!IsGSParmSafeToChange(GetKeyOperator(), bit, false)) {
+        if (ClipsLaterDrawing())
+            content.InsertOperator(std::next(GetKeyOperator()), back.release());
+        else
+            InsertQPair();
+    }
     content.InsertOperator(GetTokenFirstOp(), owned.release());
 }
 
@@ -508,9 +515,10 @@ void PathToken::SetLineWidth(double width)
     if (width < 0)
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE);
     OpIt op;
-    if (GetLineWidth(op) == width)
+    const double current = GetLineWidth(op);
+    if (current == width)
         return;
-    WriteLineParameter(GSP_LINE_WIDTH, OP_w, op, new Operator_w(width));
+    WriteLineParameter(GSP_LINE_WIDTH, OP_w, op, new Operator_w(width), new Operator_w(current));
 }
 
 void PathToken::SetLineCap(LineCapStyle cap)
@@ -519,9 +527,10 @@ void PathToken::SetLineCap(LineCapStyle cap)
     if (cap < 0 || cap > 2)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     OpIt op;
-    if (GetLineCap(op) == cap)
+    const LineCapStyle current = GetLineCap(op);
+    if (current == cap)
         return;
-    WriteLineParameter(GSP_LINE_CAP, OP_J, op, new Operator_J(cap));
+    WriteLineParameter(GSP_LINE_CAP, OP_J, op, new Operator_J(cap), new Operator_J(current));
 }
 
 void PathToken::SetLineJoin(LineJoinStyle join)
@@ -530,9 +539,10 @@ void PathToken::SetLineJoin(LineJoinStyle join)
     if (join < 0 || join > 2)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     OpIt op;
-    if (GetLineJoin(op) == join)
+    const LineJoinStyle current = GetLineJoin(op);
+    if (current == join)
         return;
-    WriteLineParameter(GSP_LINE_JOIN, OP_j, op, new Operator_j(join));
+    WriteLineParameter(GSP_LINE_JOIN, OP_j, op, new Operator_j(join), new Operator_j(current));
 }
 
 void PathToken::SetMiterLimit(double limit)
@@ -543,9 +553,10 @@ void PathToken::SetMiterLimit(double limit)
     if (limit < 0)
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE);
     OpIt op;
-    if (GetMiterLimit(op) == limit)
+    const double current = GetMiterLimit(op);
+    if (current == limit)
         return;
-    WriteLineParameter(GSP_MITER_LIMIT, OP_M, op, new Operator_M(limit));
+    WriteLineParameter(GSP_MITER_LIMIT, OP_M, op, new Operator_M(limit), new Operator_M(current));
 }
 
 void PathToken::SetLineDashPattern(LineDashPattern pattern)
@@ -563,7 +574,8 @@ void PathToken::SetLineDashPattern(LineDashPattern pattern)
     const LineDashPattern current = GetLineDashPattern(op);
     if (current.dashArray == pattern.dashArray && current.phase == pattern.phase)
         return;
-    WriteLineParameter(GSP_DASH_PATTERN, OP_d, op, new Operator_d(pattern.dashArray, pattern.phase));
+    WriteLineParameter(GSP_DASH_PATTERN, OP_d, op, new Operator_d(pattern.dashArray, pattern.phase),
+                       new Operator_d(current.dashArray, current.phase));
 }
 
 // --- Reset --------------------------------------------------------------------------

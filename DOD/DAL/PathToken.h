@@ -16,7 +16,9 @@
 // A text token cannot be wrapped in q/Q (they may not stand inside a text
 // object): a colour setter sets the colour in force again right after it
 // instead; a line-style setter that would need a pair fails, changing
-// nothing.
+// nothing. A clipping path is not wrapped either, since the Q would end its
+// clip for what is drawn after it: the value in force is set again right
+// after it.
 
 #include "DOD/DAL/Token.h"
 #include "DOD/DAL/Types.h"
@@ -95,16 +97,19 @@ protected:
                                  std::vector<double>& components) const;
     void SetColour(const ColourSide& side, ColorModel model, ColorSpace space, const std::vector<double>& components);
     // Keeps a colour set just before the token from reaching later drawing:
-    // q/Q around the token, or for a text token the colour in force (set by
-    // the given operators) set again right after it.
+    // q/Q around the token, or for a text token and a clipping path (whose
+    // clip a Q would end) the colour in force (set by the given operators)
+    // set again right after it.
     void Protect(const OpIt& spaceOp, const OpIt& colourOp, bool stroke);
     // The operator that sets `parameter` for the token, searched from the
     // operator before its own; the list's end when none does.
     OpIt FindSetter(GSParameter parameter) const;
     // Rewrites `inForce` when it is of `ownType` and nothing else uses it,
-    // else inserts `replacement` before the token (wrapped when needed).
+    // else inserts `replacement` before the token, wrapped in q/Q when later
+    // drawing would see it; a clipping path is not wrapped but followed by
+    // `restore`, which sets the value in force again. Owns both operators.
     void WriteLineParameter(GSParameter bit, std::int32_t ownType, const OpIt& inForce,
-                            ADP::Content::Operator* replacement);
+                            ADP::Content::Operator* replacement, ADP::Content::Operator* restore);
     ADP::Dictionary_GraphicsStateParameterPtr ExtGStateOf(const OpIt& op) const;
 };
 

@@ -168,6 +168,15 @@ Token::GSParameter ParametersUsedBy(std::int32_t type)
     }
 }
 
+// A product of a cm and its inverse as written to the file (ten decimals)
+// and read back.
+bool IsNearIdentity(const Matrix& m)
+{
+    const double tolerance = 1e-6;
+    return std::fabs(m.a - 1) < tolerance && std::fabs(m.b) < tolerance && std::fabs(m.c) < tolerance &&
+           std::fabs(m.d - 1) < tolerance && std::fabs(m.e) < tolerance && std::fabs(m.f) < tolerance;
+}
+
 bool IsSingleParameter(Token::GSParameter p)
 {
     return p != 0 && (p & (p - 1)) == 0 && (p & kAllParameters) == p;
@@ -179,7 +188,13 @@ struct Token::CTMPlan {
     bool nothing = false;
     bool rewrite = false; // replace `setter` by `matrix`
     bool wrap = false;    // insert q/Q around the run first
+    // A clipping path: `matrix` goes before the run and its inverse right
+    // after the key operator (insert), or replaces the pair an earlier edit
+    // put there (`setter` and `inverse`).
+    bool undoAfter = false;
+    bool pair = false;
     OpIt setter;
+    OpIt inverse;
     Matrix matrix;
 };
 
@@ -256,6 +271,16 @@ Token::OpIt Token::GetTokenFirstOp() const
     while (it != m_keyOperator && IsPlaceholder(*it))
         ++it;
     return it;
+}
+
+bool Token::ClipsLaterDrawing() const
+{
+    if (m_type != TOKEN_VECTOR)
+        return false;
+    for (OpIt it = GetTokenFirstOp(); it != m_keyOperator; ++it)
+        if (*it && (*it)->IsClippingPathOperator())
+            return true;
+    return false;
 }
 
 // --- Searches -----------------------------------------------------------------------
@@ -546,8 +571,29 @@ Token::CTMPlan Token::PlanCTMUpdate(const Matrix& oldCtm, const Matrix& newCtm) 
         plan.matrix = m;
         return plan;
     }
-    plan.wrap = !IsGSParmSafeToChange(std::next(m_keyOperator), GSP_CTM, false);
     plan.matrix = newCtm * oldCtm.Inverted();
+    const OpIt after = std::next(m_keyOperator);
+    if (ClipsLaterDrawing()) {
+        // A q/Q pair would take the clip away from everything drawn after
+        // the path in its scope: the change is taken back by its inverse
+        // right after the path instead, and a later edit rewrites that pair.
+        const OpIt first = GetTokenFirstOp();
+        if (first != list.begin() && after != list.end() && TypeOf(*std::prev(first)) == OP_cm &&
+            TypeOf(*after) == OP_cm) {
+            const Matrix& before = static_cast<const Operator_cm&>(**std::prev(first)).matrix;
+            const Matrix& back = static_cast<const Operator_cm&>(**after).matrix;
+            if (IsNearIdentity(before * back)) {
+                plan.pair = true;
+                plan.setter = std::prev(first);
+                plan.inverse = after;
+                plan.matrix = plan.matrix * before;
+                return plan;
+            }
+        }
+        plan.undoAfter = !IsGSParmSafeToChange(after, GSP_CTM, false);
+        return plan;
+    }
+    plan.wrap = !IsGSParmSafeToChange(after, GSP_CTM, false);
     return plan;
 }
 
@@ -559,6 +605,13 @@ void Token::RunCTMPlan(const CTMPlan& plan)
         m_content->ReplaceOperator(plan.setter, new Operator_cm(plan.matrix));
         return;
     }
+    if (plan.pair) {
+        m_content->ReplaceOperator(plan.setter, new Operator_cm(plan.matrix));
+        m_content->ReplaceOperator(plan.inverse, new Operator_cm(plan.matrix.Inverted()));
+        return;
+    }
+    if (plan.undoAfter)
+        m_content->InsertOperator(std::next(m_keyOperator), new Operator_cm(plan.matrix.Inverted()));
     if (plan.wrap)
         InsertQPair();
     m_content->InsertOperator(GetTokenFirstOp(), new Operator_cm(plan.matrix));

@@ -19,7 +19,9 @@
 // the operator that sets a graphics-state parameter for the token (skipping
 // q ... Q pairs closed before it), the forward walk tells whether a change
 // made at a position would reach any operator but the token's own, and a
-// q/Q pair around the run keeps a new setting from leaking further.
+// q/Q pair around the run keeps a new setting from leaking further. A
+// clipping path is never wrapped so (the Q would end its clip for the
+// drawing after it): its new setting is set back right after it instead.
 //
 // The placement (CTM) is read from the cache each key operator holds and
 // edited as translation, rotation, scale and skew components. An edit either
@@ -176,6 +178,11 @@ public:
 
     // The first operator of the run.
     OpIt GetTokenFirstOp() const;
+    // True for a vector token whose run holds a clipping operator: later
+    // drawing in its scope is clipped by the path, so an edit never wraps
+    // the run in q/Q (which would end the clip at the Q) but takes a
+    // changed setting back right after the key operator.
+    bool ClipsLaterDrawing() const;
     // The nearest operator at or before `start`, in its scope or an
     // enclosing one, that sets `parameter` (exactly one bit, else
     // ERR_WRONG_PARAM with the value as the extra value); the list's end

@@ -660,8 +660,10 @@ void VectorToken::SetLineEnd(double x, double y, std::uint32_t line, std::uint32
         }
         return;
     }
-    // A line whose operator is no segment has no end to move.
-    if (!IsSegment(TypeOf(*Walk(begin, line + 1, false))) && !scan.closed)
+    // A line whose operator is no segment has no end to move; the closing
+    // line becomes one when it is made explicit.
+    const OpIt target = Walk(begin, line + 1, false);
+    if (!IsSegment(TypeOf(*target)) && !(scan.closed && target == scan.end))
         return;
     if (scan.closed)
         MakeClosingExplicit(scan.end, p0);
@@ -952,17 +954,42 @@ std::vector<Points> VectorToken::SubpathPoints() const
     return all;
 }
 
+double VectorToken::SameSide(const Points& segment, const Point& p, const Point& q)
+{
+    if (segment.size() < 2)
+        return 0;
+    const Point& a = segment[0];
+    const Point& b = segment[1];
+    const auto cross = [&](const Point& r) { return (r.y - a.y) * (b.x - a.x) - (r.x - a.x) * (b.y - a.y); };
+    return cross(p) * cross(q);
+}
+
+bool VectorToken::Intersect(const Points& a, const Points& b)
+{
+    if (a.size() < 2 || b.size() < 2)
+        return false;
+    return SameSide(a, b[0], b[1]) < 0 && SameSide(b, a[0], a[1]) < 0;
+}
+
 bool VectorToken::IsInsideCrossingNumber(const Points& polygon, double x, double y)
 {
     bool inside = false;
     const std::size_t n = polygon.size();
+    const Point point{x, y};
     for (std::size_t i = 0; i < n; ++i) {
         const Point& a = polygon[i];
         const Point& b = polygon[(i + 1) % n];
+        // Half-open in y: an edge counts only when exactly one of its ends
+        // lies above the point, so the two edges meeting at a vertex level
+        // with the point count once between them, and a level edge never.
         if ((a.y > y) == (b.y > y))
             continue;
-        const double cross = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-        if (cross > x)
+        // The edge crosses the line y somewhere between its ends' x; a
+        // point right of both ends and the test point lie on opposite sides
+        // of the edge exactly when the crossing is right of the test point.
+        const double right = std::max({a.x, b.x, x});
+        const Point beyond{right + std::fabs(right) + 1, y};
+        if (SameSide({a, b}, point, beyond) < 0)
             inside = !inside;
     }
     return inside;

@@ -112,6 +112,13 @@ public:
     // Crossing number of an unbounded ray to the right, an edge counting
     // when exactly one of its ends lies above y; every polygon is closed.
     static bool IsInsideCrossingNumber(const Points& polygon, double x, double y);
+    // True when the segments a[0]-a[1] and b[0]-b[1] cross at a point inside
+    // both; touching, a shared end and collinear overlap are no crossing.
+    static bool Intersect(const Points& a, const Points& b);
+    // Negative when p and q lie strictly on opposite sides of the line
+    // through segment[0] and segment[1], positive on the same side, zero
+    // when either lies on it.
+    static double SameSide(const Points& segment, const Point& p, const Point& q);
     // Appends the flattening of one cubic segment (its start point
     // included, its end point last).
     static void GetCurve(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,

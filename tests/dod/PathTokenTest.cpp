@@ -265,6 +265,16 @@ TEST_F(PathTokenTest, LineSettersRewriteInsertOrEnclose)
          "d m S", true},
         // an n that follows uses no line style: no pair
         {"0 0 m S 0 0 m n", [](PathToken& t) { t.SetLineWidth(9); }, "w m S m n", true, 1},
+        // a clipping path is not enclosed (the Q would end its clip): the
+        // value in force is set again after it, and a second edit rewrites
+        {"0 0 m 9 9 l W S 0 0 m S", [](PathToken& t) { t.SetLineWidth(9); }, "w m l W S w m S", true, 3},
+        {"0 0 m 9 9 l W S 0 0 m S",
+         [](PathToken& t) {
+             t.SetLineWidth(9);
+             t.SetLineCap(DAL::RoundCap);
+             t.SetLineWidth(7);
+         },
+         "w J m l W S J w m S", true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -373,6 +383,8 @@ TEST_F(PathTokenTest, ColourSettersRewriteInsertOrEnclose)
         {"/DeviceRGB cs 0 0 m f", false, DAL::CM_RGB, {0, 1, 0}, "cs scn m f"},
         // text: the colour goes right before the text-showing operator
         {"BT /F1 12 Tf (a) Tj ET", false, DAL::CM_RGB, {1, 0, 0}, "BT Tf rg Tj ET"},
+        // a clipping path: the colour in force is set again after it
+        {"0.5 g 0 0 9 9 re W f 0 0 m f", false, DAL::CM_RGB, {0, 1, 0}, "g rg re W f g m f", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);

@@ -67,6 +67,28 @@ inline std::string OnePagePdf(const std::string& content, const std::string& res
     return b.data;
 }
 
+// Renders the page box (0, 0, pageW, pageH) into a w x h array.
+inline Rendered RenderPageBox(Corvanta::DOD::DAL::Rendering::Renderer& renderer, unsigned w, unsigned h, double pageW,
+                              double pageH, Corvanta::DOD::DAL::ColorModel model = Corvanta::DOD::DAL::CM_RGB,
+                              std::int32_t rotation = 0)
+{
+    using namespace Corvanta::DOD;
+    Rendered out;
+    out.width = w;
+    out.height = h;
+    out.components = model == DAL::CM_GRAY ? 1 : model == DAL::CM_CMYK ? 4 : 3;
+    out.pixels.assign(std::size_t(w) * h * out.components, 0xAB);
+    const DAL::ColorSpace space = model == DAL::CM_GRAY   ? DAL::CS_GRAY_GAMMA_2_2
+                                  : model == DAL::CM_CMYK ? DAL::CS_ISO_COATED_V2
+                                                          : DAL::CS_SRGB;
+    DAL::Rendering::PixArray array(out.pixels.data(), w, h, model, space, {});
+    renderer.Render(array, 0, pageW, 0, pageH, 0, pageW, 0, pageH, rotation, DAL::BA_OUTWARD,
+                    static_cast<DAL::Rendering::Monitor*>(nullptr), 0);
+    out.errors = renderer.GetErrors();
+    out.errorCount = renderer.GetErrorCount();
+    return out;
+}
+
 class RenderTest : public DALCoreTest {
 protected:
     using ColorModel = Corvanta::DOD::DAL::ColorModel;
@@ -90,21 +112,7 @@ protected:
     Rendered Render(Corvanta::DOD::DAL::Rendering::Renderer& renderer, unsigned w, unsigned h, double pageW,
                     double pageH, ColorModel model = Corvanta::DOD::DAL::CM_RGB, std::int32_t rotation = 0)
     {
-        using namespace Corvanta::DOD;
-        Rendered out;
-        out.width = w;
-        out.height = h;
-        out.components = model == DAL::CM_GRAY ? 1 : model == DAL::CM_CMYK ? 4 : 3;
-        out.pixels.assign(std::size_t(w) * h * out.components, 0xAB);
-        const DAL::ColorSpace space = model == DAL::CM_GRAY   ? DAL::CS_GRAY_GAMMA_2_2
-                                      : model == DAL::CM_CMYK ? DAL::CS_ISO_COATED_V2
-                                                              : DAL::CS_SRGB;
-        DAL::Rendering::PixArray array(out.pixels.data(), w, h, model, space, {});
-        renderer.Render(array, 0, pageW, 0, pageH, 0, pageW, 0, pageH, rotation, DAL::BA_OUTWARD,
-                        static_cast<DAL::Rendering::Monitor*>(nullptr), 0);
-        out.errors = renderer.GetErrors();
-        out.errorCount = renderer.GetErrorCount();
-        return out;
+        return RenderPageBox(renderer, w, h, pageW, pageH, model, rotation);
     }
 
     // The page of `content` (100 x 100 points) rendered at 72 dpi.

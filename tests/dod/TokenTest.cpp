@@ -368,6 +368,53 @@ TEST_F(TokenBaseTest, EditsPlaceTheirCmSoThatOnlyTheTokenMoves)
     }
 }
 
+TEST_F(TokenBaseTest, AClippingPathIsMovedWithoutAPairThatWouldEndItsClip)
+{
+    struct Case {
+        const char* content;
+        std::size_t key;
+        std::function<void(Token&)> edit;
+        const char* after;
+        Matrix placed;
+    };
+    const DAL::Point p{5, 5};
+    const Case cases[] = {
+        // later drawing uses the CTM: the move is taken back right after the path
+        {"0 0 10 10 re W n 0 0 100 100 re f", 2, [](Token& t) { t.Translate(5, 0); }, "cm re W n cm re f",
+         Matrix(1, 0, 0, 1, 5, 0)},
+        // further edits rewrite that pair instead of adding one
+        {"0 0 10 10 re W n 0 0 100 100 re f", 2,
+         [p](Token& t) {
+             t.Translate(5, 0);
+             t.Rotate(p, std::acos(-1.0) / 2);
+             t.Translate(0, 2);
+         },
+         "cm re W n cm re f", Matrix(0, 1, -1, 0, 10, 7)},
+        // nothing drawn after it: a cm before the path alone
+        {"0 0 10 10 re W n", 2, [](Token& t) { t.Translate(5, 0); }, "cm re W n", Matrix(1, 0, 0, 1, 5, 0)},
+        // a path that is not a clip is still enclosed
+        {"0 0 10 10 re n 0 0 100 100 re f", 1, [](Token& t) { t.Translate(5, 0); }, "q cm re n Q re f",
+         Matrix(1, 0, 0, 1, 5, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        Open(c.content);
+        const std::string original = Names();
+        m_core->TakeSnapshot();
+        auto token = Vector(c.key);
+        c.edit(*token);
+        EXPECT_EQ(Names(), c.after);
+        Matrix placed;
+        token->GetTransformationMatrix(placed);
+        ExpectNear(placed, c.placed, "the path");
+        // every cache, the later fill's identity included, is what the operators give
+        ExpectCachesConsistent();
+        ExpectNear((*NthOfType(OP_n))->GetCTM()->GetMatrix(), c.placed, "the clip");
+        m_core->Undo(false);
+        EXPECT_EQ(Names(), original);
+    }
+}
+
 TEST_F(TokenBaseTest, PivotedEditsKeepThePivotWhereItWas)
 {
     const double pi = std::acos(-1.0);

@@ -75,6 +75,30 @@ template <typename F> Corvanta::DOD::ErrorCode CodeOf(F&& f)
     return Corvanta::DOD::ErrorCode(0);
 }
 
+inline void ExpectNear(const Corvanta::DOD::Matrix& a, const Corvanta::DOD::Matrix& b, const std::string& what,
+                       double tolerance = 1e-6)
+{
+    const double x[6] = {a.a, a.b, a.c, a.d, a.e, a.f};
+    const double y[6] = {b.a, b.b, b.c, b.d, b.e, b.f};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(x[i], y[i], tolerance) << what << ", coefficient " << i;
+}
+
+// Every cached CTM of `content` equals what the operators above it give.
+inline void ExpectCachesConsistent(Corvanta::DOD::DAL::Content& content)
+{
+    auto& list = content.GetOperatorList();
+    std::size_t index = 0;
+    for (auto it = list.begin(); it != list.end(); ++it, ++index) {
+        if (!*it || !(*it)->GetCTM())
+            continue;
+        const Corvanta::DOD::DecomposedMatrix kept = *(*it)->GetCTM();
+        content.GetOperators().CalcCTMCache(it);
+        ExpectNear((*it)->GetCTM()->GetMatrix(), kept.GetMatrix(), "operator " + std::to_string(index));
+        *(*it)->GetCTM() = kept;
+    }
+}
+
 class TokenTest : public DALCoreTest {
 protected:
     using Ops = Corvanta::DOD::DAL::Content::OperatorList;
@@ -143,28 +167,11 @@ protected:
         return out;
     }
 
-    // Every cached CTM equals what the operators above it give.
-    void ExpectCachesConsistent()
-    {
-        Ops& list = m_content->GetOperatorList();
-        std::size_t index = 0;
-        for (auto it = list.begin(); it != list.end(); ++it, ++index) {
-            if (!*it || !(*it)->GetCTM())
-                continue;
-            const Corvanta::DOD::DecomposedMatrix kept = *(*it)->GetCTM();
-            m_content->GetOperators().CalcCTMCache(it);
-            ExpectNear((*it)->GetCTM()->GetMatrix(), kept.GetMatrix(), "operator " + std::to_string(index));
-            *(*it)->GetCTM() = kept;
-        }
-    }
-
+    void ExpectCachesConsistent() { CorvantaTest::ExpectCachesConsistent(*m_content); }
     static void ExpectNear(const Corvanta::DOD::Matrix& a, const Corvanta::DOD::Matrix& b, const std::string& what,
                            double tolerance = 1e-6)
     {
-        const double x[6] = {a.a, a.b, a.c, a.d, a.e, a.f};
-        const double y[6] = {b.a, b.b, b.c, b.d, b.e, b.f};
-        for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(x[i], y[i], tolerance) << what << ", coefficient " << i;
+        CorvantaTest::ExpectNear(a, b, what, tolerance);
     }
 
     Corvanta::DOD::DAL::Core::Ptr m_core;

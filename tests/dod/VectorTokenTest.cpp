@@ -148,6 +148,12 @@ TEST_F(VectorTokenTest, PathEditsRewriteTheRun)
         {"0 0 m 10 0 l 10 10 l S", [](VectorToken& t) { t.MovePointTo(-1, -2, 1, 0); }, "m0,0 l-1,-2 l10,10 S"},
         {"0 0 m 10 0 l 10 10 l h S", [](VectorToken& t) { t.DeleteLine(2, 0); }, "m0,0 l10,0 l10,10 S"},
         {"0 0 m 10 0 l 10 10 l S", [](VectorToken& t) { t.DeleteLine(1, 0); }, "m0,0 l10,0 S"},
+        // the end of a line whose operator is no segment stays, and no
+        // point is added at the origin, open or closed
+        {"5 5 m W 10 0 l S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 W l10,0 S"},
+        {"5 5 m W 10 0 l h S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 W l10,0 h S"},
+        // the closing line of a lone point is made explicit and moved
+        {"5 5 m h S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 l1,1 m5,5 S"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -307,12 +313,41 @@ TEST_F(VectorTokenTest, HitTestAndBounds)
         {"2 0 0 2 100 100 cm 0 0 10 10 re f", 110, 110, true},
         {"2 0 0 2 100 100 cm 0 0 10 10 re f", 5, 5, false},
         {"0 0 0 0 0 0 cm 0 0 10 10 re f", 0, 0, false},
+        // the ray through an apex both of whose edges lie below it
+        {"0 0 m 10 10 l 20 0 l f", -5, 10, false},
+        // the ray through a notch both of whose edges lie above it
+        {"0 0 m 20 0 l 20 10 l 10 5 l 0 10 l f", 5, 5, true},
+        {"0 0 m 20 0 l 20 10 l 10 5 l 0 10 l f", 10, 7, false},
+        // level with a horizontal edge
+        {"0 0 m 10 0 l 10 10 l 0 10 l f", 5, 0, true},
+        {"0 0 m 10 0 l 10 10 l 0 10 l f", 5, 10, false},
     };
     for (const Hit& h : hits) {
         SCOPED_TRACE(h.content);
         Open(h.content);
         EXPECT_EQ(Vector()->IsInside(h.x, h.y), h.inside);
     }
+
+    // Segment crossings: only a crossing inside both segments counts.
+    struct Crossing {
+        DAL::Points a, b;
+        bool crosses;
+    };
+    const Crossing crossings[] = {
+        {{{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}, true},       {{{0, 0}, {10, 0}}, {{5, 0}, {5, 5}}, false}, // touching
+        {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, false}, // a shared end
+        {{{0, 0}, {10, 0}}, {{5, 0}, {15, 0}}, false},   // collinear overlap
+        {{{0, 0}, {1, 1}}, {{5, 0}, {6, -1}}, false},    // the lines cross outside
+        {{{0, 0}, {10, 0}}, {{3, -1}, {3, 1}, {9, 9}}, true}, {{{0, 0}}, {{3, -1}, {3, 1}}, false}, // no segment
+    };
+    for (const Crossing& c : crossings) {
+        EXPECT_EQ(VectorToken::Intersect(c.a, c.b), c.crosses) << c.a[0].x << "," << c.b[0].x;
+        EXPECT_EQ(VectorToken::Intersect(c.b, c.a), c.crosses) << c.a[0].x << "," << c.b[0].x;
+    }
+    const DAL::Points axis{{0, 0}, {10, 0}};
+    EXPECT_EQ(VectorToken::SameSide(axis, {1, 1}, {2, -1}), -100);
+    EXPECT_GT(VectorToken::SameSide(axis, {1, 1}, {50, 3}), 0);
+    EXPECT_EQ(VectorToken::SameSide(axis, {3, 0}, {2, -1}), 0);
 
     struct Bounds {
         const char* content;
