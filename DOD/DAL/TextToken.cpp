@@ -978,21 +978,28 @@ void TextToken::ExcludeOpFromLinePar(bool withTm)
     }
     const Matrix m1 = GetTmRel(lineFirst);
     const Matrix m2 = GetTmRel(after);
+    // A Td moves in the space of the line matrix: the distance between the
+    // two starts is taken into it (a text matrix that scales, as cairo
+    // writes them, would otherwise move the rest of the line by the scale).
+    double dx = m2.e - m1.e, dy = m2.f - m1.f;
+    const Matrix linear(m1.a, m1.b, m1.c, m1.d, 0, 0);
+    if (!linear.IsBad())
+        linear.Inverted().TransformPoint(dx, dy);
     if (withTm)
         content.InsertOperator(after, new Operator_Tm(m2));
     else
-        content.InsertOperator(after, new Operator_Td(m2.e - m1.e, m2.f - m1.f));
+        content.InsertOperator(after, new Operator_Td(dx, dy));
     if (lineLast == parLast)
         return;
     for (OpIt it = std::next(lineLast); it != List().end(); ++it) {
         const std::int32_t t = TypeOf(*it);
         if (t == OP_Td) {
             const auto& td = static_cast<const Operator_Td&>(**it);
-            content.ReplaceOperator(it, new Operator_Td(td.tx + m1.e - m2.e, td.ty + m1.f - m2.f));
+            content.ReplaceOperator(it, new Operator_Td(td.tx - dx, td.ty - dy));
             return;
         }
         if (t == OP_TD || t == OP_T_star || t == OP_SingleQuote || t == OP_DoubleQuote) {
-            content.InsertOperator(it, new Operator_Td(m1.e - m2.e, m1.f - m2.f));
+            content.InsertOperator(it, new Operator_Td(-dx, -dy));
             return;
         }
     }
