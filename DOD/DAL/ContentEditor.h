@@ -12,11 +12,17 @@
 // Placeholders of erased operators belong to no token. The editor keeps no
 // token state: every call reads the list as it is.
 //
+// Finding text tokens and grouping them into paragraphs read the text state
+// of every text token in one walk over the list, instead of a search back
+// from each token: a page of many strings in one text object stays linear.
+//
 // Callers hold the document's lock.
 
 #include "DOD/DAL/Core.h"
+#include "DOD/DAL/Font.h"
 #include "DOD/DAL/Image.h"
 #include "DOD/DAL/ImageToken.h"
+#include "DOD/DAL/Paragraph.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/DAL/TextToken.h"
 #include "DOD/DAL/VectorToken.h"
@@ -61,6 +67,12 @@ public:
     void GetAllTokens(const Point& lowerLeft, const Point& upperRight, std::vector<TextToken::Ptr>& texts,
                       std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images) const;
 
+    // An empty Tj in `font` and `size`: in front of text token `index`, cut
+    // out of its line so that the text after it keeps its place, or at the
+    // end in a text object of its own. ERR_WRONG_PARAM for no font, a size
+    // of 0 or one that is not finite.
+    TextToken::Ptr AddTextToken(std::uint32_t index, Font::ConstPtr font, double size);
+    TextToken::Ptr AddTextTokenBack(Font::ConstPtr font, double size);
     // Erases the text-showing operator, the rest of its line keeping its
     // place; a " leaves its spacings in force. ERR_OUT_OF_RANGE past the last.
     void DeleteTextToken(std::uint32_t index);
@@ -81,6 +93,11 @@ public:
     // ERR_OBJECT_NOT_FOUND for a null token.
     static void DeleteToken(Token::Ptr token);
 
+    // The non-blank text tokens in reading order (rows from the top down,
+    // left to right in a row) grouped into paragraphs. Leaves `paragraphs`
+    // as it is when the content has no text token.
+    void GetParagraphs(const RecognizingParams& params, std::vector<Paragraph::Ptr>& paragraphs) const;
+
     // Renders the content (Renderer::Render with the arguments as given).
     // The render goes on past a failing operator; the failures it recorded
     // are handed out through `errors` when given.
@@ -98,6 +115,7 @@ private:
     // The key operators of one kind, in list order, in one walk.
     std::vector<Content::OperatorList::iterator> Collect(Kind kind) const;
     Content::OperatorList::iterator Find(Kind kind, std::uint32_t index) const;
+    TextToken::Ptr AddText(std::uint32_t index, const Font::ConstPtr& font, double size);
 };
 
 } // namespace DAL

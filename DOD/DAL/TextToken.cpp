@@ -104,42 +104,28 @@ double TextToken::GetTcRel(const OpIt& position, OpIt& found) const
 {
     CheckKeyOperator();
     found = GetParamChangingOp(position, GSP_CHAR_SPACING);
-    if (found == List().end())
-        return 0;
-    if ((*found)->GetTypeId() == OP_DoubleQuote)
-        return static_cast<const Operator_DoubleQuote&>(**found).charSpacing;
-    return static_cast<const Operator_Tc&>(**found).value;
+    return found == List().end() ? 0 : TcSetBy(**found);
 }
 
 double TextToken::GetTwRel(const OpIt& position, OpIt& found) const
 {
     CheckKeyOperator();
     found = GetParamChangingOp(position, GSP_WORD_SPACING);
-    if (found == List().end())
-        return 0;
-    if ((*found)->GetTypeId() == OP_DoubleQuote)
-        return static_cast<const Operator_DoubleQuote&>(**found).wordSpacing;
-    return static_cast<const Operator_Tw&>(**found).value;
+    return found == List().end() ? 0 : TwSetBy(**found);
 }
 
 double TextToken::GetThRel(const OpIt& position, OpIt& found) const
 {
     CheckKeyOperator();
     found = GetParamChangingOp(position, GSP_HORIZ_SCALING);
-    if (found == List().end())
-        return 100;
-    return static_cast<const Operator_Tz&>(**found).value;
+    return found == List().end() ? 100 : ThSetBy(**found);
 }
 
 double TextToken::GetTlRel(const OpIt& position, OpIt& found) const
 {
     CheckKeyOperator();
     found = GetParamChangingOp(position, GSP_TEXT_LEADING);
-    if (found == List().end())
-        return 0;
-    if ((*found)->GetTypeId() == OP_TD)
-        return -static_cast<const Operator_TD&>(**found).ty;
-    return static_cast<const Operator_TL&>(**found).value;
+    return found == List().end() ? 0 : TlSetBy(**found);
 }
 
 double TextToken::GetTl(OpIt& found) const
@@ -159,20 +145,51 @@ double TextToken::GetFontInfoRel(const OpIt& position, OpIt& found, ADP::Diction
     found = GetParamChangingOp(position, GSP_TEXT_FONT);
     if (found == List().end())
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    const ADP::Dictionary_ResourcePtr resources = GetContent()->GetResources();
+    return FontSetBy(**found, GetContent()->GetResources(), font);
+}
+
+double TextToken::FontSetBy(const Operator& op, const ADP::Dictionary_ResourcePtr& resources,
+                            ADP::Dictionary_FontPtr& font)
+{
     if (resources.IsEmpty())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    if ((*found)->GetTypeId() == OP_Tf) {
-        const auto& tf = static_cast<const Operator_Tf&>(**found);
+    if (op.GetTypeId() == OP_Tf) {
+        const auto& tf = static_cast<const Operator_Tf&>(op);
         font = MapFontNameToFont(resources, tf.fontName);
         return tf.fontSize;
     }
-    const auto gs = FindExtGState(resources, static_cast<const Operator_gs&>(**found).name);
+    const auto gs = FindExtGState(resources, static_cast<const Operator_gs&>(op).name);
     if (gs.IsEmpty() || gs->font.IsEmpty() || gs->font->empty() || gs->font->front().Value1.IsEmpty() ||
         gs->font->front().Value2.IsEmpty())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     font = gs->font->front().Value1;
     return gs->font->front().Value2->GetAsDouble();
+}
+
+double TextToken::TcSetBy(const Operator& op)
+{
+    if (op.GetTypeId() == OP_DoubleQuote)
+        return static_cast<const Operator_DoubleQuote&>(op).charSpacing;
+    return static_cast<const Operator_Tc&>(op).value;
+}
+
+double TextToken::TwSetBy(const Operator& op)
+{
+    if (op.GetTypeId() == OP_DoubleQuote)
+        return static_cast<const Operator_DoubleQuote&>(op).wordSpacing;
+    return static_cast<const Operator_Tw&>(op).value;
+}
+
+double TextToken::ThSetBy(const Operator& op)
+{
+    return static_cast<const Operator_Tz&>(op).value;
+}
+
+double TextToken::TlSetBy(const Operator& op)
+{
+    if (op.GetTypeId() == OP_TD)
+        return -static_cast<const Operator_TD&>(op).ty;
+    return static_cast<const Operator_TL&>(op).value;
 }
 
 Matrix TextToken::GetTm() const
@@ -400,11 +417,23 @@ std::uint32_t TextToken::GetNumberOfChars() const
 {
     double size = 0;
     const auto font = FontInForce(size);
-    const Std::String codes = GetCharCodes();
+    return CountChars(*font, GetCharCodes());
+}
+
+std::uint32_t TextToken::CountChars(const Helpers::BasicFont& font, const Std::String& codes)
+{
     std::uint32_t count = 0;
-    for (std::size_t at = 0; at < codes.size(); at += CodeLength(*font, codes, at))
+    for (std::size_t at = 0; at < codes.size(); at += CodeLength(font, codes, at))
         ++count;
     return count;
+}
+
+Util::U16String TextToken::TextOf(const Helpers::BasicFont& font, const Std::String& codes)
+{
+    Util::U16String text;
+    for (std::size_t at = 0; at < codes.size(); at += CodeLength(font, codes, at))
+        text.push_back(static_cast<Util::U16String::value_type>(font.GetUCS2Code(codes.substr(at))));
+    return text;
 }
 
 void TextToken::LocateCharCode(ADP::Dictionary_FontPtr font, Std::String& codes, std::size_t index) const
@@ -447,11 +476,7 @@ Util::U16String TextToken::GetText() const
 {
     double size = 0;
     const auto font = FontInForce(size);
-    const Std::String codes = GetCharCodes();
-    Util::U16String text;
-    for (std::size_t at = 0; at < codes.size(); at += CodeLength(*font, codes, at))
-        text.push_back(static_cast<Util::U16String::value_type>(font->GetUCS2Code(codes.substr(at))));
-    return text;
+    return TextOf(*font, GetCharCodes());
 }
 
 bool TextToken::HasBlankText() const
@@ -499,18 +524,25 @@ void TextToken::SetText(const Util::U16String& text)
 
 void TextToken::GetTextWidthHeight(double& width, double& height) const
 {
-    width = height = 0;
     const OpIt key = GetKeyOperator();
-    double size = 0;
-    const auto font = FontInForce(size);
+    ShowState state;
+    state.font = FontInForce(state.size);
     OpIt found;
-    const double tc = GetTcRel(key, found);
-    const double tw = GetTwRel(key, found);
-    const double tz = GetThRel(std::prev(key), found);
-    const bool horizontal = font->WriteModeIsHoriz();
+    state.tc = GetTcRel(key, found);
+    state.tw = GetTwRel(key, found);
+    state.th = GetThRel(std::prev(key), found);
+    RunExtent(**key, state, width, height);
+}
+
+void TextToken::RunExtent(const Operator& op, const ShowState& state, double& width, double& height)
+{
+    width = height = 0;
+    const Helpers::BasicFont& font = *state.font;
+    const double size = state.size, tz = state.th;
+    const bool horizontal = font.WriteModeIsHoriz();
     if (horizontal)
         height = size;
-    for (const Element& e : ElementsOf(**key)) {
+    for (const Element& e : ElementsOf(op)) {
         if (e.isNumber) {
             if (horizontal)
                 width -= e.number / 1000 * size * tz / 100;
@@ -520,11 +552,11 @@ void TextToken::GetTextWidthHeight(double& width, double& height) const
         }
         const Std::String& codes = *e.text;
         for (std::size_t at = 0; at < codes.size();) {
-            const std::size_t n = CodeLength(*font, codes, at);
+            const std::size_t n = CodeLength(font, codes, at);
             const Std::String code = codes.substr(at, n);
-            const double s = n == 1 && code[0] == ' ' ? tw : 0;
-            const double w = font->GetWidth(code);
-            const double advance = w * size + tc + s;
+            const double s = n == 1 && code[0] == ' ' ? state.tw : 0;
+            const double w = font.GetWidth(code);
+            const double advance = w * size + state.tc + s;
             if (horizontal) {
                 width += advance * tz / 100;
             } else {
@@ -558,8 +590,14 @@ double TextToken::GetCharDisplacement(std::uint32_t index) const
     if (op.GetTypeId() != OP_TJ)
         return 0;
     double size = 0;
-    const auto font = FontInForce(size);
-    const bool horizontal = font->WriteModeIsHoriz();
+    return DisplacementOf(op, *FontInForce(size), index);
+}
+
+double TextToken::DisplacementOf(const Operator& op, const Helpers::BasicFont& font, std::uint32_t index)
+{
+    if (op.GetTypeId() != OP_TJ)
+        return 0;
+    const bool horizontal = font.WriteModeIsHoriz();
     std::uint32_t passed = 0;
     for (const Element& e : ElementsOf(op)) {
         if (e.isNumber) {
@@ -568,13 +606,106 @@ double TextToken::GetCharDisplacement(std::uint32_t index) const
             continue;
         }
         const Std::String& codes = *e.text;
-        for (std::size_t at = 0; at < codes.size(); at += CodeLength(*font, codes, at)) {
+        for (std::size_t at = 0; at < codes.size(); at += CodeLength(font, codes, at)) {
             if (passed == index)
                 return 0;
             ++passed;
         }
     }
     throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, index);
+}
+
+void TextToken::SetCharDisplacement(std::uint32_t index, double displacement)
+{
+    if (index >= GetNumberOfChars())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, index);
+    if (!std::isfinite(displacement))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (displacement == GetCharDisplacement(index))
+        return;
+    double size = 0;
+    const auto font = FontInForce(size);
+    // (+ 0 so that no "-0" is written for a displacement of 0.)
+    const double number = (font->WriteModeIsHoriz() ? -1000 * displacement : 1000 * displacement) + 0.0;
+    // Whether text after the token starts where this one ends; asked before
+    // anything changes.
+    const OpIt key = GetKeyOperator();
+    const bool keepEnd = !IsGSParmSafeToChange(std::next(key), GSP_TEXT_MATRIX, false);
+    Content& content = *GetContent();
+    Operator& op = **key;
+    const auto asTJ = [&](const Std::String& text) {
+        const auto& shown = static_cast<const TextShowingOperator&>(op);
+        auto* tj = new Operator_TJ();
+        tj->items.emplace_back(text);
+        tj->tmCtm = shown.tmCtm;
+        tj->tmCtmValid = shown.tmCtmValid;
+        return tj;
+    };
+    switch (op.GetTypeId()) {
+    case OP_DoubleQuote: {
+        const auto& dq = static_cast<const Operator_DoubleQuote&>(op);
+        Operator_TJ* tj = asTJ(dq.text);
+        content.InsertOperator(key, new Operator_Tw(dq.wordSpacing));
+        content.InsertOperator(key, new Operator_Tc(dq.charSpacing));
+        content.InsertOperator(key, new Operator_T_star());
+        content.ReplaceOperator(key, tj);
+        break;
+    }
+    case OP_SingleQuote: {
+        Operator_TJ* tj = asTJ(static_cast<const Operator_SingleQuote&>(op).text);
+        content.InsertOperator(key, new Operator_T_star());
+        content.ReplaceOperator(key, tj);
+        break;
+    }
+    case OP_Tj:
+        content.ReplaceOperator(key, asTJ(static_cast<const Operator_Tj&>(op).text));
+        break;
+    default:
+        content.BackupOperator(key, Content::Replace);
+        break;
+    }
+    auto& items = static_cast<Operator_TJ&>(**key).items;
+    double change = 0;
+    std::uint32_t passed = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].isNumber) {
+            if (passed != index)
+                continue;
+            change = items[i].number - number;
+            const bool between = i > 0 && i + 1 < items.size() && !items[i - 1].isNumber && !items[i + 1].isNumber;
+            if (number == 0 && between) {
+                items[i - 1].text += items[i + 1].text;
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i),
+                            items.begin() + static_cast<std::ptrdiff_t>(i + 2));
+            } else {
+                items[i].number = number;
+            }
+            break;
+        }
+        const Std::String codes = items[i].text;
+        std::size_t at = 0;
+        while (at < codes.size() && passed != index) {
+            at += CodeLength(*font, codes, at);
+            ++passed;
+        }
+        if (at >= codes.size())
+            continue;
+        change = -number;
+        if (at == 0) {
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), Operator_TJ::Item(number));
+        } else {
+            items[i].text = codes.substr(at);
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), Operator_TJ::Item(number));
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), Operator_TJ::Item(codes.substr(0, at)));
+        }
+        break;
+    }
+    if (change == 0 || !keepEnd)
+        return;
+    if (!items.empty() && items.back().isNumber)
+        items.back().number += change;
+    else
+        items.emplace_back(change);
 }
 
 // --- Placement ----------------------------------------------------------------------
@@ -731,7 +862,14 @@ bool TextToken::IsInside(double x, double y) const
         return false;
     double w = 0, h = 0;
     GetTextWidthHeight(w, h);
-    m.Inverted().TransformPoint(x, y);
+    return InsideBox(m, w, h, x, y);
+}
+
+bool TextToken::InsideBox(const Matrix& placement, double w, double h, double x, double y)
+{
+    if (placement.IsBad())
+        return false;
+    placement.Inverted().TransformPoint(x, y);
     return x >= 0 && x <= w && y >= 0 && y <= h;
 }
 
@@ -840,21 +978,28 @@ void TextToken::ExcludeOpFromLinePar(bool withTm)
     }
     const Matrix m1 = GetTmRel(lineFirst);
     const Matrix m2 = GetTmRel(after);
+    // A Td moves in the space of the line matrix: the distance between the
+    // two starts is taken into it (a text matrix that scales, as cairo
+    // writes them, would otherwise move the rest of the line by the scale).
+    double dx = m2.e - m1.e, dy = m2.f - m1.f;
+    const Matrix linear(m1.a, m1.b, m1.c, m1.d, 0, 0);
+    if (!linear.IsBad())
+        linear.Inverted().TransformPoint(dx, dy);
     if (withTm)
         content.InsertOperator(after, new Operator_Tm(m2));
     else
-        content.InsertOperator(after, new Operator_Td(m2.e - m1.e, m2.f - m1.f));
+        content.InsertOperator(after, new Operator_Td(dx, dy));
     if (lineLast == parLast)
         return;
     for (OpIt it = std::next(lineLast); it != List().end(); ++it) {
         const std::int32_t t = TypeOf(*it);
         if (t == OP_Td) {
             const auto& td = static_cast<const Operator_Td&>(**it);
-            content.ReplaceOperator(it, new Operator_Td(td.tx + m1.e - m2.e, td.ty + m1.f - m2.f));
+            content.ReplaceOperator(it, new Operator_Td(td.tx - dx, td.ty - dy));
             return;
         }
         if (t == OP_TD || t == OP_T_star || t == OP_SingleQuote || t == OP_DoubleQuote) {
-            content.InsertOperator(it, new Operator_Td(m1.e - m2.e, m1.f - m2.f));
+            content.InsertOperator(it, new Operator_Td(-dx, -dy));
             return;
         }
     }
@@ -878,6 +1023,309 @@ void TextToken::UpdateTMOps()
         GetContent()->ReplaceOperator(start, new Operator_Tm(newTm));
     else
         GetContent()->InsertOperator(key, new Operator_Tm(newTm));
+}
+
+// --- Font and text state -----------------------------------------------------------
+
+namespace {
+
+// The name an unfinished Tf of a new text token carries until its font is
+// set.
+const char* const kStubName = "00stub00";
+
+bool IsStubTf(const Operator& op, const ADP::Dictionary_ResourcePtr& resources)
+{
+    if (op.GetTypeId() != OP_Tf)
+        return false;
+    const auto& tf = static_cast<const Operator_Tf&>(op);
+    return tf.fontName == kStubName && (resources.IsEmpty() || !resources->m_Font.Entries.count(tf.fontName));
+}
+
+void CheckFinite(double value, const char* where, int line)
+{
+    if (!std::isfinite(value))
+        throw Error(ERR_WRONG_PARAM, where, line);
+}
+
+} // namespace
+
+double TextToken::GetFontInfo(OpIt& found) const
+{
+    ADP::Dictionary_FontPtr font;
+    return GetFontInfo(found, font);
+}
+
+double TextToken::GetFontInfo(OpIt& found, ADP::Dictionary_FontPtr& font) const
+{
+    CheckKeyOperator();
+    const OpIt key = GetKeyOperator();
+    if (key == List().begin())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    return GetFontInfoRel(std::prev(key), found, font);
+}
+
+double TextToken::GetFontSize() const
+{
+    OpIt found;
+    return GetFontInfo(found);
+}
+
+Font::Ptr TextToken::GetFont() const
+{
+    OpIt found;
+    ADP::Dictionary_FontPtr font;
+    GetFontInfo(found, font);
+    if (!font.IsIndirect())
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    return std::make_shared<Font>(GetCore(), font);
+}
+
+void TextToken::SetFont(Font::ConstPtr font)
+{
+    CheckKeyOperator();
+    if (!font)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const ADP::Dictionary_FontPtr dictionary = font->GetFontPtr();
+    if (dictionary.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    Std::String name = "F";
+    GetContent()->AddResourceIfNotExists(GetCore()->TypedDocument, dictionary, name);
+    SetFontInfo(dictionary, 0);
+}
+
+void TextToken::SetFontSize(double size)
+{
+    CheckKeyOperator();
+    if (size == 0 || !std::isfinite(size))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    SetFontInfo(ADP::Dictionary_FontPtr(), size);
+}
+
+void TextToken::SetFontInfo(ADP::Dictionary_FontPtr font, double size)
+{
+    CheckKeyOperator();
+    if (font.IsEmpty() && size == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    CheckFinite(size, CORVANTA_HERE);
+    const OpIt key = GetKeyOperator();
+    const OpIt end = List().end();
+    Content& content = *GetContent();
+    const ADP::Dictionary_ResourcePtr resources = content.GetResources();
+    // The font in force: its size, dictionary and setting operator. The Tf
+    // of a text token just added names no font yet and only has a size.
+    OpIt setter = FindSetter(GSP_TEXT_FONT);
+    ADP::Dictionary_FontPtr oldFont;
+    double oldSize = 0;
+    const bool stub = setter != end && IsStubTf(**setter, resources);
+    if (stub)
+        oldSize = static_cast<const Operator_Tf&>(**setter).fontSize;
+    else
+        oldSize = GetFontInfo(setter, oldFont);
+    const ADP::Dictionary_FontPtr newFont = font.IsEmpty() ? oldFont : font;
+    const double newSize = size == 0 ? oldSize : size;
+    if (newFont.IsEmpty())
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    const bool sameFont = !oldFont.IsEmpty() && newFont.GetRef() == oldFont.GetRef();
+    if (sameFont && newSize == oldSize)
+        return;
+    if (resources.IsEmpty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    ADP::Document& document = GetCore()->TypedDocument;
+    const bool setterIsTf = (*setter)->GetTypeId() == OP_Tf;
+    Std::String oldName = setterIsTf ? static_cast<const Operator_Tf&>(**setter).fontName : Std::String();
+    // A font set by a gs is named among the fonts as well, so that a Tf can
+    // set it.
+    Std::String newName = oldName;
+    if (!sameFont || !setterIsTf) {
+        newName = "F";
+        content.AddResourceIfNotExists(document, newFont, newName);
+    }
+    if (IsGSParmSafeToChange(key, GSP_TEXT_FONT, false)) {
+        if (setterIsTf && IsGSParmSafeToChange(std::next(setter), GSP_TEXT_FONT, true)) {
+            content.BackupOperator(setter, Content::Replace);
+            auto& tf = static_cast<Operator_Tf&>(**setter);
+            tf.fontName = newName;
+            tf.fontSize = newSize;
+        } else {
+            content.InsertOperator(key, new Operator_Tf(newName, newSize));
+        }
+        return;
+    }
+    if (stub)
+        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+    if (!setterIsTf || !sameFont) {
+        oldName = "F";
+        content.AddResourceIfNotExists(document, oldFont, oldName);
+    }
+    content.InsertOperator(key, new Operator_Tf(newName, newSize));
+    content.InsertOperator(std::next(key), new Operator_Tf(oldName, oldSize));
+}
+
+double TextToken::GetTc(OpIt& found) const
+{
+    return GetTcRel(GetKeyOperator(), found);
+}
+double TextToken::GetCharSpacing() const
+{
+    OpIt found;
+    return GetTc(found);
+}
+double TextToken::GetTw(OpIt& found) const
+{
+    return GetTwRel(GetKeyOperator(), found);
+}
+double TextToken::GetWordSpacing() const
+{
+    OpIt found;
+    return GetTw(found);
+}
+double TextToken::GetTh(OpIt& found) const
+{
+    found = FindSetter(GSP_HORIZ_SCALING);
+    return found == List().end() ? 100 : ThSetBy(**found);
+}
+double TextToken::GetHorScaling() const
+{
+    OpIt found;
+    return GetTh(found);
+}
+
+TextRenderingMode TextToken::GetTmode(OpIt& found) const
+{
+    CheckKeyOperator();
+    found = GetParamChangingOp(GetKeyOperator(), GSP_TEXT_RENDERING_MODE);
+    if (found == List().end())
+        return TEXT_RENDER_FILL;
+    return static_cast<TextRenderingMode>(static_cast<const Operator_Tr&>(**found).mode);
+}
+
+RenderingMode TextToken::GetRenderingMode() const
+{
+    OpIt found;
+    ADP::Dictionary_FontPtr font;
+    GetFontInfo(found, font);
+    if (font->subtype == ADP::Dictionary_Font::Type3)
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    return static_cast<RenderingMode>(GetTmode(found));
+}
+
+double TextToken::GetTrise(OpIt& found) const
+{
+    found = FindSetter(GSP_TEXT_RISE);
+    return found == List().end() ? 0 : static_cast<const Operator_Ts&>(**found).value;
+}
+double TextToken::GetTextRise() const
+{
+    OpIt found;
+    return GetTrise(found);
+}
+
+void TextToken::SetTextState(GSParameter bit, std::int32_t ownType, const OpIt& found, double old, double value,
+                             const std::function<Operator*(double)>& make,
+                             const std::function<void(Operator&, double)>& assign)
+{
+    if (value == old)
+        return;
+    const OpIt key = GetKeyOperator();
+    const OpIt end = List().end();
+    const bool rewrite =
+        found != end && (*found)->GetTypeId() == ownType && IsGSParmSafeToChange(std::next(found), bit, true);
+    const bool restore = !IsGSParmSafeToChange(std::next(key), bit, false);
+    Content& content = *GetContent();
+    if (rewrite) {
+        content.BackupOperator(found, Content::Replace);
+        assign(**found, value);
+    } else {
+        content.InsertOperator(key, make(value));
+    }
+    if (restore)
+        content.InsertOperator(std::next(key), make(old));
+}
+
+void TextToken::SetQuoteSpacing(bool chars, double value)
+{
+    const OpIt key = GetKeyOperator();
+    auto& dq = static_cast<Operator_DoubleQuote&>(**key);
+    const double old = chars ? dq.charSpacing : dq.wordSpacing;
+    if (value == old)
+        return;
+    const GSParameter bit = chars ? GSP_CHAR_SPACING : GSP_WORD_SPACING;
+    const bool restore = !IsGSParmSafeToChange(std::next(key), bit, false);
+    Content& content = *GetContent();
+    content.BackupOperator(key, Content::Replace);
+    (chars ? dq.charSpacing : dq.wordSpacing) = value;
+    if (!restore)
+        return;
+    if (chars)
+        content.InsertOperator(std::next(key), new Operator_Tc(old));
+    else
+        content.InsertOperator(std::next(key), new Operator_Tw(old));
+}
+
+void TextToken::SetCharSpacing(double spacing)
+{
+    CheckKeyOperator();
+    CheckFinite(spacing, CORVANTA_HERE);
+    if (KeyOperator().GetTypeId() == OP_DoubleQuote)
+        return SetQuoteSpacing(true, spacing);
+    OpIt found;
+    const double old = GetTc(found);
+    SetTextState(
+        GSP_CHAR_SPACING, OP_Tc, found, old, spacing, [](double v) -> Operator* { return new Operator_Tc(v); },
+        [](Operator& op, double v) { static_cast<Operator_Tc&>(op).value = v; });
+}
+
+void TextToken::SetWordSpacing(double spacing)
+{
+    CheckKeyOperator();
+    CheckFinite(spacing, CORVANTA_HERE);
+    if (KeyOperator().GetTypeId() == OP_DoubleQuote)
+        return SetQuoteSpacing(false, spacing);
+    OpIt found;
+    const double old = GetTw(found);
+    SetTextState(
+        GSP_WORD_SPACING, OP_Tw, found, old, spacing, [](double v) -> Operator* { return new Operator_Tw(v); },
+        [](Operator& op, double v) { static_cast<Operator_Tw&>(op).value = v; });
+}
+
+void TextToken::SetHorScaling(double scaling)
+{
+    CheckKeyOperator();
+    if (!(scaling > 0) || !std::isfinite(scaling))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    OpIt found;
+    const double old = GetTh(found);
+    SetTextState(
+        GSP_HORIZ_SCALING, OP_Tz, found, old, scaling, [](double v) -> Operator* { return new Operator_Tz(v); },
+        [](Operator& op, double v) { static_cast<Operator_Tz&>(op).value = v; });
+}
+
+void TextToken::SetRenderingMode(RenderingMode mode)
+{
+    CheckKeyOperator();
+    OpIt found;
+    ADP::Dictionary_FontPtr font;
+    GetFontInfo(found, font);
+    if (font->subtype == ADP::Dictionary_Font::Type3)
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    if (mode < 0 || mode >= 8)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, mode);
+    const double old = GetTmode(found);
+    SetTextState(
+        GSP_TEXT_RENDERING_MODE, OP_Tr, found, old, mode,
+        [](double v) -> Operator* { return new Operator_Tr(static_cast<std::int32_t>(v)); },
+        [](Operator& op, double v) { static_cast<Operator_Tr&>(op).mode = static_cast<std::int32_t>(v); });
+}
+
+void TextToken::SetTextRise(double rise)
+{
+    CheckKeyOperator();
+    CheckFinite(rise, CORVANTA_HERE);
+    OpIt found;
+    const double old = GetTrise(found);
+    SetTextState(
+        GSP_TEXT_RISE, OP_Ts, found, old, rise, [](double v) -> Operator* { return new Operator_Ts(v); },
+        [](Operator& op, double v) { static_cast<Operator_Ts&>(op).value = v; });
 }
 
 } // namespace DAL

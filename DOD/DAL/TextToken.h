@@ -19,9 +19,20 @@
 // empty state: no font and horizontal writing until a Tf names a font of the
 // resources. Only a string shown while no font is in force is an error
 // (ERR_PDF_SYNTAX).
+//
+// The font and text-state setters change the content so that the token sees
+// the new value and every other text keeps its own: the operator that sets
+// the value is rewritten when only the token uses it, otherwise a new one
+// goes right before the token, and one restoring the old value right after
+// it when later text would see the change. Values that are not finite are
+// refused (ERR_WRONG_PARAM): they would be written as 0.
 
+#include "DOD/DAL/Font.h"
 #include "DOD/DAL/Helpers/BasicFont.h"
 #include "DOD/DAL/PathToken.h"
+#include "DOD/DAL/VectorToken.h"
+
+#include <functional>
 
 namespace Corvanta {
 namespace DOD {
@@ -90,8 +101,83 @@ public:
     // size along the writing direction. ERR_WRONG_PARAM for an index out of
     // range (the index as the extra value).
     double GetCharDisplacement(std::uint32_t index) const;
+    // Sets that adjustment, in the same unit: the TJ number written is
+    // -1000 d across and 1000 d down. A Tj or a quote becomes a TJ (a quote
+    // leaving its line move and spacings in front of it); text after the
+    // token keeps its place. ERR_WRONG_PARAM for an index out of range (the
+    // index as the extra value) or a value that is not finite.
+    void SetCharDisplacement(std::uint32_t index, double displacement);
     // Every character a space or a tab (true with no characters).
     bool HasBlankText() const;
+
+    // --- Font and text state ----------------------------------------------------
+
+    // A new handle on the font in force. ERR_PDF_SYNTAX without a font,
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION for a font dictionary written directly
+    // into the resources.
+    Font::Ptr GetFont() const;
+    // Keeps the size; the font enters the content's fonts under "F" and a
+    // number. ERR_WRONG_PARAM for no font, ERR_OBJECT_NOT_FOUND for a handle
+    // without a dictionary.
+    void SetFont(Font::ConstPtr font);
+    double GetFontSize() const;
+    // Keeps the font. ERR_WRONG_PARAM for 0 or a size that is not finite.
+    void SetFontSize(double size);
+    // The size in force before the token, with the operator (Tf or gs) that
+    // set it and the font dictionary.
+    double GetFontInfo(OpIt& found) const;
+    double GetFontInfo(OpIt& found, ADP::Dictionary_FontPtr& font) const;
+    // An empty font keeps the font, a size of 0 the size (not both).
+    void SetFontInfo(ADP::Dictionary_FontPtr font, double size);
+
+    double GetCharSpacing() const;
+    double GetTc(OpIt& found) const;
+    void SetCharSpacing(double spacing);
+    double GetWordSpacing() const;
+    double GetTw(OpIt& found) const;
+    void SetWordSpacing(double spacing);
+    // In percent. ERR_WRONG_PARAM for a value <= 0.
+    double GetHorScaling() const;
+    double GetTh(OpIt& found) const;
+    void SetHorScaling(double scaling);
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION with a Type 3 font in force.
+    RenderingMode GetRenderingMode() const;
+    ADP::Content::TextRenderingMode GetTmode(OpIt& found) const;
+    // ERR_WRONG_PARAM (the mode as the extra value) outside 0 to 7.
+    void SetRenderingMode(RenderingMode mode);
+    double GetTextRise() const;
+    double GetTrise(OpIt& found) const;
+    void SetTextRise(double rise);
+
+    // --- Shared with the content editor's single walk ---------------------------
+
+    // The state a run of text is shown with.
+    struct ShowState {
+        Helpers::BasicFont::Ptr font;
+        double size = 0;
+        double tc = 0, tw = 0, th = 100;
+    };
+    // The extent of the run of a text-showing operator in text space.
+    // ERR_INCONSISTENCY for another operator.
+    static void RunExtent(const ADP::Content::Operator& op, const ShowState& state, double& width, double& height);
+    // The adjustment before character `index` of a text-showing operator;
+    // ERR_WRONG_PARAM when the elements run out first.
+    static double DisplacementOf(const ADP::Content::Operator& op, const Helpers::BasicFont& font, std::uint32_t index);
+    // The number of characters of `codes` and their Unicode values.
+    static std::uint32_t CountChars(const Helpers::BasicFont& font, const Std::String& codes);
+    static Util::U16String TextOf(const Helpers::BasicFont& font, const Std::String& codes);
+    // A text box w x h at the origin of `placement`: the point on it (edges
+    // included); a placement that cannot be inverted covers nothing.
+    static bool InsideBox(const Matrix& placement, double w, double h, double x, double y);
+    // The values the setting operators give (a " gives its own spacings).
+    static double TcSetBy(const ADP::Content::Operator& op);
+    static double TwSetBy(const ADP::Content::Operator& op);
+    static double ThSetBy(const ADP::Content::Operator& op);
+    static double TlSetBy(const ADP::Content::Operator& op);
+    // The size and font a Tf or a gs with /Font sets. As GetFontInfoRel for
+    // the errors.
+    static double FontSetBy(const ADP::Content::Operator& op, const ADP::Dictionary_ResourcePtr& resources,
+                            ADP::Dictionary_FontPtr& font);
 
     // --- Placement ------------------------------------------------------------
 
@@ -146,6 +232,13 @@ private:
     Helpers::BasicFont::Ptr FontInForce(double& size, ADP::Dictionary_FontPtr* dictionary = nullptr) const;
     // Records the operator, changes a copy of the placement and writes it.
     template <typename Change> void EditPlacement(const Point* pivot, Change change);
+    // The common scheme of the text-state setters: `found` set `old`; the
+    // new operator is made by `make`.
+    void SetTextState(GSParameter bit, std::int32_t ownType, const OpIt& found, double old, double value,
+                      const std::function<ADP::Content::Operator*(double)>& make,
+                      const std::function<void(ADP::Content::Operator&, double)>& assign);
+    // A " token's own spacing (ac when `chars`, else aw).
+    void SetQuoteSpacing(bool chars, double value);
 };
 
 } // namespace DAL

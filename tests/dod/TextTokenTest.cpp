@@ -103,6 +103,10 @@ TEST_F(TextTokenTest, MovesCutTheTokenOutOfItsLineAndKeepTheRest)
         // the middle of a line followed by more lines
         {"BT /F3 10 Tf 20 30 Td (A) Tj (B) Tj (A) Tj 0 -12 Td (B) Tj ET", 1, [](TextToken& t) { t.Translate(0, 5); },
          "BT Tf Td Tj Tm Tj Tm Tj Td Tj ET", "20,30 25,35 31,30 20,18"},
+        // a text matrix that scales: the next line's Td is made up in its
+        // space
+        {"BT /F3 1 Tf 10 0 0 10 20 30 Tm (A) Tj (B) Tj 0 -1.2 Td (A) Tj ET", 0, [](TextToken& t) { t.Translate(5, 0); },
+         "BT Tf Tm Tj Tm Tj Td Tj ET", "25,30 25,30 20,18"},
         {"BT /F3 10 Tf 20 30 Td (A) Tj (B) Tj ET", 0,
          [](TextToken& t) {
              t.Rotate({20, 30}, std::acos(-1.0) / 2);
@@ -140,6 +144,10 @@ TEST_F(TextTokenTest, MovesCutTheTokenOutOfItsLineAndKeepTheRest)
     Open("BT /F3 10 Tf 20 30 Td (A) Tj (B) Tj 0 -12 Td (B) Tj ET");
     Text(0)->ExcludeOpFromLinePar(false);
     EXPECT_EQ(Names(), "BT Tf Td Tj Td Tj Td Tj ET");
+    m_content->EraseOperator(NthOfType(OP_Tj));
+    EXPECT_EQ(Starts(), "25,30 20,18");
+    Open("BT /F3 1 Tf 10 0 0 10 20 30 Tm (A) Tj (B) Tj 0 -1.2 Td (B) Tj ET");
+    Text(0)->ExcludeOpFromLinePar(false);
     m_content->EraseOperator(NthOfType(OP_Tj));
     EXPECT_EQ(Starts(), "25,30 20,18");
 }
