@@ -2,8 +2,9 @@
 //
 // Ghostscript writes them from /ANN pdfmarks (free text with a callout and
 // its ending, a line with leader lines and a caption, a cloudy polygon, a
-// polyline with endings): each reads what the pdfmarks gave it, takes edits
-// (a generated appearance among them) that an incremental save keeps
+// polyline with endings), MuPDF through its annotation interface (with its
+// own appearances): each reads what its maker gave it, takes edits (a
+// generated appearance among them) that an incremental save keeps
 // (qpdf --check passes) and reads them back.
 //
 // Generated free-text appearances, one per line-ending style, with and
@@ -12,7 +13,7 @@
 // forms placed on a second page): border, fill and callout are where they
 // should be, and mutool's text of the page is the lines given.
 //
-// Skipped without Ghostscript, or without the renderers.
+// Skipped without Ghostscript, mutool or the renderers.
 
 #include "DALAnnotationTestSupport.h"
 #include "support/ImageCompare.h"
@@ -151,6 +152,89 @@ TEST_F(DALFreeTextRealFiles, GhostscriptAnnotationsReadAndTakeEdits)
     EXPECT_EQ(again.GetPolyLine(0)->GetPoints().size(), 2u);
     again.GetPolyLine(0)->GetLineEnding(start, end);
     EXPECT_EQ(end, A::LE_SLASH);
+}
+
+// The same annotations made by MuPDF (its JavaScript annotation interface),
+// each with MuPDF's own appearance and no /RD.
+const char kMuPdfScript[] = R"(var doc = new PDFDocument();
+doc.insertPage(-1, doc.addPage([0, 0, 400, 300], 0, {}, ""));
+var page = doc.loadPage(0);
+var text = page.createAnnotation("FreeText");
+text.setRect([20, 150, 180, 210]);
+text.setContents("made by mupdf");
+text.setDefaultAppearance("Helv", 12, [0, 0, 1]);
+text.update();
+var line = page.createAnnotation("Line");
+line.setLine([30, 40], [170, 40]);
+line.setLineEndingStyles("Square", "ClosedArrow");
+line.setInteriorColor([1, 0, 0]);
+line.update();
+var polygon = page.createAnnotation("Polygon");
+polygon.addVertex([210, 30]); polygon.addVertex([270, 30]); polygon.addVertex([240, 90]);
+polygon.update();
+var polyline = page.createAnnotation("PolyLine");
+polyline.addVertex([310, 30]); polyline.addVertex([340, 90]); polyline.addVertex([370, 30]);
+polyline.setLineEndingStyles("None", "OpenArrow");
+polyline.update();
+doc.save(scriptArgs[0]);
+)";
+
+TEST_F(DALFreeTextRealFiles, MuPdfAnnotationsReadAndTakeEdits)
+{
+    if (!TestTools::HaveProgram("mutool"))
+        GTEST_SKIP() << "mutool is not installed";
+    const std::string script = m_temp.Path() + "make.js";
+    const std::string made = m_temp.Path() + "mupdf.pdf";
+    WriteFile(script, kMuPdfScript);
+    const TestTools::Result r = TestTools::Run({"mutool", "run", script, made});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string& file = NewFile(Corvanta::TestSupport::ReadFile(made));
+    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
+    DAL::Page page(core, DAL::FindPage(core->Catalog->m_Pages, 1));
+
+    ASSERT_EQ(page.EnumerateFreeText().size(), 1u);
+    auto text = page.GetFreeText(0);
+    EXPECT_EQ(text->GetContents(), u"made by mupdf");
+    EXPECT_EQ(text->GetDefaultAppearance(), "/Helv 12 Tf 0 0 1 rg");
+    const std::vector<double> blue = text->GetTextColor(DAL::CM_RGB, DAL::CS_SRGB);
+    ASSERT_EQ(blue.size(), 3u);
+    EXPECT_NEAR(blue[2], 1, 1e-3);
+    EXPECT_EQ(text->GetInnerIndent().left, -1); // MuPDF writes no /RD
+    ASSERT_EQ(page.EnumerateLine().size(), 1u);
+    auto line = page.GetLine(0);
+    EXPECT_EQ(line->GetLineCoordinates().x2, 170);
+    LE start, end;
+    line->GetLineEnding(start, end);
+    EXPECT_EQ(start, A::LE_SQUARE);
+    EXPECT_EQ(end, A::LE_CLOSED_ARROW);
+    EXPECT_EQ(line->GetInteriorColor(DAL::CM_RGB, DAL::CS_SRGB).size(), 3u);
+    ASSERT_EQ(page.EnumeratePolygon().size(), 1u);
+    EXPECT_EQ(page.GetPolygon(0)->GetPoints().size(), 3u);
+    ASSERT_EQ(page.EnumeratePolyLine().size(), 1u);
+    page.GetPolyLine(0)->GetLineEnding(start, end);
+    EXPECT_EQ(end, A::LE_OPEN_ARROW);
+
+    // Without /RD it still gets an appearance of ours: no indent.
+    std::vector<double> red{1, 0, 0}, none, black{0, 0, 0};
+    text->SaveAppearanceStream(red, none, black, DAL::Path(), {{"ours now", {24, 194}}});
+    line->SetLeaderLineLength(10);
+    line->SetLineEnding(A::LE_CIRCLE, A::LE_SLASH);
+    page.GetPolygon(0)->SetIntent(DAL::PPI_CLOUD);
+    page.GetPolyLine(0)->SetPoints({{310, 30}, {370, 30}});
+    const std::string original = file;
+    core->Save();
+    EXPECT_EQ(file.compare(0, original.size(), original), 0) << "not saved on top";
+    ExpectQpdfClean(file, m_temp);
+
+    auto reopened = OpenCore(file);
+    DAL::Page again(reopened, DAL::FindPage(reopened->Catalog->m_Pages, 1));
+    EXPECT_EQ(again.GetFreeText(0)->GetTextFromApStream()[0].first, "ours now");
+    EXPECT_NEAR(again.GetFreeText(0)->GetLineColor(DAL::CM_RGB, DAL::CS_SRGB)[0], 1, 1e-3);
+    EXPECT_EQ(again.GetLine(0)->GetLeaderLineLength(), 10);
+    again.GetLine(0)->GetLineEnding(start, end);
+    EXPECT_EQ(start, A::LE_CIRCLE);
+    EXPECT_EQ(again.GetPolygon(0)->GetIntent(), DAL::PPI_CLOUD);
+    EXPECT_EQ(again.GetPolyLine(0)->GetPoints().size(), 2u);
 }
 
 // --- Generated appearances drawn by other programs -----------------------------------

@@ -4,6 +4,7 @@
 // back.
 
 #include "DALAnnotationTestSupport.h"
+#include "QpdfJson.h"
 
 #include "DOD/DAL/FreeText.h"
 #include "DOD/DAL/LineEnding.h"
@@ -461,18 +462,43 @@ TEST_F(DALFreeTextTest, OneFontServesEveryAppearance)
     other->SaveAppearanceStream(black, none, black, DAL::Path(), {{"other", {0, 0}}});
     core->Save();
     ExpectQpdfClean(file, m_temp);
-    std::size_t fonts = 0, forms = 0;
-    for (std::size_t at = file.find("/BaseFont /Helvetica"); at != std::string::npos;
-         at = file.find("/BaseFont /Helvetica", at + 1))
-        ++fonts;
+    std::size_t forms = 0;
     for (std::size_t at = file.find("/Subtype /Form"); at != std::string::npos;
          at = file.find("/Subtype /Form", at + 1))
         ++forms;
-    EXPECT_EQ(fonts, 1u);
     // The old forms of 17 and 12 left the document with the hundred calls:
     // forms 20 to 23 of the file, one new form each.
     EXPECT_LE(forms, 6u);
+
     EXPECT_EQ(Make<DAL::FreeText>(*core, core, 17)->GetTextFromApStream()[0].first, "line 99");
+
+    // What qpdf reads: one Helvetica, whose encoding gives 160 the euro.
+    if (!TestTools::HaveProgram("qpdf"))
+        return;
+    const std::string pdf = m_temp.Path() + "fonts.pdf";
+    WriteFile(pdf, file);
+    const TestTools::Result r =
+        TestTools::Run({"qpdf", "--json=2", "--json-key=qpdf", pdf}, TestTools::ErrorOutput::Passed);
+    ASSERT_EQ(r.status, 0);
+    const Qpdf::Json root = Qpdf::JsonReader(r.output).Read();
+    const Qpdf::Json* qpdf = root.Find("qpdf");
+    ASSERT_TRUE(qpdf && qpdf->items.size() == 2);
+    const auto& objects = qpdf->items[1].members;
+    std::vector<std::string> encodings;
+    for (const auto& object : objects) {
+        const Qpdf::Json* value = object.second.Find("value");
+        const Qpdf::Json* base = value ? value->Find("/BaseFont") : nullptr;
+        if (base && base->text == "/Helvetica")
+            encodings.push_back(value->Find("/Encoding")->text);
+    }
+    ASSERT_EQ(encodings.size(), 1u);
+    const Qpdf::Json* encoding = objects.at("obj:" + encodings[0]).Find("value");
+    const std::vector<Qpdf::Json>& differences = encoding->Find("/Differences")->items;
+    bool euro = false;
+    for (std::size_t i = 0; i + 1 < differences.size(); ++i)
+        euro = euro || (differences[i].kind == Qpdf::Json::Number && differences[i].number == 160 &&
+                        differences[i + 1].text == "/Euro");
+    EXPECT_TRUE(euro);
 }
 
 // The outline of each line-ending style: what is written, what reads back.
