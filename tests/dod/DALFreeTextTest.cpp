@@ -402,8 +402,7 @@ TEST_F(DALFreeTextTest, TextIsWrittenInTheFontsEncodingAndReadBack)
     for (const char* locale : locales) {
         SCOPED_TRACE(locale);
         const std::string old = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, locale))
-            continue;
+        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << "no locale " << locale;
         text->SaveAppearanceStream(black, none, black, DAL::Path(), lines);
         const DAL::FreeText::TextLines back = text->GetTextFromApStream();
         std::setlocale(LC_ALL, old.c_str());
