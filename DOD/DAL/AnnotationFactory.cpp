@@ -2,11 +2,14 @@
 
 #include "DOD/DAL/Caret.h"
 #include "DOD/DAL/FileAttachment.h"
+#include "DOD/DAL/FreeText.h"
 #include "DOD/DAL/Ink.h"
 #include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Movie.h"
+#include "DOD/DAL/PolyLine.h"
+#include "DOD/DAL/Polygon.h"
 #include "DOD/DAL/Popup.h"
 #include "DOD/DAL/Screen.h"
 #include "DOD/DAL/Sound.h"
@@ -32,12 +35,12 @@ struct Entry {
 const Entry kMakers[] = {
     {A::SUBTYPE_TEXT, &MakeAnnotation<StickyNote>},
     {A::SUBTYPE_LINK, &MakeAnnotation<Link>},
-    {A::SUBTYPE_FREE_TEXT, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_FREE_TEXT, &MakeAnnotation<FreeText>},
     {A::SUBTYPE_LINE, &MakeAnnotation<Line>},
     {A::SUBTYPE_SQUARE, &MakeAnnotation<Square>},
     {A::SUBTYPE_CIRCLE, &MakeAnnotation<Circle>},
-    {A::SUBTYPE_POLYGON, &MakeAnnotation<MarkupAnnotation>},
-    {A::SUBTYPE_POLY_LINE, &MakeAnnotation<MarkupAnnotation>},
+    {A::SUBTYPE_POLYGON, &MakeAnnotation<Polygon>},
+    {A::SUBTYPE_POLY_LINE, &MakeAnnotation<PolyLine>},
     {A::SUBTYPE_HIGHLIGHT, &MakeAnnotation<Highlight>},
     {A::SUBTYPE_UNDERLINE, &MakeAnnotation<Underline>},
     {A::SUBTYPE_SQUIGGLY, &MakeAnnotation<Squiggly>},

@@ -1,6 +1,7 @@
 #include "DOD/DAL/Line.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/DAL/LineEnding.h"
 #include "DOD/Util/Error.h"
 
 namespace Corvanta {
@@ -182,10 +183,8 @@ void Line::GetLineEnding(LineEndingStyle& start, LineEndingStyle& end) const
 void Line::SetLineEnding(LineEndingStyle start, LineEndingStyle end)
 {
     CheckDictionary(CORVANTA_HERE);
-    // The writer names only the ten styles.
-    for (LineEndingStyle style : {start, end})
-        if (style < ADP::Dictionary_Annotation::LE_SQUARE || style > ADP::Dictionary_Annotation::LE_SLASH)
-            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    CheckLineEndingStyle(start, CORVANTA_HERE);
+    CheckLineEndingStyle(end, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Annotation);
     WriteLine();
     DropAppearance();

@@ -52,6 +52,9 @@ class StrikeOut;
 class Caret;
 class Link;
 class Line;
+class FreeText;
+class Polygon;
+class PolyLine;
 class FileAttachment;
 class Square;
 class Circle;
@@ -214,7 +217,14 @@ public:
     CORVANTA_PAGE_ANNOTATION_FAMILY(Caret, EnumerateCaret)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Popup, EnumeratePopup)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Link, EnumerateLinks)
-    CORVANTA_PAGE_ANNOTATION_FAMILY(Line, EnumerateLines)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(FreeText, EnumerateFreeText)
+    // A new free text with the default appearance `appearance` in place of
+    // the one every new free text gets; ERR_WRONG_PARAM for an empty one,
+    // before anything is made.
+    std::shared_ptr<FreeText> AddFreeText(const Util::U16String& name, Std::String appearance);
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Line, EnumerateLine)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(Polygon, EnumeratePolygon)
+    CORVANTA_PAGE_ANNOTATION_FAMILY(PolyLine, EnumeratePolyLine)
     CORVANTA_PAGE_ANNOTATION_FAMILY(FileAttachment, EnumerateFileAttachments)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Square, EnumerateSquare)
     CORVANTA_PAGE_ANNOTATION_FAMILY(Circle, EnumerateCircle)

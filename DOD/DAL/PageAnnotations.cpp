@@ -8,6 +8,7 @@
 #include "DOD/DAL/Content.h"
 #include "DOD/DAL/ContentEditor.h"
 #include "DOD/DAL/FileAttachment.h"
+#include "DOD/DAL/FreeText.h"
 #include "DOD/DAL/Ink.h"
 #include "DOD/DAL/Line.h"
 #include "DOD/DAL/Link.h"
@@ -15,6 +16,8 @@
 #include "DOD/DAL/Movie.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
+#include "DOD/DAL/PolyLine.h"
+#include "DOD/DAL/Polygon.h"
 #include "DOD/DAL/Popup.h"
 #include "DOD/DAL/SameObject.h"
 #include "DOD/DAL/Screen.h"
@@ -416,7 +419,19 @@ CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(StrikeOut, EnumerateStrikeOut, A::SUBTYPE
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Caret, EnumerateCaret, A::SUBTYPE_CARET)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Popup, EnumeratePopup, A::SUBTYPE_POPUP)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Link, EnumerateLinks, A::SUBTYPE_LINK)
-CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Line, EnumerateLines, A::SUBTYPE_LINE)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(FreeText, EnumerateFreeText, A::SUBTYPE_FREE_TEXT)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Line, EnumerateLine, A::SUBTYPE_LINE)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Polygon, EnumeratePolygon, A::SUBTYPE_POLYGON)
+CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(PolyLine, EnumeratePolyLine, A::SUBTYPE_POLY_LINE)
+
+std::shared_ptr<FreeText> Page::AddFreeText(const Util::U16String& name, Std::String appearance)
+{
+    if (appearance.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::shared_ptr<FreeText> added = AddFreeText(name);
+    added->SetDefaultAppearance(appearance);
+    return added;
+}
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(FileAttachment, EnumerateFileAttachments, A::SUBTYPE_FILE_ATTACHMENT)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Square, EnumerateSquare, A::SUBTYPE_SQUARE)
 CORVANTA_PAGE_ANNOTATION_FAMILY_DEFINE(Circle, EnumerateCircle, A::SUBTYPE_CIRCLE)

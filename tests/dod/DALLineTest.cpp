@@ -155,10 +155,10 @@ TEST_F(DALLineTest, ANewLineOfAPageHasCoordinates)
 {
     auto core = OpenCore(Lines());
     DAL::Page page(core, Ref<ADP::Dictionary_PagePtr>(*core, 3));
-    EXPECT_EQ(page.EnumerateLines().size(), 2u);
+    EXPECT_EQ(page.EnumerateLine().size(), 2u);
     auto line = page.AddLine(u"new");
     EXPECT_NO_THROW(line->GetLineCoordinates());
-    EXPECT_EQ(page.EnumerateLines().size(), 3u);
+    EXPECT_EQ(page.EnumerateLine().size(), 3u);
 }
 
 } // namespace
