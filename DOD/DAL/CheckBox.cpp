@@ -36,16 +36,6 @@ const FlagBit& BitOf(FormField::Flag flag)
     return FindFieldFlag(kFlags, flag);
 }
 
-// Fixed notation with three decimals, in no locale.
-Std::String Fixed3(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
-        value = 0;
-    char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    return Std::String(buffer, r.ec == std::errc() ? r.ptr : buffer);
-}
-
 double GrayOf(Field::CorvAPTemplate t)
 {
     switch (t) {
