@@ -15,6 +15,10 @@ using namespace CorvantaTest;
 
 namespace {
 
+struct Point {
+    int x, y;
+};
+
 const char kRedToBlue[] = "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
 
 std::string Shadings(const std::string& entries)
@@ -197,27 +201,94 @@ TEST_F(RenderTest, PaintsTilingPatternsCellByCell)
     EXPECT_EQ(r.AtPage(7, 7, 0), 255);
 }
 
+// A cell that paints with another pattern: the inner paint gets its own
+// mask within the outer cell's and its own tiles, and the outer paint goes
+// on through its own mask afterwards.
+TEST_F(RenderTest, PaintsPatternsInsideTheCellsOfOtherPatterns)
+{
+    const std::string patterns = "<< /Pattern << /P0 6 0 R >> >>";
+    // The outer cell (20 x 20) fills its left half with the inner pattern
+    // (a 2 x 2 red square in each 4 x 4 tile).
+    const std::vector<std::string> objects = {
+        "stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+        "/Resources << /Pattern << /P1 7 0 R >> >>|/Pattern cs /P1 scn 0 0 10 20 re f",
+        "stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 /Resources << >>|"
+        "1 0 0 rg 0 0 2 2 re f"};
+    const Rendered r =
+        RenderContent("/Pattern cs /P0 scn 0 0 50 100 re f 0 0 1 rg 80 80 10 10 re f", patterns, objects);
+    EXPECT_EQ(r.errorCount, 0u);
+    struct Expect {
+        Point at;
+        bool red;
+    } expected[] = {
+        {{1, 1}, true},
+        {{41, 93}, true},
+        {{21, 45}, true},
+        {{3, 3}, false},  // between the inner squares
+        {{15, 1}, false}, // the right half of the outer cell
+        // Beyond the outer shape, where the outer tiles still run: its
+        // mask survived the inner paint.
+        {{61, 1}, false},
+    };
+    for (const Expect& e : expected) {
+        EXPECT_EQ(r.AtPage(e.at.x, e.at.y, 0), 255) << e.at.x << "," << e.at.y;
+        EXPECT_EQ(r.AtPage(e.at.x, e.at.y, 1), e.red ? 0 : 255) << e.at.x << "," << e.at.y;
+    }
+    // The page goes on with the mask open.
+    EXPECT_EQ(r.AtPage(85, 85, 2), 255);
+    EXPECT_EQ(r.AtPage(85, 85, 0), 0);
+}
+
+// The path, the pending clip and the open text object survive a pattern
+// paint: the second string of a text object after a pattern-filled one is
+// drawn.
+TEST_F(RenderTest, KeepsTheTextObjectOpenAcrossAPatternPaint)
+{
+    const Rendered r = RenderContent(
+        "BT /F1 60 Tf /Pattern cs /P0 scn 5 20 Td (I) Tj 0 0 1 rg 50 0 Td (I) Tj ET",
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> /Pattern << /P0 6 0 R >> >>",
+        {Tiling("/BBox [0 0 4 4] /XStep 4 /YStep 4", "1 0 0 rg 0 0 4 4 re f")});
+    EXPECT_EQ(r.errorCount, 0u);
+    std::size_t red = 0, blue = 0;
+    for (unsigned y = 0; y < r.height; ++y)
+        for (unsigned x = 0; x < r.width; ++x) {
+            red += r.At(x, y, 0) == 255 && r.At(x, y, 1) == 0 && r.At(x, y, 2) == 0;
+            blue += r.At(x, y, 0) == 0 && r.At(x, y, 1) == 0 && r.At(x, y, 2) == 255;
+        }
+    EXPECT_GT(red, 50u);
+    EXPECT_GT(blue, 50u);
+}
+
 TEST_F(RenderTest, RecordsHostilePatternsAndGoesOn)
 {
     const std::string patterns = "<< /Pattern << /P0 6 0 R >> >>";
     struct Case {
-        std::string pattern;
+        std::vector<std::string> objects;
         ErrorCode code;
         std::int32_t type;
     } cases[] = {
-        {Tiling("/BBox [0 0 10 10] /XStep 0 /YStep 10", "0 0 5 5 re f"), ERR_PDF_SYNTAX, ADP::Content::OP_f},
-        {Tiling("/BBox [0 0 10 10] /XStep 0.001 /YStep 0.001", "0 0 5 5 re f"), ERR_OUT_OF_RANGE, ADP::Content::OP_f},
-        {Tiling("/BBox [0 0 10 10] /XStep 10 /YStep 10 /Matrix [0 0 0 0 0 0]", "0 0 5 5 re f"), ERR_PDF_SYNTAX,
+        {{Tiling("/BBox [0 0 10 10] /XStep 0 /YStep 10", "0 0 5 5 re f")}, ERR_PDF_SYNTAX, ADP::Content::OP_f},
+        {{Tiling("/BBox [0 0 10 10] /XStep 0.001 /YStep 0.001", "0 0 5 5 re f")}, ERR_OUT_OF_RANGE, ADP::Content::OP_f},
+        {{Tiling("/BBox [0 0 10 10] /XStep 10 /YStep 10 /Matrix [0 0 0 0 0 0]", "0 0 5 5 re f")},
+         ERR_PDF_SYNTAX,
          ADP::Content::OP_f},
         // A cell that paints with its own pattern.
-        {"stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
-         "/Resources << /Pattern << /P0 6 0 R >> >>|/Pattern cs /P0 scn 0 0 5 5 re f",
-         ERR_PDF_STRUCTURE, ADP::Content::OP_f},
+        {{"stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+          "/Resources << /Pattern << /P0 6 0 R >> >>|/Pattern cs /P0 scn 0 0 5 5 re f"},
+         ERR_PDF_STRUCTURE,
+         ADP::Content::OP_f},
+        // ... or through another pattern's cell.
+        {{"stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+          "/Resources << /Pattern << /P1 7 0 R >> >>|/Pattern cs /P1 scn 0 0 5 5 re f",
+          "stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 5 5] /XStep 5 /YStep 5 "
+          "/Resources << /Pattern << /P0 6 0 R >> >>|/Pattern cs /P0 scn 0 0 2 2 re f"},
+         ERR_PDF_STRUCTURE,
+         ADP::Content::OP_f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pattern);
+        SCOPED_TRACE(c.objects[0]);
         const Rendered r =
-            RenderContent("/Pattern cs /P0 scn 0 0 60 60 re f 1 0 0 rg 80 80 10 10 re f", patterns, {c.pattern});
+            RenderContent("/Pattern cs /P0 scn 0 0 60 60 re f 1 0 0 rg 80 80 10 10 re f", patterns, c.objects);
         EXPECT_TRUE(r.HasError(c.code, c.type));
         EXPECT_EQ(r.AtPage(85, 85, 0), 255);
         EXPECT_EQ(r.AtPage(85, 85, 1), 0) << "the rest of the page";

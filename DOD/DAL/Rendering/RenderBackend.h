@@ -324,6 +324,13 @@ template <class Ras> void Renderer::GenerateAlphaMask(Ras& rasterizer)
     solid.color(agg::gray8(255, 255));
     agg::scanline_p8 sl;
     agg::render_scanlines(rasterizer, sl, solid);
+    // Inside a pattern cell the shape shows only where the outer paint's
+    // mask lets the cell show.
+    if (!st.outerClipMasks.empty() && st.outerClipMasks.back().size() == st.clipMask.size()) {
+        const std::vector<std::uint8_t>& outer = st.outerClipMasks.back();
+        for (std::size_t i = 0; i < st.clipMask.size(); ++i)
+            st.clipMask[i] = std::uint8_t((st.clipMask[i] * outer[i] + 255) >> 8);
+    }
 }
 
 template <class Ras, class Source>
@@ -331,8 +338,7 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
                              Source& source)
 {
     RenderState& st = *m_state;
-    if (pattern.IsEmpty() || st.insidePatternCell || colorSpace.IsEmpty() ||
-        colorSpace->type != ADP::ColorSpace::TYPE_PATTERN) {
+    if (pattern.IsEmpty() || colorSpace.IsEmpty() || colorSpace->type != ADP::ColorSpace::TYPE_PATTERN) {
         rasterizer.add_path(source);
         return;
     }
@@ -357,6 +363,10 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
                             pattern->xStep, pattern->yStep);
         }
     }
+    // A paint inside a pattern cell keeps the outer paint's mask, which
+    // the tiling-pattern painter puts back when this paint ends.
+    if (st.insidePatternCell)
+        st.outerClipMasks.push_back(st.clipMask);
     GenerateAlphaMask(mask);
 }
 

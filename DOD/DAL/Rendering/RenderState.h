@@ -201,6 +201,9 @@ struct RenderState {
     bool insidePatternCell = false;
     bool uncolouredPattern = false;
     std::unique_ptr<std::uint8_t[]> sharedImageBuffer;
+    // The clip masks of the tiling-pattern paints that the running paint
+    // is nested in (a cell painting with another pattern), innermost last.
+    std::vector<std::vector<std::uint8_t>> outerClipMasks;
     std::vector<double> strokePatternColor;
     std::vector<double> fillPatternColor;
 

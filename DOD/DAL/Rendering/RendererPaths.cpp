@@ -319,12 +319,7 @@ void Renderer::PaintPath(bool stroke, bool nonZero)
     const ADP::Stream_Pattern_Type1Ptr tiling = stroke ? gs.strokeTilingPattern : gs.fillTilingPattern;
     const ADP::Dictionary_Pattern_Type2Ptr shading = stroke ? gs.strokeShadingPattern : gs.fillShadingPattern;
     if (!tiling.IsEmpty()) {
-        // A pattern inside one of its own cells is damage; other patterns
-        // inside a cell paint nothing.
-        if (!st.insidePatternCell)
-            DrawPatternType1(tiling, space);
-        else if (st.nestingGuard.IsRunning(tiling.operator->()))
-            throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+        DrawPatternType1(tiling, space);
     } else if (!shading.IsEmpty()) {
         DrawPatternType2(shading, ras);
     }

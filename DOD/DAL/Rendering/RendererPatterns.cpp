@@ -17,15 +17,17 @@
 // pattern), so nothing of one cell carries into the next. Steps of 0, a
 // singular matrix or too many tiles skip the paint and record it; a pattern
 // that paints with itself is refused by the nesting guard. Mesh shadings
-// (types 4 to 7) are not painted yet.
+// (types 4 to 7) are painted by MeshShading.
 
 #include "DOD/ADP/Dictionary_Pattern_Type2.h"
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/ADP/Shading.h"
 #include "DOD/DAL/Functions.h"
+#include "DOD/DAL/Rendering/MeshShading.h"
 #include "DOD/DAL/Rendering/NestedContent.h"
 #include "DOD/DAL/Rendering/RenderBackend.h"
+#include "DOD/DAL/Rendering/ShadingColors.h"
 #include "DOD/IO/ConstStringBuffer.h"
 
 #include <agg_span_allocator.h>
@@ -47,60 +49,6 @@ namespace {
 constexpr double kMaxTiles = 1e6;
 constexpr double kMaxTilesPerPixel = 4;
 constexpr int kRampSize = 1024;
-
-// The function or the functions (one per component) of a shading.
-struct FunctionEntry {
-    ADP::FunctionPtr function;
-    ADP::Shading::FunctionArrayPtr functions;
-};
-
-// Evaluates the shading's function(s) at `inputs` (m inputs per point) into
-// `components` (n per point). Refuses functions that cannot give n
-// components: an array of fewer functions than components or of functions
-// with other than one output, a single function of fewer outputs.
-void EvaluateComponents(Functions& evaluator, const FunctionEntry& entry, const std::vector<double>& inputs,
-                        std::size_t m, std::size_t n, std::vector<double>& components)
-{
-    const std::size_t points = inputs.size() / m;
-    components.assign(points * n, 0.0);
-    if (!entry.function.IsEmpty()) {
-        const std::size_t outputs = GetFuncN(entry.function);
-        if (outputs < n || GetFuncM(entry.function) != m)
-            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, std::int64_t(outputs));
-        std::vector<double> all(points * outputs);
-        evaluator.Execute(entry.function, inputs.data(), inputs.size(), all.data(), all.size());
-        for (std::size_t p = 0; p < points; ++p)
-            for (std::size_t k = 0; k < n; ++k)
-                components[p * n + k] = all[p * outputs + k];
-        return;
-    }
-    if (entry.functions.IsEmpty())
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    const auto& array = *entry.functions.operator->();
-    if (array.size() < n)
-        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, std::int64_t(array.size()));
-    std::vector<double> one(points);
-    for (std::size_t k = 0; k < n; ++k) {
-        const ADP::FunctionPtr& f = array[k];
-        if (f.IsEmpty() || GetFuncN(f) != 1 || GetFuncM(f) != m)
-            throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        evaluator.Execute(f, inputs.data(), inputs.size(), one.data(), one.size());
-        for (std::size_t p = 0; p < points; ++p)
-            components[p * n + k] = one[p];
-    }
-}
-
-// Colours of the render's model for `count` colours of `space`.
-void ConvertColors(RenderState& st, const ADP::ColorSpacePtr& space, const std::vector<double>& components,
-                   std::size_t count, std::vector<double>& out)
-{
-    const std::size_t m = Colors::GetNumberOfComponents(st.colorModel);
-    out.assign(count * m, 0.0);
-    if (count == 0)
-        return;
-    st.colors->ConvertColor(space, components.data(), std::uint32_t(components.size()), st.colorModel, st.colorSpace,
-                            out.data(), std::uint32_t(out.size()), st.gs.undercolorRemoval, st.gs.blackGeneration);
-}
 
 template <class C> C PackAt(const std::vector<double>& values, std::size_t index, std::size_t m)
 {
@@ -360,9 +308,11 @@ template <class Ras> void Renderer::DrawShading(ADP::ShadingPtr shadingRef, Ras&
         });
         return;
     }
-    default:
-        // Meshes are not painted yet.
+    default: {
+        MeshShading mesh(st, shading, [this] { CheckAbort(); });
+        mesh.Paint(region, box.get());
         return;
+    }
     }
 }
 
@@ -420,15 +370,27 @@ template void Renderer::DrawPatternType2<Rasterizer>(ADP::Dictionary_Pattern_Typ
 void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::ColorSpacePtr& colorSpace)
 {
     RenderState& st = *m_state;
-    // The mask opens again however the paint ends.
+    // The mask opens again however the paint ends; inside another
+    // pattern's cell it becomes that paint's mask again.
+    const bool nested = st.insidePatternCell;
+    if (!nested)
+        st.outerClipMasks.clear();
     struct OpenMask {
         RenderState& st;
+        bool nested;
         ~OpenMask()
         {
+            if (nested && !st.outerClipMasks.empty()) {
+                const std::vector<std::uint8_t>& outer = st.outerClipMasks.back();
+                if (outer.size() == st.clipMask.size())
+                    std::copy(outer.begin(), outer.end(), st.clipMask.begin());
+                st.outerClipMasks.pop_back();
+                return;
+            }
             st.FillClipMask(255);
             st.wholeImages.Clear();
         }
-    } openMask{st};
+    } openMask{st, nested};
     const ADP::Stream_Pattern_Type1& pattern = *patternRef.operator->();
 
     const double xstep = pattern.xStep, ystep = pattern.yStep;
