@@ -203,6 +203,30 @@ TEST_F(RendererTextTest, BitmapAndOutlineGlyphsHaveOneColour)
     EXPECT_NEAR(double(sumA) / sumB, 1.0, 0.15);
 }
 
+// A bitmap glyph whose origin falls between device pixels stands where its
+// outline does: the ink's centre moves with the origin by quarter pixels.
+TEST_F(RendererTextTest, BitmapGlyphsStandWhereTheirOutlinesDo)
+{
+    REQUIRE_URW();
+    RenderingOptions bitmaps, outlines;
+    outlines.BitmapGlyphs = false;
+    const auto centre = [](const Rendered& r) {
+        double sum = 0, weighted = 0;
+        for (unsigned y = 0; y < r.height; ++y)
+            for (unsigned x = 0; x < r.width; ++x) {
+                const double ink = 255 - r.At(x, y);
+                sum += ink;
+                weighted += ink * x;
+            }
+        return weighted / sum;
+    };
+    for (const char* x : {"20", "20.25", "20.5", "20.75"}) {
+        SCOPED_TRACE(x);
+        const std::string text = std::string("BT /F1 14 Tf ") + x + " 40 Td (HIH) Tj ET";
+        EXPECT_NEAR(centre(Text(text, bitmaps)), centre(Text(text, outlines)), 0.1);
+    }
+}
+
 // A Type 3 font with glyph "a" (coloured, d0: a red square), "b" (d1: a
 // square that asks for red but takes the text colour), "c" (shows "c" of
 // its own font) and FontMatrix `matrix`.
