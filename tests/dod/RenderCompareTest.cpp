@@ -111,6 +111,33 @@ template <class F> std::string Bits(int w, int h, F on)
     return out;
 }
 
+// Text in every rendering mode, in standard fonts the file does not embed
+// (each renderer takes its own stand-in: the URW fonts here), with the
+// clipping modes followed by stripes that only show inside the glyphs;
+// also a Tz-squeezed line, rise, word spacing and TJ kerning.
+std::string TextModesPdf()
+{
+    std::string content = "0.6 w 0 0 0.6 RG 0.8 0.1 0.1 rg ";
+    const char* fonts[] = {"/F1", "/F2", "/F3", "/F1"};
+    for (int mode = 0; mode < 8; ++mode) {
+        const int y = 270 - 30 * mode;
+        content += "q BT " + std::string(fonts[mode % 4]) + " 26 Tf " + std::to_string(mode) + " Tr 12 " +
+                   std::to_string(y) + " Td (Mode " + std::to_string(mode) + " Hxg) Tj ET ";
+        if (mode >= 4)
+            content += "0 0.5 0 rg 0 " + std::to_string(y - 8) + " 300 10 re f 0 0 1 rg 0 " + std::to_string(y + 2) +
+                       " 300 10 re f ";
+        content += "Q ";
+    }
+    content += "0 g BT /F2 11 Tf 150 270 Td 70 Tz (Squeezed to seventy) Tj 100 Tz 0 -16 Td 4 Tw (Word spaced "
+               "words) Tj 0 -16 Td (rise) Tj 5 Ts (up) Tj -3 Ts (down) Tj 0 Ts 0 -16 Td [(A) 120 (V) 120 (A) -400 "
+               "(To) 80 (ward)] TJ ET";
+    return OnePagePdf(content, "<< /Font << /F1 6 0 R /F2 7 0 R /F3 8 0 R >> >>",
+                      {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>",
+                       "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>",
+                       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >>"},
+                      300, 300);
+}
+
 // The image features Ghostscript does not write: 16-bit gray and RGB
 // images, an ICC-based image, an image under a stencil Mask, a Decode
 // array on RGB, nested forms with their own resources holding an image
@@ -504,6 +531,8 @@ protected:
             page.hintedByPdftoppm = true;
             return page;
         }
+        if (name == "text-modes")
+            return {name, Written(name, TextModesPdf()), 1};
         if (name == "image-features")
             return {name, Written(name, ImageFeaturesPdf()), 1};
         if (name.rfind("strokes", 0) == 0) {
@@ -586,10 +615,11 @@ protected:
 
 class RenderCompare : public RenderCompareBase, public ::testing::WithParamInterface<const char*> {};
 
-const char* const kCorpus[] = {
-    "strokes",        "strokes-r90", "strokes-r180", "strokes-r270",   "graphics",
-    "graphics-p2",    "colours",     "text",         "images",         "vertical",
-    "image-features", "text-cairo",  "images-cairo", "vertical-cairo", "image-features-cairo"};
+const char* const kCorpus[] = {"strokes",         "strokes-r90",  "strokes-r180",   "strokes-r270",
+                               "graphics",        "graphics-p2",  "colours",        "text",
+                               "images",          "vertical",     "image-features", "text-modes",
+                               "text-cairo",      "images-cairo", "vertical-cairo", "image-features-cairo",
+                               "text-modes-cairo"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {
@@ -601,7 +631,7 @@ TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
     // Some pages also at twice the resolution; larger sets run through
     // bench/render-compare.
     if (page.name == "strokes" || page.name == "text" || page.name == "images" || page.name == "vertical" ||
-        page.name == "image-features")
+        page.name == "image-features" || page.name == "text-modes")
         Compare(page, 144, false);
 }
 
