@@ -1,28 +1,47 @@
 // The page renderer beside other renderers: vector pages that Ghostscript
 // makes from PostScript (fills with both rules, strokes with every cap,
 // join and dash, dotted lines, curves, nested clips, colours of every
-// family, shadings and patterns), also turned by qpdf, rendered by dodrender, pdftoppm and mutool
-// at the same resolution in RGB and gray, and judged by the comparison
-// metric of support/ImageCompare.h. Where the two references disagree with
-// each other the page is judged against the nearer one and listed. CMYK
-// renders are checked to put ink exactly where the RGB render has colour.
-// Programs that are missing make their part skip.
+// family, shadings and patterns, text in standard and Type 3 fonts, images
+// of every depth and family), also turned by qpdf, pages written here for
+// what Ghostscript does not write (composite fonts written vertically,
+// 16-bit and ICC-based images, stencil Masks, nested forms, inline images),
+// those pages rewritten by cairo, the machine's own PDF files and documents
+// LibreOffice exports, rendered by dodrender, pdftoppm and mutool at the
+// same resolution in RGB and gray, and judged by the comparison metric of
+// support/ImageCompare.h. Where the two references disagree with each
+// other the page is judged against the nearer one and listed. Pages with
+// annotations are judged against pdftoppm with annotations hidden (mutool
+// draws them); pages of files that use what the renderer leaves out (soft
+// masks, constant alpha, blend modes, optional content, colour-key masks,
+// transfer functions) are rendered and listed, not judged. CMYK renders
+// are checked to put ink exactly where the RGB render has colour. Programs
+// that are missing make their part skip.
 
-#include "DALCoreTestSupport.h"
 #include "GraphicsPrograms.h"
+#include "MachinePdfs.h"
+#include "RenderTestSupport.h"
+#include "SRGBProfileBytes.h"
 #include "TextImagePrograms.h"
 
 #include "DOD/DAL/Document.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 #include "DOD/IO/File.h"
+#include "DOD/Util/FTFace.h"
 #include "support/ImageCompare.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Corvanta;
@@ -58,13 +77,271 @@ gsave 150 186 100 30 rectclip gsave newpath 200 200 22 0 360 arc clip
 showpage
 )";
 
+// Samples of a w x h image with `components` channels of `bits` (8 or 16)
+// each, channel c of pixel (x, y) being f(x, y, c) in 0..1.
+template <class F> std::string Samples(int w, int h, int components, int bits, F f)
+{
+    std::string out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < components; ++c) {
+                const double v = std::min(1.0, std::max(0.0, f(x, y, c)));
+                if (bits == 16) {
+                    const unsigned s = unsigned(v * 65535 + 0.5);
+                    out += char(s >> 8);
+                    out += char(s & 0xFF);
+                } else {
+                    out += char(unsigned(v * 255 + 0.5));
+                }
+            }
+    return out;
+}
+
+// 1-bit rows of a w x h stencil, sample (x, y) set where `on` holds.
+template <class F> std::string Bits(int w, int h, F on)
+{
+    std::string out;
+    for (int y = 0; y < h; ++y) {
+        std::string row((w + 7) / 8, '\0');
+        for (int x = 0; x < w; ++x)
+            if (on(x, y))
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        out += row;
+    }
+    return out;
+}
+
+// Text in every rendering mode, in standard fonts the file does not embed
+// (each renderer takes its own stand-in: the URW fonts here), with the
+// clipping modes followed by stripes that only show inside the glyphs;
+// also a Tz-squeezed line, rise, word spacing and TJ kerning.
+std::string TextModesPdf()
+{
+    std::string content = "0.6 w 0 0 0.6 RG 0.8 0.1 0.1 rg ";
+    const char* fonts[] = {"/F1", "/F2", "/F3", "/F1"};
+    for (int mode = 0; mode < 8; ++mode) {
+        const int y = 270 - 30 * mode;
+        content += "q BT " + std::string(fonts[mode % 4]) + " 26 Tf " + std::to_string(mode) + " Tr 12 " +
+                   std::to_string(y) + " Td (Mode " + std::to_string(mode) + " Hxg) Tj ET ";
+        if (mode >= 4)
+            content += "0 0.5 0 rg 0 " + std::to_string(y - 8) + " 300 10 re f 0 0 1 rg 0 " + std::to_string(y + 2) +
+                       " 300 10 re f ";
+        content += "Q ";
+    }
+    content += "0 g BT /F2 11 Tf 150 270 Td 70 Tz (Squeezed to seventy) Tj 100 Tz 0 -16 Td 4 Tw (Word spaced "
+               "words) Tj 0 -16 Td (rise) Tj 5 Ts (up) Tj -3 Ts (down) Tj 0 Ts 0 -16 Td [(A) 120 (V) 120 (A) -400 "
+               "(To) 80 (ward)] TJ ET";
+    return OnePagePdf(content, "<< /Font << /F1 6 0 R /F2 7 0 R /F3 8 0 R >> >>",
+                      {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>",
+                       "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>",
+                       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >>"},
+                      300, 300);
+}
+
+// The image features Ghostscript does not write: 16-bit gray and RGB
+// images, an ICC-based image, an image under a stencil Mask, a Decode
+// array on RGB, nested forms with their own resources holding an image
+// and an inline image, an inline image inside a text object, a shrunk
+// 4-bit Indexed image and turned 16-bit and stencil images.
+std::string ImageFeaturesPdf()
+{
+    const auto ramp = [](int x, int y, int c) { return c == 0 ? x / 31.0 : c == 1 ? y / 31.0 : 1.0 - (x + y) / 62.0; };
+    const std::string image = "stream:/Type /XObject /Subtype /Image ";
+    std::string palette;
+    for (int i = 0; i < 16; ++i)
+        palette += HexOf(std::string({char(i * 17), char(255 - i * 13), char((i * 71) % 256)}));
+    std::string inlineHex = HexOf(Samples(4, 4, 3, 8, [](int x, int y, int c) {
+        return c == 0 ? x / 3.0 : c == 1 ? y / 3.0 : 0.3;
+    }));
+    const std::vector<std::string> objects = {
+        // 6: 16-bit gray
+        image + "/Width 32 /Height 32 /ColorSpace /DeviceGray /BitsPerComponent 16|" +
+            Samples(32, 32, 1, 16, [](int x, int y, int) { return (x * 32 + y) / 1023.0; }),
+        // 7: 16-bit RGB
+        image + "/Width 32 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 16|" + Samples(32, 32, 3, 16, ramp),
+        // 8: ICC-based RGB, its profile 9
+        image + "/Width 32 /Height 32 /ColorSpace [/ICCBased 9 0 R] /BitsPerComponent 8|" + Samples(32, 32, 3, 8, ramp),
+        "stream:/N 3 /Alternate /DeviceRGB|" + SRGBProfileBytes(),
+        // 10: RGB under the stencil Mask 11, of one size, enlarged four
+        // times: pdftoppm smooths images enlarged less than that, which
+        // would be judged along the mask's edge.
+        image + "/Width 16 /Height 16 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Mask 11 0 R|" +
+            Samples(16, 16, 3, 8, [&](int x, int y, int c) { return ramp(2 * x, 2 * y, c); }),
+        image + "/Width 16 /Height 16 /ImageMask true|" +
+            Bits(16, 16, [](int x, int y) { return (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15) > 130; }),
+        // 12: RGB with a Decode array inverting red and blue
+        image + "/Width 32 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Decode [1 0 0 1 1 0]|" +
+            Samples(32, 32, 3, 8, ramp),
+        // 13: a form drawing image 6 and form 14, which draws image 7
+        // and an inline image
+        "stream:/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [0.6 0 0 0.6 0 0] "
+        "/Resources << /XObject << /Im 6 0 R /Inner 14 0 R >> >>|"
+        "q 100 0 0 100 0 0 cm /Im Do Q q 1 0 0 1 40 40 cm /Inner Do Q",
+        "stream:/Type /XObject /Subtype /Form /BBox [0 0 55 55] /Resources << /XObject << /Im 7 0 R >> >>|"
+        "q 50 0 0 50 0 0 cm /Im Do Q q 20 0 0 20 5 5 cm BI /W 4 /H 4 /CS /RGB /BPC 8 /F /AHx ID " +
+            inlineHex + "> EI Q",
+        // 15: a 4-bit Indexed image of 128 x 128 samples, shrunk
+        image + "/Width 128 /Height 128 /BitsPerComponent 4 /ColorSpace [/Indexed /DeviceRGB 15 <" + palette + ">]|" +
+            [] {
+                std::string out;
+                for (int y = 0; y < 128; ++y)
+                    for (int x = 0; x < 128; x += 2) {
+                        const int a = ((x / 8) ^ (y / 8)) & 15, b = ((x + 1) / 8 + y / 16) & 15;
+                        out += char((a << 4) | b);
+                    }
+                return out;
+            }(),
+        // 16: a 32 x 32 stencil
+        image + "/Width 32 /Height 32 /ImageMask true /Decode [1 0]|" +
+            Bits(32, 32, [](int x, int y) { return (x / 4 + y / 4) % 2 == 0 || x == y; }),
+    };
+    const std::string resources = "<< /XObject << /G16 6 0 R /RGB16 7 0 R /ICC 8 0 R /Masked 10 0 R /Dec 12 0 R "
+                                  "/Outer 13 0 R /Idx 15 0 R /Stencil 16 0 R >> >>";
+    const std::string content =
+        "q 60 0 0 60 10 230 cm /G16 Do Q q 60 0 0 60 80 230 cm /RGB16 Do Q q 60 0 0 60 150 230 cm /ICC Do Q "
+        "0 0.5 0 rg 200 220 80 8 re f q 64 0 0 64 220 226 cm /Masked Do Q q 60 0 0 60 10 160 cm /Dec Do Q "
+        "q 1 0 0 1 80 160 cm /Outer Do Q "
+        "q 60 0 0 60 150 160 cm BT BI /W 4 /H 4 /CS /RGB /BPC 8 /F /AHx ID " +
+        inlineHex +
+        "> EI ET Q "
+        "q 30 0 0 30 225 175 cm /Idx Do Q "
+        "q 77.94 45 -45 77.94 80 20 cm /G16 Do Q "
+        "0.8 0.1 0.1 rg q 56.38 -20.52 20.52 56.38 190 40 cm /Stencil Do Q";
+    return OnePagePdf(content, resources, objects, 300, 300);
+}
+
 struct Page {
+    Page(std::string n, std::string file, int number) : name(std::move(n)), pdf(std::move(file)), page(number) {}
+
     std::string name;
     std::string pdf;
     int page;
+    // Judged against pdftoppm with annotations hidden only.
+    bool annotations = false;
+    // TrueType text: pdftoppm hints its glyphs by their own instructions,
+    // moving stems to whole pixels, which dodrender and mutool do not; the
+    // page is judged against mutool when it is installed, and listed.
+    bool hintedByPdftoppm = false;
+    // What the file uses that the renderer leaves out; the page is then
+    // listed, not judged.
+    std::string leftOut;
 };
 
-class RenderCompare : public DALCoreTest, public ::testing::WithParamInterface<const char*> {
+// Two-byte glyph codes of `text` in `face`, as a hexadecimal string.
+std::string Codes(const FreeType::Face& face, const std::string& text)
+{
+    std::string out = "<";
+    for (char c : text)
+        out += GlyphCode(FT_Get_Char_Index(face.GetHandle(), FT_ULong(static_cast<unsigned char>(c))));
+    return out + ">";
+}
+
+// A page of DejaVu Sans written vertically through a composite font: a
+// horizontal heading, columns at several sizes, with W2 and TJ adjustments,
+// character spacing, a turned text matrix, outlined and small red text.
+// Empty without the font.
+std::string VerticalTextPdf()
+{
+    const char path[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!Corvanta::TestSupport::Exists(path))
+        return std::string();
+    const std::string program = Corvanta::TestSupport::ReadFile(path);
+    auto library = std::make_shared<FreeType::Library>();
+    FreeType::Face face(library, program.data(), program.size());
+    FT_Face ft = face.GetHandle();
+    // The widths of the glyphs used, in thousandths of the em.
+    std::string widths = "/W [";
+    std::vector<unsigned> done;
+    for (unsigned char c = 32; c < 127; ++c) {
+        const unsigned gid = FT_Get_Char_Index(ft, c);
+        if (gid == 0 || std::find(done.begin(), done.end(), gid) != done.end() ||
+            FT_Load_Glyph(ft, gid, FT_LOAD_NO_SCALE) != 0)
+            continue;
+        done.push_back(gid);
+        widths += std::to_string(gid) + " [" + std::to_string(ft->glyph->advance.x * 1000 / ft->units_per_EM) + "] ";
+    }
+    widths += "]";
+    const std::string a = std::to_string(FT_Get_Char_Index(ft, 'A')), b = std::to_string(FT_Get_Char_Index(ft, 'B'));
+    const std::string vertical = "/W2 [" + a + " " + a + " -1200 300 900 " + b + " [-800 400 800]]";
+    const std::string content =
+        "BT /Fh 14 Tf 20 275 Td " + Codes(face, "Vertical writing") + " Tj ET BT /Fv 24 Tf 40 250 Td " +
+        Codes(face, "ABCDEFG") + " Tj ET BT /Fv 16 Tf 90 250 Td [" + Codes(face, "HIJ") + " 300 " + Codes(face, "KLM") +
+        " -200 " + Codes(face, "NOP") + "] TJ ET BT /Fv 12 Tf 2 Tc 130 250 Td " + Codes(face, "Spacing 0123") +
+        " Tj ET BT /Fv 18 Tf 0.866 0.5 -0.5 0.866 180 240 Tm " + Codes(face, "Turned") +
+        " Tj ET 0 0 0.7 RG 0.6 w BT /Fv 20 Tf 1 Tr 250 250 Td " + Codes(face, "WXYZ") +
+        " Tj ET 0.8 0 0 rg BT /Fv 10 Tf 0 Tr 200 120 Td " + Codes(face, "small red text") + " Tj ET";
+    return OnePagePdf(content, kCompositeFontResources, CompositeFontObjects(program, widths, vertical), 300, 300);
+}
+
+// The value token after each `key` of an uncompressed dump: a name, a
+// number, or "[" for an array.
+std::vector<std::string> ValuesOf(const std::string& dump, const std::string& key)
+{
+    std::vector<std::string> out;
+    for (std::size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + 1)) {
+        std::size_t v = at + key.size();
+        if (v < dump.size() && std::isalnum(static_cast<unsigned char>(dump[v])))
+            continue; // a longer key
+        while (v < dump.size() && std::isspace(static_cast<unsigned char>(dump[v])))
+            ++v;
+        std::size_t e = v + 1;
+        while (e < dump.size() && dump[v] != '[' && !std::isspace(static_cast<unsigned char>(dump[e])) &&
+               std::strchr("/[]<>()", dump[e]) == nullptr)
+            ++e;
+        out.push_back(dump.substr(v, e - v));
+    }
+    return out;
+}
+
+// What a file holds that the judgement depends on, read from qpdf's
+// uncompressed dump of its objects: annotations, TrueType programs, and
+// what the renderer leaves out (soft masks, constant alpha below 1, blend
+// modes, optional content, colour-key masks, transfer functions), named.
+struct FileTraits {
+    bool annotations = false;
+    bool trueType = false;
+    std::string leftOut;
+};
+
+FileTraits TraitsOf(const std::string& pdf, const std::string& dumpPath)
+{
+    FileTraits traits;
+    const TestTools::Result r = TestTools::Run({"qpdf", "--qdf", "--object-streams=disable", pdf, dumpPath});
+    if (!r.started || (r.status != 0 && r.status != 3))
+        return traits;
+    const std::string dump = Corvanta::TestSupport::ReadFile(dumpPath);
+    traits.annotations = !ValuesOf(dump, "/Annots").empty();
+    traits.trueType = !ValuesOf(dump, "/FontFile2").empty();
+    std::vector<std::string> found;
+    const auto use = [&](const std::string& what) {
+        if (std::find(found.begin(), found.end(), what) == found.end())
+            found.push_back(what);
+    };
+    for (const std::string& v : ValuesOf(dump, "/SMask"))
+        if (v != "/None")
+            use("soft masks");
+    for (const char* key : {"/CA", "/ca"})
+        for (const std::string& v : ValuesOf(dump, key))
+            if (std::strtod(v.c_str(), nullptr) < 1.0)
+                use("constant alpha");
+    for (const std::string& v : ValuesOf(dump, "/BM"))
+        if (v != "/Normal" && v != "/Compatible")
+            use("blend modes");
+    if (!ValuesOf(dump, "/OC").empty() || !ValuesOf(dump, "/OCProperties").empty())
+        use("optional content");
+    for (const std::string& v : ValuesOf(dump, "/Mask"))
+        if (v == "[")
+            use("colour-key masks");
+    for (const char* key : {"/TR", "/TR2"})
+        for (const std::string& v : ValuesOf(dump, key))
+            if (v != "/Identity" && v != "/Default")
+                use("transfer functions");
+    for (const std::string& f : found)
+        traits.leftOut += (traits.leftOut.empty() ? "" : ", ") + f;
+    return traits;
+}
+
+class RenderCompareBase : public DALCoreTest {
 protected:
     void SetUp() override
     {
@@ -74,6 +351,20 @@ protected:
         m_havePdftoppm = TestTools::HaveProgram("pdftoppm");
         m_haveMutool = TestTools::HaveProgram("mutool");
         m_dodrender = std::string(CORVANTA_BINARY_DIR) + "/tests/dodrender";
+    }
+
+    // CORVANTA_KEEP_RENDERS names a folder that receives the files and
+    // renders of each test, for looking at them by hand.
+    void TearDown() override
+    {
+        if (const char* keep = std::getenv("CORVANTA_KEEP_RENDERS")) {
+            std::error_code ignored;
+            std::filesystem::create_directories(keep, ignored);
+            std::filesystem::copy(
+                m_dir.Path(), keep,
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+        DALCoreTest::TearDown();
     }
 
     std::string Path(const std::string& name) { return m_dir.Path() + name; }
@@ -137,12 +428,16 @@ protected:
 
         std::vector<std::pair<std::string, Image>> references;
         if (m_havePdftoppm) {
-            const TestTools::Result r = TestTools::Run({"pdftoppm", "-r", std::to_string(dpi), "-f", n, "-l", n,
-                                                        "-singlefile", "-png", page.pdf, Path(tag + "-poppler")});
+            std::vector<std::string> poppler = {"pdftoppm", "-r", std::to_string(dpi), "-f",  n,
+                                                "-l",       n,    "-singlefile",       "-png"};
+            if (page.annotations)
+                poppler.push_back("-hide-annotations");
+            poppler.insert(poppler.end(), {page.pdf, Path(tag + "-poppler")});
+            const TestTools::Result r = TestTools::Run(poppler);
             if (r.started && r.status == 0)
                 references.emplace_back("pdftoppm", Read(Path(tag + "-poppler.png")));
         }
-        if (m_haveMutool) {
+        if (m_haveMutool && !page.annotations) {
             const TestTools::Result r = TestTools::Run(
                 {"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", Path(tag + "-mupdf.png"), page.pdf, n});
             if (r.started && r.status == 0)
@@ -159,6 +454,16 @@ protected:
             results.push_back(Corvanta::TestSupport::CompareImages(ours, ref.second));
             std::printf("[ compare  ] %s against %s: %s\n", tag.c_str(), ref.first.c_str(),
                         results.back().Describe().c_str());
+        }
+        if (!page.leftOut.empty()) {
+            std::printf("[ listed   ] %s: uses %s, which the renderer leaves out; not judged\n", tag.c_str(),
+                        page.leftOut.c_str());
+            return;
+        }
+        if (page.hintedByPdftoppm && references.size() == 2) {
+            std::printf("[ listed   ] %s: TrueType glyphs that pdftoppm hints; judged against mutool\n", tag.c_str());
+            EXPECT_TRUE(results[1].agrees) << references[1].first << ": " << results[1].Describe();
+            return;
         }
         bool referencesAgree = true;
         if (references.size() == 2)
@@ -180,8 +485,56 @@ protected:
     // The page of the corpus named `name`: "strokes" (also turned, as
     // "strokes-r90", "-r180", "-r270"), "graphics" (paths, dashes, clips)
     // and "colours".
+    static void Apply(const FileTraits& traits, Page& page)
+    {
+        page.annotations = traits.annotations;
+        page.hintedByPdftoppm = page.hintedByPdftoppm || traits.trueType;
+        page.leftOut = traits.leftOut;
+    }
+
+    // The file rewritten by cairo; empty without pdftocairo.
+    std::string Cairo(const std::string& pdf)
+    {
+        if (pdf.empty() || !TestTools::HaveProgram("pdftocairo"))
+            return std::string();
+        const std::string out = pdf.substr(0, pdf.size() - 4) + "-cairo.pdf";
+        const TestTools::Result r = TestTools::Run({"pdftocairo", "-pdf", pdf, out});
+        EXPECT_TRUE(r.started && r.status == 0) << r.output;
+        return out;
+    }
+
+    // A page written here, as a file; empty for an empty page.
+    std::string Written(const std::string& name, const std::string& pdf)
+    {
+        if (pdf.empty())
+            return pdf;
+        Corvanta::TestSupport::WriteFile(Path(name + ".pdf"), pdf);
+        return Path(name + ".pdf");
+    }
+
+    // The page of the corpus named `name`, whose suffix "-cairo" asks for
+    // the page rewritten by cairo; an empty file when a program or font it
+    // needs is missing.
     Page Make(const std::string& name)
     {
+        const std::string suffix = "-cairo";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            Page page = Make(name.substr(0, name.size() - suffix.size()));
+            page.name = name;
+            page.pdf = Cairo(page.pdf);
+            if (!page.pdf.empty())
+                Apply(TraitsOf(page.pdf, Path(name + "-dump.pdf")), page);
+            return page;
+        }
+        if (name == "vertical") {
+            Page page(name, Written(name, VerticalTextPdf()), 1);
+            page.hintedByPdftoppm = true;
+            return page;
+        }
+        if (name == "text-modes")
+            return {name, Written(name, TextModesPdf()), 1};
+        if (name == "image-features")
+            return {name, Written(name, ImageFeaturesPdf()), 1};
         if (name.rfind("strokes", 0) == 0) {
             const std::string strokes = Ghostscript("strokes", kStrokesProgram);
             if (name == "strokes")
@@ -209,35 +562,11 @@ protected:
         return {name, Ghostscript("colours", colours), 1};
     }
 
-    Corvanta::TestSupport::ScratchDir m_dir;
-    bool m_havePdftoppm = false;
-    bool m_haveMutool = false;
-    std::string m_dodrender;
-};
-
-const char* const kCorpus[] = {"strokes",     "strokes-r90", "strokes-r180", "strokes-r270", "graphics",
-                               "graphics-p2", "colours",     "text",         "images"};
-
-TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
-{
-    const Page page = Make(GetParam());
-    if (page.pdf.empty())
-        GTEST_SKIP() << "qpdf is not installed";
-    Compare(page, 72, false);
-    Compare(page, 72, true);
-    // The unturned strokes also at twice the resolution; larger sets run
-    // through bench/render-compare.
-    if (page.name == "strokes" || page.name == "text" || page.name == "images")
-        Compare(page, 144, false);
-}
-
-// Ink where the RGB render has colour, none on the background.
-TEST_P(RenderCompare, CmykRendersPutInkWhereRgbHasColour)
-{
+    // The CMYK render of `page` puts ink where its RGB render has colour
+    // and none on the background; with `blankAllowed` the page may have
+    // neither.
+    void CheckCmykInk(const Page& page, bool blankAllowed = false)
     {
-        const Page page = Make(GetParam());
-        if (page.pdf.empty())
-            GTEST_SKIP() << "qpdf is not installed";
         SCOPED_TRACE(page.name);
         auto file = std::make_shared<IO::File>(page.pdf, false, true);
         DAL::Document document(file, nullptr, DAL::DocumentOptions());
@@ -271,10 +600,48 @@ TEST_P(RenderCompare, CmykRendersPutInkWhereRgbHasColour)
                     ++noInkOnColour;
             }
         }
-        EXPECT_GT(coloured, 0u);
+        if (!blankAllowed) {
+            EXPECT_GT(coloured, 0u);
+        }
         EXPECT_EQ(inkOnWhite, 0u);
         EXPECT_EQ(noInkOnColour, 0u);
     }
+
+    Corvanta::TestSupport::ScratchDir m_dir;
+    bool m_havePdftoppm = false;
+    bool m_haveMutool = false;
+    std::string m_dodrender;
+};
+
+class RenderCompare : public RenderCompareBase, public ::testing::WithParamInterface<const char*> {};
+
+const char* const kCorpus[] = {"strokes",         "strokes-r90",  "strokes-r180",   "strokes-r270",
+                               "graphics",        "graphics-p2",  "colours",        "text",
+                               "images",          "vertical",     "image-features", "text-modes",
+                               "text-cairo",      "images-cairo", "vertical-cairo", "image-features-cairo",
+                               "text-modes-cairo"};
+
+TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
+{
+    const Page page = Make(GetParam());
+    if (page.pdf.empty())
+        GTEST_SKIP() << "a program or font the page needs is not installed";
+    Compare(page, 72, false);
+    Compare(page, 72, true);
+    // Some pages also at twice the resolution; larger sets run through
+    // bench/render-compare.
+    if (page.name == "strokes" || page.name == "text" || page.name == "images" || page.name == "vertical" ||
+        page.name == "image-features" || page.name == "text-modes")
+        Compare(page, 144, false);
+}
+
+// Ink where the RGB render has colour, none on the background.
+TEST_P(RenderCompare, CmykRendersPutInkWhereRgbHasColour)
+{
+    const Page page = Make(GetParam());
+    if (page.pdf.empty())
+        GTEST_SKIP() << "a program or font the page needs is not installed";
+    CheckCmykInk(page);
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderCorpus, RenderCompare, ::testing::ValuesIn(kCorpus),
@@ -286,9 +653,70 @@ INSTANTIATE_TEST_SUITE_P(RenderCorpus, RenderCompare, ::testing::ValuesIn(kCorpu
                              return name;
                          });
 
+class DodrenderProgram : public RenderCompareBase {};
+
+// The machine's own PDF files: their first pages in RGB and gray at 72 dpi
+// (all pages through bench/render-compare --machine).
+class MachineRenders : public RenderCompareBase, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MachineRenders, AgreeWithOtherRenderers)
+{
+    if (GetParam().empty())
+        GTEST_SKIP() << "no PDF files in /usr/share/cups/data or /usr/share/doc";
+    if (!TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    const std::string pdf = GetParam();
+    const FileTraits traits = TraitsOf(pdf, Path("dump.pdf"));
+    auto file = std::make_shared<IO::File>(pdf, false, true);
+    const std::uint32_t pages = DAL::Document(file, nullptr, DAL::DocumentOptions()).GetPageCount();
+    const std::string stem = std::filesystem::path(pdf).stem();
+    for (std::uint32_t n = 1; n <= std::min<std::uint32_t>(pages, 3); ++n) {
+        Page page(stem + "-p" + std::to_string(n), pdf, int(n));
+        Apply(traits, page);
+        Compare(page, 72, false);
+        Compare(page, 72, true);
+        CheckCmykInk(page, true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machine, MachineRenders, ::testing::ValuesIn(MachinePdfs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return PathTestName(info.param); });
+
+// A document LibreOffice exports: headings, body text in several fonts and
+// sizes, a table and a list.
+TEST_F(DodrenderProgram, LibreOfficeExportsAgreeWithOtherRenderers)
+{
+    if (!TestTools::HaveProgram("soffice"))
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string source = Path("letter.fodt");
+    WriteFile(source, R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:body><office:text>
+<text:h text:outline-level="1">A heading exported by LibreOffice</text:h>
+<text:p>The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs. 0123456789</text:p>
+<text:h text:outline-level="2">A second heading</text:h>
+<text:list><text:list-item><text:p>first item</text:p></text:list-item>
+<text:list-item><text:p>second item</text:p></text:list-item></text:list>
+<table:table><table:table-column table:number-columns-repeated="2"/>
+<table:table-row><table:table-cell><text:p>cell one</text:p></table:table-cell>
+<table:table-cell><text:p>cell two</text:p></table:table-cell></table:table-row></table:table>
+</office:text></office:body></office:document>
+)");
+    const TestTools::Result r =
+        TestTools::Run({"soffice", "--headless", "--convert-to", "pdf", "--outdir", Path(""), source});
+    ASSERT_TRUE(r.started && r.status == 0) << r.output;
+    Page page("libreoffice", Path("letter.pdf"), 1);
+    Apply(TraitsOf(page.pdf, Path("letter-dump.pdf")), page);
+    Compare(page, 72, false);
+    Compare(page, 72, true);
+    CheckCmykInk(page);
+}
+
 // A page with broken resources renders everything else, and dodrender
 // prints each bad operator and still succeeds.
-class DodrenderProgram : public RenderCompare {};
 
 TEST_F(DodrenderProgram, ReportsBadOperatorsAndRendersTheRest)
 {

@@ -1,17 +1,24 @@
 // Text on pages written here: rendering modes and the text clip, spacing,
 // scaling and TJ adjustments, glyph sizes at the edges, bitmap and outline
 // glyphs in one colour, Type 3 glyphs (coloured, uncoloured, recursive,
-// singular), and abort polling inside a long string. The standard fonts are
-// matched to the installed URW fonts; tests skip without them.
+// singular), composite fonts written vertically, and abort polling inside a
+// long string. The standard fonts are matched to the installed URW fonts;
+// tests skip without them (and without DejaVu Sans, which the composite
+// fonts embed).
 
 #include "RenderTestSupport.h"
+#include "TextImagePrograms.h"
 
 #include "DOD/ADP/Content/Operator.h"
 #include "DOD/DAL/Rendering/PixArray.h"
+#include "DOD/Util/FTFace.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace Corvanta;
@@ -196,6 +203,30 @@ TEST_F(RendererTextTest, BitmapAndOutlineGlyphsHaveOneColour)
     EXPECT_NEAR(double(sumA) / sumB, 1.0, 0.15);
 }
 
+// A bitmap glyph whose origin falls between device pixels stands where its
+// outline does: the ink's centre moves with the origin by quarter pixels.
+TEST_F(RendererTextTest, BitmapGlyphsStandWhereTheirOutlinesDo)
+{
+    REQUIRE_URW();
+    RenderingOptions bitmaps, outlines;
+    outlines.BitmapGlyphs = false;
+    const auto centre = [](const Rendered& r) {
+        double sum = 0, weighted = 0;
+        for (unsigned y = 0; y < r.height; ++y)
+            for (unsigned x = 0; x < r.width; ++x) {
+                const double ink = 255 - r.At(x, y);
+                sum += ink;
+                weighted += ink * x;
+            }
+        return weighted / sum;
+    };
+    for (const char* x : {"20", "20.25", "20.5", "20.75"}) {
+        SCOPED_TRACE(x);
+        const std::string text = std::string("BT /F1 14 Tf ") + x + " 40 Td (HIH) Tj ET";
+        EXPECT_NEAR(centre(Text(text, bitmaps)), centre(Text(text, outlines)), 0.1);
+    }
+}
+
 // A Type 3 font with glyph "a" (coloured, d0: a red square), "b" (d1: a
 // square that asks for red but takes the text colour), "c" (shows "c" of
 // its own font) and FontMatrix `matrix`.
@@ -240,6 +271,93 @@ TEST_F(RendererTextTest, Type3GlyphsRunTheirProceduresGuardedAgainstThemselves)
     }
 }
 
+// The ink of a render in page points: left, bottom, right, top; all -1
+// when there is none. `scale` pixels per point, the page rendered from
+// (0, 0).
+struct InkBox {
+    double x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+};
+
+InkBox InkOf(const Rendered& r, double scale)
+{
+    InkBox box;
+    int left = int(r.width), right = -1, top = int(r.height), bottom = -1;
+    for (int y = 0; y < int(r.height); ++y)
+        for (int x = 0; x < int(r.width); ++x)
+            if (r.At(unsigned(x), unsigned(y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return box;
+    box.x1 = left / scale;
+    box.x2 = (right + 1) / scale;
+    box.y1 = (int(r.height) - 1 - bottom) / scale;
+    box.y2 = (int(r.height) - top) / scale;
+    return box;
+}
+
+// Vertical writing puts each glyph's vertical origin, its position vector
+// away from the origin horizontal writing uses, on the current point, and
+// moves down by the vertical displacement. Each case shows "H" at 20
+// points from (50, 70) and is measured against the same glyph written
+// horizontally there: (dx, dy) is where the first glyph's ink moves, `down`
+// how much further down the last glyph's ink ends.
+TEST_F(RendererTextTest, VerticalWritingPlacesGlyphsAtTheirPositionVectors)
+{
+    const char dejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!TestSupport::Exists(dejaVu))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    const std::string program = TestSupport::ReadFile(dejaVu);
+    auto library = std::make_shared<FreeType::Library>();
+    FreeType::Face face(library, program.data(), program.size());
+    const unsigned gid = FT_Get_Char_Index(face.GetHandle(), 'H');
+    ASSERT_NE(gid, 0u);
+    const std::string h = "<" + GlyphCode(gid) + ">", hh = "<" + GlyphCode(gid) + GlyphCode(gid) + ">";
+    const std::string g = std::to_string(gid);
+    // The horizontal width 760 puts the default vx at 380.
+    const std::string metrics = "/W [" + g + " [760]]";
+    const double scale = 4;
+
+    auto render = [&](const std::string& content, const std::string& verticalMetrics) {
+        auto& renderer = RendererFor(
+            OnePagePdf(content, kCompositeFontResources, CompositeFontObjects(program, metrics, verticalMetrics)));
+        return Render(renderer, 400, 400, 100, 100);
+    };
+    const Rendered across = render("BT /Fh 20 Tf 50 70 Td " + h + " Tj ET", "");
+    EXPECT_EQ(across.errorCount, 0u);
+    const InkBox reference = InkOf(across, scale);
+    ASSERT_GT(reference.x2, reference.x1);
+
+    struct Case {
+        const char* name;
+        std::string verticalMetrics;
+        std::string show; // after "BT /Fv 20 Tf 50 70 Td"
+        double dx, dy, down;
+    } cases[] = {
+        {"default DW2: vx half the width, vy 880", "", h + " Tj", -7.6, -17.6, 0},
+        {"default DW2 advances by the font size", "", hh + " Tj", -7.6, -17.6, -20},
+        {"W2 gives displacement and position vector", "/W2 [" + g + " " + g + " -500 300 900]", hh + " Tj", -6, -18,
+         -10},
+        {"DW2 of the font", "/DW2 [800 -1200]", hh + " Tj", -7.6, -16, -24},
+        {"TJ numbers move down the column", "", "[" + h + " 250 " + h + "] TJ", -7.6, -17.6, -25},
+        {"character spacing counts upwards", "", "3 Tc " + hh + " Tj", -7.6, -17.6, -17},
+        {"rise lifts the glyphs", "", "4 Ts " + h + " Tj", -7.6, -13.6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered down = render("BT /Fv 20 Tf 50 70 Td " + c.show + " ET", c.verticalMetrics);
+        EXPECT_EQ(down.errorCount, 0u);
+        const InkBox ink = InkOf(down, scale);
+        EXPECT_NEAR(ink.x1, reference.x1 + c.dx, 0.5);
+        EXPECT_NEAR(ink.x2, reference.x2 + c.dx, 0.5);
+        EXPECT_NEAR(ink.y2, reference.y2 + c.dy, 0.5);
+        EXPECT_NEAR(ink.y1, reference.y1 + c.dy + c.down, 0.5);
+    }
+}
+
 // A monitor that stops the render at its first abort check.
 class StopAtOnce : public Monitor {
 public:
@@ -257,7 +375,7 @@ public:
 TEST_F(RendererTextTest, LongStringsPollTheAbortBetweenGlyphs)
 {
     REQUIRE_URW();
-    const std::string content = "BT /F1 1 Tf (" + std::string(300000, 'H') + ") Tj ET";
+    const std::string content = "BT /F1 1 Tf (" + std::string(1000000, 'H') + ") Tj ET";
     auto& renderer = RendererFor(OnePagePdf(content, kHelvetica, {kHelveticaFont}));
     std::vector<std::uint8_t> pixels(100 * 100 * 3);
     PixArray array(pixels.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});

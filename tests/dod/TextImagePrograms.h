@@ -1,8 +1,47 @@
 #pragma once
 // PostScript programs that Ghostscript turns into the text and image pages
-// of the renderer's comparisons with other renderers.
+// of the renderer's comparisons with other renderers, and the objects of
+// composite fonts written vertically, which no generator at hand writes.
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace CorvantaTest {
+
+// Resources naming the two fonts of CompositeFontObjects.
+inline constexpr char kCompositeFontResources[] = "<< /Font << /Fh 6 0 R /Fv 8 0 R >> >>";
+
+// Objects 6 to 11 of a one-page document: composite fonts over one embedded
+// TrueType `program`, /Fh (object 6) written horizontally (Identity-H) and
+// /Fv (object 8) vertically (Identity-V). Codes are two-byte glyph indices;
+// both CIDFonts have `metrics` (/W entries), the vertical one also
+// `verticalMetrics` (/W2, /DW2).
+inline std::vector<std::string> CompositeFontObjects(const std::string& program, const std::string& metrics,
+                                                     const std::string& verticalMetrics)
+{
+    const std::string cidFont = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo "
+                                "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 10 0 R "
+                                "/CIDToGIDMap /Identity /DW 1000 " +
+                                metrics;
+    return {
+        "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [7 0 R] >>",
+        cidFont + " >>",
+        "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-V /DescendantFonts [9 0 R] >>",
+        cidFont + " " + verticalMetrics + " >>",
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
+        "/Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 11 0 R >>",
+        "stream:/Length1 " + std::to_string(program.size()) + "|" + program,
+    };
+}
+
+// The two-byte code of a glyph index, as a hexadecimal string.
+inline std::string GlyphCode(unsigned gid)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", gid & 0xFFFF);
+    return hex;
+}
 
 // Standard fonts (embedded by Ghostscript) at several sizes, filled,
 // stroked and clipping text, rotated, skewed and tiny text, and Type 3 fonts

@@ -2,6 +2,9 @@
 
 #include <agg_conv_curve.h>
 
+#include <ft2build.h>
+#include FT_OUTLINE_H
+
 #include <cmath>
 #include <cstdlib>
 
@@ -58,13 +61,16 @@ bool GlyphOutlines::Append(FreeType::GID gid, const agg::trans_affine& glyphMatr
     return true;
 }
 
-bool GlyphOutlines::RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap)
+bool GlyphOutlines::RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX, double shiftY)
 {
     FT_Face face = m_Engine.face();
     if (gid == 0 || !face)
         return false;
     if (FT_Load_Glyph(face, gid, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
         return false;
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && (shiftX != 0.0 || shiftY != 0.0))
+        FT_Outline_Translate(&face->glyph->outline, FT_Pos(std::lround(shiftX * 64.0)),
+                             FT_Pos(std::lround(shiftY * 64.0)));
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return false;
     const FT_Bitmap& source = face->glyph->bitmap;

@@ -70,8 +70,10 @@ public:
     // The coverage bitmap of `gid` at the selected size, read whatever the
     // layout FreeType renders it in (8-bit gray of any level count, or one
     // bit a pixel; rows down or up). False when FreeType fails or gives
-    // another layout: the caller draws the outline instead.
-    bool RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap);
+    // another layout: the caller draws the outline instead. The outline is
+    // moved by (shiftX, shiftY) glyph pixels first, so that a glyph whose
+    // origin falls between device pixels is rendered at its place.
+    bool RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX = 0.0, double shiftY = 0.0);
 
     // Glyph decompositions made so far (cache misses).
     std::size_t Decompositions() const { return m_Engine.decompositions; }

@@ -83,7 +83,7 @@ private:
     void ShowWithoutFont(const std::string& bytes);
     agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix) const;
     void RunGlyphProcedure(const Std::String& code, const agg::trans_affine& glyphMatrix);
-    void DrawBitmapGlyph(const GlyphBitmap& bitmap, const agg::trans_affine& glyphToUser);
+    bool DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& glyphMatrix);
     template <class Pipe> void DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a);
     void Paint(std::int32_t mode);
 
@@ -116,9 +116,10 @@ void TextShower::ShowWithoutFont(const std::string& bytes)
 agg::trans_affine TextShower::GlyphMatrix(const agg::trans_affine& fontMatrix) const
 {
     const GraphicsStateParams& gs = m_st.gs;
-    const double th = m_horizontal ? gs.horizontalScaling : 1.0;
+    // The horizontal scaling shapes the glyphs in both writing modes; only
+    // the vertical advance is left unscaled.
     agg::trans_affine g = fontMatrix;
-    g.multiply(agg::trans_affine(gs.fontSize * th, 0, 0, gs.fontSize, 0, gs.rise));
+    g.multiply(agg::trans_affine(gs.fontSize * gs.horizontalScaling, 0, 0, gs.fontSize, 0, gs.rise));
     g.multiply(m_st.textMatrix);
     return g;
 }
@@ -187,22 +188,20 @@ void TextShower::Show(const std::string& bytes, bool skip)
         } else if (draw) {
             const FreeType::GID gid = m_font->GetGID(code);
             if (gid != 0) {
-                agg::trans_affine g = GlyphMatrix(fontMatrix);
+                agg::trans_affine g;
                 if (!m_horizontal) {
-                    // The glyph's position vector sits on the current point.
+                    // In vertical writing the current point is the glyph's
+                    // vertical origin, which lies at its position vector
+                    // (glyph space) from the origin the outline is drawn
+                    // around.
                     double vx = 0, vy = 0;
                     m_font->GetPositionVector(code, vx, vy);
-                    agg::trans_affine placed(st.gs.fontSize, 0, 0, st.gs.fontSize, 0, st.gs.rise);
-                    Translate(placed, -vx * st.gs.fontSize, -vy * st.gs.fontSize);
-                    placed.multiply(st.textMatrix);
-                    g = placed;
+                    g = agg::trans_affine_translation(-vx, -vy);
                 }
+                g.multiply(GlyphMatrix(fontMatrix));
                 // Glyph pixels at `size` pixels per em to user space.
                 agg::trans_affine toUser(g.sx / size, g.shy / size, g.shx / size, g.sy / size, g.tx, g.ty);
-                GlyphBitmap bitmap;
-                if (bitmaps && st.glyphs.RenderBitmap(gid, bitmap))
-                    DrawBitmapGlyph(bitmap, toUser);
-                else
+                if (!bitmaps || !DrawBitmapGlyph(gid, g))
                     st.glyphs.Append(gid, toUser, flattening, st.path);
             }
         }
@@ -349,15 +348,26 @@ void TextShower::DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, cons
     }
 }
 
-void TextShower::DrawBitmapGlyph(const GlyphBitmap& bitmap, const agg::trans_affine& glyphToUser)
+// Draws an upright glyph of one device pixel per glyph pixel as a coverage
+// bitmap; false when FreeType gives none (the caller draws the outline).
+// The glyph is rendered moved by the fraction of a pixel its origin falls
+// between device pixels, and the bitmap placed on whole pixels, so bitmap
+// glyphs stand where their outlines would.
+bool TextShower::DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& glyphMatrix)
 {
+    agg::trans_affine d = glyphMatrix;
+    d.multiply(m_st.gs.ctm);
+    const double signX = d.sx < 0 ? -1.0 : 1.0, signY = d.sy < 0 ? -1.0 : 1.0;
+    const double originX = std::floor(d.tx), originY = std::floor(d.ty);
+    GlyphBitmap bitmap;
+    if (!m_st.glyphs.RenderBitmap(gid, bitmap, (d.tx - originX) * signX, (d.ty - originY) * signY))
+        return false;
     if (bitmap.width <= 0 || bitmap.rows <= 0)
-        return;
-    // Image pixel (x, y down) to device space.
-    agg::trans_affine a(1, 0, 0, -1, bitmap.left, bitmap.top);
-    a.multiply(glyphToUser);
-    a.multiply(m_st.gs.ctm);
+        return true;
+    // Bitmap pixel (x, y down) to device space.
+    const agg::trans_affine a(signX, 0, 0, -signY, originX + signX * bitmap.left, originY + signY * bitmap.top);
     m_st.WithPipeline([&](auto& pipe) { DrawBitmapGlyphWith(pipe, bitmap, a); });
+    return true;
 }
 
 } // namespace
