@@ -628,11 +628,14 @@ void VectorToken::SetLineBegin(double x, double y, std::uint32_t line, std::uint
             content.InsertOperator(at, new Operator_m(x, y));
         return;
     }
+    // A middle line whose operator is no segment has no begin to move:
+    // nothing changes, the closing line included.
+    const OpIt at = Walk(begin, line + 1, false);
+    if (!IsSegment(TypeOf(*at)))
+        return;
     if (scan.closed)
         MakeClosingExplicit(scan.end, p0);
-    const OpIt at = Walk(begin, line + 1, false);
-    if (IsSegment(TypeOf(*at)))
-        content.InsertOperator(at, new Operator_m(x, y));
+    content.InsertOperator(at, new Operator_m(x, y));
 }
 
 void VectorToken::SetLineEnd(double x, double y, std::uint32_t line, std::uint32_t subpath)

@@ -4,10 +4,11 @@
 //   qpdf --check, renders (pdftoppm) unlike the original only inside the
 //   tokens' bounds grown by their line width, reads back red after
 //   reopening, and the same edits undone render exactly as the original;
-// - one token moved, rotated or scaled: our renderer and, saved, pdftoppm
-//   show the page unlike before only inside the token's old and new
-//   bounds grown by its line width, qpdf --check passes, and the undone
-//   edit renders as before;
+// - one token moved, rotated or scaled (and, for our renderer, restyled,
+//   recoloured, reshaped or painted anew): our renderer and, saved,
+//   pdftoppm show the page unlike before only inside the token's old and
+//   new bounds grown by its line width, qpdf --check passes, and the
+//   undone edit renders as before;
 // - random edits of the vector tokens: after each one every CTM cache is
 //   what the operators give and every other token keeps its placement and
 //   operators; the content saved and read again holds the same operators,
@@ -100,6 +101,28 @@ const PlacementEdit kPlacementEdits[] = {
     {"moved", [](DAL::VectorToken& t, const DAL::Point&) { t.Translate(7, -5); }},
     {"rotated", [](DAL::VectorToken& t, const DAL::Point& c) { t.Rotate(c, 0.3); }},
     {"scaled", [](DAL::VectorToken& t, const DAL::Point& c) { t.Scale(c, 1.25, 0.8); }},
+};
+
+// Edits of the path and its painting that keep the clip it sets, one of
+// which is made to each token besides the placement edits.
+const PlacementEdit kDrawingEdits[] = {
+    {"restyled", [](DAL::VectorToken& t, const DAL::Point&) { t.SetLineWidth(t.GetLineWidth() + 3); }},
+    {"recoloured",
+     [](DAL::VectorToken& t, const DAL::Point&) {
+         t.SetFillColor(DAL::CM_RGB, DAL::CS_SRGB, {1, 0, 0});
+         t.SetStrokeColor(DAL::CM_RGB, DAL::CS_SRGB, {0, 0, 1});
+     }},
+    {"reshaped",
+     [](DAL::VectorToken& t, const DAL::Point&) {
+         double x = 0, y = 0;
+         t.GetPoint(x, y, 0, 0);
+         t.MovePointTo(x + 6, y - 4, 0, 0);
+     }},
+    {"painted anew",
+     [](DAL::VectorToken& t, const DAL::Point&) {
+         const int mode = t.GetRenderingMode();
+         t.SetRenderingMode(DAL::RenderingMode((mode & 4) | (mode % 4 == DAL::RM_FILL_STROKE ? 1 : 2)));
+     }},
 };
 
 DAL::Point Middle(const DAL::VectorToken& token)
@@ -219,7 +242,7 @@ TEST_P(VectorTokenRealFiles, RedFillsSaveRenderInsideTheirBoundsReadBackAndUndo)
     }
 }
 
-TEST_P(VectorTokenRealFiles, OneTokenPlacedAnewRendersUnlikeBeforeOnlyInsideItsBoxes)
+TEST_P(VectorTokenRealFiles, OneTokenEditedRendersUnlikeBeforeOnlyInsideItsBoxes)
 {
     std::size_t edits = 0;
     for (const auto& [file, pageObject] : AllPages()) {
@@ -237,7 +260,12 @@ TEST_P(VectorTokenRealFiles, OneTokenPlacedAnewRendersUnlikeBeforeOnlyInsideItsB
                 DAL::VectorToken& token = *tokens[i];
                 if (token.GetNumSubpaths() == 0)
                     continue;
-                for (const PlacementEdit& edit : kPlacementEdits) {
+                std::vector<const PlacementEdit*> made;
+                for (const PlacementEdit& edit : kPlacementEdits)
+                    made.push_back(&edit);
+                made.push_back(&kDrawingEdits[i % std::size(kDrawingEdits)]);
+                for (const PlacementEdit* each : made) {
+                    const PlacementEdit& edit = *each;
                     SCOPED_TRACE("token " + std::to_string(i) + " " + edit.name);
                     core->TakeSnapshot();
                     std::vector<DAL::RectangleDoubles> boxes{Reach(token, 1)};
@@ -255,7 +283,7 @@ TEST_P(VectorTokenRealFiles, OneTokenPlacedAnewRendersUnlikeBeforeOnlyInsideItsB
             ADD_FAILURE() << Failure(e);
         }
     }
-    EXPECT_GE(edits, 30u);
+    EXPECT_GE(edits, 40u);
 }
 
 TEST_P(VectorTokenRealFiles, OneTokenPlacedAnewSavesCleanAndRendersElsewhereAsBefore)

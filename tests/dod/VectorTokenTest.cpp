@@ -152,6 +152,8 @@ TEST_F(VectorTokenTest, PathEditsRewriteTheRun)
         // point is added at the origin, open or closed
         {"5 5 m W 10 0 l S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 W l10,0 S"},
         {"5 5 m W 10 0 l h S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 W l10,0 h S"},
+        {"5 5 m 6 6 l W 10 0 l 9 9 l h S", [](VectorToken& t) { t.SetLineBegin(1, 1, 1, 0); },
+         "m5,5 l6,6 W l10,0 l9,9 h S"},
         // the closing line of a lone point is made explicit and moved
         {"5 5 m h S", [](VectorToken& t) { t.SetLineEnd(1, 1, 0, 0); }, "m5,5 l1,1 m5,5 S"},
     };
