@@ -185,7 +185,11 @@ void Paragraph::Refresh(const TextToken& token, const Facts& n)
     const bool strokeSame = sameOps(0), fillSame = sameOps(2);
     if ((!m_sameStroke || strokeSame) && (!m_sameFill || fillSame))
         return;
-    CheckTextTokens();
+    // Only the two tokens read here need to be there (checking every token
+    // at each addition would make recognition grow with the square of a
+    // long paragraph).
+    if (first.token->IsNull() || token.IsNull())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     if (!m_firstColoursRead) {
         first.token->GetStrokeColor(CM_RGB, CS_SRGB, m_firstStroke);
         first.token->GetFillColor(CM_RGB, CS_SRGB, m_firstFill);

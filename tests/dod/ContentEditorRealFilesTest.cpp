@@ -14,8 +14,11 @@
 // Skipped when gs, pdftocairo, qpdf, pdftoppm or pdftotext (or pdffonts,
 // pdfimages for their tests) is missing.
 
+#include "GraphicsPrograms.h"
+#include "PagesProgram.h"
 #include "TextCorpusProgram.h"
 #include "TokenRealFiles.h"
+#include "TokenTestSupport.h"
 
 #include "DOD/DAL/ContentEditor.h"
 #include "DOD/DAL/Document.h"
@@ -113,13 +116,27 @@ protected:
         ADD_FAILURE() << "no token shows " << word;
         return 0;
     }
+    // Paragraph text against pdftotext -raw and the tokens at the word
+    // centres of pdftotext -bbox, on every page of the file `program` makes;
+    // the number of words looked at.
+    std::size_t CheckParagraphsAndWords(const std::string& program);
 };
 
 TEST_P(ContentEditorRealFiles, ParagraphsReadAsPdftotextAndWordsAreFoundAtTheirCentres)
 {
-    const std::string original = Make(kTextProgram);
+    std::size_t found = 0;
+    for (const char* program : {kTextProgram, PagesProgram(), static_cast<const char*>(kGraphicsProgram),
+                                static_cast<const char*>(kLinesProgram)})
+        found += CheckParagraphsAndWords(program);
+    EXPECT_GT(found, 20u);
+}
+
+std::size_t ContentEditorRealFiles::CheckParagraphsAndWords(const std::string& program)
+{
+    SCOPED_TRACE(program.substr(0, 200));
+    const std::string original = Make(program.c_str());
     const std::string html = Path("words.html");
-    ASSERT_TRUE(Run({"pdftotext", "-bbox", original, html}));
+    EXPECT_TRUE(Run({"pdftotext", "-bbox", original, html}));
     std::map<int, double> heights;
     const auto words = WordBoxes(Corvanta::TestSupport::ReadFile(html), heights);
     std::size_t found = 0;
@@ -131,7 +148,7 @@ TEST_P(ContentEditorRealFiles, ParagraphsReadAsPdftotextAndWordsAreFoundAtTheirC
             auto editor = EditorOf(document, page);
             // Paragraph order against the content order of -raw.
             std::string raw;
-            ASSERT_TRUE(Run({"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page), original,
+            EXPECT_TRUE(Run({"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page), original,
                              Path("raw.txt")}));
             raw = Corvanta::TestSupport::ReadFile(Path("raw.txt"));
             // Without the horizontal check, which refuses any gap after a
@@ -151,7 +168,10 @@ TEST_P(ContentEditorRealFiles, ParagraphsReadAsPdftotextAndWordsAreFoundAtTheirC
             EXPECT_EQ(NoSpace(text), NoSpace(raw));
 
             // The token at the centre of each word box shows the word.
-            for (const Word& w : words.at(static_cast<int>(page))) {
+            const auto pageWords = words.find(static_cast<int>(page));
+            if (pageWords == words.end())
+                continue;
+            for (const Word& w : pageWords->second) {
                 const double x = (w.xMin + w.xMax) / 2, y = heights[static_cast<int>(page)] - (w.yMin + w.yMax) / 2;
                 std::vector<DAL::TextToken::Ptr> texts;
                 std::vector<DAL::VectorToken::Ptr> vectors;
@@ -165,9 +185,10 @@ TEST_P(ContentEditorRealFiles, ParagraphsReadAsPdftotextAndWordsAreFoundAtTheirC
             }
         }
     } catch (const Error& e) {
-        FAIL() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":" << e.entries[0].line;
+        ADD_FAILURE() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":"
+                      << e.entries[0].line;
     }
-    EXPECT_GT(found, 8u);
+    return found;
 }
 
 TEST_P(ContentEditorRealFiles, MovedRotatedAndScaledWordsKeepTheRestInPlace)
@@ -287,6 +308,34 @@ TEST_P(ContentEditorRealFiles, AStandardFontSetWithNewTextIsListedAndRead)
     EXPECT_NE(text.find("Zulu"), std::string::npos) << text;
     EXPECT_EQ(text.find("Echo"), std::string::npos) << text;
     EXPECT_NE(text.find("Foxtrot"), std::string::npos) << text;
+}
+
+// Type 3 glyphs are painted by their own procedures: their rendering mode
+// can be neither read nor set.
+TEST_P(ContentEditorRealFiles, Type3TextHasNoRenderingMode)
+{
+    const std::string original = Make(kTextProgram);
+    try {
+        DAL::Document document(Over(NewFile(Corvanta::TestSupport::ReadFile(original))), nullptr,
+                               DAL::DocumentOptions{10, false});
+        auto editor = EditorOf(document, 1);
+        DAL::TextToken::Ptr type3;
+        for (std::uint32_t i = 0; i < editor->GetNumberOfTextTokens() && !type3; ++i) {
+            DAL::Token::OpIt found;
+            ADP::Dictionary_FontPtr font;
+            auto token = editor->GetTextToken(i);
+            token->GetFontInfo(found, font);
+            if (font->subtype == ADP::Dictionary_Font::Type3)
+                type3 = token;
+        }
+        ASSERT_TRUE(type3) << "no text in a Type 3 font";
+        EXPECT_EQ(CodeOf([&] { type3->GetRenderingMode(); }), ERR_OBJ_NOT_SUPPORTED_OPERATION);
+        EXPECT_EQ(CodeOf([&] { type3->SetRenderingMode(DAL::RM_STROKE); }), ERR_OBJ_NOT_SUPPORTED_OPERATION);
+        auto other = editor->GetTextToken(TokenShowing(*editor, "Courier"));
+        EXPECT_EQ(other->GetRenderingMode(), DAL::RM_FILL);
+    } catch (const Error& e) {
+        FAIL() << "failed with " << e.Code() << " raised in " << e.entries[0].function << ":" << e.entries[0].line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ContentEditorRealFiles, ::testing::Values(false, true), TokenRealFilesName);
