@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,7 +171,10 @@ protected:
         options.DirectFieldValues = direct;
         m_core = std::make_shared<DAL::Core>(Over(NewFile(bytes)), nullptr, options);
     }
-    std::vector<DAL::FormField::Ptr> Fields() { return DAL::Page(m_core, m_core->FindPage(1)).EnumerateFormFields(); }
+    std::vector<DAL::FormField::Ptr> Fields(std::uint32_t page = 1)
+    {
+        return DAL::Page(m_core, m_core->FindPage(page)).EnumerateFormFields();
+    }
 
     // qpdf's acroform fields of `pdf`, by widget object number.
     std::map<unsigned, Json> Acroform(const std::string& pdf)
@@ -193,15 +197,17 @@ protected:
     }
 
     // qpdf's value of a text string as "u:" and UTF-8 (it gives a string of
-    // PDFDocEncoding bytes as "b:" and hex, which for these letters are
-    // Latin-1).
+    // PDFDocEncoding bytes as "b:" and hex, which for the letters used here
+    // are Latin-1, the euro sign aside).
     static std::string QpdfText(const std::string& value)
     {
         if (value.rfind("b:", 0) != 0)
             return value;
         std::u16string text;
-        for (std::size_t i = 2; i + 1 < value.size(); i += 2)
-            text += char16_t(std::stoi(value.substr(i, 2), nullptr, 16));
+        for (std::size_t i = 2; i + 1 < value.size(); i += 2) {
+            const char16_t byte = char16_t(std::stoi(value.substr(i, 2), nullptr, 16));
+            text += byte == 0xA0 ? u'\u20ac' : byte; // PDFDocEncoding puts the euro sign there
+        }
         return "u:" + Utf8(text);
     }
     static std::string Utf8(const std::u16string& text)
@@ -269,23 +275,10 @@ protected:
         EXPECT_EQ(states[u"sticky"], (std::vector<int>{off, on}));
     }
 
-    DAL::Core::Ptr m_core;
-};
-
-TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
-{
-    const std::string original = MakeForm();
-    ASSERT_FALSE(original.empty());
-    const std::map<unsigned, Json> before = Acroform(original);
-    ASSERT_EQ(before.size(), 21u);
-
-    for (bool direct : {false, true}) {
-        SCOPED_TRACE(direct ? "written at once" : "pending");
-        Open(original, direct);
-
-        // Every field binds and reads as qpdf reads it.
-        const std::vector<DAL::FormField::Ptr> fields = Fields();
-        ASSERT_EQ(fields.size(), before.size());
+    // Every field of page `page` binds and reads as qpdf reads it.
+    void ExpectBindsAsQpdf(const std::map<unsigned, Json>& before, std::uint32_t page = 1)
+    {
+        const std::vector<DAL::FormField::Ptr> fields = Fields(page);
         for (const DAL::FormField::Ptr& field : fields) {
             const unsigned widget = field->GetWidgetDictionary().GetObjNum();
             ASSERT_TRUE(before.count(widget)) << widget;
@@ -296,7 +289,7 @@ TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
             if (auto text = std::dynamic_pointer_cast<DAL::Text>(field)) {
                 EXPECT_EQ(Utf8(text->GetName()), q.Find("fullname")->text);
                 const Json* value = q.Find("value");
-                EXPECT_EQ("u:" + Utf8(text->GetText()), value->kind == Json::Null ? "u:" : value->text);
+                EXPECT_EQ("u:" + Utf8(text->GetText()), value->kind == Json::Null ? "u:" : QpdfText(value->text));
                 EXPECT_EQ(double(text->GetTextQuadding()), q.Find("quadding")->number);
             } else if (auto box = std::dynamic_pointer_cast<DAL::CheckBox>(field)) {
                 EXPECT_EQ(Utf8(box->GetName()), q.Find("fullname")->text);
@@ -312,6 +305,130 @@ TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
                 ADD_FAILURE() << "field of widget " << widget << " has no class";
             }
         }
+    }
+
+    // A copy of `saved` whose /NeedAppearances is cleared, so that no reader
+    // rebuilds the appearances; written to `name` too.
+    std::string& ClearedCopy(const std::string& saved, const std::string& name)
+    {
+        Open(saved, true);
+        ADP::Dictionary_InteractiveFormPtr form = m_core->Catalog->m_AcroForm;
+        if (form.IsIndirect())
+            form.MarkModified();
+        else
+            m_core->Catalog.MarkModified();
+        form->m_NeedAppearances = false;
+        std::string& copy = NewFile();
+        m_core->SaveTo(Over(copy));
+        WriteFile(Path(name), copy);
+        return copy;
+    }
+
+    std::string PdfToText(const std::string& name)
+    {
+        EXPECT_TRUE(Run({"pdftotext", "-layout", Path(name), Path("out.txt")}));
+        return Corvanta::TestSupport::ReadFile(Path("out.txt"));
+    }
+
+    // pdftoppm and mutool agree inside every widget of page `page` of the
+    // file `name` (the bytes `copy`), at 72 and 144 dpi, with each other and
+    // with Render of the widget (unless `withRender` is false: page content
+    // under the widgets, which Render does not draw).
+    void ExpectRendersAgree(const std::string& copy, const std::string& name, std::uint32_t page = 1,
+                            bool withRender = true)
+    {
+        const std::string copyPath = Path(name);
+        Open(copy, true);
+        const double pageHeight = [&] {
+            ADP::Dictionary_PagePtr dictionary = m_core->FindPage(page);
+            return dictionary->m_MediaBox.IsEmpty() ? 792.0 : dictionary->m_MediaBox->UpperRightY.GetAsDouble();
+        }();
+        const std::string number = std::to_string(page);
+        for (int dpi : {72, 144}) {
+            SCOPED_TRACE(dpi);
+            const double scale = dpi / 72.0;
+            const std::string poppler = Path("p" + std::to_string(dpi)), mupdf = Path("m" + std::to_string(dpi));
+            ASSERT_TRUE(Run({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l", number, "-png", "-singlefile",
+                             copyPath, poppler}));
+            ASSERT_TRUE(
+                Run({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", mupdf + ".png", copyPath, number}));
+            Image pImage, mImage;
+            ASSERT_TRUE(Corvanta::TestSupport::ReadPng(poppler + ".png", pImage));
+            ASSERT_TRUE(Corvanta::TestSupport::ReadPng(mupdf + ".png", mImage));
+            ASSERT_EQ(pImage.channels, 3u);
+            for (const DAL::FormField::Ptr& field : Fields(page)) {
+                const DAL::RectangleDoubles r = field->GetCoordinates();
+                const unsigned x0 = unsigned(std::lround(std::min(r.x1, r.x2) * scale));
+                const unsigned y0 = unsigned(std::lround((pageHeight - std::max(r.y1, r.y2)) * scale));
+                const unsigned w = unsigned(std::lround(std::fabs(r.x2 - r.x1) * scale));
+                const unsigned h = unsigned(std::lround(std::fabs(r.y2 - r.y1) * scale));
+                // The outermost pixels hold half of a frame stroked on the
+                // box edge, which each renderer puts on the grid its own way.
+                const unsigned inset = unsigned(std::ceil(scale));
+                const auto crop = [&](const Image& image, unsigned left, unsigned top) {
+                    Image out;
+                    out.width = w - 2 * inset, out.height = h - 2 * inset, out.channels = 3;
+                    for (unsigned y = inset; y + inset < h; ++y)
+                        for (unsigned x = inset; x + inset < w; ++x)
+                            for (unsigned c = 0; c < 3; ++c)
+                                out.pixels.push_back(image.At(left + x, top + y, c));
+                    return out;
+                };
+                Image ours;
+                ours.width = w, ours.height = h, ours.channels = 3;
+                ours.pixels.assign(std::size_t(w) * h * 3, 0);
+                DAL::Rendering::PixArray pixels(ours.pixels.data(), w, h, DAL::CM_RGB, DAL::CS_SRGB, {1, 1, 1});
+                field->Render(DAL::FormField::AppearanceNormal, pixels, 0, std::fabs(r.x2 - r.x1), 0,
+                              std::fabs(r.y2 - r.y1), 0, DAL::Rendering::RenderingOptions());
+                ours = crop(ours, 0, 0);
+                // Region limit: 0.1% of the rectangle or 16 pixels. The
+                // share of differing pixels is 1% (never below 16 pixels):
+                // anti-aliased glyph edges alone differ by more than 0.5%
+                // between the two reference programs in a small text field.
+                const double area = double(w - 2 * inset) * (h - 2 * inset);
+                const double region = std::max(0.001, 16.0 / area), share = std::max(0.01, 16.0 / area);
+                const Image p = crop(pImage, x0, y0), m = crop(mImage, x0, y0);
+                const unsigned widget = field->GetWidgetDictionary().GetObjNum();
+                const bool cmyk = !field->GetWidgetDictionary()->m_MK.IsEmpty() &&
+                                  field->GetWidgetDictionary()->m_MK->m_BG.size() == 4;
+                if (!cmyk) {
+                    const auto pm = CompareImages(p, m, 48, share, region);
+                    EXPECT_TRUE(pm.agrees) << "pdftoppm/mutool, widget " << widget << ": " << pm.Describe();
+                }
+                if (getenv("CORVANTA_DEBUG_WIDGETS")) {
+                    const std::string base = std::string(getenv("CORVANTA_DEBUG_WIDGETS")) + "/" + std::to_string(dpi) +
+                                             "-" + std::to_string(widget);
+                    Corvanta::TestSupport::WritePng(base + "-ours.png", ours);
+                    Corvanta::TestSupport::WritePng(base + "-poppler.png", p);
+                    Corvanta::TestSupport::WritePng(base + "-mupdf.png", m);
+                }
+                if (!withRender)
+                    continue;
+                const auto op = CompareImages(ours, p, 48, share, region);
+                const auto om = CompareImages(ours, m, 48, share, region);
+                EXPECT_TRUE(op.agrees || (cmyk && om.agrees))
+                    << "Render/pdftoppm, widget " << widget << ": " << op.Describe();
+            }
+        }
+    }
+
+    DAL::Core::Ptr m_core;
+};
+
+TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
+{
+    const std::string original = MakeForm();
+    ASSERT_FALSE(original.empty());
+    const std::map<unsigned, Json> before = Acroform(original);
+    ASSERT_EQ(before.size(), 21u);
+
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "written at once" : "pending");
+        Open(original, direct);
+
+        // Every field binds and reads as qpdf reads it.
+        ASSERT_EQ(Fields().size(), before.size());
+        ExpectBindsAsQpdf(before);
 
         Fill();
         ExpectFilledStates();
@@ -356,21 +473,10 @@ TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
         ExpectFilledStates();
 
         // A copy no reader rebuilds: the stored appearances must show all.
-        Open(saved, true);
-        ADP::Dictionary_InteractiveFormPtr form = m_core->Catalog->m_AcroForm;
-        if (form.IsIndirect())
-            form.MarkModified();
-        else
-            m_core->Catalog.MarkModified();
-        form->m_NeedAppearances = false;
-        std::string& copy = NewFile();
-        m_core->SaveTo(Over(copy));
-        const std::string copyPath = Path(direct ? "copy-direct.pdf" : "copy-pending.pdf");
-        WriteFile(copyPath, copy);
-
-        std::string text;
-        ASSERT_TRUE(Run({"pdftotext", "-layout", copyPath, Path("copy.txt")}));
-        text = Corvanta::TestSupport::ReadFile(Path("copy.txt"));
+        const std::string name = direct ? "copy-direct.pdf" : "copy-pending.pdf";
+        const std::string& copy = ClearedCopy(saved, name);
+        const std::string copyPath = Path(name);
+        const std::string text = PdfToText(name);
         for (const char* shown : kShown)
             EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
         EXPECT_EQ(text.find("p\xc3\xa4ss"), std::string::npos);
@@ -391,70 +497,105 @@ TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
         const double xMax = std::stod(bbox.substr(bbox.find("xMax=\"", line) + 6));
         EXPECT_NEAR((xMin + xMax) / 2, 70, 2) << xMin << " " << xMax;
 
-        // Renders agree inside every widget.
-        for (int dpi : {72, 144}) {
-            SCOPED_TRACE(dpi);
-            const double scale = dpi / 72.0;
-            const std::string poppler = Path("p" + std::to_string(dpi)), mupdf = Path("m" + std::to_string(dpi));
-            ASSERT_TRUE(Run({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", copyPath, poppler}));
-            ASSERT_TRUE(Run({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", mupdf + ".png", copyPath}));
-            Image pImage, mImage;
-            ASSERT_TRUE(Corvanta::TestSupport::ReadPng(poppler + ".png", pImage));
-            ASSERT_TRUE(Corvanta::TestSupport::ReadPng(mupdf + ".png", mImage));
-            ASSERT_EQ(pImage.channels, 3u);
-            Open(copy, true);
-            for (const DAL::FormField::Ptr& field : Fields()) {
-                const DAL::RectangleDoubles r = field->GetCoordinates();
-                const unsigned x0 = unsigned(std::lround(std::min(r.x1, r.x2) * scale));
-                const unsigned y0 = unsigned(std::lround((400 - std::max(r.y1, r.y2)) * scale));
-                const unsigned w = unsigned(std::lround(std::fabs(r.x2 - r.x1) * scale));
-                const unsigned h = unsigned(std::lround(std::fabs(r.y2 - r.y1) * scale));
-                // The outermost pixels hold half of a frame stroked on the
-                // box edge, which each renderer puts on the grid its own way.
-                const unsigned inset = unsigned(std::ceil(scale));
-                const auto crop = [&](const Image& image, unsigned left, unsigned top) {
-                    Image out;
-                    out.width = w - 2 * inset, out.height = h - 2 * inset, out.channels = 3;
-                    for (unsigned y = inset; y + inset < h; ++y)
-                        for (unsigned x = inset; x + inset < w; ++x)
-                            for (unsigned c = 0; c < 3; ++c)
-                                out.pixels.push_back(image.At(left + x, top + y, c));
-                    return out;
-                };
-                Image ours;
-                ours.width = w, ours.height = h, ours.channels = 3;
-                ours.pixels.assign(std::size_t(w) * h * 3, 0);
-                DAL::Rendering::PixArray pixels(ours.pixels.data(), w, h, DAL::CM_RGB, DAL::CS_SRGB, {1, 1, 1});
-                field->Render(DAL::FormField::AppearanceNormal, pixels, 0, std::fabs(r.x2 - r.x1), 0,
-                              std::fabs(r.y2 - r.y1), 0, DAL::Rendering::RenderingOptions());
-                ours = crop(ours, 0, 0);
-                // Region limit: 0.1% of the rectangle or 16 pixels. The
-                // share of differing pixels is 1% (never below 16 pixels):
-                // anti-aliased glyph edges alone differ by more than 0.5%
-                // between the two reference programs in a small text field.
-                const double area = double(w - 2 * inset) * (h - 2 * inset);
-                const double region = std::max(0.001, 16.0 / area), share = std::max(0.01, 16.0 / area);
-                const Image p = crop(pImage, x0, y0), m = crop(mImage, x0, y0);
-                const unsigned widget = field->GetWidgetDictionary().GetObjNum();
-                const bool cmyk = !field->GetWidgetDictionary()->m_MK.IsEmpty() &&
-                                  field->GetWidgetDictionary()->m_MK->m_BG.size() == 4;
-                if (!cmyk) {
-                    const auto pm = CompareImages(p, m, 48, share, region);
-                    EXPECT_TRUE(pm.agrees) << "pdftoppm/mutool, widget " << widget << ": " << pm.Describe();
-                }
-                if (getenv("CORVANTA_DEBUG_WIDGETS")) {
-                    const std::string base = std::string(getenv("CORVANTA_DEBUG_WIDGETS")) + "/" + std::to_string(dpi) +
-                                             "-" + std::to_string(widget);
-                    Corvanta::TestSupport::WritePng(base + "-ours.png", ours);
-                    Corvanta::TestSupport::WritePng(base + "-poppler.png", p);
-                    Corvanta::TestSupport::WritePng(base + "-mupdf.png", m);
-                }
-                const auto op = CompareImages(ours, p, 48, share, region);
-                const auto om = CompareImages(ours, m, 48, share, region);
-                EXPECT_TRUE(op.agrees || (cmyk && om.agrees))
-                    << "Render/pdftoppm, widget " << widget << ": " << op.Describe();
-            }
+        ExpectRendersAgree(copy, name);
+    }
+}
+
+TEST_F(FormFieldsRealFiles, TheMachinesCupsFormFillsAndShowsEveryValue)
+{
+    const std::string path = "/usr/share/cups/data/form_english.pdf";
+    if (!std::ifstream(path))
+        GTEST_SKIP() << path << " is not on this machine";
+    const std::string original = Corvanta::TestSupport::ReadFile(path);
+    const std::map<unsigned, Json> before = Acroform(original);
+    ASSERT_EQ(before.size(), 17u);
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "written at once" : "pending");
+        Open(original, direct);
+        ASSERT_EQ(Fields().size(), before.size());
+        ExpectBindsAsQpdf(before);
+        std::vector<std::string> shown;
+        int n = 0;
+        for (const DAL::FormField::Ptr& field : Fields()) {
+            auto text = std::dynamic_pointer_cast<DAL::Text>(field);
+            ASSERT_TRUE(text);
+            const std::u16string value = u"Zo\u00eb \u20ac" + Util::U16String(1, char16_t(u'a' + n++));
+            text->SetText(value);
+            shown.push_back(Utf8(text->GetText()));
         }
+        std::string& saved = NewFile();
+        m_core->SaveTo(Over(saved));
+        ExpectQpdfClean(saved, m_temp);
+        std::vector<std::string> values;
+        for (const auto& entry : Acroform(saved))
+            values.push_back(QpdfText(entry.second.Find("value")->text).substr(2));
+        for (const std::string& value : shown)
+            EXPECT_NE(std::find(values.begin(), values.end(), value), values.end()) << value;
+        Open(saved, direct);
+        std::size_t read = 0;
+        for (const DAL::FormField::Ptr& field : Fields())
+            read += std::find(shown.begin(), shown.end(),
+                              Utf8(std::dynamic_pointer_cast<DAL::Text>(field)->GetText())) != shown.end();
+        EXPECT_EQ(read, shown.size());
+
+        const std::string name = direct ? "cups-direct.pdf" : "cups-pending.pdf";
+        const std::string& copy = ClearedCopy(saved, name);
+        const std::string text = PdfToText(name);
+        for (const std::string& value : shown)
+            EXPECT_NE(text.find(value), std::string::npos) << value << " in\n" << text;
+        ExpectRendersAgree(copy, name, 1, false); // the form's rules run under its fields
+    }
+}
+
+TEST_F(FormFieldsRealFiles, FieldsMadeOnNewPagesShowTheSame)
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+    b.ClassicXRef("/Size 5 /Root 1 0 R");
+    const std::string blank = b.data;
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "written at once" : "pending");
+        Open(blank, direct);
+        DAL::Page one(m_core, m_core->FindPage(1)), two(m_core, m_core->FindPage(2));
+        one.AddText(u"name", {10, 260, 150, 280})->SetText(u"Zo\u00eb \u20ac");
+        auto centred = one.AddText(u"centred", {10, 230, 150, 250});
+        centred->SetTextQuadding(DAL::FormField::QuaddingCentered);
+        centred->SetText(u"mid");
+        auto secret = one.AddText(u"secret", {10, 200, 150, 220});
+        secret->SetFlag(DAL::FormField::Password, true);
+        secret->SetText(u"hidden");
+        auto box = one.AddCheckBox(u"agree", {10, 150, 30, 170});
+        auto more = two.AddCheckBox(box, {40, 150, 60, 170});
+        auto radio = one.AddRadioButton(u"group", {10, 100, 30, 120});
+        auto second = one.AddRadioButton(radio, {40, 100, 60, 120});
+        auto third = two.AddRadioButton(second, {70, 100, 90, 120});
+        box->SetState(DAL::CheckBox::StateChecked);
+        third->SetState(DAL::RadioButton::StateChecked);
+        second->SetExportedValue(u"two");
+        EXPECT_EQ(third->GetState(), DAL::RadioButton::StateChecked);
+        EXPECT_EQ(more->GetState(), DAL::CheckBox::StateChecked);
+
+        std::string& saved = NewFile();
+        m_core->SaveTo(Over(saved));
+        ExpectQpdfClean(saved, m_temp);
+        std::map<std::string, std::string> values;
+        for (const auto& entry : Acroform(saved))
+            values[entry.second.Find("fullname")->text] = QpdfText(entry.second.Find("value")->text);
+        EXPECT_EQ(values["name"], "u:Zo\xc3\xab \xe2\x82\xac");
+        EXPECT_EQ(values["agree"], "/Yes");
+        EXPECT_EQ(values["group"], "/2");
+
+        const std::string name = direct ? "new-direct.pdf" : "new-pending.pdf";
+        const std::string& copy = ClearedCopy(saved, name);
+        const std::string text = PdfToText(name);
+        for (const char* shown : {"Zo\xc3\xab \xe2\x82\xac", "mid", "******"})
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+        EXPECT_EQ(text.find("hidden"), std::string::npos);
+        for (std::uint32_t page : {1u, 2u})
+            ExpectRendersAgree(copy, name, page);
     }
 }
 
