@@ -41,7 +41,7 @@ namespace {
 // "secret" (password), "notes" (multiline), "nofont" (/DA font missing from
 // /DR), "mk1", "mk3", "mk4" (/MK colours of 1, 3 and 4 components),
 // "rotated" (its stored appearance turned by /Matrix, with a font of its
-// own). Buttons: "agree" (/On), "pair" (kids /A and /B), "plainbox" (/MK
+// own). Buttons: "agree" (/On), "pair" (kids /A and /B, export values in /Opt), "plainbox" (/MK
 // without /CA), "radio" (/Left, /Middle, /Right drawn as cross, square,
 // star), "unison" (two kids sharing /Same), "sticky" (NoToggleToOff).
 const char kProgram[] = R"(%!PS
@@ -107,7 +107,7 @@ const char kProgram[] = R"(%!PS
 [/_objdef {s2} /Rect [40 50 60 70] /Subtype /Widget /Parent {sticky} /AS /Off /F 4
   /AP << /N << /Y {cross} /Off {off20} >> >> /ANN pdfmark
 [{parent} << /FT /Tx /T (parent) /DA (/Helv 9 Tf 0 0 1 rg) /Q 1 /MaxLen 6 /Ff 0 /Kids [{t2}] >> /PUT pdfmark
-[{pair} << /FT /Btn /T (pair) /V /B /Kids [{b2} {b3}] >> /PUT pdfmark
+[{pair} << /FT /Btn /T (pair) /V /B /Opt [(first) (second)] /Kids [{b2} {b3}] >> /PUT pdfmark
 [{radio} << /FT /Btn /Ff 49152 /T (radio) /V /Middle /Kids [{r1} {r2} {r3}] >> /PUT pdfmark
 [{unison} << /FT /Btn /Ff 33587200 /T (unison) /V /Off /Kids [{u1} {u2} {u3}] >> /PUT pdfmark
 [{sticky} << /FT /Btn /Ff 49152 /T (sticky) /V /X /Kids [{s1} {s2}] >> /PUT pdfmark
@@ -210,6 +210,64 @@ protected:
         }
         return "u:" + Utf8(text);
     }
+    // qpdf's objects of `pdf` ("obj:N G R" to its entry).
+    std::map<std::string, Json> Objects(const std::string& pdf)
+    {
+        const std::string path = Path("objects.pdf");
+        WriteFile(path, pdf);
+        std::string out;
+        EXPECT_TRUE(Run({"qpdf", "--json", "--json-key=qpdf", path}, &out));
+        const Json json = Qpdf::JsonReader(out).Read();
+        const Json* list = json.Find("qpdf");
+        return list && list->items.size() == 2 ? list->items[1].members : std::map<std::string, Json>();
+    }
+    // A value of qpdf's objects with a reference followed (a stream's
+    // dictionary for a stream).
+    static const Json* Resolve(const std::map<std::string, Json>& objects, const Json* value)
+    {
+        if (!value || value->kind != Json::String || value->text.size() < 3 ||
+            value->text.compare(value->text.size() - 2, 2, " R") != 0)
+            return value;
+        const auto it = objects.find("obj:" + value->text);
+        if (it == objects.end())
+            return nullptr;
+        if (const Json* direct = it->second.Find("value"))
+            return direct;
+        const Json* stream = it->second.Find("stream");
+        return stream ? stream->Find("dict") : nullptr;
+    }
+    static const Json* Object(const std::map<std::string, Json>& objects, unsigned n)
+    {
+        Json ref;
+        ref.kind = Json::String;
+        ref.text = std::to_string(n) + " 0 R";
+        return Resolve(objects, &ref);
+    }
+    // The on-state name a button widget's /AP /N gives, as qpdf reads it;
+    // empty without /N states.
+    static std::string OnStateOf(const std::map<std::string, Json>& objects, unsigned widget)
+    {
+        const Json* w = Object(objects, widget);
+        const Json* ap = w ? Resolve(objects, w->Find("/AP")) : nullptr;
+        const Json* n = ap ? Resolve(objects, ap->Find("/N")) : nullptr;
+        if (!n || n->kind != Json::Object)
+            return std::string();
+        for (const auto& entry : n->members) // in ascending order
+            if (entry.first != "/Off")
+                return entry.first.substr(1);
+        return std::string();
+    }
+    // The export value qpdf's objects give a button: the /Opt entry of the
+    // widget's place (the field's or an ancestor's), else its on state.
+    static std::string ExportOf(const std::map<std::string, Json>& objects, unsigned field, std::size_t index,
+                                unsigned widget)
+    {
+        for (const Json* f = Object(objects, field); f; f = Resolve(objects, f->Find("/Parent")))
+            if (const Json* opt = Resolve(objects, f->Find("/Opt")))
+                return index < opt->items.size() ? QpdfText(opt->items[index].text).substr(2) : "?";
+        return OnStateOf(objects, widget);
+    }
+
     static std::string Utf8(const std::u16string& text)
     {
         std::string out;
@@ -276,7 +334,8 @@ protected:
     }
 
     // Every field of page `page` binds and reads as qpdf reads it.
-    void ExpectBindsAsQpdf(const std::map<unsigned, Json>& before, std::uint32_t page = 1)
+    void ExpectBindsAsQpdf(const std::map<unsigned, Json>& before, const std::map<std::string, Json>& objects,
+                           std::uint32_t page = 1)
     {
         const std::vector<DAL::FormField::Ptr> fields = Fields(page);
         for (const DAL::FormField::Ptr& field : fields) {
@@ -297,13 +356,40 @@ protected:
                 EXPECT_EQ(q.Find("annotation")->Find("appearancestate")->text ==
                               "/" + box->GetOnStateName(box->GetWidgetDictionary()),
                           checked);
+                const std::string on = OnStateOf(objects, widget);
+                EXPECT_EQ(box->GetOnStateName(box->GetWidgetDictionary()), on.empty() ? "Yes" : on) << widget;
+                const std::size_t index = box->GetNumberOfWidgets() == 1 ? 0 : box->GetWidgetIndex();
+                EXPECT_EQ(Utf8(box->GetExportedValue()),
+                          ExportOf(objects, field->GetFieldDictionary().GetObjNum(), index, widget))
+                    << widget;
             } else if (auto radio = std::dynamic_pointer_cast<DAL::RadioButton>(field)) {
                 EXPECT_EQ(Utf8(radio->GetName()), q.Find("fullname")->text);
                 EXPECT_EQ(q.Find("value")->text == "/" + DAL::RadioButton::GetOnStateName(radio->GetWidgetDictionary()),
                           radio->GetState() == DAL::RadioButton::StateChecked);
+                EXPECT_EQ(DAL::RadioButton::GetOnStateName(radio->GetWidgetDictionary()), OnStateOf(objects, widget));
+                EXPECT_EQ(Utf8(radio->GetExportedValue()),
+                          ExportOf(objects, field->GetFieldDictionary().GetObjNum(), radio->GetWidgetIndex(), widget))
+                    << widget;
             } else {
                 ADD_FAILURE() << "field of widget " << widget << " has no class";
             }
+        }
+    }
+
+    // No widget's appearance state, as qpdf reads it, names a state its
+    // /AP /N lacks.
+    void ExpectEveryStateShown(const std::string& saved, const std::map<unsigned, Json>& acroform)
+    {
+        const std::map<std::string, Json> objects = Objects(saved);
+        for (const auto& entry : acroform) {
+            const std::string as = entry.second.Find("annotation")->Find("appearancestate")->text;
+            if (as.empty())
+                continue;
+            const Json* w = Object(objects, entry.first);
+            const Json* ap = w ? Resolve(objects, w->Find("/AP")) : nullptr;
+            const Json* n = ap ? Resolve(objects, ap->Find("/N")) : nullptr;
+            ASSERT_TRUE(n && n->kind == Json::Object) << entry.first;
+            EXPECT_TRUE(n->Find(as)) << entry.first << " shows " << as;
         }
     }
 
@@ -428,7 +514,7 @@ TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
 
         // Every field binds and reads as qpdf reads it.
         ASSERT_EQ(Fields().size(), before.size());
-        ExpectBindsAsQpdf(before);
+        ExpectBindsAsQpdf(before, Objects(original));
 
         Fill();
         ExpectFilledStates();
@@ -440,17 +526,9 @@ TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
         // /Off, and no /AS names a state its /N lacks.
         const std::map<unsigned, Json> after = Acroform(saved);
         std::map<std::string, std::string> values;
-        Open(saved, true);
-        for (const auto& entry : after) {
+        for (const auto& entry : after)
             values[entry.second.Find("fullname")->text] = QpdfText(entry.second.Find("value")->text);
-            const std::string as = entry.second.Find("annotation")->Find("appearancestate")->text;
-            if (as.empty())
-                continue;
-            const auto widget = Ref<ADP::Dictionary_InteractiveForm_FieldPtr>(*m_core, entry.first);
-            ASSERT_FALSE(widget->m_AP.IsEmpty());
-            ASSERT_FALSE(widget->m_AP->m_NStates.IsEmpty()) << entry.first;
-            EXPECT_TRUE(widget->m_AP->m_NStates->Entries.count(as.substr(1))) << entry.first << " " << as;
-        }
+        ExpectEveryStateShown(saved, after);
         EXPECT_EQ(values["plain"], "u:Hello");
         EXPECT_EQ(values["parent.kid"], "u:centre");
         EXPECT_EQ(values["secret"], "u:p\xc3\xa4ss");
@@ -513,7 +591,7 @@ TEST_F(FormFieldsRealFiles, TheMachinesCupsFormFillsAndShowsEveryValue)
         SCOPED_TRACE(direct ? "written at once" : "pending");
         Open(original, direct);
         ASSERT_EQ(Fields().size(), before.size());
-        ExpectBindsAsQpdf(before);
+        ExpectBindsAsQpdf(before, Objects(original));
         std::vector<std::string> shown;
         int n = 0;
         for (const DAL::FormField::Ptr& field : Fields()) {
@@ -587,6 +665,11 @@ TEST_F(FormFieldsRealFiles, FieldsMadeOnNewPagesShowTheSame)
         EXPECT_EQ(values["name"], "u:Zo\xc3\xab \xe2\x82\xac");
         EXPECT_EQ(values["agree"], "/Yes");
         EXPECT_EQ(values["group"], "/2");
+        const std::map<unsigned, Json> after = Acroform(saved);
+        ExpectEveryStateShown(saved, after);
+        Open(saved, direct);
+        for (std::uint32_t page : {1u, 2u})
+            ExpectBindsAsQpdf(after, Objects(saved), page);
 
         const std::string name = direct ? "new-direct.pdf" : "new-pending.pdf";
         const std::string& copy = ClearedCopy(saved, name);
