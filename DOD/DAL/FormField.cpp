@@ -1211,6 +1211,11 @@ void FormField::SetTextQuadding(TextQuadding quadding)
     const long long value = quadding == QuaddingCentered ? 1 : quadding == QuaddingLeft ? 0 : 2;
     m_Field.MarkModified();
     m_Field->m_Q = ADP::IntegerPtr(new ADP::Integer(value));
+    // The library's own widget shows its text where /Q now puts it.
+    if (IsMadeWithDOD()) {
+        AllocateAP();
+        RegenerateAP();
+    }
 }
 
 ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate FormField::GetTemplate() const
