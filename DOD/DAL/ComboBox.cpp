@@ -126,9 +126,11 @@ void ComboBox::SetOptions(const Values& exports, const Values& displays)
     next.WriteTo(m_Field);
     if (!next.HasExport(GetDefaultSelection()))
         SetDefaultSelection(Util::U16String());
-    // A typed value of an editable box is no option either: the options it
-    // was typed beside are gone.
-    if (!next.HasExport(GetSelection()))
+    // What the user typed into an editable box was no option before and
+    // stays; a chosen option that is gone leaves the selection empty.
+    const Util::U16String selection = GetSelection();
+    const bool typed = GetFieldFlagInternal(Field::FF_EDIT) && !current.HasExport(selection);
+    if (!typed && !next.HasExport(selection))
         SetSelection(Util::U16String());
     RenewAP();
 }

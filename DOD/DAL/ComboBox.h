@@ -48,7 +48,8 @@ public:
     void GetOptions(Values& exports, Values& displays) const;
     // Replaces the options (empty display texts show their export values;
     // two empty lists remove /Opt). A selection or default selection that
-    // is no longer an option is emptied. ERR_WRONG_PARAM for lists of
+    // is no longer an option is emptied; a value typed into an editable box
+    // stays. ERR_WRONG_PARAM for lists of
     // different lengths, an empty or repeated export value.
     void SetOptions(const Values& exports, const Values& displays);
     // Appends options. ERR_WRONG_PARAM for no export value or a display

@@ -359,6 +359,10 @@ TEST_F(ChoiceFieldTest, ComboBoxSelectionsInBothModes)
         EXPECT_EQ(Entry(*combo, "Ff"), "393216");
         combo->SetSelection(u"typed");
         EXPECT_EQ(combo->GetSelection(), u"typed");
+        // New options keep what was typed.
+        combo->AddOptions({u"c"}, {});
+        combo->RemoveOptions({u"c"});
+        EXPECT_EQ(combo->GetSelection(), u"typed");
         if (direct) {
             EXPECT_NE(Appearance(*combo).find("(typed) Tj"), std::string::npos) << Appearance(*combo);
         }
@@ -591,14 +595,15 @@ protected:
             return {rgb[at], rgb[at + 1], rgb[at + 2]};
         }
     };
-    template <typename T> Pixels Draw(const T& field, int w, int h)
+    template <typename T>
+    Pixels Draw(const T& field, int w, int h, DAL::FormField::Appearance appearance = DAL::FormField::AppearanceNormal)
     {
         Pixels p;
         p.w = w;
         p.h = h;
         p.rgb.assign(static_cast<std::size_t>(w) * h * 3, 0x55);
         DAL::Rendering::PixArray pixels(p.rgb.data(), w, h, DAL::CM_RGB, DAL::CS_SRGB, {1, 1, 1});
-        field.Render(DAL::FormField::AppearanceNormal, pixels, 0, w, 0, h, 0, DAL::Rendering::RenderingOptions());
+        field.Render(appearance, pixels, 0, w, 0, h, 0, DAL::Rendering::RenderingOptions());
         return p;
     }
     static bool Near(const std::vector<int>& a, const std::vector<int>& b, int tolerance = 12)
@@ -660,6 +665,8 @@ TEST_F(ChoiceRenderTest, WidgetsOfAnotherProducer)
     };
     Pixels p = Draw(*fruit, 100, 20);
     EXPECT_TRUE(Near(p.At(50, 10), {0, 255, 0}));
+    p = Draw(*fruit, 100, 20, DAL::FormField::AppearanceDown);
+    EXPECT_TRUE(Near(p.At(50, 10), {0, 255, 0}));
     // With a pending value: the look of /MK, white with a blue frame.
     fruit->SetSelection(u"b");
     p = Draw(*fruit, 100, 20);
@@ -678,6 +685,26 @@ TEST_F(ChoiceRenderTest, WidgetsOfAnotherProducer)
     EXPECT_EQ(p.At(95, 19), (std::vector<int>{255, 255, 255}));
     EXPECT_TRUE(Near(p.At(95, 1), {153, 217, 232}));
     EXPECT_FALSE(written());
+}
+
+TEST_F(ChoiceRenderTest, OwnWidgetsWithoutRectangle)
+{
+    // A pending value is drawn from the rectangle; a written one from the
+    // stored stream, which needs none.
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct);
+        Open(direct);
+        const DAL::ComboBox::Ptr combo = PageOf().AddComboBox(u"c", {0, 100, 100, 120});
+        const DAL::ListBox::Ptr list = PageOf().AddListBox(u"l", {0, 150, 100, 200});
+        for (const FieldPtr& widget : {combo->GetWidgetDictionary(), list->GetWidgetDictionary()}) {
+            FieldPtr w = widget;
+            w.MarkModified();
+            w->m_Rect = ADP::RectanglePtr();
+        }
+        EXPECT_EQ(CodeOf([&] { Draw(*combo, 100, 20); }), direct ? ERR_SUCCESS : ERR_OBJECT_NOT_FOUND);
+        EXPECT_EQ(CodeOf([&] { Draw(*list, 100, 50); }), ERR_OBJECT_NOT_FOUND);
+        EXPECT_EQ(CodeOf([&] { list->RegenerateAP(); }), ERR_OBJECT_NOT_FOUND);
+    }
 }
 
 } // namespace
