@@ -28,7 +28,7 @@ namespace {
 // Page 4 with the widgets of a form:
 //   10: another producer's combo box "fruit", options x, a (Apple),
 //       b (Banana), /V (a), /DV (x), /MK white with a blue frame, sharing
-//       its stored green appearance 11 with 12
+//       its stored green appearance 11 with 12, and a private key
 //   12: another producer's list box "list", MultiSelect, options r,
 //       g (Green), b, /V [(r) (b)], /I [0 2], a CMYK /MK background
 //   13: a parent giving the Combo flag and /V (k) to its kid 15 "child"
@@ -50,7 +50,7 @@ std::string ChoiceFile(const std::string& bigValue = "[(r)]")
                 "18 0 R 19 0 R 22 0 R 24 0 R 26 0 R] >>");
     b.Object(10, "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (fruit) "
                  "/Opt [(x) [(a) (Apple)] [(b) (Banana)]] /V (a) /DV (x) /Rect [0 0 100 20] /DA (/Helv 10 Tf 0 g) "
-                 "/MK << /BG [1] /BC [0 0 1] >> /AP << /N 11 0 R /D 11 0 R >> >>");
+                 "/MK << /BG [1] /BC [0 0 1] >> /AP << /N 11 0 R /D 11 0 R >> /PrivateKey (kept) >>");
     b.Stream(11, "/Type /XObject /Subtype /Form /BBox [0 0 100 20]", "0 1 0 rg 0 0 100 80 re f");
     b.Object(12, "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 2097152 /T (list) /Opt [(r) [(g) (Green)] (b)] "
                  "/V [(r) (b)] /I [0 2] /Rect [0 30 100 80] /DA (/Helv 10 Tf 0 g) /MK << /BG [0 0 0 0.1] /BC [0] >> "
@@ -532,6 +532,8 @@ TEST_F(ChoiceFieldTest, FieldsOfAnotherProducer)
         ExpectQpdfClean(out, m_temp);
         auto saved = OpenCore(out);
         EXPECT_EQ(Raw(*saved, 11)->value, "0 1 0 rg 0 0 100 80 re f");
+        // Entries the classes do not model stay.
+        EXPECT_TRUE(Raw(*saved, 10)->dictionary.Get("PrivateKey"));
     }
 }
 
