@@ -1,6 +1,8 @@
 #include "DOD/DAL/FormFieldFactory.h"
 
 #include "DOD/DAL/CheckBox.h"
+#include "DOD/DAL/ComboBox.h"
+#include "DOD/DAL/ListBox.h"
 #include "DOD/DAL/RadioButton.h"
 #include "DOD/DAL/Text.h"
 
@@ -19,7 +21,7 @@ struct Entry {
 const Entry kMakers[] = {
     {FormField::TypePushButton, &MakeFormField<FormField>}, {FormField::TypeRadioButton, &MakeFormField<RadioButton>},
     {FormField::TypeCheckBox, &MakeFormField<CheckBox>},    {FormField::TypeText, &MakeFormField<Text>},
-    {FormField::TypeComboBox, &MakeFormField<FormField>},   {FormField::TypeListBox, &MakeFormField<FormField>},
+    {FormField::TypeComboBox, &MakeFormField<ComboBox>},    {FormField::TypeListBox, &MakeFormField<ListBox>},
 };
 
 } // namespace

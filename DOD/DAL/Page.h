@@ -68,6 +68,8 @@ class FormField;
 class Text;
 class CheckBox;
 class RadioButton;
+class ComboBox;
+class ListBox;
 
 // The seven members of the page for the annotations of one class: by
 // position among the annotations of its subtype, by "NM", the position of
@@ -281,6 +283,8 @@ public:
     CORVANTA_PAGE_FORM_FIELD_GROUP(CheckBox)
     CORVANTA_PAGE_FORM_FIELD(RadioButton)
     CORVANTA_PAGE_FORM_FIELD_GROUP(RadioButton)
+    CORVANTA_PAGE_FORM_FIELD(ComboBox)
+    CORVANTA_PAGE_FORM_FIELD(ListBox)
 
 protected:
     Core::Ptr m_Core;

@@ -1,0 +1,491 @@
+#include "DOD/DAL/ListBox.h"
+
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/ChoiceField.h"
+#include "DOD/DAL/FieldFlags.h"
+#include "DOD/DAL/Helpers/FontText.h"
+#include "DOD/DAL/Helpers/TypeSetter.h"
+#include "DOD/DAL/PageAnnotationFamily.h"
+
+#include <algorithm>
+
+namespace Corvanta {
+namespace DOD {
+namespace DAL {
+
+namespace {
+
+using Field = ADP::Dictionary_InteractiveForm_Field;
+using Values = ListBox::Values;
+
+const FieldFlagBit kFlags[] = {
+    {FormField::ReadOnly, false, Field::FF_READ_ONLY},
+    {FormField::Required, false, Field::FF_REQUIRED},
+    {FormField::Invisible, true, Field::F_INVISIBLE},
+    {FormField::Locked, true, Field::F_LOCKED},
+    {FormField::Sort, false, Field::FF_SORT},
+    {FormField::CommitOnSelChange, false, Field::FF_COMMIT_ON_SEL_CHANGE},
+    {FormField::DoNotSpellCheck, false, Field::FF_DO_NOT_SPELL_CHECK},
+    {FormField::MultiSelect, false, Field::FF_MULTI_SELECT},
+};
+
+// The light blue behind a selected option's line.
+const char kHighlight[] = "0.6 0.85 0.91 rg \n";
+
+// The values of `values` that `options` exports, in order.
+Values Kept(const Values& values, const ChoiceOptions& options)
+{
+    Values kept;
+    for (const Util::U16String& value : values)
+        if (options.HasExport(value))
+            kept.push_back(value);
+    return kept;
+}
+
+} // namespace
+
+ListBox::ListBox(Core::Ptr core, ADP::Dictionary_PagePtr page, const Util::U16String& name,
+                 const RectangleDoubles& rect)
+    : FormField(TypeListBox, std::move(core), std::move(page))
+{
+    if (name.find(u'.') != Util::U16String::npos)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    FieldPtr field(new Field());
+    field->m_FT = Field::FT_CH;
+    field->m_Ff = ADP::IntegerPtr(new ADP::Integer(Field::FF_MULTI_SELECT));
+    field->m_T = ADP::TextStringPtr(new ADP::TextString(name));
+    field->m_IsWidget = 1;
+    field->m_Rect = ADP::RectanglePtr(new ADP::Rectangle(rect.x1, rect.y1, rect.x2, rect.y2));
+    field->m_P = m_Page;
+    field->m_CorvAPTemplate = Field::AP_TEMPLATE_GRAY;
+    field->m_AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
+    ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
+    field->m_AP->m_N = normal;
+    m_Core->TypedDocument.AddNewObject(normal);
+    m_Core->TypedDocument.AddNewObject(field);
+    m_Field = field;
+    m_Widget = field;
+    m_Core->AddFieldToAcroForm(field);
+    AddWidgetToAnnots(field);
+    InitNewField();
+    AllocateAP();
+    RegenerateAP();
+    SetDA();
+    field.MarkModified();
+    field->m_Q = ADP::IntegerPtr(new ADP::Integer(0));
+    AllocateAP();
+    RegenerateAP();
+    RefreshI();
+}
+
+ListBox::ListBox(Core::Ptr core, ADP::Dictionary_PagePtr page, FieldPtr field, FieldPtr widget)
+    : FormField(TypeListBox, std::move(core), std::move(page), std::move(field), std::move(widget))
+{
+}
+
+ListBox::~ListBox() = default;
+
+Util::U16String ListBox::GetPartialName() const
+{
+    Validate();
+    return GetPartialNameInternal();
+}
+
+void ListBox::SetPartialName(const Util::U16String& name)
+{
+    Validate();
+    SetPartialNameInternal(name);
+}
+
+Util::U16String ListBox::GetName() const
+{
+    Validate();
+    return GetNameInternal();
+}
+
+// --- Arrays of values -----------------------------------------------------------------
+
+void ListBox::ADPArrayToStdArray(const Field::A_V::Ptr& array, Values& values)
+{
+    values.clear();
+    if (array.IsEmpty())
+        return;
+    ADP::Memory::AutoLockPtr pin(array);
+    values.reserve(array->size());
+    for (const ADP::TextStringPtr& text : *array.operator->())
+        if (!text.IsEmpty())
+            values.push_back(text->Value);
+}
+
+Field::A_V::Ptr ListBox::StdArrayToADPArray(const Values& values)
+{
+    Field::A_V::Ptr array(new Field::A_V());
+    for (const Util::U16String& value : values) {
+        if (value.empty())
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+        array->push_back(ADP::TextStringPtr(new ADP::TextString(value)));
+    }
+    return array;
+}
+
+// --- Options --------------------------------------------------------------------------
+
+void ListBox::GetOptions(Values& exports, Values& displays) const
+{
+    Validate();
+    ChoiceOptions options = ChoiceOptions::Of(m_Field);
+    exports = std::move(options.exports);
+    displays = std::move(options.displays);
+}
+
+void ListBox::SetOptions(const Values& exports, const Values& displays)
+{
+    Validate();
+    const ChoiceOptions current = ChoiceOptions::Of(m_Field);
+    ChoiceOptions next{exports, displays};
+    NormalizeOptions(next.exports, next.displays);
+    if (next == current)
+        return;
+    next.WriteTo(m_Field);
+    // Values that are no longer options leave the default and the
+    // selection, whatever form /V has (a single text string too) and
+    // wherever the selection is kept.
+    Values values;
+    GetDefaultSelection(values);
+    Values kept = Kept(values, next);
+    if (kept.size() != values.size())
+        SetDefaultSelection(kept);
+    GetSelection(values);
+    kept = Kept(values, next);
+    if (kept.size() != values.size())
+        SetSelection(kept);
+    RefreshI();
+    RenewAP();
+}
+
+void ListBox::AddOptions(const Values& exports, const Values& displays)
+{
+    Validate();
+    if (exports.empty() || (!displays.empty() && displays.size() != exports.size()))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ChoiceOptions all = ChoiceOptions::Of(m_Field);
+    ChoiceOptions added{exports, displays};
+    NormalizeOptions(added.exports, added.displays);
+    for (const Util::U16String& value : all.exports)
+        if (added.HasExport(value))
+            throw Error(ERR_OBJECT_ALREADY_EXISTS, CORVANTA_HERE);
+    all.exports.insert(all.exports.end(), added.exports.begin(), added.exports.end());
+    all.displays.insert(all.displays.end(), added.displays.begin(), added.displays.end());
+    SetOptions(all.exports, all.displays);
+}
+
+void ListBox::RemoveOptions(const Values& values)
+{
+    Validate();
+    if (values.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ChoiceOptions rest = ChoiceOptions::Of(m_Field);
+    const std::size_t missing = rest.Remove(values);
+    if (missing < values.size())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(missing));
+    SetOptions(rest.exports, rest.displays);
+}
+
+// --- Selection ------------------------------------------------------------------------
+
+Values ListBox::DocumentValues(bool defaults) const
+{
+    const auto array = defaults ? &Field::m_DVArray : &Field::m_VArray;
+    const auto text = defaults ? &Field::m_DVText : &Field::m_VText;
+    // The first array up the chain (an empty one ends the search too);
+    // without values from it, the first single text string, which is what
+    // some producers write for one selected option.
+    Values values;
+    Field::WalkParents(m_Field, [&](const FieldPtr& f) {
+        const Field::A_V::Ptr a = (*f.operator->()).*array;
+        if (a.IsEmpty())
+            return true;
+        ADPArrayToStdArray(a, values);
+        return false;
+    });
+    if (!values.empty())
+        return values;
+    Field::WalkParents(m_Field, [&](const FieldPtr& f) {
+        const ADP::TextStringPtr t = (*f.operator->()).*text;
+        if (t.IsEmpty())
+            return true;
+        values = {t->Value};
+        return false;
+    });
+    return values;
+}
+
+void ListBox::GetSelection(Values& values) const
+{
+    Validate();
+    if (!m_Core->Options.DirectFieldValues)
+        if (const Core::FormFieldValue* pending = m_Core->FindFormFieldValue(m_Field)) {
+            values = pending->Values;
+            return;
+        }
+    values = DocumentValues(false);
+}
+
+void ListBox::SetSelection(const Values& values)
+{
+    Validate();
+    if (values.size() > 1 && !GetFieldFlagInternal(Field::FF_MULTI_SELECT))
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    if (std::any_of(values.begin(), values.end(), [](const Util::U16String& v) { return v.empty(); }))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Values current;
+    GetSelection(current);
+    if (values == current)
+        return;
+    if (m_Core->Options.DirectFieldValues) {
+        const ChoiceOptions options = ChoiceOptions::Of(m_Field);
+        for (const Util::U16String& value : values)
+            if (!options.HasExport(value))
+                throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+        const Field::A_V::Ptr array = StdArrayToADPArray(values);
+        m_Field.MarkModified();
+        m_Field->m_VArray = array;
+        m_Field->m_VText = ADP::TextStringPtr();
+        m_Field->m_VName = ADP::NamePtr();
+        RefreshI();
+        RenewAP();
+        return;
+    }
+    Core::FormFieldValue& pending = m_Core->GetFormFieldValue(m_Field);
+    pending.State.clear();
+    pending.Values = values;
+}
+
+void ListBox::GetDefaultSelection(Values& values) const
+{
+    Validate();
+    values = DocumentValues(true);
+}
+
+void ListBox::SetDefaultSelection(const Values& values)
+{
+    Validate();
+    if (values.size() > 1 && !GetFieldFlagInternal(Field::FF_MULTI_SELECT))
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    if (std::any_of(values.begin(), values.end(), [](const Util::U16String& v) { return v.empty(); }))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Values current;
+    GetDefaultSelection(current);
+    if (values == current)
+        return;
+    const ChoiceOptions options = ChoiceOptions::Of(m_Field);
+    for (const Util::U16String& value : values)
+        if (!options.HasExport(value))
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const Field::A_V::Ptr array = StdArrayToADPArray(values);
+    m_Field.MarkModified();
+    m_Field->m_DVArray = array;
+    m_Field->m_DVText = ADP::TextStringPtr();
+    m_Field->m_DVName = ADP::NamePtr();
+}
+
+void ListBox::Reset()
+{
+    Validate();
+    Values values;
+    GetDefaultSelection(values);
+    SetSelection(values);
+}
+
+void ListBox::RefreshI()
+{
+    Validate();
+    // /I mirrors the document's /V; a pending selection is not in the
+    // document yet.
+    const Values selection = DocumentValues(false);
+    if (selection.empty()) {
+        if (!m_Field->m_I.IsEmpty()) {
+            m_Field.MarkModified();
+            m_Field->m_I = ADP::Array<ADP::IntegerPtr>::Ptr();
+        }
+        return;
+    }
+    const ChoiceOptions options = ChoiceOptions::Of(m_Field);
+    ADP::Array<ADP::IntegerPtr>::Ptr indices(new ADP::Array<ADP::IntegerPtr>());
+    for (const Util::U16String& value : selection)
+        for (std::size_t k = 0; k < options.exports.size(); ++k)
+            if (options.exports[k] == value)
+                indices->push_back(ADP::IntegerPtr(new ADP::Integer(static_cast<long long>(k))));
+    m_Field.MarkModified();
+    m_Field->m_I = indices;
+}
+
+// --- Flags ----------------------------------------------------------------------------
+
+bool ListBox::GetFlag(Flag flag) const
+{
+    Validate();
+    const FieldFlagBit& f = FindFieldFlag(kFlags, flag);
+    return f.widget ? GetWidgetFlagInternal(static_cast<Field::F>(f.bit))
+                    : GetFieldFlagInternal(static_cast<Field::Ff>(f.bit));
+}
+
+void ListBox::SetFlag(Flag flag, bool on)
+{
+    Validate();
+    if (GetFlag(flag) == on)
+        return;
+    const FieldFlagBit& f = FindFieldFlag(kFlags, flag);
+    if (f.widget) {
+        SetWidgetFlagInternal(static_cast<Field::F>(f.bit), on);
+        return;
+    }
+    if (flag == Sort && on) {
+        // The sorted options are checked before the bit is set, so that a
+        // list that cannot be written (repeated export values) leaves both
+        // alone.
+        ChoiceOptions sorted = ChoiceOptions::Of(m_Field);
+        sorted.SortByExport();
+        ConvertToOptVector(sorted.exports, sorted.displays);
+        SetFieldFlagInternal(Field::FF_SORT, true);
+        SetOptions(sorted.exports, sorted.displays);
+        return;
+    }
+    SetFieldFlagInternal(static_cast<Field::Ff>(f.bit), on);
+    if (flag != MultiSelect || on)
+        return;
+    Values values;
+    GetSelection(values);
+    if (values.size() > 1) {
+        SetSelection(Values());
+        RenewAP();
+    }
+    GetDefaultSelection(values);
+    if (values.size() > 1)
+        SetDefaultSelection(Values());
+}
+
+// --- Appearance -----------------------------------------------------------------------
+
+void ListBox::RenewAP()
+{
+    if (!m_Field->m_AP.IsEmpty()) {
+        m_Field.MarkModified();
+        m_Field->m_AP = ADP::Dictionary_AppearancePtr();
+    }
+    AllocateAP();
+    RegenerateAP();
+}
+
+void ListBox::AllocateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    AllocateNormalAppearance(*m_Core, m_Widget);
+}
+
+Std::String ListBox::BuildContent(const Values& selection, bool ownLook) const
+{
+    const RectangleDoubles r = WidgetBox();
+    const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
+    const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
+    Std::String out = "0 G \n" + box + "W n \n";
+    if (ownLook) {
+        const AppearanceTemplate t = GetAppearanceTemplate();
+        const double gray = t == TemplateGray ? 0.7 : t == TemplateLightGray ? 0.8 : t == TemplateDarkGray ? 0.6 : 0;
+        out += Fixed3(gray) + " g \n" + box + "f \n0 G \n" + box + "1 w \nS \n";
+    } else if (!m_Widget->m_MK.IsEmpty()) {
+        const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
+        const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
+        if (!bg.empty())
+            out += bg + box + "f \n";
+        if (!bc.empty())
+            out += bc + box + "1 w \nS \n";
+    }
+
+    const ChoiceOptions choices = ChoiceOptions::Of(m_Field);
+    const Helpers::BasicFont::Ptr font = GetBasicFont();
+    Helpers::TypeSetterOptions options;
+    options.m_width = W;
+    options.m_height = H;
+    options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
+    options.m_font = font;
+    options.m_fontName = AppearanceFontName();
+    const float size = GetTextSize();
+    const double s = size > 0 ? size : 8;
+    options.m_fontSize = s;
+    options.m_leading = 1.2 * s;
+    const Color color = GetTextColor();
+    options.m_textColor[0] = color.red;
+    options.m_textColor[1] = color.green;
+    options.m_textColor[2] = color.blue;
+    // One line per option, showing its display text.
+    for (const Util::U16String& display : choices.displays)
+        options.m_text += Helpers::EncodeForFont(*font, ChoiceOptions::OneLine(display)) + "\n";
+    options.SetTextLineWrapping(false);
+    Helpers::TypeSetter setter(options);
+
+    // A bar behind the line of every selected option, the line's box
+    // reaching down past the descenders.
+    const std::vector<RectangleDoubles> lines = setter.GetLineBoxes();
+    const double d = 0.16667 * s;
+    for (std::size_t i = 0; i < choices.exports.size() && i < lines.size(); ++i) {
+        if (std::find(selection.begin(), selection.end(), choices.exports[i]) == selection.end())
+            continue;
+        const RectangleDoubles& l = lines[i];
+        out += kHighlight + Fixed3(l.x1) + " " + Fixed3(l.y1 - d) + " " + Fixed3(l.x2 - l.x1) + " " +
+               Fixed3(l.y2 + d - l.y1) + " re \nf \n";
+    }
+    out += "/Tx BMC \n";
+    out += setter.Generate_FormXObjectString();
+    out += " EMC \n";
+    return out;
+}
+
+void ListBox::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Field);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    const Std::String content = BuildContent(DocumentValues(false), IsMadeWithDOD());
+    const RectangleDoubles r = WidgetBox();
+    StoreGeneratedAppearance(AppearanceNormal, Std::String(), content, static_cast<float>(r.x2 - r.x1),
+                             static_cast<float>(r.y2 - r.y1));
+}
+
+void ListBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
+                     std::int32_t rotation, Rendering::RenderingOptions options) const
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    Values selection;
+    if (IsMadeWithDOD()) {
+        if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        GetSelection(selection);
+        Std::String content = BuildContent(selection, true);
+        RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+        return;
+    }
+    // Another producer's widget shows its own stored appearance while that
+    // shows the field's value; a pending value, or a widget without one, is
+    // drawn in the look its /MK gives.
+    const bool pending = !m_Core->Options.DirectFieldValues && m_Core->FindFormFieldValue(m_Field) != nullptr;
+    if (!pending && (UsesDefaultAppearance() || m_Widget->m_Rect.IsEmpty())) {
+        FormField::Render(appearance, pixels, x1, x2, y1, y2, rotation, options);
+        return;
+    }
+    GetSelection(selection);
+    Std::String content = BuildContent(selection, false);
+    RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+}
+
+CORVANTA_PAGE_FORM_FIELD_DEFINE(ListBox)
+
+} // namespace DAL
+} // namespace DOD
+} // namespace Corvanta
