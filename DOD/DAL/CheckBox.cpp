@@ -36,16 +36,6 @@ const FlagBit& BitOf(FormField::Flag flag)
     return FindFieldFlag(kFlags, flag);
 }
 
-// Fixed notation with three decimals, in no locale.
-Std::String Fixed3(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
-        value = 0;
-    char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    return Std::String(buffer, r.ec == std::errc() ? r.ptr : buffer);
-}
-
 double GrayOf(Field::CorvAPTemplate t)
 {
     switch (t) {
@@ -325,33 +315,37 @@ void CheckBox::SetFlag(Flag flag, bool on)
 
 void CheckBox::AllocateAP()
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+    // Another producer's widget gets streams of its own when it is drawn
+    // anew; its dictionaries, which other widgets may share, stay as they are.
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
         return;
     AllocateStates(*m_Core, m_Widget, {GetOnStateName(m_Widget), "Off"});
 }
 
-void CheckBox::RegenerateAP()
+ADP::Dictionary_FontPtr CheckBox::CheckFont(ADP::Dictionary_ResourcePtr& resources) const
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
-        return;
-    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
-    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
-    ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
-    if (states.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinStates(states);
-    const Std::String on = GetOnStateName(m_Widget);
-    const auto onAt = states->Entries.find(on), offAt = states->Entries.find("Off");
-    if (onAt == states->Entries.end() || onAt->second.IsEmpty() || offAt == states->Entries.end() ||
-        offAt->second.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    resources = FormResources();
+    if (!resources.IsEmpty()) {
+        const auto at = resources->m_Font.Entries.find("ZaDb");
+        if (at != resources->m_Font.Entries.end() && !at->second.IsEmpty())
+            return at->second;
+    }
+    // A form without "ZaDb": the check is drawn through resources made for
+    // the call.
+    ADP::Dictionary_FontPtr font(new ADP::Dictionary_Font());
+    font->subtype = ADP::Dictionary_Font::Type1;
+    font->baseFont = "ZapfDingbats";
+    resources = ADP::Dictionary_ResourcePtr(
+        resources.IsEmpty() ? new ADP::Dictionary_Resource() : new ADP::Dictionary_Resource(*resources.operator->()));
+    resources->m_Font.Entries["ZaDb"] = font;
+    return font;
+}
 
-    const ADP::RectanglePtr rect = m_Widget->m_Rect;
-    const float w = static_cast<float>(rect->UpperRightX.GetAsDouble() - rect->LowerLeftX.GetAsDouble());
-    const float h = static_cast<float>(rect->UpperRightY.GetAsDouble() - rect->LowerLeftY.GetAsDouble());
-    const Std::String gray = Fixed3(GrayOf(m_Widget->m_CorvAPTemplate));
+void CheckBox::BuildContents(Std::String& checked, Std::String& unchecked, ADP::Dictionary_ResourcePtr& resources) const
+{
+    const RectangleDoubles r = WidgetBox();
+    const float w = static_cast<float>(r.x2 - r.x1);
+    const float h = static_cast<float>(r.y2 - r.y1);
     const Std::String box = "0 0 " + Fixed3(w) + " " + Fixed3(h) + " re \n";
     const float textSize = GetTextSize();
     const float size = textSize != 0 ? textSize : (std::min(w, h) * 0.9f) * 0.9f;
@@ -360,7 +354,7 @@ void CheckBox::RegenerateAP()
     options.m_width = w;
     options.m_height = h;
     options.m_marginTop = options.m_marginBottom = options.m_marginLeft = options.m_marginRight = 2;
-    options.m_font = GetBasicFont();
+    options.m_font = m_Core->Fonts.CacheFont(CheckFont(resources));
     options.m_fontName = "ZaDb";
     options.m_fontSize = size;
     options.m_leading = size * 1.2;
@@ -373,19 +367,95 @@ void CheckBox::RegenerateAP()
     options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
     options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);
     Helpers::TypeSetter setter(options);
+    const Std::String check = "/Tx BMC \n" + setter.Generate_FormXObjectString() + " EMC \n";
 
-    const Std::String checked = box + "W n \n" + gray + " g \n" + box + "f 0 G \n" + box + "1 w \nS \n/Tx BMC \n" +
-                                setter.Generate_FormXObjectString() + " EMC \n";
-    const Std::String unchecked = "0 G \n" + box + "W n \n" + gray + " g \n" + box + "f \n0 G \n0 0 \n" + Fixed3(w) +
-                                  " " + Fixed3(h) + " re \n1 w \nS \n";
-    for (ADP::Stream_XObject_FormPtr form : {onAt->second, offAt->second}) {
-        const bool isOn = form.GetRef() == onAt->second.GetRef();
-        form.MarkModified();
-        form->Data = isOn ? checked : unchecked;
-        form->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, static_cast<double>(w), static_cast<double>(h)));
-        if (form->resources.IsEmpty())
-            form->resources = FormResources();
+    if (IsMadeWithDOD()) {
+        const Std::String gray = Fixed3(GrayOf(m_Widget->m_CorvAPTemplate));
+        checked = box + "W n \n" + gray + " g \n" + box + "f 0 G \n" + box + "1 w \nS \n" + check;
+        unchecked = "0 G \n" + box + "W n \n" + gray + " g \n" + box + "f \n0 G \n0 0 \n" + Fixed3(w) + " " +
+                    Fixed3(h) + " re \n1 w \nS \n";
+        return;
     }
+    // Another producer's widget: background and border as its /MK gives
+    // them, nothing where it gives none.
+    Std::String frame = box + "W n \n";
+    if (!m_Widget->m_MK.IsEmpty()) {
+        const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
+        const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
+        if (!bg.empty())
+            frame += bg + box + "f \n";
+        if (!bc.empty())
+            frame += bc + box + "1 w \nS \n";
+    }
+    checked = frame + check;
+    unchecked = frame;
+}
+
+void CheckBox::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
+    ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
+    if (states.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    const Std::String on = GetOnStateName(m_Widget);
+    if (IsMadeWithDOD()) {
+        ADP::Memory::AutoLockPtr pinStates(states);
+        const auto onAt = states->Entries.find(on), offAt = states->Entries.find("Off");
+        if (onAt == states->Entries.end() || onAt->second.IsEmpty() || offAt == states->Entries.end() ||
+            offAt->second.IsEmpty())
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    }
+    Std::String checked, unchecked;
+    ADP::Dictionary_ResourcePtr resources;
+    BuildContents(checked, unchecked, resources);
+    const RectangleDoubles r = WidgetBox();
+    const double w = static_cast<float>(r.x2 - r.x1), h = static_cast<float>(r.y2 - r.y1);
+    StoreGeneratedAppearance(AppearanceNormal, on, checked, w, h);
+    StoreGeneratedAppearance(AppearanceNormal, "Off", unchecked, w, h);
+}
+
+void CheckBox::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
+                      std::int32_t rotation, Rendering::RenderingOptions options) const
+{
+    Validate();
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    const bool checked = GetState() == StateChecked;
+    const Std::String state = checked ? GetOnStateName(m_Widget) : Std::String("Off");
+    if (IsMadeWithDOD()) {
+        ADP::Stream_XObject_FormPtr stream = StoredAppearance(AppearanceNormal, state);
+        if (stream.IsEmpty())
+            stream = StoredAppearance(AppearanceNormal, Std::String());
+        if (stream.IsEmpty())
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        Std::String content = stream->Data;
+        if (content.empty())
+            throw Error(ERR_UNKNOWN, CORVANTA_HERE);
+        RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
+        return;
+    }
+    // Another producer's box shows the look its producer stored for the
+    // state: its cross, star or square, not this library's check mark.
+    ADP::Stream_XObject_FormPtr stream;
+    if (appearance == AppearanceDown || appearance == AppearanceRollover)
+        stream = StoredAppearance(appearance, state);
+    if (stream.IsEmpty())
+        stream = StoredAppearance(AppearanceNormal, state);
+    if (stream.IsEmpty() && ButtonStates::NormalStates(m_Widget).IsEmpty())
+        stream = StoredAppearance(AppearanceNormal, Std::String());
+    if (!stream.IsEmpty() || m_Widget->m_MK.IsEmpty()) {
+        RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
+        return;
+    }
+    Std::String on, off;
+    ADP::Dictionary_ResourcePtr resources;
+    BuildContents(on, off, resources);
+    Std::String& content = checked ? on : off;
+    RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(CheckBox)

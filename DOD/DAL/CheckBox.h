@@ -64,11 +64,21 @@ public:
 
     // The /N streams of the on state and "Off", where missing.
     void AllocateAP() override;
-    // Draws the on and off streams of a widget made here: a box of the
-    // template's gray with a black frame, and a ZapfDingbats check mark when
-    // on. Another producer's widget keeps the look its producer gave it.
-    // ERR_OBJECT_NOT_FOUND without /AP, /Rect or one of the two streams.
+    // Draws the on and off streams: for a widget made here a box of the
+    // template's gray with a black frame, for another producer's the /MK
+    // colours (into streams of its own), and a ZapfDingbats check mark in
+    // the text colour when on. ERR_OBJECT_NOT_FOUND without /AP, /Rect or
+    // one of the two streams.
     void RegenerateAP() override;
+
+    // Draws the widget in its current state: a widget made here from its
+    // generated stream of that state; another producer's from its stored
+    // stream of the state (/D or /R when asked for and present), drawn as
+    // its producer drew it; without one, from its /MK colours with the
+    // check mark when checked. ERR_OBJECT_NOT_FOUND for a widget made here
+    // without the state's stream, or without /Rect where /MK is drawn.
+    void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
+                std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
     // ERR_WRONG_PARAM for an empty reference.
     static Std::String GetOnStateName(FieldPtr widget);
@@ -77,6 +87,13 @@ public:
 
 private:
     bool IsMerged() const;
+    // The "ZaDb" font of the form's resources, with those resources; a
+    // ZapfDingbats made for the call, with resources holding it, when the
+    // form has none.
+    ADP::Dictionary_FontPtr CheckFont(ADP::Dictionary_ResourcePtr& resources) const;
+    // The checked and unchecked contents: the template look for a widget
+    // made here, else the /MK colours; `resources` to draw them with.
+    void BuildContents(Std::String& checked, Std::String& unchecked, ADP::Dictionary_ResourcePtr& resources) const;
 };
 
 } // namespace DAL

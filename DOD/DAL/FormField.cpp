@@ -10,6 +10,7 @@
 #include "DOD/IO/StringBuffer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -425,7 +426,12 @@ FormField::Color FormField::GetTextColor() const
 Helpers::BasicFont::Ptr FormField::GetBasicFont() const
 {
     Validate();
-    Std::String name = GetFontName();
+    // A /DA that does not parse names no font: the text is set in Helvetica.
+    Std::String name;
+    try {
+        name = GetFontName();
+    } catch (const Error&) {
+    }
     if (name.empty())
         name = "F1";
     const ADP::Dictionary_InteractiveFormPtr form =
@@ -464,6 +470,393 @@ void FormField::RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr r
     Rendering::Renderer renderer(m_Core, resources, operators, options);
     renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, rotation, BA_NONE,
                     static_cast<Rendering::Monitor*>(nullptr), 1000);
+}
+
+// --- Appearance states -------------------------------------------------------------------
+
+namespace {
+
+using States = ADP::AppearanceStates;
+using Appearances = ADP::Dictionary_Appearance;
+
+States::Ptr Appearances::*StatesEntry(FormField::Appearance appearance)
+{
+    switch (appearance) {
+    case FormField::AppearanceNormal:
+        return &Appearances::m_NStates;
+    case FormField::AppearanceRollover:
+        return &Appearances::m_RStates;
+    case FormField::AppearanceDown:
+        return &Appearances::m_DStates;
+    default:
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(appearance));
+    }
+}
+
+ADP::Stream_XObject_FormPtr Appearances::*StreamEntry(FormField::Appearance appearance)
+{
+    switch (appearance) {
+    case FormField::AppearanceNormal:
+        return &Appearances::m_N;
+    case FormField::AppearanceRollover:
+        return &Appearances::m_R;
+    case FormField::AppearanceDown:
+        return &Appearances::m_D;
+    default:
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(appearance));
+    }
+}
+
+// Write access to whatever holds the /AP's entries.
+void TouchAppearances(FieldPtr widget, ADP::Dictionary_AppearancePtr& ap)
+{
+    if (ap.IsIndirect())
+        ap.MarkModified();
+    else
+        widget.MarkModified();
+}
+
+} // namespace
+
+bool FormField::UsesDefaultAppearance() const
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    return !m_Widget->m_AP.IsEmpty();
+}
+
+std::vector<Std::String> FormField::EnumerateAppearanceObjects(Appearance appearance) const
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    std::vector<Std::String> names;
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_P.IsEmpty())
+        return names;
+    const States::Ptr states = (*m_Widget->m_AP.operator->()).*StatesEntry(appearance);
+    if (states.IsEmpty())
+        return names;
+    for (const auto& entry : states->Entries)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ContentEditor::Ptr FormField::GetAppearanceManipulationObject(Std::String name, Appearance appearance) const
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_P.IsEmpty())
+        return ContentEditor::Ptr();
+    const States::Ptr states = (*m_Widget->m_AP.operator->()).*StatesEntry(appearance);
+    if (states.IsEmpty())
+        return ContentEditor::Ptr();
+    const auto at = states->Entries.find(name);
+    if (at == states->Entries.end() || at->second.IsEmpty())
+        return ContentEditor::Ptr();
+    return std::make_shared<ContentEditor>(m_Core, m_Core->GetContent(at->second));
+}
+
+ContentEditor::Ptr FormField::AddAppearanceManipulationObject(Std::String name, Appearance appearance)
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    if (m_Widget->m_P.IsEmpty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    if (m_Widget->m_AP.IsEmpty()) {
+        m_Widget.MarkModified();
+        m_Widget->m_AP = ADP::Dictionary_AppearancePtr(new Appearances());
+    }
+    ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
+    ADP::Memory::AutoLockPtr pinAP(ap);
+    TouchAppearances(m_Widget, ap);
+    States::Ptr& states = (*ap.operator->()).*StatesEntry(appearance);
+    if (states.IsEmpty()) {
+        states = States::Ptr(new States());
+        (*ap.operator->()).*StreamEntry(appearance) = ADP::Stream_XObject_FormPtr();
+    } else if (states.IsIndirect()) {
+        states.MarkModified();
+    }
+    return GetAppearanceManipulationObject(std::move(name), appearance);
+}
+
+void FormField::DeleteAppearanceManipulationObject(Std::String name, Appearance appearance)
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_P.IsEmpty())
+        return;
+    ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
+    ADP::Memory::AutoLockPtr pinAP(ap);
+    Appearances& entries = *ap.operator->();
+    States::Ptr states = entries.*StatesEntry(appearance);
+    if (!states.IsEmpty()) {
+        ADP::Memory::AutoLockPtr pinStates(states);
+        const auto at = states->Entries.find(name);
+        if (at != states->Entries.end()) {
+            if (!at->second.IsEmpty() && at->second.IsIndirect())
+                m_Core->TypedDocument.DeleteObject(at->second);
+            if (states.IsIndirect())
+                states.MarkModified();
+            else
+                TouchAppearances(m_Widget, ap);
+            states->Entries.erase(at);
+        }
+    }
+    for (Appearance which : {AppearanceNormal, AppearanceDown, AppearanceRollover}) {
+        States::Ptr& held = entries.*StatesEntry(which);
+        if (held.IsEmpty() || !held->Entries.empty())
+            continue;
+        if (held.IsIndirect())
+            m_Core->TypedDocument.DeleteObject(held);
+        TouchAppearances(m_Widget, ap);
+        held = States::Ptr();
+    }
+    const bool empty = entries.m_N.IsEmpty() && entries.m_NStates.IsEmpty() && entries.m_R.IsEmpty() &&
+                       entries.m_RStates.IsEmpty() && entries.m_D.IsEmpty() && entries.m_DStates.IsEmpty();
+    if (!empty)
+        return;
+    if (ap.IsIndirect())
+        m_Core->TypedDocument.DeleteObject(ap);
+    m_Widget.MarkModified();
+    m_Widget->m_AP = ADP::Dictionary_AppearancePtr();
+}
+
+void FormField::SetTemplate(Field::CorvAPTemplate value)
+{
+    Validate();
+    if (value < Field::AP_TEMPLATE_NOT_SET || value > Field::AP_TEMPLATE_DARK_GRAY)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(value));
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    // The state names of /N say which state is "on": they outlive the
+    // streams, which are drawn anew.
+    std::vector<Std::String> names;
+    if (!m_Widget->m_AP.IsEmpty() && !m_Widget->m_AP->m_NStates.IsEmpty())
+        for (const auto& entry : m_Widget->m_AP->m_NStates->Entries)
+            names.push_back(entry.first);
+    m_Widget.MarkModified();
+    m_Widget->m_CorvAPTemplate = value;
+    m_Widget->m_AP = ADP::Dictionary_AppearancePtr();
+    if (!names.empty()) {
+        ADP::Dictionary_AppearancePtr ap(new Appearances());
+        ap->m_NStates = States::Ptr(new States());
+        for (const Std::String& name : names) {
+            ADP::Stream_XObject_FormPtr form(new ADP::Stream_XObject_Form());
+            m_Core->TypedDocument.AddNewObject(form);
+            ap->m_NStates->Entries[name] = form;
+        }
+        m_Widget->m_AP = ap;
+    }
+    AllocateAP();
+    RegenerateAP();
+}
+
+void FormField::SetAppearanceTemplate(AppearanceTemplate value)
+{
+    if (value == TemplateGray || value == TemplateLightGray || value == TemplateDarkGray)
+        SetTemplate(static_cast<Field::CorvAPTemplate>(value));
+}
+
+void FormField::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
+                       std::int32_t rotation, Rendering::RenderingOptions options) const
+{
+    Validate();
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    Std::String state;
+    if (!m_Widget->m_AS.IsEmpty())
+        state = m_Widget->m_AS->Value;
+    ADP::Stream_XObject_FormPtr stream = StoredAppearance(appearance, Std::String());
+    if (stream.IsEmpty())
+        stream = StoredAppearance(appearance, state);
+    if (stream.IsEmpty() && appearance != AppearanceNormal) {
+        stream = StoredAppearance(AppearanceNormal, Std::String());
+        if (stream.IsEmpty())
+            stream = StoredAppearance(AppearanceNormal, state);
+    }
+    RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
+}
+
+// --- Generated and stored appearance streams -----------------------------------------------
+
+Std::String FormField::Fixed3(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
+        value = 0;
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    return Std::String(buffer, r.ec == std::errc() ? r.ptr : buffer);
+}
+
+RectangleDoubles FormField::WidgetBox() const
+{
+    if (m_Widget.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    const ADP::RectanglePtr rect = m_Widget->m_Rect;
+    const double x1 = rect->LowerLeftX.GetAsDouble(), y1 = rect->LowerLeftY.GetAsDouble();
+    const double x2 = rect->UpperRightX.GetAsDouble(), y2 = rect->UpperRightY.GetAsDouble();
+    return RectangleDoubles{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+Std::String FormField::MKColorOperator(const std::vector<double>& c, bool stroke)
+{
+    switch (c.size()) {
+    case 0:
+        return Std::String();
+    case 1:
+        return NumberText(c[0]) + (stroke ? " G\n" : " g\n");
+    case 3:
+        return NumberText(c[0]) + " " + NumberText(c[1]) + " " + NumberText(c[2]) + (stroke ? " RG\n" : " rg\n");
+    case 4:
+        return NumberText(c[0]) + " " + NumberText(c[1]) + " " + NumberText(c[2]) + " " + NumberText(c[3]) +
+               (stroke ? " K\n" : " k\n");
+    default:
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE, static_cast<std::int64_t>(c.size()));
+    }
+}
+
+Std::String FormField::AppearanceFontName() const
+{
+    Std::String name;
+    try {
+        name = GetFontName();
+    } catch (const Error&) {
+    }
+    const ADP::Dictionary_ResourcePtr resources = FormResources();
+    if (name.empty() || resources.IsEmpty() || !resources->m_Font.Entries.count(name))
+        return "F1";
+    return name;
+}
+
+ADP::Stream_XObject_FormPtr FormField::StoredAppearance(Appearance appearance, const Std::String& state) const
+{
+    if (m_Widget.IsEmpty() || m_Widget->m_AP.IsEmpty())
+        return ADP::Stream_XObject_FormPtr();
+    const Appearances& entries = *m_Widget->m_AP.operator->();
+    if (state.empty())
+        return entries.*StreamEntry(appearance);
+    const States::Ptr states = entries.*StatesEntry(appearance);
+    if (states.IsEmpty())
+        return ADP::Stream_XObject_FormPtr();
+    const auto at = states->Entries.find(state);
+    return at == states->Entries.end() ? ADP::Stream_XObject_FormPtr() : at->second;
+}
+
+ADP::Stream_XObject_FormPtr FormField::StoreGeneratedAppearance(Appearance appearance, const Std::String& state,
+                                                                const Std::String& content, double width, double height)
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    StreamEntry(appearance); // an appearance other than the three fails before anything changes
+    // Generated contents name "F1" or "ZaDb" of the form's resources where
+    // the document's own fonts fail them.
+    const ADP::Dictionary_ResourcePtr dr = FormResources();
+    if (dr.IsEmpty() || !dr->m_Font.Entries.count("F1") || !dr->m_Font.Entries.count("ZaDb"))
+        m_Core->InitAcroForm();
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    // Widgets of other producers often share streams (one blank look for
+    // every empty field) and appearance dictionaries: what is written for
+    // one widget goes into objects of its own.
+    const bool own = IsMadeWithDOD();
+    ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
+    if (ap.IsEmpty() || (!own && ap.IsIndirect())) {
+        ADP::Dictionary_AppearancePtr fresh(ap.IsEmpty() ? new Appearances() : new Appearances(*ap.operator->()));
+        m_Widget.MarkModified();
+        m_Widget->m_AP = fresh;
+        ap = fresh;
+    }
+    ADP::Memory::AutoLockPtr pinAP(ap);
+    Appearances& entries = *ap.operator->();
+    ADP::Stream_XObject_FormPtr stream;
+    const auto newStream = [&]() {
+        ADP::Stream_XObject_FormPtr made(new ADP::Stream_XObject_Form());
+        m_Core->TypedDocument.AddNewObject(made);
+        return made;
+    };
+    if (state.empty()) {
+        stream = entries.*StreamEntry(appearance);
+        if (stream.IsEmpty() || !own) {
+            stream = newStream();
+            TouchAppearances(m_Widget, ap);
+            entries.*StreamEntry(appearance) = stream;
+            entries.*StatesEntry(appearance) = States::Ptr();
+        }
+    } else {
+        States::Ptr states = entries.*StatesEntry(appearance);
+        if (states.IsEmpty() || (!own && states.IsIndirect())) {
+            States::Ptr fresh(states.IsEmpty() ? new States() : new States(*states.operator->()));
+            TouchAppearances(m_Widget, ap);
+            entries.*StatesEntry(appearance) = fresh;
+            entries.*StreamEntry(appearance) = ADP::Stream_XObject_FormPtr();
+            states = fresh;
+        }
+        ADP::Memory::AutoLockPtr pinStates(states);
+        const auto at = states->Entries.find(state);
+        if (at != states->Entries.end() && own)
+            stream = at->second;
+        if (stream.IsEmpty()) {
+            stream = newStream();
+            if (states.IsIndirect())
+                states.MarkModified();
+            else
+                TouchAppearances(m_Widget, ap);
+            states->Entries[state] = stream;
+        }
+    }
+    ADP::Memory::AutoLockPtr pinStream(stream);
+    stream.MarkModified();
+    stream->Data = content;
+    stream->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, width, height));
+    stream->resources = FormResources();
+    return stream;
+}
+
+void FormField::RenderCommon(ADP::Stream_XObject_FormPtr stream, Rendering::PixArray pixels, double x1, double x2,
+                             double y1, double y2, std::int32_t rotation, Rendering::RenderingOptions& options) const
+{
+    ADP::Dictionary_ResourcePtr form = FormResources();
+    if (stream.IsEmpty()) {
+        Std::String nothing;
+        RenderCommon(nothing, form, pixels, x1, x2, y1, y2, rotation, options);
+        return;
+    }
+    ADP::Memory::AutoLockPtr pin(stream);
+    const RectangleDoubles r = WidgetBox();
+    const double W = r.x2 - r.x1, H = r.y2 - r.y1;
+    // ISO 32000-1 12.5.5: the form's box, transformed by its /Matrix, is
+    // mapped onto the widget rectangle (here placed at the origin).
+    const Matrix& m = stream->matrix;
+    double bx1 = 0, by1 = 0, bx2 = W, by2 = H;
+    if (!stream->bBox.IsEmpty()) {
+        const double xs[] = {stream->bBox->LowerLeftX.GetAsDouble(), stream->bBox->UpperRightX.GetAsDouble()};
+        const double ys[] = {stream->bBox->LowerLeftY.GetAsDouble(), stream->bBox->UpperRightY.GetAsDouble()};
+        bool first = true;
+        for (double x : xs)
+            for (double y : ys) {
+                const double tx = m.a * x + m.c * y + m.e, ty = m.b * x + m.d * y + m.f;
+                if (first) {
+                    bx1 = bx2 = tx, by1 = by2 = ty, first = false;
+                } else {
+                    bx1 = std::min(bx1, tx), bx2 = std::max(bx2, tx);
+                    by1 = std::min(by1, ty), by2 = std::max(by2, ty);
+                }
+            }
+    }
+    const double sx = bx2 > bx1 ? W / (bx2 - bx1) : 1, sy = by2 > by1 ? H / (by2 - by1) : 1;
+    // The stream is drawn through a transient resource dictionary that
+    // names it; a stream without resources of its own finds the form's.
+    ADP::Dictionary_ResourcePtr resources(form.IsEmpty() ? new ADP::Dictionary_Resource()
+                                                         : new ADP::Dictionary_Resource(*form.operator->()));
+    const auto& xobjects = resources->m_XObject;
+    Std::String name = "CorvAP";
+    for (int i = 0; xobjects.Entries1.count(name) || xobjects.Entries2.count(name) || xobjects.Entries3.count(name);)
+        name = "CorvAP" + COS::Object::IntegerText(++i);
+    resources->m_XObject.Entries3[name] = stream;
+    Std::String content = "q " + NumberText(sx) + " 0 0 " + NumberText(sy) + " " + NumberText(-bx1 * sx) + " " +
+                          NumberText(-by1 * sy) + " cm /" + name + " Do Q\n";
+    RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
 }
 
 ADP::Dictionary_ResourcePtr FormField::FormResources() const

@@ -20,6 +20,8 @@
 
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Stream_XObject_Form.h"
+#include "DOD/DAL/ContentEditor.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/Helpers/BasicFont.h"
 #include "DOD/DAL/Rendering/PixArray.h"
@@ -182,7 +184,41 @@ public:
     Helpers::BasicFont::Ptr GetBasicFont() const;
 
     virtual ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate GetTemplate() const;
+    // Writes the widget's template value and draws the widget anew in it.
+    // The widget's /AP is replaced; the state names of its /N (a check
+    // box's or radio button's on state) are kept, with fresh streams.
+    virtual void SetTemplate(ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate value);
     virtual AppearanceTemplate GetAppearanceTemplate() const;
+    // TemplateGray, TemplateLightGray or TemplateDarkGray; others are ignored.
+    virtual void SetAppearanceTemplate(AppearanceTemplate value);
+
+    // --- Appearance states -------------------------------------------------------
+    // These work on the widget's /AP (for a merged field, the field's own)
+    // and on its state dictionaries of /N, /R and /D; a single stream has
+    // no states. ERR_OBJECT_NOT_FOUND without field or widget;
+    // ERR_WRONG_PARAM for an appearance other than the three.
+
+    // Whether the widget has an /AP.
+    virtual bool UsesDefaultAppearance() const;
+    // The state names, in ascending byte order; empty without /AP or /P.
+    virtual std::vector<Std::String> EnumerateAppearanceObjects(Appearance appearance) const;
+    // An editor of the state's stream content (the one content the core
+    // keeps for it); empty without /AP, /P, the state dictionary or the
+    // state.
+    virtual ContentEditor::Ptr GetAppearanceManipulationObject(Std::String name, Appearance appearance) const;
+    // As the getter, first making /AP and the state dictionary when
+    // missing; ERR_INCONSISTENCY without /P. Adds no stream.
+    virtual ContentEditor::Ptr AddAppearanceManipulationObject(Std::String name, Appearance appearance);
+    // Removes the state (its stream leaves the document), then state
+    // dictionaries left empty, then an /AP left empty.
+    virtual void DeleteAppearanceManipulationObject(Std::String name, Appearance appearance);
+
+    // Draws the widget into the caller's pixels, the box x1..x2, y1..y2 of
+    // the widget's own space (0 0 width height) mapped onto them. Each field
+    // class draws its own look; the base draws the stored appearance of the
+    // widget (nothing without one).
+    virtual void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
+                        std::int32_t rotation, Rendering::RenderingOptions options) const;
 
     // Same widget, page and field. False when a reference is missing or the
     // widgets differ; ERR_INCONSISTENCY for one widget under two pages or
@@ -231,8 +267,40 @@ protected:
     void RenderCommon(Std::String& content, ADP::Dictionary_ResourcePtr resources, Rendering::PixArray pixels,
                       double x1, double x2, double y1, double y2, std::int32_t rotation,
                       Rendering::RenderingOptions& options) const;
+    // Draws a stored appearance stream as the form XObject it is: with its
+    // own /Resources (the form's /DR when it has none) and /Matrix, its
+    // /BBox mapped onto the widget rectangle (placed at 0 0). Nothing for an
+    // empty stream.
+    void RenderCommon(ADP::Stream_XObject_FormPtr stream, Rendering::PixArray pixels, double x1, double x2, double y1,
+                      double y2, std::int32_t rotation, Rendering::RenderingOptions& options) const;
     // The form's default resources; empty without form or /DR.
     ADP::Dictionary_ResourcePtr FormResources() const;
+
+    // The widget's /Rect with its corners in order; ERR_OBJECT_NOT_FOUND
+    // without one.
+    RectangleDoubles WidgetBox() const;
+    // The stored stream of an appearance: /N, /R or /D itself, or its entry
+    // `state` when `state` is not empty. Empty when there is none.
+    ADP::Stream_XObject_FormPtr StoredAppearance(Appearance appearance, const Std::String& state) const;
+    // Stores a generated appearance: `content` with /BBox [0 0 width
+    // height] and the form's /DR as /Resources, into the stream of /N, /R or
+    // /D (the entry `state` when not empty). A widget made here is rewritten
+    // in place; a widget of another producer, whose streams and appearance
+    // dictionaries may be shared with other widgets, gets a new stream (and
+    // /AP and state dictionary) of its own. Makes /AP and the state
+    // dictionary when missing. Returns the stream written.
+    ADP::Stream_XObject_FormPtr StoreGeneratedAppearance(Appearance appearance, const Std::String& state,
+                                                         const Std::String& content, double width, double height);
+    // A colour of /MK (/BG or /BC) as its fill (stroke) operator and a line
+    // feed, numbers in fixed notation: one component gray, three RGB, four
+    // CMYK; empty for no component. ERR_UNKNOWN for another count.
+    static Std::String MKColorOperator(const std::vector<double>& components, bool stroke);
+    // The font resource name a generated appearance writes: the /DA's when
+    // the form's /DR has it, else "F1" (the Helvetica GetBasicFont falls
+    // back on).
+    Std::String AppearanceFontName() const;
+    // Fixed notation with three decimals, whatever the process locale.
+    static Std::String Fixed3(double value);
 
 public:
     // Give the widget an appearance dictionary of its own and draw its

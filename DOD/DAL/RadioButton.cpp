@@ -378,23 +378,19 @@ void RadioButton::SetFlag(Flag flag, bool on)
 
 void RadioButton::AllocateAP()
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
+    // Another producer's widget gets streams of its own when it is drawn
+    // anew; its dictionaries, which other widgets may share, stay as they are.
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
         return;
     AllocateStates(*m_Core, m_Widget, {GetOnStateName(m_Widget), "Off"});
 }
 
-void RadioButton::RegenerateAP()
+APStringBuilder RadioButton::Builder() const
 {
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core || !IsMadeWithDOD())
-        return;
-    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
-    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
-    const ADP::RectanglePtr rect = m_Widget->m_Rect;
+    const RectangleDoubles r = WidgetBox();
     APStringBuilder builder;
-    builder.width = static_cast<float>(rect->UpperRightX.GetAsDouble() - rect->LowerLeftX.GetAsDouble());
-    builder.height = static_cast<float>(rect->UpperRightY.GetAsDouble() - rect->LowerLeftY.GetAsDouble());
+    builder.width = static_cast<float>(r.x2 - r.x1);
+    builder.height = static_cast<float>(r.y2 - r.y1);
     builder.size = std::min(builder.width, builder.height);
     const Color color = GetTextColor();
     builder.red = color.red;
@@ -404,22 +400,59 @@ void RadioButton::RegenerateAP()
     const float radius = static_cast<float>(static_cast<double>(builder.size) * 0.475);
     APStringBuilder::InitCirclePoints(radius, centre, builder.outerPoints);
     APStringBuilder::InitCirclePoints(radius * 0.5f, centre, builder.innerPoints);
+    return builder;
+}
 
-    ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
-    if (states.IsEmpty())
+void RadioButton::RegenerateAP()
+{
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || !m_Core)
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pinStates(states);
+    ADP::Memory::AutoLockPtr pinWidget(m_Widget);
+    if (m_Widget->m_AP.IsEmpty() || m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pinAP(m_Widget->m_AP);
+    const APStringBuilder builder = Builder();
     const Std::String on = GetOnStateName(m_Widget);
-    for (const Std::String& name : {on, Std::String("Off")}) {
-        const auto at = states->Entries.find(name);
-        if (at == states->Entries.end() || at->second.IsEmpty())
+    if (IsMadeWithDOD()) {
+        ADP::AppearanceStates::Ptr states = NormalStates(m_Widget);
+        if (states.IsEmpty())
             throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-        ADP::Stream_XObject_FormPtr form = at->second;
-        form.MarkModified();
-        form->Data = name == on ? builder.MakeYesAP() : builder.MakeOffAP();
-        form->bBox = ADP::RectanglePtr(
-            new ADP::Rectangle(0.0, 0.0, static_cast<double>(builder.width), static_cast<double>(builder.height)));
+        ADP::Memory::AutoLockPtr pinStates(states);
+        for (const Std::String& name : {on, Std::String("Off")}) {
+            const auto at = states->Entries.find(name);
+            if (at == states->Entries.end() || at->second.IsEmpty())
+                throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+        }
     }
+    StoreGeneratedAppearance(AppearanceNormal, on, builder.MakeYesAP(), builder.width, builder.height);
+    StoreGeneratedAppearance(AppearanceNormal, "Off", builder.MakeOffAP(), builder.width, builder.height);
+}
+
+void RadioButton::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
+                         std::int32_t rotation, Rendering::RenderingOptions options) const
+{
+    Validate();
+    ADP::Memory::AutoLockPtr pin(m_Widget);
+    if (m_Widget->m_Rect.IsEmpty())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    const bool checked = GetState() == StateChecked;
+    if (!IsMadeWithDOD()) {
+        // Another producer's button shows the look its producer stored for
+        // the state: its cross, square or star, not this library's dot.
+        const Std::String state = checked ? GetOnStateName(m_Widget) : Std::String("Off");
+        ADP::Stream_XObject_FormPtr stream;
+        if (appearance == AppearanceDown || appearance == AppearanceRollover)
+            stream = StoredAppearance(appearance, state);
+        if (stream.IsEmpty())
+            stream = StoredAppearance(AppearanceNormal, state);
+        if (!stream.IsEmpty()) {
+            RenderCommon(stream, pixels, x1, x2, y1, y2, rotation, options);
+            return;
+        }
+    }
+    const APStringBuilder builder = Builder();
+    Std::String content = checked ? builder.MakeYesAP() : builder.MakeOffAP();
+    RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(RadioButton)

@@ -9,6 +9,7 @@
 // DirectFieldValues, else the core's pending state, which GetState reads
 // first.
 
+#include "DOD/DAL/APStringBuilder.h"
 #include "DOD/DAL/FormField.h"
 
 #include <vector>
@@ -72,11 +73,17 @@ public:
 
     // The /N streams of the on state and "Off", where missing.
     void AllocateAP() override;
-    // Draws the on and off streams of a widget made here: a circle, with a
-    // dot of the text colour when on. Another producer's widget keeps the
-    // look its producer gave it. ERR_OBJECT_NOT_FOUND without /AP, /Rect or
-    // one of the two streams.
+    // Draws the on and off streams: a circle, with a dot of the text colour
+    // when on (another producer's widget gets streams of its own).
+    // ERR_OBJECT_NOT_FOUND without /AP or /Rect, or for a widget made here
+    // without one of the two streams.
     void RegenerateAP() override;
+    // Draws the button in its current state: a widget made here as the
+    // circle and dot are generated; another producer's from its stored
+    // stream of the state (/D or /R when asked for and present), else
+    // generated. ERR_OBJECT_NOT_FOUND without /Rect.
+    void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
+                std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
     // ERR_WRONG_PARAM for an empty reference; ERR_PDF_STRUCTURE when /N has
     // only "Off", or a widget without /AP is not among its parent's kids.
@@ -86,6 +93,8 @@ public:
 
 private:
     bool IsMerged() const;
+    // A builder filled from the widget's box and the text colour.
+    APStringBuilder Builder() const;
 };
 
 } // namespace DAL

@@ -18,35 +18,6 @@ namespace {
 
 using Field = ADP::Dictionary_InteractiveForm_Field;
 
-// Fixed notation with three decimals, in no locale.
-Std::String Fixed3(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) < 0.0005)
-        value = 0;
-    char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    return Std::String(buffer, r.ec == std::errc() ? r.ptr : buffer);
-}
-
-// A colour of /MK as a fill (or stroke) operator; empty for no colour.
-Std::String MKColor(const std::vector<double>& c, bool stroke)
-{
-    const auto n = [](double v) {
-        return v == std::floor(v) && std::fabs(v) < 1e9 ? COS::Object::IntegerText(static_cast<long long>(v))
-                                                        : COS::Object::RealText(v);
-    };
-    switch (c.size()) {
-    case 1:
-        return n(c[0]) + (stroke ? " G\n" : " g\n");
-    case 3:
-        return n(c[0]) + " " + n(c[1]) + " " + n(c[2]) + (stroke ? " RG\n" : " rg\n");
-    case 4:
-        return n(c[0]) + " " + n(c[1]) + " " + n(c[2]) + " " + n(c[3]) + (stroke ? " K\n" : " k\n");
-    default:
-        return Std::String();
-    }
-}
-
 double GrayOfTemplate(Field::CorvAPTemplate t)
 {
     switch (t) {
@@ -116,14 +87,6 @@ Util::U16String Cut(const Util::U16String& text, std::uint32_t n)
     for (std::uint32_t i = 0; i < n && at < text.size(); ++i)
         at += (text[at] >= 0xD800 && text[at] < 0xDC00 && at + 1 < text.size()) ? 2 : 1;
     return text.substr(0, at);
-}
-
-// The rectangle with its corners in order.
-RectangleDoubles Normalised(const ADP::RectanglePtr& rect)
-{
-    const double x1 = rect->LowerLeftX.GetAsDouble(), y1 = rect->LowerLeftY.GetAsDouble();
-    const double x2 = rect->UpperRightX.GetAsDouble(), y2 = rect->UpperRightY.GetAsDouble();
-    return RectangleDoubles{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
 // The text of the first dictionary from `field` up its parents that has
@@ -348,18 +311,15 @@ void Text::AllocateAP()
 
 Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
 {
-    const ADP::RectanglePtr rect = m_Widget->m_Rect;
-    if (rect.IsEmpty())
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    const RectangleDoubles r = Normalised(rect);
+    const RectangleDoubles r = WidgetBox();
     const double W = static_cast<float>(r.x2 - r.x1), H = static_cast<float>(r.y2 - r.y1);
     const Std::String box = "0 0 " + Fixed3(W) + " " + Fixed3(H) + " re \n";
     Std::String out = box + "W n \n";
     if (ownLook) {
         out += Fixed3(GrayOfTemplate(m_Widget->m_CorvAPTemplate)) + " g \n" + box + "f \n0 G\n" + box + "1 w \nS \n";
     } else if (!m_Widget->m_MK.IsEmpty()) {
-        const Std::String bg = MKColor(m_Widget->m_MK->m_BG, false);
-        const Std::String bc = MKColor(m_Widget->m_MK->m_BC, true);
+        const Std::String bg = MKColorOperator(m_Widget->m_MK->m_BG, false);
+        const Std::String bc = MKColorOperator(m_Widget->m_MK->m_BC, true);
         if (!bg.empty())
             out += bg + box + "f \n";
         if (!bc.empty())
@@ -374,11 +334,7 @@ Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
     options.m_font = font;
     // The name the basic font was found under: the /DA's when /DR has it,
     // else the Helvetica "F1".
-    Std::String fontName = GetFontName();
-    const ADP::Dictionary_ResourcePtr resources = FormResources();
-    if (fontName.empty() || resources.IsEmpty() || !resources->m_Font.Entries.count(fontName))
-        fontName = "F1";
-    options.m_fontName = fontName;
+    options.m_fontName = AppearanceFontName();
     const float size = GetTextSize();
     options.m_fontSize = size > 0 ? size : 8;
     options.m_leading = options.m_fontSize * 1.2;
@@ -406,29 +362,10 @@ void Text::RegenerateAP()
     ADP::Memory::AutoLockPtr pin(m_Widget);
     if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty() || m_Widget->m_Rect.IsEmpty())
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
-    Util::U16String value = InheritedText(m_Field, &Field::m_VText);
-    const bool own = IsMadeWithDOD();
-    const Std::String content = BuildContent(value, own);
-    const RectangleDoubles r = Normalised(m_Widget->m_Rect);
-
-    ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
-    ADP::Stream_XObject_FormPtr normal = ap->m_N;
-    // Another producer's stream may be shared among widgets: this widget
-    // gets a stream of its own.
-    if (!own) {
-        normal = ADP::Stream_XObject_FormPtr(new ADP::Stream_XObject_Form());
-        m_Core->TypedDocument.AddNewObject(normal);
-        if (ap.IsIndirect())
-            ap.MarkModified();
-        else
-            m_Widget.MarkModified();
-        ap->m_N = normal;
-    }
-    normal.MarkModified();
-    normal->Data = content;
-    normal->bBox = ADP::RectanglePtr(new ADP::Rectangle(0.0, 0.0, static_cast<double>(static_cast<float>(r.x2 - r.x1)),
-                                                        static_cast<double>(static_cast<float>(r.y2 - r.y1))));
-    normal->resources = FormResources();
+    const Std::String content = BuildContent(InheritedText(m_Field, &Field::m_VText), IsMadeWithDOD());
+    const RectangleDoubles r = WidgetBox();
+    StoreGeneratedAppearance(AppearanceNormal, Std::String(), content, static_cast<float>(r.x2 - r.x1),
+                             static_cast<float>(r.y2 - r.y1));
 }
 
 void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
@@ -438,7 +375,6 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
         throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
     ADP::Memory::AutoLockPtr pin(m_Widget);
     Std::String content;
-    ADP::Dictionary_ResourcePtr resources = FormResources();
     const bool pending = !m_Core->Options.DirectFieldValues && m_Core->FindFormFieldValue(m_Field) != nullptr;
     if (IsMadeWithDOD()) {
         if (m_Widget->m_AP.IsEmpty() || m_Widget->m_AP->m_N.IsEmpty())
@@ -449,61 +385,24 @@ void Text::Render(Appearance appearance, Rendering::PixArray pixels, double x1, 
         } else {
             content = BuildContent(GetText(), true);
         }
-        RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
+        RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
     // Another producer's widget shows its own stored appearance while that
-    // shows the field's value, drawn as the form XObject it is.
+    // shows the field's value.
     ADP::Stream_XObject_FormPtr stored;
-    if (!pending && !m_Widget->m_AP.IsEmpty()) {
-        const ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
-        if (appearance == AppearanceDown && !ap->m_D.IsEmpty())
-            stored = ap->m_D;
-        else if (appearance == AppearanceRollover && !ap->m_R.IsEmpty())
-            stored = ap->m_R;
-        else
-            stored = ap->m_N;
+    if (!pending) {
+        if (appearance == AppearanceDown || appearance == AppearanceRollover)
+            stored = StoredAppearance(appearance, Std::String());
+        if (stored.IsEmpty())
+            stored = StoredAppearance(AppearanceNormal, Std::String());
     }
     if (!stored.IsEmpty() && !m_Widget->m_Rect.IsEmpty()) {
-        ADP::Memory::AutoLockPtr pinStream(stored);
-        const RectangleDoubles r = Normalised(m_Widget->m_Rect);
-        const double W = r.x2 - r.x1, H = r.y2 - r.y1;
-        // ISO 32000-1 12.5.5: the box transformed by /Matrix is mapped onto
-        // the widget rectangle (here placed at the origin).
-        const Matrix m = stored->matrix;
-        double bx1 = 0, by1 = 0, bx2 = W, by2 = H;
-        if (!stored->bBox.IsEmpty()) {
-            const double xs[] = {stored->bBox->LowerLeftX.GetAsDouble(), stored->bBox->UpperRightX.GetAsDouble()};
-            const double ys[] = {stored->bBox->LowerLeftY.GetAsDouble(), stored->bBox->UpperRightY.GetAsDouble()};
-            bool first = true;
-            for (double x : xs)
-                for (double y : ys) {
-                    const double tx = m.a * x + m.c * y + m.e, ty = m.b * x + m.d * y + m.f;
-                    if (first) {
-                        bx1 = bx2 = tx, by1 = by2 = ty, first = false;
-                    } else {
-                        bx1 = std::min(bx1, tx), bx2 = std::max(bx2, tx), by1 = std::min(by1, ty),
-                        by2 = std::max(by2, ty);
-                    }
-                }
-        }
-        const double sx = bx2 > bx1 ? W / (bx2 - bx1) : 1, sy = by2 > by1 ? H / (by2 - by1) : 1;
-        const auto n = [](double v) { return COS::Object::RealText(v); };
-        content = "q " + n(sx) + " 0 0 " + n(sy) + " " + n(-bx1 * sx) + " " + n(-by1 * sy) + " cm " + n(m.a) + " " +
-                  n(m.b) + " " + n(m.c) + " " + n(m.d) + " " + n(m.e) + " " + n(m.f) + " cm\n";
-        if (!stored->bBox.IsEmpty())
-            content += n(stored->bBox->LowerLeftX.GetAsDouble()) + " " + n(stored->bBox->LowerLeftY.GetAsDouble()) +
-                       " " + n(stored->bBox->UpperRightX.GetAsDouble() - stored->bBox->LowerLeftX.GetAsDouble()) + " " +
-                       n(stored->bBox->UpperRightY.GetAsDouble() - stored->bBox->LowerLeftY.GetAsDouble()) +
-                       " re W n\n";
-        content += stored->Data + "\nQ\n";
-        if (!stored->resources.IsEmpty())
-            resources = stored->resources;
-        RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
+        RenderCommon(stored, pixels, x1, x2, y1, y2, rotation, options);
         return;
     }
     content = BuildContent(GetText(), false);
-    RenderCommon(content, resources, pixels, x1, x2, y1, y2, rotation, options);
+    RenderCommon(content, FormResources(), pixels, x1, x2, y1, y2, rotation, options);
 }
 
 CORVANTA_PAGE_FORM_FIELD_DEFINE(Text)

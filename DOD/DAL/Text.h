@@ -60,7 +60,7 @@ public:
     // Draws the widget into `pixels`, the box x1..x2, y1..y2 of the
     // widget's own space (0 0 width height) mapped onto it.
     void Render(Appearance appearance, Rendering::PixArray pixels, double x1, double x2, double y1, double y2,
-                std::int32_t rotation, Rendering::RenderingOptions options) const;
+                std::int32_t rotation, Rendering::RenderingOptions options) const override;
 
 private:
     // The appearance content of `value` (or the library's template look).
