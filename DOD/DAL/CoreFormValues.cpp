@@ -6,7 +6,7 @@
 #include "DOD/ADP/String.h"
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/FormField.h"
-#include "DOD/DAL/Text.h"
+#include "DOD/DAL/FormFieldFactory.h"
 
 #include <functional>
 
@@ -77,12 +77,19 @@ void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
     // field's widgets get theirs drawn from the value just written. A field
     // whose type cannot be told, or a widget without a page, is left to the
     // readers that rebuild (NeedAppearances).
+    // Text and choice fields show their value in a generated appearance;
+    // the stored on and off looks of buttons already show either state.
+    FormField::Type type;
     try {
-        if (FormField::GetFieldType(field) != FormField::TypeText)
-            return;
+        type = FormField::GetFieldType(field);
     } catch (const Error&) {
         return;
     }
+    if (type != FormField::TypeText && type != FormField::TypeComboBox && type != FormField::TypeListBox)
+        return;
+    const FormFieldMaker make = GetFormFieldMaker(type);
+    if (!make)
+        return;
     std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> widgets;
     for (const auto& kid : field->m_Kids)
         if (!kid.IsEmpty())
@@ -107,9 +114,9 @@ void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
         // A widget too small for text, or one whose font cannot be read,
         // keeps its old look; the value itself is saved all the same.
         try {
-            Text text(self, page, field, widget);
-            text.AllocateAP();
-            text.RegenerateAP();
+            const FormField::Ptr object = make(type, self, page, field, widget);
+            object->AllocateAP();
+            object->RegenerateAP();
         } catch (const Error&) {
         }
     }

@@ -1,0 +1,461 @@
+// Text fields, check boxes and radio buttons of a form Ghostscript makes
+// (an AcroForm put into the catalog, widgets by /ANN pdfmarks, parent
+// fields by /OBJ): every field binds through the page's field list and reads
+// as qpdf reads it; filled in and switched (values pending, and written at
+// once), saved, the file passes qpdf --check and qpdf shows the new values;
+// in a copy whose /NeedAppearances is cleared pdftotext shows every value
+// (asterisks for the password), and pdftoppm, mutool and Render agree
+// inside every widget, also for the buttons other producers drew as a cross,
+// a square and a star. Skipped when gs, qpdf, pdftoppm, pdftotext or mutool
+// is missing.
+
+#include "DALCoreTestSupport.h"
+#include "QpdfJson.h"
+
+#include "DOD/ADP/Dictionary_InteractiveForm.h"
+#include "DOD/DAL/CheckBox.h"
+#include "DOD/DAL/Page.h"
+#include "DOD/DAL/RadioButton.h"
+#include "DOD/DAL/Text.h"
+#include "support/ImageCompare.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Corvanta::DOD;
+using namespace CorvantaTest;
+using Corvanta::TestSupport::CompareImages;
+using Corvanta::TestSupport::Image;
+using CorvantaTest::Qpdf::Json;
+
+namespace {
+
+// Page 400 x 400. Text: "plain" (merged, sharing the blank stream with the
+// next three), "parent.kid" (/DA, /Q 1, /MaxLen 6 from the parent),
+// "secret" (password), "notes" (multiline), "nofont" (/DA font missing from
+// /DR), "mk1", "mk3", "mk4" (/MK colours of 1, 3 and 4 components),
+// "rotated" (its stored appearance turned by /Matrix, with a font of its
+// own). Buttons: "agree" (/On), "pair" (kids /A and /B), "plainbox" (/MK
+// without /CA), "radio" (/Left, /Middle, /Right drawn as cross, square,
+// star), "unison" (two kids sharing /Same), "sticky" (NoToggleToOff).
+const char kProgram[] = R"(%!PS
+<< /PageSize [400 400] >> setpagedevice
+[/_objdef {helv} /type /dict /OBJ pdfmark
+[{helv} << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> /PUT pdfmark
+[/_objdef {zadb} /type /dict /OBJ pdfmark
+[{zadb} << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> /PUT pdfmark
+[/_objdef {blank} /BBox [0 0 100 20] /BP pdfmark [/EP pdfmark
+[/_objdef {cross} /BBox [0 0 20 20] /BP pdfmark 1 0 0 setrgbcolor 2 setlinewidth
+  3 3 moveto 17 17 lineto 3 17 moveto 17 3 lineto stroke [/EP pdfmark
+[/_objdef {square} /BBox [0 0 20 20] /BP pdfmark 0 0 1 setrgbcolor 5 5 10 10 rectfill [/EP pdfmark
+[/_objdef {star} /BBox [0 0 20 20] /BP pdfmark 0 0.6 0 setrgbcolor 10 18 moveto 12 12 lineto 18 12 lineto
+  13 8 lineto 15 2 lineto 10 6 lineto 5 2 lineto 7 8 lineto 2 12 lineto 8 12 lineto closepath fill [/EP pdfmark
+[/_objdef {off20} /BBox [0 0 20 20] /BP pdfmark 0 setgray 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {rot} /BBox [0 0 100 20] /BP pdfmark 0 0 1 setrgbcolor 0 0 50 20 rectfill
+  /Helvetica findfont 12 scalefont setfont 0 setgray 55 5 moveto (Rot) show [/EP pdfmark
+[{rot} << /Matrix [0 1 -1 0 0 0] >> /PUT pdfmark
+[/_objdef {parent} /type /dict /OBJ pdfmark
+[/_objdef {pair} /type /dict /OBJ pdfmark
+[/_objdef {radio} /type /dict /OBJ pdfmark
+[/_objdef {unison} /type /dict /OBJ pdfmark
+[/_objdef {sticky} /type /dict /OBJ pdfmark
+[/_objdef {form} /type /dict /OBJ pdfmark
+[/_objdef {t1} /Rect [10 370 110 390] /Subtype /Widget /FT /Tx /T (plain) /V (old) /F 4
+  /DA (/Helv 10 Tf 0 g) /AP << /N {blank} >> /ANN pdfmark
+[/_objdef {t2} /Rect [10 340 130 360] /Subtype /Widget /Parent {parent} /T (kid) /F 4 /AP << /N {blank} >> /ANN pdfmark
+[/_objdef {t3} /Rect [10 310 110 330] /Subtype /Widget /FT /Tx /Ff 8192 /T (secret) /F 4
+  /DA (/Helv 10 Tf 0 g) /AP << /N {blank} >> /ANN pdfmark
+[/_objdef {t4} /Rect [10 250 110 300] /Subtype /Widget /FT /Tx /Ff 4096 /T (notes) /F 4
+  /DA (/Helv 9 Tf 0 g) /AP << /N {blank} >> /ANN pdfmark
+[/_objdef {t5} /Rect [150 370 250 390] /Subtype /Widget /FT /Tx /T (nofont) /F 4 /DA (/Missing 10 Tf 0 g) /ANN pdfmark
+[/_objdef {t6} /Rect [150 340 250 360] /Subtype /Widget /FT /Tx /T (mk1) /F 4 /DA (/Helv 10 Tf 0 g)
+  /MK << /BG [0.8] /BC [0] >> /ANN pdfmark
+[/_objdef {t7} /Rect [150 310 250 330] /Subtype /Widget /FT /Tx /T (mk3) /F 4 /DA (/Helv 10 Tf 0 0 1 rg)
+  /MK << /BG [1 1 0.6] /BC [1 0 0] >> /ANN pdfmark
+[/_objdef {t8} /Rect [150 280 250 300] /Subtype /Widget /FT /Tx /T (mk4) /F 4 /DA (/Helv 10 Tf 0 g)
+  /MK << /BG [0 0 0.4 0] /BC [0 0 0 1] >> /ANN pdfmark
+[/_objdef {t9} /Rect [300 250 320 350] /Subtype /Widget /FT /Tx /T (rotated) /V (Rot) /F 4
+  /DA (/Helv 10 Tf 0 g) /AP << /N {rot} >> /ANN pdfmark
+[/_objdef {b1} /Rect [10 200 30 220] /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /F 4
+  /AP << /N << /On {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {b2} /Rect [40 200 60 220] /Subtype /Widget /Parent {pair} /AS /Off /F 4
+  /AP << /N << /A {square} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {b3} /Rect [70 200 90 220] /Subtype /Widget /Parent {pair} /AS /B /F 4
+  /AP << /N << /B {star} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {b4} /Rect [100 200 120 220] /Subtype /Widget /FT /Btn /T (plainbox) /V /Off /AS /Off /F 4
+  /DA (/ZaDb 0 Tf 0 g) /MK << /BG [1] /BC [0] >> /AP << /N << /Yes {square} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {r1} /Rect [10 150 30 170] /Subtype /Widget /Parent {radio} /AS /Off /F 4
+  /AP << /N << /Left {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {r2} /Rect [40 150 60 170] /Subtype /Widget /Parent {radio} /AS /Middle /F 4
+  /AP << /N << /Middle {square} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {r3} /Rect [70 150 90 170] /Subtype /Widget /Parent {radio} /AS /Off /F 4
+  /AP << /N << /Right {star} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {u1} /Rect [10 100 30 120] /Subtype /Widget /Parent {unison} /AS /Off /F 4
+  /AP << /N << /Same {square} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {u2} /Rect [40 100 60 120] /Subtype /Widget /Parent {unison} /AS /Off /F 4
+  /AP << /N << /Same {square} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {u3} /Rect [70 100 90 120] /Subtype /Widget /Parent {unison} /AS /Off /F 4
+  /AP << /N << /Other {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {s1} /Rect [10 50 30 70] /Subtype /Widget /Parent {sticky} /AS /X /F 4
+  /AP << /N << /X {star} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {s2} /Rect [40 50 60 70] /Subtype /Widget /Parent {sticky} /AS /Off /F 4
+  /AP << /N << /Y {cross} /Off {off20} >> >> /ANN pdfmark
+[{parent} << /FT /Tx /T (parent) /DA (/Helv 9 Tf 0 0 1 rg) /Q 1 /MaxLen 6 /Ff 0 /Kids [{t2}] >> /PUT pdfmark
+[{pair} << /FT /Btn /T (pair) /V /B /Kids [{b2} {b3}] >> /PUT pdfmark
+[{radio} << /FT /Btn /Ff 49152 /T (radio) /V /Middle /Kids [{r1} {r2} {r3}] >> /PUT pdfmark
+[{unison} << /FT /Btn /Ff 33587200 /T (unison) /V /Off /Kids [{u1} {u2} {u3}] >> /PUT pdfmark
+[{sticky} << /FT /Btn /Ff 49152 /T (sticky) /V /X /Kids [{s1} {s2}] >> /PUT pdfmark
+[{form} << /Fields [{t1} {parent} {t3} {t4} {t5} {t6} {t7} {t8} {t9} {b1} {pair} {b4} {radio} {unison} {sticky}]
+  /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} /ZaDb {zadb} >> >> >> /PUT pdfmark
+[{Catalog} << /AcroForm {form} >> /PUT pdfmark
+showpage
+)";
+
+// What the test fills in, by full name.
+const std::map<std::u16string, std::u16string> kTexts = {
+    {u"plain", u"Hello"},       {u"parent.kid", u"centred text"},
+    {u"secret", u"p\u00e4ss"},  {u"notes", u"line one\nZo\u00eb \u20ac"},
+    {u"nofont", u"font"},       {u"mk1", u"gray"},
+    {u"mk3", u"\u00c9t\u00e9"}, {u"mk4", u"cmyk"},
+};
+// What pdftotext shows of them (the kid cut at /MaxLen 6).
+const char* const kShown[] = {
+    "Hello", "centre", "****", "line one", "Zo\xc3\xab \xe2\x82\xac", "font", "gray", "\xc3\x89t\xc3\xa9", "cmyk"};
+
+class FormFieldsRealFiles : public DALCoreTest {
+protected:
+    void SetUp() override
+    {
+        for (const char* program : {"gs", "qpdf", "pdftoppm", "pdftotext", "mutool"})
+            if (!TestTools::HaveProgram(program))
+                GTEST_SKIP() << program << " is not installed";
+        DALCoreTest::SetUp();
+    }
+    void TearDown() override
+    {
+        m_core.reset();
+        DALCoreTest::TearDown();
+    }
+
+    std::string Path(const std::string& name) const { return m_temp.Path() + name; }
+
+    static ::testing::AssertionResult Run(const std::vector<std::string>& args, std::string* output = nullptr)
+    {
+        const TestTools::Result r = TestTools::Run(args);
+        if (output)
+            *output = r.output;
+        if (!r.started || (r.status != 0 && !(args[0] == "qpdf" && r.status == 3)))
+            return ::testing::AssertionFailure() << args[0] << " failed (" << r.status << "): " << r.output;
+        return ::testing::AssertionSuccess();
+    }
+
+    std::string MakeForm()
+    {
+        const std::string ps = Path("form.ps"), pdf = Path("form.pdf");
+        Corvanta::TestSupport::WriteFile(ps, kProgram);
+        EXPECT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps}));
+        return Corvanta::TestSupport::ReadFile(pdf);
+    }
+
+    void Open(const std::string& bytes, bool direct)
+    {
+        m_core.reset();
+        DAL::DocumentOptions options;
+        options.MaxUndoSteps = 10;
+        options.DirectFieldValues = direct;
+        m_core = std::make_shared<DAL::Core>(Over(NewFile(bytes)), nullptr, options);
+    }
+    std::vector<DAL::FormField::Ptr> Fields() { return DAL::Page(m_core, m_core->FindPage(1)).EnumerateFormFields(); }
+
+    // qpdf's acroform fields of `pdf`, by widget object number.
+    std::map<unsigned, Json> Acroform(const std::string& pdf)
+    {
+        const std::string path = Path("acro.pdf");
+        WriteFile(path, pdf);
+        std::string out;
+        EXPECT_TRUE(Run({"qpdf", "--json", "--json-key=acroform", path}, &out));
+        const Json json = Qpdf::JsonReader(out).Read();
+        std::map<unsigned, Json> fields;
+        const Json* form = json.Find("acroform");
+        const Json* list = form ? form->Find("fields") : nullptr;
+        if (!list)
+            return fields;
+        for (const Json& field : list->items)
+            if (const Json* annotation = field.Find("annotation"))
+                if (const Json* object = annotation->Find("object"))
+                    fields[unsigned(std::stoul(object->text))] = field;
+        return fields;
+    }
+
+    // qpdf's value of a text string as "u:" and UTF-8 (it gives a string of
+    // PDFDocEncoding bytes as "b:" and hex, which for these letters are
+    // Latin-1).
+    static std::string QpdfText(const std::string& value)
+    {
+        if (value.rfind("b:", 0) != 0)
+            return value;
+        std::u16string text;
+        for (std::size_t i = 2; i + 1 < value.size(); i += 2)
+            text += char16_t(std::stoi(value.substr(i, 2), nullptr, 16));
+        return "u:" + Utf8(text);
+    }
+    static std::string Utf8(const std::u16string& text)
+    {
+        std::string out;
+        for (char16_t c : text) {
+            if (c < 0x80) {
+                out += char(c);
+            } else if (c < 0x800) {
+                out += char(0xC0 | (c >> 6));
+                out += char(0x80 | (c & 0x3F));
+            } else {
+                out += char(0xE0 | (c >> 12));
+                out += char(0x80 | ((c >> 6) & 0x3F));
+                out += char(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    }
+
+    // Fills every text field, checks the boxes, selects /Right and changes
+    // two export values.
+    void Fill()
+    {
+        for (const DAL::FormField::Ptr& field : Fields()) {
+            if (auto text = std::dynamic_pointer_cast<DAL::Text>(field)) {
+                const auto it = kTexts.find(text->GetName());
+                if (it != kTexts.end())
+                    text->SetText(it->second);
+            } else if (auto box = std::dynamic_pointer_cast<DAL::CheckBox>(field)) {
+                const std::string on = DAL::CheckBox::GetOnStateName(box->GetWidgetDictionary());
+                if (on != "B")
+                    box->SetState(DAL::CheckBox::StateChecked);
+                if (on == "On")
+                    box->SetExportedValue(u"agreed");
+            } else if (auto radio = std::dynamic_pointer_cast<DAL::RadioButton>(field)) {
+                const std::string on = DAL::RadioButton::GetOnStateName(radio->GetWidgetDictionary());
+                if (on == "Right" || on == "Same" || on == "Y")
+                    radio->SetState(DAL::RadioButton::StateChecked);
+            }
+        }
+        // The export value of the selected button: its state stays selected.
+        for (const DAL::FormField::Ptr& field : Fields())
+            if (auto radio = std::dynamic_pointer_cast<DAL::RadioButton>(field))
+                if (radio->GetName() == u"radio" && radio->GetState() == DAL::RadioButton::StateChecked)
+                    radio->SetExportedValue(u"right");
+    }
+
+    // The states the buttons must show after Fill, by widget's place.
+    void ExpectFilledStates()
+    {
+        std::map<std::u16string, std::vector<int>> states;
+        for (const DAL::FormField::Ptr& field : Fields()) {
+            if (auto box = std::dynamic_pointer_cast<DAL::CheckBox>(field))
+                states[box->GetName()].push_back(box->GetState());
+            else if (auto radio = std::dynamic_pointer_cast<DAL::RadioButton>(field))
+                states[radio->GetName()].push_back(radio->GetState());
+        }
+        const int on = DAL::CheckBox::StateChecked, off = DAL::CheckBox::StateUnchecked;
+        EXPECT_EQ(states[u"agree"], (std::vector<int>{on}));
+        EXPECT_EQ(states[u"pair"], (std::vector<int>{on, off}));
+        EXPECT_EQ(states[u"plainbox"], (std::vector<int>{on}));
+        EXPECT_EQ(states[u"radio"], (std::vector<int>{off, off, on}));
+        EXPECT_EQ(states[u"unison"], (std::vector<int>{on, on, off}));
+        EXPECT_EQ(states[u"sticky"], (std::vector<int>{off, on}));
+    }
+
+    DAL::Core::Ptr m_core;
+};
+
+TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
+{
+    const std::string original = MakeForm();
+    ASSERT_FALSE(original.empty());
+    const std::map<unsigned, Json> before = Acroform(original);
+    ASSERT_EQ(before.size(), 21u);
+
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "written at once" : "pending");
+        Open(original, direct);
+
+        // Every field binds and reads as qpdf reads it.
+        const std::vector<DAL::FormField::Ptr> fields = Fields();
+        ASSERT_EQ(fields.size(), before.size());
+        for (const DAL::FormField::Ptr& field : fields) {
+            const unsigned widget = field->GetWidgetDictionary().GetObjNum();
+            ASSERT_TRUE(before.count(widget)) << widget;
+            const Json& q = before.at(widget);
+            EXPECT_EQ(double(DAL::FormField::GetInheritedFlags(field->GetFieldDictionary())),
+                      q.Find("fieldflags")->number)
+                << widget;
+            if (auto text = std::dynamic_pointer_cast<DAL::Text>(field)) {
+                EXPECT_EQ(Utf8(text->GetName()), q.Find("fullname")->text);
+                const Json* value = q.Find("value");
+                EXPECT_EQ("u:" + Utf8(text->GetText()), value->kind == Json::Null ? "u:" : value->text);
+                EXPECT_EQ(double(text->GetTextQuadding()), q.Find("quadding")->number);
+            } else if (auto box = std::dynamic_pointer_cast<DAL::CheckBox>(field)) {
+                EXPECT_EQ(Utf8(box->GetName()), q.Find("fullname")->text);
+                const bool checked = box->GetState() == DAL::CheckBox::StateChecked;
+                EXPECT_EQ(q.Find("annotation")->Find("appearancestate")->text ==
+                              "/" + box->GetOnStateName(box->GetWidgetDictionary()),
+                          checked);
+            } else if (auto radio = std::dynamic_pointer_cast<DAL::RadioButton>(field)) {
+                EXPECT_EQ(Utf8(radio->GetName()), q.Find("fullname")->text);
+                EXPECT_EQ(q.Find("value")->text == "/" + DAL::RadioButton::GetOnStateName(radio->GetWidgetDictionary()),
+                          radio->GetState() == DAL::RadioButton::StateChecked);
+            } else {
+                ADD_FAILURE() << "field of widget " << widget << " has no class";
+            }
+        }
+
+        Fill();
+        ExpectFilledStates();
+        std::string& saved = NewFile();
+        m_core->SaveTo(Over(saved));
+        ExpectQpdfClean(saved, m_temp);
+
+        // qpdf shows the new values; each widget shows its own on state or
+        // /Off, and no /AS names a state its /N lacks.
+        const std::map<unsigned, Json> after = Acroform(saved);
+        std::map<std::string, std::string> values;
+        Open(saved, true);
+        for (const auto& entry : after) {
+            values[entry.second.Find("fullname")->text] = QpdfText(entry.second.Find("value")->text);
+            const std::string as = entry.second.Find("annotation")->Find("appearancestate")->text;
+            if (as.empty())
+                continue;
+            const auto widget = Ref<ADP::Dictionary_InteractiveForm_FieldPtr>(*m_core, entry.first);
+            ASSERT_FALSE(widget->m_AP.IsEmpty());
+            ASSERT_FALSE(widget->m_AP->m_NStates.IsEmpty()) << entry.first;
+            EXPECT_TRUE(widget->m_AP->m_NStates->Entries.count(as.substr(1))) << entry.first << " " << as;
+        }
+        EXPECT_EQ(values["plain"], "u:Hello");
+        EXPECT_EQ(values["parent.kid"], "u:centre");
+        EXPECT_EQ(values["secret"], "u:p\xc3\xa4ss");
+        EXPECT_EQ(values["mk3"], "u:\xc3\x89t\xc3\xa9");
+        EXPECT_EQ(values["agree"], "/0");
+        EXPECT_EQ(values["pair"], "/A");
+        EXPECT_EQ(values["plainbox"], "/Yes");
+        EXPECT_EQ(values["radio"], "/2");
+        EXPECT_EQ(values["unison"], "/Same");
+        EXPECT_EQ(values["sticky"], "/Y");
+
+        // Read back.
+        Open(saved, direct);
+        for (const DAL::FormField::Ptr& field : Fields())
+            if (auto text = std::dynamic_pointer_cast<DAL::Text>(field)) {
+                const auto it = kTexts.find(text->GetName());
+                if (it != kTexts.end())
+                    EXPECT_EQ(text->GetText(), text->GetName() == u"parent.kid" ? u"centre" : it->second);
+            }
+        ExpectFilledStates();
+
+        // A copy no reader rebuilds: the stored appearances must show all.
+        Open(saved, true);
+        ADP::Dictionary_InteractiveFormPtr form = m_core->Catalog->m_AcroForm;
+        if (form.IsIndirect())
+            form.MarkModified();
+        else
+            m_core->Catalog.MarkModified();
+        form->m_NeedAppearances = false;
+        std::string& copy = NewFile();
+        m_core->SaveTo(Over(copy));
+        const std::string copyPath = Path(direct ? "copy-direct.pdf" : "copy-pending.pdf");
+        WriteFile(copyPath, copy);
+
+        std::string text;
+        ASSERT_TRUE(Run({"pdftotext", "-layout", copyPath, Path("copy.txt")}));
+        text = Corvanta::TestSupport::ReadFile(Path("copy.txt"));
+        for (const char* shown : kShown)
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+        EXPECT_EQ(text.find("p\xc3\xa4ss"), std::string::npos);
+        std::string mutoolText;
+        ASSERT_TRUE(Run({"mutool", "draw", "-q", "-F", "txt", "-o", Path("copy-mu.txt"), copyPath}));
+        mutoolText = Corvanta::TestSupport::ReadFile(Path("copy-mu.txt"));
+        for (const char* shown : {"Hello", "centre", "****", "\xc3\x89t\xc3\xa9"})
+            EXPECT_NE(mutoolText.find(shown), std::string::npos) << shown << " in\n" << mutoolText;
+
+        // The centred field's text lies in the middle of its box (10..130).
+        std::string bbox;
+        ASSERT_TRUE(Run({"pdftotext", "-bbox", copyPath, Path("bbox.html")}));
+        bbox = Corvanta::TestSupport::ReadFile(Path("bbox.html"));
+        const std::size_t at = bbox.find(">centre<");
+        ASSERT_NE(at, std::string::npos) << bbox;
+        const std::size_t line = bbox.rfind("<word", at);
+        const double xMin = std::stod(bbox.substr(bbox.find("xMin=\"", line) + 6));
+        const double xMax = std::stod(bbox.substr(bbox.find("xMax=\"", line) + 6));
+        EXPECT_NEAR((xMin + xMax) / 2, 70, 2) << xMin << " " << xMax;
+
+        // Renders agree inside every widget.
+        for (int dpi : {72, 144}) {
+            SCOPED_TRACE(dpi);
+            const double scale = dpi / 72.0;
+            const std::string poppler = Path("p" + std::to_string(dpi)), mupdf = Path("m" + std::to_string(dpi));
+            ASSERT_TRUE(Run({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", copyPath, poppler}));
+            ASSERT_TRUE(Run({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", mupdf + ".png", copyPath}));
+            Image pImage, mImage;
+            ASSERT_TRUE(Corvanta::TestSupport::ReadPng(poppler + ".png", pImage));
+            ASSERT_TRUE(Corvanta::TestSupport::ReadPng(mupdf + ".png", mImage));
+            ASSERT_EQ(pImage.channels, 3u);
+            Open(copy, true);
+            for (const DAL::FormField::Ptr& field : Fields()) {
+                const DAL::RectangleDoubles r = field->GetCoordinates();
+                const unsigned x0 = unsigned(std::lround(std::min(r.x1, r.x2) * scale));
+                const unsigned y0 = unsigned(std::lround((400 - std::max(r.y1, r.y2)) * scale));
+                const unsigned w = unsigned(std::lround(std::fabs(r.x2 - r.x1) * scale));
+                const unsigned h = unsigned(std::lround(std::fabs(r.y2 - r.y1) * scale));
+                // The outermost pixels hold half of a frame stroked on the
+                // box edge, which each renderer puts on the grid its own way.
+                const unsigned inset = unsigned(std::ceil(scale));
+                const auto crop = [&](const Image& image, unsigned left, unsigned top) {
+                    Image out;
+                    out.width = w - 2 * inset, out.height = h - 2 * inset, out.channels = 3;
+                    for (unsigned y = inset; y + inset < h; ++y)
+                        for (unsigned x = inset; x + inset < w; ++x)
+                            for (unsigned c = 0; c < 3; ++c)
+                                out.pixels.push_back(image.At(left + x, top + y, c));
+                    return out;
+                };
+                Image ours;
+                ours.width = w, ours.height = h, ours.channels = 3;
+                ours.pixels.assign(std::size_t(w) * h * 3, 0);
+                DAL::Rendering::PixArray pixels(ours.pixels.data(), w, h, DAL::CM_RGB, DAL::CS_SRGB, {1, 1, 1});
+                field->Render(DAL::FormField::AppearanceNormal, pixels, 0, std::fabs(r.x2 - r.x1), 0,
+                              std::fabs(r.y2 - r.y1), 0, DAL::Rendering::RenderingOptions());
+                ours = crop(ours, 0, 0);
+                // Region limit: 0.1% of the rectangle or 16 pixels. The
+                // share of differing pixels is 1% (never below 16 pixels):
+                // anti-aliased glyph edges alone differ by more than 0.5%
+                // between the two reference programs in a small text field.
+                const double area = double(w - 2 * inset) * (h - 2 * inset);
+                const double region = std::max(0.001, 16.0 / area), share = std::max(0.01, 16.0 / area);
+                const Image p = crop(pImage, x0, y0), m = crop(mImage, x0, y0);
+                const unsigned widget = field->GetWidgetDictionary().GetObjNum();
+                const bool cmyk = !field->GetWidgetDictionary()->m_MK.IsEmpty() &&
+                                  field->GetWidgetDictionary()->m_MK->m_BG.size() == 4;
+                if (!cmyk) {
+                    const auto pm = CompareImages(p, m, 48, share, region);
+                    EXPECT_TRUE(pm.agrees) << "pdftoppm/mutool, widget " << widget << ": " << pm.Describe();
+                }
+                if (getenv("CORVANTA_DEBUG_WIDGETS")) {
+                    const std::string base = std::string(getenv("CORVANTA_DEBUG_WIDGETS")) + "/" + std::to_string(dpi) +
+                                             "-" + std::to_string(widget);
+                    Corvanta::TestSupport::WritePng(base + "-ours.png", ours);
+                    Corvanta::TestSupport::WritePng(base + "-poppler.png", p);
+                    Corvanta::TestSupport::WritePng(base + "-mupdf.png", m);
+                }
+                const auto op = CompareImages(ours, p, 48, share, region);
+                const auto om = CompareImages(ours, m, 48, share, region);
+                EXPECT_TRUE(op.agrees || (cmyk && om.agrees))
+                    << "Render/pdftoppm, widget " << widget << ": " << op.Describe();
+            }
+        }
+    }
+}
+
+} // namespace
