@@ -1,6 +1,7 @@
 #include "DOD/DAL/FormFieldFactory.h"
 
 #include "DOD/DAL/CheckBox.h"
+#include "DOD/DAL/PushButton.h"
 #include "DOD/DAL/RadioButton.h"
 #include "DOD/DAL/Text.h"
 
@@ -17,9 +18,9 @@ struct Entry {
 
 // One line per type, in value order.
 const Entry kMakers[] = {
-    {FormField::TypePushButton, &MakeFormField<FormField>}, {FormField::TypeRadioButton, &MakeFormField<RadioButton>},
-    {FormField::TypeCheckBox, &MakeFormField<CheckBox>},    {FormField::TypeText, &MakeFormField<Text>},
-    {FormField::TypeComboBox, &MakeFormField<FormField>},   {FormField::TypeListBox, &MakeFormField<FormField>},
+    {FormField::TypePushButton, &MakeFormField<PushButton>}, {FormField::TypeRadioButton, &MakeFormField<RadioButton>},
+    {FormField::TypeCheckBox, &MakeFormField<CheckBox>},     {FormField::TypeText, &MakeFormField<Text>},
+    {FormField::TypeComboBox, &MakeFormField<FormField>},    {FormField::TypeListBox, &MakeFormField<FormField>},
 };
 
 } // namespace

@@ -65,6 +65,7 @@ class FormField;
 class Text;
 class CheckBox;
 class RadioButton;
+class PushButton;
 
 // The seven members of the page for the annotations of one class: by
 // position among the annotations of its subtype, by "NM", the position of
@@ -271,6 +272,7 @@ public:
     CORVANTA_PAGE_FORM_FIELD_GROUP(CheckBox)
     CORVANTA_PAGE_FORM_FIELD(RadioButton)
     CORVANTA_PAGE_FORM_FIELD_GROUP(RadioButton)
+    CORVANTA_PAGE_FORM_FIELD(PushButton)
 
 protected:
     Core::Ptr m_Core;
