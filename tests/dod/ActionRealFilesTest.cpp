@@ -2,9 +2,9 @@
 // /PUT pdfmarks (go-to explicit and named, remote go-to with /NewWindow,
 // launch with /Win, URI with /IsMap, submit form with /Fields and /Flags,
 // reset form, JavaScript, Named, a chain of three through /Next, /SetState,
-// bookmarks and an open action), and the links and bookmarks of the PDF
+// bookmarks, an open action and push buttons), and the links and bookmarks of the PDF
 // manuals the machine holds (pdfTeX's go-to by string and URI). Each action
-// read through its carrier (Link, Outline, Document) has the kind and the
+// read through its carrier (Link, Outline, Document, PushButton) has the kind and the
 // data of qpdf's JSON dump; written back through the carrier's SetAction and
 // saved, the file passes qpdf --check and every action dictionary holds the
 // original's keys and values (a one-element /Next array coming back as a
@@ -20,6 +20,7 @@
 #include "DOD/DAL/Link.h"
 #include "DOD/DAL/Outline.h"
 #include "DOD/DAL/PageTree.h"
+#include "DOD/DAL/PushButton.h"
 
 #include <functional>
 
@@ -48,6 +49,13 @@ const char kProgram[] = R"(%!PS
 [ /Title (Go) /Action /GoTo /Page 2 /View [/Fit] /OUT pdfmark
 [ /Title (Web) /Action << /S /URI /URI (http://o.org) >> /OUT pdfmark
 [ {Catalog} << /OpenAction << /S /GoTo /D [ {Page2} /Fit ] >> >> /PUT pdfmark
+[ /_objdef {send} /Rect [200 100 260 120] /Subtype /Widget /FT /Btn /Ff 65536 /T (send) /MK << /CA (Send) >>
+  /A << /S /SubmitForm /F << /FS /URL /F (http://example.com/b) >> /Fields [(send)] /Flags 4 >> /ANN pdfmark
+[ /_objdef {clear} /Rect [200 130 260 150] /Subtype /Widget /FT /Btn /Ff 65536 /T (clear)
+  /A << /S /ResetForm /Fields [(send)] /Next << /S /JavaScript /JS (1) >> >> /ANN pdfmark
+[ /_objdef {form} /type /dict /OBJ pdfmark
+[ {form} << /Fields [{send} {clear}] >> /PUT pdfmark
+[ {Catalog} << /AcroForm {form} >> /PUT pdfmark
 showpage showpage
 )";
 
@@ -259,8 +267,9 @@ protected:
         return Corvanta::TestSupport::ReadFile(json);
     }
 
-    // Where an action is carried: a link, a bookmark, the open action.
-    enum Kind { LinkCarrier, OutlineCarrier, OpenCarrier };
+    // Where an action is carried: a link, a bookmark, the open action, a
+    // push button.
+    enum Kind { LinkCarrier, OutlineCarrier, OpenCarrier, ButtonCarrier };
     struct Carrier {
         unsigned object; // 0 for the open action
         Kind kind;
@@ -284,6 +293,9 @@ protected:
                 continue;
             if (value.Find("/Subtype") && value.Find("/Subtype")->text == "/Link")
                 carriers.push_back({object.first, LinkCarrier});
+            else if (value.Find("/FT") && value.Find("/FT")->text == "/Btn" && value.Find("/Ff") &&
+                     (static_cast<long long>(value.Find("/Ff")->number) & 65536))
+                carriers.push_back({object.first, ButtonCarrier});
             else if (value.Find("/Title") && value.Find("/Parent"))
                 carriers.push_back({object.first, OutlineCarrier});
         }
@@ -309,6 +321,7 @@ protected:
             const Json& json = *actionJson(before, carrier);
             std::unique_ptr<DAL::Link> link;
             std::unique_ptr<DAL::Outline> outline;
+            DAL::PushButton::Ptr button;
             DAL::Action::Ptr action;
             switch (carrier.kind) {
             case LinkCarrier:
@@ -322,6 +335,17 @@ protected:
             case OpenCarrier:
                 action = doc.GetOpenAction();
                 break;
+            case ButtonCarrier: {
+                const auto widget = Ref<ADP::Dictionary_InteractiveForm_FieldPtr>(*core, carrier.object);
+                button = std::dynamic_pointer_cast<DAL::PushButton>(
+                    DAL::Page(core, page1).CreateConcreteFormField(widget, widget));
+                if (!button) {
+                    ADD_FAILURE() << "no push button";
+                    continue;
+                }
+                action = button->GetAction();
+                break;
+            }
             }
             if (!action) {
                 ADD_FAILURE() << "no action";
@@ -332,6 +356,8 @@ protected:
                 link->SetAction(action);
             else if (outline)
                 outline->SetAction(action);
+            else if (button)
+                button->SetAction(action);
             else
                 doc.SetOpenAction(action);
             ++kinds[before.Get(json, "/S")->text];
@@ -367,7 +393,9 @@ TEST_F(ActionRealFilesTest, CarriersReadAndWriteBackWhatQpdfSees)
     for (const char* kind :
          {"/GoTo", "/GoToR", "/Launch", "/URI", "/SubmitForm", "/ResetForm", "/JavaScript", "/Named", "/SetState"})
         EXPECT_GE(kinds[kind], 1) << kind;
-    EXPECT_GE(kinds["/GoTo"], 2); // a link's named, the open action's explicit
+    EXPECT_GE(kinds["/GoTo"], 2);       // a link's named, the open action's explicit
+    EXPECT_GE(kinds["/SubmitForm"], 2); // a link's, a button's
+    EXPECT_GE(kinds["/ResetForm"], 2);
 }
 
 class MachineActions : public ActionRealFilesTest, public ::testing::WithParamInterface<std::string> {};
