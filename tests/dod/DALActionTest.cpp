@@ -67,6 +67,10 @@ std::string ActionsFile(const std::string& marker = std::string())
     b.Object(43, deep);
     b.Object(44, "<< /S (GoTo) /D [3 0 R /Fit] >>");
     b.Object(45, "<< /S /URI /URI (x) /Next [<< /S /URI /URI (a) >> 7 (junk)] >>");
+    // Platform names and launch parameters in UTF-8 and in single bytes.
+    b.Object(46, "<< /S /GoToR /F << /Unix <C3A92E706466> >> /D [0 /Fit] >>");
+    b.Object(47, "<< /S /GoToR /F << /DOS <E92E706466> /Unix (u.pdf) >> /D [0 /Fit] >>");
+    b.Object(48, "<< /S /Launch /Win << /F <E92E657865> /D <633A5CC3A9> /P <2DE9> >> >>");
     b.Object(90, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A 10 0 R >>");
     b.ClassicXRef("/Size 91 /Root 1 0 R");
     return b.data;
@@ -166,7 +170,10 @@ TEST_F(DALActionTest, EveryKindReadsItsDataAndWritesWhatTheFileHeld)
              EXPECT_EQ(l.GetWinAppParams(), "-x");
              EXPECT_EQ(l.GetWinDefDir(), "c:\\");
          },
-         {{"Mac", "(m)"}, {"Unix", "(u)"}, {"Win", "<</F(viewer.exe)/D(c:\\\\)/O(print)/P(-x)>>"}}},
+         {{"Mac", "(m)"},
+          {"Unix", "(u)"},
+          {"Win", "<</F(viewer.exe)/D(c:\\\\)/O(print)/P(-x)>>"},
+          {"F", "<</Type/Filespec/F(viewer.exe)/UF(viewer.exe)/Vfalse>>"}}},
         {17,
          DAL::Action::URI,
          [](const DAL::Action& a) {
@@ -236,6 +243,8 @@ TEST_F(DALActionTest, FileNamesInEveryFormUnderTheCLocale)
         {26, "\xC3\xA9.pdf"},  // /F in PDFDocEncoding
         {27, "/home/u/f.pdf"}, // only /Unix
         {14, "other.pdf"},     // a plain string
+        {46, "\xC3\xA9.pdf"},  // /Unix in UTF-8
+        {47, "\xC3\xA9.pdf"},  // /DOS before /Unix, a single byte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
@@ -243,6 +252,11 @@ TEST_F(DALActionTest, FileNamesInEveryFormUnderTheCLocale)
         ASSERT_TRUE(remote);
         EXPECT_EQ(remote->GetFilePath(), c.path);
     }
+    auto launch = std::dynamic_pointer_cast<DAL::LaunchAction>(Read(48));
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->GetFilePath(), "\xC3\xA9.exe");
+    EXPECT_EQ(launch->GetWinDefDir(), "c:\\\xC3\xA9");
+    EXPECT_EQ(launch->GetWinAppParams(), "-\xC3\xA9");
 }
 
 TEST_F(DALActionTest, ValueConstructorsAndRefusals)
