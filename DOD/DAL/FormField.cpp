@@ -592,13 +592,26 @@ void FormField::DeleteAppearanceManipulationObject(Std::String name, Appearance 
     ADP::Dictionary_AppearancePtr ap = m_Widget->m_AP;
     ADP::Memory::AutoLockPtr pinAP(ap);
     Appearances& entries = *ap.operator->();
+    // Objects leave the document only where they are this widget's alone:
+    // other producers share streams (one "Off" look for many boxes, one
+    // stream under /N and /D) and appearance dictionaries among widgets.
+    const bool own = IsMadeWithDOD();
+    const auto drop = [&](const ADP::Memory::SwapablePtrBase& object) {
+        if (!own || !object.IsIndirect())
+            return;
+        try {
+            m_Core->TypedDocument.DeleteObject(object);
+        } catch (const Error&) {
+            // already gone with another entry that held it
+        }
+    };
     States::Ptr states = entries.*StatesEntry(appearance);
     if (!states.IsEmpty()) {
         ADP::Memory::AutoLockPtr pinStates(states);
         const auto at = states->Entries.find(name);
         if (at != states->Entries.end()) {
-            if (!at->second.IsEmpty() && at->second.IsIndirect())
-                m_Core->TypedDocument.DeleteObject(at->second);
+            if (!at->second.IsEmpty())
+                drop(at->second);
             if (states.IsIndirect())
                 states.MarkModified();
             else
@@ -610,8 +623,7 @@ void FormField::DeleteAppearanceManipulationObject(Std::String name, Appearance 
         States::Ptr& held = entries.*StatesEntry(which);
         if (held.IsEmpty() || !held->Entries.empty())
             continue;
-        if (held.IsIndirect())
-            m_Core->TypedDocument.DeleteObject(held);
+        drop(held);
         TouchAppearances(m_Widget, ap);
         held = States::Ptr();
     }
@@ -619,9 +631,8 @@ void FormField::DeleteAppearanceManipulationObject(Std::String name, Appearance 
                        entries.m_RStates.IsEmpty() && entries.m_D.IsEmpty() && entries.m_DStates.IsEmpty();
     if (!empty)
         return;
-    if (ap.IsIndirect())
-        m_Core->TypedDocument.DeleteObject(ap);
     m_Widget.MarkModified();
+    drop(ap);
     m_Widget->m_AP = ADP::Dictionary_AppearancePtr();
 }
 
@@ -1200,6 +1211,11 @@ void FormField::SetTextQuadding(TextQuadding quadding)
     const long long value = quadding == QuaddingCentered ? 1 : quadding == QuaddingLeft ? 0 : 2;
     m_Field.MarkModified();
     m_Field->m_Q = ADP::IntegerPtr(new ADP::Integer(value));
+    // The library's own widget shows its text where /Q now puts it.
+    if (IsMadeWithDOD()) {
+        AllocateAP();
+        RegenerateAP();
+    }
 }
 
 ADP::Dictionary_InteractiveForm_Field::CorvAPTemplate FormField::GetTemplate() const

@@ -161,7 +161,8 @@ public:
     // Whether the widget was made by this library (it has a template).
     bool IsMadeWithDOD() const;
     // The first /Q up the chain; left without one. ERR_PDF_SYNTAX (extra:
-    // the value) for another value. The setter writes the field's own /Q.
+    // the value) for another value. The setter writes the field's own /Q and
+    // draws a widget made here anew.
     TextQuadding GetTextQuadding() const;
     void SetTextQuadding(TextQuadding quadding);
 

@@ -98,8 +98,8 @@ TEST_F(TextFieldTest, ANewFieldOnAPage)
     text->SetFlag(DAL::FormField::Password, true);
     EXPECT_NE(Appearance(*text).find("(*****) Tj"), std::string::npos) << Appearance(*text);
     text->SetFlag(DAL::FormField::Password, false);
-    text->SetTextQuadding(DAL::FormField::QuaddingCentered);
     text->SetText(u"x");
+    text->SetTextQuadding(DAL::FormField::QuaddingCentered);
     // "x" is 4 units wide at 8: centred in the 96 between the margins.
     EXPECT_NE(Appearance(*text).find("1 0 0 1 48.000 "), std::string::npos) << Appearance(*text);
     EXPECT_EQ(CodeOf([&] { text->GetFlag(DAL::FormField::Sort); }), ERR_WRONG_PARAM);
