@@ -302,30 +302,53 @@ void Action::CheckKind(ADP::Dictionary_Action::S kind, const char* function, uns
 ADP::Dictionary_ActionPtr Action::MakeBase(ADP::Dictionary_Action::S kind) const
 {
     ADP::Dictionary_ActionPtr made;
+    // The /Next of the new dictionary: the chain read, in order, with what
+    // the file held there that is no action (an element of another kind, a
+    // chain nested deeper than the typed layer reads) kept where it stood.
+    std::vector<ADP::ActionArray::Slot> chain;
+    COS::ObjectPtr keptNext;
+    std::size_t at = 0;
     if (IsRead()) {
-        // What the file held, the chain aside (it is written from the list).
         COS::ObjectPtr raw;
         {
             ADP::Memory::AutoLockPtr pin(m_read);
-            raw = m_read->SaveSerialize();
+            const ADP::Dictionary_Action& read = *m_read.operator->();
+            raw = read.SaveSerialize();
+            if (!read.m_NextArray.IsEmpty()) {
+                ADP::Memory::AutoLockPtr pinArray(read.m_NextArray);
+                for (const auto& element : *read.m_NextArray.operator->()) {
+                    if (!element.IsEmpty() && at < m_next.size())
+                        chain.emplace_back(m_next[at++]->MakeADPObject());
+                    else if (element.IsEmpty() && element.Raw)
+                        chain.emplace_back(ADP::Dictionary_ActionPtr(), element.Raw);
+                }
+            } else if (read.m_Next.IsEmpty()) {
+                const COS::ConstObjectPtr unread = read.Unmodelled.entries.Get("Next");
+                if (unread)
+                    keptNext = std::make_shared<COS::Object>(*unread);
+            }
         }
+        // What the file held, the chain aside (it is written from the list).
         raw->dictionary.Erase("Next");
         made = ADP::Dictionary_ActionPtr(new ADP::Dictionary_Action(m_core->TypedDocument, raw));
     } else {
         made = ADP::Dictionary_ActionPtr(new ADP::Dictionary_Action());
     }
+    for (; at < m_next.size(); ++at)
+        chain.emplace_back(m_next[at]->MakeADPObject());
     made->m_S = kind;
     made->m_Next.Reset(nullptr);
     made->m_NextArray.Reset(nullptr);
     made->Unmodelled.entries.Erase("Next");
-    if (m_next.size() == 1) {
-        made->m_Next = m_next.front()->MakeADPObject();
-    } else if (m_next.size() > 1) {
+    if (chain.size() == 1 && !chain.front().IsEmpty()) {
+        made->m_Next = chain.front();
+    } else if (!chain.empty()) {
         auto* array = new ADP::ActionArray();
-        ADP::ActionArray::Ptr chain(array);
-        for (const Ptr& next : m_next)
-            array->push_back(ADP::ActionArray::Slot(next->MakeADPObject()));
-        made->m_NextArray = chain;
+        ADP::ActionArray::Ptr next(array);
+        array->assign(chain.begin(), chain.end());
+        made->m_NextArray = next;
+    } else if (keptNext) {
+        made->Unmodelled.entries.Set("Next", keptNext);
     }
     return made;
 }

@@ -14,7 +14,9 @@
 // private keys, /Fields and /Flags of form actions, /SD, /Mac and /Unix...)
 // so that rewriting a carrier loses nothing; one of an action made from
 // values holds only its own keys. A one-element /Next array comes back as a
-// single dictionary.
+// single dictionary; what a /Next held that is no action (an element of
+// another kind, the rest of a chain nested deeper than the action
+// dictionary reads) is written back where it stood.
 //
 // The library only describes actions: nothing here opens a file or an
 // address, starts a program, submits a form or runs a script. Paths, URIs

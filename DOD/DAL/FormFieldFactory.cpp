@@ -3,6 +3,7 @@
 #include "DOD/DAL/CheckBox.h"
 #include "DOD/DAL/ComboBox.h"
 #include "DOD/DAL/ListBox.h"
+#include "DOD/DAL/PushButton.h"
 #include "DOD/DAL/RadioButton.h"
 #include "DOD/DAL/Text.h"
 
@@ -19,9 +20,9 @@ struct Entry {
 
 // One line per type, in value order.
 const Entry kMakers[] = {
-    {FormField::TypePushButton, &MakeFormField<FormField>}, {FormField::TypeRadioButton, &MakeFormField<RadioButton>},
-    {FormField::TypeCheckBox, &MakeFormField<CheckBox>},    {FormField::TypeText, &MakeFormField<Text>},
-    {FormField::TypeComboBox, &MakeFormField<ComboBox>},    {FormField::TypeListBox, &MakeFormField<ListBox>},
+    {FormField::TypePushButton, &MakeFormField<PushButton>}, {FormField::TypeRadioButton, &MakeFormField<RadioButton>},
+    {FormField::TypeCheckBox, &MakeFormField<CheckBox>},     {FormField::TypeText, &MakeFormField<Text>},
+    {FormField::TypeComboBox, &MakeFormField<ComboBox>},     {FormField::TypeListBox, &MakeFormField<ListBox>},
 };
 
 } // namespace

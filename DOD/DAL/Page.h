@@ -70,6 +70,7 @@ class CheckBox;
 class RadioButton;
 class ComboBox;
 class ListBox;
+class PushButton;
 
 // The seven members of the page for the annotations of one class: by
 // position among the annotations of its subtype, by "NM", the position of
@@ -285,6 +286,7 @@ public:
     CORVANTA_PAGE_FORM_FIELD_GROUP(RadioButton)
     CORVANTA_PAGE_FORM_FIELD(ComboBox)
     CORVANTA_PAGE_FORM_FIELD(ListBox)
+    CORVANTA_PAGE_FORM_FIELD(PushButton)
 
 protected:
     Core::Ptr m_Core;

@@ -1,19 +1,26 @@
-// Actions of a file Ghostscript writes from /ANN, /LNK, /OUT and /PUT
-// pdfmarks (go-to explicit and named, remote go-to with /NewWindow, launch
-// with /Win, URI with /IsMap, submit form with /Fields and /Flags, reset form,
-// JavaScript, Named, a chain of three through /Next, /SetState, bookmarks and
-// an open action): each read through its carrier has the kind and the data of
-// qpdf's JSON dump; written back through the carrier and saved, the file
-// passes qpdf --check and every action dictionary holds the original's keys
-// and values (a one-element /Next array coming back as a dictionary, a plain
-// /F as a file spec naming the same file).
+// Actions of real files: one Ghostscript writes from /ANN, /LNK, /OUT and
+// /PUT pdfmarks (go-to explicit and named, remote go-to with /NewWindow,
+// launch with /Win, URI with /IsMap, submit form with /Fields and /Flags,
+// reset form, JavaScript, Named, a chain of three through /Next, /SetState,
+// bookmarks, an open action and push buttons), and the links and bookmarks of the PDF
+// manuals the machine holds (pdfTeX's go-to by string and URI). Each action
+// read through its carrier (Link, Outline, Document, PushButton) has the kind and the
+// data of qpdf's JSON dump; written back through the carrier's SetAction and
+// saved, the file passes qpdf --check and every action dictionary holds the
+// original's keys and values (a one-element /Next array coming back as a
+// dictionary, a plain /F as a file spec naming the same file).
 
 #include "DALAnnotationTestSupport.h"
+#include "MachinePdfs.h"
 #include "QpdfJson.h"
 
 #include "DOD/ADP/Dictionary_Outline.h"
 #include "DOD/DAL/Action.h"
+#include "DOD/DAL/Document.h"
 #include "DOD/DAL/Link.h"
+#include "DOD/DAL/Outline.h"
+#include "DOD/DAL/PageTree.h"
+#include "DOD/DAL/PushButton.h"
 
 #include <functional>
 
@@ -42,6 +49,13 @@ const char kProgram[] = R"(%!PS
 [ /Title (Go) /Action /GoTo /Page 2 /View [/Fit] /OUT pdfmark
 [ /Title (Web) /Action << /S /URI /URI (http://o.org) >> /OUT pdfmark
 [ {Catalog} << /OpenAction << /S /GoTo /D [ {Page2} /Fit ] >> >> /PUT pdfmark
+[ /_objdef {send} /Rect [200 100 260 120] /Subtype /Widget /FT /Btn /Ff 65536 /T (send) /MK << /CA (Send) >>
+  /A << /S /SubmitForm /F << /FS /URL /F (http://example.com/b) >> /Fields [(send)] /Flags 4 >> /ANN pdfmark
+[ /_objdef {clear} /Rect [200 130 260 150] /Subtype /Widget /FT /Btn /Ff 65536 /T (clear)
+  /A << /S /ResetForm /Fields [(send)] /Next << /S /JavaScript /JS (1) >> >> /ANN pdfmark
+[ /_objdef {form} /type /dict /OBJ pdfmark
+[ {form} << /Fields [{send} {clear}] >> /PUT pdfmark
+[ {Catalog} << /AcroForm {form} >> /PUT pdfmark
 showpage showpage
 )";
 
@@ -175,13 +189,74 @@ std::size_t ChainLength(const DAL::Action& action)
     return n;
 }
 
+// The path a file spec in qpdf's dump names: a plain string, else /UF,
+// else /F.
+std::string PathOf(const Dump& dump, const Json& spec)
+{
+    const Json& s = dump.Value(spec);
+    if (s.kind == Json::String)
+        return StringOf(s);
+    for (const char* key : {"/UF", "/F", "/DOS", "/Mac", "/Unix"})
+        if (const Json* v = dump.Get(s, key))
+            return StringOf(*v);
+    return std::string();
+}
+
+// /NewWindow as the window enumerations count it.
+int WindowOf(const Dump& dump, const Json& action)
+{
+    const Json* w = dump.Get(action, "/NewWindow");
+    return !w ? 2 : w->boolean ? 0 : 1;
+}
+
+// Whether the action has the kind and the data of qpdf's dump.
+void ExpectData(const DAL::Action& action, const Dump& dump, const Json& json)
+{
+    static const std::map<std::string, DAL::Action::Type> kTypes = {
+        {"/GoTo", DAL::Action::GoTo}, {"/GoToR", DAL::Action::RemoteGoTo},      {"/Launch", DAL::Action::Launch},
+        {"/URI", DAL::Action::URI},   {"/SubmitForm", DAL::Action::SubmitForm}, {"/ResetForm", DAL::Action::ResetForm}};
+    const std::string s = dump.Get(json, "/S")->text;
+    const auto type = kTypes.find(s);
+    EXPECT_EQ(action.GetType(), type == kTypes.end() ? DAL::Action::Other : type->second) << s;
+    EXPECT_EQ(ChainLength(action), ChainLength(dump, json));
+    if (auto uri = dynamic_cast<const DAL::URIAction*>(&action)) {
+        const Json* isMap = dump.Get(json, "/IsMap");
+        EXPECT_EQ(uri->GetURI(), dump.Get(json, "/URI") ? StringOf(*dump.Get(json, "/URI")) : std::string());
+        EXPECT_EQ(uri->IsMap(), isMap && isMap->boolean);
+    } else if (auto remote = dynamic_cast<const DAL::RemoteGoToAction*>(&action)) {
+        EXPECT_EQ(remote->GetFilePath(), PathOf(dump, *dump.Get(json, "/F")));
+        EXPECT_EQ(static_cast<int>(remote->GetDestinationWindow()), WindowOf(dump, json));
+    } else if (auto launch = dynamic_cast<const DAL::LaunchAction*>(&action)) {
+        const Json* win = dump.Get(json, "/Win");
+        const Json* f = dump.Get(json, "/F");
+        EXPECT_EQ(launch->GetFilePath(), f ? PathOf(dump, *f) : StringOf(*dump.Get(*win, "/F")));
+        EXPECT_EQ(static_cast<int>(launch->GetDestinationWindow()), WindowOf(dump, json));
+        const Json* o = win ? dump.Get(*win, "/O") : nullptr;
+        EXPECT_EQ(launch->GetWinOperation(),
+                  o && StringOf(*o) == "print" ? DAL::LaunchAction::Print : DAL::LaunchAction::Open);
+        const Json* p = win ? dump.Get(*win, "/P") : nullptr;
+        EXPECT_EQ(launch->GetWinAppParams(), p ? StringOf(*p) : std::string());
+    } else if (auto submit = dynamic_cast<const DAL::SubmitFormAction*>(&action)) {
+        EXPECT_EQ(submit->GetURL(), PathOf(dump, *dump.Get(json, "/F")));
+    } else if (auto goTo = dynamic_cast<const DAL::GoToAction*>(&action)) {
+        const Json& d = *dump.Get(json, "/D");
+        if (d.kind == Json::Array)
+            EXPECT_EQ(std::to_string(goTo->GetDestination()->GetPage()->GetPageDictionary().GetObjNum()) + " 0 R",
+                      d.items[0].text);
+        else if (!d.text.empty() && d.text[0] == '/')
+            EXPECT_EQ("/" + goTo->GetDestination()->GetName(), d.text);
+        else
+            EXPECT_EQ(goTo->GetDestination()->GetString(), StringOf(d));
+    }
+}
+
 class ActionRealFilesTest : public DALAnnotationTestBase {
 protected:
     void SetUp() override
     {
         DALAnnotationTestBase::SetUp();
-        if (!TestTools::HaveProgram("gs") || !TestTools::HaveProgram("qpdf"))
-            GTEST_SKIP() << "Ghostscript or qpdf is not installed";
+        if (!TestTools::HaveProgram("qpdf"))
+            GTEST_SKIP() << "qpdf is not installed";
     }
     std::string JsonOf(const std::string& pdf)
     {
@@ -191,121 +266,162 @@ protected:
         TestTools::Run({"qpdf", "--json=2", "--json-key=qpdf", path, json});
         return Corvanta::TestSupport::ReadFile(json);
     }
+
+    // Where an action is carried: a link, a bookmark, the open action, a
+    // push button.
+    enum Kind { LinkCarrier, OutlineCarrier, OpenCarrier, ButtonCarrier };
+    struct Carrier {
+        unsigned object; // 0 for the open action
+        Kind kind;
+    };
+
+    // Every action of `file` read through its carrier, compared with qpdf's
+    // dump, written back through the carrier and saved; then the saved file
+    // checked by qpdf and each action compared with the original. The /S of
+    // every action read is counted in `kinds`; false when the file carries
+    // no action.
+    bool RoundTrip(std::string& file, std::map<std::string, int>& kinds)
+    {
+        const Dump before(JsonOf(file));
+        EXPECT_TRUE(before.Valid());
+        if (!before.Valid())
+            return false;
+        std::vector<Carrier> carriers;
+        for (const auto& object : before.Objects()) {
+            const Json& value = *object.second;
+            if (value.kind != Json::Object || !value.Find("/A"))
+                continue;
+            if (value.Find("/Subtype") && value.Find("/Subtype")->text == "/Link")
+                carriers.push_back({object.first, LinkCarrier});
+            else if (value.Find("/FT") && value.Find("/FT")->text == "/Btn" && value.Find("/Ff") &&
+                     (static_cast<long long>(value.Find("/Ff")->number) & 65536))
+                carriers.push_back({object.first, ButtonCarrier});
+            else if (value.Find("/Title") && value.Find("/Parent"))
+                carriers.push_back({object.first, OutlineCarrier});
+        }
+        const Json* root = before.Get(before.Trailer(), "/Root");
+        if (root && before.Get(*root, "/OpenAction") && before.Get(*root, "/OpenAction")->kind == Json::Object)
+            carriers.push_back({0, OpenCarrier});
+        if (carriers.empty())
+            return false;
+
+        DAL::Document doc(Over(file), nullptr, DAL::DocumentOptions{10, false});
+        const DAL::Core::Ptr core = doc.GetCore();
+        const ADP::Dictionary_PagePtr page1 = DAL::FindPage(core->Catalog->m_Pages, 1);
+        const auto actionJson = [](const Dump& dump, const Carrier& carrier) -> const Json* {
+            if (carrier.kind == OpenCarrier)
+                return dump.Get(*dump.Get(dump.Trailer(), "/Root"), "/OpenAction");
+            for (const auto& object : dump.Objects())
+                if (object.first == carrier.object)
+                    return dump.Get(*object.second, "/A");
+            return nullptr;
+        };
+        for (const Carrier& carrier : carriers) {
+            SCOPED_TRACE("carrier " + std::to_string(carrier.object));
+            const Json& json = *actionJson(before, carrier);
+            std::unique_ptr<DAL::Link> link;
+            std::unique_ptr<DAL::Outline> outline;
+            DAL::PushButton::Ptr button;
+            DAL::Action::Ptr action;
+            switch (carrier.kind) {
+            case LinkCarrier:
+                link = std::make_unique<DAL::Link>(AnnotRef(*core, carrier.object), page1, core);
+                action = link->GetAction();
+                break;
+            case OutlineCarrier:
+                outline = std::make_unique<DAL::Outline>(Ref<ADP::Dictionary_OutlinePtr>(*core, carrier.object), core);
+                action = outline->GetAction();
+                break;
+            case OpenCarrier:
+                action = doc.GetOpenAction();
+                break;
+            case ButtonCarrier: {
+                const auto widget = Ref<ADP::Dictionary_InteractiveForm_FieldPtr>(*core, carrier.object);
+                button = std::dynamic_pointer_cast<DAL::PushButton>(
+                    DAL::Page(core, page1).CreateConcreteFormField(widget, widget));
+                if (!button) {
+                    ADD_FAILURE() << "no push button";
+                    continue;
+                }
+                action = button->GetAction();
+                break;
+            }
+            }
+            if (!action) {
+                ADD_FAILURE() << "no action";
+                continue;
+            }
+            ExpectData(*action, before, json);
+            if (link)
+                link->SetAction(action);
+            else if (outline)
+                outline->SetAction(action);
+            else if (button)
+                button->SetAction(action);
+            else
+                doc.SetOpenAction(action);
+            ++kinds[before.Get(json, "/S")->text];
+        }
+        doc.Save();
+        ExpectQpdfClean(file, m_temp);
+        const Dump after(JsonOf(file));
+        EXPECT_TRUE(after.Valid());
+        if (!after.Valid())
+            return true;
+        for (const Carrier& carrier : carriers) {
+            SCOPED_TRACE("carrier " + std::to_string(carrier.object));
+            const Json* original = actionJson(before, carrier);
+            const Json* rewritten = actionJson(after, carrier);
+            if (!original || !rewritten) {
+                ADD_FAILURE() << "action missing";
+                continue;
+            }
+            std::string why;
+            EXPECT_TRUE(Holds(before, *original, after, *rewritten, why)) << why;
+        }
+        return true;
+    }
 };
 
 TEST_F(ActionRealFilesTest, CarriersReadAndWriteBackWhatQpdfSees)
 {
-    const std::string ps = m_temp / "actions.ps";
-    const std::string pdf = m_temp / "actions.pdf";
-    WriteFile(ps, kProgram);
-    ASSERT_EQ(
-        TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps}).status, 0);
-    std::string& file = NewFile(Corvanta::TestSupport::ReadFile(pdf));
-    const Dump before(JsonOf(file));
-    ASSERT_TRUE(before.Valid());
-
-    auto core = std::make_shared<DAL::Core>(Over(file), nullptr, DAL::DocumentOptions{10, false});
-    const Json& catalogJson = *before.Get(before.Trailer(), "/Root");
-    // Carriers: (object, kind) with kind 0 link, 1 bookmark, 2 the open action.
-    std::vector<std::pair<unsigned, int>> carriers;
-    for (const auto& object : before.Objects()) {
-        const Json& value = *object.second;
-        if (value.kind != Json::Object || !value.Find("/A"))
-            continue;
-        if (value.Find("/Subtype") && value.Find("/Subtype")->text == "/Link")
-            carriers.emplace_back(object.first, 0);
-        else if (value.Find("/Title"))
-            carriers.emplace_back(object.first, 1);
-    }
-    carriers.emplace_back(0, 2);
-    ASSERT_GE(carriers.size(), 12u);
-
-    const auto page1 = core->TypedDocument.GetObjectPtr(std::make_shared<COS::Object>(
-        std::stoul(before.Get(*before.Get(catalogJson, "/Pages"), "/Kids")->items[0].text), 0));
-    const auto actionJson = [&](const Dump& dump, const std::pair<unsigned, int>& carrier) -> const Json* {
-        if (carrier.second == 2)
-            return dump.Get(*dump.Get(dump.Trailer(), "/Root"), "/OpenAction");
-        for (const auto& object : dump.Objects())
-            if (object.first == carrier.first)
-                return dump.Get(*object.second, "/A");
-        return nullptr;
-    };
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "Ghostscript is not installed";
+    std::string& file = NewFile(GhostscriptPdf(kProgram, "actions"));
     std::map<std::string, int> kinds;
-    for (const auto& carrier : carriers) {
-        SCOPED_TRACE("carrier " + std::to_string(carrier.first));
-        const Json& json = *actionJson(before, carrier);
-        DAL::Action::Ptr action;
-        if (carrier.second == 0) {
-            action = std::make_shared<DAL::Link>(AnnotRef(*core, carrier.first), ADP::Dictionary_PagePtr(page1), core)
-                         ->GetAction();
-        } else if (carrier.second == 1) {
-            action = DAL::Action::Create(Ref<ADP::Dictionary_OutlinePtr>(*core, carrier.first)->m_A, core);
-        } else {
-            action = DAL::Action::Create(core->Catalog->m_OpenActionAction, core);
-        }
-        ASSERT_TRUE(action);
-        const std::string s = before.Get(json, "/S")->text;
-        ++kinds[s];
-        static const std::map<std::string, DAL::Action::Type> kTypes = {{"/GoTo", DAL::Action::GoTo},
-                                                                        {"/GoToR", DAL::Action::RemoteGoTo},
-                                                                        {"/Launch", DAL::Action::Launch},
-                                                                        {"/URI", DAL::Action::URI},
-                                                                        {"/SubmitForm", DAL::Action::SubmitForm},
-                                                                        {"/ResetForm", DAL::Action::ResetForm}};
-        const auto type = kTypes.find(s);
-        EXPECT_EQ(action->GetType(), type == kTypes.end() ? DAL::Action::Other : type->second) << s;
-        EXPECT_EQ(ChainLength(*action), ChainLength(before, json));
-        if (auto uri = std::dynamic_pointer_cast<DAL::URIAction>(action)) {
-            EXPECT_EQ(uri->GetURI(), StringOf(*before.Get(json, "/URI")));
-            EXPECT_EQ(uri->IsMap(), before.Get(json, "/IsMap") != nullptr);
-        } else if (auto remote = std::dynamic_pointer_cast<DAL::RemoteGoToAction>(action)) {
-            EXPECT_EQ(remote->GetFilePath(), StringOf(*before.Get(json, "/F")));
-            EXPECT_EQ(remote->GetDestinationWindow(), DAL::RemoteGoToAction::NewWindow);
-        } else if (auto launch = std::dynamic_pointer_cast<DAL::LaunchAction>(action)) {
-            EXPECT_EQ(launch->GetFilePath(), StringOf(*before.Get(*before.Get(json, "/Win"), "/F")));
-            EXPECT_EQ(launch->GetWinOperation(), DAL::LaunchAction::Print);
-            EXPECT_EQ(launch->GetWinAppParams(), "a.txt");
-        } else if (auto submit = std::dynamic_pointer_cast<DAL::SubmitFormAction>(action)) {
-            EXPECT_EQ(submit->GetURL(), StringOf(*before.Get(*before.Get(json, "/F"), "/F")));
-        } else if (auto goTo = std::dynamic_pointer_cast<DAL::GoToAction>(action)) {
-            const Json& d = *before.Get(json, "/D");
-            if (d.kind == Json::Array)
-                EXPECT_EQ(std::to_string(goTo->GetDestination()->GetPage()->GetPageDictionary().GetObjNum()) + " 0 R",
-                          d.items[0].text);
-            else
-                EXPECT_EQ("/" + goTo->GetDestination()->GetName(), d.text);
-        }
-
-        // Written back through the carrier.
-        if (carrier.second == 0) {
-            std::make_shared<DAL::Link>(AnnotRef(*core, carrier.first), ADP::Dictionary_PagePtr(page1), core)
-                ->SetAction(action);
-        } else if (carrier.second == 1) {
-            auto outline = Ref<ADP::Dictionary_OutlinePtr>(*core, carrier.first);
-            outline.MarkModified();
-            outline->m_A = action->MakeADPObject();
-        } else {
-            core->Catalog.MarkModified();
-            core->Catalog->m_OpenActionAction = action->MakeADPObject();
-        }
-    }
+    ASSERT_TRUE(RoundTrip(file, kinds));
     for (const char* kind :
          {"/GoTo", "/GoToR", "/Launch", "/URI", "/SubmitForm", "/ResetForm", "/JavaScript", "/Named", "/SetState"})
         EXPECT_GE(kinds[kind], 1) << kind;
-
-    core->Save();
-    ExpectQpdfClean(file, m_temp);
-    const Dump after(JsonOf(file));
-    ASSERT_TRUE(after.Valid());
-    for (const auto& carrier : carriers) {
-        SCOPED_TRACE("carrier " + std::to_string(carrier.first));
-        const Json* original = actionJson(before, carrier);
-        const Json* rewritten = actionJson(after, carrier);
-        ASSERT_TRUE(original && rewritten);
-        std::string why;
-        EXPECT_TRUE(Holds(before, *original, after, *rewritten, why)) << why;
-    }
+    EXPECT_GE(kinds["/GoTo"], 2);       // a link's named, the open action's explicit
+    EXPECT_GE(kinds["/SubmitForm"], 2); // a link's, a button's
+    EXPECT_GE(kinds["/ResetForm"], 2);
 }
+
+class MachineActions : public ActionRealFilesTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MachineActions, CarriersReadAndWriteBackWhatQpdfSees)
+{
+    const std::string path = GetParam();
+    if (path.empty())
+        GTEST_SKIP() << "no PDF files on this machine";
+    std::string& file = NewFile(Corvanta::TestSupport::ReadFile(path));
+    try {
+        OpenCore(file);
+    } catch (const Error& e) {
+        GTEST_SKIP() << "the file does not open: " << e.Code();
+    }
+    std::map<std::string, int> kinds;
+    if (!RoundTrip(file, kinds))
+        GTEST_SKIP() << "the file carries no action";
+    int total = 0;
+    for (const auto& kind : kinds)
+        total += kind.second;
+    RecordProperty("actions", total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machine, MachineActions, ::testing::ValuesIn(MachinePdfs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return PathTestName(info.param); });
 
 } // namespace
 } // namespace CorvantaTest

@@ -66,6 +66,11 @@ std::string ActionsFile(const std::string& marker = std::string())
         deep = "<< /S /URI /URI (" + std::to_string(i) + ") /Next " + deep + " >>";
     b.Object(43, deep);
     b.Object(44, "<< /S (GoTo) /D [3 0 R /Fit] >>");
+    b.Object(45, "<< /S /URI /URI (x) /Next [<< /S /URI /URI (a) >> 7 (junk)] >>");
+    // Platform names and launch parameters in UTF-8 and in single bytes.
+    b.Object(46, "<< /S /GoToR /F << /Unix <C3A92E706466> >> /D [0 /Fit] >>");
+    b.Object(47, "<< /S /GoToR /F << /DOS <E92E706466> /Unix (u.pdf) >> /D [0 /Fit] >>");
+    b.Object(48, "<< /S /Launch /Win << /F <E92E657865> /D <633A5CC3A9> /P <2DE9> >> >>");
     b.Object(90, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A 10 0 R >>");
     b.ClassicXRef("/Size 91 /Root 1 0 R");
     return b.data;
@@ -165,7 +170,10 @@ TEST_F(DALActionTest, EveryKindReadsItsDataAndWritesWhatTheFileHeld)
              EXPECT_EQ(l.GetWinAppParams(), "-x");
              EXPECT_EQ(l.GetWinDefDir(), "c:\\");
          },
-         {{"Mac", "(m)"}, {"Unix", "(u)"}, {"Win", "<</F(viewer.exe)/D(c:\\\\)/O(print)/P(-x)>>"}}},
+         {{"Mac", "(m)"},
+          {"Unix", "(u)"},
+          {"Win", "<</F(viewer.exe)/D(c:\\\\)/O(print)/P(-x)>>"},
+          {"F", "<</Type/Filespec/F(viewer.exe)/UF(viewer.exe)/Vfalse>>"}}},
         {17,
          DAL::Action::URI,
          [](const DAL::Action& a) {
@@ -233,8 +241,10 @@ TEST_F(DALActionTest, FileNamesInEveryFormUnderTheCLocale)
         {13, "b.pdf"},         // /UF first
         {25, "\xC3\xA9.pdf"},  // /F in UTF-16BE
         {26, "\xC3\xA9.pdf"},  // /F in PDFDocEncoding
-        {27, "/home/u/f.pdf"}, // /Unix before... after /DOS? /DOS comes first
+        {27, "/home/u/f.pdf"}, // only /Unix
         {14, "other.pdf"},     // a plain string
+        {46, "\xC3\xA9.pdf"},  // /Unix in UTF-8
+        {47, "\xC3\xA9.pdf"},  // /DOS before /Unix, a single byte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
@@ -242,6 +252,11 @@ TEST_F(DALActionTest, FileNamesInEveryFormUnderTheCLocale)
         ASSERT_TRUE(remote);
         EXPECT_EQ(remote->GetFilePath(), c.path);
     }
+    auto launch = std::dynamic_pointer_cast<DAL::LaunchAction>(Read(48));
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->GetFilePath(), "\xC3\xA9.exe");
+    EXPECT_EQ(launch->GetWinDefDir(), "c:\\\xC3\xA9");
+    EXPECT_EQ(launch->GetWinAppParams(), "-\xC3\xA9");
 }
 
 TEST_F(DALActionTest, ValueConstructorsAndRefusals)
@@ -298,10 +313,28 @@ TEST_F(DALActionTest, ValueConstructorsAndRefusals)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(CodeOf(c.call), c.code);
     }
-    // A direct chain 200 deep and /S as a string end cleanly, one way or the other.
-    const ErrorCode deep = CodeOf([&] { Read(43); });
-    EXPECT_TRUE(deep == ERR_SUCCESS || deep == ERR_PDF_STRUCTURE) << deep;
-    EXPECT_NE(CodeOf([&] { Read(44); }), ERR_SUCCESS);
+    // /S given as a string is refused by the action dictionary itself.
+    EXPECT_EQ(CodeOf([&] { Read(44); }), ERR_PDF_SYNTAX);
+}
+
+TEST_F(DALActionTest, WhatIsNoActionInAChainIsKept)
+{
+    // A direct chain 200 deep: the action dictionary reads the first 64
+    // levels and keeps the rest as the file held it, so the action reads
+    // that far and writes the whole chain back.
+    const DAL::Action::Ptr deep = Read(43);
+    std::size_t length = 0;
+    for (DAL::Action::ConstPtr a = deep; !a->GetNextActions().empty(); a = a->GetNextActions()[0])
+        ++length;
+    EXPECT_GT(length, 10u);
+    EXPECT_LT(length, 200u);
+    const std::string written = Key(deep->MakeADPObject(), "Next");
+    EXPECT_NE(written.find("/URI(end)"), std::string::npos);
+    EXPECT_EQ(std::count(written.begin(), written.end(), 'S'), 200) << "every following action";
+    // Elements of a /Next array that are no action stay where they stood.
+    const DAL::Action::Ptr mixed = Read(45);
+    EXPECT_EQ(mixed->GetNextActions().size(), 1u);
+    EXPECT_EQ(Key(mixed->MakeADPObject(), "Next"), "[<</Type/Action/S/URI/URI(a)>>7(junk)]");
 }
 
 TEST_F(DALActionTest, LaunchingIsNeverDone)
