@@ -168,6 +168,10 @@ TEST_F(ChoiceFieldTest, NewFieldsOnAPageWithTheirAppearances)
     }
     EXPECT_EQ(CodeOf([&] { page.AddComboBox(u"fruit", {0, 0, 100, 20}); }), ERR_WRONG_PARAM);
     EXPECT_NO_THROW(DAL::ComboBox(m_core, page.GetPageDictionary(), u"", {0, 0, 100, 20}));
+    // Text needs more than the two margins of 2.
+    EXPECT_EQ(CodeOf([&] { page.AddComboBox(u"flat", {0, 0, 100, 4}); }), ERR_WRONG_PARAM);
+    EXPECT_EQ(CodeOf([&] { page.AddListBox(u"thin", {0, 0, 4, 50}); }), ERR_WRONG_PARAM);
+    EXPECT_NO_THROW(page.AddComboBox(u"low", {0, 0, 100, 4.5}));
 
     const DAL::ComboBox::Ptr combo = page.AddComboBox(u"Choice", {10, 10, 110, 30});
     const FieldPtr cf = combo->GetFieldDictionary();
