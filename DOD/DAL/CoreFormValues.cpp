@@ -7,6 +7,7 @@
 #include "DOD/DAL/Core.h"
 #include "DOD/DAL/FormField.h"
 #include "DOD/DAL/FormFieldFactory.h"
+#include "DOD/DAL/ListBox.h"
 
 #include <functional>
 
@@ -117,6 +118,18 @@ void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
             const FormField::Ptr object = make(type, self, page, field, widget);
             object->AllocateAP();
             object->RegenerateAP();
+        } catch (const Error&) {
+        }
+    }
+    // A list box's /I names the selected options by position; readers that
+    // trust it would show the old selection beside the new /V.
+    if (type == FormField::TypeListBox) {
+        try {
+            ADP::Dictionary_PagePtr page = widgets.front()->m_P;
+            if (page.IsEmpty())
+                page = FindPage(1);
+            if (const auto list = std::dynamic_pointer_cast<ListBox>(make(type, self, page, field, widgets.front())))
+                list->RefreshI();
         } catch (const Error&) {
         }
     }

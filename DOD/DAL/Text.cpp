@@ -1,4 +1,5 @@
 #include "DOD/DAL/Text.h"
+#include "DOD/DAL/Helpers/FontText.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
@@ -30,42 +31,6 @@ double GrayOfTemplate(Field::CorvAPTemplate t)
     default:
         return 1;
     }
-}
-
-// The text in the font's own codes; a character it cannot show is "?".
-Std::String Encode(const Helpers::BasicFont& font, const Util::U16String& text)
-{
-    Std::String out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == u'\n') {
-            out += '\n';
-            ++at;
-            continue;
-        }
-        Std::String code;
-        std::size_t used = 0;
-        try {
-            used = font.GetCharCode(text.substr(at, 2), code);
-        } catch (const Error&) {
-            used = 0;
-        }
-        if (used == 0 || code.empty()) {
-            std::size_t skip = (text[at] >= 0xD800 && text[at] < 0xDC00 && at + 1 < text.size()) ? 2 : 1;
-            Std::String question;
-            try {
-                font.GetCharCode(u"?", question);
-            } catch (const Error&) {
-                question = "?";
-            }
-            out += question.empty() ? Std::String("?") : question;
-            at += skip;
-            continue;
-        }
-        out += code;
-        at += used;
-    }
-    return out;
 }
 
 // One asterisk per character, line feeds kept.
@@ -343,7 +308,7 @@ Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
     options.m_textColor[1] = color.green;
     options.m_textColor[2] = color.blue;
     const bool password = GetFieldFlagInternal(Field::FF_PASSWORD);
-    options.m_text = Encode(*font, password ? Masked(value) : value);
+    options.m_text = Helpers::EncodeForFont(*font, password ? Masked(value) : value);
     options.SetTextLineWrapping(GetFieldFlagInternal(Field::FF_MULTILINE));
     const TextQuadding q = GetTextQuadding();
     options.SetTextHorizontalAlignment(q == QuaddingCentered ? Helpers::TypeSetterOptions::HorzCenter

@@ -336,6 +336,13 @@ TEST_F(ChoiceFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
         const Json* multi = qpdf.at("multi").acroform.Find("value");
         ASSERT_TRUE(multi);
         EXPECT_EQ(multi->kind, Json::Array);
+        // /I follows the saved selection: g and y are options 1 and 2 once b is gone.
+        const Json* indices = qpdf.at("multi").object.Find("/I");
+        ASSERT_TRUE(indices);
+        std::vector<double> positions;
+        for (const Json& item : indices->items)
+            positions.push_back(item.number);
+        EXPECT_EQ(positions, (std::vector<double>{1, 2}));
         Open(saved, direct);
         AgreeWithQpdf(saved);
         ExpectFilled();
