@@ -545,8 +545,9 @@ TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
         for (const DAL::FormField::Ptr& field : Fields())
             if (auto text = std::dynamic_pointer_cast<DAL::Text>(field)) {
                 const auto it = kTexts.find(text->GetName());
-                if (it != kTexts.end())
+                if (it != kTexts.end()) {
                     EXPECT_EQ(text->GetText(), text->GetName() == u"parent.kid" ? u"centre" : it->second);
+                }
             }
         ExpectFilledStates();
 

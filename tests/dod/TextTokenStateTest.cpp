@@ -90,8 +90,9 @@ protected:
             c.edit(*Text(c.token));
             EXPECT_EQ(Flat(), c.after ? c.after : original);
             EXPECT_EQ(m_content->IsModified(), c.after != nullptr);
-            if (keepStarts)
+            if (keepStarts) {
                 EXPECT_EQ(Starts(), starts);
+            }
             m_core->Undo(false);
             EXPECT_EQ(Flat(), original);
         }
