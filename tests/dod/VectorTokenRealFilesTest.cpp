@@ -4,11 +4,10 @@
 //   qpdf --check, renders (pdftoppm) unlike the original only inside the
 //   tokens' bounds grown by their line width, reads back red after
 //   reopening, and the same edits undone render exactly as the original;
-// - one token moved, rotated or scaled (and, for our renderer, restyled,
-//   recoloured, reshaped or painted anew): our renderer and, saved,
-//   pdftoppm show the page unlike before only inside the token's old and
-//   new bounds grown by its line width, qpdf --check passes, and the
-//   undone edit renders as before;
+// - one token moved, rotated, scaled, restyled, recoloured, reshaped or
+//   painted anew: our renderer and, saved, pdftoppm show the page unlike
+//   before only inside the token's old and new bounds grown by its line
+//   width, qpdf --check passes, and the undone edit renders as before;
 // - random edits of the vector tokens: after each one every CTM cache is
 //   what the operators give and every other token keeps its placement and
 //   operators; the content saved and read again holds the same operators,
@@ -293,7 +292,7 @@ TEST_P(VectorTokenRealFiles, OneTokenEditedRendersUnlikeBeforeOnlyInsideItsBoxes
     EXPECT_GE(edits, 40u);
 }
 
-TEST_P(VectorTokenRealFiles, OneTokenPlacedAnewSavesCleanAndRendersElsewhereAsBefore)
+TEST_P(VectorTokenRealFiles, OneTokenEditedSavesCleanAndRendersElsewhereAsBefore)
 {
     std::size_t saved = 0;
     for (const auto& [file, pageObject] : AllPages()) {
@@ -306,7 +305,10 @@ TEST_P(VectorTokenRealFiles, OneTokenPlacedAnewSavesCleanAndRendersElsewhereAsBe
         for (std::size_t i = 0;; ++i) {
             std::string& edited = NewFile();
             std::vector<DAL::RectangleDoubles> boxes;
-            const PlacementEdit& edit = kPlacementEdits[(i + pageObject) % std::size(kPlacementEdits)];
+            const std::size_t pick = (i + pageObject) % (std::size(kPlacementEdits) + std::size(kDrawingEdits));
+            const PlacementEdit& edit = pick < std::size(kPlacementEdits)
+                                            ? kPlacementEdits[pick]
+                                            : kDrawingEdits[pick - std::size(kPlacementEdits)];
             SCOPED_TRACE(file + ", page " + std::to_string(pageNumber) + ", token " + std::to_string(i) + " " +
                          edit.name);
             bool more = false;
