@@ -4,11 +4,10 @@
 //   qpdf --check, renders (pdftoppm) unlike the original only inside the
 //   tokens' bounds grown by their line width, reads back red after
 //   reopening, and the same edits undone render exactly as the original;
-// - one token moved, rotated or scaled (and, for our renderer, restyled,
-//   recoloured, reshaped or painted anew): our renderer and, saved,
-//   pdftoppm show the page unlike before only inside the token's old and
-//   new bounds grown by its line width, qpdf --check passes, and the
-//   undone edit renders as before;
+// - one token moved, rotated, scaled, restyled, recoloured, reshaped or
+//   painted anew: our renderer and, saved, pdftoppm show the page unlike
+//   before only inside the token's old and new bounds grown by its line
+//   width, qpdf --check passes, and the undone edit renders as before;
 // - random edits of the vector tokens: after each one every CTM cache is
 //   what the operators give and every other token keeps its placement and
 //   operators; the content saved and read again holds the same operators,
@@ -16,7 +15,9 @@
 // Skipped when gs, pdftocairo, qpdf, pdftoppm or pdftotext is missing.
 
 #include "GraphicsPrograms.h"
+#include "PagesProgram.h"
 #include "RenderTestSupport.h"
+#include "TextCorpusProgram.h"
 #include "TokenRealFiles.h"
 #include "TokenTestSupport.h"
 #include "TypedOperatorTestSupport.h"
@@ -163,13 +164,18 @@ protected:
         return std::string(r.pixels.begin(), r.pixels.end());
     }
 
-    // Both programs' pages, as (file, page object) pairs.
-    std::vector<std::pair<std::string, unsigned>> AllPages()
+    // The pages of the paths and graphics programs (with `corpus`, also of
+    // the text, pages and colours programs of the real-file corpus), as
+    // (file, page object) pairs.
+    std::vector<std::pair<std::string, unsigned>> AllPages(bool corpus = false)
     {
+        std::vector<const char*> programs{kPathsProgram, kGraphicsProgram};
+        if (corpus)
+            programs.insert(programs.end(), {kTextProgram, PagesProgram(), ColoursProgram()});
         std::vector<std::pair<std::string, unsigned>> all;
-        for (const char* program : {kPathsProgram, kGraphicsProgram}) {
-            const std::string made = Make(program);
-            const std::string kept = Path(std::to_string(all.size()) + ".pdf");
+        for (std::size_t n = 0; n < programs.size(); ++n) {
+            const std::string made = Make(programs[n]);
+            const std::string kept = Path("program" + std::to_string(n) + ".pdf");
             WriteFile(kept, Corvanta::TestSupport::ReadFile(made));
             for (unsigned page : Pages(kept))
                 all.emplace_back(kept, page);
@@ -286,7 +292,7 @@ TEST_P(VectorTokenRealFiles, OneTokenEditedRendersUnlikeBeforeOnlyInsideItsBoxes
     EXPECT_GE(edits, 40u);
 }
 
-TEST_P(VectorTokenRealFiles, OneTokenPlacedAnewSavesCleanAndRendersElsewhereAsBefore)
+TEST_P(VectorTokenRealFiles, OneTokenEditedSavesCleanAndRendersElsewhereAsBefore)
 {
     std::size_t saved = 0;
     for (const auto& [file, pageObject] : AllPages()) {
@@ -299,7 +305,10 @@ TEST_P(VectorTokenRealFiles, OneTokenPlacedAnewSavesCleanAndRendersElsewhereAsBe
         for (std::size_t i = 0;; ++i) {
             std::string& edited = NewFile();
             std::vector<DAL::RectangleDoubles> boxes;
-            const PlacementEdit& edit = kPlacementEdits[(i + pageObject) % std::size(kPlacementEdits)];
+            const std::size_t pick = (i + pageObject) % (std::size(kPlacementEdits) + std::size(kDrawingEdits));
+            const PlacementEdit& edit = pick < std::size(kPlacementEdits)
+                                            ? kPlacementEdits[pick]
+                                            : kDrawingEdits[pick - std::size(kPlacementEdits)];
             SCOPED_TRACE(file + ", page " + std::to_string(pageNumber) + ", token " + std::to_string(i) + " " +
                          edit.name);
             bool more = false;
@@ -368,8 +377,8 @@ TEST_P(VectorTokenRealFiles, RandomEditsKeepEveryOtherTokenSaveReadBackAndUndo)
         [&](DAL::VectorToken& t, std::mt19937& r) { t.SetLineWidth(pick(r, 6)); },
     };
     std::mt19937 random(4403);
-    std::size_t done = 0;
-    for (const auto& [file, pageObject] : AllPages()) {
+    std::size_t done = 0, refused = 0;
+    for (const auto& [file, pageObject] : AllPages(true)) {
         SCOPED_TRACE(file + ", page object " + std::to_string(pageObject));
         try {
             DAL::Document document(Over(NewFile(Corvanta::TestSupport::ReadFile(file))), nullptr,
@@ -412,7 +421,16 @@ TEST_P(VectorTokenRealFiles, RandomEditsKeepEveryOtherTokenSaveReadBackAndUndo)
                 for (std::size_t k = 0; k < keys.size(); ++k)
                     others.push_back(state(k));
                 DAL::VectorToken token(core, content, keys[chosen]);
-                edits[kind](token, random);
+                const std::string before = Written(*content);
+                try {
+                    edits[kind](token, random);
+                } catch (const Error& e) {
+                    // A colour of the Pattern space is refused, before any change.
+                    if (e.Code() != ERR_PDF_UNSUPPORTED_FEATURE)
+                        throw;
+                    EXPECT_EQ(Written(*content), before);
+                    ++refused;
+                }
                 ExpectCachesConsistent(*content);
                 for (std::size_t k = 0; k < keys.size(); ++k) {
                     if (k == chosen)
@@ -433,7 +451,8 @@ TEST_P(VectorTokenRealFiles, RandomEditsKeepEveryOtherTokenSaveReadBackAndUndo)
             ADD_FAILURE() << Failure(e);
         }
     }
-    EXPECT_GE(done, 50u);
+    EXPECT_GE(done, 100u);
+    EXPECT_LT(refused, done / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, VectorTokenRealFiles, ::testing::Values(false, true), TokenRealFilesName);
