@@ -1,8 +1,10 @@
 // The page renderer beside other renderers: vector pages that Ghostscript
 // makes from PostScript (fills with both rules, strokes with every cap,
 // join and dash, dotted lines, curves, nested clips, colours of every
-// family, shadings and patterns), also turned by qpdf, rendered by dodrender, pdftoppm and mutool
-// at the same resolution in RGB and gray, and judged by the comparison
+// family, shadings of the seven types, shading and tiling patterns), also
+// turned by qpdf and, for the shadings, rewritten by cairo, rendered by
+// dodrender, pdftoppm and mutool at the same resolution in RGB and gray,
+// and judged by the comparison
 // metric of support/ImageCompare.h. Where the two references disagree with
 // each other the page is judged against the nearer one and listed. CMYK
 // renders are checked to put ink exactly where the RGB render has colour.
@@ -10,6 +12,7 @@
 
 #include "DALCoreTestSupport.h"
 #include "GraphicsPrograms.h"
+#include "ShadingPrograms.h"
 #include "TextImagePrograms.h"
 
 #include "DOD/DAL/Document.h"
@@ -177,9 +180,21 @@ protected:
                                             Corvanta::TestSupport::DifferenceMap(ours, references[0].second));
     }
 
+    // The file rewritten by cairo; empty without pdftocairo.
+    std::string Cairo(const std::string& pdf)
+    {
+        if (!TestTools::HaveProgram("pdftocairo"))
+            return std::string();
+        const std::string out = pdf.substr(0, pdf.size() - 4) + "-cairo.pdf";
+        const TestTools::Result r = TestTools::Run({"pdftocairo", "-pdf", pdf, out});
+        EXPECT_TRUE(r.started && r.status == 0) << r.output;
+        return out;
+    }
+
     // The page of the corpus named `name`: "strokes" (also turned, as
-    // "strokes-r90", "-r180", "-r270"), "graphics" (paths, dashes, clips)
-    // and "colours".
+    // "strokes-r90", "-r180", "-r270"), "graphics" (paths, dashes, clips),
+    // "colours", "shadings" and "meshes" (also rewritten by cairo, as
+    // "-cairo"), "patterns" and "patterns-p2".
     Page Make(const std::string& name)
     {
         if (name.rfind("strokes", 0) == 0) {
@@ -199,6 +214,18 @@ protected:
             return {name, Ghostscript("text", kTextProgram), 1};
         if (name == "images")
             return {name, Ghostscript("images", kImagesProgram), 1};
+        if (name == "shadings" || name == "shadings-cairo" || name == "meshes" || name == "meshes-cairo") {
+            const bool meshes = name.rfind("meshes", 0) == 0;
+            const std::string pdf =
+                Ghostscript(meshes ? "meshes" : "shadings", meshes ? kMeshesProgram : kShadingsProgram);
+            return {name, name.find("-cairo") == std::string::npos ? pdf : Cairo(pdf), 1};
+        }
+        // Cells of whole pixels on page 1 at 72 dpi but turned, scaled or
+        // overlapping; page 2 nests one pattern in another's cells. The
+        // references place tiles differently where cells fall between
+        // pixels, so these pages are often judged against the nearer one.
+        if (name == "patterns" || name == "patterns-p2")
+            return {name, Ghostscript("patterns", kPatternsProgram), name == "patterns" ? 1 : 2};
         // The colour families, without the separation named All: its colour
         // is the library's own choice (a tint of every colorant), not the
         // tint transform the reference programs apply.
@@ -215,19 +242,27 @@ protected:
     std::string m_dodrender;
 };
 
-const char* const kCorpus[] = {"strokes",     "strokes-r90", "strokes-r180", "strokes-r270", "graphics",
-                               "graphics-p2", "colours",     "text",         "images"};
+const char* const kCorpus[] = {"strokes",        "strokes-r90", "strokes-r180", "strokes-r270", "graphics",
+                               "graphics-p2",    "colours",     "text",         "images",       "shadings",
+                               "shadings-cairo", "meshes",      "meshes-cairo", "patterns",     "patterns-p2"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {
     const Page page = Make(GetParam());
     if (page.pdf.empty())
-        GTEST_SKIP() << "qpdf is not installed";
+        GTEST_SKIP() << "qpdf or pdftocairo is not installed";
     Compare(page, 72, false);
-    Compare(page, 72, true);
+    // Mesh colours are converted at the vertices and interpolated in the
+    // output's space, as pdftoppm does in RGB; the gray of a reference's RGB
+    // render converts after the interpolation instead, which through a
+    // gamma curve differs by more than the metric allows between vertices
+    // of distant hues. Gray meshes are checked in the tests of their own.
+    if (page.name.rfind("meshes", 0) != 0)
+        Compare(page, 72, true);
     // The unturned strokes also at twice the resolution; larger sets run
     // through bench/render-compare.
-    if (page.name == "strokes" || page.name == "text" || page.name == "images")
+    if (page.name == "strokes" || page.name == "text" || page.name == "images" || page.name == "meshes" ||
+        page.name.rfind("patterns", 0) == 0)
         Compare(page, 144, false);
 }
 
@@ -237,7 +272,7 @@ TEST_P(RenderCompare, CmykRendersPutInkWhereRgbHasColour)
     {
         const Page page = Make(GetParam());
         if (page.pdf.empty())
-            GTEST_SKIP() << "qpdf is not installed";
+            GTEST_SKIP() << "qpdf or pdftocairo is not installed";
         SCOPED_TRACE(page.name);
         auto file = std::make_shared<IO::File>(page.pdf, false, true);
         DAL::Document document(file, nullptr, DAL::DocumentOptions());
