@@ -302,6 +302,37 @@ TEST_F(RenderTest, ContinuesPatchesAlongTheirSharedEdges)
     EXPECT_GT(r.AtPage(87, 3, 1), 200);
 }
 
+// With a function, t is interpolated and the function gives each pixel its
+// colour: a stitching function from red through green to blue shows green
+// halfway, where interpolated end colours would give purple.
+TEST_F(RenderTest, InterpolatesTAndAppliesTheFunctionPerPixel)
+{
+    const std::string function = "/Function << /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] "
+                                 "/Functions [<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
+                                 "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] >>";
+    const std::string dict = "/ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 "
+                             "/Decode [0 255 0 255 0 1] " +
+                             function;
+    struct Case {
+        const char* name;
+        std::string mesh;
+    } cases[] = {
+        // t 0 along x = 0, 1 along x = 100.
+        {"triangles", Mesh(4, dict, Bytes({0, 0, 0, 0, 0, 100, 0, 255, 0, 0, 100, 0, 1, 100, 100, 255}))},
+        {"a patch", Mesh(6, dict, Bytes({0,   0,  0,   0,  33,  0, 67, 0, 100, 33, 100, 67, 100, 100, 100,
+                                         100, 67, 100, 33, 100, 0, 67, 0, 33,  0,  0,   0,  255, 255}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered r = RenderContent("/Sh0 sh", kShadingResources, {c.mesh});
+        EXPECT_EQ(r.errorCount, 0u);
+        EXPECT_GT(r.AtPage(50, 50, 1), 220);
+        EXPECT_LT(r.AtPage(50, 50, 0) + r.AtPage(50, 50, 2), 40);
+        EXPECT_GT(r.AtPage(2, 50, 0), 220);
+        EXPECT_GT(r.AtPage(97, 50, 2), 220);
+    }
+}
+
 // Triangle colours are rounded in RGB and CMYK and truncated in gray;
 // patch corners are truncated in every model.
 TEST_F(RenderTest, PacksMeshColoursByTheirModel)
