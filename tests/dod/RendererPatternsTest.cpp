@@ -104,6 +104,18 @@ TEST_F(RenderTest, PaintsRadialAndFunctionShadings)
     EXPECT_LT(r.AtPage(2, 25), 40);
     EXPECT_GT(r.AtPage(47, 25), 200);
     EXPECT_EQ(r.AtPage(75, 75), 255);
+    // A function-based shading with a function array: each function of
+    // the two inputs gives one component.
+    r = RenderContent("/Sh0 sh",
+                      Shadings("/Sh0 << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] "
+                               "/Matrix [100 0 0 100 0 0] /Function [6 0 R 7 0 R 8 0 R] >>"),
+                      {"stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ pop }",
+                       "stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ exch pop }",
+                       "stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ pop pop 0.5 }"});
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_NEAR(r.AtPage(75, 25, 0), 191, 4);
+    EXPECT_NEAR(r.AtPage(75, 25, 1), 64, 4);
+    EXPECT_NEAR(r.AtPage(75, 25, 2), 128, 2);
     // A function array: one function a component.
     r = RenderContent("/Sh0 sh",
                       Shadings("/Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function ["
