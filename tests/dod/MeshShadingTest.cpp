@@ -409,8 +409,9 @@ TEST_F(RenderTest, ConfinesMeshesToTheRegionAndTheirBBox)
     }
 }
 
-// Points or colours that are not finite skip their triangle or patch.
-TEST_F(RenderTest, SkipsMeshPartsThatAreNotFinite)
+// Points or colours that are not finite skip their triangle or patch; a
+// triangle far beyond the page still paints it.
+TEST_F(RenderTest, SkipsWhatIsNotFiniteAndCutsWhatLiesFarOut)
 {
     // x of 10^300 under a CTM of 10^10: every triangle with an x other
     // than 0 reaches infinity and is lost.
@@ -426,6 +427,16 @@ TEST_F(RenderTest, SkipsMeshPartsThatAreNotFinite)
     EXPECT_EQ(none.errorCount, 0u);
     EXPECT_EQ(none.AtPage(50, 50), 255);
     EXPECT_EQ(none.AtPage(85, 85), 0) << "the rest of the page";
+    // A triangle reaching millions of pixels beyond the page is cut to it
+    // first: the page shows the colours of the triangle's corner near it.
+    const Rendered far =
+        RenderContent("100000 0 0 100000 -50000 -50000 cm /Sh0 sh", kShadingResources,
+                      {Mesh(4, kFreeForm, Bytes({0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255}))});
+    EXPECT_EQ(far.errorCount, 0u);
+    for (const Point& p : std::vector<Point>{{1, 1}, {50, 50}, {98, 98}}) {
+        EXPECT_GT(far.AtPage(p.x, p.y, 0), 245) << p.x << "," << p.y;
+        EXPECT_LT(far.AtPage(p.x, p.y, 1), 10) << p.x << "," << p.y;
+    }
     // A singular CTM paints nothing at all.
     const Rendered singular =
         RenderContent("0 0 0 0 0 0 cm /Sh0 sh", kShadingResources, {Mesh(6, kPatchDict, CoonsSquare())});

@@ -98,9 +98,14 @@ public:
     {
         const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
         const double dtb = b.c[0] - a.c[0], dtc = c.c[0] - a.c[0];
-        m_px = (dtb * (c.y - a.y) - dtc * (b.y - a.y)) / det;
-        m_py = (dtc * (b.x - a.x) - dtb * (c.x - a.x)) / det;
-        m_p0 = a.c[0] - m_px * a.x - m_py * a.y;
+        m_px = m_py = 0;
+        m_p0 = a.c[0];
+        // A piece of no area (from cutting a far triangle) keeps t flat.
+        if (det != 0 && std::isfinite(det)) {
+            m_px = (dtb * (c.y - a.y) - dtc * (b.y - a.y)) / det;
+            m_py = (dtc * (b.x - a.x) - dtb * (c.x - a.x)) / det;
+            m_p0 = a.c[0] - m_px * a.x - m_py * a.y;
+        }
         m_lo = std::min({a.c[0], b.c[0], c.c[0]});
         m_hi = std::max({a.c[0], b.c[0], c.c[0]});
     }
