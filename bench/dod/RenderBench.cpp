@@ -1,8 +1,12 @@
 // The page renderer on vector-heavy pages (many small fills, long dashed
 // and round-capped strokes, curves, and fills under nested clips), on a
-// text-heavy page (sixty lines in the standard fonts, some rotated) and on
+// text-heavy page (sixty lines in the standard fonts, some rotated), on
 // an image-heavy page (large images enlarged, shrunk and turned, and a
-// stencil mask), rendered into RGB at screen and print resolutions.
+// stencil mask), on a shading page (axial, radial and function-based
+// shadings and a lattice mesh of 20000 triangles, each a quarter of the
+// page) and on a pattern page (tiling patterns of small cells over the whole
+// page, one turned, and a shading pattern), rendered into RGB at screen and
+// print resolutions.
 
 #include "BenchLayer.h"
 
@@ -92,6 +96,36 @@ std::string ImageStream(const std::string& dict, unsigned w, unsigned h, unsigne
            dict + " /Length " + std::to_string(samples.size()) + " >>\nstream\n" + samples + "\nendstream";
 }
 
+std::string Stream(const std::string& dict, const std::string& data)
+{
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// A lattice of 101 x 101 vertices over a quarter of the page: 16-bit
+// coordinates, 8-bit RGB colours.
+std::string Lattice()
+{
+    std::string data;
+    for (int i = 0; i <= 100; ++i) {
+        for (int j = 0; j <= 100; ++j) {
+            const int x = j * 655, y = i * 655;
+            data += {char(x >> 8), char(x & 255), char(y >> 8),       char(y & 255),
+                     char(j * 2),  char(i * 2),   char((i + j) & 255)};
+        }
+    }
+    return Stream("/ShadingType 5 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                  "/VerticesPerRow 101 /Decode [306 612 396 792 0 1 0 1 0 1]",
+                  data);
+}
+
+const char kShadingContent[] = "q 0 0 306 396 re W n /A sh Q q 306 0 306 396 re W n /R sh Q "
+                               "q 0 396 306 396 re W n /F sh Q /L sh";
+const char kShadingResources[] = "<< /Shading << /A 5 0 R /R 6 0 R /F 7 0 R /L 8 0 R >> >>";
+
+const char kPatternContent[] = "/Pattern cs /T scn 0 0 612 396 re f /U scn 0 396 306 396 re f "
+                               "/S scn 306 396 m 612 500 l 400 792 l f";
+const char kPatternResources[] = "<< /Pattern << /T 5 0 R /U 6 0 R /S 7 0 R >> >>";
+
 void RenderPage(benchmark::State& state, const std::string& content, double dpi, const std::string& resources = "<< >>",
                 const std::vector<std::string>& extra = {})
 {
@@ -144,10 +178,38 @@ void BM_RenderImages(benchmark::State& state)
                 ImageStream("/ImageMask true", 1024, 1024, 1, 1)});
 }
 
+void BM_RenderShadings(benchmark::State& state)
+{
+    RenderPage(state, kShadingContent, double(state.range(0)), kShadingResources,
+               {"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 306 396] /Extend [true true] /Function "
+                "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] /Functions ["
+                "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
+                "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] >> >>",
+                "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [400 150 10 450 200 200] /Extend [true true] "
+                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0 0.5] /N 1 >> >>",
+                "<< /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [306 0 0 396 0 396] "
+                "/Function 9 0 R >>",
+                Lattice(),
+                Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ 2 copy mul 3 1 roll exch }")});
+}
+void BM_RenderPatterns(benchmark::State& state)
+{
+    RenderPage(state, kPatternContent, double(state.range(0)), kPatternResources,
+               {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 6 6] /XStep 6 /YStep 6 /Resources << >>",
+                       "1 0 0 rg 0 0 3 3 re f 0 0 1 rg 3 3 m 6 6 l 4 6 l f"),
+                Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 8 /YStep 8 "
+                       "/Matrix [0.866 0.5 -0.5 0.866 0 0] /Resources << >>",
+                       "0 0.5 0 rg 5 5 m 10 5 l 5 10 l h f 0.5 w 0 0 m 10 10 l S"),
+                "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [306 396 612 792] "
+                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0.8 0] /C1 [0 0.3 1] /N 1 >> >> >>"});
+}
+
 BENCHMARK(BM_RenderFills)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderStrokes)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderClips)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderText)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderImages)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderShadings)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPatterns)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -302,6 +302,37 @@ TEST_F(RenderTest, ContinuesPatchesAlongTheirSharedEdges)
     EXPECT_GT(r.AtPage(87, 3, 1), 200);
 }
 
+// With a function, t is interpolated and the function gives each pixel its
+// colour: a stitching function from red through green to blue shows green
+// halfway, where interpolated end colours would give purple.
+TEST_F(RenderTest, InterpolatesTAndAppliesTheFunctionPerPixel)
+{
+    const std::string function = "/Function << /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] "
+                                 "/Functions [<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
+                                 "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] >>";
+    const std::string dict = "/ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 "
+                             "/Decode [0 255 0 255 0 1] " +
+                             function;
+    struct Case {
+        const char* name;
+        std::string mesh;
+    } cases[] = {
+        // t 0 along x = 0, 1 along x = 100.
+        {"triangles", Mesh(4, dict, Bytes({0, 0, 0, 0, 0, 100, 0, 255, 0, 0, 100, 0, 1, 100, 100, 255}))},
+        {"a patch", Mesh(6, dict, Bytes({0,   0,  0,   0,  33,  0, 67, 0, 100, 33, 100, 67, 100, 100, 100,
+                                         100, 67, 100, 33, 100, 0, 67, 0, 33,  0,  0,   0,  255, 255}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered r = RenderContent("/Sh0 sh", kShadingResources, {c.mesh});
+        EXPECT_EQ(r.errorCount, 0u);
+        EXPECT_GT(r.AtPage(50, 50, 1), 220);
+        EXPECT_LT(r.AtPage(50, 50, 0) + r.AtPage(50, 50, 2), 40);
+        EXPECT_GT(r.AtPage(2, 50, 0), 220);
+        EXPECT_GT(r.AtPage(97, 50, 2), 220);
+    }
+}
+
 // Triangle colours are rounded in RGB and CMYK and truncated in gray;
 // patch corners are truncated in every model.
 TEST_F(RenderTest, PacksMeshColoursByTheirModel)
@@ -378,8 +409,9 @@ TEST_F(RenderTest, ConfinesMeshesToTheRegionAndTheirBBox)
     }
 }
 
-// Points or colours that are not finite skip their triangle or patch.
-TEST_F(RenderTest, SkipsMeshPartsThatAreNotFinite)
+// Points or colours that are not finite skip their triangle or patch; a
+// triangle far beyond the page still paints it.
+TEST_F(RenderTest, SkipsWhatIsNotFiniteAndCutsWhatLiesFarOut)
 {
     // x of 10^300 under a CTM of 10^10: every triangle with an x other
     // than 0 reaches infinity and is lost.
@@ -395,6 +427,16 @@ TEST_F(RenderTest, SkipsMeshPartsThatAreNotFinite)
     EXPECT_EQ(none.errorCount, 0u);
     EXPECT_EQ(none.AtPage(50, 50), 255);
     EXPECT_EQ(none.AtPage(85, 85), 0) << "the rest of the page";
+    // A triangle reaching millions of pixels beyond the page is cut to it
+    // first: the page shows the colours of the triangle's corner near it.
+    const Rendered far =
+        RenderContent("100000 0 0 100000 -50000 -50000 cm /Sh0 sh", kShadingResources,
+                      {Mesh(4, kFreeForm, Bytes({0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255}))});
+    EXPECT_EQ(far.errorCount, 0u);
+    for (const Point& p : std::vector<Point>{{1, 1}, {50, 50}, {98, 98}}) {
+        EXPECT_GT(far.AtPage(p.x, p.y, 0), 245) << p.x << "," << p.y;
+        EXPECT_LT(far.AtPage(p.x, p.y, 1), 10) << p.x << "," << p.y;
+    }
     // A singular CTM paints nothing at all.
     const Rendered singular =
         RenderContent("0 0 0 0 0 0 cm /Sh0 sh", kShadingResources, {Mesh(6, kPatchDict, CoonsSquare())});

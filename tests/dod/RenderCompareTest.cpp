@@ -1,8 +1,9 @@
 // The page renderer beside other renderers: vector pages that Ghostscript
 // makes from PostScript (fills with both rules, strokes with every cap,
 // join and dash, dotted lines, curves, nested clips, colours of every
-// family, shadings and patterns, text in standard and Type 3 fonts, images
-// of every depth and family), also turned by qpdf, pages written here for
+// family, shadings of the seven types, shading and tiling patterns, text
+// in standard and Type 3 fonts, images of every depth and family), also
+// turned by qpdf, pages written here for
 // what Ghostscript does not write (composite fonts written vertically,
 // 16-bit and ICC-based images, stencil Masks, nested forms, inline images),
 // those pages rewritten by cairo, the machine's own PDF files and documents
@@ -21,6 +22,7 @@
 #include "MachinePdfs.h"
 #include "RenderTestSupport.h"
 #include "SRGBProfileBytes.h"
+#include "ShadingPrograms.h"
 #include "TextImagePrograms.h"
 
 #include "DOD/DAL/Document.h"
@@ -548,6 +550,13 @@ protected:
         // and a shading pattern.
         if (name == "graphics-p2")
             return {name, Ghostscript("graphics", kGraphicsProgram), 2};
+        if (name == "shadings" || name == "meshes")
+            return {name, Ghostscript(name, name == "meshes" ? kMeshesProgram : kShadingsProgram), 1};
+        // Cells between pixels are placed differently by the references:
+        // often judged against the nearer one. Page 2 nests a pattern in
+        // another's cells.
+        if (name == "patterns" || name == "patterns-p2")
+            return {name, Ghostscript("patterns", kPatternsProgram), name == "patterns" ? 1 : 2};
         if (name == "text")
             return {name, Ghostscript("text", kTextProgram), 1};
         if (name == "images")
@@ -615,11 +624,12 @@ protected:
 
 class RenderCompare : public RenderCompareBase, public ::testing::WithParamInterface<const char*> {};
 
-const char* const kCorpus[] = {"strokes",         "strokes-r90",  "strokes-r180",   "strokes-r270",
-                               "graphics",        "graphics-p2",  "colours",        "text",
-                               "images",          "vertical",     "image-features", "text-modes",
-                               "text-cairo",      "images-cairo", "vertical-cairo", "image-features-cairo",
-                               "text-modes-cairo"};
+const char* const kCorpus[] = {"strokes",          "strokes-r90",  "strokes-r180",   "strokes-r270",
+                               "graphics",         "graphics-p2",  "colours",        "text",
+                               "images",           "vertical",     "image-features", "text-modes",
+                               "text-cairo",       "images-cairo", "vertical-cairo", "image-features-cairo",
+                               "text-modes-cairo", "shadings",     "shadings-cairo", "meshes",
+                               "meshes-cairo",     "patterns",     "patterns-p2"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {
@@ -627,11 +637,18 @@ TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
     if (page.pdf.empty())
         GTEST_SKIP() << "a program or font the page needs is not installed";
     Compare(page, 72, false);
-    Compare(page, 72, true);
+    // Mesh colours are converted at the vertices and interpolated in the
+    // output's space, as pdftoppm does in RGB; the gray of a reference's RGB
+    // render converts after the interpolation instead, which through a
+    // gamma curve differs by more than the metric allows between vertices
+    // of distant hues. Gray meshes are checked in the tests of their own.
+    if (page.name.rfind("meshes", 0) != 0)
+        Compare(page, 72, true);
     // Some pages also at twice the resolution; larger sets run through
     // bench/render-compare.
     if (page.name == "strokes" || page.name == "text" || page.name == "images" || page.name == "vertical" ||
-        page.name == "image-features" || page.name == "text-modes")
+        page.name == "image-features" || page.name == "text-modes" || page.name == "meshes" ||
+        page.name.rfind("patterns", 0) == 0)
         Compare(page, 144, false);
 }
 

@@ -104,6 +104,18 @@ TEST_F(RenderTest, PaintsRadialAndFunctionShadings)
     EXPECT_LT(r.AtPage(2, 25), 40);
     EXPECT_GT(r.AtPage(47, 25), 200);
     EXPECT_EQ(r.AtPage(75, 75), 255);
+    // A function-based shading with a function array: each function of
+    // the two inputs gives one component.
+    r = RenderContent("/Sh0 sh",
+                      Shadings("/Sh0 << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] "
+                               "/Matrix [100 0 0 100 0 0] /Function [6 0 R 7 0 R 8 0 R] >>"),
+                      {"stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ pop }",
+                       "stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ exch pop }",
+                       "stream:/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]|{ pop pop 0.5 }"});
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_NEAR(r.AtPage(75, 25, 0), 191, 4);
+    EXPECT_NEAR(r.AtPage(75, 25, 1), 64, 4);
+    EXPECT_NEAR(r.AtPage(75, 25, 2), 128, 2);
     // A function array: one function a component.
     r = RenderContent("/Sh0 sh",
                       Shadings("/Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function ["
@@ -237,6 +249,34 @@ TEST_F(RenderTest, PaintsPatternsInsideTheCellsOfOtherPatterns)
     // The page goes on with the mask open.
     EXPECT_EQ(r.AtPage(85, 85, 2), 255);
     EXPECT_EQ(r.AtPage(85, 85, 0), 0);
+}
+
+// Cells whose BBox reaches beyond one step are drawn wherever their BBox
+// meets the area, also from tiles whose origin lies outside it; a pattern
+// inside a cell is placed in the cell's space.
+TEST_F(RenderTest, PlacesTilesByTheirBBoxAndNestedPatternsInTheCell)
+{
+    // Each cell paints only the part of its BBox beyond the step: x from
+    // 9c + 9 to 9c + 14.
+    Rendered r = RenderContent("/Pattern cs /P0 scn 20 20 60 60 re f", "<< /Pattern << /P0 6 0 R >> >>",
+                               {Tiling("/BBox [0 0 14 14] /XStep 9 /YStep 9", "9 0 5 14 re f")}, DAL::CM_GRAY);
+    EXPECT_EQ(r.errorCount, 0u);
+    EXPECT_EQ(r.AtPage(21, 50), 0) << "from the tile that starts left of the area";
+    EXPECT_EQ(r.AtPage(25, 50), 255);
+    EXPECT_EQ(r.AtPage(30, 50), 0);
+    // An outer pattern scaled by 2 whose cell fills with an inner one: the
+    // inner squares (2 x 2 every 4) are scaled with the cell.
+    r = RenderContent("/Pattern cs /P0 scn 0 0 80 80 re f", "<< /Pattern << /P0 6 0 R >> >>",
+                      {"stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                       "/Matrix [2 0 0 2 0 0] /Resources << /Pattern << /P1 7 0 R >> >>|"
+                       "/Pattern cs /P1 scn 0 0 20 20 re f",
+                       Tiling("/BBox [0 0 4 4] /XStep 4 /YStep 4", "0 0 2 2 re f")},
+                      DAL::CM_GRAY);
+    EXPECT_EQ(r.errorCount, 0u);
+    for (const Point& p : std::vector<Point>{{1, 1}, {3, 3}, {9, 9}, {43, 11}})
+        EXPECT_EQ(r.AtPage(p.x, p.y), 0) << p.x << "," << p.y;
+    for (const Point& p : std::vector<Point>{{5, 5}, {7, 1}, {13, 13}})
+        EXPECT_EQ(r.AtPage(p.x, p.y), 255) << p.x << "," << p.y;
 }
 
 // The path, the pending clip and the open text object survive a pattern

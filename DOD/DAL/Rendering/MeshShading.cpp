@@ -46,6 +46,7 @@ template <> struct PixelTraits<agg::gray8> {
     using Gouraud = agg::span_gouraud_gray<agg::gray8>;
     static constexpr int kModel = CM_GRAY;
     static agg::gray8 Pack(const double* c) { return agg::gray8(ChannelTruncated(c[0]), 255); }
+    static agg::gray8 Truncated(const double* c) { return Pack(c); }
 };
 template <> struct PixelTraits<agg::rgba8> {
     using Gouraud = agg::span_gouraud_rgba<agg::rgba8>;
@@ -53,6 +54,10 @@ template <> struct PixelTraits<agg::rgba8> {
     static agg::rgba8 Pack(const double* c)
     {
         return agg::rgba8(ChannelRounded(c[0]), ChannelRounded(c[1]), ChannelRounded(c[2]), 255);
+    }
+    static agg::rgba8 Truncated(const double* c)
+    {
+        return agg::rgba8(ChannelTruncated(c[0]), ChannelTruncated(c[1]), ChannelTruncated(c[2]), 255);
     }
 };
 template <> struct PixelTraits<agg::cmyka8> {
@@ -62,6 +67,92 @@ template <> struct PixelTraits<agg::cmyka8> {
     {
         return agg::cmyka8(ChannelRounded(c[0]), ChannelRounded(c[1]), ChannelRounded(c[2]), ChannelRounded(c[3]), 255);
     }
+    static agg::cmyka8 Truncated(const double* c)
+    {
+        return agg::cmyka8(ChannelTruncated(c[0]), ChannelTruncated(c[1]), ChannelTruncated(c[2]),
+                           ChannelTruncated(c[3]), 255);
+    }
+};
+
+// The ramp entry of u, 0 to 1 over the ramp.
+template <class C> const C& RampAt(const std::vector<C>& ramp, double u)
+{
+    if (!(u > 0))
+        return ramp.front();
+    if (u >= 1)
+        return ramp.back();
+    return ramp[std::size_t(std::lround(u * double(ramp.size() - 1)))];
+}
+
+// Triangles of a shading with functions: t is affine over the triangle
+// (clamped to its vertices' range in the dilated border), and each pixel
+// centre takes the ramp colour of its t.
+template <class C> class ParametricSpan {
+public:
+    using color_type = C;
+
+    explicit ParametricSpan(const std::vector<C>& ramp) : m_ramp(ramp) {}
+
+    // The triangle with its vertices' t in 0 to 1 over the ramp.
+    void triangle(const Vertex& a, const Vertex& b, const Vertex& c)
+    {
+        const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        const double dtb = b.c[0] - a.c[0], dtc = c.c[0] - a.c[0];
+        m_px = m_py = 0;
+        m_p0 = a.c[0];
+        // A piece of no area (from cutting a far triangle) keeps t flat.
+        if (det != 0 && std::isfinite(det)) {
+            m_px = (dtb * (c.y - a.y) - dtc * (b.y - a.y)) / det;
+            m_py = (dtc * (b.x - a.x) - dtb * (c.x - a.x)) / det;
+            m_p0 = a.c[0] - m_px * a.x - m_py * a.y;
+        }
+        m_lo = std::min({a.c[0], b.c[0], c.c[0]});
+        m_hi = std::max({a.c[0], b.c[0], c.c[0]});
+    }
+
+    void prepare() {}
+
+    void generate(C* span, int x, int y, unsigned len)
+    {
+        const double py = m_py * (y + 0.5) + m_p0;
+        for (unsigned i = 0; i < len; ++i) {
+            double t = m_px * (x + i + 0.5) + py;
+            if (!(t >= m_lo))
+                t = m_lo;
+            else if (t > m_hi)
+                t = m_hi;
+            span[i] = RampAt(m_ramp, t);
+        }
+    }
+
+private:
+    const std::vector<C>& m_ramp;
+    double m_px = 0, m_py = 0, m_p0 = 0, m_lo = 0, m_hi = 0;
+};
+
+// A renderer base of gray levels for the patch filler: level v paints the
+// ramp colour of v / 255 into the base beneath, so that patches of a
+// shading with functions subdivide on t.
+template <class Base> class RampBase {
+public:
+    using color_type = agg::gray8;
+    using target_color = typename Base::color_type;
+
+    RampBase(Base& base, const std::vector<target_color>& ramp) : m_base(base), m_ramp(ramp) {}
+
+    int xmin() const { return m_base.xmin(); }
+    int ymin() const { return m_base.ymin(); }
+    int xmax() const { return m_base.xmax(); }
+    int ymax() const { return m_base.ymax(); }
+
+    void blend_hline(int x1, int y, int x2, const color_type& c, agg::cover_type cover)
+    {
+        m_base.blend_hline(x1, y, x2, RampAt(m_ramp, c.v / 255.0), cover);
+    }
+
+private:
+    Base& m_base;
+    const std::vector<target_color>& m_ramp;
 };
 
 Vertex Between(const Vertex& a, const Vertex& b, double t)
@@ -105,8 +196,11 @@ template <class Base> class TrianglePainter {
 public:
     using C = typename Base::color_type;
 
-    TrianglePainter(Base& base, const RegionMask& mask, const std::function<void()>& checkAbort)
-        : m_base(base), m_mask(mask), m_checkAbort(checkAbort)
+    // With a ramp the vertices carry t (0 to 1 over the ramp) and the
+    // triangles are parametric.
+    TrianglePainter(Base& base, const RegionMask& mask, const std::function<void()>& checkAbort,
+                    const std::vector<C>& ramp)
+        : m_base(base), m_mask(mask), m_checkAbort(checkAbort), m_parametric(!ramp.empty()), m_param(ramp)
     {
         m_ras.gamma(agg::gamma_none());
         m_ras.clip_box(mask.X1(), mask.Y1(), mask.X2() + 1, mask.Y2() + 1);
@@ -144,6 +238,15 @@ private:
     void Draw(const Vertex& a, const Vertex& b, const Vertex& c)
     {
         using Traits = PixelTraits<C>;
+        if (m_parametric) {
+            // AGG's Gouraud base gives the dilated outline.
+            m_outline.triangle(a.x, a.y, b.x, b.y, c.x, c.y, 1.0);
+            m_param.triangle(a, b, c);
+            m_ras.reset();
+            m_ras.add_path(m_outline);
+            agg::render_scanlines_aa(m_ras, m_sl, m_base, m_allocator, m_param);
+            return;
+        }
         m_gen.colors(Traits::Pack(a.c), Traits::Pack(b.c), Traits::Pack(c.c));
         m_gen.triangle(a.x, a.y, b.x, b.y, c.x, c.y, 1.0);
         m_ras.reset();
@@ -158,6 +261,9 @@ private:
     agg::scanline_u8 m_sl;
     agg::span_allocator<C> m_allocator;
     typename PixelTraits<C>::Gouraud m_gen;
+    bool m_parametric;
+    ParametricSpan<C> m_param;
+    agg::span_gouraud<C> m_outline;
     unsigned m_count = 0;
 };
 
@@ -234,6 +340,7 @@ MeshShading::MeshShading(RenderState& st, const ADP::Shading& shading, std::func
     m_n = Colors::GetNumberOfComponents(shading.colorSpace);
     m_m = Colors::GetNumberOfComponents(st.colorModel);
     m_values = m_entry.IsEmpty() ? m_n : 1;
+    m_parametric = !m_entry.IsEmpty();
 }
 
 void MeshShading::Paint(Rasterizer& region, Rasterizer* box)
@@ -255,21 +362,50 @@ void MeshShading::Paint(Rasterizer& region, Rasterizer* box)
     m_st.WithPipeline([&](auto& p) { PaintWith(p); });
 }
 
+template <class C> void MeshShading::BuildRamps(std::vector<C>& ramp, std::vector<C>& patchRamp) const
+{
+    constexpr std::size_t kRampSize = 1024;
+    const double t0 = m_shading.decode[4], t1 = m_shading.decode[5];
+    std::vector<double> inputs(kRampSize), components, converted;
+    for (std::size_t i = 0; i < kRampSize; ++i)
+        inputs[i] = t0 + (t1 - t0) * double(i) / double(kRampSize - 1);
+    EvaluateComponents(*m_st.functions, m_entry, inputs, 1, m_n, components);
+    ConvertColors(m_st, m_shading.colorSpace, components, kRampSize, converted);
+    ramp.resize(kRampSize);
+    patchRamp.resize(kRampSize);
+    for (std::size_t i = 0; i < kRampSize; ++i) {
+        ramp[i] = PixelTraits<C>::Pack(&converted[i * m_m]);
+        patchRamp[i] = PixelTraits<C>::Truncated(&converted[i * m_m]);
+    }
+}
+
+double MeshShading::Unit(double t) const
+{
+    const double t0 = m_shading.decode[4], t1 = m_shading.decode[5];
+    if (t1 == t0)
+        return 0;
+    return (t - t0) / (t1 - t0);
+}
+
 template <class P> void MeshShading::PaintWith(P& pipeline)
 {
+    using C = typename P::color_type;
     using Masked = agg::pixfmt_amask_adaptor<typename P::masked_type, RegionMask>;
+    std::vector<C> ramp, patchRamp;
+    if (m_parametric)
+        BuildRamps(ramp, patchRamp);
     Masked masked(pipeline.masked, m_mask);
     agg::renderer_base<Masked> base(masked);
     base.clip_box(m_mask.X1(), m_mask.Y1(), m_mask.X2(), m_mask.Y2());
     switch (m_shading.type) {
     case ADP::Shading::TYPE_FREE_FORM_TRIANGLE_MESH:
-        FreeForm(base);
+        FreeForm(base, ramp);
         break;
     case ADP::Shading::TYPE_LATTICE_FORM_TRIANGLE_MESH:
-        Lattice(base);
+        Lattice(base, ramp);
         break;
     default:
-        Patches(base);
+        Patches(base, patchRamp);
         break;
     }
 }
@@ -284,13 +420,7 @@ double MeshShading::Value(std::uint64_t bit, unsigned bits, std::size_t pair) co
 
 void MeshShading::Colours(const std::vector<double>& values, std::size_t count, std::vector<double>& out) const
 {
-    if (m_entry.IsEmpty()) {
-        ConvertColors(m_st, m_shading.colorSpace, values, count, out);
-        return;
-    }
-    std::vector<double> components;
-    EvaluateComponents(*m_st.functions, m_entry, values, 1, m_n, components);
-    ConvertColors(m_st, m_shading.colorSpace, components, count, out);
+    ConvertColors(m_st, m_shading.colorSpace, values, count, out);
 }
 
 void MeshShading::DecodeVertices(std::uint64_t first, std::size_t count, bool withFlag, std::vector<Vertex>& out) const
@@ -316,6 +446,13 @@ void MeshShading::DecodeVertices(std::uint64_t first, std::size_t count, bool wi
         for (std::size_t j = 0; j < m_values; ++j, bit += bk)
             values[i * m_values + j] = Value(bit, bk, 2 + j);
     }
+    if (m_parametric) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i].c[0] = Unit(values[i]);
+            out[i].ok = Finite(out[i], 1);
+        }
+        return;
+    }
     std::vector<double> colours;
     Colours(values, count, colours);
     for (std::size_t i = 0; i < count; ++i) {
@@ -325,13 +462,13 @@ void MeshShading::DecodeVertices(std::uint64_t first, std::size_t count, bool wi
     }
 }
 
-template <class Base> void MeshShading::FreeForm(Base& base)
+template <class Base, class C> void MeshShading::FreeForm(Base& base, const std::vector<C>& ramp)
 {
     const ADP::Shading& s = m_shading;
     const std::uint64_t bits = std::uint64_t(s.bitsPerFlag) + 2 * s.bitsPerCoordinate + m_values * s.bitsPerComponent;
     const std::uint64_t stride = (bits + 7) / 8;
     const std::uint64_t count = s.data.size() / stride;
-    TrianglePainter<Base> paint(base, m_mask, m_checkAbort);
+    TrianglePainter<Base> paint(base, m_mask, m_checkAbort, ramp);
     Vertex a, b, c;
     int k = 0;
     // Flags 1 and 2 continue the last triangle: none before the first.
@@ -377,7 +514,7 @@ template <class Base> void MeshShading::FreeForm(Base& base)
     }
 }
 
-template <class Base> void MeshShading::Lattice(Base& base)
+template <class Base, class C> void MeshShading::Lattice(Base& base, const std::vector<C>& ramp)
 {
     const ADP::Shading& s = m_shading;
     const std::uint64_t bits = 2 * std::uint64_t(s.bitsPerCoordinate) + m_values * s.bitsPerComponent;
@@ -389,7 +526,7 @@ template <class Base> void MeshShading::Lattice(Base& base)
     if (perRow < 2)
         return;
     const std::uint64_t rows = count / perRow;
-    TrianglePainter<Base> paint(base, m_mask, m_checkAbort);
+    TrianglePainter<Base> paint(base, m_mask, m_checkAbort, ramp);
     std::vector<Vertex> top, bottom;
     for (std::uint64_t i = 0; i + 1 < rows; ++i) {
         // Columns in runs that share their last column with the next run.
@@ -405,9 +542,8 @@ template <class Base> void MeshShading::Lattice(Base& base)
     }
 }
 
-template <class Base> void MeshShading::Patches(Base& base)
+template <class Base, class C> void MeshShading::Patches(Base& base, const std::vector<C>& patchRamp)
 {
-    using C = typename Base::color_type;
     const ADP::Shading& s = m_shading;
     const bool tensor = s.type == ADP::Shading::TYPE_TENSOR_PRODUCT_PATCH_MESH;
     const unsigned bc = s.bitsPerCoordinate, bk = s.bitsPerComponent, bf = s.bitsPerFlag;
@@ -467,11 +603,16 @@ template <class Base> void MeshShading::Patches(Base& base)
         values.assign(std::size_t(cornersRead) * m_values, 0.0);
         for (std::size_t i = 0; i < values.size(); ++i, bit += bk)
             values[i] = Value(bit, bk, 2 + i % m_values);
-        Colours(values, cornersRead, converted);
-        for (unsigned i = 0; i < cornersRead; ++i) {
-            Vertex& v = nc[flag == 0 ? i : 2 + i];
-            for (std::size_t k = 0; k < m_m; ++k)
-                v.c[k] = converted[i * m_m + k];
+        if (m_parametric) {
+            for (unsigned i = 0; i < cornersRead; ++i)
+                nc[flag == 0 ? i : 2 + i].c[0] = Unit(values[i]);
+        } else {
+            Colours(values, cornersRead, converted);
+            for (unsigned i = 0; i < cornersRead; ++i) {
+                Vertex& v = nc[flag == 0 ? i : 2 + i];
+                for (std::size_t k = 0; k < m_m; ++k)
+                    v.c[k] = converted[i * m_m + k];
+            }
         }
         if (!tensor) {
             // The inner points of a Coons patch, as a tensor patch of the
@@ -500,8 +641,9 @@ template <class Base> void MeshShading::Patches(Base& base)
         bool finite = true;
         for (int i = 0; i < 16; ++i)
             finite = finite && std::isfinite(px[i / 4][i % 4]) && std::isfinite(py[i / 4][i % 4]);
+        const std::size_t components = m_parametric ? 1 : m_m;
         for (const Vertex& v : colours)
-            for (std::size_t k = 0; k < m_m; ++k)
+            for (std::size_t k = 0; k < components; ++k)
                 finite = finite && std::isfinite(v.c[k]);
         if (!finite)
             continue;
@@ -523,11 +665,16 @@ template <class Base> void MeshShading::Patches(Base& base)
         std::fill(std::begin(patch.colors), std::end(patch.colors), std::uint8_t(0));
         for (int corner = 0; corner < 4; ++corner) {
             const Vertex& v = colours[cornerColour[reversed ? 1 : 0][corner]];
-            for (std::size_t k = 0; k < m_m && k < 4; ++k)
+            for (std::size_t k = 0; k < components && k < 4; ++k)
                 patch.colors[4 * corner + k] = ChannelTruncated(v.c[k]);
         }
         const double area = BezierPatch(&patch).area();
-        FillPatch(&patch, base, int(m_m), PixelTraits<C>::kModel, area, tolerance);
+        if (m_parametric) {
+            RampBase<Base> levels(base, patchRamp);
+            FillPatch(&patch, levels, 1, CM_GRAY, area, tolerance);
+        } else {
+            FillPatch(&patch, base, int(m_m), PixelTraits<C>::kModel, area, tolerance);
+        }
     }
 }
 

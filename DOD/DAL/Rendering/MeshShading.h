@@ -3,10 +3,17 @@
 // (shading types 4 and 5) and Coons and tensor-product patch meshes (types
 // 6 and 7). The shading's stream data are read bit by bit into points in
 // device space (under the CTM of the paint) and colours of the render's
-// model: the function, or one function per component, is evaluated once per
-// vertex or patch corner and the colours are interpolated afterwards.
-// Triangles are painted by AGG's Gouraud span generators, dilated by one
-// pixel so that neighbours leave no seams; patches by the patch filler.
+// model. Triangles are dilated by one pixel so that neighbours leave no
+// seams; patches are painted by the patch filler.
+//
+// Without a function the colours of the vertices (or patch corners) are
+// converted once each and interpolated: triangles through AGG's Gouraud
+// span generators. With a function, or one function per component, the
+// parametric value t is what is interpolated, and each pixel takes the
+// colour of its t from a ramp of 1024 colours over the Decode range of t,
+// evaluated and converted once for the shading: a function that is not
+// linear in t (a stitching or sampled function, say) shows all its colours
+// inside a triangle or patch, not only those at its corners.
 //
 // The paint region (the clip for sh, the painted shape for a shading
 // pattern), narrowed to the shading's BBox, confines every triangle and
@@ -105,6 +112,7 @@ public:
     // render's model (m components, 0 to 1).
     struct Vertex {
         double x = 0, y = 0;
+        // The colour, or t in c[0] when the shading has functions.
         double c[4] = {0, 0, 0, 0};
         std::uint32_t flag = 0;
         bool ok = false;
@@ -121,15 +129,21 @@ public:
 
 private:
     template <class P> void PaintWith(P& pipeline);
-    template <class Base> void FreeForm(Base& base);
-    template <class Base> void Lattice(Base& base);
-    template <class Base> void Patches(Base& base);
+    // The colours of t over the Decode range of t, triangle colours packed
+    // by the model's rule (`ramp`) and patch colours truncated.
+    template <class C> void BuildRamps(std::vector<C>& ramp, std::vector<C>& patchRamp) const;
+    template <class Base, class C> void FreeForm(Base& base, const std::vector<C>& ramp);
+    template <class Base, class C> void Lattice(Base& base, const std::vector<C>& ramp);
+    template <class Base, class C> void Patches(Base& base, const std::vector<C>& patchRamp);
+    // 0 to 1 over the Decode range of t.
+    double Unit(double t) const;
 
     // Vertices first to first + count - 1 of a triangle mesh.
     void DecodeVertices(std::uint64_t first, std::size_t count, bool withFlag, std::vector<Vertex>& out) const;
     // One value of `bits` bits at `bit` decoded with Decode pair `pair`.
     double Value(std::uint64_t bit, unsigned bits, std::size_t pair) const;
-    // The colours (m components each, in `out`) of `count` sets of values.
+    // The colours (m components each, in `out`) of `count` colours of the
+    // shading's space.
     void Colours(const std::vector<double>& values, std::size_t count, std::vector<double>& out) const;
 
     RenderState& m_st;
@@ -141,6 +155,8 @@ private:
     // Components of the shading's space and of the render's model; values
     // read per vertex or corner (1 with functions, else n).
     std::size_t m_n = 1, m_m = 1, m_values = 1;
+    // Colours through functions of t.
+    bool m_parametric = false;
 };
 
 } // namespace Rendering

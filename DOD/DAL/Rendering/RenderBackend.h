@@ -360,7 +360,7 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
             toDevice.invert();
             TransformCoords(mask.min_x(), mask.min_y(), mask.max_x() + 1, mask.max_y() + 1,
                             Matrix{toDevice.sx, toDevice.shy, toDevice.shx, toDevice.sy, toDevice.tx, toDevice.ty},
-                            pattern->xStep, pattern->yStep);
+                            pattern->xStep, pattern->yStep, &pattern->bBox);
         }
     }
     // A paint inside a pattern cell keeps the outer paint's mask, which

@@ -733,7 +733,8 @@ void Renderer::Dispatch(const Operator& op, bool skip)
     }
 }
 
-void Renderer::TransformCoords(int x1, int y1, int x2, int y2, const Matrix& m, double xstep, double ystep)
+void Renderer::TransformCoords(int x1, int y1, int x2, int y2, const Matrix& m, double xstep, double ystep,
+                               const std::vector<double>* bbox)
 {
     RenderState& st = *m_state;
     for (double& v : st.tileRange)
@@ -754,6 +755,22 @@ void Renderer::TransformCoords(int x1, int y1, int x2, int y2, const Matrix& m, 
             minY = py;
         if (i == 0 || py > maxY)
             maxY = py;
+    }
+    if (bbox && bbox->size() == 4 && Finite({(*bbox)[0], (*bbox)[1], (*bbox)[2], (*bbox)[3]})) {
+        // Tile (c, r) covers the BBox moved by (c * xstep, r * ystep).
+        const double bx1 = std::min((*bbox)[0], (*bbox)[2]), bx2 = std::max((*bbox)[0], (*bbox)[2]);
+        const double by1 = std::min((*bbox)[1], (*bbox)[3]), by2 = std::max((*bbox)[1], (*bbox)[3]);
+        double c1 = (minX - bx2) / xstep, c2 = (maxX - bx1) / xstep, r1 = (minY - by2) / ystep,
+               r2 = (maxY - by1) / ystep;
+        if (c1 > c2)
+            std::swap(c1, c2);
+        if (r1 > r2)
+            std::swap(r1, r2);
+        st.tileRange[0] = std::ceil(c1);
+        st.tileRange[1] = std::ceil(r1);
+        st.tileRange[2] = std::floor(c2);
+        st.tileRange[3] = std::floor(r2);
+        return;
     }
     double c1 = minX / xstep, c2 = maxX / xstep, r1 = minY / ystep, r2 = maxY / ystep;
     if (c1 > c2)

@@ -231,8 +231,11 @@ public:
     // The clip mask becomes the coverage of the rasterizer's shape.
     template <class Ras> void GenerateAlphaMask(Ras& rasterizer);
     // The tile range covering a device box, mapped by `deviceToPattern`
-    // (a b c d e f) into pattern space with the given steps.
-    void TransformCoords(int x1, int y1, int x2, int y2, const Matrix& deviceToPattern, double xstep, double ystep);
+    // (a b c d e f) into pattern space with the given steps; with the cell's
+    // BBox (x1 y1 x2 y2), exactly the tiles whose BBox meets the box, also
+    // where the BBox reaches beyond one step.
+    void TransformCoords(int x1, int y1, int x2, int y2, const Matrix& deviceToPattern, double xstep, double ystep,
+                         const std::vector<double>* bbox = nullptr);
 
     // --- Patterns (RendererPatterns.cpp) ----------------------------------------
     // Draws the cells of the tile range through the clip mask, then opens

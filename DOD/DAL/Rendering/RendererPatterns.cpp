@@ -467,6 +467,9 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
         start.strokeColor = start.fillColor;
     }
     const std::vector<double>& bbox = pattern.bBox;
+    // Patterns used inside a cell are placed in the cell's space, as those
+    // used inside a form are placed in the form's.
+    const agg::trans_affine base = st.patternBaseMatrix;
 
     for (double row = range[1]; row <= range[3]; ++row) {
         for (double column = range[0]; column <= range[2]; ++column) {
@@ -474,8 +477,9 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
             st.gs = start;
             agg::trans_affine cellMatrix(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
             cellMatrix.premultiply(agg::trans_affine_translation(column * xstep, row * ystep));
-            cellMatrix *= st.patternBaseMatrix;
+            cellMatrix *= base;
             st.gs.ctm = cellMatrix;
+            st.patternBaseMatrix = cellMatrix;
             st.LoadStrokeColor(st.gs.strokeColor);
             st.LoadFillColor(st.gs.fillColor);
             st.strokeCSName.clear();
