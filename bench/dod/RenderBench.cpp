@@ -6,7 +6,9 @@
 // shadings and a lattice mesh of 20000 triangles, each a quarter of the
 // page) and on a pattern page (tiling patterns of small cells over the whole
 // page, one turned, and a shading pattern), rendered into RGB at screen and
-// print resolutions.
+// print resolutions; and one string of a million glyphs, upright (bitmap
+// glyphs) and slanted (outline glyphs), whose time should grow with its
+// length, not its square.
 
 #include "BenchLayer.h"
 
@@ -170,6 +172,12 @@ void BM_RenderText(benchmark::State& state)
                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
                 "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"});
 }
+void BM_RenderMillionGlyphs(benchmark::State& state)
+{
+    const std::string matrix = state.range(0) ? "1 0 0.3 1 0 400 Tm " : "0 400 Td ";
+    RenderPage(state, "BT /F0 1 Tf " + matrix + "(" + std::string(1000000, 'H') + ") Tj ET", 72,
+               "<< /Font << /F0 5 0 R >> >>", {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+}
 void BM_RenderImages(benchmark::State& state)
 {
     RenderPage(state, Images(), double(state.range(0)), kImageResources,
@@ -208,6 +216,7 @@ BENCHMARK(BM_RenderFills)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderStrokes)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderClips)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderText)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMillionGlyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderImages)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderShadings)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPatterns)->Arg(72)->Arg(300)->Unit(benchmark::kMillisecond);

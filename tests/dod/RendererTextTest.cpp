@@ -105,18 +105,23 @@ TEST_F(RendererTextTest, RenderingModesPaintAndClipAsTheySay)
 TEST_F(RendererTextTest, TextClipFollowsTheStringsShownNotTheModeAtET)
 {
     REQUIRE_URW();
+    // Long strings are painted and clipped in parts: the first glyph of
+    // one must stay in the clip.
+    const std::string many = "(" + std::string(10000, 'H') + ") Tj";
+    const std::string longClip = "BT /F1 60 Tf 10 20 Td 7 Tr " + many + " ET";
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         bool clips;
     } cases[] = {
+        {"a long clipping string", longClip, true},
         {"mode 7 then mode 0 before ET", "BT /F1 60 Tf 10 20 Td 7 Tr (H) Tj 0 Tr ET", true},
         {"mode 7 set, nothing shown", "BT /F1 60 Tf 7 Tr ET", false},
         {"mode 0 set again, only mode 0 shown", "BT /F1 60 Tf 7 Tr 0 Tr 10 20 Td (H) Tj ET", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rendered r = Text(std::string(c.text) + " 0 0 1 rg 0 0 100 100 re f");
+        const Rendered r = Text(c.text + " 0 0 1 rg 0 0 100 100 re f");
         EXPECT_EQ(r.errorCount, 0u);
         EXPECT_EQ(r.AtPage(40, 90, 0), c.clips ? 255 : 0);
         EXPECT_EQ(r.AtPage(17, 40, 0), 0);

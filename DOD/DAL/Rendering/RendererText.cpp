@@ -41,6 +41,11 @@ namespace {
 
 // Glyphs of one string between two abort checks.
 constexpr std::size_t kGlyphsPerAbortCheck = 256;
+// Outline glyphs collected before they are painted: a long string is
+// painted in parts, so that its path does not grow without bound.
+constexpr std::size_t kGlyphsPerPaint = 4096;
+// The longest character code of any font.
+constexpr std::size_t kMaxCodeBytes = 4;
 // Upright glyphs below this many device pixels per em may be drawn as bitmaps.
 constexpr double kMaxBitmapGlyphSize = 38.0;
 
@@ -173,15 +178,21 @@ void TextShower::Show(const std::string& bytes, bool skip)
     std::size_t glyphs = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::string rest = bytes.substr(at);
+        // Only the next code's bytes are looked at; copying the rest of a
+        // long string for every code would take time quadratic in its
+        // length.
+        const std::string rest = bytes.substr(at, kMaxCodeBytes);
         std::size_t n = m_font->GetCharCodeSize(rest);
         // A code of no bytes would never end the string; a code longer than
         // what is left takes the rest.
         n = std::max<std::size_t>(1, std::min(n, rest.size()));
         const Std::String code = rest.substr(0, n);
         at += n;
-        if (++glyphs % kGlyphsPerAbortCheck == 0)
+        ++glyphs;
+        if (glyphs % kGlyphsPerAbortCheck == 0)
             m_r.CheckAbort();
+        if (draw && glyphs % kGlyphsPerPaint == 0)
+            Paint(mode);
 
         if (!skip && m_type3) {
             RunGlyphProcedure(code, GlyphMatrix(fontMatrix));
