@@ -345,11 +345,24 @@ int Run(const std::string& path, const std::string& password, const std::string&
         std::size_t items = 0;
         ReadOutline(root, seen, 0, items);
     }
-    if (!saved.empty())
+    if (!saved.empty()) {
         Step("save", 0, saved, [&] {
             auto out = std::make_shared<IO::File>(saved, true, false);
             document->SaveTo(out);
         });
+        // An edit that touches the catalog's information and every page, so
+        // that the writer, not a copy of the file, makes the second save.
+        const std::string edited = saved.substr(0, saved.size() - (saved.size() > 4 ? 4 : 0)) + "-edited.pdf";
+        Step("save-edited", 0, edited, [&] {
+            document->SetTitle(u"dodsweep");
+            for (std::uint32_t n = 1; n <= count; ++n) {
+                DAL::Page::Ptr page = document->GetPage(n);
+                page->SetRotation(static_cast<std::uint16_t>((page->GetRotation() + 90) % 360));
+            }
+            auto out = std::make_shared<IO::File>(edited, true, false);
+            document->SaveTo(out);
+        });
+    }
     std::printf("DONE pages=%u failures=%d\n", count, g_failures);
     return g_failures ? 1 : 0;
 }
