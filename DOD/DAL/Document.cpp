@@ -3,6 +3,7 @@
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
 #include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Kit/Damage.h"
 #include "DOD/ADP/Rectangle.h"
 #include "DOD/ADP/Stream.h"
 #include "DOD/DAL/Date.h"
@@ -59,6 +60,10 @@ void Document::StampModDate(const char* function, unsigned line)
     ADP::Dictionary_DocumentInformationPtr& info = m_core->DocInfo;
     if (info.IsEmpty())
         throw Error(ERR_INCONSISTENCY, function, line);
+    // An information entry that is no dictionary (an array in a damaged
+    // file) gets no date: the user's edits are saved, the entry is kept.
+    if (!ADP::Kit::LoadedOrNull(info))
+        return;
     ADP::DatePtr now = Date::GetCurrent();
     info.MarkModified();
     info->m_ModDate = now;

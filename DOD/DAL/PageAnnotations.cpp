@@ -2,6 +2,7 @@
 // annotations, removals with what hangs on them, and the searches for
 // pop-ups, replies and groups.
 
+#include "DOD/ADP/Kit/Damage.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/AnnotationFactory.h"
 #include "DOD/DAL/Caret.h"
@@ -56,6 +57,15 @@ std::vector<std::pair<std::size_t, ADP::Dictionary_AnnotationPtr>> AnnotationIte
     return out;
 }
 
+// The loaded annotation, or null when its dictionary is damaged (an ink
+// list with a number where a stroke belongs, a subtype that is no name) or
+// missing: such an entry is no annotation of any subtype, so that one bad
+// entry does not hide the others of the page. The entry itself stays.
+const A* Loaded(const ADP::Dictionary_AnnotationPtr& annotation)
+{
+    return ADP::Kit::LoadedOrNull(annotation);
+}
+
 bool HasName(const ADP::Dictionary_AnnotationPtr& annotation, const Util::U16String& name)
 {
     const ADP::TextStringPtr nm = annotation->m_NM;
@@ -68,7 +78,7 @@ std::size_t FindEntry(const AnnotsPtr& annots, A::Subtype subtype, std::uint32_t
 {
     std::uint32_t seen = 0;
     for (const auto& item : AnnotationItems(annots))
-        if (item.second->m_Subtype == subtype && seen++ == index)
+        if (Loaded(item.second) && item.second->m_Subtype == subtype && seen++ == index)
             return item.first;
     throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, index);
 }
@@ -76,7 +86,7 @@ std::size_t FindEntry(const AnnotsPtr& annots, A::Subtype subtype, std::uint32_t
 std::size_t FindEntry(const AnnotsPtr& annots, A::Subtype subtype, const Util::U16String& name)
 {
     for (const auto& item : AnnotationItems(annots))
-        if (item.second->m_Subtype == subtype && HasName(item.second, name))
+        if (Loaded(item.second) && item.second->m_Subtype == subtype && HasName(item.second, name))
             return item.first;
     throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
 }
@@ -202,7 +212,7 @@ std::vector<ADP::Dictionary_AnnotationPtr> Page::EnumerateAnnotations(Subtype su
     CheckPage(CORVANTA_HERE);
     std::vector<ADP::Dictionary_AnnotationPtr> out;
     for (const auto& item : AnnotationItems(m_Page->m_Annots))
-        if (item.second->m_Subtype == subtype)
+        if (Loaded(item.second) && item.second->m_Subtype == subtype)
             out.push_back(item.second);
     return out;
 }
@@ -212,6 +222,8 @@ std::vector<ADP::Dictionary_AnnotationPtr> Page::EnumerateMarkupAnnotations() co
     CheckPage(CORVANTA_HERE);
     std::vector<ADP::Dictionary_AnnotationPtr> out;
     for (const auto& item : AnnotationItems(m_Page->m_Annots)) {
+        if (!Loaded(item.second))
+            continue;
         const A::Subtype s = item.second->m_Subtype;
         if (s >= A::SUBTYPE_TEXT && s <= A::SUBTYPE_SOUND && s != A::SUBTYPE_LINK)
             out.push_back(item.second);
@@ -237,7 +249,8 @@ Popup::Ptr Page::FindPopUp(AnnotationPtr annotation) const
         return Popup::Ptr();
     const ADP::Dictionary_AnnotationPtr target = annotation->GetAnnotationDictionary();
     for (const auto& item : AnnotationItems(m_Page->m_Annots)) {
-        if (item.second->m_Subtype != A::SUBTYPE_POPUP || !SameObject(item.second->m_PopupParent, target))
+        if (!Loaded(item.second) || item.second->m_Subtype != A::SUBTYPE_POPUP ||
+            !SameObject(item.second->m_PopupParent, target))
             continue;
         if (Popup::Ptr popup = std::dynamic_pointer_cast<Popup>(CreateAnnotationObject(item.second)))
             return popup;
@@ -255,7 +268,8 @@ Page::Annotations Related(const Page& page, const AnnotsPtr& annots, const Annot
         return out;
     const ADP::Dictionary_AnnotationPtr target = annotation->GetAnnotationDictionary();
     for (const auto& item : AnnotationItems(annots)) {
-        const A::Markup* markup = item.second->MarkupPart();
+        const A* loaded = Loaded(item.second);
+        const A::Markup* markup = loaded ? item.second->MarkupPart() : nullptr;
         if (!markup || !SameObject(markup->m_IRT, target) || markup->m_RT != type)
             continue;
         Annotation::Ptr object = page.CreateAnnotationObject(item.second);
@@ -291,6 +305,8 @@ Page::Annotations Page::EnumerateAnnotations() const
     Annotations out;
     ADP::Memory::AutoLockPtr pin(m_Page);
     for (const auto& item : AnnotationItems(m_Page->m_Annots)) {
+        if (!Loaded(item.second))
+            continue;
         const Annotation::Ptr object = CreateAnnotationObject(item.second);
         if (!object || item.second->m_Subtype == A::SUBTYPE_POPUP)
             continue;

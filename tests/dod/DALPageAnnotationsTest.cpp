@@ -8,6 +8,7 @@
 #include "TypedTestSupport.h"
 
 #include "DOD/DAL/Caret.h"
+#include "DOD/DAL/Link.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/Popup.h"
 #include "DOD/DAL/StickyNote.h"
@@ -240,3 +241,39 @@ TEST_F(PageAnnotationsTest, NewAnnotations)
 }
 
 } // namespace
+
+// One damaged annotation (an ink list with a number where a stroke belongs,
+// as in a hostile file the sweep of real files met): the page's lists pass
+// over it and keep the others, positions by entry still count every item,
+// and an edit of the page keeps the damaged entry for the save.
+TEST_F(PageAnnotationsTest, ADamagedEntryHidesNoOtherAnnotation)
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [10 0 R 11 0 R 12 0 R 14 0 R] >>");
+    b.Object(10, "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /NM (a) >>");
+    b.Object(11, "<< /Type /Annot /Subtype /Ink /Rect [0 0 9 9] /InkList [[1 2 3 4] 5] >>");
+    b.Object(12, "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] >>");
+    b.Object(14, "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /NM (b) >>");
+    b.ClassicXRef("/Size 15 /Root 1 0 R");
+    m_core = OpenCore(b.data);
+    DAL::Page page = PageOf(3);
+
+    EXPECT_EQ(Numbers(page.EnumerateAnnotations()), "10 12 14");
+    EXPECT_EQ(page.EnumerateStickyNotes().size(), 2u);
+    EXPECT_EQ(page.EnumerateLinks().size(), 1u);
+    EXPECT_TRUE(page.EnumerateInk().empty());
+    EXPECT_EQ(page.EnumerateMarkupAnnotations().size(), 2u);
+    EXPECT_EQ(page.GetStickyNote(1u)->GetAnnotationDictionary().GetObjNum(), 14u);
+    EXPECT_EQ(page.GetStickyNote(u"b")->GetAnnotationDictionary().GetObjNum(), 14u);
+    EXPECT_EQ(page.GetAnnotationIndex(page.GetStickyNote(1u)), 3u);
+    EXPECT_EQ(page.GetAnnotationIndex(page.GetLink(0u)), 2u);
+
+    page.RemoveStickyNote(u"a");
+    EXPECT_EQ(Annots(3), "11 12 14");
+    EXPECT_EQ(Numbers(page.EnumerateAnnotations()), "12 14");
+    std::string& out = NewFile();
+    m_core->SaveTo(Over(out));
+    EXPECT_NE(out.find("/InkList [[1 2 3 4] 5]"), std::string::npos);
+}

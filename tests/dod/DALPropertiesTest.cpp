@@ -314,6 +314,29 @@ TEST_F(DALPropertiesTest, AnIndirectPreferencesDictionaryStaysIndirect)
     EXPECT_TRUE(doc.GetCore()->Catalog->m_ViewerPreferences.GetRef()->modified);
 }
 
+// A file whose trailer's "Info" is an array (a damaged file the sweep of
+// real files met): an edit of a page still saves, without a date, and the
+// saved file keeps its pages and its rotation; the information texts stay
+// refused as damaged.
+TEST_F(DALPropertiesTest, AnInformationEntryThatIsNoDictionaryDoesNotStopTheSave)
+{
+    if (!Have({"qpdf"}))
+        GTEST_SKIP() << "qpdf is not installed";
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(3, "[1 2 3]");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+    b.ClassicXRef("/Size 5 /Root 1 0 R /Info 3 0 R");
+    DAL::Document doc(Over(NewFile(b.data)), nullptr, DAL::DocumentOptions{10, false});
+    doc.GetPage(1)->SetRotation(90);
+    EXPECT_EQ(Caught([&] { doc.SetTitle(U16(u"x")); }).Code(), ERR_PDF_SYNTAX);
+    const std::string saved = Saved(doc);
+    EXPECT_NE(RunOn({"qpdf", "--show-npages"}, saved).find("1"), std::string::npos);
+    DAL::Document reopened(Over(NewFile(saved)), nullptr, DAL::DocumentOptions{10, false});
+    EXPECT_EQ(reopened.GetPage(1)->GetRotation(), 90);
+}
+
 } // namespace
 
 namespace {
