@@ -287,10 +287,43 @@ Point VectorToken::PointOf(const OpIt& begin, std::uint32_t point) const
             {re.x, re.y}, {re.x + re.width, re.y}, {re.x + re.width, re.y + re.height}, {re.x, re.y + re.height}};
         return corners[point % 4];
     }
+    return EndPointAt(Walk(begin, point, true));
+}
+
+Point VectorToken::EndPointAt(const OpIt& at) const
+{
     Point p;
-    if (!EndPoint(*Walk(begin, point, true), p))
+    if (!EndPoint(*at, p))
         throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
     return p;
+}
+
+bool VectorToken::ControlPointsAt(const OpIt& at, Point& c1, Point& c2) const
+{
+    const Operator* op = *at;
+    switch (Token::TypeOf(op)) {
+    case OP_c: {
+        const auto& c = static_cast<const Operator_c&>(*op);
+        c1 = {c.x1, c.y1}, c2 = {c.x2, c.y2};
+        return true;
+    }
+    case OP_y: {
+        const auto& c = static_cast<const Operator_y&>(*op);
+        c1 = {c.x1, c.y1}, c2 = {c.x3, c.y3};
+        return true;
+    }
+    case OP_v: {
+        const auto& c = static_cast<const Operator_v&>(*op);
+        const OpIt before = PreviousReal(at);
+        Point start;
+        if (before == List().end() || !EndPoint(*before, start))
+            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
+        c1 = start, c2 = {c.x2, c.y2};
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 // --- Reading ------------------------------------------------------------------------
@@ -344,31 +377,11 @@ bool VectorToken::GetControlPoints(double& x1, double& y1, double& x2, double& y
     const OpIt begin = FindBegin(subpath);
     if (TypeOf(*begin) == OP_re)
         return false;
-    const OpIt at = Walk(begin, line + 1, true);
-    const Operator* op = *at;
-    switch (Token::TypeOf(op)) {
-    case OP_c: {
-        const auto& c = static_cast<const Operator_c&>(*op);
-        x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
-        return true;
-    }
-    case OP_y: {
-        const auto& c = static_cast<const Operator_y&>(*op);
-        x1 = c.x1, y1 = c.y1, x2 = c.x3, y2 = c.y3;
-        return true;
-    }
-    case OP_v: {
-        const auto& c = static_cast<const Operator_v&>(*op);
-        const OpIt before = PreviousReal(at);
-        Point start;
-        if (before == List().end() || !EndPoint(*before, start))
-            throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
-        x1 = start.x, y1 = start.y, x2 = c.x2, y2 = c.y2;
-        return true;
-    }
-    default:
+    Point c1, c2;
+    if (!ControlPointsAt(Walk(begin, line + 1, true), c1, c2))
         return false;
-    }
+    x1 = c1.x, y1 = c1.y, x2 = c2.x, y2 = c2.y;
+    return true;
 }
 
 // --- Editing ------------------------------------------------------------------------
@@ -924,36 +937,62 @@ void VectorToken::GetCurve(double x1, double y1, double x2, double y2, double x3
     out.push_back({x4, y4});
 }
 
+std::vector<Token::OpIt> VectorToken::FindBegins() const
+{
+    CheckKeyOperator();
+    const OpIt first = GetTokenFirstOp();
+    const OpIt key = GetKeyOperator();
+    std::vector<OpIt> begins;
+    for (OpIt it = first; it != key; ++it)
+        if (IsBegin(TypeOf(*it)))
+            begins.push_back(it);
+    const std::int32_t start = TypeOf(*first);
+    if (!begins.empty() && (IsSegment(start) || start == OP_h))
+        throw Error(ERR_PDF_STREAM_CORRUPTED, CORVANTA_HERE);
+    return begins;
+}
+
+Points VectorToken::PointsOfSubpath(const OpIt& begin) const
+{
+    const Scan scan = ScanSubpath(begin);
+    const bool rectangle = TypeOf(*begin) == OP_re;
+    // Point k of the subpath, where `at` is the operator k steps on from
+    // its begin (a rectangle's corners need no walk).
+    const auto pointAt = [&](std::uint32_t k, const OpIt& at) {
+        return rectangle ? PointOf(begin, k) : EndPointAt(at);
+    };
+    Points p;
+    if (scan.lines == 0 && !scan.closed) {
+        p.push_back(pointAt(0, begin));
+        return p;
+    }
+    // Every line starts at the point its predecessor ended on; only the
+    // last open one adds its end, and a closed subpath ends at point 0.
+    const std::uint32_t last = scan.lines - 1 - (scan.closed ? 1 : 0);
+    OpIt from = begin;
+    for (std::uint32_t j = 0; j < scan.lines; ++j) {
+        const OpIt to = Walk(from, 1, true);
+        const Point b = pointAt(j, from);
+        const auto end = [&] { return scan.closed && j + 1 == scan.lines ? pointAt(0, begin) : pointAt(j + 1, to); };
+        Point c1, c2;
+        if (!rectangle && ControlPointsAt(to, c1, c2)) {
+            const Point e = end();
+            GetCurve(b.x, b.y, c1.x, c1.y, c2.x, c2.y, e.x, e.y, p, 0, 2);
+        } else {
+            p.push_back(b);
+            if (j == last)
+                p.push_back(end());
+        }
+        from = to;
+    }
+    return p;
+}
+
 std::vector<Points> VectorToken::SubpathPoints() const
 {
     std::vector<Points> all;
-    const std::uint32_t count = GetNumSubpaths();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Points p;
-        const std::uint32_t lines = GetNumLines(i);
-        if (GetNumPoints(i) == 1) {
-            double x, y;
-            GetPoint(x, y, 0, i);
-            p.push_back({x, y});
-        } else {
-            const std::uint32_t last = lines - 1 - (IsSubpathClosed(i) ? 1 : 0);
-            for (std::uint32_t j = 0; j < lines; ++j) {
-                double bx, by, ex, ey, c1x, c1y, c2x, c2y;
-                GetLineBegin(bx, by, j, i);
-                if (GetControlPoints(c1x, c1y, c2x, c2y, j, i)) {
-                    GetLineEnd(ex, ey, j, i);
-                    GetCurve(bx, by, c1x, c1y, c2x, c2y, ex, ey, p, 0, 2);
-                    continue;
-                }
-                p.push_back({bx, by});
-                if (j == last) {
-                    GetLineEnd(ex, ey, j, i);
-                    p.push_back({ex, ey});
-                }
-            }
-        }
-        all.push_back(std::move(p));
-    }
+    for (const OpIt& begin : FindBegins())
+        all.push_back(PointsOfSubpath(begin));
     return all;
 }
 

@@ -148,6 +148,10 @@ private:
     // lands on a clipping operator goes one further.
     OpIt Walk(OpIt begin, std::uint32_t steps, bool skipClip) const;
     Point PointOf(const OpIt& begin, std::uint32_t point) const;
+    // The end point of the begin or segment operator at `at`.
+    Point EndPointAt(const OpIt& at) const;
+    // The control points of the curve operator at `at`; false for a line.
+    bool ControlPointsAt(const OpIt& at, Point& c1, Point& c2) const;
     void CheckPoint(std::uint32_t point, std::uint32_t subpath, std::uint32_t* lines = nullptr) const;
     void CheckLine(std::uint32_t line, std::uint32_t subpath) const;
     // The begin operator of `subpath` with a rectangle rewritten as lines.
@@ -162,6 +166,12 @@ private:
     // the list's first), and the last path operator.
     OpIt OperatorBeforePainting() const;
     OpIt LastPathOperator() const;
+    // The begin operator of every subpath, in one walk of the run; checked
+    // as FindBegin checks them.
+    std::vector<OpIt> FindBegins() const;
+    // The flattened points of the subpath starting at `begin`, in one walk
+    // of it.
+    Points PointsOfSubpath(const OpIt& begin) const;
     // The flattened points of every subpath, in user space.
     std::vector<Points> SubpathPoints() const;
 };

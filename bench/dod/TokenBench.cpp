@@ -28,6 +28,12 @@ namespace {
 
 constexpr std::size_t kOperators = 100000;
 
+// The document access layer, started once for every benchmark here.
+void StartLayer()
+{
+    static CorvantaBench::DALLayer layer;
+}
+
 // A page as drawing programs write one: blocks of q, cm, colour, a path of
 // five operators and its painting operator, Q (10 operators), alternating
 // with paths drawn at the top level with a colour of their own (8
@@ -36,6 +42,7 @@ class TokenSetting {
 public:
     TokenSetting()
     {
+        StartLayer();
         DAL::Document document(DAL::DocumentOptions{});
         auto core = document.GetCore();
         ADP::Dictionary_PagePtr page = core->Catalog->m_Pages->m_Kids[0].Value2;
@@ -54,7 +61,6 @@ public:
     const std::string& File() const { return m_file; }
 
 private:
-    CorvantaBench::DALLayer m_layer;
     std::string m_file;
 };
 
@@ -162,5 +168,42 @@ void BM_TokenForwardWalk(benchmark::State& state)
         benchmark::DoNotOptimize(token.IsGSParmSafeToChange(first, DAL::Token::GSP_TEXT_RISE, true));
 }
 BENCHMARK(BM_TokenForwardWalk)->Arg(1)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
+
+// The bounds of one path of many subpaths (triangles, every other one with a
+// curved side), as a form's grid of boxes is drawn: the argument is the
+// number of subpaths. The path is walked once, so the cost grows with it
+// in proportion.
+std::string PathFile(std::int64_t subpaths)
+{
+    StartLayer();
+    DAL::Document document(DAL::DocumentOptions{});
+    auto core = document.GetCore();
+    ADP::Dictionary_PagePtr page = core->Catalog->m_Pages->m_Kids[0].Value2;
+    std::string text;
+    for (std::int64_t i = 0; i < subpaths; ++i) {
+        const std::string x = std::to_string(i % 100 * 6), y = std::to_string(i / 100 % 100 * 6);
+        text += x + " " + y + " m ";
+        text += i % 2 ? "5 0 5 0 5 0 c " : "5 0 l ";
+        text += "0 5 l h\n";
+    }
+    text += "S\n";
+    page->m_ContentsStream.MarkModified();
+    page->m_ContentsStream->Data = text;
+    std::string file;
+    document.SaveTo(std::make_shared<IO::StringBuffer>(file));
+    return file;
+}
+
+void BM_TokenBoundsOfManySubpaths(benchmark::State& state)
+{
+    OpenPage page(PathFile(state.range(0)));
+    DAL::VectorToken token(page.core, page.content, page.strokes.at(0));
+    DAL::RectangleDoubles bounds;
+    for (auto _ : state) {
+        token.GetBoundingRectangle(bounds);
+        benchmark::DoNotOptimize(bounds);
+    }
+}
+BENCHMARK(BM_TokenBoundsOfManySubpaths)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -395,6 +395,54 @@ TEST_F(VectorTokenTest, HitTestAndBounds)
     ExpectNear(m, Matrix(1, 0, 0, 1, 3, 4), "edits");
 }
 
+// A path of thousands of subpaths of every kind (rectangles, closed and
+// open polylines, curves, a placeholder left by an erase) in a row along x:
+// its bounds reach the first and the last subpath exactly, and the hit test
+// finds the last one and misses the gaps between them.
+TEST_F(VectorTokenTest, BoundsAndHitTestOfAPathOfManySubpaths)
+{
+    const int count = 4000;
+    std::string content = "2 0 0 2 0 0 cm ";
+    for (int k = 0; k < count; ++k) {
+        const std::string x = std::to_string(3 * k), x1 = std::to_string(3 * k + 1);
+        switch (k % 4) {
+        case 0:
+            content += x + " 0 1 1 re ";
+            break;
+        case 1:
+            content += x + " 0 m " + x1 + " 0 l " + x1 + " 1 l h ";
+            break;
+        case 2:
+            // the curve's control points stay inside its ends' box
+            content += x + " 0 m " + x + " 0.5 " + x1 + " 0.5 " + x1 + " 1 c ";
+            break;
+        default:
+            content += x + " 1 m " + x1 + " 0 l ";
+            break;
+        }
+    }
+    // The middle subpath reaches lowest, the last one highest.
+    content += "6000 -5 m 6000.5 -5 l 11997 0 m 11998 9 l f";
+    Open(content);
+    // A placeholder inside the run renumbers nothing: erase the second
+    // subpath's corner at 4,1 (after cm, re, m and l).
+    m_content->EraseOperator(Nth(4));
+    auto token = Vector();
+    ASSERT_EQ(token->GetNumSubpaths(), static_cast<std::uint32_t>(count + 2));
+    DAL::RectangleDoubles r;
+    token->GetBoundingRectangle(r);
+    EXPECT_EQ(r.x1, 0);
+    EXPECT_EQ(r.y1, -10);
+    EXPECT_EQ(r.x2, 2 * 11998);
+    EXPECT_EQ(r.y2, 18);
+    // Inside the last rectangle (subpath 3996 at x 11988) and the last
+    // closed triangle (3997 at 11991); between subpaths there is nothing.
+    EXPECT_TRUE(token->IsInside(2 * 11988.5, 1));
+    EXPECT_TRUE(token->IsInside(2 * 11991.9, 2 * 0.5));
+    EXPECT_FALSE(token->IsInside(2 * 11990, 1));
+    EXPECT_FALSE(token->IsInside(2 * 11988.5, 2 * 1.5));
+}
+
 TEST_F(VectorTokenTest, RandomEditsKeepEveryOtherDrawing)
 {
     const std::string content = "q 1 0 0 1 10 10 cm 0 0 m 50 0 l 50 50 l f 0 0 20 20 re W n /Im Do Q "
