@@ -20,6 +20,7 @@
 // pdftoppm, pdftotext or mutool.
 
 #include "DALCoreTestSupport.h"
+#include "FormRealFilesSupport.h"
 #include "QpdfJson.h"
 
 #include "DOD/ADP/Dictionary_Catalog.h"
@@ -87,51 +88,8 @@ const std::map<std::u16string, Filled> kFilled = {
     {u"group.child", {{u"k", u"l"}, {u""}}},        {u"odd", {{u"u", u"w", u"z"}, {u"w"}}},
 };
 
-class ChoiceFieldsRealFiles : public DALCoreTest {
+class ChoiceFieldsRealFiles : public FormRealFilesTest {
 protected:
-    void SetUp() override
-    {
-        for (const char* program : {"gs", "qpdf", "pdftoppm", "pdftotext", "mutool"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-        DALCoreTest::SetUp();
-    }
-    void TearDown() override
-    {
-        m_core.reset();
-        DALCoreTest::TearDown();
-    }
-
-    std::string Path(const std::string& name) const { return m_temp.Path() + name; }
-
-    static ::testing::AssertionResult Run(const std::vector<std::string>& args, std::string* output = nullptr)
-    {
-        const TestTools::Result r = TestTools::Run(args);
-        if (output)
-            *output = r.output;
-        if (!r.started || (r.status != 0 && !(args[0] == "qpdf" && r.status == 3)))
-            return ::testing::AssertionFailure() << args[0] << " failed (" << r.status << "): " << r.output;
-        return ::testing::AssertionSuccess();
-    }
-
-    std::string MakeForm()
-    {
-        const std::string ps = Path("form.ps"), pdf = Path("form.pdf");
-        Corvanta::TestSupport::WriteFile(ps, kProgram);
-        EXPECT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps}));
-        return Corvanta::TestSupport::ReadFile(pdf);
-    }
-
-    void Open(const std::string& bytes, bool direct)
-    {
-        m_core.reset();
-        DAL::DocumentOptions options;
-        options.MaxUndoSteps = 10;
-        options.DirectFieldValues = direct;
-        m_core = std::make_shared<DAL::Core>(Over(NewFile(bytes)), nullptr, options);
-    }
-    std::vector<DAL::FormField::Ptr> Fields() { return DAL::Page(m_core, m_core->FindPage(1)).EnumerateFormFields(); }
-
     static std::string Utf8(const std::u16string& text)
     {
         std::string out;
@@ -308,13 +266,11 @@ protected:
                 EXPECT_EQ(selection, it->second.selection);
         }
     }
-
-    DAL::Core::Ptr m_core;
 };
 
 TEST_F(ChoiceFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
 {
-    const std::string form = MakeForm();
+    const std::string form = MakeForm(kProgram);
     ASSERT_FALSE(form.empty());
     Open(form, false);
     AgreeWithQpdf(form);

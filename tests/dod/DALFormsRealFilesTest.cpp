@@ -10,6 +10,7 @@
 // is missing.
 
 #include "DALCoreTestSupport.h"
+#include "FormRealFilesSupport.h"
 #include "QpdfJson.h"
 
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
@@ -128,54 +129,8 @@ const std::map<std::u16string, std::u16string> kTexts = {
 const char* const kShown[] = {
     "Hello", "centre", "****", "line one", "Zo\xc3\xab \xe2\x82\xac", "font", "gray", "\xc3\x89t\xc3\xa9", "cmyk"};
 
-class FormFieldsRealFiles : public DALCoreTest {
+class FormFieldsRealFiles : public FormRealFilesTest {
 protected:
-    void SetUp() override
-    {
-        for (const char* program : {"gs", "qpdf", "pdftoppm", "pdftotext", "mutool"})
-            if (!TestTools::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed";
-        DALCoreTest::SetUp();
-    }
-    void TearDown() override
-    {
-        m_core.reset();
-        DALCoreTest::TearDown();
-    }
-
-    std::string Path(const std::string& name) const { return m_temp.Path() + name; }
-
-    static ::testing::AssertionResult Run(const std::vector<std::string>& args, std::string* output = nullptr)
-    {
-        const TestTools::Result r = TestTools::Run(args);
-        if (output)
-            *output = r.output;
-        if (!r.started || (r.status != 0 && !(args[0] == "qpdf" && r.status == 3)))
-            return ::testing::AssertionFailure() << args[0] << " failed (" << r.status << "): " << r.output;
-        return ::testing::AssertionSuccess();
-    }
-
-    std::string MakeForm()
-    {
-        const std::string ps = Path("form.ps"), pdf = Path("form.pdf");
-        Corvanta::TestSupport::WriteFile(ps, kProgram);
-        EXPECT_TRUE(Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-o", pdf, ps}));
-        return Corvanta::TestSupport::ReadFile(pdf);
-    }
-
-    void Open(const std::string& bytes, bool direct)
-    {
-        m_core.reset();
-        DAL::DocumentOptions options;
-        options.MaxUndoSteps = 10;
-        options.DirectFieldValues = direct;
-        m_core = std::make_shared<DAL::Core>(Over(NewFile(bytes)), nullptr, options);
-    }
-    std::vector<DAL::FormField::Ptr> Fields(std::uint32_t page = 1)
-    {
-        return DAL::Page(m_core, m_core->FindPage(page)).EnumerateFormFields();
-    }
-
     // qpdf's acroform fields of `pdf`, by widget object number.
     std::map<unsigned, Json> Acroform(const std::string& pdf)
     {
@@ -497,13 +452,11 @@ protected:
             }
         }
     }
-
-    DAL::Core::Ptr m_core;
 };
 
 TEST_F(FormFieldsRealFiles, FieldsBindFillSaveAndShowInEveryReader)
 {
-    const std::string original = MakeForm();
+    const std::string original = MakeForm(kProgram);
     ASSERT_FALSE(original.empty());
     const std::map<unsigned, Json> before = Acroform(original);
     ASSERT_EQ(before.size(), 21u);
