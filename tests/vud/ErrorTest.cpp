@@ -1,6 +1,6 @@
 #include "converter/Error.h"
-#include "DOD/Util/Error.h"
 #include "pdfcreator/Error.h"
+#include "DOD/Util/Error.h"
 
 #include <gtest/gtest.h>
 

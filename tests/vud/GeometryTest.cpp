@@ -1,6 +1,6 @@
+#include "converter/Util/DateTime.h"
 #include "converter/Util/Geometry.h"
 #include "converter/Error.h"
-#include "converter/Util/DateTime.h"
 
 #include "support/ExpectEngineError.h"
 
@@ -16,18 +16,8 @@ TEST(Geometry, ClockwiseAngles)
 {
     const struct {
         int in, out;
-    } cases[] = {{0, 0},
-                 {1, 359},
-                 {90, 270},
-                 {180, 180},
-                 {359, 1},
-                 {360, 0},
-                 {450, 270},
-                 {1000, 80},
-                 {-1, -359},
-                 {-90, -270},
-                 {-360, 0},
-                 {-1000, -80},
+    } cases[] = {{0, 0},       {1, 359},      {90, 270},   {180, 180}, {359, 1},     {360, 0},
+                 {450, 270},   {1000, 80},    {-1, -359},  {-90, -270}, {-360, 0},   {-1000, -80},
                  {INT32_MIN, -((360 - static_cast<int>((2147483648LL) % 360)) % 360)}};
     for (const auto& c : cases)
         EXPECT_EQ(iToClockwise(c.in), c.out) << c.in;
@@ -38,8 +28,8 @@ TEST(Geometry, RectOnPageRotation)
     const struct {
         unsigned rotation;
         double x1, y1, x2, y2;
-    } cases[] = {{0, 10, 20, 110, 70},    {90, 730, 10, 780, 110}, {180, 490, 730, 590, 780},
-                 {270, 20, 490, 70, 590}, {360, 10, 20, 110, 70},  {450, 730, 10, 780, 110}};
+    } cases[] = {{0, 10, 20, 110, 70},    {90, 730, 10, 780, 110},  {180, 490, 730, 590, 780},
+                 {270, 20, 490, 70, 590}, {360, 10, 20, 110, 70},   {450, 730, 10, 780, 110}};
     for (const auto& c : cases) {
         double x1 = 10, y1 = 20, x2 = 110, y2 = 70;
         UpdateRectOnPageRotation(x1, y1, x2, y2, 600, 800, c.rotation);
@@ -115,17 +105,14 @@ TEST(Dates, ExcelSerialDates)
         bool dayFirst;
         int serial;
     } cases[] = {
-        {u"1/1/1900", false, 1},        {u"2/28/1900", false, 59},
-        {u"2/29/1900", false, 60},      {u"3/1/1900", false, 61},
-        {u"1/1/2000", false, 36526},    {u"12/31/2013", false, 41639},
-        {u"1/2/13", false, 41276},      {u"2/1/13", true, 41276},
-        {u"1/1/2013   ", false, 41275}, {u"01/02/2013", false, 41276},
-        {u"2/29/2013", false, -1},      {u"13/1/2013", false, -1},
-        {u"1/1/1899", false, -1},       {u"1/1/2100", false, -1},
-        {u"1/1/20135", false, -1},      {u"1-1-2013", false, -1},
-        {u"1/1/13x", false, -1},        {u"4/31/2013", false, -1},
-        {u"2/29/2012", false, 40968},   {u"0/1/2013", false, -1},
-        {u"1/1/1", false, -1},          {u"", false, -1},
+        {u"1/1/1900", false, 1},      {u"2/28/1900", false, 59},   {u"2/29/1900", false, 60},
+        {u"3/1/1900", false, 61},     {u"1/1/2000", false, 36526}, {u"12/31/2013", false, 41639},
+        {u"1/2/13", false, 41276},    {u"2/1/13", true, 41276},    {u"1/1/2013   ", false, 41275},
+        {u"01/02/2013", false, 41276}, {u"2/29/2013", false, -1},  {u"13/1/2013", false, -1},
+        {u"1/1/1899", false, -1},     {u"1/1/2100", false, -1},    {u"1/1/20135", false, -1},
+        {u"1-1-2013", false, -1},     {u"1/1/13x", false, -1},     {u"4/31/2013", false, -1},
+        {u"2/29/2012", false, 40968}, {u"0/1/2013", false, -1},    {u"1/1/1", false, -1},
+        {u"", false, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(iDateExcel(static_cast<int>(c.text.size()), c.text.data(), c.dayFirst), c.serial)

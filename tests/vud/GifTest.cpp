@@ -1,5 +1,5 @@
-#include "converter/Util/GIF.h"
 #include "converter/Error.h"
+#include "converter/Util/GIF.h"
 
 #include "support/ExpectEngineError.h"
 #include "support/ScratchDirTest.h"
@@ -51,8 +51,8 @@ TEST_F(Gif, PaletteFrames)
         unsigned char flags;
         unsigned tableEntries;
         unsigned minCode;
-    } cases[] = {
-        {4, 8, 0x81, 4, 2}, {2, 1, 0x80, 2, 2}, {5, 8, 0x82, 8, 3}, {16, 8, 0x83, 16, 4}, {256, 8, 0x87, 256, 8}};
+    } cases[] = {{4, 8, 0x81, 4, 2}, {2, 1, 0x80, 2, 2}, {5, 8, 0x82, 8, 3}, {16, 8, 0x83, 16, 4},
+                 {256, 8, 0x87, 256, 8}};
     for (const auto& c : cases) {
         const unsigned short w = 23, h = 7;
         std::vector<unsigned char> pixels(w * h);

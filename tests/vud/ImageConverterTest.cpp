@@ -1,6 +1,6 @@
-#include "converter/Image/ImageConverter.h"
 #include "converter/Error.h"
 #include "converter/Image/BufferPtr.h"
+#include "converter/Image/ImageConverter.h"
 
 #include "support/ExpectEngineError.h"
 #include "support/ScratchDirTest.h"
@@ -120,7 +120,7 @@ TEST(ImageConverter, LoadFormatsAndRefusals)
 
 TEST(ImageConverter, RotateFlipCopyReset)
 {
-    const unsigned char src[6 * 4] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+    const unsigned char src[6 * 4] = {1, 2, 3, 4,  5,  6,  7,  8,  9,  10, 11, 12,
                                       13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
     for (int angle : {90, 180, 270, -90}) {
         ImageConverter loaded, rotated;

@@ -360,7 +360,8 @@ TEST_F(ImageWriters, GIFFromConverters)
     tooWide.Load(wide.data(), 65536, 1, 8, 65536, false, 0, false);
     EXPECT_VUD_ERROR(tooWide.SaveGIF(Path("wide.gif")), ERR_OUT_OF_RANGE);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "wide.gif"));
-    EXPECT_VUD_ERROR(ImageConverter::SaveGIF(Path("x.gif"), {first, nullptr}), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(ImageConverter::SaveGIF(Path("x.gif"), {first, nullptr}),
+                     ERR_WRONG_PARAM);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "x.gif"));
     EXPECT_VUD_ERROR(first->SaveGIF(Path("one.gif")), ERR_FILE_CREATE);
 }

@@ -25,45 +25,14 @@ struct NumberCase {
 TEST(NumberRecognition, StrictWithoutFlags)
 {
     const NumberCase cases[] = {
-        {u"123", 1},
-        {u"1,234", 1},
-        {u"1,234.56", 1},
-        {u"-12", 1},
-        {u"(12)", 1},
-        {u"($12)", 1},
-        {u"$12", 1},
-        {u"12%", 1},
-        {u"1 234", 1},
-        {u"--12", 1},
-        {u"-$12", 1},
-        {u"$-12", 1},
-        {u"05.5", 1},
-        {u"\u20AC12", 1},
-        {u"1,234,567", 1},
-        {u"(1,234)", 1},
-        {u"12$", 0},
-        {u"12 \u20AC", 0},
-        {u"+12", 0},
-        {u"05", 0},
-        {u"012", 0},
-        {u"(-12)", 0},
-        {u"12%3", 0},
-        {u"(12)3", 0},
-        {u"1,234 5", 0},
-        {u"$12%", 0},
-        {u"1234567890123456", 0},
-        {u"", 0},
-        {u"12a", 0},
-        {u"1\u00A0234", 0},
-        {u"1\t2", 0},
-        {u"$", 0},
-        {u"1,23", 2},
-        {u"1.2.3", 2},
-        {u"1,2345", 2},
-        {u"1,23,456", 2},
-        {u"1234567890123456.5", 1},
-        {u"12-", 0},
-        {u"12- ", 0},
+        {u"123", 1},      {u"1,234", 1},     {u"1,234.56", 1}, {u"-12", 1},       {u"(12)", 1},
+        {u"($12)", 1},    {u"$12", 1},       {u"12%", 1},      {u"1 234", 1},     {u"--12", 1},
+        {u"-$12", 1},     {u"$-12", 1},      {u"05.5", 1},     {u"\u20AC12", 1},  {u"1,234,567", 1},
+        {u"(1,234)", 1},  {u"12$", 0},       {u"12 \u20AC", 0}, {u"+12", 0},      {u"05", 0},
+        {u"012", 0},      {u"(-12)", 0},     {u"12%3", 0},     {u"(12)3", 0},     {u"1,234 5", 0},
+        {u"$12%", 0},     {u"1234567890123456", 0}, {u"", 0},  {u"12a", 0},       {u"1\u00A0234", 0},
+        {u"1\t2", 0},     {u"$", 0},         {u"1,23", 2},     {u"1.2.3", 2},     {u"1,2345", 2},
+        {u"1,23,456", 2}, {u"1234567890123456.5", 1}, {u"12-", 0}, {u"12- ", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsAnyKindOfNumberStrict(c.text, false, 0, false), c.expected) << Show(c.text);
@@ -95,8 +64,9 @@ TEST(NumberRecognition, DecimalNumbers)
     const struct {
         std::u16string text;
         bool expected;
-    } cases[] = {{u"1.5", true},  {u"1.5.3", false}, {u".5.3", false}, {u"15", false}, {u"-1.5", true},
-                 {u"1-.5", true}, {u"12-.5", false}, {u"1.5-", false}, {u"", false},   {u"-", false}};
+    } cases[] = {{u"1.5", true},   {u"1.5.3", false}, {u".5.3", false}, {u"15", false},
+                 {u"-1.5", true},  {u"1-.5", true},   {u"12-.5", false}, {u"1.5-", false},
+                 {u"", false},     {u"-", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsDecNumber(c.text, false, 0, false), c.expected) << Show(c.text);
     EXPECT_TRUE(IsDecNumber(u"1.5-", true, 0, false));
@@ -106,9 +76,9 @@ TEST(NumberRecognition, DecimalNumbers)
 
 TEST(NumberRecognition, NumbersWithBlanks)
 {
-    const NumberCase cases[] = {{u"1 234", 1},    {u"1 234 567", 1}, {u"1 234.5", 1}, {u"(1 234)", 1},
-                                {u"12 34", 2},    {u"1234", 0},      {u"1 2.3.4", 0}, {u"", 0},
-                                {u"1 23 456", 2}, {u"1 234 56", 2},  {u"a 123", 0}};
+    const NumberCase cases[] = {{u"1 234", 1}, {u"1 234 567", 1}, {u"1 234.5", 1}, {u"(1 234)", 1},
+                                {u"12 34", 2}, {u"1234", 0},      {u"1 2.3.4", 0}, {u"", 0},
+                                {u"1 23 456", 2}, {u"1 234 56", 2}, {u"a 123", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(IsNumberWithBlanks(c.text, false), c.expected) << Show(c.text);
 }
@@ -124,9 +94,9 @@ TEST(NumberRecognition, IntegersAndCharacters)
     const struct {
         char16_t c;
         int n;
-    } currencies[] = {{u'$', 1},       {u'\u00A3', 2},  {u'\u00A5', 3},   {u'\u20AC', 4},
-                      {u'\u00A4', 10}, {u'\u00A2', 11}, {u'\u20A0', 100}, {u'\u20B5', 100},
-                      {u'\u20B6', 0},  {u'\u00A1', 0},  {u'a', 0}};
+    } currencies[] = {{u'$', 1},      {u'\u00A3', 2},   {u'\u00A5', 3}, {u'\u20AC', 4}, {u'\u00A4', 10},
+                      {u'\u00A2', 11}, {u'\u20A0', 100}, {u'\u20B5', 100}, {u'\u20B6', 0}, {u'\u00A1', 0},
+                      {u'a', 0}};
     for (const auto& c : currencies) {
         EXPECT_EQ(IsCurrencySymbolN(c.c), c.n) << int(c.c);
         EXPECT_EQ(IsCurrencySymbol(c.c), c.n != 0) << int(c.c);
@@ -147,13 +117,13 @@ TEST(NumberRecognition, IntegersAndCharacters)
 
 TEST(PageNumbers, IntegerEndsAndPageNumbers)
 {
-    const NumberCase ends[] = {{u"Page 12", 5}, {u"12", 0}, {u"Page", -1}, {u"", -1},
-                               {u"12  ", 0},    {u" ", -1}, {u"7", 0},     {u"a7 ", 1}};
+    const NumberCase ends[] = {{u"Page 12", 5}, {u"12", 0}, {u"Page", -1}, {u"", -1}, {u"12  ", 0},
+                               {u" ", -1},      {u"7", 0},  {u"a7 ", 1}};
     for (const auto& c : ends)
         EXPECT_EQ(iHasIntegerEnd(c.text), c.expected) << Show(c.text);
 
     const NumberCase pages[] = {{u"- 12 -", 0}, {u"-a-", -1}, {u"-12-3", 4}, {u"-12-", 0},
-                                {u"--", -1},    {u"- -", -1}, {u"Page 3", 5}};
+                                {u"--", -1},     {u"- -", -1}, {u"Page 3", 5}};
     for (const auto& c : pages)
         EXPECT_EQ(iCanBePageNumber(c.text), c.expected) << Show(c.text);
 }
@@ -163,9 +133,9 @@ TEST(PageNumbers, RomanNumerals)
     const struct {
         std::wstring text;
         int value;
-    } cases[] = {{L"i", 1},   {L"ii", 2},   {L"iii", 3}, {L"iv", 4},  {L"v", 5},    {L"vi", 6},
-                 {L"vii", 7}, {L"viii", 8}, {L"ix", 9},  {L"x", 10},  {L"IX", 9},   {L"VIII", 8},
-                 {L"XI", -1}, {L"Ix", -1},  {L"", -1},   {L" i", -1}, {L"iiii", -1}};
+    } cases[] = {{L"i", 1},  {L"ii", 2},  {L"iii", 3}, {L"iv", 4},  {L"v", 5},   {L"vi", 6},  {L"vii", 7},
+                 {L"viii", 8}, {L"ix", 9}, {L"x", 10},  {L"IX", 9},  {L"VIII", 8}, {L"XI", -1}, {L"Ix", -1},
+                 {L"", -1},  {L" i", -1}, {L"iiii", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(iRoman10ToArabic(c.text), c.value);
 }
@@ -176,10 +146,10 @@ TEST(PageNumbers, RunningHeads)
         std::u16string a, b;
         int pa, pb, expected;
     } cases[] = {
-        {u"12", u"12", -1, -1, 0},       {u"12", u"13", -1, -1, 1},         {u"9", u"10", -1, -1, 1},
-        {u"9", u"100", -1, -1, -1},      {u"Page 3", u"Page 4", -1, -1, 1}, {u"Chapter 3", u"Page 4", -1, -1, -1},
-        {u"iv", u"v", 3, 4, 1},          {u"iv", u"v", 3, 5, -1},           {u"iv", u"v", -1, 5, 1},
-        {u"- 3 -", u"- 4 -", -1, -1, 1}, {u"Title", u"Other", -1, -1, -1},
+        {u"12", u"12", -1, -1, 0},        {u"12", u"13", -1, -1, 1},          {u"9", u"10", -1, -1, 1},
+        {u"9", u"100", -1, -1, -1},       {u"Page 3", u"Page 4", -1, -1, 1},  {u"Chapter 3", u"Page 4", -1, -1, -1},
+        {u"iv", u"v", 3, 4, 1},           {u"iv", u"v", 3, 5, -1},            {u"iv", u"v", -1, 5, 1},
+        {u"- 3 -", u"- 4 -", -1, -1, 1},  {u"Title", u"Other", -1, -1, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(iCompareHeadFootTokens(c.a, c.b, c.pa, c.pb), c.expected) << Show(c.a) << " / " << Show(c.b);
