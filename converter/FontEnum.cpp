@@ -22,16 +22,6 @@ bool Contains(const std::wstring& text, const std::wstring& part)
     return text.find(part) != std::wstring::npos;
 }
 
-// The PostScript names whose words are a fixed name; their records have no
-// second name.
-bool IsFixedNamePSName(const std::wstring& psName)
-{
-    for (const wchar_t* fixed : {L"JCsmPC", L"SIL-Hei-Med-Jian", L"SIL-Kai-Reg-Jian", L"JCfg", L"JCHEadA"})
-        if (psName == fixed)
-            return true;
-    return false;
-}
-
 // A slot's family and the words its faces may carry besides the family's.
 struct CommonFamily {
     const wchar_t* family;
@@ -104,15 +94,6 @@ const int kFallbacks[17][16] = {
 const wchar_t* const kUnmatchedFamilies[] = {L"Symbol",       L"Wingdings", L"Wingdings 2",     L"Wingdings 3",
                                              L"ZapfDingbats", L"Webdings",  L"Arial Unicode MS"};
 
-DOD::DAL::Helpers::Fonts::FontRecord ToDOD(const FontRecord& record)
-{
-    DOD::DAL::Helpers::Fonts::FontRecord words;
-    words.m_Name = ToU8(record.name);
-    for (const std::wstring& element : record.elements)
-        words.m_Components.push_back(ToU8(element));
-    return words;
-}
-
 void Assign(const FontRecord& record, std::wstring& faceName, std::wstring& secondName, std::wstring& path)
 {
     faceName = record.name;
@@ -124,19 +105,88 @@ void Assign(const FontRecord& record, std::wstring& faceName, std::wstring& seco
 
 void FontRecord::CreateElements()
 {
-    // The PDF library's index cuts names into the same words: one
-    // implementation serves both.
-    DOD::DAL::Helpers::Fonts::FontRecord words;
-    words.m_Name = ToU8(name);
-    const bool fromPSName = name.empty();
-    DOD::DAL::Helpers::Fonts::FontCollector::SplitPSNameComponents(words, fromPSName ? ToU8(postScriptName) : "");
     elements.clear();
-    for (const std::string& element : words.m_Components)
-        elements.push_back(ToWStr(element));
-    if (!fromPSName)
+    if (!name.empty()) {
+        // A requested name: its space-separated words.
+        std::size_t start = 0;
+        while (start < name.size()) {
+            const std::size_t space = name.find(L' ', start);
+            const std::size_t end = space == std::wstring::npos ? name.size() : space;
+            if (end > start)
+                elements.push_back(name.substr(start, end - start));
+            start = end + 1;
+        }
         return;
-    name = ToWStr(words.m_Name);
-    savedName = IsFixedNamePSName(postScriptName) ? std::wstring() : name;
+    }
+    static const std::pair<const wchar_t*, const wchar_t*> kFixedNames[] = {{L"JCsmPC", L"PCMyungjo"},
+                                                                            {L"SIL-Hei-Med-Jian", L"Hei"},
+                                                                            {L"SIL-Kai-Reg-Jian", L"Kai"},
+                                                                            {L"JCfg", L"PilGi"},
+                                                                            {L"JCHEadA", L"HeadLineA"}};
+    for (const auto& fixed : kFixedNames) {
+        if (postScriptName == fixed.first) {
+            name = fixed.second;
+            elements.push_back(name);
+            return;
+        }
+    }
+    // Words begin at an upper-case letter after a lower-case one, before the
+    // last of a run of capitals that a lower-case letter follows, and after
+    // any other character; the vendor tags end a word ("MT" and "PS" are
+    // dropped), and a digit after a few words that take numbers starts one.
+    enum State { Start, Upper, Lower, Separated } state = Start;
+    std::wstring word;
+    const auto flush = [&] {
+        if (!word.empty())
+            elements.push_back(word);
+        word.clear();
+    };
+    for (const wchar_t c : postScriptName) {
+        if (c >= L'A' && c <= L'Z') {
+            if (!word.empty() && state != Upper)
+                flush();
+            word += c;
+            state = Upper;
+            if (word.size() == 2) {
+                for (const wchar_t* tag : {L"MT", L"MS", L"PS", L"MV", L"UI", L"GK", L"CY"}) {
+                    if (word == tag) {
+                        if (word == L"MT" || word == L"PS")
+                            word.clear();
+                        else
+                            flush();
+                        state = Separated;
+                        break;
+                    }
+                }
+            }
+        } else if (c >= L'a' && c <= L'z') {
+            if (state == Upper && word.size() >= 2) {
+                const wchar_t last = word.back();
+                word.pop_back();
+                flush();
+                word = last;
+            }
+            word += c;
+            state = Lower;
+        } else if (c >= L'0' && c <= L'9') {
+            if (word == L"Wingdings" || word == L"Pinpoint" || word == L"Outline")
+                flush();
+            word += c;
+        } else {
+            state = Separated;
+            flush();
+        }
+    }
+    flush();
+    for (std::size_t i = 0; i + 1 < elements.size(); ++i) {
+        if (elements[i] == L"Li") {
+            elements[i] += elements[i + 1];
+            elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
+    for (const std::wstring& element : elements)
+        name += (name.empty() ? L"" : L" ") + element;
+    savedName = name;
 }
 
 bool FontRecord::IsExactMatch(const std::wstring& family, const wchar_t* skip1, const wchar_t* skip2,
@@ -147,15 +197,22 @@ bool FontRecord::IsExactMatch(const std::wstring& family, const wchar_t* skip1, 
     FontRecord wanted;
     wanted.name = family;
     wanted.CreateElements();
-    if (elements.empty() || wanted.elements.empty())
-        return elements.empty() && wanted.elements.empty();
-    const std::string s1 = skip1 ? ToU8(skip1) : std::string();
-    const std::string s2 = skip2 ? ToU8(skip2) : std::string();
-    const std::string s3 = skip3 ? ToU8(skip3) : std::string();
-    const std::string s4 = skip4 ? ToU8(skip4) : std::string();
-    return DOD::DAL::Helpers::Fonts::FontCollector::IsExactMatch(
-        ToDOD(*this), ToU8(family), skip1 ? s1.c_str() : nullptr, skip2 ? s2.c_str() : nullptr,
-        skip3 ? s3.c_str() : nullptr, skip4 ? s4.c_str() : nullptr);
+    if (elements.empty())
+        return wanted.elements.empty();
+    std::size_t next = 0;
+    for (const std::wstring& element : elements) {
+        if (next < wanted.elements.size() && element == wanted.elements[next]) {
+            ++next;
+            continue;
+        }
+        bool skipped = false;
+        for (const wchar_t* skip : {skip1, skip2, skip3, skip4})
+            if (skip && element == skip)
+                skipped = true;
+        if (!skipped)
+            return false;
+    }
+    return next == wanted.elements.size();
 }
 
 bool IsFontBlacklisted(const std::wstring& path)

@@ -129,6 +129,9 @@ public:
     unsigned int GetFontsNumber() const;
     // Drops every tracker; the next id is 2 again and the last size 12.
     void ClearTrackerList();
+    // How many font files the trackers hold open (each once, however many
+    // trackers measure with it).
+    std::size_t GetOpenFontFilesNumber() const { return m_files->GetOpenFilesNumber(); }
 
 private:
     FreeType::Library::Ptr m_library;

@@ -27,10 +27,12 @@ public:
     }
     ~StartedEngine()
     {
-        if (m_started)
+        if (m_started) {
             EXPECT_FALSE(Corvanta::VUD::UnInitialize().Failed());
-        if (m_dalStarted)
+        }
+        if (m_dalStarted) {
             EXPECT_FALSE(Corvanta::DOD::DAL::UnInitialize().Failed());
+        }
     }
     StartedEngine(const StartedEngine&) = delete;
     StartedEngine& operator=(const StartedEngine&) = delete;

@@ -457,8 +457,9 @@ TEST(VUDFontEnum, ListAndSlotsOfThisMachine)
         const std::string psName = VUDTest::PostScriptNameOf(U8(record->path));
         EXPECT_NE(std::find(slot.psNames.begin(), slot.psNames.end(), psName), slot.psNames.end()) << psName;
         // A stand-in is named after the family, apart from the Unicode face.
-        if (slot.type != ArialUnicodeMS)
+        if (slot.type != ArialUnicodeMS) {
             EXPECT_TRUE(record->name == GetCommonFontFamily(slot.type)) << U8(record->name);
+        }
     }
 }
 
