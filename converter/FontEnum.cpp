@@ -405,11 +405,17 @@ bool FontList::GetBestMatchInternal(const std::wstring& requested, bool keepName
     if (!keepName && !n.empty() && Contains(n, L"ZapfDingbats"))
         return slot(UnicodeSubstitute());
 
+    // The standard names of the Times and Courier faces (no Helvetica name
+    // is among them, so they may be tested first).
     static const std::pair<const wchar_t*, int> kExact[] = {
         {L"Times-Roman", TimesNewRoman},
         {L"Times-Bold", TimesNewRomanBold},
         {L"Times-Italic", TimesNewRomanItalic},
         {L"Times-BoldItalic", TimesNewRomanBoldItalic},
+        {L"Courier", CourierNew},
+        {L"Courier-Bold", CourierNewBold},
+        {L"Courier-Oblique", CourierNewItalic},
+        {L"Courier-BoldOblique", CourierNewBoldItalic},
     };
     for (const auto& exact : kExact)
         if (n == exact.first)
@@ -426,16 +432,6 @@ bool FontList::GetBestMatchInternal(const std::wstring& requested, bool keepName
             return slot(oblique ? ArialNarrowBoldItalic : ArialNarrowBold);
         return slot(oblique ? ArialNarrowItalic : ArialNarrow);
     }
-
-    static const std::pair<const wchar_t*, int> kCourier[] = {
-        {L"Courier", CourierNew},
-        {L"Courier-Bold", CourierNewBold},
-        {L"Courier-Oblique", CourierNewItalic},
-        {L"Courier-BoldOblique", CourierNewBoldItalic},
-    };
-    for (const auto& exact : kCourier)
-        if (n == exact.first)
-            return slot(exact.second);
 
     if (!keepName) {
         if (Contains(n, L"+Symbol") || n.compare(0, 6, L"Symbol") == 0)

@@ -200,35 +200,29 @@ const FontTracker& FontTrackers::Source(unsigned int id) const
 
 unsigned int FontTrackers::GetUnderlined(unsigned int id)
 {
-    if (m_trackers.empty())
-        return id;
-    const FontTracker& source = Source(id);
-    for (std::size_t i = 0; i < m_trackers.size(); ++i) {
-        const FontTracker& t = *m_trackers[i];
-        if (t.size == source.size && t.color == source.color && t.faceName == source.faceName && t.isUnderlined &&
-            t.isBold == source.isBold && t.isItalic == source.isItalic)
-            return static_cast<unsigned int>(i) + 2;
-    }
-    return Append(std::make_shared<FontTracker>(m_library, source.size, source.color, true, source.faceName,
-                                                source.secondName, source.fontPath, source.isItalic, source.isBold,
-                                                m_files));
+    return GetVariant(id, false);
 }
 
 unsigned int FontTrackers::GetStrikeOut(unsigned int id)
+{
+    return GetVariant(id, true);
+}
+
+unsigned int FontTrackers::GetVariant(unsigned int id, bool strikeOut)
 {
     if (m_trackers.empty())
         return id;
     const FontTracker& source = Source(id);
     for (std::size_t i = 0; i < m_trackers.size(); ++i) {
         const FontTracker& t = *m_trackers[i];
-        if (t.size == source.size && t.color == source.color && t.faceName == source.faceName && t.isStrikeOut &&
-            t.isBold == source.isBold && t.isItalic == source.isItalic)
+        if (t.size == source.size && t.color == source.color && t.faceName == source.faceName &&
+            (strikeOut ? t.isStrikeOut : t.isUnderlined) && t.isBold == source.isBold && t.isItalic == source.isItalic)
             return static_cast<unsigned int>(i) + 2;
     }
     auto tracker =
-        std::make_shared<FontTracker>(m_library, source.size, source.color, false, source.faceName, source.secondName,
-                                      source.fontPath, source.isItalic, source.isBold, m_files);
-    tracker->isStrikeOut = true;
+        std::make_shared<FontTracker>(m_library, source.size, source.color, !strikeOut, source.faceName,
+                                      source.secondName, source.fontPath, source.isItalic, source.isBold, m_files);
+    tracker->isStrikeOut = strikeOut;
     return Append(std::move(tracker));
 }
 

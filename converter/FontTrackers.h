@@ -140,6 +140,8 @@ private:
     std::vector<FontTracker::Ptr> m_trackers;
 
     unsigned int Append(FontTracker::Ptr tracker);
+    // The underlined (or struck-out) variant of tracker `id`.
+    unsigned int GetVariant(unsigned int id, bool strikeOut);
     const FontTracker& Source(unsigned int id) const;
 };
 

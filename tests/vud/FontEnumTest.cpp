@@ -308,10 +308,11 @@ TEST(VUDFontList, MatchingByName)
         // With the name kept, "Symbol" is scored, where no face is named so:
         // the name stays, with the file of the substitute.
         {"Symbol", true, {true, "Symbol", "Symbol", "/f/arialuni.ttf"}},
-        // One word more matched beats fewer words missed; of equal faces the
-        // first listed wins (Arial Narrow is listed before Arial).
+        // Of faces with as many words found, the one with fewer words missing
+        // wins, though listed later (Arial Narrow comes before Arial).
         {"ABCDEF+ArialMT", false, {true, "Arial", "Arial", "/f/arial.ttf"}},
         {"Arial,Narrow", false, {true, "Arial Narrow", "Arial Narrow", "/f/arialn.ttf"}},
+        // One word more found beats fewer missing ("It" is in "Italic").
         {"ABCDEF+Garamond-BoldItalic",
          false,
          {true, "Garamond Premr Pro It", "Garamond Premr Pro It", "/f/garamond-it.otf"}},
@@ -488,6 +489,7 @@ TEST(VUDFontEnum, StandardAndDocumentNamesFindInstalledFiles)
         {"Courier-BoldOblique", "Courier New Bold Italic"},
         {"Symbol", ""},
         {"ZapfDingbats", ""},
+        // One word more found beats fewer missing ("It" is in "Italic").
         {"ABCDEF+Garamond-BoldItalic", ""},
         {"ArialNarrow,Bold", ""},
     };
