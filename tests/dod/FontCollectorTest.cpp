@@ -206,8 +206,12 @@ TEST_F(FontCollectorTest, PinnedFolderGivesOneRecordPerFaceInPathOrder)
     collector.GetSystemFonts(list);
     ASSERT_EQ(list.size(), expected.size());
     EXPECT_EQ(list[1], std::make_pair(std::string("Deja Vu Sans Bold"), fonts / "a.ttc"));
-    // Neither Arial nor its stand-ins are in the folder.
-    EXPECT_TRUE(collector.GetCommonFonts().empty());
+    // Of the common families and their stand-ins only DejaVu Sans, which
+    // stands in for Arial Unicode MS, is in the folder.
+    const auto& common = collector.GetCommonFonts();
+    ASSERT_EQ(common.size(), 1u);
+    EXPECT_EQ(common.begin()->first, Collector::CF_ARIAL_UNICODE_MS);
+    EXPECT_EQ(common.begin()->second.m_Name, "Deja Vu Sans");
 }
 
 TEST_F(FontCollectorTest, NoFontAtAllIsAFailure)
