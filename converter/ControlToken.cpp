@@ -3,8 +3,7 @@
 namespace Corvanta {
 namespace VUD {
 
-ControlToken::ControlToken(enum Subtype subtype, unsigned char flags, float left, float bottom, float right,
-                           float top)
+ControlToken::ControlToken(enum Subtype subtype, unsigned char flags, float left, float bottom, float right, float top)
     : Token(Control, left, bottom, right, top, false), Subtype(subtype), Flags(flags)
 {
     fXMax = right;

@@ -46,7 +46,6 @@ Document::TemplateFormat Document::GetTemplateFormat(const XML::Node& root)
     throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
 }
 
-
 namespace {
 
 // The overlap rule of selections: strictly overlapping ranges, in either order.
@@ -86,17 +85,17 @@ void Document::SetOptions(const Options& options)
     const double dx = old.GetDefaultConversionFactorDX();
     const double newDx = options.GetDefaultConversionFactorDX();
     bool analysisChanged = std::isnan(dx) || std::isnan(newDx) || dx != newDx;
-    analysisChanged = analysisChanged || old.GetForceSpaces() != options.GetForceSpaces() ||
-                      old.GetForceSpacesForNumbers() != options.GetForceSpacesForNumbers() ||
-                      old.GetForceSpacesForOCR() != options.GetForceSpacesForOCR() ||
-                      old.GetSmallerSpaceGap() != options.GetSmallerSpaceGap() ||
-                      old.GetShowInvalidUnicodeChars() != options.GetShowInvalidUnicodeChars() ||
-                      (OCR::IsEngineAvailable() &&
-                       old.GetInvalidUnicodeCharsFromOCR() != options.GetInvalidUnicodeCharsFromOCR()) ||
-                      old.GetEliminateRepeatedChars() != options.GetEliminateRepeatedChars() ||
-                      old.GetEliminateRepeatedForExcelOnly() != options.GetEliminateRepeatedForExcelOnly() ||
-                      old.GetSplitBkgrImage() != options.GetSplitBkgrImage() ||
-                      old.GetFormConversionMethod1() != options.GetFormConversionMethod1();
+    analysisChanged =
+        analysisChanged || old.GetForceSpaces() != options.GetForceSpaces() ||
+        old.GetForceSpacesForNumbers() != options.GetForceSpacesForNumbers() ||
+        old.GetForceSpacesForOCR() != options.GetForceSpacesForOCR() ||
+        old.GetSmallerSpaceGap() != options.GetSmallerSpaceGap() ||
+        old.GetShowInvalidUnicodeChars() != options.GetShowInvalidUnicodeChars() ||
+        (OCR::IsEngineAvailable() && old.GetInvalidUnicodeCharsFromOCR() != options.GetInvalidUnicodeCharsFromOCR()) ||
+        old.GetEliminateRepeatedChars() != options.GetEliminateRepeatedChars() ||
+        old.GetEliminateRepeatedForExcelOnly() != options.GetEliminateRepeatedForExcelOnly() ||
+        old.GetSplitBkgrImage() != options.GetSplitBkgrImage() ||
+        old.GetFormConversionMethod1() != options.GetFormConversionMethod1();
     if (analysisChanged) {
         for (const Page::Ptr& page : Pages)
             page->Flush(false, true);
@@ -264,8 +263,7 @@ void Document::GetSelectedTokenInfos(const PageNumber page, TokenInfos& infos, P
                 infos.end());
 }
 
-bool Document::TokenIsSelected(double a1, double a2, double b1, double b2, double s1, double s2, double t1,
-                               double t2)
+bool Document::TokenIsSelected(double a1, double a2, double b1, double b2, double s1, double s2, double t1, double t2)
 {
     return RangesOverlap(a1, a2, s1, s2) && RangesOverlap(b1, b2, t1, t2);
 }

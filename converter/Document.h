@@ -136,8 +136,7 @@ public:
     // Whether the token ranges (a1, a2) and (b1, b2) overlap the selection
     // ranges (s1, s2) and (t1, t2), each strictly: ranges that only touch do
     // not overlap.
-    static bool TokenIsSelected(double a1, double a2, double b1, double b2, double s1, double s2, double t1,
-                                double t2);
+    static bool TokenIsSelected(double a1, double a2, double b1, double b2, double s1, double s2, double t1, double t2);
 
     // Turns the page's rectangles by `angle` (a multiple of 90) clockwise,
     // measured on its current displayed size; a page without entry is left

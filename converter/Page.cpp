@@ -89,8 +89,9 @@ Page::PixelBuffer Page::RenderForOCR(double x1, double y1, double x2, double y2,
 
 unsigned short Page::ReduceRenderRotation(unsigned int rotation, const char* function, unsigned line)
 {
-    while (rotation > 360)
-        rotation -= 360;
+    // Subtracting 360 while the value is greater than 360, in one step.
+    if (rotation > 360)
+        rotation = (rotation - 1) % 360 + 1;
     if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270)
         throw Error(ERR_WRONG_PARAM, function, line);
     return static_cast<unsigned short>(rotation);
@@ -108,8 +109,8 @@ Page::PixelBuffer Page::RenderForImgConversion(unsigned short rotation, unsigned
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const bool sideways = turn == 90 || turn == 270;
     if (dpi == 0) {
-        const double quotient = height != 0 ? height * 72.0 / (sideways ? Width : Length)
-                                            : width * 72.0 / (sideways ? Length : Width);
+        const double quotient =
+            height != 0 ? height * 72.0 / (sideways ? Width : Length) : width * 72.0 / (sideways ? Length : Width);
         if (!(quotient >= 1.0) || quotient >= std::numeric_limits<unsigned short>::max() + 1.0)
             throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
         dpi = static_cast<unsigned short>(quotient);
@@ -238,20 +239,24 @@ unsigned int Page::DetectPageRotation(ProgressMonitor* monitor)
     const double w0 = GetPageWidth(true);
     const double l0 = GetPageLength(true);
     {
-        // The drawing pass sees this page alone, wholly selected; the user's
-        // selection comes back however the pass ends.
+        // The drawing pass sees this page alone, wholly selected; its tokens
+        // are dropped and the user's selection comes back however the pass
+        // ends.
         std::map<PageNumber, Document::PageSelections> saved = document.Selections;
         struct Restore {
-            Document& document;
+            Page& page;
             std::map<PageNumber, Document::PageSelections>& saved;
-            ~Restore() { document.Selections.swap(saved); }
-        } restore{document, saved};
+            ~Restore()
+            {
+                page.Flush(false, true);
+                page.OwnerDocument->Selections.swap(saved);
+            }
+        } restore{*this, saved};
         document.Selections.clear();
         document.Selections[Number] = {Document::Selection{0.0, l0, 0.0, w0}};
         Flush(false, true);
         document.Drawer->DrawThePage(Number, Draw::TokensOnly, false, false, true,
                                      document.ConvOptions.GetFormConversionMethod1(), monitor);
-        Flush(false, true);
     }
     const unsigned int delta = (360 - r0 + Rotation) % 360;
     document.RotateSelectionClockwise(Number, w0, l0, delta);

@@ -116,9 +116,8 @@ public:
     // turned clockwise by `rotation` at `dpi`, 3 bytes per pixel when `colour`
     // else 1; sets width, height and stride (width and height exchanged for 90
     // and 270, no padding).
-    virtual PixelBuffer Render(double x1, double y1, double x2, double y2, unsigned short rotation,
-                               unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,
-                               unsigned int& stride) = 0;
+    virtual PixelBuffer Render(double x1, double y1, double x2, double y2, unsigned short rotation, unsigned short dpi,
+                               bool colour, unsigned int& width, unsigned int& height, unsigned int& stride) = 0;
     // Render, unchanged.
     virtual PixelBuffer RenderForOCR(double x1, double y1, double x2, double y2, unsigned short rotation,
                                      unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,

@@ -8,12 +8,13 @@ namespace VUD {
 
 PageGridMap::PageGridMap(int width, int height) : Width(width), Height(height), MinX(width), MinY(height)
 {
-    Stride = width >= 0 ? width + 5 : 0;
+    Stride = 0;
     if (width < 0 || height < 0)
         return;
     const std::int64_t cells = (static_cast<std::int64_t>(width) + 5) * (static_cast<std::int64_t>(height) + 5);
     if (cells > kMaxCells)
         return;
+    Stride = width + 5;
     Cells.reset(new std::uint8_t[static_cast<std::size_t>(cells)]());
 }
 

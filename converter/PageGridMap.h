@@ -62,7 +62,7 @@ public:
     std::int32_t MaxX = 0;
     std::int32_t MinY;
     std::int32_t MaxY = 0;
-    // Cells per row: Width + 5.
+    // Cells per row: Width + 5 (0 without grid).
     std::int32_t Stride;
     // Row-major: cell (x, y) is Cells[y * Stride + x].
     std::unique_ptr<std::uint8_t[]> Cells;

@@ -57,8 +57,8 @@ ImageConverter::Ptr Draw::GetBackgroundImage(std::shared_ptr<Page> page, bool se
 {
     if (!page)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    ImageConverter::Ptr image = DrawThePage(page->GetPageNo(), BackgroundImage, first, second, false,
-                                            Options::FormConversionNothing, monitor);
+    ImageConverter::Ptr image =
+        DrawThePage(page->GetPageNo(), BackgroundImage, first, second, false, Options::FormConversionNothing, monitor);
     if (!image || !image->IsLoaded())
         return nullptr;
     if (leftTw == 0 && rightTw == 0 && topTw == 0 && bottomTw == 0)

@@ -77,8 +77,8 @@ public:
     // the page less the margins, at the document's BackgroundImageSPI. A crop
     // that leaves nothing fails as ImageConverter::Crop does.
     // ERR_WRONG_PARAM for a null page.
-    ImageConverter::Ptr GetBackgroundImage(std::shared_ptr<Page> page, bool second, bool first, int leftTw,
-                                           int rightTw, int topTw, int bottomTw, ProgressMonitor* monitor);
+    ImageConverter::Ptr GetBackgroundImage(std::shared_ptr<Page> page, bool second, bool first, int leftTw, int rightTw,
+                                           int topTw, int bottomTw, ProgressMonitor* monitor);
 
     // The glyph observer of the process (see converter/Layout/GlyphObserver.h);
     // null to remove it. Test code and test-support programs only; it does

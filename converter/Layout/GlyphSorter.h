@@ -56,8 +56,8 @@ public:
     // Raises iMaxX (iMaxY) to x (y) truncated when x (y) is larger.
     // ERR_NOT_INITIALIZED without a list. The glyph observer of the drawing
     // base, when set, sees every call.
-    Iterator<Glyphs> AddNewGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour,
-                                 Font::Ptr font, int zOrder, int rotation);
+    Iterator<Glyphs> AddNewGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, Font::Ptr font,
+                                 int zOrder, int rotation);
     // Orders the list by rows (fY truncated) and within a row by columns (fX
     // truncated), stable for equal keys; every sorted glyph is upright and
     // has no font name. ERR_NOT_INITIALIZED without a list.

@@ -67,10 +67,10 @@ void Tokenizer::AddControlToken(ControlToken* token)
 }
 
 void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
-                            std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage,
-                            Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
-                            bool bGridGap, bool bFromOCR, int iZOrder, RectF* pCrop, int iClipId, int iRotation,
-                            bool bClipped, UCS2Char uNextChar)
+                            std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
+                            unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
+                            bool bFromOCR, int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped,
+                            UCS2Char uNextChar)
 {
     if (GlyphObserver* observer = Draw::GetGlyphObserver()) {
         TokenizerGlyph glyph;
