@@ -191,10 +191,17 @@ void Document::MarkAllSelectedTokens(const PageNumber page)
         const Page::Ptr target = GetPage(number);
         if (!target->PageTokenizer)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, number);
-        for (const Selection& rect : rects)
-            for (Token* token = target->PageTokenizer->pFirst; token; token = token->pNext)
-                if (!token->bEmpty && InRectangle(token->fXMin, token->fXMax, token->fYTop, token->fYBottom, rect))
+        // One walk of the chain, each token against every rectangle: the
+        // marks are only ever set, so the order of the tests does not matter.
+        for (Token* token = target->PageTokenizer->pFirst; token; token = token->pNext) {
+            if (token->bEmpty)
+                continue;
+            for (const Selection& rect : rects)
+                if (InRectangle(token->fXMin, token->fXMax, token->fYTop, token->fYBottom, rect)) {
                     token->bActive = true;
+                    break;
+                }
+        }
     }
 }
 

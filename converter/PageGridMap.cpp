@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -62,41 +63,47 @@ void PageGridMap::IdentifyGaps(int rows)
             std::memset(row, CellBlank, n);
     }
 
-    // Columns of spaces that cross too many bands over half the page are no
-    // text: they become empty again.
-    for (int x = MinX; x <= MaxX; ++x) {
-        bool inRun = false;
+    // Both column walks below run row by row with one state per column: each
+    // column is walked top to bottom on its own, as the rules read, while
+    // the grid is read in its storage order.
+    const int columns = MaxX - MinX + 1;
+    struct Run {
+        bool active = false;
         int start = 0;
         int bands = 0;
-        for (int y = MinY; y <= MaxY; ++y) {
+        int bandLength = 0;
+    };
+    std::vector<Run> runs(static_cast<std::size_t>(columns));
+
+    // Columns of spaces that cross too many bands over half the page are no
+    // text: they become empty again.
+    for (int y = MinY; y <= MaxY; ++y)
+        for (int x = MinX; x <= MaxX; ++x) {
+            Run& run = runs[static_cast<std::size_t>(x - MinX)];
             const std::uint8_t v = Cell(x, y);
             int end = -1;
-            if (!inRun) {
+            if (!run.active) {
                 if (v == CellSpace) {
-                    inRun = true;
-                    start = y;
-                    bands = 0;
+                    run = Run{true, y, 0, 0};
                     if (y == MaxY)
                         end = y;
                 }
             } else {
                 if (v == CellBlank && Cell(x, y - 1) != CellBlank)
-                    ++bands;
+                    ++run.bands;
                 if (v == CellEmpty || v == CellGlyph || y == MaxY)
                     end = y;
             }
             if (end >= 0) {
-                if (bands > rows && end - start > h / 2)
-                    for (int r = start; r <= end; ++r) {
+                if (run.bands > rows && end - run.start > h / 2)
+                    for (int r = run.start; r <= end; ++r) {
                         std::uint8_t& c = Cell(x, r);
                         if (c != CellGlyph && c != CellBlank)
                             c = CellEmpty;
                     }
-                inRun = false;
-                bands = 0;
+                run = Run();
             }
         }
-    }
 
     // Spaces count as glyphs from here on.
     for (int y = MinY; y <= MaxY; ++y)
@@ -109,31 +116,26 @@ void PageGridMap::IdentifyGaps(int rows)
     // the page ends a run.
     const double minLength = h / 2.5;
     const int maxBand = h / 25;
-    for (int x = MinX; x <= MaxX; ++x) {
-        bool inRun = false;
-        int start = 0;
-        int bands = 0;
-        int bandLength = 0;
-        for (int y = MinY; y <= MaxY; ++y) {
+    std::fill(runs.begin(), runs.end(), Run());
+    for (int y = MinY; y <= MaxY; ++y)
+        for (int x = MinX; x <= MaxX; ++x) {
+            Run& run = runs[static_cast<std::size_t>(x - MinX)];
             const std::uint8_t v = Cell(x, y);
             int end = -1;
-            if (!inRun) {
+            if (!run.active) {
                 if (v == CellEmpty) {
-                    inRun = true;
-                    start = y;
-                    bands = 0;
-                    bandLength = 0;
+                    run = Run{true, y, 0, 0};
                     if (y == MaxY)
                         end = y;
                 }
             } else {
                 if (v == CellBlank) {
                     if (Cell(x, y - 1) == CellBlank) {
-                        if (++bandLength > maxBand)
+                        if (++run.bandLength > maxBand)
                             end = y;
                     } else {
-                        ++bands;
-                        bandLength = 0;
+                        ++run.bands;
+                        run.bandLength = 0;
                     }
                 } else if (v == CellGlyph) {
                     end = y;
@@ -142,14 +144,12 @@ void PageGridMap::IdentifyGaps(int rows)
                     end = y;
             }
             if (end >= 0) {
-                if (bands > rows && end - start > minLength)
-                    for (int r = start; r <= end; ++r)
+                if (run.bands > rows && end - run.start > minLength)
+                    for (int r = run.start; r <= end; ++r)
                         Cell(x, r) = CellGap;
-                inRun = false;
-                bands = 0;
+                run = Run();
             }
         }
-    }
 }
 
 bool PageGridMap::GapAt(int x, int y) const
