@@ -9,6 +9,7 @@
 #include "pdfcreator/Util/StringConv.h"
 #include "platform/System/ScopedFd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -17,12 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -173,6 +176,33 @@ public:
 private:
     pid_t m_pid;
 };
+
+// A folder removed with everything in it when the guard goes; failures are
+// swallowed. Links inside are removed, never followed.
+class FolderAutoRemove {
+public:
+    explicit FolderAutoRemove(std::string path) : m_path(std::move(path)) {}
+    ~FolderAutoRemove()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    FolderAutoRemove(const FolderAutoRemove&) = delete;
+    FolderAutoRemove& operator=(const FolderAutoRemove&) = delete;
+
+private:
+    std::string m_path;
+};
+
+// Whether the entry "NAME=value" is one the child inherits.
+bool InheritedVariable(const std::string& entry, std::string& name)
+{
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return false;
+    name = entry.substr(0, equals);
+    return name == "PATH" || name == "LANG" || name == "HOME" || name.compare(0, 3, "LC_") == 0;
+}
 
 // Writes every byte; ERR_FILE_IO when that fails.
 void WriteAll(int fd, const char* data, std::size_t size)
@@ -377,6 +407,22 @@ std::vector<std::string> BuildGSArguments(const Options& options, const std::wst
     return args;
 }
 
+std::vector<std::string> BuildGSEnvironment(const char* const* parent, const std::string& jobDir)
+{
+    std::vector<std::string> environment;
+    std::vector<std::string> names;
+    for (const char* const* entry = parent; entry && *entry; ++entry) {
+        std::string name;
+        if (!InheritedVariable(*entry, name) || std::find(names.begin(), names.end(), name) != names.end())
+            continue;
+        names.push_back(name);
+        environment.emplace_back(*entry);
+    }
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        environment.push_back(std::string(name) + "=" + jobDir);
+    return environment;
+}
+
 std::string BuildPdfmarks(const Options& options)
 {
     const Options::Document& info = options.GetDocument();
@@ -415,20 +461,31 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
     files.Add(CreateTempFile(L"gs", L"log", logFd));
     Platform::ScopedFd log(logFd);
 
+    // The run's own folder; removed after the child is gone (the guard of the
+    // child is made later, so it goes first).
+    const std::string jobDir = ToU8(CreateTempDir(L"gs"));
+    FolderAutoRemove jobDirGuard(jobDir);
+
     std::vector<std::string> args = BuildGSArguments(options, input, output, before, after, pdfmarks);
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(&arg[0]);
     argv.push_back(nullptr);
+    std::vector<std::string> environment = BuildGSEnvironment(environ, jobDir);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(&entry[0]);
+    envp.push_back(nullptr);
 
     // The child gets the null device as input, the private log as output and
-    // errors, no other descriptor, default signal handling and no blocked
-    // signals.
+    // errors, no other descriptor, its folder as working directory, default
+    // signal handling and no blocked signals.
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addchdir_np(&actions, jobDir.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, log.Get(), 1);
     posix_spawn_file_actions_adddup2(&actions, log.Get(), 2);
@@ -442,7 +499,7 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
     posix_spawnattr_setsigdefault(&attributes, &signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int spawnError = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawnError = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawnError != 0)
