@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -202,6 +203,34 @@ bool InheritedVariable(const std::string& entry, std::string& name)
         return false;
     name = entry.substr(0, equals);
     return name == "PATH" || name == "LANG" || name == "HOME" || name.compare(0, 3, "LC_") == 0;
+}
+
+// `path` made absolute against this process's current folder, which the
+// child does not share; an absolute path stays as it is. ERR_UNKNOWN when the
+// current folder cannot be named.
+std::string Absolute(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    std::unique_ptr<char, decltype(&std::free)> current(::getcwd(nullptr, 0), &std::free);
+    if (!current)
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE, errno, std::strerror(errno));
+    std::string absolute = current.get();
+    if (absolute.empty() || absolute.back() != '/')
+        absolute += '/';
+    return absolute + path;
+}
+
+std::wstring Absolute(const std::wstring& path)
+{
+    return ToWStr(Absolute(ToU8(path)));
+}
+
+std::vector<std::wstring> Absolute(std::vector<std::wstring> paths)
+{
+    for (std::wstring& path : paths)
+        path = Absolute(path);
+    return paths;
 }
 
 // Writes every byte; ERR_FILE_IO when that fails.
@@ -450,7 +479,8 @@ unsigned GetGSProcessorTimeLimit()
 void ExecuteGS(const Options& options, const std::wstring& input, const std::wstring& output,
                ProgressListener* listener)
 {
-    const std::string program = FindGS();
+    // The child runs in a folder of its own: every path it gets is absolute.
+    const std::string program = Absolute(FindGS());
 
     FilesAutoRemove files;
     const std::vector<std::wstring> before = CopyMergeFiles(options.GetMisc().GetMergeBeforeList(), files);
@@ -463,10 +493,11 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
 
     // The run's own folder; removed after the child is gone (the guard of the
     // child is made later, so it goes first).
-    const std::string jobDir = ToU8(CreateTempDir(L"gs"));
+    const std::string jobDir = Absolute(ToU8(CreateTempDir(L"gs")));
     FolderAutoRemove jobDirGuard(jobDir);
 
-    std::vector<std::string> args = BuildGSArguments(options, input, output, before, after, pdfmarks);
+    std::vector<std::string> args = BuildGSArguments(options, Absolute(input), Absolute(output), Absolute(before),
+                                                     Absolute(after), Absolute(pdfmarks));
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args)

@@ -63,7 +63,8 @@ std::vector<std::string> BuildGSEnvironment(const char* const* parent, const std
 std::string BuildPdfmarks(const Options& options);
 
 // Converts the PostScript file `input` into the PDF file `output`, which the
-// caller has created (Ghostscript writes it). Returns when Ghostscript ended
+// caller has created (Ghostscript writes it); relative paths count from the
+// caller's current folder. Returns when Ghostscript ended
 // with status 0. Throws ERR_NO_GS (no gs on the PATH), ERR_PROC_CREATE (it
 // cannot be started), ERR_PROC_FAILED (a status other than 0: extra value the
 // status, message the end of Ghostscript's output), ERR_PROC_GET_EXIT_CODE

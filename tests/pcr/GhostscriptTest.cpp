@@ -189,16 +189,37 @@ TEST(PCRGhostscriptEnvironment, OnlyTheSearchPathLocaleAndHomePassAndTheTemporar
 
 namespace {
 
-// Stands in for Ghostscript: writes the folder it runs in, that folder's mode
-// and the environment it was started with (as the process received it) into
-// the output file named on its command line.
+// Stands in for Ghostscript: writes its arguments (separated by "|"), the
+// folder it runs in, that folder's mode and the environment it was started
+// with (as the process received it) into the output file named on its
+// command line.
 const char* kReportingGS = "#!/bin/sh\n"
                            "for a in \"$@\"; do\n"
                            "  case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\" ;; esac\n"
                            "done\n"
-                           "{ pwd -P; stat -c %a .; tr '\\000' '\\n' < /proc/$$/environ; } > \"$out\"\n";
+                           "{ printf '%s|' \"$@\"; echo; pwd -P; stat -c %a .; tr '\\000' '\\n' < /proc/$$/environ; } "
+                           "> \"$out\"\n";
 
 class PCRGhostscriptChild : public PCREngineTest {};
+
+// Makes a folder the current one for the life of the object.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::filesystem::path& folder) : m_old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_old, ignored);
+    }
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_old;
+};
 
 } // namespace
 
@@ -215,8 +236,11 @@ TEST_F(PCRGhostscriptChild, RunsInAPrivateFolderOfItsOwnWithAnEnvironmentBuiltFo
     std::filesystem::permissions(bin / "gs", std::filesystem::perms::owner_all);
     WriteAll(m_dir / "in.ps", "%!PS\n");
 
+    // The program and the files are named relative to the caller's current
+    // folder, which the child does not share.
+    ScopedCurrentFolder current(m_dir);
     const char* searchPath = std::getenv("PATH");
-    const std::string path = bin.string() + ":" + (searchPath ? searchPath : "/usr/bin:/bin");
+    const std::string path = std::string("bin:") + (searchPath ? searchPath : "/usr/bin:/bin");
     TestSupport::ScopedEnv pathEnv("PATH", path);
     TestSupport::ScopedEnv lang("LANG", "C.UTF-8");
     TestSupport::ScopedEnv paper("LC_PAPER", "C");
@@ -229,10 +253,13 @@ TEST_F(PCRGhostscriptChild, RunsInAPrivateFolderOfItsOwnWithAnEnvironmentBuiltFo
     TestSupport::ScopedEnv lib("GS_LIB", m_dir.string());
     TestSupport::ScopedEnv other("CORVANTA_TEST_VARIABLE", "1");
 
-    ExecuteGS(Options(), Path("in.ps"), Path("report.txt"), nullptr);
+    ExecuteGS(Options(), L"in.ps", L"report.txt", nullptr);
 
     std::istringstream report(ReadAll(m_dir / "report.txt"));
-    std::string folder, mode, line;
+    std::string arguments, folder, mode, line;
+    std::getline(report, arguments);
+    EXPECT_NE(arguments.find("|" + (m_dir / "in.ps").string() + "|"), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find("|-sOutputFile=" + (m_dir / "report.txt").string() + "|"), std::string::npos) << arguments;
     std::getline(report, folder);
     std::getline(report, mode);
     std::map<std::string, std::string> environment;
