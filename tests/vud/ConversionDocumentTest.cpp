@@ -16,7 +16,7 @@ using namespace PageModelTest;
 
 namespace {
 
-const std::vector<PageSpec> kThreeLetterPages = {{612, 792, 0}, {612, 792, 0}, {612, 792, 0}};
+const std::vector<PageBox> kThreeLetterPages = {{612, 792, 0}, {612, 792, 0}, {612, 792, 0}};
 
 // Gives the page a tokenizer holding one text token.
 void GiveTokens(Page& page)
@@ -30,7 +30,7 @@ void GiveTokens(Page& page)
 TEST(ConversionDocument, GetPageLimitsAndIdentity)
 {
     for (std::size_t count : {0u, 1u, 3u}) {
-        TestDocument doc(std::vector<PageSpec>(count, PageSpec{612, 792, 0}));
+        TestDocument doc(std::vector<PageBox>(count, PageBox{612, 792, 0}));
         SCOPED_TRACE(count);
         EXPECT_EQ(doc.GetPagesNum(), count);
         EXPECT_VUD_ERROR(doc.GetPage(0), ERR_OUT_OF_RANGE);

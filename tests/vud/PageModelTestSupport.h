@@ -61,7 +61,7 @@ public:
 };
 
 // One token the drawer puts into a page.
-struct TokenSpec {
+struct TokenBox {
     Token::Type type = Token::Text;
     float left = 0, top = 0, right = 0, bottom = 0;
     bool empty = false;
@@ -82,7 +82,7 @@ struct DrawCall {
 };
 
 struct PageContent {
-    std::vector<TokenSpec> tokens;
+    std::vector<TokenBox> tokens;
     GlyphCounts glyphs;
     bool formFields = false;
     // Glyphs for the collector and for the tokenizer, and control tokens,
@@ -90,7 +90,7 @@ struct PageContent {
     // then the control tokens.
     std::vector<Glyph> collectorGlyphs;
     std::vector<TokenizerGlyph> tokenizerGlyphs;
-    std::vector<TokenSpec> controls;
+    std::vector<TokenBox> controls;
 };
 
 class TestDraw : public Draw {
@@ -126,11 +126,11 @@ public:
                                       g.bFromOCR, g.iZOrder, g.bHasCrop ? &crop : nullptr, g.iClipId, g.iRotation,
                                       g.bClipped, g.uNextChar);
             }
-            for (const TokenSpec& spec : content.controls)
+            for (const TokenBox& box : content.controls)
                 tokenizer.AddControlToken(
-                    new ControlToken(ControlToken::CT_TEXT, 0, spec.left, spec.bottom, spec.right, spec.top));
-            for (const TokenSpec& spec : content.tokens)
-                Append(tokenizer, spec);
+                    new ControlToken(ControlToken::CT_TEXT, 0, box.left, box.bottom, box.right, box.top));
+            for (const TokenBox& box : content.tokens)
+                Append(tokenizer, box);
             tokenizer.bHasFormFields = content.formFields;
             tokenizer.iFormConversionMethod = static_cast<std::int32_t>(method);
         }
@@ -142,15 +142,15 @@ public:
 
     // A token made as the glyph assembly would leave it, appended to the
     // chain.
-    static void Append(Tokenizer& tokenizer, const TokenSpec& spec)
+    static void Append(Tokenizer& tokenizer, const TokenBox& box)
     {
-        Token* token = spec.type == Token::Control
-                           ? new ControlToken(ControlToken::CT_BUTTON, 0, spec.left, spec.bottom, spec.right, spec.top)
-                           : new Token(spec.type, spec.left, spec.bottom, spec.right, spec.top, false);
+        Token* token = box.type == Token::Control
+                           ? new ControlToken(ControlToken::CT_BUTTON, 0, box.left, box.bottom, box.right, box.top)
+                           : new Token(box.type, box.left, box.bottom, box.right, box.top, false);
         token->sText = u"w";
-        token->vCharX = {spec.left};
-        token->fXMax = token->fXMaxRaw = token->fXMaxClosed = spec.right;
-        token->bEmpty = spec.empty;
+        token->vCharX = {box.left};
+        token->fXMax = token->fXMaxRaw = token->fXMaxClosed = box.right;
+        token->bEmpty = box.empty;
         token->pPrev = tokenizer.pCurrent;
         if (tokenizer.pCurrent)
             tokenizer.pCurrent->pNext = token;
@@ -223,18 +223,18 @@ public:
     }
 };
 
-struct PageSpec {
+struct PageBox {
     unsigned width, length, rotation;
 };
 
 class TestDocument : public Document {
 public:
-    explicit TestDocument(const std::vector<PageSpec>& pages, const Options& options = Options())
+    explicit TestDocument(const std::vector<PageBox>& pages, const Options& options = Options())
         : Document(DT_PDF, options)
     {
-        for (const PageSpec& spec : pages)
-            Pages.push_back(std::make_shared<TestPage>(this, static_cast<PageNumber>(Pages.size() + 1), spec.width,
-                                                       spec.length, spec.rotation));
+        for (const PageBox& box : pages)
+            Pages.push_back(std::make_shared<TestPage>(this, static_cast<PageNumber>(Pages.size() + 1), box.width,
+                                                       box.length, box.rotation));
         Drawer = std::make_shared<TestDraw>(this);
     }
 

@@ -13,7 +13,7 @@ using namespace PageModelTest;
 
 namespace {
 
-const std::vector<PageSpec> kThreePages = {{612, 792, 0}, {612, 792, 90}, {612, 792, 0}};
+const std::vector<PageBox> kThreePages = {{612, 792, 0}, {612, 792, 90}, {612, 792, 0}};
 
 } // namespace
 
@@ -134,7 +134,7 @@ TEST(Selection, TokensInsideTheRectanglesAreMarkedAndReported)
     // One rectangle from (100, 100) to (200, 200); tokens one per row.
     const struct {
         const char* name;
-        TokenSpec token;
+        TokenBox token;
         bool inside;
     } cases[] = {
         {"inside", {Token::Text, 120, 102, 180, 108, false}, true},
