@@ -85,8 +85,7 @@ Annotations::Annotations(Document* document, AnnotsPtr annots, double pageLength
             if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINK)
                 continue;
         }
-        auto link = std::make_shared<AnnotationHyperLink>(document, annotation, pageLength, userUnit, originX,
-                                                          originY);
+        auto link = std::make_shared<AnnotationHyperLink>(document, annotation, pageLength, userUnit, originX, originY);
         if (!link->m_URI.empty())
             m_HyperLinks.push_back(link);
     }

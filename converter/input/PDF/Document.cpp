@@ -291,8 +291,8 @@ std::int64_t Document::GetSourceSize() const
 
 // --- Page tree ---------------------------------------------------------------------
 
-void Document::BuildKids(ADP::Dictionary_PageTreeNodePtr node, ADP::RectanglePtr mediaBox,
-                         ADP::RectanglePtr cropBox, ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate,
+void Document::BuildKids(ADP::Dictionary_PageTreeNodePtr node, ADP::RectanglePtr mediaBox, ADP::RectanglePtr cropBox,
+                         ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate,
                          ProgressMonitorWrapper& progress)
 {
     if (node.IsEmpty())
@@ -432,8 +432,7 @@ namespace {
 // The cache's entry for `key`, else a new one made by `make` (the oldest
 // entry evicted when the cache is full); null when making fails.
 template <typename T, typename Key, typename Make>
-std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size_t limit, const Key& key,
-                               Make&& make)
+std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size_t limit, const Key& key, Make&& make)
 {
     if (key.IsEmpty())
         return nullptr;
@@ -460,9 +459,8 @@ std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size
 
 std::shared_ptr<Font> Document::LoadFont(ADP::Dictionary_FontPtr font)
 {
-    return CacheLookUp(m_Fonts, kMaxFonts, font, [&] {
-        return std::make_shared<Font>(font, m_Core->Fonts.CacheFont(font), ConvOptions);
-    });
+    return CacheLookUp(m_Fonts, kMaxFonts, font,
+                       [&] { return std::make_shared<Font>(font, m_Core->Fonts.CacheFont(font), ConvOptions); });
 }
 
 std::shared_ptr<Image> Document::LoadImage(ADP::Stream_XObject_ImagePtr image)

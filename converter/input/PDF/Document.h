@@ -156,8 +156,9 @@ public:
     // a field whose kids are its widgets (0); empty without a form.
     // ERR_WRONG_PARAM for an empty entry or a widget reached as a field,
     // ERR_PDF_STRUCTURE for a loop or excessive nesting.
-    void EnumTerminalFormFields(std::vector<std::pair<DOD::ADP::Dictionary_InteractiveForm_FieldPtr,
-                                                      DOD::DAL::FormFieldDicType>>& fields) const;
+    void EnumTerminalFormFields(
+        std::vector<std::pair<DOD::ADP::Dictionary_InteractiveForm_FieldPtr, DOD::DAL::FormFieldDicType>>& fields)
+        const;
     // The terminal fields with a widget on page `pageNumber`, each with that
     // widget. ERR_OUT_OF_RANGE for a page the document lacks.
     void EnumTerminalFormFields(std::vector<FieldWidgetPair>& pairs, unsigned int pageNumber) const;

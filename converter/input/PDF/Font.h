@@ -30,8 +30,7 @@ public:
     using Ptr = std::shared_ptr<Font>;
 
     // ERR_WRONG_PARAM for an empty dictionary or library font.
-    Font(DOD::ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr libraryFont,
-         const Options& options);
+    Font(DOD::ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr libraryFont, const Options& options);
     ~Font() override = default;
 
     // Each refuses an empty code string with ERR_WRONG_PARAM.

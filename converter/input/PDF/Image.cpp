@@ -159,8 +159,8 @@ std::shared_ptr<ImageConverter> Image::GetBitmap(bool, Color color, RectF* crop,
                 m_Core->Colors.ConvertImage(width, height, x, partW, static_cast<std::uint32_t>(row), 1, m_ColorSpace,
                                             m_Decode, bitsPerPixel, stride, source, data.size(), DAL::CM_RGB,
                                             DAL::CS_ADOBE_RGB_1998, DAL::BPC_8, static_cast<std::uint32_t>(outStride),
-                                            &out[k * outStride], static_cast<std::size_t>(outStride), ADP::FunctionPtr(),
-                                            ADP::FunctionPtr(), table);
+                                            &out[k * outStride], static_cast<std::size_t>(outStride),
+                                            ADP::FunctionPtr(), ADP::FunctionPtr(), table);
             } catch (const DOD::Error&) {
                 break; // the rows converted so far make the bitmap
             }

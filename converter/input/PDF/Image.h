@@ -41,8 +41,7 @@ public:
     Image(Document* document, DOD::ADP::Stream_XObject_ImagePtr image);
     // An inline image whose colour space name is resolved in `resources`.
     // ERR_WRONG_PARAM for a null document or resources.
-    Image(Document* document, std::shared_ptr<Resource> resources,
-          const DOD::ADP::Content::Operator_BI_ID_EI& op);
+    Image(Document* document, std::shared_ptr<Resource> resources, const DOD::ADP::Content::Operator_BI_ID_EI& op);
     // `size` bytes of 8-bit RGB samples (three bytes per pixel, rows one
     // after another). ERR_WRONG_PARAM for null data or any zero argument.
     Image(Document* document, const unsigned char* pixels, unsigned long size, unsigned width, unsigned height,

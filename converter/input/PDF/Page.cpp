@@ -74,8 +74,7 @@ std::vector<ADP::Dictionary_PageTreeNodePtr> Ancestors(DAL::Core& core, const AD
     }
     if (n != 0) {
         const DAL::PageIndex& index = core.GetPageIndex();
-        for (std::size_t node = index.Pages[n - 1].Node; node != DAL::PageIndex::kNone;
-             node = index.Nodes[node].Parent)
+        for (std::size_t node = index.Pages[n - 1].Node; node != DAL::PageIndex::kNone; node = index.Nodes[node].Parent)
             result.push_back(index.Nodes[node].Node);
         return result;
     }
@@ -195,8 +194,8 @@ VUD::Page::PageKind Page::GetPageKind(ProgressMonitor*)
 
 void Page::Load()
 {
-    LinkAnnotations = std::make_shared<Annotations>(m_Document, m_Annots, GetPageLength(false), m_UserUnit,
-                                                    OffsetX, OffsetY);
+    LinkAnnotations =
+        std::make_shared<Annotations>(m_Document, m_Annots, GetPageLength(false), m_UserUnit, OffsetX, OffsetY);
     VUD::Page::Load();
     if (!m_Content)
         m_Content = m_Core->GetContent(m_Page);
