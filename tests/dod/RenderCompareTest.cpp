@@ -674,8 +674,9 @@ TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
     // output's space, as pdftoppm does in RGB; the gray of a reference's RGB
     // render converts after the interpolation instead, which through a
     // gamma curve differs by more than the metric allows between vertices
-    // of distant hues. Gray meshes are checked in the tests of their own.
-    if (page.name.rfind("meshes", 0) != 0)
+    // of distant hues. Gray meshes are checked in the tests of their own
+    // (the clipped shadings hold meshes too).
+    if (page.name.rfind("meshes", 0) != 0 && page.name != "clipped-shadings")
         Compare(page, 72, true);
     // Some pages also at twice the resolution; larger sets run through
     // bench/render-compare.
