@@ -13,8 +13,8 @@ namespace {
 
 std::int32_t Saturate(std::int64_t v)
 {
-    return static_cast<std::int32_t>(std::max<std::int64_t>(std::numeric_limits<std::int32_t>::min(),
-                                                            std::min<std::int64_t>(std::numeric_limits<std::int32_t>::max(), v)));
+    return static_cast<std::int32_t>(std::max<std::int64_t>(
+        std::numeric_limits<std::int32_t>::min(), std::min<std::int64_t>(std::numeric_limits<std::int32_t>::max(), v)));
 }
 
 double Density(std::int32_t total, std::int32_t min, std::int32_t max)

@@ -443,8 +443,8 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
     if (dots && !(haveSymbol && symbol == u'*' && repeats >= 3))
         dots->bStars = false;
 
-    const bool removable =
-        repeatRow && (symbol == u'.' || (symbol == u'*' && starsQualify) || (eliminate && symbol != u'*' && repeats >= 6));
+    const bool removable = repeatRow && (symbol == u'.' || (symbol == u'*' && starsQualify) ||
+                                         (eliminate && symbol != u'*' && repeats >= 6));
     if (removable) {
         if (symbol == u'*' && dots && repeats == 3 && sText.size() == 3)
             dots->bStars = true;

@@ -8,6 +8,7 @@
 #include "converter/Page.h"
 #include "converter/Util/DateTime.h"
 #include "converter/Util/NumberRecognition.h"
+#include "converter/input/PDF/Annotations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,57 @@ int DateKind(const Token& token, const Document* document)
 {
     return iDateExcel(static_cast<int>(token.sText.size()), token.sText.data(),
                       document != nullptr && document->DateMode == 3);
+}
+
+// A link's URI as characters: read as UTF-8 when it is valid UTF-8, else
+// one character per byte (Latin-1).
+std::wstring UriCharacters(const std::string& uri)
+{
+    std::wstring out;
+    out.reserve(uri.size());
+    bool valid = true;
+    for (std::size_t k = 0; k < uri.size() && valid;) {
+        const auto b = static_cast<unsigned char>(uri[k]);
+        std::size_t extra = 0;
+        std::uint32_t cp = 0;
+        std::uint32_t least = 0;
+        if (b < 0x80) {
+            cp = b;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1, cp = b & 0x1Fu, least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2, cp = b & 0x0Fu, least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3, cp = b & 0x07u, least = 0x10000;
+        } else {
+            valid = false;
+            break;
+        }
+        if (k + extra >= uri.size() && extra > 0) {
+            valid = false;
+            break;
+        }
+        for (std::size_t e = 1; e <= extra; ++e) {
+            const auto c = static_cast<unsigned char>(uri[k + e]);
+            if ((c & 0xC0u) != 0x80u) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (c & 0x3Fu);
+        }
+        if (!valid || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            valid = false;
+            break;
+        }
+        out.push_back(static_cast<wchar_t>(cp));
+        k += extra + 1;
+    }
+    if (valid)
+        return out;
+    out.clear();
+    for (const char c : uri)
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return out;
 }
 
 } // namespace
@@ -87,7 +139,41 @@ void Tokenizer::Create1CharToken(UCS2Char ch, float x, float y, float w, float h
     current->fAvgCharWidth = (std::fabs(w) + (m - 1.0f) * current->fAvgCharWidth) / m;
 }
 
-void Tokenizer::AddHyperLink(float, float) {}
+void Tokenizer::AddHyperLink(float x, float y)
+{
+    const Page::Ptr page = pPage.lock();
+    Token* current = pCurrent;
+    if (!page || !page->LinkAnnotations || !current)
+        return;
+    const std::vector<PDF::AnnotationHyperLink::Ptr>& links = page->LinkAnnotations->m_HyperLinks;
+    int hit = -1;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (links[i] && links[i]->Contains(x, y)) {
+            hit = static_cast<int>(i);
+            break;
+        }
+    }
+    Token& t = *current;
+    if (hit < 0) {
+        if (t.iLinkIndex >= 0)
+            t.iLinkIndex = -1;
+        return;
+    }
+    const int count = t.GetLinkCount();
+    const auto length = static_cast<std::int32_t>(t.sText.size());
+    if (t.iLinkIndex >= 0) {
+        if (count > 0)
+            t.aLinks[static_cast<std::size_t>(count - 1)].iLast = length;
+        return;
+    }
+    if (count >= static_cast<int>(t.aLinks.size()))
+        return;
+    Token::HyperLink& range = t.aLinks[static_cast<std::size_t>(count)];
+    t.iLinkIndex = hit;
+    range.sUrl = UriCharacters(links[static_cast<std::size_t>(hit)]->m_URI);
+    range.iFirst = range.iLast = length;
+    t.iLinkCount = count + 1;
+}
 
 void EliminatePrevGarbageTokens(Token* token, UCS2Char ch, float x, float y)
 {
@@ -303,9 +389,8 @@ bool Tokenizer::bMergeOverlapped(Token* token)
     };
 
     const std::u16string& text = t.sText;
-    const bool underscoreRow =
-        !text.empty() && text.back() == u'_' &&
-        std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u'_' || c == u' '; });
+    const bool underscoreRow = !text.empty() && text.back() == u'_' &&
+                               std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u'_' || c == u' '; });
     const bool hyphenRow = !text.empty() && AllOf(text, u'-');
     if (underscoreRow || hyphenRow) {
         const double size = o.dFontSize;

@@ -102,7 +102,8 @@ public:
                           int zOrder, int clipId, int rotation);
     // Called after a character was stored, with the centre of its glyph:
     // opens, extends or closes a link range of the current token by the
-    // page's link annotations (x edges inclusive, y edges strict).
+    // page's link annotations (x edges inclusive, y edges strict). A URI is
+    // read as UTF-8 when it is valid UTF-8, else one character per byte.
     void AddHyperLink(float x, float y);
     // Splits the token at x; the right piece, a new token, follows it in
     // the chain. False, nothing changed, when the cut is refused.

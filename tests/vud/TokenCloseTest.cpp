@@ -59,8 +59,7 @@ TEST(CloseToken, RepeatRowsAreKeptForSpreadsheetsOrDiscarded)
         EXPECT_EQ(t->iRepeatKind, c.repeatKind) << c.name;
         EXPECT_EQ(t->bEmpty, c.empty) << c.name;
         EXPECT_EQ(t->bActive, !c.empty) << c.name;
-        EXPECT_EQ(t->fXMin == kOff && t->fYTop == kOff && t->fYBottom == kOff && t->fXMax == kOff, c.offPage)
-            << c.name;
+        EXPECT_EQ(t->fXMin == kOff && t->fYTop == kOff && t->fYBottom == kOff && t->fXMax == kOff, c.offPage) << c.name;
         if (!c.offPage)
             EXPECT_EQ(t->fXMin, 100) << c.name;
     }

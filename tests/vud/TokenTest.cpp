@@ -267,10 +267,10 @@ TEST(TokenRecord, DistanceToTheNearestSpace)
         double expected;
     };
     const std::vector<Case> cases = {
-        {-1, 1, -1}, {51, -1, -1}, // outside
-        {25, 1, 0},  {25, -1, 0},  // on the space
-        {5, 1, 15},  {5, -1, 5},   // before the space: to it, or to the left edge
-        {45, -1, 15}, {45, 1, 5},  // after it: back to its end, or to the right edge
+        {-1, 1, -1},  {51, -1, -1}, // outside
+        {25, 1, 0},   {25, -1, 0},  // on the space
+        {5, 1, 15},   {5, -1, 5},   // before the space: to it, or to the left edge
+        {45, -1, 15}, {45, 1, 5},   // after it: back to its end, or to the right edge
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(t->dDistToSpace(c.x, c.direction), c.expected) << c.x << " " << c.direction;
