@@ -21,6 +21,9 @@ namespace {
 constexpr std::size_t kReservedChars = 50;
 // Where discarded tokens are moved: off every page.
 constexpr float kOffPage = -100000.0f;
+// The most tokens a walk along the stream links visits: a bound that a
+// page's chain never reaches, so that a loop of links cannot hang a page.
+constexpr std::size_t kMaxStreamWalk = 1000000;
 
 bool IsBlank(UCS2Char c)
 {
@@ -454,8 +457,10 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
         } else {
             if (dotsAfter) {
                 Token* before = pPrevInStream;
-                while (before && before->bEmpty)
+                for (std::size_t steps = 0; before && before->bEmpty && steps < kMaxStreamWalk; ++steps)
                     before = before->pPrevInStream;
+                if (before && before->bEmpty)
+                    before = nullptr;
                 if (before && dotCount >= 4) {
                     const float reach = std::max(before->fDotsEndX, before->fXMaxRaw);
                     const float y = fYBottom - 0.25f * (fYBottom - fYTop);
@@ -469,7 +474,8 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
             if (iRotation == 0 && !sText.empty() && sText[0] == u'_') {
                 const char16_t first = sText[0];
                 Token* right = this;
-                for (Token* q = right->pPrevInStream; q; q = right->pPrevInStream) {
+                std::size_t steps = 0;
+                for (Token* q = right->pPrevInStream; q && ++steps < kMaxStreamWalk; q = right->pPrevInStream) {
                     if (std::fabs(q->fYTop - fYTop) > 1.0f || q->sText.empty() || q->sText[0] != first ||
                         std::fabs(q->fXMax - right->fXMin) > 1.0f || std::fabs(q->fYBottom - fYBottom) > 1.0f ||
                         !std::all_of(q->sText.begin(), q->sText.end(), [first](char16_t c) { return c == first; }))
@@ -539,7 +545,8 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
             return;
         }
         if (!dotsAfter) {
-            for (Token* q = this; q; q = q->pPrevInStream) {
+            std::size_t steps = 0;
+            for (Token* q = this; q && steps < kMaxStreamWalk; q = q->pPrevInStream, ++steps) {
                 if (!q->bEmpty && std::fabs(dots->dY - q->fYBottom) < 2.0 && q->fXMax > dots->dX &&
                     6.0 * q->dFontSize > q->fXMin - dots->dX) {
                     q->bDotsBefore = true;

@@ -177,7 +177,9 @@ void Tokenizer::AddHyperLink(float x, float y)
 
 void EliminatePrevGarbageTokens(Token* token, UCS2Char ch, float x, float y)
 {
-    for (Token* u = token; u; u = u->pPrevInStream) {
+    // Bounded, so that a loop of stream links cannot hang a page.
+    std::size_t steps = 0;
+    for (Token* u = token; u && steps < 1000000; u = u->pPrevInStream, ++steps) {
         if (u->sText.empty() || std::fabs(u->fXMaxRaw - x) > 1.0f || std::fabs(u->fYBottom - y) > 1.0f ||
             u->sText[0] != ch)
             return;

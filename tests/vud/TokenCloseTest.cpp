@@ -60,8 +60,9 @@ TEST(CloseToken, RepeatRowsAreKeptForSpreadsheetsOrDiscarded)
         EXPECT_EQ(t->bEmpty, c.empty) << c.name;
         EXPECT_EQ(t->bActive, !c.empty) << c.name;
         EXPECT_EQ(t->fXMin == kOff && t->fYTop == kOff && t->fYBottom == kOff && t->fXMax == kOff, c.offPage) << c.name;
-        if (!c.offPage)
+        if (!c.offPage) {
             EXPECT_EQ(t->fXMin, 100) << c.name;
+        }
     }
     // With the eliminating option off, only dot rows are touched.
     Fixture off(With(false, true, true));
