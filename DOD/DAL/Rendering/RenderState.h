@@ -160,6 +160,9 @@ struct RenderState {
 
     bool pathOpen = false;
     bool pendingClip = false;
+    // W or W* came before any path: the next painting operator clips with
+    // the path it ends.
+    bool clipBeforePath = false;
     bool inTextObject = false;
     bool uncolouredGlyph = false;
     agg::filling_rule_e pendingClipRule = agg::fill_non_zero;
