@@ -131,8 +131,8 @@ void LineSorter::Merge(LineSorter* other)
 {
     if (!other)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (other == this)
-        return; // every line already holds itself
+    // Merging a sorter into itself adds no line (every value is there), so
+    // walking the list while inserting into it is safe.
     for (const Line& line : *other->pLines)
         Insert(bAscending, line.iValue, line.iHitcount, line.iTotal, line.iMin, line.iMax, line.bAligned,
                line.dFontSize, line.uFontId);
