@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvanta {
@@ -38,6 +39,13 @@ public:
     // annotation.
     AnnotationHyperLink(Document* document, DOD::ADP::Dictionary_AnnotationPtr annotation, const double pageLength,
                         const double userUnit, const double originX, const double originY);
+    // A link given by its URI and its rectangle in page coordinates (left,
+    // top, right, bottom as the members below), for links that come from
+    // elsewhere than an annotation dictionary.
+    AnnotationHyperLink(std::string uri, double left, double top, double right, double bottom)
+        : m_URI(std::move(uri)), m_Left(left), m_Right(right), m_Top(top), m_Bottom(bottom)
+    {
+    }
     virtual ~AnnotationHyperLink() = default;
 
     // Whether (x, y) lies in the link: left and right edges inclusive, top
