@@ -12,6 +12,7 @@
 #include "support/RunProgram.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 
 using namespace Corvanta;
@@ -232,6 +233,39 @@ TEST_F(PCRCreate, EveryTIFFPageAtItsOwnSize)
     ASSERT_EQ(images.size(), pages.size());
     for (std::size_t k = 0; k < pages.size(); ++k)
         EXPECT_TRUE(images[k].first == decoded[k]) << k;
+}
+
+TEST_F(PCRCreate, EachImageFillsItsPageOnePixelAPoint)
+{
+    if (!TestTools::HaveProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm not installed";
+    const std::vector<TIFFPage> pages = {
+        {40, 20, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE},
+        {24, 12, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_NONE},
+    };
+    WriteTIFF((m_dir / "in.tif").string(), pages);
+    const std::vector<std::string> decoded = DecodeTIFFPages((m_dir / "in.tif").string());
+    const std::string pdf = Convert("in.tif");
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::string number = std::to_string(k + 1), base = (m_dir / ("page" + number)).string();
+        Tool({"pdftoppm", "-r", "72", "-f", number, "-l", number, "-png", "-singlefile", pdf, base});
+        int channels = 0;
+        const std::string drawn = DecodePNGSamples(base + ".png", channels);
+        // At 72 dpi the page is the image's size, and every pixel is the
+        // image's own (a gray one in all three channels).
+        const std::size_t count = std::size_t(pages[k].width) * pages[k].height;
+        ASSERT_EQ(drawn.size(), count * unsigned(channels));
+        ASSERT_EQ(decoded[k].size(), count * 3);
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const int want = static_cast<unsigned char>(decoded[k][i * 3 + unsigned(channels == 1 ? 0 : c)]);
+                const int got = static_cast<unsigned char>(drawn[i * unsigned(channels) + unsigned(c)]);
+                off += std::abs(want - got) > 8;
+            }
+        EXPECT_EQ(off, 0u);
+    }
 }
 
 TEST_F(PCRCreate, BMPPixelsAreKept)
