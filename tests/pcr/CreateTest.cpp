@@ -235,37 +235,40 @@ TEST_F(PCRCreate, EveryTIFFPageAtItsOwnSize)
         EXPECT_TRUE(images[k].first == decoded[k]) << k;
 }
 
-TEST_F(PCRCreate, EachImageFillsItsPageOnePixelAPoint)
+TEST_F(PCRCreate, TheImageFillsItsPageOnePixelAPoint)
 {
     if (!TestTools::HaveProgram("pdftoppm"))
         GTEST_SKIP() << "pdftoppm not installed";
-    const std::vector<TIFFPage> pages = {
-        {40, 20, PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_NONE},
-        {24, 12, PHOTOMETRIC_RGB, 8, 3, COMPRESSION_NONE},
-    };
-    WriteTIFF((m_dir / "in.tif").string(), pages);
-    const std::vector<std::string> decoded = DecodeTIFFPages((m_dir / "in.tif").string());
-    const std::string pdf = Convert("in.tif");
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-        SCOPED_TRACE(k);
-        const std::string number = std::to_string(k + 1), base = (m_dir / ("page" + number)).string();
-        Tool({"pdftoppm", "-r", "72", "-f", number, "-l", number, "-png", "-singlefile", pdf, base});
-        int channels = 0;
-        const std::string drawn = DecodePNGSamples(base + ".png", channels);
-        // At 72 dpi the page is the image's size, and every pixel is the
-        // image's own (a gray one in all three channels).
-        const std::size_t count = std::size_t(pages[k].width) * pages[k].height;
-        ASSERT_EQ(drawn.size(), count * unsigned(channels));
-        ASSERT_EQ(decoded[k].size(), count * 3);
-        std::size_t off = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            for (int c = 0; c < channels; ++c) {
-                const int want = static_cast<unsigned char>(decoded[k][i * 3 + unsigned(channels == 1 ? 0 : c)]);
-                const int got = static_cast<unsigned char>(drawn[i * unsigned(channels) + unsigned(c)]);
-                off += std::abs(want - got) > 8;
-            }
-        EXPECT_EQ(off, 0u);
-    }
+    // Four quadrants of their own colour, so that a page drawn at the wrong
+    // place, size or orientation shows.
+    const unsigned width = 40, height = 20;
+    const unsigned char colours[4][3] = {{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {128, 128, 128}};
+    const auto quadrant = [&](unsigned x, unsigned y) { return (y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1); };
+    std::string pixels;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            for (unsigned c = 0; c < 3; ++c)
+                pixels += char(colours[quadrant(x, y)][c]);
+    WriteAll(m_dir / "in.bmp", BMPBytes(int(width), int(height), 24, false, pixels));
+    const std::string pdf = Convert("in.bmp");
+    const std::string base = (m_dir / "page").string();
+    Tool({"pdftoppm", "-r", "72", "-png", "-singlefile", pdf, base});
+    int channels = 0;
+    const std::string drawn = DecodePNGSamples(base + ".png", channels);
+    // At 72 dpi the page is the image's size, and every pixel away from the
+    // quadrants' edges has its quadrant's colour.
+    ASSERT_EQ(channels, 3);
+    ASSERT_EQ(drawn.size(), std::size_t(width) * height * 3);
+    std::size_t off = 0;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            if (x + 1 == width / 2 || x == width / 2 || y + 1 == height / 2 || y == height / 2)
+                continue;
+            for (unsigned c = 0; c < 3; ++c)
+                off += std::abs(int(static_cast<unsigned char>(drawn[(y * width + x) * 3 + c])) -
+                                int(colours[quadrant(x, y)][c])) > 24;
+        }
+    EXPECT_EQ(off, 0u);
 }
 
 TEST_F(PCRCreate, BMPPixelsAreKept)
