@@ -1,8 +1,10 @@
 #pragma once
 // An intermediate or root node of the page tree. What makes a dictionary a
-// node is its kind (GetDictionaryType, page-tree group): /Type /Pages
-// without /Contents, or /Type /Page with a non-empty /Kids array. /Pages is
-// always written, and so are /Kids and /Count.
+// node is its kind (GetDictionaryType, page-tree group): a non-empty /Kids
+// array under /Type /Page, /Type /Pages or no /Type; or an empty or damaged
+// /Kids with /Type /Pages and no /Contents, or with no /Type and neither
+// /Contents nor /MediaBox. /Pages is always written, and so are /Kids and
+// /Count, so what a node writes is a node again.
 //
 // /Kids is required (ERR_PDF_OBJECT_DAMAGED when missing, ERR_PDF_SYNTAX
 // when no array); each kid is told apart as a node or a page by reading its
