@@ -200,12 +200,13 @@ TEST_F(DALDateTest, OrderingByInstant)
     EXPECT_FALSE(tenPlusTwo < eightZ);
     EXPECT_FALSE(tenPlusTwo > eightZ);
     EXPECT_FALSE(tenPlusTwo >= eightZ);
-    // An offset below one hour has no sign of its own: -00:30 reads as
-    // +00:30, so 07:30 there is 07:00Z.
+    // An offset below one hour keeps its sign: 07:30 at -00:30 is 08:00Z,
+    // one instant with eightZ (neither ordered), after 07:00Z.
     const Date sevenZ{std::string("2012-03-04T07:00:00Z")};
-    EXPECT_FALSE(minusHalf < sevenZ);
-    EXPECT_FALSE(minusHalf > sevenZ);
-    EXPECT_TRUE(minusHalf < eightZ);
+    EXPECT_TRUE(minusHalf > sevenZ);
+    EXPECT_FALSE(minusHalf < eightZ);
+    EXPECT_FALSE(minusHalf > eightZ);
+    EXPECT_TRUE(minusHalf < nineZ);
     EXPECT_TRUE(Date(1999, 12, 31, 23, 59, 59, 0, 0) < Date(2000, 1, 1, 0, 0, 0, 0, 0));
     EXPECT_TRUE(Date(1600, 3, 1, 0, 0, 0, 0, 0) > Date(1600, 2, 29, 0, 0, 0, 0, 0));
     EXPECT_TRUE(tenPlusTwo >= tenPlusTwo);

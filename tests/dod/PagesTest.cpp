@@ -130,12 +130,12 @@ TEST_F(PagesTest, PagesAndNodesAreToldApartByKind)
         if (c.page) {
             const COS::ObjectPtr written = Dictionary_Page(Doc(), raw).SaveSerialize();
             EXPECT_EQ(GetDictionaryType(Doc(), written, DTG_PAGE_TREE), DT_PAGE) << Text(written);
-            EXPECT_TRUE(RoundTrips<Dictionary_Page>(Doc(), raw));
+            EXPECT_EQ(Text(Dictionary_Page(Doc(), written).SaveSerialize()), Text(written));
         }
         if (c.node) {
             const COS::ObjectPtr written = Dictionary_PageTreeNode(Doc(), raw).SaveSerialize();
             EXPECT_EQ(GetDictionaryType(Doc(), written, DTG_PAGE_TREE), DT_PAGE_TREE_NODE) << Text(written);
-            EXPECT_TRUE(RoundTrips<Dictionary_PageTreeNode>(Doc(), raw));
+            EXPECT_EQ(Text(Dictionary_PageTreeNode(Doc(), written).SaveSerialize()), Text(written));
         }
     }
     // With the check on a reference is classified (from its skeleton);
@@ -182,11 +182,13 @@ TEST_F(PagesTest, FuzzedPagesNodeLoadsAgainOnceWritten)
             continue;
         if (!Dictionary_Page::Create(doc, reference, true).IsEmpty()) {
             ++pages;
-            EXPECT_TRUE(RoundTrips<Dictionary_Page>(doc, raw));
+            const COS::ObjectPtr written = Dictionary_Page(doc, raw).SaveSerialize();
+            EXPECT_EQ(Text(Dictionary_Page(doc, written).SaveSerialize()), Text(written));
         }
         if (!Dictionary_PageTreeNode::Create(doc, reference, true).IsEmpty()) {
             ++nodes;
-            EXPECT_TRUE(RoundTrips<Dictionary_PageTreeNode>(doc, raw));
+            const COS::ObjectPtr written = Dictionary_PageTreeNode(doc, raw).SaveSerialize();
+            EXPECT_EQ(Text(Dictionary_PageTreeNode(doc, written).SaveSerialize()), Text(written));
         }
     }
     // Object 2 is the node, object 3 the page below it.
@@ -206,7 +208,9 @@ TEST_F(PagesTest, NodeKidsAndCount)
     EXPECT_TRUE(root.m_Kids[0].Value1.IsEmpty());
     EXPECT_FALSE(root.m_Kids[1].Value1.IsEmpty());
     EXPECT_TRUE(root.m_Kids[1].Value2.IsEmpty());
-    for (std::size_t i = 2; i < 5; ++i) {
+    // "Kids" without /Type: a node, as other readers take it.
+    EXPECT_FALSE(root.m_Kids[2].Value1.IsEmpty());
+    for (std::size_t i = 3; i < 5; ++i) {
         EXPECT_TRUE(root.m_Kids[i].Value1.IsEmpty() && root.m_Kids[i].Value2.IsEmpty()) << i;
     }
     // Classifying builds nothing, and reads each kid once (as a skeleton).
@@ -218,21 +222,25 @@ TEST_F(PagesTest, NodeKidsAndCount)
     // A kid that is neither stays in its place as read.
     EXPECT_EQ(Text(root.SaveSerialize()), "<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R 77 0 R 8]/Count 2>>");
 
+    // "Count" is never relied on (walks count the pages), so a node without
+    // one, or with a damaged one, still loads; the damaged value is kept.
     const struct {
         const char* dictionary;
         ErrorCode code;
         unsigned count;
+        const char* count_written;
     } counts[] = {
-        {"<< /Type /Pages /Kids [] /Count 0 >>", ERR_SUCCESS, 0},
-        {"<< /Type /Pages /Kids [] /Count 90.0 >>", ERR_SUCCESS, 90},
+        {"<< /Type /Pages /Kids [] /Count 0 >>", ERR_SUCCESS, 0, "0"},
+        {"<< /Type /Pages /Kids [] /Count 90.0 >>", ERR_SUCCESS, 90, "90"},
         // Out of range: brought to the nearest end, never wrapped.
-        {"<< /Type /Pages /Kids [] /Count -1 >>", ERR_SUCCESS, 0},
-        {"<< /Type /Pages /Kids [] /Count 1099511627776 >>", ERR_SUCCESS, 4294967295u},
-        {"<< /Type /Pages /Kids [] /Count /Two >>", ERR_PDF_SYNTAX, 0},
-        {"<< /Type /Pages /Kids [] >>", ERR_PDF_OBJECT_DAMAGED, 0},
-        {"<< /Type /Pages /Count 0 >>", ERR_PDF_OBJECT_DAMAGED, 0},
-        {"<< /Type /Pages /Kids 3 0 R /Count 1 >>", ERR_PDF_SYNTAX, 0},
-        {"<< /Type /Pages /Kids /None /Count 1 >>", ERR_PDF_SYNTAX, 0},
+        {"<< /Type /Pages /Kids [] /Count -1 >>", ERR_SUCCESS, 0, "0"},
+        {"<< /Type /Pages /Kids [] /Count 1099511627776 >>", ERR_SUCCESS, 4294967295u, "4294967295"},
+        {"<< /Type /Pages /Kids [] /Count /Two >>", ERR_SUCCESS, 0, "/Two"},
+        {"<< /Type /Pages /Kids [] >>", ERR_SUCCESS, 0, "0"},
+        // Without "Kids" a /Type /Pages dictionary is a page.
+        {"<< /Type /Pages /Count 0 >>", ERR_INCONSISTENCY, 0, nullptr},
+        {"<< /Type /Pages /Kids 3 0 R /Count 1 >>", ERR_PDF_SYNTAX, 0, nullptr},
+        {"<< /Type /Pages /Kids /None /Count 1 >>", ERR_PDF_SYNTAX, 0, nullptr},
     };
     for (const auto& c : counts) {
         SCOPED_TRACE(c.dictionary);
@@ -240,7 +248,9 @@ TEST_F(PagesTest, NodeKidsAndCount)
         EXPECT_EQ(CodeOf([&] { node.reset(new Dictionary_PageTreeNode(Doc(), Parse(c.dictionary))); }), c.code);
         if (node) {
             EXPECT_EQ(node->m_Count, c.count);
-            EXPECT_EQ(Text(node->SaveSerialize()), "<</Type/Pages/Kids[]/Count " + std::to_string(c.count) + ">>");
+            const std::string count = c.count_written;
+            EXPECT_EQ(Text(node->SaveSerialize()),
+                      "<</Type/Pages/Kids[]/Count" + (count[0] == '/' ? count : " " + count) + ">>");
         }
     }
 }
