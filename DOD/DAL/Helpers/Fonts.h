@@ -12,7 +12,8 @@
 // PostScript name. Alongside, a table of well-known families (Arial, Times
 // New Roman, Courier New, ...) that falls back on metric-compatible fonts
 // where the family itself is not installed (Liberation Sans, Serif and Mono,
-// Nimbus Sans Narrow).
+// Nimbus Sans Narrow, Standard Symbols PS, DejaVu Sans). The conversion
+// engine's common fonts take their stand-ins from this one table.
 //
 // The index is built under a process-wide lock and read-only afterwards,
 // apart from the matching's scratch fields of its records.
@@ -79,6 +80,10 @@ public:
             CF_COURIER_NEW_BOLD = 12,
             CF_COURIER_NEW_ITALIC = 13,
             CF_COURIER_NEW_BOLD_ITALIC = 14,
+            CF_ARIAL_NARROW_ITALIC = 15,
+            CF_ARIAL_NARROW_BOLD_ITALIC = 16,
+            CF_SYMBOL = 17,
+            CF_ARIAL_UNICODE_MS = 18,
         };
 
         // The collector of the process, scanned on the first call. A failed
