@@ -33,6 +33,11 @@ void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& obje
 {
     m_read = true;
     const COS::Dictionary& raw = object->dictionary;
+    // A font without /Subtype is read as Type 1 (its /BaseFont then names
+    // an installed font), as other readers do; a /Subtype of no known kind
+    // is damage.
+    if (raw.Get("Subtype") && !taken.Has("Subtype"))
+        throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
 
     // A name, told from the other forms without decoding a stream.
     if (const COS::ConstObjectPtr value = raw.Get("Encoding"); value && !taken.Has("Encoding")) {

@@ -193,6 +193,35 @@ TEST_F(DALStartupTest, HandlerIsAskedOnceAndOnlyWhenAllowed)
     EXPECT_EQ(DAL::GetMissingResourceHandler(), &fetcher);
 }
 
+TEST_F(DALStartupTest, NothingTheHostGaveOutlivesTheStop)
+{
+    // Started and stopped several times in one process, each start sees only
+    // what it was given: a start without a handler never asks the handler of
+    // an earlier start, which its host may have destroyed by then.
+    CountingHandler earlier(true);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(Start({m_first.Path()}, &earlier).IsEmpty());
+        EXPECT_EQ(DAL::GetMissingResourceHandler(), &earlier);
+        EXPECT_EQ(CodeOf([] { DAL::GetResourceFullPath("CMaps/None", true); }), ERR_OBJECT_NOT_FOUND);
+        EXPECT_EQ(earlier.names.size(), 1u);
+        ASSERT_TRUE(DAL::UnInitialize().IsEmpty());
+        EXPECT_NE(DAL::GetMissingResourceHandler(), &earlier);
+        EXPECT_EQ(CodeOf([] { DAL::GetDataDirPathsNum(); }), ERR_INCONSISTENCY);
+
+        ASSERT_TRUE(Start({m_second.Path()}).IsEmpty());
+        ASSERT_EQ(DAL::GetDataDirPathsNum(), 1u);
+        EXPECT_EQ(DAL::GetDataDirPath(0), m_second.Path());
+        EXPECT_EQ(CodeOf([] { DAL::GetResourceFullPath("CMaps/None", true); }), ERR_OBJECT_NOT_FOUND);
+        EXPECT_EQ(earlier.names.size(), 1u);
+        ASSERT_TRUE(DAL::UnInitialize().IsEmpty());
+        earlier.names.clear();
+    }
+    // A refused start keeps no handler either.
+    EXPECT_EQ(Start({m_first.Path()}, &earlier, DAL::ColorSpace(0)).Code(), ERR_WRONG_PARAM);
+    EXPECT_NE(DAL::GetMissingResourceHandler(), &earlier);
+}
+
 TEST_F(DALStartupTest, NamesThatLeaveTheDataDirectoriesAreRefusedUnasked)
 {
     ::mkdir((m_first / "ICCs").c_str(), 0700);
