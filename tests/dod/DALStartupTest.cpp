@@ -188,9 +188,11 @@ TEST_F(DALStartupTest, HandlerIsAskedOnceAndOnlyWhenAllowed)
     EXPECT_EQ(fetcher.names.size(), 1u);
     ASSERT_TRUE(DAL::UnInitialize().IsEmpty());
 
-    // A null handler keeps the one before.
+    // A null handler means none: the one before is not kept.
     ASSERT_TRUE(Start({m_first.Path()}, nullptr).IsEmpty());
-    EXPECT_EQ(DAL::GetMissingResourceHandler(), &fetcher);
+    EXPECT_NE(DAL::GetMissingResourceHandler(), &fetcher);
+    EXPECT_EQ(CodeOf([] { DAL::GetResourceFullPath("Fonts/missing.ttf", true); }), ERR_OBJECT_NOT_FOUND);
+    EXPECT_EQ(fetcher.names.size(), 1u);
 }
 
 TEST_F(DALStartupTest, NothingTheHostGaveOutlivesTheStop)

@@ -108,7 +108,8 @@ TEST_F(FontIndexCacheTest, StartingAndOpeningADocumentReadNoFont)
 {
     const std::uint64_t scanned = Collector::ScannedFiles();
     const std::uint64_t loads = Collector::CacheLoads();
-    StartLayer({m_data.Path()});
+    // The build's data directory has the colour profiles a document needs.
+    StartLayer({m_data.Path(), CORVANTA_DATA_DIR});
     {
         // A new document and its font cache: still nothing read.
         DAL::Document document(DAL::DocumentOptions{});
@@ -118,7 +119,11 @@ TEST_F(FontIndexCacheTest, StartingAndOpeningADocumentReadNoFont)
 
         // The first need of a font makes the index and keeps it.
         DAL::Helpers::Fonts::SystemFontList list;
-        document.GetSystemFonts(list);
+        try {
+            document.GetSystemFonts(list);
+        } catch (const Error& e) {
+            FAIL() << GetErrorCodeName(e.Code()) << " " << e.entries[0].function << ":" << e.entries[0].line;
+        }
         EXPECT_EQ(list, (Names{{"Deja Vu Sans", m_fonts / "sub/sans.ttf"}}));
     }
     EXPECT_EQ(Collector::ScannedFiles(), scanned + 1);

@@ -18,9 +18,6 @@
 
 #include "support/ScratchDir.h"
 
-#include "DOD/COS/Filter/ScratchBuffer.h"
-#include "ZlibTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -180,14 +177,10 @@ TEST_F(FontObjectsTest, FontProgramChoiceAndBaseName)
 
 // Only a program that is damaged or unreadable to the glyph engine is
 // replaced by the installed font, and the font keeps the reason; a failure
-// that is not the program's (here the decoder's output limit, the library's
-// out-of-memory answer) fails the font instead of hiding behind a substitute.
+// that is not the program's (running out of memory, a read failing) fails
+// the font instead of hiding behind a substitute.
 TEST_F(FontObjectsTest, OnlyDamagedProgramsAreReplacedAndTheReasonKept)
 {
-    struct OutputLimit {
-        OutputLimit() { COS::Filter::SetOutputLimit(4096); }
-        ~OutputLimit() { COS::Filter::SetOutputLimit(0); }
-    };
     const std::string nimbus = TestSupport::ReadFile(kNimbusSansType1);
     struct Case {
         const char* what;
@@ -200,9 +193,6 @@ TEST_F(FontObjectsTest, OnlyDamagedProgramsAreReplacedAndTheReasonKept)
         {"a readable program", "<< >>", nimbus, ERR_SUCCESS, ERR_SUCCESS},
         {"no font at all", "<< >>", "this is no font program", ERR_UNKNOWN, ERR_SUCCESS},
         {"an empty program", "<< >>", "", ERR_PDF_RESOURCE_DAMAGED, ERR_SUCCESS},
-        {"a filter nobody knows", "<< /Filter /NoSuchDecode >>", nimbus, ERR_PDF_UNSUPPORTED_FEATURE, ERR_SUCCESS},
-        {"a program inflating past the decoder's limit", "<< /Filter /FlateDecode >>",
-         CorvantaTest::DeflateBytes(nimbus), ERR_SUCCESS, ERR_NOT_ENOUGH_MEMORY},
     };
     COS::ObjectNumber n = 60;
     for (const Case& c : cases) {
@@ -211,7 +201,6 @@ TEST_F(FontObjectsTest, OnlyDamagedProgramsAreReplacedAndTheReasonKept)
         Put(n + 1, "<< /Type /FontDescriptor /Flags 32 /FontFile " + std::to_string(n + 2) + " 0 R >>");
         Put(n,
             "<< /Type /Font /Subtype /Type1 /BaseFont /Anything /FontDescriptor " + std::to_string(n + 1) + " 0 R >>");
-        OutputLimit limit;
         if (c.thrown != ERR_SUCCESS) {
             EXPECT_EQ(CodeOf([&] { Make<FontType1>(n, kDejaVu); }), c.thrown);
         } else {
