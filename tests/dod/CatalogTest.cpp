@@ -101,9 +101,8 @@ TEST_F(CatalogTest, ErrorsThatRemain)
     EXPECT_TRUE(Dictionary_Catalog::Create(Doc(), Parse("<< /Type /Pages /Pages 2 0 R >>"), false).IsEmpty());
     EXPECT_FALSE(Dictionary_Catalog::Create(Doc(), Parse("<< /Pages 2 0 R >>"), false).IsEmpty());
     // A direct member damaged beyond reading is kept, not fatal.
-    Dictionary_Catalog damaged(Doc(),
-                               Parse("<< /Pages << /Type /Pages /Kids [] /Count 0 >> /MarkInfo << /Marked (x) >> "
-                                     "/Names << /Dests << /Names [(a) 5] >> >> /Collection << /Schema 5 >> >>"));
+    Dictionary_Catalog damaged(Doc(), Parse("<< /Pages << /Type /Pages /Kids [] /Count 0 >> /MarkInfo << /Marked (x) >> "
+                                            "/Names << /Dests << /Names [(a) 5] >> >> /Collection << /Schema 5 >> >>"));
     EXPECT_TRUE(RoundTrips<Dictionary_Catalog>(Doc(), Parse("<< /Pages << /Type /Pages /Kids [] /Count 0 >> "
                                                             "/Names << /Dests << /Names [(a) 5] >> >> >>")));
     EXPECT_FALSE(damaged.m_Pages.IsEmpty());

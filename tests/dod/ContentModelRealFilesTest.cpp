@@ -86,8 +86,8 @@ using Raw = RawContent::Operators;
 
 bool ShowsOrPaints(const std::string& name)
 {
-    static const std::set<std::string> names = {"S",  "s", "f",  "F", "f*", "B",  "B*", "b",
-                                                "b*", "n", "Tj", "'", "\"", "TJ", "Do", "BI ID EI"};
+    static const std::set<std::string> names = {"S",  "s", "f",  "F", "f*", "B",  "B*", "b",        "b*",
+                                                "n",  "Tj", "'", "\"", "TJ", "Do", "BI ID EI"};
     return names.count(name) != 0;
 }
 
@@ -108,8 +108,8 @@ std::vector<Matrix> ReplayCTM(const Raw& raw)
             double m[6];
             for (int k = 0; k < 6; ++k)
                 m[k] = op.operands[k]->ToDouble();
-            ctm = {m[0] * ctm[0] + m[1] * ctm[2],          m[0] * ctm[1] + m[1] * ctm[3],
-                   m[2] * ctm[0] + m[3] * ctm[2],          m[2] * ctm[1] + m[3] * ctm[3],
+            ctm = {m[0] * ctm[0] + m[1] * ctm[2],        m[0] * ctm[1] + m[1] * ctm[3],
+                   m[2] * ctm[0] + m[3] * ctm[2],        m[2] * ctm[1] + m[3] * ctm[3],
                    m[4] * ctm[0] + m[5] * ctm[2] + ctm[4], m[4] * ctm[1] + m[5] * ctm[3] + ctm[5]};
         }
     }
@@ -243,10 +243,9 @@ TEST_F(ContentModelRealFiles, GhostscriptContentRoundTrips)
     RoundTrip(Ghostscript("graphics", kGraphicsProgram), seen);
     RoundTrip(Ghostscript("structure", kStructureProgram), seen);
     // The files exercise what they are meant to.
-    for (std::int32_t id :
-         {OP_q,  OP_Q,  OP_cm,  OP_w,  OP_J,      OP_j,        OP_M,  OP_d,   OP_m,   OP_l,  OP_c,  OP_h,
-          OP_re, OP_S,  OP_f,   OP_W,  OP_W_star, OP_n,        OP_BT, OP_ET,  OP_Tf,  OP_Tj, OP_Tm, OP_d0,
-          OP_d1, OP_cs, OP_scn, OP_rg, OP_g,      OP_BI_ID_EI, OP_Do, OP_BDC, OP_BMC, OP_EMC})
+    for (std::int32_t id : {OP_q, OP_Q, OP_cm, OP_w, OP_J, OP_j, OP_M, OP_d, OP_m, OP_l, OP_c, OP_h, OP_re, OP_S,
+                            OP_f, OP_W, OP_W_star, OP_n, OP_BT, OP_ET, OP_Tf, OP_Tj, OP_Tm, OP_d0, OP_d1, OP_cs,
+                            OP_scn, OP_rg, OP_g, OP_BI_ID_EI, OP_Do, OP_BDC, OP_BMC, OP_EMC})
         EXPECT_TRUE(seen.count(id)) << "no operator of type " << id << " (" << GetOperatorText(id) << ")";
 }
 
@@ -255,8 +254,8 @@ TEST_F(ContentModelRealFiles, CairoContentRoundTrips)
     if (!TestTools::HaveProgram("pdftocairo"))
         GTEST_SKIP() << "pdftocairo is not installed";
     std::set<std::int32_t> seen;
-    for (const auto& program :
-         {std::make_pair("graphics", kGraphicsProgram), std::make_pair("structure", kStructureProgram)}) {
+    for (const auto& program : {std::make_pair("graphics", kGraphicsProgram),
+                                std::make_pair("structure", kStructureProgram)}) {
         const std::string source = Ghostscript(program.first, program.second);
         const std::string cairo = m_dir / (std::string(program.first) + "-cairo.pdf");
         Run({"pdftocairo", "-pdf", source, cairo});

@@ -20,11 +20,7 @@ TEST(ErrorRecord, DefaultAndClearAreEmptyAndComplete)
     EXPECT_TRUE(e.complete);
     EXPECT_FALSE(e.Failed());
     e = Make(DOD::ERR_FILE_IO, 3);
-    e.Push(DOD::ERR_UNKNOWN)
-        .Push(DOD::ERR_UNKNOWN)
-        .Push(DOD::ERR_UNKNOWN)
-        .Push(DOD::ERR_UNKNOWN)
-        .Push(DOD::ERR_UNKNOWN);
+    e.Push(DOD::ERR_UNKNOWN).Push(DOD::ERR_UNKNOWN).Push(DOD::ERR_UNKNOWN).Push(DOD::ERR_UNKNOWN).Push(DOD::ERR_UNKNOWN);
     EXPECT_FALSE(e.complete);
     e.Clear();
     EXPECT_EQ(e.count, 0);
@@ -85,8 +81,8 @@ TEST(ErrorRecord, PushRecord)
     four.Push(three);
     EXPECT_EQ(four.count, 5);
     EXPECT_FALSE(four.complete);
-    const DOD::ErrorCode expected[] = {DOD::ERR_ABORTED, DOD::ERR_PDF_STRUCTURE, DOD::ERR_PDF_SYNTAX,
-                                       DOD::ERR_FILE_SAVE, DOD::ERR_FILE_OPEN};
+    const DOD::ErrorCode expected[] = {DOD::ERR_ABORTED, DOD::ERR_PDF_STRUCTURE, DOD::ERR_PDF_SYNTAX, DOD::ERR_FILE_SAVE,
+                                       DOD::ERR_FILE_OPEN};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(four.entries[i].code, expected[i]) << i;
     EXPECT_EQ(four.entries[2].line, 2u);

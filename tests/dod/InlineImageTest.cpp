@@ -356,7 +356,8 @@ TEST_F(InlineImage, EncodedDataThatWouldEndEarlyGetAnASCII85Stage)
 
     // Flate alone cannot be written: the writer refuses it.
     Operator flateOnly = makeImage();
-    ASSERT_TRUE(list.EncodeOperatorInternal(flateOnly, Operators::FILTER_FLATE, lossless, true, width, height, 8, "G"));
+    ASSERT_TRUE(list.EncodeOperatorInternal(flateOnly, Operators::FILTER_FLATE, lossless, true, width, height, 8,
+                                            "G"));
     ASSERT_TRUE(HoldsFramedEI(Data(flateOnly)));
     ExpectDODError([&] { SaveAndLoad(flateOnly); }, ERR_PDF_OBJECT_DAMAGED);
 
@@ -397,8 +398,9 @@ TEST_F(InlineImage, DataLeftUncompressedThatWouldEndEarlyGetAnASCII85Stage)
         const char* filters;
     };
     Case cases[] = {
-        {"unknown colour space",
-         Image(Dict({{"W", Int(8)}, {"H", Int(1)}, {"BPC", Int(8)}, {"CS", Name("CS0")}}), samples), "A85"},
+        {"unknown colour space", Image(Dict({{"W", Int(8)}, {"H", Int(1)}, {"BPC", Int(8)}, {"CS", Name("CS0")}}),
+                                       samples),
+         "A85"},
         {"kept filter", Image(Dict({{"W", Int(8)}, {"H", Int(1)}, {"Filter", Name("RL")}}), samples), "A85 RL"},
     };
     Operators list(DOD::PDF_VERSION_1_7, false);

@@ -242,8 +242,8 @@ TEST(DecomposedMatrixTest, DecomposedPartOrder)
     dm.scaleY = 3;
     dm.rotation = kPi / 2;
     dm.translateX = 10;
-    const Matrix expected =
-        Matrix(1, 0.5, 0, 1, 0, 0) * Matrix(2, 0, 0, 3, 0, 0) * Rotation(kPi / 2) * Matrix(1, 0, 0, 1, 10, 0);
+    const Matrix expected = Matrix(1, 0.5, 0, 1, 0, 0) * Matrix(2, 0, 0, 3, 0, 0) * Rotation(kPi / 2) *
+                            Matrix(1, 0, 0, 1, 10, 0);
     ExpectNear(dm.GetDecomposedPart(), expected);
     dm.matrix = Matrix(1, 0, 0, 1, 0, 7);
     ExpectNear(dm.GetMatrix(), Matrix(1, 0, 0, 1, 0, 7) * expected);

@@ -170,8 +170,7 @@ TEST_F(NameTreeTest, NumberTreeKeysKeepTheirKind)
         const char* out;
         bool asRead = true; // no reference read and written in its place
     } cases[] = {
-        {"<< /Nums [0 << /S /D >> 4 << /S /r /St 2 >>] >>",
-         "<</Nums[0<</Type/PageLabel/S/D>>4<</Type/PageLabel/S/r/St 2>>]>>"},
+        {"<< /Nums [0 << /S /D >> 4 << /S /r /St 2 >>] >>", "<</Nums[0<</Type/PageLabel/S/D>>4<</Type/PageLabel/S/r/St 2>>]>>"},
         {"<< /Nums [3.0 3 0 R 2.5 3 0 R 12 3 0 R] /Limits [0 12] >>",
          "<</Nums[3. 3 0 R 2.5 3 0 R 12 3 0 R]/Limits[0 12]>>"},
         {"<< /Nums [4 0 R 3 0 R] >>", "<</Nums[7 3 0 R]>>", false},

@@ -253,8 +253,7 @@ TEST_F(SmallDictionariesTest, NavigationNodes)
 {
     Check<Dictionary_NavigationNode>({
         {"<< /Dur 2.5 /PA << /S /Named /N /PrevPage >> /Next 4 0 R /NA 6 0 R /Prev 5 0 R /Type /NavNode >>",
-         "<< /Type /NavNode /Next 4 0 R /Prev 5 0 R /Dur 2.5 /NA 6 0 R /PA << /Type /Action /S /Named /N /PrevPage >> "
-         ">>"},
+         "<< /Type /NavNode /Next 4 0 R /Prev 5 0 R /Dur 2.5 /NA 6 0 R /PA << /Type /Action /S /Named /N /PrevPage >> >>"},
         // Kept as read: a /Type given as a string, a duration that is a name.
         {"<< /Type (NavNode) /Dur /Long >>", "<< /Type (NavNode) /Dur /Long >>"},
         // A direct next node that is no action-free node still loads.

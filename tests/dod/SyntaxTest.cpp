@@ -61,8 +61,7 @@ TEST(SyntaxTest, ColourSpaceNames)
         std::vector<std::string> never; // refused either way
     };
     const Case cases[] = {
-        {"IsCSName",
-         IsCSName,
+        {"IsCSName", IsCSName,
          {"DeviceGray", "DeviceRGB", "DeviceCMYK", "CalGray", "CalRGB", "CalCMYK", "Lab", "ICCBased", "Indexed",
           "Separation", "DeviceN"},
          {"G", "RGB", "CMYK", "I"},
@@ -70,10 +69,7 @@ TEST(SyntaxTest, ColourSpaceNames)
         {"DeviceGray", IsCSNameDeviceGray, {"DeviceGray"}, {"G"}, {"CalGray", ""}},
         {"DeviceRGB", IsCSNameDeviceRGB, {"DeviceRGB"}, {"RGB"}, {"CalRGB"}},
         {"DeviceCMYK", IsCSNameDeviceCMYK, {"DeviceCMYK", "CalCMYK"}, {"CMYK"}, {"DeviceRGB"}},
-        {"Device",
-         IsCSNameDevice,
-         {"DeviceGray", "DeviceRGB", "DeviceCMYK", "CalCMYK"},
-         {"G", "RGB", "CMYK"},
+        {"Device", IsCSNameDevice, {"DeviceGray", "DeviceRGB", "DeviceCMYK", "CalCMYK"}, {"G", "RGB", "CMYK"},
          {"CalRGB", "CalGray", "Lab", "I"}},
         {"Gray", IsCSNameGray, {"DeviceGray", "CalGray"}, {"G"}, {"DeviceRGB"}},
         {"RGB", IsCSNameRGB, {"DeviceRGB", "CalRGB"}, {"RGB"}, {"DeviceCMYK"}},

@@ -268,9 +268,9 @@ TEST_F(TypedOperator, StrictModeVersionGates)
         const char* text;
         PDFVersion minimum;
     } gated[] = {
-        {"1 w", PDF_VERSION_1_3},       {"/GS0 gs", PDF_VERSION_1_2}, {"/a CS", PDF_VERSION_1_1},
-        {"/a cs", PDF_VERSION_1_1},     {"1 SC", PDF_VERSION_1_1},    {"1 2 3 sc", PDF_VERSION_1_1},
-        {"1 SCN", PDF_VERSION_1_2},     {"/P scn", PDF_VERSION_1_2},  {"/a <<>> DP", PDF_VERSION_1_2},
+        {"1 w", PDF_VERSION_1_3},     {"/GS0 gs", PDF_VERSION_1_2},        {"/a CS", PDF_VERSION_1_1},
+        {"/a cs", PDF_VERSION_1_1},   {"1 SC", PDF_VERSION_1_1},           {"1 2 3 sc", PDF_VERSION_1_1},
+        {"1 SCN", PDF_VERSION_1_2},   {"/P scn", PDF_VERSION_1_2},         {"/a <<>> DP", PDF_VERSION_1_2},
         {"/a /b BDC", PDF_VERSION_1_2},
     };
     for (const auto& g : gated) {
