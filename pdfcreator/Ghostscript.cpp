@@ -9,6 +9,7 @@
 #include "pdfcreator/Util/StringConv.h"
 #include "platform/System/ScopedFd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -17,12 +18,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <memory>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -173,6 +177,61 @@ public:
 private:
     pid_t m_pid;
 };
+
+// A folder removed with everything in it when the guard goes; failures are
+// swallowed. Links inside are removed, never followed.
+class FolderAutoRemove {
+public:
+    explicit FolderAutoRemove(std::string path) : m_path(std::move(path)) {}
+    ~FolderAutoRemove()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    FolderAutoRemove(const FolderAutoRemove&) = delete;
+    FolderAutoRemove& operator=(const FolderAutoRemove&) = delete;
+
+private:
+    std::string m_path;
+};
+
+// Whether the entry "NAME=value" is one the child inherits.
+bool InheritedVariable(const std::string& entry, std::string& name)
+{
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return false;
+    name = entry.substr(0, equals);
+    return name == "PATH" || name == "LANG" || name == "HOME" || name.compare(0, 3, "LC_") == 0;
+}
+
+// `path` made absolute against this process's current folder, which the
+// child does not share; an absolute path stays as it is. ERR_UNKNOWN when the
+// current folder cannot be named.
+std::string Absolute(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    std::unique_ptr<char, decltype(&std::free)> current(::getcwd(nullptr, 0), &std::free);
+    if (!current)
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE, errno, std::strerror(errno));
+    std::string absolute = current.get();
+    if (absolute.empty() || absolute.back() != '/')
+        absolute += '/';
+    return absolute + path;
+}
+
+std::wstring Absolute(const std::wstring& path)
+{
+    return ToWStr(Absolute(ToU8(path)));
+}
+
+std::vector<std::wstring> Absolute(std::vector<std::wstring> paths)
+{
+    for (std::wstring& path : paths)
+        path = Absolute(path);
+    return paths;
+}
 
 // Writes every byte; ERR_FILE_IO when that fails.
 void WriteAll(int fd, const char* data, std::size_t size)
@@ -377,6 +436,22 @@ std::vector<std::string> BuildGSArguments(const Options& options, const std::wst
     return args;
 }
 
+std::vector<std::string> BuildGSEnvironment(const char* const* parent, const std::string& jobDir)
+{
+    std::vector<std::string> environment;
+    std::vector<std::string> names;
+    for (const char* const* entry = parent; entry && *entry; ++entry) {
+        std::string name;
+        if (!InheritedVariable(*entry, name) || std::find(names.begin(), names.end(), name) != names.end())
+            continue;
+        names.push_back(name);
+        environment.emplace_back(*entry);
+    }
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        environment.push_back(std::string(name) + "=" + jobDir);
+    return environment;
+}
+
 std::string BuildPdfmarks(const Options& options)
 {
     const Options::Document& info = options.GetDocument();
@@ -404,7 +479,8 @@ unsigned GetGSProcessorTimeLimit()
 void ExecuteGS(const Options& options, const std::wstring& input, const std::wstring& output,
                ProgressListener* listener)
 {
-    const std::string program = FindGS();
+    // The child runs in a folder of its own: every path it gets is absolute.
+    const std::string program = Absolute(FindGS());
 
     FilesAutoRemove files;
     const std::vector<std::wstring> before = CopyMergeFiles(options.GetMisc().GetMergeBeforeList(), files);
@@ -415,20 +491,32 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
     files.Add(CreateTempFile(L"gs", L"log", logFd));
     Platform::ScopedFd log(logFd);
 
-    std::vector<std::string> args = BuildGSArguments(options, input, output, before, after, pdfmarks);
+    // The run's own folder; removed after the child is gone (the guard of the
+    // child is made later, so it goes first).
+    const std::string jobDir = Absolute(ToU8(CreateTempDir(L"gs")));
+    FolderAutoRemove jobDirGuard(jobDir);
+
+    std::vector<std::string> args = BuildGSArguments(options, Absolute(input), Absolute(output), Absolute(before),
+                                                     Absolute(after), Absolute(pdfmarks));
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(&arg[0]);
     argv.push_back(nullptr);
+    std::vector<std::string> environment = BuildGSEnvironment(environ, jobDir);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(&entry[0]);
+    envp.push_back(nullptr);
 
     // The child gets the null device as input, the private log as output and
-    // errors, no other descriptor, default signal handling and no blocked
-    // signals.
+    // errors, no other descriptor, its folder as working directory, default
+    // signal handling and no blocked signals.
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addchdir_np(&actions, jobDir.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, log.Get(), 1);
     posix_spawn_file_actions_adddup2(&actions, log.Get(), 2);
@@ -442,7 +530,7 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
     posix_spawnattr_setsigdefault(&attributes, &signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int spawnError = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawnError = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawnError != 0)

@@ -6,9 +6,16 @@
 // vector (never a shell, never a fork of this multi-threaded process), in
 // SAFER mode, with standard input on the null device, its output and errors
 // going to a private file of which the end is kept for the error message, and
-// no other descriptor of the process. The processor time of the child is
-// limited, a run is polled until it ends, and a cancelled or failed run
-// always ends its child and reaps it before the call returns. The process
+// no other descriptor of the process. Each run has a folder of its own, made
+// private to the user in the engine's temporary folder and removed with
+// everything in it afterwards: the child works in it and gets an environment
+// built for it, in which TMPDIR, TMP and TEMP name that folder. SAFER mode
+// lets a job reach its temporary folder and the files named on the command
+// line (input, output, merge files, document information), so the job can
+// read, write or list nothing else of the user's, neither other jobs' folders
+// nor the rest of the system temporary directory. The processor time of the
+// child is limited, a run is polled until it ends, and a cancelled or failed
+// run always ends its child and reaps it before the call returns. The process
 // environment is never changed: several jobs run at once on their threads.
 //
 // The settings become switches and small PostScript fragments of the vector:
@@ -44,20 +51,28 @@ std::vector<std::string> BuildGSArguments(const Options& options, const std::wst
                                           const std::vector<std::wstring>& mergeBefore,
                                           const std::vector<std::wstring>& mergeAfter, const std::wstring& pdfmarks);
 
+// The environment Ghostscript is started with, as "NAME=value" entries: of
+// `parent` (entries as `environ` holds them, ending with a null pointer) only
+// PATH, LANG, HOME and the LC_ variables, each name once (its first entry),
+// in their order; then TMPDIR, TMP and TEMP, each naming `jobDir`.
+std::vector<std::string> BuildGSEnvironment(const char* const* parent, const std::string& jobDir);
+
 // The pdfmark program that sets the document information: title (default
 // "Document"), author (default one blank), subject and keywords (left out
 // when empty).
 std::string BuildPdfmarks(const Options& options);
 
 // Converts the PostScript file `input` into the PDF file `output`, which the
-// caller has created (Ghostscript writes it). Returns when Ghostscript ended
+// caller has created (Ghostscript writes it); relative paths count from the
+// caller's current folder. Returns when Ghostscript ended
 // with status 0. Throws ERR_NO_GS (no gs on the PATH), ERR_PROC_CREATE (it
 // cannot be started), ERR_PROC_FAILED (a status other than 0: extra value the
 // status, message the end of Ghostscript's output), ERR_PROC_GET_EXIT_CODE
 // (ended by a signal, the processor limit included: extra value the signal),
 // ERR_ABORTED (the listener, which may be null, asked to cancel) and the
-// temporary-file errors. Every file it made is removed, and the child is
-// gone, when it returns or throws.
+// temporary-file errors (ERR_DIR_CREATE for the run's folder). Every file and
+// folder it made is removed, and the child is gone, when it returns or
+// throws.
 void ExecuteGS(const Options& options, const std::wstring& input, const std::wstring& output,
                ProgressListener* listener);
 

@@ -82,6 +82,9 @@ Error UnInitialize()
         if (l_LocaleHeld)
             UnInitializeLocale();
         l_LocaleHeld = false;
+        // A stopped engine holds nothing its start was given.
+        l_ProductName.clear();
+        l_GSParentDirPath.clear();
         l_InitCount = 0;
         return Error();
     });

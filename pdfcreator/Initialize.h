@@ -5,8 +5,9 @@
 // exit; starts and stops are counted, so several users in one process may
 // each start and stop it. The first start sets up the engine's "C" locale and
 // its temporary folder; the stop that brings the count back to zero removes
-// this process's temporary files, forgets the folder and releases the locale,
-// so the engine can be started again afterwards. Start, stop and
+// this process's temporary files, forgets the folder, the module directory,
+// the product name and the Ghostscript directory and releases the locale, so
+// the engine can be started again afterwards, from nothing. Start, stop and
 // IsInitialized may be called from any thread.
 
 #include "pdfcreator/Error.h"
@@ -37,8 +38,8 @@ Error UnInitialize();
 bool IsInitialized();
 
 // The product name and the Ghostscript parent directory (ending with "/")
-// stored by the first start. Read without the lock: for use between a start
-// and its stop, when nothing writes them.
+// stored by the first start; empty after the last stop. Read without the
+// lock: for use between a start and its stop, when nothing writes them.
 std::wstring GetProductName();
 std::wstring GetGSParentDirPath();
 

@@ -40,28 +40,33 @@ void InitFileSystem(const std::vector<std::wstring>& dataDirPaths, MissingResour
     std::lock_guard<std::mutex> lock(l_TempFS.Lock());
     if (l_TempFS.Locked().IsInitialized())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    std::unique_ptr<std::vector<std::wstring>> dirs;
     if (!dataDirPaths.empty()) {
-        auto dirs = std::make_unique<std::vector<std::wstring>>();
+        dirs = std::make_unique<std::vector<std::wstring>>();
         for (const std::wstring& dir : dataDirPaths)
             if (!dir.empty())
                 dirs->push_back(AppendTrailingDelimIfMissing(dir));
-        l_DataDirPaths = std::move(dirs);
     }
-    if (handler)
-        l_MissResHandlerPtr = handler;
-    l_TempFS.SetDirPathLocked(given, CORVANTA_HERE);
     std::string moduleDir;
     if (int err = Platform::GetModuleDirPath(reinterpret_cast<const void*>(&InitFileSystem), moduleDir))
         throw Error(ERR_UNKNOWN, CORVANTA_HERE, err, std::strerror(err));
-    l_ModuleDirPath = std::make_unique<std::wstring>(ToWStr(moduleDir));
+    auto modulePath = std::make_unique<std::wstring>(ToWStr(moduleDir));
+    // The folder last: a start that fails anywhere leaves nothing set up.
+    l_TempFS.SetDirPathLocked(given, CORVANTA_HERE);
+    l_DataDirPaths = std::move(dirs);
+    l_ModuleDirPath = std::move(modulePath);
+    l_MissResHandlerPtr = handler ? handler : &l_MissResHandler;
 }
 
 void UnInitFileSystem()
 {
     std::lock_guard<std::mutex> lock(l_TempFS.Lock());
     l_TempFS.Locked().RemoveProcessFiles();
+    l_TempFS.Locked().Forget();
     l_DataDirPaths.reset();
     l_ModuleDirPath.reset();
+    // The caller keeps its handler alive only while the file system is set up.
+    l_MissResHandlerPtr = &l_MissResHandler;
 }
 
 std::wstring GetTempDirPath()

@@ -29,19 +29,21 @@ protected:
 
 // Records the non-empty entries of `dataDirPaths` as resource directories
 // ("/" appended when missing; a non-empty list is needed for any resource
-// look-up), takes `handler` when not null, sets the temporary folder
+// look-up), takes `handler` (null: one that never finds anything, which a
+// look-up without a handler uses anyway), sets the temporary folder
 // (`tempDirPath`, "/" appended when missing and neither created nor tested;
 // or, when empty, the default folder, created private to the user), seeds the
 // name counter and records the running module's directory. Throws
-// ERR_INCONSISTENCY when a folder is already set (also after
-// UnInitFileSystem), ERR_UNKNOWN (no system temporary directory, no user
-// entry, folder not created, module path not found).
+// ERR_INCONSISTENCY when the file system is already set up, ERR_UNKNOWN (no
+// system temporary directory, no user entry, folder not created, module path
+// not found).
 void InitFileSystem(const std::vector<std::wstring>& dataDirPaths, MissingResourceHandler* handler,
                     const std::wstring& tempDirPath);
 
 // Removes this process's temporary files and folders from the folder tree,
-// then forgets the resource directories and the module directory. The
-// folder path and the handler stay. Reports nothing.
+// then forgets the folder, the resource directories, the module directory
+// and the handler, so that InitFileSystem can set the file system up again.
+// Reports nothing.
 void UnInitFileSystem();
 
 // The temporary folder, ending with "/". Throws ERR_NOT_INITIALIZED.

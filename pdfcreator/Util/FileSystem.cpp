@@ -7,8 +7,11 @@
 #include "pdfcreator/Version.h"
 #include "platform/System/Process.h"
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Corvanta {
 namespace PCR {
@@ -43,6 +46,7 @@ void UnInitFileSystem()
     std::lock_guard<SpinLock> lock(s_TempFS.Lock());
     s_TempFS.Locked().RemoveProcessFiles();
     s_TempFS.Locked().Forget();
+    s_ModuleDirPath.clear();
 }
 
 std::wstring GetTempDirPath()
@@ -58,6 +62,37 @@ std::wstring GetTempFilePath(const std::wstring& prefix, const std::wstring& ext
 std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd)
 {
     return s_TempFS.CreateFile(prefix, extension, fd, CORVANTA_HERE);
+}
+
+std::wstring CreateTempDir(const std::wstring& prefix)
+{
+    // A name taken between its test and mkdir is passed over.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring path = GetTempFilePath(prefix, L"");
+        const std::string path8 = ToU8(path);
+        if (::mkdir(path8.c_str(), 0700) != 0) {
+            const int err = errno;
+            if (err == EEXIST)
+                continue;
+            throw Error(ERR_DIR_CREATE, CORVANTA_HERE, err, std::strerror(err));
+        }
+        // The creation mask may have taken owner bits away: the folder just
+        // made gets its mode again, and is checked to be what was made.
+        struct stat st {};
+        int err = 0;
+        if (::lstat(path8.c_str(), &st) != 0)
+            err = errno;
+        else if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            err = EPERM;
+        else if ((st.st_mode & 07777) != 0700 && ::chmod(path8.c_str(), 0700) != 0)
+            err = errno;
+        if (err != 0) {
+            ::rmdir(path8.c_str());
+            throw Error(ERR_DIR_CREATE, CORVANTA_HERE, err, std::strerror(err));
+        }
+        return path;
+    }
+    throw Error(ERR_NOT_ENOUGH_RESOURCES, CORVANTA_HERE);
 }
 
 std::wstring GetModuleDirPath()

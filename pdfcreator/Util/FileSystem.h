@@ -20,9 +20,9 @@ namespace PCR {
 void InitFileSystem(const std::wstring& tempDirPath);
 
 // Removes this process's temporary files and folders from the folder tree
-// and forgets the folder, so that a later InitFileSystem sets it up anew; the
-// folder itself, other processes' files and the module directory stay.
-// Reports nothing.
+// and forgets the folder and the module directory, so that a later
+// InitFileSystem sets them up anew; the folder itself and other processes'
+// files stay. Reports nothing.
 void UnInitFileSystem();
 
 // The temporary folder, ending with "/". Throws ERR_NOT_INITIALIZED.
@@ -41,6 +41,12 @@ std::wstring GetTempFilePath(const std::wstring& prefix, const std::wstring& ext
 // read-write descriptor, which the caller owns. Throws as GetTempFilePath,
 // and ERR_FILE_CREATE.
 std::wstring CreateTempFile(const std::wstring& prefix, const std::wstring& extension, int& fd);
+
+// Creates a new folder, private to the user (mode 0700), under a name made as
+// GetTempFilePath makes it, and returns its path without a trailing "/". The
+// folder is made by this call (never an existing one or a link), so it is the
+// user's own. Throws as GetTempFilePath, and ERR_DIR_CREATE.
+std::wstring CreateTempDir(const std::wstring& prefix);
 
 // Absolute directory of the running module, ending with "/". Throws
 // ERR_NOT_INITIALIZED before InitFileSystem has recorded it.

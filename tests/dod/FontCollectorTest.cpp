@@ -206,8 +206,12 @@ TEST_F(FontCollectorTest, PinnedFolderGivesOneRecordPerFaceInPathOrder)
     collector.GetSystemFonts(list);
     ASSERT_EQ(list.size(), expected.size());
     EXPECT_EQ(list[1], std::make_pair(std::string("Deja Vu Sans Bold"), fonts / "a.ttc"));
-    // Neither Arial nor its stand-ins are in the folder.
-    EXPECT_TRUE(collector.GetCommonFonts().empty());
+    // Of the common families and their stand-ins only DejaVu Sans, which
+    // stands in for Arial Unicode MS, is in the folder.
+    const auto& common = collector.GetCommonFonts();
+    ASSERT_EQ(common.size(), 1u);
+    EXPECT_EQ(common.begin()->first, Collector::CF_ARIAL_UNICODE_MS);
+    EXPECT_EQ(common.begin()->second.m_Name, "Deja Vu Sans");
 }
 
 TEST_F(FontCollectorTest, NoFontAtAllIsAFailure)
@@ -264,6 +268,22 @@ TEST_F(FontCollectorTest, CommonFontsFallBackOnMetricCompatibleFaces)
         EXPECT_EQ(common.at(Collector::CF_ARIAL_NARROW).m_Name, "Nimbus Sans Narrow Regular");
         ASSERT_TRUE(common.count(Collector::CF_ARIAL_NARROW_BOLD));
         EXPECT_EQ(common.at(Collector::CF_ARIAL_NARROW_BOLD).m_Name, "Nimbus Sans Narrow Bold");
+    }
+    // The stand-ins the conversion engine's common fonts take too.
+    const std::pair<Collector::CommonFont, const char*> moreAliases[] = {
+        {Collector::CF_ARIAL_NARROW_ITALIC, "/usr/share/fonts/opentype/urw-base35/NimbusSansNarrow-Oblique.otf"},
+        {Collector::CF_ARIAL_NARROW_BOLD_ITALIC,
+         "/usr/share/fonts/opentype/urw-base35/NimbusSansNarrow-BoldOblique.otf"},
+        {Collector::CF_SYMBOL, "/usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf"},
+        {Collector::CF_ARIAL_UNICODE_MS, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    };
+    const char* const aliasNames[] = {"Nimbus Sans Narrow Oblique", "Nimbus Sans Narrow Bold Oblique",
+                                      "Standard Symbols PS", "Deja Vu Sans"};
+    for (std::size_t i = 0; i < std::size(moreAliases); ++i) {
+        if (!TestSupport::Exists(moreAliases[i].second))
+            continue;
+        ASSERT_TRUE(common.count(moreAliases[i].first)) << aliasNames[i];
+        EXPECT_EQ(common.at(moreAliases[i].first).m_Name, aliasNames[i]);
     }
     EXPECT_FALSE(common.count(Collector::CF_GILL_SANS_CONDENSED));
     for (const FontRecord& record : collector.GetRecords())

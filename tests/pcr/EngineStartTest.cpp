@@ -97,6 +97,54 @@ TEST(PCREngineStart, CountedStartsAndStops)
     EXPECT_EQ(PCR::UnInitialize().Code(), PCR::ERR_SUCCESS);
 }
 
+TEST(PCREngineStart, EachStopForgetsWhatItsStartWasGiven)
+{
+    EngineFolders folders;
+    std::string programDir;
+    ASSERT_EQ(Platform::GetProgramDirPath(programDir), 0);
+    const std::string otherGS = folders.scratch / "other-gs";
+    std::filesystem::create_directory(otherGS);
+    const std::string own = folders.scratch / "own/";
+    std::filesystem::create_directory(own);
+
+    // Rounds of one process's life, each started with other arguments; what
+    // a round gives must not be what an earlier round left behind.
+    const struct {
+        const wchar_t* product;
+        std::string temp; // empty: the default folder
+        std::string gsDir;
+        std::wstring expectedProduct;
+        std::string expectedTemp;
+    } rounds[] = {
+        {L"Folivex", "", folders.gsDir, L"Folivex", folders.TempDir()},
+        {L"", own, otherGS, W(PCR::GetLibraryNameVersionString()), own},
+        {L"Relay", "", folders.gsDir + "/", L"Relay", folders.TempDir()},
+        {L"", own.substr(0, own.size() - 1), otherGS, W(PCR::GetLibraryNameVersionString()), own},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(U8(round.expectedProduct) + " " + round.gsDir);
+        ASSERT_EQ(PCR::Initialize(round.product, W(round.temp), W(round.gsDir)).Code(), PCR::ERR_SUCCESS);
+        EXPECT_EQ(PCR::GetProductName(), round.expectedProduct);
+        EXPECT_EQ(U8(PCR::GetGSParentDirPath()), round.gsDir.back() == '/' ? round.gsDir : round.gsDir + "/");
+        EXPECT_EQ(U8(PCR::GetTempDirPath()), round.expectedTemp);
+        EXPECT_EQ(U8(PCR::GetModuleDirPath()), programDir);
+        int fd = -1;
+        const std::string file = U8(PCR::CreateTempFile(L"r", L"tmp", fd));
+        ::close(fd);
+        const std::string folder = U8(PCR::CreateTempDir(L"gs"));
+
+        ASSERT_EQ(PCR::UnInitialize().Code(), PCR::ERR_SUCCESS);
+        EXPECT_FALSE(PCR::IsInitialized());
+        EXPECT_FALSE(PCR::IsLocaleInitialized());
+        EXPECT_EQ(PCR::GetProductName(), L"");
+        EXPECT_EQ(PCR::GetGSParentDirPath(), L"");
+        EXPECT_ENGINE_ERROR(PCR::Error, PCR::GetTempDirPath(), PCR::ERR_NOT_INITIALIZED);
+        EXPECT_ENGINE_ERROR(PCR::Error, PCR::GetModuleDirPath(), PCR::ERR_NOT_INITIALIZED);
+        EXPECT_FALSE(TestSupport::Exists(file));
+        EXPECT_FALSE(TestSupport::Exists(folder));
+    }
+}
+
 TEST(PCREngineStart, FailedStartLeavesTheEngineStopped)
 {
     EngineFolders folders;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Corvanta;
@@ -84,17 +85,33 @@ TEST(PCRFileSystem, StartUpNamesAndShutDown)
     TestSupport::WriteFile(other, "x");
     TestSupport::WriteFile(plain, "x");
 
-    // Shut-down removes this process's files only and forgets the folder,
-    // which stays on disk; the file system can be set up again.
+    // A private folder of its own, made even under a tight creation mask,
+    // with a file of somebody else's name inside.
+    const mode_t mask = ::umask(0777);
+    const std::string jobDir = U8(PCR::CreateTempDir(L"gs"));
+    ::umask(mask);
+    ASSERT_EQ(jobDir.compare(0, stem.size() - 3, folder + "pcr" + Pid() + "_"), 0) << jobDir;
+    EXPECT_EQ(jobDir.substr(folder.size() + 12, 2), "gs") << jobDir;
+    EXPECT_NE(jobDir.back(), '/');
+    EXPECT_EQ(TestSupport::Mode(jobDir), 0700);
+    TestSupport::WriteFile(jobDir + "/left.tmp", "x");
+    EXPECT_NE(U8(PCR::CreateTempDir(L"gs")), jobDir);
+
+    // Shut-down removes this process's files and folders only and forgets
+    // the folder, which stays on disk, and the module directory; the file
+    // system can be set up again.
     PCR::UnInitFileSystem();
     EXPECT_FALSE(TestSupport::Exists(own));
+    EXPECT_FALSE(TestSupport::Exists(jobDir));
     EXPECT_TRUE(TestSupport::Exists(other));
     EXPECT_TRUE(TestSupport::Exists(plain));
     EXPECT_EQ(TestSupport::Mode(folder), 0700);
     EXPECT_ENGINE_ERROR(PCR::Error, PCR::GetTempDirPath(), PCR::ERR_NOT_INITIALIZED);
-    EXPECT_EQ(U8(PCR::GetModuleDirPath()), programDir);
+    EXPECT_ENGINE_ERROR(PCR::Error, PCR::GetModuleDirPath(), PCR::ERR_NOT_INITIALIZED);
+    EXPECT_ENGINE_ERROR(PCR::Error, PCR::CreateTempDir(L"gs"), PCR::ERR_NOT_INITIALIZED);
     PCR::InitFileSystem(L"");
     EXPECT_EQ(U8(PCR::GetTempDirPath()), folder);
+    EXPECT_EQ(U8(PCR::GetModuleDirPath()), programDir);
     EXPECT_EQ(U8(PCR::GetTempFilePath(L"", L"")).compare(0, folder.size(), folder), 0);
     PCR::UnInitFileSystem();
 }

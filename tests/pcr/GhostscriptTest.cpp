@@ -13,6 +13,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <map>
+#include <sstream>
+#include <unistd.h>
 
 using namespace Corvanta;
 using namespace Corvanta::PCR;
@@ -151,6 +154,142 @@ TEST_F(PCRGhostscript, FontNamesReachGhostscriptAsTheNamesTheyAre)
     const TestTools::Result r = TestTools::Run(run);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "Qu\"ote\nPar(en) setdistillerparams quit (\nBack\\slash\nPlain\n");
+}
+
+TEST(PCRGhostscriptEnvironment, OnlyTheSearchPathLocaleAndHomePassAndTheTemporaryFolderIsTheRunsOwn)
+{
+    const char* parent[] = {"PATH=/usr/bin:/bin",
+                            "LD_PRELOAD=/x.so",
+                            "LANG=de_DE.UTF-8",
+                            "GS_OPTIONS=-dNOSAFER",
+                            "GS_LIB=/elsewhere",
+                            "TMPDIR=/tmp",
+                            "TMP=/tmp",
+                            "TEMP=/var/tmp",
+                            "HOME=/home/u",
+                            "LC_ALL=C",
+                            "LC_PAPER=de_DE.UTF-8",
+                            "LCX=1",
+                            "LANGUAGE=de",
+                            "PATH=/second",
+                            "=no name",
+                            "NOEQUALS",
+                            "HOMEDIR=/h",
+                            "XDG_RUNTIME_DIR=/run/user/1",
+                            nullptr};
+    const std::vector<std::string> expected = {
+        "PATH=/usr/bin:/bin",   "LANG=de_DE.UTF-8", "HOME=/home/u", "LC_ALL=C",
+        "LC_PAPER=de_DE.UTF-8", "TMPDIR=/run 1",    "TMP=/run 1",   "TEMP=/run 1",
+    };
+    EXPECT_EQ(BuildGSEnvironment(parent, "/run 1"), expected);
+
+    const char* none[] = {nullptr};
+    EXPECT_EQ(BuildGSEnvironment(none, "/j"), (std::vector<std::string>{"TMPDIR=/j", "TMP=/j", "TEMP=/j"}));
+}
+
+namespace {
+
+// Stands in for Ghostscript: writes its arguments (separated by "|"), the
+// folder it runs in, that folder's mode and the environment it was started
+// with (as the process received it) into the output file named on its
+// command line.
+const char* kReportingGS = "#!/bin/sh\n"
+                           "for a in \"$@\"; do\n"
+                           "  case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\" ;; esac\n"
+                           "done\n"
+                           "{ printf '%s|' \"$@\"; echo; pwd -P; stat -c %a .; tr '\\000' '\\n' < /proc/$$/environ; } "
+                           "> \"$out\"\n";
+
+class PCRGhostscriptChild : public PCREngineTest {};
+
+// Makes a folder the current one for the life of the object.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::filesystem::path& folder) : m_old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_old, ignored);
+    }
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_old;
+};
+
+} // namespace
+
+TEST_F(PCRGhostscriptChild, RunsInAPrivateFolderOfItsOwnWithAnEnvironmentBuiltForIt)
+{
+    for (const char* tool : {"sh", "stat", "tr"})
+        if (!TestTools::HaveProgram(tool))
+            GTEST_SKIP() << tool << " not installed";
+    if (!std::filesystem::exists("/proc/self/environ"))
+        GTEST_SKIP() << "no /proc";
+    const std::filesystem::path bin = m_dir / "bin";
+    std::filesystem::create_directory(bin);
+    WriteAll(bin / "gs", kReportingGS);
+    std::filesystem::permissions(bin / "gs", std::filesystem::perms::owner_all);
+    WriteAll(m_dir / "in.ps", "%!PS\n");
+
+    // The program and the files are named relative to the caller's current
+    // folder, which the child does not share.
+    ScopedCurrentFolder current(m_dir);
+    const char* searchPath = std::getenv("PATH");
+    const std::string path = std::string("bin:") + (searchPath ? searchPath : "/usr/bin:/bin");
+    TestSupport::ScopedEnv pathEnv("PATH", path);
+    TestSupport::ScopedEnv lang("LANG", "C.UTF-8");
+    TestSupport::ScopedEnv paper("LC_PAPER", "C");
+    // Variables of the parent that would change what Ghostscript does or
+    // where it writes.
+    TestSupport::ScopedEnv tmpdir("TMPDIR", m_dir.string());
+    TestSupport::ScopedEnv tmp("TMP", m_dir.string());
+    TestSupport::ScopedEnv temp("TEMP", m_dir.string());
+    TestSupport::ScopedEnv options("GS_OPTIONS", "-dNOSAFER");
+    TestSupport::ScopedEnv lib("GS_LIB", m_dir.string());
+    TestSupport::ScopedEnv other("CORVANTA_TEST_VARIABLE", "1");
+
+    ExecuteGS(Options(), L"in.ps", L"report.txt", nullptr);
+
+    std::istringstream report(ReadAll(m_dir / "report.txt"));
+    std::string arguments, folder, mode, line;
+    std::getline(report, arguments);
+    EXPECT_NE(arguments.find("|" + (m_dir / "in.ps").string() + "|"), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find("|-sOutputFile=" + (m_dir / "report.txt").string() + "|"), std::string::npos) << arguments;
+    std::getline(report, folder);
+    std::getline(report, mode);
+    std::map<std::string, std::string> environment;
+    while (std::getline(report, line)) {
+        const std::size_t equals = line.find('=');
+        ASSERT_NE(equals, std::string::npos) << line;
+        EXPECT_TRUE(environment.emplace(line.substr(0, equals), line.substr(equals + 1)).second) << line;
+    }
+
+    // The folder is a new one in the engine's temporary folder, private, and
+    // gone after the run.
+    const std::string own = std::filesystem::canonical(m_temp).string() + "/pcr" + TestSupport::ProcessIdHex() + "_gs";
+    EXPECT_EQ(folder.compare(0, own.size(), own), 0) << folder;
+    EXPECT_EQ(mode, "700");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(TempFiles().empty());
+
+    std::map<std::string, std::string> expected = {{"PATH", path}, {"LANG", "C.UTF-8"}, {"LC_PAPER", "C"},
+                                                   {"TMPDIR", ""}, {"TMP", ""},         {"TEMP", ""}};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.compare(0, 3, "LC_") == 0 || text.compare(0, 5, "HOME=") == 0)
+            expected.emplace(text.substr(0, text.find('=')), text.substr(text.find('=') + 1));
+    }
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"}) {
+        ASSERT_TRUE(environment.count(name)) << name;
+        EXPECT_EQ(environment[name], (m_temp / std::filesystem::path(folder).filename()).string()) << name;
+        environment[name].clear();
+    }
+    EXPECT_EQ(environment, expected);
 }
 
 TEST(PCRGhostscriptText, DocumentInformationProgram)

@@ -97,7 +97,6 @@ TEST_F(EngineFile, ModesAndPositions)
 
 TEST_F(EngineFile, TempFileLivesWithItsObject)
 {
-    // The engine's temporary folder can be set once per process.
     const std::filesystem::path temp = m_dir / "temp";
     std::filesystem::create_directories(temp);
     InitFileSystem({}, nullptr, temp.wstring());

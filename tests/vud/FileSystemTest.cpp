@@ -149,10 +149,17 @@ TEST(VUDFileSystem, StartUpResourcesAndShutDown)
     VUD::UnInitFileSystem();
     EXPECT_FALSE(TestSupport::Exists(own));
     EXPECT_TRUE(TestSupport::Exists(other));
-    EXPECT_EQ(U8(VUD::GetTempDirPath()), folder);
+    EXPECT_VUD_ERROR(VUD::GetTempDirPath(), VUD::ERR_NOT_INITIALIZED);
     EXPECT_VUD_ERROR(VUD::GetResourceFullPath(L"a.txt", true), VUD::ERR_NOT_INITIALIZED);
     EXPECT_VUD_ERROR(VUD::GetModuleDirPath(), VUD::ERR_NOT_INITIALIZED);
-    EXPECT_VUD_ERROR(VUD::InitFileSystem({}, nullptr, L""), VUD::ERR_INCONSISTENCY);
+
+    // Set up again without a handler: the one given before (which its owner
+    // kept alive only until the shut-down) is never asked again.
+    VUD::InitFileSystem({W(scratch / "r2")}, nullptr, W(scratch / "temp2"));
+    EXPECT_EQ(U8(VUD::GetTempDirPath()), scratch / "temp2/");
+    EXPECT_VUD_ERROR(VUD::GetResourceFullPath(L"missing.txt", true), VUD::ERR_MISSING_RESOURCE);
+    EXPECT_EQ(handler.asked, 2);
+    VUD::UnInitFileSystem();
 }
 
 TEST(VUDFileSystemDeathTest, EmptyDirectoryListLeavesNoResources)

@@ -64,6 +64,13 @@ const CommonFamily kCommonFamilies[] = {
     {Fonts::FontCollector::CF_COURIER_NEW_BOLD, "Courier New Bold", false, "Liberation Mono Bold"},
     {Fonts::FontCollector::CF_COURIER_NEW_ITALIC, "Courier New Italic", false, "Liberation Mono Italic"},
     {Fonts::FontCollector::CF_COURIER_NEW_BOLD_ITALIC, "Courier New Bold Italic", false, "Liberation Mono Bold Italic"},
+    // Aliases are matched by the words of the faces' PostScript names:
+    // DejaVuSans gives "Deja Vu Sans".
+    {Fonts::FontCollector::CF_ARIAL_NARROW_ITALIC, "Arial Narrow Italic", false, "Nimbus Sans Narrow Oblique"},
+    {Fonts::FontCollector::CF_ARIAL_NARROW_BOLD_ITALIC, "Arial Narrow Bold Italic", false,
+     "Nimbus Sans Narrow Bold Oblique"},
+    {Fonts::FontCollector::CF_SYMBOL, "Symbol", false, "Standard Symbols PS"},
+    {Fonts::FontCollector::CF_ARIAL_UNICODE_MS, "Arial Unicode MS", false, "Deja Vu Sans"},
 };
 
 const CommonFamily& Family(Fonts::FontCollector::CommonFont key)

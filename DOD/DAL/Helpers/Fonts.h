@@ -11,7 +11,9 @@
 // keep their index), named by the words of its PostScript name. Alongside, a
 // table of well-known families (Arial, Times New Roman, Courier New, ...)
 // that falls back on metric-compatible fonts where the family itself is not
-// installed (Liberation Sans, Serif and Mono, Nimbus Sans Narrow).
+// installed (Liberation Sans, Serif and Mono, Nimbus Sans Narrow, Standard
+// Symbols PS, DejaVu Sans). The conversion engine's common fonts take their
+// stand-ins from this one table.
 //
 // Nothing is read before a font is first needed: starting the layer or
 // opening a document touches no font folder. The index is then taken from
@@ -86,6 +88,10 @@ public:
             CF_COURIER_NEW_BOLD = 12,
             CF_COURIER_NEW_ITALIC = 13,
             CF_COURIER_NEW_BOLD_ITALIC = 14,
+            CF_ARIAL_NARROW_ITALIC = 15,
+            CF_ARIAL_NARROW_BOLD_ITALIC = 16,
+            CF_SYMBOL = 17,
+            CF_ARIAL_UNICODE_MS = 18,
         };
 
         // The collector of the process for the current font folders and

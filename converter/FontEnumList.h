@@ -1,0 +1,132 @@
+#pragma once
+// The workings of the engine's font list (converter/FontEnum.h): the records,
+// the common-font slots and the matching over one list, so that they can be
+// run over a list other than the process's own. Only the list's own unit and
+// its tests use this header.
+
+#include "converter/Error.h"
+#include "converter/Font.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+namespace FontEnumDetail {
+
+// One installed face, or a requested name cut into words.
+class FontRecord {
+public:
+    using Ptr = std::shared_ptr<FontRecord>;
+
+    // The words joined by single spaces; a requested name as given.
+    std::wstring name;
+    // `name` when built from a PostScript name; empty for the five names
+    // replaced by fixed ones.
+    std::wstring savedName;
+    std::wstring path;
+    std::wstring postScriptName;
+    std::vector<std::wstring> elements;
+    // Scratch of the matching by name.
+    std::int32_t matchedCount = 0;
+    std::int32_t missedCount = 0;
+    bool isCandidate = false;
+
+    // With `name` set: its space-separated words. Otherwise cuts
+    // `postScriptName` into words at case changes, separators and the
+    // vendor tags ("MT" and "PS" dropped), and sets `name` and `savedName`.
+    void CreateElements();
+    // Whether the record is a face of `family`: its words are the family's,
+    // in order, apart from the given skip words (any of them null).
+    bool IsExactMatch(const std::wstring& family, const wchar_t* skip1, const wchar_t* skip2, const wchar_t* skip3,
+                      const wchar_t* skip4) const;
+};
+
+// Whether the font file at `path` is one never recorded. The list names
+// files of the Mac OS X font folders only, so no path on Linux is on it.
+bool IsFontBlacklisted(const std::wstring& path);
+
+enum CommonFontType {
+    TimesNewRoman = 0,
+    TimesNewRomanBold,
+    TimesNewRomanItalic,
+    TimesNewRomanBoldItalic,
+    Arial,
+    ArialBold,
+    ArialItalic,
+    ArialBoldItalic,
+    ArialNarrow,
+    ArialNarrowBold,
+    ArialNarrowItalic,
+    ArialNarrowBoldItalic,
+    ArialUnicodeMS,
+    CourierNew,
+    CourierNewBold,
+    CourierNewItalic,
+    CourierNewBoldItalic,
+    Symbol,
+    Wingdings,
+    Wingdings2,
+    Wingdings3,
+    CommonFontTypesNumber
+};
+
+// The family name a slot is filled with.
+const wchar_t* GetCommonFontFamily(CommonFontType type);
+
+// The face that stands in for a slot's family where it is not installed.
+struct CommonFontAlias {
+    std::wstring name; // the face's own name; empty: the family's name
+    std::wstring path; // empty: no stand-in
+};
+using CommonFontAliases = std::array<CommonFontAlias, CommonFontTypesNumber>;
+
+// Installed faces as the PDF library's index lists them: (name, file path).
+using SystemFontList = std::vector<std::pair<std::string, std::string>>;
+
+// One font list with its slots. The caller holds the lock around every
+// member but the public entry points of converter/FontEnum.h, which take it.
+class FontList {
+public:
+    std::mutex& Lock() { return m_lock; }
+
+    // Adds the faces not yet listed and not blacklisted, fills the slots
+    // (then the empty ones from `aliases`) and takes the symbol and
+    // pictograph families out of the list.
+    void Build(const SystemFontList& fonts, const CommonFontAliases& aliases);
+    void EliminateFromMatching(const std::wstring& name);
+    bool GetBestMatchInternal(const std::wstring& requested, bool keepName, std::wstring& faceName,
+                              std::wstring& secondName, std::wstring& path);
+    void GetBestMatch(const Font* font, bool unicodeFace, std::wstring& faceName, std::wstring& secondName,
+                      std::wstring& path);
+    // The slot's face, else the first filled one of its fallback order.
+    // ERR_WRONG_PARAM (type as extra value) before the slots exist;
+    // ERR_NOT_INITIALIZED when none of them is filled.
+    void GetCommonFontData(int type, std::wstring& faceName, std::wstring& secondName, std::wstring& path) const;
+
+    const std::vector<FontRecord::Ptr>& Records() const { return m_records; }
+    const std::vector<FontRecord::Ptr>& CommonFonts() const { return m_commonFonts; }
+
+    int initCount = 0;
+
+private:
+    std::mutex m_lock;
+    std::vector<FontRecord::Ptr> m_records;
+    std::vector<FontRecord::Ptr> m_commonFonts;
+
+    int UnicodeSubstitute() const;
+    void FillSlots();
+    void ScriptFace(bool bold, bool italic, std::wstring& faceName, std::wstring& secondName, std::wstring& path) const;
+};
+
+// The process's list, as FontEnum_Init builds it.
+FontList& ProcessFontList();
+
+} // namespace FontEnumDetail
+} // namespace VUD
+} // namespace Corvanta
