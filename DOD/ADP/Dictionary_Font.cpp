@@ -38,6 +38,7 @@ void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& obje
     // is damage.
     if (raw.Get("Subtype") && !taken.Has("Subtype"))
         throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
+    m_readWithoutSubtype = !raw.Get("Subtype");
 
     // A name, told from the other forms without decoding a stream.
     if (const COS::ConstObjectPtr value = raw.Get("Encoding"); value && !taken.Has("Encoding")) {
@@ -90,6 +91,9 @@ void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& obje
 void Dictionary_Font::OnSave(COS::Object& out) const
 {
     COS::Dictionary& dictionary = out.dictionary;
+    // Written back as read while it is still read as Type 1.
+    if (m_readWithoutSubtype && subtype == Type1)
+        dictionary.Erase("Subtype");
     const auto name = [](const Std::String& value) { return MakeName(value); };
     if (!dictionary.Get("Encoding"))
         dictionary.Set("Encoding", m_encodingName.Form(encodingName, !encodingName.empty(), name));

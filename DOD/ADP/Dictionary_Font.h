@@ -6,7 +6,8 @@
 //
 // /Subtype is one of the five names (ERR_PDF_OBJECT_DAMAGED for another
 // name, ERR_PDF_SYNTAX when no name; an empty name reads as TrueType); a font
-// without it is read as Type 1 and written with /Subtype /Type1. The reading
+// without it is read as Type 1, and written back without it while it stays
+// Type 1. The reading
 // constructor does not look at /Type; Create takes a direct dictionary only
 // with /Type /Font.
 //
@@ -96,6 +97,7 @@ private:
     Kit::KeptValue<std::array<double, 4>> m_fontBBox;
     Kit::KeptValue<std::array<double, 6>> m_fontMatrix;
     bool m_read = false;
+    bool m_readWithoutSubtype = false;
 };
 
 using Dictionary_FontPtr = Dictionary_Font::Ptr;

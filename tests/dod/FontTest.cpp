@@ -131,11 +131,13 @@ TEST_F(FontTest, FontSubtypeAndCreate)
         SCOPED_TRACE(bad);
         EXPECT_EQ(CodeOf([&] { Dictionary_Font(Doc(), Parse(bad)); }), ERR_PDF_OBJECT_DAMAGED);
     }
-    // Without /Subtype: a Type 1 font, as other readers take it, written with
-    // its subtype.
+    // Without /Subtype: a Type 1 font, as other readers take it, written
+    // back as read until its subtype is set.
     Dictionary_Font bare(Doc(), Parse("<</Type/Font/BaseFont/Helvetica>>"));
     EXPECT_EQ(bare.subtype, Dictionary_Font::Type1);
-    EXPECT_EQ(Saved(bare), "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
+    EXPECT_EQ(Saved(bare), "<</Type/Font/BaseFont/Helvetica>>");
+    bare.subtype = Dictionary_Font::TrueType;
+    EXPECT_EQ(Saved(bare), "<</Type/Font/Subtype/TrueType/BaseFont/Helvetica>>");
     EXPECT_EQ(CodeOf([&] { Dictionary_Font(Doc(), Parse("<</Subtype(Type1)>>")); }), ERR_PDF_SYNTAX);
     EXPECT_EQ(CodeOf([&] { Dictionary_Font(Doc(), Parse("[/Type1]")); }), ERR_PDF_SYNTAX);
     Put(11, "/Type0");
