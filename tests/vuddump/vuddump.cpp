@@ -1,25 +1,46 @@
-// vuddump: prints what the conversion engine's PDF source makes of the pages
-// of a PDF, one tab-separated record per line, in the "C" locale.
+// vuddump: prints what the conversion engine's sources make of the pages of
+// a PDF or a plain-text file (a name ending in ".txt"), one tab-separated
+// record per line, in the "C" locale.
 //
-//   vuddump [-f FIRST] [-l LAST] [-upw PASSWORD] [-opt NAME=VALUE]... FILE
+//   vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD]
+//           [-opt NAME=VALUE]... FILE
 //
-// Records, per page from FIRST to LAST (default: all):
+// Records, per page from FIRST to LAST (default: all), after the page pass
+// (so ROTATION includes an automatic turn):
 //   page N WIDTH LENGTH OFFSETX OFFSETY ROTATION KIND
 //   font N NAME TYPE FACE PATH     (each font of the page's resources)
 //   link N LEFT TOP RIGHT BOTTOM URI (page coordinates, y down)
-// NAME, FACE and PATH are UTF-8; a font that cannot be loaded is listed as
-// the fallback font. Exit status 0, or 1 with a message on stderr.
+//   glyph N U+XXXX X Y WIDTH HEIGHT ROTATION AARRGGBB Z FONT
+//                                  (each text glyph, in the order the page
+//                                  pass hands it on; X, Y the baseline start)
+//   control N SUBTYPE FLAGS LEFT BOTTOM RIGHT TOP GROUP TEXT...
+//                                  (each form widget as a control token)
+// and last
+//   total PAGES GLYPHS IMAGES      (alone with -q: counts only)
+// NAME, FACE, PATH, FONT and TEXT are UTF-8; a font that cannot be loaded is
+// listed as the fallback font. METHOD is the form conversion method of the
+// page pass (default: the option FormConversionMethod1). Exit status 0, or 1
+// with a message on stderr.
 // A test-support program: built with the tests, never installed.
 
+#include "converter/ControlToken.h"
 #include "converter/Initialize.h"
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/GlyphObserver.h"
+#include "converter/Layout/GlyphSorter.h"
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Font.h"
 #include "converter/input/PDF/Page.h"
+#include "converter/input/Text/Document.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Initialize.h"
 
+#include "converter/Util/StringConv.h"
+#include "textlayer/Error.h"
+
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -74,16 +95,112 @@ std::string Field(std::string text)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vuddump [-f FIRST] [-l LAST] [-upw PASSWORD] [-opt NAME=VALUE]... FILE\n");
+    std::fprintf(stderr, "usage: vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD] [-opt NAME=VALUE]... "
+                         "FILE\n");
     return 1;
 }
 
-void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n)
+std::string FontName(const std::shared_ptr<VUD::Font>& font)
 {
+    return font ? Field(Utf8(font->name)) : std::string();
+}
+
+// Collects the records of one page pass in the order the pass hands them
+// on; with `quiet` it only counts.
+class Recorder : public VUD::GlyphObserver {
+public:
+    explicit Recorder(bool quiet) : m_Quiet(quiet) {}
+
+    void OnCollectorGlyph(const VUD::Glyph& g) override
+    {
+        Glyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.iRotation, g.uColor, g.iZOrder, g.pFont);
+    }
+    void OnTokenizerGlyph(VUD::PageNumber, const VUD::TokenizerGlyph& g) override
+    {
+        if (g.bImage) {
+            ++images;
+            return;
+        }
+        Glyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.iRotation, g.uColor, g.iZOrder, g.pFont);
+    }
+    void OnControlToken(VUD::PageNumber, const VUD::ControlToken& token) override
+    {
+        if (m_Quiet)
+            return;
+        char line[256];
+        std::snprintf(line, sizeof line, "control\t%u\t%d\t%u\t%.2f\t%.2f\t%.2f\t%.2f\t%d", page,
+                      static_cast<int>(token.Subtype), static_cast<unsigned>(token.Flags), token.fXMin, token.fYBottom,
+                      token.fXMax, token.fYTop, token.GroupNumber);
+        records += line;
+        for (const std::wstring& text : token.Texts)
+            records += "\t" + Field(Utf8(text));
+        records += "\n";
+    }
+
+    VUD::PageNumber page = 0;
+    std::string records;
+    unsigned long long glyphs = 0;
+    unsigned long long images = 0;
+
+private:
+    void Glyph(unsigned c, float x, float y, float w, float h, int rotation, unsigned colour, int z,
+               const std::shared_ptr<VUD::Font>& font)
+    {
+        ++glyphs;
+        if (m_Quiet)
+            return;
+        char line[160];
+        std::snprintf(line, sizeof line, "glyph\t%u\tU+%04X\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%08X\t%d\t", page, c, x, y, w,
+                      h, rotation, colour, z);
+        records += line;
+        records += FontName(font);
+        records += "\n";
+    }
+    bool m_Quiet;
+};
+
+// The page pass a conversion runs, watched by `recorder`.
+void PagePass(VUD::Document& document, VUD::PageNumber n, Recorder& recorder, VUD::Options::FormConversionMethod method)
+{
+    recorder.page = n;
+    recorder.records.clear();
+    VUD::Draw::SetGlyphObserver(&recorder);
+    struct Unset {
+        ~Unset() { VUD::Draw::SetGlyphObserver(nullptr); }
+    } unset;
+    document.SelectPage(n);
+    document.Drawer->DrawSelectedPage(n, true, true, nullptr, method);
+}
+
+void PrintPage(VUD::Page& page, VUD::PageNumber n)
+{
+    const int kind = page.GetPageKind(nullptr);
+    std::printf("page\t%u\t%u\t%u\t%d\t%d\t%u\t%d\n", n, page.GetPageWidth(false), page.GetPageLength(false),
+                page.OffsetX, page.OffsetY, page.GetPageRotation(), kind);
+}
+
+void DumpTextPage(VUD::Text::Document& document, VUD::PageNumber n, Recorder& recorder,
+                  VUD::Options::FormConversionMethod method, bool quiet)
+{
+    PagePass(document, n, recorder, method);
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!quiet) {
+        PrintPage(*page, n);
+        std::fputs(recorder.records.c_str(), stdout);
+    }
+    page->Flush(true, true);
+}
+
+void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n, Recorder& recorder,
+              VUD::Options::FormConversionMethod method, bool quiet)
+{
+    PagePass(document, n, recorder, method);
     const std::shared_ptr<VUD::PDF::Page> page = document.GetPDFPage(n);
-    const int kind = page->GetPageKind(nullptr);
-    std::printf("page\t%u\t%u\t%u\t%d\t%d\t%u\t%d\n", n, page->GetPageWidth(false), page->GetPageLength(false),
-                page->OffsetX, page->OffsetY, page->GetPageRotation(), kind);
+    if (quiet) {
+        page->Flush(true, true);
+        return;
+    }
+    PrintPage(*page, n);
 
     DOD::ADP::Dictionary_ResourcePtr resources = page->GetResources();
     std::vector<DOD::ADP::Dictionary_FontPtr> fonts;
@@ -106,6 +223,7 @@ void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n)
         for (const auto& link : page->LinkAnnotations->m_HyperLinks)
             std::printf("link\t%u\t%.2f\t%.2f\t%.2f\t%.2f\t%s\n", n, link->m_Left, link->m_Top, link->m_Right,
                         link->m_Bottom, Field(link->m_URI).c_str());
+    std::fputs(recorder.records.c_str(), stdout);
     page->Flush(true, true);
 }
 
@@ -115,12 +233,18 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
     unsigned long first = 1, last = 0;
+    long form = -1;
+    bool quiet = false;
     std::string password, file;
     std::vector<std::pair<std::wstring, std::wstring>> options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "-f" && hasValue)
+        if (arg == "-q")
+            quiet = true;
+        else if (arg == "-form" && hasValue)
+            form = std::strtol(argv[++i], nullptr, 10);
+        else if (arg == "-f" && hasValue)
             first = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "-l" && hasValue)
             last = std::strtoul(argv[++i], nullptr, 10);
@@ -163,16 +287,35 @@ int main(int argc, char** argv)
         VUD::Options settings;
         for (const auto& option : options)
             settings.Load(option.first, option.second);
-        VUD::PDF::Document document(settings, Wide(file), false, nullptr, password);
-        const unsigned long count = document.GetPagesNum();
-        const unsigned long end = last == 0 || last > count ? count : last;
-        for (unsigned long n = first; n <= end; ++n)
-            DumpPage(document, static_cast<VUD::PageNumber>(n));
+        const VUD::Options::FormConversionMethod method =
+            form < 0 ? settings.GetFormConversionMethod1() : static_cast<VUD::Options::FormConversionMethod>(form);
+        Recorder recorder(quiet);
+        std::string lower = file;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        unsigned long pages = 0;
+        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0) {
+            VUD::Text::Document document(settings, VUD::ToWStr(file), nullptr);
+            const unsigned long count = document.GetPagesNum();
+            const unsigned long end = last == 0 || last > count ? count : last;
+            for (unsigned long n = first; n <= end; ++n, ++pages)
+                DumpTextPage(document, static_cast<VUD::PageNumber>(n), recorder, method, quiet);
+        } else {
+            VUD::PDF::Document document(settings, Wide(file), false, nullptr, password);
+            const unsigned long count = document.GetPagesNum();
+            const unsigned long end = last == 0 || last > count ? count : last;
+            for (unsigned long n = first; n <= end; ++n, ++pages)
+                DumpPage(document, static_cast<VUD::PageNumber>(n), recorder, method, quiet);
+        }
+        std::printf("total\t%lu\t%llu\t%llu\n", pages, recorder.glyphs, recorder.images);
     } catch (const DOD::Error& error) {
         std::fprintf(stderr, "vuddump: PDF library error %d\n", static_cast<int>(error.Code()));
         status = 1;
     } catch (const VUD::Error& error) {
         std::fprintf(stderr, "vuddump: conversion engine error %d\n", static_cast<int>(error.Code()));
+        status = 1;
+    } catch (const TDL::Error& error) {
+        std::fprintf(stderr, "vuddump: text layer error %d\n", static_cast<int>(error.Code()));
         status = 1;
     }
     VUD::UnInitialize();

@@ -299,24 +299,79 @@ public:
     // --- end of Paths and clipping ----------------------------------------
 
     // --- Text -------------------------------------------------------------
-    void DrawOperator_BT() {}
-    void DrawOperator_Tc(const DOD::ADP::Content::Operator_Tc&) {}
-    void DrawOperator_Tw(const DOD::ADP::Content::Operator_Tw&) {}
-    void DrawOperator_Tz(const DOD::ADP::Content::Operator_Tz&) {}
-    void DrawOperator_TL(const DOD::ADP::Content::Operator_TL&) {}
-    void DrawOperator_Tf(const DOD::ADP::Content::Operator_Tf&) {}
-    void DrawOperator_Tr(const DOD::ADP::Content::Operator_Tr&) {}
-    void DrawOperator_Ts(const DOD::ADP::Content::Operator_Ts&) {}
-    void DrawOperator_Td(const DOD::ADP::Content::Operator_Td&) {}
-    void DrawOperator_TD(const DOD::ADP::Content::Operator_TD&) {}
-    void DrawOperator_Tm(const DOD::ADP::Content::Operator_Tm&) {}
-    void DrawOperator_T_star() {}
-    bool DrawOperator_Tj(const DOD::ADP::Content::Operator_Tj&, bool) { return false; }
-    bool DrawOperator_SingleQuote(const DOD::ADP::Content::Operator_SingleQuote&, bool) { return false; }
-    bool DrawOperator_DoubleQuote(const DOD::ADP::Content::Operator_DoubleQuote&, bool) { return false; }
-    bool DrawOperator_TJ(const DOD::ADP::Content::Operator_TJ&, bool) { return false; }
-    // The page's form widgets as pictures or control tokens, by `method`.
-    void DrawFormWidgets(Options::FormConversionMethod) {}
+    // The text state operators. Tc and Tw share the handlers above.
+    void DrawOperator_BT();
+    void DrawOperator_Tc(const DOD::ADP::Content::Operator_Tc& op) { DrawOperator_Tc(op.value); }
+    void DrawOperator_Tw(const DOD::ADP::Content::Operator_Tw& op) { DrawOperator_Tw(op.value); }
+    void DrawOperator_Tz(const DOD::ADP::Content::Operator_Tz& op);
+    void DrawOperator_TL(const DOD::ADP::Content::Operator_TL& op);
+    // A name the resources lack selects the document's fallback font.
+    void DrawOperator_Tf(const DOD::ADP::Content::Operator_Tf& op);
+    void DrawOperator_Tr(const DOD::ADP::Content::Operator_Tr& op);
+    void DrawOperator_Ts(const DOD::ADP::Content::Operator_Ts& op);
+    void DrawOperator_Td(const DOD::ADP::Content::Operator_Td& op);
+    void DrawOperator_TD(const DOD::ADP::Content::Operator_TD& op);
+    void DrawOperator_Tm(const DOD::ADP::Content::Operator_Tm& op);
+    void DrawOperator_T_star();
+    // The text-showing operators: every visible character becomes a glyph
+    // of the glyph collector (its Unicode value, or the pending ActualText's
+    // next unit; a ligature as its letters when UnicodeExpandLigatures is
+    // not 0) and moves the text position. Text shown without a font uses
+    // the document's fallback font. The answer tells a renderer whether to
+    // paint the operator: in the background pass only text that goes to the
+    // background (RotatedCharsToBkgrnd and turned) is painted.
+    bool DrawOperator_Tj(const DOD::ADP::Content::Operator_Tj& op, bool background);
+    bool DrawOperator_SingleQuote(const DOD::ADP::Content::Operator_SingleQuote& op, bool background);
+    bool DrawOperator_DoubleQuote(const DOD::ADP::Content::Operator_DoubleQuote& op, bool background);
+    bool DrawOperator_TJ(const DOD::ADP::Content::Operator_TJ& op, bool background);
+    // The direction in whole degrees (0 to 359, 0 upright) of text drawn
+    // with `m` (text matrix times CTM) at `fontSize`; `rotated` tells whether
+    // it counts as turned text. With `snap`, angles within 3 degrees of 90,
+    // 180 and 270 become those.
+    static int TextAngle(const agg::trans_affine& m, double fontSize, bool snap, bool& rotated);
+    // Ends an ActualText sequence: the units no glyph took become glyphs of
+    // zero width at the end of the last glyph that took one (dropped when
+    // none did).
+    void FlushActualText();
+    // The page's form widgets as pictures (method 3) or control tokens
+    // (method 2), after the page content.
+    void DrawFormWidgets(Options::FormConversionMethod method);
+
+    // The last glyph that took a unit of the pending ActualText: where it
+    // ends, its baseline and what it was drawn with.
+    struct ActualTextEnd {
+        bool bValid = false;
+        float fX = 0.0f;
+        float fY = 0.0f;
+        float fHeight = 0.0f;
+        Color uColor = 0;
+        std::shared_ptr<VUD::Font> pFont;
+        std::int32_t iZOrder = 0;
+        std::int32_t iRotation = 0;
+    } oActualTextEnd;
+    // Widgets the last page pass skipped because their appearance failed to
+    // render.
+    std::size_t uFailedWidgets = 0;
+
+private:
+    // One element of a text-showing operator: a number or a string.
+    struct TextItem {
+        bool bNumber;
+        double dNumber;
+        const std::string* pText;
+    };
+    bool ShowText(const TextItem* items, std::size_t count, bool background);
+    // Emits the units of one code at text-space origin under `trm`.
+    void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale);
+    bool GlyphVisible(double left, double top, double right, double bottom);
+    // The clip of the current state as a rectangle, when it is one
+    // (recomputed once per text-showing operator).
+    bool bClipIsRect = false;
+    bool bClipEmpty = false;
+    double aClipRect[4] = {0, 0, 0, 0};
+    void PrepareClip();
+
+public:
     // --- end of Text ------------------------------------------------------
 
     // --- Graphic lines and shapes -----------------------------------------

@@ -459,6 +459,7 @@ void Draw::DrawOperator_BDC(const DC::Operator_BDC& op)
 
 void Draw::DrawOperator_EMC()
 {
+    FlushActualText();
     sActualText.clear();
     bActualTextActive = false;
 }

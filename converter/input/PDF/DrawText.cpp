@@ -1,0 +1,470 @@
+// The text operators of the content interpreter: the text state, the text
+// matrices, and the glyphs of text-showing operators.
+
+#include "converter/input/PDF/Draw.h"
+
+#include "converter/CharRemap.h"
+#include "converter/Error.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Font.h"
+#include "converter/input/PDF/Page.h"
+#include "converter/input/PDF/Resource.h"
+
+#include "DOD/DAL/Helpers/BasicFont.h"
+
+#include "aggext/agg_conv_clipper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+namespace DC = DOD::ADP::Content;
+
+namespace {
+
+constexpr double kPi = 3.14159265359;
+// The longest character code of any PDF font, in bytes.
+constexpr std::size_t kMaxCodeBytes = 4;
+
+int NormaliseAngle(double x)
+{
+    if (x == 0 || !std::isfinite(x))
+        return 0;
+    x = std::fmod(x, 360.0);
+    if (x < 0)
+        x += 360;
+    int angle = static_cast<int>(std::floor(x + 0.5));
+    return angle >= 360 ? 0 : angle;
+}
+
+int SnapAngle(int angle)
+{
+    if (std::abs(angle - 270) < 3)
+        return 270;
+    if (std::abs(angle - 90) < 3)
+        return 90;
+    if (std::abs(angle - 180) < 3)
+        return 180;
+    return angle;
+}
+
+} // namespace
+
+// --- Text state -----------------------------------------------------------------
+
+void Draw::DrawOperator_BT()
+{
+    mtxText.reset();
+    mtxTextLine.reset();
+}
+
+void Draw::DrawOperator_Tz(const DC::Operator_Tz& op)
+{
+    pState->HorizScaling = op.value / 100.0;
+}
+
+void Draw::DrawOperator_TL(const DC::Operator_TL& op)
+{
+    pState->Leading = op.value;
+}
+
+void Draw::DrawOperator_Tf(const DC::Operator_Tf& op)
+{
+    const std::shared_ptr<Resource> resources = CurrentResources();
+    pState->TextFont = resources ? resources->GetObjectNamedFont(op.fontName.c_str()) : nullptr;
+    pState->FontSize = op.fontSize;
+}
+
+void Draw::DrawOperator_Tr(const DC::Operator_Tr& op)
+{
+    pState->RenderMode = op.mode;
+}
+
+void Draw::DrawOperator_Ts(const DC::Operator_Ts& op)
+{
+    pState->Rise = op.value;
+}
+
+void Draw::DrawOperator_Td(const DC::Operator_Td& op)
+{
+    mtxTextLine = agg::trans_affine_translation(op.tx, op.ty) * mtxTextLine;
+    mtxText = mtxTextLine;
+}
+
+void Draw::DrawOperator_TD(const DC::Operator_TD& op)
+{
+    pState->Leading = -op.ty;
+    mtxTextLine = agg::trans_affine_translation(op.tx, op.ty) * mtxTextLine;
+    mtxText = mtxTextLine;
+}
+
+void Draw::DrawOperator_Tm(const DC::Operator_Tm& op)
+{
+    const DOD::Matrix& m = op.matrix;
+    mtxTextLine = agg::trans_affine(m.a, m.b, m.c, m.d, m.e, m.f);
+    mtxText = mtxTextLine;
+}
+
+void Draw::DrawOperator_T_star()
+{
+    mtxTextLine = agg::trans_affine_translation(0, -pState->Leading) * mtxTextLine;
+    mtxText = mtxTextLine;
+}
+
+// --- Text showing ---------------------------------------------------------------
+
+bool Draw::DrawOperator_Tj(const DC::Operator_Tj& op, bool background)
+{
+    const TextItem item{false, 0.0, &op.text};
+    return ShowText(&item, 1, background);
+}
+
+bool Draw::DrawOperator_SingleQuote(const DC::Operator_SingleQuote& op, bool background)
+{
+    DrawOperator_T_star();
+    const TextItem item{false, 0.0, &op.text};
+    return ShowText(&item, 1, background);
+}
+
+bool Draw::DrawOperator_DoubleQuote(const DC::Operator_DoubleQuote& op, bool background)
+{
+    DrawOperator_Tw(op.wordSpacing);
+    DrawOperator_Tc(op.charSpacing);
+    DrawOperator_T_star();
+    const TextItem item{false, 0.0, &op.text};
+    return ShowText(&item, 1, background);
+}
+
+bool Draw::DrawOperator_TJ(const DC::Operator_TJ& op, bool background)
+{
+    std::vector<TextItem> items;
+    items.reserve(op.items.size());
+    for (const DC::Operator_TJ::Item& item : op.items)
+        items.push_back(TextItem{item.isNumber, item.number, item.isNumber ? nullptr : &item.text});
+    return ShowText(items.data(), items.size(), background);
+}
+
+int Draw::TextAngle(const agg::trans_affine& m, double fontSize, bool snap, bool& rotated)
+{
+    const double sx = m.sx, shy = m.shy, shx = m.shx;
+    const double sy = fontSize < 0 ? -m.sy : m.sy;
+    const double g = std::atan2(-shy, sx) * 180.0 / kPi;
+    const double a = std::atan2(-shx, -sy) * 180.0 / kPi;
+    const double d = std::fabs(g - a);
+    const double j = (g + a) / 2.0;
+    int angle = 0;
+    rotated = false;
+    if (d < 3) {
+        angle = NormaliseAngle(j);
+        if (angle < 3)
+            angle = 0;
+        if (snap)
+            angle = SnapAngle(angle);
+        rotated = angle > 0;
+    } else if (std::fabs(g) < 1 && std::fabs(a) < 30) {
+        angle = 0;
+    } else if (d > 90) {
+        angle = NormaliseAngle(g);
+        if (snap)
+            angle = SnapAngle(angle);
+    } else {
+        angle = NormaliseAngle(j);
+        rotated = true;
+    }
+    return angle;
+}
+
+void Draw::PrepareClip()
+{
+    // A rectangle with axis-parallel edges is intersected by arithmetic; any
+    // other clip goes through the polygon clipper.
+    bClipIsRect = false;
+    bClipEmpty = false;
+    agg::path_storage& clip = pState->ClipPath;
+    double xs[6], ys[6];
+    unsigned n = 0, polygons = 0;
+    bool simple = true;
+    clip.rewind(0);
+    double x = 0, y = 0;
+    for (unsigned cmd = clip.vertex(&x, &y); !agg::is_stop(cmd); cmd = clip.vertex(&x, &y)) {
+        if (agg::is_move_to(cmd)) {
+            if (++polygons > 1) {
+                simple = false;
+                break;
+            }
+        }
+        if (agg::is_vertex(cmd)) {
+            if (n == 6 || agg::is_curve(cmd)) {
+                simple = false;
+                break;
+            }
+            xs[n] = x;
+            ys[n] = y;
+            ++n;
+        }
+    }
+    if (n == 0) {
+        bClipEmpty = true;
+        return;
+    }
+    if (!simple)
+        return;
+    // A closing vertex equal to the first one adds nothing.
+    while (n > 4 && xs[n - 1] == xs[0] && ys[n - 1] == ys[0])
+        --n;
+    if (n != 4)
+        return;
+    for (unsigned i = 0; i < 4; ++i) {
+        const unsigned k = (i + 1) % 4;
+        if (xs[i] != xs[k] && ys[i] != ys[k])
+            return;
+    }
+    aClipRect[0] = *std::min_element(xs, xs + 4);
+    aClipRect[1] = *std::min_element(ys, ys + 4);
+    aClipRect[2] = *std::max_element(xs, xs + 4);
+    aClipRect[3] = *std::max_element(ys, ys + 4);
+    bClipIsRect = true;
+}
+
+bool Draw::GlyphVisible(double left, double top, double right, double bottom)
+{
+    if (bClipEmpty)
+        return false;
+    const double width = right - left, height = bottom - top;
+    if (bClipIsRect) {
+        // What the clipper answers for two rectangles: their intersection,
+        // at its resolution of a hundredth of a point.
+        const double dx = std::min(right, aClipRect[2]) - std::max(left, aClipRect[0]);
+        const double dy = std::min(bottom, aClipRect[3]) - std::max(top, aClipRect[1]);
+        return dx >= 0.005 && dy >= 0.005 && dx >= 0.3 * width && dy >= 0.3 * height;
+    }
+    agg::path_storage box;
+    box.move_to(left, top);
+    box.line_to(right, top);
+    box.line_to(right, bottom);
+    box.line_to(left, bottom);
+    box.close_polygon();
+    agg::conv_clipper<agg::path_storage, agg::path_storage> intersection(
+        box, pState->ClipPath, agg::clipper_and, agg::clipper_non_zero,
+        static_cast<agg::clipper_PolyFillType>(pState->ClipFillRule), 2);
+    intersection.rewind(0);
+    double vx[3], vy[3];
+    unsigned n = 0;
+    double x = 0, y = 0;
+    for (unsigned cmd = intersection.vertex(&x, &y); !agg::is_stop(cmd) && n < 3; cmd = intersection.vertex(&x, &y))
+        if (agg::is_vertex(cmd)) {
+            vx[n] = x;
+            vy[n] = y;
+            ++n;
+        }
+    if (n < 3)
+        return false;
+    double dx = 0, dy = 0;
+    for (unsigned i = 1; i < 3; ++i) {
+        dx = std::max(dx, std::fabs(vx[i] - vx[i - 1]));
+        dy = std::max(dy, std::fabs(vy[i] - vy[i - 1]));
+    }
+    return dx >= 0.3 * width && dy >= 0.3 * height;
+}
+
+void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale)
+{
+    GraphicsState& state = *pState;
+    const double th = state.HorizScaling;
+    const double tfs = state.FontSize;
+    // Trm = [Th x Tfs, 0, 0, Tfs, 0, rise] x Tm x CTM; the origin is its
+    // translation.
+    const agg::trans_affine trm = agg::trans_affine(th * tfs, 0, 0, tfs, 0, state.Rise) * mtxText * state.CTM;
+    const double x = trm.tx, y = trm.ty;
+    const bool type3 = state.TextFont && state.TextFont->GetBasicFont() &&
+                       state.TextFont->GetBasicFont()->GetFontType() == DOD::ADP::Dictionary_Font::Type3;
+    const double w = w0 * tfs * th * scale;
+    const double h = type3 ? th * w : tfs * th * scale;
+    const double r = std::fabs(th) * w / static_cast<double>(count);
+    const Color colour = state.FillColor;
+    const bool clipping = pDocument->ConvOptions.GetUseClippingPath();
+    const double t = angle * kPi / 180.0;
+    const double cosT = angle == 0 ? 1.0 : std::cos(t), sinT = angle == 0 ? 0.0 : std::sin(t);
+
+    for (std::size_t k = 0; k < count; ++k) {
+        // Each unit takes an equal share of the advance, along the baseline
+        // (y grows downwards, so a turned baseline rises with sin t).
+        const float xk = static_cast<float>(x + k * r * cosT);
+        const float yk = static_cast<float>(y - k * r * sinT);
+        double left, top, right, bottom;
+        if (angle == 0) {
+            const double cx = xk + r / 2, cy = y - h / 2;
+            left = cx - std::fabs(r) / 2;
+            right = cx + std::fabs(r) / 2;
+            top = cy - std::fabs(h) / 2;
+            bottom = cy + std::fabs(h) / 2;
+        } else {
+            const double x2 = xk + r * cosT - h * sinT;
+            const double y2 = yk - (h * cosT + r * sinT);
+            left = std::min<double>(xk, x2);
+            right = std::max<double>(xk, x2);
+            top = std::min<double>(yk, y2);
+            bottom = std::max<double>(yk, y2);
+        }
+        const UCS2Char unit = units[k];
+        if (clipping && !GlyphVisible(left, top, right, bottom))
+            continue;
+        if (!pGlyphSorter)
+            throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+        pGlyphSorter->AddNewGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
+                                  iZOrder, angle);
+        if (unit != 32 && pPage) {
+            VUD::Page& page = *pPage;
+            switch (angle) {
+            case 0:
+                ++page.GlyphsUpright;
+                break;
+            case 90:
+                ++page.Glyphs90;
+                ++page.GlyphsNotUpright;
+                break;
+            case 180:
+                ++page.Glyphs180;
+                ++page.GlyphsNotUpright;
+                break;
+            case 270:
+                ++page.Glyphs270;
+                ++page.GlyphsNotUpright;
+                break;
+            default:
+                ++page.GlyphsNotUpright;
+                break;
+            }
+        }
+        if (bActualTextActive) {
+            oActualTextEnd.bValid = true;
+            oActualTextEnd.fX = static_cast<float>(xk + r * cosT);
+            oActualTextEnd.fY = static_cast<float>(yk - r * sinT);
+            oActualTextEnd.fHeight = static_cast<float>(h);
+            oActualTextEnd.uColor = colour;
+            oActualTextEnd.pFont = state.TextFont;
+            oActualTextEnd.iZOrder = iZOrder;
+            oActualTextEnd.iRotation = angle;
+        }
+    }
+}
+
+bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
+{
+    GraphicsState& state = *pState;
+    const Options& options = pDocument->ConvOptions;
+    // Text shown before any font, or after a Tf the resources could not
+    // answer, is read with the document's fallback font, as an unknown font
+    // name is.
+    if (!state.TextFont) {
+        state.TextFont = pPDFDocument->GetDefaultFont();
+        if (!state.TextFont)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        // No Tf at all: no size either.
+        if (state.FontSize < 0)
+            state.FontSize = 1.0;
+    }
+    const Font& font = *state.TextFont;
+
+    agg::trans_affine m = mtxText * state.CTM;
+    bool rotated = false;
+    const bool toBackground = options.GetRotatedCharsToBkgrnd();
+    const int angle = TextAngle(m, state.FontSize, toBackground, rotated);
+    const bool backgroundText = toBackground && rotated;
+    if (background && !backgroundText)
+        return false;
+    if (background)
+        pDocument->BackgroundPicture = true;
+
+    if (state.FontSize < 0)
+        m.sy = -m.sy;
+    const double scale = std::sqrt(std::fabs(m.sx * m.sy - m.shy * m.shx));
+    const double th = state.HorizScaling;
+    const double tfs = state.FontSize;
+    const bool expand = options.GetUnicodeExpandLigatures() != 0;
+    const bool collect = state.RenderMode != DC::TEXT_RENDER_INVISIBLE && !backgroundText && pPage &&
+                         pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
+    if (collect)
+        PrepareClip();
+
+    auto move = [this](double tx) { mtxText = agg::trans_affine_translation(tx, 0) * mtxText; };
+    std::u16string units;
+    std::size_t i = 0;
+    // The numbers before the first string: one move, spacing counted once.
+    if (i < count && items[i].bNumber) {
+        double sum = 0;
+        for (; i < count && items[i].bNumber; ++i)
+            sum += items[i].dNumber;
+        move(((-sum / 1000.0) * tfs + state.CharSpacing) * th);
+    }
+    while (i < count) {
+        if (items[i].bNumber) {
+            // Numbers after a string whose last code did not take them.
+            move(((-items[i].dNumber / 1000.0) * tfs + state.CharSpacing) * th);
+            ++i;
+            continue;
+        }
+        const std::string& text = *items[i].pText;
+        ++i;
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            const std::size_t remaining = text.size() - pos;
+            const std::string window = text.substr(pos, std::min(remaining, kMaxCodeBytes));
+            const std::size_t size = font.GetCharCodeSize(window);
+            if (size == 0) {
+                ++pos;
+                continue;
+            }
+            const std::string code = window.substr(0, std::min(size, window.size()));
+            const double w0 = font.GetCharWidth_(code);
+            UCS2Char u = 0;
+            if (bActualTextActive && !sActualText.empty()) {
+                u = sActualText.front();
+                sActualText.erase(0, 1);
+            } else {
+                u = font.GetUnicodeValue(code);
+            }
+            u = RemapChar(u, options);
+            units.clear();
+            if (u != 0) {
+                if (!(expand && DOD::DAL::Helpers::BasicFont::UnicodeSingleToMultiple(u, units) && !units.empty())) {
+                    units.assign(1, static_cast<char16_t>(u));
+                }
+            }
+            const double ws = code.size() == 1 && code[0] == ' ' ? state.WordSpacing : 0.0;
+            double adj = 0;
+            if (size >= remaining) {
+                for (; i < count && items[i].bNumber; ++i)
+                    adj += items[i].dNumber;
+            }
+            if (collect && !units.empty())
+                EmitGlyph(units, units.size(), w0, angle, scale);
+            move(((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws) * th);
+            pos += std::min(size, remaining);
+        }
+    }
+    return true;
+}
+
+void Draw::FlushActualText()
+{
+    if (oActualTextEnd.bValid && !sActualText.empty() && pGlyphSorter) {
+        const ActualTextEnd& end = oActualTextEnd;
+        for (const char16_t unit : sActualText) {
+            const UCS2Char u = RemapChar(unit, pDocument->ConvOptions);
+            if (u == 0)
+                continue;
+            pGlyphSorter->AddNewGlyph(u, end.fX, end.fY, 0.0f, end.fHeight, end.uColor, end.pFont, end.iZOrder,
+                                      end.iRotation);
+        }
+    }
+    oActualTextEnd = ActualTextEnd();
+}
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta
