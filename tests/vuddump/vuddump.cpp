@@ -113,6 +113,7 @@ public:
 
     void OnCollectorGlyph(const VUD::Glyph& g) override
     {
+        Restart();
         Glyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.iRotation, g.uColor, g.iZOrder, g.pFont);
     }
     void OnTokenizerGlyph(VUD::PageNumber, const VUD::TokenizerGlyph& g) override
@@ -137,7 +138,28 @@ public:
         records += "\n";
     }
 
+    // A page turned by the automatic rotation is drawn again: the glyphs of
+    // the pass before the turn are not handed on.
+    void Restart()
+    {
+        if (!pPage || pPage->GetPageRotation() == m_Rotation)
+            return;
+        m_Rotation = pPage->GetPageRotation();
+        glyphs -= m_PageGlyphs;
+        m_PageGlyphs = 0;
+        records.clear();
+    }
+    void Start(VUD::PageNumber n, VUD::Page::Ptr p)
+    {
+        page = n;
+        pPage = std::move(p);
+        m_Rotation = pPage->GetPageRotation();
+        m_PageGlyphs = 0;
+        records.clear();
+    }
+
     VUD::PageNumber page = 0;
+    VUD::Page::Ptr pPage;
     std::string records;
     unsigned long long glyphs = 0;
     unsigned long long images = 0;
@@ -147,6 +169,7 @@ private:
                const std::shared_ptr<VUD::Font>& font)
     {
         ++glyphs;
+        ++m_PageGlyphs;
         if (m_Quiet)
             return;
         char line[160];
@@ -157,13 +180,14 @@ private:
         records += "\n";
     }
     bool m_Quiet;
+    unsigned m_Rotation = 0;
+    unsigned long long m_PageGlyphs = 0;
 };
 
 // The page pass a conversion runs, watched by `recorder`.
 void PagePass(VUD::Document& document, VUD::PageNumber n, Recorder& recorder, VUD::Options::FormConversionMethod method)
 {
-    recorder.page = n;
-    recorder.records.clear();
+    recorder.Start(n, document.GetPage(n));
     VUD::Draw::SetGlyphObserver(&recorder);
     struct Unset {
         ~Unset() { VUD::Draw::SetGlyphObserver(nullptr); }

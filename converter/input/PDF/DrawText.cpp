@@ -284,7 +284,9 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
                        state.TextFont->GetBasicFont()->GetFontType() == DOD::ADP::Dictionary_Font::Type3;
     const double w = w0 * tfs * th * scale;
     const double h = type3 ? th * w : tfs * th * scale;
-    const double r = std::fabs(th) * w / static_cast<double>(count);
+    // The advance on the page already holds the horizontal scaling; each
+    // unit takes an equal share of it.
+    const double r = w / static_cast<double>(count);
     const Color colour = state.FillColor;
     const bool clipping = pDocument->ConvOptions.GetUseClippingPath();
     const double t = angle * kPi / 180.0;

@@ -1,0 +1,229 @@
+// The glyphs of PDF pages judged against poppler: Ghostscript makes the
+// pages from PostScript (base-14 fonts not embedded, an embedded TrueType and
+// CFF subset, a Type 3 font, spacing, kerning, colours, turned, mirrored and
+// skewed text, a clip through a glyph), cairo rewrites them, and every page's
+// non-space characters must equal `pdftotext -raw` in order, every word of
+// `pdftotext -tsv` must be spelled by the glyphs inside its box.
+
+#include "PDFSourceTestSupport.h"
+
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/GlyphObserver.h"
+#include "converter/Layout/GlyphSorter.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace PDFSourceTest {
+namespace {
+
+const char* const kPostScript = R"PS(%!PS
+/T3 8 dict begin /FontType 3 def /FontMatrix [0.001 0 0 0.001 0 0] def /FontBBox [0 0 1000 1000] def
+/Encoding 256 array def 0 1 255 { Encoding exch /.notdef put } for Encoding 65 /A put Encoding 66 /B put
+/CharProcs 3 dict def CharProcs begin /.notdef {} def
+/A { 0 0 moveto 500 1000 lineto 1000 0 lineto closepath fill } def /B { 0 0 600 700 rectfill } def end
+/BuildGlyph { 1000 0 0 0 1000 1000 setcachedevice exch /CharProcs get exch 2 copy known not { pop /.notdef } if
+get exec } def
+/BuildChar { 1 index /Encoding get exch get 1 index /BuildGlyph get exec } def
+currentdict end /TypeThree exch definefont pop
+/Times-Roman findfont 12 scalefont setfont 72 740 moveto (Plain Times words here.) show
+/Helvetica findfont 11 scalefont setfont 72 720 moveto 1 0 (Spaced letters) ashow
+72 705 moveto 6 0 32 (Wide word gaps) widthshow
+72 690 moveto (Kerned AVATAR WAVE) [7.3 6.1 3.7 6.1 6.1 6.1 3.1 6.7 6.7 6.7 6.1 6.7 7.9 3.1 9.8 6.7 6.7 7.3] xshow
+1 0 0 setrgbcolor 72 670 moveto (Red words) show 0 0 1 setrgbcolor 172 670 moveto (Blue words) show 0 setgray
+/Courier findfont 10 scalefont setfont 72 650 moveto (Courier fixed) show
+/LiberationSerif findfont 12 scalefont setfont 72 630 moveto (Serif TrueType) show
+/NimbusSans-Regular findfont 12 scalefont setfont 72 610 moveto (Nimbus compact) show
+/TypeThree findfont 12 scalefont setfont 72 590 moveto (ABBA) show
+gsave 72 540 moveto 0 0 96.5 800 rectclip 72 540 moveto /Times-Roman findfont 12 scalefont setfont (Half) show grestore
+showpage
+/Helvetica findfont 12 scalefont setfont
+gsave 300 100 translate 90 rotate 0 0 moveto (Turned ninety degrees) show 0 -20 moveto (Second turned line) show
+grestore showpage
+/Helvetica findfont 12 scalefont setfont
+gsave 400 500 translate 180 rotate 0 0 moveto (Upside down text) show 0 -20 moveto (More of it) show grestore
+showpage
+/Helvetica findfont 12 scalefont setfont
+gsave 300 700 translate 270 rotate 0 0 moveto (Turned the other way) show grestore
+showpage
+/Helvetica findfont 12 scalefont setfont
+72 700 moveto (Upright first) show
+gsave 100 400 translate 30 rotate 0 0 moveto (Thirty) show grestore
+gsave 300 300 translate /Helvetica findfont [-12 0 0 12 0 0] makefont setfont 0 0 moveto (Mirror) show grestore
+gsave 100 150 translate [1 0.5 0 1 0 0] concat 0 0 moveto (Skewed) show grestore
+showpage
+)PS";
+
+// The glyphs of the last pass of a page (a page the automatic rotation
+// turns is drawn again).
+class LastPass : public VUD::GlyphObserver {
+public:
+    explicit LastPass(VUD::Page::Ptr page) : m_Page(std::move(page)), m_Rotation(m_Page->GetPageRotation())
+    {
+        VUD::Draw::SetGlyphObserver(this);
+    }
+    ~LastPass() override { VUD::Draw::SetGlyphObserver(nullptr); }
+    void OnCollectorGlyph(const VUD::Glyph& glyph) override
+    {
+        if (m_Page->GetPageRotation() != m_Rotation) {
+            m_Rotation = m_Page->GetPageRotation();
+            glyphs.clear();
+        }
+        glyphs.push_back(glyph);
+    }
+    std::vector<VUD::Glyph> glyphs;
+
+private:
+    VUD::Page::Ptr m_Page;
+    unsigned m_Rotation;
+};
+
+std::u16string Normalise(const std::u16string& text)
+{
+    std::u16string out;
+    for (char16_t c : text) {
+        // U+FFFD: poppler's guess for a glyph it cannot read (cairo's
+        // rewrite of the Type 3 font), left out of the comparison.
+        if (c == u' ' || c == u'\n' || c == u'\t' || c == u'\f' || c == u'\r' || c == 0xFFFD)
+            continue;
+        if (c == 0xFB01)
+            out += u"fi";
+        else if (c == 0xFB02)
+            out += u"fl";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::u16string FromUtf8(const std::string& text)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        unsigned value = c, extra = 0;
+        if (c >= 0xF0)
+            value = c & 7, extra = 3;
+        else if (c >= 0xE0)
+            value = c & 15, extra = 2;
+        else if (c >= 0xC0)
+            value = c & 31, extra = 1;
+        ++i;
+        for (unsigned k = 0; k < extra && i < text.size(); ++k, ++i)
+            value = value << 6 | (static_cast<unsigned char>(text[i]) & 63);
+        out += static_cast<char16_t>(value);
+    }
+    return out;
+}
+
+struct Word {
+    double left, top, width, height;
+    std::u16string text;
+};
+
+std::vector<Word> TsvWords(const std::string& pdf, unsigned page)
+{
+    const TestTools::Result r =
+        TestTools::Run({"pdftotext", "-tsv", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"});
+    std::vector<Word> words;
+    std::istringstream lines(r.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, '\t'))
+            f.push_back(field);
+        if (f.size() < 12 || f[0] != "5")
+            continue;
+        words.push_back(
+            {std::stod(f[6]), std::stod(f[7]), std::stod(f[8]), std::stod(f[9]), Normalise(FromUtf8(f[11]))});
+    }
+    return words;
+}
+
+class PDFTextPeers : public PDFSource {};
+
+TEST_F(PDFTextPeers, GlyphsAgreeWithPdftotext)
+{
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const std::string pdf = FromPostScript("peers", kPostScript);
+    if (pdf.empty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    std::vector<std::string> files = {pdf};
+    if (TestTools::HaveProgram("pdftocairo")) {
+        const std::string cairo = scratch / "peers-cairo.pdf";
+        if (TestTools::Run({"pdftocairo", "-pdf", pdf, cairo}).status == 0)
+            files.push_back(cairo);
+    }
+    // The rotation each page is turned to, and whether its glyph positions
+    // are compared (text at 30 degrees, mirrored and skewed is not upright).
+    const unsigned rotations[] = {0, 90, 180, 270, 0};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        auto document = Open(file);
+        ASSERT_EQ(document->GetPagesNum(), 5u);
+        for (unsigned n = 1; n <= 5; ++n) {
+            SCOPED_TRACE("page " + std::to_string(n));
+            const VUD::Page::Ptr page = document->GetPage(n);
+            LastPass pass(page);
+            document->SelectPage(n);
+            document->Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
+            // cairo writes turned pages as pages of the turned size.
+            EXPECT_EQ(page->GetPageRotation(), file == pdf ? rotations[n - 1] : 0u);
+
+            std::u16string ours;
+            for (const VUD::Glyph& g : pass.glyphs)
+                ours += static_cast<char16_t>(g.uChar);
+            const TestTools::Result raw =
+                TestTools::Run({"pdftotext", "-raw", "-f", std::to_string(n), "-l", std::to_string(n), file, "-"});
+            EXPECT_EQ(Normalise(ours), Normalise(FromUtf8(raw.output)));
+
+            if (n == 5) {
+                // Only the 30-degree text is turned text of another angle.
+                for (const VUD::Glyph& g : pass.glyphs)
+                    EXPECT_EQ(g.iRotation, g.fX < 200 && g.fY > 300 && g.fY < 500 ? 30 : g.iRotation);
+                // "Mirror" reads at 180 degrees.
+                EXPECT_EQ(page->Glyphs90 + page->Glyphs270, 0);
+                EXPECT_EQ(page->Glyphs180, 6);
+                EXPECT_GE(page->GlyphsNotUpright, 6 + 6);
+                continue;
+            }
+            for (const VUD::Glyph& g : pass.glyphs)
+                EXPECT_EQ(g.iRotation, 0);
+            // Every word is spelled by the glyphs whose centre lies in its box.
+            const std::vector<Word> words = TsvWords(file, n);
+            EXPECT_FALSE(words.empty());
+            for (const Word& word : words) {
+                std::vector<const VUD::Glyph*> inside;
+                for (const VUD::Glyph& g : pass.glyphs) {
+                    if (g.uChar == u' ')
+                        continue;
+                    const double widen = std::max(1.0, g.fHeight / 10.0);
+                    const double cx = g.fX + g.fWidth / 2, cy = g.fY - g.fHeight / 2;
+                    if (cx >= word.left - widen && cx <= word.left + word.width + widen && cy >= word.top - widen &&
+                        cy <= word.top + word.height + widen)
+                        inside.push_back(&g);
+                }
+                std::stable_sort(inside.begin(), inside.end(),
+                                 [](const VUD::Glyph* a, const VUD::Glyph* b) { return a->fX < b->fX; });
+                std::u16string spelled;
+                for (const VUD::Glyph* g : inside)
+                    spelled += static_cast<char16_t>(g->uChar);
+                EXPECT_EQ(Normalise(spelled), word.text) << word.left << " " << word.top;
+            }
+            if (n == 1) {
+                // The colours drawn.
+                for (const VUD::Glyph& g : pass.glyphs) {
+                    const bool red = g.fY > 165 && g.fY < 180 && g.fX < 150;
+                    const bool blue = g.fY > 165 && g.fY < 180 && g.fX > 160;
+                    EXPECT_EQ(g.uColor, red ? 0xFFFF0000u : blue ? 0xFF0000FFu : 0xFF000000u) << g.uChar;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace PDFSourceTest

@@ -1,0 +1,305 @@
+// The text operators of the PDF interpreter on small pages written by the
+// test: positions under TJ adjustments, spacing and scaling, directions,
+// clipping, invisible text, missing fonts, ActualText and ligatures.
+
+#include "PDFSourceTestSupport.h"
+
+#include "support/ExpectEngineError.h"
+
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/GlyphObserver.h"
+#include "converter/Layout/GlyphSorter.h"
+#include "converter/input/PDF/Draw.h"
+#include "converter/input/PDF/Font.h"
+
+#include <cmath>
+
+namespace PDFSourceTest {
+namespace {
+
+class Glyphs : public VUD::GlyphObserver {
+public:
+    Glyphs() { VUD::Draw::SetGlyphObserver(this); }
+    ~Glyphs() override { VUD::Draw::SetGlyphObserver(nullptr); }
+    void OnCollectorGlyph(const VUD::Glyph& glyph) override { list.push_back(glyph); }
+    std::u16string Text() const
+    {
+        std::u16string text;
+        for (const VUD::Glyph& g : list)
+            text += static_cast<char16_t>(g.uChar);
+        return text;
+    }
+    std::vector<VUD::Glyph> list;
+};
+
+// Helvetica (not embedded) as F1; WinAnsi.
+const std::vector<std::pair<int, std::string>> kHelvetica = {
+    {10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"}};
+const std::string kResources = "/Resources << /Font << /F1 10 0 R >> >>";
+// Widths of Helvetica in thousandths.
+constexpr double kA = 667, kB = 667, kSpace = 278;
+
+class PDFText : public PDFSource {
+protected:
+    // The glyphs of one page with `content` drawn as a conversion draws it.
+    std::vector<VUD::Glyph> Draw(const std::string& content, const VUD::Options& options = VUD::Options(),
+                                 const std::string& resources = kResources, std::size_t* errors = nullptr)
+    {
+        const std::string path = Write("t" + std::to_string(++m_n) + ".pdf", OnePage(resources, content, kHelvetica));
+        document =
+            std::make_unique<VUD::PDF::Document>(options, VUDTest::StartedEngine::Wide(path), false, nullptr, "");
+        Glyphs glyphs;
+        document->SelectPage(1);
+        document->Drawer->DrawSelectedPage(1, true, true, nullptr, VUD::Options::FormConversionNothing);
+        if (errors)
+            *errors = static_cast<VUD::PDF::Draw&>(*document->Drawer).GetErrorCount();
+        return glyphs.list;
+    }
+    std::unique_ptr<VUD::PDF::Document> document;
+
+private:
+    int m_n = 0;
+};
+
+TEST_F(PDFText, AdjustmentsSpacingAndScalingMoveTheGlyphs)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::u16string text;
+        double secondX; // x of the second glyph on the page
+        double firstX;
+    } cases[] = {
+        // One thousand units back at size 10 are ten points forward.
+        {"TJ number", "BT /F1 10 Tf 100 700 Td [(A) -1000 (B)] TJ ET", u"AB", 100 + kA / 100 + 10, 100},
+        // A leading number moves once, character spacing with it.
+        {"leading number", "BT /F1 10 Tf 2 Tc 100 700 Td [-500 (A)] TJ ET", u"A", 0, 100 + 5 + 2},
+        {"Tc", "BT /F1 10 Tf 3 Tc 100 700 Td (AB) Tj ET", u"AB", 100 + kA / 100 + 3, 100},
+        // Word spacing applies to a one-byte space only.
+        {"Tw", "BT /F1 10 Tf 5 Tw 100 700 Td (A B) Tj ET", u"A B", 100 + kA / 100, 100},
+        {"Tz", "BT /F1 10 Tf 50 Tz 100 700 Td (AB) Tj ET", u"AB", 100 + kA / 200, 100},
+        {"Ts rises", "BT /F1 10 Tf 4 Ts 100 700 Td (AB) Tj ET", u"AB", 100 + kA / 100, 100},
+        // T*, ' and " go down by the leading.
+        {"TL T*", "BT /F1 10 Tf 12 TL 100 700 Td T* (A) Tj ET", u"A", 0, 100},
+        {"quote", "BT /F1 10 Tf 12 TL 100 700 Td (A) ' ET", u"A", 0, 100},
+        {"double quote", "BT /F1 10 Tf 12 TL 100 700 Td 7 1 (AB) \" ET", u"AB", 100 + kA / 100 + 1, 100},
+        {"TD", "BT /F1 10 Tf 100 700 TD 0 -20 TD (A) Tj ET", u"A", 0, 100},
+        {"Tm", "BT /F1 10 Tf 1 0 0 1 50 60 Tm (AB) Tj ET", u"AB", 50 + kA / 100, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<VUD::Glyph> glyphs = Draw(c.content);
+        std::u16string text;
+        for (const VUD::Glyph& g : glyphs)
+            text += static_cast<char16_t>(g.uChar);
+        ASSERT_EQ(text, c.text);
+        EXPECT_NEAR(glyphs[0].fX, c.firstX, 0.01);
+        EXPECT_NEAR(glyphs[0].fWidth, kA / 100 * (c.name == std::string("Tz") ? 0.5 : 1), 0.01);
+        EXPECT_EQ(glyphs[0].iRotation, 0);
+        if (c.text.size() > 1 && c.text[1] != u' ')
+            EXPECT_NEAR(glyphs[1].fX, c.secondX, 0.01);
+    }
+    // Baselines: y down from the top of the 792-point page.
+    EXPECT_NEAR(Draw("BT /F1 10 Tf 100 700 Td (A) Tj ET")[0].fY, 92, 0.01);
+    EXPECT_NEAR(Draw("BT /F1 10 Tf 4 Ts 100 700 Td (A) Tj ET")[0].fY, 88, 0.01);
+    EXPECT_NEAR(Draw("BT /F1 10 Tf 12 TL 100 700 Td T* (A) Tj ET")[0].fY, 104, 0.01);
+    EXPECT_NEAR(Draw("BT /F1 10 Tf 100 700 TD 0 -20 TD (A) Tj ET")[0].fY, 112, 0.01);
+    // The space after Tw: B is the space's advance plus 5 further.
+    const std::vector<VUD::Glyph> spaced = Draw("BT /F1 10 Tf 5 Tw 100 700 Td (A B) Tj ET");
+    ASSERT_EQ(spaced.size(), 3u);
+    EXPECT_NEAR(spaced[2].fX, 100 + (kA + kSpace) / 100 + 5, 0.01);
+    (void)kB;
+}
+
+TEST_F(PDFText, DirectionsAreTheAnglesDrawn)
+{
+    struct Case {
+        double degrees; // the text matrix turned counter-clockwise
+        bool snap;
+        int angle;
+        bool rotated;
+    } cases[] = {
+        {0, false, 0, false},  {1, false, 0, false},    {-1, false, 359, true},  {30, false, 30, true},
+        {90, false, 90, true}, {180, false, 180, true}, {270, false, 270, true}, {88, false, 88, true},
+        {88, true, 90, true},  {182, true, 180, true},  {-89, true, 270, true},
+    };
+    const agg::trans_affine flip(1, 0, 0, -1, 0, 792);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const double t = c.degrees * 3.14159265358979 / 180;
+        const agg::trans_affine m = agg::trans_affine(std::cos(t), std::sin(t), -std::sin(t), std::cos(t), 0, 0) * flip;
+        bool rotated = !c.rotated;
+        EXPECT_EQ(VUD::PDF::Draw::TextAngle(m, 10, c.snap, rotated), c.angle);
+        EXPECT_EQ(rotated, c.rotated);
+    }
+    bool rotated = true;
+    // Slanted glyphs on a horizontal baseline are upright.
+    EXPECT_EQ(VUD::PDF::Draw::TextAngle(agg::trans_affine(1, 0, 0.5, 1, 0, 0) * flip, 10, false, rotated), 0);
+    EXPECT_FALSE(rotated);
+    // A mirrored matrix takes the baseline's direction and is not turned text.
+    EXPECT_EQ(VUD::PDF::Draw::TextAngle(agg::trans_affine(-1, 0, 0, 1, 0, 0) * flip, 10, false, rotated), 180);
+    EXPECT_FALSE(rotated);
+    // A negative size and a text matrix turned upside down cancel.
+    EXPECT_EQ(VUD::PDF::Draw::TextAngle(agg::trans_affine(1, 0, 0, -1, 0, 0) * flip, -10, false, rotated), 0);
+
+    // On a page: glyphs of text drawn at 90 degrees run upwards and count.
+    VUD::Options fixed;
+    fixed.SetUseAutoRotation(false);
+    const std::vector<VUD::Glyph> glyphs = Draw("BT /F1 10 Tf 0 1 -1 0 300 300 Tm (AB) Tj ET", fixed);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].iRotation, 90);
+    EXPECT_NEAR(glyphs[0].fX, 300, 0.01);
+    EXPECT_NEAR(glyphs[0].fY, 492, 0.01);
+    EXPECT_NEAR(glyphs[1].fY, 492 - kA / 100, 0.01);
+    const VUD::Page::Ptr page = document->GetPage(1);
+    EXPECT_EQ(page->Glyphs90, 2);
+    EXPECT_EQ(page->GlyphsNotUpright, 2);
+    EXPECT_EQ(page->GlyphsUpright, 0);
+}
+
+TEST_F(PDFText, InvisibleAndClippedText)
+{
+    // Mode 3 moves the position without glyphs.
+    std::vector<VUD::Glyph> glyphs = Draw("BT /F1 10 Tf 100 700 Td 3 Tr (AA) Tj 0 Tr (B) Tj ET");
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_NEAR(glyphs[0].fX, 100 + 2 * kA / 100, 0.01);
+
+    // A clip whose right edge leaves a fraction of the glyph A (6.67 wide,
+    // from x 100) visible; rectangular and as a polygon with a bevel far
+    // from the glyph, which goes through the polygon clipper.
+    struct Case {
+        double visible;
+        bool clipping;
+        bool kept;
+    } cases[] = {{0.5, true, true}, {0.2, true, false}, {0.2, false, true}, {0.0, true, false}};
+    for (const bool polygon : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.visible) + (polygon ? " polygon" : " rectangle"));
+            const double right = 100 + c.visible * kA / 100;
+            const std::string clip = polygon ? "0 0 m " + std::to_string(right) + " 0 l " + std::to_string(right) +
+                                                   " 750 l 10 792 l 0 792 l h W n "
+                                             : "0 0 " + std::to_string(right) + " 792 re W n ";
+            VUD::Options options;
+            options.SetUseClippingPath(c.clipping);
+            glyphs = Draw(clip + "BT /F1 10 Tf 100 700 Td (A) Tj ET", options);
+            EXPECT_EQ(glyphs.size(), c.kept ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(PDFText, TextWithoutUsableFontUsesTheFallbackFont)
+{
+    // No Tf yet; a Tf naming nothing; a Tf on a page without resources.
+    struct Case {
+        const char* content;
+        std::string resources;
+    } cases[] = {
+        {"BT 10 0 0 10 100 700 Tm (Hi) Tj ET", kResources},
+        {"BT /Nothing 10 Tf 100 700 Td (Hi) Tj ET", kResources},
+        {"BT /F1 10 Tf 100 700 Td (Hi) Tj ET", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::size_t errors = 99;
+        const std::vector<VUD::Glyph> glyphs = Draw(c.content, VUD::Options(), c.resources, &errors);
+        EXPECT_EQ(errors, 0u);
+        ASSERT_EQ(glyphs.size(), 2u);
+        EXPECT_EQ(glyphs[0].uChar, u'H');
+        EXPECT_EQ(glyphs[1].uChar, u'i');
+        EXPECT_EQ(glyphs[0].pFont.get(), static_cast<VUD::Font*>(document->GetDefaultFont().get()));
+        EXPECT_GT(glyphs[1].fX, glyphs[0].fX);
+    }
+}
+
+TEST_F(PDFText, LigaturesAndActualText)
+{
+    // \256 is the fi ligature in the standard encoding.
+    const std::string resources = "/Resources << /Font << /F2 11 0 R >> >>";
+    const std::string fi = "BT /F2 10 Tf 100 700 Td (\\256) Tj ET";
+    auto draw = [&](const std::string& content, double expand) {
+        VUD::Options options;
+        options.SetUnicodeExpandLigatures(expand);
+        const std::string path =
+            Write("lig" + std::to_string(expand) + std::to_string(content.size()) + ".pdf",
+                  OnePage(resources, content, {{11, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"}}));
+        document =
+            std::make_unique<VUD::PDF::Document>(options, VUDTest::StartedEngine::Wide(path), false, nullptr, "");
+        Glyphs glyphs;
+        document->SelectPage(1);
+        document->Drawer->DrawSelectedPage(1, true, true, nullptr, VUD::Options::FormConversionNothing);
+        return glyphs.list;
+    };
+    // Times-Roman's fi is 556 thousandths wide.
+    std::vector<VUD::Glyph> glyphs = draw(fi, 0);
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].uChar, 0xFB01);
+    EXPECT_NEAR(glyphs[0].fWidth, 5.56, 0.01);
+    glyphs = draw(fi, 1);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].uChar, u'f');
+    EXPECT_EQ(glyphs[1].uChar, u'i');
+    EXPECT_NEAR(glyphs[0].fWidth, 2.78, 0.01);
+    EXPECT_NEAR(glyphs[1].fX, 100 + 2.78, 0.01);
+
+    // ActualText replaces the font's values; what no glyph takes ends, at
+    // EMC, as glyphs of no width after the last glyph that took a unit.
+    struct Case {
+        const char* name;
+        std::string content;
+        std::u16string text;
+    } cases[] = {
+        {"two for two", "/Span << /ActualText <FEFF00580059> >> BDC BT /F2 10 Tf 100 700 Td (ab) Tj ET EMC", u"XY"},
+        {"ligature", "/Span << /ActualText <FEFF00660069> >> BDC " + fi + " EMC", u"fi"},
+        {"longer", "/Span << /ActualText <FEFF00580059005A> >> BDC BT /F2 10 Tf 100 700 Td (a) Tj ET EMC", u"XYZ"},
+        {"line feed ignored", "/Span << /ActualText <FEFF0058000A> >> BDC BT /F2 10 Tf 100 700 Td (a) Tj ET EMC", u"a"},
+        {"no byte-order mark", "/Span << /ActualText (XY) >> BDC BT /F2 10 Tf 100 700 Td (ab) Tj ET EMC", u"ab"},
+        {"little endian", "/Span << /ActualText <FFFE5800> >> BDC BT /F2 10 Tf 100 700 Td (a) Tj ET EMC", u"X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glyphs = draw(c.content, 0);
+        std::u16string text;
+        for (const VUD::Glyph& g : glyphs)
+            text += static_cast<char16_t>(g.uChar);
+        EXPECT_EQ(text, c.text);
+        if (c.name == std::string("ligature") || c.name == std::string("longer")) {
+            const VUD::Glyph& last = glyphs.back();
+            const VUD::Glyph& taker = glyphs.front();
+            EXPECT_EQ(last.fWidth, 0.0f);
+            EXPECT_NEAR(last.fX, taker.fX + taker.fWidth, 0.01);
+            EXPECT_EQ(last.fY, taker.fY);
+            EXPECT_EQ(last.fHeight, taker.fHeight);
+            EXPECT_EQ(last.iZOrder, taker.iZOrder);
+            EXPECT_EQ(last.pFont, taker.pFont);
+        }
+    }
+}
+
+TEST_F(PDFText, HostileStringsEndInBoundedWork)
+{
+    // Ten million bytes: the text runs off the page, where the page's clip
+    // drops it; a font whose codes are all unreadable gives nothing.
+    const std::string huge = "BT /F1 10 Tf 100 700 Td <" + std::string(20000000, '4') + "> Tj ET";
+    std::size_t errors = 99;
+    const std::vector<VUD::Glyph> glyphs = Draw(huge, VUD::Options(), kResources, &errors);
+    EXPECT_EQ(errors, 0u);
+    EXPECT_GT(glyphs.size(), 10u);
+    EXPECT_LT(glyphs.size(), 200u);
+    for (const VUD::Glyph& g : glyphs)
+        ASSERT_EQ(g.uChar, u'D');
+
+    const std::string broken = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Nothing /DescendantFonts [] >>";
+    const std::string path = Write(
+        "broken.pdf", OnePage("/Resources << /Font << /F1 10 0 R >> >>",
+                              "BT /F1 10 Tf 100 700 Td (" + std::string(100000, 'a') + ") Tj ET", {{10, broken}}));
+    document =
+        std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(path), false, nullptr, "");
+    Glyphs seen;
+    document->SelectPage(1);
+    document->Drawer->DrawSelectedPage(1, true, true, nullptr, VUD::Options::FormConversionNothing);
+    for (const VUD::Glyph& g : seen.list)
+        EXPECT_NE(g.uChar, 0);
+}
+
+} // namespace
+} // namespace PDFSourceTest
