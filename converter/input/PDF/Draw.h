@@ -362,7 +362,7 @@ private:
     };
     bool ShowText(const TextItem* items, std::size_t count, bool background);
     // Emits the units of one code at text-space origin under `trm`.
-    void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale);
+    void EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3);
     bool GlyphVisible(double left, double top, double right, double bottom);
     // The clip of the current state as a rectangle, when it is one
     // (recomputed once per text-showing operator).
@@ -370,6 +370,12 @@ private:
     bool bClipEmpty = false;
     double aClipRect[4] = {0, 0, 0, 0};
     void PrepareClip();
+    // RemapChar and the ligature test of every character value met, by the
+    // two options they depend on: bit 31 set when computed, bit 16 when the
+    // value is a ligature, the low 16 bits the remapped value.
+    std::vector<std::uint32_t> vCharCache;
+    int iCharCacheKey = -1;
+    std::uint32_t CharInfo(UCS2Char u);
 
 public:
     // --- end of Text ------------------------------------------------------

@@ -271,17 +271,35 @@ bool Draw::GlyphVisible(double left, double top, double right, double bottom)
     return dx >= 0.3 * width && dy >= 0.3 * height;
 }
 
-void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale)
+std::uint32_t Draw::CharInfo(UCS2Char u)
+{
+    const Options& options = pDocument->ConvOptions;
+    const int key = (options.GetShowInvalidUnicodeChars() ? 1 : 0) | (options.GetInvalidUnicodeCharsFromOCR() ? 2 : 0);
+    if (key != iCharCacheKey || vCharCache.empty()) {
+        vCharCache.assign(0x10000, 0);
+        iCharCacheKey = key;
+    }
+    std::uint32_t& info = vCharCache[u];
+    if (!(info & 0x80000000u)) {
+        const UCS2Char remapped = RemapChar(u, options);
+        std::u16string units;
+        const bool ligature =
+            remapped != 0 && DOD::DAL::Helpers::BasicFont::UnicodeSingleToMultiple(remapped, units) && !units.empty();
+        info = 0x80000000u | (ligature ? 0x10000u : 0u) | remapped;
+    }
+    return info;
+}
+
+void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3)
 {
     GraphicsState& state = *pState;
     const double th = state.HorizScaling;
     const double tfs = state.FontSize;
     // Trm = [Th x Tfs, 0, 0, Tfs, 0, rise] x Tm x CTM; the origin is its
-    // translation.
-    const agg::trans_affine trm = agg::trans_affine(th * tfs, 0, 0, tfs, 0, state.Rise) * mtxText * state.CTM;
-    const double x = trm.tx, y = trm.ty;
-    const bool type3 = state.TextFont && state.TextFont->GetBasicFont() &&
-                       state.TextFont->GetBasicFont()->GetFontType() == DOD::ADP::Dictionary_Font::Type3;
+    // translation, the point (0, rise) of text space.
+    double x = 0, y = state.Rise;
+    mtxText.transform(&x, &y);
+    state.CTM.transform(&x, &y);
     const double w = w0 * tfs * th * scale;
     const double h = type3 ? th * w : tfs * th * scale;
     // The advance on the page already holds the horizontal scaling; each
@@ -371,6 +389,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             state.FontSize = 1.0;
     }
     const Font& font = *state.TextFont;
+    const bool type3 = font.GetBasicFont() && font.GetBasicFont()->GetFontType() == DOD::ADP::Dictionary_Font::Type3;
 
     agg::trans_affine m = mtxText * state.CTM;
     bool rotated = false;
@@ -430,12 +449,14 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             } else {
                 u = font.GetUnicodeValue(code);
             }
-            u = RemapChar(u, options);
+            const std::uint32_t info = CharInfo(u);
+            u = static_cast<UCS2Char>(info & 0xFFFF);
             units.clear();
             if (u != 0) {
-                if (!(expand && DOD::DAL::Helpers::BasicFont::UnicodeSingleToMultiple(u, units) && !units.empty())) {
+                if (expand && (info & 0x10000u))
+                    DOD::DAL::Helpers::BasicFont::UnicodeSingleToMultiple(u, units);
+                else
                     units.assign(1, static_cast<char16_t>(u));
-                }
             }
             const double ws = code.size() == 1 && code[0] == ' ' ? state.WordSpacing : 0.0;
             double adj = 0;
@@ -444,7 +465,7 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                     adj += items[i].dNumber;
             }
             if (collect && !units.empty())
-                EmitGlyph(units, units.size(), w0, angle, scale);
+                EmitGlyph(units, units.size(), w0, angle, scale, type3);
             move(((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws) * th);
             pos += std::min(size, remaining);
         }
