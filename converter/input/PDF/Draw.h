@@ -36,6 +36,7 @@
 #include "converter/input/PDF/GraphicsState.h"
 
 #include "DOD/ADP/ColorSpace.h"
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Content/Operators.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 
@@ -370,6 +371,9 @@ private:
     bool bClipEmpty = false;
     double aClipRect[4] = {0, 0, 0, 0};
     void PrepareClip();
+    void DrawWidget(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget, const agg::trans_affine& ctm,
+                    const DOD::ADP::Dictionary_ResourcePtr& formResources, Options::FormConversionMethod method,
+                    std::vector<const void*>& parents);
     // RemapChar and the ligature test of every character value met, by the
     // two options they depend on: bit 31 set when computed, bit 16 when the
     // value is a ligature, the low 16 bits the remapped value.

@@ -1,13 +1,296 @@
-// Form widgets in the page pass: pictures of their appearances or control
-// tokens, as the form conversion method asks.
+// Form widgets in the page pass: pictures of their appearances (method 3)
+// or control tokens (method 2), as the form conversion method asks.
 
 #include "converter/input/PDF/Draw.h"
+
+#include "converter/ControlToken.h"
+#include "converter/Error.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Image.h"
+#include "converter/input/PDF/Page.h"
+
+#include "DOD/ADP/Dictionary_Appearance.h"
+#include "DOD/ADP/Dictionary_AppearanceCharacteristics.h"
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/DAL/Rendering/Renderer.h"
+#include "DOD/Util/Error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <unordered_set>
 
 namespace Corvanta {
 namespace VUD {
 namespace PDF {
 
-void Draw::DrawFormWidgets(Options::FormConversionMethod) {}
+namespace ADP = DOD::ADP;
+using FieldPtr = ADP::Dictionary_InteractiveForm_FieldPtr;
+using Field = ADP::Dictionary_InteractiveForm_Field;
+
+namespace {
+
+// How far a walk up the field parents goes.
+constexpr std::size_t kMaxParentDepth = 64;
+
+std::wstring Wide(const ADP::TextStringPtr& text)
+{
+    std::wstring out;
+    if (text.IsEmpty())
+        return out;
+    const auto& units = text->Value;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        std::uint32_t c = static_cast<std::uint16_t>(units[i]);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size()) {
+            const std::uint32_t low = static_cast<std::uint16_t>(units[i + 1]);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        out += static_cast<wchar_t>(c);
+    }
+    return out;
+}
+
+// The field type and flags of a widget, each from the widget or its nearest
+// ancestor that has one; a loop or an overlong chain of parents ends the
+// walk.
+void FieldTypeAndFlags(const FieldPtr& widget, Field::FT& type, long long& flags)
+{
+    type = Field::FT_NOT_SET;
+    flags = 0;
+    bool haveFlags = false;
+    std::unordered_set<const void*> seen;
+    FieldPtr node = widget;
+    while (!node.IsEmpty() && seen.size() < kMaxParentDepth && seen.insert(node.GetRef()).second) {
+        ADP::Memory::AutoLockPtr pin(node);
+        if (type == Field::FT_NOT_SET)
+            type = node->m_FT;
+        if (!haveFlags && !node->m_Ff.IsEmpty()) {
+            flags = node->m_Ff->Value;
+            haveFlags = true;
+        }
+        if (type != Field::FT_NOT_SET && haveFlags)
+            break;
+        FieldPtr parent = node->m_Parent;
+        node = parent;
+    }
+}
+
+} // namespace
+
+void Draw::DrawFormWidgets(Options::FormConversionMethod method)
+{
+    uFailedWidgets = 0;
+    if (!pPDFPage || !pPage || !pPage->PageTokenizer)
+        return;
+    std::vector<FieldPtr> widgets;
+    pPDFPage->EnumWidgets(widgets);
+    if (widgets.empty())
+        return;
+    // Widgets sit in the page's default space whatever the content left in
+    // the graphics state.
+    const agg::trans_affine ctm = GraphicsState(pPDFDocument->GetCore(), pPDFPage).CTM;
+    ADP::Dictionary_ResourcePtr formResources;
+    try {
+        formResources = pPDFDocument->GetAcroFormResources();
+    } catch (const Error&) {
+    }
+    std::vector<const void*> parents;
+    for (const FieldPtr& widget : widgets) {
+        try {
+            DrawWidget(widget, ctm, formResources, method, parents);
+        } catch (const Error& error) {
+            if (error.Code() == ERR_ABORTED || error.Code() == ERR_INCONSISTENCY)
+                throw;
+            ++uFailedWidgets;
+            RecordError(error.Code(), false, 0);
+        } catch (const DOD::Error& error) {
+            if (error.Code() == DOD::ERR_ABORTED)
+                throw;
+            ++uFailedWidgets;
+            RecordError(error.Code(), true, 0);
+        } catch (const std::bad_alloc&) {
+            ++uFailedWidgets;
+            RecordError(ERR_NOT_ENOUGH_MEMORY, false, 0);
+        }
+    }
+}
+
+void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
+                      const ADP::Dictionary_ResourcePtr& formResources, Options::FormConversionMethod method,
+                      std::vector<const void*>& parents)
+{
+    if (widget.IsEmpty())
+        return;
+    ADP::Memory::AutoLockPtr pin(widget);
+    const Field& field = *widget.operator->();
+    if (field.m_Rect.IsEmpty())
+        return;
+    const ADP::Rectangle& rect = *field.m_Rect.operator->();
+    double x1 = rect.LowerLeftX.GetAsDouble(), y1 = rect.LowerLeftY.GetAsDouble();
+    double x2 = rect.UpperRightX.GetAsDouble(), y2 = rect.UpperRightY.GetAsDouble();
+    ctm.transform(&x1, &y1);
+    ctm.transform(&x2, &y2);
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || x1 == x2 || y1 == y2)
+        return;
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    const double top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const double width = right - left, height = bottom - top;
+
+    int widgetRotation = 0;
+    if (!field.m_MK.IsEmpty()) {
+        ADP::Memory::AutoLockPtr mk(field.m_MK);
+        widgetRotation = static_cast<int>(field.m_MK->m_R) * 90;
+    }
+    Tokenizer& tokenizer = *pPage->PageTokenizer;
+    tokenizer.bHasFormFields = true;
+    const unsigned int pageRotation = pPage->GetPageRotation();
+
+    if (method == Options::FormConversionAppearance) {
+        if (field.m_AP.IsEmpty())
+            return;
+        ADP::Memory::AutoLockPtr ap(field.m_AP);
+        const ADP::Dictionary_Appearance& appearance = *field.m_AP.operator->();
+        ADP::Stream_XObject_FormPtr stream = appearance.m_N;
+        if (stream.IsEmpty() && !appearance.m_NStates.IsEmpty() && !field.m_AS.IsEmpty()) {
+            ADP::Memory::AutoLockPtr states(appearance.m_NStates);
+            const auto& entries = appearance.m_NStates->Entries;
+            const auto found = entries.find(field.m_AS->Value);
+            if (found != entries.end())
+                stream = found->second;
+        }
+        if (stream.IsEmpty())
+            return;
+        ADP::Memory::AutoLockPtr streamPin(stream);
+        const DOD::Matrix& m = stream->matrix;
+        const double streamRotation =
+            std::round(agg::trans_affine(m.a, m.b, m.c, m.d, m.e, m.f).rotation() * 180.0 / 3.14159265358979);
+        int rotation = (static_cast<int>(streamRotation) + static_cast<int>(pageRotation)) % 360;
+        if (rotation < 0)
+            rotation += 360;
+
+        const DOD::DAL::Core::Ptr core = pPDFDocument->GetCore();
+        const DOD::DAL::Content::Ptr content = core->GetContent(stream);
+        if (!content)
+            return;
+        const ADP::Dictionary_ResourcePtr resources = stream->resources.IsEmpty() ? formResources : stream->resources;
+        DOD::DAL::Rendering::RenderingOptions options;
+        options.Clipping = pDocument->ConvOptions.GetUseClippingPath();
+        options.Spare = true;
+        options.ImagePreReduction = false;
+
+        // The picture at the background resolution, or at the largest
+        // resolution within the background picture's bound.
+        double scale = pDocument->ConvOptions.GetBackgroundImageSPI() / 72.0;
+        double w = std::ceil(scale * width), h = std::ceil(scale * height);
+        const double limit = static_cast<double>(kMaxBackgroundPixels);
+        while (w * h > limit) {
+            scale *= std::sqrt(limit / (w * h)) * 0.999;
+            w = std::ceil(scale * width);
+            h = std::ceil(scale * height);
+        }
+        if (!(w >= 1 && h >= 1))
+            return;
+        std::uint32_t pw = static_cast<std::uint32_t>(w), ph = static_cast<std::uint32_t>(h);
+        if (rotation == 90 || rotation == 270)
+            std::swap(pw, ph);
+        const std::uint64_t rowBytes = std::uint64_t(pw) * 3;
+        std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * ph]);
+        DOD::DAL::Rendering::PixArray array(pixels.get(), pw, ph, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {1.0, 1.0, 1.0},
+                                            DOD::DAL::Rendering::PixArray::BPC_8,
+                                            DOD::DAL::Rendering::PixArray::CCO_NATURAL,
+                                            -static_cast<std::int32_t>(rowBytes));
+        const double bw = (rotation == 90 || rotation == 270) ? height : width;
+        const double bh = (rotation == 90 || rotation == 270) ? width : height;
+        DOD::DAL::Rendering::Renderer renderer(core, resources, content->GetOperators(), options);
+        renderer.Render(array, 0, bw, 0, bh, 0, bw, 0, bh, rotation, DOD::DAL::BA_OUTWARD, nullptr, 1000);
+
+        auto image =
+            std::make_shared<Image>(pPDFDocument, pixels.get(), static_cast<unsigned long>(rowBytes * ph), pw, ph, 8);
+        pixels.reset();
+        if (bCountImages)
+            pPage->ImageCount = pPage->ImageCount < 0 ? 1 : pPage->ImageCount + 1;
+        tokenizer.AddNewGlyph(80, static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(width),
+                              static_cast<float>(height), 0xFF000000u, nullptr, true, image, 0xFF000000u, 0, false,
+                              false, false, false, iZOrder, nullptr, -1, 0, false, 0);
+        ++iZOrder;
+        return;
+    }
+
+    if (method != Options::FormConversionControlTokens || (widgetRotation + static_cast<int>(pageRotation)) % 360 != 0)
+        return;
+    Field::FT type = Field::FT_NOT_SET;
+    long long flags = 0;
+    FieldTypeAndFlags(widget, type, flags);
+    const auto bit = [flags](int n) { return (flags >> (n - 1)) & 1; };
+
+    std::unique_ptr<ControlToken> token;
+    const float l = static_cast<float>(left), b = static_cast<float>(bottom), r = static_cast<float>(right),
+                t = static_cast<float>(top);
+    switch (type) {
+    case Field::FT_BTN:
+        if (bit(17)) {
+            token.reset(new ControlToken(ControlToken::CT_BUTTON, 1, l, b, r, t));
+            std::wstring caption, alternate;
+            if (!field.m_MK.IsEmpty()) {
+                ADP::Memory::AutoLockPtr mk(field.m_MK);
+                caption = Wide(field.m_MK->m_CA);
+                alternate = Wide(field.m_MK->m_AC);
+            }
+            token->Texts = {caption, alternate};
+        } else {
+            token.reset(new ControlToken(ControlToken::CT_BUTTON, bit(16) && bit(15) ? 4 : 2, l, b, r, t));
+            std::wstring state;
+            if (!field.m_AS.IsEmpty())
+                for (unsigned char c : field.m_AS->Value)
+                    state += static_cast<wchar_t>(c);
+            token->Texts = {state};
+            FieldPtr parent = field.m_Parent;
+            if (!parent.IsEmpty()) {
+                const void* key = parent.GetRef();
+                auto found = std::find(parents.begin(), parents.end(), key);
+                if (found == parents.end()) {
+                    parents.push_back(key);
+                    found = parents.end() - 1;
+                }
+                token->GroupNumber = static_cast<std::int32_t>(found - parents.begin()) + 1;
+            }
+        }
+        break;
+    case Field::FT_TX:
+        token.reset(new ControlToken(ControlToken::CT_TEXT, bit(13) ? 2 : 0, l, b, r, t));
+        break;
+    case Field::FT_CH: {
+        const unsigned char choiceFlags = static_cast<unsigned char>(bit(18) + 2 * bit(19) + 4 * bit(20));
+        token.reset(new ControlToken(ControlToken::CT_CHOICE, choiceFlags, l, b, r, t));
+        if (!field.m_Opt.IsEmpty()) {
+            ADP::Memory::AutoLockPtr opt(field.m_Opt);
+            for (const auto& item : *field.m_Opt.operator->()) {
+                if (!item.Value1.IsEmpty()) {
+                    token->Texts.push_back(Wide(item.Value1));
+                } else if (!item.Value2.IsEmpty()) {
+                    ADP::Memory::AutoLockPtr pair(item.Value2);
+                    const auto& entries = *item.Value2.operator->();
+                    token->Texts.push_back(entries.size() >= 2   ? Wide(entries[1])
+                                           : entries.size() == 1 ? Wide(entries[0])
+                                                                 : std::wstring());
+                }
+            }
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    token->iZOrder = iZOrder;
+    ++iZOrder;
+    tokenizer.AddControlToken(token.release());
+}
 
 } // namespace PDF
 } // namespace VUD

@@ -1,0 +1,183 @@
+// Form widgets in the page pass, on a form Ghostscript makes from pdfmarks:
+// control tokens with their subtypes, flags, texts, groups and boxes
+// (method 2), one picture per widget (method 3), nothing for widgets of
+// zero width.
+
+#include "PDFSourceTestSupport.h"
+
+#include "converter/ControlToken.h"
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/GlyphObserver.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/input/PDF/Draw.h"
+
+namespace PDFSourceTest {
+namespace {
+
+// Page 1 (612 x 792): a push button with both captions, a check box, two
+// radio groups of three and two buttons, single and multi-line text
+// fields, a combo box whose /Opt holds a string and a pair, a widget of zero
+// width, and a parent chain that loops. Page 2 (/Rotate 90): one text field
+// with /MK /R 270 and one without.
+const char* const kForm = R"PS(%!PS
+<< /PageSize [612 792] >> setpagedevice
+[/_objdef {cross} /BBox [0 0 20 20] /BP pdfmark 1 0 0 setrgbcolor 0 0 20 20 rectfill [/EP pdfmark
+[/_objdef {off20} /BBox [0 0 20 20] /BP pdfmark 0 setgray 1 1 18 18 rectstroke [/EP pdfmark
+[/_objdef {wide} /BBox [0 0 100 20] /BP pdfmark 0 0 1 setrgbcolor 0 0 100 20 rectfill [/EP pdfmark
+[/_objdef {radio} /type /dict /OBJ pdfmark
+[/_objdef {other} /type /dict /OBJ pdfmark
+[/_objdef {loopa} /type /dict /OBJ pdfmark
+[/_objdef {loopb} /type /dict /OBJ pdfmark
+[/_objdef {form} /type /dict /OBJ pdfmark
+[/_objdef {push} /Rect [10 700 110 720] /Subtype /Widget /FT /Btn /Ff 65536 /T (push) /F 4
+  /MK << /CA (Go) /AC (Going) >> /AP << /N {wide} >> /ANN pdfmark
+[/_objdef {check} /Rect [10 650 30 670] /Subtype /Widget /FT /Btn /T (check) /V /Yes /AS /Yes /F 4
+  /AP << /N << /Yes {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {r1} /Rect [10 600 30 620] /Subtype /Widget /Parent {radio} /AS /Off /F 4
+  /AP << /N << /A {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {r2} /Rect [40 600 60 620] /Subtype /Widget /Parent {radio} /AS /B /F 4
+  /AP << /N << /B {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {r3} /Rect [70 600 90 620] /Subtype /Widget /Parent {radio} /AS /Off /F 4
+  /AP << /N << /C {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {o1} /Rect [10 550 30 570] /Subtype /Widget /Parent {other} /AS /Off /F 4
+  /AP << /N << /X {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {o2} /Rect [40 550 60 570] /Subtype /Widget /Parent {other} /AS /Off /F 4
+  /AP << /N << /Y {cross} /Off {off20} >> >> /ANN pdfmark
+[/_objdef {single} /Rect [10 500 110 520] /Subtype /Widget /FT /Tx /T (single) /F 4 /AP << /N {wide} >> /ANN pdfmark
+[/_objdef {multi} /Rect [10 440 110 490] /Subtype /Widget /FT /Tx /Ff 4096 /T (multi) /F 4 /AP << /N {wide} >> /ANN pdfmark
+[/_objdef {combo} /Rect [10 400 110 420] /Subtype /Widget /FT /Ch /Ff 393216 /T (combo) /F 4
+  /Opt [(a) [(x) (Display X)]] /AP << /N {wide} >> /ANN pdfmark
+[/_objdef {thin} /Rect [200 400 200 420] /Subtype /Widget /FT /Tx /T (thin) /F 4 /AP << /N {wide} >> /ANN pdfmark
+[/_objdef {looped} /Rect [200 300 220 320] /Subtype /Widget /Parent {loopa} /AS /Off /F 4
+  /AP << /N << /Off {off20} >> >> /ANN pdfmark
+[{radio} << /FT /Btn /Ff 49152 /T (radio) /V /B /Kids [{r1} {r2} {r3}] >> /PUT pdfmark
+[{other} << /FT /Btn /Ff 49152 /T (other) /V /Off /Kids [{o1} {o2}] >> /PUT pdfmark
+[{loopa} << /Parent {loopb} /T (a) /Kids [{looped}] >> /PUT pdfmark
+[{loopb} << /Parent {loopa} /T (b) /Kids [{loopa}] >> /PUT pdfmark
+showpage
+<< /PageSize [612 792] >> setpagedevice
+[{ThisPage} << /Rotate 90 >> /PUT pdfmark
+[/_objdef {turned} /Rect [100 100 120 200] /Subtype /Widget /FT /Tx /T (turned) /F 4 /MK << /R 270 >>
+  /AP << /N {wide} >> /ANN pdfmark
+[/_objdef {straight} /Rect [200 100 220 200] /Subtype /Widget /FT /Tx /T (straight) /F 4
+  /AP << /N {wide} >> /ANN pdfmark
+[{form} << /Fields [{push} {check} {radio} {other} {single} {multi} {combo} {thin} {loopb} {turned} {straight}] >>
+  /PUT pdfmark
+[{Catalog} << /AcroForm {form} >> /PUT pdfmark
+showpage
+)PS";
+
+struct Seen {
+    std::vector<VUD::ControlToken> tokens;
+    std::vector<VUD::TokenizerGlyph> pictures;
+};
+
+class Watch : public VUD::GlyphObserver {
+public:
+    explicit Watch(Seen& seen) : m_Seen(seen) { VUD::Draw::SetGlyphObserver(this); }
+    ~Watch() override { VUD::Draw::SetGlyphObserver(nullptr); }
+    void OnControlToken(VUD::PageNumber, const VUD::ControlToken& token) override
+    {
+        VUD::ControlToken copy(token.Subtype, token.Flags, token.fXMin, token.fYBottom, token.fXMax, token.fYTop);
+        copy.Texts = token.Texts;
+        copy.GroupNumber = token.GroupNumber;
+        m_Seen.tokens.push_back(copy);
+    }
+    void OnTokenizerGlyph(VUD::PageNumber, const VUD::TokenizerGlyph& glyph) override
+    {
+        if (glyph.bImage)
+            m_Seen.pictures.push_back(glyph);
+    }
+
+private:
+    Seen& m_Seen;
+};
+
+class PDFWidgets : public PDFSource {
+protected:
+    Seen Pass(VUD::PDF::Document& document, VUD::PageNumber page, VUD::Options::FormConversionMethod method)
+    {
+        Seen seen;
+        Watch watch(seen);
+        document.SelectPage(page);
+        document.Drawer->DrawSelectedPage(page, true, true, nullptr, method);
+        return seen;
+    }
+};
+
+TEST_F(PDFWidgets, ControlTokensAndPictures)
+{
+    const std::string pdf = FromPostScript("form", kForm);
+    if (pdf.empty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    VUD::Options options;
+    options.SetUseAutoRotation(false);
+    VUD::PDF::Document document(options, VUDTest::StartedEngine::Wide(pdf), false, nullptr, "");
+    ASSERT_EQ(document.GetPagesNum(), 2u);
+
+    // Method 2: page coordinates, y down from the top of the 792-point page.
+    struct Expected {
+        int subtype;
+        unsigned flags;
+        float left, bottom, right, top;
+        int group;
+        std::vector<std::wstring> texts;
+    } expected[] = {
+        {1, 1, 10, 92, 110, 72, 0, {L"Go", L"Going"}},
+        {1, 2, 10, 142, 30, 122, 0, {L"Yes"}},
+        {1, 4, 10, 192, 30, 172, 1, {L"Off"}},
+        {1, 4, 40, 192, 60, 172, 1, {L"B"}},
+        {1, 4, 70, 192, 90, 172, 1, {L"Off"}},
+        {1, 4, 10, 242, 30, 222, 2, {L"Off"}},
+        {1, 4, 40, 242, 60, 222, 2, {L"Off"}},
+        {2, 0, 10, 292, 110, 272, 0, {}},
+        {2, 2, 10, 352, 110, 302, 0, {}},
+        {3, 3, 10, 392, 110, 372, 0, {L"a", L"Display X"}}, // combo and edit
+    };
+    const Seen tokens = Pass(document, 1, VUD::Options::FormConversionControlTokens);
+    // The looped widget has no field type: no token, and no hang.
+    ASSERT_EQ(tokens.tokens.size(), std::size(expected));
+    for (std::size_t i = 0; i < tokens.tokens.size(); ++i) {
+        SCOPED_TRACE(i);
+        const VUD::ControlToken& t = tokens.tokens[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(static_cast<int>(t.Subtype), e.subtype);
+        EXPECT_EQ(t.Flags, e.flags);
+        EXPECT_FLOAT_EQ(t.fXMin, e.left);
+        EXPECT_FLOAT_EQ(t.fYBottom, e.bottom);
+        EXPECT_FLOAT_EQ(t.fXMax, e.right);
+        EXPECT_FLOAT_EQ(t.fYTop, e.top);
+        EXPECT_EQ(t.GroupNumber, e.group);
+        EXPECT_EQ(t.Texts, e.texts);
+    }
+    EXPECT_TRUE(tokens.pictures.empty());
+    EXPECT_TRUE(document.GetPage(1)->PageTokenizer->bHasFormFields);
+
+    // On the page turned by 90, only the widget turned back by 270 is a token.
+    const Seen turned = Pass(document, 2, VUD::Options::FormConversionControlTokens);
+    ASSERT_EQ(turned.tokens.size(), 1u);
+    EXPECT_EQ(turned.tokens[0].Subtype, VUD::ControlToken::CT_TEXT);
+
+    // Method 3: one picture per widget with an appearance (the thin one and
+    // the looped one without a matching stream aside), sized by the
+    // background resolution (150 dpi).
+    const Seen pictures = Pass(document, 1, VUD::Options::FormConversionAppearance);
+    EXPECT_TRUE(pictures.tokens.empty());
+    ASSERT_EQ(pictures.pictures.size(), std::size(expected) + 1); // the looped widget's Off
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const VUD::TokenizerGlyph& g = pictures.pictures[i];
+        EXPECT_EQ(g.uChar, 80);
+        EXPECT_FLOAT_EQ(g.fX, expected[i].left);
+        EXPECT_FLOAT_EQ(g.fY, expected[i].bottom);
+        EXPECT_FLOAT_EQ(g.fWidth, expected[i].right - expected[i].left);
+        EXPECT_FLOAT_EQ(g.fHeight, expected[i].bottom - expected[i].top);
+        ASSERT_TRUE(g.pImage);
+    }
+    // Nothing else: neither the widget of zero width nor other methods.
+    EXPECT_TRUE(Pass(document, 1, VUD::Options::FormConversionNothing).pictures.empty());
+    EXPECT_EQ(static_cast<VUD::PDF::Draw&>(*document.Drawer).uFailedWidgets, 0u);
+}
+
+} // namespace
+} // namespace PDFSourceTest
