@@ -303,3 +303,57 @@ TEST_F(PDFText, HostileStringsEndInBoundedWork)
 
 } // namespace
 } // namespace PDFSourceTest
+
+namespace PDFSourceTest {
+namespace {
+
+TEST_F(PDFText, AutomaticRotationTurnsSidewaysPagesUpright)
+{
+    // `upright` glyphs drawn normally and `turned` ones at `angle`.
+    auto content = [](int upright, int turned, int angle) {
+        const char* matrix = angle == 90 ? "0 1 -1 0" : angle == 180 ? "-1 0 0 -1" : "0 -1 1 0";
+        return "BT /F1 10 Tf 50 750 Td (" + std::string(upright, 'A') + ") Tj ET BT /F1 10 Tf " + matrix +
+               " 300 400 Tm (" + std::string(turned, 'B') + ") Tj ET";
+    };
+    struct Case {
+        int upright, turned, angle;
+        unsigned turn;
+    } cases[] = {
+        {5, 40, 90, 0}, // 4.0 is not more than 5
+        {3, 40, 90, 90}, {0, 10, 270, 270}, {0, 10, 180, 180}, {1, 30, 270, 270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.upright) + " " + std::to_string(c.turned) + " " + std::to_string(c.angle));
+        const std::string path = Write("rot" + std::to_string(c.upright) + "-" + std::to_string(c.angle) + ".pdf",
+                                       OnePage(kResources, content(c.upright, c.turned, c.angle), kHelvetica));
+        auto doc = Open(path);
+        EXPECT_EQ(doc->GetPage(1)->DetectPageRotation(nullptr), c.turn);
+        EXPECT_EQ(doc->GetPage(1)->GetPageRotation(), c.turn);
+
+        // A conversion's page pass turns the page as well, and its glyphs
+        // then read upright where they were drawn turned.
+        auto again = Open(path);
+        const std::vector<VUD::Glyph> glyphs = [&] {
+            Glyphs seen;
+            again->SelectPage(1);
+            again->Drawer->DrawSelectedPage(1, true, true, nullptr, VUD::Options::FormConversionNothing);
+            return seen.list;
+        }();
+        EXPECT_EQ(again->GetPage(1)->GetPageRotation(), c.turn);
+        ASSERT_GE(glyphs.size(), static_cast<std::size_t>(c.upright + c.turned));
+        const VUD::Glyph& last = glyphs.back();
+        EXPECT_EQ(last.uChar, u'B');
+        EXPECT_EQ(last.iRotation, c.turn == 0 ? c.angle : 0);
+
+        // Switched off, nothing turns.
+        VUD::Options off;
+        off.SetUseAutoRotation(false);
+        document = std::make_unique<VUD::PDF::Document>(off, VUDTest::StartedEngine::Wide(path), false, nullptr, "");
+        document->SelectPage(1);
+        document->Drawer->DrawSelectedPage(1, true, true, nullptr, VUD::Options::FormConversionNothing);
+        EXPECT_EQ(document->GetPage(1)->GetPageRotation(), 0u);
+    }
+}
+
+} // namespace
+} // namespace PDFSourceTest

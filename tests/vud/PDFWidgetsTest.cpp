@@ -10,6 +10,11 @@
 #include "converter/Layout/GlyphObserver.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/input/PDF/Draw.h"
+#include "converter/input/PDF/Image.h"
+
+#include "support/ImageCompare.h"
+
+#include <cmath>
 
 namespace PDFSourceTest {
 namespace {
@@ -174,6 +179,32 @@ TEST_F(PDFWidgets, ControlTokensAndPictures)
         EXPECT_FLOAT_EQ(g.fHeight, expected[i].bottom - expected[i].top);
         ASSERT_TRUE(g.pImage);
     }
+    // Each picture agrees with poppler's render of the widget's rectangle at
+    // the same resolution (pdftoppm draws widget appearances).
+    if (TestTools::HaveProgram("pdftoppm")) {
+        for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(9)}) {
+            SCOPED_TRACE(i);
+            const VUD::TokenizerGlyph& g = pictures.pictures[i];
+            auto bitmap = g.pImage->GetBitmap(false, 0, nullptr, false, 0);
+            ASSERT_TRUE(bitmap && bitmap->IsLoaded());
+            const std::string ours = scratch / ("widget" + std::to_string(i) + ".png");
+            bitmap->SavePNG(VUDTest::StartedEngine::Wide(ours));
+            const double scale = 150.0 / 72.0;
+            const std::string theirs = scratch / ("poppler" + std::to_string(i));
+            const TestTools::Result r = TestTools::Run({"pdftoppm", "-r", "150", "-f", "1", "-l", "1", "-singlefile",
+                                                        "-png", "-x", std::to_string(std::lround(g.fX * scale)), "-y",
+                                                        std::to_string(std::lround((g.fY - g.fHeight) * scale)), "-W",
+                                                        std::to_string(bitmap->GetWidth()), "-H",
+                                                        std::to_string(bitmap->GetHeight()), pdf, theirs});
+            ASSERT_EQ(r.status, 0);
+            TestSupport::Image a, b;
+            ASSERT_TRUE(TestSupport::ReadPng(ours, a));
+            ASSERT_TRUE(TestSupport::ReadPng(theirs + ".png", b));
+            const TestSupport::Comparison c = TestSupport::CompareImages(a, b, 48, 0.05, 0.05);
+            EXPECT_TRUE(c.agrees) << c.DifferingShare() << " " << c.RegionShare();
+        }
+    }
+
     // Nothing else: neither the widget of zero width nor other methods.
     EXPECT_TRUE(Pass(document, 1, VUD::Options::FormConversionNothing).pictures.empty());
     EXPECT_EQ(static_cast<VUD::PDF::Draw&>(*document.Drawer).uFailedWidgets, 0u);
