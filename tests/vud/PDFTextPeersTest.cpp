@@ -5,6 +5,7 @@
 // non-space characters must equal `pdftotext -raw` in order, every word of
 // `pdftotext -tsv` must be spelled by the glyphs inside its box.
 
+#include "FontTestSupport.h"
 #include "PDFSourceTestSupport.h"
 
 #include "converter/Layout/Draw.h"
@@ -142,6 +143,42 @@ std::vector<Word> TsvWords(const std::string& pdf, unsigned page)
     return words;
 }
 
+// The characters of the page against `pdftotext -raw`, and, with
+// `positions`, every word of `pdftotext -tsv` against the glyphs whose box
+// centre lies in it (widened by a tenth of the glyph's height, at least one
+// point), ordered by x.
+void ExpectPageAgrees(const std::string& file, unsigned n, const std::vector<VUD::Glyph>& glyphs, bool positions)
+{
+    std::u16string ours;
+    for (const VUD::Glyph& g : glyphs)
+        ours += static_cast<char16_t>(g.uChar);
+    const TestTools::Result raw =
+        TestTools::Run({"pdftotext", "-raw", "-f", std::to_string(n), "-l", std::to_string(n), file, "-"});
+    EXPECT_EQ(Normalise(ours), Normalise(FromUtf8(raw.output)));
+    if (!positions)
+        return;
+    const std::vector<Word> words = TsvWords(file, n);
+    EXPECT_FALSE(words.empty());
+    for (const Word& word : words) {
+        std::vector<const VUD::Glyph*> inside;
+        for (const VUD::Glyph& g : glyphs) {
+            if (g.uChar == u' ')
+                continue;
+            const double widen = std::max(1.0, g.fHeight / 10.0);
+            const double cx = g.fX + g.fWidth / 2, cy = g.fY - g.fHeight / 2;
+            if (cx >= word.left - widen && cx <= word.left + word.width + widen && cy >= word.top - widen &&
+                cy <= word.top + word.height + widen)
+                inside.push_back(&g);
+        }
+        std::stable_sort(inside.begin(), inside.end(),
+                         [](const VUD::Glyph* a, const VUD::Glyph* b) { return a->fX < b->fX; });
+        std::u16string spelled;
+        for (const VUD::Glyph* g : inside)
+            spelled += static_cast<char16_t>(g->uChar);
+        EXPECT_EQ(Normalise(spelled), word.text) << word.left << " " << word.top;
+    }
+}
+
 class PDFTextPeers : public PDFSource {};
 
 TEST_F(PDFTextPeers, GlyphsAgreeWithPdftotext)
@@ -173,12 +210,7 @@ TEST_F(PDFTextPeers, GlyphsAgreeWithPdftotext)
             // cairo writes turned pages as pages of the turned size.
             EXPECT_EQ(page->GetPageRotation(), file == pdf ? rotations[n - 1] : 0u);
 
-            std::u16string ours;
-            for (const VUD::Glyph& g : pass.glyphs)
-                ours += static_cast<char16_t>(g.uChar);
-            const TestTools::Result raw =
-                TestTools::Run({"pdftotext", "-raw", "-f", std::to_string(n), "-l", std::to_string(n), file, "-"});
-            EXPECT_EQ(Normalise(ours), Normalise(FromUtf8(raw.output)));
+            ExpectPageAgrees(file, n, pass.glyphs, n != 5);
 
             if (n == 5) {
                 // Only the 30-degree text is turned text of another angle.
@@ -192,27 +224,6 @@ TEST_F(PDFTextPeers, GlyphsAgreeWithPdftotext)
             }
             for (const VUD::Glyph& g : pass.glyphs)
                 EXPECT_EQ(g.iRotation, 0);
-            // Every word is spelled by the glyphs whose centre lies in its box.
-            const std::vector<Word> words = TsvWords(file, n);
-            EXPECT_FALSE(words.empty());
-            for (const Word& word : words) {
-                std::vector<const VUD::Glyph*> inside;
-                for (const VUD::Glyph& g : pass.glyphs) {
-                    if (g.uChar == u' ')
-                        continue;
-                    const double widen = std::max(1.0, g.fHeight / 10.0);
-                    const double cx = g.fX + g.fWidth / 2, cy = g.fY - g.fHeight / 2;
-                    if (cx >= word.left - widen && cx <= word.left + word.width + widen && cy >= word.top - widen &&
-                        cy <= word.top + word.height + widen)
-                        inside.push_back(&g);
-                }
-                std::stable_sort(inside.begin(), inside.end(),
-                                 [](const VUD::Glyph* a, const VUD::Glyph* b) { return a->fX < b->fX; });
-                std::u16string spelled;
-                for (const VUD::Glyph* g : inside)
-                    spelled += static_cast<char16_t>(g->uChar);
-                EXPECT_EQ(Normalise(spelled), word.text) << word.left << " " << word.top;
-            }
             if (n == 1) {
                 // The colours drawn.
                 for (const VUD::Glyph& g : pass.glyphs) {
@@ -223,6 +234,64 @@ TEST_F(PDFTextPeers, GlyphsAgreeWithPdftotext)
             }
         }
     }
+}
+
+// A LibreOffice export of a flat ODT in three fonts with a table and a link;
+// the paragraphs keep some space between them, so that one line's glyph
+// boxes (the font size above the baseline) stay out of the next line's words.
+TEST_F(PDFTextPeers, LibreOfficeExportAgreesWithPdftotext)
+{
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    if (!TestTools::HaveProgram("soffice"))
+        GTEST_SKIP() << "soffice is not installed";
+    const std::string fodt =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\" "
+        "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+        "<office:font-face-decls>"
+        "<style:font-face style:name=\"Liberation Serif\" svg:font-family=\"'Liberation Serif'\"/>"
+        "<style:font-face style:name=\"Liberation Sans\" svg:font-family=\"'Liberation Sans'\"/>"
+        "<style:font-face style:name=\"Liberation Mono\" svg:font-family=\"'Liberation Mono'\"/>"
+        "</office:font-face-decls><office:automatic-styles>"
+        "<style:style style:name=\"S\" style:family=\"paragraph\">"
+        "<style:paragraph-properties fo:margin-bottom=\"8pt\"/><style:text-properties "
+        "style:font-name=\"Liberation Serif\" fo:font-size=\"12pt\" fo:hyphenate=\"false\"/></style:style>"
+        "<style:style style:name=\"A\" style:family=\"paragraph\">"
+        "<style:paragraph-properties fo:margin-bottom=\"8pt\"/><style:text-properties "
+        "style:font-name=\"Liberation Sans\" fo:font-size=\"11pt\" fo:font-weight=\"bold\"/></style:style>"
+        "<style:style style:name=\"M\" style:family=\"paragraph\">"
+        "<style:paragraph-properties fo:margin-bottom=\"8pt\"/><style:text-properties "
+        "style:font-name=\"Liberation Mono\" fo:font-size=\"10pt\"/></style:style>"
+        "</office:automatic-styles><office:body><office:text>"
+        "<text:p text:style-name=\"S\">A serif paragraph with several words of ordinary text.</text:p>"
+        "<text:p text:style-name=\"A\">Bold sans heading line</text:p>"
+        "<text:p text:style-name=\"M\">mono spaced code = 42;</text:p>"
+        "<table:table table:name=\"T\"><table:table-column table:number-columns-repeated=\"2\"/>"
+        "<table:table-row><table:table-cell><text:p text:style-name=\"S\">North</text:p></table:table-cell>"
+        "<table:table-cell><text:p text:style-name=\"S\">South</text:p></table:table-cell></table:table-row>"
+        "<table:table-row><table:table-cell><text:p text:style-name=\"S\">1234</text:p></table:table-cell>"
+        "<table:table-cell><text:p text:style-name=\"S\">5678</text:p></table:table-cell></table:table-row>"
+        "</table:table>"
+        "<text:p text:style-name=\"S\">See <text:a xlink:type=\"simple\" xlink:href=\"https://example.org/\">"
+        "the example site</text:a> for more.</text:p>"
+        "</office:text></office:body></office:document>\n";
+    const std::string pdf = scratch / "office.pdf";
+    ASSERT_TRUE(VUDTest::ExportWithLibreOffice(scratch, fodt, pdf));
+    auto document = Open(pdf);
+    ASSERT_GE(document->GetPagesNum(), 1u);
+    const VUD::Page::Ptr page = document->GetPage(1);
+    LastPass pass(page);
+    document->SelectPage(1);
+    document->Drawer->DrawSelectedPage(1, true, true, nullptr, VUD::Options::FormConversionNothing);
+    EXPECT_GT(pass.glyphs.size(), 100u);
+    ExpectPageAgrees(pdf, 1, pass.glyphs, true);
 }
 
 } // namespace
