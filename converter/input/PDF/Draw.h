@@ -41,9 +41,11 @@
 
 #include <agg_conv_curve.h>
 #include <agg_conv_transform.h>
+#include <agg_curves.h>
 #include <agg_path_storage.h>
 #include <agg_trans_affine.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -233,10 +235,70 @@ public:
     // --- Paths and clipping -----------------------------------------------
     void DrawOperator_m(const DOD::ADP::Content::Operator_m& op) { aggPath.move_to(op.x, op.y); }
     void DrawOperator_l(const DOD::ADP::Content::Operator_l& op) { aggPath.line_to(op.x, op.y); }
-    void DrawOperator_c(const DOD::ADP::Content::Operator_c&) {}
-    void DrawOperator_v(const DOD::ADP::Content::Operator_v&) {}
-    void DrawOperator_y(const DOD::ADP::Content::Operator_y&) {}
-    void DrawOperator_h() {}
+    void DrawOperator_c(const DOD::ADP::Content::Operator_c& op)
+    {
+        AppendCurve(op.x1, op.y1, op.x2, op.y2, op.x3, op.y3, false);
+    }
+    void DrawOperator_v(const DOD::ADP::Content::Operator_v& op)
+    {
+        AppendCurve(0, 0, op.x2, op.y2, op.x3, op.y3, true);
+    }
+    void DrawOperator_y(const DOD::ADP::Content::Operator_y& op)
+    {
+        AppendCurve(op.x1, op.y1, op.x3, op.y3, op.x3, op.y3, false);
+    }
+    void DrawOperator_h()
+    {
+        if (aggPath.total_vertices() > 0 && agg::is_vertex(aggPath.command(aggPath.total_vertices() - 1)))
+            aggPath.close_polygon();
+    }
+    // The point a curve starts from: the last vertex, the first point of a
+    // subpath just closed, (0, 0) on an empty path.
+    PointF CurrentPathPoint()
+    {
+        const unsigned n = aggPath.total_vertices();
+        double x = 0, y = 0;
+        if (n == 0)
+            return {0, 0};
+        if (agg::is_vertex(aggPath.command(aggPath.total_vertices() - 1))) {
+            aggPath.last_vertex(&x, &y);
+            return {x, y};
+        }
+        for (unsigned i = n; i-- > 0;)
+            if (agg::is_move_to(aggPath.vertex(i, &x, &y)))
+                return {x, y};
+        return {0, 0};
+    }
+    // Flattens a curve from the current point and appends it (with
+    // `firstIsCurrent` the first control point is the current point).
+    void AppendCurve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent)
+    {
+        const PointF p0 = CurrentPathPoint();
+        if (firstIsCurrent) {
+            x1 = p0.x;
+            y1 = p0.y;
+        }
+        agg::curve4 curve;
+        curve.approximation_method(agg::curve_div);
+        curve.approximation_scale(1.5);
+        curve.angle_tolerance(0.4363323129985824);
+        curve.cusp_limit(0);
+        curve.init(p0.x, p0.y, x1, y1, x2, y2, x3, y3);
+        curve.rewind(0);
+        double x = 0, y = 0;
+        bool first = true;
+        for (unsigned cmd = curve.vertex(&x, &y); !agg::is_stop(cmd); cmd = curve.vertex(&x, &y)) {
+            if (first) {
+                first = false;
+                if (aggPath.total_vertices() == 0)
+                    aggPath.move_to(x, y);
+                else if (!agg::is_vertex(aggPath.command(aggPath.total_vertices() - 1)))
+                    aggPath.line_to(x, y);
+                continue;
+            }
+            aggPath.line_to(x, y);
+        }
+    }
     void DrawOperator_re(const DOD::ADP::Content::Operator_re& op)
     {
         aggPath.move_to(op.x, op.y);
@@ -289,12 +351,27 @@ public:
         bClipPending = true;
         iFillRule = iClipFillRule = GraphicsState::EvenOdd;
     }
+    // The bounding box of the clip path as (left, bottom), (right, bottom),
+    // (right, top), (left, top), y down; never below 0.
     void GetClipRect(PointF rect[4]) const
     {
-        rect[0] = {0.0, dPageLength};
-        rect[1] = {dPageWidth, dPageLength};
-        rect[2] = {dPageWidth, 0.0};
-        rect[3] = {0.0, 0.0};
+        double left = -1, top = -1, right = 0, bottom = 0, x = 0, y = 0;
+        agg::path_storage& clip = pState->ClipPath;
+        clip.rewind(0);
+        for (unsigned cmd = clip.vertex(&x, &y); !agg::is_stop(cmd); cmd = clip.vertex(&x, &y)) {
+            if (!agg::is_vertex(cmd))
+                continue;
+            bottom = std::max(bottom, y);
+            right = std::max(right, x);
+            if (left < 0 || x < left)
+                left = std::max(0.0, x);
+            if (top < 0 || y < top)
+                top = std::max(0.0, y);
+        }
+        rect[0] = {left, bottom};
+        rect[1] = {right, bottom};
+        rect[2] = {right, top};
+        rect[3] = {left, top};
     }
     // --- end of Paths and clipping ----------------------------------------
 
