@@ -15,12 +15,19 @@
 //                                  pass hands it on; X, Y the baseline start)
 //   control N SUBTYPE FLAGS LEFT BOTTOM RIGHT TOP GROUP TEXT...
 //                                  (each form widget as a control token)
+//   image N Z LEFT BOTTOM WIDTH HEIGHT PIXELWIDTH PIXELHEIGHT ROTATION FLIP CLIPID
+//                                  (each image glyph of the page pass, points)
+//   imagerect N LEFT TOP RIGHT BOTTOM Z (the page's merged image rectangles)
+//   clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,
+//                                  twips from the image's visible top left)
 // and last
 //   total PAGES GLYPHS IMAGES      (alone with -q: counts only)
 // NAME, FACE, PATH, FONT and TEXT are UTF-8; a font that cannot be loaded is
 // listed as the fallback font. METHOD is the form conversion method of the
 // page pass (default: the option FormConversionMethod1). Exit status 0, or 1
-// with a message on stderr.
+// with a message on stderr. With -bg DIR the background picture of each PDF
+// page (at BackgroundImageSPI) is written to DIR/page-N.png; -bgimages leaves
+// its large images out.
 // A test-support program: built with the tests, never installed.
 
 #include "converter/ControlToken.h"
@@ -30,7 +37,9 @@
 #include "converter/Layout/GlyphSorter.h"
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/Font.h"
+#include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Page.h"
 #include "converter/input/Text/Document.h"
 
@@ -96,7 +105,7 @@ std::string Field(std::string text)
 int Usage()
 {
     std::fprintf(stderr, "usage: vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD] [-opt NAME=VALUE]... "
-                         "FILE\n");
+                         "[-bg DIR] [-bgimages] FILE\n");
     return 1;
 }
 
@@ -120,6 +129,9 @@ public:
     {
         if (g.bImage) {
             ++images;
+            ++m_PageImages;
+            if (!m_Quiet)
+                pageImages.push_back(g);
             return;
         }
         Glyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.iRotation, g.uColor, g.iZOrder, g.pFont);
@@ -146,21 +158,26 @@ public:
             return;
         m_Rotation = pPage->GetPageRotation();
         glyphs -= m_PageGlyphs;
-        m_PageGlyphs = 0;
+        images -= m_PageImages;
+        m_PageGlyphs = m_PageImages = 0;
         records.clear();
+        pageImages.clear();
     }
     void Start(VUD::PageNumber n, VUD::Page::Ptr p)
     {
         page = n;
         pPage = std::move(p);
         m_Rotation = pPage->GetPageRotation();
-        m_PageGlyphs = 0;
+        m_PageGlyphs = m_PageImages = 0;
         records.clear();
+        pageImages.clear();
     }
 
     VUD::PageNumber page = 0;
     VUD::Page::Ptr pPage;
     std::string records;
+    // The image glyphs of the page, printed after the page's other records.
+    std::vector<VUD::TokenizerGlyph> pageImages;
     unsigned long long glyphs = 0;
     unsigned long long images = 0;
 
@@ -182,7 +199,38 @@ private:
     bool m_Quiet;
     unsigned m_Rotation = 0;
     unsigned long long m_PageGlyphs = 0;
+    unsigned long long m_PageImages = 0;
 };
+
+// The background picture: its folder (none when empty) and image switch.
+struct Background {
+    std::string folder;
+    bool images = false;
+};
+
+void DumpDrawing(VUD::PDF::Document& document, VUD::PDF::Page& page, VUD::PageNumber n, const Recorder& recorder,
+                 const Background& background)
+{
+    for (const VUD::TokenizerGlyph& g : recorder.pageImages)
+        std::printf("image\t%u\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%u\t%u\t%u\t%d\t%d\n", n, g.iZOrder, g.fX, g.fY, g.fWidth,
+                    g.fHeight, g.pImage ? g.pImage->width : 0u, g.pImage ? g.pImage->height : 0u, g.uImageRotation,
+                    g.bImageFlipped ? 1 : 0, g.iClipId);
+    for (const VUD::ImageRect& r : page.ImageRects)
+        std::printf("imagerect\t%u\t%d\t%d\t%d\t%d\t%d\n", n, r.iLeft, r.iTop, r.iRight, r.iBottom, r.iId);
+    if (page.ClipPoints)
+        for (auto it = page.ClipPoints->rbegin(); it != page.ClipPoints->rend(); ++it)
+            std::printf("clip\t%u\t%d\t%d\t%d\t%d\t%d\t%d\n", n, it->iClipId, it->iContour, it->iCount, it->iZOrder,
+                        it->iX, it->iY);
+    auto* draw = dynamic_cast<VUD::PDF::Draw*>(document.Drawer.get());
+    if (draw && !background.folder.empty()) {
+        const VUD::ImageConverter::Ptr picture =
+            draw->GetBackgroundImage(document.GetPDFPage(n), background.images, true, 0, 0, 0, 0, nullptr);
+        if (picture) {
+            const std::string path = background.folder + "/page-" + std::to_string(n) + ".png";
+            picture->SavePNG(Wide(path));
+        }
+    }
+}
 
 // The page pass a conversion runs, watched by `recorder`.
 void PagePass(VUD::Document& document, VUD::PageNumber n, Recorder& recorder, VUD::Options::FormConversionMethod method)
@@ -216,7 +264,7 @@ void DumpTextPage(VUD::Text::Document& document, VUD::PageNumber n, Recorder& re
 }
 
 void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n, Recorder& recorder,
-              VUD::Options::FormConversionMethod method, bool quiet)
+              VUD::Options::FormConversionMethod method, bool quiet, const Background& background)
 {
     PagePass(document, n, recorder, method);
     const std::shared_ptr<VUD::PDF::Page> page = document.GetPDFPage(n);
@@ -248,6 +296,7 @@ void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n, Recorder& recorde
             std::printf("link\t%u\t%.2f\t%.2f\t%.2f\t%.2f\t%s\n", n, link->m_Left, link->m_Top, link->m_Right,
                         link->m_Bottom, Field(link->m_URI).c_str());
     std::fputs(recorder.records.c_str(), stdout);
+    DumpDrawing(document, *page, n, recorder, background);
     page->Flush(true, true);
 }
 
@@ -261,6 +310,7 @@ int main(int argc, char** argv)
     bool quiet = false;
     std::string password, file;
     std::vector<std::pair<std::wstring, std::wstring>> options;
+    Background background;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -272,6 +322,10 @@ int main(int argc, char** argv)
             first = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "-l" && hasValue)
             last = std::strtoul(argv[++i], nullptr, 10);
+        else if (arg == "-bg" && hasValue)
+            background.folder = argv[++i];
+        else if (arg == "-bgimages")
+            background.images = true;
         else if (arg == "-upw" && hasValue)
             password = argv[++i];
         else if (arg == "-opt" && hasValue) {
@@ -329,7 +383,7 @@ int main(int argc, char** argv)
             const unsigned long count = document.GetPagesNum();
             const unsigned long end = last == 0 || last > count ? count : last;
             for (unsigned long n = first; n <= end; ++n, ++pages)
-                DumpPage(document, static_cast<VUD::PageNumber>(n), recorder, method, quiet);
+                DumpPage(document, static_cast<VUD::PageNumber>(n), recorder, method, quiet, background);
         }
         std::printf("total\t%lu\t%llu\t%llu\n", pages, recorder.glyphs, recorder.images);
     } catch (const DOD::Error& error) {
