@@ -4,6 +4,7 @@
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Tokenizer.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Corvanta {
@@ -95,6 +96,30 @@ unsigned short Page::ReduceRenderRotation(unsigned int rotation, const char* fun
     if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270)
         throw Error(ERR_WRONG_PARAM, function, line);
     return static_cast<unsigned short>(rotation);
+}
+
+Page::PixelBuffer Page::AllocateRenderBuffer(double w, double h, unsigned short dpi, unsigned bytes,
+                                             unsigned short turn, unsigned int& width, unsigned int& height,
+                                             unsigned int& stride)
+{
+    const double scale = dpi / 72.0;
+    const double pw = std::ceil(w * scale);
+    const double ph = std::ceil(h * scale);
+    if (!(pw * ph * bytes <= static_cast<double>(kMaxRenderBytes)) || pw > 0x7FFFFFFF || ph > 0x7FFFFFFF)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    std::uint32_t outW = static_cast<std::uint32_t>(pw);
+    std::uint32_t outH = static_cast<std::uint32_t>(ph);
+    if (turn == 90 || turn == 270)
+        std::swap(outW, outH);
+    const std::uint64_t rowBytes = std::uint64_t(outW) * bytes;
+    const std::uint64_t size = rowBytes * outH;
+    if (size > kMaxRenderBytes || rowBytes > 0x7FFFFFFF)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    PixelBuffer buffer(new unsigned char[size == 0 ? 1 : size]);
+    width = outW;
+    height = outH;
+    stride = static_cast<unsigned int>(rowBytes);
+    return buffer;
 }
 
 Page::PixelBuffer Page::RenderForImgConversion(unsigned short rotation, unsigned short dpi, bool colour,

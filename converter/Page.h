@@ -135,6 +135,17 @@ public:
     // anything else is ERR_WRONG_PARAM raised at `function` and `line`.
     static unsigned short ReduceRenderRotation(unsigned int rotation, const char* function, unsigned line);
 
+    // Renders above this many bytes are refused before allocating.
+    static constexpr std::uint64_t kMaxRenderBytes = std::uint64_t(2) << 30;
+    // The buffer of a render of `w` x `h` points at `dpi`, `bytes` per pixel,
+    // turned by `turn` (0, 90, 180 or 270): width and height (exchanged for
+    // 90 and 270) and stride (no padding) are set and an uninitialised buffer
+    // of stride x height bytes is returned (one byte when that is 0). Sizes
+    // are reckoned in 64 bits: ERR_NOT_ENOUGH_MEMORY above kMaxRenderBytes,
+    // before anything is allocated.
+    static PixelBuffer AllocateRenderBuffer(double w, double h, unsigned short dpi, unsigned bytes, unsigned short turn,
+                                            unsigned int& width, unsigned int& height, unsigned int& stride);
+
     // The page's token boxes (Document::GetTokenInfos); `infos` is emptied first.
     void GetTokenInfos(TokenInfos& infos, ProgressMonitor* monitor);
 

@@ -3,7 +3,7 @@
 // order, straight to the page's tokenizer; pages render through the text
 // layer.
 
-#include "EngineTestSupport.h"
+#include "PDFSourceTestSupport.h"
 #include "support/ExpectEngineError.h"
 #include "support/ScratchDir.h"
 
@@ -48,23 +48,11 @@ public:
     int collected = 0;
 };
 
-class TextSource : public ::testing::Test {
+class TextSource : public PDFSourceTest::PDFSource {
 protected:
-    VUDTest::StartedEngine engine;
-    TestSupport::ScratchDir scratch;
-
-    void SetUp() override
-    {
-        if (!engine.Started())
-            GTEST_SKIP() << "the engine did not start";
-    }
-
     std::wstring Write(const std::string& name, const std::string& bytes)
     {
-        const std::string path = scratch / name;
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-        return VUDTest::StartedEngine::Wide(path);
+        return VUDTest::StartedEngine::Wide(PDFSource::Write(name, bytes));
     }
 
     // The glyphs of every page, drawn through the document's drawer.

@@ -258,27 +258,11 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
     const double left = std::min(box[0], box[2]);
     const double bottom = std::min(box[1], box[3]);
 
-    const double scale = dpi / 72.0;
-    const double w = std::ceil((x2 - x1) * scale);
-    const double h = std::ceil((y2 - y1) * scale);
     const unsigned bytes = colour ? 3 : 1;
-    // Sizes in 64 bits, bounded before anything is allocated.
-    if (!(w * h * bytes <= static_cast<double>(kMaxRenderBytes)) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
-        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    std::uint32_t outW = static_cast<std::uint32_t>(w);
-    std::uint32_t outH = static_cast<std::uint32_t>(h);
-    if (turn == 90 || turn == 270)
-        std::swap(outW, outH);
-    const std::uint64_t rowBytes = std::uint64_t(outW) * bytes;
-    const std::uint64_t size = rowBytes * outH;
-    if (size > kMaxRenderBytes || rowBytes > 0x7FFFFFFF)
-        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-
-    PixelBuffer buffer(new unsigned char[size == 0 ? 1 : size]);
-    width = outW;
-    height = outH;
-    stride = static_cast<unsigned int>(rowBytes);
-    if (size == 0)
+    PixelBuffer buffer = AllocateRenderBuffer(x2 - x1, y2 - y1, dpi, bytes, turn, width, height, stride);
+    const std::uint32_t outW = width, outH = height;
+    const std::uint64_t rowBytes = stride;
+    if (rowBytes * outH == 0)
         return buffer;
 
     DAL::Rendering::PixArray pixels(buffer.get(), outW, outH, colour ? DAL::CM_RGB : DAL::CM_GRAY,

@@ -42,9 +42,6 @@ class Resource;
 class Page : public VUD::Page {
 public:
     using Ptr = std::shared_ptr<Page>;
-    // Renders above this many bytes are refused before allocating.
-    static constexpr std::uint64_t kMaxRenderBytes = std::uint64_t(2) << 30;
-
     // Page `number` of `document` over `page`; the four values are what the
     // page tree hands down (each may be empty) and give way to the page's
     // own entries. ERR_WRONG_PARAM for a null document or core, an empty

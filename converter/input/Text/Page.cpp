@@ -50,32 +50,14 @@ VUD::Page::PixelBuffer Page::Render(double x0, double y0, double x1, double y1, 
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const unsigned short turn = ReduceRenderRotation(rotation, CORVANTA_HERE);
 
-    const double scale = resolution / 72.0;
-    const double w = std::ceil((x1 - x0) * scale);
-    const double h = std::ceil((y1 - y0) * scale);
     const unsigned bytes = colour ? 3 : 1;
-    // Sizes in 64 bits, bounded before anything is allocated.
-    if (!(w * h * bytes <= static_cast<double>(kMaxRenderBytes)) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
-        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    std::uint32_t outW = static_cast<std::uint32_t>(w);
-    std::uint32_t outH = static_cast<std::uint32_t>(h);
-    if (turn == 90 || turn == 270)
-        std::swap(outW, outH);
-    const std::uint64_t rowBytes = std::uint64_t(outW) * bytes;
-    const std::uint64_t size = rowBytes * outH;
-    if (size > kMaxRenderBytes || rowBytes > 0x7FFFFFFF)
-        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-
-    PixelBuffer buffer(new unsigned char[size == 0 ? 1 : size]);
-    width = outW;
-    height = outH;
-    stride = static_cast<unsigned int>(rowBytes);
-    if (size == 0)
+    PixelBuffer buffer = AllocateRenderBuffer(x1 - x0, y1 - y0, resolution, bytes, turn, width, height, stride);
+    if (std::uint64_t(stride) * height == 0)
         return buffer;
 
-    TDL::PixArray pixels(buffer.get(), outW, outH, colour ? TDL::ColorModelRGB : TDL::ColorModelGray, {1.0, 1.0, 1.0},
-                         TDL::PixArray::BitsPerComponent8, TDL::PixArray::ColorComponentOrderDefault,
-                         -static_cast<std::int32_t>(rowBytes));
+    TDL::PixArray pixels(buffer.get(), width, height, colour ? TDL::ColorModelRGB : TDL::ColorModelGray,
+                         {1.0, 1.0, 1.0}, TDL::PixArray::BitsPerComponent8, TDL::PixArray::ColorComponentOrderDefault,
+                         -static_cast<std::int32_t>(stride));
     pTextPage->Render(pixels, x0, x1, y0, y1, x0, x1, y0, y1, turn, TDL::BoxAdjustmentOutward, nullptr, 1000,
                       TDL::RenderingOptions(2.0));
     return buffer;

@@ -17,9 +17,6 @@ class Document;
 
 class Page : public VUD::Page {
 public:
-    // Renders above this many bytes are refused before allocating.
-    static constexpr std::uint64_t kMaxRenderBytes = std::uint64_t(2) << 30;
-
     // ERR_WRONG_PARAM for a null document or page.
     Page(Document* document, TDL::Page::Ptr page);
     ~Page() override = default;
