@@ -96,8 +96,9 @@ TEST_F(PDFText, AdjustmentsSpacingAndScalingMoveTheGlyphs)
         EXPECT_NEAR(glyphs[0].fX, c.firstX, 0.01);
         EXPECT_NEAR(glyphs[0].fWidth, kA / 100 * (c.name == std::string("Tz") ? 0.5 : 1), 0.01);
         EXPECT_EQ(glyphs[0].iRotation, 0);
-        if (c.text.size() > 1 && c.text[1] != u' ')
+        if (c.text.size() > 1 && c.text[1] != u' ') {
             EXPECT_NEAR(glyphs[1].fX, c.secondX, 0.01);
+        }
     }
     // Baselines: y down from the top of the 792-point page.
     EXPECT_NEAR(Draw("BT /F1 10 Tf 100 700 Td (A) Tj ET")[0].fY, 92, 0.01);
