@@ -289,6 +289,20 @@ TEST_F(PDFText, HostileStringsEndInBoundedWork)
     for (const VUD::Glyph& g : glyphs)
         ASSERT_EQ(g.uChar, u'D');
 
+    // A long ActualText is taken unit by unit without copying what is left.
+    std::string units;
+    for (int k = 0; k < 200000; ++k)
+        units += "0058";
+    std::size_t longErrors = 99;
+    const std::vector<VUD::Glyph> replaced =
+        Draw("/Span << /ActualText <FEFF" + units + "> >> BDC BT /F1 10 Tf 100 700 Td (" + std::string(200000, 'a') +
+                 ") Tj ET EMC",
+             VUD::Options(), kResources, &longErrors);
+    EXPECT_EQ(longErrors, 0u);
+    ASSERT_FALSE(replaced.empty());
+    for (const VUD::Glyph& g : replaced)
+        ASSERT_EQ(g.uChar, u'X');
+
     const std::string broken = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Nothing /DescendantFonts [] >>";
     const std::string path = Write(
         "broken.pdf", OnePage("/Resources << /Font << /F1 10 0 R >> >>",

@@ -52,6 +52,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -345,6 +346,23 @@ private:
     void DrawWidget(const DOD::ADP::Dictionary_InteractiveForm_FieldPtr& widget, const agg::trans_affine& ctm,
                     const DOD::ADP::Dictionary_ResourcePtr& formResources, Options::FormConversionMethod method,
                     std::vector<const void*>& parents);
+    // The answers of a font with one-byte codes, per byte, for the page
+    // being drawn.
+    struct SimpleFontCodes {
+        struct Entry {
+            bool known = false;
+            std::uint8_t size = 0;
+            UCS2Char unicode = 0;
+            double width = 0;
+        };
+        std::shared_ptr<Font> font;
+        Entry codes[256];
+    };
+    std::map<const Font*, SimpleFontCodes> mFontCodes;
+    const VUD::Page* pCodesPage = nullptr;
+    SimpleFontCodes& CodesOf(const std::shared_ptr<Font>& font);
+    // The units of the pending ActualText that glyphs have taken.
+    std::size_t uActualTextUsed = 0;
     // RemapChar and the ligature test of every character value met, by the
     // two options they depend on: bit 31 set when computed, bit 16 when the
     // value is a ligature, the low 16 bits the remapped value.

@@ -389,7 +389,12 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             state.FontSize = 1.0;
     }
     const Font& font = *state.TextFont;
-    const bool type3 = font.GetBasicFont() && font.GetBasicFont()->GetFontType() == DOD::ADP::Dictionary_Font::Type3;
+    const DOD::ADP::Dictionary_Font::Subtype fontType =
+        font.GetBasicFont() ? font.GetBasicFont()->GetFontType() : DOD::ADP::Dictionary_Font::Type0;
+    const bool type3 = fontType == DOD::ADP::Dictionary_Font::Type3;
+    // Fonts other than composite ones have one-byte codes.
+    const bool simple = fontType != DOD::ADP::Dictionary_Font::Type0;
+    SimpleFontCodes* cache = simple ? &CodesOf(state.TextFont) : nullptr;
 
     agg::trans_affine m = mtxText * state.CTM;
     bool rotated = false;
@@ -434,20 +439,48 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
         std::size_t pos = 0;
         while (pos < text.size()) {
             const std::size_t remaining = text.size() - pos;
-            const std::string window = text.substr(pos, std::min(remaining, kMaxCodeBytes));
-            const std::size_t size = font.GetCharCodeSize(window);
-            if (size == 0) {
-                ++pos;
-                continue;
-            }
-            const std::string code = window.substr(0, std::min(size, window.size()));
-            const double w0 = font.GetCharWidth_(code);
-            UCS2Char u = 0;
-            if (bActualTextActive && !sActualText.empty()) {
-                u = sActualText.front();
-                sActualText.erase(0, 1);
+            std::size_t size = 1;
+            double w0 = 0;
+            UCS2Char fontValue = 0;
+            std::string code;
+            if (simple) {
+                // One byte a code: the font's answers are kept per byte.
+                const unsigned char byte = static_cast<unsigned char>(text[pos]);
+                SimpleFontCodes::Entry& entry = cache->codes[byte];
+                if (!entry.known) {
+                    code.assign(1, static_cast<char>(byte));
+                    entry.size = static_cast<std::uint8_t>(std::min<std::size_t>(font.GetCharCodeSize(code), 1));
+                    entry.width = font.GetCharWidth_(code);
+                    entry.unicode = font.GetUnicodeValue(code);
+                    entry.known = true;
+                }
+                size = entry.size;
+                if (size == 0) {
+                    ++pos;
+                    continue;
+                }
+                w0 = entry.width;
+                fontValue = entry.unicode;
+                code.assign(1, static_cast<char>(byte));
             } else {
-                u = font.GetUnicodeValue(code);
+                const std::string window = text.substr(pos, std::min(remaining, kMaxCodeBytes));
+                size = font.GetCharCodeSize(window);
+                if (size == 0) {
+                    ++pos;
+                    continue;
+                }
+                code = window.substr(0, std::min(size, window.size()));
+                w0 = font.GetCharWidth_(code);
+            }
+            UCS2Char u = 0;
+            if (bActualTextActive && uActualTextUsed < sActualText.size()) {
+                u = sActualText[uActualTextUsed++];
+                if (uActualTextUsed == sActualText.size()) {
+                    sActualText.clear();
+                    uActualTextUsed = 0;
+                }
+            } else {
+                u = simple ? fontValue : font.GetUnicodeValue(code);
             }
             const std::uint32_t info = CharInfo(u);
             u = static_cast<UCS2Char>(info & 0xFFFF);
@@ -475,9 +508,10 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
 
 void Draw::FlushActualText()
 {
-    if (oActualTextEnd.bValid && !sActualText.empty() && pGlyphSorter) {
+    if (oActualTextEnd.bValid && uActualTextUsed < sActualText.size() && pGlyphSorter) {
         const ActualTextEnd& end = oActualTextEnd;
-        for (const char16_t unit : sActualText) {
+        for (std::size_t k = uActualTextUsed; k < sActualText.size(); ++k) {
+            const char16_t unit = sActualText[k];
             const UCS2Char u = RemapChar(unit, pDocument->ConvOptions);
             if (u == 0)
                 continue;
@@ -486,6 +520,22 @@ void Draw::FlushActualText()
         }
     }
     oActualTextEnd = ActualTextEnd();
+    uActualTextUsed = 0;
+}
+
+Draw::SimpleFontCodes& Draw::CodesOf(const std::shared_ptr<Font>& font)
+{
+    // Kept for one page: a new page pass starts afresh.
+    if (pCodesPage != pPage.get()) {
+        mFontCodes.clear();
+        pCodesPage = pPage.get();
+    }
+    SimpleFontCodes& codes = mFontCodes[font.get()];
+    if (codes.font != font) {
+        codes = SimpleFontCodes();
+        codes.font = font;
+    }
+    return codes;
 }
 
 } // namespace PDF
