@@ -236,6 +236,27 @@ TEST_F(PDFTextPeers, GlyphsAgreeWithPdftotext)
     }
 }
 
+// A page given /Rotate 90 by qpdf shows its text sideways: the automatic
+// rotation turns it back, and its glyphs then agree with the page as it was.
+TEST_F(PDFTextPeers, RotatedPageIsTurnedBackUpright)
+{
+    if (!TestTools::HaveProgram("pdftotext") || !TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "pdftotext or qpdf is not installed";
+    const std::string pdf = FromPostScript("upright", kPostScript);
+    if (pdf.empty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const std::string turned = scratch / "turned.pdf";
+    ASSERT_EQ(TestTools::Run({"qpdf", "--rotate=+90:1", pdf, turned}).status, 0);
+    auto document = Open(turned);
+    const VUD::Page::Ptr page = document->GetPage(1);
+    EXPECT_EQ(page->GetPageRotation(), 90u);
+    LastPass pass(page);
+    document->SelectPage(1);
+    document->Drawer->DrawSelectedPage(1, true, true, nullptr, VUD::Options::FormConversionNothing);
+    EXPECT_EQ(page->GetPageRotation(), 0u);
+    ExpectPageAgrees(pdf, 1, pass.glyphs, true);
+}
+
 // A LibreOffice export of a flat ODT in three fonts with a table and a link;
 // the paragraphs keep some space between them, so that one line's glyph
 // boxes (the font size above the baseline) stay out of the next line's words.
