@@ -212,3 +212,55 @@ TEST_F(PDFDrawImages, GlyphsAgreeWithPdfImages)
         EXPECT_GT(points, 16);
     }
 }
+
+TEST_F(PDFDrawImages, VuddumpPrintsImagesAndBackgroundPictures)
+{
+#ifndef VUDDUMP_PATH
+    GTEST_SKIP() << "vuddump is not built";
+#else
+    const std::string made = FromPostScript("images", kPostScript);
+    if (made.empty())
+        GTEST_SKIP() << "Ghostscript is not available";
+    std::vector<ListedImage> listed;
+    if (!PdfImagesList(made, listed))
+        GTEST_SKIP() << "pdfimages is not available";
+    const std::string folder = scratch / "bg";
+    TestTools::Run({"mkdir", "-p", folder});
+    const TestTools::Result r = TestTools::Run({VUDDUMP_PATH, "-opt", "BackgroundImageSPI=36", "-bg", folder, made},
+                                               TestTools::ErrorOutput::Passed);
+    ASSERT_TRUE(r.started);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::map<int, int> images, clips;
+    std::istringstream in(r.output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string kind;
+        int page = 0;
+        row >> kind >> page;
+        if (kind == "image") {
+            ++images[page];
+            std::vector<std::string> fields;
+            std::string field;
+            while (row >> field)
+                fields.push_back(field);
+            EXPECT_EQ(fields.size(), 10u) << line;
+        } else if (kind == "clip") {
+            ++clips[page];
+        }
+    }
+    for (int page = 1; page <= 3; ++page) {
+        int expected = 0;
+        for (const ListedImage& image : listed)
+            expected += image.page == page && (image.width > 10 || image.height > 10);
+        EXPECT_EQ(images[page], expected) << "page " << page;
+    }
+    EXPECT_EQ(clips[1] + clips[2], 0);
+    EXPECT_GT(clips[3], 16);
+    for (int page = 1; page <= 3; ++page) {
+        const std::string path = folder + "/page-" + std::to_string(page) + ".png";
+        std::ifstream png(path, std::ios::binary);
+        EXPECT_TRUE(png.good()) << path;
+    }
+#endif
+}
