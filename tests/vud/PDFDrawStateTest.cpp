@@ -566,3 +566,29 @@ TEST_F(PDFDraw, FormsEnteredByTheRenderer)
     EXPECT_DOUBLE_EQ(draw.pState->LineWidth, 1.0);
     EXPECT_EQ(draw.pPDFPage->GetCurrentResources(), resources);
 }
+
+TEST_F(PDFDraw, PathsOffOnceTheDrawingIsCollected)
+{
+    struct Case {
+        const char* name;
+        bool glyphPass;
+        bool zOrder;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"a later glyph pass skips path painting", true, false, 612.0 * 792},
+        {"unless z-order is on", true, true, 100},
+        {"a drawing that is no glyph pass paints", false, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VUD::PDF::Draw& draw = Run("0 0 10 10 re W n");
+        ASSERT_TRUE(draw.pPage->DrawingCollected);
+        doc->ConvOptions.SetUseZOrder(c.zOrder);
+        doc->Pages[0]->Flush(false, true);
+        draw.DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, c.glyphPass, VUD::Options::FormConversionNothing,
+                         nullptr);
+        EXPECT_NEAR(std::fabs(SignedArea(draw.pState->ClipPath)), c.area, 0.5);
+        EXPECT_EQ(draw.aggPath.total_vertices(), 0u);
+    }
+}
