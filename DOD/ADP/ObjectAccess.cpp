@@ -101,15 +101,17 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr diction
     // Page trees are read as peers read them (qpdf, poppler, MuPDF): a
     // non-empty "Kids" array makes a node, whether "Type" says /Page or
     // /Pages; without one, "Type" decides, and a dictionary without "Type"
-    // (some producers leave it out of pages and nodes) is a page unless it
-    // holds an empty or damaged "Kids" and no "Contents" or "MediaBox". Any
-    // other "Type" is neither. The kinds are closed under writing: what the
+    // (some producers leave it out of pages and nodes) is a page when it
+    // has "Contents" or "MediaBox", a node when it has "Kids" (empty or
+    // damaged), and else a page when it names a "Parent": other dictionaries
+    // without /Type (a web capture's source information, say) stay what they
+    // are. Any other "Type" is neither. The kinds are closed under writing: what the
     // two classes write (/Type /Page or /Pages, "Kids" kept) is of their
     // kind again.
     COS::ConstObjectPtr type = Entry(document, dict, "Type");
     if (type && type->type == COS::OBJ_NULL)
         type.reset();
-    if (type && (type->type != COS::OBJ_NAME || (type->value != "Page" && type->value != "Pages")))
+    if (type && type->value != "Page" && type->value != "Pages")
         return DT_NONE;
     COS::ConstObjectPtr kids = Entry(document, dict, "Kids");
     if (kids && kids->type == COS::OBJ_NULL)
@@ -121,7 +123,11 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr diction
         return DT_PAGE;
     if (type)
         return contents || !kids ? DT_PAGE : DT_PAGE_TREE_NODE;
-    return contents || dict.dictionary.Get("MediaBox") || !kids ? DT_PAGE : DT_PAGE_TREE_NODE;
+    if (contents || dict.dictionary.Get("MediaBox"))
+        return DT_PAGE;
+    if (kids)
+        return DT_PAGE_TREE_NODE;
+    return dict.dictionary.Get("Parent") ? DT_PAGE : DT_NONE;
 }
 
 } // namespace ADP

@@ -109,7 +109,9 @@ TEST_F(PagesTest, PagesAndNodesAreToldApartByKind)
         {"<< /Kids [] /MediaBox [0 0 10 10] >>", true, false},
         {"<< /Kids [] /Contents 9 0 R >>", true, false},
         {"<< /MediaBox [0 0 10 10] >>", true, false},
-        {"<< >>", true, false},
+        {"<< /Parent 9 0 R >>", true, false},
+        {"<< /AU (http://example.org/) >>", false, false},
+        {"<< >>", false, false},
         {"<< /Type /Catalog >>", false, false},
         {"<< /Type /Annot /Kids [9 0 R] >>", false, false},
     };
