@@ -23,6 +23,21 @@ struct RectF {
     double bottom = 0.0;
 };
 
+// A UTF-16 code unit.
+using UCS2Char = std::uint16_t;
+
+// The id of a font tracker of a document's output font table; 0 for none.
+using FontID = std::uint32_t;
+
+// A page number, counted from 1; 0 is never a page.
+using PageNumber = std::uint32_t;
+
+// The first and the last page of a range, both included.
+struct PageRange {
+    PageNumber first = 0;
+    PageNumber last = 0;
+};
+
 // JPEG quality of written images, 1 to 100.
 using ImageQuality = unsigned char;
 

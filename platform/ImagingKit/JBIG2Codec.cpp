@@ -117,7 +117,30 @@ struct GuardedAllocator {
     bool fatal = false;
     // The document's abort flag: once set, no more memory is given, which
     // ends whatever the decoder is doing.
-    const std::atomic<bool>* abort = nullptr;
+    std::atomic<bool>* abort = nullptr;
+    // The caller's progress callback, asked at each request for memory and
+    // each message.
+    JB2_Callback_Progress progress = nullptr;
+    void* progressParam = nullptr;
+
+    // Asks the progress callback; a stop sets the abort flag.
+    bool Stopped()
+    {
+        if (abort && abort->load(std::memory_order_relaxed))
+            return true;
+        if (!progress || pending)
+            return false;
+        long answer = 0;
+        try {
+            answer = progress(progressParam);
+        } catch (...) {
+            pending = std::current_exception();
+            return true;
+        }
+        if (answer != 0 && abort)
+            abort->store(true, std::memory_order_relaxed);
+        return answer != 0;
+    }
 
     static constexpr std::size_t kHeader = 16; // keeps the block's size, and alignment
 
@@ -126,8 +149,7 @@ struct GuardedAllocator {
     static void* Alloc(Jbig2Allocator* a, std::size_t size)
     {
         GuardedAllocator* self = Self(a);
-        if (self->pending || size > self->limit || self->used > self->limit - size ||
-            (self->abort && self->abort->load(std::memory_order_relaxed)))
+        if (self->pending || size > self->limit || self->used > self->limit - size || self->Stopped())
             return nullptr;
         void* block = nullptr;
         try {
@@ -183,6 +205,7 @@ struct GuardedAllocator {
         auto* self = static_cast<GuardedAllocator*>(data);
         if (severity == JBIG2_SEVERITY_FATAL)
             self->fatal = true;
+        self->Stopped();
         if (!self->cb.message || !msg || severity < JBIG2_SEVERITY_WARNING || self->pending)
             return;
         try {
@@ -235,6 +258,8 @@ struct JB2_Document_Context {
     std::vector<SegmentSpan> segments;
     // Set by JB2_Document_Abort, from any thread.
     std::atomic<bool> abort{false};
+    JB2_Callback_Progress progress = nullptr;
+    void* progressParam = nullptr;
     std::vector<PageInfo> pages;
     // End-of-stripe rows by page association, for pages of unknown height.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> stripeEnds;
@@ -827,9 +852,14 @@ JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX
     if (!plan.plausible)
         return cJB2_Error_Invalid_Data;
     guard.abort = &handle->abort;
+    guard.progress = handle->progress;
+    guard.progressParam = handle->progressParam;
     for (std::size_t i = 0; i < handle->segments.size(); ++i) {
-        if (handle->abort.load(std::memory_order_relaxed))
+        if (guard.Stopped()) {
+            if (guard.pending)
+                std::rethrow_exception(guard.pending);
             return cJB2_Error_Aborted;
+        }
         if (!plan.keep[i])
             continue;
         const SegmentSpan& seg = handle->segments[i];
@@ -869,6 +899,15 @@ JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX
         if (output(row.data(), y, image->width, 1, outputParam) != 0)
             return cJB2_Error_Failure;
     }
+    return cJB2_Error_OK;
+}
+
+JB2_Error JB2_Document_Set_Progress_Callback(JB2_Handle_Document handle, JB2_Callback_Progress progress, void* param)
+{
+    if (!handle)
+        return cJB2_Error_Invalid_Parameter;
+    handle->progress = progress;
+    handle->progressParam = param;
     return cJB2_Error_OK;
 }
 

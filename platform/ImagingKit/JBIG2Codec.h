@@ -83,6 +83,10 @@ using JB2_Callback_Write = unsigned long (*)(const unsigned char* bytes, unsigne
 using JB2_Callback_Output = long (*)(unsigned char* row, unsigned long line, unsigned long width,
                                      unsigned long bitsPerPixel, void* param);
 using JB2_Callback_Message = void (*)(const char* text, JB2_Message_Level level, void* param);
+// Asked while a page decodes (before each segment, at each request of the
+// decoder for memory and at each of its messages): a non-zero answer aborts
+// the decode as JB2_Document_Abort does.
+using JB2_Callback_Progress = long (*)(void* param);
 
 struct JB2_Compress_Context;
 struct JB2_Document_Context;
@@ -124,6 +128,10 @@ JB2_Error JB2_Document_Set_Page(JB2_Handle_Document handle, unsigned long page);
 // cJB2_Error_Aborted.
 JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX, double scaleY, long left, long right,
                                        long top, long bottom, JB2_Callback_Output output, void* outputParam);
+// Sets (or, with null, clears) the callback through which a decode asks its
+// caller whether to stop, so that a caller polling for an abort reaches the
+// decode's abort hook while the decode runs.
+JB2_Error JB2_Document_Set_Progress_Callback(JB2_Handle_Document handle, JB2_Callback_Progress progress, void* param);
 // Makes a decode of the document that runs, or the next one, end with
 // cJB2_Error_Aborted as soon as it can: between segments, or at the
 // decoder's next request for memory.

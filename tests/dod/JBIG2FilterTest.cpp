@@ -3,6 +3,7 @@
 // against our encoder, the globals, and damaged or hostile streams.
 
 #include "DOD/COS/Filter/JBIG2Filter.h"
+#include "DOD/COS/Filter/AbortCheck.h"
 #include "DOD/COS/Filter/JBIG2Stream.h"
 
 #include "dod/FilterTestSupport.h"
@@ -372,6 +373,88 @@ TEST_F(JBIG2FilterTest, ReadsPastTheDataServeTheEndOfFileSegment)
         EXPECT_EQ(s.Height(), 20u);
         EXPECT_EQ(s.DpmX(), 3800u);
         EXPECT_EQ(s.DocumentEnd(), 0);
+    }
+}
+
+// The coded data of the first stream of a PDF file, up to "endstream".
+std::string FirstStream(const std::string& pdf)
+{
+    const std::size_t start = pdf.find("stream\n");
+    const std::size_t end = pdf.find("endstream", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return std::string();
+    std::string data = pdf.substr(start + 7, end - start - 7);
+    if (!data.empty() && data.back() == '\n')
+        data.pop_back();
+    return data;
+}
+
+TEST_F(JBIG2FilterTest, TheCallersAbortCheckStopsADecode)
+{
+    const Bitmap in = MakeBitmap(300, 200, 5, 2);
+    const std::string coded = Encode(in);
+    // Asked while the page decodes; a stop ends it with ERR_ABORTED and the
+    // data as it was, wherever it comes.
+    for (int stopAt : {1, 2, 3}) {
+        SCOPED_TRACE(stopAt);
+        int asked = 0;
+        const Filter::AbortCheckScope scope([&] { return ++asked >= stopAt; });
+        std::string data = coded;
+        ExpectDODError([&] { Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr); }, DOD::ERR_ABORTED);
+        EXPECT_EQ(data, coded);
+        EXPECT_EQ(asked, stopAt);
+    }
+    // A check that never stops is asked, and the page decodes whole; the
+    // innermost scope is the one asked, and none is left once it closes.
+    int outerAsked = 0, innerAsked = 0;
+    {
+        const Filter::AbortCheckScope outer([&] { return ++outerAsked > 0; });
+        const Filter::AbortCheckScope inner([&] { return ++innerAsked < 0; });
+        std::string data = coded;
+        Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr);
+        EXPECT_EQ(data, in.bytes);
+    }
+    EXPECT_EQ(outerAsked, 0);
+    EXPECT_GT(innerAsked, 0);
+    EXPECT_FALSE(Filter::AbortRequested());
+    std::string data = coded;
+    Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr);
+    EXPECT_EQ(data, in.bytes);
+}
+
+// tests/data/hostile holds two files that cost far more than their size:
+// jbig2-text-region-slow.pdf, a 399 x 400 JBIG2 image whose text region
+// claims 536,870,914 glyph instances in a few bytes (jbig2dec alone works on
+// it for minutes), and jbig2-huge-empty-page.pdf, a JBIG2 stream declaring
+// a page of 3 x 117,506,426 pixels with no coded data. Each ends at once,
+// in a clean error or a page no larger than its declared size.
+TEST_F(JBIG2FilterTest, HostileStreamsEndInABoundedResult)
+{
+    struct Case {
+        const char* file;
+        std::size_t pageBytes;
+    } cases[] = {
+        {"jbig2-text-region-slow.pdf", (399 + 7) / 8 * 400},
+        {"jbig2-huge-empty-page.pdf", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string coded =
+            FirstStream(Corvanta::TestSupport::ReadFile(std::string(CORVANTA_TEST_DATA) + "/hostile/" + c.file));
+        ASSERT_FALSE(coded.empty());
+        // Any check of the decode's progress comes back: the decode is asked
+        // while it works.
+        int asked = 0;
+        const Filter::AbortCheckScope scope([&] { return ++asked > 1000000; });
+        std::string data = coded;
+        try {
+            Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr);
+            EXPECT_GT(c.pageBytes, 0u) << "decoded a page that cannot be justified";
+            EXPECT_EQ(data.size(), c.pageBytes);
+        } catch (const Error& e) {
+            EXPECT_NE(e.Code(), DOD::ERR_ABORTED);
+            EXPECT_EQ(data, coded);
+        }
     }
 }
 

@@ -417,9 +417,11 @@ TEST_F(JPXFilterTest, OpacityChannelGoesApartFromTheColours)
         }
     }
 
-    // With SMaskInData 1 or 2 the opacity is the image's soft mask: the file
-    // engine's decoding keeps it after each pixel's colours.
-    for (int inData : {1, 2}) {
+    // With SMaskInData 0, 1 or 2 the file engine's decoding gives the colour
+    // samples the colour space describes and nothing else: read as three
+    // components, samples with the opacity still among them come out as
+    // stripes of shifted colours.
+    for (int inData : {0, 1, 2}) {
         SCOPED_TRACE(inData);
         COS::Object stream = ImageDict(20, 12);
         stream.value = coded;
@@ -428,12 +430,13 @@ TEST_F(JPXFilterTest, OpacityChannelGoesApartFromTheColours)
                                      [](COS::Object&) { return false; });
         EXPECT_EQ(stream.dictionary.Get("ColorSpace")->value, "DeviceRGB");
         EXPECT_EQ(stream.dictionary.Get("SMaskInData")->ToInt(), inData);
-        ASSERT_EQ(stream.value.size(), 20u * 12 * 4);
-        for (std::size_t i = 0; i < stream.value.size(); ++i)
-            ASSERT_EQ(static_cast<unsigned char>(stream.value[i]), img.samples[i]) << i;
+        ASSERT_EQ(stream.value.size(), 20u * 12 * 3);
+        for (std::size_t p = 0; p < 20 * 12; ++p)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(static_cast<unsigned char>(stream.value[p * 3 + c]), img.samples[p * 4 + c]) << p;
     }
 
-    // At 4 bits the opacity is packed after the colours as they are.
+    // At 4 bits the colours are packed as they are, the opacity left out.
     const Image small = MakeImage(21, 9, 4, 15, 3);
     std::string packed = Pack(small.samples, 21 * 4, 4);
     COS::Object unused;
@@ -451,8 +454,12 @@ TEST_F(JPXFilterTest, OpacityChannelGoesApartFromTheColours)
     COS::DocumentFilters::Decode(COS::DocumentFilters::Kind::JPX, stream, nullptr, nullptr,
                                  [](COS::Object&) { return false; });
     EXPECT_EQ(stream.dictionary.Get("BitsPerComponent")->ToInt(), 4);
-    ASSERT_EQ(stream.value.size(), (21u * 4 * 4 + 7) / 8 * 9);
-    EXPECT_EQ(Unpack(stream.value, 21 * 4, 4), small.samples);
+    ASSERT_EQ(stream.value.size(), (21u * 3 * 4 + 7) / 8 * 9);
+    std::vector<std::uint32_t> colours;
+    for (std::size_t p = 0; p < 21 * 9; ++p)
+        for (int c = 0; c < 3; ++c)
+            colours.push_back(small.samples[p * 4 + c]);
+    EXPECT_EQ(Unpack(stream.value, 21 * 3, 4), colours);
 }
 
 TEST_F(JPXFilterTest, ColourSpecificationsBecomePDFColourSpaces)

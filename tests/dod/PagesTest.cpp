@@ -432,9 +432,12 @@ TEST_F(PagesTest, ResourceDictionaries)
         {"<< /Font 20 0 R >>", "<</Font<</F1 21 0 R/F2 22 0 R>>>>", true},
         {"<< /Font << /F2 22 0 R /F1 21 0 R >> >>", "<</Font<</F1 21 0 R/F2 22 0 R>>>>"},
         // Kept as read: a sub-dictionary of another kind, a direct font its
-        // class refuses, a procedure set with an element that is no name.
+        // class refuses, a procedure set with an element that is no name. A
+        // direct font without /Subtype is a Type 1 font written as read.
         {"<< /Font [1 2] >>", "<</Font[1 2]>>"},
-        {"<< /Font << /F1 << /Type /Font >> /F2 21 0 R >> >>", "<</Font<</F2 21 0 R/F1<</Type/Font>>>>>>"},
+        {"<< /Font << /F1 << /Type /Font /Subtype /Type9 >> /F2 21 0 R >> >>",
+         "<</Font<</F2 21 0 R/F1<</Type/Font/Subtype/Type9>>>>>>"},
+        {"<< /Font << /F1 << /Type /Font >> /F2 21 0 R >> >>", "<</Font<</F1<</Type/Font>>/F2 21 0 R>>>>"},
         {"<< /ProcSet [/PDF /Text] >>", "<</ProcSet[/PDF/Text]>>"},
         {"<< /ProcSet [/PDF /Text 5] >>", "<</ProcSet[/PDF/Text 5]>>"},
         {"<< /ProcSet /PDF >>", "<</ProcSet/PDF>>"},
@@ -493,10 +496,11 @@ TEST_F(PagesTest, ResourceDictionaries)
     Dictionary_Pattern_Type2Ptr refused = bad.m_Pattern.Entries2.at("P");
     EXPECT_EQ(CodeOf([&] { refused.operator->(); }), ERR_PDF_SYNTAX);
 
-    // A direct font without /Subtype does not sink the resources, nor the
-    // page that holds them.
+    // A direct font without /Subtype is a Type 1 font, as other readers take
+    // it, and is written back as it was.
     Dictionary_Page page(Doc(), Parse("<< /Type /Page /Resources << /Font << /F1 << /Type /Font >> >> >> >>"));
-    EXPECT_TRUE(page.m_Resources->m_Font.Entries.empty());
+    ASSERT_EQ(page.m_Resources->m_Font.Entries.size(), 1u);
+    EXPECT_EQ(page.m_Resources->m_Font.Entries.at("F1")->subtype, Dictionary_Font::Type1);
     EXPECT_EQ(Text(page.SaveSerialize()), "<</Type/Page/Resources<</Font<</F1<</Type/Font>>>>>>>>");
 }
 

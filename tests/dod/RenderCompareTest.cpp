@@ -79,6 +79,34 @@ gsave 150 186 100 30 rectclip gsave newpath 200 200 22 0 360 arc clip
 showpage
 )";
 
+// 120 small clips, each filled by a shading as large as the page:
+// alternately a Coons patch mesh and an axial shading.
+const char kClippedShadingsProgram[] = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+/mesh << /ShadingType 6 /ColorSpace /DeviceRGB
+   /DataSource [0 0 0  0 100  0 200  0 300  100 300  200 300  300 300  300 200  300 100  300 0  200 0  100 0
+                1 0 0  0 1 0  0 0 1  1 1 0] >> def
+/axial << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 300] /Extend [true true]
+   /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0.8 0] /C1 [0 0.3 1] /N 1 >> >> def
+0 1 119 { /i exch def
+  gsave i 12 mod 24 mul 8 add i 12 idiv 28 mul 10 add 18 22 rectclip
+  i 2 mod 0 eq { mesh } { axial } ifelse shfill grestore } for
+showpage
+)";
+
+// Clipping operators written before their paths, as some producers write
+// them: W and W* at the start of the run, before a path of several
+// operators, before a path that is also filled, and W n with no path.
+std::string ClipBeforePathPdf()
+{
+    return OnePagePdf("q W 20 20 100 80 re n 0 0.6 0 rg 0 0 300 300 re f Q "
+                      "q W* 150 20 120 120 re 180 50 60 60 re n 0.8 0.1 0.1 rg 0 0 300 300 re f Q "
+                      "q W 30 160 m 130 160 l 80 260 l h n 0 0 0.8 rg 0 0 300 300 re f Q "
+                      "q 0.3 g W 160 170 100 40 re f 1 0.6 0 rg 0 0 300 300 re f Q "
+                      "q W n 0 0 0 rg 150 230 120 40 re f Q",
+                      "<< >>", {}, 300, 300);
+}
+
 // Samples of a w x h image with `components` channels of `bits` (8 or 16)
 // each, channel c of pixel (x, y) being f(x, y, c) in 0..1.
 template <class F> std::string Samples(int w, int h, int components, int bits, F f)
@@ -537,6 +565,10 @@ protected:
             return {name, Written(name, TextModesPdf()), 1};
         if (name == "image-features")
             return {name, Written(name, ImageFeaturesPdf()), 1};
+        if (name == "clip-before-path")
+            return {name, Written(name, ClipBeforePathPdf()), 1};
+        if (name == "clipped-shadings")
+            return {name, Ghostscript(name, kClippedShadingsProgram), 1};
         if (name.rfind("strokes", 0) == 0) {
             const std::string strokes = Ghostscript("strokes", kStrokesProgram);
             if (name == "strokes")
@@ -629,7 +661,8 @@ const char* const kCorpus[] = {"strokes",          "strokes-r90",  "strokes-r180
                                "images",           "vertical",     "image-features", "text-modes",
                                "text-cairo",       "images-cairo", "vertical-cairo", "image-features-cairo",
                                "text-modes-cairo", "shadings",     "shadings-cairo", "meshes",
-                               "meshes-cairo",     "patterns",     "patterns-p2"};
+                               "meshes-cairo",     "patterns",     "patterns-p2",    "clipped-shadings",
+                               "clip-before-path"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {
@@ -641,8 +674,9 @@ TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
     // output's space, as pdftoppm does in RGB; the gray of a reference's RGB
     // render converts after the interpolation instead, which through a
     // gamma curve differs by more than the metric allows between vertices
-    // of distant hues. Gray meshes are checked in the tests of their own.
-    if (page.name.rfind("meshes", 0) != 0)
+    // of distant hues. Gray meshes are checked in the tests of their own
+    // (the clipped shadings hold meshes too).
+    if (page.name.rfind("meshes", 0) != 0 && page.name != "clipped-shadings")
         Compare(page, 72, true);
     // Some pages also at twice the resolution; larger sets run through
     // bench/render-compare.

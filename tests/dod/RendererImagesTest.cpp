@@ -7,6 +7,7 @@
 #include "RenderTestSupport.h"
 
 #include "DOD/ADP/Content/Operator.h"
+#include "DOD/COS/Filter/JBIG2Filter.h"
 
 #include <gtest/gtest.h>
 
@@ -273,3 +274,72 @@ TEST_F(RenderTest, HostileImageSizesRenderBoundedAndReportNothingFalse)
 }
 
 } // namespace
+
+namespace {
+
+// Asks for an abort only once the page's Do runs; counts what it is asked.
+class StopInsideDo : public Monitor {
+public:
+    bool stop = false;
+    bool inDo = false;
+    int askedInDo = 0;
+    bool BeforeOperatorProcessing(const ADP::Content::Operator& op) override
+    {
+        inDo = op.GetTypeId() == ADP::Content::OP_Do;
+        return true;
+    }
+    void EnteringXObjectForm(const std::string&) override {}
+    void ExitingXObjectForm(const std::string&) override {}
+    bool Abort() override
+    {
+        askedInDo += inDo ? 1 : 0;
+        return stop && inDo;
+    }
+};
+
+} // namespace
+
+// The render's abort polling reaches the JBIG2 decoder while it decodes:
+// the same 200 x 200 bilevel image asks the monitor more often coded as
+// JBIG2 than stored plain, a monitor that stops during the Do ends the
+// render with ERR_ABORTED before anything is painted, and the stopped
+// decode is not remembered as damage.
+TEST_F(RenderTest, AJbig2ImageDecodeAsksTheRendersAbortCheck)
+{
+    const std::string plain(std::size_t(200 / 8) * 200, '\0'); // all black
+    std::string coded = plain;
+    COS::ObjectPtr parms;
+    COS::Filter::JBIG2Encode(coded, parms, 200, 200, 1);
+    const std::string content = "q 80 0 0 80 10 10 cm /Im0 Do Q";
+    const std::string dict = "/Width 200 /Height 200 /ColorSpace /DeviceGray /BitsPerComponent 1 ";
+    auto asked = [&](const std::string& image) {
+        auto& renderer = RendererFor(OnePagePdf(content, kImageResources, {image}));
+        std::vector<std::uint8_t> buffer(100 * 100 * 3);
+        StopInsideDo monitor;
+        renderer.Render(PixArray(buffer.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {}), 0, 100, 0, 100, 0, 100, 0,
+                        100, 0, DAL::BA_NONE, &monitor, 1000);
+        EXPECT_EQ(renderer.GetErrorCount(), 0u);
+        EXPECT_EQ(buffer[(50 * 100 + 50) * 3], 0) << "the image is drawn";
+        return monitor.askedInDo;
+    };
+    EXPECT_GT(asked(ImageObject(dict + "/Filter /JBIG2Decode", coded)), asked(ImageObject(dict, plain)));
+
+    auto& renderer =
+        RendererFor(OnePagePdf(content, kImageResources, {ImageObject(dict + "/Filter /JBIG2Decode", coded)}));
+    std::vector<std::uint8_t> buffer(100 * 100 * 3);
+    const PixArray array(buffer.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+    StopInsideDo monitor;
+    monitor.stop = true;
+    try {
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1000);
+        ADD_FAILURE() << "not aborted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Code(), ERR_ABORTED);
+    }
+    EXPECT_EQ(monitor.askedInDo, 1);
+    EXPECT_EQ(buffer[(50 * 100 + 50) * 3], 255) << "painted although stopped";
+    monitor.stop = false;
+    renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1000);
+    EXPECT_EQ(renderer.GetErrorCount(), 0u);
+    EXPECT_EQ(buffer[(50 * 100 + 50) * 3], 0) << "the image is drawn after a stopped render";
+}

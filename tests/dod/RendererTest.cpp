@@ -254,6 +254,38 @@ TEST_F(RenderTest, StopsAtTheAbortCheckAndLetsAMonitorSkipPainting)
     EXPECT_THROW(renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 5), Error);
 }
 
+// A clipping operator written before its path (some producers start the
+// run with it) clips with the path that the next painting operator ends,
+// as after the path; a painting operator without a path ends it unused.
+// The points sampled: inside the small square (35, 35), in the ring of the
+// even-odd case (15, 15) and outside everything (80, 80).
+TEST_F(RenderTest, AClipWrittenBeforeItsPathClipsWithThePathPaintedNext)
+{
+    struct Case {
+        const char* what;
+        const char* clip;
+        int at35, at15, at80; // red channel: 0 blue, 255 white
+    } cases[] = {
+        {"W after the path", "20 20 30 30 re W n", 0, 255, 255},
+        {"W before the path", "W 20 20 30 30 re n", 0, 255, 255},
+        {"W before a path of several operators", "W 20 20 m 50 20 l 50 50 l 20 50 l h n", 0, 255, 255},
+        {"W* before two squares", "W* 10 10 60 60 re 30 30 10 10 re n", 255, 0, 255},
+        {"W before a path that is filled too", "0 g W 20 20 30 30 re f", 0, 255, 255},
+        {"W and n without a path", "W n", 0, 0, 0},
+        {"W before a state change and the path", "W 1 w 20 20 30 30 re n", 0, 255, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Rendered r = RenderContent(std::string(c.clip) + " 0 0 1 rg 0 0 100 100 re f");
+        EXPECT_EQ(r.errorCount, 0u);
+        EXPECT_EQ(r.AtPage(35, 35, 0), c.at35);
+        EXPECT_EQ(r.AtPage(15, 15, 0), c.at15);
+        EXPECT_EQ(r.AtPage(80, 80, 0), c.at80);
+        EXPECT_EQ(r.AtPage(35, 35, 2) + r.AtPage(15, 15, 2) + r.AtPage(80, 80, 2), 3 * 255)
+            << "blue everywhere sampled";
+    }
+}
+
 // Colours reach the channels clamped and by the model's rounding; a value
 // beyond the range never wraps around.
 TEST_F(RenderTest, ConvertsColoursIntoEveryModelClamped)

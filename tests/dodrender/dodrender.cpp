@@ -85,6 +85,9 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& pixels, 
     png_set_IHDR(png, info, w, h, 8, channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 1);
+    // One filter for every row: trying all five per row costs more than the
+    // page's render.
+    png_set_filter(png, 0, PNG_FILTER_SUB);
     png_write_info(png, info);
     for (unsigned y = 0; y < h; ++y)
         png_write_row(png, const_cast<png_bytep>(pixels.data() + std::size_t(y) * w * channels));

@@ -51,7 +51,8 @@ void JBIG2Encode(Std::String& data, ObjectPtr& decodeParms, const std::uint32_t 
 // failure ERR_PDF_STREAM_CORRUPTED; regions the decoder lacks
 // ERR_INCONSISTENCY; a page beyond the output limit ERR_NOT_ENOUGH_MEMORY;
 // a page larger than 16 MiB and than twice what its regions paint
-// ERR_PDF_STREAM_CORRUPTED. Segments that claim more than their data can
+// ERR_PDF_STREAM_CORRUPTED; a decode stopped by the caller's abort check
+// (AbortCheck.h) ERR_ABORTED. Segments that claim more than their data can
 // hold are left out (see the imaging kit's JBIG2 codec).
 void JBIG2Decode(Std::String& data, ConstObjectPtr decodeParms, const IndirectObjectSource* document);
 

@@ -1,5 +1,7 @@
 #include "DOD/COS/Filter/JBIG2Stream.h"
 
+#include "DOD/COS/Filter/AbortCheck.h"
+
 #include "DOD/Util/Error.h"
 
 #include <cstdlib>
@@ -191,7 +193,13 @@ long Jbig2Stream::Decompress()
 {
     if (!m_document)
         return kNoDocument;
-    if (Kit::JB2_Document_Decompress_Page(m_document, 1.0, 1.0, 0, 0, 0, 0, &Output, m_self) != 0)
+    // The caller's abort polling reaches the codec while it decodes.
+    Kit::JB2_Document_Set_Progress_Callback(
+        m_document, [](void*) -> long { return AbortRequested() ? 1 : 0; }, nullptr);
+    const long result = Kit::JB2_Document_Decompress_Page(m_document, 1.0, 1.0, 0, 0, 0, 0, &Output, m_self);
+    if (result == Kit::cJB2_Error_Aborted)
+        throw Error(ERR_ABORTED, CORVANTA_HERE);
+    if (result != 0)
         return kRefused;
     return 0;
 }

@@ -106,53 +106,6 @@ ObjectPtr ColourSpaceFor(const JpxStream& stream, unsigned colour)
     }
 }
 
-// Rows of `colour` samples a pixel (bits each, rows padded to bytes) with
-// each pixel's opacity sample from the rows of `alpha` appended after its
-// colours.
-Std::String WithOpacity(const unsigned char* samples, std::size_t length, const Std::String& alpha, std::uint32_t width,
-                        std::uint32_t height, unsigned colour, unsigned bits)
-{
-    const std::size_t inRow = (std::size_t(width) * colour * bits + 7) / 8;
-    const std::size_t alphaRow = (std::size_t(width) * bits + 7) / 8;
-    const std::size_t outRow = (std::size_t(width) * (colour + 1) * bits + 7) / 8;
-    if (length < inRow * height || alpha.size() < alphaRow * height)
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    Std::String out(outRow * height, '\0');
-    const auto* a = reinterpret_cast<const unsigned char*>(alpha.data());
-    auto* o = reinterpret_cast<unsigned char*>(&out[0]);
-    const auto get = [bits](const unsigned char* row, std::size_t k) -> unsigned {
-        if (bits == 8)
-            return row[k];
-        if (bits == 16)
-            return (unsigned(row[2 * k]) << 8) | row[2 * k + 1];
-        const std::size_t bit = k * bits;
-        return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-    };
-    const auto put = [bits](unsigned char* row, std::size_t k, unsigned v) {
-        if (bits == 8) {
-            row[k] = static_cast<unsigned char>(v);
-        } else if (bits == 16) {
-            row[2 * k] = static_cast<unsigned char>(v >> 8);
-            row[2 * k + 1] = static_cast<unsigned char>(v);
-        } else {
-            const std::size_t bit = k * bits;
-            row[bit / 8] = static_cast<unsigned char>(row[bit / 8] | (v << (8 - bits - bit % 8)));
-        }
-    };
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const unsigned char* in = samples + inRow * y;
-        const unsigned char* op = a + alphaRow * y;
-        unsigned char* dst = o + outRow * y;
-        std::size_t k = 0;
-        for (std::uint32_t x = 0; x < width; ++x) {
-            for (unsigned c = 0; c < colour; ++c)
-                put(dst, k++, get(in, std::size_t(x) * colour + c));
-            put(dst, k++, get(op, x));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 void JPXEncode(Std::String& data, Object&, const std::uint32_t width, const std::uint32_t height,
@@ -200,7 +153,6 @@ void JPXDecode(Std::String& data, Object& image, const IndirectObjectSource* doc
         imageMask = mask->ToBoolean();
     }
     const bool hasSMask = image.dictionary.Get("SMask") != nullptr;
-    bool opacityInData = false;
     if (const ConstObjectPtr inData = GetParam(&image, "SMaskInData", doc)) {
         if (inData->type != OBJ_NUMERIC)
             throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE, static_cast<std::int64_t>(inData->type));
@@ -209,7 +161,6 @@ void JPXDecode(Std::String& data, Object& image, const IndirectObjectSource* doc
             throw Error(ERR_IMG_UNRECOGNIZED_FORMAT, CORVANTA_HERE);
         if (v != 0 && hasSMask)
             throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
-        opacityInData = v != 0;
     }
     const ConstObjectPtr colorSpace = GetParam(&image, "ColorSpace", doc, "CS");
 
@@ -236,26 +187,21 @@ void JPXDecode(Std::String& data, Object& image, const IndirectObjectSource* doc
             throw Error(ERR_IMG_UNRECOGNIZED_FORMAT, CORVANTA_HERE, stream.ColorSpaceCode());
     }
 
-    // With SMaskInData 1 or 2 the image's own opacity is its soft mask: the
-    // channel stays in the samples, after each pixel's colours, for the
-    // renderer to apply as SMaskInData says (2: colours premultiplied).
-    const bool interleave = opacityInData && !opacity && !imageMask && stream.OpacityChannels() > 0;
+    // The samples hold the colour components only, as the colour space
+    // describes them; an opacity channel (with SMaskInData 1 or 2 the
+    // image's own soft mask) goes to `opacity` when asked for, else it is
+    // left out.
     Std::String alpha;
     {
-        const std::uint64_t size = std::uint64_t(stream.Width()) * (outColour + (interleave ? 1 : 0)) * outBits;
+        const std::uint64_t size = std::uint64_t(stream.Width()) * outColour * outBits;
         const std::uint64_t bytes = (size + 7) / 8 * stream.Height();
         if (bytes > GetOutputLimit())
             throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(bytes));
         ScratchBuffer buffer(static_cast<std::size_t>(bytes ? bytes : 1));
-        stream.SetOutputLayout(outColour, outBits, buffer.Data(), buffer.Size(),
-                               opacity || interleave ? &alpha : nullptr);
+        stream.SetOutputLayout(outColour, outBits, buffer.Data(), buffer.Size(), opacity ? &alpha : nullptr);
         check(stream.DecompressImage());
         check(stream.DecompressEnd());
-        if (interleave)
-            data = WithOpacity(buffer.Data(), static_cast<std::size_t>(stream.BytesWritten()), alpha, stream.Width(),
-                               stream.Height(), outColour, outBits);
-        else
-            data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<std::size_t>(stream.BytesWritten()));
+        data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<std::size_t>(stream.BytesWritten()));
     }
     if (opacity)
         opacity->swap(alpha);

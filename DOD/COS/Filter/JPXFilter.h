@@ -44,10 +44,9 @@ void JPXEncode(Std::String& data, Object& image, const std::uint32_t width, cons
 //   device space of its component count (the profile cannot be kept: a
 //   stream cannot be a direct value);
 // - an opacity channel goes to `opacity` (one component at the same depth)
-//   when given; otherwise, with "SMaskInData" 1 or 2, it stays in the
-//   samples as one more component after each pixel's colours (the image's
-//   soft mask, its colours premultiplied by it with 2), and without them it
-//   is dropped.
+//   when given, and is otherwise dropped: the samples hold only the colour
+//   components, with or without "SMaskInData" (a renderer that does not
+//   apply the image's own opacity draws it unmasked).
 // With an indexed "ColorSpace", a palette image's indices are delivered;
 // otherwise its palette is applied.
 // Failures: Width or Height missing or not above 0

@@ -28,6 +28,7 @@
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_bin.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <cstdlib>
@@ -157,10 +158,30 @@ inline void SplitPatch(const Patch& p, int components, Patch pieces[4])
     }
 }
 
+// True when the piece cannot touch a pixel of the target's box: a patch
+// lies inside the hull of its control points, so a piece whose points all
+// lie beyond one side of the box (with the margin of a touched pixel) paints
+// nothing there, nor does any piece split from it. Patches far larger than
+// the box (a mesh over the page painted under a small clip) are so split
+// only where they meet the box.
+template <class RendererBase> bool BeyondTarget(const Patch& p, const RendererBase& ren)
+{
+    double minX = p.x[0], maxX = p.x[0], minY = p.y[0], maxY = p.y[0];
+    for (int i = 1; i < 16; ++i) {
+        minX = std::min(minX, p.x[i]);
+        maxX = std::max(maxX, p.x[i]);
+        minY = std::min(minY, p.y[i]);
+        maxY = std::max(maxY, p.y[i]);
+    }
+    return maxX < ren.xmin() - 1.0 || minX > ren.xmax() + 2.0 || maxY < ren.ymin() - 1.0 || minY > ren.ymax() + 2.0;
+}
+
 template <class RendererBase>
 void FillPatchAt(const Patch& patch, RendererBase& ren, int components, int colorModel, double wholeArea,
                  double percent, int depth)
 {
+    if (BeyondTarget(patch, ren))
+        return;
     const double area = BezierPatch(&patch).area();
     const bool small = wholeArea > 0 && area / wholeArea * 100 <= percent;
     if (depth >= kMaxPatchDepth || small || FlatInColour(patch, components)) {

@@ -31,10 +31,11 @@ public:
     explicit NestedContentRun(RenderState& st)
         : m_st(st), m_gs(st.gs), m_resources(st.resources), m_savedCount(st.saved.size()),
           m_uncountedSaves(st.uncountedSaves), m_stackFloor(st.stackFloor), m_pathOpen(st.pathOpen),
-          m_pendingClip(st.pendingClip), m_inTextObject(st.inTextObject), m_uncolouredGlyph(st.uncolouredGlyph),
-          m_pendingClipRule(st.pendingClipRule), m_textMatrix(st.textMatrix), m_textLineMatrix(st.textLineMatrix),
-          m_patternBaseMatrix(st.patternBaseMatrix), m_strokeCSName(st.strokeCSName), m_fillCSName(st.fillCSName),
-          m_textClipUsed(st.textClipUsed), m_monitor(st.monitor)
+          m_pendingClip(st.pendingClip), m_clipBeforePath(st.clipBeforePath), m_inTextObject(st.inTextObject),
+          m_uncolouredGlyph(st.uncolouredGlyph), m_pendingClipRule(st.pendingClipRule), m_textMatrix(st.textMatrix),
+          m_textLineMatrix(st.textLineMatrix), m_patternBaseMatrix(st.patternBaseMatrix),
+          m_strokeCSName(st.strokeCSName), m_fillCSName(st.fillCSName), m_textClipUsed(st.textClipUsed),
+          m_monitor(st.monitor)
     {
         m_path = st.path;
         m_textClipPath = st.textClipPath;
@@ -42,7 +43,7 @@ public:
         st.textClipPath.remove_all();
         st.stackFloor = st.saved.size();
         st.uncountedSaves = 0;
-        st.pathOpen = st.pendingClip = st.inTextObject = false;
+        st.pathOpen = st.pendingClip = st.clipBeforePath = st.inTextObject = false;
         st.textClipUsed = false;
         st.colorCache.clear();
     }
@@ -58,6 +59,7 @@ public:
         st.stackFloor = m_stackFloor;
         st.pathOpen = m_pathOpen;
         st.pendingClip = m_pendingClip;
+        st.clipBeforePath = m_clipBeforePath;
         st.inTextObject = m_inTextObject;
         st.uncolouredGlyph = m_uncolouredGlyph;
         st.pendingClipRule = m_pendingClipRule;
@@ -90,6 +92,7 @@ private:
     std::size_t m_stackFloor;
     bool m_pathOpen;
     bool m_pendingClip;
+    bool m_clipBeforePath;
     bool m_inTextObject;
     bool m_uncolouredGlyph;
     agg::filling_rule_e m_pendingClipRule;

@@ -160,6 +160,9 @@ struct RenderState {
 
     bool pathOpen = false;
     bool pendingClip = false;
+    // W or W* came before any path: the next painting operator clips with
+    // the path it ends.
+    bool clipBeforePath = false;
     bool inTextObject = false;
     bool uncolouredGlyph = false;
     agg::filling_rule_e pendingClipRule = agg::fill_non_zero;
@@ -220,6 +223,9 @@ struct RenderState {
 
     // Glyph outlines and bitmaps of ordinary fonts, with their cache.
     GlyphOutlines glyphs;
+    // The fonts of this render whose embedded program was replaced, each
+    // recorded among the render's errors once.
+    std::vector<std::shared_ptr<const void>> replacedFonts;
     // A string of the open text object was shown in a clipping mode.
     bool textClipUsed = false;
     // The forms, Type 3 fonts and pattern cells being run.

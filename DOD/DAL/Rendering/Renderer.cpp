@@ -1,5 +1,7 @@
 #include "DOD/DAL/Rendering/Renderer.h"
 
+#include "DOD/COS/Filter/AbortCheck.h"
+
 #include "DOD/DAL/Rendering/RenderBackend.h"
 #include "DOD/DAL/Rendering/RenderState.h"
 
@@ -280,6 +282,7 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
     m_errorCount = 0;
     m_running.clear();
     RenderState& st = *m_state;
+    st.replacedFonts.clear();
     auto end = [&] {
         st.saved.clear();
         st.uncountedSaves = 0;
@@ -293,6 +296,15 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
         st.sharedImageBuffer.reset();
     };
     try {
+        // Decoders that run long in a codec (JBIG2) ask the same abort check
+        // while they work.
+        const COS::Filter::AbortCheckScope decodes([&st] {
+            if (st.checkInterval == 0)
+                return false;
+            if (st.abortEvent)
+                return st.abortEvent->IsSignalled();
+            return st.monitor && st.monitor->Abort();
+        });
         DoRender(array, pageX1, pageX2, pageY1, pageY2, renderX1, renderX2, renderY1, renderY2, rotation, adjustment,
                  std::move(abortEvent), checkInterval);
     } catch (const std::bad_alloc&) {
@@ -325,7 +337,7 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
     st.uncountedSaves = 0;
     st.stackFloor = 0;
     st.gs.Reset();
-    st.pathOpen = st.pendingClip = st.inTextObject = false;
+    st.pathOpen = st.pendingClip = st.clipBeforePath = st.inTextObject = false;
     st.abortEvent = std::move(abortEvent);
     st.checkInterval = checkInterval;
     st.insidePatternCell = st.uncolouredPattern = false;
@@ -610,7 +622,7 @@ void Renderer::RunGuarded(const Operator& op, bool skip)
         checkpoint->Restore(st);
     if (IsPainting(type)) {
         st.path.remove_all();
-        st.pathOpen = st.pendingClip = false;
+        st.pathOpen = st.pendingClip = st.clipBeforePath = false;
     }
 }
 

@@ -194,6 +194,10 @@ enum class Paint { Stroke, Fill, FillAndStroke, None };
 // and both flags cleared in every case.
 #define CORVANTA_PAINT(close, endOpen, call)                                                                           \
     RenderState& st = *m_state;                                                                                        \
+    if (st.clipBeforePath) {                                                                                           \
+        st.clipBeforePath = false;                                                                                     \
+        st.pendingClip = st.pathOpen;                                                                                  \
+    }                                                                                                                  \
     if (!st.pathOpen && !st.pendingClip)                                                                               \
         return;                                                                                                        \
     struct Clear {                                                                                                     \
@@ -261,24 +265,36 @@ void Renderer::Operator_n(const Operator*, bool skip)
 
 #undef CORVANTA_PAINT
 
-void Renderer::Operator_W(const Operator*)
+namespace {
+
+// W and W*: after a path they end its construction and clip with it at the
+// painting operator. Some producers write them before the path instead (the
+// first operator of the run): the clip then waits for the path that the next
+// painting operator ends, which is built as usual meanwhile.
+void SetClip(RenderState& st, agg::filling_rule_e rule)
 {
-    RenderState& st = *m_state;
-    if (!st.pathOpen)
+    if (st.pendingClip)
         return;
+    st.pendingClipRule = rule;
+    if (!st.pathOpen) {
+        st.clipBeforePath = true;
+        return;
+    }
+    st.clipBeforePath = false;
     st.pathOpen = false;
     st.pendingClip = true;
-    st.pendingClipRule = agg::fill_non_zero;
+}
+
+} // namespace
+
+void Renderer::Operator_W(const Operator*)
+{
+    SetClip(*m_state, agg::fill_non_zero);
 }
 
 void Renderer::Operator_W_star(const Operator*)
 {
-    RenderState& st = *m_state;
-    if (!st.pathOpen)
-        return;
-    st.pathOpen = false;
-    st.pendingClip = true;
-    st.pendingClipRule = agg::fill_even_odd;
+    SetClip(*m_state, agg::fill_even_odd);
 }
 
 namespace {

@@ -485,7 +485,7 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
             st.strokeCSName.clear();
             st.fillCSName.clear();
             st.path.remove_all();
-            st.pathOpen = st.pendingClip = st.inTextObject = false;
+            st.pathOpen = st.pendingClip = st.clipBeforePath = st.inTextObject = false;
             if (bbox.size() == 4) {
                 agg::path_storage cellBox;
                 cellBox.move_to(bbox[0], bbox[1]);

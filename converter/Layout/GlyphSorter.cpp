@@ -1,0 +1,141 @@
+#include "converter/Layout/GlyphSorter.h"
+
+#include "converter/Layout/Draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+// Truncates towards zero; values beyond the int range are clamped and a NaN
+// counts as 0, so that hostile coordinates cannot reach an undefined
+// conversion.
+std::int32_t Truncate(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+void Glyph::setFontName(const wchar_t* name)
+{
+    if (!name)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    sFontName = name;
+}
+
+GlyphSorter::GlyphSorter() : pGlyphs(std::make_shared<Glyphs>()) {}
+
+GlyphSorter::~GlyphSorter()
+{
+    if (pGlyphs)
+        pGlyphs->clear();
+    pGlyphs.reset();
+    delete pSorted;
+}
+
+void GlyphSorter::DeleteGlyphs()
+{
+    if (!pGlyphs)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    pGlyphs->clear();
+}
+
+Iterator<Glyphs> GlyphSorter::AddNewGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour,
+                                          Font::Ptr font, int zOrder, int rotation)
+{
+    if (!pGlyphs)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    if (x > static_cast<float>(iMaxX))
+        iMaxX = Truncate(x);
+    if (y > static_cast<float>(iMaxY))
+        iMaxY = Truncate(y);
+    Glyph glyph;
+    glyph.uChar = ch;
+    glyph.fX = x;
+    glyph.fWidth = width;
+    glyph.fY = y;
+    glyph.fHeight = height;
+    glyph.iZOrder = zOrder;
+    glyph.iRotation = rotation;
+    glyph.uColor = colour;
+    glyph.pFont = std::move(font);
+    pGlyphs->push_back(std::move(glyph));
+    if (GlyphObserver* observer = Draw::GetGlyphObserver())
+        observer->OnCollectorGlyph(pGlyphs->back());
+    return Iterator<Glyphs>(pGlyphs, std::prev(pGlyphs->end()));
+}
+
+void GlyphSorter::SortGlyphs()
+{
+    if (!pGlyphs)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    if (pGlyphs->empty())
+        return;
+    // Rows ascending by truncated y, columns within a row ascending by
+    // truncated x, equal keys in the order added: one stable sort over the
+    // keys gives the order a bucket walk over the distinct keys gives.
+    struct Keyed {
+        std::int32_t row;
+        std::int32_t column;
+        const Glyph* glyph;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(pGlyphs->size());
+    for (const Glyph& g : *pGlyphs)
+        keyed.push_back({Truncate(g.fY), Truncate(g.fX), &g});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+
+    delete pSorted;
+    pSorted = nullptr;
+    pSorted = new GlyphSorter();
+    GlyphSorter& sorted = *pSorted;
+    for (const Keyed& k : keyed) {
+        const Glyph& g = *k.glyph;
+        // Straight into the scratch list: the copies are no new glyphs of the
+        // page, so the observer does not see them.
+        if (g.fX > static_cast<float>(sorted.iMaxX))
+            sorted.iMaxX = Truncate(g.fX);
+        if (g.fY > static_cast<float>(sorted.iMaxY))
+            sorted.iMaxY = Truncate(g.fY);
+        Glyph copy;
+        copy.uChar = g.uChar;
+        copy.fX = g.fX;
+        copy.fWidth = g.fWidth;
+        copy.fY = g.fY;
+        copy.fHeight = g.fHeight;
+        copy.iZOrder = g.iZOrder;
+        copy.iRotation = 0;
+        copy.uColor = g.uColor;
+        copy.pFont = g.pFont;
+        sorted.pGlyphs->push_back(std::move(copy));
+    }
+    CopyGlyphs(sorted);
+    delete pSorted;
+    pSorted = nullptr;
+}
+
+void GlyphSorter::CopyGlyphs(const GlyphSorter& other)
+{
+    if (!other.pGlyphs)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    if (&other == this)
+        return;
+    pGlyphs = std::make_shared<Glyphs>(*other.pGlyphs);
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,80 @@
+#pragma once
+// The glyphs of one page as a source draws them, and the collector that
+// holds them until the page's tokens are made.
+//
+// A page source adds every glyph its text operators draw to the page's
+// GlyphSorter, in drawing order; the tokenization driver (converter/Layout/
+// Draw.h) reorders the list into reading order, feeds it to the page's
+// tokenizer and deletes the collector. Positions are page points of the page
+// as displayed, y growing downwards; a glyph's box runs from fX to fX + fWidth
+// and from fY - fHeight (its top) to fY (its baseline).
+
+#include "converter/Font.h"
+#include "converter/Layout/Iterator.h"
+#include "converter/Types.h"
+
+#include <list>
+#include <memory>
+#include <string>
+
+namespace Corvanta {
+namespace VUD {
+
+struct Glyph {
+    UCS2Char uChar = 0;
+    float fX = 0.0f;
+    float fWidth = 0.0f;
+    float fY = 0.0f;
+    float fHeight = 0.0f;
+    // The index of the content operator that drew the glyph.
+    std::int32_t iZOrder = 0;
+    // The direction of the text in whole degrees, 0 to 359; 0 upright.
+    std::int32_t iRotation = 0;
+    Color uColor = 0xff000000u;
+    Font::Ptr pFont;
+    std::wstring sFontName;
+
+    // ERR_WRONG_PARAM for a null name.
+    void setFontName(const wchar_t* name);
+    std::wstring getFontName() const { return sFontName; }
+};
+
+// Held through a shared pointer so that iterators can watch it.
+using Glyphs = std::list<Glyph>;
+
+class GlyphSorter {
+public:
+    // No glyph, iMaxX and iMaxY -10000, an empty list.
+    GlyphSorter();
+    ~GlyphSorter();
+    GlyphSorter(const GlyphSorter&) = delete;
+    GlyphSorter& operator=(const GlyphSorter&) = delete;
+
+    // Empties the list; ERR_NOT_INITIALIZED without one.
+    void DeleteGlyphs();
+    // Appends a glyph (with no font name) and returns an iterator at it.
+    // Raises iMaxX (iMaxY) to x (y) truncated when x (y) is larger.
+    // ERR_NOT_INITIALIZED without a list. The glyph observer of the drawing
+    // base, when set, sees every call.
+    Iterator<Glyphs> AddNewGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, Font::Ptr font,
+                                 int zOrder, int rotation);
+    // Orders the list by rows (fY truncated) and within a row by columns (fX
+    // truncated), stable for equal keys; every sorted glyph is upright and
+    // has no font name. ERR_NOT_INITIALIZED without a list.
+    void SortGlyphs();
+    // This sorter's list becomes a new list holding a copy of `other`'s
+    // glyphs (iterators into the old list become invalid). ERR_NOT_INITIALIZED
+    // when `other` has no list.
+    void CopyGlyphs(const GlyphSorter& other);
+
+    // Scratch sorter of SortGlyphs; null otherwise.
+    GlyphSorter* pSorted = nullptr;
+    // The largest x and y seen, truncated towards zero; -10000 before the
+    // first glyph.
+    std::int32_t iMaxX = -10000;
+    std::int32_t iMaxY = -10000;
+    std::shared_ptr<Glyphs> pGlyphs;
+};
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,72 @@
+#pragma once
+// The graphic lines of a page and the tables they frame.
+//
+// The content interpreter records the horizontal and vertical strokes and
+// thin filled rectangles of a page as graphic lines (page units of the page as
+// displayed, y growing downwards); the page recognises the rectangles framed
+// by them as tables, each a grid of row and column boundaries that layout
+// analysis fills with the page's tokens.
+
+#include <cstdint>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+struct VGHorLine {
+    // Left and right end (X1 <= X2 as the interpreter stores them).
+    double X1 = 0.0;
+    double X2 = 0.0;
+    double Y = 0.0;
+    // In a page's lists the z-order number of the operator that drew the line
+    // (-1 when not tracked); in a table's copies the line's index in the
+    // page's list.
+    std::int32_t Source = -1;
+    // 0x00BBGGRR.
+    std::uint32_t Colour = 0;
+};
+
+struct VGVertLine {
+    // Top and bottom end (Y1 <= Y2).
+    double Y1 = 0.0;
+    double Y2 = 0.0;
+    double X = 0.0;
+    // As VGHorLine::Source; in a table's copies -m marks a line made for the
+    // table's horizontal line m.
+    std::int32_t Source = -1;
+    std::uint32_t Colour = 0;
+};
+
+struct VGTable {
+    // Usable, no rows, columns or lines.
+    VGTable() = default;
+
+    // Usable with counts 0 (the line and boundary lists are kept).
+    void Init();
+    // As Init, and empties the six lists.
+    void Clean();
+
+    // Layout analysis clears it when the table cannot take the page's tokens;
+    // writers write usable tables only.
+    bool Usable = true;
+    std::uint32_t RowCount = 0;
+    std::uint32_t ColumnCount = 0;
+    // Index of the last record of HorLines and VertLines.
+    std::int32_t LastHorLine = 0;
+    std::int32_t LastVertLine = 0;
+    // Top line first, bottom line last; by row, then by X1.
+    std::vector<VGHorLine> HorLines;
+    // Left border first, right border last; by column, then by Y1.
+    std::vector<VGVertLine> VertLines;
+    // Row and column boundaries, rounded: RowCount + 1 and ColumnCount + 1.
+    std::vector<std::int32_t> RowBounds;
+    std::vector<std::int32_t> ColumnBounds;
+    // Per line, the index of the boundary it lies on.
+    std::vector<std::int32_t> HorLineRow;
+    std::vector<std::int32_t> VertLineColumn;
+    // True when made; kept for the table grid of layout analysis.
+    bool bSecondFlag = true;
+};
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,212 @@
+// The page grid map: stamping glyphs, finding white-space columns, and the
+// size bound of grids taken from hostile page boxes.
+
+#include "converter/PageGridMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace Corvanta::VUD;
+
+namespace {
+
+// A text line of the test pages: glyph stamps from row y to row y + h + 1
+// left and right of a white column (columns 14 to 19); with `spaces` the
+// white column holds space stamps.
+void Line(PageGridMap& map, int y, int h, bool spaces = false)
+{
+    map.AddNewGlyph('a', 2, y, 10, h);  // columns 2 .. 13
+    map.AddNewGlyph('b', 20, y, 10, h); // columns 20 .. 31
+    if (spaces)
+        map.AddNewGlyph(' ', 14, y, 4, h); // columns 14 .. 19
+}
+
+// What a white column reads from row `from` to row `to`: `fill`, with blank
+// band cells (3) at `bands`.
+std::string Expected(int from, int to, const std::vector<int>& bands, char fill)
+{
+    std::string s;
+    for (int y = from; y <= to; ++y)
+        s += std::find(bands.begin(), bands.end(), y) != bands.end() ? '3' : fill;
+    return s;
+}
+
+std::string Column(const PageGridMap& map, int x, int from, int to)
+{
+    std::string s;
+    for (int y = from; y <= to; ++y)
+        s += static_cast<char>('0' + map.CellAt(x, y));
+    return s;
+}
+
+} // namespace
+
+TEST(PageGridMap, StampsReachOneCellPastTheirBox)
+{
+    const struct {
+        int x, y, width, height;
+        bool stamped;
+    } cases[] = {
+        {90, 10, 10, 2, true},  // x + width = Width: the stamp reaches column Width + 1
+        {91, 10, 10, 2, false}, // one column further: ignored
+        {10, 48, 5, 2, true},   // y + height = Height
+        {10, 49, 5, 2, false},
+        {-1, 10, 5, 2, false},
+        {10, -1, 5, 2, false},
+        {0, 0, 0, 0, true},
+        {2147483000, 10, 2147483000, 2, false}, // the sum does not wrap into the page
+    };
+    for (const auto& c : cases) {
+        PageGridMap map(100, 50);
+        map.AddNewGlyph('x', c.x, c.y, c.width, c.height);
+        if (!c.stamped) {
+            EXPECT_GT(map.MinX, map.MaxX) << c.x << "," << c.y;
+            continue;
+        }
+        EXPECT_EQ(map.MinX, c.x);
+        EXPECT_EQ(map.MaxX, c.x + c.width + 1);
+        EXPECT_EQ(map.MinY, c.y);
+        EXPECT_EQ(map.MaxY, c.y + c.height + 1);
+        EXPECT_EQ(map.CellAt(c.x + c.width + 1, c.y + c.height + 1), PageGridMap::CellGlyph);
+        EXPECT_EQ(map.CellAt(c.x + c.width + 2, c.y), PageGridMap::CellEmpty);
+    }
+}
+
+TEST(PageGridMap, AnEmptyMapHasNoGaps)
+{
+    PageGridMap map(40, 50);
+    map.IdentifyGaps(2);
+    for (int y = 0; y < 55; ++y)
+        for (int x = 0; x < 45; ++x)
+            ASSERT_EQ(map.CellAt(x, y), PageGridMap::CellEmpty);
+    for (int x : {0, 5, 6, 20, 40})
+        for (int y : {0, 10, 49})
+            EXPECT_FALSE(map.GapAt(x, y)) << x << "," << y;
+}
+
+TEST(PageGridMap, WhiteColumnsCrossingEnoughBandsBecomeGaps)
+{
+    // A page 50 rows high; the box runs from row 0 to row 30.
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> lines; // (y, h)
+        std::vector<int> bands;
+        bool spaces;
+        bool gap;
+    } cases[] = {
+        {"three one-row bands", {{0, 5}, {8, 5}, {16, 5}, {24, 5}}, {7, 15, 23}, false, true},
+        {"two bands", {{0, 13}, {16, 5}, {24, 5}}, {15, 23}, false, false},
+        // Space stamps in the white column that cross more than `rows`
+        // bands over half the page are no text: the column still becomes a gap.
+        {"spaces down the column", {{0, 5}, {8, 5}, {16, 5}, {24, 5}}, {7, 15, 23}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageGridMap map(40, 50);
+        for (const auto& line : c.lines)
+            Line(map, line.first, line.second, c.spaces);
+        ASSERT_EQ(map.MinY, 0);
+        ASSERT_EQ(map.MaxY, 30);
+        map.IdentifyGaps(2);
+        for (int x = 14; x <= 19; ++x)
+            EXPECT_EQ(Column(map, x, 0, 30), c.gap ? std::string(31, '2') : Expected(0, 30, c.bands, '0')) << x;
+        // Blank bands run across the box; glyph cells stay.
+        EXPECT_EQ(map.CellAt(5, 0), PageGridMap::CellGlyph);
+        EXPECT_EQ(map.CellAt(5, 23), PageGridMap::CellBlank);
+        EXPECT_EQ(map.GapAt(20, 1), c.gap); // one column right of the gap
+        EXPECT_FALSE(map.GapAt(24, 1));     // glyph cells between
+    }
+
+    PageGridMap shortSpaces(40, 50);
+    Line(shortSpaces, 0, 5, true);
+    Line(shortSpaces, 8, 5);
+    Line(shortSpaces, 16, 5);
+    Line(shortSpaces, 24, 5);
+    shortSpaces.IdentifyGaps(2);
+    // Spaces over less than half the page stay text and stop the column.
+    EXPECT_EQ(Column(shortSpaces, 15, 0, 8), "111111130");
+    EXPECT_EQ(Column(shortSpaces, 15, 9, 30), Expected(9, 30, {15, 23}, '0'));
+}
+
+TEST(PageGridMap, ATallBlankBandCutsAGap)
+{
+    // Lines down to row 30, then ten blank rows, then a last line (rows
+    // 41 to 47). The run of the white column ends three rows into the tall
+    // band (a band may be H / 25 = 2 rows beyond its first); below it a new
+    // run starts that crosses no band.
+    PageGridMap map(40, 50);
+    for (int y : {0, 8, 16, 24})
+        Line(map, y, 5);
+    Line(map, 41, 5);
+    map.IdentifyGaps(2);
+    EXPECT_EQ(Column(map, 16, 0, 34), std::string(35, '2'));
+    EXPECT_EQ(Column(map, 16, 35, 40), "333333");
+    EXPECT_EQ(Column(map, 16, 41, 47), "0000000");
+
+    // Without the tall band the column is one gap down to the last line.
+    PageGridMap dense(40, 50);
+    for (int y : {0, 8, 16, 24, 32, 41})
+        Line(dense, y, 5);
+    dense.IdentifyGaps(2);
+    EXPECT_EQ(Column(dense, 16, 0, 47), std::string(48, '2'));
+}
+
+TEST(PageGridMap, GapAtLooksFiveCellsLeftOnTheNextRow)
+{
+    // A hand-made row 11 (the row below y = 10): a gap at column 10,
+    // zeros at 11 to 14, a glyph at 20 and a blank cell at 30.
+    PageGridMap map(60, 40);
+    map.AddNewGlyph('x', 0, 0, 56, 36); // the box covers the page
+    for (int x = 0; x < 65; ++x)
+        map.Cells[11 * map.Stride + x] = PageGridMap::CellEmpty;
+    map.Cells[11 * map.Stride + 10] = PageGridMap::CellGap;
+    map.Cells[11 * map.Stride + 20] = PageGridMap::CellGlyph;
+    map.Cells[11 * map.Stride + 30] = PageGridMap::CellBlank;
+    map.Cells[11 * map.Stride + 3] = PageGridMap::CellGap;
+    const struct {
+        int x, y;
+        bool gap;
+    } cases[] = {
+        {11, 10, true},  // right beside the gap
+        {15, 10, true},  // five columns right, zeros between
+        {16, 10, false}, // six columns right
+        {22, 10, false}, // the glyph comes first
+        {32, 10, false}, // a blank band cell comes first
+        {4, 10, false},  // x below 5
+        {5, 10, true},   // x - 2 is the gap at 3
+        {11, 11, false}, // another row
+        {61, 10, false}, // beyond the page
+        {11, 41, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(map.GapAt(c.x, c.y), c.gap) << c.x << "," << c.y;
+}
+
+TEST(PageGridMap, PagesBeyondTheBoundGetNoGrid)
+{
+    const struct {
+        int width, height;
+        bool grid;
+    } cases[] = {
+        {617, 797, true},       // a letter page
+        {30000, 30000, false},  // 900 million cells
+        {7996, 7996, false},    // just over 64 million
+        {2147483647, 1, false}, // sizes that overflow 32 bits
+        {-5, 10, false},
+    };
+    for (const auto& c : cases) {
+        PageGridMap map(c.width, c.height);
+        EXPECT_EQ(map.HasGrid(), c.grid) << c.width << "x" << c.height;
+        map.AddNewGlyph('a', 10, 10, 5, 2);
+        map.AddNewGlyph('b', 40, 10, 5, 2);
+        map.IdentifyGaps(0);
+        EXPECT_FALSE(map.GapAt(30, 10));
+        if (!c.grid)
+            EXPECT_EQ(map.CellAt(10, 10), PageGridMap::CellEmpty);
+        else
+            EXPECT_EQ(map.CellAt(10, 10), PageGridMap::CellGlyph);
+    }
+}
