@@ -130,6 +130,16 @@ public:
         m_top = nullptr;
     }
 
+    // The box (inclusive, device pixels) outside which the mask is 0;
+    // false when open or when the mask is 0 everywhere.
+    bool Box(int& x1, int& y1, int& x2, int& y2) const
+    {
+        if (!m_top || m_top->x2 < m_top->x1)
+            return false;
+        x1 = m_top->x1, y1 = m_top->y1, x2 = m_top->x2, y2 = m_top->y2;
+        return true;
+    }
+
     // Mask bytes set (cleared, drawn or combined) since the last Reset.
     std::uint64_t Written() const { return m_written; }
 

@@ -326,22 +326,6 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
     mask.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
     mask.filling_rule(st.paintRule);
     mask.add_path(source);
-    for (double& v : st.tileRange)
-        v = 0;
-    st.maskArea = 0;
-    if (mask.rewind_scanlines()) {
-        st.maskArea = double(mask.max_x() - mask.min_x() + 1) * double(mask.max_y() - mask.min_y() + 1);
-        const Matrix& pm = pattern->matrix;
-        agg::trans_affine toDevice(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
-        toDevice *= st.patternBaseMatrix;
-        const double det = toDevice.determinant();
-        if (det != 0 && std::isfinite(det)) {
-            toDevice.invert();
-            TransformCoords(mask.min_x(), mask.min_y(), mask.max_x() + 1, mask.max_y() + 1,
-                            Matrix{toDevice.sx, toDevice.shy, toDevice.shx, toDevice.sy, toDevice.tx, toDevice.ty},
-                            pattern->xStep, pattern->yStep, &pattern->bBox);
-        }
-    }
     // The mask closes to the shape. A paint inside a pattern cell closes
     // the outer paint's mask further, within its box and times its
     // coverage; the tiling-pattern painter opens it again to the outer
@@ -349,6 +333,24 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
     if (!st.insidePatternCell)
         st.clipMask.Open();
     st.clipMask.Push(mask);
+    // The tiles: those meeting the box where the mask lets anything show.
+    for (double& v : st.tileRange)
+        v = 0;
+    st.maskArea = 0;
+    int x1, y1, x2, y2;
+    if (st.clipMask.Box(x1, y1, x2, y2)) {
+        st.maskArea = double(x2 - x1 + 1) * double(y2 - y1 + 1);
+        const Matrix& pm = pattern->matrix;
+        agg::trans_affine toDevice(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
+        toDevice *= st.patternBaseMatrix;
+        const double det = toDevice.determinant();
+        if (det != 0 && std::isfinite(det)) {
+            toDevice.invert();
+            TransformCoords(x1, y1, x2 + 1, y2 + 1,
+                            Matrix{toDevice.sx, toDevice.shy, toDevice.shx, toDevice.sy, toDevice.tx, toDevice.ty},
+                            pattern->xStep, pattern->yStep, &pattern->bBox);
+        }
+    }
 }
 
 template <class Ras, class Base, class Alloc, class Gen>
