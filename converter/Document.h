@@ -27,6 +27,7 @@
 #include "converter/XML/Doc.h"
 #include "converter/XML/Node.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -174,6 +175,9 @@ public:
     PageNumber SearchStartPage = 1;
     unsigned int SearchHitIndex = 0;
     Options ConvOptions;
+    // How dates in the text are read: 3 reads them day first (D/M/Y); 2, the
+    // value at construction, month first.
+    std::uint8_t DateMode = 2;
 
 private:
     // ERR_OBJ_NOT_SUPPORTED_OPERATION raised at `function` in the custom

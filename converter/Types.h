@@ -26,6 +26,9 @@ struct RectF {
 // A UTF-16 code unit.
 using UCS2Char = std::uint16_t;
 
+// The id of a font tracker of a document's output font table; 0 for none.
+using FontID = std::uint32_t;
+
 // A page number, counted from 1; 0 is never a page.
 using PageNumber = std::uint32_t;
 

@@ -4,6 +4,8 @@
 #include "DOD/ADP/Stream.h"
 #include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/ADP/Values.h"
+#include "DOD/DAL/ContentEditor.h"
+#include "DOD/DAL/ImageToken.h"
 #include "DOD/DAL/Initialize.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/IO/File.h"
@@ -100,24 +102,6 @@ DAL::Image::Ptr AddFrameImage(DAL::Document& document, const ImageFrame& frame)
     return image;
 }
 
-// Draws the image over the whole of a new, empty page of its size.
-void PlaceImage(DAL::Page& page, const DAL::Image& image)
-{
-    ADP::Dictionary_PagePtr dictionary = page.GetPageDictionary();
-    dictionary.MarkModified();
-    if (dictionary->m_Resources.IsEmpty())
-        dictionary->m_Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
-    dictionary->m_Resources.MarkModified();
-    dictionary->m_Resources->m_XObject.Entries1["Im1"] = image.GetStream();
-    if (dictionary->m_ContentsStream.IsEmpty()) {
-        dictionary->m_ContentsStream = ADP::StreamPtr(new ADP::Stream());
-        page.GetCore()->TypedDocument.AddNewObject(dictionary->m_ContentsStream);
-    }
-    dictionary->m_ContentsStream.MarkModified();
-    dictionary->m_ContentsStream->Data =
-        "q " + std::to_string(image.GetWidth()) + " 0 0 " + std::to_string(image.GetHeight()) + " 0 0 cm /Im1 Do Q\n";
-}
-
 } // namespace
 
 void Create(const Options& options, const std::wstring& source, const std::wstring& destination,
@@ -158,7 +142,9 @@ bool CreateDirect(const Options& options, const std::wstring& source, const std:
         const DAL::RectangleDoubles box{0, 0, width, height};
         page->SetMediaBox(box);
         page->SetCropBox(box);
-        PlaceImage(*page, *image);
+        // Drawn first on the page, over the whole of it: one pixel a point.
+        const DAL::ImageToken::Ptr token = page->GetContentEditor()->AddImageToken(0, image);
+        token->SetTransformationMatrix(Matrix(width, 0, 0, height, 0, 0));
     }
     progress.Check(true);
 

@@ -33,6 +33,12 @@ void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& obje
 {
     m_read = true;
     const COS::Dictionary& raw = object->dictionary;
+    // A font without /Subtype is read as Type 1 (its /BaseFont then names
+    // an installed font), as other readers do; a /Subtype of no known kind
+    // is damage.
+    if (raw.Get("Subtype") && !taken.Has("Subtype"))
+        throw Error(ERR_PDF_OBJECT_DAMAGED, CORVANTA_HERE);
+    m_readWithoutSubtype = !raw.Get("Subtype");
 
     // A name, told from the other forms without decoding a stream.
     if (const COS::ConstObjectPtr value = raw.Get("Encoding"); value && !taken.Has("Encoding")) {
@@ -85,6 +91,9 @@ void Dictionary_Font::OnLoad(Document& document, const COS::ConstObjectPtr& obje
 void Dictionary_Font::OnSave(COS::Object& out) const
 {
     COS::Dictionary& dictionary = out.dictionary;
+    // Written back as read while it is still read as Type 1.
+    if (m_readWithoutSubtype && subtype == Type1)
+        dictionary.Erase("Subtype");
     const auto name = [](const Std::String& value) { return MakeName(value); };
     if (!dictionary.Get("Encoding"))
         dictionary.Set("Encoding", m_encodingName.Form(encodingName, !encodingName.empty(), name));

@@ -4,8 +4,10 @@
 // and streams are typed references. Every key is read for every subtype, and
 // nothing is checked between keys.
 //
-// /Subtype is required (ERR_PDF_OBJECT_DAMAGED when missing or another name,
-// ERR_PDF_SYNTAX when no name; an empty name reads as TrueType). The reading
+// /Subtype is one of the five names (ERR_PDF_OBJECT_DAMAGED for another
+// name, ERR_PDF_SYNTAX when no name; an empty name reads as TrueType); a font
+// without it is read as Type 1, and written back without it while it stays
+// Type 1. The reading
 // constructor does not look at /Type; Create takes a direct dictionary only
 // with /Type /Font.
 //
@@ -49,8 +51,7 @@ namespace DOD {
 namespace ADP {
 
 #define CORVANTA_FIELDS_Dictionary_Font(F)                                                                             \
-    F(Subtype, subtype, "Subtype",                                                                                     \
-      Kit::Enum(Type1, kSubtypes, Kit::Strict | Kit::Required | Kit::Always, ERR_PDF_OBJECT_DAMAGED))                  \
+    F(Subtype, subtype, "Subtype", Kit::Enum(Type1, kSubtypes, Kit::Strict | Kit::Always))                             \
     F(Std::String, baseFont, "BaseFont", Kit::NameValue())                                                             \
     F(Dictionary_EncodingPtr, encodingDictionary, "Encoding", Kit::Ref(Kit::Check))                                    \
     F(Stream_CMapPtr, encodingCMap, "Encoding", Kit::Ref(Kit::Check))                                                  \
@@ -96,6 +97,7 @@ private:
     Kit::KeptValue<std::array<double, 4>> m_fontBBox;
     Kit::KeptValue<std::array<double, 6>> m_fontMatrix;
     bool m_read = false;
+    bool m_readWithoutSubtype = false;
 };
 
 using Dictionary_FontPtr = Dictionary_Font::Ptr;

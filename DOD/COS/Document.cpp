@@ -182,6 +182,8 @@ void Document::Open()
 
     CRTLoad();
     ReadEncryptedObjectStreams(headerVersion);
+    if (directCatalog && (catalogObjNum == 0 || catalogGenNum == kNoGeneration))
+        AdoptDirectCatalog();
     if (repaired)
         SettleRepairedCatalog();
     else if (!strict && (catalogObjNum == 0 || catalogGenNum == kNoGeneration)) {
@@ -200,7 +202,8 @@ void Document::Open()
     // may be found inside an object (an embedded file).
     if (rewriteHeader)
         for (const CRTEntry& entry : crt)
-            if (entry.IsInUse() && entry.container == 0 && entry.position > 0 && entry.position < header) {
+            if (entry.IsInUse() && entry.container == 0 && (entry.position > 0 || StandsAtFileStart(entry)) &&
+                entry.position < header) {
                 rewriteHeader = false;
                 break;
             }
@@ -285,6 +288,47 @@ void Document::NoteDamage(Repair repair, ErrorCode code, std::int64_t detail)
 {
     if (damages.size() < kMaxDamages)
         damages.push_back(Damage{repair, code, detail});
+}
+
+bool Document::StandsAtFileStart(const CRTEntry& entry) const
+{
+    return fileStartObject.first != 0 && entry.objNum == fileStartObject.first &&
+           entry.genNum == fileStartObject.second && entry.container == 0 && entry.position == 0;
+}
+
+void Document::AdoptDirectCatalog()
+{
+    ObjectNumber num = 0;
+    GenerationNumber gen = 0;
+    CRTGetFreeEntry(num, gen, false, false);
+    heldObjects[std::make_pair(num, gen)] = directCatalog;
+    catalogObjNum = num;
+    catalogGenNum = gen;
+    NoteDamage(Repair::DirectCatalog, ERR_PDF_STRUCTURE, static_cast<std::int64_t>(num));
+}
+
+void Document::WriteHeldObjects()
+{
+    const auto unplaced = [&](ObjectNumber num, GenerationNumber gen) {
+        const CRTEntry* entry = FindObjEntry(num, gen);
+        return entry && entry->IsInUse() && entry->container == 0 && entry->position == 0;
+    };
+    if (fileStartObject.first != 0 && unplaced(fileStartObject.first, fileStartObject.second)) {
+        ObjectPtr object;
+        try {
+            object = ReadIndirectObjectInternal(fileStartObject.first, fileStartObject.second, true, false,
+                                                securityHandler && encrypt);
+        } catch (const Error& e) {
+            // Unreadable, it cannot be copied; the update lists it as free.
+            if (!IsDamage(e.Code()))
+                throw;
+        }
+        if (object)
+            WriteIndirectObjectInternal(fileStartObject.first, fileStartObject.second, *object);
+    }
+    for (const auto& held : heldObjects)
+        if (unplaced(held.first.first, held.first.second))
+            WriteIndirectObjectInternal(held.first.first, held.first.second, *held.second);
 }
 
 void Document::SettleVersion(PDFVersion headerVersion)

@@ -193,9 +193,12 @@ public:
     // --- What a tolerant open worked around -----------------------------------
 
     enum class Repair {
-        Header,       // no "%PDF-" header, or a version that does not read
-        TableRebuilt, // the cross-reference table rebuilt by scanning the file
-        CatalogChosen // the catalog taken from another trailer or by its type
+        Header,            // no "%PDF-" header, or a version that does not read
+        TableRebuilt,      // the cross-reference table rebuilt by scanning the file
+        CatalogChosen,     // the catalog taken from another trailer or by its type
+        ObjectAtFileStart, // an object (its number the detail) at byte 0 of a file without a header
+        DirectCatalog      // the trailer's catalog a dictionary, not a reference: held
+                           // under a number of its own (the detail) until a save writes it
     };
     // The failure met (its code and extra value: an offset or object number
     // where one is known) and what was done about it.
@@ -345,8 +348,10 @@ private:
     // so far stands in crt.
     bool loading = false;
     std::unordered_map<ObjectNumber, std::size_t> loadIndex;
-    // Whether the table came from a repair scan.
+    // Whether the table came from a repair scan, and where the scan found
+    // object headers (ascending): a read of an object stops at the next.
     bool repaired = false;
+    std::vector<std::int64_t> scannedHeaders;
     // The object streams (position, number) a scan of an encrypted file
     // found, kept until the key is known; and whether it is.
     std::vector<std::pair<std::int64_t, ObjectNumber>> damagedObjectStreams;
@@ -357,6 +362,19 @@ private:
     std::vector<std::pair<ObjectNumber, GenerationNumber>> repairCatalogs;
     std::vector<Damage> damages;
     void NoteDamage(Repair repair, ErrorCode code, std::int64_t detail);
+    // A file without a header may begin with an object, whose table entry
+    // then holds offset 0, which otherwise means "not yet written". The
+    // next save writes a copy of it, since no table can list offset 0.
+    std::pair<ObjectNumber, GenerationNumber> fileStartObject{0, kNoGeneration};
+    bool StandsAtFileStart(const CRTEntry& entry) const;
+    // The catalog a trailer gives as a dictionary rather than a reference,
+    // and the objects the document holds that no place in the file has yet
+    // (that catalog under a number of its own): reads give copies of them,
+    // the next save writes them.
+    ObjectPtr directCatalog;
+    std::map<std::pair<ObjectNumber, GenerationNumber>, ObjectPtr> heldObjects;
+    void AdoptDirectCatalog();
+    void WriteHeldObjects();
     // Numbers whose last public read gave a default dictionary.
     mutable std::set<std::pair<ObjectNumber, GenerationNumber>> syntheticDefaults;
     // Object streams that lost an object since the last save (rewritten

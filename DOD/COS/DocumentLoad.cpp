@@ -478,12 +478,18 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xr
     xrefStm = -1;
     const Dictionary& d = trailer.dictionary;
     if (!trailerRead) {
-        if (catalogObjNum == 0) {
+        if (catalogObjNum == 0 && !directCatalog) {
             if (const ConstObjectPtr root = d.Get("Root")) {
-                if (root->type != OBJ_REFERENCE)
+                // Some writers put the catalog itself into the trailer;
+                // other readers take it as it stands.
+                if (root->type == OBJ_DICTIONARY && !strict)
+                    directCatalog = std::make_shared<Object>(*root);
+                else if (root->type != OBJ_REFERENCE)
                     throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-                catalogObjNum = root->objNum;
-                catalogGenNum = root->genNum;
+                else {
+                    catalogObjNum = root->objNum;
+                    catalogGenNum = root->genNum;
+                }
             }
         }
         if (!encrypt) {

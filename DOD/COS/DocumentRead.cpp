@@ -124,14 +124,26 @@ ObjectPtr Document::ReadIndirectObjectInternal(ObjectNumber objNum, GenerationNu
 
 ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const
 {
-    // A number allocated but not yet written has no place in the file.
-    if (entry.position == 0)
-        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+    // A number allocated but not yet written has no place in the file; the
+    // document may hold its object.
+    if (entry.position == 0 && !StandsAtFileStart(entry)) {
+        const auto held = heldObjects.find(std::make_pair(entry.objNum, entry.genNum));
+        if (held == heldObjects.end())
+            throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE, static_cast<std::int64_t>(entry.objNum));
+        const ObjectPtr copy = std::make_shared<Object>(*held->second);
+        RemoveBrokenReferences(*copy);
+        return copy;
+    }
     if (entry.position >= stream->GetLength())
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, entry.position);
 
     ReaderWriter reader(stream, this, format.version, strict);
     reader.SetReadPos(entry.position);
+    // In a repaired file an object left open ends at the next header the
+    // scan found, as it did for the scan.
+    const auto next = std::upper_bound(scannedHeaders.begin(), scannedHeaders.end(), entry.position);
+    if (repaired && next != scannedHeaders.end())
+        reader.SetReadLimit(*next);
     const ObjectPtr num = reader.ReadObjectTry(false, false);
     const ObjectPtr gen = reader.ReadObjectTry(false, false);
     const ObjectPtr keyword = reader.ReadObjectTry(false, false);

@@ -2,7 +2,9 @@
 // headers ("n g obj") found by scanning every byte, and the trailer from the
 // last usable "trailer" keyword (or cross-reference stream). The file is read
 // once; each object that might be a cross-reference stream, an object stream
-// or a catalog is parsed at most once.
+// or a catalog is parsed at most once, and no further than the next object
+// header, so that the repair takes time in proportion to the file's size
+// however many of its objects are damaged.
 
 #include "DOD/COS/Document.h"
 
@@ -57,8 +59,7 @@ private:
 // Whether an object header ends at `p` ("obj" after the white space at p):
 // the start of its object number and the two numbers, when it does. The
 // object number may follow any byte that is no digit ("endobj12 0 obj",
-// binary data); offset 0 stands for no place in the file, so a header that
-// begins the file is not taken.
+// binary data) or begin the file (one without a header).
 bool ProbeHeader(const ScanWindow& window, std::int64_t p, std::int64_t& start, ObjectNumber& objNum,
                  GenerationNumber& genNum)
 {
@@ -80,7 +81,7 @@ bool ProbeHeader(const ScanWindow& window, std::int64_t p, std::int64_t& start, 
     // More than ten digits name no possible object.
     while (q >= 0 && IsDigit(window.At(q)) && numEnd - q < 11)
         --q;
-    if (q == numEnd || q < 0 || numEnd - q > 10)
+    if (q == numEnd || numEnd - q > 10)
         return false;
     start = q + 1;
 
@@ -136,6 +137,7 @@ void Document::CRTLoadDamaged()
     crt.clear();
     loadIndex.clear();
     repairCatalogs.clear();
+    fileStartObject = {0, kNoGeneration};
 
     // --- One pass over the file --------------------------------------------------
     const std::int64_t length = stream->GetLength();
@@ -201,9 +203,18 @@ void Document::CRTLoadDamaged()
     }
 
     // --- The objects worth a look, newest first, each parsed once -----------------
-    const auto readAt = [&](std::int64_t pos, bool skeleton) {
+    // The start of the first header after `pos`: where a parse that begins
+    // at `pos` gives up. An object whose string, array or dictionary is not
+    // closed would otherwise be read to the end of the file, once for each
+    // such object.
+    const auto nextHeader = [&](std::int64_t pos) {
+        const auto it = std::upper_bound(headers.begin(), headers.end(), std::make_pair(pos, kMaxObjectNumber));
+        return it == headers.end() ? length : it->first;
+    };
+    const auto readAt = [&](std::int64_t pos, bool skeleton, std::int64_t limit) {
         ReaderWriter reader(stream, this, format.version, false);
         reader.SetReadPos(pos);
+        reader.SetReadLimit(limit);
         for (int k = 0; k < 3; ++k)
             reader.ReadObject(false, false);
         return reader.ReadObject(skeleton, false);
@@ -221,7 +232,7 @@ void Document::CRTLoadDamaged()
         CRTEntry& entry = crt[found->second];
         ObjectPtr object;
         try {
-            object = readAt(pos, true);
+            object = readAt(pos, true, nextHeader(pos));
         } catch (const Error&) {
             continue;
         }
@@ -244,6 +255,20 @@ void Document::CRTLoadDamaged()
         }
     }
 
+    scannedHeaders.clear();
+    scannedHeaders.reserve(headers.size());
+    for (const auto& h : headers)
+        scannedHeaders.push_back(h.first);
+
+    // An object at byte 0: its entry holds offset 0, which tables never do.
+    if (!headers.empty() && headers.front().first == 0) {
+        const auto first = loadIndex.find(headers.front().second);
+        if (first != loadIndex.end() && crt[first->second].position == 0 && crt[first->second].IsInUse()) {
+            fileStartObject = {crt[first->second].objNum, crt[first->second].genNum};
+            NoteDamage(Repair::ObjectAtFileStart, ERR_PDF_STRUCTURE, static_cast<std::int64_t>(fileStartObject.first));
+        }
+    }
+
     // --- The trailer ------------------------------------------------------------
     // The last "trailer" keyword whose dictionary reads and names a catalog:
     // a linearized file's last trailer lists only the size, the first page's,
@@ -257,6 +282,7 @@ void Document::CRTLoadDamaged()
         try {
             ReaderWriter reader(stream, this, format.version, false);
             reader.SetReadPos(*it + 7);
+            reader.SetReadLimit(nextHeader(*it));
             const ObjectPtr trailer = reader.ReadObject(false, false);
             if (trailer->type != OBJ_DICTIONARY || !trailer->dictionary.Get("Root"))
                 continue;
@@ -279,7 +305,9 @@ void Document::CRTLoadDamaged()
          ++it, ++tries) {
         try {
             std::int64_t ignored = -1;
-            CRTReadTrailerDic(*readAt(*it, false), ignored);
+            // Read whole: its dictionary was read once already, and its
+            // data may hold any bytes, the look of a header among them.
+            CRTReadTrailerDic(*readAt(*it, false, -1), ignored);
             found = true;
             format.xrefStreams = true;
         } catch (const Error&) {

@@ -115,6 +115,7 @@ bool Document::Finalize()
     saved.redoStack.swap(redoStack);
 
     try {
+        WriteHeldObjects();
         MoveOutOfDepletedObjectStreams();
         if (!docInfoPresent) {
             WriteIndirectObjectInternal(docInfoObjNum, docInfoGenNum, *CreateDefaultDocInfoDict());
@@ -143,6 +144,7 @@ bool Document::Finalize()
     }
     vacatedObjectStreams.clear();
     deletedSinceSave.clear();
+    heldObjects.clear();
     modified = false;
     return true;
 }

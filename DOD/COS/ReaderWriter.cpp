@@ -140,6 +140,8 @@ void ReaderWriter::SetWritePos(std::int64_t pos)
 void ReaderWriter::BeginRead()
 {
     m_length = stream->GetLength();
+    if (readLimit >= 0 && readLimit < m_length)
+        m_length = readLimit;
     m_windowFirst = m_windowEnd = 0;
     m_windowSize = kFirstWindow;
     m_depth = 0;
@@ -157,15 +159,21 @@ char ReaderWriter::FillWindow(std::int64_t pos)
     // Past the end is the stream's own failure for a bad position.
     if (pos < 0 || pos >= m_length)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(m_windowSize, m_length - pos));
-    stream->GetChars(pos, n, m_window);
-    m_windowFirst = pos;
-    m_windowEnd = pos + static_cast<std::int64_t>(m_window.size());
+    // A read that steps back before the window (looking behind a found
+    // "endobj") gets a window that ends at its position, so that the next
+    // steps back find their bytes in it too.
+    std::int64_t first = pos;
+    if (pos < m_windowFirst && m_windowEnd > m_windowFirst)
+        first = std::max<std::int64_t>(0, pos + 1 - static_cast<std::int64_t>(m_windowSize));
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(m_windowSize, m_length - first));
+    stream->GetChars(first, n, m_window);
+    m_windowFirst = first;
+    m_windowEnd = first + static_cast<std::int64_t>(m_window.size());
     if (m_windowSize < kLargestWindow)
         m_windowSize *= 2;
-    if (m_window.empty())
+    if (pos >= m_windowEnd)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    return m_window[0];
+    return m_window[static_cast<std::size_t>(pos - first)];
 }
 
 char ReaderWriter::Next()
@@ -531,6 +539,9 @@ void ReaderWriter::StreamContext(Object& object, bool skeleton)
     object.type = OBJ_STREAM;
     if (skeleton)
         return;
+    // The data is bounded by its own length or end marker, not by the read
+    // limit: bytes that look like an object header may stand in it.
+    m_length = stream->GetLength();
 
     std::int64_t length = 0;
     try {
@@ -638,10 +649,15 @@ void ReaderWriter::StreamContext(Object& object, bool skeleton)
     // "endobj" before that "endstream" ends the data there instead (with a
     // misspelt "endstream" just before it left out): the "endstream" found
     // further on belongs to another object.
-    std::int64_t found = start < m_length ? stream->FindString(kEndStream, start, -1, IO::InputStream::Forward) : -1;
+    // Both searches stay within the data this read may see.
+    const auto find = [&](const char* word, std::int64_t wordLength, std::int64_t before) {
+        const std::int64_t last = std::min(before < 0 ? m_length : before + wordLength, m_length) - wordLength;
+        return start <= last ? stream->FindString(word, start, last, IO::InputStream::Forward) : -1;
+    };
+    std::int64_t found = find(kEndStream, kEndStreamLength, -1);
     std::int64_t resume = found + kEndStreamLength;
     if (!strict && start < m_length) {
-        const std::int64_t endObj = stream->FindString("endobj", start, found, IO::InputStream::Forward);
+        const std::int64_t endObj = find("endobj", 6, found);
         if (endObj >= 0 && (found < 0 || endObj < found)) {
             found = endObj;
             resume = endObj;

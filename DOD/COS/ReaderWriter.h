@@ -42,6 +42,14 @@ public:
     void SetReadPos(std::int64_t pos);
     // ERR_OUT_OF_RANGE for a negative position; beyond the end is fine.
     void SetWritePos(std::int64_t pos);
+    // Reads see the data as ending at `end` (a negative value or one beyond
+    // the stream's length: at the stream's end): an object that runs past it
+    // fails as one the data ends in. Only a stream's data, placed by its
+    // /Length or by "endstream", may reach beyond. Reads of a damaged file
+    // bound each object by the next object header this way, so that an
+    // unterminated string, array or dictionary costs the bytes up to the
+    // next object, not the rest of the file.
+    void SetReadLimit(std::int64_t end) { readLimit = end; }
 
     // The next object from the read position, moving past it. `skeleton`
     // skips string contents and stream data; `references` recognises
@@ -58,6 +66,7 @@ public:
 private:
     std::int64_t readPos = 0;
     std::int64_t writePos = 0;
+    std::int64_t readLimit = -1;
     IO::Stream::Ptr stream;
     const IndirectObjectSource* document = nullptr;
     PDFVersion version;

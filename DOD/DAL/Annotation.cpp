@@ -741,28 +741,40 @@ ADP::Stream_XObject_FormPtr Annotation::MakeApStreamOwn(ADP::Stream_XObject_Form
     }
     ADP::Document& document = m_Core->TypedDocument;
     ADP::Memory::AutoLockPtr pin(m_Annotation);
-    MarkModified();
-    // The appearance dictionary may be another annotation's too.
-    ADP::Dictionary_AppearancePtr ap = m_Annotation->m_AP;
-    if (ap.IsIndirect()) {
-        ap = CopyOf(document, ap);
-        m_Annotation->m_AP = ap;
-    }
+    const COS::ObjectNumber self = m_Annotation.GetObjNum();
+    // A form made for this annotation before is its own: edited in place.
+    // Any other form reached through an indirect object may be shared and
+    // is copied, once; the copy is this annotation's from then on.
+    const auto owned = [&](const ADP::Stream_XObject_FormPtr& f) {
+        return !f.IsIndirect() || m_Core->OwnAppearanceForms.count({self, f.GetObjNum()}) != 0;
+    };
     ADP::Stream_XObject_FormPtr parent;
     for (std::size_t i = 0; i <= target; ++i) {
         ADP::Stream_XObject_FormPtr current = chain[i].form;
-        if (current.IsIndirect()) {
+        if (owned(current)) {
+            current.MarkModified();
+            parent = current;
+            continue;
+        }
+        {
             ADP::Memory::AutoLockPtr currentPin(current);
             current = CopyOf(document, current);
-            document.AddNewObject(current);
-        } else {
-            current.MarkModified();
         }
+        document.AddNewObject(current);
+        m_Core->OwnAppearanceForms.insert({self, current.GetObjNum()});
         if (i == 0) {
+            MarkModified();
+            // The appearance dictionary may be another annotation's too.
+            ADP::Dictionary_AppearancePtr ap = m_Annotation->m_AP;
+            if (ap.IsIndirect()) {
+                ap = CopyOf(document, ap);
+                m_Annotation->m_AP = ap;
+            }
             ap->m_N = current;
         } else {
-            // The parent is a copy already: its resources become its own
-            // before the entry is replaced.
+            // The parent is this annotation's own: its resources become its
+            // own too before the entry is replaced.
+            parent.MarkModified();
             ADP::Dictionary_ResourcePtr resources = parent->resources;
             if (resources.IsIndirect())
                 parent->resources = DuplicateResources(document, resources, true);

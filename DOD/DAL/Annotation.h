@@ -189,9 +189,11 @@ public:
     ADP::Content::Operators::Ptr LoadApStreamOperators(ADP::Stream_XObject_FormPtr form) const;
     // Writes the operators as the form's content (its /BBox, /Matrix and
     // /Resources stay). A form of this annotation's appearance reached
-    // through indirect objects is first copied with the objects on its way,
-    // and `form` then names the copy. ERR_OBJECT_NOT_FOUND for an empty form
-    // or operator list.
+    // through indirect objects that may be shared is first copied with the
+    // objects on its way, and `form` then names the copy; the copies (and
+    // the forms made for the annotation) are its own and are edited in
+    // place from then on, so repeated edits make no further copies.
+    // ERR_OBJECT_NOT_FOUND for an empty form or operator list.
     void SaveOperatorsToApStream(ADP::Stream_XObject_FormPtr& form, ADP::Content::Operators::Ptr operators);
     // Makes the form (found by FindActiveAppearanceStream) this
     // annotation's own before it is edited in any way, as above; returns

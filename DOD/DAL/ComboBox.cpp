@@ -4,7 +4,6 @@
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/ChoiceField.h"
 #include "DOD/DAL/FieldFlags.h"
-#include "DOD/DAL/Helpers/FontText.h"
 #include "DOD/DAL/Helpers/TypeSetter.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 
@@ -200,6 +199,8 @@ void ComboBox::SetSelection(const Util::U16String& value)
         m_Field->m_VName = ADP::NamePtr();
         m_Field->m_VArray = Field::A_V::Ptr();
         RenewAP();
+        // The field's other widgets show the selection too.
+        m_Core->RegenerateFieldAppearances(m_Field, m_Widget);
         return;
     }
     Core::FormFieldValue& pending = m_Core->GetFormFieldValue(m_Field);
@@ -321,7 +322,7 @@ Std::String ComboBox::BuildContent(const Util::U16String& value, bool ownLook) c
     options.m_textColor[1] = color.green;
     options.m_textColor[2] = color.blue;
     // The chosen option shows its display text; a typed value shows itself.
-    options.m_text = Helpers::EncodeForFont(*font, ChoiceOptions::OneLine(ChoiceOptions::Of(m_Field).DisplayOf(value)));
+    options.SetText(ChoiceOptions::OneLine(ChoiceOptions::Of(m_Field).DisplayOf(value)));
     options.SetTextLineWrapping(false);
     options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);
     Helpers::TypeSetter setter(options);

@@ -5,10 +5,11 @@
 //
 // The options are the field's own /Opt. The selection is the document's
 // /V (a text string, up the /Parent chain) with DirectFieldValues, written
-// at once together with a new appearance; without, it waits in the core's
-// pending values, which GetSelection and Render read first. A selection
-// must be one of the export values, except in an editable combo box (the
-// Edit flag), which keeps whatever the user typed. The default selection,
+// at once together with a new appearance of every widget of the field;
+// without, it waits in the core's pending values, which GetSelection and
+// Render read first. A selection must be one of the export values, except
+// in an editable combo box (the Edit flag), which keeps whatever the user
+// typed. The default selection,
 // the options and the flags are always written into the document.
 //
 // The generated appearance is a box (the template's gray with a black

@@ -91,6 +91,7 @@ Content::~Content() = default;
 
 void Content::Load(const Std::String& data)
 {
+    Changed();
     m_operators.Load(std::make_shared<IO::ConstStringBuffer>(data));
 }
 
@@ -159,6 +160,7 @@ bool Content::OptimizeOnLoadOnePass()
 {
     OperatorList& list = GetOperatorList();
     bool changed = false;
+    Changed();
     // Text state and positioning after the last text shown change nothing
     // that is seen. A q...Q pair is treated as a whole: what a text-state
     // operator in front of it sets may be used by text inside it, so the
@@ -237,6 +239,7 @@ bool Content::OptimizeOnLoad()
 
 void Content::InsertOperator(const OperatorList::iterator& position, Operator* op)
 {
+    Changed();
     m_modified = true;
     OperatorList& list = GetOperatorList();
     OperatorList::iterator node;
@@ -253,6 +256,7 @@ void Content::InsertOperator(const OperatorList::iterator& position, Operator* o
 
 void Content::ReplaceOperator(const OperatorList::iterator& position, Operator* op)
 {
+    Changed();
     m_modified = true;
     const Operator* old = *position;
     DecomposedMatrix ctm;
@@ -267,6 +271,7 @@ void Content::ReplaceOperator(const OperatorList::iterator& position, Operator* 
 
 void Content::EraseOperator(const OperatorList::iterator& position)
 {
+    Changed();
     m_modified = true;
     std::unique_ptr<Operator> placeHolder(new Operator_Null());
     BackupOperator(position, Erase);
@@ -276,6 +281,7 @@ void Content::EraseOperator(const OperatorList::iterator& position)
 
 void Content::BackupOperator(const OperatorList::iterator& position, ContentOperation operation)
 {
+    Changed();
     m_modified = true;
     const Operator* op = *position;
     if (!op || op->GetTypeId() == ADP::Content::OP_NULL || op->GetTypeId() == ADP::Content::OP_UNDOCUMENTED)
@@ -348,6 +354,7 @@ std::size_t Content::Undo(bool keepRedo)
     // history, and the next save must still write them).
     if (m_undo.empty())
         return 0;
+    Changed();
     Snapshot redo;
     Snapshot& step = m_undo.back();
     for (Snapshot::Record& record : step.records) {
@@ -388,6 +395,7 @@ std::size_t Content::Redo()
 {
     if (m_redo.empty())
         return 0;
+    Changed();
     Snapshot undo;
     Snapshot& step = m_redo.back();
     for (Snapshot::Record& record : step.records) {

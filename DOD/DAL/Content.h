@@ -21,6 +21,10 @@
 // dictionary, listing and making names, adding fonts, images and colour
 // spaces (ContentResources.cpp).
 //
+// Every change of the list (and of the resources its names refer to) moves
+// its revision on; readers that derive something from the whole list (the
+// text state of every text token, TextStates) keep it for one revision.
+//
 // Used under the document's lock; one document's content, never shared.
 
 #include "DOD/ADP/ColorSpace.h"
@@ -44,6 +48,8 @@
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
+
+class TextStates;
 
 class Content {
 public:
@@ -100,6 +106,10 @@ public:
     // stacks.
     void SaveSucceeded() noexcept;
     bool IsModified() const { return m_modified; }
+    // Moves on with every change of the list or the resources: insert,
+    // replace, erase, backup (before an operator is changed in place),
+    // undo, redo, load-time clean-up, resource additions.
+    std::uint64_t GetRevision() const { return m_revision; }
     // Whether a snapshot on either stack holds a record.
     bool HasNonEmptySnapshots() const;
     // Whether the page or form is (still) an object of the document.
@@ -163,10 +173,18 @@ public:
     void AddResourceIfNotExists(ADP::Document& document, ADP::ColorSpacePtr colorSpace, Std::String& name);
 
 private:
+    friend class TextStates;
     using SnapshotList = std::list<Snapshot>;
 
     ADP::Document& m_document;
     bool m_modified = false;
+    std::uint64_t m_revision = 0;
+    // TextStates of one revision, and how often they were asked for at the
+    // revision they do not hold.
+    std::shared_ptr<const TextStates> m_textStates;
+    std::uint64_t m_textStatesRevision = 0;
+    std::uint64_t m_textStatesAskedAt = 0;
+    std::uint32_t m_textStatesAsked = 0;
     std::size_t m_snapshotLimit = 0;
     SnapshotList m_undo;
     SnapshotList m_redo;
@@ -175,6 +193,7 @@ private:
     ADP::Content::Operators m_operators;
     SnapshotSynchronizer* m_synchronizer = nullptr;
 
+    void Changed() { ++m_revision; }
     void Load(const Std::String& data);
     void WriteList(Std::String& data);
     // Calls `enter` on a new direct copy of the owner's resources, made its

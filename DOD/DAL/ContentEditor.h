@@ -10,7 +10,9 @@
 // path-painting operators with their runs, image tokens the inline images
 // and the Do operators naming an image XObject of the content's resources.
 // Placeholders of erased operators belong to no token. The editor keeps no
-// token state: every call reads the list as it is.
+// token state: every call reads the list as it is, through an index of the
+// text and vector tokens kept for the list's revision (so that going
+// through all tokens by number stays linear).
 //
 // Finding text tokens and grouping them into paragraphs read the text state
 // of every text token in one walk over the list, instead of a search back
@@ -27,6 +29,7 @@
 #include "DOD/DAL/TextToken.h"
 #include "DOD/DAL/VectorToken.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -112,8 +115,16 @@ private:
     Core::Ptr m_core;
     Content::Ptr m_content;
 
-    // The key operators of one kind, in list order, in one walk.
-    std::vector<Content::OperatorList::iterator> Collect(Kind kind) const;
+    // The key operators of one kind, in list order, in one walk; valid
+    // until the next call for the kind or a change of the list.
+    const std::vector<Content::OperatorList::iterator>& Collect(Kind kind) const;
+
+    struct Keys {
+        bool valid = false;
+        std::uint64_t revision = 0;
+        std::vector<Content::OperatorList::iterator> found;
+    };
+    mutable std::array<Keys, 3> m_keys;
     Content::OperatorList::iterator Find(Kind kind, std::uint32_t index) const;
     TextToken::Ptr AddText(std::uint32_t index, const Font::ConstPtr& font, double size);
 };

@@ -130,6 +130,7 @@ void Content::GenerateUniqueName(ADP::Dictionary_ResourcePtr resources, Std::Str
 
 ADP::Dictionary_ResourcePtr Content::GiveOwnResources(ADP::Document& document)
 {
+    Changed();
     ADP::Dictionary_ResourcePtr found = GetResources();
     ADP::Dictionary_ResourcePtr own = found.IsEmpty() ? ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource())
                                                       : DuplicateResources(document, found, true);

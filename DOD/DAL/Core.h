@@ -43,6 +43,8 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace Corvanta {
@@ -128,6 +130,18 @@ public:
     // The document's terminal fields; empty without a form. Stops at the
     // first damaged field with what was found before it.
     void EnumTerminalFormFields(TerminalFormFields& list) const;
+    // Draws the stored appearance of every widget of a text field, combo box
+    // or list box (its kids, or the field itself when merged) from the value
+    // the field holds, but `done`'s (which may be empty). A widget too small
+    // for text, or whose font cannot be read, keeps its old look; fields of
+    // other types are left alone.
+    void RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
+                                    const ADP::Dictionary_InteractiveForm_FieldPtr& done);
+
+    // Appearance forms made for one annotation (a copy of a form it shared,
+    // or a new one), as pairs of annotation and form object numbers: that
+    // annotation edits them in place instead of copying them again.
+    std::set<std::pair<COS::ObjectNumber, COS::ObjectNumber>> OwnAppearanceForms;
 
     void Lock() { DocumentLock.lock(); }
     bool TryLock() { return DocumentLock.try_lock(); }

@@ -8,6 +8,7 @@
 #include "DOD/DAL/FormField.h"
 #include "DOD/DAL/FormFieldFactory.h"
 #include "DOD/DAL/ListBox.h"
+#include "DOD/DAL/SameObject.h"
 
 #include <functional>
 
@@ -78,6 +79,38 @@ void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
     // field's widgets get theirs drawn from the value just written. A field
     // whose type cannot be told, or a widget without a page, is left to the
     // readers that rebuild (NeedAppearances).
+    RegenerateFieldAppearances(field, ADP::Dictionary_InteractiveForm_FieldPtr());
+    FormField::Type type;
+    try {
+        type = FormField::GetFieldType(field);
+    } catch (const Error&) {
+        return;
+    }
+    const FormFieldMaker make = GetFormFieldMaker(type);
+    // A list box's /I names the selected options by position; readers that
+    // trust it would show the old selection beside the new /V.
+    if (type != FormField::TypeListBox || !make)
+        return;
+    const Core::Ptr self(this, [](Core*) {});
+    try {
+        ADP::Dictionary_InteractiveForm_FieldPtr widget = field;
+        for (const auto& kid : field->m_Kids)
+            if (!kid.IsEmpty()) {
+                widget = kid;
+                break;
+            }
+        ADP::Dictionary_PagePtr page = widget->m_P;
+        if (page.IsEmpty())
+            page = FindPage(1);
+        if (const auto list = std::dynamic_pointer_cast<ListBox>(make(type, self, page, field, widget)))
+            list->RefreshI();
+    } catch (const Error&) {
+    }
+}
+
+void Core::RegenerateFieldAppearances(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
+                                      const ADP::Dictionary_InteractiveForm_FieldPtr& done)
+{
     // Text and choice fields show their value in a generated appearance;
     // the stored on and off looks of buttons already show either state.
     FormField::Type type;
@@ -100,6 +133,8 @@ void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
     // The field object needs the core as a shared pointer only for the call.
     const Core::Ptr self(this, [](Core*) {});
     for (const auto& widget : widgets) {
+        if (!done.IsEmpty() && SameObject(widget, done))
+            continue;
         if (!widget->m_IsWidget || widget->m_Rect.IsEmpty())
             continue;
         // The page only anchors the object; a widget without /P is drawn the
@@ -118,18 +153,6 @@ void Core::RegenerateTextAppearances(const ADP::Dictionary_InteractiveForm_Field
             const FormField::Ptr object = make(type, self, page, field, widget);
             object->AllocateAP();
             object->RegenerateAP();
-        } catch (const Error&) {
-        }
-    }
-    // A list box's /I names the selected options by position; readers that
-    // trust it would show the old selection beside the new /V.
-    if (type == FormField::TypeListBox) {
-        try {
-            ADP::Dictionary_PagePtr page = widgets.front()->m_P;
-            if (page.IsEmpty())
-                page = FindPage(1);
-            if (const auto list = std::dynamic_pointer_cast<ListBox>(make(type, self, page, field, widgets.front())))
-                list->RefreshI();
         } catch (const Error&) {
         }
     }

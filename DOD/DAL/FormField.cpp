@@ -784,11 +784,16 @@ ADP::Stream_XObject_FormPtr FormField::StoreGeneratedAppearance(Appearance appea
     const auto newStream = [&]() {
         ADP::Stream_XObject_FormPtr made(new ADP::Stream_XObject_Form());
         m_Core->TypedDocument.AddNewObject(made);
+        m_Core->OwnAppearanceForms.insert({m_Widget.GetObjNum(), made.GetObjNum()});
         return made;
+    };
+    // A stream made for this widget before is its own.
+    const auto ownStream = [&](const ADP::Stream_XObject_FormPtr& s) {
+        return own || m_Core->OwnAppearanceForms.count({m_Widget.GetObjNum(), s.GetObjNum()}) != 0;
     };
     if (state.empty()) {
         stream = entries.*StreamEntry(appearance);
-        if (stream.IsEmpty() || !own) {
+        if (stream.IsEmpty() || !ownStream(stream)) {
             stream = newStream();
             TouchAppearances(m_Widget, ap);
             entries.*StreamEntry(appearance) = stream;
@@ -805,7 +810,7 @@ ADP::Stream_XObject_FormPtr FormField::StoreGeneratedAppearance(Appearance appea
         }
         ADP::Memory::AutoLockPtr pinStates(states);
         const auto at = states->Entries.find(state);
-        if (at != states->Entries.end() && own)
+        if (at != states->Entries.end() && !at->second.IsEmpty() && ownStream(at->second))
             stream = at->second;
         if (stream.IsEmpty()) {
             stream = newStream();

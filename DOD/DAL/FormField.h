@@ -288,7 +288,8 @@ protected:
     // /D (the entry `state` when not empty). A widget made here is rewritten
     // in place; a widget of another producer, whose streams and appearance
     // dictionaries may be shared with other widgets, gets a new stream (and
-    // /AP and state dictionary) of its own. Makes /AP and the state
+    // /AP and state dictionary) of its own the first time, which is then
+    // rewritten in place like the others. Makes /AP and the state
     // dictionary when missing. Returns the stream written.
     ADP::Stream_XObject_FormPtr StoreGeneratedAppearance(Appearance appearance, const Std::String& state,
                                                          const Std::String& content, double width, double height);

@@ -1,6 +1,7 @@
 #include "DOD/DAL/Initialize.h"
 
 #include "DOD/ADP/Runtime.h"
+#include "DOD/DAL/Helpers/Fonts.h"
 #include "DOD/Util/Path.h"
 
 #include <memory>
@@ -70,8 +71,7 @@ Error Configure(const std::vector<Util::U8String>& dataDirPaths, MissingResource
     }
     l_DataDirPaths = std::move(paths);
 
-    if (handler)
-        l_MissResHandlerPtr = handler;
+    l_MissResHandlerPtr = handler ? handler : &l_MissResHandler;
 
     const bool grayOk = defaultGray == CS_GRAY_GAMMA_1_8 || defaultGray == CS_GRAY_GAMMA_2_2;
     const bool rgbOk = defaultRGB == CS_SRGB || defaultRGB == CS_ADOBE_RGB_1998 || defaultRGB == CS_APPLE_RGB;
@@ -104,6 +104,7 @@ Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8
             {
                 if (armed) {
                     l_DataDirPaths.reset();
+                    l_MissResHandlerPtr = &l_MissResHandler;
                     ADP::UnInitialize();
                 }
             }
@@ -134,7 +135,11 @@ Error UnInitialize()
         Error stopped = ADP::UnInitialize();
         if (stopped.Failed())
             return stopped;
+        // Nothing the host gave outlives the stop: its handler may be gone
+        // by the next start, and the font index holds the data directories.
         l_DataDirPaths.reset();
+        l_MissResHandlerPtr = &l_MissResHandler;
+        Helpers::Fonts::FontCollector::Forget();
         l_InitCount = 0;
         return Error();
     });

@@ -23,7 +23,8 @@ namespace Corvanta {
 namespace DOD {
 namespace DAL {
 
-// The handler in place until Initialize names one: it never finds anything.
+// The handler in place while no host handler is named: it never finds
+// anything.
 class MissingResourceHandlerStub : public MissingResourceHandler {
 public:
     bool GetMissingResource(const Util::U8String&) override { return false; }
@@ -32,18 +33,19 @@ public:
 // Starts the layer (the typed object layer with `tempDirPath`, empty for the
 // system's temporary directory) or counts one more start, in which case the
 // arguments are not looked at. Empty strings among `dataDirPaths` are left
-// out and a "/" is appended where one is missing. A null `handler` keeps the
-// current one. ERR_WRONG_PARAM for no data directories or a default outside
-// gray 1-2, RGB 3-5, CMYK 6; the typed layer's errors are returned as they
-// are. A failed start leaves the typed layer as it found it (the handler
-// named is kept, though).
+// out and a "/" is appended where one is missing. A null `handler` means
+// none: the stub above answers. ERR_WRONG_PARAM for no data directories or a
+// default outside gray 1-2, RGB 3-5, CMYK 6; the typed layer's errors are
+// returned as they are. A failed start leaves the typed layer as it found it
+// and no handler in place.
 Error Initialize(const std::vector<Util::U8String>& dataDirPaths, const Util::U8String& tempDirPath,
                  MissingResourceHandler* handler, ColorSpace defaultGray, ColorSpace defaultRGB, ColorSpace defaultCMYK,
                  bool matchNewCSToDeviceCS);
 // Counts one start down; the last stops the typed object layer (which
 // refuses with ERR_OBJECT_BUSY while typed documents exist; the layer then
-// stays started) and forgets the data directories. ERR_NOT_INITIALIZED when
-// not started.
+// stays started) and forgets the data directories, the host's handler and
+// the font index made of those directories. ERR_NOT_INITIALIZED when not
+// started.
 Error UnInitialize();
 bool IsInitialized();
 

@@ -4,7 +4,6 @@
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/ChoiceField.h"
 #include "DOD/DAL/FieldFlags.h"
-#include "DOD/DAL/Helpers/FontText.h"
 #include "DOD/DAL/Helpers/TypeSetter.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 
@@ -255,6 +254,8 @@ void ListBox::SetSelection(const Values& values)
         m_Field->m_VName = ADP::NamePtr();
         RefreshI();
         RenewAP();
+        // The field's other widgets show the selection too.
+        m_Core->RegenerateFieldAppearances(m_Field, m_Widget);
         return;
     }
     Core::FormFieldValue& pending = m_Core->GetFormFieldValue(m_Field);
@@ -421,8 +422,10 @@ Std::String ListBox::BuildContent(const Values& selection, bool ownLook) const
     options.m_textColor[1] = color.green;
     options.m_textColor[2] = color.blue;
     // One line per option, showing its display text.
+    Util::U16String text;
     for (const Util::U16String& display : choices.displays)
-        options.m_text += Helpers::EncodeForFont(*font, ChoiceOptions::OneLine(display)) + "\n";
+        text += ChoiceOptions::OneLine(display) + u"\n";
+    options.SetText(text);
     options.SetTextLineWrapping(false);
     Helpers::TypeSetter setter(options);
 

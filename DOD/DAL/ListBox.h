@@ -7,10 +7,10 @@
 // values in the caller's order: the document's /V (an array of texts, or a
 // single text string as some producers write it, up the /Parent chain) with
 // DirectFieldValues, written at once as an array with /I (the selected
-// options' indices) and a new appearance; without, it waits in the core's
-// pending values, which GetSelection and Render read first. The default
-// selection, the options and the flags are always written into the
-// document.
+// options' indices) and a new appearance of every widget of the field;
+// without, it waits in the core's pending values, which GetSelection and
+// Render read first. The default selection, the options and the flags are
+// always written into the document.
 //
 // The generated appearance is a box (the template's gray with a black
 // frame for a widget made here, the /MK colours for another producer's)

@@ -121,6 +121,8 @@ void ReplaceNormalAppearance(Core& core, ADP::Dictionary_AnnotationPtr annotatio
     const ADP::Stream_XObject_FormPtr old = ap->m_N;
     ap->m_NStates.Reset(nullptr);
     ap->m_N = form;
+    // The new form is the annotation's own: later edits go into it.
+    core.OwnAppearanceForms.insert({annotation.GetObjNum(), form.GetObjNum()});
     if (own && !old.IsEmpty() && old.IsIndirect() && !SameObject(old, form) && !DrawnElsewhere(core, annotation, old))
         document.DeleteObject(old);
 }

@@ -48,7 +48,6 @@ Paragraph::Facts Paragraph::Read(const TextToken& token)
     facts.size = token.GetFontInfo(found, facts.font);
     facts.width = token.GetTextWidth();
     facts.chars = token.GetNumberOfChars();
-    facts.displacement1 = facts.chars >= 2 ? token.GetCharDisplacement(1) : 0;
     return facts;
 }
 
@@ -98,7 +97,11 @@ bool Paragraph::HorizontalSpacingOk(const Facts& n, const RecognizingParams& par
 {
     const Facts& l = Last().facts;
     const double gap = n.placement.e - l.placement.e - l.placement.a * l.width;
-    return gap <= params.HorizontalSpacingFactor * l.placement.a * l.displacement1;
+    // Only going back is limited: a word drawn by its own operator has no
+    // spacing of the writer's to measure its gap against (no kerning before
+    // the space), so a limit on the gap forward would give it a paragraph of
+    // its own.
+    return gap >= -params.HorizontalSpacingFactor * l.placement.a * l.size;
 }
 
 bool Paragraph::FontSizeOk(const Facts& n, const RecognizingParams& params) const

@@ -52,8 +52,13 @@ struct RecognizingParams {
     double SingleRowAlignFactor = 0.1;
     // Alignment with more rows, in the content's units.
     double LeftAlignTolerance = 3.0;
-    // Factor of the gap allowed after the last token of the row.
-    double HorizontalSpacingFactor = 1.0;
+    // How far a token on the row may start back before the end of the last
+    // one, in units of that token's effective size (a * s). Any gap forward
+    // keeps the row, as pdftotext -raw keeps a line: words drawn one per
+    // operator join whatever space the writer left between them; text
+    // that goes back (drawn over the row, or after it in the content) does
+    // not. 0.2 is the overlap at which pdftotext breaks a line.
+    double HorizontalSpacingFactor = 0.2;
     // How many times larger a dropped capital is than the text after it.
     double DroppedCapitalRatio = 1.5;
     // Not 0: a token in another font than the last one starts a new
@@ -90,9 +95,8 @@ public:
     // one taken (ERR_WRONG_PARAM for an empty token).
     bool IsFontChanged(TextToken::ConstPtr token) const;
     bool SameRowAsLastToken(TextToken::ConstPtr token, const RecognizingParams& params) const;
-    // Starts no further after the last token's end than the factor times
-    // the adjustment before the last token's second character (0 for a
-    // token without one).
+    // Starts after the last token's end, or before it by no more than
+    // HorizontalSpacingFactor times the last token's effective size.
     bool IsHorizontalSpacingOk(TextToken::ConstPtr token, const RecognizingParams& params) const;
     bool IsFontSizeOk(TextToken::ConstPtr token, const RecognizingParams& params) const;
     bool IsNewVerticalSpacingOk(TextToken::ConstPtr token, const RecognizingParams& params) const;
@@ -144,8 +148,6 @@ private:
         Matrix placement;
         double size = 0;
         double width = 0;
-        // Before character 1; 0 with fewer than two characters.
-        double displacement1 = 0;
         std::uint32_t chars = 0;
         ADP::Dictionary_FontPtr font;
         // The operators that set the colours in force, when known; equal

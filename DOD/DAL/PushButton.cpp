@@ -3,7 +3,6 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/DAL/FieldFlags.h"
-#include "DOD/DAL/Helpers/FontText.h"
 #include "DOD/DAL/Helpers/TypeSetter.h"
 #include "DOD/DAL/PageAnnotationFamily.h"
 
@@ -297,7 +296,7 @@ Std::String PushButton::CaptionBlock(const Util::U16String& caption, double widt
     options.m_textColor[0] = color.red;
     options.m_textColor[1] = color.green;
     options.m_textColor[2] = color.blue;
-    options.m_text = Helpers::EncodeForFont(*font, caption);
+    options.SetText(caption);
     options.SetTextLineWrapping(false);
     options.SetTextHorizontalAlignment(Helpers::TypeSetterOptions::HorzCenter);
     options.SetTextVerticalAlignment(Helpers::TypeSetterOptions::VertCenter);

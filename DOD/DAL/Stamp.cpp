@@ -82,6 +82,7 @@ ADP::Stream_XObject_FormPtr Stamp::EditNormalForm(bool formType)
     if (formType)
         form->formType = ADP::IntegerPtr(new ADP::Integer(1));
     m_Core->TypedDocument.AddNewObject(form);
+    m_Core->OwnAppearanceForms.insert({m_Annotation.GetObjNum(), form.GetObjNum()});
     form.MarkModified();
     ADP::Dictionary_AppearancePtr ap = m_Annotation->m_AP;
     if (ap.IsEmpty()) {

@@ -1,5 +1,4 @@
 #include "DOD/DAL/Text.h"
-#include "DOD/DAL/Helpers/FontText.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/ADP/Stream_XObject_Form.h"
@@ -33,14 +32,14 @@ double GrayOfTemplate(Field::CorvAPTemplate t)
     }
 }
 
-// One asterisk per character, line feeds kept.
+// One asterisk per character, line breaks kept.
 Util::U16String Masked(const Util::U16String& text)
 {
     Util::U16String out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] >= 0xDC00 && text[i] < 0xE000 && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] < 0xDC00)
             continue;
-        out += text[i] == u'\n' ? u'\n' : u'*';
+        out += text[i] == u'\n' || text[i] == u'\r' ? text[i] : u'*';
     }
     return out;
 }
@@ -153,6 +152,8 @@ void Text::SetText(const Util::U16String& text)
         m_Field->m_VArray = Field::A_V::Ptr();
         AllocateAP();
         RegenerateAP();
+        // The field's other widgets show the value too.
+        m_Core->RegenerateFieldAppearances(m_Field, m_Widget);
         return;
     }
     Core::FormFieldValue& pending = m_Core->GetFormFieldValue(m_Field);
@@ -308,7 +309,7 @@ Std::String Text::BuildContent(const Util::U16String& value, bool ownLook) const
     options.m_textColor[1] = color.green;
     options.m_textColor[2] = color.blue;
     const bool password = GetFieldFlagInternal(Field::FF_PASSWORD);
-    options.m_text = Helpers::EncodeForFont(*font, password ? Masked(value) : value);
+    options.SetText(password ? Masked(value) : value);
     options.SetTextLineWrapping(GetFieldFlagInternal(Field::FF_MULTILINE));
     const TextQuadding q = GetTextQuadding();
     options.SetTextHorizontalAlignment(q == QuaddingCentered ? Helpers::TypeSetterOptions::HorzCenter

@@ -3,12 +3,15 @@
 // flags, the generated normal appearance and the drawing of its widget.
 //
 // The value is kept as the document's options say: with DirectFieldValues
-// the field's /V is written and the appearance generated at once; without,
+// the field's /V is written and the appearances of all its widgets
+// generated at once; without,
 // the value waits in the core's pending values, which GetText and Render
 // read first.
 //
 // Text reaches the appearance in the character codes of the /DA font (a
-// character the font cannot show becomes "?"); a password shows one
+// character the font cannot show becomes "?"); in a multi-line field a line
+// feed, a carriage return or both end a line and long lines wrap between
+// words, also in a composite font; a password shows one
 // asterisk per character; /MaxLen cuts between characters; the text is
 // aligned as /Q says. The appearance of a widget made here is drawn in its
 // template gray with a black frame; a widget of another producer keeps its

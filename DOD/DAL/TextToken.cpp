@@ -1,5 +1,7 @@
 #include "DOD/DAL/TextToken.h"
 
+#include "DOD/DAL/TextWalk.h"
+
 #include "DOD/Util/Error.h"
 
 #include <algorithm>
@@ -51,6 +53,11 @@ TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& keyOperat
     TextShowingOperator* op = ShowingOperator(*keyOperator);
     if (!op)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, (*keyOperator)->GetTypeId());
+    // Tokens made one after another over a list whose placements are not
+    // cached yet share one walk, which places them all, instead of each
+    // walking from its text object's start.
+    if (!op->tmCtmValid)
+        TextStates::Of(GetCore(), *GetContent());
     if (!op->tmCtmValid) {
         // The quotes move to the next line before they show: their text
         // starts there.
@@ -525,6 +532,14 @@ void TextToken::SetText(const Util::U16String& text)
 void TextToken::GetTextWidthHeight(double& width, double& height) const
 {
     const OpIt key = GetKeyOperator();
+    // The state the walk of the whole list read, when it is at hand: asking
+    // for the bounds of every token then costs one walk, not a search back
+    // from each token.
+    if (const auto states = TextStates::Of(GetCore(), *GetContent()))
+        if (const ShowState* known = states->Find(*key)) {
+            RunExtent(**key, *known, width, height);
+            return;
+        }
     ShowState state;
     state.font = FontInForce(state.size);
     OpIt found;

@@ -5,8 +5,15 @@
 // dictionaries. Before them (so that the peak memory of the process, maxrss
 // in KB, is theirs) the tiny files whose cross-reference sections declare
 // huge sizes: each must open or fail at once, in little memory.
+//
+// The damaged category: files of 1 and 10 MB in which every tenth object is
+// cut short (a string, a dictionary left open, a stream without
+// "endstream"), beside `qpdf --check` on the same files (wall time; skipped
+// without qpdf). The goal: the repair within twice qpdf's time, and ten
+// times the bytes taking ten times the time.
 
 #include "BenchLayer.h"
+#include "tests/dod/DamagedFiles.h"
 
 #include "DOD/COS/Document.h"
 #include "DOD/COS/Object.h"
@@ -14,12 +21,20 @@
 #include "DOD/IO/ConstStringBuffer.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
@@ -151,5 +166,110 @@ void BM_RepairScan(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
 }
 BENCHMARK(BM_RepairScan)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// --- Objects cut short --------------------------------------------------------------
+
+// Each file once, in memory and (for qpdf) in a temporary file.
+struct CutShortFile {
+    std::string bytes;
+    std::string path;
+};
+
+std::map<int, CutShortFile>& CutShortFiles()
+{
+    static std::map<int, CutShortFile> files;
+    return files;
+}
+
+void RemoveCutShortFiles()
+{
+    for (const auto& file : CutShortFiles())
+        if (!file.second.path.empty())
+            unlink(file.second.path.c_str());
+}
+
+const CutShortFile& CutShortFileOf(int megabytes)
+{
+    std::map<int, CutShortFile>& files = CutShortFiles();
+    // Registered after the map is made, so run before it goes.
+    static const bool removedAtExit = std::atexit(RemoveCutShortFiles) == 0;
+    (void)removedAtExit;
+    auto it = files.find(megabytes);
+    if (it == files.end()) {
+        CorvantaTest::DamagedFileSpec spec;
+        spec.bytes = static_cast<std::size_t>(megabytes) << 20;
+        // Page text with a ")" of its own ends an open string in the next
+        // object, as in real files; a string open to the end of the file
+        // makes qpdf's check quadratic, which would flatter the comparison.
+        spec.strayParenthesis = true;
+        CutShortFile file;
+        file.bytes = CorvantaTest::DamagedFile(spec);
+        char path[] = "/tmp/repairbench-XXXXXX";
+        const int fd = mkstemp(path);
+        if (fd >= 0) {
+            const bool written =
+                write(fd, file.bytes.data(), file.bytes.size()) == static_cast<ssize_t>(file.bytes.size());
+            if (close(fd) == 0 && written)
+                file.path = path;
+            else
+                unlink(path);
+        }
+        it = files.emplace(megabytes, std::move(file)).first;
+    }
+    return it->second;
+}
+
+void BM_RepairCutShortObjects(benchmark::State& state)
+{
+    StartLayer();
+    const std::string& file = CutShortFileOf(static_cast<int>(state.range(0))).bytes;
+    for (auto _ : state) {
+        Document doc(std::make_shared<IO::ConstStringBuffer>(file), false, nullptr, 0, Options());
+        benchmark::DoNotOptimize(doc.GetCatalogObjNum());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_RepairCutShortObjects)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The exit status of a program run with `args` and its output thrown away.
+int RunQuietly(const std::vector<std::string>& args)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return 127;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_QpdfCheckCutShortObjects(benchmark::State& state)
+{
+    const CutShortFile& file = CutShortFileOf(static_cast<int>(state.range(0)));
+    if (file.path.empty() || RunQuietly({"qpdf", "--version"}) != 0) {
+        state.SkipWithError("qpdf or the temporary file is missing");
+        return;
+    }
+    for (auto _ : state) {
+        // 0, or 2/3 for a file with errors or warnings: qpdf read it.
+        const int status = RunQuietly({"qpdf", "--check", file.path});
+        if (status != 0 && status != 2 && status != 3) {
+            state.SkipWithError("qpdf failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(file.bytes.size()));
+}
+BENCHMARK(BM_QpdfCheckCutShortObjects)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -6,6 +6,12 @@
 // "Warm" runs find the text placements already cached in the operators (as
 // on every call after the first); "cold" runs clear them first, so that the
 // walk computes them too.
+//
+// The bounds of every text token, asked token by token as a caller goes
+// through them, on a page just loaded and after an edit: one walk of the
+// list serves all tokens, so the time grows linearly with their number
+// (the complexity line of the report), where a search back from each token
+// made it grow with its square.
 
 #include "BenchLayer.h"
 
@@ -150,6 +156,56 @@ void BM_GetParagraphsCold(benchmark::State& state)
     Paragraphs(state, true);
 }
 
+// Every text token's bounds through GetTextToken(i), on a page just opened
+// (placements, states and the token index not yet cached).
+void BM_BoundsOfEveryTextToken(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::unique_ptr<Page> page;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.reset();
+        page = OpenPage(count);
+        state.ResumeTiming();
+        DAL::ContentEditor editor(page->core, page->content);
+        double right = 0;
+        const std::uint32_t tokens = editor.GetNumberOfTextTokens();
+        for (std::uint32_t i = 0; i < tokens; ++i) {
+            DAL::RectangleDoubles r;
+            editor.GetTextToken(i)->GetBoundingRectangle(r);
+            right += r.x2;
+        }
+        benchmark::DoNotOptimize(right);
+    }
+    state.SetComplexityN(count);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+
+// The same after each edit of the list: the font size of the first token
+// set (a Tf before it and one restoring the size after it), then every
+// bound again.
+void BM_BoundsOfEveryTextTokenAfterAnEdit(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto page = OpenPage(count);
+    DAL::ContentEditor editor(page->core, page->content);
+    double size = 10;
+    for (auto _ : state) {
+        size = size == 10 ? 11 : 10;
+        editor.GetTextToken(0)->SetFontSize(size);
+        double right = 0;
+        const std::uint32_t tokens = editor.GetNumberOfTextTokens();
+        for (std::uint32_t i = 0; i < tokens; ++i) {
+            DAL::RectangleDoubles r;
+            editor.GetTextToken(i)->GetBoundingRectangle(r);
+            right += r.x2;
+        }
+        benchmark::DoNotOptimize(right);
+    }
+    state.SetComplexityN(count);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+
 } // namespace
 
 BENCHMARK(BM_GetAllTokensAtPointWarm)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -158,3 +214,19 @@ BENCHMARK(BM_EachTokensOwnHitTest)->Arg(1000)->Arg(3000)->Unit(benchmark::kMilli
 BENCHMARK(BM_GetAllTokensInRectangle)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetParagraphsWarm)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetParagraphsCold)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundsOfEveryTextToken)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundsOfEveryTextTokenAfterAnEdit)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);

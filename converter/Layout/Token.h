@@ -1,20 +1,43 @@
 #pragma once
 // One element of a page's layout: a word or run of text, an image placed on
 // the page, or a form widget (ControlToken). The tokens of a page form a
-// doubly linked chain owned by the page's Tokenizer.
+// doubly linked chain owned by the page's Tokenizer; a second back link,
+// pPrevInStream, keeps the order in which the tokens were made.
 //
 // Coordinates are page points of the page as displayed, y growing downwards:
 // a token's box runs from fXMin to fXMax and from fYTop to fYBottom (its
 // baseline). The analysis passes read and write the fields directly.
+//
+// sText, vFontIds and vCharX always have one length: every character edit
+// checks it first and fails with ERR_INCONSISTENCY when they differ.
+// Deleting a token never unlinks it.
 
 #include "converter/Types.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Corvanta {
 namespace VUD {
+
+class Document;
+class Image;
+
+// A pending row of leader dots between two tokens; the tokenizer keeps one.
+struct DotsBeforeToken {
+    // Right end and baseline of the dot row.
+    double dX = 0.0;
+    double dY = 0.0;
+    std::uint32_t uCount = 0;
+    // The row waits for the token after it.
+    bool bPending = false;
+    // A row of asterisks was just removed: the next short one goes too.
+    bool bStars = false;
+};
 
 class Token {
 public:
@@ -24,23 +47,114 @@ public:
         Control = 2,
     };
 
+    // A raised or lowered range of characters: 0-based indices, both
+    // included, in the order recorded.
+    struct SubSupScript {
+        std::int32_t iFirst = 0;
+        std::int32_t iLast = 0;
+        // 1 superscript, 0 subscript.
+        std::uint8_t uKind = 0;
+    };
+
+    // A range of characters that links to a web address: 1-based positions,
+    // both included.
+    struct HyperLink {
+        std::int32_t iFirst = 0;
+        std::int32_t iLast = 0;
+        std::wstring sUrl;
+    };
+
+    // The fraction of a glyph height by which vertical tests lower tops and
+    // raise bottoms.
+    static constexpr double dYTopBotDiffRate = 0.13;
+
     // A fresh, empty token of `type` with the box's left edge, baseline and
     // top; its right edge is set by the glyphs appended, or by the caller.
     Token(Type type, float xMin, float yBottom, float xMax, float yTop, bool fromPlainText);
     virtual ~Token();
+    // Every field, chain links included.
     Token(const Token&) = default;
     Token& operator=(const Token&) = default;
+
+    // Makes the record a fresh token of the given kind and box, reusing its
+    // storage: no characters, no stream or overlap link, no link or
+    // raised/lowered ranges. Its place in the chain (pNext, pPrev) is kept.
+    // The right edge is taken from `xMax` only for rotated text.
+    void CreateToken(Type type, float xMin, float yBottom, float xMax, float yTop, bool fromPlainText, int zOrder,
+                     int clipId, int rotation);
+    // Every field but pNext, pPrev, pPrevInStream, pOverlapped and bOverlaps.
+    void CopyWithoutLinks(const Token& other);
+    // Empties the characters and raised/lowered ranges, then CopyWithoutLinks.
+    void CleanAndCopyWithoutLinks(const Token& other);
+
+    // Character edits; each keeps the raised and lowered ranges on their
+    // characters.
+    void PushFrontChar(UCS2Char ch, FontID font, float x);
+    void PushBackChar(UCS2Char ch, FontID font, float x, bool updateScripts);
+    // ERR_OUT_OF_RANGE for an index past the end.
+    void InsertChar(std::size_t index, UCS2Char ch, FontID font, float x);
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION on an empty token.
+    void RemoveFirstChar();
+    // Sets the three right edges to the x of the last character, then
+    // removes it. ERR_OBJ_NOT_SUPPORTED_OPERATION on an empty token.
+    void RemoveLastChar();
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION (the index as extra value) for an
+    // index at or past the end.
+    void RemoveChar(std::size_t index);
+    // Removes the first character unless the token is empty or a raised or
+    // lowered range starts there; link ranges follow (a one-character range
+    // moves down, the first longer one is dropped). The left edge becomes
+    // the new first character's x.
+    bool Delete1stCharFromToken();
+    void UpdateSubSupScriptsAfterCharAdd(std::size_t index);
+    void UpdateSubSupScriptsAfterCharRemove(std::size_t index);
+
+    // Distance from x to the nearest space of the token on one side
+    // (direction < 0: to the left), -1 for an x outside the token.
+    double dDistToSpace(double x, int direction) const;
+    // Whether (x, y) lies inside the box shrunk by margin times its height.
+    bool bIsInside(double x, double y, double margin) const;
+    // Exchanges the token with its pPrev in the chain (the owner updates its
+    // chain head). Returns this token.
+    Token* SwapTokenWithPrev();
+
+    // Finishes a token after its last character: repeat rows and dot rows,
+    // trailing spaces, date and number kinds, font statistics, minimum
+    // width, dot leaders, rotated text. `flag` has no effect. `document` is
+    // required (ERR_WRONG_PARAM without); `dots` may be null.
+    void CloseToken(bool flag, DotsBeforeToken* dots, Document* document);
+    // Records the web addresses found in the text as link ranges (at most
+    // two in all).
+    void SearchForHyper();
+
+    // The number of link ranges that a reader may use, clamped to the
+    // two slots.
+    int GetLinkCount() const;
 
     Type iType;
     Token* pNext = nullptr;
     Token* pPrev = nullptr;
+    // The token made just before this one, in content order.
+    Token* pPrevInStream = nullptr;
+    // An earlier token that this token was drawn over.
+    Token* pOverlapped = nullptr;
     // Holds nothing usable: a new token, or one discarded later.
     bool bEmpty = true;
-    // Takes part in the analysis and counts as selected: set for the tokens
-    // inside the user's selection, cleared on empty tokens when a page's
-    // tokens are complete.
+    // Out of the text flow and never reused.
+    bool bSetAside = false;
+    // Takes part in the analysis and counts as selected.
     bool bActive = false;
+    // A row of one repeated symbol kept for the spreadsheet writers: 1 all
+    // "=", 2 another symbol, 0 none.
+    std::int32_t iRepeatKind = 0;
+    std::int32_t iDateKind = -1;
     std::u16string sText;
+    std::vector<FontID> vFontIds;
+    // The font of all non-space characters, 0 when they differ.
+    FontID uUniformFontId = 0;
+    double dFontSize = 0.0;
+    double dLengthInWord = 0.0;
+    double dCompression = 0.0;
     // The x of each character's left edge.
     std::vector<float> vCharX;
     float fXMin;
@@ -54,13 +168,55 @@ public:
     float fYTop;
     std::int32_t iZOrder = 0;
     std::int32_t iRotation = 0;
+    float fAvgCharWidth = 0.0f;
+    float fCharHeight = 0.0f;
+    bool bInParagraph = false;
+    bool bInColumnParagraph = false;
+    std::int32_t iColParCount = 0;
+    std::int32_t iColParState = 0;
+    std::int32_t iBlock = -1;
     // Row (1-based), y of that row and column (1-based) for the writers;
     // -1 until the positions are computed.
     std::int32_t iRow = -1;
     std::int32_t iRowY = -1;
     std::int32_t iColumn = -1;
+    std::int32_t iColParColumn = 1;
+    bool bColParBreak = false;
+    bool bIsNumber = false;
+    // A dot leader precedes the token.
+    bool bDotsBefore = false;
+    // Right end of the dot leader that follows the token, -1 when none.
+    float fDotsEndX = -1.0f;
+    bool bOverlaps = false;
+    // 0 body, 1 header, 2 footer.
+    std::int32_t iHeadFoot = 0;
+    std::int32_t iWordTable = -1;
+    std::int32_t iLinkCount = 0;
+    // The link of the page that the latest characters fall in, -1 none.
+    std::int32_t iLinkIndex = -1;
+    std::array<HyperLink, 2> aLinks;
+    std::vector<SubSupScript> vSubSupScripts;
+    std::uint32_t uColumnAlignment = 0;
+    std::int32_t iAlignment = 0;
     bool bFromPlainText;
+    std::shared_ptr<VUD::Image> pImage;
+    Color uImageColor = 0xff000000u;
+    std::uint32_t uImageRotation = 0;
+    bool bImageFlipped = false;
+    // Visible part of the image: left, top, width, height as fractions.
+    std::array<double, 4> rImageCrop{{0.0, 0.0, 1.0, 1.0}};
+    std::int32_t iClipId = -1;
+    bool bClipped = false;
+
+private:
+    // ERR_INCONSISTENCY raised at `function` when the three character
+    // vectors differ in length.
+    void CheckLengths(const char* function, unsigned line) const;
 };
+
+// Letters and digits of Latin-1 and beyond: 128 counts, 192 to 255 count
+// (215 and 247 only when the platform calls them letters or digits).
+bool Latin1Extended_isalnum(int c);
 
 } // namespace VUD
 } // namespace Corvanta

@@ -1,25 +1,42 @@
 #include "converter/Layout/Tokenizer.h"
 
 #include "converter/ControlToken.h"
+#include "converter/ConversionSection.h"
 #include "converter/Document.h"
 #include "converter/Layout/Draw.h"
 
 namespace Corvanta {
 namespace VUD {
 
-Tokenizer::Tokenizer(PageNumber page, Document* document) : uPageNumber(page), pDocument(document)
+Tokenizer::Tokenizer(PageNumber page, Document* document)
+    : uPageNumber(page), pDocument(document), vGlyphX(kGlyphSlots, 0.0f), vGlyphWidth(kGlyphSlots, 0.0f),
+      vColumnTextLength(kGlyphSlots, 0u), vColumnXMin(kGlyphSlots, 0.0f), vColumnXMax(kGlyphSlots, 0.0f),
+      vColumnYMin(kGlyphSlots, 0.0f)
 {
     if (!document)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    bPlainTextSource = document->Type == Document::DT_TEXT;
     if (page >= 1 && page <= document->GetPagesNum())
         pPage = document->GetPage(page);
 }
 
 Tokenizer::~Tokenizer()
 {
+    DeleteSections();
+    delete pLineSorter;
+    pLineSorter = nullptr;
     DeleteTokens();
     DeleteTokenChain(pSecondChain);
     pSecondChain = nullptr;
+}
+
+void Tokenizer::DeleteSections()
+{
+    for (ConversionSection*& section : vSections) {
+        delete section;
+        section = nullptr;
+    }
+    vSections.clear();
 }
 
 void Tokenizer::DeleteTokenChain(Token* first)
@@ -42,6 +59,7 @@ void Tokenizer::DeleteAllTokens()
     DeleteTokenChain(pFirst);
     pFirst = nullptr;
     pCurrent = nullptr;
+    pPrevInStream = nullptr;
 }
 
 void Tokenizer::AddControlToken(ControlToken* token)
@@ -100,8 +118,6 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
         observer->OnTokenizerGlyph(uPageNumber, glyph);
     }
 }
-
-void Tokenizer::AddHyperLink(float, float) {}
 
 void Tokenizer::CalculateConversion(bool, bool) {}
 

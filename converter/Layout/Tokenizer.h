@@ -1,46 +1,68 @@
 #pragma once
 // Everything layout analysis knows about one page: the chain of tokens that
-// the page's glyphs became, and the second chain, in reading order, that the
-// writers read. Every page has at most one tokenizer, made by Page::Load and
-// held by the page through a shared pointer.
+// the page's glyphs became, the scratch state of building them, the second
+// chain, in reading order, that the writers read, the page's horizontal
+// line sorter and the column structure of each table. Every page has at
+// most one tokenizer, made by Page::Load and held by the page through a
+// shared pointer.
 //
 // Tokens are separate heap objects owned by the tokenizer: every token
 // reachable from pFirst through pNext, and every token reachable from
-// pSecondChain. pCurrent points into the main chain and owns nothing.
+// pSecondChain. pCurrent and pPrevInStream point into the main chain and own
+// nothing. The sections and the line sorter are owned too.
 //
-// The glyph-to-token assembly, the analysis passes and the token positions
-// are not built yet: AddNewGlyph, AddHyperLink, CalculateConversion,
+// The token primitives (Create1CharToken to iOverlapY) live in
+// TokenPrimitives.cpp. The glyph-to-token assembly, the analysis passes and
+// the token positions are not built yet: AddNewGlyph, CalculateConversion,
 // CalculateTokenPositions, MarkHeadFootTokens, FillpZordU and
 // SortTokensForMSWordTables keep nothing and return nothing (AddNewGlyph
 // still shows its glyph to the glyph observer of the drawing base).
 
 #include "converter/Font.h"
+#include "converter/Layout/LineSorter.h"
 #include "converter/Layout/Token.h"
 #include "converter/Options.h"
 #include "converter/Types.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
 class ControlToken;
+class ConversionSection;
 class Document;
 class Image;
 class Page;
 
 class Tokenizer {
 public:
+    // One column of a saved column paragraph, in twips.
+    struct Column {
+        std::int32_t iLeft = 0;
+        std::int32_t iWidth = 0;
+    };
+
+    // Glyph scratch entries and column slots kept for the tokenizer's life.
+    static constexpr std::size_t kGlyphSlots = 1000;
+    // Section slots the first analysis of a page gives vSections.
+    static constexpr std::size_t kSectionSlots = 10000;
+
     // The tokenizer of page `page` of `document`. ERR_WRONG_PARAM for a null
     // document. A page number outside the document gives a tokenizer without
     // page, without error.
     Tokenizer(PageNumber page, Document* document);
-    // Deletes both chains.
+    // Deletes the sections, the line sorter, the main chain and the
+    // sequential chain, in this order.
     ~Tokenizer();
     Tokenizer(const Tokenizer&) = delete;
     Tokenizer& operator=(const Tokenizer&) = delete;
 
+    // Deletes every section and empties vSections.
+    void DeleteSections();
     // Deletes `first` and every token after it along pNext.
     static void DeleteTokenChain(Token* first);
     // Deletes the main chain; pFirst and pCurrent become null and
@@ -61,8 +83,6 @@ public:
                      std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
                      unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
                      int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
-    // Attaches the link under (x, y) to the current token: nothing yet.
-    void AddHyperLink(float x, float y);
     // The analysis of lines, columns and tables: nothing yet.
     void CalculateConversion(bool spreadsheet, bool flag);
     // The reading-order chain of the marked tokens: none yet (null).
@@ -74,11 +94,70 @@ public:
     // The tokens of vector-line tables gathered cell by cell: nothing yet.
     void SortTokensForMSWordTables(std::shared_ptr<Page> page);
 
+    // Token primitives.
+
+    // Adds one character to the current token (which must exist), remaking
+    // it first when it is empty.
+    void Create1CharToken(UCS2Char ch, float x, float y, float w, float h, Color color, std::shared_ptr<Font> font,
+                          int zOrder, int clipId, int rotation);
+    // Called after a character was stored, with the centre of its glyph:
+    // opens, extends or closes a link range of the current token by the
+    // page's link annotations (x edges inclusive, y edges strict). A URI is
+    // read as UTF-8 when it is valid UTF-8, else one character per byte.
+    void AddHyperLink(float x, float y);
+    // Splits the token at x; the right piece, a new token, follows it in
+    // the chain. False, nothing changed, when the cut is refused.
+    bool bSplitToken(Token* token, float x, bool oneChar);
+    // Gives `first` the characters of both tokens in reading order; `second`
+    // stays linked and alive (the caller unlinks and deletes it). With
+    // newLeft >= 0 the leading token moves there. False only for one token
+    // given twice.
+    bool bMergeTokens(Token* first, Token* second, bool noSpace, float newLeft);
+    // Places `inner` inside `host` at its place; on true `inner` and the
+    // covered middle of the host are deleted and unlinked.
+    bool bInsertToken(Token* host, Token* inner);
+    // Resolves a token drawn over its pOverlapped token: underlines, merges
+    // or replaces. On true `token` has been deleted and unlinked.
+    bool bMergeOverlapped(Token* token);
+    // Repairs of numbers read by character recognition.
+    bool bReplaceSemiColonAfterOCR(std::u16string& text);
+    bool bReplaceDotsAndSpacesWithCommasAfterOCR(Token* token);
+    // Puts a space into each wide gap between touching glyphs of a token
+    // just closed.
+    void InsertSpacesInGaps(Token* token);
+    // An estimate of the current token's character width.
+    double dCurTokCharSize(double fontSize);
+    // Free space to the right of the token in its row.
+    double dDistToNextToken(std::shared_ptr<Page> page, Token* token);
+    // 0 no vertical overlap of a glyph (baseline y, height h) with the
+    // token, 1 overlap, 2 the glyph's top reaches into a lone asterisk.
+    int iOverlapY(Token* token, UCS2Char ch, float, float y, float, float h);
+
     PageNumber uPageNumber;
     // Not owned.
     Document* pDocument;
+    // The document is a plain-text source.
+    bool bPlainTextSource = false;
     // The token being built: the last token of the main chain.
     Token* pCurrent = nullptr;
+    // The token that becomes pPrevInStream of the next token made.
+    Token* pPrevInStream = nullptr;
+    // The character of the previous glyph.
+    std::uint16_t iGlyphState = 0;
+    // An underscore glyph was just absorbed as garbage.
+    bool bGlyphFlag = false;
+    // Gap after the current token's first glyph, -1 for none.
+    double dFirstGap = -1.0;
+    bool bFirstGapPending = false;
+    // The saved column paragraphs, each its columns left to right.
+    std::vector<std::vector<Column>> vColParColumns;
+    std::int32_t iMaxColumn = 0;
+    std::int32_t iMaxRow = 0;
+    std::int32_t iMaxTable = 0;
+    // By table number; owned.
+    std::vector<ConversionSection*> vSections;
+    // The page's horizontal line sorter; owned.
+    LineSorter* pLineSorter = nullptr;
     // The page, watched without owning it: the page owns its tokenizer, and
     // a strong reference back would keep a page that leaves its document
     // alive for ever. Empty when the page number is outside the document.
@@ -87,13 +166,51 @@ public:
     bool bTokenized = false;
     Token* pFirst = nullptr;
     Token* pSecondChain = nullptr;
+    // Rotated tokens take part in merging and are measured by their height.
+    bool bRotatedLayout = false;
+    // Smallest and largest gap between consecutive glyphs of the current
+    // token, -1 for none yet.
+    float fMinGlyphGap = -1.0f;
+    float fMaxGlyphGap = -1.0f;
+    // x and width of the glyph at each character index of the current
+    // token; never written at index kGlyphSlots or beyond.
+    std::vector<float> vGlyphX;
+    std::vector<float> vGlyphWidth;
+    std::vector<std::uint32_t> vColumnTextLength;
+    // Block measurement of the analysis.
+    float fBlockXMin = 0.0f;
+    std::vector<float> vColumnXMin;
+    float fBlockYMax = 0.0f;
+    float fBlockXMax = 0.0f;
+    std::vector<float> vColumnXMax;
+    float fBlockYMin = 0.0f;
+    std::vector<float> vColumnYMin;
+    std::int32_t iBlockRows = 0;
+    std::int32_t iBlockMaxColumn = 0;
     // The page's form widgets were drawn into its tokens.
     bool bHasFormFields = false;
     // A control token was added to the chain.
     bool bHasControlTokens = false;
     // The form conversion method the page was tokenized with.
     std::int32_t iFormConversionMethod = Options::FormConversionControlTokens;
+    // The pending row of leader dots between tokens.
+    DotsBeforeToken oDotsBefore;
+
+private:
+    // Takes a token about to be deleted out of the main chain: its chain
+    // neighbours are joined, its successor's stream link and the
+    // tokenizer's own pointers skip it.
+    void Unlink(Token* token);
 };
+
+// Discards the row of tokens made only of `ch` that ends where a glyph at
+// (x, y) begins, walking back along pPrevInStream.
+void EliminatePrevGarbageTokens(Token* token, UCS2Char ch, float x, float y);
+// ")" and the ASCII digits.
+bool isDigitOrClosedBracket(UCS2Char c);
+// Removes vertical graphic line `index` of the page. ERR_WRONG_PARAM for a
+// null page or an index not below the line count.
+void RemoveVertLine(std::shared_ptr<Page> page, int index);
 
 } // namespace VUD
 } // namespace Corvanta

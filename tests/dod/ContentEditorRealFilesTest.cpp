@@ -151,21 +151,27 @@ std::size_t ContentEditorRealFiles::CheckParagraphsAndWords(const std::string& p
             EXPECT_TRUE(Run({"pdftotext", "-raw", "-f", std::to_string(page), "-l", std::to_string(page), original,
                              Path("raw.txt")}));
             raw = Corvanta::TestSupport::ReadFile(Path("raw.txt"));
-            // Without the horizontal check, which refuses any gap after a
-            // token without kerning, so that a line stays whole as in -raw.
-            DAL::RecognizingParams params;
-            params.CheckHorizontalSpacing = false;
+            // With the default parameters: words shown one per operator join
+            // into the lines of -raw.
+            const DAL::RecognizingParams params;
             std::vector<DAL::Paragraph::Ptr> paragraphs;
             editor->GetParagraphs(params, paragraphs);
             std::string text;
+            std::size_t rows = 0;
             for (const auto& paragraph : paragraphs)
-                for (std::uint32_t r = 0; r < paragraph->GetNumberOfRows(); ++r) {
+                for (std::uint32_t r = 0; r < paragraph->GetNumberOfRows(); ++r, ++rows) {
                     DAL::Paragraph::Row row;
                     paragraph->GetRow(r, row);
                     for (const auto& token : row)
                         text += Utf8(token->GetText());
                 }
             EXPECT_EQ(NoSpace(text), NoSpace(raw));
+            // As many rows as -raw has lines.
+            std::size_t lines = 0;
+            std::istringstream rawLines(raw);
+            for (std::string line; std::getline(rawLines, line);)
+                lines += !NoSpace(line).empty();
+            EXPECT_EQ(rows, lines) << raw;
 
             // The token at the centre of each word box shows the word.
             const auto pageWords = words.find(static_cast<int>(page));

@@ -10,6 +10,7 @@
 #include "DOD/DAL/StickyNote.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace CorvantaTest {
 namespace {
@@ -228,6 +229,54 @@ TEST_F(DALAnnotationTest, TheActiveAppearanceIsTheNestedFormAndEditsLeaveSharers
         ADP::Stream_XObject_FormPtr none;
         highlight->SaveOperatorsToApStream(none, operators);
     });
+}
+
+TEST_F(DALAnnotationTest, RepeatedAppearanceEditsCopyASharedFormOnce)
+{
+    if (!TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    // Objects in use in a full save after `edits` edits of the highlight's
+    // appearance (its nested form is shared with the square), as qpdf lists
+    // the cross-reference table; and the number of drawing operators left.
+    const auto afterEdits = [&](int edits, std::size_t& operatorsLeft) {
+        auto core = OpenCore(AnnotatedPage());
+        auto highlight = Make<MarkupAnnotation>(*core, core, kHighlight);
+        ADP::Stream_XObject_FormPtr first;
+        for (int i = 0; i < edits; ++i) {
+            auto form = highlight->FindActiveAppearanceStream();
+            auto operators = highlight->LoadApStreamOperators(form);
+            // Each edit takes the last operator off, until two are left.
+            if (operators->GetOperators().size() > 2) {
+                delete operators->GetOperators().back();
+                operators->GetOperators().pop_back();
+            }
+            highlight->SaveOperatorsToApStream(form, operators);
+            if (i == 0)
+                first = form;
+            // From the second edit on, the copy is edited in place.
+            EXPECT_EQ(form.GetRef(), first.GetRef()) << i;
+        }
+        operatorsLeft =
+            highlight->LoadApStreamOperators(highlight->FindActiveAppearanceStream())->GetOperators().size();
+        std::string saved;
+        core->SaveTo(std::make_shared<IO::StringBuffer>(saved));
+        const std::string path = m_temp.Path() + "edited.pdf";
+        WriteFile(path, saved);
+        const TestTools::Result xref = TestTools::Run({"qpdf", "--show-xref", path});
+        EXPECT_EQ(xref.status, 0) << xref.output;
+        std::size_t used = 0;
+        std::istringstream lines(xref.output);
+        for (std::string line; std::getline(lines, line);)
+            used += line.find("compressed") != std::string::npos;
+        return used;
+    };
+    std::size_t once = 0, fifty = 0;
+    const std::size_t objectsOnce = afterEdits(1, once);
+    const std::size_t objectsFifty = afterEdits(50, fifty);
+    EXPECT_EQ(once, 5u);
+    EXPECT_EQ(fifty, 2u);
+    EXPECT_GT(objectsOnce, 0u);
+    EXPECT_EQ(objectsFifty, objectsOnce);
 }
 
 TEST_F(DALAnnotationTest, OneUndoRestoresAnAppearanceEdit)

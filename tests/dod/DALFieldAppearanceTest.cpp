@@ -25,9 +25,11 @@ namespace {
 // 10: a check box with /N /On /Off and /D /On, /P; 11, 12: text fields of
 // another producer sharing the stored stream 13; 14: a check box without
 // /AP. Damage: 20 is its own kid; 21 and 22 are each other's parent; 23 its
-// own parent; 30 heads a /Parent chain 200 deep (31 ... 230); 24 a /DA of
-// garbage; 25 /MK /BG of five components; 26 a zero-width /Rect; 27 a radio
-// kid its parent 28 does not list; 29 a check box with its corners reversed.
+// own parent; 30 heads a /Parent chain 200 deep (100 ... 299), 32 one 60
+// deep (300 ... 359), numbered apart from the other objects so that the
+// chain is whole; 24 a /DA of garbage; 25 /MK /BG of five components; 26 a
+// zero-width /Rect; 27 a radio kid its parent 28 does not list; 29 a check
+// box with its corners reversed.
 std::string DamagedFile()
 {
     PdfBuilder b;
@@ -53,15 +55,18 @@ std::string DamagedFile()
     b.Object(28, "<< /FT /Btn /Ff 32768 /T (radio) /Kids [] >>");
     b.Object(29, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (rev) /P 4 0 R /Rect [30 25 10 10] /AS /Off "
                  "/CorvAPTemplate /DarkGray /AP << /N << /Yes 43 0 R /Off 44 0 R >> >> >>");
-    b.Object(30, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (deep) /Rect [0 0 9 9] /Parent 31 0 R >>");
-    for (int i = 31; i <= 230; ++i)
-        b.Object(unsigned(i), i < 230 ? "<< /T (n) /Parent " + std::to_string(i + 1) + " 0 R >>" : "<< /T (top) >>");
+    b.Object(30, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (deep) /Rect [0 0 9 9] /Parent 100 0 R >>");
+    for (int i = 100; i <= 299; ++i)
+        b.Object(unsigned(i), i < 299 ? "<< /T (n) /Parent " + std::to_string(i + 1) + " 0 R >>" : "<< /T (top) >>");
+    b.Object(32, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (sixty) /Rect [0 0 9 9] /Parent 300 0 R >>");
+    for (int i = 300; i <= 359; ++i)
+        b.Object(unsigned(i), i < 359 ? "<< /T (n) /Parent " + std::to_string(i + 1) + " 0 R >>" : "<< /T (top) >>");
     b.Object(40, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     b.Stream(41, "/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 0 1 rg 2 2 16 16 re f");
     b.Stream(42, "/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "");
     b.Stream(43, "/Type /XObject /Subtype /Form /BBox [0 0 20 15]", "");
     b.Stream(44, "/Type /XObject /Subtype /Form /BBox [0 0 20 15]", "");
-    b.ClassicXRef("/Size 231 /Root 1 0 R");
+    b.ClassicXRef("/Size 360 /Root 1 0 R");
     return b.data;
 }
 
@@ -196,7 +201,8 @@ TEST_F(FieldAppearanceTest, DamagedFieldsEndInACleanErrorOrATolerantResult)
         {20, 20, 0},                 // its own kid: one merged box, not a group of itself
         {21, 21, ERR_PDF_STRUCTURE}, // a /Parent loop of two
         {23, 23, ERR_PDF_STRUCTURE}, // its own parent
-        {30, 30, ERR_PDF_SYNTAX},    // 200 parents deep: refused while the chain is read
+        {30, 30, ERR_PDF_STRUCTURE}, // 200 parents deep: beyond the depth limit
+        {32, 32, 0},                 // 60 parents deep: within it
         {24, 24, 0},                 // a /DA of garbage: Helvetica, black
         {25, 25, 0},                 // /MK /BG of five components: read as no colour
         {26, 26, ERR_WRONG_PARAM},   // zero width: no room for text

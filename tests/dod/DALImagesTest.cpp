@@ -1,12 +1,15 @@
 // Images the document handle makes from sample buffers, placed on a new
-// document's page as image XObjects: pdfimages lists their sizes, colours
+// document's page through its content editor: pdfimages lists their sizes, colours
 // and depths and gives back the gray and RGB samples; refused arguments add
 // nothing.
 
 #include "DALCoreTestSupport.h"
 
 #include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/DAL/ContentEditor.h"
 #include "DOD/DAL/Document.h"
+#include "DOD/DAL/ImageToken.h"
+#include "DOD/DAL/Page.h"
 #include "support/Caught.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +71,7 @@ TEST_F(DALImagesTest, ImagesOfEachModelAsPdfimagesReadsThem)
     };
     DAL::Document doc(DAL::DocumentOptions{0, false});
     DAL::Core::Ptr core = doc.GetCore();
-    ADP::Dictionary_PagePtr page = doc.GetPage(1)->GetPageDictionary();
-    DAL::Content::Ptr content = core->GetContent(page);
-    std::string text;
+    DAL::ContentEditor::Ptr editor = doc.GetPage(1)->GetContentEditor();
     std::vector<std::string> packed(std::size(cases));
     int k = 0;
     for (const ImageCase& c : cases) {
@@ -83,17 +84,12 @@ TEST_F(DALImagesTest, ImagesOfEachModelAsPdfimagesReadsThem)
         // The image is the newest object of the document.
         ADP::Stream_XObject_ImagePtr stream(core->TypedDocument.GetObjects().back());
         EXPECT_EQ(stream->Data, packed[k]);
-        Std::String name;
-        content->AddResourceIfNotExists(core->TypedDocument, stream, name);
-        text += "q " + std::to_string(c.width * 10) + " 0 0 " + std::to_string(c.height * 10) + " 10 " +
-                std::to_string(10 + 80 * k) + " cm /" + name + " Do Q\n";
+        // Placed on the page, each above the one before.
+        DAL::ImageToken::Ptr token = editor->AddImageTokenBack(image);
+        token->SetTransformationMatrix(Matrix(c.width * 10, 0, 0, c.height * 10, 10, 10 + 80 * k));
         ++k;
     }
-    {
-        ADP::StreamPtr contents = page->m_ContentsStream;
-        contents.MarkModified();
-        contents->Data = text;
-    }
+    EXPECT_EQ(editor->GetNumberOfImageTokens(), std::size(cases));
     std::string saved;
     doc.SaveTo(std::make_shared<IO::StringBuffer>(saved));
     ExpectQpdfClean(saved, m_temp);

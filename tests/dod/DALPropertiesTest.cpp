@@ -1,7 +1,8 @@
 // Document-level properties of the document handle: the information texts
 // and dates as pdfinfo prints them, the XMP metadata as pdfinfo -meta
-// prints it, the encryption of the next save (qpdf and pdfinfo read the
-// result; a save cut short leaves the file as it was), and the viewer
+// prints it, the encryption of the next save (RC4-40, RC4-128 and AES-128
+// output opened with either password by pdfinfo, pdftotext, pdftoppm, qpdf
+// and mutool; a save cut short leaves the file as it was), and the viewer
 // preferences, page layout and page mode as qpdf --json shows the catalog.
 
 #include "DALCoreTestSupport.h"
@@ -138,18 +139,19 @@ TEST_F(DALPropertiesTest, EncryptionTakesEffectAtTheNextSave)
 {
     if (!Have({"qpdf", "pdfinfo"}))
         GTEST_SKIP() << "qpdf or pdfinfo is not installed";
+    using SH = COS::StandardSecurityHandler;
     struct Case {
         const char* name;
-        bool strings;
+        SH::Cipher cipher;
         const char* method; // as qpdf --show-encryption names the stream method
-    } cases[] = {{"rc4-128", true, "R = 3\n"}, {"aes-128", false, "stream encryption method: AESv2"}};
+    } cases[] = {{"rc4-128", SH::CipherChosenByFlags, "R = 3\n"},
+                 {"aes-128", SH::CipherAES128, "stream encryption method: AESv2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DAL::Document doc(DAL::DocumentOptions{10, false});
         EXPECT_FALSE(doc.Decrypt());
-        doc.Encrypt(std::make_shared<COS::StandardSecurityHandler>(
-            "user", "owner", COS::StandardSecurityHandler::kAllPermissions, c.strings, true, true,
-            COS::SecurityHandler::KeyLengthMaximum));
+        doc.Encrypt(std::make_shared<SH>("user", "owner", SH::kAllPermissions, true, true, true,
+                                         COS::SecurityHandler::KeyLengthMaximum, c.cipher));
         EXPECT_TRUE(doc.IsEncrypted());
         doc.SetTitle(U16(u"secret"));
         const std::string saved = Saved(doc);
@@ -159,11 +161,9 @@ TEST_F(DALPropertiesTest, EncryptionTakesEffectAtTheNextSave)
         EXPECT_EQ(check.status, 0) << check.output;
         const TestTools::Result show = TestTools::Run({"qpdf", "--password=user", "--show-encryption", path});
         EXPECT_NE(show.output.find(c.method), std::string::npos) << show.output;
-        // Poppler cannot read files whose strings are left clear (its
-        // object-stream decryption), so only the RC4 file goes to pdfinfo.
-        if (c.strings) {
-            EXPECT_NE(RunOn({"pdfinfo", "-upw", "user"}, saved).find("Encrypted:       yes"), std::string::npos);
-        }
+        const std::string info = RunOn({"pdfinfo", "-upw", "user"}, saved);
+        EXPECT_NE(info.find("Encrypted:       yes"), std::string::npos) << info;
+        EXPECT_NE(info.find("Title:           secret\n"), std::string::npos) << info;
 
         DAL::Document opened(Over(NewFile(saved)), std::make_shared<COS::StandardSecurityHandler>("user"),
                              DAL::DocumentOptions{10, false});
@@ -173,6 +173,87 @@ TEST_F(DALPropertiesTest, EncryptionTakesEffectAtTheNextSave)
         WriteFile(path, clear);
         EXPECT_NE(TestTools::Run({"qpdf", "--show-encryption", path}).output.find("File is not encrypted"),
                   std::string::npos);
+    }
+}
+
+TEST_F(DALPropertiesTest, EncryptedOutputOpensInEveryReaderWithEitherPassword)
+{
+    if (!Have({"qpdf", "pdfinfo", "pdftotext", "pdftoppm", "mutool"}))
+        GTEST_SKIP() << "qpdf, pdfinfo, pdftotext, pdftoppm or mutool is not installed";
+    using SH = COS::StandardSecurityHandler;
+    struct Case {
+        const char* name;
+        const char* version; // of the file encrypted
+        SH::KeyLength length;
+        SH::Cipher cipher;
+        const char* shown; // what qpdf --show-encryption says of it
+    };
+    const Case cases[] = {
+        {"RC4-40", "1.3", SH::KeyLengthMaximum, SH::CipherChosenByFlags, "R = 2\n"},
+        {"RC4-128", "1.4", SH::KeyLengthMaximum, SH::CipherChosenByFlags, "R = 3\n"},
+        {"AES-128", "1.6", SH::KeyLengthMaximum, SH::CipherAES128, "string encryption method: AESv2"},
+    };
+    const std::string text = "Hello encrypted world";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One page of text under a title, written encrypted.
+        PdfBuilder b(c.version);
+        b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Contents 4 0 R "
+                    "/Resources << /Font << /F1 5 0 R >> >> >>");
+        b.Stream(4, "", "BT /F1 24 Tf 20 40 Td (" + text + ") Tj ET");
+        b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        b.Object(6, "<< /Title (Secret title) >>");
+        b.ClassicXRef("/Size 7 /Root 1 0 R /Info 6 0 R");
+        std::string saved;
+        {
+            DAL::Document doc(Over(NewFile(b.data)), nullptr, DAL::DocumentOptions{10, false});
+            doc.Encrypt(std::make_shared<SH>("user", "owner", SH::kRequiredPermissionBits | 4 | 16, true, true, true,
+                                             c.length, c.cipher));
+            doc.SaveTo(std::make_shared<IO::StringBuffer>(saved));
+        }
+        const std::string path = Path("readers.pdf");
+        WriteFile(path, saved);
+        EXPECT_NE(TestTools::Run({"qpdf", "--password=owner", "--show-encryption", path}).output.find(c.shown),
+                  std::string::npos);
+
+        for (const char* password : {"user", "owner"}) {
+            SCOPED_TRACE(password);
+            const std::string user = std::string(password) == "user" ? "-upw" : "-opw";
+            const TestTools::Result info = TestTools::Run({"pdfinfo", user, password, path});
+            EXPECT_EQ(info.status, 0) << info.output;
+            EXPECT_NE(info.output.find("Title:           Secret title\n"), std::string::npos) << info.output;
+            EXPECT_NE(info.output.find("Encrypted:       yes"), std::string::npos) << info.output;
+
+            const TestTools::Result words = TestTools::Run({"pdftotext", user, password, path, "-"});
+            EXPECT_EQ(words.status, 0) << words.output;
+            EXPECT_NE(words.output.find(text), std::string::npos) << words.output;
+
+            // The page is drawn: the text leaves dark pixels.
+            const TestTools::Result pixels =
+                TestTools::Run({"pdftoppm", user, password, "-r", "36", "-gray", path}, TestTools::ErrorOutput::Passed);
+            EXPECT_EQ(pixels.status, 0);
+            const std::size_t header = pixels.output.find("255\n");
+            ASSERT_NE(header, std::string::npos);
+            std::size_t dark = 0;
+            for (std::size_t i = header + 4; i < pixels.output.size(); ++i)
+                dark += static_cast<unsigned char>(pixels.output[i]) < 128;
+            EXPECT_GT(dark, 20u);
+
+            const TestTools::Result check =
+                TestTools::Run({"qpdf", std::string("--password=") + password, "--check", path});
+            EXPECT_EQ(check.status, 0) << check.output;
+            EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
+
+            const TestTools::Result mu = TestTools::Run(
+                {"mutool", "draw", "-q", "-F", "txt", "-p", password, "-o", "-", path}, TestTools::ErrorOutput::Passed);
+            EXPECT_EQ(mu.status, 0);
+            EXPECT_NE(mu.output.find(text), std::string::npos) << mu.output;
+        }
+        // The passwords matter: a wrong one opens nothing.
+        EXPECT_NE(TestTools::Run({"pdfinfo", "-upw", "guess", path}).status, 0);
+        EXPECT_NE(TestTools::Run({"qpdf", "--password=guess", "--check", path}).status, 0);
     }
 }
 

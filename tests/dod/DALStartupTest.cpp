@@ -188,9 +188,40 @@ TEST_F(DALStartupTest, HandlerIsAskedOnceAndOnlyWhenAllowed)
     EXPECT_EQ(fetcher.names.size(), 1u);
     ASSERT_TRUE(DAL::UnInitialize().IsEmpty());
 
-    // A null handler keeps the one before.
+    // A null handler means none: the one before is not kept.
     ASSERT_TRUE(Start({m_first.Path()}, nullptr).IsEmpty());
-    EXPECT_EQ(DAL::GetMissingResourceHandler(), &fetcher);
+    EXPECT_NE(DAL::GetMissingResourceHandler(), &fetcher);
+    EXPECT_EQ(CodeOf([] { DAL::GetResourceFullPath("Fonts/missing.ttf", true); }), ERR_OBJECT_NOT_FOUND);
+    EXPECT_EQ(fetcher.names.size(), 1u);
+}
+
+TEST_F(DALStartupTest, NothingTheHostGaveOutlivesTheStop)
+{
+    // Started and stopped several times in one process, each start sees only
+    // what it was given: a start without a handler never asks the handler of
+    // an earlier start, which its host may have destroyed by then.
+    CountingHandler earlier(true);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(Start({m_first.Path()}, &earlier).IsEmpty());
+        EXPECT_EQ(DAL::GetMissingResourceHandler(), &earlier);
+        EXPECT_EQ(CodeOf([] { DAL::GetResourceFullPath("CMaps/None", true); }), ERR_OBJECT_NOT_FOUND);
+        EXPECT_EQ(earlier.names.size(), 1u);
+        ASSERT_TRUE(DAL::UnInitialize().IsEmpty());
+        EXPECT_NE(DAL::GetMissingResourceHandler(), &earlier);
+        EXPECT_EQ(CodeOf([] { DAL::GetDataDirPathsNum(); }), ERR_INCONSISTENCY);
+
+        ASSERT_TRUE(Start({m_second.Path()}).IsEmpty());
+        ASSERT_EQ(DAL::GetDataDirPathsNum(), 1u);
+        EXPECT_EQ(DAL::GetDataDirPath(0), m_second.Path());
+        EXPECT_EQ(CodeOf([] { DAL::GetResourceFullPath("CMaps/None", true); }), ERR_OBJECT_NOT_FOUND);
+        EXPECT_EQ(earlier.names.size(), 1u);
+        ASSERT_TRUE(DAL::UnInitialize().IsEmpty());
+        earlier.names.clear();
+    }
+    // A refused start keeps no handler either.
+    EXPECT_EQ(Start({m_first.Path()}, &earlier, DAL::ColorSpace(0)).Code(), ERR_WRONG_PARAM);
+    EXPECT_NE(DAL::GetMissingResourceHandler(), &earlier);
 }
 
 TEST_F(DALStartupTest, NamesThatLeaveTheDataDirectoriesAreRefusedUnasked)

@@ -1,8 +1,8 @@
 // The type setter over fonts of a small document: the layout rules (blanks,
 // words broken between codes, columns, wrapping off), the operator text
 // byte for byte, line boxes on the baselines of the text, composite fonts
-// laid out by their two-byte codes, and an appearance drawn by pdftoppm
-// with its ink inside the line boxes.
+// laid out by their two-byte codes and Unicode values, and Unicode text
+// whose line breaks never become codes.
 
 #include "DALCoreTestSupport.h"
 
@@ -243,27 +243,87 @@ TEST_F(TypeSetterTest, StringsAndNamesStayOneOperand)
     EXPECT_NE(text.find("(a\\(b\\\\c) Tj"), std::string::npos) << text;
 }
 
-TEST_F(TypeSetterTest, CompositeFontsAreCutByTheirCodes)
+TEST_F(TypeSetterTest, CompositeFontsAreCutByTheirCodesAndReadByTheirUnicodeValues)
 {
     TypeSetterOptions o = Options("");
     o.m_font = m_core->Fonts.CacheFont(Ref<ADP::Dictionary_FontPtr>(*m_core, 11));
     o.m_fontName = "F2";
-    // Codes 0x0A20 and 0x200A hold a line feed and a space byte; 0x0041 is
-    // 6 wide at size 10, 0x0A20 and 0x200A 3 wide.
-    const std::string a("\x00\x41", 2), lf("\x0A\x20", 2), sp("\x20\x0A", 2);
-    o.m_text = a + lf + sp + a + a + a + a + a + a + a + a + a + a;
-    TypeSetter setter(o);
-    std::vector<std::string> lines;
-    for (const auto& line : setter.GetColumns().front().lines) {
-        EXPECT_EQ(line.text.size() % 2, 0u);
-        lines.push_back(line.text);
+    const auto code = [](char16_t c) { return std::string{char(c >> 8), char(c & 0xFF)}; };
+    // Without a ToUnicode CMap each code's Unicode value is its CID. Codes
+    // 0x0A20 and 0x200A hold a line feed and a space byte but are letters;
+    // 0x000A is a line feed and 0x0020 a blank. Letters are 6 wide at size
+    // 10, 0x0A20 and 0x200A 3 wide; the column W = 56.
+    const std::string a = code(u'a'), lf = code(0x0A20), sp = code(0x200A);
+    const struct {
+        std::string codes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // The special codes sit inside a word broken only between codes
+        // (6 + 3 + 3 + 7 * 6 = 54 on the first line).
+        {a + lf + sp + a + a + a + a + a + a + a + a + a + a, {a + lf + sp + a + a + a + a + a + a + a, a + a + a}},
+        // A line feed code ends the line and writes nothing.
+        {a + a + code(u'\n') + a, {a + a, a}},
+        // Blank codes: the words wrap whole (5 * 6 + 6 + 5 * 6 = 66 > 56).
+        {a + a + a + a + a + code(u' ') + a + a + a + a + a, {a + a + a + a + a + code(u' '), a + a + a + a + a}},
+    };
+    for (const auto& c : cases) {
+        o.m_text = c.codes;
+        TypeSetter setter(o);
+        std::vector<std::string> lines;
+        for (const auto& line : setter.GetColumns().front().lines)
+            lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.codes.size();
     }
-    // W = 56: the two special codes sit inside the first word; it is
-    // broken only between codes (6 + 3 + 3 + 7 * 6 = 54 on the first line).
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], a + lf + sp + a + a + a + a + a + a + a);
-    EXPECT_EQ(lines[1], a + a + a);
-    EXPECT_DOUBLE_EQ(setter.GetColumns().front().lines[0].width, 54);
+    o.m_text = cases[0].codes;
+    EXPECT_DOUBLE_EQ(TypeSetter(o).GetColumns().front().lines[0].width, 54);
+}
+
+TEST_F(TypeSetterTest, UnicodeTextKeepsItsLineBreaksOutOfTheCodes)
+{
+    const auto code = [](char16_t c) { return std::string{char(c >> 8), char(c & 0xFF)}; };
+    const auto codes = [&](const std::u16string& text) {
+        std::string out;
+        for (char16_t c : text)
+            out += code(c);
+        return out;
+    };
+    TypeSetterOptions composite = Options("");
+    composite.m_font = m_core->Fonts.CacheFont(Ref<ADP::Dictionary_FontPtr>(*m_core, 11));
+    const struct {
+        bool simple;
+        const char16_t* text;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        // Line feed, carriage return and both break one line each.
+        {false, u"ab\ncd", {u"ab", u"cd"}},
+        {false, u"ab\r\ncd\ref", {u"ab", u"cd", u"ef"}},
+        {false, u"ab\n\ncd", {u"ab", u"", u"cd"}},
+        // Words wrap whole at blanks (letters 6 wide, W = 56).
+        {false, u"jumps over it", {u"jumps ", u"over it"}},
+        // A word longer than the line is broken where the line is full.
+        {false, u"abcdefghijkl", {u"abcdefghi", u"jkl"}},
+        // Characters of the basic plane in a one-byte font too.
+        {true, u"aa bb\ncc", {u"aa bb", u"cc"}},
+    };
+    for (const auto& c : cases) {
+        TypeSetterOptions o = c.simple ? Options("") : composite;
+        o.m_text = "stale";
+        o.SetText(c.text);
+        EXPECT_TRUE(o.m_text.empty());
+        TypeSetter setter(o);
+        std::vector<std::string> lines, expected;
+        for (const auto& line : setter.GetColumns().front().lines)
+            lines.push_back(line.text);
+        for (const std::u16string& line : c.lines)
+            expected.push_back(c.simple ? std::string(line.begin(), line.end()) : codes(line));
+        const std::u16string text = c.text;
+        EXPECT_EQ(lines, expected) << std::string(text.begin(), text.end());
+    }
+    // A code holding a line-end byte is written escaped, so that a reader
+    // takes it as it is.
+    composite.m_text = code(0x0D0A);
+    const std::string written = TypeSetter(composite).Generate_FormXObjectString();
+    EXPECT_NE(written.find("(\\r\\n) Tj"), std::string::npos) << written;
 }
 
 } // namespace

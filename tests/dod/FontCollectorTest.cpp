@@ -232,10 +232,9 @@ TEST_F(FontCollectorTest, InstanceFollowsThePinnedFolders)
     DAL::Helpers::Fonts::SystemFontList list;
     DAL::Helpers::Fonts().GetSystemFonts(list);
     EXPECT_EQ(Collector::Instance(), Collector::Instance());
-    // Another test of this process may have built the index first.
-    if (list.size() == 1) {
-        EXPECT_EQ(list[0], std::make_pair(std::string("Deja Vu Sans"), fonts / "one.ttf"));
-    }
+    // Whatever index the process held before, it follows the folders now.
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], std::make_pair(std::string("Deja Vu Sans"), fonts / "one.ttf"));
 }
 
 TEST_F(FontCollectorTest, CommonFontsFallBackOnMetricCompatibleFaces)

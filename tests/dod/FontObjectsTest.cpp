@@ -175,6 +175,65 @@ TEST_F(FontObjectsTest, FontProgramChoiceAndBaseName)
     EXPECT_EQ(CodeOf([&] { BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr()); }), ERR_WRONG_PARAM);
 }
 
+// Only a program that is damaged or unreadable to the glyph engine is
+// replaced by the installed font, and the font keeps the reason; a failure
+// that is not the program's (running out of memory, a read failing) fails
+// the font instead of hiding behind a substitute.
+TEST_F(FontObjectsTest, OnlyDamagedProgramsAreReplacedAndTheReasonKept)
+{
+    const std::string nimbus = TestSupport::ReadFile(kNimbusSansType1);
+    struct Case {
+        const char* what;
+        std::string dictionary;
+        std::string data;
+        // ERR_SUCCESS: the program is used.
+        ErrorCode replacedFor;
+        ErrorCode thrown;
+    } cases[] = {
+        {"a readable program", "<< >>", nimbus, ERR_SUCCESS, ERR_SUCCESS},
+        {"no font at all", "<< >>", "this is no font program", ERR_UNKNOWN, ERR_SUCCESS},
+        {"an empty program", "<< >>", "", ERR_PDF_RESOURCE_DAMAGED, ERR_SUCCESS},
+    };
+    COS::ObjectNumber n = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutStream(n + 2, c.dictionary, c.data);
+        Put(n + 1, "<< /Type /FontDescriptor /Flags 32 /FontFile " + std::to_string(n + 2) + " 0 R >>");
+        Put(n,
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Anything /FontDescriptor " + std::to_string(n + 1) + " 0 R >>");
+        if (c.thrown != ERR_SUCCESS) {
+            EXPECT_EQ(CodeOf([&] { Make<FontType1>(n, kDejaVu); }), c.thrown);
+        } else {
+            auto font = Make<FontType1>(n, kDejaVu);
+            EXPECT_EQ(font->IsEmbedded(), c.replacedFor == ERR_SUCCESS);
+            EXPECT_EQ(font->GetProgramError().Code(), c.replacedFor);
+            EXPECT_EQ(font->GetFace()->GetPostScriptName(),
+                      c.replacedFor == ERR_SUCCESS ? "NimbusSans-Regular" : "DejaVuSans");
+        }
+        n += 3;
+    }
+
+    // The errors the glyph engine gives: its out-of-memory answer is not the
+    // program's fault; nor is an error without its code.
+    const struct {
+        ErrorCode code;
+        std::int64_t engineCode;
+        bool program;
+    } errors[] = {
+        {ERR_UNKNOWN, FT_Err_Unknown_File_Format, true},
+        {ERR_UNKNOWN, FT_Err_Invalid_Table, true},
+        {ERR_UNKNOWN, FT_Err_Out_Of_Memory, false},
+        {ERR_UNKNOWN, 0, false},
+        {ERR_NOT_ENOUGH_MEMORY, 0, false},
+        {ERR_FILE_IO, 0, false},
+        {ERR_ABORTED, 0, false},
+        {ERR_PDF_STREAM_CORRUPTED, 0, true},
+    };
+    for (const auto& e : errors)
+        EXPECT_EQ(BasicFont::IsFontProgramError(Error(e.code, CORVANTA_HERE, e.engineCode)), e.program)
+            << GetErrorCodeName(e.code) << " " << e.engineCode;
+}
+
 TEST_F(FontObjectsTest, FlagsComeFromTheDescriptorOrTheName)
 {
     struct Case {
@@ -754,12 +813,15 @@ TEST_F(FontObjectsTest, CacheKeepsOneFontPerDictionaryAndDropsTheOldest)
     ASSERT_EQ(fonts.GetCachedFonts().size(), 10u);
     // Font 20 used last: font 21 is now the one used longest ago.
     fonts.CacheFont(FontRef(20))->GetWidth("A");
-    const void* evicted = fonts.GetCachedFonts()[1].get();
+    // The test watches the dropped font without holding it: a new font may
+    // well be made where the dropped one was, so addresses prove nothing.
+    const std::weak_ptr<BasicFont> evicted = fonts.GetCachedFonts()[1];
     ASSERT_EQ(fonts.GetCachedFonts()[1]->GetFontDictionary().GetRef(), FontRef(21).GetRef());
     fonts.CacheFont(FontRef(30));
     EXPECT_EQ(fonts.GetCachedFonts().size(), 10u);
+    EXPECT_TRUE(evicted.expired());
     for (const BasicFont::Ptr& font : fonts.GetCachedFonts())
-        EXPECT_NE(font.get(), evicted);
+        EXPECT_NE(font->GetFontDictionary().GetRef(), FontRef(21).GetRef());
     // Built anew when asked again.
     BasicFont::Ptr again = fonts.CacheFont(FontRef(21));
     EXPECT_EQ(again->GetFontDictionary().GetRef(), FontRef(21).GetRef());

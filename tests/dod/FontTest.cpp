@@ -126,11 +126,18 @@ TEST_F(FontTest, FontMembers)
 
 TEST_F(FontTest, FontSubtypeAndCreate)
 {
-    for (const char* bad : {"<</Type/Font>>", "<</Type/Font/Subtype/Type1C>>", "<</Type/Font/Subtype/truetype>>",
-                            "<</Type/Font/Subtype/CIDFontType0>>"}) {
+    for (const char* bad :
+         {"<</Type/Font/Subtype/Type1C>>", "<</Type/Font/Subtype/truetype>>", "<</Type/Font/Subtype/CIDFontType0>>"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(CodeOf([&] { Dictionary_Font(Doc(), Parse(bad)); }), ERR_PDF_OBJECT_DAMAGED);
     }
+    // Without /Subtype: a Type 1 font, as other readers take it, written
+    // back as read until its subtype is set.
+    Dictionary_Font bare(Doc(), Parse("<</Type/Font/BaseFont/Helvetica>>"));
+    EXPECT_EQ(bare.subtype, Dictionary_Font::Type1);
+    EXPECT_EQ(Saved(bare), "<</Type/Font/BaseFont/Helvetica>>");
+    bare.subtype = Dictionary_Font::TrueType;
+    EXPECT_EQ(Saved(bare), "<</Type/Font/Subtype/TrueType/BaseFont/Helvetica>>");
     EXPECT_EQ(CodeOf([&] { Dictionary_Font(Doc(), Parse("<</Subtype(Type1)>>")); }), ERR_PDF_SYNTAX);
     EXPECT_EQ(CodeOf([&] { Dictionary_Font(Doc(), Parse("[/Type1]")); }), ERR_PDF_SYNTAX);
     Put(11, "/Type0");

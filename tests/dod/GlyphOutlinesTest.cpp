@@ -17,6 +17,7 @@
 
 using namespace Corvanta;
 using DOD::DAL::Rendering::GlyphBitmap;
+using DOD::DAL::Rendering::GlyphBitmapCache;
 using DOD::DAL::Rendering::GlyphOutlines;
 using DOD::FreeType::Face;
 using DOD::FreeType::GID;
@@ -225,6 +226,122 @@ TEST(GlyphOutlinesTest, BitmapGlyphIsCoverageTopRowFirst)
     EXPECT_GT(rowInk(0), 3 * rowInk(bitmap.rows - 1));
     GlyphBitmap none;
     EXPECT_FALSE(glyphs.RenderBitmap(0, none));
+}
+
+// Keeps the process's bitmap cache as the test found it.
+struct CacheScope {
+    CacheScope() { GlyphBitmapCache::Instance().Clear(); }
+    ~CacheScope()
+    {
+        GlyphBitmapCache::Instance().SetLimit(0);
+        GlyphBitmapCache::Instance().Clear();
+    }
+};
+
+bool SameBitmap(const GlyphBitmap& a, const GlyphBitmap& b)
+{
+    return a.width == b.width && a.rows == b.rows && a.left == b.left && a.top == b.top && a.coverage == b.coverage;
+}
+
+TEST(GlyphBitmapCacheTest, BitmapsAreRenderedOncePerFaceSizeGlyphAndMoveAcrossRenders)
+{
+    REQUIRE_FONT(kDejaVu);
+    CacheScope scope;
+    Face::Ptr face = OpenFace(kDejaVu);
+    const GID a = GlyphOf(face, 'a');
+    // Each row: the size and move asked for by a second render, and whether
+    // the first render's bitmap serves it.
+    const struct {
+        double size, shiftX, shiftY;
+        bool kept;
+    } cases[] = {
+        {12.0, 0.25, 0.5, true}, {12.0, 0.25 + 0.001, 0.5, true}, // the same 1/64 of a pixel
+        {12.0, 0.5, 0.5, false}, {12.0, 0.25, 0.0, false},        {12.5, 0.25, 0.5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.shiftX) + " " + std::to_string(c.shiftY));
+        GlyphBitmapCache::Instance().Clear();
+        GlyphOutlines first;
+        ASSERT_TRUE(first.Select(face, 12.0));
+        const auto made = first.Bitmap(a, 0.25, 0.5);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(first.BitmapsRendered(), 1u);
+        GlyphOutlines second;
+        ASSERT_TRUE(second.Select(face, c.size));
+        const auto got = second.Bitmap(a, c.shiftX, c.shiftY);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(second.BitmapsRendered(), c.kept ? 0u : 1u);
+        EXPECT_EQ(got == made, c.kept);
+        // Whether kept or new, the bitmap is the one FreeType renders.
+        GlyphBitmap direct;
+        ASSERT_TRUE(second.RenderBitmap(a, direct, c.shiftX, c.shiftY));
+        EXPECT_TRUE(SameBitmap(*got, direct));
+    }
+    EXPECT_FALSE(GlyphOutlines().Bitmap(a));
+}
+
+TEST(GlyphBitmapCacheTest, FacesAreToldApartByTheObjectsTheCacheWatches)
+{
+    REQUIRE_FONT(kDejaVu);
+    REQUIRE_FONT(kNimbusOTF);
+    CacheScope scope;
+    GlyphBitmapCache& cache = GlyphBitmapCache::Instance();
+    Face::Ptr dejaVu = OpenFace(kDejaVu);
+    Face::Ptr nimbus = OpenFace(kNimbusOTF);
+    GlyphOutlines glyphs;
+    ASSERT_TRUE(glyphs.Select(dejaVu, 20.0));
+    ASSERT_TRUE(glyphs.Bitmap(GlyphOf(dejaVu, 'g')));
+    GlyphBitmapCache::Key key;
+    key.face = dejaVu.get();
+    key.size = 20.0;
+    key.gid = GlyphOf(dejaVu, 'g');
+    EXPECT_TRUE(cache.Find(key, dejaVu));
+    // Another face under the same key, as a face made where a freed one was
+    // would be: not the watched object, so nothing is found and the stale
+    // entry goes.
+    EXPECT_FALSE(cache.Find(key, nimbus));
+    EXPECT_FALSE(cache.Find(key, dejaVu));
+    EXPECT_EQ(cache.Entries(), 0u);
+    // Made anew for the face it was asked for.
+    EXPECT_TRUE(glyphs.Bitmap(GlyphOf(dejaVu, 'g')));
+    EXPECT_EQ(glyphs.BitmapsRendered(), 2u);
+    EXPECT_TRUE(cache.Find(key, dejaVu));
+}
+
+TEST(GlyphBitmapCacheTest, CacheStaysWithinItsLimitDroppingTheLeastRecentlyUsed)
+{
+    REQUIRE_FONT(kDejaVu);
+    CacheScope scope;
+    GlyphBitmapCache& cache = GlyphBitmapCache::Instance();
+    Face::Ptr face = OpenFace(kDejaVu);
+    GlyphOutlines glyphs;
+    ASSERT_TRUE(glyphs.Select(face, 30.0));
+    const auto keyOf = [&](char c) {
+        GlyphBitmapCache::Key key;
+        key.face = face.get();
+        key.size = 30.0;
+        key.gid = GlyphOf(face, c);
+        return key;
+    };
+    ASSERT_TRUE(glyphs.Bitmap(GlyphOf(face, 'A')));
+    const std::size_t one = cache.Bytes();
+    ASSERT_GT(one, 0u);
+    // Room for about four glyphs of this size.
+    cache.SetLimit(one * 4 + one / 2);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (char c : letters) {
+        ASSERT_TRUE(glyphs.Bitmap(GlyphOf(face, c)));
+        // 'A' used again before each new glyph: it stays.
+        ASSERT_TRUE(cache.Find(keyOf('A'), face)) << c;
+        EXPECT_LE(cache.Bytes(), cache.Limit());
+    }
+    EXPECT_TRUE(cache.Find(keyOf('Z'), face));
+    EXPECT_FALSE(cache.Find(keyOf('B'), face));
+    EXPECT_GE(cache.Entries(), 2u);
+    // A lower limit drops entries at once.
+    cache.SetLimit(1);
+    EXPECT_EQ(cache.Entries(), 0u);
+    EXPECT_EQ(cache.Bytes(), 0u);
 }
 
 } // namespace

@@ -40,6 +40,21 @@ TEST_F(HugeSizeTest, TinyFilesDeclaringHugeSizes)
         Check(c);
 }
 
+TEST_F(HugeSizeTest, PredictorRowWiderThanTheData)
+{
+    // predictor-columns-2p31.pdf: a Flate stream of 64 bytes under
+    // /Predictor 12 /Columns 2147483648; a row buffer sized by /Columns
+    // takes 2 GB. What decodes is at most the 64 bytes there are.
+    std::ifstream in(CORVANTA_TEST_DATA "/hostile/predictor-columns-2p31.pdf", std::ios::binary);
+    ASSERT_TRUE(in) << "tests/data/hostile/predictor-columns-2p31.pdf is missing";
+    HugeSizeCase c;
+    c.name = "predictor-columns-2p31.pdf";
+    c.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    c.object = 4;
+    c.maxDecoded = 64;
+    Check(c);
+}
+
 TEST_F(HugeSizeTest, SharedHostileFixtures)
 {
     const std::vector<HugeSizeCase> cases =

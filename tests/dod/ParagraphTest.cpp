@@ -97,16 +97,31 @@ TEST_F(ParagraphTest, TheTestsOfANewTokenAndTheirThresholds)
         {"one baseline", Rows("100"), 1, factor(&RecognizingParams::SameRowFactor, 0.5), sameRow, true},
         {"tops 5.9 apart", Rows("103.9"), 1, factor(&RecognizingParams::SameRowFactor, 0.5), sameRow, true},
         {"tops 6.01 apart", Rows("104.01"), 1, factor(&RecognizingParams::SameRowFactor, 0.5), sameRow, false},
-        // "AB" is 11 wide at size 10
+        // "AB" is 11 wide at size 10; any gap forward keeps the row, a
+        // start back before the last token's end up to a fifth of its size
+        // (times the factor), whatever the last token's own kerning
         {"starts at the end", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 11 0 Tm (B) Tj ET", 1, none, spacing, true},
-        {"starts 1 further", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 12 0 Tm (B) Tj ET", 1, none, spacing, false},
-        // a kerning number of the last token allows a gap of that many
-        // units (not times the size): "A", 200 and "B" are 13 wide
-        {"gap within its kerning", "BT /F3 10 Tf 1 0 0 1 0 0 Tm [(A) -200 (B)] TJ 1 0 0 1 13.1 0 Tm (B) Tj ET", 1, none,
+        {"a word space after", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 14 0 Tm (B) Tj ET", 1, none, spacing, true},
+        {"far after", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 150 0 Tm (B) Tj ET", 1, none, spacing, true},
+        {"back a fifth of the size", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 9 0 Tm (B) Tj ET", 1, none, spacing,
+         true},
+        {"back further", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 8.5 0 Tm (B) Tj ET", 1, none, spacing, false},
+        {"drawn over the last", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 0.5 0 Tm (AB) Tj ET", 1, none, spacing,
+         false},
+        {"back half the size, factor 0.5", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 6 0 Tm (B) Tj ET", 1,
+         factor(&RecognizingParams::HorizontalSpacingFactor, 0.5), spacing, true},
+        {"back further, factor 0.5", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (AB) Tj 1 0 0 1 5.5 0 Tm (B) Tj ET", 1,
+         factor(&RecognizingParams::HorizontalSpacingFactor, 0.5), spacing, false},
+        // scaled by 2: "AB" ends at 22 and the size is 20
+        {"scaled, back within", "BT /F3 10 Tf 2 0 0 2 0 0 Tm (AB) Tj 2 0 0 2 18 0 Tm (B) Tj ET", 1, none, spacing,
+         true},
+        {"scaled, back beyond", "BT /F3 10 Tf 2 0 0 2 0 0 Tm (AB) Tj 2 0 0 2 17.5 0 Tm (B) Tj ET", 1, none, spacing,
+         false},
+        // "A", 200 and "B" are 13 wide
+        {"after kerned text", "BT /F3 10 Tf 1 0 0 1 0 0 Tm [(A) -200 (B)] TJ 1 0 0 1 16 0 Tm (B) Tj ET", 1, none,
          spacing, true},
-        {"gap beyond its kerning", "BT /F3 10 Tf 1 0 0 1 0 0 Tm [(A) -200 (B)] TJ 1 0 0 1 13.3 0 Tm (B) Tj ET", 1, none,
+        {"back into kerned text", "BT /F3 10 Tf 1 0 0 1 0 0 Tm [(A) -200 (B)] TJ 1 0 0 1 10.5 0 Tm (B) Tj ET", 1, none,
          spacing, false},
-        // a last token of one character has no second displacement: 0
         {"after one character", "BT /F3 10 Tf 1 0 0 1 0 0 Tm (A) Tj 1 0 0 1 5 0 Tm (B) Tj ET", 1, none, spacing, true},
         {"size 10.5, tolerance 0.5", "BT /F3 10 Tf 1 0 0 1 0 100 Tm (A) Tj /F3 10.5 Tf 1 0 0 1 0 80 Tm (B) Tj ET", 1,
          factor(&RecognizingParams::FontSizeTolerance, 0.5), size, true},
@@ -276,6 +291,36 @@ TEST_F(ParagraphTest, TheEditorGroupsTextInReadingOrder)
     EXPECT_EQ(Texts(paragraphs), "AAB/B");
 }
 
+TEST_F(ParagraphTest, WordsDrawnOnePerOperatorJoinIntoRowsAndParagraphs)
+{
+    // Seven words, each its own Tj placed after a word space, in two lines,
+    // and a word far right on the first baseline: pdftotext -raw reads two
+    // lines. A block far below is a paragraph of its own.
+    Open("BT /F3 10 Tf 1 0 0 1 0 100 Tm (AB) Tj 1 0 0 1 14 100 Tm (BA) Tj 1 0 0 1 28 100 Tm (AAB) Tj "
+         "1 0 0 1 47 100 Tm (B) Tj 1 0 0 1 120 100 Tm (BBB) Tj "
+         "1 0 0 1 0 88 Tm (AB) Tj 1 0 0 1 14 88 Tm (BB) Tj 1 0 0 1 29 88 Tm (A) Tj "
+         "1 0 0 1 0 40 Tm (AB) Tj ET");
+    std::vector<Paragraph::Ptr> paragraphs;
+    Editor()->GetParagraphs(RecognizingParams(), paragraphs);
+    EXPECT_EQ(Texts(paragraphs), "ABBAAABBBBB/ABBBA|AB");
+    ASSERT_EQ(paragraphs.size(), 2u);
+    DAL::RectangleDoubles r;
+    paragraphs[0]->GetBoundingRectangle(r);
+    EXPECT_DOUBLE_EQ(r.x1, 0);
+    EXPECT_DOUBLE_EQ(r.x2, 138);
+    EXPECT_DOUBLE_EQ(r.y1, 88);
+    EXPECT_DOUBLE_EQ(r.y2, 110);
+
+    // The same words in content order, offered one by one: the row ends
+    // where the text goes back to the start of the next line.
+    auto paragraph = First();
+    RecognizingParams params;
+    for (std::size_t i = 1; i < 8; ++i)
+        EXPECT_TRUE(paragraph->AddTextTokenToEnd(Text(i), params)) << i;
+    EXPECT_EQ(Texts({paragraph}), "ABBAAABBBBB/ABBBA");
+    EXPECT_FALSE(paragraph->AddTextTokenToEnd(Text(8), params));
+}
+
 TEST_F(ParagraphTest, TheEditorsWalkAgreesWithTheTokens)
 {
     // q/Q around state, a font from a gs, a " setting spacings, a font set
@@ -369,4 +414,100 @@ TEST_F(ParagraphTest, TheEditorAddsTextTokens)
     EXPECT_EQ(CodeOf([&] { Editor()->AddTextTokenBack(nullptr, 10); }), ERR_WRONG_PARAM);
     EXPECT_EQ(Names(), before);
     EXPECT_FALSE(m_content->IsModified());
+}
+
+namespace {
+
+// A text token's bounds from its own backward searches (font, spacings,
+// scaling before it) and its placement, as each token found them before the
+// states of a whole list were kept.
+DAL::RectangleDoubles SearchedBounds(const TextToken& token)
+{
+    const auto key = token.GetKeyOperator();
+    TextToken::ShowState state;
+    TextToken::OpIt found;
+    ADP::Dictionary_FontPtr font;
+    state.size = token.GetFontInfo(found, font);
+    state.font = token.GetCore()->Fonts.CacheFont(font);
+    state.tc = token.GetTcRel(key, found);
+    state.tw = token.GetTwRel(key, found);
+    state.th = token.GetThRel(std::prev(key), found);
+    double w = 0, h = 0;
+    TextToken::RunExtent(**key, state, w, h);
+    return DAL::Token::BoundsOf(token.GetTMCTMCacheRef().GetMatrix(), 0, 0, w, h);
+}
+
+std::string Describe(const DAL::RectangleDoubles& r)
+{
+    return std::to_string(r.x1) + " " + std::to_string(r.y1) + " " + std::to_string(r.x2) + " " + std::to_string(r.y2);
+}
+
+} // namespace
+
+TEST_F(ParagraphTest, BoundsOfEveryTokenAreThoseOfItsOwnSearchesBeforeAndAfterEdits)
+{
+    // q/Q around state, a font from a gs, a " setting spacings, a TJ,
+    // scaling, vertical writing, two text objects.
+    Open("1 Tc q 3 Tc Q /GSF3 gs BT 2 0 0 2 10 10 Tm (AB) Tj 50 Tz (A B) Tj 12 TL 1 2 (BA) \" [(A) -300 (B)] TJ "
+         "(BB) Tj ET q 0.5 0 0 0.5 20 30 cm BT /F3 8 Tf 0 -10 Td (AB) ' /TV 6 Tf <00410042> Tj /F3 9 Tf (AAB) Tj ET "
+         "Q");
+    m_content->TakeSnapshot();
+    auto editor = Editor();
+    // Every bound, through the tokens one after another as a caller goes
+    // through them, against each token's own searches; whether any differs
+    // from `before`.
+    const auto check = [&](const std::vector<DAL::RectangleDoubles>& before, const std::string& when) {
+        SCOPED_TRACE(when);
+        std::vector<DAL::RectangleDoubles> all;
+        const std::uint32_t count = editor->GetNumberOfTextTokens();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            DAL::RectangleDoubles r;
+            editor->GetTextToken(i)->GetBoundingRectangle(r);
+            const DAL::RectangleDoubles searched = SearchedBounds(*editor->GetTextToken(i));
+            EXPECT_TRUE(r.x1 == searched.x1 && r.y1 == searched.y1 && r.x2 == searched.x2 && r.y2 == searched.y2)
+                << "token " << i << ": " << Describe(r) << " against " << Describe(searched);
+            all.push_back(r);
+        }
+        bool changed = before.size() != all.size();
+        for (std::size_t i = 0; !changed && i < all.size(); ++i)
+            changed = Describe(all[i]) != Describe(before[i]);
+        EXPECT_TRUE(before.empty() || changed) << "the edit changed no bound";
+        return all;
+    };
+    auto bounds = check({}, "as loaded");
+    // Asked again, unchanged.
+    EXPECT_EQ(check({}, "again").size(), bounds.size());
+
+    // Edits that change the state or text of later tokens: each must be
+    // seen by the next question.
+    m_content->InsertOperator(std::next(editor->GetTextToken(0)->GetKeyOperator()), new Operator_Tc(2));
+    bounds = check(bounds, "character spacing inserted");
+    editor->GetTextToken(4)->SetFontSize(14);
+    bounds = check(bounds, "font size set");
+    editor->GetTextToken(1)->SetText({'B', 'B', 'B'});
+    bounds = check(bounds, "text set");
+    editor->DeleteTextToken(0);
+    bounds = check(bounds, "token deleted");
+    m_content->Undo(true);
+    bounds = check(bounds, "undone");
+    EXPECT_EQ(bounds.size(), 8u);
+}
+
+TEST_F(ParagraphTest, PlacementsFilledForManyTokensAreThoseEachTokenWalks)
+{
+    const std::string page = "BT /F3 10 Tf 12 TL 2 0 0 2 10 10 Tm (AB) Tj (A B) Tj T* [(A) -300 (B)] TJ 1 2 (BA) \" "
+                             "(B) ' 5 -3 Td (AAB) Tj ET q 0.5 0 0 0.5 20 30 cm BT /F3 8 Tf 0 -10 Td (AB) ' ET Q";
+    // Made one after another on a list just loaded (the walk of the whole
+    // list places them), and each on its own.
+    Open(page);
+    std::vector<Matrix> together;
+    for (std::size_t i = 0; i < 7; ++i)
+        together.push_back(Text(i)->GetTMCTMCacheRef().GetMatrix());
+    for (std::size_t i = 0; i < 7; ++i) {
+        Open(page);
+        const Matrix own = Text(i)->GetTMCTMCacheRef().GetMatrix();
+        const Matrix& t = together[i];
+        EXPECT_TRUE(own.a == t.a && own.b == t.b && own.c == t.c && own.d == t.d && own.e == t.e && own.f == t.f)
+            << "token " << i;
+    }
 }

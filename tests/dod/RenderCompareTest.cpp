@@ -838,4 +838,54 @@ TEST_F(DodrenderProgram, ReportsBadOperatorsAndRendersTheRest)
     EXPECT_EQ(missing.status, 1);
 }
 
+// Command lines written for pdftoppm run unchanged: -png is taken (PNG is
+// the only format) and changes nothing; an unknown option is still refused.
+TEST_F(DodrenderProgram, TakesThePdftoppmFormatOption)
+{
+    const std::string pdf = Path("one.pdf");
+    WriteFile(pdf, [] {
+        PdfBuilder b;
+        b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 40 30] /Contents 4 0 R >>");
+        b.Stream(4, "", "0 0 1 rg 0 0 20 30 re f");
+        b.ClassicXRef("/Size 5 /Root 1 0 R");
+        return b.data;
+    }());
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        const char* written;
+    } cases[] = {
+        {{"-png"}, 0, "png-1.png"},
+        {{"-r", "144", "-png", "-singlefile"}, 0, "png.png"},
+        {{"-png", "-gray"}, 0, "png-1.png"},
+        {{"-jpeg"}, 2, nullptr},
+        {{"-tiff"}, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.front() + " " + std::to_string(c.options.size()));
+        std::filesystem::remove(Path("png-1.png"));
+        std::filesystem::remove(Path("png.png"));
+        std::vector<std::string> args = {m_dodrender};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(pdf);
+        args.push_back(Path("png"));
+        const TestTools::Result r = TestTools::Run(args);
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        if (!c.written) {
+            EXPECT_FALSE(std::filesystem::exists(Path("png-1.png")));
+            continue;
+        }
+        const Image image = Read(Path(c.written));
+        const bool large = std::find(c.options.begin(), c.options.end(), "144") != c.options.end();
+        EXPECT_EQ(image.width, large ? 80u : 40u);
+        EXPECT_EQ(image.height, large ? 60u : 30u);
+        // The left half is painted, the right half is not.
+        EXPECT_LT(image.At(2, 2, 0), 128);
+        EXPECT_EQ(image.At(image.width - 2, 2, 0), 255);
+    }
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 #include "DOD/ADP/Content/Operator.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/Util/FTFace.h"
+#include "support/ImageCompare.h"
+#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +378,65 @@ public:
     }
     int asked = 0;
 };
+
+// A font dictionary without /Subtype: peers read it as a Type 1 font whose
+// /BaseFont names an installed font, and so does the renderer. The page is
+// compared with pdftoppm's, and pdftotext finds the text in the same file.
+TEST_F(RendererTextTest, FontWithoutSubtypeIsDrawnAsType1AsPeersDrawIt)
+{
+    REQUIRE_URW();
+    for (const char* program : {"pdftoppm", "pdftotext"})
+        if (!TestTools::HaveProgram(program))
+            GTEST_SKIP() << program << " is not installed";
+    const std::string pdf =
+        OnePagePdf("BT /F1 36 Tf 8 40 Td (HIx) Tj ET", kHelvetica, {"<< /Type /Font /BaseFont /Helvetica >>"});
+    TestSupport::ScratchDir dir;
+    TestSupport::WriteFile(dir / "page.pdf", pdf);
+    const TestTools::Result text = TestTools::Run({"pdftotext", dir / "page.pdf", "-"}, TestTools::ErrorOutput::Passed);
+    ASSERT_EQ(text.status, 0);
+    EXPECT_EQ(text.output.substr(0, 3), "HIx");
+    ASSERT_EQ(TestTools::Run({"pdftoppm", "-r", "72", "-singlefile", "-png", dir / "page.pdf", dir / "poppler"}).status,
+              0);
+    TestSupport::Image theirs;
+    ASSERT_TRUE(TestSupport::ReadPng(dir / "poppler.png", theirs));
+
+    auto& renderer = RendererFor(pdf);
+    const Rendered ours = Render(renderer, 100, 100, 100, 100);
+    EXPECT_EQ(ours.errorCount, 0u);
+    TestSupport::Image image;
+    image.width = ours.width;
+    image.height = ours.height;
+    image.channels = 3;
+    image.pixels = ours.pixels;
+    const TestSupport::Comparison c = TestSupport::CompareImages(image, theirs);
+    EXPECT_TRUE(c.agrees) << c.Describe();
+    EXPECT_GT(Ink(ours, 0, 0, 100, 100), 300u);
+}
+
+// An embedded program the glyph engine cannot read: the installed font draws
+// the text as it would without the program, and the render's errors say why
+// (once, however often the font is used).
+TEST_F(RendererTextTest, ReplacedProgramDrawsTheInstalledFontAndIsRecorded)
+{
+    REQUIRE_URW();
+    const std::string content = "BT /F1 36 Tf 8 40 Td (HI) Tj 0 -30 Td (HI) Tj ET";
+    auto& plain = RendererFor(OnePagePdf(content, kHelvetica, {kHelveticaFont}));
+    const Rendered expected = Render(plain, 100, 100, 100, 100);
+    EXPECT_EQ(expected.errorCount, 0u);
+
+    auto& damaged =
+        RendererFor(OnePagePdf(content, kHelvetica,
+                               {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FontDescriptor 7 0 R >>",
+                                "<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontFile 8 0 R >>",
+                                "stream:<< >>|%!PS-AdobeFont-1.0: but nothing after it"}));
+    for (int pass = 0; pass < 2; ++pass) {
+        const Rendered got = Render(damaged, 100, 100, 100, 100);
+        EXPECT_EQ(got.pixels, expected.pixels);
+        ASSERT_EQ(got.errorCount, 1u) << "pass " << pass;
+        EXPECT_EQ(got.errors[0].code, ERR_UNKNOWN);
+        EXPECT_EQ(got.errors[0].operatorType, ADP::Content::OP_Tj);
+    }
+}
 
 TEST_F(RendererTextTest, LongStringsPollTheAbortBetweenGlyphs)
 {

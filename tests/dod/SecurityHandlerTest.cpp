@@ -236,6 +236,72 @@ TEST_F(StandardHandler, CreatePartialEncryptionWritesTheAesCryptFilter)
     ExpectDODError([&] { mixed.OnDocumentCreate(out, PDF_VERSION_1_5, kId0, kId1); }, ERR_NOT_IMPLEMENTED);
 }
 
+TEST_F(StandardHandler, AesAskedForEncryptsStringsAndStreamsThroughOneFilter)
+{
+    // Every reader opens /V 4 files whose strings and streams share the
+    // filter; with strings asked for in clear only /StrF changes; nothing
+    // falls back to RC4.
+    struct Case {
+        const char* name;
+        bool strings, streams;
+        const char* strF;
+        const char* stmF;
+    };
+    const Case cases[] = {
+        {"everything", true, true, "StdCF", "StdCF"},
+        {"strings in clear", false, true, "Identity", "StdCF"},
+        {"streams in clear", true, false, "StdCF", "Identity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const SH::KeyLength length : {SH::KeyLengthDefault, SH::KeyLength128, SH::KeyLengthMaximum}) {
+            SH handler("user", "owner", kNothing | 4, c.strings, c.streams, c.streams, length, SH::CipherAES128);
+            EXPECT_EQ(handler.GetCipher(), SH::CipherAES128);
+            Object encrypt;
+            encrypt.MakeDictionary();
+            handler.OnDocumentCreate(encrypt, PDF_VERSION_1_6, kId0, kId1);
+            const Dictionary& d = encrypt.dictionary;
+            EXPECT_EQ(d.Get("V")->ToInt(), 4);
+            EXPECT_EQ(d.Get("R")->ToInt(), 4);
+            EXPECT_EQ(d.Get("Length")->ToInt(), 128);
+            EXPECT_EQ(d.Get("StrF")->value, c.strF);
+            EXPECT_EQ(d.Get("StmF")->value, c.stmF);
+            EXPECT_EQ(d.Get("EFF")->value, c.stmF);
+            const ConstObjectPtr stdCF = d.Get("CF")->dictionary.Get("StdCF");
+            ASSERT_TRUE(stdCF);
+            EXPECT_EQ(stdCF->dictionary.Get("CFM")->value, "AESV2");
+            EXPECT_EQ(handler.GetKeyLength(), SH::KeyLength128);
+            EncryptionData created;
+            handler.GetEncryptionKey(*stdCF, created);
+            EXPECT_EQ(created.size(), 16u);
+
+            // Both passwords open it and give the same key.
+            for (const char* password : {"user", "owner"}) {
+                SH reader(password);
+                reader.OnDocumentOpen(encrypt, PDF_VERSION_1_6, kId0, kId1, 4);
+                EncryptionData key;
+                reader.GetEncryptionKey(*stdCF, key);
+                EXPECT_EQ(key, created) << password;
+            }
+        }
+    }
+
+    // A key length AES-128 cannot have, an unknown cipher, and a version
+    // without crypt filters are refused, not served with another cipher.
+    EXPECT_EQ(Failure([] { SH("u", "o", kNothing, true, true, true, SH::KeyLength40, SH::CipherAES128); }),
+              std::make_pair(ERR_WRONG_PARAM, std::int64_t(SH::KeyLength40)));
+    EXPECT_EQ(Failure([] { SH("u", "o", kNothing, true, true, true, SH::KeyLength120, SH::CipherAES128); }),
+              std::make_pair(ERR_WRONG_PARAM, std::int64_t(SH::KeyLength120)));
+    EXPECT_EQ(Failure([] { SH("u", "o", kNothing, true, true, true, SH::KeyLength128, SH::Cipher(2)); }),
+              std::make_pair(ERR_WRONG_PARAM, std::int64_t(2)));
+    for (const PDFVersion old : {PDF_VERSION_1_3, PDF_VERSION_1_4}) {
+        SH handler("u", "o", kNothing, true, true, true, SH::KeyLengthMaximum, SH::CipherAES128);
+        Object encrypt;
+        encrypt.MakeDictionary();
+        ExpectDODError([&] { handler.OnDocumentCreate(encrypt, old, kId0, kId1); }, ERR_PDF_UNSUPPORTED_FEATURE);
+    }
+}
+
 TEST_F(StandardHandler, CreateNeedsAnOwnerPasswordAndTakesTheUserPasswordForAMissingOne)
 {
     SH opening("pw");

@@ -12,6 +12,7 @@
 #include "support/RunProgram.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 
 using namespace Corvanta;
@@ -232,6 +233,42 @@ TEST_F(PCRCreate, EveryTIFFPageAtItsOwnSize)
     ASSERT_EQ(images.size(), pages.size());
     for (std::size_t k = 0; k < pages.size(); ++k)
         EXPECT_TRUE(images[k].first == decoded[k]) << k;
+}
+
+TEST_F(PCRCreate, TheImageFillsItsPageOnePixelAPoint)
+{
+    if (!TestTools::HaveProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm not installed";
+    // Four quadrants of their own colour, so that a page drawn at the wrong
+    // place, size or orientation shows.
+    const unsigned width = 40, height = 20;
+    const unsigned char colours[4][3] = {{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {128, 128, 128}};
+    const auto quadrant = [&](unsigned x, unsigned y) { return (y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1); };
+    std::string pixels;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            for (unsigned c = 0; c < 3; ++c)
+                pixels += char(colours[quadrant(x, y)][c]);
+    WriteAll(m_dir / "in.bmp", BMPBytes(int(width), int(height), 24, false, pixels));
+    const std::string pdf = Convert("in.bmp");
+    const std::string base = (m_dir / "page").string();
+    Tool({"pdftoppm", "-r", "72", "-png", "-singlefile", pdf, base});
+    int channels = 0;
+    const std::string drawn = DecodePNGSamples(base + ".png", channels);
+    // At 72 dpi the page is the image's size, and every pixel away from the
+    // quadrants' edges has its quadrant's colour.
+    ASSERT_EQ(channels, 3);
+    ASSERT_EQ(drawn.size(), std::size_t(width) * height * 3);
+    std::size_t off = 0;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            if (x + 1 == width / 2 || x == width / 2 || y + 1 == height / 2 || y == height / 2)
+                continue;
+            for (unsigned c = 0; c < 3; ++c)
+                off += std::abs(int(static_cast<unsigned char>(drawn[(y * width + x) * 3 + c])) -
+                                int(colours[quadrant(x, y)][c])) > 24;
+        }
+    EXPECT_EQ(off, 0u);
 }
 
 TEST_F(PCRCreate, BMPPixelsAreKept)

@@ -121,7 +121,7 @@ ObjectPtr MakeInteger(long long value)
 
 StandardSecurityHandler::StandardSecurityHandler(const Std::String& userPassword, const Std::String& ownerPassword,
                                                  std::uint32_t permissions, bool encryptStrings, bool encryptStreams,
-                                                 bool encryptEmbeddedFiles, KeyLength keyLength)
+                                                 bool encryptEmbeddedFiles, KeyLength keyLength, Cipher cipher)
 {
     if (!userPassword.empty())
         CheckPassword(userPassword, CORVANTA_HERE);
@@ -134,6 +134,13 @@ StandardSecurityHandler::StandardSecurityHandler(const Std::String& userPassword
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, std::int64_t(permissions));
     if (!encryptStrings && !encryptStreams && !encryptEmbeddedFiles)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (cipher != CipherChosenByFlags && cipher != CipherAES128)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, std::int64_t(cipher));
+    // AES-128 has a 128-bit key; a shorter one asked for is refused rather
+    // than silently lengthened.
+    if (cipher == CipherAES128 && keyLength != KeyLengthDefault && keyLength != KeyLength128 &&
+        keyLength != KeyLengthMaximum)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, std::int64_t(keyLength));
 
     this->userPassword = Bytes(userPassword);
     // Without an owner password the user password serves as both, as the
@@ -145,6 +152,7 @@ StandardSecurityHandler::StandardSecurityHandler(const Std::String& userPassword
     this->encryptStreams = encryptStreams;
     this->encryptEmbeddedFiles = encryptEmbeddedFiles;
     this->keyLength = keyLength;
+    this->cipher = cipher;
 }
 
 StandardSecurityHandler::StandardSecurityHandler(const Std::String& password)
@@ -161,6 +169,11 @@ void StandardSecurityHandler::OnDocumentCreate(Object& encryptDictionary, PDFVer
     if (encryptStreams != encryptEmbeddedFiles)
         throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
     const bool partial = !encryptStrings || !encryptStreams;
+    const bool aes = partial || cipher == CipherAES128;
+    // AES-128 goes through crypt filters (/V 4), which PDF 1.5 brought: an
+    // older file cannot have it, and falls back to no other cipher.
+    if (cipher == CipherAES128 && version < PDF_VERSION_1_5)
+        throw Error(ERR_PDF_UNSUPPORTED_FEATURE, CORVANTA_HERE, std::int64_t(version));
 
     std::uint8_t revision, cryptVersion;
     if (version >= PDF_VERSION_1_4) {
@@ -170,12 +183,11 @@ void StandardSecurityHandler::OnDocumentCreate(Object& encryptDictionary, PDFVer
             keyLength = KeyLength128;
         if (keyLength >= KeyLength40 && keyLength <= KeyLength128)
             keyBits = std::uint8_t(40 + 8 * (keyLength - 1));
-        revision = partial ? 4 : 3;
-        cryptVersion = partial ? 4 : 2;
-        if (partial) {
-            // Partial encryption goes through the AESV2 crypt filter, whose
-            // key is always 128 bits; a shorter file key could never be used
-            // with it.
+        revision = aes ? 4 : 3;
+        cryptVersion = aes ? 4 : 2;
+        if (aes) {
+            // The AESV2 crypt filter's key is always 128 bits; a shorter
+            // file key could never be used with it.
             keyLength = KeyLength128;
             keyBits = 128;
         }
@@ -201,7 +213,7 @@ void StandardSecurityHandler::OnDocumentCreate(Object& encryptDictionary, PDFVer
     d.Set("V", MakeInteger(cryptVersion));
     if (cryptVersion == 2 || cryptVersion == 4)
         d.Set("Length", MakeInteger(keyBits));
-    if (partial) {
+    if (aes) {
         auto stdCF = std::make_shared<Object>();
         stdCF->MakeDictionary();
         stdCF->dictionary.Set("Length", MakeInteger(16));

@@ -2,6 +2,13 @@
 // The password-based standard security handler ("Standard" filter),
 // revisions 2 to 4: RC4 with 40- to 128-bit keys, and AES-128 (AESV2) crypt
 // filters for revision 4.
+//
+// A file created with every flag set is RC4-encrypted (revision 3, or 2
+// before PDF 1.4) unless AES-128 is asked for; AES-128 output encrypts
+// strings and streams alike through the one /StdCF filter, the form every
+// common reader opens (poppler refuses a revision-4 file whose /StrF and
+// /StmF differ). A file with only some flags set is written through the
+// /StdCF filter too, /Identity naming what stays in clear.
 
 #include "DOD/COS/Crypt/SecurityHandler.h"
 
@@ -16,14 +23,26 @@ public:
     static constexpr std::uint32_t kRequiredPermissionBits = 0xFFFFF0C0u;
     static constexpr std::uint32_t kAllPermissions = 0xFFFFFFFCu;
 
+    // The cipher of a file to be created.
+    enum Cipher : std::int32_t {
+        // RC4 when strings, streams and embedded files are all encrypted,
+        // AES-128 crypt filters when some stay in clear.
+        CipherChosenByFlags = 0,
+        // AES-128 (AESV2) for everything encrypted; needs PDF 1.5 or later
+        // and a 128-bit key (KeyLengthDefault, KeyLength128 or
+        // KeyLengthMaximum).
+        CipherAES128 = 1,
+    };
+
     // A handler for creating a file. Passwords are at most 32 bytes of 0x20 to
     // 0x7E or 0xA0 to 0xFF; at least one must be given. An empty owner
     // password stands for the user password. Permissions must have bits 1 and
     // 2 clear and bits 7, 8 and 13 to 32 set; at least one of the three flags
-    // must be true. Throws ERR_WRONG_PARAM otherwise.
+    // must be true; AES-128 takes no key length but 128 bits. Throws
+    // ERR_WRONG_PARAM otherwise.
     StandardSecurityHandler(const Std::String& userPassword, const Std::String& ownerPassword,
                             std::uint32_t permissions, bool encryptStrings, bool encryptStreams,
-                            bool encryptEmbeddedFiles, KeyLength keyLength);
+                            bool encryptEmbeddedFiles, KeyLength keyLength, Cipher cipher = CipherChosenByFlags);
     // A handler for opening a file with `password` (tried as the user and then
     // as the owner password; may be empty).
     explicit StandardSecurityHandler(const Std::String& password);
@@ -41,6 +60,7 @@ public:
 
     std::uint32_t GetPermissions() const { return permissions; }
     KeyLength GetKeyLength() const { return keyLength; }
+    Cipher GetCipher() const { return cipher; }
 
 private:
     EncryptionData password;
@@ -51,6 +71,7 @@ private:
     bool encryptEmbeddedFiles = false;
     std::uint8_t keyBits = 40;
     KeyLength keyLength = KeyLength40;
+    Cipher cipher = CipherChosenByFlags;
     EncryptionData encryptionKey;
     std::uint32_t permissions = 0;
     bool encryptMetadata = true;

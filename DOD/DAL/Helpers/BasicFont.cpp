@@ -49,6 +49,27 @@ struct FaceHolder {
 
 } // namespace
 
+bool BasicFont::IsFontProgramError(const Error& error)
+{
+    switch (error.Code()) {
+    case ERR_UNKNOWN:
+        // The glyph engine's own failures carry its error code; running out
+        // of memory there is no fault of the program.
+        return error.entries[0].sec != 0 && error.entries[0].sec != FT_Err_Out_Of_Memory;
+    case ERR_PDF_SYNTAX:
+    case ERR_PDF_STRUCTURE:
+    case ERR_PDF_OBJECT_DAMAGED:
+    case ERR_PDF_RESOURCE_DAMAGED:
+    case ERR_PDF_STREAM_CORRUPTED:
+    case ERR_PDF_UNSUPPORTED_FEATURE:
+    case ERR_RESOURCE_DAMAGED:
+    case ERR_WRONG_FORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 BasicFont::BasicFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
                      Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex)
     : m_Font(std::move(font)), m_TimeStampCounter(std::move(clock)), m_Library(std::move(library)),
@@ -90,11 +111,19 @@ BasicFont::BasicFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, Fr
     if (!program.IsEmpty()) {
         try {
             ADP::Memory::AutoLockPtr programLock(program);
-            OpenFace(program->Data, 0);
+            Std::String bytes = program->Data;
+            if (bytes.empty())
+                throw Error(ERR_PDF_RESOURCE_DAMAGED, CORVANTA_HERE);
+            OpenFace(std::move(bytes), 0);
             m_Embedded = true;
-        } catch (...) {
+        } catch (const Error& error) {
+            // Only a program that is damaged or of a kind the glyph engine
+            // does not read is replaced by the installed font.
+            if (!IsFontProgramError(error))
+                throw;
             m_Face.reset();
             m_FontProgram.reset();
+            m_ProgramError = error;
         }
     }
     if (m_Subtype != ADP::Dictionary_Font::Type3 && !m_Face) {

@@ -92,6 +92,14 @@ public:
     const ADP::Dictionary_FontPtr& GetFontDictionary() const { return m_Font; }
     // Whether the face was opened from the program embedded in the document.
     bool IsEmbedded() const { return m_Embedded; }
+    // Why the embedded program was replaced by the installed font; empty
+    // when it was used or there was none.
+    const Error& GetProgramError() const { return m_ProgramError; }
+    // Whether an error met while opening an embedded program lies in the
+    // program's data (damaged, or of a kind the glyph engine does not read),
+    // so that the installed font may stand in; any other failure (memory,
+    // reading the document) is not the program's.
+    static bool IsFontProgramError(const Error& error);
 
     // The ligatures ff, fi, fl, ffi, ffl and st: sequence to single value
     // (false, single 0, when none) and back (false, empty, when none).
@@ -102,9 +110,11 @@ public:
 protected:
     // ERR_WRONG_PARAM for a null clock, font or library;
     // ERR_PDF_RESOURCE_DAMAGED for a Type 0 font without exactly one
-    // descendant. An embedded program FreeType cannot open is passed over;
+    // descendant. An embedded program that is empty, damaged or unreadable
+    // to FreeType (IsFontProgramError) is passed over and the reason kept
+    // (GetProgramError); other failures while reading it pass through, as do
     // the installed font's file errors (ERR_FILE_OPEN) and FreeType's errors
-    // on it pass through. A Type 3 font opens no file.
+    // on it. A Type 3 font opens no file.
     BasicFont(Clock clock, CMaps& cmaps, ADP::Dictionary_FontPtr font, FreeType::Library::Ptr library,
               Std::String systemFontName, Util::U8String systemFontPath, std::int32_t systemFaceIndex = 0);
 
@@ -126,6 +136,7 @@ protected:
     std::shared_ptr<const Std::String> m_FontProgram;
     FreeType::Face::Ptr m_Face;
     bool m_Embedded = false;
+    Error m_ProgramError;
     Std::String m_BaseFontName;
     ToUnicodeCMap::Ptr m_ToUnicodeCMap;
     ADP::Dictionary_Font::Subtype m_Subtype = ADP::Dictionary_Font::Type1;

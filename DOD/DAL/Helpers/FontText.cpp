@@ -2,6 +2,8 @@
 
 #include "DOD/Util/Error.h"
 
+#include <algorithm>
+
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
@@ -29,37 +31,22 @@ Std::String CodeOf(const BasicFont& font, const Util::U16String& text, std::size
 
 } // namespace
 
-Std::String EncodeForFont(const BasicFont& font, const Util::U16String& text)
+std::size_t FontTextEncoder::Next(const Util::U16String& text, std::size_t at, Std::String& code)
 {
-    Std::String out;
-    Std::String question;
-    bool questionKnown = false;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == u'\n') {
-            out += '\n';
-            ++at;
-            continue;
-        }
-        std::size_t used = 0;
-        const Std::String code = CodeOf(font, text.substr(at, 2), used);
-        if (!code.empty()) {
-            out += code;
-            at += used;
-            continue;
-        }
-        if (!questionKnown) {
-            std::size_t ignored = 0;
-            question = CodeOf(font, u"?", ignored);
-            if (question.empty())
-                question = "?";
-            questionKnown = true;
-        }
-        out += question;
-        // A character outside the basic plane is one "?", not two.
-        at += IsHighSurrogate(text[at]) && at + 1 < text.size() ? 2 : 1;
+    std::size_t used = 0;
+    code = CodeOf(m_font, text.substr(at, 2), used);
+    if (!code.empty())
+        return std::min(used, text.size() - at);
+    if (!m_questionKnown) {
+        std::size_t ignored = 0;
+        m_question = CodeOf(m_font, u"?", ignored);
+        if (m_question.empty())
+            m_question = "?";
+        m_questionKnown = true;
     }
-    return out;
+    code = m_question;
+    // A character outside the basic plane is one "?", not two.
+    return IsHighSurrogate(text[at]) && at + 1 < text.size() ? 2 : 1;
 }
 
 } // namespace Helpers

@@ -2,8 +2,10 @@
 // Text turned into the character codes of a font, as an appearance stream
 // that shows it with that font writes them: each character through the
 // font's own encoding (never the process's locale), a character the font
-// cannot show as the font's "?" (a plain "?" when it has none), line feeds
-// kept as code 10 so that the type setter still breaks lines there.
+// cannot show as the font's "?" (a plain "?" when it has none). The
+// encoder knows nothing of lines: a caller that lays out text breaks it at
+// its line feeds before encoding, since a composite font's codes may hold
+// the byte 10 and no code of such a font can stand for a line break.
 
 #include "DOD/DAL/Helpers/BasicFont.h"
 #include "DOD/Util/StringTypes.h"
@@ -13,7 +15,21 @@ namespace DOD {
 namespace DAL {
 namespace Helpers {
 
-Std::String EncodeForFont(const BasicFont& font, const Util::U16String& text);
+class FontTextEncoder {
+public:
+    // The font must outlive the encoder.
+    explicit FontTextEncoder(const BasicFont& font) : m_font(font) {}
+
+    // Writes the code of the character at `at` (before the end of `text`)
+    // into `code`; returns the UTF-16 units of `text` it stands for (1, or 2
+    // for a character outside the basic plane).
+    std::size_t Next(const Util::U16String& text, std::size_t at, Std::String& code);
+
+private:
+    const BasicFont& m_font;
+    Std::String m_question;
+    bool m_questionKnown = false;
+};
 
 } // namespace Helpers
 } // namespace DAL

@@ -7,6 +7,7 @@
 #include "DOD/Util/Path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -20,6 +21,12 @@ Fonts::FontCollector::Ptr Fonts::FontCollector::m_Instance;
 std::mutex Fonts::FontCollector::m_Lock;
 
 namespace {
+
+// Font folders nest a few levels; a deeper tree is not walked further.
+constexpr int kMaxFolderDepth = 32;
+
+std::atomic<std::uint64_t> l_ScannedFiles{0};
+std::atomic<std::uint64_t> l_CacheLoads{0};
 
 bool IsCandidate(const std::filesystem::path& path)
 {
@@ -97,45 +104,152 @@ std::vector<Util::U8String> Fonts::FontCollector::SystemFontFolders()
 
 Fonts::FontCollector::Ptr Fonts::FontCollector::Instance()
 {
+    // The layer's lock is taken (and left) before this one: the layer's
+    // stop takes this one while it holds its own.
+    const std::vector<Util::U8String> system = SystemFontFolders();
+    const std::vector<Util::U8String> data = DataFontFolders();
     std::lock_guard<std::mutex> lock(m_Lock);
-    if (!m_Instance)
-        m_Instance = std::make_shared<FontCollector>(SystemFontFolders());
+    if (m_Instance && m_Instance->m_Index.systemFolders == system && m_Instance->m_Index.dataFolders == data)
+        return m_Instance;
+    m_Instance.reset();
+
+    // Folders named relative to the working folder are other folders in
+    // another process: such an index is not shared.
+    bool shared = true;
+    for (const std::vector<Util::U8String>* list : {&system, &data})
+        for (const Util::U8String& folder : *list)
+            shared = shared && !folder.empty() && folder[0] == '/';
+    const Util::U8String cache = shared ? FontIndexCache::DefaultPath() : Util::U8String();
+    FontIndexCache::Index index;
+    if (!cache.empty() && FontIndexCache::Load(cache, index) && index.systemFolders == system &&
+        index.dataFolders == data && FontIndexCache::IsCurrent(index)) {
+        try {
+            m_Instance = std::make_shared<FontCollector>(index);
+            ++l_CacheLoads;
+            return m_Instance;
+        } catch (const Error&) {
+            // An index without any usable font: scanned again below.
+        }
+    }
+    auto made = std::make_shared<FontCollector>(system, data);
+    // A folder changed within the last moments could change again unseen:
+    // such an index is used but not kept.
+    bool settled = true;
+    for (const FontIndexCache::Folder& folder : made->m_Index.folders)
+        settled = settled && !FontIndexCache::IsRecent(folder);
+    if (!cache.empty() && settled)
+        FontIndexCache::Save(cache, made->m_Index);
+    m_Instance = made;
     return m_Instance;
 }
 
-Fonts::FontCollector::FontCollector(const std::vector<Util::U8String>& systemFolders)
+void Fonts::FontCollector::Forget()
 {
-    m_Library = std::make_shared<FreeType::Library>();
-    for (const Util::U8String& folder : systemFolders)
-        ScanFolder(folder, false);
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Instance.reset();
+}
+
+std::uint64_t Fonts::FontCollector::ScannedFiles()
+{
+    return l_ScannedFiles;
+}
+
+std::uint64_t Fonts::FontCollector::CacheLoads()
+{
+    return l_CacheLoads;
+}
+
+std::vector<Util::U8String> Fonts::FontCollector::DataFontFolders()
+{
+    std::vector<Util::U8String> folders;
     const std::size_t dataDirs = GetDataDirPathsNum();
     for (std::size_t i = 0; i < dataDirs; ++i)
-        ScanFolder(GetDataDirPath(i) + "Fonts", true);
+        folders.push_back(GetDataDirPath(i) + "Fonts");
+    return folders;
+}
+
+Fonts::FontCollector::FontCollector(const std::vector<Util::U8String>& systemFolders)
+    : FontCollector(systemFolders, DataFontFolders())
+{
+}
+
+Fonts::FontCollector::FontCollector(const std::vector<Util::U8String>& systemFolders,
+                                    const std::vector<Util::U8String>& dataFolders)
+{
+    m_Library = std::make_shared<FreeType::Library>();
+    m_Index.systemFolders = systemFolders;
+    m_Index.dataFolders = dataFolders;
+    for (const Util::U8String& folder : m_Index.systemFolders)
+        ScanFolder(folder, false);
+    for (const Util::U8String& folder : m_Index.dataFolders)
+        ScanFolder(folder, true);
+    m_Library.reset();
+    Finish();
+}
+
+Fonts::FontCollector::FontCollector(const FontIndexCache::Index& index) : m_Index(index)
+{
+    m_Records.reserve(index.faces.size());
+    for (const FontIndexCache::Face& face : index.faces) {
+        FontRecord record;
+        record.m_Name = face.name;
+        record.m_Path = face.path;
+        record.m_FaceIndex = face.faceIndex;
+        if (SplitPSNameComponents(record, std::string()))
+            m_Records.push_back(std::move(record));
+    }
+    Finish();
+}
+
+void Fonts::FontCollector::Finish()
+{
     m_Records.erase(std::remove_if(m_Records.begin(), m_Records.end(),
                                    [](const FontRecord& r) { return r.m_Name.find("Gothic") != std::string::npos; }),
                     m_Records.end());
     if (m_Records.empty())
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     FillCommonFonts();
-    m_Library.reset();
+    m_Index.faces.clear();
+    m_Index.faces.reserve(m_Records.size());
+    for (const FontRecord& record : m_Records)
+        m_Index.faces.push_back({record.m_Name, record.m_Path, record.m_FaceIndex});
+}
+
+void Fonts::FontCollector::WalkFolder(const Util::U8String& folder, int depth, std::vector<Util::U8String>& files)
+{
+    namespace fs = std::filesystem;
+    // Stamped before it is read: a change made while it is read moves its
+    // time past the stamp.
+    m_Index.folders.push_back(FontIndexCache::Stamp(folder));
+    if (!m_Index.folders.back().exists)
+        return;
+    std::error_code error;
+    std::vector<fs::path> below;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        // Links to folders are not followed (no loops); links to files are.
+        if (fs::is_directory(it->symlink_status(ignored)))
+            below.push_back(it->path());
+        else if (it->is_regular_file(ignored) && IsCandidate(it->path()))
+            files.push_back(it->path().string());
+    }
+    if (depth >= kMaxFolderDepth)
+        return;
+    std::sort(below.begin(), below.end());
+    for (const fs::path& sub : below)
+        WalkFolder(sub.string(), depth + 1, files);
 }
 
 void Fonts::FontCollector::ScanFolder(const Util::U8String& folder, bool dataFolder)
 {
     namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return;
-    // Sorted, so that the index and the choices made from it are the same
-    // wherever the same fonts are installed. Links to folders are not
-    // followed (no loops); unreadable entries are passed over.
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (it->is_regular_file(ignored) && IsCandidate(it->path()))
-            files.push_back(it->path());
-    }
+    std::vector<Util::U8String> found;
+    WalkFolder(folder, 0, found);
+    // Sorted (by path components), so that the index and the choices made
+    // from it are the same wherever the same fonts are installed.
+    // Unreadable entries are passed over.
+    std::vector<fs::path> files(found.begin(), found.end());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         const Util::U8String path = file.string();
@@ -148,6 +262,7 @@ void Fonts::FontCollector::ScanFolder(const Util::U8String& folder, bool dataFol
         // read once for all faces of a collection.
         std::string data;
         int err = 0;
+        ++l_ScannedFiles;
         if (Util::ReadWholeFile(path, 0, data, err) != Util::ReadStatus::Ok)
             continue;
         FT_Long faces = 1;
@@ -345,7 +460,13 @@ Fonts::Fonts() : m_TimeStampCounter(std::make_shared<unsigned long long>(0))
 {
     m_Library = std::make_shared<FreeType::Library>();
     m_Fonts.reserve(kCacheSize);
-    m_Collector = FontCollector::Instance();
+}
+
+const Fonts::FontCollector& Fonts::Collector() const
+{
+    if (!m_Collector)
+        m_Collector = FontCollector::Instance();
+    return *m_Collector;
 }
 
 Fonts::~Fonts() = default;
@@ -371,7 +492,7 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     std::string family;
     Util::U8String path;
     std::int32_t faceIndex = 0;
-    m_Collector->GetFontMapping(font, family, path, faceIndex);
+    Collector().GetFontMapping(font, family, path, faceIndex);
     BasicFont::Ptr created;
     switch (font->subtype) {
     case ADP::Dictionary_Font::Type0:
@@ -396,7 +517,7 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
 
 void Fonts::GetSystemFonts(SystemFontList& fonts) const
 {
-    m_Collector->GetSystemFonts(fonts);
+    Collector().GetSystemFonts(fonts);
 }
 
 } // namespace Helpers

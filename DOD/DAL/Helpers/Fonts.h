@@ -2,25 +2,33 @@
 // The fonts of a document and the index of the fonts installed on the
 // machine.
 //
-// `Fonts::FontCollector` is the process-wide index, built on first use by
-// walking the font folders (/usr/share/fonts, /usr/local/share/fonts,
-// ~/.local/share/fonts, ~/.fonts, or the folders named by the environment
-// variable CORVANTA_FONT_DIRS, separated by ":"), then the "Fonts" folder of
-// every data directory, each in sorted path order so that the same fonts
-// give the same index on every machine. Every face of a font file is one
-// record (a collection's faces keep their index), named by the words of its
-// PostScript name. Alongside, a table of well-known families (Arial, Times
-// New Roman, Courier New, ...) that falls back on metric-compatible fonts
-// where the family itself is not installed (Liberation Sans, Serif and Mono,
-// Nimbus Sans Narrow, Standard Symbols PS, DejaVu Sans). The conversion
-// engine's common fonts take their stand-ins from this one table.
+// `Fonts::FontCollector` is the process-wide index of the font folders
+// (/usr/share/fonts, /usr/local/share/fonts, ~/.local/share/fonts, ~/.fonts,
+// or the folders named by the environment variable CORVANTA_FONT_DIRS,
+// separated by ":"), then the "Fonts" folder of every data directory, each
+// in sorted path order so that the same fonts give the same index on every
+// machine. Every face of a font file is one record (a collection's faces
+// keep their index), named by the words of its PostScript name. Alongside, a
+// table of well-known families (Arial, Times New Roman, Courier New, ...)
+// that falls back on metric-compatible fonts where the family itself is not
+// installed (Liberation Sans, Serif and Mono, Nimbus Sans Narrow, Standard
+// Symbols PS, DejaVu Sans). The conversion engine's common fonts take their
+// stand-ins from this one table.
 //
-// The index is built under a process-wide lock and read-only afterwards,
-// apart from the matching's scratch fields of its records.
+// Nothing is read before a font is first needed: starting the layer or
+// opening a document touches no font folder. The index is then taken from
+// the user's index cache (FontIndexCache) while its folders are unchanged,
+// and only otherwise made by opening every font file, after which the cache
+// is rewritten. Either way it is the same index in the same order.
+//
+// The index is made under a process-wide lock and read-only afterwards; the
+// last stop of the layer forgets it (with the data directories it was made
+// of).
 
 #include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/DAL/Helpers/BasicFont.h"
 #include "DOD/DAL/Helpers/CMaps.h"
+#include "DOD/DAL/Helpers/FontIndexCache.h"
 #include "DOD/Util/FTFace.h"
 #include "DOD/Util/StringTypes.h"
 
@@ -86,17 +94,35 @@ public:
             CF_ARIAL_UNICODE_MS = 18,
         };
 
-        // The collector of the process, scanned on the first call. A failed
-        // scan is thrown and the next call scans again.
+        // The collector of the process for the current font folders and
+        // data directories: kept while they stay the same, else taken from
+        // the index cache when it is current, else scanned (and the cache
+        // rewritten). A failed scan is thrown and the next call scans again.
         static Ptr Instance();
+        // Forgets the collector of the process; the next Instance makes one
+        // anew. Collectors handed out stay valid.
+        static void Forget();
 
         // The system font folders the process walks, in order.
         static std::vector<Util::U8String> SystemFontFolders();
+        // The "Fonts" folders of the data directories, in order.
+        static std::vector<Util::U8String> DataFontFolders();
+
+        // Font files opened by the scans of this process, and the indexes
+        // taken from the index cache.
+        static std::uint64_t ScannedFiles();
+        static std::uint64_t CacheLoads();
 
         // Scans `systemFolders` (each walked when it exists) and the "Fonts"
         // folder of every data directory. ERR_NOT_INITIALIZED when no font
         // is found; the data directories' errors pass through.
         explicit FontCollector(const std::vector<Util::U8String>& systemFolders);
+        // The same with the data directories' folders given (data folders
+        // do not index their "ZAPFDING.TTF").
+        FontCollector(const std::vector<Util::U8String>& systemFolders, const std::vector<Util::U8String>& dataFolders);
+        // The index read from the index cache. ERR_NOT_INITIALIZED when it
+        // holds no font.
+        explicit FontCollector(const FontIndexCache::Index& index);
         FontCollector(const FontCollector&) = delete;
         FontCollector& operator=(const FontCollector&) = delete;
 
@@ -130,11 +156,15 @@ public:
 
         const std::vector<FontRecord>& GetRecords() const { return m_Records; }
         const std::map<CommonFont, FontRecord>& GetCommonFonts() const { return m_CommonFonts; }
+        // The index as the cache keeps it.
+        const FontIndexCache::Index& GetIndex() const { return m_Index; }
 
     private:
         std::vector<FontRecord> m_Records;
         std::map<CommonFont, FontRecord> m_CommonFonts;
         std::shared_ptr<FreeType::Library> m_Library;
+        // The folders asked for and walked; the faces are filled in last.
+        FontIndexCache::Index m_Index;
 
         static Ptr m_Instance;
         static std::mutex m_Lock;
@@ -143,12 +173,17 @@ public:
         // The record whose name is exactly `name`, or null.
         const FontRecord* FindByName(const std::string& name) const;
         void ScanFolder(const Util::U8String& folder, bool dataFolder);
+        // Stamps `folder` and the folders below it (no links followed) and
+        // adds their candidate files to `files`.
+        void WalkFolder(const Util::U8String& folder, int depth, std::vector<Util::U8String>& files);
+        void Finish();
         void FillCommonFonts();
     };
 
-    // The cache of one document: a FreeType library, the CMap registry, the
-    // use clock and the collector of the process (ERR_NOT_INITIALIZED when
-    // no font is installed).
+    // The cache of one document: a FreeType library, the CMap registry and
+    // the use clock. The collector of the process is asked for only when a
+    // font is first needed (ERR_NOT_INITIALIZED there when no font is
+    // installed).
     Fonts();
     virtual ~Fonts();
     Fonts(const Fonts&) = delete;
@@ -171,9 +206,11 @@ public:
     static constexpr std::size_t kCacheSize = 10;
 
 private:
+    const FontCollector& Collector() const;
+
     FreeType::Library::Ptr m_Library;
     std::vector<BasicFont::Ptr> m_Fonts;
-    FontCollector::Ptr m_Collector;
+    mutable FontCollector::Ptr m_Collector;
     CMaps m_CMaps;
     BasicFont::Clock m_TimeStampCounter;
 };

@@ -1,5 +1,6 @@
 #include "DOD/DAL/Helpers/TypeSetter.h"
 
+#include "DOD/DAL/Helpers/FontText.h"
 #include "DOD/Util/Error.h"
 
 #include <charconv>
@@ -28,6 +29,13 @@ TypeSetterOptions& TypeSetterOptions::SetTextLineWrapping(bool wrap)
 {
     if (m_pageColumns == 1)
         m_wrap = wrap;
+    return *this;
+}
+
+TypeSetterOptions& TypeSetterOptions::SetText(const Util::U16String& text)
+{
+    m_unicodeText = text;
+    m_text.clear();
     return *this;
 }
 
@@ -85,20 +93,56 @@ struct Piece {
     double width = 0;
 };
 
-PieceKind KindOf(const Std::String& code)
+PieceKind KindOfUnicode(std::uint32_t unicode)
 {
-    if (code.size() == 1) {
-        if (code[0] == '\n')
-            return PieceKind::LineFeed;
-        if (code[0] == ' ' || code[0] == '\t')
-            return PieceKind::Blank;
-    }
+    if (unicode == '\n')
+        return PieceKind::LineFeed;
+    if (unicode == ' ' || unicode == '\t')
+        return PieceKind::Blank;
     return PieceKind::Word;
 }
 
-// The text cut into the font's codes; a code the font cannot size is taken
-// as one byte, one it cannot measure as no width.
-std::vector<Piece> Pieces(const TypeSetterOptions& options)
+// A code by its Unicode value; a one-byte code the font gives no value
+// counts by its byte.
+PieceKind KindOfCode(const BasicFont& font, const Std::String& code)
+{
+    std::uint32_t unicode = 0;
+    try {
+        unicode = font.GetUCS2Code(code);
+    } catch (const Error&) {
+    }
+    if (unicode == 0 && code.size() == 1)
+        unicode = static_cast<unsigned char>(code[0]);
+    return KindOfUnicode(unicode);
+}
+
+// Appends a code to the pieces: a line feed is a piece of its own (and
+// writes nothing), a code of the kind of the last piece joins it.
+void AddCode(std::vector<Piece>& pieces, PieceKind kind, Std::String bytes, const TypeSetterOptions& options)
+{
+    Code code;
+    if (kind != PieceKind::LineFeed) {
+        code.bytes = std::move(bytes);
+        try {
+            code.width = options.m_font->GetWidth(code.bytes) * options.m_fontSize;
+        } catch (const Error&) {
+        }
+        if (!std::isfinite(code.width))
+            code.width = 0;
+    }
+    if (kind == PieceKind::LineFeed || pieces.empty() || pieces.back().kind != kind) {
+        pieces.emplace_back();
+        pieces.back().kind = kind;
+    }
+    if (kind == PieceKind::LineFeed)
+        return;
+    pieces.back().width += code.width;
+    pieces.back().codes.push_back(std::move(code));
+}
+
+// The codes of m_text; a code the font cannot size is taken as one byte,
+// one it cannot measure as no width.
+std::vector<Piece> CodePieces(const TypeSetterOptions& options)
 {
     std::vector<Piece> pieces;
     const Std::String& text = options.m_text;
@@ -111,24 +155,38 @@ std::vector<Piece> Pieces(const TypeSetterOptions& options)
         }
         if (size == 0 || size > text.size() - at)
             size = 1;
-        Code code;
-        code.bytes = text.substr(at, size);
+        Std::String bytes = text.substr(at, size);
         at += size;
-        try {
-            code.width = options.m_font->GetWidth(code.bytes) * options.m_fontSize;
-        } catch (const Error&) {
-        }
-        if (!std::isfinite(code.width))
-            code.width = 0;
-        const PieceKind kind = KindOf(code.bytes);
-        if (kind == PieceKind::LineFeed || pieces.empty() || pieces.back().kind != kind) {
-            pieces.emplace_back();
-            pieces.back().kind = kind;
-        }
-        pieces.back().width += code.width;
-        pieces.back().codes.push_back(std::move(code));
+        const PieceKind kind = KindOfCode(*options.m_font, bytes);
+        AddCode(pieces, kind, std::move(bytes), options);
     }
     return pieces;
+}
+
+// The Unicode text, its line breaks taken out before it is encoded.
+std::vector<Piece> UnicodePieces(const TypeSetterOptions& options)
+{
+    std::vector<Piece> pieces;
+    const Util::U16String& text = options.GetText();
+    FontTextEncoder encoder(*options.m_font);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char16_t c = text[at];
+        if (c == u'\r' || c == u'\n') {
+            at += c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+            AddCode(pieces, PieceKind::LineFeed, Std::String(), options);
+            continue;
+        }
+        Std::String bytes;
+        at += encoder.Next(text, at, bytes);
+        AddCode(pieces, KindOfUnicode(c), std::move(bytes), options);
+    }
+    return pieces;
+}
+
+std::vector<Piece> Pieces(const TypeSetterOptions& options)
+{
+    return options.m_text.empty() ? UnicodePieces(options) : CodePieces(options);
 }
 
 Std::String Joined(const Piece& piece)
@@ -165,10 +223,16 @@ void NameBytes(Std::String& out, const Std::String& name)
     }
 }
 
+// Every byte kept as it is: a reader takes an unescaped carriage return
+// in a string for a line feed, so both line-end bytes are escaped.
 void LiteralBytes(Std::String& out, const Std::String& text)
 {
     out += '(';
     for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            out += c == '\r' ? "\\r" : "\\n";
+            continue;
+        }
         if (c == '\\' || c == '(' || c == ')')
             out += '\\';
         out += c;

@@ -4,15 +4,20 @@
 // boxes, buttons).
 //
 // The box spans 0 to m_width and 0 to m_height in the form's space, y
-// growing upwards. The text is cut into pieces: a line feed (code 10) ends
-// a line, a run of spaces and tabs is one blank piece, any other run one
-// word. Pieces are measured and cut by the font's own character codes, so
-// a composite font's two-byte codes are never split; only one-byte codes
-// count as line feeds and blanks. With wrapping, a word wider than a
-// column is broken between its codes, blanks at the start of a line are
-// dropped, lines that fit no column are dropped, and a full column opens
-// the next one; without wrapping (one column only) lines run on below the
-// box.
+// growing upwards. The text is cut into pieces: a line feed ends a line, a
+// run of spaces and tabs is one blank piece, any other run one word.
+// Pieces are measured and cut by the font's own character codes, so a
+// composite font's two-byte codes are never split, and a code is a line
+// feed or a blank by its Unicode value, never by its bytes. With wrapping,
+// a word wider than a column is broken between its codes, blanks at the
+// start of a line are dropped, lines that fit no column are dropped, and a
+// full column opens the next one; without wrapping (one column only) lines
+// run on below the box.
+//
+// Text comes as codes (m_text) or as Unicode (SetText). Unicode text is
+// written in the font's codes at layout; its line breaks (line feed,
+// carriage return, or both) stay out of the codes, since a composite font
+// may have no code for a line feed and its codes may hold the byte 10.
 //
 // The operator text places every line by an absolute Tm at its baseline;
 // GetLineBoxes gives each line's box from that same baseline up by the font
@@ -62,8 +67,15 @@ public:
     double m_fontSize = 8;
     double m_textColor[3] = {0, 0, 0};
     double m_leading = 8;
-    // Character codes of m_font; code 10 breaks a line.
+    // Character codes of m_font. A code whose Unicode value is a line feed
+    // breaks a line (so does a one-byte code 10 the font gives no value);
+    // space and tab are blanks the same way.
     Std::String m_text;
+
+    // Unicode text, laid out in the codes of m_font while m_text is empty
+    // (SetText empties it); a character the font cannot show becomes "?".
+    TypeSetterOptions& SetText(const Util::U16String& text);
+    const Util::U16String& GetText() const { return m_unicodeText; }
 
     // 0 left, 1 centre, anything else right.
     TypeSetterOptions& SetTextHorizontalAlignment(AlignHorzOptions align);
@@ -85,6 +97,7 @@ private:
     int m_horz = HorzLeft;
     int m_vert = VertTop;
     bool m_wrap = true;
+    Util::U16String m_unicodeText;
 };
 
 class TypeSetter {

@@ -7,11 +7,132 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace Corvanta {
 namespace DOD {
 namespace DAL {
 namespace Rendering {
+
+// --- The bitmap cache --------------------------------------------------------------
+
+namespace {
+
+// What an entry costs beside its coverage bytes: the map and list nodes and
+// the bitmap's own object.
+constexpr std::size_t kEntryOverhead = 160;
+
+} // namespace
+
+std::size_t GlyphBitmapCache::KeyHash::operator()(const Key& k) const
+{
+    std::uint64_t size = 0;
+    static_assert(sizeof size == sizeof k.size, "double is 64 bits");
+    std::memcpy(&size, &k.size, sizeof size);
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.face);
+    for (std::uint64_t v :
+         {size, std::uint64_t(k.gid), std::uint64_t(std::uint32_t(k.shiftX)), std::uint64_t(std::uint32_t(k.shiftY))})
+        h = (h ^ v) * 0x100000001b3ull + (h >> 29);
+    return static_cast<std::size_t>(h);
+}
+
+GlyphBitmapCache& GlyphBitmapCache::Instance()
+{
+    static GlyphBitmapCache cache;
+    return cache;
+}
+
+GlyphBitmapCache::BitmapPtr GlyphBitmapCache::Find(const Key& key, const FreeType::Face::Ptr& face)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto found = m_Entries.find(key);
+    if (found == m_Entries.end())
+        return nullptr;
+    Entry& entry = found->second;
+    // The same face only when the entry watches this very object.
+    const std::weak_ptr<const FreeType::Face>& watched = entry.face;
+    if (watched.owner_before(face) || face.owner_before(watched)) {
+        m_Bytes -= entry.bytes;
+        m_Uses.erase(entry.use);
+        m_Entries.erase(found);
+        return nullptr;
+    }
+    m_Uses.splice(m_Uses.begin(), m_Uses, entry.use);
+    return entry.bitmap;
+}
+
+void GlyphBitmapCache::Insert(const Key& key, const FreeType::Face::Ptr& face, BitmapPtr bitmap)
+{
+    if (!bitmap || !face)
+        return;
+    const std::size_t bytes = bitmap->coverage.capacity() + kEntryOverhead;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    auto found = m_Entries.find(key);
+    if (found != m_Entries.end()) {
+        m_Bytes -= found->second.bytes;
+        m_Uses.erase(found->second.use);
+        m_Entries.erase(found);
+    }
+    m_Uses.push_front(key);
+    Entry entry;
+    entry.face = face;
+    entry.bitmap = std::move(bitmap);
+    entry.bytes = bytes;
+    entry.use = m_Uses.begin();
+    try {
+        m_Entries.emplace(key, std::move(entry));
+    } catch (...) {
+        m_Uses.pop_front();
+        throw;
+    }
+    m_Bytes += bytes;
+    Trim();
+}
+
+void GlyphBitmapCache::Trim()
+{
+    while (m_Bytes > m_Limit && !m_Uses.empty()) {
+        const auto found = m_Entries.find(m_Uses.back());
+        m_Bytes -= found->second.bytes;
+        m_Entries.erase(found);
+        m_Uses.pop_back();
+    }
+}
+
+std::size_t GlyphBitmapCache::Bytes() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Bytes;
+}
+
+std::size_t GlyphBitmapCache::Limit() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Limit;
+}
+
+void GlyphBitmapCache::SetLimit(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Limit = bytes ? bytes : kDefaultLimit;
+    Trim();
+}
+
+std::size_t GlyphBitmapCache::Entries() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Entries.size();
+}
+
+void GlyphBitmapCache::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Entries.clear();
+    m_Uses.clear();
+    m_Bytes = 0;
+}
+
+// --- Outlines and bitmaps of one render ------------------------------------------
 
 GlyphOutlines::GlyphOutlines() : m_Cache(m_Engine) {}
 
@@ -31,11 +152,38 @@ bool GlyphOutlines::Select(const FreeType::Face::Ptr& face, double size)
     if (!face || !face->GetHandle() || !(size > 0.0))
         return false;
     m_Faces.insert(face);
+    m_Face.reset();
     m_Engine.load_font(face->GetHandle());
     m_Engine.flip_y(false);
-    if (!m_Engine.width(size) || !m_Engine.height(size))
+    if (!m_Engine.width(size) || !m_Engine.height(size) || m_Engine.last_error() != 0)
         return false;
-    return m_Engine.last_error() == 0;
+    m_Face = face;
+    m_Size = size;
+    return true;
+}
+
+GlyphBitmapCache::BitmapPtr GlyphOutlines::Bitmap(FreeType::GID gid, double shiftX, double shiftY)
+{
+    if (gid == 0 || !m_Face || !std::isfinite(shiftX) || !std::isfinite(shiftY) || std::fabs(shiftX) > 1e6 ||
+        std::fabs(shiftY) > 1e6)
+        return nullptr;
+    GlyphBitmapCache::Key key;
+    key.face = m_Face.get();
+    key.size = m_Size;
+    key.gid = gid;
+    // The bitmap depends on the move only as far as FreeType takes it.
+    key.shiftX = std::int32_t(std::lround(shiftX * 64.0));
+    key.shiftY = std::int32_t(std::lround(shiftY * 64.0));
+    GlyphBitmapCache& cache = GlyphBitmapCache::Instance();
+    if (GlyphBitmapCache::BitmapPtr kept = cache.Find(key, m_Face))
+        return kept;
+    auto bitmap = std::make_shared<GlyphBitmap>();
+    if (!RenderBitmap(gid, *bitmap, key.shiftX / 64.0, key.shiftY / 64.0))
+        return nullptr;
+    ++m_BitmapsRendered;
+    bitmap->coverage.shrink_to_fit();
+    cache.Insert(key, m_Face, bitmap);
+    return bitmap;
 }
 
 bool GlyphOutlines::Append(FreeType::GID gid, const agg::trans_affine& glyphMatrix, double approximationScale,

@@ -9,6 +9,14 @@
 // outlines are cached are kept alive here, because the cache names a face by
 // its handle.
 //
+// Coverage bitmaps are kept across renders in one cache of the process,
+// bounded in bytes (least recently used dropped first), per face, size,
+// glyph and the fraction of a pixel the glyph is moved by: a page of text
+// renders each glyph at each placement once, and the next page of the
+// document mostly renders none. A face is named by its object, which an
+// entry watches without keeping it alive: a face made later at the address
+// of a freed one finds none of its bitmaps.
+//
 // The device size of a glyph (pixels per em) is clamped: outlines of glyphs
 // smaller than kMinPixelsPerEm are taken at that size and scaled down by the
 // glyph matrix, those of larger glyphs than kMaxPixelsPerEm at that size and
@@ -24,7 +32,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvanta {
@@ -41,6 +53,65 @@ struct GlyphBitmap {
     int left = 0;
     int top = 0;
     std::vector<std::uint8_t> coverage;
+};
+
+// The process's cache of glyph bitmaps. Thread-safe; bitmaps handed out
+// stay valid when their entry is dropped.
+class GlyphBitmapCache {
+public:
+    using BitmapPtr = std::shared_ptr<const GlyphBitmap>;
+    static constexpr std::size_t kDefaultLimit = std::size_t(32) << 20;
+
+    struct Key {
+        const FreeType::Face* face = nullptr;
+        double size = 0;
+        FreeType::GID gid = 0;
+        // The move, in 1/64 pixel.
+        std::int32_t shiftX = 0;
+        std::int32_t shiftY = 0;
+        bool operator==(const Key& o) const
+        {
+            return face == o.face && size == o.size && gid == o.gid && shiftX == o.shiftX && shiftY == o.shiftY;
+        }
+    };
+
+    static GlyphBitmapCache& Instance();
+
+    // The bitmap kept for `key` of `face`; null when none is (or only one of
+    // a freed face that had the same address).
+    BitmapPtr Find(const Key& key, const FreeType::Face::Ptr& face);
+    // Keeps `bitmap` for `key`, dropping the entries used longest ago while
+    // the cache holds more than its limit.
+    void Insert(const Key& key, const FreeType::Face::Ptr& face, BitmapPtr bitmap);
+
+    // The bytes held (bitmaps and their entries) and the limit; a limit of
+    // 0 restores the default. Lowering it drops entries at once.
+    std::size_t Bytes() const;
+    std::size_t Limit() const;
+    void SetLimit(std::size_t bytes);
+    std::size_t Entries() const;
+    // Drops every entry.
+    void Clear();
+
+private:
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        std::weak_ptr<const FreeType::Face> face;
+        BitmapPtr bitmap;
+        std::size_t bytes = 0;
+        std::list<Key>::iterator use;
+    };
+
+    void Trim();
+
+    mutable std::mutex m_Lock;
+    std::unordered_map<Key, Entry, KeyHash> m_Entries;
+    // Most recently used first.
+    std::list<Key> m_Uses;
+    std::size_t m_Bytes = 0;
+    std::size_t m_Limit = kDefaultLimit;
 };
 
 class GlyphOutlines {
@@ -74,9 +145,13 @@ public:
     // moved by (shiftX, shiftY) glyph pixels first, so that a glyph whose
     // origin falls between device pixels is rendered at its place.
     bool RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX = 0.0, double shiftY = 0.0);
+    // The same through the process's bitmap cache; null where RenderBitmap
+    // gives false.
+    GlyphBitmapCache::BitmapPtr Bitmap(FreeType::GID gid, double shiftX = 0.0, double shiftY = 0.0);
 
-    // Glyph decompositions made so far (cache misses).
+    // Glyph decompositions made so far (cache misses), and bitmaps rendered.
     std::size_t Decompositions() const { return m_Engine.decompositions; }
+    std::size_t BitmapsRendered() const { return m_BitmapsRendered; }
 
 private:
     struct Engine : agg::font_engine_freetype_base_dod {
@@ -91,6 +166,9 @@ private:
     Engine m_Engine;
     agg::font_cache_manager<Engine> m_Cache;
     std::set<FreeType::Face::Ptr> m_Faces;
+    FreeType::Face::Ptr m_Face;
+    double m_Size = 0;
+    std::size_t m_BitmapsRendered = 0;
 };
 
 } // namespace Rendering

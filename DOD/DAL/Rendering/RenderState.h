@@ -219,6 +219,9 @@ struct RenderState {
 
     // Glyph outlines and bitmaps of ordinary fonts, with their cache.
     GlyphOutlines glyphs;
+    // The fonts of this render whose embedded program was replaced, each
+    // recorded among the render's errors once.
+    std::vector<std::shared_ptr<const void>> replacedFonts;
     // A string of the open text object was shown in a clipping mode.
     bool textClipUsed = false;
     // The forms, Type 3 fonts and pattern cells being run.

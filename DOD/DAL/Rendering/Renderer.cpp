@@ -276,6 +276,7 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
     m_errorCount = 0;
     m_running.clear();
     RenderState& st = *m_state;
+    st.replacedFonts.clear();
     auto end = [&] {
         st.saved.clear();
         st.uncountedSaves = 0;

@@ -85,6 +85,7 @@ public:
     bool Horizontal();
 
 private:
+    void RecordReplacedProgram();
     void ShowWithoutFont(const std::string& bytes);
     agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix) const;
     void RunGlyphProcedure(const Std::String& code, const agg::trans_affine& glyphMatrix);
@@ -104,7 +105,22 @@ bool TextShower::Horizontal()
     if (m_st.gs.font.IsEmpty())
         return true;
     m_font = m_st.core->Fonts.CacheFont(m_st.gs.font);
+    RecordReplacedProgram();
     return m_font->WriteModeIsHoriz();
+}
+
+// A font drawn with the installed font in place of its damaged program says
+// so once per render.
+void TextShower::RecordReplacedProgram()
+{
+    const Error& why = m_font->GetProgramError();
+    if (why.IsEmpty())
+        return;
+    for (const auto& recorded : m_st.replacedFonts)
+        if (recorded == m_font)
+            return;
+    m_st.replacedFonts.push_back(m_font);
+    m_r.RecordError(why);
 }
 
 // Before any font: codes of one byte that advance by the spacings only.
@@ -137,6 +153,7 @@ void TextShower::Show(const std::string& bytes, bool skip)
         return;
     }
     m_font = st.core->Fonts.CacheFont(st.gs.font);
+    RecordReplacedProgram();
     m_horizontal = m_font->WriteModeIsHoriz();
     m_type3 = st.gs.font->subtype == ADP::Dictionary_Font::Type3;
     const std::int32_t mode = st.gs.renderingMode;
@@ -370,9 +387,11 @@ bool TextShower::DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& gly
     d.multiply(m_st.gs.ctm);
     const double signX = d.sx < 0 ? -1.0 : 1.0, signY = d.sy < 0 ? -1.0 : 1.0;
     const double originX = std::floor(d.tx), originY = std::floor(d.ty);
-    GlyphBitmap bitmap;
-    if (!m_st.glyphs.RenderBitmap(gid, bitmap, (d.tx - originX) * signX, (d.ty - originY) * signY))
+    const GlyphBitmapCache::BitmapPtr kept =
+        m_st.glyphs.Bitmap(gid, (d.tx - originX) * signX, (d.ty - originY) * signY);
+    if (!kept)
         return false;
+    const GlyphBitmap& bitmap = *kept;
     if (bitmap.width <= 0 || bitmap.rows <= 0)
         return true;
     // Bitmap pixel (x, y down) to device space.

@@ -1,0 +1,104 @@
+#include "converter/input/PDF/Annotations.h"
+
+#include "converter/Error.h"
+
+#include "DOD/ADP/Dictionary_Action.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+namespace ADP = DOD::ADP;
+
+namespace {
+
+// The URI of a URI action, up to its first zero byte; empty otherwise.
+std::string UriOf(const ADP::Dictionary_ActionPtr& action)
+{
+    if (action.IsEmpty())
+        return std::string();
+    ADP::Memory::AutoLockPtr pin(action);
+    if (action->m_S != ADP::Dictionary_Action::S_URI)
+        return std::string();
+    const std::string& uri = action->m_URI;
+    return uri.substr(0, std::min(uri.size(), std::strlen(uri.c_str())));
+}
+
+} // namespace
+
+AnnotationHyperLink::AnnotationHyperLink(Document* document, ADP::Dictionary_AnnotationPtr annotation,
+                                         const double pageLength, const double userUnit, const double originX,
+                                         const double originY)
+{
+    if (!document || annotation.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(annotation);
+    const ADP::Dictionary_Annotation::Link& link = annotation->m_Link;
+    const ADP::Dictionary_ActionPtr pa = link.m_PA;
+    if (!pa.IsEmpty())
+        m_URI = UriOf(pa);
+    else
+        m_URI = UriOf(link.m_A);
+
+    double x1, y1, x2, y2;
+    const std::vector<double>& quads = link.m_QuadPoints;
+    if (quads.size() >= 4) {
+        x1 = quads[0];
+        y1 = quads[1];
+        x2 = quads[2];
+        y2 = quads[3];
+    } else {
+        x1 = annotation->m_Rect[0];
+        y1 = annotation->m_Rect[1];
+        x2 = annotation->m_Rect[2];
+        y2 = annotation->m_Rect[3];
+    }
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    const double upper = std::max(y1, y2), lower = std::min(y1, y2);
+    m_Left = left * userUnit - originX;
+    m_Right = right * userUnit - originX;
+    m_Top = pageLength - (upper * userUnit - originY);
+    m_Bottom = pageLength - (lower * userUnit - originY);
+}
+
+bool AnnotationHyperLink::Contains(double x, double y) const
+{
+    return x >= m_Left && x <= m_Right && y > m_Top && y < m_Bottom;
+}
+
+Annotations::Annotations(Document* document, AnnotsPtr annots, double pageLength, double userUnit, double originX,
+                         double originY)
+{
+    if (annots.IsEmpty())
+        return;
+    ADP::Memory::AutoLockPtr pin(annots);
+    for (const auto& item : *annots.operator->()) {
+        const ADP::Dictionary_AnnotationPtr& annotation = item.Value2;
+        if (annotation.IsEmpty())
+            continue;
+        {
+            ADP::Memory::AutoLockPtr pinItem(annotation);
+            if (annotation->m_Subtype != ADP::Dictionary_Annotation::SUBTYPE_LINK)
+                continue;
+        }
+        auto link = std::make_shared<AnnotationHyperLink>(document, annotation, pageLength, userUnit, originX, originY);
+        if (!link->m_URI.empty())
+            m_HyperLinks.push_back(link);
+    }
+}
+
+AnnotationHyperLink::ConstPtr Annotations::FindHyperLink(double x, double y) const
+{
+    for (const AnnotationHyperLink::Ptr& link : m_HyperLinks)
+        if (link->Contains(x, y))
+            return link;
+    return nullptr;
+}
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,576 @@
+#include "converter/input/PDF/Document.h"
+
+#include "converter/Layout/OCR.h"
+#include "converter/input/PDF/Draw.h"
+#include "converter/input/PDF/Font.h"
+#include "converter/input/PDF/Form.h"
+#include "converter/input/PDF/Image.h"
+#include "converter/input/PDF/Page.h"
+
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/DAL/PageTree.h"
+#include "DOD/DAL/SameObject.h"
+#include "DOD/IO/File.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+namespace ADP = DOD::ADP;
+namespace DAL = DOD::DAL;
+
+namespace {
+
+std::string ToUtf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t w : text) {
+        const std::uint32_t c = static_cast<std::uint32_t>(w);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// What a page tree node hands down to the pages below it.
+struct Inherited {
+    ADP::RectanglePtr MediaBox;
+    ADP::RectanglePtr CropBox;
+    ADP::Dictionary_ResourcePtr Resources;
+    ADP::IntegerPtr Rotate;
+};
+
+// The values of every node of the index, each node's own entries replacing
+// what its parent hands down; `start` is what the root receives. Nodes come
+// in walk order, so a parent is always met before its kids.
+std::vector<Inherited> InheritedByNode(const DAL::PageIndex& index, const Inherited& start)
+{
+    std::vector<Inherited> values(index.Nodes.size());
+    for (std::size_t i = 0; i < index.Nodes.size(); ++i) {
+        const DAL::PageIndex::NodeEntry& entry = index.Nodes[i];
+        Inherited value = entry.Parent == DAL::PageIndex::kNone ? start : values[entry.Parent];
+        ADP::Dictionary_PageTreeNodePtr node = entry.Node;
+        ADP::Memory::AutoLockPtr pin(node);
+        const ADP::RectanglePtr crop = node->m_CropBox;
+        if (!crop.IsEmpty())
+            value.CropBox = crop;
+        const ADP::RectanglePtr media = node->m_MediaBox;
+        if (!media.IsEmpty())
+            value.MediaBox = media;
+        const ADP::Dictionary_ResourcePtr resources = node->m_Resources;
+        if (!resources.IsEmpty())
+            value.Resources = resources;
+        const ADP::IntegerPtr rotate = node->m_Rotate;
+        if (!rotate.IsEmpty())
+            value.Rotate = rotate;
+        values[i] = value;
+    }
+    return values;
+}
+
+// Moves the entry of page `from` to `to` (overwriting it), when there is one.
+template <typename Map> void MoveEntry(Map& map, PageNumber from, PageNumber to)
+{
+    auto it = map.find(from);
+    if (it == map.end())
+        return;
+    map[to] = std::move(it->second);
+    map.erase(from);
+}
+
+// Renumbers the per-page map for a page taken out at `from` and put in at
+// `to` (0 for none), as the page list itself moves.
+template <typename Map> void Renumber(Map& map, PageNumber from, PageNumber to, PageNumber count)
+{
+    if (to == 0) { // deletion of `from`
+        map.erase(from);
+        for (PageNumber k = from + 1; k <= count; ++k)
+            MoveEntry(map, k, k - 1);
+        return;
+    }
+    if (from == 0) { // insertion at `to`
+        for (PageNumber k = count; k >= to && k > 0; --k)
+            MoveEntry(map, k, k + 1);
+        return;
+    }
+    bool had = false;
+    typename Map::mapped_type moved;
+    auto it = map.find(from);
+    if (it != map.end()) {
+        had = true;
+        moved = std::move(it->second);
+        map.erase(it);
+    }
+    if (from < to)
+        for (PageNumber k = from + 1; k <= to; ++k)
+            MoveEntry(map, k, k - 1);
+    else
+        for (PageNumber k = from - 1; k >= to && k > 0; --k)
+            MoveEntry(map, k, k + 1);
+    if (had)
+        map[to] = std::move(moved);
+}
+
+// Field walks: deeper than any real form.
+constexpr std::size_t kMaxFieldDepth = 64;
+
+void EnumChildFields(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
+                     std::vector<std::pair<ADP::Dictionary_InteractiveForm_FieldPtr, DAL::FormFieldDicType>>& fields,
+                     std::unordered_set<const void*>& inside)
+{
+    if (field.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const DAL::FormFieldDicType kind = DAL::GetFormFieldDicType(field);
+    if (kind == DAL::FFDT_MERGED) {
+        fields.emplace_back(field, DAL::FFDT_MERGED);
+        return;
+    }
+    if (kind == DAL::FFDT_WIDGET)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (inside.size() >= kMaxFieldDepth || !inside.insert(field.GetRef()).second)
+        throw DOD::Error(DOD::ERR_PDF_STRUCTURE, CORVANTA_HERE);
+    struct Leave {
+        std::unordered_set<const void*>& set;
+        const void* key;
+        ~Leave() { set.erase(key); }
+    } leave{inside, field.GetRef()};
+    std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> kids;
+    {
+        ADP::Memory::AutoLockPtr pin(field);
+        for (const auto& kid : field->m_Kids)
+            kids.push_back(kid);
+    }
+    if (kids.empty())
+        return;
+    if (!kids.front().IsEmpty() && DAL::GetFormFieldDicType(kids.front()) == DAL::FFDT_WIDGET) {
+        fields.emplace_back(field, DAL::FFDT_FIELD);
+        return;
+    }
+    for (const auto& kid : kids)
+        EnumChildFields(kid, fields, inside);
+}
+
+} // namespace
+
+Document::Document(const Options& options, const std::wstring& path, const bool analyse, ProgressMonitor* monitor,
+                   const std::string& password)
+    : VUD::Document(DT_PDF, options), m_Password(password)
+{
+    DOD::IO::Stream::Ptr file = std::make_shared<DOD::IO::File>(ToUtf8(path), false, true);
+    m_Source = file;
+    if (file->GetLength() <= 0)
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0);
+    auto handler = std::make_shared<DOD::COS::StandardSecurityHandler>(m_Password);
+    m_Core = std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
+    Build(analyse, monitor);
+}
+
+Document::Document(const Options& options, DOD::DAL::Document::Ptr document, const bool analyse,
+                   ProgressMonitor* monitor)
+    : VUD::Document(DT_PDF, options)
+{
+    if (!document)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    m_Core = document->GetCore();
+    Build(analyse, monitor);
+}
+
+Document::~Document()
+{
+    // The drawer refers to this document: drop it and the pages first.
+    Drawer.reset();
+    m_Draw.reset();
+    Pages.clear();
+    m_DefaultFont.reset();
+    m_Forms.clear();
+    m_Images.clear();
+    m_Fonts.clear();
+}
+
+void Document::Build(const bool analyse, ProgressMonitor* monitor)
+{
+    const int format = static_cast<int>(m_Core->TypedDocument.GetFormat().version);
+    if (format >= 0 && format <= 7)
+        m_PDFSubVersion = static_cast<char>('0' + format);
+
+    m_Catalog = m_Core->Catalog;
+    if (!m_Catalog.IsEmpty()) {
+        ADP::Memory::AutoLockPtr pin(m_Catalog);
+        m_PageTreeRoot = m_Catalog->m_Pages;
+        m_AcroForm = m_Catalog->m_AcroForm;
+    }
+    m_DocInfo = m_Core->DocInfo;
+
+    m_Fonts.reserve(kMaxFonts);
+    m_Images.reserve(kMaxImages);
+    m_Forms.reserve(kMaxForms);
+
+    // The fallback font: << /Type /Font /Subtype /TrueType /BaseFont /Times-Roman >>,
+    // kept out of the document's objects.
+    ADP::Dictionary_FontPtr fallback(new ADP::Dictionary_Font());
+    fallback->subtype = ADP::Dictionary_Font::TrueType;
+    fallback->baseFont = "Times-Roman";
+    m_DefaultFont = std::make_shared<Font>(fallback, m_Core->Fonts.CacheFont(fallback), ConvOptions);
+
+    if (m_PageTreeRoot.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, 0);
+
+    std::uint32_t count = 0;
+    {
+        ADP::Memory::AutoLockPtr pin(m_PageTreeRoot);
+        count = m_PageTreeRoot->m_Count;
+    }
+    {
+        const int to = count > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(count);
+        ProgressMonitorWrapper progress(monitor, 0, to, 0, ProgressMonitor::MSG_OPENING);
+        BuildKids(m_PageTreeRoot, ADP::RectanglePtr(), ADP::RectanglePtr(), ADP::Dictionary_ResourcePtr(),
+                  ADP::IntegerPtr(), progress);
+    }
+
+    m_Draw = std::make_shared<Draw>(this);
+    Drawer = m_Draw;
+
+    if (analyse && OCR::IsEngineAvailable())
+        PerformBasicInitialAnalysis(monitor);
+}
+
+void Document::FlushResources()
+{
+    m_Fonts.clear();
+    m_Images.clear();
+    m_Forms.clear();
+}
+
+void Document::SetOptions(const Options& options)
+{
+    if (options.GetKeepOrigFontNames() != ConvOptions.GetKeepOrigFontNames()) {
+        for (PageNumber n = 1; n <= GetPagesNum(); ++n) {
+            const std::shared_ptr<Page> page = GetPDFPage(n);
+            if (!page)
+                continue;
+            page->Flush(false, true);
+            page->UnloadResources();
+        }
+        m_Fonts.clear();
+        for (const std::shared_ptr<Form>& form : m_Forms)
+            if (form)
+                form->ResetResources(this);
+    }
+    VUD::Document::SetOptions(options);
+}
+
+std::shared_ptr<Page> Document::GetPDFPage(unsigned int n) const
+{
+    return std::dynamic_pointer_cast<Page>(GetPage(n));
+}
+
+std::int64_t Document::GetSourceSize() const
+{
+    if (m_Source)
+        return m_Source->GetLength();
+    const DOD::IO::Stream::Ptr stream = m_Core ? m_Core->TypedDocument.GetStream() : DOD::IO::Stream::Ptr();
+    return stream ? stream->GetLength() : 0;
+}
+
+// --- Page tree ---------------------------------------------------------------------
+
+void Document::BuildKids(ADP::Dictionary_PageTreeNodePtr node, ADP::RectanglePtr mediaBox, ADP::RectanglePtr cropBox,
+                         ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate,
+                         ProgressMonitorWrapper& progress)
+{
+    if (node.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // The library's own walk, so that page n here is page n there.
+    DAL::PageIndex local;
+    const DAL::PageIndex* index = &local;
+    if (node.GetRef() == m_PageTreeRoot.GetRef())
+        index = &m_Core->GetPageIndex();
+    else
+        local.Build(node);
+    const std::vector<Inherited> values = InheritedByNode(*index, Inherited{mediaBox, cropBox, resources, rotate});
+    Pages.reserve(Pages.size() + index->Pages.size());
+    for (const DAL::PageIndex::PageEntry& entry : index->Pages) {
+        const Inherited& value = values[entry.Node];
+        Pages.push_back(std::make_shared<Page>(m_Core, entry.Page, value.MediaBox, value.CropBox, value.Resources,
+                                               value.Rotate, this, static_cast<PageNumber>(Pages.size() + 1)));
+        progress.SetProgress(static_cast<int>(Pages.size()));
+    }
+}
+
+std::shared_ptr<Page> Document::BuildKid(ADP::Dictionary_PageTreeNodePtr node, ADP::RectanglePtr mediaBox,
+                                         ADP::RectanglePtr cropBox, ADP::Dictionary_ResourcePtr resources,
+                                         ADP::IntegerPtr rotate, unsigned int pageNumber, unsigned int& counter)
+{
+    if (node.IsEmpty())
+        return nullptr;
+    DAL::PageIndex local;
+    const DAL::PageIndex* index = &local;
+    if (node.GetRef() == m_PageTreeRoot.GetRef())
+        index = &m_Core->GetPageIndex();
+    else
+        local.Build(node);
+    if (pageNumber == 0 || pageNumber > index->Pages.size()) {
+        counter += static_cast<unsigned int>(index->Pages.size());
+        return nullptr;
+    }
+    counter += pageNumber;
+    const std::vector<Inherited> values = InheritedByNode(*index, Inherited{mediaBox, cropBox, resources, rotate});
+    const DAL::PageIndex::PageEntry& entry = index->Pages[pageNumber - 1];
+    const Inherited& value = values[entry.Node];
+    return std::make_shared<Page>(m_Core, entry.Page, value.MediaBox, value.CropBox, value.Resources, value.Rotate,
+                                  this, pageNumber);
+}
+
+void Document::PerformBasicInitialAnalysis(ProgressMonitor* monitor)
+{
+    const unsigned int n = std::min<unsigned int>(GetPagesNum(), 10);
+    const unsigned int t = static_cast<unsigned int>(std::ceil(n * 0.3));
+    ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(n), 0, ProgressMonitor::MSG_DOCUMENT_ANALYSIS);
+    if (n == 0) {
+        OCRDocument = true;
+        return;
+    }
+    unsigned int text = 0;
+    for (unsigned int p = 1; p <= n; ++p) {
+        if (GetPage(p)->GetPageKind(monitor) == VUD::Page::PK_TEXT) {
+            if (++text >= t)
+                return;
+        } else if (p - text > n - t) {
+            progress.SetProgress(static_cast<int>(n));
+            break;
+        }
+        progress.SetProgress(static_cast<int>(p));
+    }
+    OCRDocument = true;
+}
+
+void Document::CheckEdit(const char* function, unsigned line) const
+{
+    if (IsCustSpreadsheetModeEnabled())
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, function, line);
+}
+
+void Document::AddPage(const PageNumber n)
+{
+    CheckEdit(CORVANTA_HERE);
+    const PageNumber count = GetPagesNum();
+    if (n == 0 || n > count + 1)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, n);
+    unsigned int counter = 0;
+    const std::shared_ptr<Page> page = BuildKid(m_PageTreeRoot, ADP::RectanglePtr(), ADP::RectanglePtr(),
+                                                ADP::Dictionary_ResourcePtr(), ADP::IntegerPtr(), n, counter);
+    if (!page)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, n);
+    Renumber(TokenInfosCache, 0, n, count);
+    Renumber(Selections, 0, n, count);
+    for (PageNumber k = n; k <= count; ++k)
+        GetPDFPage(k)->UpdateNo(1);
+    Pages.insert(Pages.begin() + (n - 1), page);
+}
+
+void Document::DeletePage(const PageNumber n)
+{
+    CheckEdit(CORVANTA_HERE);
+    const PageNumber count = GetPagesNum();
+    if (n == 0 || n > count)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, n);
+    if (count == 1)
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    Renumber(TokenInfosCache, n, 0, count);
+    Renumber(Selections, n, 0, count);
+    for (PageNumber k = n + 1; k <= count; ++k)
+        GetPDFPage(k)->UpdateNo(-1);
+    Pages.erase(Pages.begin() + (n - 1));
+}
+
+void Document::MovePage(const PageNumber from, const PageNumber to)
+{
+    CheckEdit(CORVANTA_HERE);
+    const PageNumber count = GetPagesNum();
+    if (from == 0 || from > count)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, from);
+    if (to == 0 || to > count)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, to);
+    if (from == to)
+        return;
+    Renumber(TokenInfosCache, from, to, count);
+    Renumber(Selections, from, to, count);
+    const std::shared_ptr<Page> moved = GetPDFPage(from);
+    if (from < to)
+        for (PageNumber k = from + 1; k <= to; ++k)
+            GetPDFPage(k)->UpdateNo(-1);
+    else
+        for (PageNumber k = to; k < from; ++k)
+            GetPDFPage(k)->UpdateNo(1);
+    moved->UpdateNo(static_cast<std::int32_t>(to) - static_cast<std::int32_t>(from));
+    VUD::Page::Ptr page = Pages[from - 1];
+    Pages.erase(Pages.begin() + (from - 1));
+    Pages.insert(Pages.begin() + (to - 1), page);
+}
+
+// --- Caches --------------------------------------------------------------------------
+
+namespace {
+
+// The cache's entry for `key`, else a new one made by `make` (the oldest
+// entry evicted when the cache is full); null when making fails.
+template <typename T, typename Key, typename Make>
+std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size_t limit, const Key& key, Make&& make)
+{
+    if (key.IsEmpty())
+        return nullptr;
+    for (const std::shared_ptr<T>& entry : cache)
+        if (entry && entry->GetKey().GetRef() == key.GetRef())
+            return entry;
+    try {
+        if (cache.size() >= limit)
+            cache.erase(cache.begin());
+        std::shared_ptr<T> made = make();
+        if (made)
+            cache.push_back(made);
+        return made;
+    } catch (const DOD::Error&) {
+        return nullptr;
+    } catch (const Error&) {
+        return nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Font> Document::LoadFont(ADP::Dictionary_FontPtr font)
+{
+    return CacheLookUp(m_Fonts, kMaxFonts, font,
+                       [&] { return std::make_shared<Font>(font, m_Core->Fonts.CacheFont(font), ConvOptions); });
+}
+
+std::shared_ptr<Image> Document::LoadImage(ADP::Stream_XObject_ImagePtr image)
+{
+    return CacheLookUp(m_Images, kMaxImages, image, [&] { return std::make_shared<Image>(this, image); });
+}
+
+std::shared_ptr<Form> Document::LoadForm(ADP::Stream_XObject_FormPtr form)
+{
+    return CacheLookUp(m_Forms, kMaxForms, form, [&] { return std::make_shared<Form>(this, form); });
+}
+
+// --- Form fields ---------------------------------------------------------------------
+
+void Document::EnumTerminalFormFields(
+    std::vector<std::pair<ADP::Dictionary_InteractiveForm_FieldPtr, DAL::FormFieldDicType>>& fields) const
+{
+    fields.clear();
+    if (m_AcroForm.IsEmpty())
+        return;
+    std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> top;
+    {
+        ADP::Memory::AutoLockPtr pin(m_AcroForm);
+        for (const auto& field : m_AcroForm->m_Fields)
+            top.push_back(field);
+    }
+    std::unordered_set<const void*> inside;
+    for (const auto& field : top)
+        EnumChildFields(field, fields, inside);
+}
+
+void Document::EnumTerminalFormFields(std::vector<FieldWidgetPair>& pairs, unsigned int pageNumber) const
+{
+    pairs.clear();
+    if (m_AcroForm.IsEmpty())
+        return;
+    const std::shared_ptr<Page> page = GetPDFPage(pageNumber);
+    std::vector<std::pair<ADP::Dictionary_InteractiveForm_FieldPtr, DAL::FormFieldDicType>> fields;
+    EnumTerminalFormFields(fields);
+    std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> widgets;
+    if (page)
+        page->EnumWidgets(widgets);
+    pairs.reserve(widgets.size());
+    std::unordered_set<const void*> onPage;
+    for (const auto& widget : widgets)
+        onPage.insert(widget.GetRef());
+    for (const auto& field : fields) {
+        if (field.second == DAL::FFDT_MERGED) {
+            if (onPage.count(field.first.GetRef()))
+                pairs.push_back({field.first, field.first});
+            continue;
+        }
+        std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> kids;
+        {
+            ADP::Memory::AutoLockPtr pin(field.first);
+            for (const auto& kid : field.first->m_Kids)
+                kids.push_back(kid);
+        }
+        for (const auto& kid : kids)
+            for (const auto& widget : widgets)
+                if (!kid.IsEmpty() && widget.GetRef() == kid.GetRef()) {
+                    pairs.push_back({field.first, widget});
+                    break;
+                }
+    }
+}
+
+ADP::Dictionary_ResourcePtr Document::GetAcroFormResources() const
+{
+    if (m_AcroForm.IsEmpty())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_AcroForm);
+    return m_AcroForm->m_DR;
+}
+
+Document::FieldType Document::GetFieldType(ADP::Dictionary_InteractiveForm_FieldPtr field)
+{
+    if (field.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    using Field = ADP::Dictionary_InteractiveForm_Field;
+    Field::FT type = Field::FT_NOT_SET;
+    long long flags = 0;
+    std::unordered_set<const void*> seen;
+    ADP::Dictionary_InteractiveForm_FieldPtr node = field;
+    while (!node.IsEmpty() && seen.size() < kMaxFieldDepth && seen.insert(node.GetRef()).second) {
+        ADP::Memory::AutoLockPtr pin(node);
+        type = node->m_FT;
+        const ADP::IntegerPtr ff = node->m_Ff;
+        flags = ff.IsEmpty() ? 0 : ff->Value;
+        if (type != Field::FT_NOT_SET || flags != 0)
+            break;
+        ADP::Dictionary_InteractiveForm_FieldPtr parent = node->m_Parent;
+        node = parent;
+    }
+    switch (type) {
+    case Field::FT_CH:
+        return FT_CHOICE;
+    case Field::FT_TX:
+        return FT_TEXT;
+    case Field::FT_BTN:
+        if (flags & 0x10000)
+            return FT_PUSH_BUTTON;
+        if (flags & 0x8000)
+            return FT_RADIO_BUTTON;
+        return FT_CHECK_BOX;
+    default:
+        return FT_NONE;
+    }
+}
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta

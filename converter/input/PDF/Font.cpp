@@ -1,0 +1,187 @@
+#include "converter/input/PDF/Font.h"
+
+#include "converter/FontEnum.h"
+
+#include "DOD/ADP/Dictionary_CID_Font.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+namespace ADP = DOD::ADP;
+
+namespace {
+
+// `text` decoded as UTF-8 into `out`; false when it is no valid UTF-8
+// (overlong forms, surrogates and values past U+10FFFF included).
+bool DecodeUtf8(const std::string& text, std::wstring& out)
+{
+    out.clear();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t more = 0;
+        std::uint32_t code = c;
+        std::uint32_t least = 0;
+        if (c >= 0x80) {
+            if (c >= 0xC2 && c <= 0xDF) {
+                more = 1;
+                code = c & 0x1F;
+                least = 0x80;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                more = 2;
+                code = c & 0x0F;
+                least = 0x800;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                more = 3;
+                code = c & 0x07;
+                least = 0x10000;
+            } else {
+                return false;
+            }
+        }
+        if (more >= n - i)
+            return false;
+        for (std::size_t k = 1; k <= more; ++k) {
+            const unsigned char t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (t & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        out += static_cast<wchar_t>(code);
+        i += more + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::wstring Font::NameToWide(const std::string& name)
+{
+    std::wstring out;
+    if (DecodeUtf8(name, out))
+        return out;
+    // Not UTF-8 (a Shift-JIS or GBK name, say): one character per byte.
+    out.clear();
+    for (unsigned char c : name)
+        out += static_cast<wchar_t>(c);
+    return out;
+}
+
+Font::Font(ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr libraryFont, const Options& options)
+    : m_Font(std::move(font)), m_BasicFont(std::move(libraryFont))
+{
+    if (m_Font.IsEmpty() || !m_BasicFont)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Font);
+
+    ADP::Dictionary_FontDescriptorPtr descriptor = m_Font->fontDescriptor;
+    if (m_Font->subtype == ADP::Dictionary_Font::Type0) {
+        descriptor = ADP::Dictionary_FontDescriptorPtr();
+        if (!m_Font->descendantFonts.empty() && !m_Font->descendantFonts.front().IsEmpty())
+            descriptor = m_Font->descendantFonts.front()->fontDescriptor;
+    }
+    if (m_Font->subtype == ADP::Dictionary_Font::Type3)
+        useTextSize = false;
+
+    name = NameToWide(m_BasicFont->GetBaseFontName());
+    if (name.empty())
+        name = L"Times New Roman";
+
+    if (!descriptor.IsEmpty()) {
+        const std::uint32_t flags = descriptor->flags;
+        isFixedPitch = (flags & ADP::Dictionary_FontDescriptor::FixedPitch) != 0;
+        isSerif = (flags & ADP::Dictionary_FontDescriptor::Serif) != 0;
+        isScript = (flags & ADP::Dictionary_FontDescriptor::Script) != 0;
+        isItalic = (flags & ADP::Dictionary_FontDescriptor::Italic) != 0;
+        isSymbolic = (flags & ADP::Dictionary_FontDescriptor::Nonsymbolic) == 0;
+    }
+
+    std::wstring path;
+    if (!FontEnum_GetBestMatch(name, options.GetKeepOrigFontNames(), faceName, secondName, path))
+        FontEnum_GetBestMatch(this, false, faceName, secondName, path);
+    fontPath = path;
+    FontEnum_GetBestMatch(this, true, unicodeFaceName, unicodeSecondName, unicodeFontPath);
+
+    if (name.find(L"ZapfDingbats") != std::wstring::npos)
+        isSymbolic = true;
+    if (name.find(L"Bold") != std::wstring::npos)
+        isBold = faceName.find(L"Bold") == std::wstring::npos;
+    else if (name.find(L"Semibold") != std::wstring::npos)
+        isBold = faceName.find(L"Bold") == std::wstring::npos;
+    else if (name.find(L"Black") != std::wstring::npos)
+        isBold = faceName.find(L"Black") == std::wstring::npos;
+}
+
+std::string Font::GetTypeName() const
+{
+    switch (m_BasicFont->GetFontType()) {
+    case ADP::Dictionary_Font::Type1:
+        return "Type1";
+    case ADP::Dictionary_Font::MMType1:
+        return "MMType1";
+    case ADP::Dictionary_Font::TrueType:
+        return "TrueType";
+    case ADP::Dictionary_Font::Type3:
+        return "Type3";
+    case ADP::Dictionary_Font::Type0:
+        return "Type0";
+    }
+    return "";
+}
+
+std::size_t Font::GetCharCodeSize(const DOD::Std::String& code) const
+{
+    if (code.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    try {
+        return m_BasicFont->GetCharCodeSize(code);
+    } catch (const DOD::Error&) {
+        return 0;
+    }
+}
+
+double Font::GetCharWidth_(const DOD::Std::String& code) const
+{
+    if (code.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    try {
+        return m_BasicFont->GetWidth(code);
+    } catch (const DOD::Error&) {
+        return 1.0;
+    }
+}
+
+UCS2Char Font::GetUnicodeValue(const DOD::Std::String& code) const
+{
+    if (code.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    UCS2Char value = 0;
+    try {
+        value = m_BasicFont->GetUCS2Code(code);
+    } catch (const DOD::Error&) {
+        return 0;
+    }
+    const ADP::Dictionary_Font::Subtype type = m_BasicFont->GetFontType();
+    if (type != ADP::Dictionary_Font::Type1 && type != ADP::Dictionary_Font::MMType1)
+        return value;
+    DOD::Std::String glyph;
+    try {
+        glyph = m_BasicFont->GetCharName(code);
+    } catch (const DOD::Error&) {
+        // No glyph name: the font's own value stands.
+        return value;
+    }
+    if (name == L"DENBOP+Calibri" && glyph == "g882")
+        return 45;
+    if (name.find(L"MathematicalPi-One") != std::wstring::npos && glyph == "H11004")
+        return 247;
+    return value;
+}
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,58 @@
+#pragma once
+// A font of a PDF as the conversion engine sees it: the font's name, style
+// flags and its two best matches among the installed fonts for the writers,
+// and the per-character answers of the PDF library's font for the
+// interpreter.
+//
+// The name is the base font name read as UTF-8 when it is valid UTF-8, else
+// one character per byte (never through the locale), "Times New Roman" when
+// the font has none. A Type 3 font has no face (its text is tracked at a
+// fixed size). Per-character queries never throw on a font the library
+// cannot read: they answer 0 code bytes, width 1.0 and Unicode value 0.
+
+#include "converter/Font.h"
+#include "converter/Options.h"
+#include "converter/Types.h"
+
+#include "DOD/ADP/Dictionary_Font.h"
+#include "DOD/DAL/Helpers/BasicFont.h"
+#include "DOD/Util/StringTypes.h"
+
+#include <memory>
+#include <string>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+class Font : public VUD::Font {
+public:
+    using Ptr = std::shared_ptr<Font>;
+
+    // ERR_WRONG_PARAM for an empty dictionary or library font.
+    Font(DOD::ADP::Dictionary_FontPtr font, DOD::DAL::Helpers::BasicFont::ConstPtr libraryFont, const Options& options);
+    ~Font() override = default;
+
+    // Each refuses an empty code string with ERR_WRONG_PARAM.
+    std::size_t GetCharCodeSize(const DOD::Std::String& code) const;
+    double GetCharWidth_(const DOD::Std::String& code) const;
+    UCS2Char GetUnicodeValue(const DOD::Std::String& code) const;
+
+    const DOD::ADP::Dictionary_FontPtr& GetFontDictionary() const { return m_Font; }
+    // The document's caches find the font by this.
+    const DOD::ADP::Dictionary_FontPtr& GetKey() const { return m_Font; }
+    const DOD::DAL::Helpers::BasicFont::ConstPtr& GetBasicFont() const { return m_BasicFont; }
+    // The PDF name of the font's subtype ("Type1", "TrueType", ...).
+    std::string GetTypeName() const;
+
+    // The base font name as a wide string: UTF-8 when valid, else Latin-1.
+    static std::wstring NameToWide(const std::string& name);
+
+private:
+    DOD::ADP::Dictionary_FontPtr m_Font;
+    DOD::DAL::Helpers::BasicFont::ConstPtr m_BasicFont;
+};
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,76 @@
+#pragma once
+// The images the PDF source hands to layout analysis: an image XObject, an
+// inline image, or a raster of 8-bit RGB pixels the interpreter made. The
+// writers take their pixels as 24-bit RGB bitmaps (GetBitmap), optionally
+// cut to a part, flipped and turned; colour images are converted into Adobe
+// RGB (1998), stencil masks painted with the colour asked for where their
+// Decode array says.
+//
+// GetBitmap reads nothing outside the image data: short data repeat the last
+// complete row, and a bitmap far beyond what the data hold is refused.
+
+#include "converter/Image/Image.h"
+#include "converter/Image/ImageConverter.h"
+#include "converter/Types.h"
+
+#include "DOD/ADP/ColorSpace.h"
+#include "DOD/ADP/Content/Operator_BI_ID_EI.h"
+#include "DOD/ADP/Stream_XObject_Image.h"
+#include "DOD/DAL/Core.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+class Document;
+class Resource;
+
+class Image : public VUD::Image {
+public:
+    using Ptr = std::shared_ptr<Image>;
+    // The largest bitmap made beyond what the image's data hold, in bytes of
+    // output: more is refused, however many pixels the image claims.
+    static constexpr std::uint64_t kMaxBitmapBytes = std::uint64_t(512) << 20;
+
+    // ERR_WRONG_PARAM for a null document or an empty stream.
+    Image(Document* document, DOD::ADP::Stream_XObject_ImagePtr image);
+    // An inline image whose colour space name is resolved in `resources`.
+    // ERR_WRONG_PARAM for a null document or resources.
+    Image(Document* document, std::shared_ptr<Resource> resources, const DOD::ADP::Content::Operator_BI_ID_EI& op);
+    // `size` bytes of 8-bit RGB samples (three bytes per pixel, rows one
+    // after another). ERR_WRONG_PARAM for null data or any zero argument.
+    Image(Document* document, const unsigned char* pixels, unsigned long size, unsigned width, unsigned height,
+          unsigned char bitsPerComponent);
+    ~Image() override = default;
+
+    // `crop` (fractions of the image: left, top, right, bottom edges) cuts
+    // it to a part; null takes the whole. Empty for an empty image or part,
+    // a raster without samples, or data that hold far less than asked. The
+    // first argument is not used.
+    std::shared_ptr<ImageConverter> GetBitmap(bool downsample, Color color, RectF* crop, bool flip,
+                                              unsigned int rotation) override;
+
+    bool IsMask() const { return m_ImageMask; }
+    DOD::ADP::Stream_XObject_ImagePtr GetStream() const { return m_Stream; }
+    // The document's caches find the image by this.
+    const DOD::ADP::Stream_XObject_ImagePtr& GetKey() const { return m_Stream; }
+    DOD::ADP::ColorSpacePtr GetColorSpace() const { return m_ColorSpace; }
+
+private:
+    DOD::DAL::Core::Ptr m_Core;
+    DOD::ADP::Stream_XObject_ImagePtr m_Stream;
+    std::string m_Samples;
+    DOD::ADP::ColorSpacePtr m_ColorSpace;
+    bool m_ImageMask = false;
+    std::vector<double> m_Decode;
+    std::shared_ptr<Resource> m_Resources;
+};
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta

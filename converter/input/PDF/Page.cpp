@@ -1,0 +1,351 @@
+#include "converter/input/PDF/Page.h"
+
+#include "converter/Layout/Tokenizer.h"
+#include "converter/input/PDF/Annotations.h"
+#include "converter/input/PDF/BasicContentAnalyzer.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Resource.h"
+
+#include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/DAL/Rendering/PixArray.h"
+#include "DOD/DAL/Rendering/Renderer.h"
+#include "DOD/DAL/Rendering/RenderingOptions.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+namespace ADP = DOD::ADP;
+namespace DAL = DOD::DAL;
+
+namespace {
+
+// The box's numbers when all four are finite; false otherwise (a box of
+// NaN or infinities counts as absent).
+bool ReadBox(const ADP::RectanglePtr& rect, double box[4])
+{
+    if (rect.IsEmpty())
+        return false;
+    const double v[4] = {rect->LowerLeftX.GetAsDouble(), rect->LowerLeftY.GetAsDouble(),
+                         rect->UpperRightX.GetAsDouble(), rect->UpperRightY.GetAsDouble()};
+    for (double x : v)
+        if (!std::isfinite(x))
+            return false;
+    for (int i = 0; i < 4; ++i)
+        box[i] = v[i];
+    return true;
+}
+
+unsigned int ClampUnsigned(double value)
+{
+    if (!(value > 0))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<unsigned int>::max()))
+        return std::numeric_limits<unsigned int>::max();
+    return static_cast<unsigned int>(value);
+}
+
+std::int32_t ClampSigned(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+// The page tree nodes above the page, nearest first: where the library's
+// page index holds it, else up its "Parent" chain (guarded).
+std::vector<ADP::Dictionary_PageTreeNodePtr> Ancestors(DAL::Core& core, const ADP::Dictionary_PagePtr& page)
+{
+    std::vector<ADP::Dictionary_PageTreeNodePtr> result;
+    std::uint32_t n = 0;
+    try {
+        n = core.GetPageNo(page);
+    } catch (const DOD::Error&) {
+        n = 0;
+    }
+    if (n != 0) {
+        const DAL::PageIndex& index = core.GetPageIndex();
+        for (std::size_t node = index.Pages[n - 1].Node; node != DAL::PageIndex::kNone; node = index.Nodes[node].Parent)
+            result.push_back(index.Nodes[node].Node);
+        return result;
+    }
+    std::unordered_set<const void*> seen;
+    ADP::Dictionary_PageTreeNodePtr node;
+    {
+        ADP::Memory::AutoLockPtr pin(page);
+        node = page->m_Parent;
+    }
+    while (!node.IsEmpty() && seen.size() < DAL::PageIndex::kMaxDepth && seen.insert(node.GetRef()).second) {
+        result.push_back(node);
+        ADP::Dictionary_PageTreeNodePtr parent = node->m_Parent;
+        node = parent;
+    }
+    return result;
+}
+
+// The page's own entry, else the nearest ancestor's.
+template <typename T, typename PageMember, typename NodeMember>
+T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own, NodeMember nodeEntry)
+{
+    {
+        ADP::Memory::AutoLockPtr pin(page);
+        T value = (*page.operator->()).*own;
+        if (!value.IsEmpty())
+            return value;
+    }
+    for (const ADP::Dictionary_PageTreeNodePtr& node : Ancestors(core, page)) {
+        T value = (*node.operator->()).*nodeEntry;
+        if (!value.IsEmpty())
+            return value;
+    }
+    return T();
+}
+
+} // namespace
+
+Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr mediaBox, ADP::RectanglePtr cropBox,
+           ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate, Document* document, const PageNumber number)
+    : VUD::Page(document, number), m_Document(document), m_Core(std::move(core)), m_Page(std::move(page))
+{
+    if (!m_Core || m_Page.IsEmpty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Page);
+    m_Annots = m_Page->m_Annots;
+    const ADP::Dictionary_ResourcePtr own = m_Page->m_Resources;
+    m_Resources = own.IsEmpty() ? resources : own;
+    // A page without any resources draws what needs none: empty ones keep
+    // the document open, as viewers do.
+    if (m_Resources.IsEmpty())
+        m_Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
+    const ADP::RectanglePtr ownMedia = m_Page->m_MediaBox;
+    const ADP::RectanglePtr ownCrop = m_Page->m_CropBox;
+    const ADP::IntegerPtr ownRotate = m_Page->m_Rotate;
+    Measure(ownMedia.IsEmpty() ? mediaBox : ownMedia, ownCrop.IsEmpty() ? cropBox : ownCrop,
+            ownRotate.IsEmpty() ? rotate : ownRotate);
+}
+
+Page::~Page()
+{
+    if (ClipPoints)
+        ClipPoints->clear();
+    if (m_Content) {
+        m_Content.reset();
+        try {
+            m_Core->ReleaseUnrefContent();
+        } catch (...) {
+            // A destructor reports nothing; the core trims its cache later.
+        }
+    }
+}
+
+void Page::Measure(const ADP::RectanglePtr& mediaBox, const ADP::RectanglePtr& cropBox, const ADP::IntegerPtr& rotate)
+{
+    m_Box[0] = 0;
+    m_Box[1] = 0;
+    m_Box[2] = 612;
+    m_Box[3] = 792;
+    if (!ReadBox(cropBox, m_Box))
+        ReadBox(mediaBox, m_Box);
+
+    Rotation = 0;
+    if (!rotate.IsEmpty()) {
+        const long long r = (rotate->Value % 360 + 360) % 360;
+        if (r % 90 == 0)
+            Rotation = static_cast<unsigned int>(r);
+    }
+    OriginalRotation = Rotation;
+
+    const double unit = m_Page->m_UserUnit;
+    m_UserUnit = std::isfinite(unit) && unit > 0 ? unit : 1.0;
+    Width = ClampUnsigned(std::fabs(m_Box[2] - m_Box[0]) * m_UserUnit);
+    Length = ClampUnsigned(std::fabs(m_Box[3] - m_Box[1]) * m_UserUnit);
+    OffsetX = ClampSigned(m_Box[0] * m_UserUnit);
+    OffsetY = ClampSigned(m_Box[1] * m_UserUnit);
+}
+
+VUD::Page::PageKind Page::GetPageKind(ProgressMonitor*)
+{
+    if (Kind != PK_UNKNOWN)
+        return Kind;
+    std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> widgets;
+    EnumWidgets(widgets);
+    BasicContentAnalyzer analyzer(m_Core);
+    bool ocr = false;
+    try {
+        ocr = analyzer.Analyze(m_Page, widgets);
+    } catch (const DOD::Error&) {
+        // Damage ends the scan only: the kind is what was seen up to it.
+        ocr = analyzer.IsContentOCR();
+    } catch (const Error&) {
+        ocr = analyzer.IsContentOCR();
+    }
+    Kind = ocr ? PK_IMAGE : PK_TEXT;
+    return Kind;
+}
+
+void Page::Load()
+{
+    LinkAnnotations =
+        std::make_shared<Annotations>(m_Document, m_Annots, GetPageLength(false), m_UserUnit, OffsetX, OffsetY);
+    VUD::Page::Load();
+    if (!m_Content)
+        m_Content = m_Core->GetContent(m_Page);
+}
+
+void Page::Unload()
+{
+    m_Content.reset();
+    m_Core->ReleaseUnrefContent();
+}
+
+void Page::Flush(bool flushDrawing, bool dropTokenizer)
+{
+    m_Content.reset();
+    m_Core->ReleaseUnrefContent();
+    VUD::Page::Flush(flushDrawing, dropTokenizer);
+    if (m_ResourceObject)
+        m_ResourceObject->ClearCache();
+}
+
+void Page::LoadResources()
+{
+    if (m_ResourceObject || m_Resources.IsEmpty())
+        return;
+    ADP::Memory::AutoLockPtr pin(m_Resources);
+    m_ResourceObject = std::make_shared<Resource>(m_Resources, m_Document);
+}
+
+void Page::UnloadResources()
+{
+    m_ResourceObject.reset();
+}
+
+void Page::EnumWidgets(std::vector<ADP::Dictionary_InteractiveForm_FieldPtr>& widgets) const
+{
+    widgets.clear();
+    if (m_Annots.IsEmpty())
+        return;
+    ADP::Memory::AutoLockPtr pin(m_Annots);
+    for (const auto& item : *m_Annots.operator->())
+        if (!item.Value1.IsEmpty())
+            widgets.push_back(item.Value1);
+}
+
+VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, unsigned short rotation,
+                                    unsigned short dpi, bool colour, unsigned int& width, unsigned int& height,
+                                    unsigned int& stride)
+{
+    if (!(x1 <= x2) || !(y1 <= y2))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const unsigned short turn = ReduceRenderRotation(rotation, CORVANTA_HERE);
+
+    double box[4] = {0, 0, static_cast<double>(Width), static_cast<double>(Length)};
+    if (!ReadBox(Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_CropBox,
+                                              &ADP::Dictionary_PageTreeNode::m_CropBox),
+                 box))
+        ReadBox(Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_MediaBox,
+                                             &ADP::Dictionary_PageTreeNode::m_MediaBox),
+                box);
+    const double left = std::min(box[0], box[2]);
+    const double bottom = std::min(box[1], box[3]);
+
+    const double scale = dpi / 72.0;
+    const double w = std::ceil((x2 - x1) * scale);
+    const double h = std::ceil((y2 - y1) * scale);
+    const unsigned bytes = colour ? 3 : 1;
+    // Sizes in 64 bits, bounded before anything is allocated.
+    if (!(w * h * bytes <= static_cast<double>(kMaxRenderBytes)) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    std::uint32_t outW = static_cast<std::uint32_t>(w);
+    std::uint32_t outH = static_cast<std::uint32_t>(h);
+    if (turn == 90 || turn == 270)
+        std::swap(outW, outH);
+    const std::uint64_t rowBytes = std::uint64_t(outW) * bytes;
+    const std::uint64_t size = rowBytes * outH;
+    if (size > kMaxRenderBytes || rowBytes > 0x7FFFFFFF)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+
+    PixelBuffer buffer(new unsigned char[size == 0 ? 1 : size]);
+    width = outW;
+    height = outH;
+    stride = static_cast<unsigned int>(rowBytes);
+    if (size == 0)
+        return buffer;
+
+    DAL::Rendering::PixArray pixels(buffer.get(), outW, outH, colour ? DAL::CM_RGB : DAL::CM_GRAY,
+                                    colour ? DAL::CS_SRGB : DAL::CS_GRAY_GAMMA_1_8, {1.0, 1.0, 1.0},
+                                    DAL::Rendering::PixArray::BPC_8, DAL::Rendering::PixArray::CCO_NATURAL,
+                                    -static_cast<std::int32_t>(rowBytes));
+    DAL::Rendering::RenderingOptions options;
+    options.Clipping = OwnerDocument->ConvOptions.GetUseClippingPath();
+    options.ImagePreReduction = false;
+
+    DAL::Content::Ptr content = m_Content;
+    const bool loaded = !content;
+    if (loaded)
+        content = m_Core->GetContent(m_Page);
+    struct Release {
+        DAL::Core& core;
+        bool active;
+        ~Release()
+        {
+            if (active) {
+                try {
+                    core.ReleaseUnrefContent();
+                } catch (...) {
+                }
+            }
+        }
+    } release{*m_Core, loaded};
+    const double u = m_UserUnit;
+    const double ux1 = left + x1 / u, ux2 = left + x2 / u;
+    const double uy1 = bottom + y1 / u, uy2 = bottom + y2 / u;
+    DAL::Rendering::Renderer renderer(m_Core, m_Resources, content->GetOperators(), options);
+    renderer.Render(pixels, ux1, ux2, uy1, uy2, ux1, ux2, uy1, uy2, turn, DAL::BA_OUTWARD,
+                    static_cast<DAL::Rendering::Monitor*>(nullptr), 1000);
+    return buffer;
+}
+
+void Page::OnMetricsChanged()
+{
+    if (OwnerDocument->IsCustSpreadsheetModeEnabled())
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    OwnerDocument->ClearPageTokenInfos(Number);
+    ClearSearchPOIs();
+    OwnerDocument->Selections.erase(Number);
+    Flush(true, true);
+    const ADP::RectanglePtr crop = Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_CropBox,
+                                                                &ADP::Dictionary_PageTreeNode::m_CropBox);
+    const ADP::RectanglePtr media = Inherited<ADP::RectanglePtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_MediaBox,
+                                                                 &ADP::Dictionary_PageTreeNode::m_MediaBox);
+    const ADP::IntegerPtr rotate = Inherited<ADP::IntegerPtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_Rotate,
+                                                              &ADP::Dictionary_PageTreeNode::m_Rotate);
+    ADP::Memory::AutoLockPtr pin(m_Page);
+    Measure(media, crop, rotate);
+    RotationDetermined = false;
+}
+
+void Page::UpdateNo(const std::int32_t delta)
+{
+    if (OwnerDocument->IsCustSpreadsheetModeEnabled())
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    const std::int64_t number = static_cast<std::int64_t>(Number) + delta;
+    if (number <= 0 || number > std::numeric_limits<PageNumber>::max())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, delta);
+    Number = static_cast<PageNumber>(number);
+    if (PageTokenizer)
+        PageTokenizer->uPageNumber = Number;
+}
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta

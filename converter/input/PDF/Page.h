@@ -1,0 +1,117 @@
+#pragma once
+// One page of a PDF as a conversion page: the typed page dictionary, the
+// resources, media box, crop box and rotation it has or inherits from the
+// page tree, its user unit, its "Annots", and, on demand, its content
+// operators, its resource object (PDF::Resource) and its web links.
+//
+// Measures: the crop box, else the media box, else 612 x 792, each edge
+// times the user unit, give Width, Length (truncated) and OffsetX, OffsetY
+// (truncated toward zero), all clamped to their fields. A box holding a
+// non-finite number counts as absent, a "UserUnit" that is no positive
+// finite number reads as 1. "Rotate" is brought into 0..359 and taken only
+// when it is 0, 90, 180 or 270. A page without any resources gets empty
+// ones.
+//
+// The page kind (image page or text page) is asked of the basic content
+// analysis once, on first request; it never fails: content the analysis
+// cannot read counts as what it showed up to there.
+//
+// Callers hold the PDF library's document lock; nothing here locks.
+
+#include "converter/Page.h"
+#include "converter/Types.h"
+
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
+#include "DOD/ADP/Dictionary_Page.h"
+#include "DOD/ADP/Dictionary_Resource.h"
+#include "DOD/ADP/Integer.h"
+#include "DOD/ADP/Rectangle.h"
+#include "DOD/DAL/Content.h"
+#include "DOD/DAL/Core.h"
+
+#include <memory>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+class Document;
+class Resource;
+
+class Page : public VUD::Page {
+public:
+    using Ptr = std::shared_ptr<Page>;
+    // Renders above this many bytes are refused before allocating.
+    static constexpr std::uint64_t kMaxRenderBytes = std::uint64_t(2) << 30;
+
+    // Page `number` of `document` over `page`; the four values are what the
+    // page tree hands down (each may be empty) and give way to the page's
+    // own entries. ERR_WRONG_PARAM for a null document or core, an empty
+    // page or number 0.
+    Page(DOD::DAL::Core::Ptr core, DOD::ADP::Dictionary_PagePtr page, DOD::ADP::RectanglePtr mediaBox,
+         DOD::ADP::RectanglePtr cropBox, DOD::ADP::Dictionary_ResourcePtr resources, DOD::ADP::IntegerPtr rotate,
+         Document* document, const PageNumber number);
+    ~Page() override;
+
+    // Determined once (see above); the monitor is not used.
+    PageKind GetPageKind(ProgressMonitor* monitor) override;
+    // Builds the page's web links anew, gives it a tokenizer, and holds its
+    // content operators.
+    void Load() override;
+    void Unload();
+    // Drops the held content, then flushes the base, then clears the
+    // resource object's caches.
+    void Flush(bool flushDrawing, bool dropTokenizer) override;
+    void LoadResources();
+    void UnloadResources();
+
+    // Renders the rectangle x1..x2, y1..y2 (page units from the lower-left
+    // corner of the crop box, else media box, the nearest found up the tree)
+    // turned clockwise by `rotation` (Page::ReduceRenderRotation) at `dpi`,
+    // rows bottom-up. ERR_WRONG_PARAM for x1 > x2 or y1 > y2 or a bad
+    // rotation; ERR_NOT_ENOUGH_MEMORY above kMaxRenderBytes.
+    PixelBuffer Render(double x1, double y1, double x2, double y2, unsigned short rotation, unsigned short dpi,
+                       bool colour, unsigned int& width, unsigned int& height, unsigned int& stride) override;
+
+    // After the page's boxes or rotation changed in the PDF: drops what was
+    // drawn and cached of it and measures it again (the kind, the links and
+    // the resource object stay). ERR_OBJ_NOT_SUPPORTED_OPERATION in the
+    // custom spreadsheet mode.
+    void OnMetricsChanged();
+    // Moves the page number by `delta`. ERR_OBJ_NOT_SUPPORTED_OPERATION in
+    // the custom spreadsheet mode, ERR_WRONG_PARAM (extra delta) when the
+    // number would not be positive.
+    void UpdateNo(const std::int32_t delta);
+    // The widgets of "Annots", in array order; `widgets` is emptied first.
+    void EnumWidgets(std::vector<DOD::ADP::Dictionary_InteractiveForm_FieldPtr>& widgets) const;
+
+    DOD::ADP::Dictionary_PagePtr GetPageDictionary() const { return m_Page; }
+    DOD::ADP::Dictionary_ResourcePtr GetResources() const { return m_Resources; }
+    DOD::DAL::Content::Ptr GetContent() const { return m_Content; }
+    std::shared_ptr<Resource> GetCurrentResources() const { return m_ResourceObject; }
+    void SetCurrentResources(std::shared_ptr<Resource> resources) { m_ResourceObject = std::move(resources); }
+    double GetUserUnit() const { return m_UserUnit; }
+    // x0, y0, x1, y1 of the box the page is measured by, as the PDF holds it.
+    const double* GetPageBox() const { return m_Box; }
+    Document* GetPDFDocument() const { return m_Document; }
+
+private:
+    Document* m_Document;
+    DOD::DAL::Core::Ptr m_Core;
+    DOD::ADP::Dictionary_PagePtr m_Page;
+    DOD::ADP::Dictionary_ResourcePtr m_Resources;
+    DOD::ADP::Dictionary_Page::Annotations::Ptr m_Annots;
+    std::shared_ptr<Resource> m_ResourceObject;
+    DOD::DAL::Content::Ptr m_Content;
+    double m_Box[4] = {0, 0, 612, 792};
+    double m_UserUnit = 1.0;
+
+    // Sets the box, rotation, user unit and the base's measures.
+    void Measure(const DOD::ADP::RectanglePtr& mediaBox, const DOD::ADP::RectanglePtr& cropBox,
+                 const DOD::ADP::IntegerPtr& rotate);
+};
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta

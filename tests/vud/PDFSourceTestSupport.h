@@ -1,0 +1,127 @@
+#pragma once
+// Pieces of the PDF source's tests: a writer of small PDF files with correct
+// offsets, and opening them as conversion documents with the engine
+// started.
+
+#include "EngineTestSupport.h"
+
+#include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Page.h"
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PDFSourceTest {
+
+using namespace Corvanta;
+
+// Writes a PDF object by object; Finish adds the table, the trailer (root
+// object 1 unless told) and the end.
+class PdfWriter {
+public:
+    std::string data = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::map<int, std::size_t> offsets;
+
+    PdfWriter& Object(int n, const std::string& body)
+    {
+        offsets[n] = data.size();
+        data += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+        return *this;
+    }
+    PdfWriter& Stream(int n, const std::string& dict, const std::string& content)
+    {
+        return Object(n, "<< " + dict + " /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                             "\nendstream");
+    }
+    std::string Finish(const std::string& trailer = "/Root 1 0 R")
+    {
+        const std::size_t at = data.size();
+        const int last = offsets.empty() ? 0 : offsets.rbegin()->first;
+        data += "xref\n0 " + std::to_string(last + 1) + "\n0000000000 65535 f \n";
+        for (int n = 1; n <= last; ++n) {
+            char line[32];
+            if (offsets.count(n))
+                std::snprintf(line, sizeof line, "%010zu 00000 n \n", offsets[n]);
+            else
+                std::snprintf(line, sizeof line, "%010d 00001 f \n", 0);
+            data += line;
+        }
+        data += "trailer\n<< /Size " + std::to_string(last + 1) + " " + trailer + " >>\nstartxref\n" +
+                std::to_string(at) + "\n%%EOF\n";
+        return data;
+    }
+};
+
+// A one-page document whose page dictionary holds `pageEntries` (besides
+// /Type, /Parent and /MediaBox [0 0 612 792]), content `content` and the
+// extra objects `extra` (numbered from 10 by the caller).
+inline std::string OnePage(const std::string& pageEntries, const std::string& content,
+                           const std::vector<std::pair<int, std::string>>& extra = {}, const std::string& catalog = "")
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R " + pageEntries + " >>");
+    w.Stream(4, "", content);
+    for (const auto& object : extra)
+        w.Object(object.first, object.second);
+    return w.Finish();
+}
+
+// The engine started once per test, a scratch folder, and the documents
+// opened there.
+class PDFSource : public ::testing::Test {
+protected:
+    VUDTest::StartedEngine engine;
+    TestSupport::ScratchDir scratch;
+
+    void SetUp() override
+    {
+        if (!engine.Started())
+            GTEST_SKIP() << "the engine did not start";
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = scratch / name;
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+        return path;
+    }
+
+    std::unique_ptr<VUD::PDF::Document> Open(const std::string& path, const std::string& password = "")
+    {
+        return std::make_unique<VUD::PDF::Document>(VUD::Options(), VUDTest::StartedEngine::Wide(path), false, nullptr,
+                                                    password);
+    }
+    std::unique_ptr<VUD::PDF::Document> OpenBytes(const std::string& bytes)
+    {
+        return Open(Write("doc" + std::to_string(++m_count) + ".pdf", bytes));
+    }
+
+    // Ghostscript's PDF of the PostScript `ps`; empty without Ghostscript.
+    std::string FromPostScript(const std::string& name, const std::string& ps)
+    {
+        if (!TestTools::HaveProgram("gs"))
+            return std::string();
+        const std::string source = Write(name + ".ps", ps);
+        const std::string pdf = scratch / (name + ".pdf");
+        const TestTools::Result r = TestTools::Run(
+            {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf, source});
+        return r.started && r.status == 0 ? pdf : std::string();
+    }
+
+private:
+    int m_count = 0;
+};
+
+} // namespace PDFSourceTest
