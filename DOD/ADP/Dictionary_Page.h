@@ -1,9 +1,8 @@
 #pragma once
 // A page object, the leaf of the page tree. What makes a dictionary a page
-// is its kind (GetDictionaryType, page-tree group): never a non-empty /Kids
-// array; /Type /Page, /Type /Pages with /Contents or without /Kids, or no
-// /Type with /Contents, /MediaBox or no /Kids. /Page is always written, so
-// what a page writes is a page again.
+// is its kind (GetDictionaryType, page-tree group): /Type /Page without a
+// non-empty /Kids array, or /Type /Pages with /Contents. /Page is always
+// written.
 //
 // Inheritance: the members hold only the page's own entries. /Resources,
 // /MediaBox, /CropBox and /Rotate that the page lacks may come from its

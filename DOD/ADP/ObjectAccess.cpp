@@ -98,30 +98,23 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr diction
         return DT_ANNOTATION;
     }
 
-    // Page trees are read as peers read them (qpdf, poppler, MuPDF): a
-    // non-empty "Kids" array makes a node, whether "Type" says /Page or
-    // /Pages; without one, "Type" decides, and a dictionary without "Type"
-    // (some producers leave it out of pages and nodes) is a page unless it
-    // holds an empty or damaged "Kids" and no "Contents" or "MediaBox". Any
-    // other "Type" is neither. The kinds are closed under writing: what the
-    // two classes write (/Type /Page or /Pages, "Kids" kept) is of their
-    // kind again.
     COS::ConstObjectPtr type = Entry(document, dict, "Type");
-    if (type && type->type == COS::OBJ_NULL)
-        type.reset();
-    if (type && (type->type != COS::OBJ_NAME || (type->value != "Page" && type->value != "Pages")))
+    if (type) {
+        if (type->value == "Page") {
+            COS::ConstObjectPtr kids = Entry(document, dict, "Kids");
+            if (kids && kids->type == COS::OBJ_ARRAY && !kids->array.Empty())
+                return DT_PAGE_TREE_NODE;
+            return DT_PAGE;
+        }
+        if (type->value == "Pages")
+            return dict.dictionary.Get("Contents") ? DT_PAGE : DT_PAGE_TREE_NODE;
         return DT_NONE;
-    COS::ConstObjectPtr kids = Entry(document, dict, "Kids");
-    if (kids && kids->type == COS::OBJ_NULL)
-        kids.reset();
-    if (kids && kids->type == COS::OBJ_ARRAY && !kids->array.Empty())
+    }
+    // Some producers misspell the key.
+    COS::ConstObjectPtr types = Entry(document, dict, "Types");
+    if (types && types->type == COS::OBJ_NAME && types->value == "Pages" && dict.dictionary.Get("Kids"))
         return DT_PAGE_TREE_NODE;
-    const bool contents = dict.dictionary.Get("Contents") != nullptr;
-    if (type && type->value == "Page")
-        return DT_PAGE;
-    if (type)
-        return contents || !kids ? DT_PAGE : DT_PAGE_TREE_NODE;
-    return contents || dict.dictionary.Get("MediaBox") || !kids ? DT_PAGE : DT_PAGE_TREE_NODE;
+    return DT_NONE;
 }
 
 } // namespace ADP
