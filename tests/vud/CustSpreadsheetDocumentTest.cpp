@@ -194,8 +194,9 @@ TEST(CustSpreadsheetDocument, ForecastsGroupTheSelectedPages)
             // Table records wait for their band; the others are skipped with
             // the footer band 12 above the bottom.
             EXPECT_EQ(page.RangeCSData->Sections[0]->VertLines.empty(), table) << p;
-            if (!table)
+            if (!table) {
                 EXPECT_EQ(page.RangeCSData->RangeProps.FooterPos, static_cast<int>(page.GetPageLength(true)) - 12);
+            }
         }
     }
 
@@ -397,8 +398,9 @@ TEST(CustSpreadsheetDocument, ExcludingPagesSplitsTheirRange)
                             c.tables[p - 1] ? std::vector<std::vector<double>>{{0, 800, 100, 600}}
                                             : std::vector<std::vector<double>>{});
             EXPECT_EQ(page.HorLinesAutoCalculated, !(excluded && !c.keep)) << p;
-            if (excluded && !c.keep)
+            if (excluded && !c.keep) {
                 EXPECT_EQ(page.RangeCSData->RangeProps.FooterPos, 12); // not moved to the bottom
+            }
         }
     }
 
