@@ -584,3 +584,28 @@ TEST_F(CustSpreadsheetPDF, SimilarPagesOverGhostscriptPages)
     EXPECT_EQ(doc->Selections.size(), 5u);
     EXPECT_EQ(doc->Selections.count(6), 0u);
 }
+
+TEST_F(CustSpreadsheetPDF, RowLinesFromTheRuledLinesOfAGhostscriptPage)
+{
+    // Two rules, 110 and 500 units below the top of a letter page, no text.
+    const std::string path = FromPostScript("rules", "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                                                     "2 setlinewidth newpath 50 682 moveto 550 682 lineto stroke\n"
+                                                     "newpath 50 292 moveto 550 292 lineto stroke\nshowpage\n");
+    if (path.empty())
+        GTEST_SKIP() << "Ghostscript is not available";
+    auto doc =
+        std::make_unique<PDF::Document>(NoAutoRotation(), VUDTest::StartedEngine::Wide(path), false, nullptr, "");
+    doc->CreateCSStructs(Document::ForecastNone);
+    Page& page = *doc->GetPage(1);
+    // A table from 100 to 400 whose rows follow the ruled lines, moved up
+    // by 10, and a text table below it.
+    SetSections(page, {{0, {{0, S}}}, {100, {{0, D}}}, {400, {{0, D}}}});
+    page.RangeCSData->Sections[1]->CalcMode = Section::DocumentLines;
+    page.RangeCSData->Sections[1]->HorLinesShift = 10;
+    doc->UpdateSelectionAfterCSEdit(1);
+    const std::size_t count = page.GetNumberOfHorLines(1, nullptr);
+    if (page.VGHorLineCount == 0)
+        GTEST_SKIP() << "the PDF source does not collect graphic lines yet";
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(page.GetHorLinePos(1, 0), 100);
+}

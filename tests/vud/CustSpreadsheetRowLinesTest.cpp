@@ -82,9 +82,9 @@ TEST(CustSpreadsheetRowLines, AddUniqueHorLine)
         std::size_t index;
         std::vector<int> after;
     } cases[] = {
-        {{10, 20, 30}, 20, 1, {10, 20, 30}}, {{10, 20, 30}, 15, 1, {10, 15, 20, 30}},
+        {{10, 20, 30}, 20, 1, {10, 20, 30}},     {{10, 20, 30}, 15, 1, {10, 15, 20, 30}},
         {{10, 20, 30}, 40, 3, {10, 20, 30, 40}}, {{10, 20, 30}, 5, 0, {5, 10, 20, 30}},
-        {{10, 20, 30}, 30, 2, {10, 20, 30}}, {{}, 5, 0, {5}},
+        {{10, 20, 30}, 30, 2, {10, 20, 30}},     {{}, 5, 0, {5}},
     };
     for (const auto& c : cases) {
         std::vector<int> lines = c.before;
@@ -107,8 +107,7 @@ TEST(CustSpreadsheetRowLines, SectionListChecks)
     s.page.RangeCSData->CustHorLinesEnabled = true;
     EXPECT_VUD_ERROR(s.doc.CalcPageSectHorLines(1, {1, 3}, {Page::HorLineCustCalcParam()}, true, nullptr),
                      ERR_WRONG_PARAM);
-    EXPECT_VUD_ERROR(s.doc.CalcPageSectHorLines(1, {}, {Page::HorLineCustCalcParam()}, true, nullptr),
-                     ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(s.doc.CalcPageSectHorLines(1, {}, {Page::HorLineCustCalcParam()}, true, nullptr), ERR_WRONG_PARAM);
     EXPECT_EQ(s.page.HorLinesAuto, std::vector<int>{50});
 
     // (3, 1) is handled as 1, then 3: the progress goes up.
@@ -412,8 +411,8 @@ TEST(CustSpreadsheetRowLines, CalculationParameters)
          Section::Standard, 0, 4, false},
         {"key column mode", Section::Standard, 0, 4, Section::KeyColumn, 2, 9, ERR_SUCCESS, Section::KeyColumn, 2, 9,
          true},
-        {"other key, same mode", Section::KeyColumn, 1, 4, Section::KeyColumn, 2, 4, ERR_SUCCESS, Section::KeyColumn,
-         2, 4, true},
+        {"other key, same mode", Section::KeyColumn, 1, 4, Section::KeyColumn, 2, 4, ERR_SUCCESS, Section::KeyColumn, 2,
+         4, true},
         {"same key and shift", Section::KeyColumn, 1, 4, Section::KeyColumn, 1, 4, ERR_SUCCESS, Section::KeyColumn, 1,
          4, false},
         {"bad key while in key mode", Section::KeyColumn, 1, 4, Section::KeyColumn, 7, 4, ERR_WRONG_PARAM,
