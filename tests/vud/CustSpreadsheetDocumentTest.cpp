@@ -254,6 +254,25 @@ TEST(CustSpreadsheetDocument, EnablingBuildsTablesFromTheSelectionAndDisablingRe
     EXPECT_TRUE(partial.SavedSelections.empty());
 }
 
+TEST(CustSpreadsheetDocument, RotationDetectedWhileEnablingTurnsTheSavedSelection)
+{
+    // Most text of page 1 reads sideways: detection turns the page by 90
+    // for good. The selection that comes back covers the same content.
+    TestDocument doc({{612, 792, 0}, {612, 792, 0}});
+    doc.Drawing().contents[1].glyphs.at90 = 50;
+    doc.Drawing().contents[2].glyphs.upright = 50;
+    doc.SetSelection(1, Rect(100, 200, 50, 300));
+    doc.SetSelection(2, Rect(100, 200, 50, 300));
+    doc.EnableCustSpreadsheetMode(Document::ForecastEachPage, nullptr);
+    EXPECT_EQ(doc.GetPage(1)->GetPageRotation(), 90u);
+    EXPECT_TRUE(doc.GetPage(1)->GetPageRotationDetermined());
+    EXPECT_TRUE(doc.GetPage(2)->GetPageRotationDetermined());
+    doc.DisableCustSpreadsheetMode();
+    EXPECT_EQ(doc.GetPage(1)->GetPageRotation(), 90u);
+    ExpectSelection(doc, 1, {{50, 300, 592, 692}});
+    ExpectSelection(doc, 2, {{100, 200, 50, 300}});
+}
+
 TEST(CustSpreadsheetDocument, FailuresWhileEnablingLeaveTheModeOffAndTheSelectionAsItWas)
 {
     // A cancel through the monitor.
