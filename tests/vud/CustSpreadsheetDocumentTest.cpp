@@ -444,25 +444,25 @@ TEST(CustSpreadsheetDocument, ExcludingPagesSplitsTheirRange)
 
 TEST(CustSpreadsheetDocument, SelectionFollowsTheTables)
 {
-    using Specs = std::initializer_list<SectionSpec>;
+    using Shapes = std::initializer_list<SectionShape>;
     const struct {
         const char* name;
-        Specs sections;
+        Shapes sections;
         std::vector<std::vector<double>> rects;
     } cases[] = {
         {"skipped margins",
-         Specs{{0, {{0, S}}}, {50, {{0, S}, {100, D}, {400, S}}}, {700, {{0, S}}}},
+         Shapes{{0, {{0, S}}}, {50, {{0, S}, {100, D}, {400, S}}}, {700, {{0, S}}}},
          {{50, 700, 100, 400}}},
         {"two tables of equal extent merge",
-         Specs{{0, {{0, S}}}, {50, {{0, D}}}, {300, {{0, D}, {90, VertLine::Text}}}},
+         Shapes{{0, {{0, S}}}, {50, {{0, D}}}, {300, {{0, D}, {90, VertLine::Text}}}},
          {{50, 800, 0, 600}}},
-        {"three tables merge", Specs{{0, {{0, D}}}, {10, {{0, D}}}, {20, {{0, D}}}}, {{0, 800, 0, 600}}},
+        {"three tables merge", Shapes{{0, {{0, D}}}, {10, {{0, D}}}, {20, {{0, D}}}}, {{0, 800, 0, 600}}},
         {"different extents stay apart",
-         Specs{{0, {{0, D}}}, {300, {{0, S}, {20, D}}}},
+         Shapes{{0, {{0, D}}}, {300, {{0, S}, {20, D}}}},
          {{0, 300, 0, 600}, {300, 800, 20, 600}}},
-        {"skipped column inside the table", Specs{{0, {{0, D}, {100, S}, {200, D}}}}, {{0, 800, 0, 600}}},
-        {"last column skipped", Specs{{0, {{0, S}, {100, D}, {200, S}, {300, D}, {500, S}}}}, {{0, 800, 100, 500}}},
-        {"no table", Specs{{0, {{0, S}}}, {100, {{0, S}}}}, {}},
+        {"skipped column inside the table", Shapes{{0, {{0, D}, {100, S}, {200, D}}}}, {{0, 800, 0, 600}}},
+        {"last column skipped", Shapes{{0, {{0, S}, {100, D}, {200, S}, {300, D}, {500, S}}}}, {{0, 800, 100, 500}}},
+        {"no table", Shapes{{0, {{0, S}}}, {100, {{0, S}}}}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -327,17 +327,17 @@ TEST(CustSpreadsheetPage, DeletingTheLastTableResetsTheRange)
 
 TEST(CustSpreadsheetPage, OptimizeStructureMergesSkippedNeighbours)
 {
-    using Specs = std::initializer_list<SectionSpec>;
+    using Shapes = std::initializer_list<SectionShape>;
     const struct {
-        Specs sections;
+        Shapes sections;
         bool optimizeSections;
         bool changed;
         std::vector<int> tops;
     } cases[] = {
-        {Specs{{0, {{0, D}}}, {100, {{0, S}}}, {200, {{0, S}}}, {300, {{0, S}}}}, false, true, {0, 100}},
-        {Specs{{0, {{0, D}}}, {100, {{0, S}}}, {200, {{0, D}}}}, false, false, {0, 100, 200}},
-        {Specs{{0, {{0, D}, {10, S}, {20, S}}}}, false, false, {0}},
-        {Specs{{0, {{0, D}, {10, S}, {20, S}}}}, true, true, {0}},
+        {Shapes{{0, {{0, D}}}, {100, {{0, S}}}, {200, {{0, S}}}, {300, {{0, S}}}}, false, true, {0, 100}},
+        {Shapes{{0, {{0, D}}}, {100, {{0, S}}}, {200, {{0, D}}}}, false, false, {0, 100, 200}},
+        {Shapes{{0, {{0, D}, {10, S}, {20, S}}}}, false, false, {0}},
+        {Shapes{{0, {{0, D}, {10, S}, {20, S}}}}, true, true, {0}},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -582,7 +582,7 @@ TEST(CustSpreadsheetPage, HeaderFooterAndSplitMode)
 
 TEST(CustSpreadsheetPage, TablesDrawnAsRectangles)
 {
-    using Specs = std::initializer_list<SectionSpec>;
+    using Shapes = std::initializer_list<SectionShape>;
     struct Expected {
         int top;
         std::vector<int> positions;
@@ -590,23 +590,23 @@ TEST(CustSpreadsheetPage, TablesDrawnAsRectangles)
     };
     const struct {
         const char* name;
-        Specs sections;
+        Shapes sections;
         int x1, y1, x2, y2;
         std::size_t result;
         std::vector<Expected> after;
     } cases[] = {
-        {"first table on a skipped page", Specs{{0, {{0, S}}}}, 0, 0, 600, 100, 0, {{0, {0}, {D}}, {100, {0}, {S}}}},
+        {"first table on a skipped page", Shapes{{0, {{0, S}}}}, 0, 0, 600, 100, 0, {{0, {0}, {D}}, {100, {0}, {S}}}},
         {"corners ordered",
-         Specs{{0, {{0, S}}}},
+         Shapes{{0, {{0, S}}}},
          300,
          200,
          100,
          100,
          1,
          {{0, {0}, {S}}, {100, {0, 100, 300}, {S, D, S}}, {200, {0}, {S}}}},
-        {"reaching the bottom", Specs{{0, {{0, S}}}}, 0, 500, 600, 800, 1, {{0, {0}, {S}}, {500, {0}, {D}}}},
+        {"reaching the bottom", Shapes{{0, {{0, S}}}}, 0, 500, 600, 800, 1, {{0, {0}, {S}}, {500, {0}, {D}}}},
         {"inside a table",
-         Specs{{0, {{0, S}}}, {100, {{0, D}, {300, D}}}},
+         Shapes{{0, {{0, S}}}, {100, {{0, D}, {300, D}}}},
          50,
          200,
          250,
@@ -614,7 +614,7 @@ TEST(CustSpreadsheetPage, TablesDrawnAsRectangles)
          2,
          {{0, {0}, {S}}, {100, {0, 300}, {D, D}}, {200, {0, 50, 250}, {S, D, S}}, {400, {0}, {S}}}},
         {"at a section's top",
-         Specs{{0, {{0, S}}}, {100, {{0, D}, {300, D}}}},
+         Shapes{{0, {{0, S}}}, {100, {{0, D}, {300, D}}}},
          10,
          100,
          600,
