@@ -648,6 +648,21 @@ TEST(CustSpreadsheetPage, TablesDrawnAsRectangles)
     }
 }
 
+TEST(CustSpreadsheetPage, TableWithRecalculatedColumns)
+{
+    Fixture f;
+    f.PlantRowLines();
+    RecordingMonitor monitor;
+    EXPECT_EQ(f.page.AddTable(100, 50, 400, 300, true, &monitor), 1u);
+    // The column calculation ran over the range and kept the drawn lines
+    // (no columns of its own yet); the range's automatic row lines went.
+    ASSERT_EQ(monitor.shows.size(), 1u);
+    EXPECT_EQ(monitor.shows[0], (std::pair<int, int>{0, 2}));
+    EXPECT_EQ(Positions(f.At(1)), (std::vector<int>{0, 100, 400}));
+    EXPECT_EQ(f.At(1).CalcMode, Section::Standard);
+    EXPECT_TRUE(f.RangeLinesCleared());
+}
+
 TEST(CustSpreadsheetPage, RefusedTablesChangeNothing)
 {
     const struct {
