@@ -592,3 +592,42 @@ TEST_F(PDFDraw, PathsOffOnceTheDrawingIsCollected)
         EXPECT_EQ(draw.aggPath.total_vertices(), 0u);
     }
 }
+
+TEST_F(PDFDraw, InitialMatrixByRotationUnitAndOrigin)
+{
+    // Box 100 200 .. 400 600 (300 x 400 units) at user unit 2: 600 x 800
+    // points; the box's lower-left and upper-right corners land on the
+    // displayed page's corners.
+    struct Case {
+        int rotate;
+        double lowerLeftX, lowerLeftY, upperRightX, upperRightY;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 800, 600, 0},
+        {90, 0, 0, 800, 600},
+        {180, 600, 0, 0, 800},
+        {270, 800, 600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotate);
+        PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [100 200 400 600] /UserUnit 2 /Rotate " +
+                        std::to_string(c.rotate) + " /Contents 4 0 R >>");
+        w.Stream(4, "", "");
+        doc = OpenBytes(w.Finish());
+        GlyphPass(*doc);
+        VUD::PDF::Draw& draw = DrawerOf(*doc);
+        double x = 100, y = 200;
+        draw.pState->CTM.transform(&x, &y);
+        EXPECT_NEAR(x, c.lowerLeftX, 1e-9);
+        EXPECT_NEAR(y, c.lowerLeftY, 1e-9);
+        x = 400;
+        y = 600;
+        draw.pState->CTM.transform(&x, &y);
+        EXPECT_NEAR(x, c.upperRightX, 1e-9);
+        EXPECT_NEAR(y, c.upperRightY, 1e-9);
+        EXPECT_DOUBLE_EQ(draw.dPageWidth, c.rotate % 180 ? 800 : 600);
+    }
+}
