@@ -13,7 +13,10 @@ using namespace PDFDrawTest;
 
 namespace {
 
-std::string Gray(int w, int h) { return std::string(std::size_t(w) * h, '\x80'); }
+std::string Gray(int w, int h)
+{
+    return std::string(std::size_t(w) * h, '\x80');
+}
 
 std::string ImageObject(int w, int h)
 {
@@ -125,8 +128,7 @@ TEST_F(PDFDraw, ColourOperators)
         {"pattern fill", "/Pattern cs /P0 scn", 0xFF808080, CS::TYPE_PATTERN, true},
         {"an undefined space is DeviceGray", "1 0 0 rg /CS0 cs", 0xFF000000, CS::TYPE_DEVICE_GRAY, false},
         {"q g Q restores colour and space", "0 0 1 rg q 0.2 g Q", 0xFF0000FF, CS::TYPE_DEVICE_RGB, false},
-        {"the last cs decides the pattern flag", "/Pattern CS /DeviceRGB cs", 0xFF000000, CS::TYPE_DEVICE_RGB,
-         false},
+        {"the last cs decides the pattern flag", "/Pattern CS /DeviceRGB cs", 0xFF000000, CS::TYPE_DEVICE_RGB, false},
         {"sc in RGB", "/DeviceRGB cs 0 1 0 sc", 0xFF00FF00, CS::TYPE_DEVICE_RGB, false},
         {"g", "1 g", 0xFFFFFFFF, CS::TYPE_DEVICE_GRAY, false},
     };
@@ -189,14 +191,26 @@ TEST_F(PDFDraw, FormsDrawInPlace)
         std::vector<std::pair<double, double>> boxes;
     };
     const std::vector<Case> cases = {
-        {"the form matrix doubles what it draws", "q 20 0 0 10 0 0 cm /F Do Q", "/Im Do", "/Matrix [2 0 0 2 0 0]",
+        {"the form matrix doubles what it draws",
+         "q 20 0 0 10 0 0 cm /F Do Q",
+         "/Im Do",
+         "/Matrix [2 0 0 2 0 0]",
          {{40, 20}}},
-        {"the form's own resources, then the page's", "q 20 0 0 10 0 0 cm /F Do /Im Do Q", "/Im Do",
-         "/Resources << /XObject << /Im 11 0 R >> >>", {{20, 10}, {20, 10}}},
-        {"q without Q in a form leaves the page's matrix", "q 20 0 0 10 0 0 cm /F Do /Im Do Q",
-         "q 3 0 0 3 0 0 cm", "", {{20, 10}}},
-        {"Q Q in a form cannot reach the page's states", "q 20 0 0 10 0 0 cm q 2 0 0 2 0 0 cm /F Do /Im Do Q Q",
-         "Q Q", "", {{40, 20}}},
+        {"the form's own resources, then the page's",
+         "q 20 0 0 10 0 0 cm /F Do /Im Do Q",
+         "/Im Do",
+         "/Resources << /XObject << /Im 11 0 R >> >>",
+         {{20, 10}, {20, 10}}},
+        {"q without Q in a form leaves the page's matrix",
+         "q 20 0 0 10 0 0 cm /F Do /Im Do Q",
+         "q 3 0 0 3 0 0 cm",
+         "",
+         {{20, 10}}},
+        {"Q Q in a form cannot reach the page's states",
+         "q 20 0 0 10 0 0 cm q 2 0 0 2 0 0 cm /F Do /Im Do Q Q",
+         "Q Q",
+         "",
+         {{40, 20}}},
         {"a form that draws itself ends", "q 20 0 0 10 0 0 cm /Loop Do /Im Do Q", "", "", {{20, 10}}},
     };
     for (const Case& c : cases) {
@@ -275,8 +289,8 @@ TEST_F(PDFDraw, SmallImagesAndRepeats)
     const DOD::ADP::Content::Operator_Do op("Im");
     const std::size_t before = recorder.Images().size();
     draw.SubFunc_DrawOperators_Do_and_BI(draw.pPDFPage->GetCurrentResources()->GetObjectNamedImage("Im"));
-    const bool again = draw.SubFunc_DrawOperators_Do_and_BI(
-        draw.pPDFPage->GetCurrentResources()->GetObjectNamedImage("Im"));
+    const bool again =
+        draw.SubFunc_DrawOperators_Do_and_BI(draw.pPDFPage->GetCurrentResources()->GetObjectNamedImage("Im"));
     EXPECT_FALSE(again);
     EXPECT_LE(recorder.Images().size(), before + 1);
 }
@@ -359,9 +373,9 @@ TEST(PDFDrawRotation, AutomaticRotationRule)
         unsigned angle;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, 0, 0},     {1, 11, 0, 0, 90},  {1, 10, 0, 0, 0},   {1, 0, 0, 11, 270}, {1, 0, 11, 0, 180},
-        {0, 5, 5, 0, 0},     {0, 5, 0, 5, 0},    {0, 6, 5, 5, 90},   {10, 100, 0, 0, 0}, {10, 101, 0, 0, 90},
-        {0, 0, 3, 2, 180},   {0, 2, 3, 3, 0},
+        {0, 0, 0, 0, 0},    {1, 11, 0, 0, 90},   {1, 10, 0, 0, 0},  {1, 0, 0, 11, 270},
+        {1, 0, 11, 0, 180}, {0, 5, 5, 0, 0},     {0, 5, 0, 5, 0},   {0, 6, 5, 5, 90},
+        {10, 100, 0, 0, 0}, {10, 101, 0, 0, 90}, {0, 0, 3, 2, 180}, {0, 2, 3, 3, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VUD::PDF::Draw::AutoRotationAngle(c.c0, c.c90, c.c180, c.c270), c.angle)

@@ -313,8 +313,15 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     DOD::DAL::Rendering::Renderer renderer(pPDFDocument->GetCore(), page.GetResources(), content->GetOperators(),
                                            options);
     m_Rendering = true;
-    renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, static_cast<std::int32_t>(page.GetPageRotation()),
-                    DOD::DAL::BA_OUTWARD, static_cast<DOD::DAL::Rendering::Monitor*>(this), 1000);
+    try {
+        renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, static_cast<std::int32_t>(page.GetPageRotation()),
+                        DOD::DAL::BA_OUTWARD, static_cast<DOD::DAL::Rendering::Monitor*>(this), 1000);
+    } catch (const DOD::Error& error) {
+        // A cancel seen by the renderer's own check is the engine's cancel.
+        if (error.Code() == DOD::ERR_ABORTED)
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+        throw;
+    }
     m_Rendering = false;
 
     auto image = std::make_shared<ImageConverter>();
