@@ -176,16 +176,12 @@ TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
     VUD::PDF::Draw& draw = Pass("q 1 0 0 1 50 0 cm 100 100 200 100 re W n");
     // A path of the next operators, read as the line and shape readers do.
     draw.DrawOperator(DC::Operator_re(0, 120, 400, 10));
-    agg::conv_transform<agg::path_storage> transformed(draw.aggPath, draw.pState->CTM);
-    VUD::PDF::TransformedPathReader path(transformed);
-    agg::path_storage clip = draw.pState->ClipPath;
-    VUD::PDF::ClipPathReader clipReader(clip);
     std::vector<VUD::PointF> points;
     std::vector<unsigned char> flags;
     int count = 0, subpaths = 0;
-    VUD::PDF::GetPathPointsAGG(points, flags, count, subpaths, path, true, clipReader, draw.pState->ClipFillRule,
-                               draw.iFillRule);
+    draw.GetCurrentPathPoints(points, flags, count, subpaths, true);
     ASSERT_EQ(count, 4);
+    EXPECT_EQ(subpaths, 1);
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (const VUD::PointF& p : points) {
         minX = std::min(minX, p.x);
@@ -200,14 +196,16 @@ TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
     EXPECT_DOUBLE_EQ(maxY, 672);
     EXPECT_EQ(flags, (std::vector<unsigned char>{0, 1, 1, 129}));
 
-    // Unclipped, the same path runs off the clip.
-    points.clear();
-    flags.clear();
-    count = subpaths = 0;
-    VUD::PDF::GetPathPointsAGG(points, flags, count, subpaths, path, false, clipReader, 1, 1);
-    ASSERT_EQ(count, 4);
-    EXPECT_DOUBLE_EQ(points[0].x, 50);
-    EXPECT_DOUBLE_EQ(points[1].x, 450);
+    // Unclipped, the same path runs off the clip; the counters go on from
+    // where they were.
+    draw.GetCurrentPathPoints(points, flags, count, subpaths, false);
+    ASSERT_EQ(count, 8);
+    EXPECT_EQ(subpaths, 2);
+    EXPECT_DOUBLE_EQ(points[4].x, 50);
+    EXPECT_DOUBLE_EQ(points[5].x, 450);
+    // The read leaves the path as it was.
+    EXPECT_EQ(draw.aggPath.total_vertices(), 5u);
+    draw.DrawOperator(DC::Operator_n());
 }
 
 TEST_F(PDFClipInterpreter, ConstructionOperatorsThroughTheDispatch)
