@@ -7,6 +7,7 @@
 #include "converter/input/PDF/Resource.h"
 
 #include "DOD/ADP/ColorSpace.h"
+#include "DOD/IO/ConstStringBuffer.h"
 
 using namespace PDFSourceTest;
 using namespace PDFDrawTest;
@@ -43,11 +44,13 @@ std::vector<std::pair<int, std::string>> Objects(const std::string& form, const 
         {14, "<< /Type /ExtGState /CA 0.5 /ca 0.5 >>"},
         {15, ImageObject(10, 10)},
         {16, FormObject("/Self Do", "/Resources << /XObject << /Self 16 0 R >> >>")},
+        {17, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 1] /Function << /FunctionType 2 /Domain [0 1] "
+             "/C0 [0 0 0] /C1 [1 1 1] /N 1 >> >>"},
     };
 }
 
 const std::string kResources = "/Resources << /XObject << /Im 10 0 R /Big 11 0 R /F 12 0 R /Small 15 0 R /Loop 16 0 R "
-                               ">> /ExtGState << /LW 13 0 R /Half 14 0 R >> /ColorSpace << /RGB 17 0 R >> >>";
+                               ">> /ExtGState << /LW 13 0 R /Half 14 0 R >> /Shading << /Sh 17 0 R >> >>";
 
 class PDFDraw : public PDFSource {
 protected:
@@ -466,4 +469,100 @@ TEST_F(PDFDraw, ZOrderAndProgressAgreeWithTheRenderer)
     VUD::Draw& base = draw;
     base.GetBackgroundImage(doc->Pages[0], false, false, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(draw.iZOrder, glyphPass);
+}
+
+namespace {
+
+// The renderer's questions for the operators of `content`, asked after a
+// glyph pass has set up the page; the answer for the last one.
+bool Answers(VUD::PDF::Draw& draw, const std::string& content, bool imagesAsTokens = false)
+{
+    const std::string bytes = content;
+    DOD::ADP::Content::Operators operators(DOD::PDF_VERSION_1_7, DOD::COS::Compression(), false);
+    operators.Load(std::make_shared<DOD::IO::ConstStringBuffer>(bytes));
+    draw.bGlyphPass = false;
+    draw.bBackgroundPass = true;
+    draw.bImagesAsTokens = imagesAsTokens;
+    bool answer = false;
+    for (const DOD::ADP::Content::Operator* op : operators.GetOperators())
+        answer = draw.BeforeOperatorProcessing(*op);
+    return answer;
+}
+
+} // namespace
+
+TEST_F(PDFDraw, PaintDecisionsOfTheBackgroundPass)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        bool imagesAsTokens;
+        bool painted;
+    };
+    const std::vector<Case> cases = {
+        {"a fill", "0 0 10 10 re f", false, true},
+        {"a pattern fill is left to the renderer", "/Pattern cs /P0 scn 0 0 10 10 re f", false, true},
+        {"text is not painted", "BT", false, false},
+        {"a shading", "/Sh sh", false, true},
+        {"a large image with the image switch", "20 0 0 10 0 0 cm /Im Do", true, false},
+        {"a large image without it", "20 0 0 10 0 0 cm /Im Do", false, true},
+        {"an image of 10 x 10 pixels", "20 0 0 10 0 0 cm /Small Do", true, true},
+        {"a stroke", "0 0 m 10 10 l S", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VUD::PDF::Draw& draw = Run("");
+        doc->ConvOptions.SetRotatedCharsToBkgrnd(false);
+        doc->ConvOptions.SetUnrecgnCharsAsImage(false);
+        EXPECT_EQ(Answers(draw, c.content, c.imagesAsTokens), c.painted);
+        EXPECT_EQ(draw.aggPath.total_vertices(), 0u);
+    }
+
+    // A fill at half alpha is painted with alpha byte 127; one whose number
+    // the analysis took over is not painted.
+    VUD::PDF::Draw& draw = Run("");
+    EXPECT_TRUE(Answers(draw, "/Half gs 1 0 0 rg 0 0 10 10 re f"));
+    EXPECT_EQ(draw.pState->FillColor, 0x7FFF0000u);
+    VUD::Page::ZOrdLineXY line;
+    line.iZOrder = draw.iZOrder + 2;
+    draw.pPage->ZOrderTable.push_back(line);
+    EXPECT_FALSE(Answers(draw, "0 0 10 10 re f"));
+    EXPECT_TRUE(Answers(draw, "0 0 10 10 re f"));
+
+    // sh marks the page.
+    VUD::PDF::Draw& shading = Run("/Sh sh");
+    EXPECT_TRUE(shading.pPage->NeedsBackgroundImage);
+    EXPECT_TRUE(shading.pPage->HasShadingOrPattern);
+}
+
+TEST_F(PDFDraw, FormsEnteredByTheRenderer)
+{
+    VUD::PDF::Draw& draw = Run("", "", "/Matrix [2 0 0 2 0 0] /Resources << >>");
+    try {
+        draw.ExitingXObjectForm("F");
+        ADD_FAILURE() << "no error at page level";
+    } catch (const VUD::Error& error) {
+        EXPECT_EQ(error.Code(), VUD::ERR_INCONSISTENCY);
+    }
+    // A form the resources lack keeps the state and resources balanced and
+    // takes one number; its operators are painted as they are.
+    const int before = draw.iZOrder;
+    const auto resources = draw.pPDFPage->GetCurrentResources();
+    draw.EnteringXObjectForm("Nope");
+    EXPECT_EQ(draw.iZOrder, before + 1);
+    EXPECT_TRUE(Answers(draw, "5 w BT"));
+    EXPECT_EQ(draw.iZOrder, before + 1);
+    draw.ExitingXObjectForm("Nope");
+    EXPECT_DOUBLE_EQ(draw.pState->LineWidth, 1.0);
+    EXPECT_EQ(draw.pPDFPage->GetCurrentResources(), resources);
+
+    // A form that is found: its matrix and resources, then the page's again.
+    draw.EnteringXObjectForm("F");
+    EXPECT_TRUE(Same(draw.pState->CTM, agg::trans_affine(2, 0, 0, 2, 0, 0) * kPage));
+    EXPECT_NE(draw.pPDFPage->GetCurrentResources(), resources);
+    Answers(draw, "q 3 w");
+    draw.ExitingXObjectForm("F");
+    EXPECT_TRUE(Same(draw.pState->CTM, kPage));
+    EXPECT_DOUBLE_EQ(draw.pState->LineWidth, 1.0);
+    EXPECT_EQ(draw.pPDFPage->GetCurrentResources(), resources);
 }

@@ -282,15 +282,17 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
 
     // The picture covers the displayed page; one too large for the bound is
     // rendered at the largest resolution within it.
-    double w = std::ceil(dPageWidth * scale);
-    double h = std::ceil(dPageLength * scale);
+    // Sizes that are whole numbers but for rounding (792 x 150 / 72) stay so.
+    auto pixels = [](double v) { return std::ceil(v - 1e-7); };
+    double w = pixels(dPageWidth * scale);
+    double h = pixels(dPageLength * scale);
     if (!(w >= 1 && h >= 1))
         return nullptr;
     const double limit = static_cast<double>(kMaxBackgroundPixels);
     while (w * h > limit) {
         scale *= std::sqrt(limit / (w * h)) * 0.999;
-        w = std::ceil(dPageWidth * scale);
-        h = std::ceil(dPageLength * scale);
+        w = pixels(dPageWidth * scale);
+        h = pixels(dPageLength * scale);
     }
     const std::uint32_t width = static_cast<std::uint32_t>(w);
     const std::uint32_t height = static_cast<std::uint32_t>(h);
@@ -298,7 +300,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     const std::uint64_t size = rowBytes * height;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
 
-    DOD::DAL::Rendering::PixArray pixels(buffer.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
+    DOD::DAL::Rendering::PixArray array(buffer.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
                                          {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
                                          DOD::DAL::Rendering::PixArray::CCO_NATURAL,
                                          -static_cast<std::int32_t>(rowBytes));
@@ -314,7 +316,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
                                            options);
     m_Rendering = true;
     try {
-        renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, static_cast<std::int32_t>(page.GetPageRotation()),
+        renderer.Render(array, x1, x2, y1, y2, x1, x2, y1, y2, static_cast<std::int32_t>(page.GetPageRotation()),
                         DOD::DAL::BA_OUTWARD, static_cast<DOD::DAL::Rendering::Monitor*>(this), 1000);
     } catch (const DOD::Error& error) {
         // A cancel seen by the renderer's own check is the engine's cancel.
