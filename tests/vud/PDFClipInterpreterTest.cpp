@@ -8,6 +8,7 @@
 #include "converter/input/PDF/Draw.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Corvanta;
 using namespace PDFSourceTest;
@@ -296,4 +297,51 @@ TEST_F(PDFClipInterpreter, StrokePaintDecision)
     VUD::PDF::Draw& draw = Pass("");
     draw.DrawOperator(DC::Operator_re(10, 10, 100, 1));
     EXPECT_FALSE(draw.DrawOperator(DC::Operator_S()));
+}
+
+TEST_F(PDFClipInterpreter, HostilePathsEndWithBoundedPaths)
+{
+    // Curves whose coordinates overflow the flattener's arithmetic, enormous
+    // curves, and long chains of closes and curves: the pass ends, with every
+    // clip coordinate finite and within the page.
+    const std::string curves = [] {
+        std::string s = "10 10 m ";
+        for (int i = 0; i < 2000; ++i)
+            s += "20 20 l h 30 10 40 40 50 20 c ";
+        return s + "W n";
+    }();
+    const double big = 1e300, inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::string content;
+        std::vector<DC::Operator_c> operators; // drawn after the content, then W n
+    } cases[] = {
+        {"overflowing curve", "", {DC::Operator_c(big, 0, 0, big, big, big)}},
+        {"infinite curve after a huge one",
+         "",
+         {DC::Operator_c(0, -big, big, 0, 1, 1), DC::Operator_c(inf, 0, 0, 0, 5, 5)}},
+        {"enormous curve scaled down",
+         "0.000001 0 0 0.000001 0 0 cm 0 0 m 0 900000000000 900000000000 900000000000 900000000000 0 c h W n",
+         {}},
+        {"closes and curves", curves, {}},
+    };
+    for (const auto& c : cases) {
+        VUD::PDF::Draw& draw = Pass(c.content);
+        if (!c.operators.empty()) {
+            draw.DrawOperator(DC::Operator_m(0, 0));
+            for (const DC::Operator_c& op : c.operators)
+                draw.DrawOperator(op);
+            EXPECT_LT(draw.aggPath.total_vertices(), 10u) << c.what;
+            draw.DrawOperator(DC::Operator_W());
+            draw.DrawOperator(DC::Operator_n());
+        }
+        const ClipBox b = ReadClipRect(draw);
+        for (double v : {b.left, b.top, b.right, b.bottom}) {
+            EXPECT_TRUE(std::isfinite(v)) << c.what;
+            EXPECT_GE(v, -1.0) << c.what;
+            EXPECT_LE(v, 792.0) << c.what;
+        }
+        const Contour contour = ReadClipContour(draw);
+        EXPECT_LT(contour.count, 100000) << c.what;
+    }
 }
