@@ -345,3 +345,86 @@ TEST_F(PDFClipInterpreter, HostilePathsEndWithBoundedPaths)
         EXPECT_LT(contour.count, 100000) << c.what;
     }
 }
+
+TEST_F(PDFClipInterpreter, RandomPathContentKeepsTheClipInsideThePage)
+{
+    // Random sequences of path, painting, clip and state operators, with
+    // ordinary, tiny, huge and singular values: every pass ends with a clip
+    // that lies inside the page, or none.
+    const char* numbers[] = {"0", "1", "-1", "72.5", "612", "-300", "0.001", "99999999", "-0.5", "400", "1e3"};
+    std::uint32_t seed = 77;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 12; ++round) {
+        std::string content;
+        for (int i = 0; i < 400; ++i) {
+            auto n = [&] { return std::string(numbers[next(11)]) + " "; };
+            switch (next(16)) {
+            case 0:
+                content += n() + n() + "m ";
+                break;
+            case 1:
+                content += n() + n() + "l ";
+                break;
+            case 2:
+                content += n() + n() + n() + n() + n() + n() + "c ";
+                break;
+            case 3:
+                content += n() + n() + n() + n() + "v ";
+                break;
+            case 4:
+                content += n() + n() + n() + n() + "y ";
+                break;
+            case 5:
+                content += "h ";
+                break;
+            case 6:
+                content += n() + n() + n() + n() + "re ";
+                break;
+            case 7:
+                content += "W ";
+                break;
+            case 8:
+                content += "W* ";
+                break;
+            case 9:
+                content += "n ";
+                break;
+            case 10:
+                content += next(2) ? "f " : "f* ";
+                break;
+            case 11:
+                content += next(2) ? "S " : "b* ";
+                break;
+            case 12:
+                content += "q ";
+                break;
+            case 13:
+                content += "Q ";
+                break;
+            case 14:
+                content += n() + n() + n() + n() + n() + n() + "cm ";
+                break;
+            default:
+                content += "B ";
+                break;
+            }
+        }
+        VUD::PDF::Draw& draw = Pass(content);
+        const ClipBox b = ReadClipRect(draw);
+        const bool none = b.left == -1 && b.top == -1 && b.right == 0 && b.bottom == 0;
+        if (!none) {
+            EXPECT_GE(b.left, 0.0) << round;
+            EXPECT_GE(b.top, 0.0) << round;
+            EXPECT_LE(b.left, b.right) << round;
+            EXPECT_LE(b.top, b.bottom) << round;
+            EXPECT_LE(b.right, 612.0) << round;
+            EXPECT_LE(b.bottom, 792.0) << round;
+        }
+        const Contour contour = ReadClipContour(draw);
+        EXPECT_EQ(contour.count, int(contour.points.size())) << round;
+        EXPECT_EQ(contour.subpaths, int(contour.perSubpath.size())) << round;
+    }
+}
