@@ -60,6 +60,9 @@ void PathRectangle(agg::path_storage& path, double x, double y, double w, double
 // Empties the path and releases its storage.
 void PathClear(agg::path_storage& path);
 
+// A colour 0xAARRGGBB as the line and shape records hold it: 0x00BBGGRR.
+Color ColorToRecord(Color colour);
+
 // Turns one outline (points in page coordinates, points) into records of the
 // page's shape list: a header and its point records, each put at the front of
 // the list. The points are scaled to twips in place, and thin outlines of more
