@@ -379,6 +379,35 @@ TEST(PDFClipIntersection, RectanglesMeetExactlyAsClipperMeetsThem)
                 subject, clipReader, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
             expected.concat_path(clipper);
         }
+        // The clipped read of the path meets the clip the same way, with the
+        // operands the other way round.
+        {
+            agg::path_storage previous(clip);
+            agg::trans_affine m(matrix);
+            agg::conv_transform<agg::path_storage> transformed(path, m);
+            TransformedPathReader subject(transformed);
+            ClipPathReader clipReader(previous);
+            agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
+                clipReader, subject, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
+            std::vector<PointF> viaClipper;
+            clipper.rewind(0);
+            double x, y;
+            for (unsigned cmd = clipper.vertex(&x, &y); !agg::is_stop(cmd); cmd = clipper.vertex(&x, &y))
+                if (agg::is_vertex(cmd))
+                    viaClipper.push_back({x, y});
+            const Read read = ReadPath(path, matrix, &previous);
+            ASSERT_EQ(read.points.size(), viaClipper.size()) << "round " << round;
+            for (std::size_t i = 0; i < viaClipper.size(); ++i) {
+                ASSERT_EQ(read.points[i].x, viaClipper[i].x) << "round " << round << " point " << i;
+                ASSERT_EQ(read.points[i].y, viaClipper[i].y) << "round " << round << " point " << i;
+            }
+            if (!viaClipper.empty()) {
+                EXPECT_EQ(read.flags, (std::vector<unsigned char>{0, 1, 1, 129})) << "round " << round;
+                EXPECT_EQ(read.subpaths, 1) << "round " << round;
+                EXPECT_EQ(read.count, 4) << "round " << round;
+            }
+        }
+
         agg::path_storage got(clip);
         IntersectClipPath(got, FillNonZero, path, matrix, FillNonZero);
         ASSERT_EQ(got.total_vertices(), expected.total_vertices()) << "round " << round;

@@ -223,14 +223,21 @@ TEST(PDFPathConstruction, HostileCurvesStayBounded)
     }
 }
 
-TEST(PDFPathConstruction, ClearReleasesEverything)
+TEST(PDFPathConstruction, ClearEmptiesSmallAndLargePaths)
 {
-    agg::path_storage path;
-    PathRectangle(path, 0, 0, 5, 5);
-    PathClear(path);
-    EXPECT_EQ(path.total_vertices(), 0u);
-    PathLineTo(path, 1, 1);
-    EXPECT_EQ(path.total_vertices(), 1u);
+    for (const int vertices : {5, 100000}) {
+        agg::path_storage path;
+        for (int i = 0; i < vertices; ++i)
+            PathLineTo(path, i, i);
+        PathClear(path);
+        EXPECT_EQ(path.total_vertices(), 0u) << vertices;
+        PathMoveTo(path, 1, 1);
+        PathRectangle(path, 0, 0, 1, 1);
+        EXPECT_EQ(path.total_vertices(), 6u) << vertices;
+        double x = -1, y = -1;
+        EXPECT_EQ(path.vertex(0, &x, &y), unsigned(agg::path_cmd_move_to)) << vertices;
+        EXPECT_EQ(x, 1.0) << vertices;
+    }
 }
 
 namespace {

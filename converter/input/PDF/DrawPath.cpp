@@ -187,6 +187,11 @@ std::int32_t ClampToInt(std::int64_t v)
 
 } // namespace
 
+Color ColorToRecord(Color colour)
+{
+    return ((colour >> 16) & 0xFF) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
+}
+
 void ShapeToSHAP(VUD::Page& page, bool cadConversion, PointF* points, int n, int zOrder, int widthEMU, Color colour,
                  bool closed, const unsigned char* flags)
 {
@@ -268,7 +273,7 @@ void ShapeToSHAP(VUD::Page& page, bool cadConversion, PointF* points, int n, int
     if (list.size() == 1)
         page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
 
-    const std::uint32_t bgr = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    const std::uint32_t bgr = ColorToRecord(colour);
     auto emit = [&](const PointF& p, int type) {
         Shape s;
         s.iX1 = TruncToInt(p.x + 0.4);
@@ -409,17 +414,7 @@ void AddRectToSect(int& sectionCount, int room, double x, double y, double width
 
 // --- The path operators of the interpreter ----------------------------------
 
-namespace {
-
 namespace DC = DOD::ADP::Content;
-
-// 0xAARRGGBB to the records' 0x00BBGGRR.
-Color ToBGR(Color colour)
-{
-    return ((colour >> 16) & 0xFF) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
-}
-
-} // namespace
 
 void Draw::DrawOperator_m(const DC::Operator_m& op)
 {
@@ -461,9 +456,9 @@ bool Draw::DrawOperator_S()
     const Options& options = pDocument->ConvOptions;
     const Color stroke = pState->StrokeColor;
     if (options.GetUseHorGraphicLines())
-        AddHorLineToArr(ToBGR(stroke), false);
+        AddHorLineToArr(ColorToRecord(stroke), false);
     if (options.GetUseVertGraphicLines())
-        AddVertLineToArr(ToBGR(stroke), false);
+        AddVertLineToArr(ColorToRecord(stroke), false);
 
     // 0: an ordinary stroke; 1: taken over at a place (an underline of part of
     // a token); 2: taken over wholly, never painted.

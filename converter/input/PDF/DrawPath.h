@@ -57,8 +57,12 @@ void PathClose(agg::path_storage& path);
 // then the close command; negative sizes are used as they are.
 void PathRectangle(agg::path_storage& path, double x, double y, double w, double h);
 
-// Empties the path and releases its storage.
+// Empties the path; the storage of a path above 4096 vertices is released,
+// a smaller one's kept for the next path.
 void PathClear(agg::path_storage& path);
+
+// A colour 0xAARRGGBB as the line and shape records hold it: 0x00BBGGRR.
+Color ColorToRecord(Color colour);
 
 // Turns one outline (points in page coordinates, points) into records of the
 // page's shape list: a header and its point records, each put at the front of
