@@ -38,8 +38,8 @@
 #include "converter/input/PDF/GraphicsState.h"
 
 #include "DOD/ADP/ColorSpace.h"
-#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/ADP/Content/Operators.h"
+#include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 #include "DOD/DAL/Rendering/Renderer.h"
 
 #include <agg_conv_curve.h>
