@@ -103,6 +103,40 @@ private:
     Seen& m_Seen;
 };
 
+// The /Rect of every annotation of page 1 as qpdf reads it, in page
+// coordinates of a page `length` points long; every token's box is one.
+void ExpectBoxesAreRects(const std::string& pdf, const std::vector<VUD::ControlToken>& tokens, double length)
+{
+    TestSupport::ScratchDir scratch;
+    const std::string script = scratch / "rects.py";
+    std::ofstream(script) << "import json, subprocess, sys\n"
+                             "d = json.loads(subprocess.run(['qpdf', '--json', sys.argv[1]], capture_output=True,"
+                             " check=True).stdout)\n"
+                             "objs = {}\n"
+                             "for part in d['qpdf']:\n"
+                             "    for k, v in part.items():\n"
+                             "        if k.startswith('obj:'): objs[k[4:]] = v\n"
+                             "annots = objs[d['pages'][0]['object']]['value'].get('/Annots', [])\n"
+                             "if isinstance(annots, str): annots = objs[annots]['value']\n"
+                             "for a in annots:\n"
+                             "    print(*objs[a]['value'].get('/Rect', []))\n";
+    const TestTools::Result rects = TestTools::Run({"/usr/bin/python3", script, pdf});
+    ASSERT_EQ(rects.status, 0);
+    std::vector<std::array<double, 4>> boxes;
+    std::istringstream lines(rects.output);
+    double x1, y1, x2, y2;
+    while (lines >> x1 >> y1 >> x2 >> y2)
+        boxes.push_back({std::min(x1, x2), length - std::max(y1, y2), std::max(x1, x2), length - std::min(y1, y2)});
+    for (const VUD::ControlToken& t : tokens) {
+        const bool found = std::any_of(boxes.begin(), boxes.end(), [&](const std::array<double, 4>& b) {
+            return std::abs(b[0] - t.fXMin) < 0.01 && std::abs(b[1] - t.fYTop) < 0.01 &&
+                   std::abs(b[2] - t.fXMax) < 0.01 && std::abs(b[3] - t.fYBottom) < 0.01;
+        });
+        EXPECT_TRUE(found) << t.fXMin << " " << t.fYTop;
+    }
+    EXPECT_GE(boxes.size(), tokens.size());
+}
+
 class PDFWidgets : public PDFSource {
 protected:
     Seen Pass(VUD::PDF::Document& document, VUD::PageNumber page, VUD::Options::FormConversionMethod method)
@@ -217,36 +251,25 @@ TEST_F(PDFWidgets, ControlTokensAndPictures)
     // Every box is a widget's /Rect as qpdf reads it, in page coordinates.
     if (!TestTools::HaveProgram("qpdf") || access("/usr/bin/python3", X_OK) != 0)
         GTEST_SKIP() << "qpdf or /usr/bin/python3 is missing: the boxes were not checked against /Rect";
-    {
-        const std::string script = scratch / "rects.py";
-        std::ofstream(script) << "import json, sys\n"
-                                 "d = json.load(open(sys.argv[1]))\n"
-                                 "objs = {}\n"
-                                 "for part in d['qpdf']:\n"
-                                 "    for k, v in part.items():\n"
-                                 "        if k.startswith('obj:'): objs[k[4:]] = v\n"
-                                 "annots = objs[d['pages'][0]['object']]['value'].get('/Annots', [])\n"
-                                 "if isinstance(annots, str): annots = objs[annots]['value']\n"
-                                 "for a in annots:\n"
-                                 "    print(*objs[a]['value'].get('/Rect', []))\n";
-        const std::string json = scratch / "form.json";
-        ASSERT_EQ(TestTools::Run({"sh", "-c", "qpdf --json '" + pdf + "' > '" + json + "'"}).status, 0);
-        const TestTools::Result rects = TestTools::Run({"/usr/bin/python3", script, json});
-        ASSERT_EQ(rects.status, 0);
-        std::vector<std::array<double, 4>> boxes;
-        std::istringstream lines(rects.output);
-        double x1, y1, x2, y2;
-        while (lines >> x1 >> y1 >> x2 >> y2)
-            boxes.push_back({std::min(x1, x2), 792 - std::max(y1, y2), std::max(x1, x2), 792 - std::min(y1, y2)});
-        for (const VUD::ControlToken& t : tokens.tokens) {
-            const bool found = std::any_of(boxes.begin(), boxes.end(), [&](const std::array<double, 4>& b) {
-                return std::abs(b[0] - t.fXMin) < 0.01 && std::abs(b[1] - t.fYTop) < 0.01 &&
-                       std::abs(b[2] - t.fXMax) < 0.01 && std::abs(b[3] - t.fYBottom) < 0.01;
-            });
-            EXPECT_TRUE(found) << t.fXMin << " " << t.fYTop;
-        }
-        EXPECT_GE(boxes.size(), tokens.tokens.size());
-    }
+    ExpectBoxesAreRects(pdf, tokens.tokens, 792);
+}
+
+// The machine's CUPS form: every field a control token at its /Rect, or a
+// picture, without failures.
+TEST_F(PDFWidgets, MachineCupsForm)
+{
+    const std::string path = "/usr/share/cups/data/form_english.pdf";
+    if (access(path.c_str(), R_OK) != 0)
+        GTEST_SKIP() << path << " is not installed";
+    if (!TestTools::HaveProgram("qpdf") || access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "qpdf or /usr/bin/python3 is missing";
+    auto document = Open(path);
+    const Seen tokens = Pass(*document, 1, VUD::Options::FormConversionControlTokens);
+    EXPECT_FALSE(tokens.tokens.empty());
+    ExpectBoxesAreRects(path, tokens.tokens, document->GetPage(1)->GetPageLength(true));
+    const Seen pictures = Pass(*document, 1, VUD::Options::FormConversionAppearance);
+    EXPECT_EQ(pictures.pictures.size(), tokens.tokens.size());
+    EXPECT_EQ(static_cast<VUD::PDF::Draw&>(*document->Drawer).uFailedWidgets, 0u);
 }
 
 } // namespace
