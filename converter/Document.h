@@ -59,9 +59,10 @@ public:
 
     // The dialect of a settings or template document, by its root element.
     enum TemplateFormat {
-        TemplateFormat_7_0_CL = 1,     // root "Template"
-        TemplateFormat_7_0_Server = 2, // root "Quorlan" with a child "Parameters"
-        TemplateFormat_8_0 = 3,        // root "VUD", attribute Version "8.0"
+        TF_Unknown = 0,    // never returned
+        TF_7_0_CL = 1,     // root "Template"
+        TF_7_0_Server = 2, // root "Quorlan" with a child "Parameters"
+        TF_8_0 = 3,        // root "VUD", attribute Version "8.0"
     };
 
     // A new document with the root "VUD" (Version "8.0"); `root` is set to it.
@@ -146,6 +147,31 @@ public:
     void RotateSelectionClockwise(const PageNumber page, unsigned int angle);
     // The same on the displayed width and length given.
     void RotateSelectionClockwise(const PageNumber page, double width, double length, unsigned int angle);
+
+    // Text search over the tokens of the pages, tokenized with the default
+    // options. Search finds the next hit of `text` from `page` onwards, page
+    // after page with wrap-around, and returns its page and rectangle; the
+    // caller continues by passing back the page returned. A search ends with
+    // one call that returns false (the state is then reset and `page` is the
+    // start page again); an empty text returns false and changes nothing.
+    // Other text or flags than the running search's start a new search from
+    // `page`. ERR_OUT_OF_RANGE (extra value the page) for 0 or a page past the
+    // last, before anything changes; errors of drawing and analysis, cancel
+    // included, pass through.
+    bool Search(PageNumber& page, const std::wstring& text, bool matchCase, bool wholeWords, ProgressMonitor* monitor,
+                double& left, double& top, double& right, double& bottom);
+    // Ends the running search and clears every page's hits.
+    void ResetSearch();
+    // How many pages the running search has visited up to `page`.
+    int GetProgressValue(PageNumber page) const;
+    // Computes the page's hits unless they are loaded: draws and analyses the
+    // page with default options and a whole-page selection of this page
+    // alone. Options and selection map are restored and the page's tokens
+    // dropped however it ends; a failure leaves the hits unloaded.
+    // ERR_OUT_OF_RANGE for a page the document lacks, ERR_NOT_INITIALIZED
+    // without a drawer.
+    void LoadPagePOIs(PageNumber page, const std::wstring& text, bool matchCase, bool wholeWords,
+                      ProgressMonitor* monitor);
 
     std::vector<Page::Ptr> Pages;
     // The document consists of scanned page images (never without OCR engine).
