@@ -26,6 +26,7 @@
 #include "converter/Types.h"
 #include "converter/XML/Doc.h"
 #include "converter/XML/Node.h"
+#include "converter/output/PDF2Image.h"
 
 #include <cstdint>
 #include <map>
@@ -147,6 +148,77 @@ public:
     void RotateSelectionClockwise(const PageNumber page, unsigned int angle);
     // The same on the displayed width and length given.
     void RotateSelectionClockwise(const PageNumber page, double width, double length, unsigned int angle);
+
+    // Which RTF writer ConvertToRTF uses.
+    enum RTFFormat : int {
+        RTF_Simple = 0,   // the simple RTF writer
+        RTF_Standard = 1, // the word-processor writer, flowing
+        RTF_Frames = 2,   // the word-processor writer, positioned frames
+    };
+    // Which DOCX layout ConvertToMSWord2007 writes.
+    enum MSWord2007Format : int {
+        MSWord2007_Standard = 0,
+        MSWord2007_Frames = 1,
+    };
+    // How ConvertToMSExcel21 finds the table.
+    enum MSExcel21Format : int {
+        MSExcel21_Auto = 0,
+        // Automatic over a one-range custom structure of the selected pages.
+        MSExcel21_OneRange = 1,
+    };
+
+    // Conversion entry points: each checks the document's state, in this
+    // order where it applies: an OCR engine (searchable PDF only,
+    // ERR_FEATURE_NOT_AVAILABLE); the custom spreadsheet mode
+    // (ERR_OBJ_NOT_SUPPORTED_OPERATION where the format refuses it, and for
+    // the previews when it is off); a selection (ERR_NO_SELECTION); the
+    // document type (searchable PDF only). A failed check changes nothing and
+    // creates no file. Then the writer of the format converts the selected
+    // pages; options an entry point sets for its format are put back however
+    // the conversion ends, and the writer's error, cancel included, passes
+    // through.
+    void ConvertToText(const std::wstring& path, ProgressMonitor* monitor);
+    // The text of the selected pages into `text`; no file.
+    void ConvertToText(std::wstring& text, ProgressMonitor* monitor, void* unused);
+    void ConvertToRTF(const std::wstring& path, ProgressMonitor* monitor, RTFFormat format);
+    void ConvertToMSWord2007(const std::wstring& path, ProgressMonitor* monitor, MSWord2007Format format);
+    // With RotatedCharsToBkgrnd on.
+    void ConvertToOOoWriter(const std::wstring& path, ProgressMonitor* monitor);
+    // With RotatedCharsToBkgrnd on and, without an OCR engine,
+    // ConvertImagePages on.
+    void ConvertToMSPowerPoint2007(const std::wstring& path, ProgressMonitor* monitor);
+    // DXF, or DWG when `dwg`; `variant` picks the true-colour kind. Vector
+    // graphics go to the drawing as lines, nothing to a background picture,
+    // no page to character recognition, no links, no shadings or tilings.
+    void ConvertToACAD(const std::wstring& path, bool dwg, bool variant, ProgressMonitor* monitor);
+    // With RotatedCharsToBkgrnd on.
+    void ConvertToOOoImpress(const std::wstring& path, ProgressMonitor* monitor);
+    // With RotatedCharsToBkgrnd on.
+    void ConvertToHTML(const std::wstring& path, ProgressMonitor* monitor);
+    void ConvertToXMLDocument(const std::wstring& path, ProgressMonitor* monitor);
+    // Every argument goes to the image writer unchanged; it checks them.
+    void ConvertToImages(const std::wstring& folder, const std::wstring& baseName, ProgressMonitor* monitor,
+                         PDF2Image::ImageFormat format, bool grayscale, bool htmlIndex, unsigned short dpi,
+                         unsigned int width, unsigned int height, Options::ImageQuality quality,
+                         unsigned int tiffSetting);
+    // The spreadsheet entry points run in the custom spreadsheet mode too
+    // and leave no token marked as selected, however they end.
+    void ConvertToCSV(const std::wstring& path, ProgressMonitor* monitor);
+    void ConvertToMSExcel2007(const std::wstring& path, ProgressMonitor* monitor);
+    void ConvertToOOoCalc(const std::wstring& path, ProgressMonitor* monitor);
+    // Format 1 outside the mode builds a one-range structure over the
+    // selected pages for the conversion (ERR_OBJ_NOT_SUPPORTED_OPERATION for
+    // pages that are not contiguous) and leaves the mode off and the
+    // selection as it was, however it ends. Other formats than 0 and 1 do
+    // nothing.
+    void ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* monitor, MSExcel21Format format);
+    // Custom spreadsheet mode only: the CSV text or the cells of `range`
+    // ((0, 0): all), no file.
+    void ConvertToCSVPreview(std::wstring& text, ProgressMonitor* monitor, const PageRange& range);
+    void ConvertToTablePreview(Table& table, ProgressMonitor* monitor, const PageRange& range);
+    void ConvertToXMLSpreadsheet(const std::wstring& path, ProgressMonitor* monitor);
+    // Needs an OCR engine, which this system lacks: ERR_FEATURE_NOT_AVAILABLE.
+    void ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor* monitor);
 
     // Text search over the tokens of the pages, tokenized with the default
     // options. Search finds the next hit of `text` from `page` onwards, page
