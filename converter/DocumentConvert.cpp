@@ -10,10 +10,12 @@
 #include "converter/output/PDF2OOoImpress.h"
 #include "converter/output/PDF2RTFOrMSWordAutoSimple.h"
 #include "converter/output/PDF2SearchablePDF.h"
+#include "converter/output/PDF2Spreadsheet.h"
 #include "converter/output/PDF2Text.h"
 #include "converter/output/PDF2XML.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,39 @@ private:
 template <typename Writer, typename... Args> void RunWriter(Args&&... args)
 {
     std::unique_ptr<Writer> writer(new Writer(std::forward<Args>(args)...));
+}
+
+// The selection check of the spreadsheet formats, which the custom
+// spreadsheet mode skips.
+void CheckSpreadsheetConversion(const Document& doc, const char* function, unsigned line)
+{
+    if (!doc.IsCustSpreadsheetModeEnabled() && !doc.IsAnythingSelected())
+        throw Error(ERR_NO_SELECTION, function, line);
+}
+
+// Clears every token's selection mark when it goes, as the spreadsheet
+// writer leaves them marked.
+struct UnmarkTokens {
+    const Document& doc;
+    ~UnmarkTokens() { doc.UnMarkAllSelectedTokens(); }
+};
+
+// One conversion of the spreadsheet writer with default calculation
+// parameters.
+void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring& path, std::wstring& text, Table& table,
+                    PDF2Spreadsheet::ConversionType type, const PageRange& range)
+{
+    UnmarkTokens unmark{doc};
+    PDF2Spreadsheet writer(&doc);
+    writer.Conversion_Excel_Auto21(monitor, path, text, table, type, range, false, PDF2Spreadsheet::CSCalcParams());
+}
+
+void RunSpreadsheet(Document& doc, ProgressMonitor* monitor, const std::wstring& path,
+                    PDF2Spreadsheet::ConversionType type)
+{
+    std::wstring text;
+    Table table;
+    RunSpreadsheet(doc, monitor, path, text, table, type, PageRange{0, 0});
 }
 
 } // namespace
@@ -161,6 +196,92 @@ void Document::ConvertToImages(const std::wstring& folder, const std::wstring& b
     CheckDocumentConversion(*this, CORVANTA_HERE);
     RunWriter<PDF2Image>(this, folder, baseName, format, grayscale, htmlIndex, dpi, width, height, quality, tiffSetting,
                          monitor);
+}
+
+void Document::ConvertToCSV(const std::wstring& path, ProgressMonitor* monitor)
+{
+    CheckSpreadsheetConversion(*this, CORVANTA_HERE);
+    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_CSV);
+}
+
+void Document::ConvertToMSExcel2007(const std::wstring& path, ProgressMonitor* monitor)
+{
+    CheckSpreadsheetConversion(*this, CORVANTA_HERE);
+    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_MSExcel2007);
+}
+
+void Document::ConvertToOOoCalc(const std::wstring& path, ProgressMonitor* monitor)
+{
+    if (!IsAnythingSelected())
+        throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_OOoCalc);
+}
+
+void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* monitor, MSExcel21Format format)
+{
+    CheckSpreadsheetConversion(*this, CORVANTA_HERE);
+    if (format == MSExcel21_Auto || (format == MSExcel21_OneRange && CustSpreadsheetMode)) {
+        RunSpreadsheet(*this, monitor, path, PDF2Spreadsheet::CT_MSExcel21);
+        return;
+    }
+    if (format != MSExcel21_OneRange)
+        return;
+
+    // A one-range structure over the selection for this conversion only:
+    // the mode goes off again and the selection comes back however it ends.
+    const std::map<PageNumber, PageSelections> selection = Selections;
+    const std::map<PageNumber, PageSelections> saved = SavedSelections;
+    try {
+        UnmarkTokens unmark{*this};
+        SavedSelections = Selections;
+        CreateCSStructs(ForecastOneRange);
+        const Page::Ptr page = GetPage(Selections.begin()->first);
+        if (ConvOptions.GetUseAutoRotation() && !page->GetPageRotationDetermined())
+            page->DetectPageRotation(monitor);
+        page->SetPageRotationEnabled(false);
+        page->RangeCSData->RangeProps.UseFooter = false;
+        PDF2Spreadsheet writer(this);
+        std::wstring text;
+        Table table;
+        const PDF2Spreadsheet::CSCalcParams params;
+        writer.Conversion_Excel_Auto21(monitor, std::wstring(), text, table, PDF2Spreadsheet::CT_MSExcel21,
+                                       PageRange{0, 0}, true, params);
+        writer.Conversion_Excel_Auto21(monitor, path, text, table, PDF2Spreadsheet::CT_MSExcel21, PageRange{0, 0},
+                                       false, params);
+    } catch (...) {
+        DisableCustSpreadsheetMode();
+        Selections = selection;
+        SavedSelections = saved;
+        throw;
+    }
+    DisableCustSpreadsheetMode();
+    Selections = selection;
+    SavedSelections = saved;
+}
+
+void Document::ConvertToCSVPreview(std::wstring& text, ProgressMonitor* monitor, const PageRange& range)
+{
+    if (!CustSpreadsheetMode)
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    Table table;
+    RunSpreadsheet(*this, monitor, std::wstring(), text, table, PDF2Spreadsheet::CT_CSV, range);
+}
+
+void Document::ConvertToTablePreview(Table& table, ProgressMonitor* monitor, const PageRange& range)
+{
+    if (!CustSpreadsheetMode)
+        throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
+    std::wstring text;
+    RunSpreadsheet(*this, monitor, std::wstring(), text, table, PDF2Spreadsheet::CT_TablePreview, range);
+}
+
+void Document::ConvertToXMLSpreadsheet(const std::wstring& path, ProgressMonitor* monitor)
+{
+    if (!IsAnythingSelected())
+        throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    UnmarkTokens unmark{*this};
+    PDF2Spreadsheet writer(this);
+    writer.Conversion_FixedPosSize_2_Excel_2003(path, monitor);
 }
 
 void Document::ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor* monitor)
