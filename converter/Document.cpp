@@ -20,6 +20,13 @@ XML::Doc Document::CreateVUDDocAndNode(XML::Node& root)
     return doc;
 }
 
+XML::Node Document::CreateVUDNode(XML::Node& parent)
+{
+    XML::Node node = parent.AddNode(L"VUD");
+    node.AddAttribute(L"Version", L"8.0");
+    return node;
+}
+
 XML::Node Document::ReadVUDNode(const XML::Doc& doc)
 {
     XML::Node root = doc.GetRootNode();

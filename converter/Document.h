@@ -68,6 +68,8 @@ public:
 
     // A new document with the root "VUD" (Version "8.0"); `root` is set to it.
     static XML::Doc CreateVUDDocAndNode(XML::Node& root);
+    // Appends a "VUD" element (Version "8.0") to `parent` and returns it.
+    static XML::Node CreateVUDNode(XML::Node& parent);
     // The root element of `doc` after the format check.
     static XML::Node ReadVUDNode(const XML::Doc& doc);
     // ERR_WRONG_FORMAT for any root that is none of the three dialects.
@@ -219,6 +221,34 @@ public:
     void ConvertToXMLSpreadsheet(const std::wstring& path, ProgressMonitor* monitor);
     // Needs an OCR engine, which this system lacks: ERR_FEATURE_NOT_AVAILABLE.
     void ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor* monitor);
+
+    // Conversion templates: the custom spreadsheet structure of the whole
+    // document as XML. SaveTemplate appends a "Spreadsheet" element to
+    // `node` with one "PageGroup" per range (runs of plain skipped one-page
+    // ranges as one group), each with its "PageRange" text, properties and
+    // sections; `all` also writes values equal to their defaults. It changes
+    // nothing; ERR_OBJ_NOT_SUPPORTED_OPERATION outside the mode,
+    // ERR_WRONG_PARAM for an invalid node.
+    void SaveTemplate(XML::Node& node, bool all, ProgressMonitor* monitor) const;
+    // Loads a template of any of the three dialects into the custom
+    // spreadsheet mode: true when loaded, the mode then on with the
+    // selection following the structure. False, nothing changed, for a
+    // current template without "Spreadsheet". ERR_WRONG_PARAM for an invalid
+    // root; ERR_WRONG_FORMAT for a malformed template (extra value the
+    // offending page or top where there is one). A load that fails, by an
+    // error, a cancel or false, leaves the document exactly as it was: the
+    // mode, every range's structure, the pages' row lines and rotations,
+    // the selection and the saved selection.
+    bool LoadTemplate(const XML::Node& root, ProgressMonitor* monitor);
+    // The older dialects: one table over the selected pages (all when none
+    // is), which must follow each other (ERR_OBJ_NOT_SUPPORTED_OPERATION),
+    // from the column list and properties of the root's "ExcelParams"
+    // ("Template" roots; ERR_WRONG_FORMAT without) or "Parameters" ("Quorlan"
+    // roots; ERR_WRONG_PARAM without). False without a column list.
+    bool LoadTemplate_7_0_CL(const XML::Node& root, ProgressMonitor* monitor);
+    bool LoadTemplate_7_0_Server(const XML::Node& root, ProgressMonitor* monitor);
+    // No dialect leads here: false, nothing read.
+    bool LoadTemplate_7_0_VORN(const XML::Node& root, ProgressMonitor* monitor);
 
     // Text search over the tokens of the pages, tokenized with the default
     // options. Search finds the next hit of `text` from `page` onwards, page
