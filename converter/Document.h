@@ -284,7 +284,7 @@ public:
 
     // The first structure EnableCustSpreadsheetMode builds from the
     // selection; any value above ForecastOneRange acts as ForecastEachPage.
-    enum CustSpreadsheetForecastType {
+    enum CustSpreadsheetForecastType : std::int32_t {
         ForecastNone = 0,         // every page a skipped range of its own
         ForecastSimilarPages = 1, // runs of consecutive similar selected pages
         ForecastOneRange = 2,     // all selected pages, which must be consecutive

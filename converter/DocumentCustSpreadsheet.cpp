@@ -399,8 +399,9 @@ void Document::RecalculateVertLines(const PageRange& range, bool wholeWidth, Pro
         PDF2Spreadsheet::CSCalcParams params;
         params.recalcPadding = wholeWidth;
         const std::vector<Section::Ptr>& sections = GetPage(p)->RangeCSData->Sections;
+        // A band without column lines yet is a table waiting for its columns.
         for (std::size_t s = 0; s < sections.size(); ++s)
-            if (!sections[s]->IsSkipped())
+            if (sections[s]->VertLines.empty() || !sections[s]->IsSkipped())
                 params.sections.insert(s);
         CalculateStructure(*this, current, params, monitor);
         p = current.last + 1;
