@@ -496,3 +496,23 @@ TEST_F(TemplatePDF, AStructureCarriesOverToAnotherPDFOfTheSameLayout)
     ASSERT_TRUE(target->LoadTemplate(Document::ReadVUDNode(XML::Doc(Serialise(file))), nullptr));
     EXPECT_EQ(Flatten(target->Selections), Flatten(source->Selections));
 }
+
+TEST(Template, ARotationDetectedByALoadThatFailsIsUndone)
+{
+    TestDocument doc(Letter(3));
+    // Page 1 reads sideways: its detection turns it by 90 degrees.
+    doc.Drawing().contents[1].glyphs = {0, 100, 0, 0};
+    doc.SetSelection(1, {{10, 20, 30, 40}});
+    const State before(doc);
+    const XML::Doc file(Template(Group("-1", SectionAt(0)) + Group("2-", SectionAt(5))));
+    EXPECT_VUD_ERROR_SEC(doc.LoadTemplate(file.GetRootNode(), nullptr), ERR_WRONG_FORMAT, 5);
+    ASSERT_EQ(doc.Drawing().calls.size(), 1u);
+    EXPECT_TRUE(State(doc) == before);
+    EXPECT_EQ(doc.GetPage(1)->Rotation, 0u);
+    EXPECT_FALSE(doc.GetPage(1)->GetPageRotationDetermined());
+
+    // The same template without its faulty group turns the page for good.
+    const XML::Doc good(Template(Group("-1", SectionAt(0)) + Group("2-", SectionAt(0))));
+    ASSERT_TRUE(doc.LoadTemplate(good.GetRootNode(), nullptr));
+    EXPECT_EQ(doc.GetPage(1)->GetPageRotation(), 90u);
+}
