@@ -228,7 +228,8 @@ public:
     // ranges as one group), each with its "PageRange" text, properties and
     // sections; `all` also writes values equal to their defaults. It changes
     // nothing; ERR_OBJ_NOT_SUPPORTED_OPERATION outside the mode,
-    // ERR_WRONG_PARAM for an invalid node.
+    // ERR_WRONG_PARAM for an invalid node, ERR_INCONSISTENCY (extra value the
+    // page) for a page without range record, before anything is written.
     void SaveTemplate(XML::Node& node, bool all, ProgressMonitor* monitor) const;
     // Loads a template of any of the three dialects into the custom
     // spreadsheet mode: true when loaded, the mode then on with the

@@ -154,8 +154,11 @@ void Document::SaveTemplate(XML::Node& node, bool all, ProgressMonitor* monitor)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
     if (!node.IsValid())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    XML::Node spreadsheet = node.AddNode(kSpreadsheet);
     const PageNumber count = GetPagesNum();
+    for (PageNumber p = 1; p <= count; ++p)
+        if (!GetPage(p)->RangeCSData)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, p);
+    XML::Node spreadsheet = node.AddNode(kSpreadsheet);
     ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(count), 0, ProgressMonitor::MSG_SAVING);
     for (PageNumber b = 1; b <= count;) {
         PageNumber e = GetPageRange(b).last;
