@@ -103,8 +103,22 @@ void Document::EnableCustSpreadsheetMode(const CustSpreadsheetForecastType forec
                     continue;
                 }
                 const Page::Ptr page = GetPage(p);
-                if (ConvOptions.GetUseAutoRotation() && !page->GetPageRotationDetermined())
-                    page->DetectPageRotation(monitor);
+                if (ConvOptions.GetUseAutoRotation() && !page->GetPageRotationDetermined()) {
+                    // Detection turns the page for good, and its selection
+                    // with it: the saved selection turns too, so that it
+                    // still covers the same content when it comes back.
+                    const double width = page->GetPageWidth(true);
+                    const double length = page->GetPageLength(true);
+                    const unsigned int turn = page->DetectPageRotation(monitor);
+                    if (turn % 360 != 0) {
+                        Selections.swap(SavedSelections);
+                        struct SwapBack {
+                            Document& doc;
+                            ~SwapBack() { doc.Selections.swap(doc.SavedSelections); }
+                        } swapBack{*this};
+                        RotateSelectionClockwise(p, width, length, turn);
+                    }
+                }
                 page->SetPageRotationEnabled(false);
 
                 const PageRange range = GetPageRange(p);
@@ -348,8 +362,6 @@ void Document::UpdateSelectionAfterCSEdit(const PageNumber page)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
     const Page::Ptr target = GetPage(page);
     const PageRange range = GetPageRange(page);
-    for (PageNumber p = range.first; p <= range.last; ++p)
-        Selections.erase(p);
 
     const std::vector<Section::Ptr>& sections = target->RangeCSData->Sections;
     std::vector<TableRect> rects;
@@ -374,13 +386,21 @@ void Document::UpdateSelectionAfterCSEdit(const PageNumber page)
         else
             rects.push_back(rect);
     }
-    if (rects.empty())
+    if (rects.empty()) {
+        Selections.erase(Selections.lower_bound(range.first), Selections.upper_bound(range.last));
         return;
-    for (PageNumber p = range.first; p <= range.last; ++p) {
-        const Page::Ptr current = GetPage(p);
-        const double length = current->GetPageLength(true);
-        const double width = current->GetPageWidth(true);
-        PageSelections& selection = Selections[p];
+    }
+    // The range's entries are consecutive in the map: each is replaced in
+    // place or inserted at its place.
+    auto entry = Selections.lower_bound(range.first);
+    for (PageNumber p = range.first; p <= range.last; ++p, ++entry) {
+        const Page& current = *Pages[p - 1];
+        const double length = current.GetPageLength(true);
+        const double width = current.GetPageWidth(true);
+        if (entry == Selections.end() || entry->first != p)
+            entry = Selections.emplace_hint(entry, p, PageSelections());
+        PageSelections& selection = entry->second;
+        selection.clear();
         selection.reserve(rects.size());
         for (const TableRect& rect : rects)
             selection.push_back(

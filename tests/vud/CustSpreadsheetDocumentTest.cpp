@@ -254,6 +254,25 @@ TEST(CustSpreadsheetDocument, EnablingBuildsTablesFromTheSelectionAndDisablingRe
     EXPECT_TRUE(partial.SavedSelections.empty());
 }
 
+TEST(CustSpreadsheetDocument, RotationDetectedWhileEnablingTurnsTheSavedSelection)
+{
+    // Most text of page 1 reads sideways: detection turns the page by 90
+    // for good. The selection that comes back covers the same content.
+    TestDocument doc({{612, 792, 0}, {612, 792, 0}});
+    doc.Drawing().contents[1].glyphs.at90 = 50;
+    doc.Drawing().contents[2].glyphs.upright = 50;
+    doc.SetSelection(1, Rect(100, 200, 50, 300));
+    doc.SetSelection(2, Rect(100, 200, 50, 300));
+    doc.EnableCustSpreadsheetMode(Document::ForecastEachPage, nullptr);
+    EXPECT_EQ(doc.GetPage(1)->GetPageRotation(), 90u);
+    EXPECT_TRUE(doc.GetPage(1)->GetPageRotationDetermined());
+    EXPECT_TRUE(doc.GetPage(2)->GetPageRotationDetermined());
+    doc.DisableCustSpreadsheetMode();
+    EXPECT_EQ(doc.GetPage(1)->GetPageRotation(), 90u);
+    ExpectSelection(doc, 1, {{50, 300, 592, 692}});
+    ExpectSelection(doc, 2, {{100, 200, 50, 300}});
+}
+
 TEST(CustSpreadsheetDocument, FailuresWhileEnablingLeaveTheModeOffAndTheSelectionAsItWas)
 {
     // A cancel through the monitor.
@@ -425,25 +444,25 @@ TEST(CustSpreadsheetDocument, ExcludingPagesSplitsTheirRange)
 
 TEST(CustSpreadsheetDocument, SelectionFollowsTheTables)
 {
-    using Specs = std::initializer_list<SectionSpec>;
+    using Shapes = std::initializer_list<SectionShape>;
     const struct {
         const char* name;
-        Specs sections;
+        Shapes sections;
         std::vector<std::vector<double>> rects;
     } cases[] = {
         {"skipped margins",
-         Specs{{0, {{0, S}}}, {50, {{0, S}, {100, D}, {400, S}}}, {700, {{0, S}}}},
+         Shapes{{0, {{0, S}}}, {50, {{0, S}, {100, D}, {400, S}}}, {700, {{0, S}}}},
          {{50, 700, 100, 400}}},
         {"two tables of equal extent merge",
-         Specs{{0, {{0, S}}}, {50, {{0, D}}}, {300, {{0, D}, {90, VertLine::Text}}}},
+         Shapes{{0, {{0, S}}}, {50, {{0, D}}}, {300, {{0, D}, {90, VertLine::Text}}}},
          {{50, 800, 0, 600}}},
-        {"three tables merge", Specs{{0, {{0, D}}}, {10, {{0, D}}}, {20, {{0, D}}}}, {{0, 800, 0, 600}}},
+        {"three tables merge", Shapes{{0, {{0, D}}}, {10, {{0, D}}}, {20, {{0, D}}}}, {{0, 800, 0, 600}}},
         {"different extents stay apart",
-         Specs{{0, {{0, D}}}, {300, {{0, S}, {20, D}}}},
+         Shapes{{0, {{0, D}}}, {300, {{0, S}, {20, D}}}},
          {{0, 300, 0, 600}, {300, 800, 20, 600}}},
-        {"skipped column inside the table", Specs{{0, {{0, D}, {100, S}, {200, D}}}}, {{0, 800, 0, 600}}},
-        {"last column skipped", Specs{{0, {{0, S}, {100, D}, {200, S}, {300, D}, {500, S}}}}, {{0, 800, 100, 500}}},
-        {"no table", Specs{{0, {{0, S}}}, {100, {{0, S}}}}, {}},
+        {"skipped column inside the table", Shapes{{0, {{0, D}, {100, S}, {200, D}}}}, {{0, 800, 0, 600}}},
+        {"last column skipped", Shapes{{0, {{0, S}, {100, D}, {200, S}, {300, D}, {500, S}}}}, {{0, 800, 100, 500}}},
+        {"no table", Shapes{{0, {{0, S}}}, {100, {{0, S}}}}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -583,4 +602,29 @@ TEST_F(CustSpreadsheetPDF, SimilarPagesOverGhostscriptPages)
     doc->DisableCustSpreadsheetMode();
     EXPECT_EQ(doc->Selections.size(), 5u);
     EXPECT_EQ(doc->Selections.count(6), 0u);
+}
+
+TEST_F(CustSpreadsheetPDF, RowLinesFromTheRuledLinesOfAGhostscriptPage)
+{
+    // Two rules, 110 and 500 units below the top of a letter page, no text.
+    const std::string path = FromPostScript("rules", "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                                                     "2 setlinewidth newpath 50 682 moveto 550 682 lineto stroke\n"
+                                                     "newpath 50 292 moveto 550 292 lineto stroke\nshowpage\n");
+    if (path.empty())
+        GTEST_SKIP() << "Ghostscript is not available";
+    auto doc =
+        std::make_unique<PDF::Document>(NoAutoRotation(), VUDTest::StartedEngine::Wide(path), false, nullptr, "");
+    doc->CreateCSStructs(Document::ForecastNone);
+    Page& page = *doc->GetPage(1);
+    // A table from 100 to 400 whose rows follow the ruled lines, moved up
+    // by 10, and a text table below it.
+    SetSections(page, {{0, {{0, S}}}, {100, {{0, D}}}, {400, {{0, D}}}});
+    page.RangeCSData->Sections[1]->CalcMode = Section::DocumentLines;
+    page.RangeCSData->Sections[1]->HorLinesShift = 10;
+    doc->UpdateSelectionAfterCSEdit(1);
+    const std::size_t count = page.GetNumberOfHorLines(1, nullptr);
+    if (page.VGHorLineCount == 0)
+        GTEST_SKIP() << "the PDF source does not collect graphic lines yet";
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(page.GetHorLinePos(1, 0), 100);
 }

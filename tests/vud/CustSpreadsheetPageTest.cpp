@@ -95,7 +95,9 @@ TEST(CustSpreadsheetPage, EveryOperationNeedsTheMode)
         [&] { p.GetVertLineColumnType(0, 0); },
         [&] { p.SetVertLineColumnType(0, 0, D); },
         [&] { p.GetVertLines(0); },
-        [&] { p.SetVertLines(0, {{0, D}}); },
+        [&] {
+            p.SetVertLines(0, {{0, D}});
+        },
         [&] { p.GetVertLineHitCounts(0, hits); },
         [&] { p.CalcPageHorLinesAuto(true, nullptr); },
         [&] { p.EnableCustHorLines(nullptr); },
@@ -325,17 +327,17 @@ TEST(CustSpreadsheetPage, DeletingTheLastTableResetsTheRange)
 
 TEST(CustSpreadsheetPage, OptimizeStructureMergesSkippedNeighbours)
 {
-    using Specs = std::initializer_list<SectionSpec>;
+    using Shapes = std::initializer_list<SectionShape>;
     const struct {
-        Specs sections;
+        Shapes sections;
         bool optimizeSections;
         bool changed;
         std::vector<int> tops;
     } cases[] = {
-        {Specs{{0, {{0, D}}}, {100, {{0, S}}}, {200, {{0, S}}}, {300, {{0, S}}}}, false, true, {0, 100}},
-        {Specs{{0, {{0, D}}}, {100, {{0, S}}}, {200, {{0, D}}}}, false, false, {0, 100, 200}},
-        {Specs{{0, {{0, D}, {10, S}, {20, S}}}}, false, false, {0}},
-        {Specs{{0, {{0, D}, {10, S}, {20, S}}}}, true, true, {0}},
+        {Shapes{{0, {{0, D}}}, {100, {{0, S}}}, {200, {{0, S}}}, {300, {{0, S}}}}, false, true, {0, 100}},
+        {Shapes{{0, {{0, D}}}, {100, {{0, S}}}, {200, {{0, D}}}}, false, false, {0, 100, 200}},
+        {Shapes{{0, {{0, D}, {10, S}, {20, S}}}}, false, false, {0}},
+        {Shapes{{0, {{0, D}, {10, S}, {20, S}}}}, true, true, {0}},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -416,21 +418,22 @@ TEST(CustSpreadsheetPage, RowLinesClearedByColumnLineEdits)
         {"skip to text, mode 0", Section::Standard, [](Page& p) { p.SetVertLineColumnType(0, 2, T); }, true},
         {"same type", Section::Standard, [](Page& p) { p.SetVertLineColumnType(0, 2, S); }, false},
         {"skip type of the key column", Section::KeyColumn, [](Page& p) { p.SetVertLineColumnType(0, 1, S); }, true},
-        {"skip type elsewhere, mode 2", Section::KeyColumn, [](Page& p) { p.SetVertLineColumnType(0, 3, S); },
-         false},
+        {"skip type elsewhere, mode 2", Section::KeyColumn, [](Page& p) { p.SetVertLineColumnType(0, 3, S); }, false},
         {"skip type, mode 1", Section::DocumentLines, [](Page& p) { p.SetVertLineColumnType(0, 1, S); }, false},
         {"line beside a skip column, mode 0", Section::Standard, [](Page& p) { p.AddVertLine(0, 250, D); }, true},
         {"line between default columns, mode 0", Section::Standard, [](Page& p) { p.AddVertLine(0, 50, D); }, false},
         {"line splitting the key column", Section::KeyColumn, [](Page& p) { p.AddVertLine(0, 150, D); }, true},
         {"line far from the key column", Section::KeyColumn, [](Page& p) { p.AddVertLine(0, 350, D); }, false},
-        {"moved line beside the key column", Section::KeyColumn, [](Page& p) { p.SetVertLinePos(0, 2, 210); },
-         true},
+        {"moved line beside the key column", Section::KeyColumn, [](Page& p) { p.SetVertLinePos(0, 2, 210); }, true},
         {"moved line, mode 1", Section::DocumentLines, [](Page& p) { p.SetVertLinePos(0, 2, 210); }, false},
         {"same position", Section::Standard, [](Page& p) { p.SetVertLinePos(0, 2, 200); }, false},
         {"deleted line between default columns", Section::Standard, [](Page& p) { p.DeleteVertLine(0, 1); }, false},
         {"deleted line beside a skip column", Section::Standard, [](Page& p) { p.DeleteVertLine(0, 2); }, true},
         {"whole list, same count", Section::DocumentLines,
-         [](Page& p) { p.SetVertLines(0, {{0, D}, {100, D}, {200, S}, {300, D}}); }, true},
+         [](Page& p) {
+             p.SetVertLines(0, {{0, D}, {100, D}, {200, S}, {300, D}});
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,7 +476,8 @@ TEST(CustSpreadsheetPage, ColumnTypesAndLineLists)
     const struct {
         std::vector<Page::VertLineExch> lines;
         long long sec;
-    } refused[] = {{{}, 0}, {{{10, D}, {50, D}}, 10}, {{{0, D}, {50, D}, {50, D}}, 50}, {{{0, D}, {50, D}, {40, S}}, 40}};
+    } refused[] = {
+        {{}, 0}, {{{10, D}, {50, D}}, 10}, {{{0, D}, {50, D}, {50, D}}, 50}, {{{0, D}, {50, D}, {40, S}}, 40}};
     for (const auto& r : refused) {
         EXPECT_VUD_ERROR_SEC(f.page.SetVertLines(0, r.lines), ERR_WRONG_PARAM, r.sec);
         EXPECT_EQ(Positions(f.At(0)), (std::vector<int>{0, 100, 200}));
@@ -578,7 +582,7 @@ TEST(CustSpreadsheetPage, HeaderFooterAndSplitMode)
 
 TEST(CustSpreadsheetPage, TablesDrawnAsRectangles)
 {
-    using Specs = std::initializer_list<SectionSpec>;
+    using Shapes = std::initializer_list<SectionShape>;
     struct Expected {
         int top;
         std::vector<int> positions;
@@ -586,19 +590,36 @@ TEST(CustSpreadsheetPage, TablesDrawnAsRectangles)
     };
     const struct {
         const char* name;
-        Specs sections;
+        Shapes sections;
         int x1, y1, x2, y2;
         std::size_t result;
         std::vector<Expected> after;
     } cases[] = {
-        {"first table on a skipped page", Specs{{0, {{0, S}}}}, 0, 0, 600, 100, 0,
-         {{0, {0}, {D}}, {100, {0}, {S}}}},
-        {"corners ordered", Specs{{0, {{0, S}}}}, 300, 200, 100, 100, 1,
+        {"first table on a skipped page", Shapes{{0, {{0, S}}}}, 0, 0, 600, 100, 0, {{0, {0}, {D}}, {100, {0}, {S}}}},
+        {"corners ordered",
+         Shapes{{0, {{0, S}}}},
+         300,
+         200,
+         100,
+         100,
+         1,
          {{0, {0}, {S}}, {100, {0, 100, 300}, {S, D, S}}, {200, {0}, {S}}}},
-        {"reaching the bottom", Specs{{0, {{0, S}}}}, 0, 500, 600, 800, 1, {{0, {0}, {S}}, {500, {0}, {D}}}},
-        {"inside a table", Specs{{0, {{0, S}}}, {100, {{0, D}, {300, D}}}}, 50, 200, 250, 400, 2,
+        {"reaching the bottom", Shapes{{0, {{0, S}}}}, 0, 500, 600, 800, 1, {{0, {0}, {S}}, {500, {0}, {D}}}},
+        {"inside a table",
+         Shapes{{0, {{0, S}}}, {100, {{0, D}, {300, D}}}},
+         50,
+         200,
+         250,
+         400,
+         2,
          {{0, {0}, {S}}, {100, {0, 300}, {D, D}}, {200, {0, 50, 250}, {S, D, S}}, {400, {0}, {S}}}},
-        {"at a section's top", Specs{{0, {{0, S}}}, {100, {{0, D}, {300, D}}}}, 10, 100, 600, 200, 1,
+        {"at a section's top",
+         Shapes{{0, {{0, S}}}, {100, {{0, D}, {300, D}}}},
+         10,
+         100,
+         600,
+         200,
+         1,
          {{0, {0}, {S}}, {100, {0, 10}, {S, D}}, {200, {0}, {S}}}},
     };
     for (const auto& c : cases) {
@@ -627,15 +648,30 @@ TEST(CustSpreadsheetPage, TablesDrawnAsRectangles)
     }
 }
 
+TEST(CustSpreadsheetPage, TableWithRecalculatedColumns)
+{
+    Fixture f;
+    f.PlantRowLines();
+    RecordingMonitor monitor;
+    EXPECT_EQ(f.page.AddTable(100, 50, 400, 300, true, &monitor), 1u);
+    // The column calculation ran over the range and kept the drawn lines
+    // (no columns of its own yet); the range's automatic row lines went.
+    ASSERT_EQ(monitor.shows.size(), 1u);
+    EXPECT_EQ(monitor.shows[0], (std::pair<int, int>{0, 2}));
+    EXPECT_EQ(Positions(f.At(1)), (std::vector<int>{0, 100, 400}));
+    EXPECT_EQ(f.At(1).CalcMode, Section::Standard);
+    EXPECT_TRUE(f.RangeLinesCleared());
+}
+
 TEST(CustSpreadsheetPage, RefusedTablesChangeNothing)
 {
     const struct {
         int x1, y1, x2, y2;
         long long sec;
     } cases[] = {
-        {-1, 0, 10, 10, -1}, {0, -2, 10, 10, -2}, {0, 0, 601, 10, 601}, {0, 0, -1, 10, -1},
-        {0, 0, 10, 801, 801}, {0, 0, 10, -1, -1}, {5, 0, 5, 10, 5},     {0, 7, 10, 7, 7},
-        {0, 200, 100, 400, 0}, // crosses the boundary at 300
+        {-1, 0, 10, 10, -1}, {0, -2, 10, 10, -2}, {0, 0, 601, 10, 601}, {0, 0, -1, 10, -1},    {0, 0, 10, 801, 801},
+        {0, 0, 10, -1, -1},  {5, 0, 5, 10, 5},    {0, 7, 10, 7, 7},     {0, 200, 100, 400, 0}, // crosses the boundary
+                                                                                               // at 300
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2);

@@ -34,19 +34,19 @@ inline void StartMode(TestDocument& doc)
 }
 
 // Section tops with their column lines; a line's type is given with it.
-struct SectionSpec {
+struct SectionShape {
     int top;
     std::vector<std::pair<int, VertLine::ColumnType>> lines;
 };
 
 // Replaces the sections of the page's record.
-inline void SetSections(Page& page, std::initializer_list<SectionSpec> specs)
+inline void SetSections(Page& page, std::initializer_list<SectionShape> shapes)
 {
     auto& sections = page.RangeCSData->Sections;
     sections.clear();
-    for (const SectionSpec& spec : specs) {
-        auto section = std::make_shared<Section>(spec.top);
-        for (const auto& line : spec.lines)
+    for (const SectionShape& shape : shapes) {
+        auto section = std::make_shared<Section>(shape.top);
+        for (const auto& line : shape.lines)
             section->VertLines.emplace_back(line.first, line.second);
         sections.push_back(section);
     }
