@@ -250,6 +250,12 @@ public:
     bool LoadTemplate_7_0_Server(const XML::Node& root, ProgressMonitor* monitor);
     // No dialect leads here: false, nothing read.
     bool LoadTemplate_7_0_VORN(const XML::Node& root, ProgressMonitor* monitor);
+    // Custom spreadsheet mode: the range of `page` takes one common rotation,
+    // the page's, after the page's automatic rotation detection when it is
+    // due. A page the detection turns has its saved selection turned with
+    // it, so that the selection still covers the same content when the mode
+    // ends.
+    void SettleRangeRotation(Page& page, ProgressMonitor* monitor);
 
     // Text search over the tokens of the pages, tokenized with the default
     // options. Search finds the next hit of `text` from `page` onwards, page

@@ -228,17 +228,15 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
         return;
 
     // A one-range structure over the selection for this conversion only:
-    // the mode goes off again and the selection comes back however it ends.
-    const std::map<PageNumber, PageSelections> selection = Selections;
+    // the mode goes off again and the selection comes back however it ends
+    // (turned with its page when rotation detection turned one).
     const std::map<PageNumber, PageSelections> saved = SavedSelections;
     try {
         UnmarkTokens unmark{*this};
         SavedSelections = Selections;
         CreateCSStructs(ForecastOneRange);
         const Page::Ptr page = GetPage(Selections.begin()->first);
-        if (ConvOptions.GetUseAutoRotation() && !page->GetPageRotationDetermined())
-            page->DetectPageRotation(monitor);
-        page->SetPageRotationEnabled(false);
+        SettleRangeRotation(*page, monitor);
         page->RangeCSData->RangeProps.UseFooter = false;
         PDF2Spreadsheet writer(this);
         std::wstring text;
@@ -250,12 +248,10 @@ void Document::ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* mon
                                        false, params);
     } catch (...) {
         DisableCustSpreadsheetMode();
-        Selections = selection;
         SavedSelections = saved;
         throw;
     }
     DisableCustSpreadsheetMode();
-    Selections = selection;
     SavedSelections = saved;
 }
 

@@ -126,14 +126,6 @@ template <typename Load> bool LoadOrRestore(Document& doc, Load load)
     return loaded;
 }
 
-// A loaded table range takes its rotation once, for all its pages.
-void SettleRotation(Document& doc, Page& page, ProgressMonitor* monitor)
-{
-    if (doc.ConvOptions.GetUseAutoRotation() && !page.GetPageRotationDetermined())
-        page.DetectPageRotation(monitor);
-    page.SetPageRotationEnabled(false);
-}
-
 // The selection the mode starts a load from: the saved one when the mode is
 // on (its structures dropped), else the current one, which is kept.
 void EnterLoad(Document& doc)
@@ -147,6 +139,24 @@ void EnterLoad(Document& doc)
 }
 
 } // namespace
+
+void Document::SettleRangeRotation(Page& page, ProgressMonitor* monitor)
+{
+    if (ConvOptions.GetUseAutoRotation() && !page.GetPageRotationDetermined()) {
+        const double width = page.GetPageWidth(true);
+        const double length = page.GetPageLength(true);
+        const unsigned int turn = page.DetectPageRotation(monitor);
+        if (turn % 360 != 0) {
+            Selections.swap(SavedSelections);
+            struct SwapBack {
+                Document& doc;
+                ~SwapBack() { doc.Selections.swap(doc.SavedSelections); }
+            } swapBack{*this};
+            RotateSelectionClockwise(page.GetPageNo(), width, length, turn);
+        }
+    }
+    page.SetPageRotationEnabled(false);
+}
 
 void Document::SaveTemplate(XML::Node& node, bool all, ProgressMonitor* monitor) const
 {
@@ -245,7 +255,7 @@ bool Document::LoadTemplate(const XML::Node& root, ProgressMonitor* monitor)
             if (firstPage->IsSkipped())
                 firstPage->MakeSkipped();
             else
-                SettleRotation(*this, *firstPage, monitor);
+                SettleRangeRotation(*firstPage, monitor);
             progress.SetProgress(static_cast<int>(done));
         }
         for (PageNumber p = 1; p <= count;) {
@@ -279,7 +289,7 @@ bool LoadOldTemplate(Document& doc, const XML::Node& parameters, ProgressMonitor
         if (section.IsSkipped())
             page->MakeSkipped();
         else
-            SettleRotation(doc, *page, monitor);
+            doc.SettleRangeRotation(*page, monitor);
         doc.UpdateSelectionAfterCSEdit(page->GetPageNo());
         return true;
     });

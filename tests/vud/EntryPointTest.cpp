@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace PageModelTest;
@@ -400,4 +401,30 @@ TEST(EntryPoint, Excel21FormatsBeyondOneDoNothingAfterTheSelectionCheck)
                      ERR_NOT_IMPLEMENTED);
     EXPECT_TRUE(doc->IsCustSpreadsheetModeEnabled());
     EXPECT_EQ(doc->GetPage(1)->RangeCSData, record);
+}
+
+TEST(EntryPoint, Excel21TurnsTheSelectionWithAPageItsRotationDetectionTurned)
+{
+    auto doc = NewDocument();
+    // Page 2 reads sideways: the detection turns it by 90 degrees.
+    doc->Drawing().contents[2].glyphs = {0, 100, 0, 0};
+    doc->SetSelection(2, {{10, 20, 30, 40}});
+    doc->SetSelection(3, {{50, 60, 70, 80}});
+    TestDocument expected(kThreePages);
+    expected.Selections = doc->Selections;
+    expected.RotateSelectionClockwise(2, 612, 792, 90);
+
+    EXPECT_NE(CodeOf([&] { doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange); }),
+              ERR_SUCCESS);
+    EXPECT_EQ(doc->GetPage(2)->Rotation, 90u);
+    EXPECT_FALSE(doc->IsCustSpreadsheetModeEnabled());
+    ASSERT_EQ(doc->Selections.size(), 2u);
+    for (PageNumber p : {2u, 3u}) {
+        const Document::Selection& got = doc->Selections.at(p).at(0);
+        const Document::Selection& want = expected.Selections.at(p).at(0);
+        EXPECT_EQ(std::make_tuple(got.Top, got.Bottom, got.Left, got.Right),
+                  std::make_tuple(want.Top, want.Bottom, want.Left, want.Right))
+            << p;
+    }
+    EXPECT_NE(doc->Selections.at(2).at(0).Top, 10);
 }

@@ -516,3 +516,19 @@ TEST(Template, ARotationDetectedByALoadThatFailsIsUndone)
     ASSERT_TRUE(doc.LoadTemplate(good.GetRootNode(), nullptr));
     EXPECT_EQ(doc.GetPage(1)->GetPageRotation(), 90u);
 }
+
+TEST(Template, ASavedSelectionTurnsWithAPageTheLoadTurned)
+{
+    TestDocument doc(Letter(2));
+    doc.Drawing().contents[1].glyphs = {0, 100, 0, 0};
+    doc.SetSelection(1, {{10, 20, 30, 40}});
+    TestDocument expected(Letter(2));
+    expected.Selections = doc.Selections;
+    expected.RotateSelectionClockwise(1, 612, 792, 90);
+    const XML::Doc file(Template(Group("-", SectionAt(0))));
+    ASSERT_TRUE(doc.LoadTemplate(file.GetRootNode(), nullptr));
+    EXPECT_EQ(doc.GetPage(1)->Rotation, 90u);
+    EXPECT_EQ(Flatten(doc.SavedSelections), Flatten(expected.Selections));
+    doc.DisableCustSpreadsheetMode();
+    EXPECT_EQ(Flatten(doc.Selections), Flatten(expected.Selections));
+}
