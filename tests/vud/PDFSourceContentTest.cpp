@@ -7,6 +7,7 @@
 
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Font.h"
+#include "converter/input/PDF/Form.h"
 #include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Resource.h"
 
@@ -75,16 +76,7 @@ TEST_F(PDFSource, PageKindsFromContent)
 TEST_F(PDFSource, FontsLoadWithTheirNamesMatchesAndCache)
 {
     // 101 distinct Helvetica dictionaries, one damaged font and a Shift-JIS name.
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    std::string fonts;
-    for (int i = 0; i < 101; ++i)
-        fonts += "/F" + std::to_string(i) + " " + std::to_string(100 + i) + " 0 R ";
-    fonts += "/Bad 300 0 R /SJ 301 0 R";
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << " + fonts +
-                    " >> >> >>");
-    w.Stream(4, "", "BT /F0 12 Tf 72 700 Td (Hi) Tj ET");
+    PdfWriter w = PageNaming("Font", "F", 101, 100, "/Bad 300 0 R /SJ 301 0 R", "BT /F0 12 Tf 72 700 Td (Hi) Tj ET");
     for (int i = 0; i < 101; ++i)
         w.Object(100 + i, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     w.Object(300, "<< /Type /Font /Subtype /TrueType /BaseFont /Broken /FontDescriptor 302 0 R >>");
@@ -322,4 +314,38 @@ TEST_F(PDFSource, FormFieldsAndTheirTypes)
                      VUD::ERR_WRONG_PARAM);
     auto plain = OpenBytes(OnePage("/Resources << >>", ""));
     EXPECT_VUD_ERROR(plain->GetAcroFormResources(), VUD::ERR_INCONSISTENCY);
+}
+
+TEST_F(PDFSource, FormCacheEvictsTheOldestOfEleven)
+{
+    // Eleven form XObjects, each its own object.
+    PdfWriter w = PageNaming("XObject", "F", 11, 10, "", "/F0 Do");
+    for (int i = 0; i < 11; ++i)
+        w.Stream(10 + i,
+                 "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [1 0 0 1 " + std::to_string(i) + " 0]",
+                 "0 0 5 5 re f");
+    auto doc = OpenBytes(w.Finish());
+    auto page = doc->GetPDFPage(1);
+    page->LoadResources();
+    auto resources = page->GetCurrentResources();
+
+    std::vector<std::shared_ptr<VUD::PDF::Form>> forms;
+    for (int i = 0; i < 11; ++i) {
+        forms.push_back(resources->GetObjectNamedForm(("F" + std::to_string(i)).c_str()));
+        ASSERT_TRUE(forms.back());
+        EXPECT_EQ(forms.back()->GetMatrix()[4], i);
+        ASSERT_EQ(doc->GetCachedForms().size(), std::min<std::size_t>(i + 1, VUD::PDF::Document::kMaxForms));
+    }
+    // The eleventh took the place of the first; the other ten stay, in order.
+    const auto& cached = doc->GetCachedForms();
+    for (std::size_t k = 0; k < cached.size(); ++k)
+        EXPECT_EQ(cached[k], forms[k + 1]) << k;
+    // Asking again through the document: a cached form is the same object,
+    // the evicted one is made anew and evicts the next oldest.
+    EXPECT_EQ(doc->LoadForm(forms[5]->GetStream()), forms[5]);
+    const auto again = doc->LoadForm(forms[0]->GetStream());
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, forms[0]);
+    EXPECT_EQ(doc->GetCachedForms().front(), forms[2]);
+    EXPECT_EQ(doc->GetCachedForms().back(), again);
 }

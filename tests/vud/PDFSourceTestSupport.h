@@ -77,6 +77,25 @@ inline std::string OnePage(const std::string& pageEntries, const std::string& co
     return w.Finish();
 }
 
+// The start of a one-page document whose resources name `count` objects of
+// `kind` ("Font", "XObject"): `prefix`0 ... numbered from `first`, then
+// `more` inside the same dictionary; its content is `content`. The caller
+// writes the named objects.
+inline PdfWriter PageNaming(const std::string& kind, const std::string& prefix, int count, int first,
+                            const std::string& more, const std::string& content)
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    std::string names;
+    for (int i = 0; i < count; ++i)
+        names += "/" + prefix + std::to_string(i) + " " + std::to_string(first + i) + " 0 R ";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /" + kind + " << " +
+                    names + more + " >> >> >>");
+    w.Stream(4, "", content);
+    return w;
+}
+
 // The engine started once per test, a scratch folder, and the documents
 // opened there.
 class PDFSource : public ::testing::Test {
