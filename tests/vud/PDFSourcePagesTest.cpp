@@ -4,6 +4,7 @@
 
 #include "PDFSourceTestSupport.h"
 
+#include "dod/QpdfJson.h"
 #include "support/ExpectEngineError.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
@@ -53,7 +54,8 @@ std::vector<std::pair<std::vector<double>, unsigned>> PdfinfoBoxes(const std::st
     return pages;
 }
 
-// Each conversion page against pdfinfo: size, offsets and rotation.
+// Each conversion page against pdfinfo (size, offsets and rotation) and
+// qpdf (the page at each number).
 void ExpectAsPdfinfo(VUD::PDF::Document& doc, const std::string& path, const std::string& password = "")
 {
     const auto expected = PdfinfoBoxes(path, password);
@@ -68,6 +70,24 @@ void ExpectAsPdfinfo(VUD::PDF::Document& doc, const std::string& path, const std
         EXPECT_EQ(page->OffsetX, static_cast<int>(box[0]));
         EXPECT_EQ(page->OffsetY, static_cast<int>(box[1]));
         EXPECT_EQ(page->GetPageRotation(), expected[n - 1].second);
+    }
+    if (!TestTools::HaveProgram("qpdf"))
+        return;
+    // The pages in qpdf's order, object by object.
+    const CorvantaTest::Qpdf::Json dump =
+        CorvantaTest::Qpdf::JsonReader(
+            TestTools::Run({"qpdf", "--json=2", "--json-key=pages", "--no-warn", "--password=" + password, path},
+                           TestTools::ErrorOutput::Passed)
+                .output)
+            .Read();
+    const CorvantaTest::Qpdf::Json* pages = dump.Find("pages");
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->items.size(), doc.GetPagesNum());
+    for (VUD::PageNumber n = 1; n <= doc.GetPagesNum(); ++n) {
+        const CorvantaTest::Qpdf::Json* object = pages->items[n - 1].Find("object");
+        ASSERT_TRUE(object);
+        EXPECT_EQ(doc.GetPDFPage(n)->GetPageDictionary().GetObjNum(), std::strtoul(object->text.c_str(), nullptr, 10))
+            << n;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "support/ExpectEngineError.h"
 
 #include "converter/input/PDF/Annotations.h"
+#include "converter/input/PDF/Font.h"
 #include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Resource.h"
 
@@ -773,4 +774,39 @@ showpage)");
     const TestTools::Result missing = TestTools::Run({VUDDUMP_PATH, scratch / "none.pdf"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(TestTools::Run({VUDDUMP_PATH}).status, 1);
+}
+
+TEST_F(PDFSource, FontWithAShiftJisNameDecodesAsPdftotext)
+{
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "needs pdftotext";
+    // Its own encoding turns "H" into "Z" and "e" into "a": the fallback
+    // font would decode them as they are.
+    const std::string text = "Hello there";
+    const std::string pdf = Write(
+        "sjis.pdf",
+        OnePage("/Resources << /Font << /SJ 10 0 R >> >>", "BT /SJ 12 Tf 72 700 Td (" + text + ") Tj ET",
+                {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /#82l#82r#96#BE#92#A9 /Encoding << /Type /Encoding "
+                      "/BaseEncoding /WinAnsiEncoding /Differences [72 /Z 101 /a] >> >>"}}));
+    std::string expected = TestTools::Run({"pdftotext", pdf, "-"}, TestTools::ErrorOutput::Passed).output;
+    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\f'))
+        expected.pop_back();
+    ASSERT_EQ(expected, "Zallo thara");
+
+    auto doc = Open(pdf);
+    auto page = doc->GetPDFPage(1);
+    page->LoadResources();
+    auto font = page->GetCurrentResources()->GetObjectNamedFont("SJ");
+    ASSERT_TRUE(font);
+    ASSERT_NE(font, doc->GetDefaultFont());
+    std::string decoded;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t size = font->GetCharCodeSize(text.substr(at));
+        ASSERT_GT(size, 0u);
+        const VUD::UCS2Char c = font->GetUnicodeValue(text.substr(at, size));
+        ASSERT_LT(c, 0x80);
+        decoded += static_cast<char>(c);
+        at += size;
+    }
+    EXPECT_EQ(decoded, expected);
 }
