@@ -5,7 +5,6 @@
 // against pdfinfo, and vuddump's records against pdfinfo and pdffonts.
 
 #include "FontTestSupport.h"
-#include "ImageReaders.h"
 #include "PDFSourceTestSupport.h"
 
 #include "dod/QpdfJson.h"
@@ -141,17 +140,6 @@ public:
 
     cmsHPROFILE adobe = nullptr, gray18 = nullptr, srgb = nullptr;
 };
-
-// The RGB pixels of a bitmap, top row first, as its own PNG encoding holds them.
-ImageReaders::Decoded PixelsOf(VUD::ImageConverter& bitmap)
-{
-    unsigned char* png = nullptr;
-    std::size_t size = 0;
-    bitmap.EncodePNG(&png, size);
-    std::vector<unsigned char> bytes(png, png + size);
-    delete[] png;
-    return ImageReaders::ReadPNG(bytes);
-}
 
 // One row of `pdfimages -list`.
 struct Listed {

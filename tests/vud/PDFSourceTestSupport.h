@@ -4,7 +4,9 @@
 // started.
 
 #include "EngineTestSupport.h"
+#include "ImageReaders.h"
 
+#include "converter/Image/ImageConverter.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Page.h"
 
@@ -75,6 +77,18 @@ inline std::string OnePage(const std::string& pageEntries, const std::string& co
     for (const auto& object : extra)
         w.Object(object.first, object.second);
     return w.Finish();
+}
+
+// The RGB pixels of a bitmap, top row first, as its own PNG encoding holds
+// them.
+inline ImageReaders::Decoded PixelsOf(VUD::ImageConverter& bitmap)
+{
+    unsigned char* png = nullptr;
+    std::size_t size = 0;
+    bitmap.EncodePNG(&png, size);
+    std::vector<unsigned char> bytes(png, png + size);
+    delete[] png;
+    return ImageReaders::ReadPNG(bytes);
 }
 
 // The start of a one-page document whose resources name `count` objects of
