@@ -7,7 +7,6 @@
 #include "FontTestSupport.h"
 #include "PDFSourceTestSupport.h"
 
-#include "dod/QpdfJson.h"
 #include "support/ExpectEngineError.h"
 
 #include "converter/input/PDF/Annotations.h"
@@ -670,28 +669,8 @@ TEST_F(PDFSource, LibreOfficePagesEqualPdfinfo)
     if (!VUDTest::ExportWithLibreOffice(scratch, fodt, pdf))
         GTEST_SKIP() << "LibreOffice did not export the document";
     auto doc = Open(pdf);
-    const std::string info =
-        TestTools::Run({"pdfinfo", "-f", "1", "-l", "9", "-box", pdf}, TestTools::ErrorOutput::Passed).output;
     ASSERT_EQ(doc->GetPagesNum(), 2u);
-    for (VUD::PageNumber n = 1; n <= 2; ++n) {
-        SCOPED_TRACE(n);
-        double box[4] = {0, 0, 0, 0};
-        unsigned rotation = 99;
-        std::istringstream in(info);
-        std::string line;
-        while (std::getline(in, line)) {
-            unsigned page = 0, rot = 0;
-            double a, b, c, d;
-            if (std::sscanf(line.c_str(), "Page %u CropBox: %lf %lf %lf %lf", &page, &a, &b, &c, &d) == 5 && page == n)
-                box[0] = a, box[1] = b, box[2] = c, box[3] = d;
-            if (std::sscanf(line.c_str(), "Page %u rot: %u", &page, &rot) == 2 && page == n)
-                rotation = rot;
-        }
-        auto page = doc->GetPDFPage(n);
-        EXPECT_EQ(page->GetPageWidth(false), static_cast<unsigned>(box[2] - box[0]));
-        EXPECT_EQ(page->GetPageLength(false), static_cast<unsigned>(box[3] - box[1]));
-        EXPECT_EQ(page->GetPageRotation(), rotation);
-    }
+    ExpectAsPdfinfo(*doc, pdf);
     EXPECT_GT(doc->GetPDFPage(2)->GetPageWidth(false), doc->GetPDFPage(1)->GetPageWidth(false));
     if (TestTools::HaveProgram("qpdf")) {
         const auto links = QpdfLinks(pdf, doc->GetPDFPage(1)->GetPageLength(false));

@@ -10,6 +10,7 @@
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Page.h"
 
+#include "dod/QpdfJson.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,70 @@ inline PdfWriter PageNaming(const std::string& kind, const std::string& prefix, 
                     names + more + " >> >> >>");
     w.Stream(4, "", content);
     return w;
+}
+
+// The page boxes and rotations pdfinfo reports, page by page.
+inline std::vector<std::pair<std::vector<double>, unsigned>> PdfinfoBoxes(const std::string& path,
+                                                                          const std::string& password = "")
+{
+    std::vector<std::pair<std::vector<double>, unsigned>> pages;
+    const TestTools::Result r = TestTools::Run({"pdfinfo", "-upw", password, "-f", "1", "-l", "9999", "-box", path});
+    std::istringstream in(r.output);
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned n = 0;
+        double a, b, c, d;
+        unsigned rot;
+        char word[32];
+        if (std::sscanf(line.c_str(), "Page %u rot: %u", &n, &rot) == 2) {
+            if (pages.size() < n)
+                pages.resize(n);
+            pages[n - 1].second = rot;
+        } else if (std::sscanf(line.c_str(), "Page %u %31s %lf %lf %lf %lf", &n, word, &a, &b, &c, &d) == 6 &&
+                   std::string(word) == "CropBox:") {
+            if (pages.size() < n)
+                pages.resize(n);
+            pages[n - 1].first = {a, b, c, d};
+        }
+    }
+    return pages;
+}
+
+// Each conversion page against pdfinfo (size, offsets and rotation) and
+// qpdf (the page at each number).
+inline void ExpectAsPdfinfo(VUD::PDF::Document& doc, const std::string& path, const std::string& password = "")
+{
+    const auto expected = PdfinfoBoxes(path, password);
+    ASSERT_EQ(doc.GetPagesNum(), expected.size());
+    for (VUD::PageNumber n = 1; n <= doc.GetPagesNum(); ++n) {
+        SCOPED_TRACE(n);
+        const auto page = doc.GetPDFPage(n);
+        const auto& box = expected[n - 1].first;
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_EQ(page->GetPageWidth(false), static_cast<unsigned>(box[2] - box[0]));
+        EXPECT_EQ(page->GetPageLength(false), static_cast<unsigned>(box[3] - box[1]));
+        EXPECT_EQ(page->OffsetX, static_cast<int>(box[0]));
+        EXPECT_EQ(page->OffsetY, static_cast<int>(box[1]));
+        EXPECT_EQ(page->GetPageRotation(), expected[n - 1].second);
+    }
+    if (!TestTools::HaveProgram("qpdf"))
+        return;
+    // The pages in qpdf's order, object by object.
+    const CorvantaTest::Qpdf::Json dump =
+        CorvantaTest::Qpdf::JsonReader(
+            TestTools::Run({"qpdf", "--json=2", "--json-key=pages", "--no-warn", "--password=" + password, path},
+                           TestTools::ErrorOutput::Passed)
+                .output)
+            .Read();
+    const CorvantaTest::Qpdf::Json* pages = dump.Find("pages");
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->items.size(), doc.GetPagesNum());
+    for (VUD::PageNumber n = 1; n <= doc.GetPagesNum(); ++n) {
+        const CorvantaTest::Qpdf::Json* object = pages->items[n - 1].Find("object");
+        ASSERT_TRUE(object);
+        EXPECT_EQ(doc.GetPDFPage(n)->GetPageDictionary().GetObjNum(), std::strtoul(object->text.c_str(), nullptr, 10))
+            << n;
+    }
 }
 
 // The engine started once per test, a scratch folder, and the documents
