@@ -14,12 +14,14 @@
 #include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Resource.h"
 
+#include "DOD/ADP/Content/Operator_BI_ID_EI.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 
 #include <lcms2.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -142,7 +144,8 @@ public:
 
 // One row of `pdfimages -list`.
 struct Listed {
-    unsigned num = 0, width = 0, height = 0, bpc = 0, object = 0;
+    unsigned num = 0, width = 0, height = 0, bpc = 0;
+    unsigned long object = 0;
     std::string type, color;
 };
 
@@ -158,9 +161,12 @@ std::vector<Listed> PdfimagesList(const std::string& pdf)
         Listed row;
         unsigned page = 0, comp = 0;
         std::string enc, interp;
+        std::string object; // a number, or "[inline]" (0 here)
         if (fields >> page >> row.num >> row.type >> row.width >> row.height >> row.color >> comp >> row.bpc >> enc >>
-            interp >> row.object)
+            interp >> object) {
+            row.object = std::strtoul(object.c_str(), nullptr, 10);
             rows.push_back(row);
+        }
     }
     return rows;
 }
@@ -378,6 +384,103 @@ TEST_F(PDFSource, TurnedSelectionCoversTheBlackPixelsPdftoppmRenders)
 
 // --- Images ---------------------------------------------------------------------------
 
+// The images of page 1 of `pdf` against pdfimages: for each image its list
+// row (size, bits, stencil or not), and its bitmap against the pixels of
+// `pdfimages -png` carried through Little CMS into Adobe RGB (1998): from the
+// document's DeviceGray or DeviceRGB profile within 2 of 255, from poppler's
+// own RGB (indexed, CMYK, ICC-based) within the renderers' colour tolerance
+// of 48. Image XObjects are found by object number in the page's
+// resources, inline images in content order. Returns how many it compared.
+std::size_t ExpectImagesAsPdfimages(VUD::PDF::Document& doc, const std::string& pdf, const std::string& prefix,
+                                    const Profiles& profiles)
+{
+    const std::vector<Listed> listed = PdfimagesList(pdf);
+    EXPECT_EQ(TestTools::Run({"pdfimages", "-png", pdf, prefix}).status, 0);
+    auto page = doc.GetPDFPage(1);
+    page->LoadResources();
+    page->Load();
+    auto resources = page->GetCurrentResources();
+    std::vector<std::shared_ptr<VUD::PDF::Image>> inlined;
+    for (const ADP::Content::Operator* op : page->GetContent()->GetOperatorList())
+        if (op && op->GetTypeId() == ADP::Content::OP_BI_ID_EI)
+            inlined.push_back(std::make_shared<VUD::PDF::Image>(
+                &doc, resources, *static_cast<const ADP::Content::Operator_BI_ID_EI*>(op)));
+    std::map<unsigned long, std::string> names; // object number -> resource name
+    {
+        const ADP::Dictionary_ResourcePtr dictionary = page->GetResources();
+        ADP::Memory::AutoLockPtr pin(dictionary);
+        for (const auto& entry : dictionary->m_XObject.Entries1)
+            names[entry.second.GetObjNum()] = std::string(entry.first.begin(), entry.first.end());
+    }
+    std::size_t next = 0, compared = 0;
+    for (const Listed& row : listed) {
+        SCOPED_TRACE("image " + std::to_string(row.num) + " (" + row.color + ")");
+        std::shared_ptr<VUD::PDF::Image> image;
+        if (row.object == 0) {
+            if (next < inlined.size())
+                image = inlined[next++];
+        } else if (names.count(row.object)) {
+            image = resources->GetObjectNamedImage(names[row.object].c_str());
+        }
+        if (!image) {
+            ADD_FAILURE() << "no image for object " << row.object;
+            continue;
+        }
+        EXPECT_EQ(image->width, row.width);
+        EXPECT_EQ(image->height, row.height);
+        EXPECT_EQ(image->bitsPerPixel, row.bpc);
+        EXPECT_EQ(image->IsMask(), row.type == "stencil");
+
+        char file[64];
+        std::snprintf(file, sizeof file, "-%03u.png", row.num);
+        const ImageReaders::Decoded theirs = ImageReaders::ReadPNG(ReadBytes(prefix + file));
+        if (!theirs.ok || theirs.width != row.width || theirs.height != row.height) {
+            ADD_FAILURE() << "pdfimages' PNG: " << theirs.note;
+            continue;
+        }
+        // A mask painted black: its painted bits are the black pixels
+        // pdfimages writes.
+        auto bitmap = image->GetBitmap(false, 0xFF000000, nullptr, false, 0);
+        if (!bitmap) {
+            ADD_FAILURE() << "no bitmap";
+            continue;
+        }
+        const ImageReaders::Decoded ours = PixelsOf(*bitmap);
+        EXPECT_TRUE(ours.ok && ours.channels == 3 && ours.width == row.width && ours.height == row.height);
+        std::vector<unsigned char> expected;
+        int tolerance = 48;
+        if (image->IsMask()) {
+            for (unsigned char v : theirs.pixels)
+                expected.insert(expected.end(), 3, v);
+            tolerance = 0;
+        } else if (row.color == "gray" || row.color == "rgb") {
+            expected =
+                profiles.ToAdobe(row.color == "gray" ? profiles.gray18 : profiles.srgb, theirs.pixels, theirs.channels);
+            tolerance = 2;
+        } else {
+            expected = profiles.ToAdobe(profiles.srgb, theirs.pixels, theirs.channels);
+        }
+        if (expected.size() != ours.pixels.size()) {
+            ADD_FAILURE() << "sizes differ";
+            continue;
+        }
+        int worst = 0;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const int d = std::abs(int(expected[i]) - int(ours.pixels[i]));
+            if (d > worst) {
+                worst = d;
+                at = i;
+            }
+        }
+        EXPECT_LE(worst, tolerance) << "pixel " << at / 3 << " channel " << at % 3 << ": ours " << int(ours.pixels[at])
+                                    << ", expected " << int(expected[at]);
+        ++compared;
+    }
+    EXPECT_EQ(next, inlined.size()) << "inline images pdfimages did not list";
+    return compared;
+}
+
 TEST_F(PDFSource, ImagesEqualPdfimages)
 {
     if (!TestTools::HaveProgram("pdfimages"))
@@ -385,16 +488,7 @@ TEST_F(PDFSource, ImagesEqualPdfimages)
     Profiles profiles;
     ASSERT_TRUE(profiles.adobe && profiles.gray18 && profiles.srgb);
 
-    // Each image: object number, dictionary, samples; the tolerance of its
-    // pixels and the profile pdfimages' pixels are in (null: poppler's own
-    // conversion to RGB, compared within the renderers' colour tolerance).
-    struct Case {
-        int object;
-        const char* what;
-        std::string dictionary, samples;
-        int tolerance;
-        cmsHPROFILE from;
-    };
+    // Image XObjects written by hand, one of each kind.
     std::string ramp, rgb, indices, cmyk, icc;
     for (int i = 0; i < 64; ++i)
         ramp += static_cast<char>(i * 4);
@@ -409,97 +503,67 @@ TEST_F(PDFSource, ImagesEqualPdfimages)
         indices += static_cast<char>(i % 4);
     }
     // White, 50% and full black, red, yellow, a light mix, a dark mix, green.
+    // No full cyan: poppler's own CMYK cyan and the coated profile's lie
+    // about 100 of 255 apart in red, beyond the tolerance.
     const unsigned char inks[8][4] = {{0, 0, 0, 0},   {0, 0, 0, 128},   {0, 0, 0, 255},   {0, 255, 255, 0},
                                       {0, 0, 255, 0}, {30, 20, 10, 10}, {60, 40, 40, 90}, {200, 0, 255, 0}};
     for (const auto& ink : inks)
         cmyk.append(reinterpret_cast<const char*>(ink), 4);
-    std::string profile = profiles.AdobeBytes();
-    const std::vector<Case> cases = {
-        {10, "8-bit gray", "/Width 16 /Height 4 /ColorSpace /DeviceGray /BitsPerComponent 8", ramp, 2, profiles.gray18},
-        {11, "8-bit RGB", "/Width 8 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8", rgb, 2, profiles.srgb},
-        {12, "indexed",
-         "/Width 8 /Height 4 /ColorSpace [/Indexed /DeviceRGB 3 <ff0000 00ff00 2040c0 f0e0d0>] "
-         "/BitsPerComponent 8",
-         indices, 48, nullptr},
-        {13, "CMYK", "/Width 4 /Height 2 /ColorSpace /DeviceCMYK /BitsPerComponent 8", cmyk, 48, nullptr},
-        {14, "ICC-based", "/Width 8 /Height 4 /ColorSpace [/ICCBased 20 0 R] /BitsPerComponent 8", icc, 48, nullptr},
-        {15, "stencil mask", "/Width 8 /Height 2 /ImageMask true /Decode [1 0]", "\xF0\x0F", 0, nullptr},
-        {16, "4-bit gray", "/Width 6 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 4", "\x01\x23\x45\x67\x89\xAB",
-         2, profiles.gray18},
+    const std::vector<std::pair<std::string, std::string>> images = {
+        {"/Width 16 /Height 4 /ColorSpace /DeviceGray /BitsPerComponent 8", ramp},
+        {"/Width 8 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8", rgb},
+        {"/Width 8 /Height 4 /ColorSpace [/Indexed /DeviceRGB 3 <ff0000 00ff00 2040c0 f0e0d0>] /BitsPerComponent 8",
+         indices},
+        {"/Width 4 /Height 2 /ColorSpace /DeviceCMYK /BitsPerComponent 8", cmyk},
+        {"/Width 8 /Height 4 /ColorSpace [/ICCBased 30 0 R] /BitsPerComponent 8", icc},
+        {"/Width 8 /Height 2 /ImageMask true /Decode [1 0]", "\xF0\x0F"},
+        {"/Width 6 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 4", "\x01\x23\x45\x67\x89\xAB"},
     };
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     std::string names, content;
-    for (const Case& c : cases) {
-        names += "/I" + std::to_string(c.object) + " " + std::to_string(c.object) + " 0 R ";
-        content += "q 40 0 0 40 " + std::to_string((c.object - 10) * 50 + 10) + " 100 cm /I" +
-                   std::to_string(c.object) + " Do Q\n";
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        const std::string n = std::to_string(10 + k);
+        names += "/I" + n + " " + n + " 0 R ";
+        content += "q 40 0 0 40 " + std::to_string(k * 50 + 10) + " 100 cm /I" + n + " Do Q\n";
     }
+    // Two inline images: RGB by its abbreviations, and an indexed one whose
+    // colour space is a resource.
+    content += "q 40 0 0 40 10 200 cm BI /W 4 /H 1 /CS /RGB /BPC 8 ID " + rgb.substr(0, 12) + "\nEI Q\n";
+    content += "q 40 0 0 40 60 200 cm BI /W 8 /H 4 /CS /P0 /BPC 8 ID " + indices + "\nEI Q\n";
     w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Resources << /XObject << " +
-                    names + ">> >> >>");
+                    names + ">> /ColorSpace << /P0 [/Indexed /DeviceRGB 3 <ff0000 00ff00 2040c0 f0e0d0>] >> >> >>");
     w.Stream(4, "", content);
-    for (const Case& c : cases)
-        w.Stream(c.object, "/Type /XObject /Subtype /Image " + c.dictionary, c.samples);
-    w.Stream(20, "/N 3 /Alternate /DeviceRGB", profile);
+    for (std::size_t k = 0; k < images.size(); ++k)
+        w.Stream(static_cast<int>(10 + k), "/Type /XObject /Subtype /Image " + images[k].first, images[k].second);
+    w.Stream(30, "/N 3 /Alternate /DeviceRGB", profiles.AdobeBytes());
     const std::string pdf = Write("images.pdf", w.Finish());
+    EXPECT_EQ(ExpectImagesAsPdfimages(*Open(pdf), pdf, scratch / "hand", profiles), images.size() + 2);
 
-    const std::vector<Listed> listed = PdfimagesList(pdf);
-    ASSERT_EQ(listed.size(), cases.size());
-    const std::string prefix = scratch / "img";
-    ASSERT_EQ(TestTools::Run({"pdfimages", "-png", pdf, prefix}).status, 0);
-
-    auto doc = Open(pdf);
-    auto page = doc->GetPDFPage(1);
-    page->LoadResources();
-    auto resources = page->GetCurrentResources();
-    for (const Listed& row : listed) {
-        const auto c =
-            std::find_if(cases.begin(), cases.end(), [&](const Case& k) { return k.object == int(row.object); });
-        ASSERT_NE(c, cases.end()) << row.object;
-        SCOPED_TRACE(c->what);
-        auto image = resources->GetObjectNamedImage(("I" + std::to_string(c->object)).c_str());
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, row.width);
-        EXPECT_EQ(image->height, row.height);
-        EXPECT_EQ(image->bitsPerPixel, row.bpc);
-        EXPECT_EQ(image->IsMask(), row.type == "stencil");
-
-        char file[64];
-        std::snprintf(file, sizeof file, "-%03u.png", row.num);
-        const ImageReaders::Decoded theirs = ImageReaders::ReadPNG(ReadBytes(prefix + file));
-        ASSERT_TRUE(theirs.ok) << theirs.note;
-        ASSERT_EQ(theirs.width, row.width);
-        ASSERT_EQ(theirs.height, row.height);
-        // The mask painted black: its 1 bits (Decode [1 0]) are the black
-        // pixels pdfimages writes.
-        auto bitmap = image->GetBitmap(false, 0xFF000000, nullptr, false, 0);
-        ASSERT_TRUE(bitmap);
-        const ImageReaders::Decoded ours = PixelsOf(*bitmap);
-        ASSERT_TRUE(ours.ok);
-        ASSERT_EQ(ours.channels, 3u);
-        ASSERT_EQ(ours.width, row.width);
-        ASSERT_EQ(ours.height, row.height);
-        std::vector<unsigned char> expected;
-        if (image->IsMask()) {
-            for (unsigned char v : theirs.pixels)
-                expected.insert(expected.end(), 3, v);
-        } else {
-            expected = profiles.ToAdobe(c->from ? c->from : profiles.srgb, theirs.pixels, theirs.channels);
-        }
-        ASSERT_EQ(expected.size(), ours.pixels.size());
-        int worst = 0;
-        std::size_t at = 0;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const int d = std::abs(int(expected[i]) - int(ours.pixels[i]));
-            if (d > worst) {
-                worst = d;
-                at = i;
-            }
-        }
-        EXPECT_LE(worst, c->tolerance) << "pixel " << at / 3 << " channel " << at % 3 << ": ours "
-                                       << int(ours.pixels[at]) << ", expected " << int(expected[at]);
-    }
+    // Ghostscript's: gray, RGB, CMYK, a stencil mask and a larger RGB image,
+    // all as XObjects (pdfimages misreads the compressed inline images
+    // Ghostscript writes for small images).
+    const std::string gs = FromPostScript("gsimages", R"(%!PS
+<< /PageSize [400 300] >> setpagedevice
+gsave 20 20 translate 64 64 scale 16 4 8 [16 0 0 -4 0 4]
+{<000810182028303840485058606870787f8890a0b0c0d0e0f0ff0008101820283038404850586068707880889098a0a8b0b8c0c8d0d8e0e8f0f8>}
+image grestore
+gsave 100 20 translate 64 64 scale /DeviceRGB setcolorspace << /ImageType 1 /Width 4 /Height 2 /BitsPerComponent 8
+/Decode [0 1 0 1 0 1] /ImageMatrix [4 0 0 -2 0 2] /DataSource <ff000000ff000000ff808080ffff0000ffff40c020102030> >>
+image grestore
+gsave 180 20 translate 64 64 scale /DeviceCMYK setcolorspace << /ImageType 1 /Width 2 /Height 2 /BitsPerComponent 8
+/Decode [0 1 0 1 0 1 0 1] /ImageMatrix [2 0 0 -2 0 2] /DataSource <00000000000000800000ff0000ffff00> >> image grestore
+gsave 260 20 translate 64 64 scale 0 0 1 setrgbcolor 8 2 true [8 0 0 -2 0 2] {<f00f>} imagemask grestore
+/stripes 48 48 mul 3 mul string def
+0 1 48 48 mul 1 sub { /i exch def stripes i 3 mul i 48 idiv 8 idiv 2 mod 255 mul put
+  stripes i 3 mul 1 add i 48 mod 8 idiv 2 mod 200 mul put stripes i 3 mul 2 add 64 put } for
+gsave 20 150 translate 100 100 scale 48 48 8 [48 0 0 -48 0 48] stripes false 3 colorimage grestore
+showpage)",
+                                          {"-dMaxInlineImageSize=0"});
+    if (gs.empty())
+        GTEST_SKIP() << "needs gs for the second file";
+    EXPECT_EQ(ExpectImagesAsPdfimages(*Open(gs), gs, scratch / "gs", profiles), 5u);
 }
 
 // --- Links and form fields ---------------------------------------------------------

@@ -207,15 +207,20 @@ protected:
         return Open(Write("doc" + std::to_string(++m_count) + ".pdf", bytes));
     }
 
-    // Ghostscript's PDF of the PostScript `ps`; empty without Ghostscript.
-    std::string FromPostScript(const std::string& name, const std::string& ps)
+    // Ghostscript's PDF of the PostScript `ps`, with `options` for pdfwrite;
+    // empty without Ghostscript.
+    std::string FromPostScript(const std::string& name, const std::string& ps,
+                               const std::vector<std::string>& options = {})
     {
         if (!TestTools::HaveProgram("gs"))
             return std::string();
         const std::string source = Write(name + ".ps", ps);
         const std::string pdf = scratch / (name + ".pdf");
-        const TestTools::Result r = TestTools::Run(
-            {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf, source});
+        std::vector<std::string> command = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite"};
+        command.insert(command.end(), options.begin(), options.end());
+        command.push_back("-sOutputFile=" + pdf);
+        command.push_back(source);
+        const TestTools::Result r = TestTools::Run(command);
         return r.started && r.status == 0 ? pdf : std::string();
     }
 
