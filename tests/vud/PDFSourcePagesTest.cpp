@@ -345,7 +345,7 @@ TEST_F(PDFSource, EditsRefusedInTheCustomSpreadsheetModeAndForTheOnlyPage)
     auto doc = OpenBytes(w.Finish());
     const auto first = doc->GetPDFPage(1);
     const auto second = doc->GetPDFPage(2);
-    doc->CustSpreadsheetMode = true;
+    doc->CreateCSStructs(VUD::Document::ForecastNone); // the mode on, every page a range of its own
     struct Case {
         const char* what;
         std::function<void()> edit;
@@ -365,7 +365,7 @@ TEST_F(PDFSource, EditsRefusedInTheCustomSpreadsheetModeAndForTheOnlyPage)
         EXPECT_EQ(doc->GetPDFPage(2), second);
         EXPECT_EQ(second->GetPageNo(), 2u);
     }
-    doc->CustSpreadsheetMode = false;
+    doc->ClearCSStructs();
 
     // The last page left cannot go; the one before it could.
     doc->DeletePage(1);
