@@ -12,6 +12,7 @@
 // A test-support program: built with the tests, never installed.
 
 #include "converter/Initialize.h"
+#include "converter/Util/StringConv.h"
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Font.h"
@@ -30,38 +31,6 @@
 using namespace Corvanta;
 
 namespace {
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t w : text) {
-        const std::uint32_t c = static_cast<std::uint32_t>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::wstring Wide(const std::string& text)
-{
-    std::wstring out;
-    for (unsigned char c : text)
-        out += static_cast<wchar_t>(c);
-    return out;
-}
 
 // Tabs and line ends inside a field would break the record.
 std::string Field(std::string text)
@@ -96,9 +65,9 @@ void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n)
         std::shared_ptr<VUD::PDF::Font> font = document.LoadFont(dictionary);
         if (!font)
             font = document.GetDefaultFont();
-        std::printf("font\t%u\t%s\t%s\t%s\t%s\n", n, Field(Utf8(font->name)).c_str(),
-                    Field(font->GetTypeName()).c_str(), Field(Utf8(font->faceName)).c_str(),
-                    Field(Utf8(font->fontPath)).c_str());
+        std::printf("font\t%u\t%s\t%s\t%s\t%s\n", n, Field(VUD::ToU8(font->name)).c_str(),
+                    Field(font->GetTypeName()).c_str(), Field(VUD::ToU8(font->faceName)).c_str(),
+                    Field(VUD::ToU8(font->fontPath)).c_str());
     }
 
     page->Load();
@@ -116,7 +85,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "C");
     unsigned long first = 1, last = 0;
     std::string password, file;
-    std::vector<std::pair<std::wstring, std::wstring>> options;
+    std::vector<std::pair<std::string, std::string>> options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -131,7 +100,7 @@ int main(int argc, char** argv)
             const std::size_t eq = option.find('=');
             if (eq == std::string::npos)
                 return Usage();
-            options.emplace_back(Wide(option.substr(0, eq)), Wide(option.substr(eq + 1)));
+            options.emplace_back(option.substr(0, eq), option.substr(eq + 1));
         } else if (!arg.empty() && arg[0] != '-' && file.empty())
             file = arg;
         else
@@ -153,7 +122,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vuddump: the PDF library did not start (%d)\n", static_cast<int>(dal.Code()));
         return 1;
     }
-    const VUD::Error vud = VUD::Initialize({}, Wide(vudTemplate), nullptr);
+    const VUD::Error vud = VUD::Initialize({}, VUD::ToWStr(std::string(vudTemplate)), nullptr);
     if (vud.Failed()) {
         std::fprintf(stderr, "vuddump: the conversion engine did not start (%d)\n", static_cast<int>(vud.Code()));
         DOD::DAL::UnInitialize();
@@ -162,8 +131,9 @@ int main(int argc, char** argv)
     try {
         VUD::Options settings;
         for (const auto& option : options)
-            settings.Load(option.first, option.second);
-        VUD::PDF::Document document(settings, Wide(file), false, nullptr, password);
+            settings.Load(VUD::ToWStr(option.first), VUD::ToWStr(option.second));
+        // Paths and option values are UTF-8.
+        VUD::PDF::Document document(settings, VUD::ToWStr(file), false, nullptr, password);
         const unsigned long count = document.GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         for (unsigned long n = first; n <= end; ++n)
