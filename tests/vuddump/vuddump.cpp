@@ -19,8 +19,8 @@
 // A test-support program: built with the tests, never installed.
 
 #include "converter/Initialize.h"
-#include "converter/input/PDF/Annotations.h"
 #include "converter/Layout/GlyphObserver.h"
+#include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/Font.h"
@@ -122,9 +122,9 @@ void DumpDrawing(VUD::PDF::Document& document, VUD::PDF::Page& page, VUD::PageNu
     }
     VUD::Draw::SetGlyphObserver(nullptr);
     for (const VUD::TokenizerGlyph& g : recorder.images)
-        std::printf("image\t%u\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%u\t%u\t%u\t%d\t%d\n", n, g.iZOrder, g.fX, g.fY,
-                    g.fWidth, g.fHeight, g.pImage ? g.pImage->width : 0u, g.pImage ? g.pImage->height : 0u,
-                    g.uImageRotation, g.bImageFlipped ? 1 : 0, g.iClipId);
+        std::printf("image\t%u\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%u\t%u\t%u\t%d\t%d\n", n, g.iZOrder, g.fX, g.fY, g.fWidth,
+                    g.fHeight, g.pImage ? g.pImage->width : 0u, g.pImage ? g.pImage->height : 0u, g.uImageRotation,
+                    g.bImageFlipped ? 1 : 0, g.iClipId);
     for (const VUD::ImageRect& r : page.ImageRects)
         std::printf("imagerect\t%u\t%d\t%d\t%d\t%d\t%d\n", n, r.iLeft, r.iTop, r.iRight, r.iBottom, r.iId);
     if (page.ClipPoints)
