@@ -431,3 +431,21 @@ TEST_F(PDFClipInterpreter, RandomPathContentKeepsTheClipInsideThePage)
         EXPECT_EQ(contour.subpaths, int(contour.perSubpath.size())) << round;
     }
 }
+
+TEST_F(PDFClipInterpreter, ShapeRecordsGoToThePageBeingDrawn)
+{
+    // A band 100 twips wide and 10 high: widened to 20 unless the document is
+    // being converted to CAD.
+    for (const bool cad : {false, true}) {
+        VUD::PDF::Draw& draw = Pass("");
+        doc->CADConversion = cad;
+        VUD::PointF band[] = {{0, 0}, {5, 0}, {5, 0.5}, {0, 0.5}};
+        draw.ShapeToSHAP(band, 4, 9, 12700, 0xFF0000FFu, true, nullptr);
+        ASSERT_TRUE(draw.pPage->Shapes) << cad;
+        const std::vector<VUD::Shape> shapes(draw.pPage->Shapes->begin(), draw.pPage->Shapes->end());
+        ASSERT_EQ(shapes.size(), 6u) << cad;
+        EXPECT_EQ(shapes.back().iY2 - shapes.back().iY1, cad ? 10 : 20) << cad;
+        EXPECT_EQ(shapes.front().uColor, 0x00FF0000u) << cad;
+        EXPECT_EQ(draw.pPage->TopmostShapePos, 0) << cad;
+    }
+}
