@@ -237,29 +237,33 @@ TEST(PDFClipReaders, ClipRect)
 
 TEST(PDFClipIntersection, NestedClipsNarrowUnderTheirRules)
 {
-    agg::path_storage clip = Rect(0, 0, 612, 792);
-    agg::path_storage path = Rect(100, 100, 200, 100);
-    // User space y up on a 792-high page.
+    // Clips applied one after the other, each narrowing the last; one outside
+    // it leaves nothing. User space y up on a 792-high page.
     const agg::trans_affine page(1, 0, 0, -1, 0, 792);
-    IntersectClipPath(clip, FillNonZero, path, page, FillNonZero);
-    PointF r[4];
-    GetPathClipRect(clip, r);
-    EXPECT_DOUBLE_EQ(r[3].x, 100);
-    EXPECT_DOUBLE_EQ(r[3].y, 592);
-    EXPECT_DOUBLE_EQ(r[1].x, 300);
-    EXPECT_DOUBLE_EQ(r[1].y, 692);
-
-    // A second clip narrows the first; one outside it leaves nothing.
-    agg::path_storage inner = Rect(250, 150, 200, 200);
-    IntersectClipPath(clip, FillNonZero, inner, page, FillNonZero);
-    GetPathClipRect(clip, r);
-    EXPECT_DOUBLE_EQ(r[3].x, 250);
-    EXPECT_DOUBLE_EQ(r[3].y, 592);
-    EXPECT_DOUBLE_EQ(r[1].x, 300);
-    EXPECT_DOUBLE_EQ(r[1].y, 642);
-    agg::path_storage elsewhere = Rect(0, 0, 10, 10);
-    IntersectClipPath(clip, FillNonZero, elsewhere, page, FillNonZero);
-    EXPECT_EQ(clip.total_vertices(), 0u);
+    const struct {
+        double x, y, w, h;
+        bool empty;
+        double left, top, right, bottom;
+    } steps[] = {
+        {100, 100, 200, 100, false, 100, 592, 300, 692},
+        {250, 150, 200, 200, false, 250, 592, 300, 642},
+        {0, 0, 10, 10, true, 0, 0, 0, 0},
+    };
+    agg::path_storage clip = Rect(0, 0, 612, 792);
+    for (const auto& step : steps) {
+        agg::path_storage path = Rect(step.x, step.y, step.w, step.h);
+        IntersectClipPath(clip, FillNonZero, path, page, FillNonZero);
+        if (step.empty) {
+            EXPECT_EQ(clip.total_vertices(), 0u) << step.x;
+            continue;
+        }
+        PointF r[4];
+        GetPathClipRect(clip, r);
+        EXPECT_DOUBLE_EQ(r[3].x, step.left) << step.x;
+        EXPECT_DOUBLE_EQ(r[3].y, step.top) << step.x;
+        EXPECT_DOUBLE_EQ(r[1].x, step.right) << step.x;
+        EXPECT_DOUBLE_EQ(r[1].y, step.bottom) << step.x;
+    }
 
     // The rule of the new path decides what a self-overlapping clip keeps.
     for (const int rule : {FillNonZero, FillEvenOdd}) {

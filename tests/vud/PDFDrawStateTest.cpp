@@ -631,3 +631,13 @@ TEST_F(PDFDraw, InitialMatrixByRotationUnitAndOrigin)
         EXPECT_DOUBLE_EQ(draw.dPageWidth, c.rotate % 180 ? 800 : 600);
     }
 }
+
+TEST(PDFDrawConstruction, NullDocumentIsRefused)
+{
+    try {
+        VUD::PDF::Draw draw(nullptr);
+        ADD_FAILURE() << "a drawer without document was made";
+    } catch (const VUD::Error& error) {
+        EXPECT_EQ(error.Code(), VUD::ERR_WRONG_PARAM);
+    }
+}

@@ -32,17 +32,19 @@ enum PathFillRule { FillEvenOdd = 0, FillNonZero = 1 };
 // after `h` starts where the subpath began), (0, 0) for an empty path.
 PointF PathCurrentPoint(const agg::path_storage& path);
 
-// `m` and `l`.
+// `m` and `l`. A line right after the close command starts a new subpath at
+// the closed subpath's first point (a move-to there comes first).
 void PathMoveTo(agg::path_storage& path, double x, double y);
 void PathLineTo(agg::path_storage& path, double x, double y);
 
 // `c`: a cubic Bezier curve from the current point, flattened at once by
 // adaptive subdivision. Its first point is added as a move-to on an empty
-// path, as a line-to after the close command and not at all after a vertex;
-// every further point is a line-to. A curve with a coordinate that is not
-// finite or above 10^12 in magnitude adds only its end point; a very large
-// one is flattened with a tolerance grown in proportion, so that no curve
-// yields more than a few thousand points.
+// path or after the close command (where it is the closed subpath's first
+// point) and not at all after a vertex; every further point is a line-to. A
+// curve with a coordinate that is not finite or above 10^12 in magnitude
+// adds only its end point; a very large one is flattened with a tolerance
+// grown in proportion, so that no curve yields more than a few thousand
+// points.
 void PathCurveTo(agg::path_storage& path, double x1, double y1, double x2, double y2, double x3, double y3);
 // `v`: the current point is the first control point.
 void PathCurveToV(agg::path_storage& path, double x2, double y2, double x3, double y3);
