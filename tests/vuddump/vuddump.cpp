@@ -61,6 +61,32 @@ using namespace Corvanta;
 
 namespace {
 
+// Texts taken from a file (control captions, option texts) may hold lone
+// surrogates, which the strict conversions refuse: every value is written.
+std::string Utf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t w : text) {
+        const std::uint32_t c = static_cast<std::uint32_t>(w);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 // Tabs and line ends inside a field would break the record.
 std::string Field(std::string text)
 {
