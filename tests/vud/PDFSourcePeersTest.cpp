@@ -769,11 +769,15 @@ showpage)");
     std::istringstream in(dump.output);
     std::string line;
     while (std::getline(in, line)) {
-        records.emplace_back();
+        std::vector<std::string> record;
         std::istringstream fields(line);
         std::string field;
         while (std::getline(fields, field, '\t'))
-            records.back().push_back(field);
+            record.push_back(field);
+        // The page's own records; the page pass's (glyphs, totals) are
+        // checked elsewhere.
+        if (!record.empty() && (record[0] == "page" || record[0] == "font" || record[0] == "link"))
+            records.push_back(record);
     }
     // The one font of page 2: the first word of pdffonts' third line.
     std::istringstream fonts(TestTools::Run({"pdffonts", "-f", "2", "-l", "2", pdf}).output);

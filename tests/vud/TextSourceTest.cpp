@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,36 @@ TEST_F(TextSource, OverAnOpenTextDocument)
     document.SelectAllPages();
     document.Drawer->DrawSelectedPage(1, false, true, nullptr, VUD::Options::FormConversionControlTokens);
     EXPECT_EQ(watch.glyphs.size(), 6u);
+}
+
+} // namespace
+
+namespace {
+
+// vuddump's records of the page pass: glyphs in the order handed on, and the
+// totals, alone with -q; text files open as text documents.
+TEST_F(TextSource, VuddumpPrintsGlyphRecordsAndTotals)
+{
+    const std::string path = scratch / "dump.txt";
+    std::ofstream(path) << "ab\ncd\n";
+    const TestTools::Result full = TestTools::Run({VUDDUMP_PATH, path});
+    ASSERT_EQ(full.status, 0);
+    std::vector<std::string> glyphs;
+    std::string total;
+    std::istringstream lines(full.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("glyph\t", 0) == 0)
+            glyphs.push_back(line);
+        else if (line.rfind("total\t", 0) == 0)
+            total = line;
+    }
+    ASSERT_EQ(glyphs.size(), 4u);
+    EXPECT_EQ(glyphs[0].substr(0, 31), "glyph\t1\tU+0061\t36.00\t46.00\t6.00");
+    EXPECT_EQ(glyphs[2].substr(0, 31), "glyph\t1\tU+0063\t36.00\t56.00\t6.00");
+    EXPECT_NE(glyphs[0].find("\t0\tFF000000\t0\tCourier New"), std::string::npos) << glyphs[0];
+    EXPECT_EQ(total, "total\t1\t4\t0");
+    const TestTools::Result quiet = TestTools::Run({VUDDUMP_PATH, "-q", path});
+    EXPECT_EQ(quiet.output, "total\t1\t4\t0\n");
 }
 
 } // namespace
