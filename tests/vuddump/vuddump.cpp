@@ -13,7 +13,8 @@
 //   clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,
 //                                 twips from the image's visible top left)
 // With -bg DIR the background picture of each page (at BackgroundImageSPI)
-// is written to DIR/page-N.png; -bgimages leaves its large images out.
+// is written to DIR/page-N.png (a file there already is an error, not
+// replaced); -bgimages leaves its large images out.
 // NAME, FACE and PATH are UTF-8; a font that cannot be loaded is listed as
 // the fallback font. Exit status 0, or 1 with a message on stderr.
 // A test-support program: built with the tests, never installed.
