@@ -363,9 +363,11 @@ private:
     // ERR_INCONSISTENCY when no form is open.
     void ExitForm();
     // Records the clip contours of an image whose visible box is given
-    // (page points); true when any was recorded, with its clip id.
-    bool RecordClipContours(double left, double top, double width, double height, const PointF clipRect[4],
-                            std::int32_t& clipId);
+    // (page points) as clip points of the page: 1 when any was recorded,
+    // with its clip id; 0 when the clip is its bounding rectangle or leaves
+    // nothing; -1 when its contours are too many to join within bounds.
+    int RecordClipContours(double left, double top, double width, double height, const PointF clipRect[4],
+                           std::int32_t& clipId);
     // Pops the saved states down to `depth`.
     void PopStatesTo(std::size_t depth);
     // The page pass of DrawThePage from the start of a (re-)drawing.
@@ -381,6 +383,35 @@ private:
     Color ConvertComponents(DOD::ADP::ColorSpacePtr space, const std::vector<double>& components) const;
     std::shared_ptr<Resource> CurrentResources() const;
 };
+
+// --- Paths and clipping: free functions ------------------------------------
+// Appends the vertices of `path` as points with their flags (0 first point of
+// a subpath, 1 further point, 129 last point of a closed subpath) and one
+// count per subpath; the counters grow with them.
+inline void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& flags, std::vector<int>& counts,
+                           int& pointCount, int& subpathCount, agg::conv_curve<agg::path_storage>& path)
+{
+    path.approximation_scale(1.0);
+    path.rewind(0);
+    double x = 0, y = 0;
+    for (unsigned cmd = path.vertex(&x, &y); !agg::is_stop(cmd); cmd = path.vertex(&x, &y)) {
+        if ((cmd & agg::path_flags_close) && !flags.empty() && flags.back() != 0)
+            flags.back() = 129;
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (agg::is_move_to(cmd) || counts.empty()) {
+            flags.push_back(0);
+            counts.push_back(0);
+            ++subpathCount;
+        } else {
+            flags.push_back(1);
+        }
+        points.push_back({x, y});
+        ++counts.back();
+        ++pointCount;
+    }
+}
+// --- end of Paths and clipping: free functions -----------------------------
 
 } // namespace PDF
 } // namespace VUD

@@ -355,8 +355,16 @@ bool Draw::SubFunc_DrawOperators_Do_and_BI(std::shared_ptr<Image> image)
 
         std::int32_t clipId = -1;
         bool clipped = false;
-        if (useClip)
-            clipped = RecordClipContours(left, top, visibleWidth, visibleHeight, clipRect, clipId);
+        if (useClip) {
+            const int contours = RecordClipContours(left, top, visibleWidth, visibleHeight, clipRect, clipId);
+            if (contours < 0) {
+                // A clip too complex to outline: the picture shows the image.
+                page.bImagesInBackground = true;
+                page.NeedsBackgroundImage = true;
+                return true;
+            }
+            clipped = contours > 0;
+        }
         if (!clipped)
             clipId = -1;
 
@@ -417,10 +425,170 @@ bool Draw::SubFunc_DrawOperators_Do_and_BI(std::shared_ptr<Image> image)
     return big ? false : result;
 }
 
-bool Draw::RecordClipContours(double, double, double, double, const PointF*, std::int32_t& clipId)
+namespace {
+
+// Work allowed for joining the holes of one image's clip (point tests and
+// distance comparisons); a clip that needs more is left to the background.
+constexpr std::uint64_t kJoinBudget = std::uint64_t(1) << 24;
+
+} // namespace
+
+int Draw::RecordClipContours(double left, double top, double width, double height, const PointF clipRect[4],
+                             std::int32_t& clipId)
 {
     clipId = -1;
-    return false;
+    std::vector<PointF> points;
+    std::vector<unsigned char> flags;
+    std::vector<int> counts;
+    int pointCount = 0, subpathCount = 0;
+    agg::path_storage clip = pState->ClipPath;
+    agg::conv_curve<agg::path_storage> reader(clip);
+    GetClipContour(points, flags, counts, pointCount, subpathCount, reader);
+    if (counts.empty())
+        return 0;
+
+    // A rectangle equal to its bounding box: the crop already says it.
+    if (counts.size() == 1 && counts[0] == 4) {
+        bool corners = true;
+        for (int i = 0; i < 4 && corners; ++i) {
+            bool near = false;
+            for (int k = 0; k < 4; ++k)
+                if (std::fabs(points[i].x - clipRect[k].x) <= 1 && std::fabs(points[i].y - clipRect[k].y) <= 1)
+                    near = true;
+            corners = near;
+        }
+        if (corners)
+            return 0;
+    }
+
+    // Points clamped into the visible box; contours wholly outside dropped.
+    std::vector<std::vector<PointF>> contours;
+    std::size_t at = 0;
+    for (const int n : counts) {
+        std::vector<PointF> contour;
+        bool anyInside = false;
+        for (int i = 0; i < n; ++i) {
+            PointF p = points[at + i];
+            const PointF q = p;
+            p.x = std::min(std::max(p.x, left), left + width);
+            p.y = std::min(std::max(p.y, top), top + height);
+            if (p.x == q.x && p.y == q.y)
+                anyInside = true;
+            contour.push_back(p);
+        }
+        at += n;
+        if (anyInside)
+            contours.push_back(std::move(contour));
+    }
+    if (contours.empty())
+        return 0;
+
+    // Holes are joined to the contour around them by a bridge between their
+    // nearest points.
+    const double tolerance = pDocument->ConvOptions.GetVectGrAccuracy();
+    std::uint64_t work = 0;
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (std::size_t j = 0; j < contours.size() && !joined; ++j) {
+            for (std::size_t k = 0; k < contours.size() && !joined; ++k) {
+                if (k == j)
+                    continue;
+                std::vector<PointF>& outer = contours[j];
+                const std::vector<PointF>& hole = contours[k];
+                work += outer.size();
+                if (work > kJoinBudget)
+                    return -1;
+                if (PointInsidePath(hole[0], outer.data(), static_cast<int>(outer.size()), tolerance, true) != 1)
+                    continue;
+                std::size_t bj = 0, bk = 0;
+                double best = Rdist(outer[0], hole[0]);
+                work += std::uint64_t(outer.size()) * hole.size();
+                if (work > kJoinBudget)
+                    return -1;
+                for (std::size_t a = 1; a < outer.size(); ++a)
+                    for (std::size_t b = 1; b < hole.size(); ++b) {
+                        const double dist = Rdist(outer[a], hole[b]);
+                        if (dist < best) {
+                            best = dist;
+                            bj = a;
+                            bk = b;
+                        }
+                    }
+                work += outer.size();
+                if (PointInsidePath(hole[bk], outer.data(), static_cast<int>(outer.size()), tolerance, true) != 1)
+                    continue;
+                std::vector<PointF> merged(outer.begin(), outer.begin() + bj + 1);
+                for (std::size_t i = 0; i < hole.size(); ++i)
+                    merged.push_back(hole[(bk + i) % hole.size()]);
+                merged.push_back(hole[bk]);
+                merged.push_back(outer[bj]);
+                merged.insert(merged.end(), outer.begin() + bj + 1, outer.end());
+                outer.swap(merged);
+                contours.erase(contours.begin() + k);
+                joined = true;
+            }
+        }
+    }
+
+    VUD::Page& page = *pPage;
+    if (!page.ClipPoints)
+        page.ClipPoints = std::make_shared<std::list<ClipPoint>>();
+    std::list<ClipPoint>& list = *page.ClipPoints;
+    clipId = list.empty() ? 0 : list.front().iClipId + 1;
+    const int W = ToInt(width * 20), H = ToInt(height * 20);
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        const std::vector<PointF>& contour = contours[i];
+        std::vector<std::pair<int, int>> twips;
+        twips.reserve(contour.size());
+        for (const PointF& p : contour)
+            twips.emplace_back(std::max(0, ToInt((p.x - left) * 20)), std::max(0, ToInt((p.y - top) * 20)));
+        // The points nearest to the two corners, the first of equal ones.
+        std::size_t p1 = 0, p2 = 0;
+        double d1 = -1, d2 = -1;
+        for (std::size_t k = 0; k < twips.size(); ++k) {
+            const double a = std::hypot(double(twips[k].first), double(twips[k].second));
+            const double b = std::hypot(double(twips[k].first - W), double(twips[k].second - H));
+            if (d1 < 0 || a < d1) {
+                d1 = a;
+                p1 = k;
+            }
+            if (d2 < 0 || b < d2) {
+                d2 = b;
+                p2 = k;
+            }
+        }
+        const bool p1Away = twips[p1] != std::make_pair(0, 0);
+        const bool p2Away = twips[p2] != std::make_pair(W, H);
+        const int extra = (p1Away ? 2 : 0) + (p2Away ? 2 : 0);
+        ClipPoint record;
+        record.iClipId = clipId;
+        record.iContour = static_cast<std::int32_t>(i);
+        record.iCount = static_cast<std::int32_t>(contour.size()) + extra;
+        record.iZOrder = iZOrder;
+        auto put = [&](int x, int y) {
+            record.iX = x;
+            record.iY = y;
+            list.push_front(record);
+        };
+        put(W, H);
+        if (page.ClipPointCursor.IsEndOrInvalid()) {
+            page.ClipPointCursor = Iterator<std::list<ClipPoint>>(page.ClipPoints, page.ClipPoints->begin());
+            page.NeedsBackgroundImage = true;
+        }
+        for (std::size_t k = 0; k < twips.size(); ++k) {
+            put(twips[k].first, twips[k].second);
+            if (k == p1 && p1Away) {
+                put(0, 0);
+                put(twips[k].first, twips[k].second);
+            }
+            if (k == p2 && p2Away) {
+                put(W, H);
+                put(twips[k].first, twips[k].second);
+            }
+        }
+    }
+    return 1;
 }
 
 // --- Marked content -------------------------------------------------------------

@@ -1,0 +1,193 @@
+#include "converter/input/PDF/DrawClip.h"
+
+#include "converter/Util/Geometry.h"
+
+#include "aggext/agg_conv_clipper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+namespace {
+
+// Clipper keeps coordinates to 10^-2 of a unit.
+constexpr int kClipperScaling = 2;
+
+agg::clipper_PolyFillType FillType(int rule)
+{
+    return rule == 0 ? agg::clipper_even_odd : agg::clipper_non_zero;
+}
+
+template <class Reader> void Prepare(Reader& reader)
+{
+    reader.approximation_scale(1.0);
+    reader.approximation_method(agg::curve_div);
+    reader.rewind(0);
+}
+
+// Reads every command of `source` into the point lists; `onMoveTo` and
+// `onVertex` let the contour reader count per subpath.
+template <class Source, class OnMoveTo, class OnVertex>
+void ReadPoints(Source& source, std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                int& subpathCount, OnMoveTo onMoveTo, OnVertex onVertex)
+{
+    source.rewind(0);
+    double x = 0.0, y = 0.0;
+    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
+        if ((cmd & agg::path_flags_close) && agg::is_end_poly(cmd)) {
+            if (!flags.empty() && flags.back() != 0)
+                flags.back() = 129;
+        }
+        if (agg::is_vertex(cmd)) {
+            if (agg::is_move_to(cmd)) {
+                flags.push_back(0);
+                ++subpathCount;
+                onMoveTo();
+            } else {
+                flags.push_back(1);
+            }
+            onVertex();
+            points.push_back(PointF{x, y});
+            ++pointCount;
+        }
+    }
+}
+
+} // namespace
+
+void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                      int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
+                      int clipFillType, int pathFillType)
+{
+    Prepare(path);
+    Prepare(clipPath);
+    auto none = [] {};
+    if (clip) {
+        agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
+            clipPath, path, agg::clipper_and, FillType(clipFillType), FillType(pathFillType), kClipperScaling);
+        ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
+    } else {
+        ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
+    }
+}
+
+void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& flags, std::vector<int>& subpathPoints,
+                    int& pointCount, int& subpathCount, ClipPathReader& path)
+{
+    Prepare(path);
+    ReadPoints(
+        path, points, flags, pointCount, subpathCount, [&] { subpathPoints.push_back(0); },
+        [&] {
+            // A path that starts without a move-to still counts its points.
+            if (subpathPoints.empty())
+                subpathPoints.push_back(0);
+            ++subpathPoints.back();
+        });
+}
+
+void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4])
+{
+    ClipPathReader reader(clipPath);
+    Prepare(reader);
+    double left = -1.0, top = -1.0, right = 0.0, bottom = 0.0;
+    bool leftSet = false, topSet = false;
+    double x = 0.0, y = 0.0;
+    for (unsigned cmd = reader.vertex(&x, &y); !agg::is_stop(cmd); cmd = reader.vertex(&x, &y)) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        bottom = std::max(bottom, y);
+        right = std::max(right, x);
+        if (!leftSet || x < left) {
+            left = std::max(x, 0.0);
+            leftSet = true;
+        }
+        if (!topSet || y < top) {
+            top = std::max(y, 0.0);
+            topSet = true;
+        }
+    }
+    corners[0] = {left, bottom};
+    corners[1] = {right, bottom};
+    corners[2] = {right, top};
+    corners[3] = {left, top};
+}
+
+void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
+                       const agg::trans_affine& matrix, int pathFillType)
+{
+    agg::path_storage previous(clipPath);
+    agg::trans_affine m(matrix);
+    agg::conv_transform<agg::path_storage> transformed(path, m);
+    TransformedPathReader subject(transformed);
+    ClipPathReader clip(previous);
+    subject.approximation_scale(1.0);
+    clip.approximation_scale(1.0);
+    agg::conv_clipper<TransformedPathReader, ClipPathReader> clipper(
+        subject, clip, agg::clipper_and, FillType(pathFillType), FillType(clipFillType), kClipperScaling);
+    clipPath.remove_all();
+    clipPath.concat_path(clipper);
+}
+
+bool b2SegmCrossing(const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4, PointF* out, double t)
+{
+    const double aA = p1.y - p2.y, bA = p2.x - p1.x, cA = aA * p1.x + bA * p1.y;
+    const double aB = p3.y - p4.y, bB = p4.x - p3.x, cB = aB * p3.x + bB * p3.y;
+    const double d = aA * bB - bA * aB;
+    if (!(std::fabs(d) >= t * t))
+        return false;
+    const double x = (bB * cA - bA * cB) / d;
+    const double y = (aA * cB - cA * aB) / d;
+    auto within = [t](double v, double a, double b) { return v >= std::min(a, b) - t && v <= std::max(a, b) + t; };
+    if (!within(x, p1.x, p2.x) || !within(y, p1.y, p2.y) || !within(x, p3.x, p4.x) || !within(y, p3.y, p4.y))
+        return false;
+    if (out)
+        *out = PointF{x, y};
+    return true;
+}
+
+bool bSegmIntersectWithRegion(PointF& p1, PointF& p2, const PointF* region, double t)
+{
+    const bool in1 = PointInsidePath(p1, region, 4, t, true) > 0;
+    const bool in2 = PointInsidePath(p2, region, 4, t, true) > 0;
+    if (in1 && in2)
+        return true;
+    auto edgeEnd = [region](int k) { return region[(k + 1) % 4]; };
+    if (!in1) {
+        PointF x1, x2;
+        for (int j = 0; j < 4; ++j) {
+            if (!b2SegmCrossing(p1, p2, region[j], edgeEnd(j), &x1, t))
+                continue;
+            if (in2) {
+                p1 = x1;
+                return true;
+            }
+            const double segment = Rdist(p1, p2);
+            const double edge = Rdist(region[j], edgeEnd(j));
+            for (int k = 0; k < 4; ++k) {
+                if (!b2SegmCrossing(p1, p2, region[k], edgeEnd(k), &x2, t))
+                    continue;
+                if (k != j || Rdist(x1, x2) >= 0.5 * std::min(segment, edge)) {
+                    p1 = x1;
+                    p2 = x2;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    PointF x;
+    for (int j = 0; j < 4; ++j) {
+        if (b2SegmCrossing(p1, p2, region[j], edgeEnd(j), &x, t)) {
+            p2 = x;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta
