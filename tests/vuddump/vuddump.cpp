@@ -9,9 +9,23 @@
 //   link N LEFT TOP RIGHT BOTTOM URI (page coordinates, y down)
 // NAME, FACE and PATH are UTF-8; a font that cannot be loaded is listed as
 // the fallback font. Exit status 0, or 1 with a message on stderr.
+//
+// Graphic lines and shapes (after a drawing of the page; with -lines the
+// page's background picture is drawn too, with the document's
+// lines-to-output flag set as the writers set it, which gives the shapes):
+//   hline N X1 X2 Y SOURCE COLOUR   (the merged horizontal lines)
+//   vline N Y1 Y2 X SOURCE COLOUR   (the merged vertical lines)
+//   shape N TYPE X1 X2 Y1 Y2 WIDTH COLOUR ZORDER (the shape list in its
+//                                   order; twips, width in EMU)
+//   block N LEFT RIGHT TOP BOTTOM ZORDER (z-order blocks, whole points)
+// COLOUR is six hex digits BBGGRR (a polygon header's COLOUR is its number
+// of point records, in decimal). With -q only the counts:
+//   drawing N HLINES VLINES SHAPES BLOCKS
 // A test-support program: built with the tests, never installed.
 
+#include "converter/Document.h"
 #include "converter/Initialize.h"
+#include "converter/Layout/Draw.h"
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Font.h"
@@ -20,6 +34,7 @@
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Initialize.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -74,8 +89,56 @@ std::string Field(std::string text)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vuddump [-f FIRST] [-l LAST] [-upw PASSWORD] [-opt NAME=VALUE]... FILE\n");
+    std::fprintf(stderr,
+                 "usage: vuddump [-f FIRST] [-l LAST] [-upw PASSWORD] [-opt NAME=VALUE]... [-lines] [-q] FILE\n");
     return 1;
+}
+
+// Graphic lines and shapes.
+struct DrawingDump {
+    bool lines = false;
+    bool quiet = false;
+};
+DrawingDump g_Drawing;
+
+void DumpDrawing(VUD::PDF::Document& document, VUD::PageNumber n)
+{
+    const std::shared_ptr<VUD::PDF::Page> page = document.GetPDFPage(n);
+    VUD::Draw& drawer = *document.Drawer;
+    drawer.DrawThePage(n, VUD::Draw::TokensWithGaps, false, false, true, VUD::Options::FormConversionNothing, nullptr);
+    if (g_Drawing.lines) {
+        struct Restore {
+            VUD::Document& document;
+            ~Restore() { document.LinesToOutput = false; }
+        } restore{document};
+        document.LinesToOutput = true;
+        drawer.DrawThePage(n, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
+                           nullptr);
+    }
+    const int hc = std::min<int>(page->VGHorLineCount, static_cast<int>(page->VGHorLines.size()));
+    const int vc = std::min<int>(page->VGVertLineCount, static_cast<int>(page->VGVertLines.size()));
+    if (g_Drawing.quiet) {
+        std::printf("drawing\t%u\t%d\t%d\t%zu\t%zu\n", n, hc, vc, page->Shapes->size(), page->PathShapes->size());
+        return;
+    }
+    for (int k = 0; k < hc; ++k) {
+        const VUD::VGHorLine& l = page->VGHorLines[static_cast<std::size_t>(k)];
+        std::printf("hline\t%u\t%.2f\t%.2f\t%.2f\t%d\t%06X\n", n, l.X1, l.X2, l.Y, l.Source, l.Colour);
+    }
+    for (int k = 0; k < vc; ++k) {
+        const VUD::VGVertLine& l = page->VGVertLines[static_cast<std::size_t>(k)];
+        std::printf("vline\t%u\t%.2f\t%.2f\t%.2f\t%d\t%06X\n", n, l.Y1, l.Y2, l.X, l.Source, l.Colour);
+    }
+    for (const VUD::Shape& s : *page->Shapes) {
+        if (s.iType == 1)
+            std::printf("shape\t%u\t%d\t%d\t%d\t%d\t%d\t%d\t%u\t%d\n", n, s.iType, s.iX1, s.iX2, s.iY1, s.iY2, s.iWidth,
+                        s.uColor, s.iZOrder);
+        else
+            std::printf("shape\t%u\t%d\t%d\t%d\t%d\t%d\t%d\t%06X\t%d\n", n, s.iType, s.iX1, s.iX2, s.iY1, s.iY2,
+                        s.iWidth, s.uColor, s.iZOrder);
+    }
+    for (const VUD::Shape& s : *page->PathShapes)
+        std::printf("block\t%u\t%d\t%d\t%d\t%d\t%d\n", n, s.iX1, s.iX2, s.iY1, s.iY2, s.iZOrder);
 }
 
 void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n)
@@ -106,6 +169,7 @@ void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n)
         for (const auto& link : page->LinkAnnotations->m_HyperLinks)
             std::printf("link\t%u\t%.2f\t%.2f\t%.2f\t%.2f\t%s\n", n, link->m_Left, link->m_Top, link->m_Right,
                         link->m_Bottom, Field(link->m_URI).c_str());
+    DumpDrawing(document, n);
     page->Flush(true, true);
 }
 
@@ -124,6 +188,10 @@ int main(int argc, char** argv)
             first = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "-l" && hasValue)
             last = std::strtoul(argv[++i], nullptr, 10);
+        else if (arg == "-lines")
+            g_Drawing.lines = true;
+        else if (arg == "-q")
+            g_Drawing.quiet = true;
         else if (arg == "-upw" && hasValue)
             password = argv[++i];
         else if (arg == "-opt" && hasValue) {

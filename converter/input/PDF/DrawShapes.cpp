@@ -810,6 +810,10 @@ void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, 
 {
     if (!pPage || !pState || (zOrderPass && !fill))
         return;
+    // The blocks are part of the page's drawing: recorded once per
+    // collection, not again by every later drawing of the page.
+    if (zOrderPass && pPage->DrawingCollected)
+        return;
     PathInput input;
     ClipPathReader clip(pState->ClipPath);
     int count = 0, subpaths = 0;
