@@ -185,7 +185,7 @@ TEST(PDFClipReaders, ClipContourCountsPointsPerSubpath)
     EXPECT_EQ(count, 7);
     EXPECT_EQ(subpaths, 2);
 
-    // A path that does not begin with a move-to still counts its points.
+    // A path that does not begin with a move-to still forms a subpath.
     agg::path_storage odd;
     PathLineTo(odd, 1, 1);
     PathLineTo(odd, 2, 1);
@@ -196,7 +196,8 @@ TEST(PDFClipReaders, ClipContourCountsPointsPerSubpath)
     count = subpaths = 0;
     GetClipContour(points, flags, perSubpath, count, subpaths, oddReader);
     EXPECT_EQ(perSubpath, (std::vector<int>{2}));
-    EXPECT_EQ(subpaths, 0);
+    EXPECT_EQ(flags, (std::vector<unsigned char>{0, 1}));
+    EXPECT_EQ(subpaths, 1);
 }
 
 TEST(PDFClipReaders, ClipRect)

@@ -137,9 +137,11 @@ TEST(PDFPathConstruction, CurveStartPoint)
     EXPECT_EQ(v[3].cmd, kLine);
     EXPECT_DOUBLE_EQ(v[3].x, 100.0);
     EXPECT_DOUBLE_EQ(v[3].y, 200.0);
-    for (const V& p : v)
-        if (agg::is_vertex(p.cmd))
+    for (const V& p : v) {
+        if (agg::is_vertex(p.cmd)) {
             EXPECT_GE(p.y, 200.0) << "a vertex runs off towards the origin";
+        }
+    }
     EXPECT_DOUBLE_EQ(PathCurrentPoint(afterClose).x, 150.0);
     EXPECT_DOUBLE_EQ(PathCurrentPoint(afterClose).y, 300.0);
 
@@ -215,8 +217,9 @@ TEST(PDFPathConstruction, HostileCurvesStayBounded)
         const std::vector<V> v = Vertices(path);
         EXPECT_LE(v.size(), c.maxVertices + 1) << c.what;
         ASSERT_GE(v.size(), 2u) << c.what;
-        if (std::isfinite(c.c[4]))
+        if (std::isfinite(c.c[4])) {
             EXPECT_EQ(v.back().x, c.c[4]) << c.what;
+        }
     }
 }
 

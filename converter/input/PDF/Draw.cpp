@@ -9,7 +9,6 @@
 
 #include "DOD/Util/Error.h"
 
-#include "aggext/agg_conv_clipper.h"
 #include <agg_conv_curve.h>
 #include <agg_conv_transform.h>
 
@@ -764,18 +763,7 @@ void Draw::SubFunc_SetClippingPaths()
     if (!bClipPending)
         return;
     bClipPending = false;
-    agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
-    agg::conv_curve<agg::conv_transform<agg::path_storage>> subject(transformed);
-    subject.approximation_scale(1.0);
-    agg::path_storage previous = pState->ClipPath;
-    agg::conv_curve<agg::path_storage> clip(previous);
-    clip.approximation_scale(1.0);
-    agg::conv_clipper<decltype(subject), decltype(clip)> intersection(
-        subject, clip, agg::clipper_and, static_cast<agg::clipper_PolyFillType>(iClipFillRule),
-        static_cast<agg::clipper_PolyFillType>(pState->ClipFillRule), 2);
-    agg::path_storage result;
-    result.concat_path(intersection);
-    pState->ClipPath = result;
+    IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule);
 }
 
 } // namespace PDF

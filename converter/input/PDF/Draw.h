@@ -33,6 +33,8 @@
 #include "converter/Layout/Draw.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Types.h"
+#include "converter/input/PDF/DrawClip.h"
+#include "converter/input/PDF/DrawPath.h"
 #include "converter/input/PDF/GraphicsState.h"
 
 #include "DOD/ADP/ColorSpace.h"
@@ -232,71 +234,38 @@ public:
     bool bFormHasFill = false;
 
     // --- Paths and clipping -----------------------------------------------
-    void DrawOperator_m(const DOD::ADP::Content::Operator_m& op) { aggPath.move_to(op.x, op.y); }
-    void DrawOperator_l(const DOD::ADP::Content::Operator_l& op) { aggPath.line_to(op.x, op.y); }
-    void DrawOperator_c(const DOD::ADP::Content::Operator_c&) {}
-    void DrawOperator_v(const DOD::ADP::Content::Operator_v&) {}
-    void DrawOperator_y(const DOD::ADP::Content::Operator_y&) {}
-    void DrawOperator_h() {}
-    void DrawOperator_re(const DOD::ADP::Content::Operator_re& op)
-    {
-        aggPath.move_to(op.x, op.y);
-        aggPath.line_to(op.x + op.width, op.y);
-        aggPath.line_to(op.x + op.width, op.y + op.height);
-        aggPath.line_to(op.x, op.y + op.height);
-        aggPath.close_polygon();
-    }
-    bool DrawOperator_S()
-    {
-        SubFunc_SetClippingPaths();
-        aggPath.remove_all();
-        return true;
-    }
-    bool DrawOperator_s() { return DrawOperator_S(); }
-    bool DrawOperator_f()
-    {
-        iFillRule = GraphicsState::NonZero;
-        return SubFunc_DrawOperators_f_and_f_star(true);
-    }
-    bool DrawOperator_f_star()
-    {
-        iFillRule = GraphicsState::EvenOdd;
-        return SubFunc_DrawOperators_f_and_f_star(true);
-    }
-    bool DrawOperator_B()
-    {
-        iFillRule = GraphicsState::NonZero;
-        return SubFunc_DrawOperators_B_and_B_star();
-    }
-    bool DrawOperator_B_star()
-    {
-        iFillRule = GraphicsState::EvenOdd;
-        return SubFunc_DrawOperators_B_and_B_star();
-    }
-    bool DrawOperator_b() { return DrawOperator_B(); }
-    bool DrawOperator_b_star() { return DrawOperator_B_star(); }
-    void DrawOperator_n()
-    {
-        SubFunc_SetClippingPaths();
-        aggPath.remove_all();
-    }
-    void DrawOperator_W()
-    {
-        bClipPending = true;
-        iFillRule = iClipFillRule = GraphicsState::NonZero;
-    }
-    void DrawOperator_W_star()
-    {
-        bClipPending = true;
-        iFillRule = iClipFillRule = GraphicsState::EvenOdd;
-    }
-    void GetClipRect(PointF rect[4]) const
-    {
-        rect[0] = {0.0, dPageLength};
-        rect[1] = {dPageWidth, dPageLength};
-        rect[2] = {dPageWidth, 0.0};
-        rect[3] = {0.0, 0.0};
-    }
+    // Path construction (user space, curves flattened at once; see DrawPath.h).
+    void DrawOperator_m(const DOD::ADP::Content::Operator_m& op);
+    void DrawOperator_l(const DOD::ADP::Content::Operator_l& op);
+    void DrawOperator_c(const DOD::ADP::Content::Operator_c& op);
+    void DrawOperator_v(const DOD::ADP::Content::Operator_v& op);
+    void DrawOperator_y(const DOD::ADP::Content::Operator_y& op);
+    void DrawOperator_h();
+    void DrawOperator_re(const DOD::ADP::Content::Operator_re& op);
+    // Painting: the answer is whether the renderer paints the operator. Each
+    // applies a pending clip and empties the path.
+    // The stroke step: graphic lines of the stroke, then the paint decision
+    // by the page's z-order table, shapes for the output and the survey.
+    bool DrawOperator_S();
+    bool DrawOperator_s();
+    bool DrawOperator_f();
+    bool DrawOperator_f_star();
+    bool DrawOperator_B();
+    bool DrawOperator_B_star();
+    bool DrawOperator_b();
+    bool DrawOperator_b_star();
+    void DrawOperator_n();
+    // Clip requests, applied by the next painting operator or n under their
+    // own rule.
+    void DrawOperator_W();
+    void DrawOperator_W_star();
+    // The bounding rectangle of the clip path: (left, bottom), (right,
+    // bottom), (right, top), (left, top) in page points, never below 0.
+    void GetClipRect(PointF rect[4]) const;
+    // The outline of a painted path as records of the page's shape list (see
+    // PDF::ShapeToSHAP in DrawPath.h); nothing without a page.
+    void ShapeToSHAP(PointF* points, int n, int zOrder, int widthEMU, Color colour, bool closed,
+                     const unsigned char* flags);
     // --- end of Paths and clipping ----------------------------------------
 
     // --- Text -------------------------------------------------------------
@@ -394,35 +363,6 @@ private:
     Color ConvertComponents(DOD::ADP::ColorSpacePtr space, const std::vector<double>& components) const;
     std::shared_ptr<Resource> CurrentResources() const;
 };
-
-// --- Paths and clipping: free functions ------------------------------------
-// Appends the vertices of `path` as points with their flags (0 first point of
-// a subpath, 1 further point, 129 last point of a closed subpath) and one
-// count per subpath; the counters grow with them.
-inline void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& flags, std::vector<int>& counts,
-                           int& pointCount, int& subpathCount, agg::conv_curve<agg::path_storage>& path)
-{
-    path.approximation_scale(1.0);
-    path.rewind(0);
-    double x = 0, y = 0;
-    for (unsigned cmd = path.vertex(&x, &y); !agg::is_stop(cmd); cmd = path.vertex(&x, &y)) {
-        if ((cmd & agg::path_flags_close) && !flags.empty() && flags.back() != 0)
-            flags.back() = 129;
-        if (!agg::is_vertex(cmd))
-            continue;
-        if (agg::is_move_to(cmd) || counts.empty()) {
-            flags.push_back(0);
-            counts.push_back(0);
-            ++subpathCount;
-        } else {
-            flags.push_back(1);
-        }
-        points.push_back({x, y});
-        ++counts.back();
-        ++pointCount;
-    }
-}
-// --- end of Paths and clipping: free functions -----------------------------
 
 } // namespace PDF
 } // namespace VUD

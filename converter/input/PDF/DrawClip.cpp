@@ -1,5 +1,7 @@
 #include "converter/input/PDF/DrawClip.h"
 
+#include "converter/input/PDF/Draw.h"
+
 #include "converter/Util/Geometry.h"
 
 #include "aggext/agg_conv_clipper.h"
@@ -28,31 +30,34 @@ template <class Reader> void Prepare(Reader& reader)
     reader.rewind(0);
 }
 
-// Reads every command of `source` into the point lists; `onMoveTo` and
-// `onVertex` let the contour reader count per subpath.
-template <class Source, class OnMoveTo, class OnVertex>
+// Reads every command of `source` into the point lists. `onSubpath` and
+// `onVertex` let the contour reader count per subpath; with
+// `vertexOpensSubpath` a vertex read before any move-to starts a subpath too.
+template <class Source, class OnSubpath, class OnVertex>
 void ReadPoints(Source& source, std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
-                int& subpathCount, OnMoveTo onMoveTo, OnVertex onVertex)
+                int& subpathCount, OnSubpath onSubpath, OnVertex onVertex, bool vertexOpensSubpath = false)
 {
     source.rewind(0);
+    bool opened = false;
     double x = 0.0, y = 0.0;
     for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
         if ((cmd & agg::path_flags_close) && agg::is_end_poly(cmd)) {
             if (!flags.empty() && flags.back() != 0)
                 flags.back() = 129;
         }
-        if (agg::is_vertex(cmd)) {
-            if (agg::is_move_to(cmd)) {
-                flags.push_back(0);
-                ++subpathCount;
-                onMoveTo();
-            } else {
-                flags.push_back(1);
-            }
-            onVertex();
-            points.push_back(PointF{x, y});
-            ++pointCount;
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (agg::is_move_to(cmd) || (vertexOpensSubpath && !opened)) {
+            flags.push_back(0);
+            ++subpathCount;
+            opened = true;
+            onSubpath();
+        } else {
+            flags.push_back(1);
         }
+        onVertex();
+        points.push_back(PointF{x, y});
+        ++pointCount;
     }
 }
 
@@ -80,12 +85,7 @@ void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& fla
     Prepare(path);
     ReadPoints(
         path, points, flags, pointCount, subpathCount, [&] { subpathPoints.push_back(0); },
-        [&] {
-            // A path that starts without a move-to still counts its points.
-            if (subpathPoints.empty())
-                subpathPoints.push_back(0);
-            ++subpathPoints.back();
-        });
+        [&] { ++subpathPoints.back(); }, true);
 }
 
 void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4])
@@ -186,6 +186,11 @@ bool bSegmIntersectWithRegion(PointF& p1, PointF& p2, const PointF* region, doub
         }
     }
     return false;
+}
+
+void Draw::GetClipRect(PointF rect[4]) const
+{
+    GetPathClipRect(pState->ClipPath, rect);
 }
 
 } // namespace PDF

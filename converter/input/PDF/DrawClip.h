@@ -36,7 +36,8 @@ void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& f
                       int clipFillType, int pathFillType);
 
 // Appends the points of `path` as GetPathPointsAGG does without clipping, and
-// one count per subpath to `subpathPoints`.
+// one count per subpath to `subpathPoints`; vertices before the first move-to
+// form a subpath of their own.
 void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& flags, std::vector<int>& subpathPoints,
                     int& pointCount, int& subpathCount, ClipPathReader& path);
 

@@ -138,7 +138,11 @@ bool Draw::DrawOperator_Do(const DC::Operator_Do& op)
 
 bool Draw::EnterForm(const std::shared_ptr<Form>& form, bool interpret)
 {
-    const void* key = form ? static_cast<const void*>(form.get()) : nullptr;
+    // A form is known by its stream object, however many copies were made.
+    const void* key = nullptr;
+    if (form)
+        key = form->GetKey().GetRef() ? static_cast<const void*>(form->GetKey().GetRef())
+                                      : static_cast<const void*>(form.get());
     if (interpret && form) {
         if (m_FormsInside.count(key) || m_Forms.size() >= kMaxFormDepth) {
             RecordError(ERR_PDF_STRUCTURE, false, DC::OP_Do);

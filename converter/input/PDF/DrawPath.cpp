@@ -1,8 +1,10 @@
 #include "converter/input/PDF/DrawPath.h"
 
+#include "converter/Document.h"
 #include "converter/Page.h"
 #include "converter/Util/Geometry.h"
 #include "converter/Util/NumberRecognition.h"
+#include "converter/input/PDF/Draw.h"
 
 #include <agg_curves.h>
 
@@ -26,6 +28,8 @@ constexpr double kCurveExtentLimit = 1e6;
 // Beyond this magnitude the subdivision's products overflow and it would
 // never end: such a curve is drawn as a line to its end point.
 constexpr double kCurveCoordinateLimit = 1e12;
+// A cleared path keeps storage for this many vertices.
+constexpr unsigned kKeptPathVertices = 4096;
 
 bool EndsWithClose(const agg::path_storage& path)
 {
@@ -153,7 +157,12 @@ void PathRectangle(agg::path_storage& path, double x, double y, double w, double
 
 void PathClear(agg::path_storage& path)
 {
-    path.free_all();
+    // Small paths keep their first blocks for the next one; a large one gives
+    // its memory back.
+    if (path.total_vertices() > kKeptPathVertices)
+        path.free_all();
+    else
+        path.remove_all();
 }
 
 namespace {
@@ -178,7 +187,7 @@ std::int32_t ClampToInt(std::int64_t v)
 
 } // namespace
 
-void ShapeToSHAP(Page& page, bool cadConversion, PointF* points, int n, int zOrder, int widthEMU, Color colour,
+void ShapeToSHAP(VUD::Page& page, bool cadConversion, PointF* points, int n, int zOrder, int widthEMU, Color colour,
                  bool closed, const unsigned char* flags)
 {
     if (!points || n < 1)
@@ -396,6 +405,161 @@ void AddRectToSect(int& sectionCount, int room, double x, double y, double width
     fillCounts[count] = 1;
     horizontal[count] = false;
     sectionCount = static_cast<int>(count + 1);
+}
+
+// --- The path operators of the interpreter ----------------------------------
+
+namespace {
+
+namespace DC = DOD::ADP::Content;
+
+// 0xAARRGGBB to the records' 0x00BBGGRR.
+Color ToBGR(Color colour)
+{
+    return ((colour >> 16) & 0xFF) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
+}
+
+} // namespace
+
+void Draw::DrawOperator_m(const DC::Operator_m& op)
+{
+    PathMoveTo(aggPath, op.x, op.y);
+}
+
+void Draw::DrawOperator_l(const DC::Operator_l& op)
+{
+    PathLineTo(aggPath, op.x, op.y);
+}
+
+void Draw::DrawOperator_c(const DC::Operator_c& op)
+{
+    PathCurveTo(aggPath, op.x1, op.y1, op.x2, op.y2, op.x3, op.y3);
+}
+
+void Draw::DrawOperator_v(const DC::Operator_v& op)
+{
+    PathCurveToV(aggPath, op.x2, op.y2, op.x3, op.y3);
+}
+
+void Draw::DrawOperator_y(const DC::Operator_y& op)
+{
+    PathCurveToY(aggPath, op.x1, op.y1, op.x3, op.y3);
+}
+
+void Draw::DrawOperator_h()
+{
+    PathClose(aggPath);
+}
+
+void Draw::DrawOperator_re(const DC::Operator_re& op)
+{
+    PathRectangle(aggPath, op.x, op.y, op.width, op.height);
+}
+
+bool Draw::DrawOperator_S()
+{
+    const Options& options = pDocument->ConvOptions;
+    const Color stroke = pState->StrokeColor;
+    if (options.GetUseHorGraphicLines())
+        AddHorLineToArr(ToBGR(stroke), false);
+    if (options.GetUseVertGraphicLines())
+        AddVertLineToArr(ToBGR(stroke), false);
+
+    // 0: an ordinary stroke; 1: taken over at a place (an underline of part of
+    // a token); 2: taken over wholly, never painted.
+    int taken = 0;
+    bool listed = false;
+    if (pPage)
+        for (const VUD::Page::ZOrdLineXY& line : pPage->ZOrderTable)
+            if (line.iZOrder == iZOrder) {
+                taken = line.iX < 0 && line.iY < 0 ? 2 : 1;
+                listed = true;
+                break;
+            }
+    if (!listed && PathInsideZordU())
+        taken = 2;
+
+    bool result = false;
+    if (!bGlyphPass && taken != 2) {
+        result = true;
+        if (pDocument->LinesToOutput && pPage) {
+            DrawPathForRTF(stroke, false, false, iZOrder, false, false);
+            result = false;
+        }
+    }
+    if (bPageSurvey)
+        DrawPathForRTF(stroke, false, false, iZOrder, bCountVectorPoints, true);
+    SubFunc_SetClippingPaths();
+    PathClear(aggPath);
+    return result;
+}
+
+bool Draw::DrawOperator_s()
+{
+    PathClose(aggPath);
+    return DrawOperator_S();
+}
+
+bool Draw::DrawOperator_f()
+{
+    iFillRule = GraphicsState::NonZero;
+    return SubFunc_DrawOperators_f_and_f_star(true);
+}
+
+bool Draw::DrawOperator_f_star()
+{
+    iFillRule = GraphicsState::EvenOdd;
+    return SubFunc_DrawOperators_f_and_f_star(true);
+}
+
+bool Draw::DrawOperator_B()
+{
+    iFillRule = GraphicsState::NonZero;
+    return SubFunc_DrawOperators_B_and_B_star();
+}
+
+bool Draw::DrawOperator_B_star()
+{
+    iFillRule = GraphicsState::EvenOdd;
+    return SubFunc_DrawOperators_B_and_B_star();
+}
+
+bool Draw::DrawOperator_b()
+{
+    PathClose(aggPath);
+    return DrawOperator_B();
+}
+
+bool Draw::DrawOperator_b_star()
+{
+    PathClose(aggPath);
+    return DrawOperator_B_star();
+}
+
+void Draw::DrawOperator_n()
+{
+    SubFunc_SetClippingPaths();
+    PathClear(aggPath);
+}
+
+void Draw::DrawOperator_W()
+{
+    bClipPending = true;
+    iFillRule = iClipFillRule = GraphicsState::NonZero;
+}
+
+void Draw::DrawOperator_W_star()
+{
+    bClipPending = true;
+    iFillRule = iClipFillRule = GraphicsState::EvenOdd;
+}
+
+void Draw::ShapeToSHAP(PointF* points, int n, int zOrder, int widthEMU, Color colour, bool closed,
+                       const unsigned char* flags)
+{
+    if (!pPage)
+        return;
+    PDF::ShapeToSHAP(*pPage, pDocument->CADConversion, points, n, zOrder, widthEMU, colour, closed, flags);
 }
 
 } // namespace PDF

@@ -68,7 +68,7 @@ void PathClear(agg::path_storage& path);
 // per point: 0 first point of a subpath, 1 further point, 129 last point of a
 // closed subpath; without it `closed` closes the whole outline. The colour is
 // stored as 0x00BBGGRR. Nothing happens for n below 1.
-void ShapeToSHAP(Page& page, bool cadConversion, PointF* points, int n, int zOrder, int widthEMU, Color colour,
+void ShapeToSHAP(VUD::Page& page, bool cadConversion, PointF* points, int n, int zOrder, int widthEMU, Color colour,
                  bool closed, const unsigned char* flags);
 
 // The 1-based index of the first of `count` points whose distance from p is
