@@ -1,0 +1,352 @@
+// Graphic lines, ruled tables and shapes of PDF pages that Ghostscript makes
+// from PostScript written here, and of their cairo rewrites
+// (pdftocairo -pdf): the page pass of the PDF source over real files.
+// PostScript y grows upwards from the page's bottom; page coordinates grow
+// downwards from its top (792 - y).
+
+#include "PDFDrawTestSupport.h"
+
+#include "converter/Layout/Token.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Page.h"
+#include "support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Corvanta;
+using namespace PDFDrawTest;
+
+namespace {
+
+struct Lines {
+    std::vector<VUD::VGHorLine> hor, horSegments;
+    std::vector<VUD::VGVertLine> vert, vertSegments;
+};
+
+template <typename Line> std::vector<Line> Used(const std::vector<Line>& lines, int count)
+{
+    return {lines.begin(), lines.begin() + std::min<int>(count, static_cast<int>(lines.size()))};
+}
+
+const char* kPage = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n";
+
+// A 3 x 3 grid of rules 40 apart, left 100, PostScript y 500 to 620.
+std::string GridOfStrokes()
+{
+    std::ostringstream ps;
+    ps << "1 setlinewidth\n";
+    for (int k = 0; k < 4; ++k) {
+        ps << "newpath 100 " << 500 + 40 * k << " moveto 220 " << 500 + 40 * k << " lineto stroke\n";
+        ps << "newpath " << 100 + 40 * k << " 500 moveto " << 100 + 40 * k << " 620 lineto stroke\n";
+    }
+    return ps.str();
+}
+
+std::string GridOfBars()
+{
+    std::ostringstream ps;
+    for (int k = 0; k < 4; ++k) {
+        ps << "100 " << 500 + 40 * k - 0.4 << " 120 0.8 rectfill\n";
+        ps << 100 + 40 * k - 0.4 << " 500 0.8 120 rectfill\n";
+    }
+    return ps.str();
+}
+
+const double kRows[] = {172, 212, 252, 292};
+const double kColumns[] = {100, 140, 180, 220};
+
+class VectorContent : public PDFSourceTest::PDFSource {
+protected:
+    // The Ghostscript PDF of the page body and, when pdftocairo is there,
+    // its cairo rewrite. Skips without Ghostscript.
+    std::vector<std::string> Sources(const std::string& name, const std::string& body)
+    {
+        const std::string pdf = FromPostScript(name, std::string(kPage) + body + "showpage\n");
+        if (pdf.empty())
+            return {};
+        std::vector<std::string> out{pdf};
+        if (TestTools::HaveProgram("pdftocairo")) {
+            const std::string cairo = scratch / (name + "-cairo.pdf");
+            const TestTools::Result r = TestTools::Run({"pdftocairo", "-pdf", pdf, cairo});
+            if (r.started && r.status == 0)
+                out.push_back(cairo);
+        }
+        return out;
+    }
+
+    // The graphic lines of page 1 after the glyph pass.
+    Lines Collect(const std::string& pdf)
+    {
+        auto doc = Open(pdf);
+        GlyphPass(*doc);
+        const std::shared_ptr<VUD::PDF::Page> page = doc->GetPDFPage(1);
+        return {Used(page->VGHorLines, page->VGHorLineCount), Used(page->VGHorSegments, page->VGHorSegmentCount),
+                Used(page->VGVertLines, page->VGVertLineCount), Used(page->VGVertSegments, page->VGVertSegmentCount)};
+    }
+};
+
+#define SOURCES(name, body)                                                                                            \
+    const std::vector<std::string> sources = Sources(name, body);                                                      \
+    if (sources.empty())                                                                                               \
+        GTEST_SKIP() << "no Ghostscript";                                                                              \
+    for (const std::string& source : sources)
+
+// Each rule of `rules` is matched by exactly one line within half a point,
+// and no line is left over.
+template <typename Line, typename Pos, typename Lo, typename Hi>
+void ExpectOneLinePerRule(const std::vector<Line>& lines, const std::vector<double>& rules, double lo, double hi,
+                          Pos pos, Lo lineLo, Hi lineHi)
+{
+    EXPECT_EQ(lines.size(), rules.size());
+    for (double rule : rules) {
+        int matches = 0;
+        for (const Line& l : lines)
+            if (std::fabs(pos(l) - rule) <= 0.5 && std::fabs(lineLo(l) - lo) <= 0.5 && std::fabs(lineHi(l) - hi) <= 0.5)
+                ++matches;
+        EXPECT_EQ(matches, 1) << "rule at " << rule;
+    }
+}
+
+void ExpectGrid(const Lines& lines)
+{
+    std::vector<double> rows(std::begin(kRows), std::end(kRows));
+    ExpectOneLinePerRule(
+        lines.hor, rows, 100, 220, [](const VUD::VGHorLine& l) { return l.Y; },
+        [](const VUD::VGHorLine& l) { return l.X1; }, [](const VUD::VGHorLine& l) { return l.X2; });
+    std::vector<double> columns(std::begin(kColumns), std::end(kColumns));
+    ExpectOneLinePerRule(
+        lines.vert, columns, 172, 292, [](const VUD::VGVertLine& l) { return l.X; },
+        [](const VUD::VGVertLine& l) { return l.Y1; }, [](const VUD::VGVertLine& l) { return l.Y2; });
+}
+
+} // namespace
+
+TEST_F(VectorContent, StrokedRectangle)
+{
+    SOURCES("rect", "1 setlinewidth 100 592 100 100 rectstroke\n")
+    {
+        SCOPED_TRACE(source);
+        const Lines lines = Collect(source);
+        ASSERT_EQ(lines.hor.size(), 2u);
+        ASSERT_EQ(lines.vert.size(), 2u);
+        for (const auto& l : lines.hor) {
+            EXPECT_EQ(l.Source, -1);
+            EXPECT_NEAR(l.X1, 100, 0.01);
+            EXPECT_NEAR(l.X2, 200, 0.01);
+        }
+        EXPECT_NEAR(std::min(lines.hor[0].Y, lines.hor[1].Y), 100, 0.01);
+        EXPECT_NEAR(std::max(lines.hor[0].Y, lines.hor[1].Y), 200, 0.01);
+        for (const auto& l : lines.vert)
+            EXPECT_EQ(l.Source, -1);
+        // The segments carry the z-order number of the one S.
+        ASSERT_EQ(lines.horSegments.size(), 2u);
+        ASSERT_EQ(lines.vertSegments.size(), 2u);
+        const int z = lines.horSegments[0].Source;
+        EXPECT_GT(z, 0);
+        EXPECT_EQ(lines.horSegments[1].Source, z);
+        EXPECT_EQ(lines.vertSegments[0].Source, z);
+        EXPECT_EQ(lines.vertSegments[1].Source, z);
+    }
+}
+
+TEST_F(VectorContent, FilledBars)
+{
+    // A stroke at page y 394 inside the later 10-high bar (page y 390 to 400),
+    // and one above it.
+    const std::string body = "0 0 1 setrgbcolor 100 600 100 1 rectfill\n"
+                             "0 setgray 1 setlinewidth newpath 120 398 moveto 180 398 lineto stroke\n"
+                             "newpath 120 450 moveto 180 450 lineto stroke\n"
+                             "100 392 100 10 rectfill\n";
+    SOURCES("bars", body)
+    {
+        SCOPED_TRACE(source);
+        const Lines lines = Collect(source);
+        ASSERT_EQ(lines.hor.size(), 2u) << "the 1-high bar and the stroke outside the 10-high bar";
+        EXPECT_NEAR(lines.hor[0].Y, 191.5, 0.51);
+        EXPECT_NEAR(lines.hor[0].X2 - lines.hor[0].X1, 100, 0.01);
+        EXPECT_EQ(lines.hor[0].Colour, 0xFF0000u) << "blue as 0x00BBGGRR";
+        EXPECT_NEAR(lines.hor[1].Y, 342, 0.01);
+        EXPECT_TRUE(lines.vert.empty());
+    }
+}
+
+TEST_F(VectorContent, ThickShortStrokes)
+{
+    const std::string body = "6 setlinewidth newpath 100 500 moveto 200 500 lineto stroke\n"
+                             "newpath 300 500 moveto 303 500 lineto stroke\n";
+    SOURCES("thick", body)
+    {
+        SCOPED_TRACE(source);
+        const Lines lines = Collect(source);
+        EXPECT_TRUE(lines.hor.empty());
+        ASSERT_EQ(lines.vert.size(), 1u);
+        EXPECT_NEAR(lines.vert[0].X, 301.5, 0.01);
+        EXPECT_NEAR(lines.vert[0].Y2 - lines.vert[0].Y1, 6, 0.01);
+    }
+}
+
+TEST_F(VectorContent, CollinearStrokesMerge)
+{
+    const std::string body = "1 setlinewidth newpath 0 700 moveto 50 700 lineto stroke\n"
+                             "newpath 51 700 moveto 100 700 lineto stroke\n"
+                             "newpath 0 600 moveto 50 600 lineto 51.5 600 moveto 100 600 lineto stroke\n";
+    SOURCES("collinear", body)
+    {
+        SCOPED_TRACE(source);
+        const Lines lines = Collect(source);
+        ASSERT_EQ(lines.hor.size(), 2u);
+        for (const auto& l : lines.hor) {
+            EXPECT_NEAR(l.X1, 0, 0.01);
+            EXPECT_NEAR(l.X2, 100, 0.01);
+        }
+        int at192 = 0, at92 = 0;
+        for (const auto& s : lines.horSegments) {
+            at92 += std::fabs(s.Y - 92) < 0.01;
+            at192 += std::fabs(s.Y - 192) < 0.01;
+        }
+        EXPECT_EQ(at92, 2) << "two operators: two segments";
+        EXPECT_EQ(at192, 1) << "one operator with a gap of 1.5: one segment";
+    }
+}
+
+TEST_F(VectorContent, StrokeHalfOutsideTheClip)
+{
+    const std::string body = "gsave 0 0 150 400 rectclip 1 setlinewidth\n"
+                             "newpath 100 300 moveto 200 300 lineto stroke\n"
+                             "newpath 140 350 moveto 140 450 lineto stroke grestore\n";
+    SOURCES("clip", body)
+    {
+        SCOPED_TRACE(source);
+        const Lines lines = Collect(source);
+        ASSERT_EQ(lines.hor.size(), 1u);
+        EXPECT_NEAR(lines.hor[0].X1, 100, 0.05);
+        EXPECT_NEAR(lines.hor[0].X2, 150, 0.05);
+        // Vertical lines are not clipped.
+        ASSERT_EQ(lines.vert.size(), 1u);
+        EXPECT_NEAR(lines.vert[0].Y2 - lines.vert[0].Y1, 100, 0.05);
+    }
+}
+
+TEST_F(VectorContent, StrokeListsStopAt999)
+{
+    std::ostringstream body;
+    body << "1 setlinewidth\n";
+    for (int k = 0; k < 1300; ++k)
+        body << "newpath 10 " << 5 + k * 0.6 << " moveto 60 " << 5 + k * 0.6 << " lineto stroke\n"
+             << "newpath " << 5 + k * 0.45 << " 100 moveto " << 5 + k * 0.45 << " 150 lineto stroke\n";
+    const std::string pdf = FromPostScript("many", std::string(kPage) + body.str() + "showpage\n");
+    if (pdf.empty())
+        GTEST_SKIP() << "no Ghostscript";
+    auto doc = Open(pdf);
+    // Lines 0.6 apart merge in twos and threes; segments of separate
+    // operators do not.
+    GlyphPass(*doc);
+    const auto page = doc->GetPDFPage(1);
+    EXPECT_EQ(page->VGHorSegmentCount, 999);
+    EXPECT_EQ(page->VGVertSegmentCount, 999);
+    EXPECT_LE(page->VGHorLineCount, 999);
+    EXPECT_EQ(page->VGHorLines.size(), 1000u);
+}
+
+TEST_F(VectorContent, RuledGrids)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        bool floating;
+    };
+    const Case cases[] = {
+        {"strokes", GridOfStrokes(), false},
+        {"bars", GridOfBars(), false},
+        {"floating line", GridOfStrokes() + "newpath 150 560 moveto 170 560 lineto stroke\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> sources = Sources(std::string("grid-") + c.name, c.body);
+        if (sources.empty())
+            GTEST_SKIP() << "no Ghostscript";
+        for (const std::string& source : sources) {
+            SCOPED_TRACE(source);
+            auto doc = Open(source);
+            GlyphPass(*doc);
+            const std::shared_ptr<VUD::PDF::Page> page = doc->GetPDFPage(1);
+            Lines lines{
+                Used(page->VGHorLines, page->VGHorLineCount), {}, Used(page->VGVertLines, page->VGVertLineCount), {}};
+            if (c.floating) {
+                // The floating rule is a line of its own.
+                ASSERT_EQ(lines.hor.size(), 5u);
+                lines.hor.erase(std::remove_if(lines.hor.begin(), lines.hor.end(),
+                                               [](const VUD::VGHorLine& l) { return std::fabs(l.Y - 232) < 0.5; }),
+                                lines.hor.end());
+            }
+            ExpectGrid(lines);
+
+            // Selected text in the middle cell: the table's bounds are the
+            // rules drawn.
+            ASSERT_TRUE(page->PageTokenizer);
+            VUD::Tokenizer& tokenizer = *page->PageTokenizer;
+            auto* token = new VUD::Token(VUD::Token::Text, 150, 240, 170, 228, false);
+            token->sText = u"x";
+            token->vCharX = {150};
+            token->fXMax = token->fXMaxRaw = token->fXMaxClosed = 170;
+            token->bEmpty = false;
+            token->bActive = true;
+            token->pPrev = tokenizer.pCurrent;
+            if (tokenizer.pCurrent)
+                tokenizer.pCurrent->pNext = token;
+            else
+                tokenizer.pFirst = token;
+            tokenizer.pCurrent = token;
+            page->RecognizeVgrTables();
+            ASSERT_EQ(page->VGTables.size(), 1u);
+            const VUD::VGTable& table = page->VGTables[0];
+            EXPECT_EQ(table.RowBounds, (std::vector<std::int32_t>{172, 212, 252, 292}));
+            EXPECT_EQ(table.ColumnBounds, (std::vector<std::int32_t>{100, 140, 180, 220}));
+            EXPECT_EQ(table.HorLines.size(), 4u);
+        }
+    }
+}
+
+TEST_F(VectorContent, ShapesWithTheLinesToOutputFlag)
+{
+    // A filled square, a square with a hole (even-odd), and an open
+    // three-point stroke.
+    const std::string body = "100 600 50 50 rectfill\n"
+                             "newpath 300 600 moveto 400 600 lineto 400 700 lineto 300 700 lineto closepath\n"
+                             "330 630 moveto 370 630 lineto 370 670 lineto 330 670 lineto closepath eofill\n"
+                             "1 setlinewidth newpath 100 300 moveto 200 300 lineto 200 400 lineto stroke\n";
+    SOURCES("shapes", body)
+    {
+        SCOPED_TRACE(source);
+        auto doc = Open(source);
+        GlyphPass(*doc);
+        doc->LinesToOutput = true;
+        DrawerOf(*doc).DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false,
+                                   VUD::Options::FormConversionNothing, nullptr);
+        doc->LinesToOutput = false;
+        const auto page = doc->GetPDFPage(1);
+        int polygons = 0, segments = 0;
+        std::vector<int> pointCounts;
+        for (const VUD::Shape& s : *page->Shapes) {
+            if (s.iType == 1) {
+                ++polygons;
+                pointCounts.push_back(static_cast<int>(s.uColor));
+            }
+            segments += s.iType == 0;
+        }
+        EXPECT_EQ(polygons, 2) << "the square, and the square with its bridged hole";
+        EXPECT_EQ(segments, 2);
+        std::sort(pointCounts.begin(), pointCounts.end());
+        ASSERT_EQ(pointCounts.size(), 2u);
+        EXPECT_EQ(pointCounts[0], 5) << "four corners, closed";
+        EXPECT_GT(pointCounts[1], 9) << "outline, hole and bridge";
+    }
+}
