@@ -3,6 +3,7 @@
 
 #include "PageModelTestSupport.h"
 
+#include "converter/Util/Geometry.h"
 #include "converter/input/PDF/DrawShapes.h"
 
 #include <gtest/gtest.h>
@@ -410,21 +411,26 @@ TEST(PathShapes, PathOnATakenOverLine)
     EXPECT_FALSE(PointsOnTakenLine(p.page, line, 1, false)) << "another operator's line";
 }
 
-TEST(PathShapes, HostileFillsEnd)
+TEST(PathShapes, HostileOutlineWithManyPointsAndHolesEnds)
 {
-    // One outline of 100,000 points with 1,000 holes.
+    // One outline of 100,000 points with 1,000 holes. The outline is a star:
+    // points of a circle this fine would be merged away.
     {
         ShapesPage p;
         std::vector<Points> subpaths(1);
         for (int k = 0; k < 100000; ++k) {
-            const double a = k * 2 * 3.14159265358979 / 100000;
-            subpaths[0].push_back({306 + 300 * std::cos(a), 396 + 300 * std::sin(a)});
+            const double a = k * 2 * 3.14159265358979 / 100000, r = k % 2 ? 300 : 250;
+            subpaths[0].push_back({306 + r * std::cos(a), 396 + r * std::sin(a)});
         }
         for (int k = 0; k < 1000; ++k)
             subpaths.push_back(Square(160 + (k % 40) * 7, 250 + (k / 40) * 11, 3));
         p.Fill(subpaths);
         EXPECT_FALSE(p.page.Shapes->empty());
     }
+}
+
+TEST(PathShapes, HostileNestingEnds)
+{
     // 10,000 nested squares.
     {
         ShapesPage p;
@@ -445,5 +451,45 @@ TEST(PathShapes, HostileFillsEnd)
         survey.fill = survey.survey = true;
         q.Run({big}, true, survey);
         EXPECT_TRUE(q.page.NeedsBackgroundImage);
+    }
+}
+
+TEST(PathShapes, PolygonIndexAnswersAsPointInsidePath)
+{
+    // A star of 300 vertices, and points in and around it: random ones, its
+    // vertices, points near them and on its edges.
+    Points star;
+    for (int k = 0; k < 300; ++k) {
+        const double a = k * 2 * 3.14159265358979 / 300, r = k % 2 ? 100 : 60;
+        star.push_back({300 + r * std::cos(a), 300 + r * std::sin(a)});
+    }
+    Points probes;
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % 100000 / 100000.0;
+    };
+    for (int k = 0; k < 3000; ++k)
+        probes.push_back({180 + 240 * next(), 180 + 240 * next()});
+    for (std::size_t k = 0; k < star.size(); k += 7) {
+        const PointF& a = star[k];
+        const PointF& b = star[(k + 1) % star.size()];
+        probes.push_back(a);
+        probes.push_back({a.x + 0.005, a.y - 0.005});
+        probes.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    }
+    probes.push_back({1000, 300});
+    probes.push_back({300, -50});
+    for (const double tol : {0.01, 2.0}) {
+        const Corvanta::VUD::PDF::PolygonIndex index(star.data(), static_cast<int>(star.size()), tol);
+        int mismatches = 0, inside = 0;
+        for (const PointF& p : probes) {
+            const int expected = PointInsidePath(p, star.data(), static_cast<int>(star.size()), tol, true);
+            inside += expected != 0;
+            if (index.Inside(p) != expected && ++mismatches < 5)
+                ADD_FAILURE() << p.x << "," << p.y << " tol " << tol << ": " << index.Inside(p) << " vs " << expected;
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(inside, 300) << "the probes reach inside";
     }
 }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 
 namespace Corvanta {
 namespace VUD {
@@ -75,12 +77,36 @@ struct Box {
     }
 };
 
-int Inside(const PointF& p, const std::vector<PointF>& poly, std::size_t first, std::size_t count, double tol)
-{
-    if (count == 0)
-        return 0;
-    return PointInsidePath(p, poly.data() + first, static_cast<int>(count), tol, true);
-}
+// Polygons of at least this many vertices are tested through an index.
+constexpr std::size_t kIndexedPolygon = 64;
+
+// Point-in-polygon tests against subpaths of one point list, with indexes
+// made on demand for large subpaths.
+class InsideTester {
+public:
+    InsideTester(const std::vector<PointF>& points, double tol) : m_points(points), m_tol(tol) {}
+
+    int operator()(const PointF& p, std::size_t first, std::size_t count)
+    {
+        if (count == 0)
+            return 0;
+        if (count < kIndexedPolygon)
+            return PointInsidePath(p, m_points.data() + first, static_cast<int>(count), m_tol, true);
+        const auto key = std::make_pair(first, count);
+        auto it = m_indexes.find(key);
+        if (it == m_indexes.end())
+            it = m_indexes
+                     .emplace(key,
+                              std::make_unique<PolygonIndex>(m_points.data() + first, static_cast<int>(count), m_tol))
+                     .first;
+        return it->second->Inside(p);
+    }
+
+private:
+    const std::vector<PointF>& m_points;
+    double m_tol;
+    std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<PolygonIndex>> m_indexes;
+};
 
 // --- Survey: does the fill need the background picture? -------------------
 
@@ -88,6 +114,7 @@ bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned cha
                   double accuracy)
 {
     const std::vector<Sub> subs = Subpaths(flags, m);
+    InsideTester inside(pts, accuracy);
     // Pairwise crossing tests left in all, across the subpaths of one fill.
     long long budget = static_cast<long long>(kMaxSurveyEdges) * kMaxSurveyEdges;
     bool haveOuter = false;
@@ -125,7 +152,7 @@ bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned cha
         }
         // Nesting: a later subpath whose second point lies in the outer one.
         if (counting) {
-            if (Inside(pts[s.first + 1], pts, 0, outer.last + 1, accuracy) != 0) {
+            if (inside(pts[s.first + 1], 0, outer.last + 1) != 0) {
                 if (++nested >= 3)
                     return true;
             } else {
@@ -133,7 +160,7 @@ bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned cha
             }
         }
         // Enclosing: a later subpath around the path's first point.
-        if (Inside(pts[0], pts, s.first, k, accuracy) != 0)
+        if (inside(pts[0], s.first, k) != 0)
             return true;
     }
     return false;
@@ -258,6 +285,94 @@ void ClipSegment(const ClipPolygon& clip, const PointF& p, const PointF& q, doub
 
 // --- Fill output -----------------------------------------------------------
 
+double Distance2(const PointF& a, const PointF& b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+// The nearest of a fixed set of points that have not been taken out: the
+// smallest squared distance, ties to the smallest index.
+class PointGrid {
+public:
+    explicit PointGrid(const std::vector<PointF>& points) : m_points(points), m_removed(points.size(), false)
+    {
+        double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+        for (const PointF& p : points) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        m_side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(points.size()))));
+        m_x0 = x0;
+        m_y0 = y0;
+        m_cw = x1 > x0 ? (x1 - x0) / m_side : 1.0;
+        m_ch = y1 > y0 ? (y1 - y0) / m_side : 1.0;
+        m_cells.resize(static_cast<std::size_t>(m_side) * static_cast<std::size_t>(m_side));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            m_cells[Cell(Column(points[i].x), Row(points[i].y))].push_back(i);
+    }
+
+    void Remove(std::size_t i) { m_removed[i] = true; }
+
+    // False when every point is taken out.
+    bool Nearest(const PointF& p, double& bestD2, std::size_t& bestIndex) const
+    {
+        const int cx = Column(p.x), cy = Row(p.y);
+        const double m = std::min(m_cw, m_ch);
+        bool found = false;
+        for (int r = 0; r <= m_side; ++r) {
+            for (int y = cy - r; y <= cy + r; ++y) {
+                if (y < 0 || y >= m_side)
+                    continue;
+                const bool edgeRow = y == cy - r || y == cy + r;
+                for (int x = cx - r; x <= cx + r; x += edgeRow ? 1 : 2 * r) {
+                    if (x >= 0 && x < m_side)
+                        for (std::size_t i : m_cells[Cell(x, y)]) {
+                            if (m_removed[i])
+                                continue;
+                            const double d = Distance2(p, m_points[i]);
+                            if (!found || d < bestD2 || (d == bestD2 && i < bestIndex)) {
+                                found = true;
+                                bestD2 = d;
+                                bestIndex = i;
+                            }
+                        }
+                    if (r == 0)
+                        break;
+                }
+            }
+            // Cells of the next ring lie at least r cells away.
+            if (found && bestD2 < (r * m) * (r * m))
+                break;
+        }
+        return found;
+    }
+
+private:
+    const std::vector<PointF>& m_points;
+    std::vector<bool> m_removed;
+    std::vector<std::vector<std::size_t>> m_cells;
+    int m_side = 1;
+    double m_x0 = 0, m_y0 = 0, m_cw = 1, m_ch = 1;
+
+    int Column(double x) const
+    {
+        const double c = std::floor((x - m_x0) / m_cw);
+        return static_cast<int>(std::max(0.0, std::min(c, static_cast<double>(m_side - 1))));
+    }
+    int Row(double y) const
+    {
+        const double c = std::floor((y - m_y0) / m_ch);
+        return static_cast<int>(std::max(0.0, std::min(c, static_cast<double>(m_side - 1))));
+    }
+    std::size_t Cell(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_side) + static_cast<std::size_t>(x);
+    }
+};
+
 struct Group {
     std::size_t outline = 0;
     std::vector<std::size_t> holes;
@@ -304,6 +419,12 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
     };
     std::vector<Bridge> bridges;
     std::vector<bool> used(outline.size(), false);
+    // Outlines of many points are searched through a grid; the answer is
+    // the same: the smallest squared distance, then the smallest outline
+    // index, then the smallest hole index.
+    std::unique_ptr<PointGrid> grid;
+    if (!g.ring && outline.size() >= kIndexedPolygon)
+        grid = std::make_unique<PointGrid>(outline);
     for (std::size_t hi = 0; hi < g.holes.size(); ++hi) {
         const Sub& s = subs[g.holes[hi]];
         const bool fromOutline = !g.ring || hi == 0;
@@ -312,25 +433,42 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
         bool found = false;
         double best = 0;
         Bridge bridge;
-        for (std::size_t c = 0; c < prevCount; ++c) {
-            if (!g.ring && used[c])
-                continue;
-            if (g.ring && hi > 0 && c == bridges.back().to)
-                continue;
-            const PointF& cp = fromOutline ? outline[c] : pts[prevFirst + c];
+        if (grid) {
             for (std::size_t k = 0; k < s.Size(); ++k) {
-                const double d = Rdist(cp, pts[s.first + k]);
-                if (!found || d < best) {
+                double d = 0;
+                std::size_t c = 0;
+                if (!grid->Nearest(pts[s.first + k], d, c))
+                    break;
+                if (!found || d < best || (d == best && c < bridge.from)) {
                     found = true;
                     best = d;
                     bridge = {c, k};
                 }
             }
+        } else {
+            for (std::size_t c = 0; c < prevCount; ++c) {
+                if (!g.ring && used[c])
+                    continue;
+                if (g.ring && hi > 0 && c == bridges.back().to)
+                    continue;
+                const PointF& cp = fromOutline ? outline[c] : pts[prevFirst + c];
+                for (std::size_t k = 0; k < s.Size(); ++k) {
+                    const double d = Distance2(cp, pts[s.first + k]);
+                    if (!found || d < best) {
+                        found = true;
+                        best = d;
+                        bridge = {c, k};
+                    }
+                }
+            }
         }
         if (!found)
             return false;
-        if (!g.ring)
+        if (!g.ring) {
             used[bridge.from] = true;
+            if (grid)
+                grid->Remove(bridge.from);
+        }
         bridges.push_back(bridge);
     }
 
@@ -353,24 +491,53 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             rings.emplace_back(pts.begin() + static_cast<std::ptrdiff_t>(s.first),
                                pts.begin() + static_cast<std::ptrdiff_t>(s.last + 1));
         }
+        // The edges to test, in horizontal bands: a bridge meets only the
+        // edges of the bands it spans, and any crossing ends the joining.
+        struct Edge {
+            PointF p, q;
+        };
+        std::vector<Edge> edges;
+        double y0 = outline[0].y, y1 = y0;
+        for (const std::vector<PointF>& r : rings) {
+            const std::size_t n = r.size();
+            const bool closedRing = n > 1 && Rdist(r.back(), r.front()) <= 0.1;
+            for (std::size_t e = 0; e < n; ++e) {
+                if (closedRing && (e + 1 == n || e + 2 == n))
+                    continue;
+                edges.push_back({r[e], r[(e + 1) % n]});
+                y0 = std::min(y0, r[e].y);
+                y1 = std::max(y1, r[e].y);
+            }
+        }
+        const int bands = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size()))));
+        const double step = y1 > y0 ? (y1 - y0) / bands : 1.0;
+        auto band = [&](double y) {
+            const double k = std::floor((y - y0) / step);
+            return static_cast<int>(std::max(0.0, std::min(k, static_cast<double>(bands - 1))));
+        };
+        std::vector<std::vector<std::size_t>> inBand(static_cast<std::size_t>(bands));
+        for (std::size_t e = 0; e < edges.size(); ++e)
+            for (int k = band(std::min(edges[e].p.y, edges[e].q.y) - 0.01);
+                 k <= band(std::max(edges[e].p.y, edges[e].q.y) + 0.01); ++k)
+                inBand[static_cast<std::size_t>(k)].push_back(e);
         for (std::size_t bi = 0; bi < bridges.size(); ++bi) {
             const PointF a = outline[bridges[bi].from];
             const PointF b = rings[bi + 1][bridges[bi].to];
-            for (const std::vector<PointF>& r : rings) {
-                const std::size_t n = r.size();
-                const bool closedRing = n > 1 && Rdist(r.back(), r.front()) <= 0.1;
-                for (std::size_t e = 0; e < n; ++e) {
-                    const PointF& p = r[e];
-                    const PointF& q = r[(e + 1) % n];
+            const double left = std::min(a.x, b.x) - 0.01, right = std::max(a.x, b.x) + 0.01;
+            const double top = std::min(a.y, b.y) - 0.01, bottom = std::max(a.y, b.y) + 0.01;
+            for (int k = band(top); k <= band(bottom); ++k)
+                for (std::size_t e : inBand[static_cast<std::size_t>(k)]) {
+                    const PointF& p = edges[e].p;
+                    const PointF& q = edges[e].q;
+                    if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
+                        std::min(p.y, q.y) > bottom)
+                        continue;
                     if ((p.x == a.x && p.y == a.y) || (q.x == a.x && q.y == a.y) || (p.x == b.x && p.y == b.y) ||
                         (q.x == b.x && q.y == b.y))
-                        continue;
-                    if (closedRing && (e + 1 == n || e + 2 == n))
                         continue;
                     if (b2SegmCrossing(a, b, p, q, nullptr, 0.005))
                         return false;
                 }
-            }
         }
         // The outline, with each hole hung on its bridge point.
         for (std::size_t i = 0; i < outline.size(); ++i) {
@@ -454,6 +621,7 @@ void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned c
     std::stable_sort(order.begin(), order.end(),
                      [&boxes](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
     std::vector<bool> moved(subs.size(), false);
+    InsideTester nesting(pts, accuracy);
     for (std::size_t ai = 0; ai < order.size(); ++ai) {
         const std::size_t a = order[ai];
         if (moved[a])
@@ -465,7 +633,7 @@ void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned c
             const float mx = (bb.left + bb.right) / 2, my = (bb.top + bb.bottom) / 2;
             if (!(ab.left <= mx && mx <= ab.right && ab.top <= my && my <= ab.bottom))
                 continue;
-            if (Inside(pts[subs[b].first], pts, subs[a].first, subs[a].Size(), accuracy) != 1)
+            if (nesting(pts[subs[b].first], subs[a].first, subs[a].Size()) != 1)
                 continue;
             if (bi == ai + 1)
                 continue;
@@ -495,6 +663,7 @@ void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned c
     }
 
     // Groups of an outline and the holes inside it.
+    InsideTester inside(pts, accuracy);
     std::vector<Group> groups;
     bool ring = false;
     for (std::size_t k = 0; k < subs.size(); ++k) {
@@ -504,18 +673,18 @@ void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned c
             if (o.Size() > 2) {
                 const Sub& s = subs[k];
                 const Sub& before = subs[k - 1];
-                int inside = 0;
+                int within = 0;
                 for (std::size_t i = s.first; i <= s.last; ++i) {
                     // Enough known: two points inside and no ring to follow.
-                    if (inside >= 2 && !ring)
+                    if (within >= 2 && !ring)
                         break;
-                    if (Inside(pts[i], pts, o.first, o.Size(), accuracy) == 0)
+                    if (inside(pts[i], o.first, o.Size()) == 0)
                         continue;
-                    ++inside;
+                    ++within;
                     if ((g.holes.size() == 1 && i == s.first) || ring)
-                        ring = Inside(pts[i], pts, before.first, before.Size(), accuracy) != 0;
+                        ring = inside(pts[i], before.first, before.Size()) != 0;
                 }
-                if (inside >= 2) {
+                if (within >= 2) {
                     g.holes.push_back(k);
                     g.ring = ring;
                     continue;
@@ -549,6 +718,74 @@ void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned c
 }
 
 } // namespace
+
+PolygonIndex::PolygonIndex(const PointF* v, int n, double tol) : m_v(v), m_n(n), m_tol(tol)
+{
+    double lo = v[0].y, hi = v[0].y;
+    for (int k = 1; k < n; ++k) {
+        lo = std::min(lo, v[k].y);
+        hi = std::max(hi, v[k].y);
+    }
+    const int bands = std::max(1, std::min(n, static_cast<int>(std::sqrt(static_cast<double>(n)) * 4)));
+    m_y0 = lo - 2 * tol;
+    m_step = (hi + 2 * tol - m_y0) / bands;
+    if (!(m_step > 0))
+        m_step = 1;
+    m_bands.resize(static_cast<std::size_t>(bands));
+    for (int k = 0; k < n; ++k) {
+        const PointF& a = v[k];
+        const PointF& b = v[(k + 1) % n];
+        const int first = Band(std::min(a.y, b.y) - 2 * tol), last = Band(std::max(a.y, b.y) + 2 * tol);
+        for (int band = first; band <= last; ++band)
+            m_bands[static_cast<std::size_t>(band)].push_back(k);
+    }
+}
+
+int PolygonIndex::Band(double y) const
+{
+    const double b = std::floor((y - m_y0) / m_step);
+    return static_cast<int>(std::max(0.0, std::min(b, static_cast<double>(m_bands.size() - 1))));
+}
+
+int PolygonIndex::Inside(const PointF& p) const
+{
+    if (!(p.y >= m_y0 && p.y <= m_y0 + m_step * static_cast<double>(m_bands.size())))
+        return 0;
+    const std::vector<int>& edges = m_bands[static_cast<std::size_t>(Band(p.y))];
+    // Events ranked as PointInsidePath meets them: vertex k at 2k, the edge
+    // ending at vertex k (the closing one at n) at 2k + 1.
+    long long best = -1;
+    int answer = 0;
+    auto event = [&](long long rank, int value) {
+        if (best < 0 || rank < best) {
+            best = rank;
+            answer = value;
+        }
+    };
+    auto angle = [&p](const PointF& v) { return std::atan2(v.y - p.y, v.x - p.x) * 180.0 / 3.14159265359; };
+    int crossings = 0;
+    for (int k : edges) {
+        const int next = (k + 1) % m_n;
+        const PointF& a = m_v[k];
+        const PointF& b = m_v[next];
+        if (std::max(std::fabs(a.x - p.x), std::fabs(a.y - p.y)) < m_tol)
+            event(2LL * k, 10 + k);
+        if (std::max(std::fabs(b.x - p.x), std::fabs(b.y - p.y)) < m_tol)
+            event(2LL * next, 10 + next);
+        // Only an edge whose box, widened by twice the tolerance, holds the
+        // point can have it on its line within the tolerance.
+        const bool near = p.x >= std::min(a.x, b.x) - 2 * m_tol && p.x <= std::max(a.x, b.x) + 2 * m_tol &&
+                          p.y >= std::min(a.y, b.y) - 2 * m_tol && p.y <= std::max(a.y, b.y) + 2 * m_tol;
+        if (near && std::fabs(std::fabs(angle(b) - angle(a)) - 180.0) < 1.0) {
+            PointF foot;
+            if (ProjectionPointOnSegm(p, b, a, foot, m_tol) && Rdist(p, foot) < m_tol)
+                event(2LL * (k + 1) + 1, 2);
+        }
+        if ((a.y > p.y) != (b.y > p.y) && a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y) > p.x)
+            ++crossings;
+    }
+    return best >= 0 ? answer : crossings % 2;
+}
 
 int iSegmentWidthTransformed(const PointF& p1, const PointF& p2, const PointF& tp1, const PointF& tp2,
                              const agg::trans_affine& matrix, double width, double accuracy)

@@ -77,6 +77,28 @@ int iSegmentWidthTransformed(const PointF& p1, const PointF& p2, const PointF& t
 // as taken over.
 bool PointsOnTakenLine(const VUD::Page& page, const std::vector<PointF>& points, int subpaths, bool useFilledRect);
 
+// PointInsidePath's answer (closed polygon) for one polygon of many
+// vertices, from the edges in the point's horizontal band instead of all of
+// them: the first vertex or edge, in the order PointInsidePath walks them,
+// that the point lies on within the tolerance, else the parity of the edges
+// crossed by a ray to the right, which is the parity of the winding number
+// that PointInsidePath's angle sum gives. The vertices must outlive it.
+class PolygonIndex {
+public:
+    PolygonIndex(const PointF* vertices, int count, double tolerance);
+    int Inside(const PointF& p) const;
+
+private:
+    const PointF* m_v;
+    int m_n;
+    double m_tol;
+    double m_y0 = 0;
+    double m_step = 1;
+    std::vector<std::vector<int>> m_bands;
+
+    int Band(double y) const;
+};
+
 // 0xAARRGGBB to the records' 0x00BBGGRR.
 inline std::uint32_t ToShapeColour(Color colour)
 {
