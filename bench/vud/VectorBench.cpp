@@ -114,17 +114,18 @@ std::string PolygonPage()
     return c.str();
 }
 
-// Twelve ruled tables of 8 rows and 5 columns.
+// Twelve ruled tables of 4 rows and 5 columns, one below the other (tables
+// side by side would refuse each other's text).
 std::string TablePage()
 {
     std::ostringstream c;
     c << "0.5 w\n";
     for (int t = 0; t < 12; ++t) {
-        const double x0 = 30 + (t % 2) * 290, y0 = 40 + (t / 2) * 125;
-        for (int r = 0; r <= 8; ++r)
+        const double x0 = 30, y0 = 30 + t * 62;
+        for (int r = 0; r <= 4; ++r)
             c << x0 << ' ' << y0 + r * 14 << " m " << x0 + 250 << ' ' << y0 + r * 14 << " l S\n";
         for (int col = 0; col <= 5; ++col)
-            c << x0 + col * 50 << ' ' << y0 << " m " << x0 + col * 50 << ' ' << y0 + 112 << " l S\n";
+            c << x0 + col * 50 << ' ' << y0 << " m " << x0 + col * 50 << ' ' << y0 + 56 << " l S\n";
     }
     return c.str();
 }
@@ -152,10 +153,10 @@ void PagePass(benchmark::State& state, const std::string& name, const std::strin
                            nullptr);
         document.LinesToOutput = false;
         if (tables) {
-            // A selected word in every cell's corner region.
+            // A selected word in each table.
             VUD::Tokenizer& tokenizer = *page->PageTokenizer;
             for (int t = 0; t < 12; ++t) {
-                const float x = 40 + (t % 2) * 290, y = 792 - (50 + (t / 2) * 125);
+                const float x = 40, y = 792 - (40 + t * 62);
                 auto* token = new VUD::Token(VUD::Token::Text, x, y, x + 20, y - 8, false);
                 token->bActive = true;
                 token->bEmpty = false;
