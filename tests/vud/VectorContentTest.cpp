@@ -4,6 +4,7 @@
 // PostScript y grows upwards from the page's bottom; page coordinates grow
 // downwards from its top (792 - y).
 
+#include "FontTestSupport.h"
 #include "PDFDrawTestSupport.h"
 
 #include "converter/Layout/Token.h"
@@ -124,6 +125,130 @@ void ExpectGrid(const Lines& lines)
     std::vector<double> columns(std::begin(kColumns), std::end(kColumns));
     ExpectOneLinePerRule(
         lines.vert, columns, 172, 292, [](const VUD::VGVertLine& l) { return l.X; },
+        [](const VUD::VGVertLine& l) { return l.Y1; }, [](const VUD::VGVertLine& l) { return l.Y2; });
+}
+
+// A rule drawn on a page as mutool trace shows it: the horizontal (or
+// vertical) pieces of strokes and thin fills, collinear pieces that touch
+// joined; page coordinates.
+struct Rule {
+    double pos, lo, hi;
+};
+
+struct Rules {
+    std::vector<Rule> hor, vert;
+    int paths = 0;
+};
+
+void AddPiece(std::vector<Rule>& rules, Rule piece)
+{
+    for (Rule& r : rules)
+        if (std::fabs(r.pos - piece.pos) < 1 && piece.lo <= r.hi + 1.5 && r.lo <= piece.hi + 1.5) {
+            r.lo = std::min(r.lo, piece.lo);
+            r.hi = std::max(r.hi, piece.hi);
+            return;
+        }
+    rules.push_back(piece);
+}
+
+// The rules of page 1 by `mutool trace`, in the engine's page coordinates
+// (which measure the page by its length in whole points, so that a
+// fraction of a point in the media box's height moves y up by that
+// fraction); false without mutool.
+bool MutoolRules(const std::string& pdf, Rules& rules)
+{
+    if (!TestTools::HaveProgram("mutool"))
+        return false;
+    const TestTools::Result r = TestTools::Run({"mutool", "trace", pdf, "1"});
+    if (!r.started || r.status != 0)
+        return false;
+    std::istringstream in(r.output);
+    std::string line;
+    bool inPath = false, fill = false;
+    double m[6] = {1, 0, 0, 1, 0, 0};
+    double shift = 0;
+    std::vector<std::vector<std::pair<double, double>>> subpaths;
+    auto attribute = [](const std::string& text, const std::string& name) {
+        const std::size_t at = text.find(" " + name + "=\"");
+        if (at == std::string::npos)
+            return std::string();
+        const std::size_t start = at + name.size() + 3;
+        return text.substr(start, text.find('"', start) - start);
+    };
+    while (std::getline(in, line)) {
+        if (line.find("<page ") != std::string::npos) {
+            std::istringstream box(attribute(line, "mediabox"));
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            box >> x0 >> y0 >> x1 >> y1;
+            shift = (y1 - y0) - std::floor(y1 - y0);
+        } else if (line.find("<stroke_path") != std::string::npos || line.find("<fill_path") != std::string::npos) {
+            inPath = true;
+            fill = line.find("<fill_path") != std::string::npos;
+            std::istringstream t(attribute(line, "transform"));
+            for (double& v : m)
+                t >> v;
+            subpaths.clear();
+        } else if (inPath && (line.find("<moveto") != std::string::npos || line.find("<lineto") != std::string::npos)) {
+            const double x = std::stod(attribute(line, "x")), y = std::stod(attribute(line, "y"));
+            if (line.find("<moveto") != std::string::npos || subpaths.empty())
+                subpaths.emplace_back();
+            subpaths.back().push_back({m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5] - shift});
+        } else if (inPath && (line.find("</stroke_path") != std::string::npos ||
+                              line.find("</fill_path") != std::string::npos)) {
+            inPath = false;
+            ++rules.paths;
+            for (const auto& sub : subpaths) {
+                if (fill) {
+                    double x0 = sub[0].first, x1 = x0, y0 = sub[0].second, y1 = y0;
+                    for (const auto& p : sub) {
+                        x0 = std::min(x0, p.first);
+                        x1 = std::max(x1, p.first);
+                        y0 = std::min(y0, p.second);
+                        y1 = std::max(y1, p.second);
+                    }
+                    if (y1 - y0 < 3 && x1 - x0 > 5)
+                        AddPiece(rules.hor, {(y0 + y1) / 2, x0, x1});
+                    else if (x1 - x0 < 3 && y1 - y0 > 5)
+                        AddPiece(rules.vert, {(x0 + x1) / 2, y0, y1});
+                    continue;
+                }
+                for (std::size_t k = 1; k < sub.size(); ++k) {
+                    const auto& a = sub[k - 1];
+                    const auto& b = sub[k];
+                    if (std::fabs(a.second - b.second) < 0.5 && std::fabs(a.first - b.first) > 5)
+                        AddPiece(rules.hor, {(a.second + b.second) / 2, std::min(a.first, b.first),
+                                             std::max(a.first, b.first)});
+                    else if (std::fabs(a.first - b.first) < 0.5 && std::fabs(a.second - b.second) > 5)
+                        AddPiece(rules.vert, {(a.first + b.first) / 2, std::min(a.second, b.second),
+                                              std::max(a.second, b.second)});
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// One engine line per rule, within half a point across and a point along.
+template <typename Line, typename Pos, typename Lo, typename Hi>
+void ExpectLinesOnRules(const std::vector<Line>& lines, const std::vector<Rule>& rules, Pos pos, Lo lo, Hi hi)
+{
+    EXPECT_EQ(lines.size(), rules.size());
+    for (const Rule& r : rules) {
+        int matches = 0;
+        for (const Line& l : lines)
+            if (std::fabs(pos(l) - r.pos) <= 0.5 && std::fabs(lo(l) - r.lo) <= 1 && std::fabs(hi(l) - r.hi) <= 1)
+                ++matches;
+        EXPECT_EQ(matches, 1) << "rule at " << r.pos << " from " << r.lo << " to " << r.hi;
+    }
+}
+
+void ExpectOnMutoolRules(const Lines& lines, const Rules& rules)
+{
+    ExpectLinesOnRules(
+        lines.hor, rules.hor, [](const VUD::VGHorLine& l) { return l.Y; },
+        [](const VUD::VGHorLine& l) { return l.X1; }, [](const VUD::VGHorLine& l) { return l.X2; });
+    ExpectLinesOnRules(
+        lines.vert, rules.vert, [](const VUD::VGVertLine& l) { return l.X; },
         [](const VUD::VGVertLine& l) { return l.Y1; }, [](const VUD::VGVertLine& l) { return l.Y2; });
 }
 
@@ -288,6 +413,14 @@ TEST_F(VectorContent, RuledGrids)
                                 lines.hor.end());
             }
             ExpectGrid(lines);
+            Rules rules;
+            if (MutoolRules(source, rules)) {
+                SCOPED_TRACE("against mutool trace");
+                // The floating rule is not drawn twice.
+                if (c.floating)
+                    lines.hor.push_back({150, 170, 232, -1, 0});
+                ExpectOnMutoolRules(lines, rules);
+            }
 
             // Selected text in the middle cell: the table's bounds are the
             // rules drawn.
@@ -349,4 +482,53 @@ TEST_F(VectorContent, ShapesWithTheLinesToOutputFlag)
         EXPECT_EQ(pointCounts[0], 5) << "four corners, closed";
         EXPECT_GT(pointCounts[1], 9) << "outline, hole and bridge";
     }
+}
+
+TEST_F(VectorContent, BorderedTableOfALibreOfficeExport)
+{
+    if (!TestTools::HaveProgram("soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    if (!TestTools::HaveProgram("mutool"))
+        GTEST_SKIP() << "no mutool";
+    std::string rows;
+    const char* words[3][3] = {{"alpha", "beta", "gamma"}, {"one", "two", "three"}, {"x", "y", "z"}};
+    for (const auto& row : words) {
+        rows += "<table:table-row>";
+        for (const char* word : row)
+            rows += std::string("<table:table-cell table:style-name=\"C\"><text:p text:style-name=\"P\">") + word +
+                    "</text:p></table:table-cell>";
+        rows += "</table:table-row>";
+    }
+    const std::string fodt =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\" "
+        "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+        "<office:font-face-decls><style:font-face style:name=\"Liberation Sans\" "
+        "svg:font-family=\"'Liberation Sans'\"/></office:font-face-decls><office:automatic-styles>"
+        "<style:style style:name=\"T\" style:family=\"table\"><style:table-properties style:width=\"12cm\" "
+        "table:align=\"left\"/></style:style>"
+        "<style:style style:name=\"C\" style:family=\"table-cell\"><style:table-cell-properties "
+        "fo:padding=\"0.1cm\" fo:border=\"0.5pt solid #000000\"/></style:style>"
+        "<style:style style:name=\"P\" style:family=\"paragraph\"><style:text-properties "
+        "style:font-name=\"Liberation Sans\" fo:font-size=\"10pt\" fo:hyphenate=\"false\"/></style:style>"
+        "</office:automatic-styles><office:body><office:text>"
+        "<text:p text:style-name=\"P\">Before the table.</text:p>"
+        "<table:table table:name=\"Grid\" table:style-name=\"T\"><table:table-column "
+        "table:number-columns-repeated=\"3\"/>" +
+        rows +
+        "</table:table><text:p text:style-name=\"P\">After the table.</text:p>"
+        "</office:text></office:body></office:document>\n";
+    const std::string pdf = scratch / "table.pdf";
+    ASSERT_TRUE(VUDTest::ExportWithLibreOffice(scratch, fodt, pdf));
+    Rules rules;
+    ASSERT_TRUE(MutoolRules(pdf, rules));
+    ASSERT_EQ(rules.hor.size(), 4u) << "the export draws four row rules";
+    ASSERT_EQ(rules.vert.size(), 4u);
+    const Lines lines = Collect(pdf);
+    ExpectOnMutoolRules(lines, rules);
 }
