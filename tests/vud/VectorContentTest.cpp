@@ -10,6 +10,7 @@
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
+#include "converter/Util/Geometry.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Page.h"
 #include "support/RunProgram.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,8 +196,8 @@ bool MutoolRules(const std::string& pdf, Rules& rules)
             if (line.find("<moveto") != std::string::npos || subpaths.empty())
                 subpaths.emplace_back();
             subpaths.back().push_back({m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5] - shift});
-        } else if (inPath && (line.find("</stroke_path") != std::string::npos ||
-                              line.find("</fill_path") != std::string::npos)) {
+        } else if (inPath &&
+                   (line.find("</stroke_path") != std::string::npos || line.find("</fill_path") != std::string::npos)) {
             inPath = false;
             ++rules.paths;
             for (const auto& sub : subpaths) {
@@ -216,11 +219,11 @@ bool MutoolRules(const std::string& pdf, Rules& rules)
                     const auto& a = sub[k - 1];
                     const auto& b = sub[k];
                     if (std::fabs(a.second - b.second) < 0.5 && std::fabs(a.first - b.first) > 5)
-                        AddPiece(rules.hor, {(a.second + b.second) / 2, std::min(a.first, b.first),
-                                             std::max(a.first, b.first)});
+                        AddPiece(rules.hor,
+                                 {(a.second + b.second) / 2, std::min(a.first, b.first), std::max(a.first, b.first)});
                     else if (std::fabs(a.first - b.first) < 0.5 && std::fabs(a.second - b.second) > 5)
-                        AddPiece(rules.vert, {(a.first + b.first) / 2, std::min(a.second, b.second),
-                                              std::max(a.second, b.second)});
+                        AddPiece(rules.vert,
+                                 {(a.first + b.first) / 2, std::min(a.second, b.second), std::max(a.second, b.second)});
                 }
             }
         }
@@ -245,8 +248,8 @@ void ExpectLinesOnRules(const std::vector<Line>& lines, const std::vector<Rule>&
 void ExpectOnMutoolRules(const Lines& lines, const Rules& rules)
 {
     ExpectLinesOnRules(
-        lines.hor, rules.hor, [](const VUD::VGHorLine& l) { return l.Y; },
-        [](const VUD::VGHorLine& l) { return l.X1; }, [](const VUD::VGHorLine& l) { return l.X2; });
+        lines.hor, rules.hor, [](const VUD::VGHorLine& l) { return l.Y; }, [](const VUD::VGHorLine& l) { return l.X1; },
+        [](const VUD::VGHorLine& l) { return l.X2; });
     ExpectLinesOnRules(
         lines.vert, rules.vert, [](const VUD::VGVertLine& l) { return l.X; },
         [](const VUD::VGVertLine& l) { return l.Y1; }, [](const VUD::VGVertLine& l) { return l.Y2; });
@@ -531,4 +534,82 @@ TEST_F(VectorContent, BorderedTableOfALibreOfficeExport)
     ASSERT_EQ(rules.vert.size(), 4u);
     const Lines lines = Collect(pdf);
     ExpectOnMutoolRules(lines, rules);
+}
+
+TEST_F(VectorContent, FillShapesCoverWhatPdftoppmPaints)
+{
+    if (!TestTools::HaveProgram("pdftoppm"))
+        GTEST_SKIP() << "no pdftoppm";
+    // Fills only: a square, a square with a square hole, a triangle, a ring
+    // of two circles' polygons; and a fill half outside a clip.
+    const std::string body = "100 600 50 50 rectfill\n"
+                             "newpath 300 600 moveto 400 600 lineto 400 700 lineto 300 700 lineto closepath\n"
+                             "330 630 moveto 370 630 lineto 370 670 lineto 330 670 lineto closepath eofill\n"
+                             "newpath 100 300 moveto 250 300 lineto 150 450 lineto closepath fill\n"
+                             "gsave 0 0 500 200 rectclip 450 100 100 60 rectfill grestore\n";
+    SOURCES("fills", body)
+    {
+        SCOPED_TRACE(source);
+        auto doc = Open(source);
+        GlyphPass(*doc);
+        doc->LinesToOutput = true;
+        DrawerOf(*doc).DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false,
+                                   VUD::Options::FormConversionNothing, nullptr);
+        doc->LinesToOutput = false;
+        const auto page = doc->GetPDFPage(1);
+
+        // The polygons (points in page units), read in writing order.
+        std::vector<std::vector<VUD::PointF>> polygons;
+        std::set<int> zOrders;
+        for (auto it = page->Shapes->rbegin(); it != page->Shapes->rend(); ++it) {
+            if (it->iType == 1) {
+                polygons.emplace_back();
+                zOrders.insert(it->iZOrder);
+            } else if ((it->iType == 2 || it->iType == 3) && !polygons.empty()) {
+                polygons.back().push_back({it->iX1 / 20.0, it->iY1 / 20.0});
+            }
+        }
+        Rules rules;
+        if (MutoolRules(source, rules))
+            EXPECT_EQ(static_cast<int>(zOrders.size()), rules.paths) << "every painted path gave shapes";
+
+        const std::string stem = scratch / "fills-render";
+        const TestTools::Result r =
+            TestTools::Run({"pdftoppm", "-r", "72", "-gray", "-f", "1", "-l", "1", "-singlefile", source, stem});
+        ASSERT_EQ(r.status, 0);
+        std::ifstream in(stem + ".pgm", std::ios::binary);
+        std::string magic;
+        int width = 0, height = 0, maxval = 0;
+        in >> magic >> width >> height >> maxval;
+        in.get();
+        ASSERT_EQ(magic, "P5");
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+        in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+        // A pixel centre is covered when an odd number of polygons hold it;
+        // one on a hole's bridge (an edge of its polygon) is covered.
+        auto covered = [&](double x, double y) {
+            int n = 0;
+            for (const auto& poly : polygons)
+                n += VUD::PointInsidePath({x, y}, poly.data(), static_cast<int>(poly.size()), 0.01, true) != 0;
+            return n % 2 == 1;
+        };
+        // Each painted pixel is covered, and each covered pixel painted,
+        // away from the outlines' own pixels.
+        int missed = 0, extra = 0;
+        for (int y = 1; y + 1 < height; ++y)
+            for (int x = 1; x + 1 < width; ++x) {
+                const bool painted = pixels[static_cast<std::size_t>(y) * width + x] < 128;
+                bool edge = false;
+                for (int dy = -1; dy <= 1 && !edge; ++dy)
+                    for (int dx = -1; dx <= 1 && !edge; ++dx)
+                        edge = (pixels[static_cast<std::size_t>(y + dy) * width + x + dx] < 128) != painted;
+                if (edge)
+                    continue;
+                const bool ours = covered(x + 0.5, y + 0.5);
+                missed += painted && !ours;
+                extra += ours && !painted;
+            }
+        EXPECT_EQ(missed, 0);
+        EXPECT_EQ(extra, 0);
+    }
 }
