@@ -5,9 +5,12 @@
 #include "converter/input/PDF/DrawClip.h"
 #include "converter/input/PDF/DrawPath.h"
 
+#include "aggext/agg_conv_clipper.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace Corvanta;
@@ -331,4 +334,64 @@ TEST(PDFSegmentClipping, SegmentAgainstRegion)
         EXPECT_NEAR(std::min(p1.y, p2.y), std::min(c.q1.y, c.q2.y), 1e-9) << c.what;
         EXPECT_NEAR(std::max(p1.y, p2.y), std::max(c.q1.y, c.q2.y), 1e-9) << c.what;
     }
+}
+
+TEST(PDFClipIntersection, RectanglesMeetExactlyAsClipperMeetsThem)
+{
+    // Rectangles meet in a rectangle computed directly; it must be the very
+    // polygon the polygon clipper gives: same corners, same order, same
+    // rounding, nothing for rectangles that only touch.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(range));
+    };
+    const double steps[] = {1.0, 0.5, 0.001, 0.0049, 0.125};
+    int overlapping = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const double step = steps[round % 5];
+        auto coordinate = [&] { return (next(200) - 50) * step; };
+        // The clip: a rectangle given corner by corner in one of eight orders.
+        const double cx0 = coordinate(), cy0 = coordinate(), cx1 = coordinate(), cy1 = coordinate();
+        const double xs[4] = {cx0, cx1, cx1, cx0}, ys[4] = {cy0, cy0, cy1, cy1};
+        const int order = next(8);
+        agg::path_storage clip;
+        for (int i = 0; i < 4; ++i) {
+            const int k = order < 4 ? (order + i) % 4 : (order - i) % 4;
+            i == 0 ? clip.move_to(xs[k], ys[k]) : clip.line_to(xs[k], ys[k]);
+        }
+        if (next(2))
+            clip.close_polygon();
+        // The path: an `re`, sometimes under a matrix that keeps it upright.
+        agg::path_storage path;
+        PathRectangle(path, coordinate(), coordinate(), coordinate() - 50 * step, coordinate() - 50 * step);
+        const agg::trans_affine matrix =
+            next(2) ? agg::trans_affine(-1, 0, 0, 2, 3.25, 7) : agg::trans_affine(0, 1.5, -1, 0, 0, 0);
+
+        agg::path_storage expected;
+        {
+            agg::path_storage previous(clip);
+            agg::trans_affine m(matrix);
+            agg::conv_transform<agg::path_storage> transformed(path, m);
+            TransformedPathReader subject(transformed);
+            ClipPathReader clipReader(previous);
+            agg::conv_clipper<TransformedPathReader, ClipPathReader> clipper(
+                subject, clipReader, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
+            expected.concat_path(clipper);
+        }
+        agg::path_storage got(clip);
+        IntersectClipPath(got, FillNonZero, path, matrix, FillNonZero);
+        ASSERT_EQ(got.total_vertices(), expected.total_vertices()) << "round " << round;
+        overlapping += got.total_vertices() > 0;
+        for (unsigned i = 0; i < got.total_vertices(); ++i) {
+            double gx, gy, ex, ey;
+            const unsigned gc = got.vertex(i, &gx, &gy);
+            const unsigned ec = expected.vertex(i, &ex, &ey);
+            ASSERT_EQ(gc, ec) << "round " << round << " vertex " << i;
+            ASSERT_EQ(gx, ex) << "round " << round << " vertex " << i;
+            ASSERT_EQ(gy, ey) << "round " << round << " vertex " << i;
+        }
+    }
+    // Enough of the pairs overlap for the comparison to mean something.
+    EXPECT_GT(overlapping, 150);
 }

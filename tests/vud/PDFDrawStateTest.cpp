@@ -7,13 +7,17 @@
 #include "converter/input/PDF/Resource.h"
 
 #include "DOD/ADP/ColorSpace.h"
+#include "DOD/IO/ConstStringBuffer.h"
 
 using namespace PDFSourceTest;
 using namespace PDFDrawTest;
 
 namespace {
 
-std::string Gray(int w, int h) { return std::string(std::size_t(w) * h, '\x80'); }
+std::string Gray(int w, int h)
+{
+    return std::string(std::size_t(w) * h, '\x80');
+}
 
 std::string ImageObject(int w, int h)
 {
@@ -40,11 +44,13 @@ std::vector<std::pair<int, std::string>> Objects(const std::string& form, const 
         {14, "<< /Type /ExtGState /CA 0.5 /ca 0.5 >>"},
         {15, ImageObject(10, 10)},
         {16, FormObject("/Self Do", "/Resources << /XObject << /Self 16 0 R >> >>")},
+        {17, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 1] /Function << /FunctionType 2 /Domain [0 1] "
+             "/C0 [0 0 0] /C1 [1 1 1] /N 1 >> >>"},
     };
 }
 
 const std::string kResources = "/Resources << /XObject << /Im 10 0 R /Big 11 0 R /F 12 0 R /Small 15 0 R /Loop 16 0 R "
-                               ">> /ExtGState << /LW 13 0 R /Half 14 0 R >> /ColorSpace << /RGB 17 0 R >> >>";
+                               ">> /ExtGState << /LW 13 0 R /Half 14 0 R >> /Shading << /Sh 17 0 R >> >>";
 
 class PDFDraw : public PDFSource {
 protected:
@@ -125,8 +131,7 @@ TEST_F(PDFDraw, ColourOperators)
         {"pattern fill", "/Pattern cs /P0 scn", 0xFF808080, CS::TYPE_PATTERN, true},
         {"an undefined space is DeviceGray", "1 0 0 rg /CS0 cs", 0xFF000000, CS::TYPE_DEVICE_GRAY, false},
         {"q g Q restores colour and space", "0 0 1 rg q 0.2 g Q", 0xFF0000FF, CS::TYPE_DEVICE_RGB, false},
-        {"the last cs decides the pattern flag", "/Pattern CS /DeviceRGB cs", 0xFF000000, CS::TYPE_DEVICE_RGB,
-         false},
+        {"the last cs decides the pattern flag", "/Pattern CS /DeviceRGB cs", 0xFF000000, CS::TYPE_DEVICE_RGB, false},
         {"sc in RGB", "/DeviceRGB cs 0 1 0 sc", 0xFF00FF00, CS::TYPE_DEVICE_RGB, false},
         {"g", "1 g", 0xFFFFFFFF, CS::TYPE_DEVICE_GRAY, false},
     };
@@ -189,14 +194,26 @@ TEST_F(PDFDraw, FormsDrawInPlace)
         std::vector<std::pair<double, double>> boxes;
     };
     const std::vector<Case> cases = {
-        {"the form matrix doubles what it draws", "q 20 0 0 10 0 0 cm /F Do Q", "/Im Do", "/Matrix [2 0 0 2 0 0]",
+        {"the form matrix doubles what it draws",
+         "q 20 0 0 10 0 0 cm /F Do Q",
+         "/Im Do",
+         "/Matrix [2 0 0 2 0 0]",
          {{40, 20}}},
-        {"the form's own resources, then the page's", "q 20 0 0 10 0 0 cm /F Do /Im Do Q", "/Im Do",
-         "/Resources << /XObject << /Im 11 0 R >> >>", {{20, 10}, {20, 10}}},
-        {"q without Q in a form leaves the page's matrix", "q 20 0 0 10 0 0 cm /F Do /Im Do Q",
-         "q 3 0 0 3 0 0 cm", "", {{20, 10}}},
-        {"Q Q in a form cannot reach the page's states", "q 20 0 0 10 0 0 cm q 2 0 0 2 0 0 cm /F Do /Im Do Q Q",
-         "Q Q", "", {{40, 20}}},
+        {"the form's own resources, then the page's",
+         "q 20 0 0 10 0 0 cm /F Do /Im Do Q",
+         "/Im Do",
+         "/Resources << /XObject << /Im 11 0 R >> >>",
+         {{20, 10}, {20, 10}}},
+        {"q without Q in a form leaves the page's matrix",
+         "q 20 0 0 10 0 0 cm /F Do /Im Do Q",
+         "q 3 0 0 3 0 0 cm",
+         "",
+         {{20, 10}}},
+        {"Q Q in a form cannot reach the page's states",
+         "q 20 0 0 10 0 0 cm q 2 0 0 2 0 0 cm /F Do /Im Do Q Q",
+         "Q Q",
+         "",
+         {{40, 20}}},
         {"a form that draws itself ends", "q 20 0 0 10 0 0 cm /Loop Do /Im Do Q", "", "", {{20, 10}}},
     };
     for (const Case& c : cases) {
@@ -275,8 +292,8 @@ TEST_F(PDFDraw, SmallImagesAndRepeats)
     const DOD::ADP::Content::Operator_Do op("Im");
     const std::size_t before = recorder.Images().size();
     draw.SubFunc_DrawOperators_Do_and_BI(draw.pPDFPage->GetCurrentResources()->GetObjectNamedImage("Im"));
-    const bool again = draw.SubFunc_DrawOperators_Do_and_BI(
-        draw.pPDFPage->GetCurrentResources()->GetObjectNamedImage("Im"));
+    const bool again =
+        draw.SubFunc_DrawOperators_Do_and_BI(draw.pPDFPage->GetCurrentResources()->GetObjectNamedImage("Im"));
     EXPECT_FALSE(again);
     EXPECT_LE(recorder.Images().size(), before + 1);
 }
@@ -359,9 +376,9 @@ TEST(PDFDrawRotation, AutomaticRotationRule)
         unsigned angle;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, 0, 0},     {1, 11, 0, 0, 90},  {1, 10, 0, 0, 0},   {1, 0, 0, 11, 270}, {1, 0, 11, 0, 180},
-        {0, 5, 5, 0, 0},     {0, 5, 0, 5, 0},    {0, 6, 5, 5, 90},   {10, 100, 0, 0, 0}, {10, 101, 0, 0, 90},
-        {0, 0, 3, 2, 180},   {0, 2, 3, 3, 0},
+        {0, 0, 0, 0, 0},    {1, 11, 0, 0, 90},   {1, 10, 0, 0, 0},  {1, 0, 0, 11, 270},
+        {1, 0, 11, 0, 180}, {0, 5, 5, 0, 0},     {0, 5, 0, 5, 0},   {0, 6, 5, 5, 90},
+        {10, 100, 0, 0, 0}, {10, 101, 0, 0, 90}, {0, 0, 3, 2, 180}, {0, 2, 3, 3, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VUD::PDF::Draw::AutoRotationAngle(c.c0, c.c90, c.c180, c.c270), c.angle)
@@ -452,4 +469,100 @@ TEST_F(PDFDraw, ZOrderAndProgressAgreeWithTheRenderer)
     VUD::Draw& base = draw;
     base.GetBackgroundImage(doc->Pages[0], false, false, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(draw.iZOrder, glyphPass);
+}
+
+namespace {
+
+// The renderer's questions for the operators of `content`, asked after a
+// glyph pass has set up the page; the answer for the last one.
+bool Answers(VUD::PDF::Draw& draw, const std::string& content, bool imagesAsTokens = false)
+{
+    const std::string bytes = content;
+    DOD::ADP::Content::Operators operators(DOD::PDF_VERSION_1_7, DOD::COS::Compression(), false);
+    operators.Load(std::make_shared<DOD::IO::ConstStringBuffer>(bytes));
+    draw.bGlyphPass = false;
+    draw.bBackgroundPass = true;
+    draw.bImagesAsTokens = imagesAsTokens;
+    bool answer = false;
+    for (const DOD::ADP::Content::Operator* op : operators.GetOperators())
+        answer = draw.BeforeOperatorProcessing(*op);
+    return answer;
+}
+
+} // namespace
+
+TEST_F(PDFDraw, PaintDecisionsOfTheBackgroundPass)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        bool imagesAsTokens;
+        bool painted;
+    };
+    const std::vector<Case> cases = {
+        {"a fill", "0 0 10 10 re f", false, true},
+        {"a pattern fill is left to the renderer", "/Pattern cs /P0 scn 0 0 10 10 re f", false, true},
+        {"text is not painted", "BT", false, false},
+        {"a shading", "/Sh sh", false, true},
+        {"a large image with the image switch", "20 0 0 10 0 0 cm /Im Do", true, false},
+        {"a large image without it", "20 0 0 10 0 0 cm /Im Do", false, true},
+        {"an image of 10 x 10 pixels", "20 0 0 10 0 0 cm /Small Do", true, true},
+        {"a stroke", "0 0 m 10 10 l S", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VUD::PDF::Draw& draw = Run("");
+        doc->ConvOptions.SetRotatedCharsToBkgrnd(false);
+        doc->ConvOptions.SetUnrecgnCharsAsImage(false);
+        EXPECT_EQ(Answers(draw, c.content, c.imagesAsTokens), c.painted);
+        EXPECT_EQ(draw.aggPath.total_vertices(), 0u);
+    }
+
+    // A fill at half alpha is painted with alpha byte 127; one whose number
+    // the analysis took over is not painted.
+    VUD::PDF::Draw& draw = Run("");
+    EXPECT_TRUE(Answers(draw, "/Half gs 1 0 0 rg 0 0 10 10 re f"));
+    EXPECT_EQ(draw.pState->FillColor, 0x7FFF0000u);
+    VUD::Page::ZOrdLineXY line;
+    line.iZOrder = draw.iZOrder + 2;
+    draw.pPage->ZOrderTable.push_back(line);
+    EXPECT_FALSE(Answers(draw, "0 0 10 10 re f"));
+    EXPECT_TRUE(Answers(draw, "0 0 10 10 re f"));
+
+    // sh marks the page.
+    VUD::PDF::Draw& shading = Run("/Sh sh");
+    EXPECT_TRUE(shading.pPage->NeedsBackgroundImage);
+    EXPECT_TRUE(shading.pPage->HasShadingOrPattern);
+}
+
+TEST_F(PDFDraw, FormsEnteredByTheRenderer)
+{
+    VUD::PDF::Draw& draw = Run("", "", "/Matrix [2 0 0 2 0 0] /Resources << >>");
+    try {
+        draw.ExitingXObjectForm("F");
+        ADD_FAILURE() << "no error at page level";
+    } catch (const VUD::Error& error) {
+        EXPECT_EQ(error.Code(), VUD::ERR_INCONSISTENCY);
+    }
+    // A form the resources lack keeps the state and resources balanced and
+    // takes one number; its operators are painted as they are.
+    const int before = draw.iZOrder;
+    const auto resources = draw.pPDFPage->GetCurrentResources();
+    draw.EnteringXObjectForm("Nope");
+    EXPECT_EQ(draw.iZOrder, before + 1);
+    EXPECT_TRUE(Answers(draw, "5 w BT"));
+    EXPECT_EQ(draw.iZOrder, before + 1);
+    draw.ExitingXObjectForm("Nope");
+    EXPECT_DOUBLE_EQ(draw.pState->LineWidth, 1.0);
+    EXPECT_EQ(draw.pPDFPage->GetCurrentResources(), resources);
+
+    // A form that is found: its matrix and resources, then the page's again.
+    draw.EnteringXObjectForm("F");
+    EXPECT_TRUE(Same(draw.pState->CTM, agg::trans_affine(2, 0, 0, 2, 0, 0) * kPage));
+    EXPECT_NE(draw.pPDFPage->GetCurrentResources(), resources);
+    Answers(draw, "q 3 w");
+    draw.ExitingXObjectForm("F");
+    EXPECT_TRUE(Same(draw.pState->CTM, kPage));
+    EXPECT_DOUBLE_EQ(draw.pState->LineWidth, 1.0);
+    EXPECT_EQ(draw.pPDFPage->GetCurrentResources(), resources);
 }

@@ -7,8 +7,8 @@
 
 #include "converter/Layout/GlyphObserver.h"
 #include "converter/input/PDF/Draw.h"
-#include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/GraphicsState.h"
+#include "converter/input/PDF/Image.h"
 
 #include <cmath>
 #include <vector>
@@ -50,8 +50,8 @@ inline VUD::PDF::Draw& DrawerOf(VUD::PDF::Document& doc)
 // The glyph pass of page `page`, as a conversion draws it.
 inline void GlyphPass(VUD::PDF::Document& doc, VUD::PageNumber page = 1)
 {
-    DrawerOf(doc).DrawThePage(page, VUD::Draw::TokensWithGaps, false, true, false,
-                              VUD::Options::FormConversionNothing, nullptr);
+    DrawerOf(doc).DrawThePage(page, VUD::Draw::TokensWithGaps, false, true, false, VUD::Options::FormConversionNothing,
+                              nullptr);
 }
 
 // The signed areas of the closed subpaths of `path`, summed.

@@ -7,6 +7,13 @@
 //   page N WIDTH LENGTH OFFSETX OFFSETY ROTATION KIND
 //   font N NAME TYPE FACE PATH     (each font of the page's resources)
 //   link N LEFT TOP RIGHT BOTTOM URI (page coordinates, y down)
+//   image N Z LEFT BOTTOM WIDTH HEIGHT PIXELWIDTH PIXELHEIGHT ROTATION FLIP CLIPID
+//                                 (each image glyph of the page pass, points)
+//   imagerect N LEFT TOP RIGHT BOTTOM Z (the page's merged image rectangles)
+//   clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,
+//                                 twips from the image's visible top left)
+// With -bg DIR the background picture of each page (at BackgroundImageSPI)
+// is written to DIR/page-N.png; -bgimages leaves its large images out.
 // NAME, FACE and PATH are UTF-8; a font that cannot be loaded is listed as
 // the fallback font. Exit status 0, or 1 with a message on stderr.
 //
@@ -26,9 +33,12 @@
 #include "converter/Document.h"
 #include "converter/Initialize.h"
 #include "converter/Layout/Draw.h"
+#include "converter/Layout/GlyphObserver.h"
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/Font.h"
+#include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Page.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
@@ -89,9 +99,61 @@ std::string Field(std::string text)
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: vuddump [-f FIRST] [-l LAST] [-upw PASSWORD] [-opt NAME=VALUE]... [-lines] [-q] FILE\n");
+    std::fprintf(stderr, "usage: vuddump [-f FIRST] [-l LAST] [-upw PASSWORD] [-opt NAME=VALUE]... [-bg DIR] "
+                         "[-bgimages] [-lines] [-q] FILE\n");
     return 1;
+}
+
+// The background picture: its folder (none when empty) and image switch.
+struct Background {
+    std::string folder;
+    bool images = false;
+};
+
+// Image glyphs handed to the tokenizer while it is installed.
+class ImageRecorder : public VUD::GlyphObserver {
+public:
+    std::vector<VUD::TokenizerGlyph> images;
+    void OnTokenizerGlyph(VUD::PageNumber, const VUD::TokenizerGlyph& glyph) override
+    {
+        if (glyph.bImage)
+            images.push_back(glyph);
+    }
+};
+
+void DumpDrawing(VUD::PDF::Document& document, VUD::PDF::Page& page, VUD::PageNumber n, const Background& background)
+{
+    auto* draw = dynamic_cast<VUD::PDF::Draw*>(document.Drawer.get());
+    if (!draw)
+        return;
+    ImageRecorder recorder;
+    VUD::Draw::SetGlyphObserver(&recorder);
+    try {
+        draw->DrawThePage(n, VUD::Draw::TokensWithGaps, false, true, false, VUD::Options::FormConversionNothing,
+                          nullptr);
+    } catch (...) {
+        VUD::Draw::SetGlyphObserver(nullptr);
+        throw;
+    }
+    VUD::Draw::SetGlyphObserver(nullptr);
+    for (const VUD::TokenizerGlyph& g : recorder.images)
+        std::printf("image\t%u\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%u\t%u\t%u\t%d\t%d\n", n, g.iZOrder, g.fX, g.fY, g.fWidth,
+                    g.fHeight, g.pImage ? g.pImage->width : 0u, g.pImage ? g.pImage->height : 0u, g.uImageRotation,
+                    g.bImageFlipped ? 1 : 0, g.iClipId);
+    for (const VUD::ImageRect& r : page.ImageRects)
+        std::printf("imagerect\t%u\t%d\t%d\t%d\t%d\t%d\n", n, r.iLeft, r.iTop, r.iRight, r.iBottom, r.iId);
+    if (page.ClipPoints)
+        for (auto it = page.ClipPoints->rbegin(); it != page.ClipPoints->rend(); ++it)
+            std::printf("clip\t%u\t%d\t%d\t%d\t%d\t%d\t%d\n", n, it->iClipId, it->iContour, it->iCount, it->iZOrder,
+                        it->iX, it->iY);
+    if (!background.folder.empty()) {
+        const VUD::ImageConverter::Ptr picture =
+            draw->GetBackgroundImage(document.GetPDFPage(n), background.images, true, 0, 0, 0, 0, nullptr);
+        if (picture) {
+            const std::string path = background.folder + "/page-" + std::to_string(n) + ".png";
+            picture->SavePNG(Wide(path));
+        }
+    }
 }
 
 // Graphic lines and shapes.
@@ -101,11 +163,11 @@ struct DrawingDump {
 };
 DrawingDump g_Drawing;
 
-void DumpDrawing(VUD::PDF::Document& document, VUD::PageNumber n)
+void DumpLinesAndShapes(VUD::PDF::Document& document, VUD::PageNumber n)
 {
     const std::shared_ptr<VUD::PDF::Page> page = document.GetPDFPage(n);
     VUD::Draw& drawer = *document.Drawer;
-    drawer.DrawThePage(n, VUD::Draw::TokensWithGaps, false, false, true, VUD::Options::FormConversionNothing, nullptr);
+    // The page pass of DumpDrawing has recorded the lines and blocks.
     if (g_Drawing.lines) {
         struct Restore {
             VUD::Document& document;
@@ -141,7 +203,7 @@ void DumpDrawing(VUD::PDF::Document& document, VUD::PageNumber n)
         std::printf("block\t%u\t%d\t%d\t%d\t%d\t%d\n", n, s.iX1, s.iX2, s.iY1, s.iY2, s.iZOrder);
 }
 
-void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n)
+void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n, const Background& background)
 {
     const std::shared_ptr<VUD::PDF::Page> page = document.GetPDFPage(n);
     const int kind = page->GetPageKind(nullptr);
@@ -169,7 +231,8 @@ void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n)
         for (const auto& link : page->LinkAnnotations->m_HyperLinks)
             std::printf("link\t%u\t%.2f\t%.2f\t%.2f\t%.2f\t%s\n", n, link->m_Left, link->m_Top, link->m_Right,
                         link->m_Bottom, Field(link->m_URI).c_str());
-    DumpDrawing(document, n);
+    DumpDrawing(document, *page, n, background);
+    DumpLinesAndShapes(document, n);
     page->Flush(true, true);
 }
 
@@ -181,6 +244,7 @@ int main(int argc, char** argv)
     unsigned long first = 1, last = 0;
     std::string password, file;
     std::vector<std::pair<std::wstring, std::wstring>> options;
+    Background background;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -192,6 +256,10 @@ int main(int argc, char** argv)
             g_Drawing.lines = true;
         else if (arg == "-q")
             g_Drawing.quiet = true;
+        else if (arg == "-bg" && hasValue)
+            background.folder = argv[++i];
+        else if (arg == "-bgimages")
+            background.images = true;
         else if (arg == "-upw" && hasValue)
             password = argv[++i];
         else if (arg == "-opt" && hasValue) {
@@ -235,7 +303,7 @@ int main(int argc, char** argv)
         const unsigned long count = document.GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         for (unsigned long n = first; n <= end; ++n)
-            DumpPage(document, static_cast<VUD::PageNumber>(n));
+            DumpPage(document, static_cast<VUD::PageNumber>(n), background);
     } catch (const DOD::Error& error) {
         std::fprintf(stderr, "vuddump: PDF library error %d\n", static_cast<int>(error.Code()));
         status = 1;

@@ -3,6 +3,7 @@
 #include "converter/Error.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Font.h"
 #include "converter/input/PDF/Form.h"
 #include "converter/input/PDF/Page.h"
 #include "converter/input/PDF/Resource.h"
@@ -44,10 +45,22 @@ bool IsTextOperator(std::int32_t type)
 
 } // namespace
 
-// What a failing operator may have changed, to be put back.
+// What a failing operator may have changed, to be put back. The clip path
+// is not among it: the handlers that can fail never change it (a form's
+// own operators are put back by the form's exit), and copying it for every
+// text or colour operator would cost more than the rest of the check.
 struct DrawCheckpoint {
     GraphicsState::Ptr statePointer;
-    GraphicsState state;
+    agg::trans_affine ctm;
+    DOD::ADP::ColorSpacePtr strokeSpace;
+    DOD::ADP::ColorSpacePtr fillSpace;
+    Color strokeColor;
+    Color fillColor;
+    double charSpacing, wordSpacing, horizScaling, leading;
+    std::shared_ptr<Font> font;
+    double fontSize;
+    std::int32_t renderMode;
+    double rise, lineWidth, strokeAlpha, fillAlpha;
     std::size_t states;
     std::size_t overflow;
     std::size_t floor;
@@ -63,15 +76,46 @@ struct DrawCheckpoint {
     bool patternColor;
 
     explicit DrawCheckpoint(const Draw& draw)
-        : statePointer(draw.pState), state(*draw.pState), states(draw.vStates.size()), overflow(draw.uStatesOverflow),
+        : statePointer(draw.pState), ctm(draw.pState->CTM), strokeSpace(draw.pState->StrokeColorSpace),
+          fillSpace(draw.pState->FillColorSpace), strokeColor(draw.pState->StrokeColor),
+          fillColor(draw.pState->FillColor), charSpacing(draw.pState->CharSpacing),
+          wordSpacing(draw.pState->WordSpacing), horizScaling(draw.pState->HorizScaling), leading(draw.pState->Leading),
+          font(draw.pState->TextFont), fontSize(draw.pState->FontSize), renderMode(draw.pState->RenderMode),
+          rise(draw.pState->Rise), lineWidth(draw.pState->LineWidth), strokeAlpha(draw.pState->StrokeAlpha),
+          fillAlpha(draw.pState->FillAlpha), states(draw.vStates.size()), overflow(draw.uStatesOverflow),
           floor(draw.uStackFloor), resources(draw.pPDFPage ? draw.pPDFPage->GetCurrentResources() : nullptr),
           formResources(draw.vFormResources.size()), text(draw.mtxText), textLine(draw.mtxTextLine),
           clipPending(draw.bClipPending), fillRule(draw.iFillRule), clipFillRule(draw.iClipFillRule),
           actualText(draw.sActualText), actualTextActive(draw.bActualTextActive), patternColor(draw.bPatternColor)
     {
-        // The copy gave the colours their alpha bytes; keep them as they were.
-        state.StrokeColor = draw.pState->StrokeColor;
-        state.FillColor = draw.pState->FillColor;
+    }
+
+    void Restore(Draw& draw) const
+    {
+        // A form left on the way out restored a copy of the state as it was,
+        // clip included.
+        if (draw.pState && draw.pState != statePointer) {
+            statePointer->ClipPath = draw.pState->ClipPath;
+            statePointer->ClipFillRule = draw.pState->ClipFillRule;
+        }
+        draw.pState = statePointer;
+        GraphicsState& s = *draw.pState;
+        s.CTM = ctm;
+        s.StrokeColorSpace = strokeSpace;
+        s.FillColorSpace = fillSpace;
+        s.StrokeColor = strokeColor;
+        s.FillColor = fillColor;
+        s.CharSpacing = charSpacing;
+        s.WordSpacing = wordSpacing;
+        s.HorizScaling = horizScaling;
+        s.Leading = leading;
+        s.TextFont = font;
+        s.FontSize = fontSize;
+        s.RenderMode = renderMode;
+        s.Rise = rise;
+        s.LineWidth = lineWidth;
+        s.StrokeAlpha = strokeAlpha;
+        s.FillAlpha = fillAlpha;
     }
 };
 
@@ -181,8 +225,8 @@ ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type
     CompletePageTokenizationProcess(type);
 
     const Options& options = pDocument->ConvOptions;
-    if (!bBackgroundPass && pPDFPage->GetPageKind(monitor) != VUD::Page::PK_IMAGE && options.GetUseAutoRotation() &&
-        pPDFPage->GetPageRotationEnabled() && !pPDFPage->GetPageRotationDetermined())
+    if (!bBackgroundPass && options.GetUseAutoRotation() && pPDFPage->GetPageRotationEnabled() &&
+        !pPDFPage->GetPageRotationDetermined() && pPDFPage->GetPageKind(monitor) != VUD::Page::PK_IMAGE)
         pPDFPage->SetPageRotationDetermined(true);
     return result;
 }
@@ -282,15 +326,17 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
 
     // The picture covers the displayed page; one too large for the bound is
     // rendered at the largest resolution within it.
-    double w = std::ceil(dPageWidth * scale);
-    double h = std::ceil(dPageLength * scale);
+    // Sizes that are whole numbers but for rounding (792 x 150 / 72) stay so.
+    auto pixels = [](double v) { return std::ceil(v - 1e-7); };
+    double w = pixels(dPageWidth * scale);
+    double h = pixels(dPageLength * scale);
     if (!(w >= 1 && h >= 1))
         return nullptr;
     const double limit = static_cast<double>(kMaxBackgroundPixels);
     while (w * h > limit) {
         scale *= std::sqrt(limit / (w * h)) * 0.999;
-        w = std::ceil(dPageWidth * scale);
-        h = std::ceil(dPageLength * scale);
+        w = pixels(dPageWidth * scale);
+        h = pixels(dPageLength * scale);
     }
     const std::uint32_t width = static_cast<std::uint32_t>(w);
     const std::uint32_t height = static_cast<std::uint32_t>(h);
@@ -298,10 +344,10 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     const std::uint64_t size = rowBytes * height;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
 
-    DOD::DAL::Rendering::PixArray pixels(buffer.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
-                                         {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
-                                         DOD::DAL::Rendering::PixArray::CCO_NATURAL,
-                                         -static_cast<std::int32_t>(rowBytes));
+    DOD::DAL::Rendering::PixArray array(buffer.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
+                                        {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
+                                        DOD::DAL::Rendering::PixArray::CCO_NATURAL,
+                                        -static_cast<std::int32_t>(rowBytes));
     DOD::DAL::Rendering::RenderingOptions options;
     options.Clipping = pDocument->ConvOptions.GetUseClippingPath();
     options.Spare = true;
@@ -313,8 +359,15 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     DOD::DAL::Rendering::Renderer renderer(pPDFDocument->GetCore(), page.GetResources(), content->GetOperators(),
                                            options);
     m_Rendering = true;
-    renderer.Render(pixels, x1, x2, y1, y2, x1, x2, y1, y2, static_cast<std::int32_t>(page.GetPageRotation()),
-                    DOD::DAL::BA_OUTWARD, static_cast<DOD::DAL::Rendering::Monitor*>(this), 1000);
+    try {
+        renderer.Render(array, x1, x2, y1, y2, x1, x2, y1, y2, static_cast<std::int32_t>(page.GetPageRotation()),
+                        DOD::DAL::BA_OUTWARD, static_cast<DOD::DAL::Rendering::Monitor*>(this), 1000);
+    } catch (const DOD::Error& error) {
+        // A cancel seen by the renderer's own check is the engine's cancel.
+        if (error.Code() == DOD::ERR_ABORTED)
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+        throw;
+    }
     m_Rendering = false;
 
     auto image = std::make_shared<ImageConverter>();
@@ -357,9 +410,8 @@ bool Draw::RunGuarded(const Operator& op)
         RecordError(ERR_NOT_ENOUGH_MEMORY, false, type);
     }
     if (checkpoint) {
-        DrawCheckpoint& c = *checkpoint;
-        pState = c.statePointer;
-        *pState = c.state;
+        const DrawCheckpoint& c = *checkpoint;
+        c.Restore(*this);
         PopStatesTo(c.states + c.overflow);
         uStackFloor = c.floor;
         if (pPDFPage)

@@ -43,9 +43,11 @@
 
 #include <agg_conv_curve.h>
 #include <agg_conv_transform.h>
+#include <agg_curves.h>
 #include <agg_path_storage.h>
 #include <agg_trans_affine.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>

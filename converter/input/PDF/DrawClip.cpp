@@ -115,12 +115,80 @@ void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4])
     corners[3] = {left, top};
 }
 
+namespace {
+
+// A path that is one axis-parallel rectangle, in Clipper's integer units.
+struct IntRect {
+    long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Whether `source` is a single subpath of four vertices (optionally closed)
+// whose corners, rounded as Clipper rounds them, form an axis-parallel
+// rectangle.
+template <class Source> bool ReadRect(Source& source, IntRect& rect)
+{
+    constexpr double kScale = 100.0; // 10^kClipperScaling
+    constexpr double kLimit = 1e15;  // the adaptor's clamp
+    long long xs[4], ys[4];
+    int n = 0;
+    bool closed = false;
+    source.rewind(0);
+    double x = 0.0, y = 0.0;
+    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
+        if (agg::is_vertex(cmd)) {
+            if (closed || n == 4 || (n == 0) != agg::is_move_to(cmd))
+                return false;
+            const double sx = x * kScale, sy = y * kScale;
+            if (!(std::fabs(sx) < kLimit && std::fabs(sy) < kLimit))
+                return false;
+            xs[n] = std::llround(sx);
+            ys[n] = std::llround(sy);
+            ++n;
+        } else if (agg::is_end_poly(cmd)) {
+            closed = true;
+        }
+    }
+    if (n != 4)
+        return false;
+    const bool horizontalFirst = ys[0] == ys[1] && xs[1] == xs[2] && ys[2] == ys[3] && xs[3] == xs[0];
+    const bool verticalFirst = xs[0] == xs[1] && ys[1] == ys[2] && xs[2] == xs[3] && ys[3] == ys[0];
+    if (!horizontalFirst && !verticalFirst)
+        return false;
+    rect.x0 = std::min(xs[0], xs[2]);
+    rect.x1 = std::max(xs[0], xs[2]);
+    rect.y0 = std::min(ys[0], ys[2]);
+    rect.y1 = std::max(ys[0], ys[2]);
+    return true;
+}
+
+} // namespace
+
 void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
                        const agg::trans_affine& matrix, int pathFillType)
 {
-    agg::path_storage previous(clipPath);
     agg::trans_affine m(matrix);
     agg::conv_transform<agg::path_storage> transformed(path, m);
+
+    // Two axis-parallel rectangles (a page clip and an `re`, the usual case)
+    // meet in a rectangle: the polygon Clipper gives for them, computed
+    // directly. Its corners come in Clipper's order.
+    IntRect a, b;
+    if (ReadRect(clipPath, a) && ReadRect(transformed, b)) {
+        const long long x0 = std::max(a.x0, b.x0), x1 = std::min(a.x1, b.x1);
+        const long long y0 = std::max(a.y0, b.y0), y1 = std::min(a.y1, b.y1);
+        clipPath.remove_all();
+        if (x0 < x1 && y0 < y1) {
+            const double scale = 100.0;
+            clipPath.move_to(double(x1) / scale, double(y1) / scale);
+            clipPath.line_to(double(x0) / scale, double(y1) / scale);
+            clipPath.line_to(double(x0) / scale, double(y0) / scale);
+            clipPath.line_to(double(x1) / scale, double(y0) / scale);
+            clipPath.end_poly(agg::path_flags_close);
+        }
+        return;
+    }
+
+    agg::path_storage previous(clipPath);
     TransformedPathReader subject(transformed);
     ClipPathReader clip(previous);
     subject.approximation_scale(1.0);
