@@ -294,6 +294,7 @@ void Date::Reset()
     Second = 0;
     OffsetHours = 0;
     OffsetMinutes = 0;
+    OffsetNegative = false;
 }
 
 bool Date::Fill(const Document& document, const COS::ConstObjectPtr& object, bool throwOnFailure)
@@ -383,6 +384,7 @@ bool Date::FillStandard(const Std::String& whole)
             OffsetMinutes = static_cast<std::uint8_t>(minutes);
         }
     }
+    OffsetNegative = sign < 0 && (OffsetHours != 0 || OffsetMinutes != 0);
     return true;
 }
 
@@ -416,7 +418,7 @@ Std::String Date::ToPDFString() const
                           unsigned(Day), unsigned(Hour), unsigned(Minute), unsigned(Second));
     Std::String text(buffer, static_cast<std::size_t>(n));
     if (OffsetHours != 0 || OffsetMinutes != 0) {
-        n = std::snprintf(buffer, sizeof buffer, "%c%02d'%02u'", OffsetHours < 0 ? '-' : '+',
+        n = std::snprintf(buffer, sizeof buffer, "%c%02d'%02u'", IsOffsetNegative() ? '-' : '+',
                           std::abs(int(OffsetHours)), unsigned(OffsetMinutes));
         text.append(buffer, static_cast<std::size_t>(n));
     } else {

@@ -26,9 +26,16 @@ public:
     std::uint8_t Hour = 0;     // 0 - 23
     std::uint8_t Minute = 0;   // 0 - 59
     std::uint8_t Second = 0;   // 0 - 59
-    // The offset from universal time; its sign is the sign of OffsetHours.
+    // The offset from universal time. Its sign is the sign of OffsetHours;
+    // for an offset below one hour (OffsetHours 0) OffsetNegative gives it,
+    // so -00'30' stays west of universal time. The minutes count in the
+    // offset's direction: -05'30' is hours -5, minutes 30.
     std::int8_t OffsetHours = 0;    // -23 - 23
     std::uint8_t OffsetMinutes = 0; // 0 - 59
+    bool OffsetNegative = false;
+
+    // Whether the offset is west of universal time, by the rule above.
+    bool IsOffsetNegative() const { return OffsetHours != 0 ? OffsetHours < 0 : OffsetNegative; }
 
     Date();
     // ERR_WRONG_PARAM for a null object, ERR_PDF_SYNTAX for one that is not

@@ -1,8 +1,9 @@
 #pragma once
 // A page object, the leaf of the page tree. What makes a dictionary a page
-// is its kind (GetDictionaryType, page-tree group): /Type /Page without a
-// non-empty /Kids array, or /Type /Pages with /Contents. /Page is always
-// written.
+// is its kind (GetDictionaryType, page-tree group): never a non-empty /Kids
+// array; /Type /Page, /Type /Pages with /Contents or without /Kids, or no
+// /Type with /Contents or /MediaBox, or with /Parent and no /Kids. /Page is
+// always written, so what a page writes is a page again.
 //
 // Inheritance: the members hold only the page's own entries. /Resources,
 // /MediaBox, /CropBox and /Rotate that the page lacks may come from its

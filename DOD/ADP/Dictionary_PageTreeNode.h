@@ -1,17 +1,19 @@
 #pragma once
 // An intermediate or root node of the page tree. What makes a dictionary a
-// node is its kind (GetDictionaryType, page-tree group): /Type /Pages
-// without /Contents, or /Type /Page with a non-empty /Kids array. /Pages is
-// always written, and so are /Kids and /Count.
+// node is its kind (GetDictionaryType, page-tree group): a non-empty /Kids
+// array under /Type /Page, /Type /Pages or no /Type; or an empty or damaged
+// /Kids with /Type /Pages and no /Contents, or with no /Type and neither
+// /Contents nor /MediaBox. /Pages is always written, and so are /Kids and
+// /Count, so what a node writes is a node again.
 //
 // /Kids is required (ERR_PDF_OBJECT_DAMAGED when missing, ERR_PDF_SYNTAX
 // when no array); each kid is told apart as a node or a page by reading its
 // skeleton and is bound without being built, so a tree whose /Kids or
 // /Parent lead back to a node loads and saves without following them. A
-// kid that is neither keeps its raw value in its place. /Count is required
-// (ERR_PDF_OBJECT_DAMAGED when missing, ERR_PDF_SYNTAX when no number); it
-// is what the file says, not a count of the kids, and a number outside
-// 0 to 2^32 - 1 is brought to the nearest end of that range.
+// kid that is neither keeps its raw value in its place. /Count is what the
+// file says, not a count of the kids, and nothing relies on it: missing it
+// reads as 0, a value that is no number is kept as read, and a number
+// outside 0 to 2^32 - 1 is brought to the nearest end of that range.
 //
 // Inheritance: /Resources, /MediaBox, /CropBox and /Rotate are the node's
 // own entries, which the pages below it inherit when they lack their own.
@@ -37,8 +39,7 @@ class Dictionary_Resource;
 #define CORVANTA_FIELDS_Dictionary_PageTreeNode(F)                                                                     \
     F(Memory::SwapablePtr<Dictionary_PageTreeNode>, m_Parent, "Parent", Kit::Ref())                                    \
     F(Kids, m_Kids, "Kids", Kit::Embedded(Kit::Check | Kit::Required, ERR_PDF_OBJECT_DAMAGED))                         \
-    F(std::uint32_t, m_Count, "Count",                                                                                 \
-      Kit::Value<std::uint32_t>(0, Kit::Strict | Kit::Required | Kit::Always | Kit::Clamp, ERR_PDF_OBJECT_DAMAGED))    \
+    F(std::uint32_t, m_Count, "Count", Kit::Value<std::uint32_t>(0, Kit::Always | Kit::Clamp))                         \
     F(Memory::SwapablePtr<Dictionary_Resource>, m_Resources, "Resources", Kit::Ref())                                  \
     F(RectanglePtr, m_MediaBox, "MediaBox", Kit::Ref())                                                                \
     F(RectanglePtr, m_CropBox, "CropBox", Kit::Ref())                                                                  \

@@ -98,23 +98,36 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr diction
         return DT_ANNOTATION;
     }
 
+    // Page trees are read as peers read them (qpdf, poppler, MuPDF): a
+    // non-empty "Kids" array makes a node, whether "Type" says /Page or
+    // /Pages; without one, "Type" decides, and a dictionary without "Type"
+    // (some producers leave it out of pages and nodes) is a page when it
+    // has "Contents" or "MediaBox", a node when it has "Kids" (empty or
+    // damaged), and else a page when it names a "Parent": other dictionaries
+    // without /Type (a web capture's source information, say) stay what they
+    // are. Any other "Type" is neither. The kinds are closed under writing: what the
+    // two classes write (/Type /Page or /Pages, "Kids" kept) is of their
+    // kind again.
     COS::ConstObjectPtr type = Entry(document, dict, "Type");
-    if (type) {
-        if (type->value == "Page") {
-            COS::ConstObjectPtr kids = Entry(document, dict, "Kids");
-            if (kids && kids->type == COS::OBJ_ARRAY && !kids->array.Empty())
-                return DT_PAGE_TREE_NODE;
-            return DT_PAGE;
-        }
-        if (type->value == "Pages")
-            return dict.dictionary.Get("Contents") ? DT_PAGE : DT_PAGE_TREE_NODE;
+    if (type && type->type == COS::OBJ_NULL)
+        type.reset();
+    if (type && type->value != "Page" && type->value != "Pages")
         return DT_NONE;
-    }
-    // Some producers misspell the key.
-    COS::ConstObjectPtr types = Entry(document, dict, "Types");
-    if (types && types->type == COS::OBJ_NAME && types->value == "Pages" && dict.dictionary.Get("Kids"))
+    COS::ConstObjectPtr kids = Entry(document, dict, "Kids");
+    if (kids && kids->type == COS::OBJ_NULL)
+        kids.reset();
+    if (kids && kids->type == COS::OBJ_ARRAY && !kids->array.Empty())
         return DT_PAGE_TREE_NODE;
-    return DT_NONE;
+    const bool contents = dict.dictionary.Get("Contents") != nullptr;
+    if (type && type->value == "Page")
+        return DT_PAGE;
+    if (type)
+        return contents || !kids ? DT_PAGE : DT_PAGE_TREE_NODE;
+    if (contents || dict.dictionary.Get("MediaBox"))
+        return DT_PAGE;
+    if (kids)
+        return DT_PAGE_TREE_NODE;
+    return dict.dictionary.Get("Parent") ? DT_PAGE : DT_NONE;
 }
 
 } // namespace ADP

@@ -50,12 +50,13 @@ Date::Date() = default;
 
 Date::Date(const std::uint16_t year, const std::uint8_t month, const std::uint8_t day, const std::uint8_t hour,
            const std::uint8_t minute, const std::uint8_t second, const std::int8_t offsetHours,
-           const std::uint8_t offsetMinutes)
+           const std::uint8_t offsetMinutes, const bool offsetNegative)
     : m_year(year), m_month(month), m_day(day), m_hour(hour), m_minute(minute), m_second(second),
-      m_offsetHours(offsetHours), m_offsetMinutes(offsetMinutes)
+      m_offsetHours(offsetHours), m_offsetMinutes(offsetMinutes),
+      m_offsetNegative(offsetHours < 0 || (offsetHours == 0 && offsetMinutes != 0 && offsetNegative))
 {
     if (month == 0 || month > 12 || day == 0 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
-        offsetHours < -23 || offsetHours > 23 || offsetMinutes > 59)
+        offsetHours < -23 || offsetHours > 23 || offsetMinutes > 59 || (offsetHours > 0 && offsetNegative))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!IsCalendarDate(year, month, day))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
@@ -95,6 +96,7 @@ void Date::CopyFrom(const ADP::Date& date)
     m_second = date.Second;
     m_offsetHours = date.OffsetHours;
     m_offsetMinutes = date.OffsetMinutes;
+    m_offsetNegative = date.IsOffsetNegative() && (date.OffsetHours != 0 || date.OffsetMinutes != 0);
 }
 
 void Date::Reset()
@@ -107,6 +109,7 @@ void Date::Reset()
     m_second = 0;
     m_offsetHours = 0;
     m_offsetMinutes = 0;
+    m_offsetNegative = false;
 }
 
 void Date::CheckNotEmpty(const char* function, unsigned line) const
@@ -163,6 +166,12 @@ std::uint8_t Date::GetOffsetMinutes() const
     return m_offsetMinutes;
 }
 
+bool Date::IsOffsetNegative() const
+{
+    CheckNotEmpty(CORVANTA_HERE);
+    return m_offsetNegative;
+}
+
 template <typename CharT> std::basic_string<CharT> Date::Format() const
 {
     std::basic_ostringstream<CharT> out;
@@ -174,7 +183,7 @@ template <typename CharT> std::basic_string<CharT> Date::Format() const
     if (m_offsetHours == 0 && m_offsetMinutes == 0) {
         out << CharT('Z');
     } else {
-        out << (m_offsetHours < 0 ? CharT('-') : CharT('+')) << std::setw(2) << std::abs(int(m_offsetHours))
+        out << (m_offsetNegative ? CharT('-') : CharT('+')) << std::setw(2) << std::abs(int(m_offsetHours))
             << CharT(':') << std::setw(2) << int(m_offsetMinutes);
     }
     return out.str();
@@ -218,6 +227,7 @@ Date::operator ADP::Date() const
     date.Second = m_second;
     date.OffsetHours = m_offsetHours;
     date.OffsetMinutes = m_offsetMinutes;
+    date.OffsetNegative = m_offsetNegative;
     return date;
 }
 
@@ -233,7 +243,7 @@ bool Date::operator==(const Date& other) const
     other.CheckNotEmpty(CORVANTA_HERE);
     return m_year == other.m_year && m_month == other.m_month && m_day == other.m_day && m_hour == other.m_hour &&
            m_minute == other.m_minute && m_second == other.m_second && m_offsetHours == other.m_offsetHours &&
-           m_offsetMinutes == other.m_offsetMinutes;
+           m_offsetMinutes == other.m_offsetMinutes && m_offsetNegative == other.m_offsetNegative;
 }
 
 bool Date::operator!=(const Date& other) const
@@ -247,7 +257,7 @@ std::int64_t Date::Instant(const char* function, unsigned line) const
     CheckNotEmpty(function, line);
     if (!IsCalendarDate(m_year, m_month, m_day))
         throw Error(ERR_WRONG_PARAM, function, line);
-    const std::int64_t sign = m_offsetHours < 0 ? -1 : 1;
+    const std::int64_t sign = m_offsetNegative ? -1 : 1;
     const std::int64_t offset = std::int64_t(m_offsetHours) * 3600 + sign * std::int64_t(m_offsetMinutes) * 60;
     return DaysFromCivil(m_year, m_month, m_day) * 86400 + std::int64_t(m_hour) * 3600 + std::int64_t(m_minute) * 60 +
            m_second - offset;
@@ -288,7 +298,7 @@ Date Date::GetCurrent()
                 static_cast<std::uint8_t>(local.tm_mday), static_cast<std::uint8_t>(local.tm_hour),
                 static_cast<std::uint8_t>(local.tm_min),
                 static_cast<std::uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec), static_cast<std::int8_t>(hours),
-                static_cast<std::uint8_t>(minutes));
+                static_cast<std::uint8_t>(minutes), offset < 0);
 }
 
 namespace {
@@ -396,10 +406,13 @@ template <typename CharT> void Date::Parse(std::basic_istream<CharT>& stream, Da
     if (zone[0] != CharT('+') && zone[0] != CharT('-'))
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
     const int hours = field(2, 0, 23);
-    date.m_offsetHours = static_cast<std::int8_t>(zone[0] == CharT('-') ? -hours : hours);
+    const bool west = zone[0] == CharT('-');
+    date.m_offsetHours = static_cast<std::int8_t>(west ? -hours : hours);
+    date.m_offsetNegative = west && hours != 0;
     if (!separator(':'))
         return;
     date.m_offsetMinutes = static_cast<std::uint8_t>(field(2, 0, 59));
+    date.m_offsetNegative = west && (hours != 0 || date.m_offsetMinutes != 0);
     atEnd();
 }
 

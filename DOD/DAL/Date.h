@@ -4,8 +4,9 @@
 // stored in PDF through the typed date (ADP::Date), field by field.
 //
 // The offset's sign is the sign of the offset hours; the offset minutes count
-// in the same direction, so -05:30 is hours -5, minutes 30 (an offset below
-// one hour cannot be negative).
+// in the same direction, so -05:30 is hours -5, minutes 30. An offset below
+// one hour (hours 0) takes its sign from IsOffsetNegative: -00:30 is hours
+// 0, minutes 30, negative.
 //
 // The default date is the empty date (month 13), standing for no date: its
 // getters, conversions, comparisons and text output throw
@@ -34,10 +35,12 @@ public:
     // The empty date.
     Date();
     // ERR_WRONG_PARAM for a value out of range (year 1400 to 10000, offset
-    // hours -23 to 23) or a day the month does not have.
+    // hours -23 to 23) or a day the month does not have. `offsetNegative`
+    // gives the sign of an offset below one hour (offsetHours 0); set with
+    // a positive offsetHours it is ERR_WRONG_PARAM.
     Date(const std::uint16_t year, const std::uint8_t month, const std::uint8_t day, const std::uint8_t hour,
          const std::uint8_t minute, const std::uint8_t second, const std::int8_t offsetHours,
-         const std::uint8_t offsetMinutes);
+         const std::uint8_t offsetMinutes, const bool offsetNegative = false);
     explicit Date(const Std::String& text);
     explicit Date(const Std::WString& text);
     Date(const ADP::Date& date);
@@ -55,6 +58,8 @@ public:
     std::uint8_t GetSecond() const;
     std::int8_t GetOffsetHours() const;
     std::uint8_t GetOffsetMinutes() const;
+    // West of UTC (a negative offset), -00:30 included.
+    bool IsOffsetNegative() const;
 
     Std::String ToString() const;
     Std::WString ToWString() const;
@@ -101,6 +106,9 @@ private:
     std::uint8_t m_second = 0;
     std::int8_t m_offsetHours = 0;
     std::uint8_t m_offsetMinutes = 0;
+    // West of UTC: set with negative hours, and for hours 0 with minutes
+    // west of it; never for a zero offset.
+    bool m_offsetNegative = false;
 };
 
 std::istream& operator>>(std::istream& stream, Date& date);

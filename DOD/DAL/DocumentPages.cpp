@@ -56,14 +56,16 @@ std::vector<ADP::Dictionary_PageTreeNodePtr> PathUp(const PageIndex& index, std:
 
 // The node entries a page's removal from entry `holder` empties, nearest
 // first: the holder when the page is its only kid, then each parent left
-// with nothing else. The root is never among them. ERR_PDF_STRUCTURE when
-// a node is no longer where the index has it (the tree changed under it).
+// with nothing else. The root is never among them, nor a node the tree
+// lists in another place too (it stays, empty, for that place).
+// ERR_PDF_STRUCTURE when a node is no longer where the index has it (the
+// tree changed under it).
 std::vector<std::size_t> Emptied(const PageIndex& index, std::size_t holder, const char* function, unsigned line)
 {
     std::vector<std::size_t> emptied;
     for (std::size_t node = holder; node != 0; node = index.Nodes[node].Parent) {
         const ADP::Dictionary_PageTreeNodePtr entry = index.Nodes[node].Node;
-        if (entry->m_Kids.size() != 1)
+        if (entry->m_Kids.size() != 1 || index.GetNodePlaces(entry) != 1)
             break;
         const std::size_t parent = index.Nodes[node].Parent;
         const Kids& siblings = index.Nodes[parent].Node->m_Kids;

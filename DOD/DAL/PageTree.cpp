@@ -1,6 +1,7 @@
 #include "DOD/DAL/PageTree.h"
 
 #include "DOD/ADP/Document.h"
+#include "DOD/ADP/Kit/Damage.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Core.h"
 
@@ -20,6 +21,8 @@ void PageIndex::Clear()
     m_numbers.clear();
     m_places.clear();
     m_nodes.clear();
+    m_nodePlaces.clear();
+    Damages.clear();
 }
 
 void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
@@ -28,13 +31,15 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
     if (root.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     try {
+        // The root must read: without it there is no tree to show.
+        (void)root->m_Kids.size();
         // The walk's stack: a node entry and the next of its kids to visit.
         std::vector<std::pair<std::size_t, std::size_t>> stack;
-        // The nodes the walk is inside; with m_nodes (every node met) it
-        // tells a loop from a node listed twice, both damage.
+        // The nodes the walk is inside: meeting one of them again is a loop.
         std::unordered_set<const void*> inside;
         Nodes.push_back(NodeEntry{root, kNone, 0, 0});
         m_nodes.emplace(root.GetRef(), 0);
+        ++m_nodePlaces[root.GetRef()];
         inside.insert(root.GetRef());
         stack.emplace_back(0, 0);
         while (!stack.empty()) {
@@ -53,14 +58,34 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
             }
             ++stack.back().second;
             const ADP::Dictionary_PageTreeNode::Kids::Item& item = kids[kid];
+            if (Nodes.size() + Pages.size() >= kMaxPlaces) {
+                // Only nodes listed again and again under each other get
+                // here; what is past the bound is not shown.
+                NoteDamage(current, kid, ERR_PDF_STRUCTURE);
+                continue;
+            }
             if (!item.Value1.IsEmpty()) {
                 const void* key = item.Value1.GetRef();
-                if (inside.count(key) || m_nodes.count(key) || stack.size() >= kMaxDepth)
-                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+                // A node inside itself, or nested past the bound: the branch
+                // is dropped and the rest of the tree shown.
+                if (inside.count(key) || stack.size() >= kMaxDepth) {
+                    NoteDamage(current, kid, ERR_PDF_STRUCTURE);
+                    continue;
+                }
                 // Reading the kid here, before it is on the stack, keeps a
                 // node that cannot be read from leaving the walk half done.
-                (void)item.Value1->m_Kids.size();
+                try {
+                    (void)item.Value1->m_Kids.size();
+                } catch (const Error& error) {
+                    if (!ADP::Kit::IsDamage(error.Code()) && error.Code() != ERR_OBJECT_NOT_FOUND)
+                        throw;
+                    NoteDamage(current, kid, error.Code());
+                    continue;
+                }
+                // A node listed in several places is walked in each, as
+                // peers show it.
                 m_nodes.emplace(key, Nodes.size());
+                ++m_nodePlaces[key];
                 inside.insert(key);
                 Nodes.push_back(NodeEntry{item.Value1, current, kid, 0});
                 stack.emplace_back(Nodes.size() - 1, 0);
@@ -70,14 +95,31 @@ void PageIndex::Build(const ADP::Dictionary_PageTreeNodePtr& root)
                 const void* key = item.Value2.GetRef();
                 m_numbers.emplace(key, static_cast<std::uint32_t>(Pages.size()));
                 ++m_places[key];
+            } else {
+                // Neither a node nor a page (no dictionary, a missing object,
+                // a dictionary of another kind): it holds no page.
+                NoteDamage(current, kid, ERR_PDF_STRUCTURE);
             }
-            // A kid that is neither holds no page.
         }
     } catch (...) {
         Clear();
         throw;
     }
     m_built = true;
+}
+
+void PageIndex::NoteDamage(std::size_t node, std::size_t kid, ErrorCode code)
+{
+    if (Damages.size() >= kMaxDamages)
+        return;
+    const ADP::Memory::SwapableRef* record = Nodes[node].Node.GetRef();
+    Damages.push_back(Damage{record ? record->objNum : 0, kid, code});
+}
+
+std::size_t PageIndex::GetNodePlaces(const ADP::Memory::SwapablePtrBase& node) const
+{
+    const auto it = m_nodePlaces.find(node.GetRef());
+    return it == m_nodePlaces.end() ? 0 : it->second;
 }
 
 std::uint32_t PageIndex::GetPageNo(const ADP::Memory::SwapablePtrBase& page) const

@@ -4,13 +4,16 @@
 // the nodes' "Count" entries.
 //
 // Every walk is one guarded pass over "Kids" (never over "Parent"), iterative
-// so that a deep tree never deepens the call stack: a node met again (a
-// "Kids" that names its own node or an ancestor, or a node listed under two
-// parents) and nesting beyond PageIndex::kMaxDepth are damage,
-// ERR_PDF_STRUCTURE. A kid that is neither a node nor a page (null, missing,
-// of another kind) holds no page and is passed over, as viewers pass it
-// over. Stored "Count" values are never used: counts are what the walk
-// finds.
+// so that a deep tree never deepens the call stack, and shows the pages as
+// other readers show them: a node or page listed in several places is shown
+// in each (a page listed twice is two pages). What cannot be walked is
+// damage that drops its branch only and is noted in the index (Damages): a
+// "Kids" entry that names a node the walk is inside (a loop), nesting
+// beyond PageIndex::kMaxDepth, a node that cannot be read, an entry that is
+// neither a node nor a page (null, a missing object, no dictionary, a
+// dictionary of another kind), and places beyond PageIndex::kMaxPlaces
+// (only nodes listed again and again under each other reach it). Stored
+// "Count" values are never used: counts are what the walk finds.
 //
 // PageIndex is the result of one walk: the pages in order with the node and
 // the place in its "Kids" that hold each, and every node with its walked
@@ -21,6 +24,8 @@
 
 #include "DOD/ADP/Dictionary_Page.h"
 #include "DOD/ADP/Dictionary_PageTreeNode.h"
+#include "DOD/COS/ObjectPtr.h"
+#include "DOD/Util/Error.h"
 #include "DOD/Util/StringTypes.h"
 
 #include <cstddef>
@@ -36,6 +41,10 @@ class PageIndex {
 public:
     // Deeper than any page tree a real file holds; only damage goes further.
     static constexpr std::size_t kMaxDepth = 256;
+    // Pages and nodes shown, counting each place; far above any real file.
+    static constexpr std::size_t kMaxPlaces = std::size_t(1) << 21;
+    // Damages noted per walk; the rest are dropped alike but not noted.
+    static constexpr std::size_t kMaxDamages = 100;
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     struct NodeEntry {
@@ -54,9 +63,17 @@ public:
         std::size_t Kid = 0;
     };
 
-    // Walks the tree below `root`. ERR_PDF_STRUCTURE for a loop or
-    // excessive depth; errors reading a node pass through. The index is
-    // empty after a failure.
+    // A "Kids" entry the walk dropped: the object number of the node that
+    // lists it (0 for a direct node), its place there, and why.
+    struct Damage {
+        COS::ObjectNumber Node = 0;
+        std::size_t Kid = 0;
+        ErrorCode Code = ERR_PDF_STRUCTURE;
+    };
+
+    // Walks the tree below `root`, dropping damaged branches (noted in
+    // Damages). Errors reading the root, and failures that are not damage
+    // (memory, the file), pass through; the index is empty after them.
     void Build(const ADP::Dictionary_PageTreeNodePtr& root);
     void Clear();
     bool IsBuilt() const { return m_built; }
@@ -74,6 +91,8 @@ public:
     std::size_t FindNode(const ADP::Memory::SwapablePtrBase& node) const;
     // How many places in the tree hold this page object.
     std::size_t GetPlaces(const ADP::Memory::SwapablePtrBase& page) const;
+    // How many places in the tree hold this node (the root: 1).
+    std::size_t GetNodePlaces(const ADP::Memory::SwapablePtrBase& node) const;
     // True while page `n` (1-based) is still where the walk found it: the
     // node's "Kids" hold it at the same place. False when the tree changed
     // under the index.
@@ -81,11 +100,17 @@ public:
 
     // In page order.
     std::vector<PageEntry> Pages;
-    // The root first, then every node in the order the walk met it.
+    // The root first, then every node in the order the walk met it, one
+    // entry for each place.
     std::vector<NodeEntry> Nodes;
+    // In the order met; at most kMaxDamages.
+    std::vector<Damage> Damages;
 
 private:
+    void NoteDamage(std::size_t node, std::size_t kid, ErrorCode code);
+
     bool m_built = false;
+    std::unordered_map<const void*, std::size_t> m_nodePlaces;
     std::unordered_map<const void*, std::uint32_t> m_numbers;
     std::unordered_map<const void*, std::size_t> m_places;
     std::unordered_map<const void*, std::size_t> m_nodes;

@@ -149,7 +149,12 @@ TEST_F(ADPObjectTest, DictionaryClassification)
         {"<< /Type /Pages /Contents 3 0 R >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
         {"<< /Type /Pages /Kids [] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE_TREE_NODE},
         {"<< /Types /Pages /Kids [] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE_TREE_NODE},
+        // Without /Type: a page when it has what pages have, as other
+        // readers take it; a dictionary with nothing of a page is neither.
         {"<< /Types /Pages >>", ADP::DTG_PAGE_TREE, ADP::DT_NONE},
+        {"<< /Parent 3 0 R >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
+        {"<< /Contents 3 0 R /Kids [] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
+        {"<< /Types /Pages /Kids [3 0 R] /MediaBox [0 0 1 1] >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE_TREE_NODE},
         {"<< /Type /Catalog >>", ADP::DTG_PAGE_TREE, ADP::DT_NONE},
         {"<< /Type (Page) >>", ADP::DTG_PAGE_TREE, ADP::DT_PAGE},
         {"<< /Subtype /Link >>", ADP::DTG_ANNOTATION_OR_FIELD, ADP::DT_ANNOTATION},

@@ -107,7 +107,10 @@ TEST_F(DALDateTest, TextFormBothWays)
         {"2012-03-04T05:06:07+01", "2012-03-04T05:06:07+01:00"},
         {"2012-03-04T05:06:07+01:30", "2012-03-04T05:06:07+01:30"},
         {"2012-03-04T05:06:07-05:30", "2012-03-04T05:06:07-05:30"},
-        {"2012-03-04T05:06:07-00:30", "2012-03-04T05:06:07+00:30"},
+        {"2012-03-04T05:06:07-00:30", "2012-03-04T05:06:07-00:30"},
+        {"2012-03-04T05:06:07+00:30", "2012-03-04T05:06:07+00:30"},
+        {"2012-03-04T05:06:07-00:00", "2012-03-04T05:06:07Z"},
+        {"2012-03-04T05:06:07-00", "2012-03-04T05:06:07Z"},
         {"0999-12-31", "0999-12-31T00:00:00Z"},
         {"2012-02-31", "2012-02-31T00:00:00Z"}, // day 31 is in range; no calendar check
         {"", nullptr},
@@ -146,9 +149,22 @@ TEST_F(DALDateTest, TextFormBothWays)
     const Date negative{std::string("2012-03-04T05:06:07-05:30")};
     EXPECT_EQ(negative.GetOffsetHours(), -5);
     EXPECT_EQ(negative.GetOffsetMinutes(), 30);
+    EXPECT_TRUE(negative.IsOffsetNegative());
     const Date belowAnHour{std::string("2012-03-04T05:06:07-00:30")};
     EXPECT_EQ(belowAnHour.GetOffsetHours(), 0);
     EXPECT_EQ(belowAnHour.GetOffsetMinutes(), 30);
+    EXPECT_TRUE(belowAnHour.IsOffsetNegative());
+    EXPECT_FALSE(Date(std::string("2012-03-04T05:06:07+00:30")).IsOffsetNegative());
+    // 05:06:07 at -00:30 is 05:36:07 UTC, an hour after the same time at
+    // +00:30.
+    EXPECT_TRUE(belowAnHour > Date(std::string("2012-03-04T05:06:07+00:30")));
+    EXPECT_FALSE(belowAnHour == Date(std::string("2012-03-04T05:06:07+00:30")));
+    EXPECT_TRUE(belowAnHour > Date(std::string("2012-03-04T05:36:06Z")));
+    EXPECT_TRUE(belowAnHour < Date(std::string("2012-03-04T05:36:08Z")));
+    EXPECT_EQ(Date(2012, 3, 4, 5, 6, 7, 0, 30, true).ToString(), "2012-03-04T05:06:07-00:30");
+    EXPECT_TRUE(Date(2012, 3, 4, 5, 6, 7, 0, 30, true) == belowAnHour);
+    EXPECT_EQ(Date(2012, 3, 4, 5, 6, 7, 0, 0, true).ToString(), "2012-03-04T05:06:07Z");
+    EXPECT_EQ(CodeOf([] { Date(2012, 3, 4, 5, 6, 7, 1, 0, true); }), ERR_WRONG_PARAM);
     EXPECT_EQ(Date(2012, 3, 4, 5, 6, 7, -1, 0).ToString(), "2012-03-04T05:06:07-01:00");
     EXPECT_EQ(Date(10000, 1, 1, 0, 0, 0, 0, 0).ToString(), "10000-01-01T00:00:00Z");
 }
@@ -184,12 +200,13 @@ TEST_F(DALDateTest, OrderingByInstant)
     EXPECT_FALSE(tenPlusTwo < eightZ);
     EXPECT_FALSE(tenPlusTwo > eightZ);
     EXPECT_FALSE(tenPlusTwo >= eightZ);
-    // An offset below one hour has no sign of its own: -00:30 reads as
-    // +00:30, so 07:30 there is 07:00Z.
+    // An offset below one hour keeps its sign: 07:30 at -00:30 is 08:00Z,
+    // one instant with eightZ (neither ordered), after 07:00Z.
     const Date sevenZ{std::string("2012-03-04T07:00:00Z")};
-    EXPECT_FALSE(minusHalf < sevenZ);
-    EXPECT_FALSE(minusHalf > sevenZ);
-    EXPECT_TRUE(minusHalf < eightZ);
+    EXPECT_TRUE(minusHalf > sevenZ);
+    EXPECT_FALSE(minusHalf < eightZ);
+    EXPECT_FALSE(minusHalf > eightZ);
+    EXPECT_TRUE(minusHalf < nineZ);
     EXPECT_TRUE(Date(1999, 12, 31, 23, 59, 59, 0, 0) < Date(2000, 1, 1, 0, 0, 0, 0, 0));
     EXPECT_TRUE(Date(1600, 3, 1, 0, 0, 0, 0, 0) > Date(1600, 2, 29, 0, 0, 0, 0, 0));
     EXPECT_TRUE(tenPlusTwo >= tenPlusTwo);
@@ -217,6 +234,12 @@ TEST_F(DALDateTest, TypedDateRoundTrip)
     EXPECT_EQ(typed.OffsetMinutes, 45);
     EXPECT_EQ(typed.ToPDFString(), "D:20211130220102-09'45'");
     EXPECT_TRUE(Date(typed) == date);
+    // Below one hour the sign goes with the date both ways.
+    const Date west(2021, 11, 30, 22, 1, 2, 0, 30, true);
+    const ADP::Date typedWest = west;
+    EXPECT_EQ(typedWest.ToPDFString(), "D:20211130220102-00'30'");
+    EXPECT_TRUE(Date(typedWest) == west);
+    EXPECT_TRUE(Date(typedWest).IsOffsetNegative());
 
     const ADP::DatePtr reference = date;
     ASSERT_FALSE(reference.IsEmpty());
@@ -265,7 +288,13 @@ TEST_F(DALDateTest, CurrentDateCarriesTheLocalOffset)
         const char* zone;
         int hours;
         int minutes;
-    } zones[] = {{"UTC0", 0, 0}, {"IST-5:30", 5, 30}, {"NST3:30", -3, 30}, {"XYZ0:30", 0, 30}};
+        bool west;
+    } zones[] = {{"UTC0", 0, 0, false},
+                 {"IST-5:30", 5, 30, false},
+                 {"NST3:30", -3, 30, true},
+                 // POSIX zones count west as positive: this one is 30 minutes behind UTC.
+                 {"XYZ0:30", 0, 30, true},
+                 {"ABC-0:30", 0, 30, false}};
     for (const auto& z : zones) {
         SCOPED_TRACE(z.zone);
         ::setenv("TZ", z.zone, 1);
@@ -273,6 +302,7 @@ TEST_F(DALDateTest, CurrentDateCarriesTheLocalOffset)
         const Date now = Date::GetCurrent();
         EXPECT_EQ(now.GetOffsetHours(), z.hours);
         EXPECT_EQ(now.GetOffsetMinutes(), z.minutes);
+        EXPECT_EQ(now.IsOffsetNegative(), z.west);
     }
     if (old)
         ::setenv("TZ", saved.c_str(), 1);

@@ -251,22 +251,36 @@ TEST_F(DALPagesTest, CountIsWhatTheWalkFindsWhateverCountSays)
     }
 }
 
-TEST_F(DALPagesTest, LoopsEndInACleanError)
+TEST_F(DALPagesTest, LoopsDropTheirBranchOnly)
 {
     // In "[p [p p]]" the root is 3, its kids 4 and 5, node 5's kids 6 and
-    // 7. A "Kids" that names its own node, one that names the root, and a
-    // node listed twice.
-    const std::vector<std::pair<int, std::string>> damages = {
-        {1, "6 0 R 5 0 R"}, {1, "6 0 R 3 0 R"}, {0, "5 0 R 5 0 R"}};
-    for (const auto& damage : damages) {
-        SCOPED_TRACE(damage.second);
+    // 7. A "Kids" that names its own node, one that names the root (both
+    // dropped, the rest shown), and a node listed twice (shown twice).
+    const struct {
+        int node;
+        const char* kids;
+        std::vector<int> order;
+        std::size_t damages;
+    } cases[] = {
+        {1, "6 0 R 5 0 R", {1, 2}, 1},
+        {1, "6 0 R 3 0 R", {1, 2}, 1},
+        {0, "5 0 R 5 0 R", {2, 3, 2, 3}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kids);
         TreeFile file{"[p [p p]]"};
-        file.kids[damage.first] = damage.second;
+        file.kids[c.node] = c.kids;
         DAL::Document::Ptr doc = Open(file.Build());
-        EXPECT_EQ(Caught([&] { doc->GetPageCount(); }).Code(), ERR_PDF_STRUCTURE);
-        EXPECT_EQ(Caught([&] { doc->GetPage(1); }).Code(), ERR_PDF_STRUCTURE);
-        EXPECT_EQ(Caught([&] { doc->AddPage(1); }).Code(), ERR_PDF_STRUCTURE);
+        EXPECT_EQ(Order(*doc), c.order);
+        EXPECT_EQ(doc->GetCore()->GetPageIndex().Damages.size(), c.damages);
         EXPECT_FALSE(doc->IsModified());
+        // Editing goes on around the damage, and the save reads back.
+        doc->AddPage(1);
+        std::vector<int> expected = c.order;
+        expected.insert(expected.begin(), 512);
+        EXPECT_EQ(Order(*doc), expected);
+        DAL::Document::Ptr again = Open(Saved(*doc));
+        EXPECT_EQ(Order(*again), expected);
     }
 }
 

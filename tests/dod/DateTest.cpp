@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace TypedValuesTest {
@@ -18,13 +19,15 @@ struct DateCase {
     const char* text;
     bool ok;
     int year, month, day, hour, minute, second, offsetHours, offsetMinutes;
+    // West of universal time with offsetHours 0.
+    bool west = false;
 };
 
 std::string Describe(const Date& d)
 {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d %+d'%02d", d.Year, d.Month, d.Day, d.Hour,
-                  d.Minute, d.Second, d.OffsetHours, d.OffsetMinutes);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d %c%02d'%02d", d.Year, d.Month, d.Day, d.Hour,
+                  d.Minute, d.Second, d.IsOffsetNegative() ? '-' : '+', std::abs(int(d.OffsetHours)), d.OffsetMinutes);
     return buffer;
 }
 
@@ -42,6 +45,13 @@ TEST_F(DateTest, ReadsTheTableOfDates)
         {"D:20040115103000-0530", true, 2004, 1, 15, 10, 30, 0, -5, 0},
         {"D:20040115103000Z", true, 2004, 1, 15, 10, 30, 0, 0, 0},
         {"d:19991231235959-08'00", true, 1999, 12, 31, 23, 59, 59, -8, 0},
+        // An offset below one hour keeps its sign.
+        {"D:20040115103000-00'30'", true, 2004, 1, 15, 10, 30, 0, 0, 30, true},
+        {"D:20040115103000-00'30", true, 2004, 1, 15, 10, 30, 0, 0, 30, true},
+        {"D:20040115103000+00'30'", true, 2004, 1, 15, 10, 30, 0, 0, 30},
+        {"D:20040115103000-05'45'", true, 2004, 1, 15, 10, 30, 0, -5, 45},
+        // A zero offset is universal time, whatever its sign.
+        {"D:20040115103000-00'00'", true, 2004, 1, 15, 10, 30, 0, 0, 0},
         {"2004-01-15", true, 2004, 1, 1, 0, 0, 0, 0, 0},
         {"2004:01:15 10:30:00", true, 2004, 1, 1, 0, 0, 0, 0, 0},
         // Damaged layouts.
@@ -91,9 +101,11 @@ TEST_F(DateTest, ReadsTheTableOfDates)
             d.Second = std::uint8_t(c.second);
             d.OffsetHours = std::int8_t(c.offsetHours);
             d.OffsetMinutes = std::uint8_t(c.offsetMinutes);
+            d.OffsetNegative = c.west;
             return d;
         }();
         EXPECT_EQ(Describe(date), Describe(expected));
+        EXPECT_EQ(date.IsOffsetNegative(), c.offsetHours < 0 || c.west);
     }
 }
 
@@ -152,6 +164,9 @@ TEST_F(DateTest, WritesTheStandardForm)
         {"D:2004", "D:20040101000000Z"},
         {"15/01/2004 10:30:00", "D:20040115103000Z"},
         {"D:20040115103000+00'30'", "D:20040115103000+00'30'"},
+        {"D:20040115103000-00'30'", "D:20040115103000-00'30'"},
+        {"D:20040115103000-00'30", "D:20040115103000-00'30'"},
+        {"D:20040115103000-00'00'", "D:20040115103000Z"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -295,8 +295,8 @@ TEST_F(KitTest, RequiredKeysTestsAndAcceptance)
 
     // The kind test.
     EXPECT_FALSE(Dictionary_PageLike::Create(Doc(), Parse("<< /Type /Page >>"), false).IsEmpty());
-    EXPECT_TRUE(Dictionary_PageLike::Create(Doc(), Parse("<< /Type /Pages >>"), false).IsEmpty());
-    EXPECT_EQ(CodeOf([&] { Dictionary_PageLike(Doc(), Parse("<< /Type /Pages >>")); }), ERR_INCONSISTENCY);
+    EXPECT_TRUE(Dictionary_PageLike::Create(Doc(), Parse("<< /Type /Pages /Kids [] >>"), false).IsEmpty());
+    EXPECT_EQ(CodeOf([&] { Dictionary_PageLike(Doc(), Parse("<< /Type /Pages /Kids [] >>")); }), ERR_INCONSISTENCY);
     Dictionary_PageLike page(Doc(), Parse("<< /Type /Page /Rotate 90.0 /Contents 5 0 R >>"));
     EXPECT_EQ(page.rotate->Value, 90);
     // The kind-tested class writes its /Type first; /Contents it does not

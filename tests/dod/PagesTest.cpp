@@ -25,6 +25,7 @@
 #include "DOD/ADP/Stream_XObject_Form.h"
 #include "DOD/ADP/Stream_XObject_Image.h"
 #include "DOD/ADP/Stream_XObject_PostScript.h"
+#include "DOD/IO/StringBuffer.h"
 
 #include "PageTreeWalk.h"
 #include "TypedRoundTrip.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,8 +98,22 @@ TEST_F(PagesTest, PagesAndNodesAreToldApartByKind)
         {"<< /Type /Page /Kids [9 0 R] /Count 1 >>", false, true},
         {"<< /Type /Pages /Kids [] /Count 0 >>", false, true},
         {"<< /Type /Pages /Contents 9 0 R /Kids [] /Count 0 >>", true, false},
-        {"<< /Kids [] /Count 0 >>", false, false},
+        // A non-empty "Kids" makes a node, page contents or not, as other
+        // readers take it.
+        {"<< /Type /Pages /Contents 9 0 R /Kids [9 0 R] /Count 1 >>", false, true},
+        {"<< /Type /Pages >>", true, false},
+        {"<< /Type /Pages /Kids null >>", true, false},
+        // Without /Type, as some producers write pages and nodes.
+        {"<< /Kids [] /Count 0 >>", false, true},
+        {"<< /Kids [9 0 R] /MediaBox [0 0 10 10] >>", false, true},
+        {"<< /Kids [] /MediaBox [0 0 10 10] >>", true, false},
+        {"<< /Kids [] /Contents 9 0 R >>", true, false},
+        {"<< /MediaBox [0 0 10 10] >>", true, false},
+        {"<< /Parent 9 0 R >>", true, false},
+        {"<< /AU (http://example.org/) >>", false, false},
+        {"<< >>", false, false},
         {"<< /Type /Catalog >>", false, false},
+        {"<< /Type /Annot /Kids [9 0 R] >>", false, false},
     };
     Put(20, "<< /Type /Page >>");
     Put(21, "<< /Type /Pages /Kids [] /Count 0 >>");
@@ -111,6 +127,17 @@ TEST_F(PagesTest, PagesAndNodesAreToldApartByKind)
         }
         if (!c.node && c.page) {
             EXPECT_EQ(CodeOf([&] { Dictionary_PageTreeNode(Doc(), raw); }), ERR_INCONSISTENCY);
+        }
+        // What each class writes is of its kind again, and writes the same.
+        if (c.page) {
+            const COS::ObjectPtr written = Dictionary_Page(Doc(), raw).SaveSerialize();
+            EXPECT_EQ(GetDictionaryType(Doc(), written, DTG_PAGE_TREE), DT_PAGE) << Text(written);
+            EXPECT_EQ(Text(Dictionary_Page(Doc(), written).SaveSerialize()), Text(written));
+        }
+        if (c.node) {
+            const COS::ObjectPtr written = Dictionary_PageTreeNode(Doc(), raw).SaveSerialize();
+            EXPECT_EQ(GetDictionaryType(Doc(), written, DTG_PAGE_TREE), DT_PAGE_TREE_NODE) << Text(written);
+            EXPECT_EQ(Text(Dictionary_PageTreeNode(Doc(), written).SaveSerialize()), Text(written));
         }
     }
     // With the check on a reference is classified (from its skeleton);
@@ -130,6 +157,48 @@ TEST_F(PagesTest, PagesAndNodesAreToldApartByKind)
     EXPECT_EQ(Text(Dictionary_PageTreeNode().SaveSerialize()), "<</Type/Pages/Kids[]/Count 0>>");
 }
 
+// typed-dictionaries-page-roundtrip.pdf (a fuzz seed) holds a /Type /Pages
+// node with "Kids", "Contents" and "Resources" under the catalog, which was
+// read as a page, written as /Type /Page with its "Kids" kept, and then no
+// longer loaded. Every object of it that a page or node class takes must be
+// written in a form that class takes again.
+TEST_F(PagesTest, FuzzedPagesNodeLoadsAgainOnceWritten)
+{
+    std::string bytes;
+    {
+        FILE* f = std::fopen(CORVANTA_TEST_DATA "/fuzz/typed_dictionaries/typed-dictionaries-page-roundtrip.pdf", "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    Document doc(std::make_shared<IO::StringBuffer>(bytes), nullptr, nullptr, 0);
+    std::size_t pages = 0;
+    std::size_t nodes = 0;
+    for (COS::ObjectNumber n = 1; n < 40; ++n) {
+        SCOPED_TRACE(n);
+        const COS::ObjectPtr reference = std::make_shared<COS::Object>(n, 0);
+        COS::ObjectPtr raw;
+        if (doc.GetCOSObject(*reference, raw).Failed() || !raw || raw->type != COS::OBJ_DICTIONARY)
+            continue;
+        if (!Dictionary_Page::Create(doc, reference, true).IsEmpty()) {
+            ++pages;
+            const COS::ObjectPtr written = Dictionary_Page(doc, raw).SaveSerialize();
+            EXPECT_EQ(Text(Dictionary_Page(doc, written).SaveSerialize()), Text(written));
+        }
+        if (!Dictionary_PageTreeNode::Create(doc, reference, true).IsEmpty()) {
+            ++nodes;
+            const COS::ObjectPtr written = Dictionary_PageTreeNode(doc, raw).SaveSerialize();
+            EXPECT_EQ(Text(Dictionary_PageTreeNode(doc, written).SaveSerialize()), Text(written));
+        }
+    }
+    // Object 2 is the node, object 3 the page below it.
+    EXPECT_FALSE(Dictionary_PageTreeNode::Create(doc, std::make_shared<COS::Object>(2, 0), true).IsEmpty());
+    EXPECT_GE(pages, 1u);
+    EXPECT_GE(nodes, 1u);
+}
+
 TEST_F(PagesTest, NodeKidsAndCount)
 {
     Put(3, "<< /Type /Page /Parent 1 0 R >>");
@@ -141,7 +210,9 @@ TEST_F(PagesTest, NodeKidsAndCount)
     EXPECT_TRUE(root.m_Kids[0].Value1.IsEmpty());
     EXPECT_FALSE(root.m_Kids[1].Value1.IsEmpty());
     EXPECT_TRUE(root.m_Kids[1].Value2.IsEmpty());
-    for (std::size_t i = 2; i < 5; ++i) {
+    // "Kids" without /Type: a node, as other readers take it.
+    EXPECT_FALSE(root.m_Kids[2].Value1.IsEmpty());
+    for (std::size_t i = 3; i < 5; ++i) {
         EXPECT_TRUE(root.m_Kids[i].Value1.IsEmpty() && root.m_Kids[i].Value2.IsEmpty()) << i;
     }
     // Classifying builds nothing, and reads each kid once (as a skeleton).
@@ -153,21 +224,25 @@ TEST_F(PagesTest, NodeKidsAndCount)
     // A kid that is neither stays in its place as read.
     EXPECT_EQ(Text(root.SaveSerialize()), "<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R 77 0 R 8]/Count 2>>");
 
+    // "Count" is never relied on (walks count the pages), so a node without
+    // one, or with a damaged one, still loads; the damaged value is kept.
     const struct {
         const char* dictionary;
         ErrorCode code;
         unsigned count;
+        const char* count_written;
     } counts[] = {
-        {"<< /Type /Pages /Kids [] /Count 0 >>", ERR_SUCCESS, 0},
-        {"<< /Type /Pages /Kids [] /Count 90.0 >>", ERR_SUCCESS, 90},
+        {"<< /Type /Pages /Kids [] /Count 0 >>", ERR_SUCCESS, 0, "0"},
+        {"<< /Type /Pages /Kids [] /Count 90.0 >>", ERR_SUCCESS, 90, "90"},
         // Out of range: brought to the nearest end, never wrapped.
-        {"<< /Type /Pages /Kids [] /Count -1 >>", ERR_SUCCESS, 0},
-        {"<< /Type /Pages /Kids [] /Count 1099511627776 >>", ERR_SUCCESS, 4294967295u},
-        {"<< /Type /Pages /Kids [] /Count /Two >>", ERR_PDF_SYNTAX, 0},
-        {"<< /Type /Pages /Kids [] >>", ERR_PDF_OBJECT_DAMAGED, 0},
-        {"<< /Type /Pages /Count 0 >>", ERR_PDF_OBJECT_DAMAGED, 0},
-        {"<< /Type /Pages /Kids 3 0 R /Count 1 >>", ERR_PDF_SYNTAX, 0},
-        {"<< /Type /Pages /Kids /None /Count 1 >>", ERR_PDF_SYNTAX, 0},
+        {"<< /Type /Pages /Kids [] /Count -1 >>", ERR_SUCCESS, 0, "0"},
+        {"<< /Type /Pages /Kids [] /Count 1099511627776 >>", ERR_SUCCESS, 4294967295u, "4294967295"},
+        {"<< /Type /Pages /Kids [] /Count /Two >>", ERR_SUCCESS, 0, "/Two"},
+        {"<< /Type /Pages /Kids [] >>", ERR_SUCCESS, 0, "0"},
+        // Without "Kids" a /Type /Pages dictionary is a page.
+        {"<< /Type /Pages /Count 0 >>", ERR_INCONSISTENCY, 0, nullptr},
+        {"<< /Type /Pages /Kids 3 0 R /Count 1 >>", ERR_PDF_SYNTAX, 0, nullptr},
+        {"<< /Type /Pages /Kids /None /Count 1 >>", ERR_PDF_SYNTAX, 0, nullptr},
     };
     for (const auto& c : counts) {
         SCOPED_TRACE(c.dictionary);
@@ -175,7 +250,9 @@ TEST_F(PagesTest, NodeKidsAndCount)
         EXPECT_EQ(CodeOf([&] { node.reset(new Dictionary_PageTreeNode(Doc(), Parse(c.dictionary))); }), c.code);
         if (node) {
             EXPECT_EQ(node->m_Count, c.count);
-            EXPECT_EQ(Text(node->SaveSerialize()), "<</Type/Pages/Kids[]/Count " + std::to_string(c.count) + ">>");
+            const std::string count = c.count_written;
+            EXPECT_EQ(Text(node->SaveSerialize()),
+                      "<</Type/Pages/Kids[]/Count" + (count[0] == '/' ? count : " " + count) + ">>");
         }
     }
 }

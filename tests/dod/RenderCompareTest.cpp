@@ -2,7 +2,8 @@
 // makes from PostScript (fills with both rules, strokes with every cap,
 // join and dash, dotted lines, curves, nested clips, colours of every
 // family, shadings of the seven types, shading and tiling patterns, text
-// in standard and Type 3 fonts, images of every depth and family), also
+// in standard and Type 3 fonts, images of every depth and family, many
+// small clips each over a shading, a tiling pattern or an image), also
 // turned by qpdf, pages written here for
 // what Ghostscript does not write (composite fonts written vertically,
 // 16-bit and ICC-based images, stencil Masks, nested forms, inline images),
@@ -91,6 +92,45 @@ const char kClippedShadingsProgram[] = R"(%!PS
 0 1 119 { /i exch def
   gsave i 12 mod 24 mul 8 add i 12 idiv 28 mul 10 add 18 22 rectclip
   i 2 mod 0 eq { mesh } { axial } ifelse shfill grestore } for
+showpage
+)";
+
+// 120 small clips, each filled with a tiling pattern over the whole page:
+// alternately a checker and a pattern whose cells paint with another.
+// Cells of several pixels: the references place cell edges between pixels
+// differently, which on cells of one or two pixels outweighs everything.
+const char kClippedPatternsProgram[] = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+/checker << /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 12 12] /XStep 12 /YStep 12
+   /PaintProc { pop 0.8 0.1 0.1 setrgbcolor 0 0 6 6 rectfill 0.1 0.2 0.8 setrgbcolor 6 6 6 6 rectfill } >>
+  matrix makepattern def
+/nested << /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20
+   /PaintProc { pop
+     << /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] /XStep 8 /YStep 8
+        /PaintProc { pop 0 0.5 0.2 setrgbcolor 0 0 4 4 rectfill } >> matrix makepattern setpattern
+     0 0 10 20 rectfill 0.9 0.6 0 setrgbcolor 10 0 10 10 rectfill } >>
+  matrix makepattern def
+0 1 119 { /i exch def
+  gsave i 12 mod 24 mul 8 add i 12 idiv 28 mul 10 add 18 22 rectclip
+  i 2 mod 0 eq { checker } { nested } ifelse setpattern 0 0 300 300 rectfill grestore } for
+showpage
+)";
+
+// 120 small clips, each over an image several times its size: alternately
+// an RGB image XObject and an inline stencil mask.
+const char kClippedImagesProgram[] = R"(%!PS
+<< /PageSize [300 300] >> setpagedevice
+/rgb 16 16 3 mul mul string def
+0 1 16 16 mul 1 sub { /i exch def rgb i 3 mul i 16 mod 16 mul put rgb i 3 mul 1 add i 16 idiv 16 mul put
+  rgb i 3 mul 2 add i 7 mul 255 and put } for
+/bits 16 16 mul 8 idiv string def
+0 1 16 16 mul 8 idiv 1 sub { /i exch def bits i i 2 idiv 2 mod 0 eq { 16#F0 } { 16#0F } ifelse put } for
+0 1 119 { /i exch def
+  gsave i 12 mod 24 mul 8 add i 12 idiv 28 mul 10 add 2 copy 18 22 rectclip
+  translate -20 -20 translate 64 64 scale
+  i 2 mod 0 eq { 16 16 8 [16 0 0 -16 0 16] {rgb} false 3 colorimage }
+               { 0.2 0.4 0.7 setrgbcolor 16 16 true [16 0 0 -16 0 16] {bits} imagemask } ifelse
+  grestore } for
 showpage
 )";
 
@@ -569,6 +609,10 @@ protected:
             return {name, Written(name, ClipBeforePathPdf()), 1};
         if (name == "clipped-shadings")
             return {name, Ghostscript(name, kClippedShadingsProgram), 1};
+        if (name == "clipped-patterns")
+            return {name, Ghostscript(name, kClippedPatternsProgram), 1};
+        if (name == "clipped-images")
+            return {name, Ghostscript(name, kClippedImagesProgram), 1};
         if (name.rfind("strokes", 0) == 0) {
             const std::string strokes = Ghostscript("strokes", kStrokesProgram);
             if (name == "strokes")
@@ -656,13 +700,13 @@ protected:
 
 class RenderCompare : public RenderCompareBase, public ::testing::WithParamInterface<const char*> {};
 
-const char* const kCorpus[] = {"strokes",          "strokes-r90",  "strokes-r180",   "strokes-r270",
-                               "graphics",         "graphics-p2",  "colours",        "text",
-                               "images",           "vertical",     "image-features", "text-modes",
-                               "text-cairo",       "images-cairo", "vertical-cairo", "image-features-cairo",
-                               "text-modes-cairo", "shadings",     "shadings-cairo", "meshes",
-                               "meshes-cairo",     "patterns",     "patterns-p2",    "clipped-shadings",
-                               "clip-before-path"};
+const char* const kCorpus[] = {"strokes",          "strokes-r90",      "strokes-r180",   "strokes-r270",
+                               "graphics",         "graphics-p2",      "colours",        "text",
+                               "images",           "vertical",         "image-features", "text-modes",
+                               "text-cairo",       "images-cairo",     "vertical-cairo", "image-features-cairo",
+                               "text-modes-cairo", "shadings",         "shadings-cairo", "meshes",
+                               "meshes-cairo",     "patterns",         "patterns-p2",    "clipped-shadings",
+                               "clip-before-path", "clipped-patterns", "clipped-images"};
 
 TEST_P(RenderCompare, VectorPagesAgreeWithOtherRenderers)
 {
@@ -792,6 +836,56 @@ TEST_F(DodrenderProgram, ReportsBadOperatorsAndRendersTheRest)
     EXPECT_EQ(image.At(30, 70, 1), 0);
     const TestTools::Result missing = TestTools::Run({m_dodrender, Path("none.pdf"), Path("none")});
     EXPECT_EQ(missing.status, 1);
+}
+
+// Command lines written for pdftoppm run unchanged: -png is taken (PNG is
+// the only format) and changes nothing; an unknown option is still refused.
+TEST_F(DodrenderProgram, TakesThePdftoppmFormatOption)
+{
+    const std::string pdf = Path("one.pdf");
+    WriteFile(pdf, [] {
+        PdfBuilder b;
+        b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 40 30] /Contents 4 0 R >>");
+        b.Stream(4, "", "0 0 1 rg 0 0 20 30 re f");
+        b.ClassicXRef("/Size 5 /Root 1 0 R");
+        return b.data;
+    }());
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        const char* written;
+    } cases[] = {
+        {{"-png"}, 0, "png-1.png"},
+        {{"-r", "144", "-png", "-singlefile"}, 0, "png.png"},
+        {{"-png", "-gray"}, 0, "png-1.png"},
+        {{"-jpeg"}, 2, nullptr},
+        {{"-tiff"}, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.front() + " " + std::to_string(c.options.size()));
+        std::filesystem::remove(Path("png-1.png"));
+        std::filesystem::remove(Path("png.png"));
+        std::vector<std::string> args = {m_dodrender};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(pdf);
+        args.push_back(Path("png"));
+        const TestTools::Result r = TestTools::Run(args);
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        if (!c.written) {
+            EXPECT_FALSE(std::filesystem::exists(Path("png-1.png")));
+            continue;
+        }
+        const Image image = Read(Path(c.written));
+        const bool large = std::find(c.options.begin(), c.options.end(), "144") != c.options.end();
+        EXPECT_EQ(image.width, large ? 80u : 40u);
+        EXPECT_EQ(image.height, large ? 60u : 30u);
+        // The left half is painted, the right half is not.
+        EXPECT_LT(image.At(2, 2, 0), 128);
+        EXPECT_EQ(image.At(image.width - 2, 2, 0), 255);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 
 #include "DOD/ADP/Content/Operator.h"
+#include "DOD/DAL/Rendering/RenderState.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,70 @@ TEST_F(RenderTest, PaintsPatternsInsideTheCellsOfOtherPatterns)
     // The page goes on with the mask open.
     EXPECT_EQ(r.AtPage(85, 85, 2), 255);
     EXPECT_EQ(r.AtPage(85, 85, 0), 0);
+}
+
+// Tiling-pattern paints under small clips on a large page close the mask
+// over their shape's box only (a pattern in another's cells over the part
+// of its box in the outer one); images under clips do not touch it. A
+// page-sized mask would write a million bytes a paint.
+TEST_F(RenderTest, PatternPaintsUnderSmallClipsWriteTheMaskOfTheirBoxOnly)
+{
+    const std::string resources = "<< /Pattern << /P0 6 0 R /P1 7 0 R >> /XObject << /Im0 8 0 R /Im1 9 0 R >> >>";
+    const std::vector<std::string> objects = {
+        Tiling("/BBox [0 0 4 4] /XStep 4 /YStep 4", "0 0 2 2 re f"),
+        "stream:/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+        "/Resources << /Pattern << /P0 6 0 R >> >>|/Pattern cs /P0 scn 0 0 10 20 re f",
+        std::string("stream:/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                    "/BitsPerComponent 8|") +
+            '\0',
+        std::string("stream:/Type /XObject /Subtype /Image /Width 1 /Height 1 /ImageMask true|") + '\0'};
+    std::string manyFills;
+    std::vector<Point> manyPainted, manyBlank;
+    for (int i = 0; i < 30; ++i) {
+        const int at = 20 + 32 * i;
+        manyFills += "q " + std::to_string(at) + " " + std::to_string(at) +
+                     " 10 10 re W n /Pattern cs /P0 scn 0 0 1000 1000 re f Q ";
+        manyPainted.push_back({at + 1, at + 1});
+        manyBlank.push_back({at + 3, at + 3});
+        manyBlank.push_back({at + 15, at + 1});
+    }
+    struct Case {
+        const char* name;
+        std::string content;
+        std::uint64_t maxWritten;
+        std::vector<Point> painted, blank;
+    } cases[] = {
+        {"30 fills, each under a 10 x 10 clip", manyFills, 30 * 12 * 12, manyPainted, manyBlank},
+        {"a stroke under a 20 x 20 clip",
+         "q 500 500 20 20 re W n 4 w /Pattern CS /P0 SCN 0 0 m 1000 1000 l S Q",
+         22 * 22,
+         {{509, 509}, {501, 501}},
+         {{515, 505}, {530, 530}}},
+        // The outer box (40 x 40) once; at most 3 x 3 cells, each clearing
+        // and combining its inner shape's box (10 x 20).
+        {"a pattern in the cells of another, under a 40 x 40 clip",
+         "q 400 400 40 40 re W n /Pattern cs /P1 scn 0 0 1000 1000 re f Q",
+         41 * 41 + 9 * 2 * 11 * 21,
+         {{401, 401}, {421, 433}},
+         {{403, 403}, {415, 401}, {450, 401}}},
+        {"an image and a stencil mask under 10 x 10 clips",
+         "q 100 700 10 10 re W n 1000 0 0 1000 0 0 cm /Im0 Do Q "
+         "q 200 700 10 10 re W n 1000 0 0 1000 0 0 cm /Im1 Do Q",
+         0,
+         {{105, 705}, {205, 705}},
+         {{115, 705}, {215, 705}, {105, 715}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& renderer = RendererFor(OnePagePdf(c.content, resources, objects, 1000, 1000));
+        const Rendered r = Render(renderer, 1000, 1000, 1000, 1000, DAL::CM_GRAY);
+        EXPECT_EQ(r.errorCount, 0u);
+        EXPECT_LE(renderer.State().clipMask.Written(), c.maxWritten);
+        for (const Point& p : c.painted)
+            EXPECT_EQ(r.AtPage(p.x, p.y), 0) << p.x << "," << p.y;
+        for (const Point& p : c.blank)
+            EXPECT_EQ(r.AtPage(p.x, p.y), 255) << p.x << "," << p.y;
+    }
 }
 
 // Cells whose BBox reaches beyond one step are drawn wherever their BBox

@@ -2,10 +2,12 @@
 // library's page renderer, with the options of pdftoppm so that the two are
 // run alike:
 //
-//   dodrender [-r DPI] [-f FIRST] [-l LAST] [-gray | -cmyk] [-singlefile]
-//             [-upw PASSWORD] [-notext] [-noimages] [-noforms] [-nopaths]
-//             [-noclip] [-timing] FILE.pdf OUTROOT
+//   dodrender [-r DPI] [-f FIRST] [-l LAST] [-png] [-gray | -cmyk]
+//             [-singlefile] [-upw PASSWORD] [-notext] [-noimages] [-noforms]
+//             [-nopaths] [-noclip] [-timing] FILE.pdf OUTROOT
 //
+// -png names the only format there is and changes nothing; scripts written
+// for pdftoppm pass it.
 // Page N goes to OUTROOT-N.png (N zero-padded to the digits of the page
 // count), or the first chosen page to OUTROOT.png with -singlefile; -cmyk
 // writes .tif. The crop box is rendered at DPI into ceil(w * DPI / 72) x
@@ -60,7 +62,7 @@ struct Options {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: dodrender [-r DPI] [-f FIRST] [-l LAST] [-gray | -cmyk] [-singlefile] "
+    std::fprintf(stderr, "usage: dodrender [-r DPI] [-f FIRST] [-l LAST] [-png] [-gray | -cmyk] [-singlefile] "
                          "[-upw PASSWORD] [-notext] [-noimages] [-noforms] [-nopaths] [-noclip] [-timing] "
                          "FILE.pdf OUTROOT\n");
     return 2;
@@ -254,6 +256,8 @@ int main(int argc, char** argv)
                 o.last = std::uint32_t(std::max(0L, std::atol(v)));
             else
                 o.password = v;
+        } else if (a == "-png") {
+            // The output is PNG already.
         } else if (a == "-gray") {
             o.model = DAL::CM_GRAY;
         } else if (a == "-cmyk") {

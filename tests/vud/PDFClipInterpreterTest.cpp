@@ -8,6 +8,7 @@
 #include "converter/input/PDF/Draw.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Corvanta;
 using namespace PDFSourceTest;
@@ -176,16 +177,12 @@ TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
     VUD::PDF::Draw& draw = Pass("q 1 0 0 1 50 0 cm 100 100 200 100 re W n");
     // A path of the next operators, read as the line and shape readers do.
     draw.DrawOperator(DC::Operator_re(0, 120, 400, 10));
-    agg::conv_transform<agg::path_storage> transformed(draw.aggPath, draw.pState->CTM);
-    VUD::PDF::TransformedPathReader path(transformed);
-    agg::path_storage clip = draw.pState->ClipPath;
-    VUD::PDF::ClipPathReader clipReader(clip);
     std::vector<VUD::PointF> points;
     std::vector<unsigned char> flags;
     int count = 0, subpaths = 0;
-    VUD::PDF::GetPathPointsAGG(points, flags, count, subpaths, path, true, clipReader, draw.pState->ClipFillRule,
-                               draw.iFillRule);
+    draw.GetCurrentPathPoints(points, flags, count, subpaths, true);
     ASSERT_EQ(count, 4);
+    EXPECT_EQ(subpaths, 1);
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (const VUD::PointF& p : points) {
         minX = std::min(minX, p.x);
@@ -200,14 +197,16 @@ TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
     EXPECT_DOUBLE_EQ(maxY, 672);
     EXPECT_EQ(flags, (std::vector<unsigned char>{0, 1, 1, 129}));
 
-    // Unclipped, the same path runs off the clip.
-    points.clear();
-    flags.clear();
-    count = subpaths = 0;
-    VUD::PDF::GetPathPointsAGG(points, flags, count, subpaths, path, false, clipReader, 1, 1);
-    ASSERT_EQ(count, 4);
-    EXPECT_DOUBLE_EQ(points[0].x, 50);
-    EXPECT_DOUBLE_EQ(points[1].x, 450);
+    // Unclipped, the same path runs off the clip; the counters go on from
+    // where they were.
+    draw.GetCurrentPathPoints(points, flags, count, subpaths, false);
+    ASSERT_EQ(count, 8);
+    EXPECT_EQ(subpaths, 2);
+    EXPECT_DOUBLE_EQ(points[4].x, 50);
+    EXPECT_DOUBLE_EQ(points[5].x, 450);
+    // The read leaves the path as it was.
+    EXPECT_EQ(draw.aggPath.total_vertices(), 5u);
+    draw.DrawOperator(DC::Operator_n());
 }
 
 TEST_F(PDFClipInterpreter, ConstructionOperatorsThroughTheDispatch)
@@ -298,4 +297,134 @@ TEST_F(PDFClipInterpreter, StrokePaintDecision)
     VUD::PDF::Draw& draw = Pass("");
     draw.DrawOperator(DC::Operator_re(10, 10, 100, 1));
     EXPECT_FALSE(draw.DrawOperator(DC::Operator_S()));
+}
+
+TEST_F(PDFClipInterpreter, HostilePathsEndWithBoundedPaths)
+{
+    // Curves whose coordinates overflow the flattener's arithmetic, enormous
+    // curves, and long chains of closes and curves: the pass ends, with every
+    // clip coordinate finite and within the page.
+    const std::string curves = [] {
+        std::string s = "10 10 m ";
+        for (int i = 0; i < 2000; ++i)
+            s += "20 20 l h 30 10 40 40 50 20 c ";
+        return s + "W n";
+    }();
+    const double big = 1e300, inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::string content;
+        std::vector<DC::Operator_c> operators; // drawn after the content, then W n
+    } cases[] = {
+        {"overflowing curve", "", {DC::Operator_c(big, 0, 0, big, big, big)}},
+        {"infinite curve after a huge one",
+         "",
+         {DC::Operator_c(0, -big, big, 0, 1, 1), DC::Operator_c(inf, 0, 0, 0, 5, 5)}},
+        {"enormous curve scaled down",
+         "0.000001 0 0 0.000001 0 0 cm 0 0 m 0 900000000000 900000000000 900000000000 900000000000 0 c h W n",
+         {}},
+        {"closes and curves", curves, {}},
+    };
+    for (const auto& c : cases) {
+        VUD::PDF::Draw& draw = Pass(c.content);
+        if (!c.operators.empty()) {
+            draw.DrawOperator(DC::Operator_m(0, 0));
+            for (const DC::Operator_c& op : c.operators)
+                draw.DrawOperator(op);
+            EXPECT_LT(draw.aggPath.total_vertices(), 10u) << c.what;
+            draw.DrawOperator(DC::Operator_W());
+            draw.DrawOperator(DC::Operator_n());
+        }
+        const ClipBox b = ReadClipRect(draw);
+        for (double v : {b.left, b.top, b.right, b.bottom}) {
+            EXPECT_TRUE(std::isfinite(v)) << c.what;
+            EXPECT_GE(v, -1.0) << c.what;
+            EXPECT_LE(v, 792.0) << c.what;
+        }
+        const Contour contour = ReadClipContour(draw);
+        EXPECT_LT(contour.count, 100000) << c.what;
+    }
+}
+
+TEST_F(PDFClipInterpreter, RandomPathContentKeepsTheClipInsideThePage)
+{
+    // Random sequences of path, painting, clip and state operators, with
+    // ordinary, tiny, huge and singular values: every pass ends with a clip
+    // that lies inside the page, or none.
+    const char* numbers[] = {"0", "1", "-1", "72.5", "612", "-300", "0.001", "99999999", "-0.5", "400", "1e3"};
+    std::uint32_t seed = 77;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 12; ++round) {
+        std::string content;
+        for (int i = 0; i < 400; ++i) {
+            auto n = [&] { return std::string(numbers[next(11)]) + " "; };
+            switch (next(16)) {
+            case 0:
+                content += n() + n() + "m ";
+                break;
+            case 1:
+                content += n() + n() + "l ";
+                break;
+            case 2:
+                content += n() + n() + n() + n() + n() + n() + "c ";
+                break;
+            case 3:
+                content += n() + n() + n() + n() + "v ";
+                break;
+            case 4:
+                content += n() + n() + n() + n() + "y ";
+                break;
+            case 5:
+                content += "h ";
+                break;
+            case 6:
+                content += n() + n() + n() + n() + "re ";
+                break;
+            case 7:
+                content += "W ";
+                break;
+            case 8:
+                content += "W* ";
+                break;
+            case 9:
+                content += "n ";
+                break;
+            case 10:
+                content += next(2) ? "f " : "f* ";
+                break;
+            case 11:
+                content += next(2) ? "S " : "b* ";
+                break;
+            case 12:
+                content += "q ";
+                break;
+            case 13:
+                content += "Q ";
+                break;
+            case 14:
+                content += n() + n() + n() + n() + n() + n() + "cm ";
+                break;
+            default:
+                content += "B ";
+                break;
+            }
+        }
+        VUD::PDF::Draw& draw = Pass(content);
+        const ClipBox b = ReadClipRect(draw);
+        const bool none = b.left == -1 && b.top == -1 && b.right == 0 && b.bottom == 0;
+        if (!none) {
+            EXPECT_GE(b.left, 0.0) << round;
+            EXPECT_GE(b.top, 0.0) << round;
+            EXPECT_LE(b.left, b.right) << round;
+            EXPECT_LE(b.top, b.bottom) << round;
+            EXPECT_LE(b.right, 612.0) << round;
+            EXPECT_LE(b.bottom, 792.0) << round;
+        }
+        const Contour contour = ReadClipContour(draw);
+        EXPECT_EQ(contour.count, int(contour.points.size())) << round;
+        EXPECT_EQ(contour.subpaths, int(contour.perSubpath.size())) << round;
+    }
 }

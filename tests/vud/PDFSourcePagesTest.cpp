@@ -201,7 +201,8 @@ TEST_F(PDFSource, HostileTreesEndCleanly)
         w.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
         w.Object(3, "<< /Type /Page /Parent 2 0 R >>");
         w.Object(4, "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>");
-        EXPECT_ENGINE_ERROR(DOD::Error, OpenBytes(w.Finish()), DOD::ERR_PDF_STRUCTURE);
+        // The branch that loops back is dropped; the page before it stays.
+        EXPECT_EQ(OpenBytes(w.Finish())->GetPagesNum(), 1u);
     }
     {
         PdfWriter w; // 300 nested nodes
@@ -210,7 +211,8 @@ TEST_F(PDFSource, HostileTreesEndCleanly)
         for (int i = 0; i < depth; ++i)
             w.Object(2 + i, "<< /Type /Pages /Kids [" + std::to_string(3 + i) + " 0 R] /Count 1 >>");
         w.Object(2 + depth, "<< /Type /Page >>");
-        EXPECT_ENGINE_ERROR(DOD::Error, OpenBytes(w.Finish()), DOD::ERR_PDF_STRUCTURE);
+        // Nesting beyond what the library walks drops that branch only.
+        EXPECT_EQ(OpenBytes(w.Finish())->GetPagesNum(), 0u);
     }
     {
         PdfWriter w; // boxes of NaN and 1e40, no resources anywhere

@@ -11,6 +11,7 @@
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_boolean_algebra.h>
+#include <agg_scanline_p.h>
 #include <agg_scanline_storage_aa.h>
 #include <agg_scanline_u.h>
 #include <agg_span_allocator.h>
@@ -320,7 +321,9 @@ bool RegionMask::Build(Rasterizer& region, Rasterizer* box)
             Copy(sl);
         return true;
     }
-    agg::scanline_u8 sl1, sl2;
+    // Runs of full coverage as one span each: a BBox much larger than the
+    // region costs its rows, not its area.
+    agg::scanline_p8 sl1, sl2;
     agg::scanline_storage_aa8 storage;
     agg::sbool_intersect_shapes_aa(region, *box, sl1, sl2, sl, storage);
     if (!storage.rewind_scanlines() || !allocate(storage.min_x(), storage.min_y(), storage.max_x(), storage.max_y()))

@@ -312,27 +312,6 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
     st.gs.clipSet = true;
 }
 
-template <class Ras> void Renderer::GenerateAlphaMask(Ras& rasterizer)
-{
-    RenderState& st = *m_state;
-    st.FillClipMask(0);
-    if (st.clipMask.empty())
-        return;
-    agg::pixfmt_gray8 pixf(st.clipMaskBuffer);
-    agg::renderer_base<agg::pixfmt_gray8> base(pixf);
-    agg::renderer_scanline_aa_solid<agg::renderer_base<agg::pixfmt_gray8>> solid(base);
-    solid.color(agg::gray8(255, 255));
-    agg::scanline_p8 sl;
-    agg::render_scanlines(rasterizer, sl, solid);
-    // Inside a pattern cell the shape shows only where the outer paint's
-    // mask lets the cell show.
-    if (!st.outerClipMasks.empty() && st.outerClipMasks.back().size() == st.clipMask.size()) {
-        const std::vector<std::uint8_t>& outer = st.outerClipMasks.back();
-        for (std::size_t i = 0; i < st.clipMask.size(); ++i)
-            st.clipMask[i] = std::uint8_t((st.clipMask[i] * outer[i] + 255) >> 8);
-    }
-}
-
 template <class Ras, class Source>
 void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr pattern, ADP::ColorSpacePtr colorSpace,
                              Source& source)
@@ -347,27 +326,31 @@ void Renderer::SetRasterizer(Ras& rasterizer, ADP::Stream_Pattern_Type1Ptr patte
     mask.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
     mask.filling_rule(st.paintRule);
     mask.add_path(source);
+    // The mask closes to the shape. A paint inside a pattern cell closes
+    // the outer paint's mask further, within its box and times its
+    // coverage; the tiling-pattern painter opens it again to the outer
+    // paint's when this paint ends.
+    if (!st.insidePatternCell)
+        st.clipMask.Open();
+    st.clipMask.Push(mask);
+    // The tiles: those meeting the box where the mask lets anything show.
     for (double& v : st.tileRange)
         v = 0;
     st.maskArea = 0;
-    if (mask.rewind_scanlines()) {
-        st.maskArea = double(mask.max_x() - mask.min_x() + 1) * double(mask.max_y() - mask.min_y() + 1);
+    int x1, y1, x2, y2;
+    if (st.clipMask.Box(x1, y1, x2, y2)) {
+        st.maskArea = double(x2 - x1 + 1) * double(y2 - y1 + 1);
         const Matrix& pm = pattern->matrix;
         agg::trans_affine toDevice(pm.a, pm.b, pm.c, pm.d, pm.e, pm.f);
         toDevice *= st.patternBaseMatrix;
         const double det = toDevice.determinant();
         if (det != 0 && std::isfinite(det)) {
             toDevice.invert();
-            TransformCoords(mask.min_x(), mask.min_y(), mask.max_x() + 1, mask.max_y() + 1,
+            TransformCoords(x1, y1, x2 + 1, y2 + 1,
                             Matrix{toDevice.sx, toDevice.shy, toDevice.shx, toDevice.sy, toDevice.tx, toDevice.ty},
                             pattern->xStep, pattern->yStep, &pattern->bBox);
         }
     }
-    // A paint inside a pattern cell keeps the outer paint's mask, which
-    // the tiling-pattern painter puts back when this paint ends.
-    if (st.insidePatternCell)
-        st.outerClipMasks.push_back(st.clipMask);
-    GenerateAlphaMask(mask);
 }
 
 template <class Ras, class Base, class Alloc, class Gen>
@@ -382,7 +365,10 @@ void Renderer::ClipAndRender(Ras& rasterizer, Base& base, Alloc& allocator, Gen&
     st.clipRasterizer.reset();
     ConstPathSource clip(*st.gs.clipPolygon);
     st.clipRasterizer.add_path(clip);
-    agg::scanline_u8 sl1, sl2, sl;
+    // Runs of full coverage are read as one span each, so that a shape much
+    // larger than the clip costs its rows, not its area.
+    agg::scanline_p8 sl1, sl2;
+    agg::scanline_u8 sl;
     agg::scanline_storage_aa8 storage;
     agg::sbool_intersect_shapes_aa(rasterizer, st.clipRasterizer, sl1, sl2, sl, storage);
     if (!storage.rewind_scanlines())

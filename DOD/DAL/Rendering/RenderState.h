@@ -10,6 +10,7 @@
 #include "DOD/ADP/Dictionary_Resource.h"
 #include "DOD/ADP/Function.h"
 #include "DOD/ADP/Stream_Pattern_Type1.h"
+#include "DOD/DAL/Rendering/ClipMask.h"
 #include "DOD/DAL/Rendering/GlyphOutlines.h"
 #include "DOD/DAL/Rendering/ImageCache.h"
 #include "DOD/DAL/Rendering/NestingGuard.h"
@@ -17,7 +18,6 @@
 
 #include "aggext/agg_pixfmt_cmyk.h"
 
-#include <agg_alpha_mask_u8.h>
 #include <agg_color_gray.h>
 #include <agg_color_rgba.h>
 #include <agg_path_storage.h>
@@ -118,20 +118,19 @@ template <> inline agg::cmyka8 PackColor<agg::cmyka8>(const std::vector<double>&
 template <class PixFmt> struct Pipeline {
     using pixfmt_type = PixFmt;
     using color_type = typename PixFmt::color_type;
-    using mask_type = agg::amask_no_clip_u8<1, 0, agg::one_component_mask_u8>;
+    using mask_type = ClipMask;
     using masked_type = agg::pixfmt_amask_adaptor<PixFmt, mask_type>;
     using base_type = agg::renderer_base<masked_type>;
     using solid_type = agg::renderer_scanline_aa_solid<base_type>;
 
     PixFmt pixf;
-    mask_type mask;
     masked_type masked;
     base_type base;
     solid_type stroke;
     solid_type fill;
 
-    Pipeline(agg::rendering_buffer& target, agg::rendering_buffer& clipMask)
-        : pixf(target), mask(clipMask), masked(pixf, mask), base(masked), stroke(base), fill(base)
+    Pipeline(agg::rendering_buffer& target, ClipMask& clipMask)
+        : pixf(target), masked(pixf, clipMask), base(masked), stroke(base), fill(base)
     {
     }
     Pipeline(const Pipeline&) = delete;
@@ -178,8 +177,8 @@ struct RenderState {
     unsigned width = 0;
     unsigned height = 0;
     agg::rendering_buffer target;
-    std::vector<std::uint8_t> clipMask;
-    agg::rendering_buffer clipMaskBuffer;
+    // Open, or closed to the shapes of the tiling-pattern paints running.
+    ClipMask clipMask;
     std::unique_ptr<GrayPipeline> gray;
     std::unique_ptr<RGBPipeline> rgb;
     std::unique_ptr<CMYKPipeline> cmyk;
@@ -204,9 +203,6 @@ struct RenderState {
     bool insidePatternCell = false;
     bool uncolouredPattern = false;
     std::unique_ptr<std::uint8_t[]> sharedImageBuffer;
-    // The clip masks of the tiling-pattern paints that the running paint
-    // is nested in (a cell painting with another pattern), innermost last.
-    std::vector<std::vector<std::uint8_t>> outerClipMasks;
     std::vector<double> strokePatternColor;
     std::vector<double> fillPatternColor;
 
@@ -259,8 +255,6 @@ struct RenderState {
 
     // The CTM can map something onto an area: finite and not singular.
     bool CtmUsable() const;
-    // Sets the clip mask to `value` everywhere.
-    void FillClipMask(std::uint8_t value);
 };
 
 // Reads an agg::path_storage held const, as a vertex source.

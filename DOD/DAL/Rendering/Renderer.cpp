@@ -149,12 +149,6 @@ bool RenderState::CtmUsable() const
     return det != 0 && std::isfinite(det);
 }
 
-void RenderState::FillClipMask(std::uint8_t value)
-{
-    if (!clipMask.empty())
-        std::memset(clipMask.data(), value, clipMask.size());
-}
-
 namespace Backend {
 
 double ThinStrokeMinimum(double r)
@@ -289,9 +283,7 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
         st.stackFloor = 0;
         st.abortEvent.reset();
         st.checkInterval = 0;
-        st.clipMask.clear();
-        st.clipMask.shrink_to_fit();
-        st.clipMaskBuffer.attach(nullptr, 0, 0, 0);
+        st.clipMask.Release();
         st.nesting.clear();
         st.sharedImageBuffer.reset();
     };
@@ -356,21 +348,20 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
         std::memset(array.Row(r), blank, rowBytes);
     st.target.attach(array.buffer, W, H, array.stride);
 
-    st.clipMask.assign(std::size_t(W) * std::size_t(H), 255);
-    st.clipMaskBuffer.attach(st.clipMask.empty() ? nullptr : st.clipMask.data(), W, H, int(W));
+    st.clipMask.Reset(W, H);
 
     st.gray.reset();
     st.rgb.reset();
     st.cmyk.reset();
     switch (st.colorModel) {
     case CM_GRAY:
-        st.gray.reset(new GrayPipeline(st.target, st.clipMaskBuffer));
+        st.gray.reset(new GrayPipeline(st.target, st.clipMask));
         break;
     case CM_RGB:
-        st.rgb.reset(new RGBPipeline(st.target, st.clipMaskBuffer));
+        st.rgb.reset(new RGBPipeline(st.target, st.clipMask));
         break;
     case CM_CMYK:
-        st.cmyk.reset(new CMYKPipeline(st.target, st.clipMaskBuffer));
+        st.cmyk.reset(new CMYKPipeline(st.target, st.clipMask));
         break;
     default:
         throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE, st.colorModel);

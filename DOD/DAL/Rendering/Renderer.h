@@ -228,8 +228,6 @@ public:
     // the clip (images, masks, glyph bitmaps).
     template <class Ras, class Base, class Alloc, class Gen>
     void ClipAndRender(Ras& rasterizer, Base& base, Alloc& allocator, Gen& generator);
-    // The clip mask becomes the coverage of the rasterizer's shape.
-    template <class Ras> void GenerateAlphaMask(Ras& rasterizer);
     // The tile range covering a device box, mapped by `deviceToPattern`
     // (a b c d e f) into pattern space with the given steps; with the cell's
     // BBox (x1 y1 x2 y2), exactly the tiles whose BBox meets the box, also

@@ -235,7 +235,10 @@ template <class Base, class Gen> void PaintRegion(Rasterizer& region, Rasterizer
         agg::render_scanlines_aa(region, sl, base, allocator, gen);
         return;
     }
-    agg::scanline_u8 sl1, sl2, sl;
+    // Runs of full coverage as one span each: a BBox much larger than the
+    // region costs its rows, not its area.
+    agg::scanline_p8 sl1, sl2;
+    agg::scanline_u8 sl;
     agg::scanline_storage_aa8 storage;
     agg::sbool_intersect_shapes_aa(region, *box, sl1, sl2, sl, storage);
     if (!storage.rewind_scanlines())
@@ -373,21 +376,16 @@ void Renderer::DrawPatternType1(ADP::Stream_Pattern_Type1Ptr patternRef, ADP::Co
     // The mask opens again however the paint ends; inside another
     // pattern's cell it becomes that paint's mask again.
     const bool nested = st.insidePatternCell;
-    if (!nested)
-        st.outerClipMasks.clear();
     struct OpenMask {
         RenderState& st;
         bool nested;
         ~OpenMask()
         {
-            if (nested && !st.outerClipMasks.empty()) {
-                const std::vector<std::uint8_t>& outer = st.outerClipMasks.back();
-                if (outer.size() == st.clipMask.size())
-                    std::copy(outer.begin(), outer.end(), st.clipMask.begin());
-                st.outerClipMasks.pop_back();
+            if (nested && st.clipMask.Depth() > 1) {
+                st.clipMask.Pop();
                 return;
             }
-            st.FillClipMask(255);
+            st.clipMask.Open();
             st.wholeImages.Clear();
         }
     } openMask{st, nested};

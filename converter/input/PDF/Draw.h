@@ -264,6 +264,11 @@ public:
     // The bounding rectangle of the clip path: (left, bottom), (right,
     // bottom), (right, top), (left, top) in page points, never below 0.
     void GetClipRect(PointF rect[4]) const;
+    // The current path through the current matrix, intersected with the clip
+    // path when `clip` is set, appended as GetPathPointsAGG appends it (the
+    // path under the interpreter's fill rule, the clip under its own).
+    void GetCurrentPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                              int& subpathCount, bool clip);
     // The outline of a painted path as records of the page's shape list (see
     // PDF::ShapeToSHAP in DrawPath.h); nothing without a page.
     void ShapeToSHAP(PointF* points, int n, int zOrder, int widthEMU, Color colour, bool closed,

@@ -261,6 +261,15 @@ void Draw::GetClipRect(PointF rect[4]) const
     GetPathClipRect(pState->ClipPath, rect);
 }
 
+void Draw::GetCurrentPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                                int& subpathCount, bool clip)
+{
+    agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
+    TransformedPathReader path(transformed);
+    ClipPathReader clipPath(pState->ClipPath);
+    GetPathPointsAGG(points, flags, pointCount, subpathCount, path, clip, clipPath, pState->ClipFillRule, iFillRule);
+}
+
 } // namespace PDF
 } // namespace VUD
 } // namespace Corvanta

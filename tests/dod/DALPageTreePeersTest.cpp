@@ -1,0 +1,373 @@
+// Page trees as other readers read them: pages and nodes without /Type, a
+// node or page listed in several places, /Type /Pages holding pages, direct
+// pages and nodes, and damage (loops, excessive depth, entries that are no
+// dictionary) that drops its branch only and is noted. Each file is written
+// here and its page count compared with `qpdf --show-npages`, or with the
+// pages `mutool pages` lists where qpdf refuses the file; then saved, read
+// back, and edited.
+
+#include "DALCoreTestSupport.h"
+
+#include "DOD/DAL/Document.h"
+#include "DOD/DAL/Page.h"
+#include "DOD/DAL/PageTree.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Corvanta::DOD;
+using namespace CorvantaTest;
+
+namespace {
+
+// Which peer judges a case: the pages qpdf walks (`qpdf --show-npages` only
+// prints the root's "Count"), the pages mutool reaches where qpdf refuses
+// the tree, or none where the peers disagree or do not bound what we bound
+// (nesting depth).
+enum class Oracle { Qpdf, Mutool, None };
+
+struct TreeCase {
+    const char* name;
+    // Objects from 2 on; object 2 is the catalog's "Pages".
+    std::map<int, std::string> objects;
+    std::uint32_t pages;
+    // "Kids" entries the walk drops.
+    std::size_t damages;
+    Oracle oracle;
+};
+
+// A page object with the media box [0 0 W 100] that tells it apart.
+std::string Page(int width, const std::string& more = "/Type /Page /Parent 2 0 R")
+{
+    return "<< " + more + " /MediaBox [0 0 " + std::to_string(width) + " 100] >>";
+}
+
+std::string Build(const std::map<int, std::string>& objects)
+{
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    for (const auto& o : objects)
+        b.Object(o.first, o.second);
+    const int info = objects.rbegin()->first + 1;
+    b.Object(info, "<< /Producer (test) >>");
+    b.ClassicXRef("/Size " + std::to_string(info + 1) + " /Root 1 0 R /Info " + std::to_string(info) + " 0 R");
+    return b.data;
+}
+
+// A chain of `depth` nodes from the root down, the last holding one page;
+// the root holds a page of its own first.
+std::map<int, std::string> Chain(int depth)
+{
+    std::map<int, std::string> objects;
+    objects[2] = "<< /Type /Pages /Kids [1000 0 R 3 0 R] /Count 2 >>";
+    objects[1000] = Page(101);
+    for (int n = 3; n < depth + 3; ++n)
+        objects[n] = "<< /Type /Pages /Parent " + std::to_string(n - 1) + " 0 R /Kids [" + std::to_string(n + 1) +
+                     " 0 R] /Count 1 >>";
+    objects[depth + 3] = Page(102, "/Type /Page /Parent " + std::to_string(depth + 2) + " 0 R");
+    return objects;
+}
+
+const std::vector<TreeCase>& Cases()
+{
+    static const std::vector<TreeCase> cases = {
+        {"page without Type",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"}, {3, Page(101)}, {4, Page(102, "/Parent 2 0 R")}},
+         2,
+         0,
+         Oracle::Qpdf},
+        {"page without Type holding only Contents",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 50 50] >>"},
+          {3, Page(101)},
+          {4, "<< /Parent 2 0 R /Contents 5 0 R >>"},
+          {5, "<< /Length 0 >>\nstream\n\nendstream"}},
+         2,
+         0,
+         Oracle::Qpdf},
+        {"page without Type or anything of a page",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 50 50] >>"},
+          {3, Page(101)},
+          {4, "<< /Parent 2 0 R >>"}},
+         2,
+         0,
+         Oracle::Qpdf},
+        {"node without Type",
+         {{2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 >>"},
+          {3, "<< /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >>"},
+          {4, Page(101, "/Type /Page /Parent 3 0 R")},
+          {5, Page(102, "/Parent 3 0 R")},
+          {6, Page(103)}},
+         3,
+         0,
+         Oracle::Qpdf},
+        {"node without Type carrying a media box",
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 2 >>"},
+          {3, "<< /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 300] >>"},
+          {4, Page(101, "/Type /Page /Parent 3 0 R")},
+          {5, Page(102, "/Type /Page /Parent 3 0 R")}},
+         2,
+         0,
+         Oracle::Qpdf},
+        {"root without Type",
+         {{2, "<< /Kids [3 0 R 4 0 R] /Count 2 >>"}, {3, Page(101)}, {4, Page(102)}},
+         2,
+         0,
+         Oracle::Qpdf},
+        {"node listed twice",
+         {{2, "<< /Type /Pages /Kids [3 0 R 3 0 R 6 0 R] /Count 5 >>"},
+          {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >>"},
+          {4, Page(101, "/Type /Page /Parent 3 0 R")},
+          {5, Page(102, "/Type /Page /Parent 3 0 R")},
+          {6, Page(103)}},
+         5,
+         0,
+         Oracle::Mutool},
+        {"node listed under two parents",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>"},
+          {3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>"},
+          {4, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>"},
+          {5, "<< /Type /Pages /Parent 3 0 R /Kids [7 0 R] /Count 1 >>"},
+          {6, Page(101, "/Type /Page /Parent 3 0 R")},
+          {7, Page(102, "/Type /Page /Parent 5 0 R")}},
+         3,
+         0,
+         Oracle::Mutool},
+        {"page listed twice",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R] /Count 3 >>"}, {3, Page(101)}, {4, Page(102)}},
+         3,
+         0,
+         Oracle::Qpdf},
+        {"Pages holding Kids and Contents is a node",
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+          {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R] /Count 1 /Contents 5 0 R >>"},
+          {4, Page(101, "/Type /Page /Parent 3 0 R")},
+          {5, "<< /Length 0 >>\nstream\n\nendstream"}},
+         1,
+         0,
+         Oracle::Qpdf},
+        {"Page holding Kids is a node",
+         {{2, "<< /Type /Pages /Kids [3 0 R] /Count 2 >>"},
+          {3, "<< /Type /Page /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >>"},
+          {4, Page(101, "/Type /Page /Parent 3 0 R")},
+          {5, Page(102, "/Type /Page /Parent 3 0 R")}},
+         2,
+         0,
+         Oracle::Qpdf},
+        {"Pages without Kids is a page",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+          {3, Page(101)},
+          {4, Page(102, "/Type /Pages /Parent 2 0 R")}},
+         2,
+         0,
+         Oracle::Qpdf},
+        {"direct pages",
+         {{2, "<< /Type /Pages /Kids [" + Page(101, "/Type /Page") + " 3 0 R " + Page(103, "") + "] /Count 3 >>"},
+          {3, Page(102)}},
+         3,
+         0,
+         Oracle::Qpdf},
+        {"direct node",
+         {{2, "<< /Type /Pages /Kids [<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> 5 0 R] /Count 3 >>"},
+          {3, Page(101)},
+          {4, Page(102)},
+          {5, Page(103)}},
+         3,
+         0,
+         Oracle::Qpdf},
+        {"entries that are no dictionary",
+         {{2, "<< /Type /Pages /Kids [3 0 R null 7 (x) 99 0 R 4 0 R] /Count 2 >>"}, {3, Page(101)}, {4, Page(102)}},
+         2,
+         4,
+         // qpdf refuses the tree; MuPDF takes each entry for a page and
+         // fails to load those.
+         Oracle::None},
+        {"a node inside itself",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+          {3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 3 0 R] /Count 1 >>"},
+          {4, Page(102)},
+          {5, Page(101, "/Type /Page /Parent 3 0 R")}},
+         2,
+         1,
+         Oracle::Mutool},
+        {"a node listing the root",
+         {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+          {3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 2 0 R] /Count 1 >>"},
+          {4, Page(102)},
+          {5, Page(101, "/Type /Page /Parent 3 0 R")}},
+         2,
+         1,
+         Oracle::Mutool},
+        {"nesting within the bound", Chain(200), 2, 0, Oracle::Qpdf},
+        {"nesting beyond the bound", Chain(300), 1, 1, Oracle::None},
+    };
+    return cases;
+}
+
+class DALPageTreePeersTest : public DALCoreTest {
+protected:
+    DAL::Document::Ptr Open(const std::string& bytes)
+    {
+        DAL::DocumentOptions options;
+        options.MaxUndoSteps = 10;
+        return std::make_shared<DAL::Document>(Over(NewFile(bytes)), nullptr, options);
+    }
+
+    static std::string Saved(DAL::Document& doc)
+    {
+        std::string out;
+        doc.SaveTo(std::make_shared<IO::StringBuffer>(out));
+        return out;
+    }
+
+    // The media-box widths of the pages, in order.
+    static std::vector<int> Widths(DAL::Document& doc)
+    {
+        std::vector<int> widths;
+        for (const DAL::Page::Ptr& page : doc.GetPages()) {
+            DAL::RectangleDoubles box;
+            page->GetMediaBox(box);
+            widths.push_back(static_cast<int>(box.x2));
+        }
+        return widths;
+    }
+
+    // The page count a peer reads; -1 when it refuses the file or is not
+    // installed.
+    int PeerCount(const std::string& pdf, Oracle oracle)
+    {
+        const std::string path = m_temp.Path() + "peer.pdf";
+        WriteFile(path, pdf);
+        if (oracle == Oracle::Qpdf) {
+            if (!TestTools::HaveProgram("qpdf"))
+                return -1;
+            // Status 3: read with warnings, as damaged files are.
+            const TestTools::Result r = TestTools::Run({"qpdf", "--show-pages", path}, TestTools::ErrorOutput::Passed);
+            EXPECT_TRUE(r.status == 0 || r.status == 3) << "qpdf refuses the tree";
+            return Occurrences("\n" + r.output, "\npage ");
+        }
+        if (!TestTools::HaveProgram("mutool"))
+            return -1;
+        const TestTools::Result r = TestTools::Run({"mutool", "pages", path});
+        return Occurrences(r.output, "<page ") - Occurrences(r.output, "Failed to gather");
+    }
+
+    static int Occurrences(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(DALPageTreePeersTest, PageCountsAgreeWithPeers)
+{
+    bool skipped = false;
+    for (const TreeCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = Build(c.objects);
+        DAL::Document::Ptr doc = Open(pdf);
+        ASSERT_EQ(doc->GetPageCount(), c.pages);
+        EXPECT_EQ(doc->GetCore()->GetPageIndex().Damages.size(), c.damages);
+        if (c.oracle != Oracle::None) {
+            const int peer = PeerCount(pdf, c.oracle);
+            if (peer < 0)
+                skipped = true;
+            else
+                EXPECT_EQ(peer, static_cast<int>(c.pages));
+        }
+        // Every page is reached by number, and numbered by its first place.
+        const std::vector<DAL::Page::Ptr> pages = doc->GetPages();
+        ASSERT_EQ(pages.size(), c.pages);
+        for (std::uint32_t n = 1; n <= c.pages; ++n) {
+            const std::uint32_t number = pages[n - 1]->GetPageNo();
+            EXPECT_LE(number, n);
+            ADP::Dictionary_PagePtr first = doc->GetCore()->FindPage(number);
+            EXPECT_EQ(first.GetRef(), pages[n - 1]->GetPageDictionary().GetRef()) << n;
+        }
+        EXPECT_FALSE(doc->IsModified());
+    }
+    if (skipped)
+        GTEST_SKIP() << "qpdf or mutool is not installed";
+}
+
+TEST_F(DALPageTreePeersTest, ShapesAreKeptThroughEditAndSave)
+{
+    // Each case gets a page added at the end, then saved: the saved file
+    // shows one page more, to us and to qpdf, and still holds every page the
+    // original showed, in order.
+    bool skipped = false;
+    for (const TreeCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        DAL::Document::Ptr doc = Open(Build(c.objects));
+        const std::vector<int> before = Widths(*doc);
+        doc->AddPage(c.pages + 1);
+        const std::string saved = Saved(*doc);
+        DAL::Document::Ptr again = Open(saved);
+        std::vector<int> after = Widths(*again);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.back(), 612);
+        after.pop_back();
+        EXPECT_EQ(after, before);
+        if (c.oracle == Oracle::None)
+            continue;
+        const int peer = PeerCount(saved, c.oracle);
+        if (peer < 0)
+            skipped = true;
+        else
+            EXPECT_EQ(peer, static_cast<int>(c.pages + 1));
+    }
+    if (skipped)
+        GTEST_SKIP() << "qpdf or mutool is not installed";
+}
+
+TEST_F(DALPageTreePeersTest, DamageNamesTheNodeAndPlace)
+{
+    const std::string pdf = Build({{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+                                   {3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 2 0 R null] /Count 1 >>"},
+                                   {4, Page(102)},
+                                   {5, Page(101, "/Type /Page /Parent 3 0 R")}});
+    DAL::Document::Ptr doc = Open(pdf);
+    EXPECT_EQ(Widths(*doc), (std::vector<int>{101, 102}));
+    const std::vector<DAL::PageIndex::Damage>& damages = doc->GetCore()->GetPageIndex().Damages;
+    ASSERT_EQ(damages.size(), 2u);
+    EXPECT_EQ(damages[0].Node, 3u);
+    EXPECT_EQ(damages[0].Kid, 1u);
+    EXPECT_EQ(damages[0].Code, ERR_PDF_STRUCTURE);
+    EXPECT_EQ(damages[1].Node, 3u);
+    EXPECT_EQ(damages[1].Kid, 2u);
+    // A sound tree notes nothing.
+    DAL::Document::Ptr sound = Open(Build({{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}, {3, Page(101)}}));
+    EXPECT_EQ(sound->GetPageCount(), 1u);
+    EXPECT_TRUE(sound->GetCore()->GetPageIndex().Damages.empty());
+}
+
+TEST_F(DALPageTreePeersTest, NodesListedTwiceStayWhileAnyPlaceHoldsThem)
+{
+    // Node 3 [4 5] is listed twice: pages 101 102 101 102 103.
+    const std::string pdf = Build({{2, "<< /Type /Pages /Kids [3 0 R 3 0 R 6 0 R] /Count 5 >>"},
+                                   {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >>"},
+                                   {4, Page(101, "/Type /Page /Parent 3 0 R")},
+                                   {5, Page(102, "/Type /Page /Parent 3 0 R")},
+                                   {6, Page(103)}});
+    DAL::Document::Ptr doc = Open(pdf);
+    ASSERT_EQ(Widths(*doc), (std::vector<int>{101, 102, 101, 102, 103}));
+    // Taking a page out of the shared node takes it out of both places.
+    doc->DeletePage(1);
+    EXPECT_EQ(Widths(*doc), (std::vector<int>{102, 102, 103}));
+    // Emptying it leaves the node itself, which the other place still names.
+    doc->DeletePage(1);
+    EXPECT_EQ(Widths(*doc), (std::vector<int>{103}));
+    const std::string saved = Saved(*doc);
+    EXPECT_EQ(Widths(*Open(saved)), (std::vector<int>{103}));
+    // qpdf refuses a node listed twice; MuPDF reads the one page.
+    const int peer = PeerCount(saved, Oracle::Mutool);
+    if (peer < 0)
+        GTEST_SKIP() << "mutool is not installed";
+    EXPECT_EQ(peer, 1);
+}
+
+} // namespace
