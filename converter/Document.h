@@ -147,6 +147,82 @@ public:
     // The same on the displayed width and length given.
     void RotateSelectionClockwise(const PageNumber page, double width, double length, unsigned int angle);
 
+    // Custom spreadsheet mode: page ranges sharing one structure record
+    // (Page::CSData), the automatic first structure, and the column and row
+    // lines calculated from the content. Implemented in
+    // DocumentCustSpreadsheet.cpp. While the mode is on every page has a
+    // record, the pages of a range are a maximal run of pages pointing to the
+    // same record, and the selection follows the structures.
+
+    // The first structure EnableCustSpreadsheetMode builds from the
+    // selection; any value above ForecastOneRange acts as ForecastEachPage.
+    enum CustSpreadsheetForecastType : std::int32_t {
+        ForecastNone = 0,         // every page a skipped range of its own
+        ForecastSimilarPages = 1, // runs of consecutive similar selected pages
+        ForecastOneRange = 2,     // all selected pages, which must be consecutive
+        ForecastEachPage = 3,     // every selected page a range of its own
+    };
+
+    // Saves the selection (selecting every page when it is empty), builds the
+    // structures with a table band around each range's selection and its
+    // column lines, and makes the selection follow them. Nothing when the
+    // mode is on. Any failure switches the mode off again, restores the
+    // selection and is passed on (ERR_ABORTED for a cancel).
+    void EnableCustSpreadsheetMode(const CustSpreadsheetForecastType forecast, ProgressMonitor* monitor);
+    // ClearCSStructs and the saved selection back; nothing when off.
+    void DisableCustSpreadsheetMode();
+    // Builds the records and switches the mode on. ERR_INCONSISTENCY when on;
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION for ForecastOneRange over pages that do
+    // not follow each other.
+    void CreateCSStructs(const CustSpreadsheetForecastType forecast);
+    // Switches the mode off and drops every page's record and row lines; the
+    // selection stays. ERR_INCONSISTENCY when off.
+    void ClearCSStructs();
+
+    // Range operations: ERR_OBJ_NOT_SUPPORTED_OPERATION when the mode is off;
+    // ERR_WRONG_PARAM (extra value the page) for a page the document lacks.
+    PageRange GetPageRange(const PageNumber page) const;
+    bool IsPageFirstInRange(const PageNumber page) const;
+    bool IsPageLastInRange(const PageNumber page) const;
+    // The pages of `target` join the range of `source`, which lies inside
+    // target or next to it (ERR_WRONG_PARAM otherwise, and for a target of
+    // source alone).
+    void CopyPageStructure(const PageNumber source, const PageRange& target);
+    // Takes pages of one range out of it, as one range with a copy of the
+    // structure or as skipped pages of their own; false, nothing changed,
+    // when they are the whole range.
+    bool ExcludePagesFromTheRange(const PageRange& pages, bool keepStructure);
+    // Page::OptimizeStructure on each range; true when any changed.
+    bool OptimizePageStructure(bool optimizeSections);
+    // The selection of the page's range becomes the rectangles of its tables
+    // (neighbouring rectangles of equal extent merged). ERR_OUT_OF_RANGE for
+    // a page the document lacks.
+    void UpdateSelectionAfterCSEdit(const PageNumber page);
+
+    // Column lines through the spreadsheet writer's analysis: every table
+    // section of a range, or of every range for range.first 0; one section
+    // of a range; the range's even-page shift. ERR_INCONSISTENCY
+    // (RecalculateVertLinesShift: ERR_WRONG_PARAM) when `range` is not
+    // exactly one range; the selection marks of all tokens are cleared
+    // afterwards.
+    void RecalculateVertLines(const PageRange& range, bool wholeWidth, ProgressMonitor* monitor);
+    void RecalculateVertLines(const PageRange& range, const std::size_t section, bool wholeWidth,
+                              ProgressMonitor* monitor);
+    // ERR_WRONG_PARAM also for a range of one page.
+    void RecalculateVertLinesShift(const PageRange& range, ProgressMonitor* monitor);
+    void ClearVertLinesHitCounts();
+    // The row lines of `page` for the listed sections (all when empty):
+    // the page's custom lines while the range uses them, else its automatic
+    // ones; lines inside the listed bands are replaced. With custom row lines
+    // `params` holds one record per listed section (ERR_WRONG_PARAM
+    // otherwise); a listed index past the sections or given twice is
+    // ERR_WRONG_PARAM. `useCurrentTokens` works on the sequential tokens the
+    // page's tokenizer holds; otherwise the page is drawn and analysed anew.
+    // No mode check.
+    void CalcPageSectHorLines(const PageNumber page, std::vector<std::size_t> sections,
+                              Page::HorLineCustCalcParams params, const bool useCurrentTokens,
+                              ProgressMonitor* monitor);
+
     std::vector<Page::Ptr> Pages;
     // The document consists of scanned page images (never without OCR engine).
     bool OCRDocument = false;

@@ -23,6 +23,7 @@
 #include "converter/ImageRect.h"
 #include "converter/Layout/Iterator.h"
 #include "converter/PageRangeProps.h"
+#include "converter/Section.h"
 #include "converter/Shape.h"
 #include "converter/TokenInfo.h"
 #include "converter/Types.h"
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Corvanta {
@@ -197,6 +199,203 @@ public:
     // while the page has no tokenizer gives no table.
     void RecognizeVgrTables();
 
+    // Custom spreadsheet mode: the structure of the page's range (sections,
+    // column lines, header and footer), the page's row lines and the range
+    // operations forwarded to the document. Implemented in
+    // PageCustSpreadsheet.cpp. Unless a comment says otherwise, each
+    // operation first fails with ERR_OBJ_NOT_SUPPORTED_OPERATION (extra value
+    // 0) outside the mode, then makes its checks in the order listed (a failed
+    // check changes nothing, its extra value is the offending argument), and
+    // every edit of the shared structure ends with the document's
+    // UpdateSelectionAfterCSEdit. Positions are integers in the page's
+    // current orientation; the vertical extent is GetPageLength(true), the
+    // horizontal one GetPageWidth(true).
+
+    // One column line handed in or out as a list.
+    struct VertLineExch {
+        int Pos = 0;
+        VertLine::ColumnType Type = VertLine::Default;
+    };
+    // (column line index, hit count) pairs.
+    using HitCounts = std::vector<std::pair<std::size_t, std::size_t>>;
+    // The row-line parameters of one section for a custom recalculation.
+    struct HorLineCustCalcParam {
+        Section::HorLinesCalcMode Mode = Section::Standard;
+        std::size_t KeyColumn = 0;
+        int Shift = 0;
+    };
+    using HorLineCustCalcParams = std::vector<HorLineCustCalcParam>;
+    // Keeps a page's automatic row lines and their flag and puts them back
+    // when it goes; does nothing for an empty pointer. No mode check.
+    class AutoHorLinesAutoRestore {
+    public:
+        explicit AutoHorLinesAutoRestore(std::shared_ptr<Page> page);
+        ~AutoHorLinesAutoRestore();
+        AutoHorLinesAutoRestore(const AutoHorLinesAutoRestore&) = delete;
+        AutoHorLinesAutoRestore& operator=(const AutoHorLinesAutoRestore&) = delete;
+
+        std::shared_ptr<Page> SavedPage;
+        std::vector<int> SavedLines;
+        bool SavedCalculated = false;
+    };
+
+    // Sections. ERR_WRONG_PARAM for a section index at or past the count.
+    // IsSkipped: every section skipped; ERR_INCONSISTENCY without sections.
+    bool IsSkipped() const;
+    // One skipped section at 0; the pages may be rotated one by one again.
+    void MakeSkipped();
+    std::size_t GetNumberOfSections() const;
+    // Index of the section that starts at pos (a new one-column table when
+    // none did). ERR_WRONG_PARAM for pos < 0.
+    std::size_t AddSection(const int pos);
+    // ERR_WRONG_PARAM also for section 0. A page left without table gets the
+    // skipped-page reset.
+    void DeleteSection(const std::size_t index);
+    int GetSectTopPos(const std::size_t index) const;
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION for section 0; ERR_WRONG_PARAM for a
+    // top not strictly between the neighbours' tops.
+    void SetSectTopPos(const std::size_t index, int pos);
+    // The next section's top, or the vertical extent for the last one.
+    int GetSectBottomPos(const std::size_t index) const;
+    // Moves the next section's top. ERR_OBJ_NOT_SUPPORTED_OPERATION for the
+    // last section; ERR_WRONG_PARAM for a bottom not strictly between this
+    // section's top and the top after the next.
+    void SetSectBottomPos(const std::size_t index, int pos);
+    bool IsSkippedSection(const std::size_t index) const;
+    bool OptimizeSection(const std::size_t index);
+    // Optionally merges skip columns of every section, then removes every
+    // skipped section that follows a skipped one; true when anything changed.
+    // No row lines are cleared and the selection is not updated.
+    bool OptimizeStructure(bool optimizeSections);
+
+    // Row-line clearing after structural edits.
+    void ClearHorLinesAutoPage();
+    void ClearHorLinesAutoRange();
+    void ClearAndDisableHorLinesCustomRange();
+    // The boundary below section `upper` changed: clears the range's
+    // automatic row lines when the sections on its two sides may have made
+    // them differently. No mode check; ERR_INCONSISTENCY when `upper` is the
+    // last section.
+    void ClearHorLinesAutoAfterSectEdit(const std::size_t upper);
+
+    // Range operations of the document for this page.
+    void CopyStructureFrom(const PageNumber source);
+    void CopyStructureTo(const PageNumber target) const;
+    bool IsFirstInRange() const;
+    bool IsLastInRange() const;
+    bool ExcludeFromTheRange(bool keepStructure);
+
+    // Column lines of a section. ERR_WRONG_PARAM for a section or line index
+    // out of range.
+    std::size_t GetVertLinesMaxNum() const;
+    // Recalculates the column lines of the range's tables (or of one
+    // section) from the content; the sections concerned return to row-line
+    // mode Standard and the range's automatic row lines are cleared.
+    void RecalculateVertLines(ProgressMonitor* monitor);
+    void RecalculateVertLines(const std::size_t section, ProgressMonitor* monitor);
+    std::size_t GetNumberOfVertLines(const std::size_t section) const;
+    // Index of the line at pos; an existing line keeps its type. The key
+    // column moves along. ERR_WRONG_PARAM for pos < 0.
+    std::size_t AddVertLine(const std::size_t section, const int pos, VertLine::ColumnType type);
+    // A deleted key column ends KeyColumn mode. Line 0, the left edge, is
+    // refused with ERR_WRONG_PARAM.
+    void DeleteVertLine(const std::size_t section, const std::size_t line);
+    int GetVertLinePos(const std::size_t section, const std::size_t line) const;
+    // The caller keeps the lines ascending; line 0 stays at 0
+    // (ERR_WRONG_PARAM, extra value the position, for another position).
+    void SetVertLinePos(const std::size_t section, const std::size_t line, const int pos);
+    VertLine::ColumnType GetVertLineColumnType(const std::size_t section, const std::size_t line) const;
+    void SetVertLineColumnType(const std::size_t section, const std::size_t line, VertLine::ColumnType type);
+    std::vector<VertLineExch> GetVertLines(const std::size_t section) const;
+    // The whole list; ERR_WRONG_PARAM for an empty list (0), a first
+    // position other than 0 or positions not strictly ascending (the
+    // position). A line keeping its index keeps its hit count.
+    void SetVertLines(const std::size_t section, const std::vector<VertLineExch>& lines);
+    // The lines after the first with hits, only while the range never splits
+    // tokens; `out` is emptied first. True when it holds something.
+    bool GetVertLineHitCounts(const std::size_t section, HitCounts& out) const;
+    // Line left + 1 of the section changed: clears the range's automatic row
+    // lines when the columns on its two sides are concerned. No mode check;
+    // ERR_INCONSISTENCY when no line follows `left`.
+    void ClearHorLinesAutoAfterVertLineEdit(const Section::ConstPtr& section, const std::size_t left);
+
+    // Row lines. The current list is HorLinesCustom while the range uses
+    // custom row lines, else HorLinesAuto. A line belongs to the section
+    // whose band [top, bottom) holds it.
+    // Calculates the automatic lines when they are not up to date.
+    // ERR_INCONSISTENCY while custom row lines are on.
+    void CalcPageHorLinesAuto(bool useCurrentTokens, ProgressMonitor* monitor) const;
+    // Inserts pos into an ascending list without duplicates; its index.
+    static std::size_t AddUniqueHorLine(std::vector<int>& lines, int pos);
+    // Switches custom row lines on for the range; the first time (since they
+    // were last cleared) every page starts from its automatic lines.
+    void EnableCustHorLines(ProgressMonitor* monitor);
+    // Recalculates the custom lines of the listed sections (all when empty)
+    // with one parameter record per listed section, on this page or the
+    // whole range. ERR_INCONSISTENCY while custom row lines are off.
+    void RecalculateCustHorLines(bool wholeRange, const std::vector<std::size_t>& sections,
+                                 const HorLineCustCalcParams& params, ProgressMonitor* monitor);
+    bool IsCustHorLinesEnabled() const;
+    // Keeps the custom lines for a later EnableCustHorLines.
+    void DisableCustHorLines();
+    // Counting calculates the automatic lines when needed; reading never.
+    std::size_t GetNumberOfHorLines(ProgressMonitor* monitor) const;
+    std::size_t GetNumberOfHorLines(const std::size_t section, ProgressMonitor* monitor) const;
+    int GetHorLinePos(const std::size_t index) const;
+    int GetHorLinePos(const std::size_t section, const std::size_t n) const;
+    // Editing custom lines: ERR_OBJ_NOT_SUPPORTED_OPERATION while custom
+    // row lines are off. AddHorLine returns the index in the page's list;
+    // ERR_OUT_OF_RANGE for a position outside the section's band (its bottom
+    // accepted). SetHorLinePos stores in place, without sorting.
+    std::size_t AddHorLine(int pos);
+    std::size_t AddHorLine(const std::size_t section, const int pos);
+    void DeleteHorLine(const std::size_t index);
+    void DeleteHorLine(const std::size_t section, const std::size_t n);
+    void SetHorLinePos(const std::size_t index, const int pos);
+    void SetHorLinePos(const std::size_t section, const std::size_t n, const int pos);
+    // The automatic calculation's parameters of a section:
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION while custom row lines are on. A change
+    // clears the range's automatic row lines.
+    void GetHorLinesCalcParams(const std::size_t section, Section::HorLinesCalcMode& mode, std::size_t& keyColumn,
+                               int& shift) const;
+    // ERR_WRONG_PARAM for a KeyColumn key column at or past the number of
+    // column lines, before anything is stored.
+    void SetHorLinesCalcParams(const std::size_t section, const Section::HorLinesCalcMode mode,
+                               const std::size_t keyColumn, const int shift);
+    Section::HorLinesCalcMode GetHorLinesCalcMode(const std::size_t section) const;
+    void SetHorLinesCalcMode(const std::size_t section, const Section::HorLinesCalcMode mode);
+    // ERR_OBJ_NOT_SUPPORTED_OPERATION outside KeyColumn mode.
+    std::size_t GetHorLinesCalcKeyColumn(const std::size_t section) const;
+    void SetHorLinesCalcKeyColumn(const std::size_t section, const std::size_t keyColumn);
+    int GetHorLinesShift(const std::size_t section) const;
+    void SetHorLinesShift(const std::size_t section, const int shift);
+
+    // Range properties, shared by the pages of the range; the setters only
+    // store. Header and footer positions must keep HeaderPos < FooterPos and
+    // be at least 0 (ERR_WRONG_PARAM, extra value the position).
+    bool GetUseHeader() const;
+    void SetUseHeader(bool use);
+    bool GetUseFooter() const;
+    void SetUseFooter(bool use);
+    bool GetShowFirstHeader() const;
+    void SetShowFirstHeader(bool show);
+    bool GetShowLastFooter() const;
+    void SetShowLastFooter(bool show);
+    int GetHeaderPos() const;
+    void SetHeaderPos(int pos);
+    int GetFooterPos() const;
+    void SetFooterPos(int pos);
+    int GetEvenPagesShift() const;
+    void SetEvenPagesShift(const int shift);
+    PageRangeProps::SplitMode GetSplitMode() const;
+    void SetSplitMode(PageRangeProps::SplitMode mode);
+    // Turns the rectangle into a one-column table section between skipped
+    // margins; returns its index. ERR_WRONG_PARAM for negative corners,
+    // corners past the page's extents (compared unsigned), an empty width or
+    // height, or a rectangle that no single section holds (extra value 0;
+    // checked before anything changes).
+    std::size_t AddTable(int x1, int y1, int x2, int y2, const bool recalculate, ProgressMonitor* monitor);
+
     std::shared_ptr<PDF::Annotations> LinkAnnotations;
     std::int32_t OffsetX = 0;
     std::int32_t OffsetY = 0;
@@ -274,9 +473,9 @@ private:
 
 struct Page::CSData {
     explicit CSData(const PageRangeProps& props) : RangeProps(props) {}
-    // A copy must not share sections with its source.
-    CSData(const CSData&) = delete;
-    CSData& operator=(const CSData&) = delete;
+    // Deep: a copy shares no section with its source.
+    CSData(const CSData& other);
+    CSData& operator=(const CSData& other);
 
     // The range's table areas, ascending by top.
     std::vector<std::shared_ptr<Section>> Sections;

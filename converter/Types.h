@@ -2,6 +2,8 @@
 // Small value types shared across the conversion engine.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -37,6 +39,9 @@ struct PageRange {
     PageNumber first = 0;
     PageNumber last = 0;
 };
+
+// A table preview: rows of cell texts.
+using Table = std::vector<std::vector<std::wstring>>;
 
 // JPEG quality of written images, 1 to 100.
 using ImageQuality = unsigned char;
