@@ -8,6 +8,7 @@
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
+#include "converter/Util/Geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,23 +19,10 @@ namespace VUD {
 
 namespace {
 
-// The integer part of v, safe for any value: NaN gives 0, values outside
-// the int range the range's end.
-int IntPart(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 // v rounded as the boundaries are: add 0.5 and truncate.
 int Rounded(double v)
 {
-    return IntPart(v + 0.5);
+    return TruncToIntRange(v + 0.5);
 }
 
 bool Between(double v, double a, double b)
@@ -397,11 +385,11 @@ bool InTable(const VGTable& table, const VGHorLine& t)
     const VGVertLine& f = table.VertLines.front();
     const VGVertLine& g =
         table.ColumnCount < table.VertLines.size() ? table.VertLines[table.ColumnCount] : table.VertLines.back();
-    const long long left = IntPart(f.X) - 1LL, top = IntPart(f.Y1) - 1LL;
-    const long long right = IntPart(g.X) + 1LL, bottom = IntPart(f.Y2) + 1LL;
-    const long long y = IntPart(t.Y);
+    const long long left = TruncToIntRange(f.X) - 1LL, top = TruncToIntRange(f.Y1) - 1LL;
+    const long long right = TruncToIntRange(g.X) + 1LL, bottom = TruncToIntRange(f.Y2) + 1LL;
+    const long long y = TruncToIntRange(t.Y);
     auto inside = [&](long long x) { return left <= x && x <= right && top <= y && y <= bottom; };
-    if (inside(IntPart(t.X1)) || inside(IntPart(t.X2)))
+    if (inside(TruncToIntRange(t.X1)) || inside(TruncToIntRange(t.X2)))
         return true;
     return Between(t.Y, f.Y1 - 1, f.Y2 + 1) && std::min(t.X1, t.X2) < f.X + 1 && std::max(t.X1, t.X2) > g.X - 1;
 }
@@ -413,8 +401,8 @@ void Page::SortVectHorLines()
     const std::size_t n = Used(VGHorLineCount, VGHorLines.size());
     std::stable_sort(VGHorLines.begin(), VGHorLines.begin() + static_cast<std::ptrdiff_t>(n),
                      [](const VGHorLine& a, const VGHorLine& b) {
-                         const int ya = IntPart(a.Y), yb = IntPart(b.Y);
-                         return ya != yb ? ya < yb : IntPart(a.X1) < IntPart(b.X1);
+                         const int ya = TruncToIntRange(a.Y), yb = TruncToIntRange(b.Y);
+                         return ya != yb ? ya < yb : TruncToIntRange(a.X1) < TruncToIntRange(b.X1);
                      });
 }
 
@@ -423,8 +411,8 @@ void Page::SortVectVertLines()
     const std::size_t n = Used(VGVertLineCount, VGVertLines.size());
     std::stable_sort(VGVertLines.begin(), VGVertLines.begin() + static_cast<std::ptrdiff_t>(n),
                      [](const VGVertLine& a, const VGVertLine& b) {
-                         const int xa = IntPart(a.X), xb = IntPart(b.X);
-                         return xa != xb ? xa < xb : IntPart(a.Y1) < IntPart(b.Y1);
+                         const int xa = TruncToIntRange(a.X), xb = TruncToIntRange(b.X);
+                         return xa != xb ? xa < xb : TruncToIntRange(a.Y1) < TruncToIntRange(b.Y1);
                      });
 }
 
@@ -515,8 +503,8 @@ void Page::RecognizeVgrTables()
     if (tokenizer)
         for (const Token* token = tokenizer->pFirst; token; token = token->pNext)
             if (token->bActive && token->iType == Token::Text)
-                centres.emplace_back(IntPart((static_cast<double>(token->fXMin) + token->fXMax) / 2),
-                                     IntPart((static_cast<double>(token->fYTop) + token->fYBottom) / 2));
+                centres.emplace_back(TruncToIntRange((static_cast<double>(token->fXMin) + token->fXMax) / 2),
+                                     TruncToIntRange((static_cast<double>(token->fYTop) + token->fYBottom) / 2));
 
     for (std::size_t ti = 0; ti < hc; ++ti) {
         const VGHorLine& t = VGHorLines[ti];

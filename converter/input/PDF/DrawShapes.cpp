@@ -22,18 +22,6 @@ namespace PDF {
 
 namespace {
 
-// Truncation toward zero, safe for any value.
-int Trunc(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 PointF Transform(const agg::trans_affine& m, const PointF& p)
 {
     double x = p.x, y = p.y;
@@ -67,13 +55,13 @@ struct Box {
     void Add(const PointF& p, double lw)
     {
         if (p.x > maxX)
-            maxX = Trunc(3 + p.x + lw);
+            maxX = TruncToIntRange(3 + p.x + lw);
         if (p.x < minX || minX == -999)
-            minX = Trunc(p.x - 3 - lw);
+            minX = TruncToIntRange(p.x - 3 - lw);
         if (p.y > maxY)
-            maxY = Trunc(3 + p.y + lw);
+            maxY = TruncToIntRange(3 + p.y + lw);
         if (p.y < minY || minY == -999)
-            minY = Trunc(p.y - 3 - lw);
+            minY = TruncToIntRange(p.y - 3 - lw);
     }
 };
 
@@ -175,14 +163,14 @@ struct Emitter {
 
     void Segment(const PointF& a, const PointF& b, int width)
     {
-        const int top = std::min(Trunc(20 * a.y), Trunc(20 * b.y));
+        const int top = std::min(TruncToIntRange(20 * a.y), TruncToIntRange(20 * b.y));
         if (page.TopmostShapePos == -1 || top < page.TopmostShapePos)
             page.TopmostShapePos = top;
         Shape s;
-        s.iX1 = Trunc(20 * a.x);
-        s.iX2 = Trunc(20 * b.x);
-        s.iY1 = Trunc(20 * a.y);
-        s.iY2 = Trunc(20 * b.y);
+        s.iX1 = TruncToIntRange(20 * a.x);
+        s.iX2 = TruncToIntRange(20 * b.x);
+        s.iY1 = TruncToIntRange(20 * a.y);
+        s.iY2 = TruncToIntRange(20 * b.y);
         s.iWidth = width >= 0 ? width : lwEMU;
         s.iType = 0;
         s.uColor = ToShapeColour(call.colour);
@@ -801,7 +789,7 @@ int iSegmentWidthTransformed(const PointF& p1, const PointF& p2, const PointF& t
     PointF foot;
     ProjectionPointOnSegm(t, tp1, tp2, foot, accuracy);
     const double d = Rdist(t, foot);
-    return d > 2 ? Trunc(12700 * (d + 0.5)) : Trunc(12700 * d);
+    return d > 2 ? TruncToIntRange(12700 * (d + 0.5)) : TruncToIntRange(12700 * d);
 }
 
 bool PointsOnTakenLine(const VUD::Page& page, const std::vector<PointF>& points, int subpaths, bool useFilledRect)
@@ -850,7 +838,7 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
         return;
     const agg::trans_affine& mtx = in.matrix;
     const double lw = std::sqrt(std::fabs(mtx.sx * mtx.sy - mtx.shy * mtx.shx)) * in.lineWidth;
-    const int lwEMU = Trunc(12700 * lw);
+    const int lwEMU = TruncToIntRange(12700 * lw);
     const double accuracy = options.GetVectGrAccuracy();
 
     // A stroke some of whose pieces the writer took over as table lines.
@@ -944,7 +932,8 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
         leftSet = topSet = true;
     }
     const PointF clipRect[4] = {{cl, cb}, {cr, cb}, {cr, ct}, {cl, ct}};
-    const int clipLeft = Trunc(cl), clipTop = Trunc(ct), clipRight = Trunc(cr), clipBottom = Trunc(cb);
+    const int clipLeft = TruncToIntRange(cl), clipTop = TruncToIntRange(ct), clipRight = TruncToIntRange(cr),
+              clipBottom = TruncToIntRange(cb);
 
     // Visibility.
     if (box.maxX <= 0 && box.maxY <= 0)
@@ -964,7 +953,8 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
             minY = std::min(minY, p.y);
             maxY = std::max(maxY, p.y);
         }
-        const int left = Trunc(minX), right = Trunc(maxX), top = Trunc(minY), bottom = Trunc(maxY);
+        const int left = TruncToIntRange(minX), right = TruncToIntRange(maxX), top = TruncToIntRange(minY),
+                  bottom = TruncToIntRange(maxY);
         const int w = right - left, h = bottom - top;
         if (m > 20 || w < 6 || h < 6 || std::max(w, h) < 13 || call.zOrder <= 0)
             return;
