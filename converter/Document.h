@@ -26,6 +26,7 @@
 #include "converter/Types.h"
 #include "converter/XML/Doc.h"
 #include "converter/XML/Node.h"
+#include "converter/output/PDF2Image.h"
 
 #include <cstdint>
 #include <map>
@@ -59,13 +60,16 @@ public:
 
     // The dialect of a settings or template document, by its root element.
     enum TemplateFormat {
-        TemplateFormat_7_0_CL = 1,     // root "Template"
-        TemplateFormat_7_0_Server = 2, // root "Quorlan" with a child "Parameters"
-        TemplateFormat_8_0 = 3,        // root "VUD", attribute Version "8.0"
+        TF_Unknown = 0,    // never returned
+        TF_7_0_CL = 1,     // root "Template"
+        TF_7_0_Server = 2, // root "Quorlan" with a child "Parameters"
+        TF_8_0 = 3,        // root "VUD", attribute Version "8.0"
     };
 
     // A new document with the root "VUD" (Version "8.0"); `root` is set to it.
     static XML::Doc CreateVUDDocAndNode(XML::Node& root);
+    // Appends a "VUD" element (Version "8.0") to `parent` and returns it.
+    static XML::Node CreateVUDNode(XML::Node& parent);
     // The root element of `doc` after the format check.
     static XML::Node ReadVUDNode(const XML::Doc& doc);
     // ERR_WRONG_FORMAT for any root that is none of the three dialects.
@@ -146,6 +150,137 @@ public:
     void RotateSelectionClockwise(const PageNumber page, unsigned int angle);
     // The same on the displayed width and length given.
     void RotateSelectionClockwise(const PageNumber page, double width, double length, unsigned int angle);
+
+    // Which RTF writer ConvertToRTF uses.
+    enum RTFFormat : int {
+        RTF_Simple = 0,   // the simple RTF writer
+        RTF_Standard = 1, // the word-processor writer, flowing
+        RTF_Frames = 2,   // the word-processor writer, positioned frames
+    };
+    // Which DOCX layout ConvertToMSWord2007 writes.
+    enum MSWord2007Format : int {
+        MSWord2007_Standard = 0,
+        MSWord2007_Frames = 1,
+    };
+    // How ConvertToMSExcel21 finds the table.
+    enum MSExcel21Format : int {
+        MSExcel21_Auto = 0,
+        // Automatic over a one-range custom structure of the selected pages.
+        MSExcel21_OneRange = 1,
+    };
+
+    // Conversion entry points: each checks the document's state, in this
+    // order where it applies: an OCR engine (searchable PDF only,
+    // ERR_FEATURE_NOT_AVAILABLE); the custom spreadsheet mode
+    // (ERR_OBJ_NOT_SUPPORTED_OPERATION where the format refuses it, and for
+    // the previews when it is off); a selection (ERR_NO_SELECTION); the
+    // document type (searchable PDF only). A failed check changes nothing and
+    // creates no file. Then the writer of the format converts the selected
+    // pages; options an entry point sets for its format are put back however
+    // the conversion ends, and the writer's error, cancel included, passes
+    // through.
+    void ConvertToText(const std::wstring& path, ProgressMonitor* monitor);
+    // The text of the selected pages into `text`; no file.
+    void ConvertToText(std::wstring& text, ProgressMonitor* monitor, void* unused);
+    void ConvertToRTF(const std::wstring& path, ProgressMonitor* monitor, RTFFormat format);
+    void ConvertToMSWord2007(const std::wstring& path, ProgressMonitor* monitor, MSWord2007Format format);
+    // With RotatedCharsToBkgrnd on.
+    void ConvertToOOoWriter(const std::wstring& path, ProgressMonitor* monitor);
+    // With RotatedCharsToBkgrnd on and, without an OCR engine,
+    // ConvertImagePages on.
+    void ConvertToMSPowerPoint2007(const std::wstring& path, ProgressMonitor* monitor);
+    // DXF, or DWG when `dwg`; `variant` picks the true-colour kind. Vector
+    // graphics go to the drawing as lines, nothing to a background picture,
+    // no page to character recognition, no links, no shadings or tilings.
+    void ConvertToACAD(const std::wstring& path, bool dwg, bool variant, ProgressMonitor* monitor);
+    // With RotatedCharsToBkgrnd on.
+    void ConvertToOOoImpress(const std::wstring& path, ProgressMonitor* monitor);
+    // With RotatedCharsToBkgrnd on.
+    void ConvertToHTML(const std::wstring& path, ProgressMonitor* monitor);
+    void ConvertToXMLDocument(const std::wstring& path, ProgressMonitor* monitor);
+    // Every argument goes to the image writer unchanged; it checks them.
+    void ConvertToImages(const std::wstring& folder, const std::wstring& baseName, ProgressMonitor* monitor,
+                         PDF2Image::ImageFormat format, bool grayscale, bool htmlIndex, unsigned short dpi,
+                         unsigned int width, unsigned int height, Options::ImageQuality quality,
+                         unsigned int tiffSetting);
+    // The spreadsheet entry points run in the custom spreadsheet mode too
+    // and leave no token marked as selected, however they end.
+    void ConvertToCSV(const std::wstring& path, ProgressMonitor* monitor);
+    void ConvertToMSExcel2007(const std::wstring& path, ProgressMonitor* monitor);
+    void ConvertToOOoCalc(const std::wstring& path, ProgressMonitor* monitor);
+    // Format 1 outside the mode builds a one-range structure over the
+    // selected pages for the conversion (ERR_OBJ_NOT_SUPPORTED_OPERATION for
+    // pages that are not contiguous) and leaves the mode off and the
+    // selection as it was, however it ends. Other formats than 0 and 1 do
+    // nothing.
+    void ConvertToMSExcel21(const std::wstring& path, ProgressMonitor* monitor, MSExcel21Format format);
+    // Custom spreadsheet mode only: the CSV text or the cells of `range`
+    // ((0, 0): all), no file.
+    void ConvertToCSVPreview(std::wstring& text, ProgressMonitor* monitor, const PageRange& range);
+    void ConvertToTablePreview(Table& table, ProgressMonitor* monitor, const PageRange& range);
+    void ConvertToXMLSpreadsheet(const std::wstring& path, ProgressMonitor* monitor);
+    // Needs an OCR engine, which this system lacks: ERR_FEATURE_NOT_AVAILABLE.
+    void ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor* monitor);
+
+    // Conversion templates: the custom spreadsheet structure of the whole
+    // document as XML. SaveTemplate appends a "Spreadsheet" element to
+    // `node` with one "PageGroup" per range (runs of plain skipped one-page
+    // ranges as one group), each with its "PageRange" text, properties and
+    // sections; `all` also writes values equal to their defaults. It changes
+    // nothing; ERR_OBJ_NOT_SUPPORTED_OPERATION outside the mode,
+    // ERR_WRONG_PARAM for an invalid node, ERR_INCONSISTENCY (extra value the
+    // page) for a page without range record, before anything is written.
+    void SaveTemplate(XML::Node& node, bool all, ProgressMonitor* monitor) const;
+    // Loads a template of any of the three dialects into the custom
+    // spreadsheet mode: true when loaded, the mode then on with the
+    // selection following the structure. False, nothing changed, for a
+    // current template without "Spreadsheet". ERR_WRONG_PARAM for an invalid
+    // root; ERR_WRONG_FORMAT for a malformed template (extra value the
+    // offending page or top where there is one). A load that fails, by an
+    // error, a cancel or false, leaves the document exactly as it was: the
+    // mode, every range's structure, the pages' row lines and rotations,
+    // the selection and the saved selection.
+    bool LoadTemplate(const XML::Node& root, ProgressMonitor* monitor);
+    // The older dialects: one table over the selected pages (all when none
+    // is), which must follow each other (ERR_OBJ_NOT_SUPPORTED_OPERATION),
+    // from the column list and properties of the root's "ExcelParams"
+    // ("Template" roots; ERR_WRONG_FORMAT without) or "Parameters" ("Quorlan"
+    // roots; ERR_WRONG_PARAM without). False without a column list.
+    bool LoadTemplate_7_0_CL(const XML::Node& root, ProgressMonitor* monitor);
+    bool LoadTemplate_7_0_Server(const XML::Node& root, ProgressMonitor* monitor);
+    // No dialect leads here: false, nothing read.
+    bool LoadTemplate_7_0_VORN(const XML::Node& root, ProgressMonitor* monitor);
+    // Custom spreadsheet mode: the range of `page` takes one common rotation,
+    // the page's, after the page's automatic rotation detection when it is
+    // due. A page the detection turns has its saved selection turned with
+    // it, so that the selection still covers the same content when the mode
+    // ends.
+    void SettleRangeRotation(Page& page, ProgressMonitor* monitor);
+
+    // Text search over the tokens of the pages, tokenized with the default
+    // options. Search finds the next hit of `text` from `page` onwards, page
+    // after page with wrap-around, and returns its page and rectangle; the
+    // caller continues by passing back the page returned. A search ends with
+    // one call that returns false (the state is then reset and `page` is the
+    // start page again); an empty text returns false and changes nothing.
+    // Other text or flags than the running search's start a new search from
+    // `page`. ERR_OUT_OF_RANGE (extra value the page) for 0 or a page past the
+    // last, before anything changes; errors of drawing and analysis, cancel
+    // included, pass through.
+    bool Search(PageNumber& page, const std::wstring& text, bool matchCase, bool wholeWords, ProgressMonitor* monitor,
+                double& left, double& top, double& right, double& bottom);
+    // Ends the running search and clears every page's hits.
+    void ResetSearch();
+    // How many pages the running search has visited up to `page`.
+    int GetProgressValue(PageNumber page) const;
+    // Computes the page's hits unless they are loaded: draws and analyses the
+    // page with default options and a whole-page selection of this page
+    // alone. Options and selection map are restored and the page's tokens
+    // dropped however it ends; a failure leaves the hits unloaded.
+    // ERR_OUT_OF_RANGE for a page the document lacks, ERR_NOT_INITIALIZED
+    // without a drawer.
+    void LoadPagePOIs(PageNumber page, const std::wstring& text, bool matchCase, bool wholeWords,
+                      ProgressMonitor* monitor);
 
     // Custom spreadsheet mode: page ranges sharing one structure record
     // (Page::CSData), the automatic first structure, and the column and row

@@ -103,23 +103,7 @@ void Document::EnableCustSpreadsheetMode(const CustSpreadsheetForecastType forec
                     continue;
                 }
                 const Page::Ptr page = GetPage(p);
-                if (ConvOptions.GetUseAutoRotation() && !page->GetPageRotationDetermined()) {
-                    // Detection turns the page for good, and its selection
-                    // with it: the saved selection turns too, so that it
-                    // still covers the same content when it comes back.
-                    const double width = page->GetPageWidth(true);
-                    const double length = page->GetPageLength(true);
-                    const unsigned int turn = page->DetectPageRotation(monitor);
-                    if (turn % 360 != 0) {
-                        Selections.swap(SavedSelections);
-                        struct SwapBack {
-                            Document& doc;
-                            ~SwapBack() { doc.Selections.swap(doc.SavedSelections); }
-                        } swapBack{*this};
-                        RotateSelectionClockwise(p, width, length, turn);
-                    }
-                }
-                page->SetPageRotationEnabled(false);
+                SettleRangeRotation(*page, monitor);
 
                 const PageRange range = GetPageRange(p);
                 const double pageLength = page->GetPageLength(true);

@@ -42,12 +42,14 @@ bool Options::Load(const XML::Node& root)
     if (!root.IsValid())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     switch (Document::GetTemplateFormat(root)) {
-    case Document::TemplateFormat_7_0_CL:
+    case Document::TF_Unknown:
+        return false;
+    case Document::TF_7_0_CL:
         return Load_7_0_CL(root);
-    case Document::TemplateFormat_7_0_Server:
+    case Document::TF_7_0_Server:
         Load_7_0_Server(root);
         return true;
-    case Document::TemplateFormat_8_0:
+    case Document::TF_8_0:
         break;
     }
     const XML::Node node = root.GetNode(m_Name);

@@ -237,29 +237,33 @@ TEST(PDFClipReaders, ClipRect)
 
 TEST(PDFClipIntersection, NestedClipsNarrowUnderTheirRules)
 {
-    agg::path_storage clip = Rect(0, 0, 612, 792);
-    agg::path_storage path = Rect(100, 100, 200, 100);
-    // User space y up on a 792-high page.
+    // Clips applied one after the other, each narrowing the last; one outside
+    // it leaves nothing. User space y up on a 792-high page.
     const agg::trans_affine page(1, 0, 0, -1, 0, 792);
-    IntersectClipPath(clip, FillNonZero, path, page, FillNonZero);
-    PointF r[4];
-    GetPathClipRect(clip, r);
-    EXPECT_DOUBLE_EQ(r[3].x, 100);
-    EXPECT_DOUBLE_EQ(r[3].y, 592);
-    EXPECT_DOUBLE_EQ(r[1].x, 300);
-    EXPECT_DOUBLE_EQ(r[1].y, 692);
-
-    // A second clip narrows the first; one outside it leaves nothing.
-    agg::path_storage inner = Rect(250, 150, 200, 200);
-    IntersectClipPath(clip, FillNonZero, inner, page, FillNonZero);
-    GetPathClipRect(clip, r);
-    EXPECT_DOUBLE_EQ(r[3].x, 250);
-    EXPECT_DOUBLE_EQ(r[3].y, 592);
-    EXPECT_DOUBLE_EQ(r[1].x, 300);
-    EXPECT_DOUBLE_EQ(r[1].y, 642);
-    agg::path_storage elsewhere = Rect(0, 0, 10, 10);
-    IntersectClipPath(clip, FillNonZero, elsewhere, page, FillNonZero);
-    EXPECT_EQ(clip.total_vertices(), 0u);
+    const struct {
+        double x, y, w, h;
+        bool empty;
+        double left, top, right, bottom;
+    } steps[] = {
+        {100, 100, 200, 100, false, 100, 592, 300, 692},
+        {250, 150, 200, 200, false, 250, 592, 300, 642},
+        {0, 0, 10, 10, true, 0, 0, 0, 0},
+    };
+    agg::path_storage clip = Rect(0, 0, 612, 792);
+    for (const auto& step : steps) {
+        agg::path_storage path = Rect(step.x, step.y, step.w, step.h);
+        IntersectClipPath(clip, FillNonZero, path, page, FillNonZero);
+        if (step.empty) {
+            EXPECT_EQ(clip.total_vertices(), 0u) << step.x;
+            continue;
+        }
+        PointF r[4];
+        GetPathClipRect(clip, r);
+        EXPECT_DOUBLE_EQ(r[3].x, step.left) << step.x;
+        EXPECT_DOUBLE_EQ(r[3].y, step.top) << step.x;
+        EXPECT_DOUBLE_EQ(r[1].x, step.right) << step.x;
+        EXPECT_DOUBLE_EQ(r[1].y, step.bottom) << step.x;
+    }
 
     // The rule of the new path decides what a self-overlapping clip keeps.
     for (const int rule : {FillNonZero, FillEvenOdd}) {
@@ -379,6 +383,35 @@ TEST(PDFClipIntersection, RectanglesMeetExactlyAsClipperMeetsThem)
                 subject, clipReader, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
             expected.concat_path(clipper);
         }
+        // The clipped read of the path meets the clip the same way, with the
+        // operands the other way round.
+        {
+            agg::path_storage previous(clip);
+            agg::trans_affine m(matrix);
+            agg::conv_transform<agg::path_storage> transformed(path, m);
+            TransformedPathReader subject(transformed);
+            ClipPathReader clipReader(previous);
+            agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
+                clipReader, subject, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
+            std::vector<PointF> viaClipper;
+            clipper.rewind(0);
+            double x, y;
+            for (unsigned cmd = clipper.vertex(&x, &y); !agg::is_stop(cmd); cmd = clipper.vertex(&x, &y))
+                if (agg::is_vertex(cmd))
+                    viaClipper.push_back({x, y});
+            const Read read = ReadPath(path, matrix, &previous);
+            ASSERT_EQ(read.points.size(), viaClipper.size()) << "round " << round;
+            for (std::size_t i = 0; i < viaClipper.size(); ++i) {
+                ASSERT_EQ(read.points[i].x, viaClipper[i].x) << "round " << round << " point " << i;
+                ASSERT_EQ(read.points[i].y, viaClipper[i].y) << "round " << round << " point " << i;
+            }
+            if (!viaClipper.empty()) {
+                EXPECT_EQ(read.flags, (std::vector<unsigned char>{0, 1, 1, 129})) << "round " << round;
+                EXPECT_EQ(read.subpaths, 1) << "round " << round;
+                EXPECT_EQ(read.count, 4) << "round " << round;
+            }
+        }
+
         agg::path_storage got(clip);
         IntersectClipPath(got, FillNonZero, path, matrix, FillNonZero);
         ASSERT_EQ(got.total_vertices(), expected.total_vertices()) << "round " << round;

@@ -107,6 +107,9 @@ TEST_F(PDFClipInterpreter, ClipRectAfterContent)
         {"-50 700 200 200 re W n", {0, 0, 150, 92}},
         // Clipping with an empty path leaves nothing.
         {"W n", {-1, -1, 0, 0}},
+        // Lines after h start at the closed subpath's first point: the second
+        // triangle has its corner at (100, 100) too.
+        {"100 100 m 200 100 l 200 200 l h 100 300 l 200 300 l h W n", {100, 492, 200, 692}},
         // A Q without q at page level changes nothing.
         {"100 100 200 100 re W n Q", {100, 592, 300, 692}},
     };
@@ -247,7 +250,7 @@ TEST_F(PDFClipInterpreter, ConstructionOperatorsThroughTheDispatch)
     draw.DrawOperator(DC::Operator_c(100, 150, 200, 150, 200, 200));
     v = vertices();
     ASSERT_GT(v.size(), 4u);
-    EXPECT_EQ(v[3].cmd, unsigned(agg::path_cmd_line_to));
+    EXPECT_EQ(v[3].cmd, unsigned(agg::path_cmd_move_to));
     EXPECT_EQ(v[3].x, 100);
     EXPECT_EQ(v[3].y, 100);
     EXPECT_EQ(v.back().x, 200);
@@ -426,5 +429,23 @@ TEST_F(PDFClipInterpreter, RandomPathContentKeepsTheClipInsideThePage)
         const Contour contour = ReadClipContour(draw);
         EXPECT_EQ(contour.count, int(contour.points.size())) << round;
         EXPECT_EQ(contour.subpaths, int(contour.perSubpath.size())) << round;
+    }
+}
+
+TEST_F(PDFClipInterpreter, ShapeRecordsGoToThePageBeingDrawn)
+{
+    // A band 100 twips wide and 10 high: widened to 20 unless the document is
+    // being converted to CAD.
+    for (const bool cad : {false, true}) {
+        VUD::PDF::Draw& draw = Pass("");
+        doc->CADConversion = cad;
+        VUD::PointF band[] = {{0, 0}, {5, 0}, {5, 0.5}, {0, 0.5}};
+        draw.ShapeToSHAP(band, 4, 9, 12700, 0xFF0000FFu, true, nullptr);
+        ASSERT_TRUE(draw.pPage->Shapes) << cad;
+        const std::vector<VUD::Shape> shapes(draw.pPage->Shapes->begin(), draw.pPage->Shapes->end());
+        ASSERT_EQ(shapes.size(), 6u) << cad;
+        EXPECT_EQ(shapes.back().iY2 - shapes.back().iY1, cad ? 10 : 20) << cad;
+        EXPECT_EQ(shapes.front().uColor, 0x00FF0000u) << cad;
+        EXPECT_EQ(draw.pPage->TopmostShapePos, 0) << cad;
     }
 }

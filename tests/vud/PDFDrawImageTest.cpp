@@ -50,6 +50,11 @@ gsave newpath 100 500 moveto 300 500 lineto 300 650 lineto 100 650 lineto closep
 gsave newpath 1 0.75 scale 400 400 100 0 360 arc closepath 1 1.33333333 scale clip newpath
   250 200 translate 300 200 scale gray grestore
 showpage
+% page 4: an image inside a form with a matrix, drawn upright and turned
+/F << /FormType 1 /BBox [0 0 100 100] /Matrix [2 0 0 1.5 0 0] /PaintProc { pop gsave 50 40 scale gray grestore } >> def
+gsave 100 100 translate F execform grestore
+gsave 400 400 translate 90 rotate F execform grestore
+showpage
 )PS";
 
 struct ListedImage {
@@ -128,13 +133,14 @@ TEST_F(PDFDrawImages, GlyphsAgreeWithPdfImages)
             GTEST_SKIP() << "pdfimages is not available";
         std::unique_ptr<VUD::PDF::Document> doc;
         const auto glyphs = Glyphs(pdf, doc);
-        for (int page = 1; page <= 3; ++page) {
+        for (int page = 1; page <= 4; ++page) {
             SCOPED_TRACE("page " + std::to_string(page));
             std::vector<ListedImage> expected;
             for (const ListedImage& image : listed)
                 if (image.page == page && (image.width > 10 || image.height > 10))
                     expected.push_back(image);
             const std::vector<VUD::TokenizerGlyph>& ours = glyphs.at(page);
+            ASSERT_FALSE(expected.empty());
             ASSERT_EQ(ours.size(), expected.size());
             for (std::size_t i = 0; i < ours.size(); ++i) {
                 SCOPED_TRACE("image " + std::to_string(i));
@@ -249,7 +255,7 @@ TEST_F(PDFDrawImages, VuddumpPrintsImagesAndBackgroundPictures)
             ++clips[page];
         }
     }
-    for (int page = 1; page <= 3; ++page) {
+    for (int page = 1; page <= 4; ++page) {
         int expected = 0;
         for (const ListedImage& image : listed)
             expected += image.page == page && (image.width > 10 || image.height > 10);

@@ -195,11 +195,8 @@ TEST_F(PDFDrawRender, BackgroundPictureMatchesPopplerWithoutText)
         const TestSupport::Image ours = Ours(*picture);
         const TestSupport::Comparison result = TestSupport::CompareImages(ours, theirs);
         EXPECT_TRUE(result.agrees) << result.Describe();
-        if (getenv("KEEP_DIFF")) {
-            TestSupport::WritePng("/tmp/h68a_diff.png", TestSupport::DifferenceMap(ours, theirs));
-            TestSupport::WritePng("/tmp/h68a_ours.png", ours);
-            TestSupport::WritePng("/tmp/h68a_theirs.png", theirs);
-        }
+        if (!result.agrees)
+            TestSupport::WritePng(scratch / "background-difference.png", TestSupport::DifferenceMap(ours, theirs));
         // The page with its text differs from the picture: the comparison
         // would see it.
         TestSupport::Image withText;

@@ -566,3 +566,78 @@ TEST_F(PDFDraw, FormsEnteredByTheRenderer)
     EXPECT_DOUBLE_EQ(draw.pState->LineWidth, 1.0);
     EXPECT_EQ(draw.pPDFPage->GetCurrentResources(), resources);
 }
+
+TEST_F(PDFDraw, PathsOffOnceTheDrawingIsCollected)
+{
+    struct Case {
+        const char* name;
+        bool glyphPass;
+        bool zOrder;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"a later glyph pass skips path painting", true, false, 612.0 * 792},
+        {"unless z-order is on", true, true, 100},
+        {"a drawing that is no glyph pass paints", false, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VUD::PDF::Draw& draw = Run("0 0 10 10 re W n");
+        ASSERT_TRUE(draw.pPage->DrawingCollected);
+        doc->ConvOptions.SetUseZOrder(c.zOrder);
+        doc->Pages[0]->Flush(false, true);
+        draw.DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, c.glyphPass, VUD::Options::FormConversionNothing,
+                         nullptr);
+        EXPECT_NEAR(std::fabs(SignedArea(draw.pState->ClipPath)), c.area, 0.5);
+        EXPECT_EQ(draw.aggPath.total_vertices(), 0u);
+    }
+}
+
+TEST_F(PDFDraw, InitialMatrixByRotationUnitAndOrigin)
+{
+    // Box 100 200 .. 400 600 (300 x 400 units) at user unit 2: 600 x 800
+    // points; the box's lower-left and upper-right corners land on the
+    // displayed page's corners.
+    struct Case {
+        int rotate;
+        double lowerLeftX, lowerLeftY, upperRightX, upperRightY;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 800, 600, 0},
+        {90, 0, 0, 800, 600},
+        {180, 600, 0, 0, 800},
+        {270, 800, 600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotate);
+        PdfWriter w;
+        w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [100 200 400 600] /UserUnit 2 /Rotate " +
+                        std::to_string(c.rotate) + " /Contents 4 0 R >>");
+        w.Stream(4, "", "");
+        doc = OpenBytes(w.Finish());
+        GlyphPass(*doc);
+        VUD::PDF::Draw& draw = DrawerOf(*doc);
+        double x = 100, y = 200;
+        draw.pState->CTM.transform(&x, &y);
+        EXPECT_NEAR(x, c.lowerLeftX, 1e-9);
+        EXPECT_NEAR(y, c.lowerLeftY, 1e-9);
+        x = 400;
+        y = 600;
+        draw.pState->CTM.transform(&x, &y);
+        EXPECT_NEAR(x, c.upperRightX, 1e-9);
+        EXPECT_NEAR(y, c.upperRightY, 1e-9);
+        EXPECT_DOUBLE_EQ(draw.dPageWidth, c.rotate % 180 ? 800 : 600);
+    }
+}
+
+TEST(PDFDrawConstruction, NullDocumentIsRefused)
+{
+    try {
+        VUD::PDF::Draw draw(nullptr);
+        ADD_FAILURE() << "a drawer without document was made";
+    } catch (const VUD::Error& error) {
+        EXPECT_EQ(error.Code(), VUD::ERR_WRONG_PARAM);
+    }
+}

@@ -86,6 +86,25 @@ TEST(PDFPathConstruction, OperatorsAppendTheExpectedVertices)
              PathClose(p);
          },
          {{kMove, 1, 2}, {kLine, 3, 4}, {kClose, 0, 0}}},
+        {"l after h starts a new subpath at the closed one's first point",
+         [](agg::path_storage& p) {
+             PathMoveTo(p, 1, 2);
+             PathLineTo(p, 3, 4);
+             PathClose(p);
+             PathLineTo(p, 5, 6);
+             PathLineTo(p, 7, 8);
+             PathClose(p);
+             PathLineTo(p, 9, 9);
+         },
+         {{kMove, 1, 2},
+          {kLine, 3, 4},
+          {kClose, 0, 0},
+          {kMove, 1, 2},
+          {kLine, 5, 6},
+          {kLine, 7, 8},
+          {kClose, 0, 0},
+          {kMove, 1, 2},
+          {kLine, 9, 9}}},
         {"h after re adds nothing",
          [](agg::path_storage& p) {
              PathRectangle(p, 0, 0, 1, 1);
@@ -124,8 +143,8 @@ TEST(PDFPathConstruction, CurveStartPoint)
     for (std::size_t i = 1; i < v.size(); ++i)
         EXPECT_EQ(v[i].cmd, kLine);
 
-    // A curve right after h starts at the closed subpath's first point with a
-    // line-to, never at the (0, 0) stored with the close command.
+    // A curve right after h starts a new subpath at the closed subpath's first
+    // point, never at the (0, 0) stored with the close command.
     agg::path_storage afterClose;
     PathMoveTo(afterClose, 100, 200);
     PathLineTo(afterClose, 150, 200);
@@ -134,7 +153,7 @@ TEST(PDFPathConstruction, CurveStartPoint)
     v = Vertices(afterClose);
     ASSERT_GE(v.size(), 5u);
     EXPECT_EQ(v[2].cmd, kClose);
-    EXPECT_EQ(v[3].cmd, kLine);
+    EXPECT_EQ(v[3].cmd, kMove);
     EXPECT_DOUBLE_EQ(v[3].x, 100.0);
     EXPECT_DOUBLE_EQ(v[3].y, 200.0);
     for (const V& p : v) {
@@ -223,14 +242,21 @@ TEST(PDFPathConstruction, HostileCurvesStayBounded)
     }
 }
 
-TEST(PDFPathConstruction, ClearReleasesEverything)
+TEST(PDFPathConstruction, ClearEmptiesSmallAndLargePaths)
 {
-    agg::path_storage path;
-    PathRectangle(path, 0, 0, 5, 5);
-    PathClear(path);
-    EXPECT_EQ(path.total_vertices(), 0u);
-    PathLineTo(path, 1, 1);
-    EXPECT_EQ(path.total_vertices(), 1u);
+    for (const int vertices : {5, 100000}) {
+        agg::path_storage path;
+        for (int i = 0; i < vertices; ++i)
+            PathLineTo(path, i, i);
+        PathClear(path);
+        EXPECT_EQ(path.total_vertices(), 0u) << vertices;
+        PathMoveTo(path, 1, 1);
+        PathRectangle(path, 0, 0, 1, 1);
+        EXPECT_EQ(path.total_vertices(), 6u) << vertices;
+        double x = -1, y = -1;
+        EXPECT_EQ(path.vertex(0, &x, &y), unsigned(agg::path_cmd_move_to)) << vertices;
+        EXPECT_EQ(x, 1.0) << vertices;
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Font.h"
+#include "converter/input/PDF/Form.h"
 #include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Resource.h"
 
@@ -75,16 +76,7 @@ TEST_F(PDFSource, PageKindsFromContent)
 TEST_F(PDFSource, FontsLoadWithTheirNamesMatchesAndCache)
 {
     // 101 distinct Helvetica dictionaries, one damaged font and a Shift-JIS name.
-    PdfWriter w;
-    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    std::string fonts;
-    for (int i = 0; i < 101; ++i)
-        fonts += "/F" + std::to_string(i) + " " + std::to_string(100 + i) + " 0 R ";
-    fonts += "/Bad 300 0 R /SJ 301 0 R";
-    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << " + fonts +
-                    " >> >> >>");
-    w.Stream(4, "", "BT /F0 12 Tf 72 700 Td (Hi) Tj ET");
+    PdfWriter w = PageNaming("Font", "F", 101, 100, "/Bad 300 0 R /SJ 301 0 R", "BT /F0 12 Tf 72 700 Td (Hi) Tj ET");
     for (int i = 0; i < 101; ++i)
         w.Object(100 + i, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     w.Object(300, "<< /Type /Font /Subtype /TrueType /BaseFont /Broken /FontDescriptor 302 0 R >>");
@@ -322,4 +314,124 @@ TEST_F(PDFSource, FormFieldsAndTheirTypes)
                      VUD::ERR_WRONG_PARAM);
     auto plain = OpenBytes(OnePage("/Resources << >>", ""));
     EXPECT_VUD_ERROR(plain->GetAcroFormResources(), VUD::ERR_INCONSISTENCY);
+}
+
+TEST_F(PDFSource, FormCacheEvictsTheOldestOfEleven)
+{
+    // Eleven form XObjects, each its own object.
+    PdfWriter w = PageNaming("XObject", "F", 11, 10, "", "/F0 Do");
+    for (int i = 0; i < 11; ++i)
+        w.Stream(10 + i,
+                 "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [1 0 0 1 " + std::to_string(i) + " 0]",
+                 "0 0 5 5 re f");
+    auto doc = OpenBytes(w.Finish());
+    auto page = doc->GetPDFPage(1);
+    page->LoadResources();
+    auto resources = page->GetCurrentResources();
+
+    std::vector<std::shared_ptr<VUD::PDF::Form>> forms;
+    for (int i = 0; i < 11; ++i) {
+        forms.push_back(resources->GetObjectNamedForm(("F" + std::to_string(i)).c_str()));
+        ASSERT_TRUE(forms.back());
+        EXPECT_EQ(forms.back()->GetMatrix()[4], i);
+        ASSERT_EQ(doc->GetCachedForms().size(), std::min<std::size_t>(i + 1, VUD::PDF::Document::kMaxForms));
+    }
+    // The eleventh took the place of the first; the other ten stay, in order.
+    const auto& cached = doc->GetCachedForms();
+    for (std::size_t k = 0; k < cached.size(); ++k)
+        EXPECT_EQ(cached[k], forms[k + 1]) << k;
+    // Asking again through the document: a cached form is the same object,
+    // the evicted one is made anew and evicts the next oldest.
+    EXPECT_EQ(doc->LoadForm(forms[5]->GetStream()), forms[5]);
+    const auto again = doc->LoadForm(forms[0]->GetStream());
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, forms[0]);
+    EXPECT_EQ(doc->GetCachedForms().front(), forms[2]);
+    EXPECT_EQ(doc->GetCachedForms().back(), again);
+}
+
+TEST_F(PDFSource, BitmapPartsFlipsTurnsAndShortData)
+{
+    auto doc = OpenBytes(OnePage("/Resources << >>", ""));
+    // A raster of 3 x 2 pixels whose red byte names it: 1 2 3 over 11 12 13.
+    std::vector<unsigned char> raw;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            raw.insert(raw.end(), {static_cast<unsigned char>(10 * r + c + 1), 0, 0});
+    VUD::PDF::Image raster(doc.get(), raw.data(), raw.size(), 3, 2, 8);
+    struct Case {
+        const char* what;
+        bool part;
+        VUD::RectF rect; // left, top, width, height
+        bool flip;
+        unsigned rotation;
+        std::vector<std::vector<int>> rows;
+    };
+    const std::vector<Case> cases = {
+        {"whole", false, {}, false, 0, {{1, 2, 3}, {11, 12, 13}}},
+        {"right two columns", true, {1.0 / 3, 0, 2.0 / 3, 1}, false, 0, {{2, 3}, {12, 13}}},
+        {"middle column", true, {0.3, 0, 0.3, 1}, false, 0, {{2}, {12}}},
+        {"lower row", true, {0, 0.5, 1, 0.5}, false, 0, {{11, 12, 13}}},
+        {"width past the image", true, {0.5, 0, 1, 1}, false, 0, {{2, 3}, {12, 13}}},
+        {"flipped", false, {}, true, 0, {{11, 12, 13}, {1, 2, 3}}},
+        {"a quarter clockwise", false, {}, false, 90, {{11, 1}, {12, 2}, {13, 3}}},
+        {"half a turn", false, {}, false, 180, {{13, 12, 11}, {3, 2, 1}}},
+        {"three quarters", false, {}, false, 270, {{3, 13}, {2, 12}, {1, 11}}},
+        {"flipped, then a quarter", false, {}, true, 90, {{1, 11}, {2, 12}, {3, 13}}},
+        {"part turned", true, {0, 0, 2.0 / 3, 1}, false, 90, {{11, 1}, {12, 2}}},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bitmap = raster.GetBitmap(false, 0, c.part ? &c.rect : nullptr, c.flip, c.rotation);
+        ASSERT_TRUE(bitmap);
+        const ImageReaders::Decoded pixels = PixelsOf(*bitmap);
+        ASSERT_TRUE(pixels.ok);
+        ASSERT_EQ(pixels.height, c.rows.size());
+        ASSERT_EQ(pixels.width, c.rows.front().size());
+        for (unsigned y = 0; y < pixels.height; ++y)
+            for (unsigned x = 0; x < pixels.width; ++x)
+                EXPECT_EQ(pixels.pixels[(y * pixels.width + x) * 3], c.rows[y][x]) << y << "," << x;
+    }
+    VUD::RectF empty{0.5, 0.5, 0.1, 0.1};
+    EXPECT_FALSE(raster.GetBitmap(false, 0, &empty, false, 0)) << "a part of no whole pixel";
+
+    // Short data: a gray image of 2 x 4 pixels with 5 bytes; rows 2 and 3
+    // repeat row 1, the last complete one. A stencil mask without Decode
+    // paints its 0 bits.
+    const std::string samples("\x00\xFF\xFF\x00\x00", 5);
+    auto shortDoc = OpenBytes(OnePage(
+        "/Resources << /XObject << /G 10 0 R /M 11 0 R >> >>", "/G Do /M Do",
+        {{10, "<< /Type /XObject /Subtype /Image /Width 2 /Height 4 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+              "/Length 5 >>\nstream\n" +
+                  samples + "\nendstream"},
+         {11, "<< /Type /XObject /Subtype /Image /Width 4 /Height 1 /ImageMask true /Length 1 >>\nstream\n\x50\n"
+              "endstream"}}));
+    auto page = shortDoc->GetPDFPage(1);
+    page->LoadResources();
+    auto gray = page->GetCurrentResources()->GetObjectNamedImage("G");
+    ASSERT_TRUE(gray);
+    auto bitmap = gray->GetBitmap(false, 0, nullptr, false, 0);
+    ASSERT_TRUE(bitmap);
+    const ImageReaders::Decoded pixels = PixelsOf(*bitmap);
+    ASSERT_TRUE(pixels.ok);
+    ASSERT_EQ(pixels.width, 2u);
+    ASSERT_EQ(pixels.height, 4u);
+    std::string rows;
+    for (unsigned y = 0; y < 4; ++y) {
+        for (unsigned x = 0; x < 2; ++x)
+            rows += pixels.pixels[(y * 2 + x) * 3] < 128 ? 'k' : 'w';
+        rows += ' ';
+    }
+    EXPECT_EQ(rows, "kw wk wk wk ");
+
+    auto mask = page->GetCurrentResources()->GetObjectNamedImage("M");
+    ASSERT_TRUE(mask);
+    auto painted = mask->GetBitmap(false, 0xFF0000FF, nullptr, false, 0);
+    ASSERT_TRUE(painted);
+    const ImageReaders::Decoded maskPixels = PixelsOf(*painted);
+    ASSERT_TRUE(maskPixels.ok);
+    std::string bits;
+    for (unsigned x = 0; x < 4; ++x) // 0101: bits 0 take blue
+        bits += maskPixels.pixels[x * 3 + 2] == 255 && maskPixels.pixels[x * 3] == 0 ? 'p' : 'w';
+    EXPECT_EQ(bits, "pwpw");
 }

@@ -6,10 +6,13 @@
 
 #include "support/ExpectEngineError.h"
 
+#include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/DAL/Document.h"
+#include "DOD/DAL/Page.h"
 #include "DOD/IO/File.h"
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 using namespace PDFSourceTest;
@@ -22,51 +25,6 @@ struct Measures {
     int offsetX, offsetY;
     unsigned rotation;
 };
-
-// The page boxes and rotations pdfinfo reports, page by page.
-std::vector<std::pair<std::vector<double>, unsigned>> PdfinfoBoxes(const std::string& path,
-                                                                   const std::string& password = "")
-{
-    std::vector<std::pair<std::vector<double>, unsigned>> pages;
-    const TestTools::Result r = TestTools::Run({"pdfinfo", "-upw", password, "-f", "1", "-l", "9999", "-box", path});
-    std::istringstream in(r.output);
-    std::string line;
-    while (std::getline(in, line)) {
-        unsigned n = 0;
-        double a, b, c, d;
-        unsigned rot;
-        char word[32];
-        if (std::sscanf(line.c_str(), "Page %u rot: %u", &n, &rot) == 2) {
-            if (pages.size() < n)
-                pages.resize(n);
-            pages[n - 1].second = rot;
-        } else if (std::sscanf(line.c_str(), "Page %u %31s %lf %lf %lf %lf", &n, word, &a, &b, &c, &d) == 6 &&
-                   std::string(word) == "CropBox:") {
-            if (pages.size() < n)
-                pages.resize(n);
-            pages[n - 1].first = {a, b, c, d};
-        }
-    }
-    return pages;
-}
-
-// Each conversion page against pdfinfo: size, offsets and rotation.
-void ExpectAsPdfinfo(VUD::PDF::Document& doc, const std::string& path, const std::string& password = "")
-{
-    const auto expected = PdfinfoBoxes(path, password);
-    ASSERT_EQ(doc.GetPagesNum(), expected.size());
-    for (VUD::PageNumber n = 1; n <= doc.GetPagesNum(); ++n) {
-        SCOPED_TRACE(n);
-        const auto page = doc.GetPDFPage(n);
-        const auto& box = expected[n - 1].first;
-        ASSERT_EQ(box.size(), 4u);
-        EXPECT_EQ(page->GetPageWidth(false), static_cast<unsigned>(box[2] - box[0]));
-        EXPECT_EQ(page->GetPageLength(false), static_cast<unsigned>(box[3] - box[1]));
-        EXPECT_EQ(page->OffsetX, static_cast<int>(box[0]));
-        EXPECT_EQ(page->OffsetY, static_cast<int>(box[1]));
-        EXPECT_EQ(page->GetPageRotation(), expected[n - 1].second);
-    }
-}
 
 const char* kSizesPostScript = R"(%!PS
 << /PageSize [612 792] >> setpagedevice
@@ -141,21 +99,26 @@ TEST_F(PDFSource, GhostscriptPagesEqualPdfinfo)
         const std::string turned = scratch / "turned.pdf";
         TestTools::Run({"qpdf", "--rotate=+90:1,3", "--rotate=-90:2", pdf, turned});
         ExpectAsPdfinfo(*Open(turned), turned);
-        const std::string locked = scratch / "locked.pdf";
-        // RC4: the library does not read AES-encrypted files yet.
-        TestTools::Run(
-            {"qpdf", "--allow-weak-crypto", "--encrypt", "user", "owner", "128", "--use-aes=n", "--", turned, locked});
-        ExpectAsPdfinfo(*Open(locked, "user"), locked, "user");
-        bool refused = false;
-        try {
-            Open(locked, "wrong");
-        } catch (const DOD::Error& e) {
-            refused = true;
-            EXPECT_EQ(e.Code(), DOD::ERR_PDF_WRONG_PASSWORD);
-        } catch (const VUD::Error& e) {
-            ADD_FAILURE() << "engine error " << e.Code();
+        // 128-bit RC4 and AES, with the user's password; a wrong one refused.
+        for (const char* aes : {"--use-aes=n", "--use-aes=y"}) {
+            SCOPED_TRACE(aes);
+            const std::string locked = scratch / (std::string("locked") + aes + ".pdf");
+            ASSERT_EQ(TestTools::Run({"qpdf", "--allow-weak-crypto", "--encrypt", "user", "owner", "128", aes, "--",
+                                      turned, locked})
+                          .status,
+                      0);
+            ExpectAsPdfinfo(*Open(locked, "user"), locked, "user");
+            bool refused = false;
+            try {
+                Open(locked, "wrong");
+            } catch (const DOD::Error& e) {
+                refused = true;
+                EXPECT_EQ(e.Code(), DOD::ERR_PDF_WRONG_PASSWORD);
+            } catch (const VUD::Error& e) {
+                ADD_FAILURE() << "engine error " << e.Code();
+            }
+            EXPECT_TRUE(refused);
         }
-        EXPECT_TRUE(refused);
     }
     if (TestTools::HaveProgram("pdftocairo")) {
         const std::string cairo = scratch / "cairo.pdf";
@@ -317,4 +280,99 @@ TEST_F(PDFSource, RenderSizesAndRotationRule)
     EXPECT_VUD_ERROR(page->Render(0, 0, 10, 10, 360, 72, false, w, h, s), VUD::ERR_WRONG_PARAM);
     EXPECT_VUD_ERROR(page->Render(10, 0, 0, 10, 0, 72, false, w, h, s), VUD::ERR_WRONG_PARAM);
     EXPECT_VUD_ERROR(page->Render(0, 0, 612, 792, 0, 65535, true, w, h, s), VUD::ERR_NOT_ENOUGH_MEMORY);
+}
+
+TEST_F(PDFSource, MetricsFollowTheLibraryAfterOnMetricsChanged)
+{
+    // Two pages under a node that gives them a media box and a rotation.
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 400 500] /Rotate 90 /Resources << >> >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R >>");
+    const std::string path = Write("metrics.pdf", w.Finish());
+    auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(path, false, true),
+                                                        DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
+    VUD::PDF::Document doc(VUD::Options(), library, false, nullptr);
+    for (VUD::PageNumber n = 1; n <= 2; ++n) {
+        doc.Selections[n] = {VUD::Document::Selection{1, 2, 3, 4}};
+        doc.TokenInfosCache[n] = {};
+    }
+    const auto first = doc.GetPDFPage(1);
+    const auto second = doc.GetPDFPage(2);
+    const VUD::Page::PageKind kind = first->GetPageKind(nullptr);
+
+    // The library changes page 1: its own crop box, media box and rotation.
+    auto edited = library->GetPage(1);
+    edited->SetMediaBox({0, 0, 300, 350});
+    edited->SetCropBox({10, 20, 210, 320});
+    edited->SetRotation(180);
+    // Not told yet: the page keeps what it measured.
+    EXPECT_EQ(first->GetPageWidth(false), 400u);
+    first->OnMetricsChanged();
+    EXPECT_EQ(first->GetPageWidth(false), 200u);
+    EXPECT_EQ(first->GetPageLength(false), 300u);
+    EXPECT_EQ(first->OffsetX, 10);
+    EXPECT_EQ(first->OffsetY, 20);
+    EXPECT_EQ(first->GetPageRotation(), edited->GetRotation());
+    EXPECT_FALSE(first->GetPageRotationDetermined());
+    EXPECT_EQ(first->GetPageKind(nullptr), kind);
+    // What was drawn and selected of page 1 is gone; page 2 keeps its own.
+    EXPECT_EQ(doc.Selections.count(1), 0u);
+    EXPECT_EQ(doc.TokenInfosCache.count(1), 0u);
+    EXPECT_EQ(doc.Selections.count(2), 1u);
+    EXPECT_EQ(doc.TokenInfosCache.count(2), 1u);
+
+    // Page 2 has nothing of its own: measured again, it finds the box and
+    // rotation of its parent; then its own rotation, once set, wins.
+    second->OnMetricsChanged();
+    EXPECT_EQ(second->GetPageWidth(false), 400u);
+    EXPECT_EQ(second->GetPageLength(false), 500u);
+    EXPECT_EQ(second->GetPageRotation(), 90u);
+    library->GetPage(2)->SetRotation(270);
+    second->OnMetricsChanged();
+    EXPECT_EQ(second->GetPageRotation(), 270u);
+    EXPECT_EQ(library->GetPage(2)->GetRotation(), 270u);
+}
+
+TEST_F(PDFSource, EditsRefusedInTheCustomSpreadsheetModeAndForTheOnlyPage)
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 100 200] /Resources << >> >>");
+    w.Object(3, "<< /Type /Page /Parent 2 0 R >>");
+    w.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+    auto doc = OpenBytes(w.Finish());
+    const auto first = doc->GetPDFPage(1);
+    const auto second = doc->GetPDFPage(2);
+    doc->CreateCSStructs(VUD::Document::ForecastNone); // the mode on, every page a range of its own
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases = {
+        {"AddPage", [&] { doc->AddPage(1); }},
+        {"DeletePage", [&] { doc->DeletePage(1); }},
+        {"MovePage", [&] { doc->MovePage(1, 2); }},
+        {"UpdateNo", [&] { second->UpdateNo(-1); }},
+        {"OnMetricsChanged", [&] { first->OnMetricsChanged(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_VUD_ERROR(c.edit(), VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
+        ASSERT_EQ(doc->GetPagesNum(), 2u);
+        EXPECT_EQ(doc->GetPDFPage(1), first);
+        EXPECT_EQ(doc->GetPDFPage(2), second);
+        EXPECT_EQ(second->GetPageNo(), 2u);
+    }
+    doc->ClearCSStructs();
+
+    // The last page left cannot go; the one before it could.
+    doc->DeletePage(1);
+    ASSERT_EQ(doc->GetPagesNum(), 1u);
+    EXPECT_EQ(doc->GetPDFPage(1), second);
+    EXPECT_EQ(second->GetPageNo(), 1u);
+    EXPECT_VUD_ERROR(doc->DeletePage(1), VUD::ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    EXPECT_EQ(doc->GetPagesNum(), 1u);
+    EXPECT_EQ(doc->GetPDFPage(1)->GetPageWidth(false), 300u);
 }

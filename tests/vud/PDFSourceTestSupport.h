@@ -4,10 +4,13 @@
 // started.
 
 #include "EngineTestSupport.h"
+#include "ImageReaders.h"
 
+#include "converter/Image/ImageConverter.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Page.h"
 
+#include "dod/QpdfJson.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,101 @@ inline std::string OnePage(const std::string& pageEntries, const std::string& co
     return w.Finish();
 }
 
+// The RGB pixels of a bitmap, top row first, as its own PNG encoding holds
+// them.
+inline ImageReaders::Decoded PixelsOf(VUD::ImageConverter& bitmap)
+{
+    unsigned char* png = nullptr;
+    std::size_t size = 0;
+    bitmap.EncodePNG(&png, size);
+    std::vector<unsigned char> bytes(png, png + size);
+    delete[] png;
+    return ImageReaders::ReadPNG(bytes);
+}
+
+// The start of a one-page document whose resources name `count` objects of
+// `kind` ("Font", "XObject"): `prefix`0 ... numbered from `first`, then
+// `more` inside the same dictionary; its content is `content`. The caller
+// writes the named objects.
+inline PdfWriter PageNaming(const std::string& kind, const std::string& prefix, int count, int first,
+                            const std::string& more, const std::string& content)
+{
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    std::string names;
+    for (int i = 0; i < count; ++i)
+        names += "/" + prefix + std::to_string(i) + " " + std::to_string(first + i) + " 0 R ";
+    w.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /" + kind + " << " +
+                    names + more + " >> >> >>");
+    w.Stream(4, "", content);
+    return w;
+}
+
+// The page boxes and rotations pdfinfo reports, page by page.
+inline std::vector<std::pair<std::vector<double>, unsigned>> PdfinfoBoxes(const std::string& path,
+                                                                          const std::string& password = "")
+{
+    std::vector<std::pair<std::vector<double>, unsigned>> pages;
+    const TestTools::Result r = TestTools::Run({"pdfinfo", "-upw", password, "-f", "1", "-l", "9999", "-box", path});
+    std::istringstream in(r.output);
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned n = 0;
+        double a, b, c, d;
+        unsigned rot;
+        char word[32];
+        if (std::sscanf(line.c_str(), "Page %u rot: %u", &n, &rot) == 2) {
+            if (pages.size() < n)
+                pages.resize(n);
+            pages[n - 1].second = rot;
+        } else if (std::sscanf(line.c_str(), "Page %u %31s %lf %lf %lf %lf", &n, word, &a, &b, &c, &d) == 6 &&
+                   std::string(word) == "CropBox:") {
+            if (pages.size() < n)
+                pages.resize(n);
+            pages[n - 1].first = {a, b, c, d};
+        }
+    }
+    return pages;
+}
+
+// Each conversion page against pdfinfo (size, offsets and rotation) and
+// qpdf (the page at each number).
+inline void ExpectAsPdfinfo(VUD::PDF::Document& doc, const std::string& path, const std::string& password = "")
+{
+    const auto expected = PdfinfoBoxes(path, password);
+    ASSERT_EQ(doc.GetPagesNum(), expected.size());
+    for (VUD::PageNumber n = 1; n <= doc.GetPagesNum(); ++n) {
+        SCOPED_TRACE(n);
+        const auto page = doc.GetPDFPage(n);
+        const auto& box = expected[n - 1].first;
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_EQ(page->GetPageWidth(false), static_cast<unsigned>(box[2] - box[0]));
+        EXPECT_EQ(page->GetPageLength(false), static_cast<unsigned>(box[3] - box[1]));
+        EXPECT_EQ(page->OffsetX, static_cast<int>(box[0]));
+        EXPECT_EQ(page->OffsetY, static_cast<int>(box[1]));
+        EXPECT_EQ(page->GetPageRotation(), expected[n - 1].second);
+    }
+    if (!TestTools::HaveProgram("qpdf"))
+        return;
+    // The pages in qpdf's order, object by object.
+    const CorvantaTest::Qpdf::Json dump =
+        CorvantaTest::Qpdf::JsonReader(
+            TestTools::Run({"qpdf", "--json=2", "--json-key=pages", "--no-warn", "--password=" + password, path},
+                           TestTools::ErrorOutput::Passed)
+                .output)
+            .Read();
+    const CorvantaTest::Qpdf::Json* pages = dump.Find("pages");
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->items.size(), doc.GetPagesNum());
+    for (VUD::PageNumber n = 1; n <= doc.GetPagesNum(); ++n) {
+        const CorvantaTest::Qpdf::Json* object = pages->items[n - 1].Find("object");
+        ASSERT_TRUE(object);
+        EXPECT_EQ(doc.GetPDFPage(n)->GetPageDictionary().GetObjNum(), std::strtoul(object->text.c_str(), nullptr, 10))
+            << n;
+    }
+}
+
 // The engine started once per test, a scratch folder, and the documents
 // opened there.
 class PDFSource : public ::testing::Test {
@@ -108,15 +207,20 @@ protected:
         return Open(Write("doc" + std::to_string(++m_count) + ".pdf", bytes));
     }
 
-    // Ghostscript's PDF of the PostScript `ps`; empty without Ghostscript.
-    std::string FromPostScript(const std::string& name, const std::string& ps)
+    // Ghostscript's PDF of the PostScript `ps`, with `options` for pdfwrite;
+    // empty without Ghostscript.
+    std::string FromPostScript(const std::string& name, const std::string& ps,
+                               const std::vector<std::string>& options = {})
     {
         if (!TestTools::HaveProgram("gs"))
             return std::string();
         const std::string source = Write(name + ".ps", ps);
         const std::string pdf = scratch / (name + ".pdf");
-        const TestTools::Result r = TestTools::Run(
-            {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf, source});
+        std::vector<std::string> command = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite"};
+        command.insert(command.end(), options.begin(), options.end());
+        command.push_back("-sOutputFile=" + pdf);
+        command.push_back(source);
+        const TestTools::Result r = TestTools::Run(command);
         return r.started && r.status == 0 ? pdf : std::string();
     }
 

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace PageModelTest {
@@ -79,6 +80,8 @@ struct DrawCall {
     Options::FormConversionMethod method;
     // The document's selection while the page was drawn.
     std::map<PageNumber, Document::PageSelections> selections;
+    // The document's options while the page was drawn.
+    Options options;
 };
 
 struct PageContent {
@@ -91,6 +94,10 @@ struct PageContent {
     std::vector<Glyph> collectorGlyphs;
     std::vector<TokenizerGlyph> tokenizerGlyphs;
     std::vector<TokenBox> controls;
+    // The characters of tokens[i], spread evenly from its left edge at
+    // `advance` apart; "w" for a token without entry or with an empty one.
+    std::vector<std::u16string> texts;
+    float advance = 10;
 };
 
 class TestDraw : public Draw {
@@ -100,7 +107,7 @@ public:
     ImageConverter::Ptr DrawThePage(PageNumber number, PageTokenizationType type, bool first, bool second, bool third,
                                     Options::FormConversionMethod method, ProgressMonitor* /*monitor*/) override
     {
-        calls.push_back({number, type, first, second, third, method, pDocument->Selections});
+        calls.push_back({number, type, first, second, third, method, pDocument->Selections, pDocument->ConvOptions});
         const Page::Ptr page = pDocument->GetPage(number);
         page->Load();
         pPage = page;
@@ -129,8 +136,17 @@ public:
             for (const TokenBox& box : content.controls)
                 tokenizer.AddControlToken(
                     new ControlToken(ControlToken::CT_TEXT, 0, box.left, box.bottom, box.right, box.top));
-            for (const TokenBox& box : content.tokens)
-                Append(tokenizer, box);
+            for (std::size_t i = 0; i < content.tokens.size(); ++i) {
+                Append(tokenizer, content.tokens[i]);
+                if (i < content.texts.size() && !content.texts[i].empty()) {
+                    Token& token = *tokenizer.pCurrent;
+                    token.sText = content.texts[i];
+                    token.vCharX.clear();
+                    for (std::size_t k = 0; k < token.sText.size(); ++k)
+                        token.vCharX.push_back(token.fXMin + content.advance * static_cast<float>(k));
+                    token.vFontIds.assign(token.sText.size(), 0);
+                }
+            }
             tokenizer.bHasFormFields = content.formFields;
             tokenizer.iFormConversionMethod = static_cast<std::int32_t>(method);
         }

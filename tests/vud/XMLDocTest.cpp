@@ -268,7 +268,7 @@ TEST(XMLDoc, TemplateFormatOfRoots)
     Node root;
     Doc doc = VUD::Document::CreateVUDDocAndNode(root);
     EXPECT_EQ(root.GetName(), L"VUD");
-    EXPECT_EQ(VUD::Document::GetTemplateFormat(root), VUD::Document::TemplateFormat_8_0);
+    EXPECT_EQ(VUD::Document::GetTemplateFormat(root), VUD::Document::TF_8_0);
     std::wstring lang;
     EXPECT_TRUE(root.GetAttribute(L"xml:lang", lang));
     EXPECT_EQ(lang, L"en-CA");

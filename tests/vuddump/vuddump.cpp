@@ -13,7 +13,8 @@
 //   clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,
 //                                 twips from the image's visible top left)
 // With -bg DIR the background picture of each page (at BackgroundImageSPI)
-// is written to DIR/page-N.png; -bgimages leaves its large images out.
+// is written to DIR/page-N.png (a file there already is an error, not
+// replaced); -bgimages leaves its large images out.
 // NAME, FACE and PATH are UTF-8; a font that cannot be loaded is listed as
 // the fallback font. Exit status 0, or 1 with a message on stderr.
 //
@@ -34,6 +35,7 @@
 #include "converter/Initialize.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/GlyphObserver.h"
+#include "converter/Util/StringConv.h"
 #include "converter/input/PDF/Annotations.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Draw.h"
@@ -55,38 +57,6 @@
 using namespace Corvanta;
 
 namespace {
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t w : text) {
-        const std::uint32_t c = static_cast<std::uint32_t>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::wstring Wide(const std::string& text)
-{
-    std::wstring out;
-    for (unsigned char c : text)
-        out += static_cast<wchar_t>(c);
-    return out;
-}
 
 // Tabs and line ends inside a field would break the record.
 std::string Field(std::string text)
@@ -151,7 +121,7 @@ void DumpDrawing(VUD::PDF::Document& document, VUD::PDF::Page& page, VUD::PageNu
             draw->GetBackgroundImage(document.GetPDFPage(n), background.images, true, 0, 0, 0, 0, nullptr);
         if (picture) {
             const std::string path = background.folder + "/page-" + std::to_string(n) + ".png";
-            picture->SavePNG(Wide(path));
+            picture->SavePNG(VUD::ToWStr(path));
         }
     }
 }
@@ -221,9 +191,9 @@ void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n, const Background&
         std::shared_ptr<VUD::PDF::Font> font = document.LoadFont(dictionary);
         if (!font)
             font = document.GetDefaultFont();
-        std::printf("font\t%u\t%s\t%s\t%s\t%s\n", n, Field(Utf8(font->name)).c_str(),
-                    Field(font->GetTypeName()).c_str(), Field(Utf8(font->faceName)).c_str(),
-                    Field(Utf8(font->fontPath)).c_str());
+        std::printf("font\t%u\t%s\t%s\t%s\t%s\n", n, Field(VUD::ToU8(font->name)).c_str(),
+                    Field(font->GetTypeName()).c_str(), Field(VUD::ToU8(font->faceName)).c_str(),
+                    Field(VUD::ToU8(font->fontPath)).c_str());
     }
 
     page->Load();
@@ -243,7 +213,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "C");
     unsigned long first = 1, last = 0;
     std::string password, file;
-    std::vector<std::pair<std::wstring, std::wstring>> options;
+    std::vector<std::pair<std::string, std::string>> options;
     Background background;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -267,7 +237,7 @@ int main(int argc, char** argv)
             const std::size_t eq = option.find('=');
             if (eq == std::string::npos)
                 return Usage();
-            options.emplace_back(Wide(option.substr(0, eq)), Wide(option.substr(eq + 1)));
+            options.emplace_back(option.substr(0, eq), option.substr(eq + 1));
         } else if (!arg.empty() && arg[0] != '-' && file.empty())
             file = arg;
         else
@@ -289,7 +259,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vuddump: the PDF library did not start (%d)\n", static_cast<int>(dal.Code()));
         return 1;
     }
-    const VUD::Error vud = VUD::Initialize({}, Wide(vudTemplate), nullptr);
+    const VUD::Error vud = VUD::Initialize({}, VUD::ToWStr(std::string(vudTemplate)), nullptr);
     if (vud.Failed()) {
         std::fprintf(stderr, "vuddump: the conversion engine did not start (%d)\n", static_cast<int>(vud.Code()));
         DOD::DAL::UnInitialize();
@@ -298,8 +268,9 @@ int main(int argc, char** argv)
     try {
         VUD::Options settings;
         for (const auto& option : options)
-            settings.Load(option.first, option.second);
-        VUD::PDF::Document document(settings, Wide(file), false, nullptr, password);
+            settings.Load(VUD::ToWStr(option.first), VUD::ToWStr(option.second));
+        // Paths and option values are UTF-8.
+        VUD::PDF::Document document(settings, VUD::ToWStr(file), false, nullptr, password);
         const unsigned long count = document.GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         for (unsigned long n = first; n <= end; ++n)

@@ -1,6 +1,7 @@
 #include "converter/input/PDF/Document.h"
 
 #include "converter/Layout/OCR.h"
+#include "converter/Util/StringConv.h"
 #include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/Font.h"
 #include "converter/input/PDF/Form.h"
@@ -25,30 +26,6 @@ namespace ADP = DOD::ADP;
 namespace DAL = DOD::DAL;
 
 namespace {
-
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t w : text) {
-        const std::uint32_t c = static_cast<std::uint32_t>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // What a page tree node hands down to the pages below it.
 struct Inherited {
@@ -174,7 +151,7 @@ Document::Document(const Options& options, const std::wstring& path, const bool 
                    const std::string& password)
     : VUD::Document(DT_PDF, options), m_Password(password)
 {
-    DOD::IO::Stream::Ptr file = std::make_shared<DOD::IO::File>(ToUtf8(path), false, true);
+    DOD::IO::Stream::Ptr file = std::make_shared<DOD::IO::File>(ToU8(path), false, true);
     m_Source = file;
     if (file->GetLength() <= 0)
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0);

@@ -740,15 +740,6 @@ void Draw::DrawOperator_gs(const DC::Operator_gs& op)
 
 // --- Shared steps of the painting operators -------------------------------------
 
-namespace {
-
-Color ToRGBRecord(Color colour)
-{
-    return ((colour >> 16) & 0xFF) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
-}
-
-} // namespace
-
 bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
 {
     const Options& options = pDocument->ConvOptions;
@@ -765,9 +756,9 @@ bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
         }
         if (!bPatternColor) {
             if (options.GetUseHorGraphicLines())
-                AddHorLineToArr(ToRGBRecord(pState->FillColor), true);
+                AddHorLineToArr(ColorToRecord(pState->FillColor), true);
             if (options.GetUseVertGraphicLines())
-                AddVertLineToArr(ToRGBRecord(pState->FillColor), true);
+                AddVertLineToArr(ColorToRecord(pState->FillColor), true);
         }
         if (!bGlyphPass) {
             bool listed = false;

@@ -61,62 +61,6 @@ void ReadPoints(Source& source, std::vector<PointF>& points, std::vector<unsigne
     }
 }
 
-} // namespace
-
-void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
-                      int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
-                      int clipFillType, int pathFillType)
-{
-    Prepare(path);
-    Prepare(clipPath);
-    auto none = [] {};
-    if (clip) {
-        agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
-            clipPath, path, agg::clipper_and, FillType(clipFillType), FillType(pathFillType), kClipperScaling);
-        ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
-    } else {
-        ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
-    }
-}
-
-void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& flags, std::vector<int>& subpathPoints,
-                    int& pointCount, int& subpathCount, ClipPathReader& path)
-{
-    Prepare(path);
-    ReadPoints(
-        path, points, flags, pointCount, subpathCount, [&] { subpathPoints.push_back(0); },
-        [&] { ++subpathPoints.back(); }, true);
-}
-
-void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4])
-{
-    ClipPathReader reader(clipPath);
-    Prepare(reader);
-    double left = -1.0, top = -1.0, right = 0.0, bottom = 0.0;
-    bool leftSet = false, topSet = false;
-    double x = 0.0, y = 0.0;
-    for (unsigned cmd = reader.vertex(&x, &y); !agg::is_stop(cmd); cmd = reader.vertex(&x, &y)) {
-        if (!agg::is_vertex(cmd))
-            continue;
-        bottom = std::max(bottom, y);
-        right = std::max(right, x);
-        if (!leftSet || x < left) {
-            left = std::max(x, 0.0);
-            leftSet = true;
-        }
-        if (!topSet || y < top) {
-            top = std::max(y, 0.0);
-            topSet = true;
-        }
-    }
-    corners[0] = {left, bottom};
-    corners[1] = {right, bottom};
-    corners[2] = {right, top};
-    corners[3] = {left, top};
-}
-
-namespace {
-
 // A path that is one axis-parallel rectangle, in Clipper's integer units.
 struct IntRect {
     long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -161,7 +105,88 @@ template <class Source> bool ReadRect(Source& source, IntRect& rect)
     return true;
 }
 
+// The rectangle in which two upright rectangles meet, as the polygon the
+// clipper gives for them: its corners from (right, bottom) on, in the
+// clipper's order and rounding. False when they only touch or miss.
+template <class Emit> bool MeetRects(const IntRect& a, const IntRect& b, Emit emit)
+{
+    const long long x0 = std::max(a.x0, b.x0), x1 = std::min(a.x1, b.x1);
+    const long long y0 = std::max(a.y0, b.y0), y1 = std::min(a.y1, b.y1);
+    if (!(x0 < x1 && y0 < y1))
+        return false;
+    const double scale = 100.0;
+    emit(double(x1) / scale, double(y1) / scale);
+    emit(double(x0) / scale, double(y1) / scale);
+    emit(double(x0) / scale, double(y0) / scale);
+    emit(double(x1) / scale, double(y0) / scale);
+    return true;
+}
+
 } // namespace
+
+void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                      int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
+                      int clipFillType, int pathFillType)
+{
+    Prepare(path);
+    Prepare(clipPath);
+    auto none = [] {};
+    IntRect a, b;
+    if (clip && ReadRect(clipPath, a) && ReadRect(path, b)) {
+        // Upright rectangles meet without the clipper (see IntersectClipPath).
+        int n = 0;
+        if (MeetRects(a, b, [&](double x, double y) {
+                flags.push_back(n++ == 0 ? 0 : 1);
+                points.push_back(PointF{x, y});
+            })) {
+            flags.back() = 129;
+            ++subpathCount;
+            pointCount += 4;
+        }
+    } else if (clip) {
+        agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
+            clipPath, path, agg::clipper_and, FillType(clipFillType), FillType(pathFillType), kClipperScaling);
+        ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
+    } else {
+        ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
+    }
+}
+
+void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& flags, std::vector<int>& subpathPoints,
+                    int& pointCount, int& subpathCount, ClipPathReader& path)
+{
+    Prepare(path);
+    ReadPoints(
+        path, points, flags, pointCount, subpathCount, [&] { subpathPoints.push_back(0); },
+        [&] { ++subpathPoints.back(); }, true);
+}
+
+void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4])
+{
+    ClipPathReader reader(clipPath);
+    Prepare(reader);
+    double left = -1.0, top = -1.0, right = 0.0, bottom = 0.0;
+    bool leftSet = false, topSet = false;
+    double x = 0.0, y = 0.0;
+    for (unsigned cmd = reader.vertex(&x, &y); !agg::is_stop(cmd); cmd = reader.vertex(&x, &y)) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        bottom = std::max(bottom, y);
+        right = std::max(right, x);
+        if (!leftSet || x < left) {
+            left = std::max(x, 0.0);
+            leftSet = true;
+        }
+        if (!topSet || y < top) {
+            top = std::max(y, 0.0);
+            topSet = true;
+        }
+    }
+    corners[0] = {left, bottom};
+    corners[1] = {right, bottom};
+    corners[2] = {right, top};
+    corners[3] = {left, top};
+}
 
 void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
                        const agg::trans_affine& matrix, int pathFillType)
@@ -174,17 +199,13 @@ void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_
     // directly. Its corners come in Clipper's order.
     IntRect a, b;
     if (ReadRect(clipPath, a) && ReadRect(transformed, b)) {
-        const long long x0 = std::max(a.x0, b.x0), x1 = std::min(a.x1, b.x1);
-        const long long y0 = std::max(a.y0, b.y0), y1 = std::min(a.y1, b.y1);
         clipPath.remove_all();
-        if (x0 < x1 && y0 < y1) {
-            const double scale = 100.0;
-            clipPath.move_to(double(x1) / scale, double(y1) / scale);
-            clipPath.line_to(double(x0) / scale, double(y1) / scale);
-            clipPath.line_to(double(x0) / scale, double(y0) / scale);
-            clipPath.line_to(double(x1) / scale, double(y0) / scale);
+        bool first = true;
+        if (MeetRects(a, b, [&](double x, double y) {
+                first ? clipPath.move_to(x, y) : clipPath.line_to(x, y);
+                first = false;
+            }))
             clipPath.end_poly(agg::path_flags_close);
-        }
         return;
     }
 

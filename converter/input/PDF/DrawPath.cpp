@@ -49,8 +49,8 @@ PointF PathCurrentPoint(const agg::path_storage& path)
         path.last_vertex(&p.x, &p.y);
         return p;
     }
-    // The subpath that the close command ends starts at its last move-to (or
-    // at the first vertex of the path when it has none).
+    // The subpath that the close command ends starts at its move-to (or, in
+    // a path built without one, at its first vertex after the subpath before).
     double x = 0.0, y = 0.0;
     bool found = false;
     for (unsigned i = total; i-- > 0;) {
@@ -74,20 +74,36 @@ void PathMoveTo(agg::path_storage& path, double x, double y)
     path.move_to(x, y);
 }
 
+namespace {
+
+// After `h` the current point is the closed subpath's first point, and the
+// next segment starts a new subpath there.
+void StartAfterClose(agg::path_storage& path)
+{
+    if (EndsWithClose(path)) {
+        const PointF start = PathCurrentPoint(path);
+        path.move_to(start.x, start.y);
+    }
+}
+
+} // namespace
+
 void PathLineTo(agg::path_storage& path, double x, double y)
 {
+    StartAfterClose(path);
     path.line_to(x, y);
 }
 
 void PathCurveTo(agg::path_storage& path, double x1, double y1, double x2, double y2, double x3, double y3)
 {
     const PointF start = PathCurrentPoint(path);
-    const unsigned last = path.vertices().last_command();
-    auto addStart = [&](double x, double y) {
+    // The curve's first point is the current point: a move-to on an empty
+    // path or after a close, nothing after a vertex.
+    auto addStart = [&] {
         if (path.total_vertices() == 0)
-            path.move_to(x, y);
-        else if (!agg::is_vertex(last))
-            path.line_to(x, y);
+            path.move_to(start.x, start.y);
+        else
+            StartAfterClose(path);
     };
     const double xs[4] = {start.x, x1, x2, x3};
     const double ys[4] = {start.y, y1, y2, y3};
@@ -101,7 +117,7 @@ void PathCurveTo(agg::path_storage& path, double x1, double y1, double x2, doubl
         maxY = std::max(maxY, ys[i]);
     }
     if (!tame) {
-        addStart(start.x, start.y);
+        addStart();
         path.line_to(x3, y3);
         return;
     }
@@ -117,15 +133,14 @@ void PathCurveTo(agg::path_storage& path, double x1, double y1, double x2, doubl
     curve.cusp_limit(0.0);
     curve.init(start.x, start.y, x1, y1, x2, y2, x3, y3);
     curve.rewind(0);
+    // The flattener's first vertex is the start point.
+    addStart();
     double x = 0.0, y = 0.0;
     bool first = true;
     for (unsigned cmd = curve.vertex(&x, &y); !agg::is_stop(cmd); cmd = curve.vertex(&x, &y)) {
-        if (first) {
-            addStart(x, y);
-            first = false;
-        } else {
+        if (!first)
             path.line_to(x, y);
-        }
+        first = false;
     }
 }
 
@@ -186,6 +201,11 @@ std::int32_t ClampToInt(std::int64_t v)
 }
 
 } // namespace
+
+Color ColorToRecord(Color colour)
+{
+    return ((colour >> 16) & 0xFF) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
+}
 
 void ShapeToSHAP(VUD::Page& page, bool cadConversion, PointF* points, int n, int zOrder, int widthEMU, Color colour,
                  bool closed, const unsigned char* flags)
@@ -268,7 +288,7 @@ void ShapeToSHAP(VUD::Page& page, bool cadConversion, PointF* points, int n, int
     if (list.size() == 1)
         page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
 
-    const std::uint32_t bgr = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    const std::uint32_t bgr = ColorToRecord(colour);
     auto emit = [&](const PointF& p, int type) {
         Shape s;
         s.iX1 = TruncToInt(p.x + 0.4);
@@ -409,17 +429,7 @@ void AddRectToSect(int& sectionCount, int room, double x, double y, double width
 
 // --- The path operators of the interpreter ----------------------------------
 
-namespace {
-
 namespace DC = DOD::ADP::Content;
-
-// 0xAARRGGBB to the records' 0x00BBGGRR.
-Color ToBGR(Color colour)
-{
-    return ((colour >> 16) & 0xFF) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
-}
-
-} // namespace
 
 void Draw::DrawOperator_m(const DC::Operator_m& op)
 {
@@ -461,9 +471,9 @@ bool Draw::DrawOperator_S()
     const Options& options = pDocument->ConvOptions;
     const Color stroke = pState->StrokeColor;
     if (options.GetUseHorGraphicLines())
-        AddHorLineToArr(ToBGR(stroke), false);
+        AddHorLineToArr(ColorToRecord(stroke), false);
     if (options.GetUseVertGraphicLines())
-        AddVertLineToArr(ToBGR(stroke), false);
+        AddVertLineToArr(ColorToRecord(stroke), false);
 
     // 0: an ordinary stroke; 1: taken over at a place (an underline of part of
     // a token); 2: taken over wholly, never painted.

@@ -32,17 +32,19 @@ enum PathFillRule { FillEvenOdd = 0, FillNonZero = 1 };
 // after `h` starts where the subpath began), (0, 0) for an empty path.
 PointF PathCurrentPoint(const agg::path_storage& path);
 
-// `m` and `l`.
+// `m` and `l`. A line right after the close command starts a new subpath at
+// the closed subpath's first point (a move-to there comes first).
 void PathMoveTo(agg::path_storage& path, double x, double y);
 void PathLineTo(agg::path_storage& path, double x, double y);
 
 // `c`: a cubic Bezier curve from the current point, flattened at once by
 // adaptive subdivision. Its first point is added as a move-to on an empty
-// path, as a line-to after the close command and not at all after a vertex;
-// every further point is a line-to. A curve with a coordinate that is not
-// finite or above 10^12 in magnitude adds only its end point; a very large
-// one is flattened with a tolerance grown in proportion, so that no curve
-// yields more than a few thousand points.
+// path or after the close command (where it is the closed subpath's first
+// point) and not at all after a vertex; every further point is a line-to. A
+// curve with a coordinate that is not finite or above 10^12 in magnitude
+// adds only its end point; a very large one is flattened with a tolerance
+// grown in proportion, so that no curve yields more than a few thousand
+// points.
 void PathCurveTo(agg::path_storage& path, double x1, double y1, double x2, double y2, double x3, double y3);
 // `v`: the current point is the first control point.
 void PathCurveToV(agg::path_storage& path, double x2, double y2, double x3, double y3);
@@ -57,8 +59,12 @@ void PathClose(agg::path_storage& path);
 // then the close command; negative sizes are used as they are.
 void PathRectangle(agg::path_storage& path, double x, double y, double w, double h);
 
-// Empties the path and releases its storage.
+// Empties the path; the storage of a path above 4096 vertices is released,
+// a smaller one's kept for the next path.
 void PathClear(agg::path_storage& path);
+
+// A colour 0xAARRGGBB as the line and shape records hold it: 0x00BBGGRR.
+Color ColorToRecord(Color colour);
 
 // Turns one outline (points in page coordinates, points) into records of the
 // page's shape list: a header and its point records, each put at the front of

@@ -51,13 +51,13 @@ GraphicsState::GraphicsState(DOD::DAL::Core::Ptr core, std::shared_ptr<Page> pag
 }
 
 GraphicsState::GraphicsState(const GraphicsState& other)
-    : CTM(other.CTM), ClipFillRule(other.ClipFillRule), Core(other.Core), StrokeColorSpace(other.StrokeColorSpace),
-      FillColorSpace(other.FillColorSpace), StrokeColor(other.StrokeColor), FillColor(other.FillColor),
-      CharSpacing(other.CharSpacing), WordSpacing(other.WordSpacing), HorizScaling(other.HorizScaling),
-      Leading(other.Leading), TextFont(other.TextFont), FontSize(other.FontSize), RenderMode(other.RenderMode),
-      Rise(other.Rise), LineWidth(other.LineWidth), StrokeAlpha(other.StrokeAlpha), FillAlpha(other.FillAlpha)
+    : CTM(other.CTM), ClipPath(other.ClipPath), ClipFillRule(other.ClipFillRule), Core(other.Core),
+      StrokeColorSpace(other.StrokeColorSpace), FillColorSpace(other.FillColorSpace), StrokeColor(other.StrokeColor),
+      FillColor(other.FillColor), CharSpacing(other.CharSpacing), WordSpacing(other.WordSpacing),
+      HorizScaling(other.HorizScaling), Leading(other.Leading), TextFont(other.TextFont), FontSize(other.FontSize),
+      RenderMode(other.RenderMode), Rise(other.Rise), LineWidth(other.LineWidth), StrokeAlpha(other.StrokeAlpha),
+      FillAlpha(other.FillAlpha)
 {
-    ClipPath.concat_path(const_cast<agg::path_storage&>(other.ClipPath));
     Draw::ApplyAlpha(StrokeColor, StrokeAlpha);
     Draw::ApplyAlpha(FillColor, FillAlpha);
 }

@@ -87,13 +87,12 @@ std::shared_ptr<ImageConverter> Image::GetBitmap(bool, Color color, RectF* crop,
         return nullptr;
     std::uint32_t x = 0, y = 0, partW = width, partH = height;
     if (crop) {
-        const double left = Fraction(crop->left), top = Fraction(crop->top);
-        const double right = std::max(left, Fraction(crop->right));
-        const double bottom = std::max(top, Fraction(crop->bottom));
-        x = static_cast<std::uint32_t>(left * (width + 0.5));
-        y = static_cast<std::uint32_t>(top * (height + 0.5));
-        partW = static_cast<std::uint32_t>((right - left) * (width + 0.5));
-        partH = static_cast<std::uint32_t>((bottom - top) * (height + 0.5));
+        // The part's fields are its left, top, width and height, each a
+        // fraction of the image (the interpreter's crop of a token).
+        x = static_cast<std::uint32_t>(Fraction(crop->left) * (width + 0.5));
+        y = static_cast<std::uint32_t>(Fraction(crop->top) * (height + 0.5));
+        partW = static_cast<std::uint32_t>(Fraction(crop->right) * (width + 0.5));
+        partH = static_cast<std::uint32_t>(Fraction(crop->bottom) * (height + 0.5));
         // The part stays inside the image.
         x = std::min(x, width);
         y = std::min(y, height);

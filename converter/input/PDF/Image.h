@@ -48,8 +48,9 @@ public:
           unsigned char bitsPerComponent);
     ~Image() override = default;
 
-    // `crop` (fractions of the image: left, top, right, bottom edges) cuts
-    // it to a part; null takes the whole. Empty for an empty image or part,
+    // `crop` cuts it to a part: its four fields are the part's left, top,
+    // width and height as fractions of the image (as the interpreter's
+    // token crop holds them), each taken within 0..1; null takes the whole. Empty for an empty image or part,
     // a raster without samples, or data that hold far less than asked. The
     // first argument is not used.
     std::shared_ptr<ImageConverter> GetBitmap(bool downsample, Color color, RectF* crop, bool flip,
