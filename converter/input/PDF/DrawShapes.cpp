@@ -385,8 +385,21 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             PointF bestPoint;
             for (std::size_t k = s.first; k <= s.last; ++k)
                 for (std::size_t e = 0; e < outline.size(); ++e) {
+                    const PointF& a = outline[e];
+                    const PointF& b = outline[(e + 1) % outline.size()];
+                    // A foot lies in the edge's box widened by the tolerance:
+                    // an edge whose box is no nearer than the best cannot
+                    // beat it.
+                    if (found) {
+                        const double gx = std::max(
+                            {std::min(a.x, b.x) - accuracy - pts[k].x, 0.0, pts[k].x - std::max(a.x, b.x) - accuracy});
+                        const double gy = std::max(
+                            {std::min(a.y, b.y) - accuracy - pts[k].y, 0.0, pts[k].y - std::max(a.y, b.y) - accuracy});
+                        if (gx * gx + gy * gy >= best * best)
+                            continue;
+                    }
                     PointF foot;
-                    if (!ProjectionPointOnSegm(pts[k], outline[e], outline[(e + 1) % outline.size()], foot, accuracy))
+                    if (!ProjectionPointOnSegm(pts[k], a, b, foot, accuracy))
                         continue;
                     const double d = Rdist(pts[k], foot);
                     if (!found || d < best) {
