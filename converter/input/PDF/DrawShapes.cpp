@@ -391,10 +391,11 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
                     // an edge whose box is no nearer than the best cannot
                     // beat it.
                     if (found) {
-                        const double gx = std::max(
-                            {std::min(a.x, b.x) - accuracy - pts[k].x, 0.0, pts[k].x - std::max(a.x, b.x) - accuracy});
-                        const double gy = std::max(
-                            {std::min(a.y, b.y) - accuracy - pts[k].y, 0.0, pts[k].y - std::max(a.y, b.y) - accuracy});
+                        const PointF& p = pts[k];
+                        const double lx = (a.x < b.x ? a.x : b.x) - accuracy, hx = (a.x < b.x ? b.x : a.x) + accuracy;
+                        const double ly = (a.y < b.y ? a.y : b.y) - accuracy, hy = (a.y < b.y ? b.y : a.y) + accuracy;
+                        const double gx = p.x < lx ? lx - p.x : p.x > hx ? p.x - hx : 0.0;
+                        const double gy = p.y < ly ? ly - p.y : p.y > hy ? p.y - hy : 0.0;
                         if (gx * gx + gy * gy >= best * best)
                             continue;
                     }
