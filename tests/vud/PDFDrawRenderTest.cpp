@@ -201,8 +201,9 @@ TEST_F(PDFDrawRender, BackgroundPictureMatchesPopplerWithoutText)
         // would see it.
         TestSupport::Image withText;
         ASSERT_TRUE(Poppler(path, 1, 150, withText));
-        if (!c.imageSwitch)
+        if (!c.imageSwitch) {
             EXPECT_FALSE(TestSupport::CompareImages(ours, withText).agrees);
+        }
     }
 }
 
