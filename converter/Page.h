@@ -185,6 +185,31 @@ public:
     // drawer.
     unsigned int DetectPageRotation(ProgressMonitor* monitor);
 
+    // Graphic lines and the tables they frame.
+
+    // Orders the first VGHorLineCount horizontal lines by the integer parts
+    // of Y, then X1 (stable); the vertical lines by X, then Y1.
+    void SortVectHorLines();
+    void SortVectVertLines();
+    // Record i, or null when i is not below the count.
+    const VGHorLine* GetVGHorLine(unsigned long i) const;
+    const VGVertLine* GetVGVertLine(unsigned long i) const;
+    // The first vertical line standing at x whose ends lie within its end
+    // tolerance of ya and yb (in either order); -1 for none.
+    int VGVertLineNumAtPoints(float x, float ya, float yb) const;
+    // Appends a copy of line i (a valid index) whose Source is i.
+    void AddTableHLn(std::vector<VGHorLine>& lines, int i) const;
+    void AddTableVLn(std::vector<VGVertLine>& lines, int i) const;
+    // Removes the inner lines (never the first or the last record) whose
+    // middle and position lie in the rectangle, bounds included in either
+    // order; true when one went.
+    static bool bDeleteHorLinesInsideRect(std::vector<VGHorLine>& lines, double xa, double xb, double ya, double yb);
+    static bool bDeleteVertLinesInsideRect(std::vector<VGVertLine>& lines, double xa, double xb, double ya, double yb);
+    // Rebuilds VGTables from the graphic lines around the selected text of
+    // the tokenized page; sorts the line lists in place. A candidate met
+    // while the page has no tokenizer gives no table.
+    void RecognizeVgrTables();
+
     // Custom spreadsheet mode: the structure of the page's range (sections,
     // column lines, header and footer), the page's row lines and the range
     // operations forwarded to the document. Implemented in

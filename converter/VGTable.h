@@ -42,9 +42,9 @@ struct VGTable {
     VGTable() = default;
 
     // Usable with counts 0 (the line and boundary lists are kept).
-    void Init();
+    VGTable& Init();
     // As Init, and empties the six lists.
-    void Clean();
+    VGTable& Clean();
 
     // Layout analysis clears it when the table cannot take the page's tokens;
     // writers write usable tables only.
@@ -67,6 +67,27 @@ struct VGTable {
     // True when made; kept for the table grid of layout analysis.
     bool bSecondFlag = true;
 };
+
+// Whether x lies within t of either end of the line; false for no line.
+bool bXNearHorLineEnd(double x, const VGHorLine* line, double t);
+// Whether x lies strictly between the line's ends shrunk by t; false for no
+// line.
+bool bXInsideHorLine(double x, const VGHorLine* line, double t);
+bool bYNearVertLineEnd(double y, const VGVertLine* line, double t);
+bool bYInsideVertLine(double y, const VGVertLine* line, double t);
+
+// Remove element i of an array of `count` integers, moving the later ones
+// down; `count` decreases by one. Nothing happens for an i outside the array.
+void RemoveRowLine(int i, int* values, int& count);
+void RemoveColLine(int i, int* values, int& count);
+
+// Tolerances of a graphic line by its length: how near a line end must come
+// to count as meeting another line, how near an end must lie to a crossing
+// line to be anchored on it, and the band around a line that still belongs
+// to it.
+double VGEndTolerance(double length);
+double VGAnchorTolerance(double length);
+double VGBandTolerance(double length);
 
 } // namespace VUD
 } // namespace Corvanta

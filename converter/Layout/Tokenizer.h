@@ -23,6 +23,7 @@
 #include "converter/Layout/Token.h"
 #include "converter/Options.h"
 #include "converter/Types.h"
+#include "converter/VGTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -93,6 +94,12 @@ public:
     void FillpZordU(std::shared_ptr<Page> page, Token* first);
     // The tokens of vector-line tables gathered cell by cell: nothing yet.
     void SortTokensForMSWordTables(std::shared_ptr<Page> page);
+    // Whether a table framed by the left line and the top line can take the
+    // selected text: false when a selected text token from `first` on whose
+    // vertical middle lies within the left line's extent starts more than 3
+    // left of that line or ends more than 3 right of the top line's right
+    // end. False for a missing line.
+    bool bUseMSWordTable(const Token* first, const VGVertLine* left, const VGHorLine* top) const;
 
     // Token primitives.
 

@@ -7,6 +7,10 @@
 namespace Corvanta {
 namespace VUD {
 
+// v truncated toward zero into the int range: NaN gives 0, values beyond
+// the range its ends.
+int TruncToIntRange(double v);
+
 // Euclidean distance of two points.
 double Rdist(const PointF& a, const PointF& b);
 

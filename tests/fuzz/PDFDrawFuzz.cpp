@@ -65,12 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t n = 1; n <= pages; ++n) {
         for (const bool background : {false, true}) {
             try {
-                if (background)
+                // The background pass runs as the writers run it, with lines
+                // and shapes to output; the glyph pass is followed by the
+                // recognition of ruled tables over the lines it recorded.
+                doc->LinesToOutput = background;
+                if (background) {
                     draw->DrawThePage(static_cast<VUD::PageNumber>(n), VUD::Draw::BackgroundImage, true, true, false,
                                       VUD::Options::FormConversionNothing, nullptr);
-                else
+                } else {
                     draw->DrawThePage(static_cast<VUD::PageNumber>(n), VUD::Draw::TokensWithGaps, false, true, false,
                                       VUD::Options::FormConversionNothing, nullptr);
+                    doc->GetPDFPage(static_cast<VUD::PageNumber>(n))->RecognizeVgrTables();
+                }
             } catch (const VUD::Error&) {
             } catch (const DOD::Error&) {
             }

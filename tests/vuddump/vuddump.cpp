@@ -20,8 +20,19 @@
 //   imagerect N LEFT TOP RIGHT BOTTOM Z (the page's merged image rectangles)
 //   clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,
 //                                  twips from the image's visible top left)
+//   hline N X1 X2 Y SOURCE COLOUR  (the merged horizontal graphic lines)
+//   vline N Y1 Y2 X SOURCE COLOUR  (the merged vertical graphic lines)
+//   shape N TYPE X1 X2 Y1 Y2 WIDTH COLOUR ZORDER (the shape list in its
+//                                  order; twips, width in EMU)
+//   block N LEFT RIGHT TOP BOTTOM ZORDER (z-order blocks, whole points)
 // and last
 //   total PAGES GLYPHS IMAGES      (alone with -q: counts only)
+// COLOUR of a line or shape is six hex digits BBGGRR (a polygon header's
+// COLOUR is its number of point records, in decimal). With -lines the
+// page's background picture is drawn too, with the document's
+// lines-to-output flag set as the writers set it, which gives the shapes;
+// with -q and -lines each PDF page also gives
+//   drawing N HLINES VLINES SHAPES BLOCKS
 // NAME, FACE, PATH, FONT and TEXT are UTF-8; a font that cannot be loaded is
 // listed as the fallback font. METHOD is the form conversion method of the
 // page pass (default: the option FormConversionMethod1). Exit status 0, or 1
@@ -31,6 +42,7 @@
 // A test-support program: built with the tests, never installed.
 
 #include "converter/ControlToken.h"
+#include "converter/Document.h"
 #include "converter/Initialize.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/GlyphObserver.h"
@@ -49,6 +61,7 @@
 
 #include "textlayer/Error.h"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdio>
@@ -99,7 +112,7 @@ std::string Field(std::string text)
 int Usage()
 {
     std::fprintf(stderr, "usage: vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD] [-opt NAME=VALUE]... "
-                         "[-bg DIR] [-bgimages] FILE\n");
+                         "[-bg DIR] [-bgimages] [-lines] FILE\n");
     return 1;
 }
 
@@ -226,6 +239,53 @@ void DumpDrawing(VUD::PDF::Document& document, VUD::PDF::Page& page, VUD::PageNu
     }
 }
 
+// Graphic lines and shapes.
+struct DrawingDump {
+    bool lines = false;
+    bool quiet = false;
+};
+DrawingDump g_Drawing;
+
+void DumpLinesAndShapes(VUD::PDF::Document& document, VUD::PageNumber n)
+{
+    const std::shared_ptr<VUD::PDF::Page> page = document.GetPDFPage(n);
+    VUD::Draw& drawer = *document.Drawer;
+    // The page pass of DumpDrawing has recorded the lines and blocks.
+    if (g_Drawing.lines) {
+        struct Restore {
+            VUD::Document& document;
+            ~Restore() { document.LinesToOutput = false; }
+        } restore{document};
+        document.LinesToOutput = true;
+        drawer.DrawThePage(n, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
+                           nullptr);
+    }
+    const int hc = std::min<int>(page->VGHorLineCount, static_cast<int>(page->VGHorLines.size()));
+    const int vc = std::min<int>(page->VGVertLineCount, static_cast<int>(page->VGVertLines.size()));
+    if (g_Drawing.quiet) {
+        std::printf("drawing\t%u\t%d\t%d\t%zu\t%zu\n", n, hc, vc, page->Shapes->size(), page->PathShapes->size());
+        return;
+    }
+    for (int k = 0; k < hc; ++k) {
+        const VUD::VGHorLine& l = page->VGHorLines[static_cast<std::size_t>(k)];
+        std::printf("hline\t%u\t%.2f\t%.2f\t%.2f\t%d\t%06X\n", n, l.X1, l.X2, l.Y, l.Source, l.Colour);
+    }
+    for (int k = 0; k < vc; ++k) {
+        const VUD::VGVertLine& l = page->VGVertLines[static_cast<std::size_t>(k)];
+        std::printf("vline\t%u\t%.2f\t%.2f\t%.2f\t%d\t%06X\n", n, l.Y1, l.Y2, l.X, l.Source, l.Colour);
+    }
+    for (const VUD::Shape& s : *page->Shapes) {
+        if (s.iType == 1)
+            std::printf("shape\t%u\t%d\t%d\t%d\t%d\t%d\t%d\t%u\t%d\n", n, s.iType, s.iX1, s.iX2, s.iY1, s.iY2, s.iWidth,
+                        s.uColor, s.iZOrder);
+        else
+            std::printf("shape\t%u\t%d\t%d\t%d\t%d\t%d\t%d\t%06X\t%d\n", n, s.iType, s.iX1, s.iX2, s.iY1, s.iY2,
+                        s.iWidth, s.uColor, s.iZOrder);
+    }
+    for (const VUD::Shape& s : *page->PathShapes)
+        std::printf("block\t%u\t%d\t%d\t%d\t%d\t%d\n", n, s.iX1, s.iX2, s.iY1, s.iY2, s.iZOrder);
+}
+
 // The page pass a conversion runs, watched by `recorder`.
 void PagePass(VUD::Document& document, VUD::PageNumber n, Recorder& recorder, VUD::Options::FormConversionMethod method)
 {
@@ -263,6 +323,8 @@ void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n, Recorder& recorde
     PagePass(document, n, recorder, method);
     const std::shared_ptr<VUD::PDF::Page> page = document.GetPDFPage(n);
     if (quiet) {
+        if (g_Drawing.lines)
+            DumpLinesAndShapes(document, n);
         page->Flush(true, true);
         return;
     }
@@ -291,6 +353,7 @@ void DumpPage(VUD::PDF::Document& document, VUD::PageNumber n, Recorder& recorde
                         link->m_Bottom, Field(link->m_URI).c_str());
     std::fputs(recorder.records.c_str(), stdout);
     DumpDrawing(document, *page, n, recorder, background);
+    DumpLinesAndShapes(document, n);
     page->Flush(true, true);
 }
 
@@ -309,13 +372,15 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "-q")
-            quiet = true;
+            quiet = g_Drawing.quiet = true;
         else if (arg == "-form" && hasValue)
             form = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "-f" && hasValue)
             first = std::strtoul(argv[++i], nullptr, 10);
         else if (arg == "-l" && hasValue)
             last = std::strtoul(argv[++i], nullptr, 10);
+        else if (arg == "-lines")
+            g_Drawing.lines = true;
         else if (arg == "-bg" && hasValue)
             background.folder = argv[++i];
         else if (arg == "-bgimages")

@@ -66,6 +66,7 @@ class Document;
 class Font;
 class Form;
 class Image;
+struct LinePath;
 class Page;
 class Resource;
 
@@ -379,13 +380,23 @@ public:
     // --- end of Text ------------------------------------------------------
 
     // --- Graphic lines and shapes -----------------------------------------
-    void DrawPathForRTF(Color, bool /*filled*/, bool /*zOrderPass*/, int /*zOrder*/, bool /*countPoints*/,
-                        bool /*collect*/)
-    {
-    }
-    bool PathInsideZordU() { return false; }
-    void AddHorLineToArr(Color /*rgb*/, bool /*filled*/) {}
-    void AddVertLineToArr(Color /*rgb*/, bool /*filled*/) {}
+    // The current path as the writers draw it: shapes, a z-order block or
+    // the survey's measures, by the switches (DrawShapes.h). Reads the path
+    // and the state without changing them.
+    void DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, bool countPoints, bool survey);
+    // Whether the current path (one subpath of 2 to 4 points) lies on a
+    // horizontal graphic line that the page's z-order table marks as taken
+    // over by an underline or strike-out.
+    bool PathInsideZordU();
+    // Records the horizontal, respectively vertical, graphic lines of the
+    // current path in the page's lists (DrawLines.h); `colour` is 0x00BBGGRR,
+    // `filled` is set by the fill step (the path is then clipped). Only the
+    // pass that collects the page's drawing records lines.
+    void AddHorLineToArr(unsigned long colour, bool filled);
+    void AddVertLineToArr(unsigned long colour, bool filled);
+    // Reads the current path for the line recorders; false when no lines
+    // are to be recorded.
+    bool ReadLinePath(LinePath& path, unsigned long colour, bool filled);
     // --- end of Graphic lines and shapes ----------------------------------
 
 private:

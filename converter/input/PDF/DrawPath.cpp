@@ -497,8 +497,9 @@ bool Draw::DrawOperator_S()
             result = false;
         }
     }
+    // The survey counts a stroke's points once, by its own rule.
     if (bPageSurvey)
-        DrawPathForRTF(stroke, false, false, iZOrder, bCountVectorPoints, true);
+        DrawPathForRTF(stroke, false, false, iZOrder, false, true);
     SubFunc_SetClippingPaths();
     PathClear(aggPath);
     return result;
