@@ -7,6 +7,7 @@
 #include "converter/input/PDF/Form.h"
 #include "converter/input/PDF/Image.h"
 #include "converter/input/PDF/Page.h"
+#include "converter/input/PDF/Resource.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
@@ -176,6 +177,11 @@ Document::~Document()
     m_Draw.reset();
     Pages.clear();
     m_DefaultFont.reset();
+    // A form whose resources name the form itself holds itself through
+    // their cache.
+    for (const std::shared_ptr<Form>& form : m_Forms)
+        if (form && form->GetResources())
+            form->GetResources()->ClearCache();
     m_Forms.clear();
     m_Images.clear();
     m_Fonts.clear();

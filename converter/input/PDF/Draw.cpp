@@ -1,36 +1,812 @@
 #include "converter/input/PDF/Draw.h"
 
+#include "converter/Error.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Font.h"
+#include "converter/input/PDF/Form.h"
 #include "converter/input/PDF/Page.h"
+#include "converter/input/PDF/Resource.h"
+
+#include "DOD/Util/Error.h"
+
+#include <agg_conv_curve.h>
+#include <agg_conv_transform.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace Corvanta {
 namespace VUD {
 namespace PDF {
 
-Draw::Draw(Document* document) : VUD::Draw(document), m_Document(document) {}
+namespace DC = DOD::ADP::Content;
 
-ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type, bool, bool, bool,
-                                      Options::FormConversionMethod, ProgressMonitor*)
+namespace {
+
+// Operators whose handlers read resources or convert data and so may fail on
+// damaged content; their effects are taken back when they do.
+bool NeedsCheckpoint(std::int32_t type)
 {
-    const std::shared_ptr<Page> target = m_Document->GetPDFPage(page);
-    if (!target)
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    target->Load();
-    target->LoadResources();
-    pPage = target;
-    struct Release {
+    return type == DC::OP_gs || (type >= DC::OP_BT && type <= DC::OP_TJ) || (type >= DC::OP_CS && type <= DC::OP_Do) ||
+           type == DC::OP_BDC;
+}
+
+bool IsPainting(std::int32_t type)
+{
+    return type >= DC::OP_S && type <= DC::OP_n;
+}
+
+bool IsTextOperator(std::int32_t type)
+{
+    return (type >= DC::OP_BT && type <= DC::OP_TJ) || type == DC::OP_d0 || type == DC::OP_d1;
+}
+
+} // namespace
+
+// What a failing operator may have changed, to be put back. The clip path
+// is not among it: the handlers that can fail never change it (a form's
+// own operators are put back by the form's exit), and copying it for every
+// text or colour operator would cost more than the rest of the check.
+struct DrawCheckpoint {
+    GraphicsState::Ptr statePointer;
+    agg::trans_affine ctm;
+    DOD::ADP::ColorSpacePtr strokeSpace;
+    DOD::ADP::ColorSpacePtr fillSpace;
+    Color strokeColor;
+    Color fillColor;
+    double charSpacing, wordSpacing, horizScaling, leading;
+    std::shared_ptr<Font> font;
+    double fontSize;
+    std::int32_t renderMode;
+    double rise, lineWidth, strokeAlpha, fillAlpha;
+    std::size_t states;
+    std::size_t overflow;
+    std::size_t floor;
+    std::shared_ptr<Resource> resources;
+    std::size_t formResources;
+    agg::trans_affine text;
+    agg::trans_affine textLine;
+    bool clipPending;
+    std::int32_t fillRule;
+    std::int32_t clipFillRule;
+    std::u16string actualText;
+    bool actualTextActive;
+    bool patternColor;
+
+    explicit DrawCheckpoint(const Draw& draw)
+        : statePointer(draw.pState), ctm(draw.pState->CTM), strokeSpace(draw.pState->StrokeColorSpace),
+          fillSpace(draw.pState->FillColorSpace), strokeColor(draw.pState->StrokeColor),
+          fillColor(draw.pState->FillColor), charSpacing(draw.pState->CharSpacing),
+          wordSpacing(draw.pState->WordSpacing), horizScaling(draw.pState->HorizScaling), leading(draw.pState->Leading),
+          font(draw.pState->TextFont), fontSize(draw.pState->FontSize), renderMode(draw.pState->RenderMode),
+          rise(draw.pState->Rise), lineWidth(draw.pState->LineWidth), strokeAlpha(draw.pState->StrokeAlpha),
+          fillAlpha(draw.pState->FillAlpha), states(draw.vStates.size()), overflow(draw.uStatesOverflow),
+          floor(draw.uStackFloor), resources(draw.pPDFPage ? draw.pPDFPage->GetCurrentResources() : nullptr),
+          formResources(draw.vFormResources.size()), text(draw.mtxText), textLine(draw.mtxTextLine),
+          clipPending(draw.bClipPending), fillRule(draw.iFillRule), clipFillRule(draw.iClipFillRule),
+          actualText(draw.sActualText), actualTextActive(draw.bActualTextActive), patternColor(draw.bPatternColor)
+    {
+    }
+
+    void Restore(Draw& draw) const
+    {
+        // A form left on the way out restored a copy of the state as it was,
+        // clip included.
+        if (draw.pState && draw.pState != statePointer) {
+            statePointer->ClipPath = draw.pState->ClipPath;
+            statePointer->ClipFillRule = draw.pState->ClipFillRule;
+        }
+        draw.pState = statePointer;
+        GraphicsState& s = *draw.pState;
+        s.CTM = ctm;
+        s.StrokeColorSpace = strokeSpace;
+        s.FillColorSpace = fillSpace;
+        s.StrokeColor = strokeColor;
+        s.FillColor = fillColor;
+        s.CharSpacing = charSpacing;
+        s.WordSpacing = wordSpacing;
+        s.HorizScaling = horizScaling;
+        s.Leading = leading;
+        s.TextFont = font;
+        s.FontSize = fontSize;
+        s.RenderMode = renderMode;
+        s.Rise = rise;
+        s.LineWidth = lineWidth;
+        s.StrokeAlpha = strokeAlpha;
+        s.FillAlpha = fillAlpha;
+    }
+};
+
+Draw::Draw(Document* document) : VUD::Draw(document), pPDFDocument(document) {}
+
+Draw::~Draw()
+{
+    delete pProgress;
+    pProgress = nullptr;
+}
+
+std::shared_ptr<Resource> Draw::CurrentResources() const
+{
+    return pPDFPage ? pPDFPage->GetCurrentResources() : nullptr;
+}
+
+// --- Page pass ------------------------------------------------------------------
+
+unsigned int Draw::AutoRotationAngle(std::int32_t c0, std::int32_t c90, std::int32_t c180, std::int32_t c270)
+{
+    const std::int64_t turned = std::int64_t(c90) + c180 + c270;
+    // 0.1 x turned > c0, in integers.
+    if (!(turned > std::int64_t(c0) * 10))
+        return 0;
+    if (c90 > std::max(c180, c270))
+        return 90;
+    if (c270 > std::max(c90, c180))
+        return 270;
+    if (c180 > std::max(c90, c270))
+        return 180;
+    return 0;
+}
+
+bool Draw::AutoRotate()
+{
+    VUD::Page& page = *pPDFPage;
+    if (bBackgroundPass || !pDocument->ConvOptions.GetUseAutoRotation() || !page.GetPageRotationEnabled() ||
+        page.GetPageRotationDetermined())
+        return false;
+    const unsigned int angle = AutoRotationAngle(page.GlyphsUpright, page.Glyphs90, page.Glyphs180, page.Glyphs270);
+    if (angle == 0)
+        return false;
+    page.RotatePageClockwise(angle);
+    if (!page.DrawingCollected)
+        page.Flush(true, false);
+    return true;
+}
+
+void Draw::PopStatesTo(std::size_t depth)
+{
+    while (vStates.size() + uStatesOverflow > depth) {
+        if (uStatesOverflow > 0)
+            --uStatesOverflow;
+        else
+            vStates.pop_back();
+    }
+}
+
+ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type, bool backgroundPass,
+                                      bool imagesAsTokens, bool glyphPass, Options::FormConversionMethod method,
+                                      ProgressMonitor* monitor)
+{
+    PopStatesTo(0);
+    uStackFloor = 0;
+    m_Errors.clear();
+    m_ErrorCount = 0;
+    const double scale = pDocument->ConvOptions.GetBackgroundImageSPI() / 72.0;
+    bBackgroundPass = backgroundPass;
+    bImagesAsTokens = imagesAsTokens;
+    bGlyphPass = glyphPass;
+
+    // However the pass ends: no path, no pending clip, no saved states, no
+    // open forms, the page's own resources, no progress wrapper.
+    struct End {
         Draw& draw;
-        ~Release() { draw.pPage.reset(); }
-    } release{*this};
-    if (type == BackgroundImage)
-        return nullptr;
-    if (!target->PageTokenizer->bTokenized) {
+        ~End()
+        {
+            draw.aggPath.remove_all();
+            draw.bClipPending = false;
+            draw.vStates.clear();
+            draw.uStatesOverflow = 0;
+            draw.uStackFloor = 0;
+            if (!draw.vFormResources.empty() && draw.pPDFPage)
+                draw.pPDFPage->SetCurrentResources(draw.vFormResources.front());
+            draw.vFormResources.clear();
+            draw.m_Forms.clear();
+            draw.m_FormsInside.clear();
+            draw.m_UninterpretedForms = 0;
+            draw.m_Rendering = false;
+            delete draw.pProgress;
+            draw.pProgress = nullptr;
+            draw.iProgressStep = 0;
+        }
+    } end{*this};
+
+    ImageConverter::Ptr result;
+    // A page turned by the automatic rotation is drawn again; it cannot turn
+    // more than once, but the loop is bounded all the same.
+    for (int round = 0; round < 4; ++round) {
+        result = DrawPage(page, type, method, monitor, scale);
+        if (type == BackgroundImage || !AutoRotate())
+            break;
+    }
+
+    if (type != BackgroundImage)
+        DrawFormWidgets(method);
+    CompletePageTokenizationProcess(type);
+
+    const Options& options = pDocument->ConvOptions;
+    if (!bBackgroundPass && options.GetUseAutoRotation() && pPDFPage->GetPageRotationEnabled() &&
+        !pPDFPage->GetPageRotationDetermined() && pPDFPage->GetPageKind(monitor) != VUD::Page::PK_IMAGE)
+        pPDFPage->SetPageRotationDetermined(true);
+    return result;
+}
+
+ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type, Options::FormConversionMethod method,
+                                   ProgressMonitor* monitor, double scale)
+{
+    bPatternColor = false;
+    bFormHasFill = false;
+    aggPath.remove_all();
+    bClipPending = false;
+    iLastImageOp = -1;
+    PopStatesTo(0);
+    uStackFloor = 0;
+
+    std::shared_ptr<Page> page = pPDFDocument->GetPDFPage(pageNo);
+    if (!page)
+        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, static_cast<std::int64_t>(pageNo));
+    pPage = page;
+    pPDFPage = page;
+    page->Load();
+    if (!page->PageTokenizer)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    page->PageTokenizer->iFormConversionMethod = method;
+    page->LoadResources();
+
+    dPageWidth = page->GetPageWidth(true);
+    dPageLength = page->GetPageLength(true);
+
+    pState = std::make_shared<GraphicsState>(pPDFDocument->GetCore(), page);
+    pState->ClipPath.move_to(0, 0);
+    pState->ClipPath.line_to(dPageWidth, 0);
+    pState->ClipPath.line_to(dPageWidth, dPageLength);
+    pState->ClipPath.line_to(0, dPageLength);
+    pState->ClipPath.close_polygon();
+    pState->ClipFillRule = GraphicsState::NonZero;
+
+    if (!page->PageTokenizer->bTokenized) {
         delete pGlyphSorter;
+        pGlyphSorter = nullptr;
         pGlyphSorter = new GlyphSorter();
     }
-    CompletePageTokenizationProcess(type);
-    return nullptr;
+
+    if (page->PathPointCount > 0) {
+        bCountVectorPoints = false;
+    } else {
+        bCountVectorPoints = true;
+        page->PathPointCount = 0;
+    }
+    if (page->ImageCount > 0) {
+        bCountImages = false;
+    } else {
+        bCountImages = true;
+        page->ImageCount = 0;
+    }
+
+    if (page->DrawingCollected) {
+        bPageSurvey = false;
+    } else {
+        bPageSurvey = true;
+        page->GlyphsUpright = page->Glyphs90 = page->Glyphs180 = page->Glyphs270 = page->GlyphsNotUpright = 0;
+        page->DrawingLeft = page->DrawingRight = page->DrawingTop = page->DrawingBottom = -1;
+        page->ImageRects.clear();
+    }
+
+    iZOrder = 0;
+    iProgressStep = 0;
+    const DOD::DAL::Content::Ptr content = page->GetContent();
+    const OperatorList* list = content ? &content->GetOperatorList() : nullptr;
+    const int count = list ? static_cast<int>(std::min<std::size_t>(list->size(), 0x7FFFFFFF)) : 0;
+    delete pProgress;
+    pProgress = nullptr;
+    pProgress = new ProgressMonitorWrapper(monitor, 0, count, 0,
+                                           type == BackgroundImage ? ProgressMonitor::MSG_BACKGROUND_IMAGE
+                                                                   : ProgressMonitor::MSG_PARSING_PAGE);
+
+    ImageConverter::Ptr result;
+    if (type == BackgroundImage) {
+        result = RenderBackground(scale);
+    } else if (list) {
+        for (auto it = list->begin(); it != list->end(); ++it)
+            DrawOperator(it);
+    }
+
+    pProgress->SetProgress(count);
+    bCountVectorPoints = false;
+    bPageSurvey = false;
+    return result;
+}
+
+ImageConverter::Ptr Draw::RenderBackground(double scale)
+{
+    Page& page = *pPDFPage;
+    const DOD::DAL::Content::Ptr content = page.GetContent();
+    if (!content)
+        return nullptr;
+
+    // The picture covers the displayed page; one too large for the bound is
+    // rendered at the largest resolution within it.
+    // Sizes that are whole numbers but for rounding (792 x 150 / 72) stay so.
+    auto pixels = [](double v) { return std::ceil(v - 1e-7); };
+    double w = pixels(dPageWidth * scale);
+    double h = pixels(dPageLength * scale);
+    if (!(w >= 1 && h >= 1))
+        return nullptr;
+    const double limit = static_cast<double>(kMaxBackgroundPixels);
+    while (w * h > limit) {
+        scale *= std::sqrt(limit / (w * h)) * 0.999;
+        w = pixels(dPageWidth * scale);
+        h = pixels(dPageLength * scale);
+    }
+    const std::uint32_t width = static_cast<std::uint32_t>(w);
+    const std::uint32_t height = static_cast<std::uint32_t>(h);
+    const std::uint64_t rowBytes = std::uint64_t(width) * 3;
+    const std::uint64_t size = rowBytes * height;
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+
+    DOD::DAL::Rendering::PixArray array(buffer.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
+                                        {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
+                                        DOD::DAL::Rendering::PixArray::CCO_NATURAL,
+                                        -static_cast<std::int32_t>(rowBytes));
+    DOD::DAL::Rendering::RenderingOptions options;
+    options.Clipping = pDocument->ConvOptions.GetUseClippingPath();
+    options.Spare = true;
+    options.ImagePreReduction = false;
+
+    const double* box = page.GetPageBox();
+    const double x1 = std::min(box[0], box[2]), x2 = std::max(box[0], box[2]);
+    const double y1 = std::min(box[1], box[3]), y2 = std::max(box[1], box[3]);
+    DOD::DAL::Rendering::Renderer renderer(pPDFDocument->GetCore(), page.GetResources(), content->GetOperators(),
+                                           options);
+    m_Rendering = true;
+    try {
+        renderer.Render(array, x1, x2, y1, y2, x1, x2, y1, y2, static_cast<std::int32_t>(page.GetPageRotation()),
+                        DOD::DAL::BA_OUTWARD, static_cast<DOD::DAL::Rendering::Monitor*>(this), 1000);
+    } catch (const DOD::Error& error) {
+        // A cancel seen by the renderer's own check is the engine's cancel.
+        if (error.Code() == DOD::ERR_ABORTED)
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+        throw;
+    }
+    m_Rendering = false;
+
+    auto image = std::make_shared<ImageConverter>();
+    image->Load(buffer.get(), width, height, 24, static_cast<long>(rowBytes), false, 0, false);
+    return image;
+}
+
+// --- One operator ---------------------------------------------------------------
+
+void Draw::RecordError(std::int32_t code, bool library, std::int32_t operatorType)
+{
+    if (m_Errors.size() < kMaxRecordedErrors) {
+        DrawError error;
+        error.code = code;
+        error.operatorType = operatorType;
+        error.zOrder = iZOrder;
+        error.library = library;
+        m_Errors.push_back(error);
+    }
+    ++m_ErrorCount;
+}
+
+bool Draw::RunGuarded(const Operator& op)
+{
+    const std::int32_t type = op.GetTypeId();
+    std::unique_ptr<DrawCheckpoint> checkpoint;
+    if (NeedsCheckpoint(type) && pState)
+        checkpoint.reset(new DrawCheckpoint(*this));
+    try {
+        return Dispatch(op);
+    } catch (const Error& error) {
+        if (error.Code() == ERR_ABORTED || error.Code() == ERR_INCONSISTENCY)
+            throw;
+        RecordError(error.Code(), false, type);
+    } catch (const DOD::Error& error) {
+        if (error.Code() == DOD::ERR_ABORTED)
+            throw;
+        RecordError(error.Code(), true, type);
+    } catch (const std::bad_alloc&) {
+        RecordError(ERR_NOT_ENOUGH_MEMORY, false, type);
+    }
+    if (checkpoint) {
+        const DrawCheckpoint& c = *checkpoint;
+        c.Restore(*this);
+        PopStatesTo(c.states + c.overflow);
+        uStackFloor = c.floor;
+        if (pPDFPage)
+            pPDFPage->SetCurrentResources(c.resources);
+        if (vFormResources.size() > c.formResources)
+            vFormResources.resize(c.formResources);
+        mtxText = c.text;
+        mtxTextLine = c.textLine;
+        bClipPending = c.clipPending;
+        iFillRule = c.fillRule;
+        iClipFillRule = c.clipFillRule;
+        sActualText = c.actualText;
+        bActualTextActive = c.actualTextActive;
+        bPatternColor = c.patternColor;
+    }
+    if (IsPainting(type)) {
+        aggPath.remove_all();
+        bClipPending = false;
+    }
+    return true;
+}
+
+bool Draw::Interpret(const Operator& op)
+{
+    const std::int32_t type = op.GetTypeId();
+    // A Do with no resources to look in is passed over as the renderer
+    // passes it over, so that both drawings number alike.
+    if (type == DC::OP_Do) {
+        const std::shared_ptr<Resource> resources = CurrentResources();
+        if (!resources || resources->GetDictionary().IsEmpty())
+            return true;
+    }
+    ++iZOrder;
+    if (vFormResources.empty()) {
+        if (pProgress)
+            pProgress->SetProgress(iProgressStep);
+        ++iProgressStep;
+    }
+
+    const Options& options = pDocument->ConvOptions;
+    if (bBackgroundPass && IsTextOperator(type) && !options.GetRotatedCharsToBkgrnd() &&
+        !options.GetUnrecgnCharsAsImage())
+        return false;
+    if (bGlyphPass && IsPainting(type) && !options.GetUseZOrder() && !bPageSurvey) {
+        // Nothing is painted; the clip request goes with the path.
+        aggPath.remove_all();
+        bClipPending = false;
+        return false;
+    }
+    return RunGuarded(op);
+}
+
+void Draw::DrawOperator(OperatorList::const_iterator position)
+{
+    if (*position)
+        Interpret(**position);
+}
+
+bool Draw::DrawOperator(const Operator& op)
+{
+    return Interpret(op);
+}
+
+bool Draw::BeforeOperatorProcessing(const Operator& op)
+{
+    // Inside a form the interpreter could not enter, the renderer paints as
+    // it is.
+    if (m_UninterpretedForms > 0)
+        return true;
+    return Interpret(op);
+}
+
+bool Draw::Abort()
+{
+    return pProgress && pProgress->InterruptionRequested();
+}
+
+bool Draw::Dispatch(const Operator& op)
+{
+    switch (op.GetTypeId()) {
+    case DC::OP_q:
+        DrawOperator_q();
+        return true;
+    case DC::OP_Q:
+        DrawOperator_Q();
+        return true;
+    case DC::OP_cm:
+        DrawOperator_cm(static_cast<const DC::Operator_cm&>(op));
+        return true;
+    case DC::OP_w:
+        DrawOperator_w(static_cast<const DC::Operator_w&>(op));
+        return true;
+    case DC::OP_gs:
+        DrawOperator_gs(static_cast<const DC::Operator_gs&>(op));
+        return true;
+
+    case DC::OP_m:
+        DrawOperator_m(static_cast<const DC::Operator_m&>(op));
+        return true;
+    case DC::OP_l:
+        DrawOperator_l(static_cast<const DC::Operator_l&>(op));
+        return true;
+    case DC::OP_c:
+        DrawOperator_c(static_cast<const DC::Operator_c&>(op));
+        return true;
+    case DC::OP_v:
+        DrawOperator_v(static_cast<const DC::Operator_v&>(op));
+        return true;
+    case DC::OP_y:
+        DrawOperator_y(static_cast<const DC::Operator_y&>(op));
+        return true;
+    case DC::OP_h:
+        DrawOperator_h();
+        return true;
+    case DC::OP_re:
+        DrawOperator_re(static_cast<const DC::Operator_re&>(op));
+        return true;
+    case DC::OP_S:
+        return DrawOperator_S();
+    case DC::OP_s:
+        return DrawOperator_s();
+    case DC::OP_f:
+        return DrawOperator_f();
+    case DC::OP_f_star:
+        return DrawOperator_f_star();
+    case DC::OP_B:
+        return DrawOperator_B();
+    case DC::OP_B_star:
+        return DrawOperator_B_star();
+    case DC::OP_b:
+        return DrawOperator_b();
+    case DC::OP_b_star:
+        return DrawOperator_b_star();
+    case DC::OP_n:
+        DrawOperator_n();
+        return true;
+    case DC::OP_W:
+        DrawOperator_W();
+        return true;
+    case DC::OP_W_star:
+        DrawOperator_W_star();
+        return true;
+
+    case DC::OP_BT:
+        DrawOperator_BT();
+        return true;
+    case DC::OP_Tc:
+        DrawOperator_Tc(static_cast<const DC::Operator_Tc&>(op));
+        return true;
+    case DC::OP_Tw:
+        DrawOperator_Tw(static_cast<const DC::Operator_Tw&>(op));
+        return true;
+    case DC::OP_Tz:
+        DrawOperator_Tz(static_cast<const DC::Operator_Tz&>(op));
+        return true;
+    case DC::OP_TL:
+        DrawOperator_TL(static_cast<const DC::Operator_TL&>(op));
+        return true;
+    case DC::OP_Tf:
+        DrawOperator_Tf(static_cast<const DC::Operator_Tf&>(op));
+        return true;
+    case DC::OP_Tr:
+        DrawOperator_Tr(static_cast<const DC::Operator_Tr&>(op));
+        return true;
+    case DC::OP_Ts:
+        DrawOperator_Ts(static_cast<const DC::Operator_Ts&>(op));
+        return true;
+    case DC::OP_Td:
+        DrawOperator_Td(static_cast<const DC::Operator_Td&>(op));
+        return true;
+    case DC::OP_TD:
+        DrawOperator_TD(static_cast<const DC::Operator_TD&>(op));
+        return true;
+    case DC::OP_Tm:
+        DrawOperator_Tm(static_cast<const DC::Operator_Tm&>(op));
+        return true;
+    case DC::OP_T_star:
+        DrawOperator_T_star();
+        return true;
+    case DC::OP_Tj:
+        return DrawOperator_Tj(static_cast<const DC::Operator_Tj&>(op), bBackgroundPass);
+    case DC::OP_SingleQuote:
+        return DrawOperator_SingleQuote(static_cast<const DC::Operator_SingleQuote&>(op), bBackgroundPass);
+    case DC::OP_DoubleQuote:
+        return DrawOperator_DoubleQuote(static_cast<const DC::Operator_DoubleQuote&>(op), bBackgroundPass);
+    case DC::OP_TJ:
+        return DrawOperator_TJ(static_cast<const DC::Operator_TJ&>(op), bBackgroundPass);
+
+    case DC::OP_CS:
+        DrawOperator_CS(static_cast<const DC::Operator_CS&>(op));
+        return true;
+    case DC::OP_cs:
+        DrawOperator_cs(static_cast<const DC::Operator_cs&>(op));
+        return true;
+    case DC::OP_SC:
+        DrawOperator_SC(static_cast<const DC::Operator_SC&>(op));
+        return true;
+    case DC::OP_SCN:
+        DrawOperator_SCN(static_cast<const DC::Operator_SCN&>(op));
+        return true;
+    case DC::OP_sc:
+        DrawOperator_sc(static_cast<const DC::Operator_sc&>(op));
+        return true;
+    case DC::OP_scn:
+        DrawOperator_scn(static_cast<const DC::Operator_scn&>(op));
+        return true;
+    case DC::OP_G:
+        DrawOperator_G(static_cast<const DC::Operator_G&>(op));
+        return true;
+    case DC::OP_g:
+        DrawOperator_g(static_cast<const DC::Operator_g&>(op));
+        return true;
+    case DC::OP_RG:
+        DrawOperator_RG(static_cast<const DC::Operator_RG&>(op));
+        return true;
+    case DC::OP_rg:
+        DrawOperator_rg(static_cast<const DC::Operator_rg&>(op));
+        return true;
+    case DC::OP_K:
+        DrawOperator_K(static_cast<const DC::Operator_K&>(op));
+        return true;
+    case DC::OP_k:
+        DrawOperator_k(static_cast<const DC::Operator_k&>(op));
+        return true;
+
+    case DC::OP_sh:
+        DrawOperator_sh(static_cast<const DC::Operator_sh&>(op));
+        return true;
+    case DC::OP_BI_ID_EI:
+        return DrawOperator_BI(static_cast<const DC::Operator_BI_ID_EI&>(op));
+    case DC::OP_Do:
+        return DrawOperator_Do(static_cast<const DC::Operator_Do&>(op));
+    case DC::OP_BDC:
+        DrawOperator_BDC(static_cast<const DC::Operator_BDC&>(op));
+        return true;
+    case DC::OP_EMC:
+        DrawOperator_EMC();
+        return true;
+    default:
+        // J, j, M, d, ri, i, ET, d0, d1, MP, DP, BMC, BX, EX and operators
+        // kept as they came.
+        return true;
+    }
+}
+
+// --- Graphics state -------------------------------------------------------------
+
+void Draw::DrawOperator_q()
+{
+    if (vStates.size() >= kMaxSavedStates) {
+        ++uStatesOverflow;
+        return;
+    }
+    vStates.push_back(std::make_shared<GraphicsState>(*pState));
+}
+
+void Draw::DrawOperator_Q()
+{
+    if (vStates.size() + uStatesOverflow <= uStackFloor)
+        return;
+    if (uStatesOverflow > 0) {
+        --uStatesOverflow;
+        return;
+    }
+    pState = vStates.back();
+    vStates.pop_back();
+}
+
+void Draw::DrawOperator_cm(const DC::Operator_cm& op)
+{
+    const DOD::Matrix& m = op.matrix;
+    pState->CTM = agg::trans_affine(m.a, m.b, m.c, m.d, m.e, m.f) * pState->CTM;
+}
+
+void Draw::DrawOperator_w(const DC::Operator_w& op)
+{
+    pState->LineWidth = op.lineWidth;
+}
+
+void Draw::DrawOperator_Tc(double value)
+{
+    pState->CharSpacing = value;
+}
+
+void Draw::DrawOperator_Tw(double value)
+{
+    pState->WordSpacing = value;
+}
+
+void Draw::DrawOperator_gs(const DC::Operator_gs& op)
+{
+    const std::shared_ptr<Resource> resources = CurrentResources();
+    if (!resources)
+        return;
+    DOD::ADP::Dictionary_GraphicsStateParameterPtr parameters;
+    try {
+        parameters = resources->GetObjectNamedExtGState(op.name.c_str());
+    } catch (const Error&) {
+        return;
+    }
+    if (parameters.IsEmpty())
+        return;
+    auto& p = *parameters.operator->();
+    if (!p.font.IsEmpty()) {
+        const auto& pair = *p.font.operator->();
+        if (!pair.empty() && !pair[0].Value1.IsEmpty() && !pair[0].Value2.IsEmpty()) {
+            std::shared_ptr<Font> font = pPDFDocument->LoadFont(pair[0].Value1);
+            if (!font)
+                font = pPDFDocument->GetDefaultFont();
+            const double size = pair[0].Value2->GetAsDouble();
+            pState->TextFont = font;
+            pState->FontSize = size;
+        }
+    }
+    if (!p.strokeAlpha.IsEmpty()) {
+        const double alpha = p.strokeAlpha->GetAsDouble();
+        pState->StrokeAlpha = alpha;
+        ApplyAlpha(pState->StrokeColor, alpha);
+    }
+    if (!p.nonStrokeAlpha.IsEmpty()) {
+        const double alpha = p.nonStrokeAlpha->GetAsDouble();
+        pState->FillAlpha = alpha;
+        ApplyAlpha(pState->FillColor, alpha);
+    }
+}
+
+// --- Shared steps of the painting operators -------------------------------------
+
+bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
+{
+    const Options& options = pDocument->ConvOptions;
+    bool result = false;
+    if (options.GetShadingTilingOn() && bPatternColor) {
+        result = true;
+    } else {
+        if (options.GetUseZOrder())
+            DrawPathForRTF(0xFF000000, true, true, iZOrder, false, false);
+        if (bPageSurvey) {
+            DrawPathForRTF(0xFF000000, true, false, iZOrder, bCountVectorPoints, true);
+            if ((pState->FillColor >> 24) <= 199 && pPage)
+                pPage->NeedsBackgroundImage = true;
+        }
+        if (!bPatternColor) {
+            if (options.GetUseHorGraphicLines())
+                AddHorLineToArr(ColorToRecord(pState->FillColor), true);
+            if (options.GetUseVertGraphicLines())
+                AddVertLineToArr(ColorToRecord(pState->FillColor), true);
+        }
+        if (!bGlyphPass) {
+            bool listed = false;
+            if (pPage)
+                for (const VUD::Page::ZOrdLineXY& line : pPage->ZOrderTable)
+                    if (line.iZOrder == iZOrder) {
+                        listed = true;
+                        break;
+                    }
+            if (listed || PathInsideZordU()) {
+                result = false;
+            } else if (pDocument->LinesToOutput && pPage) {
+                DrawPathForRTF(pState->FillColor, true, false, iZOrder, false, false);
+                result = false;
+            } else if (bPatternColor) {
+                result = false;
+            } else if (bFormHasFill) {
+                if (options.GetShadingTilingOn()) {
+                    ApplyAlpha(pState->FillColor, pState->FillAlpha);
+                    bFormHasFill = false;
+                    result = true;
+                }
+            } else {
+                ApplyAlpha(pState->FillColor, pState->FillAlpha);
+                result = true;
+            }
+        }
+    }
+    if (emptyPath) {
+        SubFunc_SetClippingPaths();
+        aggPath.remove_all();
+    }
+    return result;
+}
+
+bool Draw::SubFunc_DrawOperators_B_and_B_star()
+{
+    const bool fill = SubFunc_DrawOperators_f_and_f_star(false);
+    const bool stroke = DrawOperator_S();
+    return fill || stroke;
+}
+
+void Draw::SubFunc_SetClippingPaths()
+{
+    if (!bClipPending)
+        return;
+    bClipPending = false;
+    IntersectClipPath(pState->ClipPath, pState->ClipFillRule, aggPath, pState->CTM, iClipFillRule);
 }
 
 } // namespace PDF

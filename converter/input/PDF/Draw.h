@@ -1,28 +1,363 @@
 #pragma once
-// The PDF source's page pass. Until the content interpreter exists it loads
-// the page and its resources, makes the page's glyph collector and completes
-// the (still empty) tokenization of the page; a background-image request
-// renders nothing.
+// The content interpreter of the PDF source. It walks the typed operators of
+// a page with the graphics state, the text matrices, the current path and
+// the clip path, and hands glyphs to the glyph collector, image glyphs to the
+// page's tokenizer, lines, shapes, image rectangles and statistics to the
+// conversion page.
+//
+// A page is drawn in one of two ways. The glyph pass walks the operators
+// itself (DrawOperator). The background pass renders the page through the
+// page renderer with this object as its monitor: the renderer asks, operator
+// by operator, whether to paint (BeforeOperatorProcessing), brackets form
+// XObjects with EnteringXObjectForm/ExitingXObjectForm and polls Abort. Both
+// passes run the same handlers and number the operators alike: from 1 in
+// every drawing, each operator of the page and of every interpreted form
+// XObject takes the next number, the Do that enters a form included.
+//
+// Damaged content ends only its own operator: the graphics state, the text
+// matrices, the clip, the saved-state stack with its floor and the resource
+// stack are put back as they were before it, the failure is recorded (the
+// first kMaxRecordedErrors in full, all of them counted) and the pass goes
+// on. A cancel (ERR_ABORTED) and broken invariants of the interpreter's own
+// state (ERR_INCONSISTENCY) end the pass.
+//
+// The saved-state stack keeps at most kMaxSavedStates states: beyond that a
+// q only counts and its Q only uncounts. Form XObjects nest at most
+// kMaxFormDepth deep and never inside themselves; a form refused so is
+// skipped and recorded.
+//
+// One page pass runs at a time, on the thread that converts the document.
 
+#include "converter/ClipPoint.h"
+#include "converter/ImageRect.h"
 #include "converter/Layout/Draw.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Types.h"
+#include "converter/input/PDF/DrawClip.h"
+#include "converter/input/PDF/DrawPath.h"
+#include "converter/input/PDF/GraphicsState.h"
+
+#include "DOD/ADP/ColorSpace.h"
+#include "DOD/ADP/Content/Operators.h"
+#include "DOD/DAL/Rendering/Renderer.h"
+
+#include <agg_conv_curve.h>
+#include <agg_conv_transform.h>
+#include <agg_curves.h>
+#include <agg_path_storage.h>
+#include <agg_trans_affine.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
 namespace PDF {
 
 class Document;
+class Font;
+class Form;
+class Image;
+class Page;
+class Resource;
 
-class Draw : public VUD::Draw {
+// One operator of a page pass that failed and was skipped.
+struct DrawError {
+    std::int32_t code = 0;
+    // The operator's type id (DOD::ADP::Content::OperatorTypeId).
+    std::int32_t operatorType = 0;
+    // Its z-order number.
+    std::int32_t zOrder = 0;
+    // The code is the PDF library's (DOD::ErrorCode), else the engine's.
+    bool library = false;
+};
+
+// Adds the rectangle (page points, y down) to `rects`: a zero-width or
+// zero-height one is widened by 1 on each side; without `merge` or into an
+// empty list it goes to the front as a new entry; with `merge` it grows the
+// first entry it meets, and that entry then takes in every other entry it
+// meets, until none is left to meet (a new entry only when it met none).
+void AddImageRect(int left, int top, int right, int bottom, std::list<ImageRect>& rects, int zOrder, bool merge);
+
+class Draw : public VUD::Draw, public DOD::DAL::Rendering::Monitor {
 public:
+    using OperatorList = DOD::ADP::Content::Operators::OperatorList;
+    using Operator = DOD::ADP::Content::Operator;
+
+    static constexpr std::size_t kMaxRecordedErrors = 100;
+    static constexpr std::size_t kMaxSavedStates = DOD::DAL::Rendering::Renderer::kMaxSavedStates;
+    static constexpr std::size_t kMaxFormDepth = 64;
+    // A background picture above this many pixels is rendered at the largest
+    // resolution that stays within it.
+    static constexpr std::uint64_t kMaxBackgroundPixels = std::uint64_t(128) << 20;
+
     // ERR_WRONG_PARAM for a null document.
     explicit Draw(Document* document);
-    ~Draw() override = default;
+    ~Draw() override;
 
-    ImageConverter::Ptr DrawThePage(PageNumber page, PageTokenizationType type, bool first, bool second, bool third,
-                                    Options::FormConversionMethod method, ProgressMonitor* monitor) override;
+    // Draws page `page`: the background picture when `type` is
+    // BackgroundImage (the operators decided one by one while the renderer
+    // paints), else the glyph pass. The switches: `backgroundPass` (text
+    // goes to the picture only as the options ask), `imagesAsTokens` (images
+    // above 10 x 10 pixels become image glyphs and stay out of the picture),
+    // `glyphPass` (the tokenization drawings: no paint decisions, and path
+    // painting skipped once the page's drawing is collected and z-order is
+    // off).
+    ImageConverter::Ptr DrawThePage(PageNumber page, PageTokenizationType type, bool backgroundPass,
+                                    bool imagesAsTokens, bool glyphPass, Options::FormConversionMethod method,
+                                    ProgressMonitor* monitor) override;
+
+    // The renderer's monitor.
+    bool BeforeOperatorProcessing(const Operator& op) override;
+    // A form entered by the renderer takes the number of its Do and is
+    // interpreted like one entered by Do; one that cannot be found or is
+    // refused keeps the state balanced and its operators are painted as
+    // they are, without numbers.
+    void EnteringXObjectForm(const std::string& name) override;
+    // ERR_INCONSISTENCY when no form is open.
+    void ExitingXObjectForm(const std::string& name) override;
+    bool Abort() override;
+
+    // Interprets the operator at `position` (null entries are passed over).
+    void DrawOperator(OperatorList::const_iterator position);
+    // Interprets `op` as the glyph pass does; the answer is whether a
+    // renderer would paint it. Failures of damaged data are recorded.
+    bool DrawOperator(const Operator& op);
+
+    // The turn the automatic rotation gives a page whose glyphs ran c0, c90,
+    // c180 and c270 times at those angles: 0 unless the turned ones are more
+    // than ten times the upright ones; then the angle that has more than
+    // each of the other two, checked in the order 90, 270, 180.
+    static unsigned int AutoRotationAngle(std::int32_t c0, std::int32_t c90, std::int32_t c180, std::int32_t c270);
+
+    // The failures of the current (or last) page pass.
+    const std::vector<DrawError>& GetErrors() const { return m_Errors; }
+    std::size_t GetErrorCount() const { return m_ErrorCount; }
+
+    // --- Graphics state ---------------------------------------------------
+    void DrawOperator_q();
+    void DrawOperator_Q();
+    void DrawOperator_cm(const DOD::ADP::Content::Operator_cm& op);
+    void DrawOperator_w(const DOD::ADP::Content::Operator_w& op);
+    void DrawOperator_gs(const DOD::ADP::Content::Operator_gs& op);
+    void DrawOperator_Tc(double value);
+    void DrawOperator_Tw(double value);
+
+    // --- Colours ----------------------------------------------------------
+    void DrawOperator_CS(const DOD::ADP::Content::Operator_CS& op);
+    void DrawOperator_cs(const DOD::ADP::Content::Operator_cs& op);
+    void DrawOperator_SC(const DOD::ADP::Content::Operator_SC& op);
+    void DrawOperator_SCN(const DOD::ADP::Content::Operator_SCN& op);
+    void DrawOperator_sc(const DOD::ADP::Content::Operator_sc& op);
+    void DrawOperator_scn(const DOD::ADP::Content::Operator_scn& op);
+    void DrawOperator_G(const DOD::ADP::Content::Operator_G& op);
+    void DrawOperator_g(const DOD::ADP::Content::Operator_g& op);
+    void DrawOperator_RG(const DOD::ADP::Content::Operator_RG& op);
+    void DrawOperator_rg(const DOD::ADP::Content::Operator_rg& op);
+    void DrawOperator_K(const DOD::ADP::Content::Operator_K& op);
+    void DrawOperator_k(const DOD::ADP::Content::Operator_k& op);
+    // The colour of components (or of the initial colour) in the current
+    // stroke or fill space, or in `space`, with alpha 0xFF. Components come
+    // back from the conversion clamped into 0..1.
+    Color GetStrokeColor(const std::vector<double>& components) const;
+    Color GetFillColor(const std::vector<double>& components) const;
+    Color GetDefaultStrokeColor() const;
+    Color GetDefaultFillColor() const;
+    Color GetColor(DOD::ADP::ColorSpacePtr space, const std::vector<double>& components) const;
+    Color GetDefaultColor(DOD::ADP::ColorSpacePtr space) const;
+    // colour = int(alpha x 255) << 24 | colour & 0xFFFFFF (alpha clamped
+    // into 0..1); returns it.
+    static Color ApplyAlpha(Color& colour, double alpha);
+
+    // --- Images, XObjects, marked content ---------------------------------
+    void DrawOperator_sh(const DOD::ADP::Content::Operator_sh& op);
+    bool DrawOperator_BI(const DOD::ADP::Content::Operator_BI_ID_EI& op);
+    bool DrawOperator_Do(const DOD::ADP::Content::Operator_Do& op);
+    void DrawOperator_BDC(const DOD::ADP::Content::Operator_BDC& op);
+    void DrawOperator_EMC();
+    // Places an image under the current matrix and clip; the answer is
+    // whether the renderer paints it.
+    bool SubFunc_DrawOperators_Do_and_BI(std::shared_ptr<Image> image);
+
+    // --- Shared steps of the painting operators ---------------------------
+    // The fill step of f, f*, B, B*, b and b*; empties the path (after
+    // applying a pending clip) when `emptyPath`.
+    bool SubFunc_DrawOperators_f_and_f_star(bool emptyPath);
+    // The fill step keeping the path, then the stroke step.
+    bool SubFunc_DrawOperators_B_and_B_star();
+    // Applies a pending clip: the clip becomes its intersection with the
+    // current path under the current matrix, by the rule of the W or W* that
+    // asked for it.
+    void SubFunc_SetClippingPaths();
+
+    // --- Interpreter state (read by the handler blocks below and tests) ---
+    // The page's content operators in the current pass.
+    ProgressMonitorWrapper* pProgress = nullptr;
+    std::int32_t iProgressStep = 0;
+    // The current path, user space.
+    agg::path_storage aggPath;
+    // Fill rule of the current path (GraphicsState::FillRule).
+    std::int32_t iFillRule = GraphicsState::NonZero;
+    bool bClipPending = false;
+    // The rule of the W or W* that made the pending clip.
+    std::int32_t iClipFillRule = GraphicsState::NonZero;
+    std::int32_t iZOrder = 0;
+    std::int32_t iLastImageOp = -1;
+    bool bCountVectorPoints = true;
+    bool bCountImages = true;
+    bool bBackgroundPass = false;
+    bool bImagesAsTokens = false;
+    bool bGlyphPass = false;
+    // The resources in force outside each form being interpreted.
+    std::vector<std::shared_ptr<Resource>> vFormResources;
+    // States saved by q, and how many q went beyond kMaxSavedStates.
+    std::vector<GraphicsState::Ptr> vStates;
+    std::size_t uStatesOverflow = 0;
+    // Entries of vStates that Q may not remove (the current form's floor).
+    std::size_t uStackFloor = 0;
+    GraphicsState::Ptr pState;
+    agg::trans_affine mtxText;
+    agg::trans_affine mtxTextLine;
+    Document* pPDFDocument;
+    std::shared_ptr<Page> pPDFPage;
+    // Displayed width and length of the page in points.
+    double dPageWidth = 0.0;
+    double dPageLength = 0.0;
+    std::u16string sActualText;
+    bool bActualTextActive = false;
+    bool bPatternColor = false;
+    bool bFormHasFill = false;
+
+    // --- Paths and clipping -----------------------------------------------
+    // Path construction (user space, curves flattened at once; see DrawPath.h).
+    void DrawOperator_m(const DOD::ADP::Content::Operator_m& op);
+    void DrawOperator_l(const DOD::ADP::Content::Operator_l& op);
+    void DrawOperator_c(const DOD::ADP::Content::Operator_c& op);
+    void DrawOperator_v(const DOD::ADP::Content::Operator_v& op);
+    void DrawOperator_y(const DOD::ADP::Content::Operator_y& op);
+    void DrawOperator_h();
+    void DrawOperator_re(const DOD::ADP::Content::Operator_re& op);
+    // Painting: the answer is whether the renderer paints the operator. Each
+    // applies a pending clip and empties the path.
+    // The stroke step: graphic lines of the stroke, then the paint decision
+    // by the page's z-order table, shapes for the output and the survey.
+    bool DrawOperator_S();
+    bool DrawOperator_s();
+    bool DrawOperator_f();
+    bool DrawOperator_f_star();
+    bool DrawOperator_B();
+    bool DrawOperator_B_star();
+    bool DrawOperator_b();
+    bool DrawOperator_b_star();
+    void DrawOperator_n();
+    // Clip requests, applied by the next painting operator or n under their
+    // own rule.
+    void DrawOperator_W();
+    void DrawOperator_W_star();
+    // The bounding rectangle of the clip path: (left, bottom), (right,
+    // bottom), (right, top), (left, top) in page points, never below 0.
+    void GetClipRect(PointF rect[4]) const;
+    // The current path through the current matrix, intersected with the clip
+    // path when `clip` is set, appended as GetPathPointsAGG appends it (the
+    // path under the interpreter's fill rule, the clip under its own).
+    void GetCurrentPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                              int& subpathCount, bool clip);
+    // The outline of a painted path as records of the page's shape list (see
+    // PDF::ShapeToSHAP in DrawPath.h); nothing without a page.
+    void ShapeToSHAP(PointF* points, int n, int zOrder, int widthEMU, Color colour, bool closed,
+                     const unsigned char* flags);
+    // --- end of Paths and clipping ----------------------------------------
+
+    // --- Text -------------------------------------------------------------
+    void DrawOperator_BT() {}
+    void DrawOperator_Tc(const DOD::ADP::Content::Operator_Tc&) {}
+    void DrawOperator_Tw(const DOD::ADP::Content::Operator_Tw&) {}
+    void DrawOperator_Tz(const DOD::ADP::Content::Operator_Tz&) {}
+    void DrawOperator_TL(const DOD::ADP::Content::Operator_TL&) {}
+    void DrawOperator_Tf(const DOD::ADP::Content::Operator_Tf&) {}
+    void DrawOperator_Tr(const DOD::ADP::Content::Operator_Tr&) {}
+    void DrawOperator_Ts(const DOD::ADP::Content::Operator_Ts&) {}
+    void DrawOperator_Td(const DOD::ADP::Content::Operator_Td&) {}
+    void DrawOperator_TD(const DOD::ADP::Content::Operator_TD&) {}
+    void DrawOperator_Tm(const DOD::ADP::Content::Operator_Tm&) {}
+    void DrawOperator_T_star() {}
+    bool DrawOperator_Tj(const DOD::ADP::Content::Operator_Tj&, bool) { return false; }
+    bool DrawOperator_SingleQuote(const DOD::ADP::Content::Operator_SingleQuote&, bool) { return false; }
+    bool DrawOperator_DoubleQuote(const DOD::ADP::Content::Operator_DoubleQuote&, bool) { return false; }
+    bool DrawOperator_TJ(const DOD::ADP::Content::Operator_TJ&, bool) { return false; }
+    // The page's form widgets as pictures or control tokens, by `method`.
+    void DrawFormWidgets(Options::FormConversionMethod) {}
+    // --- end of Text ------------------------------------------------------
+
+    // --- Graphic lines and shapes -----------------------------------------
+    void DrawPathForRTF(Color, bool /*filled*/, bool /*zOrderPass*/, int /*zOrder*/, bool /*countPoints*/,
+                        bool /*collect*/)
+    {
+    }
+    bool PathInsideZordU() { return false; }
+    void AddHorLineToArr(Color /*rgb*/, bool /*filled*/) {}
+    void AddVertLineToArr(Color /*rgb*/, bool /*filled*/) {}
+    // --- end of Graphic lines and shapes ----------------------------------
 
 private:
-    Document* m_Document;
+    // One entered form: its stream key (null when it was not found or was
+    // refused), the floor and the state it restores.
+    struct FormEntry {
+        const void* key = nullptr;
+        std::size_t floor = 0;
+        bool interpreted = false;
+        GraphicsState::Ptr saved;
+    };
+
+    std::vector<FormEntry> m_Forms;
+    std::set<const void*> m_FormsInside;
+    // How many entered forms (renderer) were not interpreted.
+    std::size_t m_UninterpretedForms = 0;
+    std::vector<DrawError> m_Errors;
+    std::size_t m_ErrorCount = 0;
+    // Set while the renderer drives the pass.
+    bool m_Rendering = false;
+
+    // Steps 1 to 4 of one operator (numbering, progress, filters, handler).
+    bool Interpret(const Operator& op);
+    bool Dispatch(const Operator& op);
+    // Interpret with the failure rule of damaged content.
+    bool RunGuarded(const Operator& op);
+    void RecordError(std::int32_t code, bool library, std::int32_t operatorType);
+    // Enters a form (saves the state, sets the stack floor, applies the
+    // form's matrix and resources). Without `interpret`, or for a form that
+    // is refused while the renderer draws, only the state and resources are
+    // saved for the matching exit. False for a form refused in the glyph
+    // pass (nothing entered then).
+    bool EnterForm(const std::shared_ptr<Form>& form, bool interpret);
+    // ERR_INCONSISTENCY when no form is open.
+    void ExitForm();
+    // Records the clip contours of an image whose visible box is given
+    // (page points) as clip points of the page: 1 when any was recorded,
+    // with its clip id; 0 when the clip is its bounding rectangle or leaves
+    // nothing; -1 when its contours are too many to join within bounds.
+    int RecordClipContours(double left, double top, double width, double height, const PointF clipRect[4],
+                           std::int32_t& clipId);
+    // Pops the saved states down to `depth`.
+    void PopStatesTo(std::size_t depth);
+    // The page pass of DrawThePage from the start of a (re-)drawing.
+    ImageConverter::Ptr DrawPage(PageNumber page, PageTokenizationType type, Options::FormConversionMethod method,
+                                 ProgressMonitor* monitor, double scale);
+    ImageConverter::Ptr RenderBackground(double scale);
+    // The automatic rotation after a glyph pass; true when the page turned.
+    bool AutoRotate();
+    // Sets a colour of one side, its alpha byte from that side's alpha.
+    void SetStroke(Color colour);
+    void SetFill(Color colour);
+    void SetColorSpace(const std::string& name, bool stroke);
+    Color ConvertComponents(DOD::ADP::ColorSpacePtr space, const std::vector<double>& components) const;
+    std::shared_ptr<Resource> CurrentResources() const;
 };
 
 } // namespace PDF

@@ -1,0 +1,296 @@
+#include "converter/input/PDF/DrawClip.h"
+
+#include "converter/input/PDF/Draw.h"
+
+#include "converter/Util/Geometry.h"
+
+#include "aggext/agg_conv_clipper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+namespace {
+
+// Clipper keeps coordinates to 10^-2 of a unit.
+constexpr int kClipperScaling = 2;
+
+agg::clipper_PolyFillType FillType(int rule)
+{
+    return rule == 0 ? agg::clipper_even_odd : agg::clipper_non_zero;
+}
+
+template <class Reader> void Prepare(Reader& reader)
+{
+    reader.approximation_scale(1.0);
+    reader.approximation_method(agg::curve_div);
+    reader.rewind(0);
+}
+
+// Reads every command of `source` into the point lists. `onSubpath` and
+// `onVertex` let the contour reader count per subpath; with
+// `vertexOpensSubpath` a vertex read before any move-to starts a subpath too.
+template <class Source, class OnSubpath, class OnVertex>
+void ReadPoints(Source& source, std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                int& subpathCount, OnSubpath onSubpath, OnVertex onVertex, bool vertexOpensSubpath = false)
+{
+    source.rewind(0);
+    bool opened = false;
+    double x = 0.0, y = 0.0;
+    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
+        if ((cmd & agg::path_flags_close) && agg::is_end_poly(cmd)) {
+            if (!flags.empty() && flags.back() != 0)
+                flags.back() = 129;
+        }
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (agg::is_move_to(cmd) || (vertexOpensSubpath && !opened)) {
+            flags.push_back(0);
+            ++subpathCount;
+            opened = true;
+            onSubpath();
+        } else {
+            flags.push_back(1);
+        }
+        onVertex();
+        points.push_back(PointF{x, y});
+        ++pointCount;
+    }
+}
+
+// A path that is one axis-parallel rectangle, in Clipper's integer units.
+struct IntRect {
+    long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Whether `source` is a single subpath of four vertices (optionally closed)
+// whose corners, rounded as Clipper rounds them, form an axis-parallel
+// rectangle.
+template <class Source> bool ReadRect(Source& source, IntRect& rect)
+{
+    constexpr double kScale = 100.0; // 10^kClipperScaling
+    constexpr double kLimit = 1e15;  // the adaptor's clamp
+    long long xs[4], ys[4];
+    int n = 0;
+    bool closed = false;
+    source.rewind(0);
+    double x = 0.0, y = 0.0;
+    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
+        if (agg::is_vertex(cmd)) {
+            if (closed || n == 4 || (n == 0) != agg::is_move_to(cmd))
+                return false;
+            const double sx = x * kScale, sy = y * kScale;
+            if (!(std::fabs(sx) < kLimit && std::fabs(sy) < kLimit))
+                return false;
+            xs[n] = std::llround(sx);
+            ys[n] = std::llround(sy);
+            ++n;
+        } else if (agg::is_end_poly(cmd)) {
+            closed = true;
+        }
+    }
+    if (n != 4)
+        return false;
+    const bool horizontalFirst = ys[0] == ys[1] && xs[1] == xs[2] && ys[2] == ys[3] && xs[3] == xs[0];
+    const bool verticalFirst = xs[0] == xs[1] && ys[1] == ys[2] && xs[2] == xs[3] && ys[3] == ys[0];
+    if (!horizontalFirst && !verticalFirst)
+        return false;
+    rect.x0 = std::min(xs[0], xs[2]);
+    rect.x1 = std::max(xs[0], xs[2]);
+    rect.y0 = std::min(ys[0], ys[2]);
+    rect.y1 = std::max(ys[0], ys[2]);
+    return true;
+}
+
+// The rectangle in which two upright rectangles meet, as the polygon the
+// clipper gives for them: its corners from (right, bottom) on, in the
+// clipper's order and rounding. False when they only touch or miss.
+template <class Emit> bool MeetRects(const IntRect& a, const IntRect& b, Emit emit)
+{
+    const long long x0 = std::max(a.x0, b.x0), x1 = std::min(a.x1, b.x1);
+    const long long y0 = std::max(a.y0, b.y0), y1 = std::min(a.y1, b.y1);
+    if (!(x0 < x1 && y0 < y1))
+        return false;
+    const double scale = 100.0;
+    emit(double(x1) / scale, double(y1) / scale);
+    emit(double(x0) / scale, double(y1) / scale);
+    emit(double(x0) / scale, double(y0) / scale);
+    emit(double(x1) / scale, double(y0) / scale);
+    return true;
+}
+
+} // namespace
+
+void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                      int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
+                      int clipFillType, int pathFillType)
+{
+    Prepare(path);
+    Prepare(clipPath);
+    auto none = [] {};
+    IntRect a, b;
+    if (clip && ReadRect(clipPath, a) && ReadRect(path, b)) {
+        // Upright rectangles meet without the clipper (see IntersectClipPath).
+        int n = 0;
+        if (MeetRects(a, b, [&](double x, double y) {
+                flags.push_back(n++ == 0 ? 0 : 1);
+                points.push_back(PointF{x, y});
+            })) {
+            flags.back() = 129;
+            ++subpathCount;
+            pointCount += 4;
+        }
+    } else if (clip) {
+        agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
+            clipPath, path, agg::clipper_and, FillType(clipFillType), FillType(pathFillType), kClipperScaling);
+        ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
+    } else {
+        ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
+    }
+}
+
+void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& flags, std::vector<int>& subpathPoints,
+                    int& pointCount, int& subpathCount, ClipPathReader& path)
+{
+    Prepare(path);
+    ReadPoints(
+        path, points, flags, pointCount, subpathCount, [&] { subpathPoints.push_back(0); },
+        [&] { ++subpathPoints.back(); }, true);
+}
+
+void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4])
+{
+    ClipPathReader reader(clipPath);
+    Prepare(reader);
+    double left = -1.0, top = -1.0, right = 0.0, bottom = 0.0;
+    bool leftSet = false, topSet = false;
+    double x = 0.0, y = 0.0;
+    for (unsigned cmd = reader.vertex(&x, &y); !agg::is_stop(cmd); cmd = reader.vertex(&x, &y)) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        bottom = std::max(bottom, y);
+        right = std::max(right, x);
+        if (!leftSet || x < left) {
+            left = std::max(x, 0.0);
+            leftSet = true;
+        }
+        if (!topSet || y < top) {
+            top = std::max(y, 0.0);
+            topSet = true;
+        }
+    }
+    corners[0] = {left, bottom};
+    corners[1] = {right, bottom};
+    corners[2] = {right, top};
+    corners[3] = {left, top};
+}
+
+void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
+                       const agg::trans_affine& matrix, int pathFillType)
+{
+    agg::trans_affine m(matrix);
+    agg::conv_transform<agg::path_storage> transformed(path, m);
+
+    // Two axis-parallel rectangles (a page clip and an `re`, the usual case)
+    // meet in a rectangle: the polygon Clipper gives for them, computed
+    // directly. Its corners come in Clipper's order.
+    IntRect a, b;
+    if (ReadRect(clipPath, a) && ReadRect(transformed, b)) {
+        clipPath.remove_all();
+        bool first = true;
+        if (MeetRects(a, b, [&](double x, double y) {
+                first ? clipPath.move_to(x, y) : clipPath.line_to(x, y);
+                first = false;
+            }))
+            clipPath.end_poly(agg::path_flags_close);
+        return;
+    }
+
+    agg::path_storage previous(clipPath);
+    TransformedPathReader subject(transformed);
+    ClipPathReader clip(previous);
+    subject.approximation_scale(1.0);
+    clip.approximation_scale(1.0);
+    agg::conv_clipper<TransformedPathReader, ClipPathReader> clipper(
+        subject, clip, agg::clipper_and, FillType(pathFillType), FillType(clipFillType), kClipperScaling);
+    clipPath.remove_all();
+    clipPath.concat_path(clipper);
+}
+
+bool b2SegmCrossing(const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4, PointF* out, double t)
+{
+    const double aA = p1.y - p2.y, bA = p2.x - p1.x, cA = aA * p1.x + bA * p1.y;
+    const double aB = p3.y - p4.y, bB = p4.x - p3.x, cB = aB * p3.x + bB * p3.y;
+    const double d = aA * bB - bA * aB;
+    if (!(std::fabs(d) >= t * t))
+        return false;
+    const double x = (bB * cA - bA * cB) / d;
+    const double y = (aA * cB - cA * aB) / d;
+    auto within = [t](double v, double a, double b) { return v >= std::min(a, b) - t && v <= std::max(a, b) + t; };
+    if (!within(x, p1.x, p2.x) || !within(y, p1.y, p2.y) || !within(x, p3.x, p4.x) || !within(y, p3.y, p4.y))
+        return false;
+    if (out)
+        *out = PointF{x, y};
+    return true;
+}
+
+bool bSegmIntersectWithRegion(PointF& p1, PointF& p2, const PointF* region, double t)
+{
+    const bool in1 = PointInsidePath(p1, region, 4, t, true) > 0;
+    const bool in2 = PointInsidePath(p2, region, 4, t, true) > 0;
+    if (in1 && in2)
+        return true;
+    auto edgeEnd = [region](int k) { return region[(k + 1) % 4]; };
+    if (!in1) {
+        PointF x1, x2;
+        for (int j = 0; j < 4; ++j) {
+            if (!b2SegmCrossing(p1, p2, region[j], edgeEnd(j), &x1, t))
+                continue;
+            if (in2) {
+                p1 = x1;
+                return true;
+            }
+            const double segment = Rdist(p1, p2);
+            const double edge = Rdist(region[j], edgeEnd(j));
+            for (int k = 0; k < 4; ++k) {
+                if (!b2SegmCrossing(p1, p2, region[k], edgeEnd(k), &x2, t))
+                    continue;
+                if (k != j || Rdist(x1, x2) >= 0.5 * std::min(segment, edge)) {
+                    p1 = x1;
+                    p2 = x2;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    PointF x;
+    for (int j = 0; j < 4; ++j) {
+        if (b2SegmCrossing(p1, p2, region[j], edgeEnd(j), &x, t)) {
+            p2 = x;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Draw::GetClipRect(PointF rect[4]) const
+{
+    GetPathClipRect(pState->ClipPath, rect);
+}
+
+void Draw::GetCurrentPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                                int& subpathCount, bool clip)
+{
+    agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
+    TransformedPathReader path(transformed);
+    ClipPathReader clipPath(pState->ClipPath);
+    GetPathPointsAGG(points, flags, pointCount, subpathCount, path, clip, clipPath, pState->ClipFillRule, iFillRule);
+}
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,80 @@
+// Opens arbitrary bytes as a PDF conversion document and runs the content
+// interpreter's glyph pass and background pass on every page (at a low
+// resolution). Every failure must be a clean error of the engine or the
+// PDF library; damaged operators are recorded and skipped, so a page that
+// opens must draw to its end.
+
+#include "converter/Initialize.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Draw.h"
+#include "converter/input/PDF/Page.h"
+
+#include "DOD/DAL/Document.h"
+#include "DOD/DAL/Initialize.h"
+#include "DOD/IO/StringBuffer.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+using namespace Corvanta;
+
+namespace {
+
+void Start()
+{
+    char folder[] = "/tmp/vud-draw-fuzz-XXXXXX";
+    if (!mkdtemp(folder) ||
+        DOD::DAL::Initialize({CORVANTA_DATA_DIR}, folder, nullptr, DOD::DAL::CS_GRAY_GAMMA_2_2, DOD::DAL::CS_SRGB,
+                             DOD::DAL::CS_ISO_COATED_V2, true)
+            .Failed() ||
+        VUD::Initialize({}, std::wstring(folder, folder + std::char_traits<char>::length(folder)), nullptr).Failed()) {
+        std::fprintf(stderr, "cannot start the engine\n");
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool started = (Start(), true);
+    (void)started;
+    // The buffer reads this string in place: it outlives the document.
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<VUD::PDF::Document> doc;
+    try {
+        auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::StringBuffer>(bytes), nullptr,
+                                                            DOD::DAL::DocumentOptions());
+        VUD::Options options;
+        options.SetBackgroundImageSPI(18);
+        doc = std::make_unique<VUD::PDF::Document>(options, library, false, nullptr);
+    } catch (const VUD::Error&) {
+        return 0;
+    } catch (const DOD::Error&) {
+        return 0;
+    }
+    auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
+    if (!draw)
+        std::abort();
+    const std::size_t pages = std::min<std::size_t>(doc->Pages.size(), 8);
+    for (std::size_t n = 1; n <= pages; ++n) {
+        for (const bool background : {false, true}) {
+            try {
+                if (background)
+                    draw->DrawThePage(static_cast<VUD::PageNumber>(n), VUD::Draw::BackgroundImage, true, true, false,
+                                      VUD::Options::FormConversionNothing, nullptr);
+                else
+                    draw->DrawThePage(static_cast<VUD::PageNumber>(n), VUD::Draw::TokensWithGaps, false, true, false,
+                                      VUD::Options::FormConversionNothing, nullptr);
+            } catch (const VUD::Error&) {
+            } catch (const DOD::Error&) {
+            }
+        }
+    }
+    return 0;
+}

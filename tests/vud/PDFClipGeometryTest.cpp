@@ -1,0 +1,430 @@
+// Clipping of the PDF interpreter: the path readers with and without the
+// clip, the clip contour, the clip rectangle, the intersection a W or W*
+// makes, and segment clipping against a quadrilateral.
+
+#include "converter/input/PDF/DrawClip.h"
+#include "converter/input/PDF/DrawPath.h"
+
+#include "aggext/agg_conv_clipper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using namespace Corvanta;
+using namespace Corvanta::VUD;
+using namespace Corvanta::VUD::PDF;
+
+namespace {
+
+struct Read {
+    std::vector<PointF> points;
+    std::vector<unsigned char> flags;
+    int count = 0;
+    int subpaths = 0;
+};
+
+Read ReadPath(agg::path_storage& path, const agg::trans_affine& matrix, agg::path_storage* clip = nullptr,
+              int clipRule = FillNonZero, int pathRule = FillNonZero)
+{
+    agg::trans_affine m(matrix);
+    agg::conv_transform<agg::path_storage> transformed(path, m);
+    TransformedPathReader reader(transformed);
+    agg::path_storage noClip;
+    ClipPathReader clipReader(clip ? *clip : noClip);
+    Read r;
+    GetPathPointsAGG(r.points, r.flags, r.count, r.subpaths, reader, clip != nullptr, clipReader, clipRule, pathRule);
+    return r;
+}
+
+// The area the subpaths of a point list enclose, each closed, signs ignored
+// per subpath (Clipper orients holes opposite to outers, so the signed sum is
+// the area filled).
+double SignedArea(const Read& r)
+{
+    double total = 0.0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= r.points.size(); ++i) {
+        if (i == r.points.size() || (i > start && r.flags[i] == 0)) {
+            double a = 0.0;
+            for (std::size_t k = start; k < i; ++k) {
+                const PointF& p = r.points[k];
+                const PointF& q = r.points[k + 1 < i ? k + 1 : start];
+                a += p.x * q.y - q.x * p.y;
+            }
+            total += a / 2.0;
+            start = i;
+        }
+    }
+    return total;
+}
+
+agg::path_storage Rect(double x, double y, double w, double h)
+{
+    agg::path_storage p;
+    PathRectangle(p, x, y, w, h);
+    return p;
+}
+
+PointF Box(const Read& r, bool max)
+{
+    PointF b = r.points.at(0);
+    for (const PointF& p : r.points) {
+        b.x = max ? std::max(b.x, p.x) : std::min(b.x, p.x);
+        b.y = max ? std::max(b.y, p.y) : std::min(b.y, p.y);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(PDFClipReaders, TwoClosedSubpathsWithoutClipping)
+{
+    agg::path_storage path = Rect(0, 0, 10, 10);
+    PathRectangle(path, 20, 0, 5, 5);
+    // The page matrix of a 792-high page: y turned downwards.
+    const Read r = ReadPath(path, agg::trans_affine(1, 0, 0, -1, 0, 792));
+    const std::vector<unsigned char> flags = {0, 1, 1, 129, 0, 1, 1, 129};
+    EXPECT_EQ(r.flags, flags);
+    EXPECT_EQ(r.count, 8);
+    EXPECT_EQ(r.subpaths, 2);
+    ASSERT_EQ(r.points.size(), 8u);
+    EXPECT_DOUBLE_EQ(r.points[2].x, 10);
+    EXPECT_DOUBLE_EQ(r.points[2].y, 782);
+    EXPECT_DOUBLE_EQ(r.points[4].x, 20);
+    EXPECT_DOUBLE_EQ(r.points[4].y, 792);
+}
+
+TEST(PDFClipReaders, OpenPathsKeepTheirLastFlagAndCountersAdd)
+{
+    agg::path_storage path;
+    PathMoveTo(path, 0, 0);
+    PathLineTo(path, 5, 0);
+    PathMoveTo(path, 0, 3);
+    PathLineTo(path, 5, 3);
+    PathClose(path);
+    agg::trans_affine identity;
+    agg::conv_transform<agg::path_storage> transformed(path, identity);
+    TransformedPathReader reader(transformed);
+    agg::path_storage noClip;
+    ClipPathReader clipReader(noClip);
+    Read r;
+    r.points.resize(2);
+    r.flags.resize(2, 1);
+    r.count = 2;
+    r.subpaths = 1;
+    GetPathPointsAGG(r.points, r.flags, r.count, r.subpaths, reader, false, clipReader, 1, 1);
+    const std::vector<unsigned char> flags = {1, 1, 0, 1, 0, 129};
+    EXPECT_EQ(r.flags, flags);
+    EXPECT_EQ(r.count, 6);
+    EXPECT_EQ(r.subpaths, 3);
+}
+
+TEST(PDFClipReaders, ClippedReadsIntersectUnderEachRule)
+{
+    // A ring: an outer square with an inner one drawn the same way round.
+    agg::path_storage ring = Rect(0, 0, 100, 100);
+    PathRectangle(ring, 25, 25, 50, 50);
+    agg::path_storage page = Rect(0, 0, 612, 792);
+    agg::path_storage half = Rect(0, 0, 50, 100);
+    const agg::trans_affine identity;
+    struct Case {
+        const char* what;
+        agg::path_storage* path;
+        agg::path_storage* clip;
+        int clipRule, pathRule;
+        double area;
+    } cases[] = {
+        {"ring non-zero inside the page", &ring, &page, FillNonZero, FillNonZero, 10000},
+        {"ring even-odd inside the page", &ring, &page, FillNonZero, FillEvenOdd, 7500},
+        {"ring even-odd, clipped to its left half", &ring, &half, FillNonZero, FillEvenOdd, 3750},
+        {"half clipped by the ring under even-odd", &half, &ring, FillEvenOdd, FillNonZero, 3750},
+        {"half clipped by the ring under non-zero", &half, &ring, FillNonZero, FillNonZero, 5000},
+    };
+    for (const Case& c : cases) {
+        const Read r = ReadPath(*c.path, identity, c.clip, c.clipRule, c.pathRule);
+        ASSERT_FALSE(r.points.empty()) << c.what;
+        EXPECT_NEAR(std::fabs(SignedArea(r)), c.area, 1e-6) << c.what;
+        EXPECT_EQ(r.flags.front(), 0) << c.what;
+        EXPECT_EQ(r.flags.back(), 129) << c.what << ": clipped subpaths come back closed";
+        EXPECT_EQ(r.count, int(r.points.size())) << c.what;
+    }
+}
+
+TEST(PDFClipReaders, ClippedReadIsTransformedAndRoundedToHundredths)
+{
+    agg::path_storage path = Rect(0, 0, 100, 100);
+    agg::path_storage clip = Rect(10.004, 20, 30.006, 40);
+    const Read r = ReadPath(path, agg::trans_affine(1, 0, 0, 1, 5, 0), &clip);
+    ASSERT_EQ(r.count, 4);
+    EXPECT_EQ(r.subpaths, 1);
+    const PointF lo = Box(r, false), hi = Box(r, true);
+    EXPECT_DOUBLE_EQ(lo.x, 10.0);
+    EXPECT_DOUBLE_EQ(lo.y, 20.0);
+    EXPECT_DOUBLE_EQ(hi.x, 40.01);
+    EXPECT_DOUBLE_EQ(hi.y, 60.0);
+
+    agg::path_storage away = Rect(200, 200, 10, 10);
+    EXPECT_TRUE(ReadPath(away, agg::trans_affine(), &clip).points.empty());
+}
+
+TEST(PDFClipReaders, ClipContourCountsPointsPerSubpath)
+{
+    agg::path_storage clip = Rect(0, 0, 10, 10);
+    PathMoveTo(clip, 20, 20);
+    PathLineTo(clip, 30, 20);
+    PathLineTo(clip, 25, 30);
+    PathClose(clip);
+    ClipPathReader reader(clip);
+    std::vector<PointF> points;
+    std::vector<unsigned char> flags;
+    std::vector<int> perSubpath;
+    int count = 0, subpaths = 0;
+    GetClipContour(points, flags, perSubpath, count, subpaths, reader);
+    EXPECT_EQ(perSubpath, (std::vector<int>{4, 3}));
+    EXPECT_EQ(flags, (std::vector<unsigned char>{0, 1, 1, 129, 0, 1, 129}));
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(subpaths, 2);
+
+    // A path that does not begin with a move-to still forms a subpath.
+    agg::path_storage odd;
+    PathLineTo(odd, 1, 1);
+    PathLineTo(odd, 2, 1);
+    ClipPathReader oddReader(odd);
+    perSubpath.clear();
+    points.clear();
+    flags.clear();
+    count = subpaths = 0;
+    GetClipContour(points, flags, perSubpath, count, subpaths, oddReader);
+    EXPECT_EQ(perSubpath, (std::vector<int>{2}));
+    EXPECT_EQ(flags, (std::vector<unsigned char>{0, 1}));
+    EXPECT_EQ(subpaths, 1);
+}
+
+TEST(PDFClipReaders, ClipRect)
+{
+    struct Case {
+        const char* what;
+        std::vector<PointF> polygon; // empty: no vertices
+        double left, right, top, bottom;
+    } cases[] = {
+        {"the page", {{0, 0}, {612, 0}, {612, 792}, {0, 792}}, 0, 612, 0, 792},
+        {"a triangle", {{50, 80}, {10, 30}, {90, 20}}, 10, 90, 20, 80},
+        {"partly at negative coordinates", {{-20, -5}, {40, -5}, {40, 30}, {-20, 30}}, 0, 40, 0, 30},
+        {"entirely negative", {{-20, -30}, {-5, -30}, {-5, -2}}, 0, 0, 0, 0},
+        {"no vertices", {}, -1, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        agg::path_storage clip;
+        for (std::size_t i = 0; i < c.polygon.size(); ++i)
+            i == 0 ? clip.move_to(c.polygon[i].x, c.polygon[i].y) : clip.line_to(c.polygon[i].x, c.polygon[i].y);
+        if (!c.polygon.empty())
+            clip.close_polygon();
+        PointF corners[4];
+        GetPathClipRect(clip, corners);
+        EXPECT_DOUBLE_EQ(corners[0].x, c.left) << c.what;
+        EXPECT_DOUBLE_EQ(corners[0].y, c.bottom) << c.what;
+        EXPECT_DOUBLE_EQ(corners[1].x, c.right) << c.what;
+        EXPECT_DOUBLE_EQ(corners[1].y, c.bottom) << c.what;
+        EXPECT_DOUBLE_EQ(corners[2].x, c.right) << c.what;
+        EXPECT_DOUBLE_EQ(corners[2].y, c.top) << c.what;
+        EXPECT_DOUBLE_EQ(corners[3].x, c.left) << c.what;
+        EXPECT_DOUBLE_EQ(corners[3].y, c.top) << c.what;
+    }
+}
+
+TEST(PDFClipIntersection, NestedClipsNarrowUnderTheirRules)
+{
+    // Clips applied one after the other, each narrowing the last; one outside
+    // it leaves nothing. User space y up on a 792-high page.
+    const agg::trans_affine page(1, 0, 0, -1, 0, 792);
+    const struct {
+        double x, y, w, h;
+        bool empty;
+        double left, top, right, bottom;
+    } steps[] = {
+        {100, 100, 200, 100, false, 100, 592, 300, 692},
+        {250, 150, 200, 200, false, 250, 592, 300, 642},
+        {0, 0, 10, 10, true, 0, 0, 0, 0},
+    };
+    agg::path_storage clip = Rect(0, 0, 612, 792);
+    for (const auto& step : steps) {
+        agg::path_storage path = Rect(step.x, step.y, step.w, step.h);
+        IntersectClipPath(clip, FillNonZero, path, page, FillNonZero);
+        if (step.empty) {
+            EXPECT_EQ(clip.total_vertices(), 0u) << step.x;
+            continue;
+        }
+        PointF r[4];
+        GetPathClipRect(clip, r);
+        EXPECT_DOUBLE_EQ(r[3].x, step.left) << step.x;
+        EXPECT_DOUBLE_EQ(r[3].y, step.top) << step.x;
+        EXPECT_DOUBLE_EQ(r[1].x, step.right) << step.x;
+        EXPECT_DOUBLE_EQ(r[1].y, step.bottom) << step.x;
+    }
+
+    // The rule of the new path decides what a self-overlapping clip keeps.
+    for (const int rule : {FillNonZero, FillEvenOdd}) {
+        agg::path_storage c = Rect(0, 0, 612, 792);
+        agg::path_storage ring = Rect(0, 0, 100, 100);
+        PathRectangle(ring, 25, 25, 50, 50);
+        IntersectClipPath(c, FillNonZero, ring, agg::trans_affine(), rule);
+        ClipPathReader reader(c);
+        Read read;
+        std::vector<int> perSubpath;
+        GetClipContour(read.points, read.flags, perSubpath, read.count, read.subpaths, reader);
+        EXPECT_EQ(read.subpaths, rule == FillEvenOdd ? 2 : 1) << rule;
+        EXPECT_NEAR(std::fabs(SignedArea(read)), rule == FillEvenOdd ? 7500 : 10000, 1e-6) << rule;
+    }
+}
+
+TEST(PDFSegmentClipping, SegmentCrossing)
+{
+    const struct {
+        const char* what;
+        PointF a1, a2, b1, b2;
+        double t;
+        bool crosses;
+        PointF at;
+    } cases[] = {
+        {"an X", {0, 0}, {10, 10}, {0, 10}, {10, 0}, 0.01, true, {5, 5}},
+        {"a T at an end", {0, 5}, {10, 5}, {10, 0}, {10, 10}, 0.01, true, {10, 5}},
+        {"parallel and overlapping", {0, 0}, {10, 0}, {5, 0}, {15, 0}, 0.01, false, {}},
+        {"nearly parallel within t squared", {0, 0}, {10, 0}, {0, 1}, {10, 1.0000001}, 0.01, false, {}},
+        {"just beyond an end, within t", {0, 0}, {10, 0}, {10.05, -5}, {10.05, 5}, 0.1, true, {10.05, 0}},
+        {"beyond an end by more than t", {0, 0}, {10, 0}, {10.5, -5}, {10.5, 5}, 0.1, false, {}},
+        {"lines cross outside both segments", {0, 0}, {1, 1}, {5, 0}, {4, 1}, 0.01, false, {}},
+    };
+    for (const auto& c : cases) {
+        PointF at{-1, -1};
+        EXPECT_EQ(b2SegmCrossing(c.a1, c.a2, c.b1, c.b2, &at, c.t), c.crosses) << c.what;
+        EXPECT_EQ(b2SegmCrossing(c.a1, c.a2, c.b1, c.b2, nullptr, c.t), c.crosses) << c.what;
+        if (c.crosses) {
+            EXPECT_NEAR(at.x, c.at.x, 1e-9) << c.what;
+            EXPECT_NEAR(at.y, c.at.y, 1e-9) << c.what;
+        } else {
+            EXPECT_EQ(at.x, -1) << c.what << ": untouched";
+        }
+    }
+}
+
+TEST(PDFSegmentClipping, SegmentAgainstRegion)
+{
+    // The clip rectangle as GetClipRect gives it: (left, bottom) first.
+    const PointF region[] = {{10, 90}, {110, 90}, {110, 40}, {10, 40}};
+    const struct {
+        const char* what;
+        PointF p1, p2;
+        bool inside;
+        PointF q1, q2;
+    } cases[] = {
+        {"wholly inside", {20, 50}, {100, 50}, true, {20, 50}, {100, 50}},
+        {"outside to outside, cut at both borders", {0, 60}, {200, 60}, true, {10, 60}, {110, 60}},
+        {"outside to inside", {0, 60}, {50, 60}, true, {10, 60}, {50, 60}},
+        {"inside to outside", {50, 60}, {200, 60}, true, {50, 60}, {110, 60}},
+        {"vertical through", {60, 0}, {60, 100}, true, {60, 90}, {60, 40}},
+        {"wholly outside", {0, 10}, {200, 10}, false, {0, 10}, {200, 10}},
+        {"on the border", {20, 40}, {60, 40}, true, {20, 40}, {60, 40}},
+    };
+    for (const auto& c : cases) {
+        PointF p1 = c.p1, p2 = c.p2;
+        EXPECT_EQ(bSegmIntersectWithRegion(p1, p2, region, 0.01), c.inside) << c.what;
+        const double lo1 = std::min(p1.x, p2.x), hi1 = std::max(p1.x, p2.x);
+        const double lo2 = std::min(c.q1.x, c.q2.x), hi2 = std::max(c.q1.x, c.q2.x);
+        EXPECT_NEAR(lo1, lo2, 1e-9) << c.what;
+        EXPECT_NEAR(hi1, hi2, 1e-9) << c.what;
+        EXPECT_NEAR(std::min(p1.y, p2.y), std::min(c.q1.y, c.q2.y), 1e-9) << c.what;
+        EXPECT_NEAR(std::max(p1.y, p2.y), std::max(c.q1.y, c.q2.y), 1e-9) << c.what;
+    }
+}
+
+TEST(PDFClipIntersection, RectanglesMeetExactlyAsClipperMeetsThem)
+{
+    // Rectangles meet in a rectangle computed directly; it must be the very
+    // polygon the polygon clipper gives: same corners, same order, same
+    // rounding, nothing for rectangles that only touch.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(range));
+    };
+    const double steps[] = {1.0, 0.5, 0.001, 0.0049, 0.125};
+    int overlapping = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const double step = steps[round % 5];
+        auto coordinate = [&] { return (next(200) - 50) * step; };
+        // The clip: a rectangle given corner by corner in one of eight orders.
+        const double cx0 = coordinate(), cy0 = coordinate(), cx1 = coordinate(), cy1 = coordinate();
+        const double xs[4] = {cx0, cx1, cx1, cx0}, ys[4] = {cy0, cy0, cy1, cy1};
+        const int order = next(8);
+        agg::path_storage clip;
+        for (int i = 0; i < 4; ++i) {
+            const int k = order < 4 ? (order + i) % 4 : (order - i) % 4;
+            i == 0 ? clip.move_to(xs[k], ys[k]) : clip.line_to(xs[k], ys[k]);
+        }
+        if (next(2))
+            clip.close_polygon();
+        // The path: an `re`, sometimes under a matrix that keeps it upright.
+        agg::path_storage path;
+        PathRectangle(path, coordinate(), coordinate(), coordinate() - 50 * step, coordinate() - 50 * step);
+        const agg::trans_affine matrix =
+            next(2) ? agg::trans_affine(-1, 0, 0, 2, 3.25, 7) : agg::trans_affine(0, 1.5, -1, 0, 0, 0);
+
+        agg::path_storage expected;
+        {
+            agg::path_storage previous(clip);
+            agg::trans_affine m(matrix);
+            agg::conv_transform<agg::path_storage> transformed(path, m);
+            TransformedPathReader subject(transformed);
+            ClipPathReader clipReader(previous);
+            agg::conv_clipper<TransformedPathReader, ClipPathReader> clipper(
+                subject, clipReader, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
+            expected.concat_path(clipper);
+        }
+        // The clipped read of the path meets the clip the same way, with the
+        // operands the other way round.
+        {
+            agg::path_storage previous(clip);
+            agg::trans_affine m(matrix);
+            agg::conv_transform<agg::path_storage> transformed(path, m);
+            TransformedPathReader subject(transformed);
+            ClipPathReader clipReader(previous);
+            agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
+                clipReader, subject, agg::clipper_and, agg::clipper_non_zero, agg::clipper_non_zero, 2);
+            std::vector<PointF> viaClipper;
+            clipper.rewind(0);
+            double x, y;
+            for (unsigned cmd = clipper.vertex(&x, &y); !agg::is_stop(cmd); cmd = clipper.vertex(&x, &y))
+                if (agg::is_vertex(cmd))
+                    viaClipper.push_back({x, y});
+            const Read read = ReadPath(path, matrix, &previous);
+            ASSERT_EQ(read.points.size(), viaClipper.size()) << "round " << round;
+            for (std::size_t i = 0; i < viaClipper.size(); ++i) {
+                ASSERT_EQ(read.points[i].x, viaClipper[i].x) << "round " << round << " point " << i;
+                ASSERT_EQ(read.points[i].y, viaClipper[i].y) << "round " << round << " point " << i;
+            }
+            if (!viaClipper.empty()) {
+                EXPECT_EQ(read.flags, (std::vector<unsigned char>{0, 1, 1, 129})) << "round " << round;
+                EXPECT_EQ(read.subpaths, 1) << "round " << round;
+                EXPECT_EQ(read.count, 4) << "round " << round;
+            }
+        }
+
+        agg::path_storage got(clip);
+        IntersectClipPath(got, FillNonZero, path, matrix, FillNonZero);
+        ASSERT_EQ(got.total_vertices(), expected.total_vertices()) << "round " << round;
+        overlapping += got.total_vertices() > 0;
+        for (unsigned i = 0; i < got.total_vertices(); ++i) {
+            double gx, gy, ex, ey;
+            const unsigned gc = got.vertex(i, &gx, &gy);
+            const unsigned ec = expected.vertex(i, &ex, &ey);
+            ASSERT_EQ(gc, ec) << "round " << round << " vertex " << i;
+            ASSERT_EQ(gx, ex) << "round " << round << " vertex " << i;
+            ASSERT_EQ(gy, ey) << "round " << round << " vertex " << i;
+        }
+    }
+    // Enough of the pairs overlap for the comparison to mean something.
+    EXPECT_GT(overlapping, 150);
+}

@@ -1,0 +1,451 @@
+// Paths, painting and clipping as the PDF interpreter runs them over content
+// written by the tests: the clip read back through GetClipRect,
+// GetClipContour and GetPathPointsAGG, the path the construction operators
+// leave, and the paint decisions of the stroke step.
+
+#include "PDFSourceTestSupport.h"
+
+#include "converter/input/PDF/Draw.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Corvanta;
+using namespace PDFSourceTest;
+
+namespace {
+
+namespace DC = DOD::ADP::Content;
+
+struct ClipBox {
+    double left, top, right, bottom;
+};
+
+ClipBox ReadClipRect(const VUD::PDF::Draw& draw)
+{
+    VUD::PointF r[4];
+    draw.GetClipRect(r);
+    return {r[3].x, r[3].y, r[1].x, r[1].y};
+}
+
+struct Contour {
+    std::vector<VUD::PointF> points;
+    std::vector<unsigned char> flags;
+    std::vector<int> perSubpath;
+    int count = 0, subpaths = 0;
+};
+
+Contour ReadClipContour(VUD::PDF::Draw& draw)
+{
+    Contour c;
+    agg::path_storage clip = draw.pState->ClipPath;
+    VUD::PDF::ClipPathReader reader(clip);
+    VUD::PDF::GetClipContour(c.points, c.flags, c.perSubpath, c.count, c.subpaths, reader);
+    return c;
+}
+
+double Area(const Contour& c)
+{
+    double total = 0;
+    std::size_t start = 0;
+    for (int n : c.perSubpath) {
+        double a = 0;
+        for (int k = 0; k < n; ++k) {
+            const VUD::PointF& p = c.points[start + k];
+            const VUD::PointF& q = c.points[start + (k + 1) % n];
+            a += p.x * q.y - q.x * p.y;
+        }
+        total += a / 2;
+        start += n;
+    }
+    return std::fabs(total);
+}
+
+} // namespace
+
+class PDFClipInterpreter : public PDFSource {
+protected:
+    std::unique_ptr<VUD::PDF::Document> doc;
+
+    // Runs the glyph pass over a one-page document (612 x 792) with `content`
+    // and returns the interpreter, its state as the content left it.
+    VUD::PDF::Draw& Pass(const std::string& content)
+    {
+        doc = OpenBytes(OnePage("/Resources << >>", content));
+        auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
+        EXPECT_NE(draw, nullptr);
+        draw->DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, true, VUD::Options::FormConversionNothing,
+                          nullptr);
+        EXPECT_EQ(draw->GetErrorCount(), 0u) << content;
+        return *draw;
+    }
+};
+
+TEST_F(PDFClipInterpreter, ClipRectAfterContent)
+{
+    const struct {
+        const char* content;
+        ClipBox box;
+    } cases[] = {
+        {"", {0, 0, 612, 792}},
+        {"100 100 200 100 re W n", {100, 592, 300, 692}},
+        {"100 100 200 100 re W f", {100, 592, 300, 692}},
+        {"100 100 200 100 re W S", {100, 592, 300, 692}},
+        {"100 200 200 -100 re W n", {100, 592, 300, 692}},
+        {"q 100 100 200 100 re W n Q", {0, 0, 612, 792}},
+        {"q 100 100 200 100 re W n q 150 50 100 100 re W n Q Q", {0, 0, 612, 792}},
+        {"q 100 100 200 100 re W n q 150 50 100 100 re W n Q", {100, 592, 300, 692}},
+        // Nested clips narrow each other.
+        {"100 100 200 200 re W n 150 50 100 100 re W n", {150, 642, 250, 692}},
+        // The matrix applies to the clip path.
+        {"2 0 0 2 0 0 cm 10 10 50 50 re W n", {20, 672, 120, 772}},
+        // A fill after a clip does not clip again with its own path.
+        {"100 100 200 100 re W f 0 0 50 50 re f", {100, 592, 300, 692}},
+        // Without W nothing is clipped.
+        {"100 100 200 100 re f 100 100 200 100 re n", {0, 0, 612, 792}},
+        // A clip partly off the page keeps to the page.
+        {"-50 700 200 200 re W n", {0, 0, 150, 92}},
+        // Clipping with an empty path leaves nothing.
+        {"W n", {-1, -1, 0, 0}},
+        // Lines after h start at the closed subpath's first point: the second
+        // triangle has its corner at (100, 100) too.
+        {"100 100 m 200 100 l 200 200 l h 100 300 l 200 300 l h W n", {100, 492, 200, 692}},
+        // A Q without q at page level changes nothing.
+        {"100 100 200 100 re W n Q", {100, 592, 300, 692}},
+    };
+    for (const auto& c : cases) {
+        VUD::PDF::Draw& draw = Pass(c.content);
+        const ClipBox b = ReadClipRect(draw);
+        EXPECT_NEAR(b.left, c.box.left, 0.006) << c.content;
+        EXPECT_NEAR(b.top, c.box.top, 0.006) << c.content;
+        EXPECT_NEAR(b.right, c.box.right, 0.006) << c.content;
+        EXPECT_NEAR(b.bottom, c.box.bottom, 0.006) << c.content;
+        EXPECT_EQ(draw.aggPath.total_vertices(), 0u) << c.content;
+        EXPECT_FALSE(draw.bClipPending) << c.content;
+    }
+}
+
+TEST_F(PDFClipInterpreter, ClipTakesTheRuleOfItsW)
+{
+    // A square with a square hole drawn the same way round: under even-odd
+    // the clip keeps the ring (two contours), under non-zero the whole square.
+    const std::string ring = "100 100 200 200 re 150 150 100 100 re ";
+    const struct {
+        const char* ops;
+        int contours;
+        double area;
+    } cases[] = {
+        {"W n", 1, 40000},  {"W* n", 2, 30000}, {"W* f", 2, 30000}, {"W f*", 1, 40000},
+        {"W* B", 2, 30000}, {"W b*", 1, 40000}, {"W* S", 2, 30000},
+    };
+    for (const auto& c : cases) {
+        VUD::PDF::Draw& draw = Pass(ring + c.ops);
+        const Contour contour = ReadClipContour(draw);
+        EXPECT_EQ(contour.subpaths, c.contours) << c.ops;
+        EXPECT_EQ(int(contour.perSubpath.size()), c.contours) << c.ops;
+        EXPECT_NEAR(Area(contour), c.area, 0.5) << c.ops;
+        ASSERT_FALSE(contour.flags.empty()) << c.ops;
+        EXPECT_EQ(contour.flags.back(), 129) << c.ops;
+    }
+}
+
+TEST_F(PDFClipInterpreter, EllipticalClipLiesOnTheEllipse)
+{
+    // An ellipse of radii 150 and 75 around (306, 500), four Bezier quarters.
+    const double k = 0.5522847498;
+    char content[512];
+    std::snprintf(content, sizeof content,
+                  "456 500 m 456 %g %g 575 306 575 c %g 575 156 %g 156 500 c 156 %g %g 425 306 425 c %g 425 456 "
+                  "%g 456 500 c h W n",
+                  500 + 75 * k, 306 + 150 * k, 306 - 150 * k, 500 + 75 * k, 500 - 75 * k, 306 - 150 * k, 306 + 150 * k,
+                  500 - 75 * k);
+    VUD::PDF::Draw& draw = Pass(content);
+    const Contour contour = ReadClipContour(draw);
+    ASSERT_EQ(contour.subpaths, 1);
+    EXPECT_GT(contour.count, 16);
+    for (const VUD::PointF& p : contour.points) {
+        // Page space: y down, the centre at 792 - 500.
+        const double u = (p.x - 306) / 150, v = (p.y - 292) / 75;
+        EXPECT_NEAR(std::sqrt(u * u + v * v) * 75, 75, 0.5) << p.x << "," << p.y;
+    }
+    const ClipBox b = ReadClipRect(draw);
+    EXPECT_NEAR(b.left, 156, 0.01);
+    EXPECT_NEAR(b.right, 456, 0.01);
+    EXPECT_NEAR(b.top, 217, 0.01);
+    EXPECT_NEAR(b.bottom, 367, 0.01);
+}
+
+TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
+{
+    VUD::PDF::Draw& draw = Pass("q 1 0 0 1 50 0 cm 100 100 200 100 re W n");
+    // A path of the next operators, read as the line and shape readers do.
+    draw.DrawOperator(DC::Operator_re(0, 120, 400, 10));
+    std::vector<VUD::PointF> points;
+    std::vector<unsigned char> flags;
+    int count = 0, subpaths = 0;
+    draw.GetCurrentPathPoints(points, flags, count, subpaths, true);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(subpaths, 1);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const VUD::PointF& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // The clip in page space runs from x 150 to 350; the bar moved by 50 too.
+    EXPECT_DOUBLE_EQ(minX, 150);
+    EXPECT_DOUBLE_EQ(maxX, 350);
+    EXPECT_DOUBLE_EQ(minY, 662);
+    EXPECT_DOUBLE_EQ(maxY, 672);
+    EXPECT_EQ(flags, (std::vector<unsigned char>{0, 1, 1, 129}));
+
+    // Unclipped, the same path runs off the clip; the counters go on from
+    // where they were.
+    draw.GetCurrentPathPoints(points, flags, count, subpaths, false);
+    ASSERT_EQ(count, 8);
+    EXPECT_EQ(subpaths, 2);
+    EXPECT_DOUBLE_EQ(points[4].x, 50);
+    EXPECT_DOUBLE_EQ(points[5].x, 450);
+    // The read leaves the path as it was.
+    EXPECT_EQ(draw.aggPath.total_vertices(), 5u);
+    draw.DrawOperator(DC::Operator_n());
+}
+
+TEST_F(PDFClipInterpreter, ConstructionOperatorsThroughTheDispatch)
+{
+    VUD::PDF::Draw& draw = Pass("");
+    struct V {
+        unsigned cmd;
+        double x, y;
+    };
+    auto vertices = [&] {
+        std::vector<V> out;
+        for (unsigned i = 0; i < draw.aggPath.total_vertices(); ++i) {
+            V v{};
+            v.cmd = draw.aggPath.vertex(i, &v.x, &v.y);
+            out.push_back(v);
+        }
+        return out;
+    };
+    const unsigned close = agg::path_cmd_end_poly | agg::path_flags_close;
+
+    draw.DrawOperator(DC::Operator_re(10, 20, 30, -15));
+    std::vector<V> v = vertices();
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[2].x, 40);
+    EXPECT_EQ(v[2].y, 5);
+    EXPECT_EQ(v[4].cmd, close);
+    draw.DrawOperator(DC::Operator_h());
+    EXPECT_EQ(vertices().size(), 5u) << "h after a closed subpath adds nothing";
+    draw.DrawOperator(DC::Operator_n());
+    EXPECT_EQ(vertices().size(), 0u);
+    draw.DrawOperator(DC::Operator_h());
+    EXPECT_EQ(vertices().size(), 0u) << "h on an empty path";
+
+    // A curve after h starts at the closed subpath's start, not at (0, 0).
+    draw.DrawOperator(DC::Operator_m(100, 100));
+    draw.DrawOperator(DC::Operator_l(200, 100));
+    draw.DrawOperator(DC::Operator_h());
+    draw.DrawOperator(DC::Operator_c(100, 150, 200, 150, 200, 200));
+    v = vertices();
+    ASSERT_GT(v.size(), 4u);
+    EXPECT_EQ(v[3].cmd, unsigned(agg::path_cmd_move_to));
+    EXPECT_EQ(v[3].x, 100);
+    EXPECT_EQ(v[3].y, 100);
+    EXPECT_EQ(v.back().x, 200);
+    EXPECT_EQ(v.back().y, 200);
+    // s closes the path before stroking and empties it.
+    draw.DrawOperator(DC::Operator_s());
+    EXPECT_EQ(vertices().size(), 0u);
+
+    // c first in a path starts at (0, 0).
+    draw.DrawOperator(DC::Operator_c(0, 10, 10, 10, 10, 0));
+    v = vertices();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v[0].cmd, unsigned(agg::path_cmd_move_to));
+    EXPECT_EQ(v[0].x, 0);
+    EXPECT_EQ(v[0].y, 0);
+    draw.DrawOperator(DC::Operator_n());
+}
+
+TEST_F(PDFClipInterpreter, StrokePaintDecision)
+{
+    // In the background pass (no glyph pass) a stroke is painted unless the
+    // analysis took the line over wholly, or the output draws it as a shape.
+    struct Case {
+        const char* what;
+        int x, y; // the z-order table's entry for the stroke; no entry when x is -2
+        bool linesToOutput;
+        bool painted;
+    } cases[] = {
+        {"an ordinary stroke", -2, 0, false, true},
+        {"taken over wholly", -1, -1, false, false},
+        {"taken over at a place", 50, -1, false, true},
+        {"taken over at a point", 50, 60, false, true},
+        {"drawn as a shape of the output", -2, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        VUD::PDF::Draw& draw = Pass("");
+        draw.bGlyphPass = false;
+        draw.pPage->ZOrderTable.clear();
+        if (c.x != -2)
+            draw.pPage->ZOrderTable.push_back({draw.iZOrder + 2, c.x, c.y});
+        doc->LinesToOutput = c.linesToOutput;
+        draw.DrawOperator(DC::Operator_re(10, 10, 100, 1));
+        EXPECT_EQ(draw.DrawOperator(DC::Operator_S()), c.painted) << c.what;
+        EXPECT_EQ(draw.aggPath.total_vertices(), 0u) << c.what;
+    }
+    // The glyph pass makes no paint decision.
+    VUD::PDF::Draw& draw = Pass("");
+    draw.DrawOperator(DC::Operator_re(10, 10, 100, 1));
+    EXPECT_FALSE(draw.DrawOperator(DC::Operator_S()));
+}
+
+TEST_F(PDFClipInterpreter, HostilePathsEndWithBoundedPaths)
+{
+    // Curves whose coordinates overflow the flattener's arithmetic, enormous
+    // curves, and long chains of closes and curves: the pass ends, with every
+    // clip coordinate finite and within the page.
+    const std::string curves = [] {
+        std::string s = "10 10 m ";
+        for (int i = 0; i < 2000; ++i)
+            s += "20 20 l h 30 10 40 40 50 20 c ";
+        return s + "W n";
+    }();
+    const double big = 1e300, inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::string content;
+        std::vector<DC::Operator_c> operators; // drawn after the content, then W n
+    } cases[] = {
+        {"overflowing curve", "", {DC::Operator_c(big, 0, 0, big, big, big)}},
+        {"infinite curve after a huge one",
+         "",
+         {DC::Operator_c(0, -big, big, 0, 1, 1), DC::Operator_c(inf, 0, 0, 0, 5, 5)}},
+        {"enormous curve scaled down",
+         "0.000001 0 0 0.000001 0 0 cm 0 0 m 0 900000000000 900000000000 900000000000 900000000000 0 c h W n",
+         {}},
+        {"closes and curves", curves, {}},
+    };
+    for (const auto& c : cases) {
+        VUD::PDF::Draw& draw = Pass(c.content);
+        if (!c.operators.empty()) {
+            draw.DrawOperator(DC::Operator_m(0, 0));
+            for (const DC::Operator_c& op : c.operators)
+                draw.DrawOperator(op);
+            EXPECT_LT(draw.aggPath.total_vertices(), 10u) << c.what;
+            draw.DrawOperator(DC::Operator_W());
+            draw.DrawOperator(DC::Operator_n());
+        }
+        const ClipBox b = ReadClipRect(draw);
+        for (double v : {b.left, b.top, b.right, b.bottom}) {
+            EXPECT_TRUE(std::isfinite(v)) << c.what;
+            EXPECT_GE(v, -1.0) << c.what;
+            EXPECT_LE(v, 792.0) << c.what;
+        }
+        const Contour contour = ReadClipContour(draw);
+        EXPECT_LT(contour.count, 100000) << c.what;
+    }
+}
+
+TEST_F(PDFClipInterpreter, RandomPathContentKeepsTheClipInsideThePage)
+{
+    // Random sequences of path, painting, clip and state operators, with
+    // ordinary, tiny, huge and singular values: every pass ends with a clip
+    // that lies inside the page, or none.
+    const char* numbers[] = {"0", "1", "-1", "72.5", "612", "-300", "0.001", "99999999", "-0.5", "400", "1e3"};
+    std::uint32_t seed = 77;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 12; ++round) {
+        std::string content;
+        for (int i = 0; i < 400; ++i) {
+            auto n = [&] { return std::string(numbers[next(11)]) + " "; };
+            switch (next(16)) {
+            case 0:
+                content += n() + n() + "m ";
+                break;
+            case 1:
+                content += n() + n() + "l ";
+                break;
+            case 2:
+                content += n() + n() + n() + n() + n() + n() + "c ";
+                break;
+            case 3:
+                content += n() + n() + n() + n() + "v ";
+                break;
+            case 4:
+                content += n() + n() + n() + n() + "y ";
+                break;
+            case 5:
+                content += "h ";
+                break;
+            case 6:
+                content += n() + n() + n() + n() + "re ";
+                break;
+            case 7:
+                content += "W ";
+                break;
+            case 8:
+                content += "W* ";
+                break;
+            case 9:
+                content += "n ";
+                break;
+            case 10:
+                content += next(2) ? "f " : "f* ";
+                break;
+            case 11:
+                content += next(2) ? "S " : "b* ";
+                break;
+            case 12:
+                content += "q ";
+                break;
+            case 13:
+                content += "Q ";
+                break;
+            case 14:
+                content += n() + n() + n() + n() + n() + n() + "cm ";
+                break;
+            default:
+                content += "B ";
+                break;
+            }
+        }
+        VUD::PDF::Draw& draw = Pass(content);
+        const ClipBox b = ReadClipRect(draw);
+        const bool none = b.left == -1 && b.top == -1 && b.right == 0 && b.bottom == 0;
+        if (!none) {
+            EXPECT_GE(b.left, 0.0) << round;
+            EXPECT_GE(b.top, 0.0) << round;
+            EXPECT_LE(b.left, b.right) << round;
+            EXPECT_LE(b.top, b.bottom) << round;
+            EXPECT_LE(b.right, 612.0) << round;
+            EXPECT_LE(b.bottom, 792.0) << round;
+        }
+        const Contour contour = ReadClipContour(draw);
+        EXPECT_EQ(contour.count, int(contour.points.size())) << round;
+        EXPECT_EQ(contour.subpaths, int(contour.perSubpath.size())) << round;
+    }
+}
+
+TEST_F(PDFClipInterpreter, ShapeRecordsGoToThePageBeingDrawn)
+{
+    // A band 100 twips wide and 10 high: widened to 20 unless the document is
+    // being converted to CAD.
+    for (const bool cad : {false, true}) {
+        VUD::PDF::Draw& draw = Pass("");
+        doc->CADConversion = cad;
+        VUD::PointF band[] = {{0, 0}, {5, 0}, {5, 0.5}, {0, 0.5}};
+        draw.ShapeToSHAP(band, 4, 9, 12700, 0xFF0000FFu, true, nullptr);
+        ASSERT_TRUE(draw.pPage->Shapes) << cad;
+        const std::vector<VUD::Shape> shapes(draw.pPage->Shapes->begin(), draw.pPage->Shapes->end());
+        ASSERT_EQ(shapes.size(), 6u) << cad;
+        EXPECT_EQ(shapes.back().iY2 - shapes.back().iY1, cad ? 10 : 20) << cad;
+        EXPECT_EQ(shapes.front().uColor, 0x00FF0000u) << cad;
+        EXPECT_EQ(draw.pPage->TopmostShapePos, 0) << cad;
+    }
+}
