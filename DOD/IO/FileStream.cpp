@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <unistd.h>
@@ -21,7 +22,7 @@ void FileStream::Attach(int fd, int64 length)
     Close();
     m_fd = fd;
     m_length = length;
-    EmptyWindow();
+    Forget(0, std::numeric_limits<int64>::max() - 1);
 }
 
 FileStream::~FileStream()
@@ -60,6 +61,29 @@ void FileStream::FailIO(const char* function, unsigned line, int err) const
 
 void FileStream::ReadAt(int64 pos, std::size_t n, char* buffer) const
 {
+    if (n <= kLargestBlockRead) {
+        // Small blocks come out of memory: a reader stepping through the
+        // file object by object then costs one system call per block, not
+        // one per object.
+        while (n > 0) {
+            const char* from = nullptr;
+            int64 end = 0;
+            if (pos >= m_first && pos < m_end) {
+                from = m_window.get() + (pos - m_first);
+                end = m_end;
+            } else {
+                const Block& block = BlockAt(pos);
+                from = block.data.get() + (pos - block.first);
+                end = block.end;
+            }
+            const std::size_t take = static_cast<std::size_t>(std::min<int64>(static_cast<int64>(n), end - pos));
+            std::memcpy(buffer, from, take);
+            buffer += take;
+            pos += static_cast<int64>(take);
+            n -= take;
+        }
+        return;
+    }
     std::size_t done = 0;
     while (done < n) {
         const ssize_t got = ::pread(m_fd, buffer + done, n - done, static_cast<off_t>(pos + done));
@@ -72,6 +96,61 @@ void FileStream::ReadAt(int64 pos, std::size_t n, char* buffer) const
             FailIO(CORVANTA_HERE, 0);
         done += static_cast<std::size_t>(got);
     }
+}
+
+std::size_t FileStream::Fill(int64 first, char* buffer, std::size_t n) const
+{
+    std::size_t filled = 0;
+    while (filled < n) {
+        const ssize_t got = ::pread(m_fd, buffer + filled, n - filled, static_cast<off_t>(first + filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            FailIO(CORVANTA_HERE, errno);
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+const FileStream::Block& FileStream::BlockAt(int64 pos) const
+{
+    ++m_useCount;
+    Block* victim = &m_blocks[0];
+    for (Block& block : m_blocks) {
+        if (pos >= block.first && pos < block.end) {
+            block.used = m_useCount;
+            return block;
+        }
+        if (block.used < victim->used)
+            victim = &block;
+    }
+    if (!victim->data) {
+        victim->data.reset(new (std::nothrow) char[kBlockSize]);
+        if (!victim->data)
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    }
+    victim->first = victim->end = -1;
+    victim->used = 0;
+    const int64 first = pos - pos % static_cast<int64>(kBlockSize);
+    const std::size_t filled = Fill(first, victim->data.get(), kBlockSize);
+    if (pos >= first + static_cast<int64>(filled)) // the file is shorter than the stream's length
+        FailIO(CORVANTA_HERE, 0);
+    victim->first = first;
+    victim->end = first + static_cast<int64>(filled);
+    victim->used = m_useCount;
+    return *victim;
+}
+
+void FileStream::Forget(int64 first, int64 last) const
+{
+    if (first <= m_end && last >= m_first)
+        EmptyWindow();
+    for (Block& block : m_blocks)
+        if (first < block.end && last >= block.first)
+            block.first = block.end = -1;
 }
 
 void FileStream::WriteAt(int64 pos, const char* data, std::size_t n)
@@ -90,12 +169,8 @@ void FileStream::WriteAt(int64 pos, const char* data, std::size_t n)
     }
 }
 
-char FileStream::GetChar(int64 pos) const
+void FileStream::LoadWindow(int64 pos) const
 {
-    Detail::CheckPosition(pos, m_length);
-    if (pos >= m_first && pos < m_end)
-        return m_window[pos - m_first];
-
     if (!m_window) {
         m_window.reset(new (std::nothrow) char[kWindowSize]);
         if (!m_window)
@@ -103,25 +178,20 @@ char FileStream::GetChar(int64 pos) const
     }
     EmptyWindow();
     const int64 first = pos - pos % kWindowSize;
-    std::size_t filled = 0;
-    while (filled < static_cast<std::size_t>(kWindowSize)) {
-        const ssize_t got =
-            ::pread(m_fd, m_window.get() + filled, kWindowSize - filled, static_cast<off_t>(first + filled));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            FailIO(CORVANTA_HERE, errno);
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
+    const std::size_t filled = Fill(first, m_window.get(), static_cast<std::size_t>(kWindowSize));
     if (filled == 0)
         FailIO(CORVANTA_HERE, 0);
     m_first = first;
     m_end = first + static_cast<int64>(filled);
     if (pos >= m_end) // the file is shorter than the stream's length
         FailIO(CORVANTA_HERE, 0);
+}
+
+char FileStream::GetChar(int64 pos) const
+{
+    Detail::CheckPosition(pos, m_length);
+    if (pos < m_first || pos >= m_end)
+        LoadWindow(pos);
     return m_window[pos - m_first];
 }
 
@@ -165,6 +235,9 @@ void FileStream::PutChar(int64 pos, char c)
     WriteAt(pos, &c, 1);
     if (pos >= m_first && pos < m_end)
         m_window[pos - m_first] = c;
+    for (Block& block : m_blocks)
+        if (pos >= block.first && pos < block.end)
+            block.data[pos - block.first] = c;
     m_length = std::max(m_length, pos + 1);
 }
 
@@ -182,8 +255,7 @@ void FileStream::PutChars(int64 pos, const void* data, std::size_t n)
         static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(std::numeric_limits<int64>::max() - pos))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     const int64 last = pos + static_cast<int64>(n) - 1;
-    if (pos <= m_end && last >= m_first)
-        EmptyWindow();
+    Forget(pos, last);
     WriteAt(pos, static_cast<const char*>(data), n);
     m_length = std::max(m_length, last + 1);
 }
@@ -202,7 +274,7 @@ bool FileStream::Resize(int64 length, char fill)
     if (length < old) {
         // Bytes cut off must never be served again, even after the file has
         // grown back over them.
-        EmptyWindow();
+        Forget(0, old);
     } else if (fill != '\0') {
         // The extension reads as zero bytes already; other fill bytes are
         // written in blocks.

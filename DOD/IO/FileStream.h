@@ -5,11 +5,18 @@
 //
 // Writes go straight to the descriptor (no user-space write buffer), so a
 // failed or short write is reported by the call that made it, and closing
-// loses nothing. Reads of single bytes go through a 262,144-byte window;
-// block reads bypass it.
+// loses nothing. Reads of single bytes go through a 262,144-byte window.
+// Block reads of up to kLargestBlockRead bytes are served from that window
+// when it holds them, else from a few smaller blocks kept in memory (the
+// least recently used one is reloaded), so that a reader moving between
+// places of the file does not reload one window back and forth; larger
+// block reads go straight to the descriptor. Writes keep what is held in
+// memory current.
 
 #include "DOD/IO/Stream.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace Corvanta {
@@ -21,6 +28,9 @@ public:
     using ConstPtr = std::shared_ptr<const FileStream>;
 
     static constexpr int64 kWindowSize = 262144;
+    static constexpr std::size_t kLargestBlockRead = 65536;
+    static constexpr std::size_t kBlockSize = 32768;
+    static constexpr std::size_t kBlocks = 8;
 
     // Closes the descriptor. Every write already reached it, so closing has
     // nothing left to deliver.
@@ -56,6 +66,22 @@ private:
     [[noreturn]] void FailIO(const char* function, unsigned line, int err) const;
     void CheckWritable() const;
     void ReadAt(int64 pos, std::size_t n, char* buffer) const;
+    // Fills the window with the aligned part of the file holding `pos`.
+    void LoadWindow(int64 pos) const;
+    // Reads up to `n` bytes from `first` (fewer at the end of the file);
+    // the count read.
+    std::size_t Fill(int64 first, char* buffer, std::size_t n) const;
+
+    struct Block {
+        std::unique_ptr<char[]> data; // kBlockSize bytes, allocated at first use
+        int64 first = -1;
+        int64 end = -1;
+        std::uint64_t used = 0; // when last read, for choosing what to reload
+    };
+    // The block holding `pos`, loaded when no block holds it.
+    const Block& BlockAt(int64 pos) const;
+    // Drops whatever memory holds of the bytes `first` to `last`.
+    void Forget(int64 first, int64 last) const;
     void WriteAt(int64 pos, const char* data, std::size_t n);
     void EmptyWindow() const { m_first = m_end = -1; }
 
@@ -67,6 +93,8 @@ private:
     mutable std::unique_ptr<char[]> m_window; // allocated at the first GetChar
     mutable int64 m_first = -1;
     mutable int64 m_end = -1;
+    mutable std::array<Block, kBlocks> m_blocks;
+    mutable std::uint64_t m_useCount = 0;
 };
 
 } // namespace IO

@@ -9,6 +9,7 @@
 #include "support/Caught.h"
 #include "support/ScratchDir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -133,6 +134,56 @@ TEST(IOFile, ReadWindowServesLargeFilesAndFollowsWrites)
     file.PutChars(inside - 2, std::string("1234"));
     EXPECT_EQ(file.GetChar(inside - 2), '1');
     EXPECT_EQ(file.GetChar(inside + 1), '4');
+}
+
+TEST(IOFile, BlockReadsFromManyPlacesFollowWrites)
+{
+    ScratchDir dir;
+    const std::size_t size = 2 * DOD::IO::FileStream::kWindowSize + 5000;
+    std::string content = Pattern(size);
+    TestSupport::WriteFile(dir / "big", content);
+    File file(dir / "big", false, false);
+    const auto length = static_cast<DOD::IO::int64>(size);
+
+    // Small blocks from more places than memory keeps, back and forth, some
+    // straddling the places' boundaries, then all again in reverse.
+    std::vector<DOD::IO::int64> places;
+    for (DOD::IO::int64 at = 7; at + 300 < length; at += 20011)
+        places.push_back(at);
+    places.push_back(static_cast<DOD::IO::int64>(DOD::IO::FileStream::kBlockSize) - 4);
+    places.push_back(length - 300);
+    std::string block;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const DOD::IO::int64 at : places) {
+            file.GetChars(at, 300, block);
+            EXPECT_EQ(block, content.substr(static_cast<std::size_t>(at), 300)) << at;
+        }
+        std::reverse(places.begin(), places.end());
+    }
+
+    // Bytes written where blocks were read are read back as written.
+    const DOD::IO::int64 at = places[3] + 10;
+    file.PutChar(at, '#');
+    file.PutChars(at + 5, std::string("wxyz"));
+    content[static_cast<std::size_t>(at)] = '#';
+    content.replace(static_cast<std::size_t>(at + 5), 4, "wxyz");
+    char raw[40];
+    file.GetChars(at - 10, sizeof raw, raw);
+    EXPECT_EQ(std::string(raw, sizeof raw), content.substr(static_cast<std::size_t>(at - 10), sizeof raw));
+
+    // Cut bytes are never served again from memory once the file has grown
+    // back over them.
+    ASSERT_TRUE(file.Resize(places[1], 'x'));
+    file.PutChar(places[1] + 400, 'z');
+    file.GetChars(places[1], 401, block);
+    EXPECT_EQ(block, std::string(400, '\0') + "z");
+
+    // A read larger than what memory keeps goes to the file, whole.
+    ASSERT_TRUE(file.Resize(0, '\0'));
+    TestSupport::WriteFile(dir / "big", content);
+    File fresh(dir / "big", false, true);
+    fresh.GetChars(0, size, block);
+    EXPECT_TRUE(block == content);
 }
 
 TEST(IOFile, Resize)
