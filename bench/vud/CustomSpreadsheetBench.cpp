@@ -6,6 +6,8 @@
 
 #include "converter/Document.h"
 
+#include "BlankDocument.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,37 +20,9 @@ namespace {
 constexpr PageNumber kPages = 1000;
 constexpr int kEdits = 10000;
 
-class BenchPage : public Page {
+class BenchDocument : public CorvantaBench::BlankDocument {
 public:
-    BenchPage(Document* document, PageNumber number) : Page(document, number)
-    {
-        Width = 612;
-        Length = 792;
-    }
-    PixelBuffer Render(double, double, double, double, unsigned short, unsigned short, bool, unsigned int& width,
-                       unsigned int& height, unsigned int& stride) override
-    {
-        width = height = stride = 0;
-        return nullptr;
-    }
-};
-
-class BenchDocument : public Document {
-public:
-    BenchDocument() : Document(DT_PDF, NoAutoRotation())
-    {
-        for (PageNumber p = 1; p <= kPages; ++p)
-            Pages.push_back(std::make_shared<BenchPage>(this, p));
-    }
-    void FlushResources() override {}
-
-private:
-    static Options NoAutoRotation()
-    {
-        Options options;
-        options.SetUseAutoRotation(false);
-        return options;
-    }
+    BenchDocument() : BlankDocument(kPages) {}
 };
 
 void BM_EnableEachPage(benchmark::State& state)

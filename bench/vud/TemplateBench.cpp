@@ -6,6 +6,8 @@
 // the times are reported as they are.
 
 #include "converter/Document.h"
+
+#include "BlankDocument.h"
 #include "converter/Section.h"
 #include "converter/Util/Numbers.h"
 #include "converter/XML/Doc.h"
@@ -23,36 +25,9 @@ namespace {
 constexpr PageNumber kPages = 2000;
 constexpr PageNumber kRangePages = 2;
 
-class BenchPage : public Page {
+class BenchDocument : public CorvantaBench::BlankDocument {
 public:
-    BenchPage(Document* document, PageNumber number) : Page(document, number)
-    {
-        Width = 612;
-        Length = 792;
-    }
-    PixelBuffer Render(double, double, double, double, unsigned short, unsigned short, bool, unsigned int&,
-                       unsigned int&, unsigned int&) override
-    {
-        return nullptr;
-    }
-};
-
-class BenchDocument : public Document {
-public:
-    BenchDocument() : Document(DT_PDF, NoAutoRotation())
-    {
-        for (PageNumber p = 1; p <= kPages; ++p)
-            Pages.push_back(std::make_shared<BenchPage>(this, p));
-    }
-    void FlushResources() override {}
-
-private:
-    static Options NoAutoRotation()
-    {
-        Options options;
-        options.SetUseAutoRotation(false);
-        return options;
-    }
+    BenchDocument() : BlankDocument(kPages) {}
 };
 
 // The structure the benchmark saves: built directly in the range records.
