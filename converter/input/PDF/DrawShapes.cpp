@@ -22,6 +22,23 @@ namespace PDF {
 
 namespace {
 
+// The smallest upright rectangle holding every point of a non-empty list.
+struct PointBounds {
+    double left, right, top, bottom;
+};
+
+PointBounds BoundsOf(const std::vector<PointF>& points)
+{
+    PointBounds b{points[0].x, points[0].x, points[0].y, points[0].y};
+    for (const PointF& p : points) {
+        b.left = std::min(b.left, p.x);
+        b.right = std::max(b.right, p.x);
+        b.top = std::min(b.top, p.y);
+        b.bottom = std::max(b.bottom, p.y);
+    }
+    return b;
+}
+
 PointF Transform(const agg::trans_affine& m, const PointF& p)
 {
     double x = p.x, y = p.y;
@@ -285,13 +302,8 @@ class PointGrid {
 public:
     explicit PointGrid(const std::vector<PointF>& points) : m_points(points), m_removed(points.size(), false)
     {
-        double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-        for (const PointF& p : points) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
+        const PointBounds bounds = BoundsOf(points);
+        const double x0 = bounds.left, x1 = bounds.right, y0 = bounds.top, y1 = bounds.bottom;
         m_side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(points.size()))));
         m_x0 = x0;
         m_y0 = y0;
@@ -836,14 +848,8 @@ bool PointsOnTakenLine(const VUD::Page& page, const std::vector<PointF>& points,
                 return false;
         return true;
     }
-    double l = points[0].x, r = l, t = points[0].y, b = t;
-    for (const PointF& p : points) {
-        l = std::min(l, p.x);
-        r = std::max(r, p.x);
-        t = std::min(t, p.y);
-        b = std::max(b, p.y);
-    }
-    return onLine(l, r, t, b);
+    const PointBounds b = BoundsOf(points);
+    return onLine(b.left, b.right, b.top, b.bottom);
 }
 
 void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in, const PathCall& call)
@@ -960,15 +966,9 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
         return;
 
     if (call.zOrderPass) {
-        double minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
-        for (const PointF& p : pts) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        const int left = TruncToIntRange(minX), right = TruncToIntRange(maxX), top = TruncToIntRange(minY),
-                  bottom = TruncToIntRange(maxY);
+        const PointBounds b = BoundsOf(pts);
+        const int left = TruncToIntRange(b.left), right = TruncToIntRange(b.right), top = TruncToIntRange(b.top),
+                  bottom = TruncToIntRange(b.bottom);
         const int w = right - left, h = bottom - top;
         if (m > 20 || w < 6 || h < 6 || std::max(w, h) < 13 || call.zOrder <= 0)
             return;
