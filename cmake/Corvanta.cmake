@@ -38,9 +38,11 @@ function(corvanta_library target)
   endif()
 endfunction()
 
-# corvanta_test(<target> DIRS <dir>... LINK <lib>...): one GoogleTest program.
+# corvanta_test(<target> [OWN_MAIN] DIRS <dir>... LINK <lib>...): one GoogleTest
+# program; OWN_MAIN when its sources hold main() (the Qt tests make their
+# application there).
 function(corvanta_test target)
-  cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "DIRS;LINK" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -50,7 +52,11 @@ function(corvanta_test target)
     return()
   endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${target} PRIVATE ${CORVANTA_WARNINGS})
   target_compile_definitions(${target} PRIVATE

@@ -20,6 +20,7 @@ pkg_check_modules(JBIG2DEC REQUIRED IMPORTED_TARGET jbig2dec)
 
 if(CORVANTA_TESTS)
   find_package(GTest REQUIRED)
+  find_package(Qt5 REQUIRED COMPONENTS Test)
   include(GoogleTest)
 endif()
 if(CORVANTA_BENCH)
