@@ -622,9 +622,7 @@ TEST_F(CustSpreadsheetPDF, RowLinesFromTheRuledLinesOfAGhostscriptPage)
     page.RangeCSData->Sections[1]->CalcMode = Section::DocumentLines;
     page.RangeCSData->Sections[1]->HorLinesShift = 10;
     doc->UpdateSelectionAfterCSEdit(1);
-    const std::size_t count = page.GetNumberOfHorLines(1, nullptr);
-    if (page.VGHorLineCount == 0)
-        GTEST_SKIP() << "the PDF source does not collect graphic lines yet";
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(page.GetNumberOfHorLines(1, nullptr), 1u);
+    EXPECT_EQ(page.VGHorLineCount, 2);
     EXPECT_EQ(page.GetHorLinePos(1, 0), 100);
 }
