@@ -223,23 +223,27 @@ TEST(KWBLog, TooLargeLogIsReplaced)
     }
 }
 
-TEST(KWBLog, LinesWaitInMemoryWhileTheDirectoryIsBlocked)
+// Runs LogBlocked with the user data directory's override below a regular
+// file, which no one, root included, can make a directory of; the log it
+// leaves once the file made way for a directory, empty on failure.
+QString RunBlocked(int statements, int width)
 {
-    // The override points below a regular file: no one, root included, can
-    // make the directory.
     LogFolder folder;
     const QString blocker = folder.dir.path() + "/blocker";
     const QString userData = blocker + "/user";
-    {
-        QFile file(blocker);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    const auto result =
-        RunChild("LogBlocked", {userData, blocker, "3", "4"}, EnvironmentWith("CORVANTA_USER_DATA_DIR", userData));
-    ASSERT_TRUE(result.finished);
-    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    QFile file(blocker);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const auto result = RunChild("LogBlocked", {userData, blocker, QString::number(statements), QString::number(width)},
+                                 EnvironmentWith("CORVANTA_USER_DATA_DIR", userData));
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    return ReadAll(userData + "/Main.log");
+}
 
-    const QString text = ReadAll(userData + "/Main.log");
+TEST(KWBLog, LinesWaitInMemoryWhileTheDirectoryIsBlocked)
+{
+    const QString text = RunBlocked(3, 4);
     ASSERT_TRUE(text.startsWith('\n'));
     const QStringList lines = text.mid(1).split('\n');
     const int at = ExpectOpeningBlock(lines, 0, true);
@@ -255,21 +259,9 @@ TEST(KWBLog, LinesWaitInMemoryWhileTheDirectoryIsBlocked)
 
 TEST(KWBLog, MemoryKeepsTheOpeningBlockAndTheNewestLines)
 {
-    LogFolder folder;
-    const QString blocker = folder.dir.path() + "/blocker";
-    const QString userData = blocker + "/user";
-    {
-        QFile file(blocker);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
     // About 5.5 million characters of lines, 1,000 characters each.
     const int statements = 5500;
-    const auto result = RunChild("LogBlocked", {userData, blocker, QString::number(statements), "960"},
-                                 EnvironmentWith("CORVANTA_USER_DATA_DIR", userData));
-    ASSERT_TRUE(result.finished);
-    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-
-    const QStringList lines = ReadAll(userData + "/Main.log").mid(1).split('\n');
+    const QStringList lines = RunBlocked(statements, 960).mid(1).split('\n');
     const int at = ExpectOpeningBlock(lines, 0, true);
     ASSERT_GT(lines.size(), at + 3);
     const QRegularExpression dropped(R"(^(\d+) characters of log text were dropped here)");
