@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSet>
+#include <QTranslator>
 
 namespace Corvanta {
 namespace KWB {
@@ -36,6 +38,33 @@ TEST(ViewerSettingNames, EveryValueAndOneBeyondOnEachSide)
     EXPECT_EQ(NamesOf(&Util::GetPdfZoomModeString, 4),
               (QStringList{"Undefined", "Custom", "Fit Window", "Fit With", "Undefined", "Undefined"}));
     EXPECT_EQ(Util::GetPageModeString(static_cast<PdfPageMode>(1000)), QStringLiteral("Undefined"));
+}
+
+// Marks every text it translates in the context "QObject".
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (QLatin1String(context) != QLatin1String("QObject"))
+            return QString();
+        return QStringLiteral("T:") + QString::fromUtf8(sourceText);
+    }
+};
+
+TEST(ViewerSettingNames, PassThroughTranslationInTheQObjectContext)
+{
+    MarkingTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    const QString mode = Util::GetPageModeString(PageModeUseAttachments);
+    const QString zoom = Util::GetPdfZoomModeString(static_cast<PdfZoomMode>(3));
+    const QString layout = Util::GetPageLayoutString(PageLayoutTwoPageRight);
+    const QString nonFullScreen = Util::GetPageNonFullScreenString(NonFullScreenUseOC);
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(mode, QStringLiteral("T:Attachments Panel"));
+    EXPECT_EQ(zoom, QStringLiteral("T:Undefined"));
+    EXPECT_EQ(layout, QStringLiteral("T:Two Pages, First Page on Right"));
+    EXPECT_EQ(nonFullScreen, QStringLiteral("T:Optional Content Group Panel"));
 }
 
 TEST(MimeData, EveryMediaTypeAndOneBeyond)
