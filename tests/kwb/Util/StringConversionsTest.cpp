@@ -1,6 +1,8 @@
 // Text between Qt strings and the engines' string kinds.
 #include "KWB/Util/StringConversions.h"
 
+#include "KWB/Error.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -94,7 +96,14 @@ TEST(StringConversions, ByteStringsFollowTheCurrentLocale)
         GTEST_SKIP() << "no C.UTF-8 locale";
     EXPECT_EQ(ToDODStdString(QString::fromUtf8("aé")), "a\xC3\xA9");
     EXPECT_EQ(FromDODStdString("a\xC3\xA9"), QString::fromUtf8("aé"));
-    EXPECT_THROW(FromDODStdString("a\xFF"), DOD::Error);
+    try {
+        FromDODStdString("a\xFF");
+        ADD_FAILURE() << "an invalid byte sequence was accepted";
+    } catch (const Error& error) {
+        ASSERT_GT(error.GetCount(), 0u);
+        EXPECT_EQ(error.GetErrorCode(error.GetCount() - 1), ERR_WRONG_PARAM);
+        EXPECT_EQ(error.GetErrorSource(error.GetCount() - 1), SOURCE_DOD);
+    }
 }
 
 TEST(StringConversions, VectorFormsAppendWithoutClearing)
