@@ -148,12 +148,9 @@ TEST(EliminateShadowTokens, HidesNearCopiesOnly)
         const char16_t* text;
         bool hidden;
     } cases[] = {
-        {"0.2 apart", 0.2f, 0.2f, 0, u"Shade", true},
-        {"2.9 apart", 2.9f, 0.0f, 0, u"Shade", true},
-        {"3.5 apart", 3.5f, 0.0f, 0, u"Shade", false},
-        {"other text", 0.2f, 0.0f, 0, u"Shady", false},
-        {"rotated 3 degrees", 0.2f, 0.0f, 3, u"Shade", false},
-        {"rotated 2 degrees", 0.2f, 0.0f, 2, u"Shade", true},
+        {"0.2 apart", 0.2f, 0.2f, 0, u"Shade", true},          {"2.9 apart", 2.9f, 0.0f, 0, u"Shade", true},
+        {"3.5 apart", 3.5f, 0.0f, 0, u"Shade", false},         {"other text", 0.2f, 0.0f, 0, u"Shady", false},
+        {"rotated 3 degrees", 0.2f, 0.0f, 3, u"Shade", false}, {"rotated 2 degrees", 0.2f, 0.0f, 2, u"Shade", true},
     };
     for (const Shadow& c : cases) {
         Fixture f;
