@@ -226,6 +226,9 @@ public:
     // Puts neighbouring tokens of one row into left-to-right order, then
     // merges the tokens of a row that touch or overlap.
     void ChangeTokensOrder();
+    // The number split of a closed token for the chain's last token, which
+    // no later glyph closes: "12.50  13.75" becomes two tokens.
+    void SplitLastNumbers();
 
 private:
     // One glyph on its way through the assembly; see TokenizerAssembly.h.
@@ -250,7 +253,7 @@ private:
     void AppendToCurrent(NewGlyph& g);
     void StartNewToken(NewGlyph& g);
     void StoreFirstChar(NewGlyph& g, Token& token);
-    void SplitTwoNumbers(Token* closed);
+    bool bSplitTwoNumbers(Token* closed);
     void ReviveAbuttingToken();
     // The font id of `ch` in the glyph's font; without a font the glyph's
     // own id (0).
