@@ -119,8 +119,6 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
     }
 }
 
-void Tokenizer::CalculateConversion(bool, bool) {}
-
 Token* Tokenizer::CalculateTokenPositions(std::shared_ptr<Page>, bool)
 {
     return nullptr;
