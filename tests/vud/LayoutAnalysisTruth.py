@@ -123,7 +123,9 @@ def _add_table(doc, rng, columns, rows, after):
     values = []
     for c, kind in enumerate(kinds):
         if kind == "text":
-            cells = [rng.choice(WORDS) for _ in range(rows - 1)]
+            # Short words in narrow columns, so that no cell wraps.
+            words = [w for w in WORDS if len(w) <= 5] if columns > 6 else WORDS
+            cells = [rng.choice(words) for _ in range(rows - 1)]
         else:
             cells = _numbers(rng, rows - 1, columns > 6)
         values.append([rng.choice(LABELS)] + cells)
@@ -135,6 +137,10 @@ def _add_table(doc, rng, columns, rows, after):
             cell.width = Inches(width)
             p = cell.paragraphs[0]
             p.alignment = align[kind]
+            if kind == "text" and c > 0:
+                # Away from the right-aligned cell before it: the two would
+                # otherwise be read as one word with a wide space.
+                p.paragraph_format.left_indent = Pt(14)
             p.paragraph_format.space_after = Pt(0)
             p.add_run(values[c][r])
             row.append({"words": [values[c][r]], "number": r > 0 and kind != "text", "align": code[kind]})
@@ -214,7 +220,7 @@ def random_set(directory, count, seed):
 # ---------------------------------------------------------------- text
 
 def text_set(directory):
-    """Plain-text pages: paragraphs of even lines between blank lines, and
+    """Plain-text pages: paragraphs of 4 to 6 even lines between blank lines, and
     tables whose columns are separated by runs of spaces (numbers right-
     aligned, one column centred, words left-aligned)."""
     rng = random.Random(76)
@@ -225,7 +231,9 @@ def text_set(directory):
             if item == "p":
                 words = []
                 text_lines = []
-                count = rng.randrange(2, 6)
+                # At least four lines: between two tables fewer dense rows
+                # are taken for rows of the table.
+                count = rng.randrange(4, 7)
                 for k in range(count):
                     row = []
                     target = 60 if k + 1 < count else 25
