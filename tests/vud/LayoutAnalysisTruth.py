@@ -102,7 +102,7 @@ def _add_paragraph(doc, words, size, after, font=None, bold=False):
     if font:
         run.font.name = font
         run.element.rPr.rFonts.set(qn("w:eastAsia"), font)
-    return {"kind": "paragraph", "words": list(words)}
+    return {"kind": "paragraph", "words": list(words), "font": font or "", "size": size, "after": after, "bold": bold}
 
 
 def _add_table(doc, rng, columns, rows, after):
@@ -420,7 +420,13 @@ def measure(truth_path, blocks_path):
     # The misses, for the note: truth ends not found, found ends not true.
     for k in sorted(truth_end - {mapped.get(j) for j in found_end}):
         t = truth_words[k]
-        print("missed-end\tpage %d\tblock %d\t%r" % (t[0], t[2], t[1]), file=sys.stderr)
+        blocks = truth["pages"][t[0] - 1]
+        block = blocks[t[2]]
+        following = blocks[t[2] + 1] if t[2] + 1 < len(blocks) else {"kind": "end"}
+        print("missed-end\tpage %d\tblock %d\t%r\tafter %s\tsize %s\tlist %s\tnext %s %s %s" %
+              (t[0], t[2], t[1], block.get("after"), block.get("size"), block.get("list", False),
+               following["kind"], following.get("size", ""), "list" if following.get("list") else ""),
+              file=sys.stderr)
     for k in sorted(found_end):
         if mapped.get(k) not in truth_end:
             f = found[k]
