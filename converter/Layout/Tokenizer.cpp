@@ -62,8 +62,6 @@ void Tokenizer::DeleteAllTokens()
     pPrevInStream = nullptr;
 }
 
-void Tokenizer::CalculateConversion(bool, bool) {}
-
 Token* Tokenizer::CalculateTokenPositions(std::shared_ptr<Page>, bool)
 {
     return nullptr;

@@ -14,8 +14,9 @@
 // The token primitives (Create1CharToken to iOverlapY) live in
 // TokenPrimitives.cpp; the glyph-to-token assembly (AddNewGlyph) in
 // TokenizerAssembly.cpp and TokenizerOverlap.cpp; the chain clean-up,
-// AddControlToken and FillpZordU in TokenizerCleanup.cpp. The analysis
-// passes and the token positions are not built yet: CalculateConversion,
+// AddControlToken and FillpZordU in TokenizerCleanup.cpp; the analysis of
+// rows, paragraphs and tables (CalculateConversion) in
+// TokenizerAnalysis.cpp. The token positions are not built yet:
 // CalculateTokenPositions, MarkHeadFootTokens and SortTokensForMSWordTables
 // keep nothing and return nothing.
 
@@ -88,8 +89,39 @@ public:
                      std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
                      unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
                      int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
-    // The analysis of lines, columns and tables: nothing yet.
-    void CalculateConversion(bool spreadsheet, bool flag);
+    // Rows, paragraphs and tables of the page (TokenizerAnalysis.cpp). The
+    // active text tokens get bInParagraph and iBlock (the number of their
+    // paragraph or table), table numbers their uColumnAlignment; pLineSorter
+    // keeps the numbered rows and vSections one section per table, whose
+    // LeftLines hold its column clusters. `spreadsheet` tunes the clustering
+    // for spreadsheet output; `tokenChecks` lets the row corrections look at
+    // the tokens of two-token rows. Earlier results are discarded first.
+    void CalculateConversion(bool spreadsheet, bool tokenChecks);
+    // The row steps of CalculateConversion, in their order.
+    void CalculateLines(bool spreadsheet, bool tokenChecks);
+    void PopulateAndClusterHorizontalLines(bool spreadsheet);
+    void InitialParagraphAndTokenLineAssignment();
+    void AssignParagraphTableAndSection();
+    void AssignTableColumnAlignment(bool spreadsheet);
+    void PopulateVerticalLines(bool spreadsheet);
+    // The column clusters of every table: as coarse as possible while no two
+    // tokens of one row fall into one cluster.
+    void ClusterTablesToMaximumWithoutConflicts(bool spreadsheet);
+    // Whether two tokens of one row of table `table` fall into one line of
+    // the candidate column sorter.
+    bool CheckForConflicts(LineSorter* candidate, int table);
+    // Deletes every section (vSections keeps its size) and the row sorter.
+    void ConversionCleanup();
+    // Measures the paragraph or table that starts at `first` (walking
+    // pPrev when `backwards`) into fBlockXMin to iBlockMaxColumn. Columns
+    // outside the column slots count for the block, not per column.
+    void AnalyzeTableOrParagraph(Token* first, bool backwards);
+    // Marks the tables 0 to `lastTable` whose tokens read as running text
+    // (bInColumnParagraph) and widens their narrow tokens to the mean width.
+    void FindColumnParagraphs(int lastTable);
+    // Hands the page to character recognition when it asks for it; without
+    // an OCR engine nothing happens.
+    void DoOCRIfRequired();
     // The reading-order chain of the marked tokens: none yet (null).
     Token* CalculateTokenPositions(std::shared_ptr<Page> page, bool flag);
     // The header and footer marks of the page: nothing yet.

@@ -2,7 +2,8 @@
 // plain-text file (a name ending in ".txt"), one tab-separated record per
 // line, in the "C" locale.
 //
-//   vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-timing] MODE FILE
+//   vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-spreadsheet] [-timing]
+//             MODE FILE
 //
 // Every page is selected; each page from FIRST to LAST (default: all) is
 // drawn for conversion and its tokens are marked as selected before MODE
@@ -11,6 +12,14 @@
 //            PAGE X0 TOP X1 BASELINE TEXT (points, one decimal; TEXT UTF-8
 //            with tab, line feed and backslash written \t, \n and \\; an
 //            image token as [image])
+//   blocks   the analysis of rows, paragraphs and tables on the page
+//            (-spreadsheet: as for spreadsheet output), then one record per
+//            active text token of the chain: PAGE LINE KIND BLOCK ALIGN
+//            CLUSTER TEXT: LINE the 1-based row, KIND P (paragraph) or T
+//            (table), BLOCK its paragraph or table number, ALIGN the column
+//            alignment (0 none, 1 left, 2 centre, 3 right), CLUSTER the
+//            0-based column cluster of a table token (-1 for a paragraph),
+//            TEXT as in tokens
 // -opt sets a conversion option by its persisted name; -timing writes
 //   timing PAGE MILLISECONDS
 // for each page on stderr. Exit status 0 when every chosen page was done, 1
@@ -20,10 +29,12 @@
 
 #include "tests/vudsupport/ConversionDocument.h"
 
+#include "converter/ConversionSection.h"
 #include "converter/Document.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
+#include "converter/Util/Geometry.h"
 
 #include <chrono>
 #include <clocale>
@@ -38,8 +49,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-timing] MODE FILE\n"
-                         "modes: tokens\n");
+    std::fprintf(stderr, "usage: vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-spreadsheet] [-timing] MODE "
+                         "FILE\n"
+                         "modes: tokens blocks\n");
     return 2;
 }
 
@@ -83,6 +95,45 @@ void PrintTokens(VUD::Document& document, VUD::PageNumber n)
     }
 }
 
+// Mode blocks: the analysis pass on the page, then one record per active
+// text token of the main chain.
+bool g_spreadsheet = false;
+
+// The token's column cluster in its table, as the conflict check finds it:
+// the cluster closest to the token's centre (aligned clusters only for a
+// number); -1 for a paragraph token or a table without clusters.
+int ColumnCluster(const VUD::Tokenizer& tokenizer, const VUD::Token& t)
+{
+    if (t.bInParagraph || t.iBlock < 0 || static_cast<std::size_t>(t.iBlock) >= tokenizer.vSections.size())
+        return -1;
+    const VUD::ConversionSection* section = tokenizer.vSections[static_cast<std::size_t>(t.iBlock)];
+    if (!section || !section->LeftLines)
+        return -1;
+    const VUD::LineSorter::Index clusters(*section->LeftLines);
+    try {
+        return clusters.Closest(VUD::TruncToIntRange((t.fXMin + t.fXMaxRaw) * 0.5f), t.bIsNumber);
+    } catch (const VUD::Error&) {
+        return -1;
+    }
+}
+
+void PrintBlocks(VUD::Document& document, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    VUD::Tokenizer& tokenizer = *page->PageTokenizer;
+    tokenizer.CalculateConversion(g_spreadsheet, false);
+    const VUD::LineSorter::Index rows(*tokenizer.pLineSorter);
+    for (const VUD::Token* t = tokenizer.pFirst; t; t = t->pNext) {
+        if (!t->bActive || t->iType != VUD::Token::Text)
+            continue;
+        const int line = rows.Closest(VUD::TruncToIntRange(t->fYBottom), false) + 1;
+        std::printf("%u\t%d\t%c\t%d\t%u\t%d\t%s\n", n, line, t->bInParagraph ? 'P' : 'T', t->iBlock,
+                    t->uColumnAlignment, ColumnCluster(tokenizer, *t), Escaped(t->sText).c_str());
+    }
+}
+
 // One function per mode; each prints one page that is drawn and marked.
 struct Mode {
     const char* name;
@@ -90,6 +141,7 @@ struct Mode {
 };
 const Mode kModes[] = {
     {"tokens", PrintTokens},
+    {"blocks", PrintBlocks},
 };
 
 const Mode* FindMode(const std::string& name)
@@ -133,6 +185,8 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (arg == "-timing") {
             timing = true;
+        } else if (arg == "-spreadsheet") {
+            g_spreadsheet = true;
         } else {
             return Usage();
         }
