@@ -121,16 +121,7 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
 
 void Tokenizer::CalculateConversion(bool, bool) {}
 
-Token* Tokenizer::CalculateTokenPositions(std::shared_ptr<Page>, bool)
-{
-    return nullptr;
-}
-
-void Tokenizer::MarkHeadFootTokens() {}
-
 void Tokenizer::FillpZordU(std::shared_ptr<Page>, Token*) {}
-
-void Tokenizer::SortTokensForMSWordTables(std::shared_ptr<Page>) {}
 
 } // namespace VUD
 } // namespace Corvanta
