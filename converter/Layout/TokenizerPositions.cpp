@@ -229,12 +229,19 @@ void Tokenizer::CalculateTokenPositions_Rows()
 {
     iMaxRow = 0;
     iMaxTable = 0;
+    // The lines' values by index, read once: what GetLineYPos gives.
+    std::vector<std::int32_t> values;
+    if (pLineSorter)
+        for (const Line& line : *pLineSorter->pLines)
+            values.push_back(line.iValue);
     for (Token* t = pFirst; t; t = t->pNext) {
         if (!IsActiveText(t))
             continue;
         const int index = pLineSorter ? pLineSorter->GetClosestLineIndex(TruncToIntRange(t->fYBottom), false) : -1;
         t->iRow = index + 1;
-        t->iRowY = pLineSorter ? pLineSorter->GetLineYPos(index) : -1;
+        t->iRowY = values.empty() ? -1 : values[std::min<std::size_t>(std::max(index, 0), values.size() - 1)];
+        if (index >= static_cast<int>(values.size()))
+            t->iRowY = -1;
         iMaxRow = std::max(iMaxRow, t->iRow);
         if (!t->bInParagraph)
             iMaxTable = std::max(iMaxTable, t->iBlock);
