@@ -62,66 +62,7 @@ void Tokenizer::DeleteAllTokens()
     pPrevInStream = nullptr;
 }
 
-void Tokenizer::AddControlToken(ControlToken* token)
-{
-    if (!token)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    Token* last = pCurrent;
-    if (!last && pFirst) {
-        last = pFirst;
-        while (last->pNext)
-            last = last->pNext;
-    }
-    token->pNext = nullptr;
-    token->pPrev = last;
-    if (last)
-        last->pNext = token;
-    else
-        pFirst = token;
-    pCurrent = token;
-    bHasControlTokens = true;
-    if (GlyphObserver* observer = Draw::GetGlyphObserver())
-        observer->OnControlToken(uPageNumber, *token);
-}
-
-void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
-                            std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
-                            unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
-                            bool bFromOCR, int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped,
-                            UCS2Char uNextChar)
-{
-    if (GlyphObserver* observer = Draw::GetGlyphObserver()) {
-        TokenizerGlyph glyph;
-        glyph.uChar = uChar;
-        glyph.fX = fX;
-        glyph.fY = fY;
-        glyph.fWidth = fWidth;
-        glyph.fHeight = fHeight;
-        glyph.uColor = uColor;
-        glyph.pFont = std::move(pFont);
-        glyph.bImage = bImage;
-        glyph.pImage = std::move(pImage);
-        glyph.uImageColor = uImageColor;
-        glyph.uImageRotation = uImageRotation;
-        glyph.bImageFlipped = bImageFlipped;
-        glyph.bKeepSpaces = bKeepSpaces;
-        glyph.bGridGap = bGridGap;
-        glyph.bFromOCR = bFromOCR;
-        glyph.iZOrder = iZOrder;
-        glyph.bHasCrop = pCrop != nullptr;
-        if (pCrop)
-            glyph.rCrop = *pCrop;
-        glyph.iClipId = iClipId;
-        glyph.iRotation = iRotation;
-        glyph.bClipped = bClipped;
-        glyph.uNextChar = uNextChar;
-        observer->OnTokenizerGlyph(uPageNumber, glyph);
-    }
-}
-
 void Tokenizer::CalculateConversion(bool, bool) {}
-
-void Tokenizer::FillpZordU(std::shared_ptr<Page>, Token*) {}
 
 } // namespace VUD
 } // namespace Corvanta

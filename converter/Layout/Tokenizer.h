@@ -12,13 +12,13 @@
 // nothing. The sections and the line sorter are owned too.
 //
 // The token primitives (Create1CharToken to iOverlapY) live in
-// TokenPrimitives.cpp; the token positions and the reading order in
-// TokenizerPositions.cpp, TokenizerVGTable.cpp (word-processor tables) and
-// TokenizerCustSpreadsheet.cpp (the custom spreadsheet cells). The
-// glyph-to-token assembly and the analysis passes are not built yet:
-// AddNewGlyph, CalculateConversion and FillpZordU keep nothing and return
-// nothing (AddNewGlyph still shows its glyph to the glyph observer of the
-// drawing base).
+// TokenPrimitives.cpp; the glyph-to-token assembly (AddNewGlyph) in
+// TokenizerAssembly.cpp and TokenizerOverlap.cpp; the chain clean-up,
+// AddControlToken and FillpZordU in TokenizerCleanup.cpp; the token positions
+// and the reading order in TokenizerPositions.cpp, TokenizerVGTable.cpp
+// (word-processor tables) and TokenizerCustSpreadsheet.cpp (the custom
+// spreadsheet cells). The analysis passes are not built yet:
+// CalculateConversion keeps nothing.
 
 #include "converter/Font.h"
 #include "converter/Layout/LineSorter.h"
@@ -80,15 +80,22 @@ public:
     // observer of the drawing base, when set, sees every token added.
     void AddControlToken(ControlToken* token);
 
-    // One glyph of the page, or an image as a pseudo-glyph: shown to the glyph
-    // observer of the drawing base; keeps nothing yet.
+    // One glyph of the page, or an image as a pseudo-glyph, shown first to
+    // the glyph observer of the drawing base: dropped, absorbed by a glyph
+    // drawn at the same place, appended to the current token or the start of
+    // a new one. Glyphs that are not finite, lower than 1 (outside CAD
+    // conversions) or without width are dropped.
     void AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
                      std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
                      unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
                      int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
     // The analysis of lines, columns and tables: nothing yet.
     void CalculateConversion(bool spreadsheet, bool flag);
-    // The drawn lines that underline or strike out text: nothing yet.
+    // Turns the page's horizontal lines drawn under (through, with the
+    // option StrikeInRTF) the text tokens from `first` on into underlined
+    // (struck-out) fonts of the characters they cover, and records each line
+    // so used in the page's ZOrderTable (emptied first). Nothing for a
+    // missing page or token.
     void FillpZordU(std::shared_ptr<Page> page, Token* first);
     // Whether a table framed by the left line and the top line can take the
     // selected text: false when a selected text token from `first` on whose
@@ -287,6 +294,45 @@ private:
     // neighbours are joined, its successor's stream link and the
     // tokenizer's own pointers skip it.
     void Unlink(Token* token);
+
+    // Glyph-to-token assembly and the clean-up of a finished chain
+    // (TokenizerAssembly.cpp, TokenizerOverlap.cpp, TokenizerCleanup.cpp).
+public:
+    // Hides every text token that repeats an earlier one of the chain at
+    // nearly the same place (a shadow or a text drawn twice): bEmpty set.
+    void EliminateShadowTokens();
+    // Puts neighbouring tokens of one row into left-to-right order, then
+    // merges the tokens of a row that touch or overlap.
+    void ChangeTokensOrder();
+
+private:
+    // One glyph on its way through the assembly; see TokenizerAssembly.h.
+    struct NewGlyph;
+    struct OverlapOutcome;
+    // AddNewGlyph without the observer: ligatures call it once per letter.
+    void AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
+                  const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                  Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
+                  int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
+    void AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
+                       unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped);
+    bool bHiddenUnderLaterDrawing(const NewGlyph& g) const;
+    // The overlap step of the assembly (TokenizerOverlap.cpp).
+    OverlapOutcome EliminateOverlapped(const NewGlyph& g);
+    OverlapOutcome OverlapRotated(const NewGlyph& g);
+    int iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out);
+    int iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, OverlapOutcome& out);
+    void AbsorbGarbageUnderscore(const NewGlyph& g);
+    // Word-break decision and storing (TokenizerAssembly.cpp).
+    bool bJoinsCurrent(NewGlyph& g, bool overlapFlag);
+    void AppendToCurrent(NewGlyph& g);
+    void StartNewToken(NewGlyph& g);
+    void StoreFirstChar(NewGlyph& g, Token& token);
+    void SplitTwoNumbers(Token* closed);
+    void ReviveAbuttingToken();
+    // The font id of `ch` in the glyph's font; without a font the glyph's
+    // own id (0).
+    FontID GlyphFontId(const NewGlyph& g, UCS2Char ch);
 };
 
 // Discards the row of tokens made only of `ch` that ends where a glyph at
