@@ -3,7 +3,8 @@
 // line, in the "C" locale.
 //
 //   vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-timing]
-//             [-template FILE] [-headfoot] MODE FILE
+//             [-template FILE] [-headfoot] [-header TEXT]... [-footer TEXT]...
+//             MODE FILE
 //
 // Every page is selected; each page from FIRST to LAST (default: all) is
 // drawn for conversion and its tokens are marked as selected before MODE
@@ -31,7 +32,9 @@
 //            HEADFOOT ALIGNMENT TEXT (the word table's index or -1, the
 //            column paragraph's number or 0 with the token's column in it
 //            and its state, 0 body, 1 header, 2 footer, the alignment 0 to
-//            4); header and footer tokens are printed too, set aside
+//            4); header and footer tokens are printed too, set aside;
+//            -header and -footer give the document's running header and
+//            footer texts (UTF-8) that the option AutoHeader compares with
 // -opt sets a conversion option by its persisted name; -timing writes
 //   timing PAGE MILLISECONDS
 // for each page on stderr. Exit status 0 when every chosen page was done, 1
@@ -54,6 +57,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Corvanta;
 
@@ -62,7 +66,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-timing] [-template FILE]\n"
-                         "                 [-headfoot] MODE FILE\n"
+                         "                 [-headfoot] [-header TEXT]... [-footer TEXT]... MODE FILE\n"
                          "modes: tokens read cells read-wp\n");
     return 2;
 }
@@ -111,6 +115,8 @@ void PrintTokens(VUD::Document& document, VUD::PageNumber n)
 struct ReadingSettings {
     std::string templateFile;
     bool headFoot = false;
+    std::vector<std::u16string> headers;
+    std::vector<std::u16string> footers;
 };
 ReadingSettings g_Reading;
 
@@ -164,6 +170,8 @@ void PrintCells(VUD::Document& document, VUD::PageNumber n)
 void PrepareWordProcessor(VUD::Document& document)
 {
     document.NonCADConversion = true;
+    document.HeaderTexts = g_Reading.headers;
+    document.FooterTexts = g_Reading.footers;
 }
 
 void PrintWordProcessor(VUD::Document& document, VUD::PageNumber n)
@@ -240,6 +248,10 @@ int main(int argc, char** argv)
             g_Reading.templateFile = argv[++i];
         } else if (arg == "-headfoot") {
             g_Reading.headFoot = true;
+        } else if ((arg == "-header" || arg == "-footer") && hasValue) {
+            std::u16string text;
+            VUD::U8ToU16(argv[++i], text);
+            (arg == "-header" ? g_Reading.headers : g_Reading.footers).push_back(text);
         } else {
             return Usage();
         }
