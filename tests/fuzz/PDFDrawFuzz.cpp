@@ -5,6 +5,7 @@
 // opens must draw to its end.
 
 #include "converter/Initialize.h"
+#include "converter/Layout/Tokenizer.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/Page.h"
@@ -38,6 +39,27 @@ void Start()
     }
 }
 
+// The page's tokens through the analysis and both reading orders, as the
+// writers take them; each step may refuse cleanly.
+void ReadingOrders(VUD::Document& doc, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = doc.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    VUD::Tokenizer& tokenizer = *page->PageTokenizer;
+    doc.MarkAllSelectedTokens(n);
+    for (const bool wordProcessor : {false, true}) {
+        try {
+            tokenizer.CalculateConversion(false, false);
+            if (wordProcessor)
+                tokenizer.CalculateTokenPositionsNew(0, page, true);
+            else
+                tokenizer.CalculateTokenPositions(nullptr, true);
+        } catch (const VUD::Error&) {
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -58,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const DOD::Error&) {
         return 0;
     }
+    doc->SelectAllPages();
     auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
     if (!draw)
         std::abort();
@@ -76,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     draw->DrawThePage(static_cast<VUD::PageNumber>(n), VUD::Draw::TokensWithGaps, false, true, false,
                                       VUD::Options::FormConversionNothing, nullptr);
                     doc->GetPDFPage(static_cast<VUD::PageNumber>(n))->RecognizeVgrTables();
+                    ReadingOrders(*doc, static_cast<VUD::PageNumber>(n));
                 }
             } catch (const VUD::Error&) {
             } catch (const DOD::Error&) {
