@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,15 +50,16 @@ const std::string& EngineFolder()
     return folder;
 }
 
-// 1000 pages of 60 lines: words, numbers in columns, a contents line.
+// 1000 pages of 72 lines (the text layer's page at its default size):
+// words, numbers in columns, a contents line.
 const std::string& ThousandPageText()
 {
     static const std::string path = [] {
         const std::string file = EngineFolder() + "/thousand.txt";
         std::ofstream out(file, std::ios::binary);
-        for (int line = 0; line < 60000; ++line) {
-            if (line % 60 == 59)
-                out << "Chapter " << line / 60 << " ................ " << line << "\n";
+        for (int line = 0; line < 72000; ++line) {
+            if (line % 72 == 71)
+                out << "Chapter " << line / 72 << " ................ " << line << "\n";
             else
                 out << "Line " << line << " holds some words, an amount " << line * 7 % 1000 << ".50 and " << line % 97
                     << "   " << line % 13 << " more words to the end\n";
@@ -74,7 +77,9 @@ void BM_PlainTextThousandPages(benchmark::State& state)
     document.SelectAllPages();
     const VUD::PageNumber pages = document.GetPagesNum();
     std::size_t tokens = 0;
+    double seconds = 0.0;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         tokens = 0;
         for (VUD::PageNumber n = 1; n <= pages; ++n) {
             document.Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
@@ -82,12 +87,11 @@ void BM_PlainTextThousandPages(benchmark::State& state)
                 ++tokens;
             document.GetPage(n)->Flush(true, true);
         }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
     state.counters["pages"] = pages;
     state.counters["tokens"] = static_cast<double>(tokens);
-    state.counters["msPerPage"] =
-        benchmark::Counter(static_cast<double>(pages) * 1.0e-3,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["msPerPage"] = 1000.0 * seconds / static_cast<double>(state.iterations()) / pages;
 }
 BENCHMARK(BM_PlainTextThousandPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
