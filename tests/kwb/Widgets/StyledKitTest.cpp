@@ -28,6 +28,7 @@
 #include "KWB/Widgets/TreeWidget.h"
 
 #include "kwb/Util/UiTestFiles.h"
+#include "kwb/Widgets/KitScale.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -65,18 +66,12 @@ class ScaledKitTest : public ::testing::Test {
 protected:
     void SetScale(double factor)
     {
-        SetUIScaleFactor(factor);
-        InitScaleValues();
+        KitTest::ScopedScale::Set(factor);
         ASSERT_EQ(GetDevicePixelRatio(), 1.0);
-    }
-    void TearDown() override
-    {
-        SetUIScaleFactor(m_savedFactor);
-        InitScaleValues();
     }
 
 private:
-    double m_savedFactor = GetUIScaleFactor();
+    const KitTest::ScopedScale m_restore{1};
 };
 
 // The images a style sheet names.
