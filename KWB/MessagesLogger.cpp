@@ -165,6 +165,7 @@ void MessagesLogger::Initialization()
     if (!path.isEmpty() && OpenFile(path)) {
         QString text;
         if (!m_buffer.isEmpty()) {
+            TrimBuffer(0);
             text = m_buffer.left(m_headerLength);
             if (m_droppedCharacters > 0)
                 text += "\n" + tr("%1 characters of log text were dropped here while the log could not be opened")
@@ -201,15 +202,15 @@ void MessagesLogger::SendMessagesToBuffer(QString text, bool newLine)
     if (newLine)
         m_buffer += '\n';
     m_buffer += text;
-    TrimBuffer();
-}
-
-void MessagesLogger::TrimBuffer()
-{
     // Trimmed in steps, so that a long run without a log file does not copy
     // the buffer at every line.
+    TrimBuffer(kBufferLimit / 16);
+}
+
+void MessagesLogger::TrimBuffer(int slack)
+{
     const int lines = m_buffer.size() - m_headerLength;
-    if (lines <= kBufferLimit + kBufferLimit / 16)
+    if (lines <= kBufferLimit + slack)
         return;
     const int keepFrom = m_buffer.size() - kBufferLimit;
     int cut = m_buffer.indexOf('\n', keepFrom);

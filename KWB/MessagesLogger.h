@@ -92,7 +92,8 @@ private:
     QStringList OpeningBlock(bool translated) const;
     bool OpenFile(const QString& path);
     void WriteToFile(const QString& text);
-    void TrimBuffer();
+    // Drops the oldest whole lines once they exceed kBufferLimit + slack.
+    void TrimBuffer(int slack);
 
     bool m_headerBuffered = false;
     std::atomic<std::FILE*> m_logFile{nullptr};

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -364,6 +365,13 @@ TEST(KWBFileSystem, BundleDirectoriesTable)
         EXPECT_EQ(GetDataDirPath(true), c.data + "/");
         EXPECT_EQ(GetResDirPath(false), c.data + "/UI");
         EXPECT_EQ(GetResDirPath(true), c.data + "/UI/");
+    }
+
+    // Without its override the program directory is the running program's
+    // folder.
+    {
+        ScopedEnv noProgramDir("CORVANTA_PROGRAM_DIR", nullptr);
+        EXPECT_EQ(GetMainAppDirPath(false), QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
     }
 
     // The data directory's override stands whatever the program's folder.

@@ -289,7 +289,7 @@ TEST(KWBLog, MemoryKeepsTheOpeningBlockAndTheNewestLines)
     }
     EXPECT_EQ(previous, statements - 1);
     EXPECT_GT(first, 0);
-    EXPECT_LE(kept, MessagesLogger::kBufferLimit + MessagesLogger::kBufferLimit / 16);
+    EXPECT_LE(kept, MessagesLogger::kBufferLimit);
     EXPECT_GE(kept, MessagesLogger::kBufferLimit - 2000);
     // The count of dropped characters is that of the lines before the first
     // kept one, line breaks included.
