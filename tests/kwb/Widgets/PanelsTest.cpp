@@ -81,7 +81,7 @@ TEST(PanelsTest, ToolBarSeparatorIsAGrayColumn)
     ASSERT_EQ(bar.layout()->count(), 4);
     auto* separator = qobject_cast<QLabel*>(bar.layout()->itemAt(2)->widget());
     ASSERT_NE(separator, nullptr);
-    const QImage column = separator->pixmap()->toImage();
+    const QImage column = separator->pixmap(Qt::ReturnByValue).toImage();
     ASSERT_EQ(column.size(), QSize(1, 30));
     for (int y = 0; y < 30; ++y)
         EXPECT_EQ(QColor(column.pixel(0, y)), QColor(Qt::gray)) << y;

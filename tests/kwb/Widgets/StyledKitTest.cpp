@@ -172,8 +172,9 @@ TEST_F(ScaledKitTest, SizesFontsAndImagesAtEachScale)
                 EXPECT_EQ(widget->minimumHeight(), Scaled(c.fixedHeight, f));
                 EXPECT_EQ(widget->maximumHeight(), Scaled(c.fixedHeight, f));
             }
-            if (c.fontSize)
+            if (c.fontSize) {
                 EXPECT_EQ(widget->font().pixelSize(), Scaled(c.fontSize, f));
+            }
             EXPECT_EQ(widget->testAttribute(Qt::WA_LayoutUsesWidgetRect), c.layoutUsesWidgetRect);
 
             QStringList images = SheetImages(widget->styleSheet()) + StateImages(widget);
