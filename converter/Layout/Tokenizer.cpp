@@ -62,14 +62,6 @@ void Tokenizer::DeleteAllTokens()
     pPrevInStream = nullptr;
 }
 
-Token* Tokenizer::CalculateTokenPositions(std::shared_ptr<Page>, bool)
-{
-    return nullptr;
-}
-
-void Tokenizer::MarkHeadFootTokens() {}
-
-void Tokenizer::SortTokensForMSWordTables(std::shared_ptr<Page>) {}
 
 } // namespace VUD
 } // namespace Corvanta

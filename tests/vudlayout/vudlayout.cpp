@@ -3,6 +3,7 @@
 // line, in the "C" locale.
 //
 //   vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-spreadsheet] [-timing]
+//             [-template FILE] [-headfoot] [-header TEXT]... [-footer TEXT]...
 //             MODE FILE
 //
 // Every page is selected; each page from FIRST to LAST (default: all) is
@@ -20,6 +21,28 @@
 //            alignment (0 none, 1 left, 2 centre, 3 right), CLUSTER the
 //            0-based column cluster of a table token (-1 for a paragraph),
 //            TEXT as in tokens
+//   read     the reading order of the text writers: CalculateConversion
+//            (false, false), CalculateTokenPositions without page; one record
+//            per token of the sequential chain:
+//            PAGE ROW COLUMN KIND BLOCK TEXT (KIND P paragraph, T table, I an
+//            image token, whose TEXT is [image]; TEXT escaped as above)
+//   cells    the same for the spreadsheet writers (CalculateConversion with
+//            the spreadsheet flag); in the custom spreadsheet mode (switched
+//            on by -template FILE, which loads that template first) the page
+//            is passed, so that its column dividers make the cells
+//   read-wp  the reading order of the word-processor writer: the document's
+//            word-processor flag set for drawing and analysis,
+//            CalculateConversion(false, false), the page's ruled tables
+//            recognised when the option MSWordTables is on,
+//            CalculateTokenPositionsNew (running heads marked with
+//            -headfoot); one record per token of the sequential chain:
+//            PAGE ROW COLUMN KIND BLOCK WORDTABLE COLPAR COLPARCOLUMN STATE
+//            HEADFOOT ALIGNMENT TEXT (the word table's index or -1, the
+//            column paragraph's number or 0 with the token's column in it
+//            and its state, 0 body, 1 header, 2 footer, the alignment 0 to
+//            4); header and footer tokens are printed too, set aside;
+//            -header and -footer give the document's running header and
+//            footer texts (UTF-8) that the option AutoHeader compares with
 // -opt sets a conversion option by its persisted name; -timing writes
 //   timing PAGE MILLISECONDS
 // for each page on stderr. Exit status 0 when every chosen page was done, 1
@@ -35,6 +58,8 @@
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
 #include "converter/Util/Geometry.h"
+#include "converter/Util/StringConv.h"
+#include "converter/XML/Doc.h"
 
 #include <chrono>
 #include <clocale>
@@ -42,6 +67,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Corvanta;
 
@@ -49,9 +75,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-spreadsheet] [-timing] MODE "
-                         "FILE\n"
-                         "modes: tokens blocks\n");
+    std::fprintf(stderr, "usage: vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-spreadsheet] [-timing]\n"
+                         "                 [-template FILE] [-headfoot] [-header TEXT]... [-footer TEXT]... MODE FILE\n"
+                         "modes: tokens blocks read cells read-wp\n");
     return 2;
 }
 
@@ -134,14 +160,97 @@ void PrintBlocks(VUD::Document& document, VUD::PageNumber n)
     }
 }
 
+// What the reading-order modes take from the command line.
+struct ReadingSettings {
+    std::string templateFile;
+    bool headFoot = false;
+    std::vector<std::u16string> headers;
+    std::vector<std::u16string> footers;
+};
+ReadingSettings g_Reading;
+
+char Kind(const VUD::Token& t)
+{
+    return t.iType == VUD::Token::Image ? 'I' : t.bInParagraph ? 'P' : 'T';
+}
+
+std::string TextOf(const VUD::Token& t)
+{
+    return t.iType == VUD::Token::Image ? std::string("[image]") : Escaped(t.sText);
+}
+
+void PrintReadingOrder(VUD::PageNumber n, const VUD::Token* head)
+{
+    for (const VUD::Token* t = head; t; t = t->pNext)
+        std::printf("%u\t%d\t%d\t%c\t%d\t%s\n", n, t->iRow, t->iColumn, Kind(*t), t->iBlock, TextOf(*t).c_str());
+}
+
+// Mode read.
+void PrintRead(VUD::Document& document, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    page->PageTokenizer->CalculateConversion(false, false);
+    PrintReadingOrder(n, page->PageTokenizer->CalculateTokenPositions(nullptr, true));
+}
+
+// Mode cells, with its template.
+void PrepareCells(VUD::Document& document)
+{
+    if (g_Reading.templateFile.empty())
+        return;
+    const VUD::XML::Doc file(VUD::ToWStr(g_Reading.templateFile), 0u);
+    if (!document.LoadTemplate(file.GetRootNode(), nullptr))
+        throw VUD::Error(VUD::ERR_WRONG_FORMAT, CORVANTA_HERE);
+}
+
+void PrintCells(VUD::Document& document, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    page->PageTokenizer->CalculateConversion(true, false);
+    const VUD::Page::Ptr structure = document.IsCustSpreadsheetModeEnabled() ? page : nullptr;
+    PrintReadingOrder(n, page->PageTokenizer->CalculateTokenPositions(structure, true));
+}
+
+// Mode read-wp.
+void PrepareWordProcessor(VUD::Document& document)
+{
+    document.NonCADConversion = true;
+    document.HeaderTexts = g_Reading.headers;
+    document.FooterTexts = g_Reading.footers;
+}
+
+void PrintWordProcessor(VUD::Document& document, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    VUD::Tokenizer& tokenizer = *page->PageTokenizer;
+    tokenizer.CalculateConversion(false, false);
+    if (document.ConvOptions.GetMSWordTables())
+        page->RecognizeVgrTables();
+    for (const VUD::Token* t = tokenizer.CalculateTokenPositionsNew(0, page, g_Reading.headFoot); t; t = t->pNext)
+        std::printf("%u\t%d\t%d\t%c\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", n, t->iRow, t->iColumn, Kind(*t), t->iBlock,
+                    t->iWordTable, t->iColParCount, t->iColParColumn, t->iColParState, t->iHeadFoot, t->iAlignment,
+                    TextOf(*t).c_str());
+}
+
 // One function per mode; each prints one page that is drawn and marked.
+// `prepare`, when given, readies the opened document before any page.
 struct Mode {
     const char* name;
     void (*print)(VUD::Document& document, VUD::PageNumber page);
+    void (*prepare)(VUD::Document& document);
 };
 const Mode kModes[] = {
-    {"tokens", PrintTokens},
-    {"blocks", PrintBlocks},
+    {"tokens", PrintTokens, nullptr},
+    {"blocks", PrintBlocks, nullptr},
+    {"read", PrintRead, nullptr},
+    {"cells", PrintCells, PrepareCells},
+    {"read-wp", PrintWordProcessor, PrepareWordProcessor},
 };
 
 const Mode* FindMode(const std::string& name)
@@ -187,6 +296,14 @@ int main(int argc, char** argv)
             timing = true;
         } else if (arg == "-spreadsheet") {
             g_spreadsheet = true;
+        } else if (arg == "-template" && hasValue) {
+            g_Reading.templateFile = argv[++i];
+        } else if (arg == "-headfoot") {
+            g_Reading.headFoot = true;
+        } else if ((arg == "-header" || arg == "-footer") && hasValue) {
+            std::u16string text;
+            VUD::U8ToU16(argv[++i], text);
+            (arg == "-header" ? g_Reading.headers : g_Reading.footers).push_back(text);
         } else {
             return Usage();
         }
@@ -208,6 +325,8 @@ int main(int argc, char** argv)
         const unsigned long count = document->GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         document->SelectAllPages();
+        if (mode->prepare)
+            mode->prepare(*document);
         int status = 0;
         for (unsigned long n = first; n <= end; ++n) {
             const auto page = static_cast<VUD::PageNumber>(n);
