@@ -41,6 +41,27 @@ void Start()
     }
 }
 
+// The page's tokens through the analysis and both reading orders, as the
+// writers take them; each step may refuse cleanly.
+void ReadingOrders(VUD::Document& doc, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = doc.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    VUD::Tokenizer& tokenizer = *page->PageTokenizer;
+    doc.MarkAllSelectedTokens(n);
+    for (const bool wordProcessor : {false, true}) {
+        try {
+            tokenizer.CalculateConversion(false, false);
+            if (wordProcessor)
+                tokenizer.CalculateTokenPositionsNew(0, page, true);
+            else
+                tokenizer.CalculateTokenPositions(nullptr, true);
+        } catch (const VUD::Error&) {
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -87,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         tokenizer->CalculateConversion(false, false);
                         tokenizer->CalculateConversion(true, true);
                     }
+                    ReadingOrders(*doc, static_cast<VUD::PageNumber>(n));
                 }
             } catch (const VUD::Error&) {
             } catch (const DOD::Error&) {
