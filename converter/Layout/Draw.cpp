@@ -93,6 +93,7 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
             if (dots.uCount >= 6 && dots.uCount <= 999)
                 dots.bPending = true;
             current->CloseToken(false, &dots, pDocument);
+            tokenizer.SplitLastNumbers();
             // A token merged away is taken out of the chain by the merge
             // itself, its neighbours joined.
             if (current->bOverlaps)
@@ -158,7 +159,9 @@ void Draw::SortGlyphsInsideEachRow()
         while (A != it && !(A->fX > Centre(g)))
             ++A;
         const auto B = std::prev(A);
-        if (OverlapsNeighbour(g, *B) || OverlapsNeighbour(g, *A)) {
+        // When no glyph lies between the row start and g, A is g itself,
+        // which says nothing about where g belongs.
+        if (OverlapsNeighbour(g, *B) || (A != it && OverlapsNeighbour(g, *A))) {
             Q = it;
             it = next;
             continue;

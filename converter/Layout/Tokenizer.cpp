@@ -62,16 +62,6 @@ void Tokenizer::DeleteAllTokens()
     pPrevInStream = nullptr;
 }
 
-void Tokenizer::CalculateConversion(bool, bool) {}
-
-Token* Tokenizer::CalculateTokenPositions(std::shared_ptr<Page>, bool)
-{
-    return nullptr;
-}
-
-void Tokenizer::MarkHeadFootTokens() {}
-
-void Tokenizer::SortTokensForMSWordTables(std::shared_ptr<Page>) {}
 
 } // namespace VUD
 } // namespace Corvanta

@@ -361,7 +361,9 @@ bool Tokenizer::bHiddenUnderLaterDrawing(const NewGlyph& g) const
         }
     }
     if (g.z < page->ImageZOrderLast) {
-        for (const Token* t = pFirst; t && t != pCurrent; t = t->pNext) {
+        // The image just drawn, still the current token, hides too.
+        const Token* end = pCurrent && pCurrent->iType == Token::Image ? pCurrent->pNext : pCurrent;
+        for (const Token* t = pFirst; t && t != end; t = t->pNext) {
             if (t->iType != Token::Image || t->uImageColor < 0x01000000u || t->bClipped || t->iZOrder <= g.z)
                 continue;
             if (cx >= t->fXMin && cx <= t->fXMax && cy >= t->fYTop && cy <= t->fYBottom)
@@ -917,14 +919,15 @@ void Tokenizer::StartNewToken(NewGlyph& g)
     t0->pNext = token;
     token->pPrev = token->pPrevInStream = t0;
     pPrevInStream = t0;
-    if (g.r == 0 && !keepAll)
-        SplitTwoNumbers(t0);
+    // The right number of a split token is the one closed last.
+    if (g.r == 0 && !keepAll && bSplitTwoNumbers(t0) && t0->pNext && t0->pNext != pCurrent)
+        pPrevInStream = t0->pNext;
     if (!keepAll)
         ReviveAbuttingToken();
     StoreFirstChar(g, *token);
 }
 
-void Tokenizer::SplitTwoNumbers(Token* closed)
+bool Tokenizer::bSplitTwoNumbers(Token* closed)
 {
     const Options& options = pDocument->ConvOptions;
     const bool trail = options.GetTrailMinusesExcel();
@@ -932,24 +935,33 @@ void Tokenizer::SplitTwoNumbers(Token* closed)
     const std::u16string& text = closed->sText;
     const std::size_t n = text.size();
     if (n < 5 || n > kMaxTokenChars)
-        return;
+        return false;
     std::size_t f = 2;
     while (f + 3 <= n && text[f] != u' ')
         ++f;
     if (f + 3 > n)
-        return;
+        return false;
     std::size_t e = f;
     while (e + 1 < n && text[e + 1] == u' ')
         ++e;
     const std::u16string head = text.substr(0, f);
     if (!IsAnyKindOfNumber(head, trail, 0, europ) || !IsDecNumber(head, trail, 0, europ))
-        return;
+        return false;
     const int start = static_cast<int>(e);
     if (!IsAnyKindOfNumber(text, trail, start, europ) || !IsDecNumber(text, trail, start, europ))
-        return;
-    if (bSplitToken(closed, closed->vCharX[f], false) && closed->pNext && closed->pNext != pCurrent) {
-        pPrevInStream = closed->pNext;
-        pCurrent->pPrevInStream = pPrevInStream;
+        return false;
+    return bSplitToken(closed, closed->vCharX[f], false);
+}
+
+void Tokenizer::SplitLastNumbers()
+{
+    if (pCurrent && pCurrent->iType == Token::Text && !pDocument->ConvOptions.GetKeepAllSpaces() &&
+        pCurrent->iRotation == 0) {
+        Token* last = pCurrent;
+        if (bSplitTwoNumbers(last) && last->pNext) {
+            pCurrent = last->pNext;
+            pPrevInStream = last;
+        }
     }
 }
 

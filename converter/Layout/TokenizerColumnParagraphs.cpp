@@ -172,5 +172,7 @@ void Tokenizer::FindAndMoveTouchedTokensIfPossible(int gap)
     }
 }
 
+void Tokenizer::CalcColumns(std::shared_ptr<Page>) {}
+
 } // namespace VUD
 } // namespace Corvanta

@@ -232,7 +232,10 @@ TEST(Tokenizer, ChainsAndControlTokens)
     EXPECT_EQ(control->pPrev, tokenizer.pFirst);
     EXPECT_EQ(tokenizer.pCurrent, control);
     EXPECT_TRUE(tokenizer.bHasControlTokens);
-    EXPECT_EQ(tokenizer.CalculateTokenPositions(doc.GetPage(2), false), nullptr);
+    // No token is marked: the reading order is empty. A page is for the
+    // custom spreadsheet mode only.
+    EXPECT_EQ(tokenizer.CalculateTokenPositions(nullptr, false), nullptr);
+    EXPECT_VUD_ERROR(tokenizer.CalculateTokenPositions(doc.GetPage(2), false), ERR_OBJ_NOT_SUPPORTED_OPERATION);
 
     // DeleteAllTokens keeps the control-token flag, DeleteTokens clears it.
     tokenizer.DeleteAllTokens();

@@ -1,44 +1,6 @@
 // vuddump: prints what the conversion engine's sources make of the pages of
-// a PDF or a plain-text file (a name ending in ".txt"), one tab-separated
-// record per line, in the "C" locale.
-//
-//   vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD]
-//           [-opt NAME=VALUE]... FILE
-//
-// Records, per page from FIRST to LAST (default: all), after the page pass
-// (so ROTATION includes an automatic turn):
-//   page N WIDTH LENGTH OFFSETX OFFSETY ROTATION KIND
-//   font N NAME TYPE FACE PATH     (each font of the page's resources)
-//   link N LEFT TOP RIGHT BOTTOM URI (page coordinates, y down)
-//   glyph N U+XXXX X Y WIDTH HEIGHT ROTATION AARRGGBB Z FONT
-//                                  (each text glyph, in the order the page
-//                                  pass hands it on; X, Y the baseline start)
-//   control N SUBTYPE FLAGS LEFT BOTTOM RIGHT TOP GROUP TEXT...
-//                                  (each form widget as a control token)
-//   image N Z LEFT BOTTOM WIDTH HEIGHT PIXELWIDTH PIXELHEIGHT ROTATION FLIP CLIPID
-//                                  (each image glyph of the page pass, points)
-//   imagerect N LEFT TOP RIGHT BOTTOM Z (the page's merged image rectangles)
-//   clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,
-//                                  twips from the image's visible top left)
-//   hline N X1 X2 Y SOURCE COLOUR  (the merged horizontal graphic lines)
-//   vline N Y1 Y2 X SOURCE COLOUR  (the merged vertical graphic lines)
-//   shape N TYPE X1 X2 Y1 Y2 WIDTH COLOUR ZORDER (the shape list in its
-//                                  order; twips, width in EMU)
-//   block N LEFT RIGHT TOP BOTTOM ZORDER (z-order blocks, whole points)
-// and last
-//   total PAGES GLYPHS IMAGES      (alone with -q: counts only)
-// COLOUR of a line or shape is six hex digits BBGGRR (a polygon header's
-// COLOUR is its number of point records, in decimal). With -lines the
-// page's background picture is drawn too, with the document's
-// lines-to-output flag set as the writers set it, which gives the shapes;
-// with -q and -lines each PDF page also gives
-//   drawing N HLINES VLINES SHAPES BLOCKS
-// NAME, FACE, PATH, FONT and TEXT are UTF-8; a font that cannot be loaded is
-// listed as the fallback font. METHOD is the form conversion method of the
-// page pass (default: the option FormConversionMethod1). Exit status 0, or 1
-// with a message on stderr. With -bg DIR the background picture of each PDF
-// page (at BackgroundImageSPI) is written to DIR/page-N.png (a file there
-// already is an error, not replaced); -bgimages leaves its large images out.
+// a PDF or a plain-text file, one tab-separated record per line; its usage
+// text (kUsage below, printed on a wrong command line) describes the records.
 // A test-support program: built with the tests, never installed.
 
 #include "tests/vudsupport/ConversionDocument.h"
@@ -92,10 +54,51 @@ std::string Field(std::string text)
     return text;
 }
 
+const char* const kUsage = "usage: vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD]\n"
+                           "               [-opt NAME=VALUE]... [-bg DIR] [-bgimages] [-lines] FILE\n"
+                           "\n"
+                           "Prints what the conversion engine's sources make of the pages of a PDF or\n"
+                           "a plain-text file (a name ending in \".txt\"), one tab-separated record\n"
+                           "per line, in the \"C\" locale.\n"
+                           "\n"
+                           "Records, per page from FIRST to LAST (default: all), after the page pass\n"
+                           "(so ROTATION includes an automatic turn):\n"
+                           "  page N WIDTH LENGTH OFFSETX OFFSETY ROTATION KIND\n"
+                           "  font N NAME TYPE FACE PATH     (each font of the page's resources)\n"
+                           "  link N LEFT TOP RIGHT BOTTOM URI (page coordinates, y down)\n"
+                           "  glyph N U+XXXX X Y WIDTH HEIGHT ROTATION AARRGGBB Z FONT\n"
+                           "                                 (each text glyph, in the order the page\n"
+                           "                                 pass hands it on; X, Y the baseline start)\n"
+                           "  control N SUBTYPE FLAGS LEFT BOTTOM RIGHT TOP GROUP TEXT...\n"
+                           "                                 (each form widget as a control token)\n"
+                           "  image N Z LEFT BOTTOM WIDTH HEIGHT PIXELWIDTH PIXELHEIGHT ROTATION FLIP CLIPID\n"
+                           "                                 (each image glyph of the page pass, points)\n"
+                           "  imagerect N LEFT TOP RIGHT BOTTOM Z (the page's merged image rectangles)\n"
+                           "  clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,\n"
+                           "                                 twips from the image's visible top left)\n"
+                           "  hline N X1 X2 Y SOURCE COLOUR  (the merged horizontal graphic lines)\n"
+                           "  vline N Y1 Y2 X SOURCE COLOUR  (the merged vertical graphic lines)\n"
+                           "  shape N TYPE X1 X2 Y1 Y2 WIDTH COLOUR ZORDER (the shape list in its\n"
+                           "                                 order; twips, width in EMU)\n"
+                           "  block N LEFT RIGHT TOP BOTTOM ZORDER (z-order blocks, whole points)\n"
+                           "and last\n"
+                           "  total PAGES GLYPHS IMAGES      (alone with -q: counts only)\n"
+                           "COLOUR of a line or shape is six hex digits BBGGRR (a polygon header's\n"
+                           "COLOUR is its number of point records, in decimal). With -lines the\n"
+                           "page's background picture is drawn too, with the document's\n"
+                           "lines-to-output flag set as the writers set it, which gives the shapes;\n"
+                           "with -q and -lines each PDF page also gives\n"
+                           "  drawing N HLINES VLINES SHAPES BLOCKS\n"
+                           "NAME, FACE, PATH, FONT and TEXT are UTF-8; a font that cannot be loaded is\n"
+                           "listed as the fallback font. METHOD is the form conversion method of the\n"
+                           "page pass (default: the option FormConversionMethod1). Exit status 0, or 1\n"
+                           "with a message on stderr. With -bg DIR the background picture of each PDF\n"
+                           "page (at BackgroundImageSPI) is written to DIR/page-N.png (a file there\n"
+                           "already is an error, not replaced); -bgimages leaves its large images out.\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD] [-opt NAME=VALUE]... "
-                         "[-bg DIR] [-bgimages] [-lines] FILE\n");
+    std::fputs(kUsage, stderr);
     return 1;
 }
 

@@ -2,7 +2,9 @@
 // plain-text file (a name ending in ".txt"), one tab-separated record per
 // line, in the "C" locale.
 //
-//   vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-timing] MODE FILE
+//   vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-spreadsheet] [-timing]
+//             [-template FILE] [-headfoot] [-header TEXT]... [-footer TEXT]...
+//             MODE FILE
 //
 // Every page is selected; each page from FIRST to LAST (default: all) is
 // drawn for conversion and its tokens are marked as selected before MODE
@@ -11,6 +13,36 @@
 //            PAGE X0 TOP X1 BASELINE TEXT (points, one decimal; TEXT UTF-8
 //            with tab, line feed and backslash written \t, \n and \\; an
 //            image token as [image])
+//   blocks   the analysis of rows, paragraphs and tables on the page
+//            (-spreadsheet: as for spreadsheet output), then one record per
+//            active text token of the chain: PAGE LINE KIND BLOCK ALIGN
+//            CLUSTER TEXT: LINE the 1-based row, KIND P (paragraph) or T
+//            (table), BLOCK its paragraph or table number, ALIGN the column
+//            alignment (0 none, 1 left, 2 centre, 3 right), CLUSTER the
+//            0-based column cluster of a table token (-1 for a paragraph),
+//            TEXT as in tokens
+//   read     the reading order of the text writers: CalculateConversion
+//            (false, false), CalculateTokenPositions without page; one record
+//            per token of the sequential chain:
+//            PAGE ROW COLUMN KIND BLOCK TEXT (KIND P paragraph, T table, I an
+//            image token, whose TEXT is [image]; TEXT escaped as above)
+//   cells    the same for the spreadsheet writers (CalculateConversion with
+//            the spreadsheet flag); in the custom spreadsheet mode (switched
+//            on by -template FILE, which loads that template first) the page
+//            is passed, so that its column dividers make the cells
+//   read-wp  the reading order of the word-processor writer: the document's
+//            word-processor flag set for drawing and analysis,
+//            CalculateConversion(false, false), the page's ruled tables
+//            recognised when the option MSWordTables is on,
+//            CalculateTokenPositionsNew (running heads marked with
+//            -headfoot); one record per token of the sequential chain:
+//            PAGE ROW COLUMN KIND BLOCK WORDTABLE COLPAR COLPARCOLUMN STATE
+//            HEADFOOT ALIGNMENT TEXT (the word table's index or -1, the
+//            column paragraph's number or 0 with the token's column in it
+//            and its state, 0 body, 1 header, 2 footer, the alignment 0 to
+//            4); header and footer tokens are printed too, set aside;
+//            -header and -footer give the document's running header and
+//            footer texts (UTF-8) that the option AutoHeader compares with
 // -opt sets a conversion option by its persisted name; -timing writes
 //   timing PAGE MILLISECONDS
 // for each page on stderr. Exit status 0 when every chosen page was done, 1
@@ -20,10 +52,14 @@
 
 #include "tests/vudsupport/ConversionDocument.h"
 
+#include "converter/ConversionSection.h"
 #include "converter/Document.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Page.h"
+#include "converter/Util/Geometry.h"
+#include "converter/Util/StringConv.h"
+#include "converter/XML/Doc.h"
 
 #include <chrono>
 #include <clocale>
@@ -31,6 +67,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Corvanta;
 
@@ -38,8 +75,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-timing] MODE FILE\n"
-                         "modes: tokens\n");
+    std::fprintf(stderr, "usage: vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-spreadsheet] [-timing]\n"
+                         "                 [-template FILE] [-headfoot] [-header TEXT]... [-footer TEXT]... MODE FILE\n"
+                         "modes: tokens blocks read cells read-wp\n");
     return 2;
 }
 
@@ -83,13 +121,136 @@ void PrintTokens(VUD::Document& document, VUD::PageNumber n)
     }
 }
 
+// Mode blocks: the analysis pass on the page, then one record per active
+// text token of the main chain.
+bool g_spreadsheet = false;
+
+// The token's column cluster in its table, as the conflict check finds it:
+// the cluster closest to the token's centre (aligned clusters only for a
+// number); -1 for a paragraph token or a table without clusters.
+int ColumnCluster(const VUD::Tokenizer& tokenizer, const VUD::Token& t)
+{
+    if (t.bInParagraph || t.iBlock < 0 || static_cast<std::size_t>(t.iBlock) >= tokenizer.vSections.size())
+        return -1;
+    const VUD::ConversionSection* section = tokenizer.vSections[static_cast<std::size_t>(t.iBlock)];
+    if (!section || !section->LeftLines)
+        return -1;
+    const VUD::LineSorter::Index clusters(*section->LeftLines);
+    try {
+        return clusters.Closest(VUD::TruncToIntRange((t.fXMin + t.fXMaxRaw) * 0.5f), t.bIsNumber);
+    } catch (const VUD::Error&) {
+        return -1;
+    }
+}
+
+void PrintBlocks(VUD::Document& document, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    VUD::Tokenizer& tokenizer = *page->PageTokenizer;
+    tokenizer.CalculateConversion(g_spreadsheet, false);
+    const VUD::LineSorter::Index rows(*tokenizer.pLineSorter);
+    for (const VUD::Token* t = tokenizer.pFirst; t; t = t->pNext) {
+        if (!t->bActive || t->iType != VUD::Token::Text)
+            continue;
+        const int line = rows.Closest(VUD::TruncToIntRange(t->fYBottom), false) + 1;
+        std::printf("%u\t%d\t%c\t%d\t%u\t%d\t%s\n", n, line, t->bInParagraph ? 'P' : 'T', t->iBlock,
+                    t->uColumnAlignment, ColumnCluster(tokenizer, *t), Escaped(t->sText).c_str());
+    }
+}
+
+// What the reading-order modes take from the command line.
+struct ReadingSettings {
+    std::string templateFile;
+    bool headFoot = false;
+    std::vector<std::u16string> headers;
+    std::vector<std::u16string> footers;
+};
+ReadingSettings g_Reading;
+
+char Kind(const VUD::Token& t)
+{
+    return t.iType == VUD::Token::Image ? 'I' : t.bInParagraph ? 'P' : 'T';
+}
+
+std::string TextOf(const VUD::Token& t)
+{
+    return t.iType == VUD::Token::Image ? std::string("[image]") : Escaped(t.sText);
+}
+
+void PrintReadingOrder(VUD::PageNumber n, const VUD::Token* head)
+{
+    for (const VUD::Token* t = head; t; t = t->pNext)
+        std::printf("%u\t%d\t%d\t%c\t%d\t%s\n", n, t->iRow, t->iColumn, Kind(*t), t->iBlock, TextOf(*t).c_str());
+}
+
+// Mode read.
+void PrintRead(VUD::Document& document, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    page->PageTokenizer->CalculateConversion(false, false);
+    PrintReadingOrder(n, page->PageTokenizer->CalculateTokenPositions(nullptr, true));
+}
+
+// Mode cells, with its template.
+void PrepareCells(VUD::Document& document)
+{
+    if (g_Reading.templateFile.empty())
+        return;
+    const VUD::XML::Doc file(VUD::ToWStr(g_Reading.templateFile), 0u);
+    if (!document.LoadTemplate(file.GetRootNode(), nullptr))
+        throw VUD::Error(VUD::ERR_WRONG_FORMAT, CORVANTA_HERE);
+}
+
+void PrintCells(VUD::Document& document, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    page->PageTokenizer->CalculateConversion(true, false);
+    const VUD::Page::Ptr structure = document.IsCustSpreadsheetModeEnabled() ? page : nullptr;
+    PrintReadingOrder(n, page->PageTokenizer->CalculateTokenPositions(structure, true));
+}
+
+// Mode read-wp.
+void PrepareWordProcessor(VUD::Document& document)
+{
+    document.NonCADConversion = true;
+    document.HeaderTexts = g_Reading.headers;
+    document.FooterTexts = g_Reading.footers;
+}
+
+void PrintWordProcessor(VUD::Document& document, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    VUD::Tokenizer& tokenizer = *page->PageTokenizer;
+    tokenizer.CalculateConversion(false, false);
+    if (document.ConvOptions.GetMSWordTables())
+        page->RecognizeVgrTables();
+    for (const VUD::Token* t = tokenizer.CalculateTokenPositionsNew(0, page, g_Reading.headFoot); t; t = t->pNext)
+        std::printf("%u\t%d\t%d\t%c\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", n, t->iRow, t->iColumn, Kind(*t), t->iBlock,
+                    t->iWordTable, t->iColParCount, t->iColParColumn, t->iColParState, t->iHeadFoot, t->iAlignment,
+                    TextOf(*t).c_str());
+}
+
 // One function per mode; each prints one page that is drawn and marked.
+// `prepare`, when given, readies the opened document before any page.
 struct Mode {
     const char* name;
     void (*print)(VUD::Document& document, VUD::PageNumber page);
+    void (*prepare)(VUD::Document& document);
 };
 const Mode kModes[] = {
-    {"tokens", PrintTokens},
+    {"tokens", PrintTokens, nullptr},
+    {"blocks", PrintBlocks, nullptr},
+    {"read", PrintRead, nullptr},
+    {"cells", PrintCells, PrepareCells},
+    {"read-wp", PrintWordProcessor, PrepareWordProcessor},
 };
 
 const Mode* FindMode(const std::string& name)
@@ -133,6 +294,16 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (arg == "-timing") {
             timing = true;
+        } else if (arg == "-spreadsheet") {
+            g_spreadsheet = true;
+        } else if (arg == "-template" && hasValue) {
+            g_Reading.templateFile = argv[++i];
+        } else if (arg == "-headfoot") {
+            g_Reading.headFoot = true;
+        } else if ((arg == "-header" || arg == "-footer") && hasValue) {
+            std::u16string text;
+            VUD::U8ToU16(argv[++i], text);
+            (arg == "-header" ? g_Reading.headers : g_Reading.footers).push_back(text);
         } else {
             return Usage();
         }
@@ -154,6 +325,8 @@ int main(int argc, char** argv)
         const unsigned long count = document->GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         document->SelectAllPages();
+        if (mode->prepare)
+            mode->prepare(*document);
         int status = 0;
         for (unsigned long n = first; n <= end; ++n) {
             const auto page = static_cast<VUD::PageNumber>(n);
