@@ -1,6 +1,7 @@
 #include "KWB/Util/StringConversions.h"
 
 #include "DOD/Util/StringConv.h"
+#include "KWB/Error.h"
 #include "converter/Util/StringConv.h"
 
 #include <QVector>
@@ -62,7 +63,11 @@ std::string ToDODStdString(const QString& text)
 QString FromDODStdString(const std::string& text)
 {
     DOD::Util::U16String utf16;
-    DOD::Util::StrToU16(text, utf16);
+    try {
+        DOD::Util::StrToU16(text, utf16);
+    } catch (const DOD::Error& error) {
+        throw Error(error);
+    }
     return FromUtf16ToFirstZero(utf16);
 }
 

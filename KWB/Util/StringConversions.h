@@ -10,8 +10,8 @@
 //   decodes to U+FFFD rather than failing.
 // - The byte-string pair uses the C library's current multibyte encoding
 //   (setlocale): ToDODStdString writes "?" for a character the encoding
-//   cannot hold; FromDODStdString throws the PDF library's error
-//   ERR_WRONG_PARAM for a byte sequence that is not valid in it.
+//   cannot hold; FromDODStdString throws KWB::Error (the PDF library's
+//   ERR_WRONG_PARAM, mapped) for a byte sequence that is not valid in it.
 // - The vector forms append to their target without clearing it.
 //
 // No state; any thread.

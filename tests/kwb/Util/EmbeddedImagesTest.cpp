@@ -103,6 +103,20 @@ TEST_F(EmbeddedImagesTest, EveryNamedImageInTheFormatOfEachScale)
     }
 }
 
+// The window icon of every dialog: four entries, the 32-pixel PNG form
+// serving its own size at ratio 1.
+TEST_F(EmbeddedImagesTest, WindowIconHasItsFourSizes)
+{
+    SetUIScaleFactor(1);
+    InitScaleValues();
+    const auto icon = GetSystemAreaIcon(":/Icons/KWBS");
+    EXPECT_EQ(icon->availableSizes(), (QList<QSize>{{16, 16}, {18, 18}, {32, 32}, {64, 64}}));
+    EXPECT_EQ(icon->pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+              QImage(":/Icons/KWBS.png").convertToFormat(QImage::Format_ARGB32));
+    for (const int size : {16, 18, 64})
+        EXPECT_FALSE(IsOneFlatColour(icon->pixmap(QSize(size, size)))) << size;
+}
+
 // Each PNG is its SVG rendered at the drawing's own size: the same size and,
 // pixel by pixel, the same colours up to antialiasing.
 TEST_F(EmbeddedImagesTest, PngFormIsTheRenderedDrawing)

@@ -1,6 +1,8 @@
 // Text between Qt strings and the engines' string kinds.
 #include "KWB/Util/StringConversions.h"
 
+#include "KWB/Error.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -33,16 +35,31 @@ private:
     bool m_ok = false;
 };
 
-TEST(StringConversions, EveryPairRoundTripsMixedText)
+TEST(StringConversions, EveryPairRoundTrips)
 {
-    EXPECT_EQ(FromPDLU8(ToPDLU8(kMixedText)), kMixedText);
-    EXPECT_EQ(FromPDLU16(ToPDLU16(kMixedText)), kMixedText);
-    EXPECT_EQ(FromPCVU8(ToPCVU8(kMixedText)), kMixedText);
-    EXPECT_EQ(FromPCVU16(ToPCVU16(kMixedText)), kMixedText);
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("plain ASCII"),
+        QString::fromUtf8("àéîõü ÀÉÎÕÜ ç ß ø"),
+        QString::fromUtf8("日本語の文書 中文 한국어"),
+        QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9D\x84\x9E"), // outside the basic plane
+        kMixedText,
+    };
     ScopedCLocale utf8("C.UTF-8");
+    for (const QString& text : texts) {
+        EXPECT_EQ(FromPDLU8(ToPDLU8(text)), text) << text.toStdString();
+        EXPECT_EQ(FromPDLU16(ToPDLU16(text)), text) << text.toStdString();
+        EXPECT_EQ(FromPCVU8(ToPCVU8(text)), text) << text.toStdString();
+        EXPECT_EQ(FromPCVU16(ToPCVU16(text)), text) << text.toStdString();
+        // The engines' UTF-8 and UTF-16 are one form: each reads the other's.
+        EXPECT_EQ(FromPCVU8(ToPDLU8(text)), text) << text.toStdString();
+        EXPECT_EQ(FromPDLU16(ToPCVU16(text)), text) << text.toStdString();
+        if (utf8.Ok()) {
+            EXPECT_EQ(FromDODStdString(ToDODStdString(text)), text) << text.toStdString();
+        }
+    }
     if (!utf8.Ok())
         GTEST_SKIP() << "no C.UTF-8 locale for the byte-string pair";
-    EXPECT_EQ(FromDODStdString(ToDODStdString(kMixedText)), kMixedText);
 }
 
 TEST(StringConversions, EnginesGetStandardUnits)
@@ -94,7 +111,14 @@ TEST(StringConversions, ByteStringsFollowTheCurrentLocale)
         GTEST_SKIP() << "no C.UTF-8 locale";
     EXPECT_EQ(ToDODStdString(QString::fromUtf8("aé")), "a\xC3\xA9");
     EXPECT_EQ(FromDODStdString("a\xC3\xA9"), QString::fromUtf8("aé"));
-    EXPECT_THROW(FromDODStdString("a\xFF"), DOD::Error);
+    try {
+        FromDODStdString("a\xFF");
+        ADD_FAILURE() << "an invalid byte sequence was accepted";
+    } catch (const Error& error) {
+        ASSERT_GT(error.GetCount(), 0u);
+        EXPECT_EQ(error.GetErrorCode(error.GetCount() - 1), ERR_WRONG_PARAM);
+        EXPECT_EQ(error.GetErrorSource(error.GetCount() - 1), SOURCE_DOD);
+    }
 }
 
 TEST(StringConversions, VectorFormsAppendWithoutClearing)
