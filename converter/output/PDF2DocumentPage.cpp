@@ -93,8 +93,11 @@ void PDF2Document::PreparePage(RunState& run)
         out << "\\landscape\\lndscpsxn";
     if (tokenizer) {
         run.savedHead = tokenizer->pFirst;
-        // The reading-order chain of the page's marked tokens.
-        run.chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        // The reading-order chain of the page's marked tokens; in flowing
+        // mode the running headers and footers are left out of it (but on
+        // the first page unless they are drawn there too).
+        const bool headFoot = bFlowMode && (options.GetDrawHeadFootOn1stPage() || iCurPageNo != 1);
+        run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
     }
     pPageTokens = run.chain;
 
@@ -210,6 +213,8 @@ void PDF2Document::TokenLoop(RunState& run)
                 rtf << "{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
             pFirstFlowToken = token;
         }
+        if (const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer)
+            tokenizer->AnalyzeTableOrParagraph(token, false);
         token = DispatchBlock(run, token);
         run.blockWritten = true;
         if (!token)

@@ -4,7 +4,7 @@
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
 // FORMAT is one of rtf, rtf-frames, docx, docx-frames. INPUT is a PDF, or a
-// plain-text file (a name ending in ".txt"). Options are set by their
+// plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
 // and exits with 0 on success; on failure prints the error code's name
@@ -12,19 +12,16 @@
 // prints the usage on stderr and exits with 2.
 // A test-support program: built with the tests, never installed.
 
+#include "tests/vudsupport/ConversionDocument.h"
+
 #include "converter/Document.h"
 #include "converter/Error.h"
-#include "converter/Initialize.h"
 #include "converter/Util/StringConv.h"
-#include "converter/input/PDF/Document.h"
-#include "converter/input/Text/Document.h"
 
-#include "DOD/DAL/Initialize.h"
 #include "DOD/Util/Error.h"
 
 #include "textlayer/Error.h"
 
-#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +29,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -68,32 +64,19 @@ const std::map<std::string, Conversion>& Formats()
     return formats;
 }
 
-bool IsTextFile(const std::string& path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".txt";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
-    std::vector<std::pair<std::string, std::string>> options;
+    VUDSupport::OptionPairs options;
     unsigned long first = 1, last = 0;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc) {
-            const std::string option = argv[++i];
-            const std::size_t eq = option.find('=');
-            if (eq == std::string::npos)
+            if (!VUDSupport::AddOption(argv[++i], options))
                 return Usage();
-            options.emplace_back(option.substr(0, eq), option.substr(eq + 1));
         } else if (arg == "-p" && i + 1 < argc) {
             const std::string range = argv[++i];
             const std::size_t dash = range.find('-');
@@ -113,58 +96,27 @@ int main(int argc, char** argv)
         return Usage();
     const Conversion& convert = Formats().at(positional[0]);
 
-    char dalTemplate[] = "/tmp/vudconvert-dal-XXXXXX";
-    char vudTemplate[] = "/tmp/vudconvert-vud-XXXXXX";
-    if (!mkdtemp(dalTemplate) || !mkdtemp(vudTemplate)) {
-        std::fprintf(stderr, "vudconvert: no temporary folder\n");
+    const VUDSupport::EngineSession session("vudconvert");
+    if (!session.Started()) {
+        std::printf("ERR_NOT_INITIALIZED\n");
         return 1;
     }
-    const DOD::Error dal = DOD::DAL::Initialize({CORVANTA_DATA_DIR}, dalTemplate, nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8,
-                                                DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
-    if (dal.Failed()) {
-        std::printf("%s\n", "ERR_NOT_INITIALIZED");
-        rmdir(dalTemplate);
-        rmdir(vudTemplate);
-        return 1;
-    }
-    const VUD::Error vud = VUD::Initialize({VUD::ToWStr(std::string(CORVANTA_DATA_DIR))},
-                                           VUD::ToWStr(std::string(vudTemplate)), nullptr);
-    if (vud.Failed()) {
-        std::printf("%s\n", VUD::GetErrorCodeName(vud.Code()));
-        DOD::DAL::UnInitialize();
-        rmdir(dalTemplate);
-        rmdir(vudTemplate);
-        return 1;
-    }
-    int status = 0;
     try {
-        VUD::Options settings;
-        for (const auto& option : options)
-            settings.Load(VUD::ToWStr(option.first), VUD::ToWStr(option.second));
-        std::unique_ptr<VUD::Document> document;
-        const std::string& input = positional[1];
-        if (IsTextFile(input))
-            document.reset(new VUD::Text::Document(settings, VUD::ToWStr(input), nullptr));
-        else
-            document.reset(new VUD::PDF::Document(settings, VUD::ToWStr(input), false, nullptr, std::string()));
+        const VUD::Options settings = VUDSupport::MakeOptions(options);
+        const std::unique_ptr<VUD::Document> document =
+            VUDSupport::OpenConversionDocument(positional[1], settings, std::string());
         const unsigned long count = document->GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         for (unsigned long n = first; n <= end; ++n)
             document->SelectPage(static_cast<VUD::PageNumber>(n));
         convert(*document, VUD::ToWStr(positional[2]));
+        return 0;
     } catch (const VUD::Error& error) {
         std::printf("%s\n", VUD::GetErrorCodeName(error.Code()));
-        status = 1;
     } catch (const DOD::Error& error) {
-        std::printf("DOD error %d\n", static_cast<int>(error.Code()));
-        status = 1;
+        std::printf("%s\n", DOD::GetErrorCodeName(error.Code()));
     } catch (const TDL::Error& error) {
-        std::printf("TDL error %d\n", static_cast<int>(error.Code()));
-        status = 1;
+        std::printf("%s\n", TDL::GetErrorCodeName(error.Code()));
     }
-    VUD::UnInitialize();
-    DOD::DAL::UnInitialize();
-    rmdir(dalTemplate);
-    rmdir(vudTemplate);
-    return status;
+    return 1;
 }
