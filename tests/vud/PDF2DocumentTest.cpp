@@ -291,9 +291,10 @@ TEST(PDF2DocumentRun, DocxPackageOfBlankPages)
     EXPECT_EQ(Count(types, "Override"), 10);
     EXPECT_EQ(Count(types, "Default"), 3);
     EXPECT_EQ(Attribute(types, "Override", "PartName", 0), "/word/footnotes.xml");
-    if (TestTools::HaveProgram("xmllint"))
+    if (TestTools::HaveProgram("xmllint")) {
         for (const std::string& part : expected)
             EXPECT_EQ(TestTools::Run({"xmllint", "--noout", parts / part}).status, 0) << part;
+    }
     EXPECT_TRUE(engine.TempFiles().empty());
 }
 
@@ -341,6 +342,24 @@ TEST(PDF2DocumentRun, RtfFileOfBlankPages)
         EXPECT_FALSE(Corvanta::TestSupport::Exists(out / "missing"));
     }
     EXPECT_TRUE(engine.TempFiles().empty());
+}
+
+TEST(PDF2DocumentRun, PagesWithTextGetTheirBookmarkBeforeTheFirstBlock)
+{
+    WriterEngine engine;
+    Scratch out;
+    auto doc = Pages({{612, 792, 0}, {612, 792, 0}});
+    PageModelTest::PageContent text;
+    text.tokens = {{Token::Text, 50, 40, 200, 52}, {Token::Text, 50, 300, 200, 312}};
+    doc->Drawing().contents[1] = text;
+    Convert(*doc, PDF2Document::CT_RTF, out / "t.rtf");
+    const std::string rtf = Corvanta::TestSupport::ReadFile(out / "t.rtf");
+    // Page 1 has text: its margins follow it and its bookmark comes without
+    // the empty page's paragraph; page 2 is empty.
+    EXPECT_NE(rtf.find("\\marglsxn980\\margrsxn1440\\margtsxn-800"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\pghsxn15840{\\bkmkstart Pg1}{\\bkmkend Pg1}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\pard\\sb0\\sl-240{\\bkmkstart Pg2}"), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("\\bkmkstart Pg1", rtf.find("\\bkmkstart Pg1") + 1), std::string::npos);
 }
 
 TEST(PDF2DocumentRun, RtfFontNamesAreEscapedInWindows1252)
@@ -393,6 +412,36 @@ TEST(PDF2DocumentRun, LongDocumentsKeepTheirBodyInADiskBuffer)
             EXPECT_EQ(Corvanta::TestSupport::ReadFile(a / "word/document.xml"), Corvanta::TestSupport::ReadFile(b / "word/document.xml"));
         } else {
             EXPECT_EQ(Corvanta::TestSupport::ReadFile(path), Corvanta::TestSupport::ReadFile(inMemory));
+        }
+    }
+}
+
+TEST(PDF2DocumentRun, ThreeHundredPagesStreamTheirBodyToDisk)
+{
+    WriterEngine engine;
+    Scratch out;
+    for (auto type : {PDF2Document::CT_DOCX, PDF2Document::CT_RTF}) {
+        Options options;
+        options.SetNumOfPagesToUseDiskBuf(100);
+        auto doc = Pages(std::vector<PageBox>(300, PageBox{612, 792, 0}), options);
+        RecordingMonitor monitor;
+        std::vector<std::string> during;
+        monitor.onStep = [&](int step) {
+            if (step == 4 * 250)
+                during = engine.TempFiles();
+        };
+        const std::string path = out / (type == PDF2Document::CT_DOCX ? "l.docx" : "l.rtf");
+        Convert(*doc, type, path, &monitor);
+        EXPECT_EQ(during.size(), 1u);
+        EXPECT_TRUE(engine.TempFiles().empty());
+        if (type == PDF2Document::CT_DOCX) {
+            Scratch parts;
+            Unzip(path, parts.Path());
+            auto body = Parse(Corvanta::TestSupport::ReadFile(parts / "word/document.xml"), false);
+            EXPECT_EQ(Count(body, "w:sectPr"), 300);
+        } else {
+            const std::string rtf = Corvanta::TestSupport::ReadFile(path);
+            EXPECT_NE(rtf.find("{\\bkmkend Pg300}"), std::string::npos);
         }
     }
 }
@@ -483,6 +532,28 @@ struct Chain {
 };
 
 } // namespace
+
+TEST(PDF2DocumentBlocks, DiskBufferHoldsTheBody)
+{
+    WriterEngine engine;
+    Scratch out;
+    // The body goes to the buffer: the memory body stays empty.
+    Blocks b;
+    bool useDiskBuf = true;
+    b.writer->DocxStreamsInitialFilling(useDiskBuf, W(out / "b.docx"));
+    EXPECT_TRUE(useDiskBuf);
+    b.writer->GetDOCXDocumentStream() << "   <w:p />\n";
+    EXPECT_EQ(b.writer->docxDocStream.tellp(), 0);
+    EXPECT_TRUE(b.writer->docxDocDiskBuf.IsOpen());
+    const std::wstring buffer = b.writer->docxDocDiskBuf.path;
+    EXPECT_NE(buffer.find(L"buf"), std::wstring::npos);
+    EXPECT_EQ(Corvanta::TestSupport::Mode(ToU8(buffer)) & 0777, 0600);
+    b.writer->CloseArchive();
+    b.writer.reset();
+    EXPECT_TRUE(engine.TempFiles().empty());
+    // The unfinished package goes with the writer.
+    EXPECT_FALSE(Corvanta::TestSupport::Exists(out / "b.docx"));
+}
 
 TEST(PDF2DocumentBlocks, SectionsWithAndWithoutColumns)
 {
