@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # A generated document of PAGES pages with paragraphs and a table on each
-# page, in Liberation fonts with hyphenation off, for bench/convert-compare.
+# page, in Liberation fonts, for bench/convert-compare.
 import sys
 import docx
 from docx.enum.text import WD_BREAK
