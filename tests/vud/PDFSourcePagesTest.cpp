@@ -225,10 +225,14 @@ TEST_F(PDFSource, PageEditsFollowTheLibrary)
     // Selections and token boxes of page k carry the width of page k's box.
     for (VUD::PageNumber n = 1; n <= 6; ++n) {
         doc.Selections[n] = {VUD::Document::Selection{0, 1, 0, static_cast<double>(doc.GetPage(n)->Width)}};
-        doc.TokenInfosCache[n] = {};
+        VUD::TokenInfo token;
+        token.Right = doc.GetPage(n)->Width;
+        doc.TokenInfosCache[n] = {token};
     }
     auto selectionsFollow = [&] {
         for (const auto& entry : doc.Selections)
+            EXPECT_EQ(entry.second.front().Right, doc.GetPage(entry.first)->Width) << entry.first;
+        for (const auto& entry : doc.TokenInfosCache)
             EXPECT_EQ(entry.second.front().Right, doc.GetPage(entry.first)->Width) << entry.first;
     };
 
@@ -248,6 +252,7 @@ TEST_F(PDFSource, PageEditsFollowTheLibrary)
     same();
     selectionsFollow();
     EXPECT_EQ(doc.Selections.count(6), 0u);
+    EXPECT_EQ(doc.TokenInfosCache.count(6), 0u);
     library->Undo(false);
     doc.AddPage(3);
     same();
