@@ -395,21 +395,37 @@ TEST_F(PDFDraw, DamagedContentEndsOnlyItsOperator)
         VUD::Color fill = 0xFF0000FF;
     };
     const std::vector<Case> cases = {
+        // rg with two operands fails the reader's operand check: kept as an
+        // undocumented operator and passed over like an unknown one.
+        {"rg with two operands", "0 0 1 rg 1 0 rg", "", 0},
         {"four components in RGB", "/DeviceRGB cs 0 0 1 sc 1 0 0 0 sc", "", 1},
         {"scn that does not fit its space", "/DeviceRGB cs 0 0 1 scn 1 scn", "", 1},
         // A space the resources cannot give is DeviceGray.
         {"Indexed without a lookup", "0 0 1 rg /Idx cs 0 sc", "/Idx [/Indexed /DeviceRGB 1]", 0, 0xFF000000},
         {"an image of garbage", "0 0 1 rg q 10 0 0 10 0 0 cm /Bad Do Q", "", 0},
         {"a form of garbage", "0 0 1 rg /Junk Do", "", 0},
+        // Resources the library cannot read as what they claim are not found.
+        {"an image without data", "0 0 1 rg q 10 0 0 10 0 0 cm /NoData Do Q", "", 0},
+        {"an image of negative width", "0 0 1 rg q 10 0 0 10 0 0 cm /Negative Do Q", "", 0},
+        {"a form with a broken matrix", "0 0 1 rg /BadMatrix Do", "", 0},
+        {"a colour space of the wrong kind", "0 0 1 rg /Odd cs", "/Odd 5", 0, 0xFF000000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string resources =
-            "/Resources << /XObject << /Bad 20 0 R /Junk 21 0 R >> /ColorSpace << " + c.extraResources + " >> >>";
+            "/Resources << /XObject << /Bad 20 0 R /Junk 21 0 R /NoData 22 0 R /Negative 23 0 R /BadMatrix 24 0 R >> "
+            "/ColorSpace << " +
+            c.extraResources + " >> >>";
         std::vector<std::pair<int, std::string>> objects = {
             {20, "<< /Type /XObject /Subtype /Image /Width 30 /Height 30 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
                  "/Filter /FlateDecode /Length 6 >>\nstream\ngarbag\nendstream"},
             {21, "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 12 >>\nstream\n(( [ << /q Tj\nendstream"},
+            {22,
+             "<< /Type /XObject /Subtype /Image /Width 30 /Height 30 /ColorSpace /DeviceRGB /BitsPerComponent 8 >>"},
+            {23, "<< /Type /XObject /Subtype /Image /Width -5 /Height 30 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+                 "/Length 3 >>\nstream\nabc\nendstream"},
+            {24, "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [1 0 (x)] /Length 6 >>\nstream\n2 0 0 rg\n"
+                 "endstream"},
         };
         doc = OpenBytes(OnePage(resources, c.content + " 0.25 w", objects));
         GlyphPass(*doc);

@@ -257,6 +257,80 @@ TEST_F(PDFTextPeers, RotatedPageIsTurnedBackUpright)
     ExpectPageAgrees(pdf, 1, pass.glyphs, true);
 }
 
+// The text operators that Ghostscript does not write (Tz, Ts, TL, T*, ' and
+// ", word spacing on one-byte spaces, TJ adjustments, ActualText spans, one
+// of them over a ligature) on a page written here and on its cairo rewrite:
+// characters and words as poppler reads them.
+TEST_F(PDFTextPeers, HandWrittenTextOperatorsAgreeWithPdftotext)
+{
+    if (!TestTools::HaveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const std::string content =
+        "BT /F1 12 Tf 72 720 Td (Plain start here) Tj ET\n"
+        "BT /F1 12 Tf 72 690 Td 60 Tz (Narrow scaled words) Tj 100 Tz ET\n"
+        "BT /F1 12 Tf 72 660 Td 2 Tc (Spaced letters) Tj 0 Tc 300 0 Td 3 Ts (Raised) Tj 0 Ts ET\n"
+        "BT /F1 12 Tf 72 630 Td 8 Tw (Wide word gaps) Tj 0 Tw ET\n"
+        "BT /F1 12 Tf 72 600 Td [(Ke) 120 (rned) -500 (gap)] TJ ET\n"
+        "BT /F1 12 Tf 14 TL 72 570 Td (First line) Tj T* (Second line) Tj (Third line) ' 4 1 (Fourth line) \" ET\n"
+        "BT /F2 14 Tf 72 480 Td (Word ) Tj /Span << /ActualText <FEFF00660069> >> BDC (\\256) Tj EMC (nal) Tj ET\n"
+        "BT /F2 14 Tf 72 450 Td /Span << /ActualText <FEFF005200650070006C00610063006500640020> >> BDC (Xyz) Tj EMC "
+        "(after) Tj ET\n";
+    const std::string path =
+        Write("operators.pdf",
+              OnePage("/Resources << /Font << /F1 10 0 R /F2 11 0 R >> >>", content,
+                      {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+                       {11, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"}}));
+    std::vector<std::string> files = {path};
+    if (TestTools::HaveProgram("pdftocairo")) {
+        const std::string cairo = scratch / "operators-cairo.pdf";
+        if (TestTools::Run({"pdftocairo", "-pdf", path, cairo}).status == 0)
+            files.push_back(cairo);
+    }
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        auto document = Open(file);
+        const VUD::Page::Ptr page = document->GetPage(1);
+        LastPass pass(page);
+        document->SelectPage(1);
+        document->Drawer->DrawSelectedPage(1, true, true, nullptr, VUD::Options::FormConversionNothing);
+        ASSERT_GT(pass.glyphs.size(), 100u);
+        ExpectPageAgrees(file, 1, pass.glyphs, true);
+    }
+}
+
+// The same pages without Ghostscript's own page rotation: the text of pages
+// 2 to 4 is drawn sideways and upside down on upright pages. The automatic
+// rotation turns each until its text reads upright, and its glyphs then
+// agree with the page's copy that qpdf turns by the same angle.
+TEST_F(PDFTextPeers, SidewaysPagesTurnAsTheirQpdfCopies)
+{
+    if (!TestTools::HaveProgram("pdftotext") || !TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "pdftotext or qpdf is not installed";
+    const std::string pdf = FromPostScript("sideways", kPostScript, {"-dAutoRotatePages=/None"});
+    if (pdf.empty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    auto document = Open(pdf);
+    ASSERT_EQ(document->GetPagesNum(), 5u);
+    const unsigned turns[] = {0, 90, 180, 270};
+    for (unsigned n = 2; n <= 4; ++n) {
+        SCOPED_TRACE("page " + std::to_string(n));
+        const VUD::Page::Ptr page = document->GetPage(n);
+        ASSERT_EQ(page->GetPageRotation(), 0u);
+        LastPass pass(page);
+        document->SelectPage(n);
+        document->Drawer->DrawSelectedPage(n, true, true, nullptr, VUD::Options::FormConversionNothing);
+        const unsigned turn = turns[n - 1];
+        ASSERT_EQ(page->GetPageRotation(), turn);
+        for (const VUD::Glyph& g : pass.glyphs)
+            EXPECT_EQ(g.iRotation, 0);
+        const std::string turned = scratch / ("sideways-" + std::to_string(n) + ".pdf");
+        ASSERT_EQ(
+            TestTools::Run({"qpdf", "--rotate=+" + std::to_string(turn) + ":" + std::to_string(n), pdf, turned}).status,
+            0);
+        ExpectPageAgrees(turned, n, pass.glyphs, true);
+    }
+}
+
 // A LibreOffice export of a flat ODT in three fonts with a table and a link;
 // the paragraphs keep some space between them, so that one line's glyph
 // boxes (the font size above the baseline) stay out of the next line's words.

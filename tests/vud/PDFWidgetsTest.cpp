@@ -272,5 +272,33 @@ TEST_F(PDFWidgets, MachineCupsForm)
     EXPECT_EQ(static_cast<VUD::PDF::Draw&>(*document->Drawer).uFailedWidgets, 0u);
 }
 
+// A text field whose /Rect is a million points square: a control token of
+// that box, and a picture at the largest resolution within the background
+// picture's bound.
+TEST_F(PDFWidgets, HugeWidgetRectIsBounded)
+{
+    const std::vector<std::pair<int, std::string>> objects = {
+        {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (huge) /F 4 /Rect [0 0 1000000 1000000] /P 3 0 R "
+             "/AP << /N 11 0 R >> >>"},
+        {11, "<< /Type /XObject /Subtype /Form /BBox [0 0 1000000 1000000] /Length 31 >>\nstream\n"
+             "0 0 1 rg 0 0 1000000 1000000 re f\nendstream"},
+        {12, "<< /Fields [10 0 R] >>"},
+    };
+    auto document = OpenBytes(OnePage("/Annots [10 0 R]", "", objects, "/AcroForm 12 0 R"));
+    const Seen tokens = Pass(*document, 1, VUD::Options::FormConversionControlTokens);
+    ASSERT_EQ(tokens.tokens.size(), 1u);
+    EXPECT_FLOAT_EQ(tokens.tokens[0].fXMax - tokens.tokens[0].fXMin, 1e6f);
+
+    const Seen pictures = Pass(*document, 1, VUD::Options::FormConversionAppearance);
+    EXPECT_EQ(static_cast<VUD::PDF::Draw&>(*document->Drawer).uFailedWidgets, 0u);
+    ASSERT_EQ(pictures.pictures.size(), 1u);
+    auto bitmap = pictures.pictures[0].pImage->GetBitmap(false, 0, nullptr, false, 0);
+    ASSERT_TRUE(bitmap && bitmap->IsLoaded());
+    const std::uint64_t pixels = std::uint64_t(bitmap->GetWidth()) * bitmap->GetHeight();
+    EXPECT_LE(pixels, VUD::PDF::Draw::kMaxBackgroundPixels);
+    EXPECT_GT(pixels, VUD::PDF::Draw::kMaxBackgroundPixels / 2);
+    EXPECT_FLOAT_EQ(pictures.pictures[0].fWidth, 1e6f);
+}
+
 } // namespace
 } // namespace PDFSourceTest

@@ -570,8 +570,9 @@ TEST_F(VectorContent, FillShapesCoverWhatPdftoppmPaints)
             }
         }
         Rules rules;
-        if (MutoolRules(source, rules))
+        if (MutoolRules(source, rules)) {
             EXPECT_EQ(static_cast<int>(zOrders.size()), rules.paths) << "every painted path gave shapes";
+        }
 
         const std::string stem = scratch / "fills-render";
         const TestTools::Result r =

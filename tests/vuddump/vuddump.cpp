@@ -1,49 +1,12 @@
 // vuddump: prints what the conversion engine's sources make of the pages of
-// a PDF or a plain-text file (a name ending in ".txt"), one tab-separated
-// record per line, in the "C" locale.
-//
-//   vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD]
-//           [-opt NAME=VALUE]... FILE
-//
-// Records, per page from FIRST to LAST (default: all), after the page pass
-// (so ROTATION includes an automatic turn):
-//   page N WIDTH LENGTH OFFSETX OFFSETY ROTATION KIND
-//   font N NAME TYPE FACE PATH     (each font of the page's resources)
-//   link N LEFT TOP RIGHT BOTTOM URI (page coordinates, y down)
-//   glyph N U+XXXX X Y WIDTH HEIGHT ROTATION AARRGGBB Z FONT
-//                                  (each text glyph, in the order the page
-//                                  pass hands it on; X, Y the baseline start)
-//   control N SUBTYPE FLAGS LEFT BOTTOM RIGHT TOP GROUP TEXT...
-//                                  (each form widget as a control token)
-//   image N Z LEFT BOTTOM WIDTH HEIGHT PIXELWIDTH PIXELHEIGHT ROTATION FLIP CLIPID
-//                                  (each image glyph of the page pass, points)
-//   imagerect N LEFT TOP RIGHT BOTTOM Z (the page's merged image rectangles)
-//   clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,
-//                                  twips from the image's visible top left)
-//   hline N X1 X2 Y SOURCE COLOUR  (the merged horizontal graphic lines)
-//   vline N Y1 Y2 X SOURCE COLOUR  (the merged vertical graphic lines)
-//   shape N TYPE X1 X2 Y1 Y2 WIDTH COLOUR ZORDER (the shape list in its
-//                                  order; twips, width in EMU)
-//   block N LEFT RIGHT TOP BOTTOM ZORDER (z-order blocks, whole points)
-// and last
-//   total PAGES GLYPHS IMAGES      (alone with -q: counts only)
-// COLOUR of a line or shape is six hex digits BBGGRR (a polygon header's
-// COLOUR is its number of point records, in decimal). With -lines the
-// page's background picture is drawn too, with the document's
-// lines-to-output flag set as the writers set it, which gives the shapes;
-// with -q and -lines each PDF page also gives
-//   drawing N HLINES VLINES SHAPES BLOCKS
-// NAME, FACE, PATH, FONT and TEXT are UTF-8; a font that cannot be loaded is
-// listed as the fallback font. METHOD is the form conversion method of the
-// page pass (default: the option FormConversionMethod1). Exit status 0, or 1
-// with a message on stderr. With -bg DIR the background picture of each PDF
-// page (at BackgroundImageSPI) is written to DIR/page-N.png (a file there
-// already is an error, not replaced); -bgimages leaves its large images out.
+// a PDF or a plain-text file, one tab-separated record per line; its usage
+// text (kUsage below, printed on a wrong command line) describes the records.
 // A test-support program: built with the tests, never installed.
+
+#include "tests/vudsupport/ConversionDocument.h"
 
 #include "converter/ControlToken.h"
 #include "converter/Document.h"
-#include "converter/Initialize.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/GlyphObserver.h"
 #include "converter/Layout/GlyphSorter.h"
@@ -57,15 +20,13 @@
 #include "converter/input/Text/Document.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
-#include "DOD/DAL/Initialize.h"
-
-#include "textlayer/Error.h"
 
 #include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,24 +40,8 @@ namespace {
 std::string Utf8(const std::wstring& text)
 {
     std::string out;
-    for (wchar_t w : text) {
-        const std::uint32_t c = static_cast<std::uint32_t>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (wchar_t w : text)
+        VUDSupport::AppendUtf8(out, static_cast<std::uint32_t>(w));
     return out;
 }
 
@@ -109,10 +54,51 @@ std::string Field(std::string text)
     return text;
 }
 
+const char* const kUsage = "usage: vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD]\n"
+                           "               [-opt NAME=VALUE]... [-bg DIR] [-bgimages] [-lines] FILE\n"
+                           "\n"
+                           "Prints what the conversion engine's sources make of the pages of a PDF or\n"
+                           "a plain-text file (a name ending in \".txt\"), one tab-separated record\n"
+                           "per line, in the \"C\" locale.\n"
+                           "\n"
+                           "Records, per page from FIRST to LAST (default: all), after the page pass\n"
+                           "(so ROTATION includes an automatic turn):\n"
+                           "  page N WIDTH LENGTH OFFSETX OFFSETY ROTATION KIND\n"
+                           "  font N NAME TYPE FACE PATH     (each font of the page's resources)\n"
+                           "  link N LEFT TOP RIGHT BOTTOM URI (page coordinates, y down)\n"
+                           "  glyph N U+XXXX X Y WIDTH HEIGHT ROTATION AARRGGBB Z FONT\n"
+                           "                                 (each text glyph, in the order the page\n"
+                           "                                 pass hands it on; X, Y the baseline start)\n"
+                           "  control N SUBTYPE FLAGS LEFT BOTTOM RIGHT TOP GROUP TEXT...\n"
+                           "                                 (each form widget as a control token)\n"
+                           "  image N Z LEFT BOTTOM WIDTH HEIGHT PIXELWIDTH PIXELHEIGHT ROTATION FLIP CLIPID\n"
+                           "                                 (each image glyph of the page pass, points)\n"
+                           "  imagerect N LEFT TOP RIGHT BOTTOM Z (the page's merged image rectangles)\n"
+                           "  clip N CLIPID CONTOUR COUNT Z X Y (clip contour records in the order made,\n"
+                           "                                 twips from the image's visible top left)\n"
+                           "  hline N X1 X2 Y SOURCE COLOUR  (the merged horizontal graphic lines)\n"
+                           "  vline N Y1 Y2 X SOURCE COLOUR  (the merged vertical graphic lines)\n"
+                           "  shape N TYPE X1 X2 Y1 Y2 WIDTH COLOUR ZORDER (the shape list in its\n"
+                           "                                 order; twips, width in EMU)\n"
+                           "  block N LEFT RIGHT TOP BOTTOM ZORDER (z-order blocks, whole points)\n"
+                           "and last\n"
+                           "  total PAGES GLYPHS IMAGES      (alone with -q: counts only)\n"
+                           "COLOUR of a line or shape is six hex digits BBGGRR (a polygon header's\n"
+                           "COLOUR is its number of point records, in decimal). With -lines the\n"
+                           "page's background picture is drawn too, with the document's\n"
+                           "lines-to-output flag set as the writers set it, which gives the shapes;\n"
+                           "with -q and -lines each PDF page also gives\n"
+                           "  drawing N HLINES VLINES SHAPES BLOCKS\n"
+                           "NAME, FACE, PATH, FONT and TEXT are UTF-8; a font that cannot be loaded is\n"
+                           "listed as the fallback font. METHOD is the form conversion method of the\n"
+                           "page pass (default: the option FormConversionMethod1). Exit status 0, or 1\n"
+                           "with a message on stderr. With -bg DIR the background picture of each PDF\n"
+                           "page (at BackgroundImageSPI) is written to DIR/page-N.png (a file there\n"
+                           "already is an error, not replaced); -bgimages leaves its large images out.\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: vuddump [-q] [-f FIRST] [-l LAST] [-upw PASSWORD] [-form METHOD] [-opt NAME=VALUE]... "
-                         "[-bg DIR] [-bgimages] [-lines] FILE\n");
+    std::fputs(kUsage, stderr);
     return 1;
 }
 
@@ -366,7 +352,7 @@ int main(int argc, char** argv)
     long form = -1;
     bool quiet = false;
     std::string password, file;
-    std::vector<std::pair<std::string, std::string>> options;
+    VUDSupport::OptionPairs options;
     Background background;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -388,11 +374,8 @@ int main(int argc, char** argv)
         else if (arg == "-upw" && hasValue)
             password = argv[++i];
         else if (arg == "-opt" && hasValue) {
-            const std::string option = argv[++i];
-            const std::size_t eq = option.find('=');
-            if (eq == std::string::npos)
+            if (!VUDSupport::AddOption(argv[++i], options))
                 return Usage();
-            options.emplace_back(option.substr(0, eq), option.substr(eq + 1));
         } else if (!arg.empty() && arg[0] != '-' && file.empty())
             file = arg;
         else
@@ -401,64 +384,27 @@ int main(int argc, char** argv)
     if (file.empty() || first == 0)
         return Usage();
 
-    char dalTemplate[] = "/tmp/vuddump-dal-XXXXXX";
-    char vudTemplate[] = "/tmp/vuddump-vud-XXXXXX";
-    if (!mkdtemp(dalTemplate) || !mkdtemp(vudTemplate)) {
-        std::fprintf(stderr, "vuddump: no temporary folder\n");
+    VUDSupport::EngineSession engine("vuddump");
+    if (!engine.Started())
         return 1;
-    }
-    int status = 0;
-    const DOD::Error dal = DOD::DAL::Initialize({CORVANTA_DATA_DIR}, dalTemplate, nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8,
-                                                DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
-    if (dal.Failed()) {
-        std::fprintf(stderr, "vuddump: the PDF library did not start (%d)\n", static_cast<int>(dal.Code()));
-        return 1;
-    }
-    const VUD::Error vud = VUD::Initialize({}, VUD::ToWStr(std::string(vudTemplate)), nullptr);
-    if (vud.Failed()) {
-        std::fprintf(stderr, "vuddump: the conversion engine did not start (%d)\n", static_cast<int>(vud.Code()));
-        DOD::DAL::UnInitialize();
-        return 1;
-    }
-    try {
-        VUD::Options settings;
-        for (const auto& option : options)
-            settings.Load(VUD::ToWStr(option.first), VUD::ToWStr(option.second));
-        // Paths and option values are UTF-8.
+    return VUDSupport::RunReportingErrors("vuddump", [&]() {
+        const VUD::Options settings = VUDSupport::MakeOptions(options);
         const VUD::Options::FormConversionMethod method =
             form < 0 ? settings.GetFormConversionMethod1() : static_cast<VUD::Options::FormConversionMethod>(form);
         Recorder recorder(quiet);
-        std::string lower = file;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         unsigned long pages = 0;
-        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0) {
-            VUD::Text::Document document(settings, VUD::ToWStr(file), nullptr);
-            const unsigned long count = document.GetPagesNum();
-            const unsigned long end = last == 0 || last > count ? count : last;
+        const std::unique_ptr<VUD::Document> opened = VUDSupport::OpenConversionDocument(file, settings, password);
+        const unsigned long count = opened->GetPagesNum();
+        const unsigned long end = last == 0 || last > count ? count : last;
+        if (auto* text = dynamic_cast<VUD::Text::Document*>(opened.get())) {
             for (unsigned long n = first; n <= end; ++n, ++pages)
-                DumpTextPage(document, static_cast<VUD::PageNumber>(n), recorder, method, quiet);
+                DumpTextPage(*text, static_cast<VUD::PageNumber>(n), recorder, method, quiet);
         } else {
-            VUD::PDF::Document document(settings, VUD::ToWStr(file), false, nullptr, password);
-            const unsigned long count = document.GetPagesNum();
-            const unsigned long end = last == 0 || last > count ? count : last;
+            auto& pdf = dynamic_cast<VUD::PDF::Document&>(*opened);
             for (unsigned long n = first; n <= end; ++n, ++pages)
-                DumpPage(document, static_cast<VUD::PageNumber>(n), recorder, method, quiet, background);
+                DumpPage(pdf, static_cast<VUD::PageNumber>(n), recorder, method, quiet, background);
         }
         std::printf("total\t%lu\t%llu\t%llu\n", pages, recorder.glyphs, recorder.images);
-    } catch (const DOD::Error& error) {
-        std::fprintf(stderr, "vuddump: PDF library error %d\n", static_cast<int>(error.Code()));
-        status = 1;
-    } catch (const VUD::Error& error) {
-        std::fprintf(stderr, "vuddump: conversion engine error %d\n", static_cast<int>(error.Code()));
-        status = 1;
-    } catch (const TDL::Error& error) {
-        std::fprintf(stderr, "vuddump: text layer error %d\n", static_cast<int>(error.Code()));
-        status = 1;
-    }
-    VUD::UnInitialize();
-    DOD::DAL::UnInitialize();
-    rmdir(dalTemplate);
-    rmdir(vudTemplate);
-    return status;
+        return 0;
+    });
 }

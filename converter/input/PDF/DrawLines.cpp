@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -140,30 +142,64 @@ void Erase(List<Line>& segments, List<Line>& lines, float l, float r, float t, f
     lines.Compact();
 }
 
+// Whether two entries at one position overlap (or lie less than 1 apart).
+template <typename Line> bool Overlap(Line& a, Line& b)
+{
+    const float lo = std::max(F(Lo(a)), F(Lo(b))), hi = std::min(F(Hi(a)), F(Hi(b)));
+    return hi > lo - 1;
+}
+
 // Two entries of the merged list at one position that overlap become one,
-// the longer taking the union; until no such pair is left.
+// the longer taking the union; until no such pair is left. Each round takes
+// the first such pair in list order (the first entry that has a partner
+// later in the list, with its first partner). Partners are looked up through
+// the entries sorted by position: those less than half a point from an
+// entry form one run of that order, so a round does not compare every pair.
+// Entries at positions that are not finite meet none.
 template <typename Line> void FinalMerge(List<Line>& lines)
 {
+    std::vector<std::pair<float, std::int32_t>> order;
+    std::vector<std::int32_t> rank;
     for (bool merged = true; merged;) {
         merged = false;
-        for (std::int32_t i = 0; i < lines.count && !merged; ++i)
-            for (std::int32_t k = i + 1; k < lines.count && !merged; ++k) {
-                Line& a = lines[i];
-                Line& b = lines[k];
-                if (!(std::fabs(F(Pos(a)) - F(Pos(b))) < 0.5f))
-                    continue;
-                const float lo = std::max(F(Lo(a)), F(Lo(b))), hi = std::min(F(Hi(a)), F(Hi(b)));
-                if (!(hi > lo - 1))
-                    continue;
-                const bool keepFirst = F(Hi(a)) - F(Lo(a)) >= F(Hi(b)) - F(Lo(b));
-                Line& keep = keepFirst ? a : b;
-                const Line& gone = keepFirst ? b : a;
-                Lo(keep) = std::min(F(Lo(a)), F(Lo(b)));
-                Hi(keep) = std::max(F(Hi(a)), F(Hi(b)));
-                Pos(const_cast<Line&>(gone)) = kDeleted;
-                lines.Compact();
-                merged = true;
-            }
+        order.clear();
+        for (std::int32_t k = 0; k < lines.count; ++k) {
+            const float p = F(Pos(lines[k]));
+            if (std::isfinite(p))
+                order.emplace_back(p, k);
+        }
+        std::sort(order.begin(), order.end());
+        rank.assign(static_cast<std::size_t>(lines.count), -1);
+        for (std::size_t j = 0; j < order.size(); ++j)
+            rank[static_cast<std::size_t>(order[j].second)] = static_cast<std::int32_t>(j);
+        for (std::int32_t i = 0; i < lines.count && !merged; ++i) {
+            const std::int32_t r = rank[static_cast<std::size_t>(i)];
+            if (r < 0)
+                continue;
+            const float p = order[static_cast<std::size_t>(r)].first;
+            std::int32_t partner = -1;
+            const auto consider = [&](std::int32_t k) {
+                if (k > i && (partner < 0 || k < partner) && Overlap(lines[i], lines[k]))
+                    partner = k;
+            };
+            for (std::int32_t j = r - 1; j >= 0 && std::fabs(order[static_cast<std::size_t>(j)].first - p) < 0.5f; --j)
+                consider(order[static_cast<std::size_t>(j)].second);
+            for (std::size_t j = static_cast<std::size_t>(r) + 1;
+                 j < order.size() && std::fabs(order[j].first - p) < 0.5f; ++j)
+                consider(order[j].second);
+            if (partner < 0)
+                continue;
+            Line& a = lines[i];
+            Line& b = lines[partner];
+            const bool keepFirst = F(Hi(a)) - F(Lo(a)) >= F(Hi(b)) - F(Lo(b));
+            Line& keep = keepFirst ? a : b;
+            Line& gone = keepFirst ? b : a;
+            Lo(keep) = std::min(F(Lo(a)), F(Lo(b)));
+            Hi(keep) = std::max(F(Hi(a)), F(Hi(b)));
+            Pos(gone) = kDeleted;
+            lines.Compact();
+            merged = true;
+        }
     }
 }
 
