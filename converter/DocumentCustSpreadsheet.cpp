@@ -519,6 +519,18 @@ void Document::CalcPageSectHorLines(const PageNumber page, std::vector<std::size
     // The marked text tokens of the page's sequential list.
     std::vector<const Token*> tokens;
     const Token* head = nullptr;
+    // The marks set for a fresh analysis go however the calculation ends,
+    // also when only graphic lines are read: drawing keeps the page's tokens
+    // and marking only adds marks, so a mark left behind would count a
+    // token as selected in a later conversion.
+    struct UnmarkTokens {
+        const Document* doc = nullptr;
+        ~UnmarkTokens()
+        {
+            if (doc)
+                doc->UnMarkAllSelectedTokens();
+        }
+    } unmark;
     if (useCurrentTokens) {
         target->Load();
         head = target->PageTokenizer->pSecondChain;
@@ -526,6 +538,7 @@ void Document::CalcPageSectHorLines(const PageNumber page, std::vector<std::size
         if (!Drawer)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         Drawer->DrawSelectedPage(page, true, false, monitor, Options::FormConversionNothing);
+        unmark.doc = this;
         MarkAllSelectedTokens(page);
         target->PageTokenizer->CalculateConversion(true, false);
         head = target->PageTokenizer->CalculateTokenPositions(target, false);

@@ -312,8 +312,8 @@ public:
     // refused with ERR_WRONG_PARAM.
     void DeleteVertLine(const std::size_t section, const std::size_t line);
     int GetVertLinePos(const std::size_t section, const std::size_t line) const;
-    // The caller keeps the lines ascending; line 0 stays at 0
-    // (ERR_WRONG_PARAM, extra value the position, for another position).
+    // ERR_WRONG_PARAM (extra value the position) unless the position lies
+    // strictly between the neighbouring lines' positions; line 0 stays at 0.
     void SetVertLinePos(const std::size_t section, const std::size_t line, const int pos);
     VertLine::ColumnType GetVertLineColumnType(const std::size_t section, const std::size_t line) const;
     void SetVertLineColumnType(const std::size_t section, const std::size_t line, VertLine::ColumnType type);
@@ -397,6 +397,8 @@ public:
     int GetFooterPos() const;
     void SetFooterPos(int pos);
     int GetEvenPagesShift() const;
+    // ERR_OUT_OF_RANGE (extra value the shift) above
+    // PageRangeProps::kMaxShiftEvenPages, the most a template holds.
     void SetEvenPagesShift(const int shift);
     PageRangeProps::SplitMode GetSplitMode() const;
     void SetSplitMode(PageRangeProps::SplitMode mode);

@@ -460,6 +460,11 @@ void Page::SetVertLinePos(const std::size_t section, const std::size_t line, con
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, pos);
     if (target.VertLines[line].Pos == pos)
         return;
+    // The lines stay ascending and distinct, as a template's reader needs
+    // them: the position lies strictly between the neighbours.
+    if ((line > 0 && pos <= target.VertLines[line - 1].Pos) ||
+        (line + 1 < target.VertLines.size() && pos >= target.VertLines[line + 1].Pos))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, pos);
     target.VertLines[line].Pos = pos;
     if (line > 0)
         ClearHorLinesAutoAfterVertLineEdit(record.Sections[section], line - 1);
@@ -918,7 +923,11 @@ int Page::GetEvenPagesShift() const
 
 void Page::SetEvenPagesShift(const int shift)
 {
-    Structure(*this, CORVANTA_HERE).RangeProps.ShiftEvenPages = shift;
+    PageRangeProps& props = Structure(*this, CORVANTA_HERE).RangeProps;
+    // A template holding a larger shift is refused by its own reader.
+    if (shift > PageRangeProps::kMaxShiftEvenPages)
+        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, shift);
+    props.ShiftEvenPages = shift;
 }
 
 PageRangeProps::SplitMode Page::GetSplitMode() const

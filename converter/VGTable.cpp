@@ -1,6 +1,8 @@
 #include "converter/VGTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Corvanta {
 namespace VUD {
@@ -26,6 +28,52 @@ VGTable& VGTable::Clean()
     HorLineRow.clear();
     VertLineColumn.clear();
     return *this;
+}
+
+namespace {
+
+// The walk of PointOnHLine and PointOnVLine over lines of one kind: `at`
+// gives a line's position across the walk and its two ends along it.
+template <typename LineT, typename Across, typename Ends>
+bool PointOnLine(const std::vector<LineT>& lines, std::int32_t last, int& index, double v, Across across, Ends ends)
+{
+    const std::int64_t count = static_cast<std::int64_t>(lines.size());
+    if (index < 0 || index >= count)
+        return false;
+    const std::int64_t bound = std::min<std::int64_t>(last, count);
+    double low, high;
+    ends(lines[index], low, high);
+    if (v > high) {
+        while (index + 1 < bound && std::fabs(std::trunc(across(lines[index + 1]) - across(lines[index]))) <= 2.0) {
+            ++index;
+            ends(lines[index], low, high);
+            if (v < high)
+                break;
+        }
+    }
+    return low <= v && v <= high;
+}
+
+} // namespace
+
+bool VGTable::PointOnHLine(int& index, double x) const
+{
+    return PointOnLine(
+        HorLines, LastHorLine, index, x, [](const VGHorLine& l) { return l.Y; },
+        [](const VGHorLine& l, double& a, double& b) {
+            a = l.X1;
+            b = l.X2;
+        });
+}
+
+bool VGTable::PointOnVLine(int& index, double y) const
+{
+    return PointOnLine(
+        VertLines, LastVertLine, index, y, [](const VGVertLine& l) { return l.X; },
+        [](const VGVertLine& l, double& a, double& b) {
+            a = l.Y1;
+            b = l.Y2;
+        });
 }
 
 bool bXNearHorLineEnd(double x, const VGHorLine* line, double t)

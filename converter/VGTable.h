@@ -46,6 +46,14 @@ struct VGTable {
     // As Init, and empties the six lists.
     VGTable& Clean();
 
+    // Whether horizontal line `index`, or a piece of the same line that
+    // continues it (y within 2 points, never the last line), holds x, both
+    // ends included; `index` is left at the piece that decided. False for an
+    // index outside the lines.
+    bool PointOnHLine(int& index, double x) const;
+    // The same for vertical line `index` and y.
+    bool PointOnVLine(int& index, double y) const;
+
     // Layout analysis clears it when the table cannot take the page's tokens;
     // writers write usable tables only.
     bool Usable = true;

@@ -2,9 +2,24 @@
 
 #include "converter/Document.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/PageGridMap.h"
+#include "converter/Util/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <memory>
 
 namespace Corvanta {
 namespace VUD {
+
+namespace {
+
+// The gap grid of a page is never asked for more than this many points a
+// side (the grid itself refuses sizes beyond its cell bound).
+constexpr unsigned int kMaxGridSide = 1u << 20;
+
+} // namespace
 
 Draw::Draw(Document* document) : pDocument(document)
 {
@@ -34,7 +49,7 @@ void Draw::DrawSelectedPage(PageNumber page, bool glyphPass, bool retokenize, Pr
         DrawThePage(page, TokensWithGaps, false, true, glyphPass, method, monitor);
 }
 
-void Draw::CompletePageTokenizationProcess(PageTokenizationType /*type*/)
+void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
 {
     if (!pPage || !pPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
@@ -42,14 +57,213 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType /*type*/)
     if (!tokenizer.bTokenized) {
         if (!pGlyphSorter)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+        const bool gaps = type != TokensOnly;
+        std::unique_ptr<PageGridMap> grid;
+        if (gaps)
+            grid = std::make_unique<PageGridMap>(static_cast<int>(std::min(pPage->GetPageWidth(true), kMaxGridSide)),
+                                                 static_cast<int>(std::min(pPage->GetPageLength(true), kMaxGridSide)));
+        SortGlyphsInsideEachRow();
+        ChangeGlyphsOrder();
+        const std::shared_ptr<Glyphs>& glyphs = pGlyphSorter->pGlyphs;
+        if (grid) {
+            for (const Glyph& g : *glyphs)
+                if (g.iRotation == 0)
+                    grid->AddNewGlyph(g.uChar, TruncToIntRange(g.fX), TruncToIntRange(g.fY),
+                                      TruncToIntRange(g.fWidth + 0.5), 2);
+            grid->IdentifyGaps(static_cast<int>(pDocument->ConvOptions.GetNumOfRowsForGlyphGap()));
+        }
+
+        tokenizer.iGlyphState = 0;
+        tokenizer.bGlyphFlag = false;
+        for (Iterator<Glyphs> it(glyphs); !it.IsEndOrInvalid(); ++it) {
+            const Glyph& g = *it;
+            const Iterator<Glyphs> next = it.Next();
+            const UCS2Char nextChar = next.IsEndOrInvalid() ? 0 : next->uChar;
+            const bool gap = grid && grid->GapAt(TruncToIntRange(g.fX), TruncToIntRange(g.fY));
+            tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, false, nullptr,
+                                  0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation, false,
+                                  nextChar);
+        }
+        grid.reset();
         delete pGlyphSorter;
         pGlyphSorter = nullptr;
+
+        if (Token* current = tokenizer.pCurrent) {
+            DotsBeforeToken& dots = tokenizer.oDotsBefore;
+            if (dots.uCount >= 6 && dots.uCount <= 999)
+                dots.bPending = true;
+            current->CloseToken(false, &dots, pDocument);
+            tokenizer.SplitLastNumbers();
+            // A token merged away is taken out of the chain by the merge
+            // itself, its neighbours joined.
+            if (current->bOverlaps)
+                tokenizer.bMergeOverlapped(current);
+        }
+        tokenizer.EliminateShadowTokens();
+        if (!pDocument->CADConversion)
+            tokenizer.ChangeTokensOrder();
         tokenizer.bTokenized = true;
         pPage->DrawingCollected = true;
     }
     for (Token* token = tokenizer.pFirst; token; token = token->pNext)
         if (token->bEmpty)
             token->bActive = false;
+}
+
+namespace {
+
+bool BetweenD(double v, double a, double b)
+{
+    return std::min(a, b) <= v && v <= std::max(a, b);
+}
+
+float Right(const Glyph& g)
+{
+    return g.fX + g.fWidth;
+}
+
+float Centre(const Glyph& g)
+{
+    return g.fX + 0.5f * g.fWidth;
+}
+
+// Whether g overlaps its neighbour n so that their order is left alone.
+bool OverlapsNeighbour(const Glyph& g, const Glyph& n)
+{
+    return BetweenD(g.fX, n.fX, n.fX + 0.9 * n.fWidth) || BetweenD(Right(g), n.fX + 0.1 * n.fWidth, Right(n)) ||
+           BetweenD(n.fX, g.fX, g.fX + 0.9 * g.fWidth);
+}
+
+} // namespace
+
+void Draw::SortGlyphsInsideEachRow()
+{
+    if (!pGlyphSorter || !pGlyphSorter->pGlyphs)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    Glyphs& list = *pGlyphSorter->pGlyphs;
+    const auto none = list.end();
+    auto S = none;
+    auto Q = none;
+    for (auto it = list.begin(); it != list.end();) {
+        const auto next = std::next(it);
+        const Glyph& g = *it;
+        if ((S == none || std::fabs(S->fY - g.fY) > 1.0f) && it != list.begin())
+            S = it;
+        const bool candidate = S != none && S != it && Q != none && std::fabs(S->fY - g.fY) < 1.0f && Q->fX > Centre(g);
+        if (!candidate) {
+            Q = it;
+            it = next;
+            continue;
+        }
+        auto A = std::next(S);
+        while (A != it && !(A->fX > Centre(g)))
+            ++A;
+        const auto B = std::prev(A);
+        // When no glyph lies between the row start and g, A is g itself,
+        // which says nothing about where g belongs.
+        if (OverlapsNeighbour(g, *B) || (A != it && OverlapsNeighbour(g, *A))) {
+            Q = it;
+            it = next;
+            continue;
+        }
+        if (B == S && S->fX > Centre(g)) {
+            list.splice(S, list, it);
+            S = it;
+        } else if (A != it) {
+            list.splice(A, list, it);
+        }
+        it = next;
+    }
+}
+
+void Draw::ChangeGlyphsOrder()
+{
+    if (!pGlyphSorter || !pGlyphSorter->pGlyphs)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    Glyphs& list = *pGlyphSorter->pGlyphs;
+    if (list.empty())
+        return;
+    for (const Glyph& g : list)
+        if (g.iRotation != 0)
+            return;
+    const float k = static_cast<float>(Token::dYTopBotDiffRate);
+    const auto top = [](const Glyph& g) { return g.fY - g.fHeight; };
+    const auto topK = [k](const Glyph& g) { return g.fY - g.fHeight + k * g.fHeight; };
+    const auto botK = [k](const Glyph& g) { return g.fY - k * g.fHeight; };
+    const auto end = list.end();
+
+    // The first band stays where it is.
+    const Glyph& F = list.front();
+    auto P = list.begin();
+    for (auto n = std::next(P); n != end; n = std::next(P)) {
+        if (!(n->fY<F.fY + 0.2 * F.fHeight&& static_cast<double>(top(*n))> F.fY - 1.2 * F.fHeight))
+            break;
+        P = n;
+    }
+    if (std::next(P) == end)
+        return;
+
+    float lowestY = 0.0f;
+    float lowestTopK = 0.0f;
+    // The moves always make progress on real pages; the bound keeps a
+    // hostile one from cycling.
+    const std::size_t bound = 64 * list.size() + 1000000;
+    std::size_t steps = 0;
+    auto b = std::next(P);
+    while (b != end && ++steps < bound) {
+        if (b->fY > lowestY) {
+            lowestY = b->fY;
+            lowestTopK = topK(*b);
+        }
+        // The run directly after b that lies wholly above it.
+        auto u = std::next(b);
+        float maxY = 0.0f;
+        bool risen = false;
+        for (; u != end && botK(*u) < topK(*b); ++u) {
+            maxY = std::max(maxY, u->fY);
+            risen = true;
+        }
+        if (risen && (u == end || top(*u) > maxY)) {
+            auto first = b;
+            while (true) {
+                const auto e = std::prev(first);
+                if (e == P || !(botK(*b) > topK(*e) && botK(*e) > topK(*b)))
+                    break;
+                first = e;
+            }
+            const auto nextB = std::next(b);
+            list.splice(u, list, first, nextB);
+            b = nextB;
+            continue;
+        }
+        if (lowestTopK > botK(*b)) {
+            auto C = std::next(P);
+            while (C != b && botK(*b) > topK(*C) && (topK(*b) > topK(*C) || b->fX > C->fX))
+                ++C;
+            const bool atStart = C == std::next(P);
+            if (C == b || (!atStart && topK(*b) <= botK(*std::prev(C)))) {
+                ++b;
+                continue;
+            }
+            auto E = std::next(b);
+            bool abandon = false;
+            for (; E != end && b->fY > top(*E); ++E) {
+                if ((botK(*E) > topK(*C) && (topK(*E) > topK(*C) || E->fX > C->fX)) ||
+                    (!atStart && botK(*std::prev(C)) > top(*E) + k * b->fHeight)) {
+                    abandon = true;
+                    break;
+                }
+            }
+            if (abandon) {
+                ++b;
+                continue;
+            }
+            list.splice(C, list, b, E);
+            b = E;
+            continue;
+        }
+        ++b;
+    }
 }
 
 ImageConverter::Ptr Draw::GetBackgroundImage(std::shared_ptr<Page> page, bool second, bool first, int leftTw,

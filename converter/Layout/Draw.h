@@ -8,10 +8,10 @@
 // A source implements DrawThePage: it loads the page (which gives it a
 // tokenizer), sets pPage, makes a new glyph collector when the page's
 // tokenizer is not filled yet, interprets the page and finally calls
-// CompletePageTokenizationProcess. The glyphs collected are not yet turned
-// into tokens here: completing a page consumes the collector, marks the
-// tokenizer filled and the page's drawing collected, and deactivates the
-// empty tokens a source put into the chain.
+// CompletePageTokenizationProcess, which puts the collected glyphs into
+// reading order, feeds them to the page's tokenizer, closes the last token,
+// cleans the chain, consumes the collector, marks the tokenizer filled and
+// the page's drawing collected, and deactivates the empty tokens.
 //
 // A driver works on one page at a time, on the thread that converts its
 // document.
@@ -65,11 +65,26 @@ public:
                           Options::FormConversionMethod method);
 
     // The end of DrawThePage. On a tokenizer not filled yet: requires the
-    // glyph collector (ERR_NOT_INITIALIZED without), deletes it and marks the
-    // tokenizer filled and the page's drawing collected. Always: empty tokens
-    // of the chain are deactivated. ERR_INCONSISTENCY without a current page
-    // or without a tokenizer on it.
+    // glyph collector (ERR_NOT_INITIALIZED without); puts its glyphs into
+    // reading order, marks the white-space columns of the page in a gap grid
+    // (TokensWithGaps and BackgroundImage only), feeds every glyph to the
+    // tokenizer, deletes the collector, closes the last token, resolves its
+    // overlap, hides shadow tokens and (outside CAD conversions) orders and
+    // merges the tokens of each row; then marks the tokenizer filled and the
+    // page's drawing collected. Always: empty tokens of the chain are
+    // deactivated. ERR_INCONSISTENCY without a current page or without a
+    // tokenizer on it. An error on the way leaves the tokens made so far,
+    // the tokenizer not filled.
     void CompletePageTokenizationProcess(PageTokenizationType type);
+
+    // The two reading-order passes over the collector's glyphs (the list
+    // must exist: ERR_INCONSISTENCY). The row pass moves a glyph drawn left
+    // of its row's earlier glyphs to its place, unless it overlaps its
+    // neighbours there; the order pass moves runs of glyphs drawn out of
+    // top-to-bottom order, and leaves a list holding any rotated glyph as
+    // it is. Both splice list nodes in place.
+    void SortGlyphsInsideEachRow();
+    void ChangeGlyphsOrder();
 
     // The background picture of `page`, drawn through DrawThePage
     // (BackgroundImage, form conversion method 1); empty when nothing was

@@ -19,6 +19,8 @@
 namespace Corvanta {
 namespace VUD {
 
+class Token;
+
 class LineSorter {
 public:
     // One element of the look-up snapshot.
@@ -67,6 +69,55 @@ public:
     int GetMaxHitcount(int number) const;
     // Walks the lines; changes nothing.
     void Debug() const;
+
+    // Paragraphs and tables of an ascending sorter of text rows (rows of
+    // hit count 0 take no part). bParagraph says whether a row is a
+    // paragraph line or a table row; the breaks and numbers follow from it.
+    //
+    // Clears every break, then breaks and numbers the rows anew.
+    void ReBreakAndReNumber();
+    // Sets bBreak on each row after which a paragraph or table ends: a drop
+    // of the font size, a change of font or a clearly shorter row between
+    // paragraph lines, and a gap much wider than the one below or above.
+    void BreakLinkedParagraphsAndTables();
+    // iNumber of every row: paragraphs and tables in two sequences from 0.
+    void NumberParagraphsAndTables();
+    // Short runs (1 to 3 rows) of dense paragraph rows inside a table become
+    // table rows, unless the text bridges the gap between the two tokens of
+    // a two-token table row above it (checked with the tokens from `first`
+    // on; null switches the check off). `second` changes nothing.
+    void EliminateFalseParagraphs_Phase1(bool second, Token* first);
+    // A dense table row that would form a table of one row becomes a
+    // paragraph row.
+    void EliminateFalseTables();
+    // A table row that opens a paragraph-like pair of rows (same size, close
+    // below, far from the row above) becomes a paragraph row with the row
+    // after it, and such paragraphs go on downwards; the numbers of the rows
+    // below are shifted to follow. Tokens from `first` on serve the check of
+    // a two-token row above a one-token row (null switches it off).
+    void EliminateFalseTables_2(Token* first);
+
+    // Repeated look-ups in an ascending sorter whose lines keep their number:
+    // the answers of GetLineWithValue and GetClosestLineIndex, by binary search
+    // over a snapshot taken at construction. The sorter must outlive the index
+    // and gain or lose no line meanwhile.
+    class Index {
+    public:
+        explicit Index(LineSorter& sorter);
+        // GetLineWithValue's line; an iterator at the end for an empty sorter.
+        Iterator<Lines> Find(int value) const;
+        // GetClosestLineIndex's index: -1 without lines, ERR_UNKNOWN when
+        // `alignedOnly` and no line is aligned.
+        int Closest(int value, bool alignedOnly) const;
+        std::size_t Size() const { return vValues.size(); }
+
+    private:
+        LineSorter& rSorter;
+        std::vector<std::int32_t> vValues;
+        std::vector<Lines::iterator> vPositions;
+        // Indices of the aligned lines, ascending.
+        std::vector<int> vAligned;
+    };
 
     std::shared_ptr<Lines> pLines;
     bool bSpreadsheet;

@@ -12,11 +12,13 @@
 // nothing. The sections and the line sorter are owned too.
 //
 // The token primitives (Create1CharToken to iOverlapY) live in
-// TokenPrimitives.cpp. The glyph-to-token assembly, the analysis passes and
-// the token positions are not built yet: AddNewGlyph, CalculateConversion,
-// CalculateTokenPositions, MarkHeadFootTokens, FillpZordU and
-// SortTokensForMSWordTables keep nothing and return nothing (AddNewGlyph
-// still shows its glyph to the glyph observer of the drawing base).
+// TokenPrimitives.cpp; the glyph-to-token assembly (AddNewGlyph) in
+// TokenizerAssembly.cpp and TokenizerOverlap.cpp; the chain clean-up,
+// AddControlToken and FillpZordU in TokenizerCleanup.cpp; the analysis of
+// rows, paragraphs and tables (CalculateConversion) in
+// TokenizerAnalysis.cpp; the token positions and the reading order in
+// TokenizerPositions.cpp, TokenizerVGTable.cpp (word-processor tables)
+// and TokenizerCustSpreadsheet.cpp (the custom spreadsheet cells).
 
 #include "converter/Font.h"
 #include "converter/Layout/LineSorter.h"
@@ -78,28 +80,143 @@ public:
     // observer of the drawing base, when set, sees every token added.
     void AddControlToken(ControlToken* token);
 
-    // One glyph of the page, or an image as a pseudo-glyph: shown to the glyph
-    // observer of the drawing base; keeps nothing yet.
+    // One glyph of the page, or an image as a pseudo-glyph, shown first to
+    // the glyph observer of the drawing base: dropped, absorbed by a glyph
+    // drawn at the same place, appended to the current token or the start of
+    // a new one. Glyphs that are not finite, lower than 1 (outside CAD
+    // conversions) or without width are dropped.
     void AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
                      std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
                      unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
                      int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
-    // The analysis of lines, columns and tables: nothing yet.
-    void CalculateConversion(bool spreadsheet, bool flag);
-    // The reading-order chain of the marked tokens: none yet (null).
-    Token* CalculateTokenPositions(std::shared_ptr<Page> page, bool flag);
-    // The header and footer marks of the page: nothing yet.
-    void MarkHeadFootTokens();
-    // The drawn lines that underline or strike out text: nothing yet.
+    // Rows, paragraphs and tables of the page (TokenizerAnalysis.cpp). The
+    // active text tokens get bInParagraph and iBlock (the number of their
+    // paragraph or table), table numbers their uColumnAlignment; pLineSorter
+    // keeps the numbered rows and vSections one section per table, whose
+    // LeftLines hold its column clusters. `spreadsheet` tunes the clustering
+    // for spreadsheet output; `tokenChecks` lets the row corrections look at
+    // the tokens of two-token rows. Earlier results are discarded first.
+    void CalculateConversion(bool spreadsheet, bool tokenChecks);
+    // The row steps of CalculateConversion, in their order.
+    void CalculateLines(bool spreadsheet, bool tokenChecks);
+    void PopulateAndClusterHorizontalLines(bool spreadsheet);
+    void InitialParagraphAndTokenLineAssignment();
+    void AssignParagraphTableAndSection();
+    void AssignTableColumnAlignment(bool spreadsheet);
+    void PopulateVerticalLines(bool spreadsheet);
+    // The column clusters of every table: as coarse as possible while no two
+    // tokens of one row fall into one cluster.
+    void ClusterTablesToMaximumWithoutConflicts(bool spreadsheet);
+    // Whether two tokens of one row of table `table` fall into one line of
+    // the candidate column sorter.
+    bool CheckForConflicts(LineSorter* candidate, int table);
+    // Deletes every section (vSections keeps its size) and the row sorter.
+    void ConversionCleanup();
+    // Measures the paragraph or table that starts at `first` (walking
+    // pPrev when `backwards`) into fBlockXMin to iBlockMaxColumn. Columns
+    // outside the column slots count for the block, not per column.
+    void AnalyzeTableOrParagraph(Token* first, bool backwards);
+    // Marks the tables 0 to `lastTable` whose tokens read as running text
+    // (bInColumnParagraph) and widens their narrow tokens to the mean width.
+    void FindColumnParagraphs(int lastTable);
+    // Hands the page to character recognition when it asks for it; without
+    // an OCR engine nothing happens.
+    void DoOCRIfRequired();
+    // Turns the page's horizontal lines drawn under (through, with the
+    // option StrikeInRTF) the text tokens from `first` on into underlined
+    // (struck-out) fonts of the characters they cover, and records each line
+    // so used in the page's ZOrderTable (emptied first). Nothing for a
+    // missing page or token.
     void FillpZordU(std::shared_ptr<Page> page, Token* first);
-    // The tokens of vector-line tables gathered cell by cell: nothing yet.
-    void SortTokensForMSWordTables(std::shared_ptr<Page> page);
     // Whether a table framed by the left line and the top line can take the
     // selected text: false when a selected text token from `first` on whose
     // vertical middle lies within the left line's extent starts more than 3
     // left of that line or ends more than 3 right of the top line's right
     // end. False for a missing line.
     bool bUseMSWordTable(const Token* first, const VGVertLine* left, const VGHorLine* top) const;
+
+    // Token positions and reading order. The entry points number the rows and
+    // columns of the active text tokens of the main chain (iRow, iRowY,
+    // iColumn, iMaxRow, iMaxColumn, iMaxTable) and rebuild the sequential
+    // chain, pSecondChain: copies of the active image tokens, then one merged
+    // token per row and column cell, row by row. The chain is the
+    // tokenizer's; every call deletes the previous one. A failure leaves
+    // pSecondChain null.
+    //
+    // For every writer but the word-processor writer: empty rows and columns
+    // squeezed out, compatible columns joined, paragraphs aligned. `page` is
+    // given only in the custom spreadsheet mode, where its column dividers
+    // make the cells (ERR_OBJ_NOT_SUPPORTED_OPERATION for a page outside the
+    // mode). With `deleteSections` and the option DeleteTokSections the
+    // table sections are freed afterwards.
+    Token* CalculateTokenPositions(std::shared_ptr<Page> page, bool deleteSections);
+    // For the word-processor writer: the column order repaired, running
+    // headers and footers marked and set aside (with `markHeadFoot`), the
+    // tokens of the page's ruled tables gathered cell by cell (MSWordTables),
+    // column paragraphs (unless NoColPars) and paragraph alignment. The first
+    // argument is not used. pCurrent and pPrevInStream are cleared.
+    Token* CalculateTokenPositionsNew(int, std::shared_ptr<Page> page, bool markHeadFoot);
+    // The steps of the entry points. A table token whose section is gone
+    // (freed, or never made) is ERR_NOT_INITIALIZED; a column of 1000 or more
+    // ERR_OUT_OF_RANGE.
+    void CalculateTokenPositions_Rows();
+    void CalculateTokenPositions_Columns(std::shared_ptr<Page> page);
+    // Tokens of one row and block numbered against their left to right order
+    // get their columns exchanged.
+    void CorrectTokenPositions_Columns();
+    Token* SortTokensForSequentialAccess();
+    // Renumber the rows, and the columns of each table, of the sequential
+    // chain without gaps; iMaxRow and iMaxColumn stay.
+    void EliminateEmptyRows();
+    void EliminateEmptyColumns();
+    // Joins the columns of a block of the sequential chain whose tokens never
+    // share a row and overlap horizontally.
+    void JoinCompatibleColumns();
+    void JoinCompatibleColumns_Helper(Token* first, Token* stop);
+    // iAlignment of the paragraph lines: 1 left, 2 centre, 3 right,
+    // 4 justified.
+    void JustifyParagraphs();
+    // Tokens in the header and footer bands of the options get iHeadFoot 1 or
+    // 2, are set aside and unmarked; the page's HasHeaderTokens and
+    // HasFooterTokens follow. Nothing without a page.
+    void MarkHeadFootTokens();
+    // Gathers the tokens of each of the page's ruled tables (VGTables) cell
+    // by cell behind each other and gives them iWordTable; a table that
+    // cannot take them, or takes none, is made unusable. Nothing without a
+    // page.
+    void SortTokensForMSWordTables(std::shared_ptr<Page> page);
+    // Raises vColumnTextLength to the longest text of each column of the
+    // sequential chain.
+    void CalcMaxColumnTextLength();
+    // Moves the tokens of columns 6 to 99 below those of columns 1 to 4,
+    // five columns to the left.
+    void UnwindParagraphsAndTables();
+    // The column paragraphs of the sequential chain: not found yet (the
+    // chain stays as it is).
+    void CalcColumns(std::shared_ptr<Page> page);
+
+    // Custom spreadsheet placement; dividers count shifted by the page
+    // range's even-page shift on even pages.
+    // The section of the page a token lies in by its row; -1 for a token
+    // that is not active text (or without page), 0 without sections.
+    int iSectForToken(std::shared_ptr<Page> page, Token* t);
+    // The index of the divider that opens the token's column (counting the
+    // hits of the next divider); -1 without page. ERR_INCONSISTENCY for a
+    // section without dividers.
+    int GetClosestLineIndexExcel(Token* t, std::shared_ptr<Page> page);
+    // Whether a token crossing the divider at `rightDivider` belongs to the
+    // column after it.
+    bool bMoveTokenToNextCol(Token* t, int leftDivider, int rightDivider);
+    // Whether a divider at x cuts the token (only the first token of a cell,
+    // outside the header and footer bands).
+    bool bVLineHitsToken(int x, Token* t, std::shared_ptr<Page> page);
+    // The number of spaces around x in the token's text, negative when they
+    // lie left of it; x may move into the gap.
+    int iKSpacesNearXPos(Token* t, int& x);
+    // The sequential chain by the page's dividers, cutting tokens at them as
+    // the page range's split mode says. Empty without page, row lines or
+    // dividers.
+    Token* SortTokensForSequentialAccessVLines(std::shared_ptr<Page> page);
 
     // Token primitives.
 
@@ -208,6 +325,48 @@ private:
     // neighbours are joined, its successor's stream link and the
     // tokenizer's own pointers skip it.
     void Unlink(Token* token);
+
+    // Glyph-to-token assembly and the clean-up of a finished chain
+    // (TokenizerAssembly.cpp, TokenizerOverlap.cpp, TokenizerCleanup.cpp).
+public:
+    // Hides every text token that repeats an earlier one of the chain at
+    // nearly the same place (a shadow or a text drawn twice): bEmpty set.
+    void EliminateShadowTokens();
+    // Puts neighbouring tokens of one row into left-to-right order, then
+    // merges the tokens of a row that touch or overlap.
+    void ChangeTokensOrder();
+    // The number split of a closed token for the chain's last token, which
+    // no later glyph closes: "12.50  13.75" becomes two tokens.
+    void SplitLastNumbers();
+
+private:
+    // One glyph on its way through the assembly; see TokenizerAssembly.h.
+    struct NewGlyph;
+    struct OverlapOutcome;
+    // AddNewGlyph without the observer: ligatures call it once per letter.
+    void AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
+                  const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                  Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
+                  int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
+    void AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
+                       unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped);
+    bool bHiddenUnderLaterDrawing(const NewGlyph& g) const;
+    // The overlap step of the assembly (TokenizerOverlap.cpp).
+    OverlapOutcome EliminateOverlapped(const NewGlyph& g);
+    OverlapOutcome OverlapRotated(const NewGlyph& g);
+    int iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out);
+    int iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, OverlapOutcome& out);
+    void AbsorbGarbageUnderscore(const NewGlyph& g);
+    // Word-break decision and storing (TokenizerAssembly.cpp).
+    bool bJoinsCurrent(NewGlyph& g, bool overlapFlag);
+    void AppendToCurrent(NewGlyph& g);
+    void StartNewToken(NewGlyph& g);
+    void StoreFirstChar(NewGlyph& g, Token& token);
+    bool bSplitTwoNumbers(Token* closed);
+    void ReviveAbuttingToken();
+    // The font id of `ch` in the glyph's font; without a font the glyph's
+    // own id (0).
+    FontID GlyphFontId(const NewGlyph& g, UCS2Char ch);
 };
 
 // Discards the row of tokens made only of `ch` that ends where a glyph at

@@ -21,26 +21,32 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
 {
     if (!structureOnly || !m_doc->IsCustSpreadsheetModeEnabled())
         throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
-    if (range.first == 0 || range.last < range.first || range.last > m_doc->GetPagesNum())
+    // (0, 0) stands for every page: each range of the document in turn.
+    const PageNumber count = m_doc->GetPagesNum();
+    const PageNumber first = range.first == 0 && range.last == 0 ? 1 : range.first;
+    const PageNumber last = range.first == 0 && range.last == 0 ? count : range.last;
+    if (first == 0 || last < first || last > count)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, range.first);
-    ProgressMonitorWrapper progress(monitor, static_cast<int>(range.first) - 1, static_cast<int>(range.last),
-                                    static_cast<int>(range.first) - 1, ProgressMonitor::MSG_TABLE_STRUCTURES);
-    for (PageNumber page = range.first; page <= range.last; ++page) {
+    ProgressMonitorWrapper progress(monitor, static_cast<int>(first) - 1, static_cast<int>(last),
+                                    static_cast<int>(first) - 1, ProgressMonitor::MSG_TABLE_STRUCTURES);
+    for (PageNumber page = first; page <= last; ++page) {
         if (progress.InterruptionRequested())
             throw Error(ERR_ABORTED, CORVANTA_HERE);
         progress.SetProgress(static_cast<int>(page));
     }
-    const std::shared_ptr<Page::CSData> record = m_doc->GetPage(range.first)->RangeCSData;
-    if (!record)
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    // No column analysis yet: a section that has no column lines has no
-    // columns found for it.
-    for (std::size_t index = 0; index < record->Sections.size(); ++index) {
-        if (!params.sections.empty() && params.sections.count(index) == 0)
-            continue;
-        Section& section = *record->Sections[index];
-        if (section.VertLines.empty())
-            section.MakeSkipped();
+    for (PageNumber page = first; page <= last; page = m_doc->GetPageRange(page).last + 1) {
+        const std::shared_ptr<Page::CSData> record = m_doc->GetPage(page)->RangeCSData;
+        if (!record)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, page);
+        // No column analysis yet: a section that has no column lines has no
+        // columns found for it.
+        for (std::size_t index = 0; index < record->Sections.size(); ++index) {
+            if (!params.sections.empty() && params.sections.count(index) == 0)
+                continue;
+            Section& section = *record->Sections[index];
+            if (section.VertLines.empty())
+                section.MakeSkipped();
+        }
     }
 }
 

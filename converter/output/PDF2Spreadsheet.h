@@ -45,8 +45,9 @@ public:
     PDF2Spreadsheet& operator=(const PDF2Spreadsheet&) = delete;
 
     // With `structureOnly` in the custom spreadsheet mode: the structure
-    // calculation over `range` (one page range of the mode), written into
-    // the range's record; ERR_ABORTED when the monitor cancels. Any other
+    // calculation over `range` ((0, 0): every page), written into the
+    // records of the ranges it covers; ERR_WRONG_PARAM for pages the
+    // document lacks, ERR_ABORTED when the monitor cancels. Any other
     // call is an output conversion: ERR_NOT_IMPLEMENTED.
     void Conversion_Excel_Auto21(ProgressMonitor* monitor, const std::wstring& path, std::wstring& text, Table& table,
                                  ConversionType type, const PageRange& range, bool structureOnly,

@@ -1,14 +1,46 @@
 // The application's tests run inside one QApplication on the offscreen
 // platform, so that widgets and dialogs are created and driven for real.
+// Started with --screen-probe, the program is instead a child process of the
+// scale tests (ScreenProbe.h).
+#include "kwb/ScreenProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+
+#include "KWB/MessagesLogger.h"
+#include "kwb/Child.h"
+
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    if (IsScreenProbe(argc, argv))
+        return RunScreenProbe(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Started with --kwb-child, the program runs one child function of a test
+    // instead (kwb/Child.h).
+    int childExit = 0;
+    if (Corvanta::KWBTest::RunChildIfAsked(argc, argv, childExit))
+        return childExit;
+    // The application logs into its user data directory and takes standard
+    // output over for it: the tests get a user data directory of their own,
+    // and the log is opened first, with standard output handed back to the
+    // test report. Tests of the log itself run in child processes.
+    QTemporaryDir userData;
+    if (qEnvironmentVariableIsEmpty("CORVANTA_USER_DATA_DIR") && userData.isValid())
+        qputenv("CORVANTA_USER_DATA_DIR", userData.path().toLocal8Bit());
+    const int testOutput = ::dup(STDOUT_FILENO);
+    Corvanta::KWB::MessagesLogger::GetInstance()->Initialization();
+    if (testOutput >= 0) {
+        ::dup2(testOutput, STDOUT_FILENO);
+        ::close(testOutput);
+    }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    Corvanta::KWB::MessagesLogger::Destroy();
+    return result;
 }

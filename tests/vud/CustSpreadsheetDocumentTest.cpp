@@ -254,6 +254,35 @@ TEST(CustSpreadsheetDocument, EnablingBuildsTablesFromTheSelectionAndDisablingRe
     EXPECT_TRUE(partial.SavedSelections.empty());
 }
 
+TEST(CustSpreadsheetDocument, AWholePageSelectionGivesATableBandInsideThePage)
+{
+    // The column calculation sees the band the forecast built: skipped from
+    // 0, a table from 1, skipped from 791 on a 792-long page. It finds no
+    // columns yet, so the page ends as one skipped section.
+    class BandMonitor : public RecordingMonitor {
+    public:
+        explicit BandMonitor(const Document& doc) : m_doc(doc) {}
+        int Show(int from, int to, Message message) override
+        {
+            const Page& page = *m_doc.GetPage(1);
+            if (page.RangeCSData)
+                bands.push_back(Tops(page));
+            return RecordingMonitor::Show(from, to, message);
+        }
+        std::vector<std::vector<int>> bands;
+
+    private:
+        const Document& m_doc;
+    };
+    TestDocument doc({{612, 792, 0}}, NoAutoRotation());
+    BandMonitor monitor(doc);
+    doc.EnableCustSpreadsheetMode(Document::ForecastEachPage, &monitor);
+    ASSERT_EQ(monitor.bands.size(), 2u); // the mode's start, then the calculation
+    EXPECT_EQ(monitor.bands[1], (std::vector<int>{0, 1, 791}));
+    EXPECT_EQ(Tops(*doc.GetPage(1)), std::vector<int>{0});
+    EXPECT_TRUE(doc.GetPage(1)->IsSkipped());
+}
+
 TEST(CustSpreadsheetDocument, RotationDetectedWhileEnablingTurnsTheSavedSelection)
 {
     // Most text of page 1 reads sideways: detection turns the page by 90
@@ -622,9 +651,7 @@ TEST_F(CustSpreadsheetPDF, RowLinesFromTheRuledLinesOfAGhostscriptPage)
     page.RangeCSData->Sections[1]->CalcMode = Section::DocumentLines;
     page.RangeCSData->Sections[1]->HorLinesShift = 10;
     doc->UpdateSelectionAfterCSEdit(1);
-    const std::size_t count = page.GetNumberOfHorLines(1, nullptr);
-    if (page.VGHorLineCount == 0)
-        GTEST_SKIP() << "the PDF source does not collect graphic lines yet";
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(page.GetNumberOfHorLines(1, nullptr), 1u);
+    EXPECT_EQ(page.VGHorLineCount, 2);
     EXPECT_EQ(page.GetHorLinePos(1, 0), 100);
 }

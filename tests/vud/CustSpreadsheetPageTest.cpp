@@ -393,7 +393,14 @@ TEST(CustSpreadsheetPage, AddingAndDeletingColumnLinesMovesTheKeyColumn)
     EXPECT_VUD_ERROR_SEC(f.page.DeleteVertLine(0, 3), ERR_WRONG_PARAM, 3);
     EXPECT_VUD_ERROR_SEC(f.page.SetVertLinePos(0, 1, -1), ERR_WRONG_PARAM, -1);
     EXPECT_VUD_ERROR_SEC(f.page.SetVertLinePos(0, 3, 10), ERR_WRONG_PARAM, 3);
+    // Lines keep their order and stay apart: a template's reader refuses
+    // two lines at one position.
+    EXPECT_VUD_ERROR_SEC(f.page.SetVertLinePos(0, 1, 300), ERR_WRONG_PARAM, 300);
+    EXPECT_VUD_ERROR_SEC(f.page.SetVertLinePos(0, 1, 0), ERR_WRONG_PARAM, 0);
+    EXPECT_VUD_ERROR_SEC(f.page.SetVertLinePos(0, 2, 50), ERR_WRONG_PARAM, 50);
     EXPECT_EQ(Positions(f.At(0)), (std::vector<int>{0, 100, 300}));
+    f.page.SetVertLinePos(0, 2, 590); // the last line has no right neighbour
+    EXPECT_EQ(f.page.GetVertLinePos(0, 2), 590);
     f.page.SetVertLinePos(0, 1, 120);
     EXPECT_EQ(f.page.GetVertLinePos(0, 1), 120);
     EXPECT_EQ(f.doc.Selections[1][0].Left, 120);
@@ -575,6 +582,11 @@ TEST(CustSpreadsheetPage, HeaderFooterAndSplitMode)
     EXPECT_VUD_ERROR_SEC(f.page.SetFooterPos(12), ERR_WRONG_PARAM, 12);
     EXPECT_VUD_ERROR_SEC(f.page.SetFooterPos(-3), ERR_WRONG_PARAM, -3);
     EXPECT_VUD_ERROR_SEC(f.page.SetSplitMode(static_cast<PageRangeProps::SplitMode>(5)), ERR_WRONG_PARAM, 5);
+    // The even-page shift keeps to what a template can hold.
+    EXPECT_VUD_ERROR_SEC(f.page.SetEvenPagesShift(201), ERR_OUT_OF_RANGE, 201);
+    EXPECT_EQ(f.other.GetEvenPagesShift(), -7);
+    f.page.SetEvenPagesShift(200);
+    EXPECT_EQ(f.other.GetEvenPagesShift(), 200);
     EXPECT_EQ(f.page.GetHeaderPos(), 12);
     EXPECT_EQ(f.page.GetFooterPos(), 13);
     EXPECT_EQ(f.page.GetSplitMode(), PageRangeProps::SplitAt3Spaces);

@@ -279,6 +279,20 @@ TEST(CustSpreadsheetRowLines, CountingCalculatesAndReadingNever)
     for (const Token* t = s.page.PageTokenizer->pFirst; t; t = t->pNext)
         EXPECT_FALSE(t->bActive);
 
+    // Graphic lines alone read no token, and the marks set for the drawing
+    // go all the same.
+    Single lines;
+    SetSections(lines.page, {{0, {{0, S}}}, {100, {{0, D}}}, {400, {{0, D}}}});
+    lines.At(1).CalcMode = lines.At(2).CalcMode = Section::DocumentLines;
+    SetGraphicLines(lines.page, {150});
+    lines.doc.UpdateSelectionAfterCSEdit(1);
+    lines.doc.Drawing().contents[1].tokens = {{Token::Text, 10, 120, 50, 130}};
+    EXPECT_EQ(lines.page.GetNumberOfHorLines(nullptr), 1u);
+    ASSERT_NE(lines.page.PageTokenizer, nullptr);
+    ASSERT_NE(lines.page.PageTokenizer->pFirst, nullptr);
+    for (const Token* t = lines.page.PageTokenizer->pFirst; t; t = t->pNext)
+        EXPECT_FALSE(t->bActive);
+
     EXPECT_VUD_ERROR(s.page.AddHorLine(5), ERR_OBJ_NOT_SUPPORTED_OPERATION);
     EXPECT_VUD_ERROR(s.page.DeleteHorLine(0), ERR_OBJ_NOT_SUPPORTED_OPERATION);
     EXPECT_VUD_ERROR(s.page.SetHorLinePos(0, 5), ERR_OBJ_NOT_SUPPORTED_OPERATION);

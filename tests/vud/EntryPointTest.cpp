@@ -344,11 +344,13 @@ TEST(EntryPoint, Excel21OverAOneRangeStructureLeavesTheModeOffAndTheSelectionAsI
     const struct {
         const char* what;
         std::vector<PageNumber> pages;
-        ErrorCode expected; // ERR_SUCCESS: any error of the writer
+        ErrorCode expected;
     } cases[] = {
         {"pages 1 and 3 do not follow each other", {1, 3}, ERR_OBJ_NOT_SUPPORTED_OPERATION},
-        {"pages 2 and 3", {2, 3}, ERR_SUCCESS},
-        {"page 2", {2}, ERR_SUCCESS},
+        // The calculation pass runs over the structure; the output pass is
+        // the writer's, not built yet.
+        {"pages 2 and 3", {2, 3}, ERR_NOT_IMPLEMENTED},
+        {"page 2", {2}, ERR_NOT_IMPLEMENTED},
     };
     for (const auto& c : cases) {
         auto doc = NewDocument();
@@ -360,11 +362,10 @@ TEST(EntryPoint, Excel21OverAOneRangeStructureLeavesTheModeOffAndTheSelectionAsI
             CodeOf([&] { doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange); });
         // The structure is built before anything else: the rotation of the
         // first selected page is detected in it, by one drawing.
-        if (c.expected != ERR_SUCCESS) {
-            EXPECT_EQ(code, c.expected) << c.what;
+        EXPECT_EQ(code, c.expected) << c.what;
+        if (c.expected == ERR_OBJ_NOT_SUPPORTED_OPERATION) {
             EXPECT_TRUE(doc->Drawing().calls.empty()) << c.what;
         } else {
-            EXPECT_NE(code, ERR_NO_SELECTION) << c.what;
             ASSERT_EQ(doc->Drawing().calls.size(), 1u) << c.what;
             EXPECT_EQ(doc->Drawing().calls[0].page, c.pages[0]) << c.what;
         }
@@ -414,8 +415,8 @@ TEST(EntryPoint, Excel21TurnsTheSelectionWithAPageItsRotationDetectionTurned)
     expected.Selections = doc->Selections;
     expected.RotateSelectionClockwise(2, 612, 792, 90);
 
-    EXPECT_NE(CodeOf([&] { doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange); }),
-              ERR_SUCCESS);
+    EXPECT_EQ(CodeOf([&] { doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange); }),
+              ERR_NOT_IMPLEMENTED);
     EXPECT_EQ(doc->GetPage(2)->Rotation, 90u);
     EXPECT_FALSE(doc->IsCustSpreadsheetModeEnabled());
     ASSERT_EQ(doc->Selections.size(), 2u);

@@ -232,7 +232,10 @@ TEST(Tokenizer, ChainsAndControlTokens)
     EXPECT_EQ(control->pPrev, tokenizer.pFirst);
     EXPECT_EQ(tokenizer.pCurrent, control);
     EXPECT_TRUE(tokenizer.bHasControlTokens);
-    EXPECT_EQ(tokenizer.CalculateTokenPositions(doc.GetPage(2), false), nullptr);
+    // No token is marked: the reading order is empty. A page is for the
+    // custom spreadsheet mode only.
+    EXPECT_EQ(tokenizer.CalculateTokenPositions(nullptr, false), nullptr);
+    EXPECT_VUD_ERROR(tokenizer.CalculateTokenPositions(doc.GetPage(2), false), ERR_OBJ_NOT_SUPPORTED_OPERATION);
 
     // DeleteAllTokens keeps the control-token flag, DeleteTokens clears it.
     tokenizer.DeleteAllTokens();
@@ -474,6 +477,11 @@ TEST(GlyphObserver, SeesEveryGlyphInOrderAndNothingWhenUnset)
         "tokenizer 2 120 7.000000 4278190080 1 9 nocrop -1 121",
         "tokenizer 2 80 0.000000 0 0 0 0.500000 3 0 image",
         "control 2 100.000000 180.000000",
+        // The driver feeds the collected glyphs to the tokenizer, each with
+        // the next one's character.
+        "tokenizer 2 97 0.000000 4278190080 0 1 nocrop -1 98",
+        "tokenizer 2 98 10.000000 4278190080 0 2 nocrop -1 99",
+        "tokenizer 2 99 20.000000 4278190080 0 3 nocrop -1 0",
     };
 
     Recorder recorder;
@@ -484,9 +492,18 @@ TEST(GlyphObserver, SeesEveryGlyphInOrderAndNothingWhenUnset)
         Draw::SetGlyphObserver(&recorder);
         doc.Drawing().DrawSelectedPage(2, false, false, nullptr, Options::FormConversionControlTokens);
         Draw::SetGlyphObserver(nullptr);
-        // The control token went into the chain.
-        ASSERT_EQ(Chain(*doc.GetPage(2)).size(), 1u);
-        EXPECT_EQ(Chain(*doc.GetPage(2))[0]->iType, Token::Control);
+        // The image became a token (the text glyph, of no height, was
+        // dropped), the control token followed it into the chain, and the
+        // collected glyphs came last: "a" and "b" on one row (with the
+        // spaces their gap asks for) and the rotated "c".
+        const std::vector<const Token*> chain = Chain(*doc.GetPage(2));
+        ASSERT_EQ(chain.size(), 4u);
+        EXPECT_EQ(chain[0]->iType, Token::Image);
+        EXPECT_EQ(chain[1]->iType, Token::Control);
+        ASSERT_FALSE(chain[2]->sText.empty());
+        EXPECT_EQ(chain[2]->sText.front(), u'a');
+        EXPECT_EQ(chain[2]->sText.back(), u'b');
+        EXPECT_EQ(chain[3]->sText, u"c");
     }
     EXPECT_EQ(recorder.seen, expected);
 

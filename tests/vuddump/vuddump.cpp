@@ -3,9 +3,10 @@
 // text (kUsage below, printed on a wrong command line) describes the records.
 // A test-support program: built with the tests, never installed.
 
+#include "tests/vudsupport/ConversionDocument.h"
+
 #include "converter/ControlToken.h"
 #include "converter/Document.h"
-#include "converter/Initialize.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/GlyphObserver.h"
 #include "converter/Layout/GlyphSorter.h"
@@ -19,15 +20,13 @@
 #include "converter/input/Text/Document.h"
 
 #include "DOD/ADP/Memory/AutoLockPtr.h"
-#include "DOD/DAL/Initialize.h"
-
-#include "textlayer/Error.h"
 
 #include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,24 +40,8 @@ namespace {
 std::string Utf8(const std::wstring& text)
 {
     std::string out;
-    for (wchar_t w : text) {
-        const std::uint32_t c = static_cast<std::uint32_t>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (wchar_t w : text)
+        VUDSupport::AppendUtf8(out, static_cast<std::uint32_t>(w));
     return out;
 }
 
@@ -369,7 +352,7 @@ int main(int argc, char** argv)
     long form = -1;
     bool quiet = false;
     std::string password, file;
-    std::vector<std::pair<std::string, std::string>> options;
+    VUDSupport::OptionPairs options;
     Background background;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -391,11 +374,8 @@ int main(int argc, char** argv)
         else if (arg == "-upw" && hasValue)
             password = argv[++i];
         else if (arg == "-opt" && hasValue) {
-            const std::string option = argv[++i];
-            const std::size_t eq = option.find('=');
-            if (eq == std::string::npos)
+            if (!VUDSupport::AddOption(argv[++i], options))
                 return Usage();
-            options.emplace_back(option.substr(0, eq), option.substr(eq + 1));
         } else if (!arg.empty() && arg[0] != '-' && file.empty())
             file = arg;
         else
@@ -404,64 +384,27 @@ int main(int argc, char** argv)
     if (file.empty() || first == 0)
         return Usage();
 
-    char dalTemplate[] = "/tmp/vuddump-dal-XXXXXX";
-    char vudTemplate[] = "/tmp/vuddump-vud-XXXXXX";
-    if (!mkdtemp(dalTemplate) || !mkdtemp(vudTemplate)) {
-        std::fprintf(stderr, "vuddump: no temporary folder\n");
+    VUDSupport::EngineSession engine("vuddump");
+    if (!engine.Started())
         return 1;
-    }
-    int status = 0;
-    const DOD::Error dal = DOD::DAL::Initialize({CORVANTA_DATA_DIR}, dalTemplate, nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8,
-                                                DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
-    if (dal.Failed()) {
-        std::fprintf(stderr, "vuddump: the PDF library did not start (%d)\n", static_cast<int>(dal.Code()));
-        return 1;
-    }
-    const VUD::Error vud = VUD::Initialize({}, VUD::ToWStr(std::string(vudTemplate)), nullptr);
-    if (vud.Failed()) {
-        std::fprintf(stderr, "vuddump: the conversion engine did not start (%d)\n", static_cast<int>(vud.Code()));
-        DOD::DAL::UnInitialize();
-        return 1;
-    }
-    try {
-        VUD::Options settings;
-        for (const auto& option : options)
-            settings.Load(VUD::ToWStr(option.first), VUD::ToWStr(option.second));
-        // Paths and option values are UTF-8.
+    return VUDSupport::RunReportingErrors("vuddump", [&]() {
+        const VUD::Options settings = VUDSupport::MakeOptions(options);
         const VUD::Options::FormConversionMethod method =
             form < 0 ? settings.GetFormConversionMethod1() : static_cast<VUD::Options::FormConversionMethod>(form);
         Recorder recorder(quiet);
-        std::string lower = file;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         unsigned long pages = 0;
-        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0) {
-            VUD::Text::Document document(settings, VUD::ToWStr(file), nullptr);
-            const unsigned long count = document.GetPagesNum();
-            const unsigned long end = last == 0 || last > count ? count : last;
+        const std::unique_ptr<VUD::Document> opened = VUDSupport::OpenConversionDocument(file, settings, password);
+        const unsigned long count = opened->GetPagesNum();
+        const unsigned long end = last == 0 || last > count ? count : last;
+        if (auto* text = dynamic_cast<VUD::Text::Document*>(opened.get())) {
             for (unsigned long n = first; n <= end; ++n, ++pages)
-                DumpTextPage(document, static_cast<VUD::PageNumber>(n), recorder, method, quiet);
+                DumpTextPage(*text, static_cast<VUD::PageNumber>(n), recorder, method, quiet);
         } else {
-            VUD::PDF::Document document(settings, VUD::ToWStr(file), false, nullptr, password);
-            const unsigned long count = document.GetPagesNum();
-            const unsigned long end = last == 0 || last > count ? count : last;
+            auto& pdf = dynamic_cast<VUD::PDF::Document&>(*opened);
             for (unsigned long n = first; n <= end; ++n, ++pages)
-                DumpPage(document, static_cast<VUD::PageNumber>(n), recorder, method, quiet, background);
+                DumpPage(pdf, static_cast<VUD::PageNumber>(n), recorder, method, quiet, background);
         }
         std::printf("total\t%lu\t%llu\t%llu\n", pages, recorder.glyphs, recorder.images);
-    } catch (const DOD::Error& error) {
-        std::fprintf(stderr, "vuddump: PDF library error %d\n", static_cast<int>(error.Code()));
-        status = 1;
-    } catch (const VUD::Error& error) {
-        std::fprintf(stderr, "vuddump: conversion engine error %d\n", static_cast<int>(error.Code()));
-        status = 1;
-    } catch (const TDL::Error& error) {
-        std::fprintf(stderr, "vuddump: text layer error %d\n", static_cast<int>(error.Code()));
-        status = 1;
-    }
-    VUD::UnInitialize();
-    DOD::DAL::UnInitialize();
-    rmdir(dalTemplate);
-    rmdir(vudTemplate);
-    return status;
+        return 0;
+    });
 }

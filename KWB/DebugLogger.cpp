@@ -1,0 +1,153 @@
+#include "KWB/DebugLogger.h"
+
+#include "KWB/MessagesLogger.h"
+#include "KWB/Util/ErrorNames.h"
+
+#include <QStringList>
+#include <QTime>
+
+#include <cstring>
+
+namespace Corvanta {
+namespace KWB {
+
+namespace {
+
+bool IsIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_';
+}
+
+// Index of the "(" that opens the parameter list of a signature, -1 when it
+// has none. Parentheses inside template arguments (a return type such as
+// std::function<void(int)>) and the name of operator() are skipped.
+int ParameterListStart(const QString& signature)
+{
+    static const QString kOperator = QStringLiteral("operator");
+    int depth = 0;
+    for (int i = 0; i < signature.size(); ++i) {
+        if (signature.midRef(i).startsWith(kOperator) && (i == 0 || !IsIdentifierChar(signature[i - 1])) &&
+            (i + kOperator.size() >= signature.size() || !IsIdentifierChar(signature[i + kOperator.size()]))) {
+            // Skip the operator's symbol ("()", "<<", "->", ...).
+            int j = i + kOperator.size();
+            while (j < signature.size() && signature[j] == ' ')
+                ++j;
+            if (signature.midRef(j).startsWith(QLatin1String("()")))
+                j += 2;
+            else
+                while (j < signature.size() && QStringLiteral("<>=!+-*/%^&|~[],").contains(signature[j]))
+                    ++j;
+            i = j - 1;
+            continue;
+        }
+        const QChar c = signature[i];
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (c == '(' && depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString FunctionPart(const char* function)
+{
+    if (!function)
+        return QString();
+    QString signature = QString::fromLatin1(function);
+    const int open = ParameterListStart(signature);
+    if (open >= 0)
+        signature.truncate(open);
+    QStringList parts = signature.split(QStringLiteral("::"));
+    if (parts.size() > 3)
+        parts = parts.mid(parts.size() - 3);
+    return parts.join(QStringLiteral("::"));
+}
+
+QString FileName(const char* file)
+{
+    if (!file)
+        return QString();
+    const char* slash = std::strrchr(file, '/');
+    return QString::fromLatin1(slash ? slash + 1 : file);
+}
+
+} // namespace
+
+QString DebugLogger::GetMessagePrefix(const char* file, int line, const char* function)
+{
+    return FileName(file) + " " + QString::number(line) + " " + FunctionPart(function) + ":";
+}
+
+QString DebugLogger::GetTimeStamp()
+{
+    const QTime now = QTime::currentTime();
+    return QString("%1:%2:%3:%4")
+        .arg(now.hour(), 2, 10, QChar('0'))
+        .arg(now.minute(), 2, 10, QChar('0'))
+        .arg(now.second(), 2, 10, QChar('0'))
+        .arg(now.msec(), 3, 10, QChar('0'));
+}
+
+QString DebugLogger::GetLoggingMessagePrefix(const char* file, int line, const char* function)
+{
+    const QString prefix = GetMessagePrefix(file, line, function);
+    const QString start = GetTimeStamp() + "\t" + prefix;
+    MessagesLogger* logger = MessagesLogger::GetInstance();
+    logger->GetMessagesLogger();
+    logger->WritePiece(start, true);
+    return prefix;
+}
+
+Message::Message(const char* text) : m_message(QString::fromLatin1(text ? text : "")) {}
+
+Message::Message(const QString& text) : m_message(text) {}
+
+Message::Message(unsigned int value) : m_message(QString("%1").arg(value, 0, 10)) {}
+
+Message::Message(unsigned long long value) : m_message(QString("%1").arg(value, 0, 10)) {}
+
+Message::Message(double value) : m_message(QString("%1").arg(value, 0, 'g', -1)) {}
+
+Message::Message(const KWB::Error& error) : m_message(Util::GetCompleteErrorDescription(error, true)) {}
+
+Message::Message(const PCR::Error& error) : m_message(Util::GetCompleteErrorDescription(error, true)) {}
+
+Message::Message(const VUD::Error& error) : m_message(Util::GetCompleteErrorDescription(error, true)) {}
+
+Message::Message(const DOD::Error& error) : m_message(Util::GetCompleteErrorDescription(error, true)) {}
+
+Message::Message(const TDL::Error& error) : m_message(Util::GetCompleteErrorDescription(error, true)) {}
+
+Message::Message(RotatePagesDialog::RotationAngleEnum value)
+{
+    switch (value) {
+    case RotatePagesDialog::ROT_ANGLE_90_CW:
+        m_message = "ROT_ANGLE_90_CW";
+        break;
+    case RotatePagesDialog::ROT_ANGLE_90_CCW:
+        m_message = "ROT_ANGLE_90_CCW";
+        break;
+    case RotatePagesDialog::ROT_ANGLE_180:
+        m_message = "ROT_ANGLE_180";
+        break;
+    case RotatePagesDialog::ROT_ANGLE_COUNT:
+        m_message = "ROT_ANGLE_COUNT";
+        break;
+    default:
+        m_message = "Not defined RotatePagesDialog::RotationAngleEnum value";
+        break;
+    }
+}
+
+const Message& Message::operator<<(const Message& other) const
+{
+    MessagesLogger* logger = MessagesLogger::GetInstance();
+    logger->GetMessagesLogger();
+    logger->WritePiece(" " + other.m_message, false);
+    return other;
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,80 @@
+#pragma once
+// Log statements.
+//
+// A log statement is one expression: KWB_LOG, which starts a new line of the
+// program's log with the time of day and the statement's source location,
+// followed by `<<` and the messages to append, each after a space:
+//
+//     KWB_LOG << KWB::Message("DOD Initialization error:") << KWB::Message(error);
+//
+// The line reads "\n09:05:03:007\tMainController.cpp 120 KWB::MainController::Open: ..."
+// (the line break starts the line, so the log ends without one). Lines go to
+// the log file of MessagesLogger, or to its memory buffer while the file
+// cannot be opened. Any thread may log; each piece of a line is written
+// under the logger's mutex on its own, so pieces of two threads logging at
+// the same moment may interleave within a line, never within a piece.
+
+#include "KWB/Error.h"
+#include "KWB/OnWholePageEditing/RotatePagesDialog.h"
+
+#include <QString>
+
+// Starts a log line at the place of the statement.
+#define KWB_LOG                                                                                                        \
+    ::Corvanta::KWB::Message(                                                                                          \
+        ::Corvanta::KWB::DebugLogger::GetLoggingMessagePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__))
+
+namespace Corvanta {
+namespace KWB {
+
+class DebugLogger {
+public:
+    // The source location as the log shows it: the file's name, a space, the
+    // line, a space, the function and ":". The function is the signature cut
+    // at the "(" of its parameter list, then its last three "::" parts
+    // ("KWB::MainController::Open"; "int main" for "int main(int, char **)").
+    // Null texts give empty parts. Writes nothing.
+    static QString GetMessagePrefix(const char* file, int line, const char* function);
+
+    // Starts a new log line with the time stamp and the prefix above, and
+    // returns the prefix.
+    static QString GetLoggingMessagePrefix(const char* file, int line, const char* function);
+
+    // The local time of day as "hh:mm:ss:zzz".
+    static QString GetTimeStamp();
+};
+
+// One value turned into log text.
+class Message {
+public:
+    // Latin-1 text; null gives the empty text.
+    Message(const char* text);
+    Message(const QString& text);
+    // Decimal.
+    Message(unsigned int value);
+    Message(unsigned long long value);
+    // Shortest form ('g', Qt's default precision).
+    Message(double value);
+    // The one-line description of the record.
+    Message(const KWB::Error& error);
+    Message(const PCR::Error& error);
+    Message(const VUD::Error& error);
+    Message(const DOD::Error& error);
+    Message(const TDL::Error& error);
+    // The enumerator's name.
+    Message(RotatePagesDialog::RotationAngleEnum value);
+
+    QString GetMessage() const { return m_message; }
+
+    // Appends a space and the text of `other` to the current log line and
+    // returns `other`, so that a << b << c appends b and c. The left-hand
+    // text itself is not written: in a log statement it is the prefix, which
+    // is already in the line.
+    const Message& operator<<(const Message& other) const;
+
+private:
+    QString m_message;
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,228 @@
+#include "KWB/FileSystem.h"
+
+#include "KWB/Version.h"
+
+#include "DOD/Util/Path.h"
+#include "DOD/Util/TempFS.h"
+#include "platform/AppBundle/AppBundle.h"
+#include "platform/System/PrivateTemp.h"
+#include "platform/System/Process.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cerrno>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Corvanta {
+namespace KWB {
+
+namespace {
+
+using Paths = DOD::Util::EnginePaths<Error>;
+using TempFolder = DOD::Util::GuardedTempFS<Error>;
+
+const DOD::Util::TempFSTraits kTempTraits = {"KWB", kVersionMajor, kVersionMinor, "kwb", true};
+const DOD::Util::TempFSCodes<ErrorCode> kTempCodes = {
+    ERR_NOT_INITIALIZED, ERR_WRONG_PARAM,          ERR_UNKNOWN,     ERR_UNKNOWN, ERR_ACCESS_DENIED,
+    ERR_FILE_IO,         ERR_NOT_ENOUGH_RESOURCES, ERR_FILE_CREATE,
+};
+
+// The temporary folder and its counter; its lock also guards the remembered
+// dialog folder.
+TempFolder& Temp()
+{
+    static TempFolder temp(kTempTraits, kTempCodes);
+    return temp;
+}
+
+QString& LastOpenSaveDir()
+{
+    static QString dir;
+    return dir;
+}
+
+QString Version()
+{
+    return QString("%1.%2").arg(kVersionMajor).arg(kVersionMinor);
+}
+
+QString StripSlash(const std::string& dir)
+{
+    QString path = QString::fromStdString(dir);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+QString WithSeparator(QString path, bool withSeparator)
+{
+    if (withSeparator && !path.endsWith('/'))
+        path += '/';
+    return path;
+}
+
+// Runs a path operation of the engines' shared set, anything unexpected
+// reported as ERR_UNKNOWN raised at `function` and `line`.
+template <typename Operation>
+auto Guarded(const char* function, unsigned int line, Operation&& operation) -> decltype(operation())
+{
+    try {
+        return operation();
+    } catch (const Error&) {
+        throw;
+    } catch (...) {
+        throw Error(ERR_UNKNOWN, function, line);
+    }
+}
+
+} // namespace
+
+void InitFileSystem()
+{
+    InitFileSystem(L"/var/tmp/");
+}
+
+void InitFileSystem(const std::wstring& baseDirPath)
+{
+    {
+        std::lock_guard<std::mutex> guard(Temp().Lock());
+        DOD::Util::TempFS& fs = Temp().Locked();
+        if (fs.IsInitialized())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        std::string user;
+        if (Platform::GetEffectiveUserName(user) != 0)
+            throw Error(ERR_UNKNOWN, CORVANTA_HERE, static_cast<std::int64_t>(::geteuid()));
+        const std::string base = Paths::U8(AppendTrailingDelimIfMissing(baseDirPath));
+        const std::vector<std::string> parts = {
+            std::string(kCompanyName) + " (" + user + ")",
+            "KWB",
+            Version().toStdString(),
+        };
+        std::string dir;
+        if (int err = Platform::MakePrivateDirs(base, parts, dir))
+            throw Error(ERR_ACCESS_DENIED, CORVANTA_HERE, err);
+        // Also starts the name counter at a value drawn from the system.
+        Temp().SetDirPathLocked(dir, CORVANTA_HERE);
+    }
+    const QString userData = GetUserDataDirPath(true);
+    CreateDir(userData.toStdWString());
+}
+
+void UnInitFileSystem()
+{
+    try {
+        std::lock_guard<std::mutex> guard(Temp().Lock());
+        DOD::Util::TempFS& fs = Temp().Locked();
+        fs.RemoveProcessFiles();
+        fs.Forget();
+    } catch (...) {
+    }
+}
+
+QString GetUserDataDirPath(bool withSeparator)
+{
+    const std::string relative = std::string(".") + kCompanyName + "/KWB/" + Version().toStdString();
+    std::string dir;
+    if (Platform::GetAppUserDataDirPath(relative, dir) != 0)
+        return QString();
+    const QString path = StripSlash(dir);
+    // Only the last level: its parents are made by InitFileSystem.
+    struct stat st {};
+    if (::stat(path.toStdString().c_str(), &st) != 0)
+        ::mkdir(path.toStdString().c_str(), 0777);
+    return WithSeparator(path, withSeparator);
+}
+
+QString GetTempDirPath()
+{
+    return QString::fromStdString(Temp().Call(CORVANTA_HERE, [](const DOD::Util::TempFS& fs) { return fs.DirPath(); }));
+}
+
+QString GetTempFilePath(const QString& prefix, const QString& suffix)
+{
+    const std::string prefix8 = Paths::U8(prefix.toStdWString());
+    const std::string suffix8 = Paths::U8(suffix.toStdWString());
+    const std::string name = Temp().Call(CORVANTA_HERE, [&](DOD::Util::TempFS& fs) {
+        if (!fs.IsInitialized())
+            throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+        const std::string& dir = fs.DirPath();
+        if (!FileDirExists(Paths::Wide(dir)))
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, 0, dir);
+        return fs.ReserveName(prefix8, suffix8);
+    });
+    return QString::fromStdString(name);
+}
+
+bool FileDirExists(const std::wstring& path)
+{
+    return Guarded(CORVANTA_HERE, [&] { return Paths::FileDirExists(path); });
+}
+
+void CreateDir(const std::wstring& path)
+{
+    Guarded(CORVANTA_HERE, [&] { Paths::CreateDir(path); });
+}
+
+std::wstring AppendTrailingDelimIfMissing(const std::wstring& path)
+{
+    return Paths::AppendTrailingDelimIfMissing(path);
+}
+
+QString GetDataDirPath(bool withSeparator)
+{
+    std::string dir;
+    if (int err = Platform::GetAppDataDirPath(dir))
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE, err);
+    return WithSeparator(StripSlash(dir), withSeparator);
+}
+
+QString GetResDirPath(bool withSeparator)
+{
+    return WithSeparator(GetDataDirPath(true) + "UI", withSeparator);
+}
+
+QString GetMainAppDirPath(bool withSeparator)
+{
+    std::string dir;
+    if (int err = Platform::GetAppProgramDirPath(dir))
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE, err);
+    return WithSeparator(StripSlash(dir), withSeparator);
+}
+
+QString GetUserDocumentsDirPath()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    return locations.isEmpty() ? QString() : locations.first();
+}
+
+QString GetLastOpenSaveDirPath()
+{
+    std::lock_guard<std::mutex> guard(Temp().Lock());
+    const QString& stored = LastOpenSaveDir();
+    if (!stored.isEmpty() && QFileInfo::exists(stored))
+        return stored;
+    return GetUserDocumentsDirPath();
+}
+
+void SetLastOpenSaveDirPath(const QString& path)
+{
+    std::lock_guard<std::mutex> guard(Temp().Lock());
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return;
+    LastOpenSaveDir() = info.isDir() ? path : info.absolutePath();
+}
+
+bool ShellOpenFile(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace KWB
+} // namespace Corvanta

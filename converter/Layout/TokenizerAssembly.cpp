@@ -1,0 +1,1000 @@
+// Glyph-to-token assembly: every glyph of a page, and every image drawn on
+// it, enters the token chain through AddNewGlyph. In a fixed order a glyph is
+// dropped, split (ligatures), counted into a dot leader, hidden under a later
+// opaque drawing, absorbed by a glyph drawn at the same place
+// (TokenizerOverlap.cpp), appended to the current token, with inferred spaces
+// and raised or lowered marks, or made the start of a new token.
+
+#include "converter/Layout/TokenizerAssembly.h"
+#include "converter/CharRemap.h"
+#include "converter/Document.h"
+#include "converter/Layout/Draw.h"
+#include "converter/Page.h"
+#include "converter/Util/Geometry.h"
+#include "converter/Util/NumberRecognition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+constexpr double kPi = 3.14159265359;
+// Walks along pPrevInStream stop here, so that a loop of links cannot hang.
+constexpr std::size_t kMaxWalk = 1000000;
+// No token grows past this many characters through inferred spaces.
+constexpr std::size_t kMaxTokenChars = 999;
+
+bool IsDigit(UCS2Char c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsLetter(UCS2Char c)
+{
+    if (c < 128)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return std::iswalpha(static_cast<wint_t>(c)) != 0;
+}
+
+bool Between(double v, double a, double b)
+{
+    return std::min(a, b) <= v && v <= std::max(a, b);
+}
+
+// The tracker size of a character as a whole number; false without tracker.
+bool TrackerSize(const Document& document, FontID id, int& size)
+{
+    const FontTracker::Ptr tracker = document.OutputFonts.GetTrackerFromID(id);
+    if (!tracker)
+        return false;
+    size = static_cast<int>(tracker->size);
+    return true;
+}
+
+// IsAnyKindOfNumber for the text of a token that is built: a text longer
+// than a token is ever examined is no number (the test reads it whole, and
+// it is asked for every glyph).
+bool NumberText(const std::u16string& text, bool trailMinus, int first, bool decimalComma)
+{
+    return text.size() <= kMaxTokenChars && IsAnyKindOfNumber(text, trailMinus, first, decimalComma);
+}
+
+bool LastRangeEndsAt(const Token& t, std::int64_t index)
+{
+    return !t.vSubSupScripts.empty() && t.vSubSupScripts.back().iLast == index;
+}
+
+} // namespace
+
+void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
+                            std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
+                            unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
+                            bool bFromOCR, int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped,
+                            UCS2Char uNextChar)
+{
+    if (GlyphObserver* observer = Draw::GetGlyphObserver()) {
+        TokenizerGlyph glyph;
+        glyph.uChar = uChar;
+        glyph.fX = fX;
+        glyph.fY = fY;
+        glyph.fWidth = fWidth;
+        glyph.fHeight = fHeight;
+        glyph.uColor = uColor;
+        glyph.pFont = pFont;
+        glyph.bImage = bImage;
+        glyph.pImage = pImage;
+        glyph.uImageColor = uImageColor;
+        glyph.uImageRotation = uImageRotation;
+        glyph.bImageFlipped = bImageFlipped;
+        glyph.bKeepSpaces = bKeepSpaces;
+        glyph.bGridGap = bGridGap;
+        glyph.bFromOCR = bFromOCR;
+        glyph.iZOrder = iZOrder;
+        glyph.bHasCrop = pCrop != nullptr;
+        if (pCrop)
+            glyph.rCrop = *pCrop;
+        glyph.iClipId = iClipId;
+        glyph.iRotation = iRotation;
+        glyph.bClipped = bClipped;
+        glyph.uNextChar = uNextChar;
+        observer->OnTokenizerGlyph(uPageNumber, glyph);
+    }
+    // Recognised glyphs never reach the tokenizer: no OCR engine exists.
+    AddGlyph(uChar, fX, fY, fWidth, fHeight, uColor, pFont, bImage, pImage, uImageColor, uImageRotation, bImageFlipped,
+             bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
+}
+
+FontID Tokenizer::GlyphFontId(const NewGlyph& g, UCS2Char ch)
+{
+    if (!g.font)
+        return g.fontId;
+    return pDocument->OutputFonts.GetFontID(g.font, g.h, g.color, IsCharInRichCharSet(ch));
+}
+
+void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
+                         const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                         Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
+                         bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
+                         UCS2Char uNextChar)
+{
+    const Options& options = pDocument->ConvOptions;
+    const bool keepAll = options.GetKeepAllSpaces();
+    Token* cur = pCurrent;
+
+    // Entry filters. A glyph placed by a broken matrix can carry infinite
+    // or undefined values, which every later comparison would take for
+    // false: such a glyph has no place on the page.
+    if (!std::isfinite(fX) || !std::isfinite(fY) || !std::isfinite(fWidth) || !std::isfinite(fHeight))
+        return;
+    if (cur && cur->sText.empty())
+        fMinGlyphGap = fMaxGlyphGap = -1.0f;
+    if (!bImage && fHeight < 1.0f && !pDocument->CADConversion)
+        return;
+    if (!bImage && uChar == u'_' && options.GetRemoveAllUnderscores())
+        return;
+    if (cur && cur->sText.size() <= 1) {
+        dFirstGap = -1.0;
+        bFirstGapPending = false;
+    }
+    if (!bImage && !(fWidth > 0.0f))
+        return;
+
+    NewGlyph g;
+    g.ch = uChar;
+    g.x = fX;
+    g.y = fY;
+    g.h = fHeight;
+    g.color = uColor;
+    g.font = pFont;
+    g.keepSpaces = bKeepSpaces;
+    g.z = iZOrder;
+    g.clipId = iClipId;
+    g.r = iRotation;
+    g.next = uNextChar;
+    if (pFont) {
+        g.fontId = pDocument->OutputFonts.GetFontID(pFont, fHeight, uColor, IsCharInRichCharSet(uChar));
+        if (const FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(g.fontId)) {
+            g.S = static_cast<int>(tracker->size + 0.07);
+            g.fontName = tracker->faceName;
+        }
+    }
+    if ((g.ch == 0x201C || g.ch == 0x201D) && g.fontName == L"Arial Unicode MS")
+        g.ch = u'"';
+    else if (g.ch == 0xFFFD && g.fontName == L"Arial")
+        g.ch = u'.';
+
+    if (g.ch == iGlyphState && g.ch == u'_' && bGlyphFlag)
+        return;
+    iGlyphState = g.ch;
+    bGlyphFlag = false;
+
+    g.w = fWidth;
+    if ((g.ch == u'%' || g.ch == u')') && 0.1f * g.h > fWidth)
+        g.w = 0.3f * g.h;
+    else if (g.ch == 0x00B7 && fWidth > 0.9f * g.h)
+        g.w = 0.4f * g.h;
+    g.gridGap = bGridGap && !keepAll;
+    g.c = g.ch;
+
+    // Ligatures become their letters.
+    if (g.r == 0 && !bImage && g.ch >= 0xFB00 && g.ch <= 0xFB04) {
+        static const char16_t* const kLetters[] = {u"ff", u"fi", u"fl", u"ffi", u"ffl"};
+        const std::u16string letters = kLetters[g.ch - 0xFB00];
+        const float part = g.w / static_cast<float>(letters.size());
+        for (std::size_t k = 0; k < letters.size(); ++k)
+            AddGlyph(letters[k], g.x + part * static_cast<float>(k), fY, part, fHeight, uColor, pFont, false, pImage,
+                     uImageColor, uImageRotation, bImageFlipped, bKeepSpaces, false, iZOrder, pCrop, iClipId, 0, false,
+                     0);
+        return;
+    }
+
+    // The dot leader that may stand before the next token.
+    if (g.r == 0 && g.ch != u' ') {
+        DotsBeforeToken& run = oDotsBefore;
+        const bool continues =
+            g.ch == u'.' &&
+            (run.uCount == 0 || (g.x - run.dX < 2.0 * g.w && g.x > run.dX && std::fabs(g.y - run.dY) < 2.0));
+        if (continues) {
+            run.dX = g.x;
+            run.dY = g.y;
+            ++run.uCount;
+        } else if (run.uCount >= 6) {
+            run.bPending = true;
+        } else {
+            run = DotsBeforeToken();
+        }
+    }
+
+    if (bImage) {
+        AddImageToken(g, pImage, uImageColor, uImageRotation, bImageFlipped, pCrop, bClipped);
+        return;
+    }
+
+    if (options.GetUseZOrder() && g.z > 0 && bHiddenUnderLaterDrawing(g))
+        return;
+
+    // Text after an image or a form widget starts in a token of its own.
+    if (cur && cur->iType != Token::Text) {
+        Token* text = new Token(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource);
+        text->iZOrder = g.z;
+        text->pPrevInStream = pPrevInStream;
+        text->pPrev = cur;
+        cur->pNext = text;
+        pCurrent = text;
+        StartNewToken(g);
+        return;
+    }
+
+    OverlapOutcome overlap;
+    if (cur && options.GetEliminateOverlapped()) {
+        overlap = EliminateOverlapped(g);
+        if (overlap.kind == OverlapOutcome::Drop)
+            return;
+        if (overlap.kind == OverlapOutcome::Break) {
+            // The overlap step may have made the covered tail the current
+            // token.
+            StartNewToken(g);
+            if (overlap.flag && pCurrent) {
+                pCurrent->bOverlaps = true;
+                pCurrent->pOverlapped = overlap.partner;
+            }
+            return;
+        }
+        cur = pCurrent;
+    }
+
+    // A token begun between the current token and the glyph.
+    if (g.r == 0 && cur) {
+        std::size_t steps = 0;
+        for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
+            if (t == cur || t->bEmpty || !Between(t->fXMin, cur->fXMin, g.x) || t == cur->pOverlapped || overlap.flag)
+                continue;
+            const double middle = (static_cast<double>(t->fYBottom) + t->fYTop) / 2.0;
+            if (Between(middle, cur->fYBottom, 0.1 * cur->fYBottom + 0.9 * cur->fYTop)) {
+                StartNewToken(g);
+                return;
+            }
+        }
+    }
+
+    if (g.ch == 0x2012 || g.ch == 0x2013)
+        g.c = u'-';
+    else if (g.ch == 0)
+        g.c = u' ';
+
+    if (!cur) {
+        Token* first = new Token(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource);
+        first->iZOrder = g.z;
+        first->iRotation = g.r;
+        first->pPrevInStream = pPrevInStream;
+        // A chain whose current token was taken away still has its tokens.
+        Token* last = pFirst;
+        for (std::size_t steps = 0; last && last->pNext && steps < kMaxWalk; ++steps)
+            last = last->pNext;
+        if (last) {
+            last->pNext = first;
+            first->pPrev = last;
+        } else {
+            pFirst = first;
+        }
+        pCurrent = first;
+        StoreFirstChar(g, *first);
+        return;
+    }
+
+    if (!bJoinsCurrent(g, overlap.flag)) {
+        StartNewToken(g);
+        if (overlap.flag && pCurrent) {
+            pCurrent->bOverlaps = true;
+            pCurrent->pOverlapped = overlap.partner;
+        }
+        return;
+    }
+    AppendToCurrent(g);
+    if (overlap.flag && pCurrent) {
+        pCurrent->bOverlaps = true;
+        pCurrent->pOverlapped = overlap.partner;
+    }
+}
+
+void Tokenizer::AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
+                              unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped)
+{
+    Token* token = new Token(Token::Image, g.x, g.y, g.x + g.w, g.y - g.h, false);
+    token->fXMax = token->fXMaxRaw = token->fXMaxClosed = g.x + g.w;
+    token->bEmpty = false;
+    token->iZOrder = g.z;
+    token->iClipId = g.clipId;
+    token->bClipped = clipped;
+    token->pImage = image;
+    token->uImageColor = imageColor;
+    token->uImageRotation = imageRotation;
+    token->bImageFlipped = flipped;
+    if (pPrevInStream)
+        token->pPrevInStream = pPrevInStream;
+    if (crop) {
+        const double width = crop->right - crop->left;
+        const double height = crop->bottom - crop->top;
+        if (crop->left > -0.01 && crop->left < 1.0 && crop->top > -0.01 && crop->top < 1.0 && crop->right < 1.01 &&
+            crop->bottom < 1.01)
+            token->rImageCrop = {{crop->left, crop->top, width, height}};
+    }
+    if (g.r == 0 && token->fXMin > g.x + g.w) {
+        token->fXMin = g.x + g.w;
+        token->fXMax = token->fXMaxRaw = token->fXMaxClosed = g.x;
+    }
+    if (Token* cur = pCurrent) {
+        cur->CloseToken(false, &oDotsBefore, pDocument);
+        cur->pNext = token;
+        token->pPrev = cur;
+        InsertSpacesInGaps(cur);
+        fMinGlyphGap = fMaxGlyphGap = -1.0f;
+    } else {
+        pFirst = token;
+    }
+    pCurrent = token;
+}
+
+bool Tokenizer::bHiddenUnderLaterDrawing(const NewGlyph& g) const
+{
+    const Page::Ptr page = pPage.lock();
+    if (!page)
+        return false;
+    const double cx = g.x + g.w / 2.0;
+    const double cy = g.y - g.h / 2.0;
+    if (g.z < page->PathZOrderLast && page->PathShapes) {
+        for (Iterator<std::list<Shape>> it(page->PathShapes); !it.IsEndOrInvalid(); ++it) {
+            const Shape& block = *it;
+            if (block.iZOrder <= g.z || cx < block.iX1 || cx > block.iX2 || cy < block.iY1 || cy > block.iY2)
+                continue;
+            for (const Page::PathOutline& outline : page->PathOutlines) {
+                if (outline.ZOrder != block.iZOrder || outline.Outline.empty())
+                    continue;
+                if (PointInsidePath({cx, cy}, outline.Outline.data(), static_cast<int>(outline.Outline.size()), 2.0,
+                                    true) != 0)
+                    return true;
+            }
+        }
+    }
+    if (g.z < page->ImageZOrderLast) {
+        // The image just drawn, still the current token, hides too.
+        const Token* end = pCurrent && pCurrent->iType == Token::Image ? pCurrent->pNext : pCurrent;
+        for (const Token* t = pFirst; t && t != end; t = t->pNext) {
+            if (t->iType != Token::Image || t->uImageColor < 0x01000000u || t->bClipped || t->iZOrder <= g.z)
+                continue;
+            if (cx >= t->fXMin && cx <= t->fXMax && cy >= t->fYTop && cy <= t->fYBottom)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
+{
+    Token& t = *pCurrent;
+    const Options& options = pDocument->ConvOptions;
+    const bool keepAll = options.GetKeepAllSpaces();
+    const bool europ = options.GetEuropNumbers();
+    const UCS2Char c = g.c;
+    const float x = g.x;
+    const float y = g.y;
+    const float w = g.w;
+    const float h = g.h;
+    const int r = g.r;
+
+    if (std::abs(t.iRotation - r) > 1)
+        return false;
+
+    // Gap factors.
+    std::size_t n = t.sText.size();
+    UCS2Char last = n > 0 ? t.sText[n - 1] : 0;
+    g.f = static_cast<float>(options.GetDefaultConversionFactorDX() / 100.0);
+    g.s = static_cast<float>(options.GetDX1Basic());
+    if (n > 0 && !IsDigit(last) &&
+        (IsLetter(c) || c == u' ' || c == u'"' || c == u'&' || c == u'\'' ||
+         (c == u'.' && (g.next == u' ' || g.next == u'.' || last == u'.')))) {
+        g.f *= 2.8f;
+        if (NumberText(t.sText, true, 0, europ)) {
+            g.f *= 0.8f;
+            g.s *= 0.8f;
+        } else if (g.fontName.find(L"Courier") != std::wstring::npos && g.fontId == t.vFontIds[n - 1]) {
+            g.f *= 0.7f;
+            g.s *= 0.7f;
+        }
+    }
+
+    // Limits.
+    float gap = t.fAvgCharWidth * g.f;
+    float R = t.fXMaxRaw;
+    if (c == u'.' && t.fXMaxRaw < t.fXMaxClosed)
+        R = std::min({x, t.fXMaxClosed, t.fXMaxRaw + t.fAvgCharWidth});
+    const float rightLimit = R + gap;
+    const float leftLimit = t.fXMin + 0.1f * gap;
+    const float lowered = y - 0.25f * h;
+    const bool band = t.fYBottom > lowered && lowered > t.fYTop;
+
+    // Hard breaks.
+    const bool number = NumberText(t.sText, false, 0, europ);
+    if (bPlainTextSource && !keepAll && n >= 2 && IsDigit(t.sText[n - 2]) && last == u' ' && IsDigit(c))
+        return false;
+    g.paren = false;
+    if (!bPlainTextSource && !keepAll && number) {
+        g.paren = c == u'(' && (last == u')' || IsDigit(last));
+        if (r != 0 && g.paren)
+            return false;
+    }
+    if (!keepAll && IsCurrencySymbol(c)) {
+        std::size_t k = n;
+        int spaces = 0;
+        while (k > 0 && t.sText[k - 1] == u' ' && spaces <= 4) {
+            --k;
+            ++spaces;
+        }
+        if (spaces <= 4 && k > 0 && (IsDigit(t.sText[k - 1]) || t.sText[k - 1] == u')'))
+            return false;
+    }
+    if (options.GetSeparateEqualSigns() && c == u' ' && n >= 2 &&
+        std::all_of(t.sText.begin(), t.sText.end(), [](char16_t x) { return x == u'='; }))
+        return false;
+    if (w > 1.5f * h)
+        return false;
+    if ((t.fYBottom - t.fYTop) * 1.5f < t.fAvgCharWidth)
+        return false;
+    g.csValid = false;
+    g.cs = 0;
+    if (r == 0 && !t.bFromPlainText && n > 0 && TrackerSize(*pDocument, t.vFontIds[n - 1], g.cs)) {
+        g.csValid = true;
+        const int S = g.S;
+        const int cs = g.cs;
+        if ((S > 3 && cs > 3 * S) || (S > 7 && cs > 2.5 * S) || (S > 9 && cs > 2 * S))
+            return false;
+    }
+
+    // Dot leaders and asterisk runs.
+    if (c == u'.' && !keepAll && n > 0) {
+        std::size_t k = 0;
+        std::size_t dots = 1;
+        // Runs longer than a token is ever examined are not stripped.
+        while (k < n && k < kMaxTokenChars && (t.sText[n - 1 - k] == u'.' || t.sText[n - 1 - k] == u' ')) {
+            if (t.sText[n - 1 - k] == u'.')
+                ++dots;
+            ++k;
+        }
+        if (dots >= 4) {
+            if (!(r == 0 && options.GetDotsAfterToken()))
+                return false;
+            if (t.fDotsEndX < 0.0f && n > k && k < kMaxTokenChars) {
+                t.fDotsEndX = t.fXMaxRaw;
+                t.fXMaxRaw = t.fXMaxClosed = t.vCharX[n - k];
+                // Each removal moves the right edges to the removed
+                // character's x: the last one leaves them where the leader
+                // starts.
+                for (std::size_t i = 0; i < k; ++i)
+                    t.RemoveLastChar();
+                n = t.sText.size();
+                last = n > 0 ? t.sText[n - 1] : 0;
+            }
+        }
+    }
+    if (t.fDotsEndX > 0.0f && c != u' ' && c != u'.')
+        return false;
+    if (n > 0 && c == u'*' && options.GetEliminateRepeatedChars() && !options.GetEliminateRepeatedForExcelOnly()) {
+        std::size_t stars = 1;
+        for (std::size_t k = n; k > 0 && (t.sText[k - 1] == u'*' || t.sText[k - 1] == u' ') && n - k < kMaxTokenChars;
+             --k)
+            if (t.sText[k - 1] == u'*')
+                ++stars;
+        if (stars > 3)
+            return false;
+    }
+    if (options.GetDotsAfterToken() && (c == u' ' || c == u'.') && r == 0 && t.fDotsEndX > t.fXMaxRaw) {
+        const float a = c == u'.' ? 2.0f * t.fAvgCharWidth : t.fAvgCharWidth;
+        if (t.fDotsEndX + g.f * a > x && x > leftLimit && band) {
+            if (c == u'.' && x + w > t.fDotsEndX)
+                t.fDotsEndX = x + w;
+            // Absorbed by the leader: nothing more to do with the glyph.
+            g.c = 0xFFFF;
+            return true;
+        }
+        return false;
+    }
+
+    // Vertical reference and the raised flag.
+    g.refH = t.fCharHeight;
+    if (LastRangeEndsAt(t, static_cast<std::int64_t>(n) - 1))
+        g.refH = t.fYBottom - t.fYTop;
+    const float refH = g.refH;
+    const bool b = y > t.fYBottom + 0.3f * refH && 0.87f * h > refH && t.fYBottom > y - h && n < 5;
+    if (std::fabs(refH - h) < 1.0f) {
+        g.V = Between(t.fYBottom, y - 0.25 * h, y - 0.8 * h) && n <= 2 &&
+              Between(x, t.fXMaxClosed - 1.0, t.fXMaxClosed + 0.5 * t.fAvgCharWidth);
+        if (!g.V)
+            g.V = b;
+    } else {
+        g.V = b;
+    }
+    if (c == u'*' && h > 1.5f * refH)
+        g.V = false;
+
+    // A column of white space runs down the page between token and glyph.
+    if (r == 0 && !g.V && g.gridGap) {
+        const bool ignore = t.fAvgCharWidth > 0.0f && std::fabs(y - t.fYBottom) < 1.0f &&
+                            x - t.fXMaxRaw < 0.99999f * t.fAvgCharWidth && n > 0 && !IsDigit(last) && !IsDigit(c);
+        if (!ignore)
+            return false;
+    }
+
+    // A drawn vertical rule stands between them.
+    if (!keepAll && r == 0 && n > 0) {
+        if (const Page::Ptr page = pPage.lock()) {
+            const std::size_t count =
+                std::min(page->VGVertLines.size(), static_cast<std::size_t>(std::max(page->VGVertLineCount, 0)));
+            const double middle = y - h / 2.0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const VGVertLine& line = page->VGVertLines[i];
+                if (line.Y1 <= middle && middle <= line.Y2 && x >= line.X && line.X >= t.fXMaxRaw)
+                    return false;
+            }
+        }
+    }
+
+    // The join test.
+    bool joins = false;
+    if (x > leftLimit && x < rightLimit) {
+        if (band) {
+            joins = true;
+        } else if (options.GetProcessSubSupers() && x > t.fXMaxRaw - 0.5f * w && x < t.fXMaxRaw + 1.3f * w) {
+            const bool subscript =
+                t.fYBottom < y && y < t.fYBottom + 0.44f * refH && 0.5f * refH < h && h < 0.93f * refH;
+            joins = subscript || (r == 0 && g.V);
+        }
+    }
+    if (!joins && g.V && r == 0 && x > leftLimit && 1.2f * refH < h && h < 1.5f * refH &&
+        x < t.fXMaxRaw + 1.3f * g.f * std::max(0.35f * refH, t.fAvgCharWidth))
+        joins = true;
+
+    const bool overlapVeto = [&]() {
+        if (!t.bOverlaps || overlapFlag)
+            return false;
+        const bool underscores = !t.sText.empty() && c == u'_' &&
+                                 std::all_of(t.sText.begin(), t.sText.end(), [](char16_t x) { return x == u'_'; });
+        const bool hyphens = !t.sText.empty() && c == u'-' &&
+                             std::all_of(t.sText.begin(), t.sText.end(), [](char16_t x) { return x == u'-'; });
+        return !underscores && !hyphens;
+    }();
+
+    if (r != 0) {
+        const double a = r * kPi / 180.0;
+        const double D = Rdist({t.fXMin, t.fYBottom}, {x, y});
+        const double H = std::fabs(t.fYBottom - t.fYTop);
+        const double L = std::fabs(t.fXMaxClosed - t.fXMin);
+        const double gx = x + (w * std::cos(a) - h * std::sin(a)) / 2.0;
+        const double gy = y - (h * std::cos(a) + w * std::sin(a)) / 2.0;
+        const double tx = t.fXMin + (L * std::cos(a) - H * std::sin(a)) / 2.0;
+        const double ty = t.fYBottom - (L * std::sin(a) + H * std::cos(a)) / 2.0;
+        const bool rotatedJoin = D < rightLimit - t.fXMin && D > 0.1 * gap &&
+                                 std::fabs((gx - tx) * std::sin(a) + (gy - ty) * std::cos(a)) < 0.5 * H;
+        if (joins && overlapVeto)
+            return false;
+        return rotatedJoin;
+    }
+    if (!joins)
+        return false;
+    if (overlapVeto)
+        return false;
+
+    // Two table columns: the glyph starts under a token as the current
+    // token starts under another.
+    if (!g.gridGap && !g.V) {
+        const float reach = 0.9f * std::max(t.fYBottom - t.fYTop, h);
+        Token* a = nullptr;
+        std::size_t steps = 0;
+        if (x - t.fXMaxRaw > reach)
+            for (Token* q = t.pPrevInStream; q && steps < kMaxWalk; q = q->pPrevInStream, ++steps)
+                if (std::fabs(q->fXMin - x) < 2.0f && y - q->fYBottom < 1.5f * h) {
+                    a = q;
+                    break;
+                }
+        if (a) {
+            const float drop = y - a->fYBottom;
+            steps = 0;
+            for (Token* q = a->pPrevInStream; q && steps < kMaxWalk; q = q->pPrevInStream, ++steps)
+                if (std::fabs(q->fXMin - t.fXMin) < 2.0f && std::fabs((t.fYBottom - q->fYBottom) - drop) < 2.0f)
+                    return false;
+        }
+    }
+    return true;
+}
+
+void Tokenizer::AppendToCurrent(NewGlyph& g)
+{
+    Token& t = *pCurrent;
+    if (g.c == 0xFFFF)
+        return; // absorbed by the dot leader
+    const Options& options = pDocument->ConvOptions;
+    const bool keepAll = options.GetKeepAllSpaces();
+    const bool europ = options.GetEuropNumbers();
+    const float x = g.x;
+    const float y = g.y;
+    const float w = g.w;
+    const float h = g.h;
+    std::size_t n = t.sText.size();
+    bool restar = false;
+    g.recorded = false;
+
+    // Raised and lowered characters.
+    if (g.r == 0) {
+        const bool applies =
+            !t.bEmpty && g.S > 0 &&
+            (n > 1 || (n == 1 && (IsDigit(g.c) || g.V ||
+                                  (x > t.fXMaxRaw - 0.05f &&
+                                   x < t.fXMaxRaw + std::max(0.3f * (t.fXMaxRaw - t.fXMin), 0.5f * w)))));
+        bool breaks = false;
+        if (applies) {
+            int cs = g.csValid ? g.cs : 0;
+            float refH = g.refH;
+            if (n == 1 && t.sText[0] == u'*' && refH > 1.3f * g.S) {
+                t.fYBottom = y;
+                t.fYTop = y - h;
+                refH = h;
+                cs = g.S;
+                restar = true;
+            }
+            const float lo = 0.93f * refH;
+            const float hi = 1.01f * refH;
+            const bool sameSize = lo <= g.S && g.S <= hi;
+            const float dxClosed = std::fabs(x - t.fXMaxClosed);
+            if (sameSize && dxClosed >= 0.5f * w && t.fYBottom - y > 0.25f * cs && !g.V) {
+                breaks = true;
+            } else if ((g.S < lo || (g.S < hi && dxClosed < 0.5f * w)) &&
+                       (y - t.fYBottom > 1.0f || t.fYBottom - y > 0.25f * cs) && !g.V) {
+                const auto index = static_cast<std::int32_t>(n);
+                if (t.vSubSupScripts.empty() || t.vSubSupScripts.back().iLast < index - 1) {
+                    Token::SubSupScript range;
+                    range.iFirst = range.iLast = index;
+                    range.uKind = y - t.fYBottom <= 1.0f ? 1 : 0;
+                    t.vSubSupScripts.push_back(range);
+                    g.recorded = true;
+                } else if (t.vSubSupScripts.back().iLast == index - 1 && std::abs(cs - g.S) <= 2) {
+                    t.vSubSupScripts.back().iLast = index;
+                    g.recorded = true;
+                }
+            } else {
+                if (t.vSubSupScripts.empty() && g.V && n > 0) {
+                    Token::SubSupScript range;
+                    range.iFirst = range.iLast = static_cast<std::int32_t>(n - 1);
+                    range.uKind = 1;
+                    while (range.iFirst > 0) {
+                        int size = 0;
+                        if (!TrackerSize(*pDocument, t.vFontIds[static_cast<std::size_t>(range.iFirst - 1)], size) ||
+                            size != cs)
+                            break;
+                        --range.iFirst;
+                    }
+                    t.vSubSupScripts.push_back(range);
+                }
+                if (g.paren)
+                    breaks = true;
+            }
+        } else if (g.paren) {
+            breaks = true;
+        }
+        if (breaks) {
+            StartNewToken(g);
+            return;
+        }
+    }
+
+    // Appending.
+    if (g.r == 0) {
+        t.fXMin = std::min(t.fXMin, x);
+        if (!LastRangeEndsAt(t, static_cast<std::int64_t>(n)))
+            t.fYBottom = std::max(t.fYBottom, y);
+        t.fYTop = std::min(t.fYTop, y - h);
+    }
+    const bool blank = IsSpace(g.c);
+    const double D = g.r != 0 ? Rdist({t.fXMin, t.fYBottom}, {x, y}) : 0.0;
+    bool stored = false;
+    if (!(t.sText.empty() && blank)) {
+        if (t.bEmpty) {
+            Token* stream = pPrevInStream;
+            t.CreateToken(Token::Text, x, y, x + w, y - h, bPlainTextSource, g.z, g.clipId, 0);
+            if (stream && stream != &t)
+                t.pPrevInStream = stream;
+            t.bEmpty = false;
+            n = 0;
+        }
+        float p = x;
+        if (g.r != 0 && n > 0)
+            p = static_cast<float>(t.fXMin + D);
+
+        // Inferred spaces.
+        bool spacesRan = false;
+        bool added = false;
+        const bool inRange = !t.vSubSupScripts.empty() && t.vSubSupScripts.back().iLast >= static_cast<std::int32_t>(n);
+        if (options.GetForceSpaces() && !keepAll && !g.keepSpaces && !inRange) {
+            spacesRan = true;
+            double size = 0.0;
+            if (g.csValid && n > 0)
+                if (const FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(t.vFontIds[n - 1]))
+                    size = tracker->size;
+            const double u = dCurTokCharSize(size);
+            const double gp = std::max(0.0, static_cast<double>(x) - t.fXMaxRaw);
+            double s = g.s;
+            double threshold;
+            if (g.r != 0) {
+                threshold = t.fXMaxClosed + s * u / 12.5;
+            } else {
+                if ((n <= 2 && gp < 0.01) || (-0.01 < dFirstGap && dFirstGap < 0.01))
+                    s *= 0.5;
+                if (bFirstGapPending && dFirstGap > gp) {
+                    if (dFirstGap > (1.0 + 0.33 * gp) * u * s / 12.5 && gp < 0.1 * u && n == 2) {
+                        t.InsertChar(1, u' ', t.vFontIds[1], t.vCharX[1]);
+                        for (std::size_t k = std::min(n, kGlyphSlots - 1); k > 1; --k) {
+                            vGlyphX[k] = vGlyphX[k - 1];
+                            vGlyphWidth[k] = vGlyphWidth[k - 1];
+                        }
+                        float& sx = t.vCharX[1];
+                        sx -= static_cast<float>(std::min(0.8 * (sx - t.vCharX[0]), dFirstGap));
+                        vGlyphX[1] = sx;
+                        vGlyphWidth[1] = t.vCharX[2] - sx;
+                        t.fXMaxRaw = t.fXMaxClosed = std::max(x + w, t.fXMaxRaw);
+                        n = t.sText.size();
+                    }
+                    dFirstGap = gp;
+                    bFirstGapPending = false;
+                }
+                if (n == 1) {
+                    dFirstGap = gp;
+                    bFirstGapPending = true;
+                } else {
+                    bFirstGapPending = false;
+                }
+                threshold = t.fXMaxClosed + u * s / 12.5;
+                if (!options.GetSmallerSpaceGap() && n > 0 && dFirstGap > 0.1 * u)
+                    threshold = t.fXMaxClosed + s * (u + 0.33 * std::max(3.0 * u, dFirstGap)) / 12.5;
+            }
+            const bool keepDigits = NumberText(t.sText, false, 0, europ) &&
+                                    IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&
+                                    p <= t.fXMaxClosed + 0.8 * u && g.r <= 0 && !options.GetForceSpacesForNumbers();
+            if (!keepDigits && n > 0 && p > std::max(t.fXMaxClosed + 0.15 * u, threshold)) {
+                double k = 1.0;
+                if (t.sText.back() == u' ' && p < std::max(t.fXMaxClosed + 0.6 * u, threshold))
+                    k = 0.0;
+                if (u > 1.0) {
+                    const bool fixed = g.fontName.find(L"Console") != std::wstring::npos ||
+                                       g.fontName.find(L"Courier") != std::wstring::npos;
+                    k += std::floor((p - threshold) * (fixed ? 1.0 : 1.25) / u);
+                }
+                // Bounded: a glyph far right of its token (a stray text
+                // matrix) would ask for millions of spaces.
+                const double room = static_cast<double>(kMaxTokenChars) - 1.0 - static_cast<double>(n);
+                k = std::max(0.0, std::min(k, room));
+                const auto count = static_cast<std::size_t>(k);
+                if (count > 0) {
+                    const FontID spaceFont =
+                        g.font ? pDocument->OutputFonts.GetFontID(g.font, g.h, g.color, false) : t.vFontIds.back();
+                    const float from = t.fXMaxClosed;
+                    const float step = (x - from) / static_cast<float>(count);
+                    for (std::size_t i = 1; i <= count; ++i) {
+                        const float at = from + static_cast<float>(i - 1) * step;
+                        const std::size_t index = t.sText.size();
+                        if (index < kGlyphSlots) {
+                            vGlyphX[index] = at;
+                            vGlyphWidth[index] = step;
+                        }
+                        t.PushBackChar(u' ', spaceFont, at, true);
+                    }
+                    added = true;
+                }
+            }
+        }
+        if (spacesRan && !added && n > 0 && t.sText.back() != u' ' && g.c != u' ') {
+            const float d = x - t.fXMaxClosed;
+            const float measured = std::max(0.0f, d);
+            if (fMinGlyphGap < 0.0f || fMinGlyphGap > d)
+                fMinGlyphGap = measured;
+            if (d > fMaxGlyphGap)
+                fMaxGlyphGap = measured;
+        }
+
+        const std::size_t index = t.sText.size();
+        if (index < kGlyphSlots - 1) {
+            vGlyphX[index] = p;
+            vGlyphWidth[index] = w;
+        }
+        t.PushBackChar(g.c, GlyphFontId(g, g.c), p, false);
+        if (restar && t.vFontIds.size() >= 2)
+            t.vFontIds.front() = t.vFontIds.back();
+        t.fCharHeight = h;
+        stored = true;
+    }
+
+    // Edges.
+    t.fXMaxClosed = g.r != 0 ? std::max(static_cast<float>(t.fXMin + D + w), t.fXMaxRaw) : std::max(x + w, t.fXMaxRaw);
+    if (!blank || keepAll) {
+        t.fXMaxRaw = t.fXMaxClosed;
+        if (stored) {
+            const auto m = static_cast<float>(t.sText.size());
+            t.fAvgCharWidth = ((m - 1.0f) * t.fAvgCharWidth + std::fabs(w)) / m;
+            if (options.GetProcessHyperLinks())
+                AddHyperLink(x + w / 2.0f, y - h / 2.0f);
+        }
+    }
+}
+
+void Tokenizer::StoreFirstChar(NewGlyph& g, Token& token)
+{
+    const bool keepAll = pDocument->ConvOptions.GetKeepAllSpaces();
+    const bool blank = IsSpace(g.c);
+    if (!(token.sText.empty() && blank && !keepAll)) {
+        if (g.font) {
+            Create1CharToken(g.c, g.x, g.y, g.w, g.h, g.color, g.font, g.z, g.clipId, g.r);
+        } else {
+            // A glyph without font (made by a test or a damaged source)
+            // keeps the font id 0.
+            if (token.bEmpty) {
+                Token* stream = pPrevInStream;
+                token.CreateToken(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource, g.z, g.clipId, g.r);
+                if (stream && stream != &token)
+                    token.pPrevInStream = stream;
+            }
+            token.bEmpty = false;
+            const std::size_t n = token.sText.size();
+            if (n < kGlyphSlots) {
+                vGlyphX[n] = g.x;
+                vGlyphWidth[n] = g.w;
+            }
+            token.fCharHeight = g.h;
+            token.PushBackChar(g.c, 0, g.x, false);
+            const auto m = static_cast<float>(token.sText.size());
+            token.fAvgCharWidth = (std::fabs(g.w) + (m - 1.0f) * token.fAvgCharWidth) / m;
+        }
+        if (pDocument->ConvOptions.GetProcessHyperLinks() && g.r == 0)
+            AddHyperLink(g.x + g.w / 2.0f, g.y - g.h / 2.0f);
+    }
+    token.fXMaxClosed = g.x + g.w;
+    token.fXMaxRaw = blank ? g.x : g.x + g.w;
+}
+
+void Tokenizer::StartNewToken(NewGlyph& g)
+{
+    const Options& options = pDocument->ConvOptions;
+    const bool keepAll = options.GetKeepAllSpaces();
+    Token* t0 = pCurrent;
+    if (t0 && t0->bEmpty && !t0->bSetAside && t0->iType == Token::Text) {
+        // An empty token is reused.
+        t0->fXMin = g.x;
+        if (t0->iRotation == 0) {
+            t0->fXMax = std::max(t0->fXMax, g.x);
+            t0->fXMaxRaw = std::max(t0->fXMaxRaw, t0->fXMax);
+            t0->fXMaxClosed = std::max(t0->fXMaxClosed, t0->fXMaxRaw);
+        }
+        StoreFirstChar(g, *t0);
+        return;
+    }
+
+    Token* token = new Token(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource);
+    token->iZOrder = g.z;
+    token->iRotation = g.r;
+    if (!t0) {
+        token->pPrevInStream = pPrevInStream;
+        pFirst = token;
+        pCurrent = token;
+        StoreFirstChar(g, *token);
+        return;
+    }
+    t0->CloseToken(false, &oDotsBefore, pDocument);
+    InsertSpacesInGaps(t0);
+    fMinGlyphGap = fMaxGlyphGap = -1.0f;
+    pCurrent = token;
+
+    bool merged = false;
+    if (t0->pOverlapped && t0->dFontSize > 4.0 && t0->pOverlapped->dFontSize > 2.0 * t0->dFontSize) {
+        t0->pOverlapped->bEmpty = true;
+        t0->pOverlapped->bSetAside = true;
+    } else if (!pDocument->CADConversion) {
+        merged = bMergeOverlapped(t0);
+    }
+    if (merged) {
+        // T0 is gone: the new token follows the last token of the chain.
+        Token* last = pPrevInStream ? pPrevInStream : pFirst;
+        for (std::size_t steps = 0; last && last->pNext && steps < kMaxWalk; ++steps)
+            last = last->pNext;
+        if (last == token)
+            last = nullptr;
+        token->pPrev = last;
+        token->pPrevInStream = pPrevInStream;
+        if (last)
+            last->pNext = token;
+        else
+            pFirst = token;
+        StoreFirstChar(g, *token);
+        return;
+    }
+    t0->pNext = token;
+    token->pPrev = token->pPrevInStream = t0;
+    pPrevInStream = t0;
+    // The right number of a split token is the one closed last.
+    if (g.r == 0 && !keepAll && bSplitTwoNumbers(t0) && t0->pNext && t0->pNext != pCurrent)
+        pPrevInStream = t0->pNext;
+    if (!keepAll)
+        ReviveAbuttingToken();
+    StoreFirstChar(g, *token);
+}
+
+bool Tokenizer::bSplitTwoNumbers(Token* closed)
+{
+    const Options& options = pDocument->ConvOptions;
+    const bool trail = options.GetTrailMinusesExcel();
+    const bool europ = options.GetEuropNumbers();
+    const std::u16string& text = closed->sText;
+    const std::size_t n = text.size();
+    if (n < 5 || n > kMaxTokenChars)
+        return false;
+    std::size_t f = 2;
+    while (f + 3 <= n && text[f] != u' ')
+        ++f;
+    if (f + 3 > n)
+        return false;
+    std::size_t e = f;
+    while (e + 1 < n && text[e + 1] == u' ')
+        ++e;
+    const std::u16string head = text.substr(0, f);
+    if (!IsAnyKindOfNumber(head, trail, 0, europ) || !IsDecNumber(head, trail, 0, europ))
+        return false;
+    const int start = static_cast<int>(e);
+    if (!IsAnyKindOfNumber(text, trail, start, europ) || !IsDecNumber(text, trail, start, europ))
+        return false;
+    return bSplitToken(closed, closed->vCharX[f], false);
+}
+
+void Tokenizer::SplitLastNumbers()
+{
+    if (pCurrent && pCurrent->iType == Token::Text && !pDocument->ConvOptions.GetKeepAllSpaces() &&
+        pCurrent->iRotation == 0) {
+        Token* last = pCurrent;
+        if (bSplitTwoNumbers(last) && last->pNext) {
+            pCurrent = last->pNext;
+            pPrevInStream = last;
+        }
+    }
+}
+
+void Tokenizer::ReviveAbuttingToken()
+{
+    Token* a = pPrevInStream;
+    Token* b = a ? a->pPrevInStream : nullptr;
+    if (!a || !b || !b->bEmpty || !b->bSetAside || b->iType != Token::Text || a->iType != Token::Text)
+        return;
+    const double size = a->dFontSize;
+    if (!(2.0 < size && size < 30.0) || !(a->fAvgCharWidth < 15.0f) || (a->sText.size() <= 5 && b->sText.size() <= 5) ||
+        a->iRotation != 0 || b->iRotation != 0 || !(std::fabs(b->dFontSize - size) < 2.0))
+        return;
+    const double middleA = (static_cast<double>(a->fYBottom) + a->fYTop) / 2.0;
+    const double middleB = (static_cast<double>(b->fYBottom) + b->fYTop) / 2.0;
+    if (!(std::fabs(middleA - middleB) < 0.2 * size))
+        return;
+    const float d = b->fXMaxRaw - a->fXMin;
+    if (!(0.0f < d && d < 0.5 * size))
+        return;
+    b->bEmpty = false;
+    a->fXMin = b->fXMaxRaw;
+    a->fXMax += d;
+    a->fXMaxRaw += d;
+    a->fXMaxClosed += d;
+    for (float& x : a->vCharX)
+        x += d;
+    if (bMergeTokens(a, b, false, -1.0f)) {
+        a->pPrevInStream = b->pPrevInStream;
+        Unlink(b);
+        delete b;
+    }
+}
+
+} // namespace VUD
+} // namespace Corvanta

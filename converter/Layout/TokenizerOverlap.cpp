@@ -1,0 +1,386 @@
+// The overlap step of the glyph-to-token assembly. Pages draw text twice
+// (fake bold, shadows), compose accented letters from a letter and an accent,
+// cover text with later text or type rules as underscores. Before the
+// word-break decision a glyph is compared with the current token and the
+// earlier tokens of the page: it is dropped when it repeats, corrects or
+// completes a stored character, it may discard or cut a token it covers, and
+// it may be marked as drawn over an earlier token.
+
+#include "converter/CharRemap.h"
+#include "converter/Document.h"
+#include "converter/Layout/TokenizerAssembly.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+constexpr double kPi = 3.14159265359;
+constexpr std::size_t kMaxWalk = 1000000;
+constexpr std::size_t kMaxExamined = 999;
+
+// What a per-character analysis tells the candidate walk.
+enum : int { NextCandidate = 0, Decided = 1 };
+
+void Discard(Token& t, bool setAside)
+{
+    t.bEmpty = true;
+    t.bActive = false;
+    t.bSetAside = setAside;
+}
+
+bool Between(double v, double a, double b)
+{
+    return std::min(a, b) <= v && v <= std::max(a, b);
+}
+
+// The precomposed Latin-1 letter of a vowel and an accent glyph (grave
+// U+0060, acute U+00B4, circumflex '^' or U+02C6); 0 when there is none.
+UCS2Char Accented(UCS2Char vowel, UCS2Char accent)
+{
+    int offset = 0;
+    if (accent == 0x00B4)
+        offset = 1;
+    else if (accent == u'^' || accent == 0x02C6)
+        offset = 2;
+    else if (accent != 0x0060)
+        return 0;
+    UCS2Char base = 0;
+    switch (vowel) {
+    case u'A':
+        base = 0xC0;
+        break;
+    case u'E':
+        base = 0xC8;
+        break;
+    case u'I':
+        base = 0xCC;
+        break;
+    case u'O':
+        base = 0xD2;
+        break;
+    case u'U':
+        base = 0xD9;
+        break;
+    case u'a':
+        base = 0xE0;
+        break;
+    case u'e':
+        base = 0xE8;
+        break;
+    case u'i':
+        base = 0xEC;
+        break;
+    case u'o':
+        base = 0xF2;
+        break;
+    case u'u':
+        base = 0xF9;
+        break;
+    default:
+        return 0;
+    }
+    return static_cast<UCS2Char>(base + offset);
+}
+
+} // namespace
+
+void Tokenizer::AbsorbGarbageUnderscore(const NewGlyph& g)
+{
+    EliminatePrevGarbageTokens(pCurrent, u'_', g.x, g.y);
+    bGlyphFlag = true;
+}
+
+Tokenizer::OverlapOutcome Tokenizer::OverlapRotated(const NewGlyph& g)
+{
+    const Options& options = pDocument->ConvOptions;
+    Token* cur = pCurrent;
+    std::size_t steps = 0;
+    for (Token* t = cur; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
+        if (!options.GetEliminateOverlapped())
+            break;
+        if (!(t == cur || (t->bEmpty && t->bSetAside)))
+            continue;
+        const double H = static_cast<double>(t->fYBottom) - t->fYTop;
+        const std::size_t n = t->sText.size();
+        if (std::abs(t->iRotation - g.r) > 1 || !(std::fabs(H - g.h) < 1.0) || n < 1 || n > kMaxExamined)
+            continue;
+        const double a = g.r * kPi / 180.0;
+        for (std::size_t m = 0; m < n; ++m) {
+            if (t->sText[m] != g.ch)
+                continue;
+            const double d = static_cast<double>(t->vCharX[m]) - t->fXMin;
+            if (std::fabs(t->fXMin + d * std::cos(a) - g.x) < 0.1 * H &&
+                std::fabs(t->fYBottom - d * std::sin(a) - g.y) < 0.1 * H) {
+                t->vFontIds[m] = g.fontId;
+                OverlapOutcome out;
+                out.kind = OverlapOutcome::Drop;
+                return out;
+            }
+        }
+    }
+    return OverlapOutcome();
+}
+
+Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
+{
+    if (g.r != 0)
+        return OverlapRotated(g);
+    const Options& options = pDocument->ConvOptions;
+    Token* cur = pCurrent;
+    OverlapOutcome out;
+    std::size_t steps = 0;
+    for (Token* t = cur; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
+        if (!options.GetEliminateOverlapped())
+            break;
+        const std::size_t n = t->sText.size();
+        if (t->bEmpty || n > kMaxExamined || t->fXMin > g.x + 0.5f * g.w)
+            continue;
+        const float m1 = std::min(t->fAvgCharWidth, g.w);
+        bool horizontal = t->fXMaxClosed > g.x + 0.8f * m1;
+        if (!horizontal && t == cur && n > 0) {
+            const float dLast = std::fabs(t->vCharX[n - 1] - g.x);
+            horizontal = dLast < 0.1f * g.w || (t->fXMaxClosed > g.x + 0.6f * m1 && dLast < 0.2f * g.w);
+        }
+        if (!horizontal)
+            continue;
+        const int v = iOverlapY(t, g.ch, g.x, g.y, g.w, g.h);
+        if (v == 0 || (v == 2 && t == cur))
+            continue;
+        if (t != cur && !(2.0 < t->dFontSize && t->dFontSize < 1000.0))
+            continue;
+        if (g.ch == u' ') {
+            const bool atEnd = t == cur && t->fXMaxClosed - 0.2f * t->fAvgCharWidth <= g.x + g.w;
+            const bool later = options.GetEliminateOverlappedLater() && cur->pOverlapped == t;
+            if (!atEnd && !later) {
+                out.kind = OverlapOutcome::Drop;
+                return out;
+            }
+        }
+        if (g.w > 100.0f) {
+            out.kind = OverlapOutcome::Drop;
+            return out;
+        }
+        const int tsz = std::clamp(static_cast<int>(std::clamp(t->dFontSize, -1.0, 2000.0)), 0, 1000);
+        const int decided = t == cur ? iOverlapCurrent(*t, g, out) : iOverlapEarlier(*t, g, v, tsz, out);
+        if (decided == Decided)
+            return out;
+    }
+    return OverlapOutcome();
+}
+
+int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
+{
+    const Options& options = pDocument->ConvOptions;
+    const UCS2Char ch = g.ch;
+    const float x = g.x;
+    const float w = g.w;
+    const std::size_t n = t.sText.size();
+    const bool narrow = ch == u'I' || ch == u'i' || ch == u'l';
+    const float tol = std::max(std::min((narrow ? 0.49f : 0.45f) * w, 0.2f * g.h), 0.35f * w);
+    const auto drop = [&out]() { return out.Dropped(); };
+    const auto breakNoPartner = [&out]() { return out.BrokenWithoutPartner(); };
+
+    for (std::size_t m = 0; m < n; ++m) {
+        const float dx = x - t.vCharX[m];
+        const float prev = m == 0 ? t.fXMin : t.vCharX[m - 1];
+        const float next = m + 1 == n ? t.fXMaxRaw : t.vCharX[m + 1];
+        const UCS2Char here = t.sText[m];
+        const bool special = ch == u'.' && m + 1 == n && here != u'.' && here != u' ';
+        bool target;
+        if (std::fabs(dx) <= 0.5f * w && !special)
+            target = true;
+        else
+            target = std::fabs(x - next) > std::fabs(dx) && Between(x, prev, next);
+        if (!target)
+            continue;
+        if ((m + 1 < n && std::fabs(x - t.vCharX[m + 1]) < tol) || (m + 2 < n && std::fabs(x - t.vCharX[m + 2]) < tol))
+            continue;
+        if (options.GetShowInvalidUnicodeChars() && ch == 0x00A4 && here == 0x00A4)
+            return drop();
+        const FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(t.vFontIds[m]);
+        if (!tracker)
+            continue;
+        const int csz = static_cast<int>(tracker->size);
+        if (m + 1 == n && here == u'.' && g.S < 0.7 * csz && t.fYBottom - 0.2f * csz > g.y)
+            return NextCandidate;
+
+        // An accent drawn over the last letter.
+        if (options.GetUseFrenchAccent() && m + 1 == n && x >= t.vCharX[m] && t.fXMaxRaw >= x + w) {
+            if (const UCS2Char accented = Accented(here, ch)) {
+                t.sText[m] = accented;
+                return drop();
+            }
+        }
+
+        // The same character again.
+        if (std::fabs(dx) < tol && here == ch) {
+            const bool sameSize = options.GetShowOverlappedSameSize();
+            if (g.S > csz + 2 || sameSize) {
+                Discard(t, sameSize);
+                return breakNoPartner();
+            }
+            t.vFontIds[m] = g.fontId;
+            return drop();
+        }
+
+        // The glyph covers the character.
+        if (std::fabs(dx) < 0.2f * w || here == u' ' || (dx < 0.0f && m + 1 == n && x + w > t.fXMaxRaw)) {
+            if (here == u' ' && m + 1 == n && std::abs(g.S - csz) >= 3 && dx > -0.1f * w && n >= 2) {
+                t.RemoveLastChar();
+                return NextCandidate;
+            }
+            UCS2Char merged = 0;
+            unsigned int mergedFont = 0;
+            if (RemapOverlappedChars(here, t.vFontIds[m], ch, g.fontId, merged, mergedFont)) {
+                t.sText[m] = merged;
+                t.vFontIds[m] = mergedFont;
+            } else if (g.S >= csz + 2 || g.S > 49) {
+                if (ch == u'_') {
+                    AbsorbGarbageUnderscore(g);
+                    return drop();
+                }
+                Discard(t, true);
+                return breakNoPartner();
+            } else {
+                t.sText[m] = ch;
+                t.vFontIds[m] = g.fontId;
+            }
+            if (here == u' ' && t.sText[m] != u' ' && t.fXMaxClosed > t.fXMaxRaw + 0.2f * w)
+                t.fXMaxRaw = t.fXMaxClosed;
+            if (m + 1 == n && x + w > t.fXMaxRaw)
+                t.fXMaxRaw = t.fXMaxClosed = x + w;
+            return drop();
+        }
+
+        // A different character beside the target.
+        if (ch == 0x00A8)
+            return drop();
+        if (ch == u'_') {
+            AbsorbGarbageUnderscore(g);
+            return drop();
+        }
+        if (ch == u' ' && m + 1 == n)
+            return drop();
+        t.CloseToken(false, nullptr, pDocument);
+        fMinGlyphGap = fMaxGlyphGap = -1.0f;
+        bool split = false;
+        if (m > 0) {
+            if (const FontTracker::Ptr here = pDocument->OutputFonts.GetTrackerFromID(t.vFontIds[m]))
+                if (std::abs(static_cast<int>(here->size) - g.S) <= 1) {
+                    const float at = t.vCharX[m] <= x ? t.vCharX[m] : t.vCharX[m - 1];
+                    split = bSplitToken(&t, at, false);
+                }
+        }
+        if (split && t.pNext) {
+            Discard(*t.pNext, true);
+            pCurrent = t.pNext;
+        } else if (!split) {
+            Discard(t, true);
+        }
+        return breakNoPartner();
+    }
+    return NextCandidate;
+}
+
+int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, OverlapOutcome& out)
+{
+    const Options& options = pDocument->ConvOptions;
+    Token& cur = *pCurrent;
+    const UCS2Char ch = g.ch;
+    const float x = g.x;
+    const float w = g.w;
+    const auto drop = [&out]() { return out.Dropped(); };
+    const auto breakNoPartner = [&out]() { return out.BrokenWithoutPartner(); };
+    const auto garbage = [&]() {
+        AbsorbGarbageUnderscore(g);
+        return drop();
+    };
+
+    // A glyph drawn over much larger lettering (a watermark) hides it.
+    if ((g.S < tsz - 2 && 71 <= tsz && tsz <= 999) || v == 2) {
+        Discard(t, true);
+        return NextCandidate;
+    }
+    if (options.GetEliminateOverlappedLater() &&
+        (t.fXMax - x > 1.2f * t.fAvgCharWidth || (cur.pOverlapped == &t && t.fXMax - x > 0.1f * t.fAvgCharWidth))) {
+        out.flag = true;
+        out.partner = &t;
+        if (!cur.pOverlapped) {
+            out.kind = OverlapOutcome::Continue;
+            return Decided;
+        }
+        if (cur.pOverlapped != &t) {
+            out.kind = OverlapOutcome::Break;
+            return Decided;
+        }
+        const float e = x - cur.fXMaxClosed;
+        const bool close = std::fabs(e) <= 0.5f * cur.fAvgCharWidth;
+        const bool hyphen =
+            -cur.fAvgCharWidth < e && e < 0.0f && !cur.sText.empty() && cur.sText.back() == u'-' && ch == u'-';
+        out.kind = close || hyphen ? OverlapOutcome::Continue : OverlapOutcome::Break;
+        return Decided;
+    }
+    if (ch == u'.')
+        return NextCandidate;
+
+    const std::size_t n = t.sText.size();
+    for (std::size_t m = 0; m < n; ++m) {
+        const float d = std::fabs(x - t.vCharX[m]);
+        const bool between = m > 0 && t.vCharX[m - 1] < x && x < t.vCharX[m];
+        if (!(d <= 0.5f * w || between))
+            continue;
+        if (m + 1 < n && d > std::fabs(x - t.vCharX[m + 1]))
+            continue;
+        int tsz2 = 0;
+        if (const FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(t.vFontIds[m]))
+            tsz2 = static_cast<int>(tracker->size);
+        else
+            continue;
+        const UCS2Char here = t.sText[m];
+        const bool veryClose = d < std::max(1.0f, 0.2f * w);
+        if (veryClose && here == ch) {
+            const bool sameSize = options.GetShowOverlappedSameSize();
+            if (g.S > tsz2 + 2 || sameSize) {
+                Discard(t, sameSize);
+                return breakNoPartner();
+            }
+            t.vFontIds[m] = g.fontId;
+            return drop();
+        }
+        if (!veryClose && here != u' ' && here != u'_' && !between) {
+            if (ch == u'_')
+                return garbage();
+            Discard(t, true);
+            return breakNoPartner();
+        }
+        if (g.S >= tsz2 + 2) {
+            if (ch == u'_')
+                return garbage();
+            Discard(t, true);
+            return breakNoPartner();
+        }
+        if (d <= 0.5f * w) {
+            if (ch == u'_' && g.y > t.fYBottom - 1.0f)
+                return garbage();
+            t.sText[m] = ch;
+            t.vFontIds[m] = g.fontId;
+            if (ch == u' ' && m + 1 == n) {
+                while (!t.sText.empty() && t.sText.back() == u' ')
+                    t.RemoveLastChar();
+                if (t.sText.empty())
+                    t.bEmpty = true;
+            }
+            return drop();
+        }
+        t.InsertChar(m, ch, g.fontId, x);
+        return drop();
+    }
+    return NextCandidate;
+}
+
+} // namespace VUD
+} // namespace Corvanta

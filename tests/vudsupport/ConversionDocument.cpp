@@ -1,0 +1,132 @@
+#include "tests/vudsupport/ConversionDocument.h"
+
+#include "converter/Initialize.h"
+#include "converter/Util/StringConv.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/input/Text/Document.h"
+
+#include "DOD/DAL/Initialize.h"
+
+#include "textlayer/Error.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Corvanta {
+namespace VUDSupport {
+
+EngineSession::EngineSession(const char* program)
+{
+    char libraryTemplate[] = "/tmp/vudsupport-dal-XXXXXX";
+    char engineTemplate[] = "/tmp/vudsupport-vud-XXXXXX";
+    if (!mkdtemp(libraryTemplate)) {
+        std::fprintf(stderr, "%s: no temporary folder\n", program);
+        return;
+    }
+    m_LibraryFolder = libraryTemplate;
+    if (!mkdtemp(engineTemplate)) {
+        std::fprintf(stderr, "%s: no temporary folder\n", program);
+        return;
+    }
+    m_EngineFolder = engineTemplate;
+    const DOD::Error dal =
+        DOD::DAL::Initialize({CORVANTA_DATA_DIR}, m_LibraryFolder, nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8,
+                             DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
+    if (dal.Failed()) {
+        std::fprintf(stderr, "%s: the PDF library did not start (%d)\n", program, static_cast<int>(dal.Code()));
+        return;
+    }
+    m_Library = true;
+    const VUD::Error vud = VUD::Initialize({}, VUD::ToWStr(m_EngineFolder), nullptr);
+    if (vud.Failed()) {
+        std::fprintf(stderr, "%s: the conversion engine did not start (%d)\n", program, static_cast<int>(vud.Code()));
+        return;
+    }
+    m_Started = true;
+}
+
+EngineSession::~EngineSession()
+{
+    if (m_Started)
+        VUD::UnInitialize();
+    if (m_Library)
+        DOD::DAL::UnInitialize();
+    if (!m_EngineFolder.empty())
+        rmdir(m_EngineFolder.c_str());
+    if (!m_LibraryFolder.empty())
+        rmdir(m_LibraryFolder.c_str());
+}
+
+bool AddOption(const std::string& argument, OptionPairs& options)
+{
+    const std::size_t eq = argument.find('=');
+    if (eq == std::string::npos)
+        return false;
+    options.emplace_back(argument.substr(0, eq), argument.substr(eq + 1));
+    return true;
+}
+
+VUD::Options MakeOptions(const OptionPairs& options)
+{
+    VUD::Options settings;
+    for (const auto& option : options)
+        settings.Load(VUD::ToWStr(option.first), VUD::ToWStr(option.second));
+    return settings;
+}
+
+bool IsTextFile(const std::string& path)
+{
+    std::string lower = path;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0;
+}
+
+std::unique_ptr<VUD::Document> OpenConversionDocument(const std::string& path, const VUD::Options& options,
+                                                      const std::string& password)
+{
+    if (IsTextFile(path))
+        return std::make_unique<VUD::Text::Document>(options, VUD::ToWStr(path), nullptr);
+    return std::make_unique<VUD::PDF::Document>(options, VUD::ToWStr(path), false, nullptr, password);
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int RunReportingErrors(const char* program, const std::function<int()>& work)
+{
+    try {
+        return work();
+    } catch (const DOD::Error& error) {
+        std::fprintf(stderr, "%s: PDF library error %s (%d)\n", program, DOD::GetErrorCodeName(error.Code()),
+                     static_cast<int>(error.Code()));
+    } catch (const VUD::Error& error) {
+        std::fprintf(stderr, "%s: conversion engine error %s (%d)\n", program, VUD::GetErrorCodeName(error.Code()),
+                     static_cast<int>(error.Code()));
+    } catch (const TDL::Error& error) {
+        std::fprintf(stderr, "%s: text layer error %s (%d)\n", program, TDL::GetErrorCodeName(error.Code()),
+                     static_cast<int>(error.Code()));
+    }
+    return 1;
+}
+
+} // namespace VUDSupport
+} // namespace Corvanta
