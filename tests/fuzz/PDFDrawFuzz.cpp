@@ -1,8 +1,10 @@
 // Opens arbitrary bytes as a PDF conversion document and runs the content
 // interpreter's glyph pass and background pass on every page (at a low
-// resolution). Every failure must be a clean error of the engine or the
-// PDF library; damaged operators are recorded and skipped, so a page that
-// opens must draw to its end.
+// resolution); after the glyph pass, the analysis of rows, paragraphs and
+// tables runs on the page's tokens with both spreadsheet flags. Every
+// failure must be a clean error of the engine or the PDF library; damaged
+// operators are recorded and skipped, so a page that opens must draw to its
+// end.
 
 #include "converter/Initialize.h"
 #include "converter/Layout/Tokenizer.h"
@@ -99,6 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     draw->DrawThePage(static_cast<VUD::PageNumber>(n), VUD::Draw::TokensWithGaps, false, true, false,
                                       VUD::Options::FormConversionNothing, nullptr);
                     doc->GetPDFPage(static_cast<VUD::PageNumber>(n))->RecognizeVgrTables();
+                    // The analysis of rows, paragraphs and tables on the
+                    // page's tokens, as the writers run it.
+                    doc->MarkAllSelectedTokens(static_cast<VUD::PageNumber>(n));
+                    if (const auto tokenizer = doc->GetPage(static_cast<VUD::PageNumber>(n))->PageTokenizer) {
+                        tokenizer->CalculateConversion(false, false);
+                        tokenizer->CalculateConversion(true, true);
+                    }
                     ReadingOrders(*doc, static_cast<VUD::PageNumber>(n));
                 }
             } catch (const VUD::Error&) {
