@@ -16,6 +16,36 @@ namespace KWB {
 namespace ActionTest {
 namespace {
 
+// The mode manager tells the actions in their creation order; 11 is never
+// told.
+TEST_F(RegistryTest, ActionsAreToldInCreationOrder)
+{
+    const unsigned int order[] = {
+        51,  52,  53,  54,  55,  0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  82,  14,
+        15,  16,  17,  18,  19,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,
+        40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  56,  57,  58,  59,  61,  62,  63,  64,  65,  66,
+        67,  68,  70,  20,  71,  72,  73,  74,  75,  76,  78,  79,  80,  81,  83,  84,  85,  86,  87,  88,  89,
+        90,  91,  92,  93,  98,  99,  100, 95,  94,  96,  97,  101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
+        111, 112, 115, 113, 114, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131,
+        132, 133, 134, 135, 136, 137, 141, 138, 139, 140, 169, 142, 143, 170, 171, 144, 145, 172, 146, 173, 174,
+        175, 176, 179, 180, 178, 177, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161,
+        162, 163, 164, 165, 166, 167, 168, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194,
+        195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215,
+        216, 217, 218, 219, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 241, 242, 243, 244, 220, 221, 222,
+        223, 224, 225, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 262,
+        263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 273};
+    std::vector<unsigned int> expected;
+    for (unsigned int id : order)
+        if (id != 11)
+            expected.push_back(id);
+    std::vector<unsigned int> told;
+    for (unsigned int id = 0; id <= 273; ++id)
+        if (Action* action = m_registry->GetAction(id))
+            QObject::connect(action, &Action::InteractionModeChanged, [&told, id] { told.push_back(id); });
+    m_manager->SetInteractionMode(Mode::NoDocument, Sub::NoDocument);
+    EXPECT_EQ(told, expected);
+}
+
 TEST_F(RegistryTest, SingleInstance)
 {
     ModeManager other;
