@@ -124,6 +124,18 @@ TEST_F(RegistryTest, StampUnchecksTheCheckedTool)
     EXPECT_TRUE(A(181)->isChecked());
 }
 
+// At exit the main controller, and with it the mode manager, goes before the
+// registry: the actions lose their mode layer and the registry still goes
+// cleanly.
+TEST_F(RegistryTest, ModeManagerDestroyedFirst)
+{
+    m_manager.reset();
+    EXPECT_EQ(A(1)->GetModeManager(), nullptr);
+    A(1)->SetEnabled(true); // no veto left
+    EXPECT_TRUE(A(1)->isEnabled());
+    ActionManager::Destroy();
+}
+
 TEST_F(RegistryTest, CreateAction)
 {
     Action* old = A(5);
