@@ -3,6 +3,7 @@
 // hand-made and damaged files, values XML cannot carry, failed writes.
 #include "KWB/Options/XmlParser.h"
 #include "KWB/Options/XmlSettings.h"
+#include "kwb/Child.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Corvanta {
@@ -305,7 +308,20 @@ TEST(XmlParserTest, ReportsAWriteTheDeviceRefused)
     EXPECT_FALSE(XmlParser::WriteXmlSettingsFile(readOnly, SettingsMap{{"A", "a"}}));
 }
 
-TEST_F(XmlSettingsFile, AFailedSaveKeepsTheOldFile)
+// Saves a large value into the file args[0] under a file-size limit that
+// stops the write; exits 0 when the store reported the failure.
+KWB_TEST_CHILD(SaveSettingsUnderSizeLimit)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    XmlSettings settings(args.value(0));
+    settings.SetValue(QStringLiteral("A/B"), QString(100000, QLatin1Char('x')));
+    return settings.Sync() ? 1 : 0;
+}
+
+TEST_F(XmlSettingsFile, AFailedSaveKeepsTheOldFileByteIdentical)
 {
     ASSERT_TRUE(m_dir.isValid());
     {
@@ -314,20 +330,12 @@ TEST_F(XmlSettingsFile, AFailedSaveKeepsTheOldFile)
     }
     const QByteArray old = ReadFile(Path());
     ASSERT_FALSE(old.isEmpty());
-    // The folder refuses the new file: a regular file stands where the store
-    // puts its temporary copy's folder... here the folder itself is made read
-    // only, which only binds a user other than root.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop root";
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    {
-        XmlSettings settings(Path());
-        settings.SetValue(QStringLiteral("A/B"), QStringLiteral("new"));
-        EXPECT_FALSE(settings.Sync());
-    }
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const KWBTest::ChildResult result = KWBTest::RunChild("SaveSettingsUnderSizeLimit", {Path()});
+    ASSERT_TRUE(result.finished) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
     EXPECT_EQ(ReadFile(Path()), old);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Options.UI.xml")});
 }
 
 } // namespace
