@@ -89,6 +89,14 @@ void Doc::Save(const QString& filePath) const
     }
 }
 
+QByteArray Doc::ToText() const
+{
+    if (m_document.isNull())
+        throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
+    const std::string bytes = Common::DOM::Serialize(m_document);
+    return QByteArray(bytes.data(), static_cast<int>(bytes.size()));
+}
+
 Node Doc::GetRootNode() const
 {
     if (m_document.isNull())

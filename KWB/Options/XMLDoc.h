@@ -10,6 +10,7 @@
 
 #include <Poco/AutoPtr.h>
 
+#include <QByteArray>
 #include <QString>
 
 namespace Poco {
@@ -43,6 +44,8 @@ public:
     // ERR_WRONG_PARAM and left as it is; a failed write is ERR_FILE_IO and
     // leaves no file behind.
     void Save(const QString& filePath) const;
+    // The text Save writes; ERR_OBJECT_NOT_FOUND without a document.
+    QByteArray ToText() const;
     // The first child element of the document, or an invalid node.
     Node GetRootNode() const;
 

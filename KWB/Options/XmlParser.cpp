@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomText>
+#include <QFileDevice>
 #include <QStringList>
 
 #include <utility>
@@ -98,7 +99,13 @@ bool XmlParser::WriteXmlSettingsFile(QIODevice& device, const QMap<QString, QVar
     QDomDocument document;
     VisitNodeWrite(document, map);
     const QByteArray bytes = document.toByteArray(4);
-    return device.write(bytes) == bytes.size();
+    if (device.write(bytes) != bytes.size())
+        return false;
+    // The store commits a file whose buffered tail failed to reach the disk
+    // unless the failure shows here.
+    if (QFileDevice* file = qobject_cast<QFileDevice*>(&device))
+        return file->flush();
+    return true;
 }
 
 void XmlParser::VisitNodeWrite(QDomDocument& document, const QMap<QString, QVariant>& map)

@@ -313,11 +313,11 @@ TEST(XmlParserTest, ReportsAWriteTheDeviceRefused)
 KWB_TEST_CHILD(SaveSettingsUnderSizeLimit)
 {
     ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
+    const rlimit limit{64, 64};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
         return 2;
     XmlSettings settings(args.value(0));
-    settings.SetValue(QStringLiteral("A/B"), QString(100000, QLatin1Char('x')));
+    settings.SetValue(QStringLiteral("A/B"), QString(args.value(1).toInt(), QLatin1Char('x')));
     return settings.Sync() ? 1 : 0;
 }
 
@@ -330,12 +330,17 @@ TEST_F(XmlSettingsFile, AFailedSaveKeepsTheOldFileByteIdentical)
     }
     const QByteArray old = ReadFile(Path());
     ASSERT_FALSE(old.isEmpty());
-    const KWBTest::ChildResult result = KWBTest::RunChild("SaveSettingsUnderSizeLimit", {Path()});
-    ASSERT_TRUE(result.finished) << result.standardError.constData();
-    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-    EXPECT_EQ(ReadFile(Path()), old);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Options.UI.xml")});
+    // A value that stops the write in the store's buffer, and one that stops
+    // it only when the buffer's tail goes out at the end.
+    for (const char* length : {"100000", "20"}) {
+        const KWBTest::ChildResult result = KWBTest::RunChild("SaveSettingsUnderSizeLimit", {Path(), length});
+        ASSERT_TRUE(result.finished) << result.standardError.constData();
+        EXPECT_EQ(result.exitCode, 0) << length << result.standardError.constData();
+        EXPECT_EQ(ReadFile(Path()), old) << length;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Options.UI.xml")})
+            << length;
+    }
 }
 
 } // namespace
