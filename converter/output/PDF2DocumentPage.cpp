@@ -217,6 +217,9 @@ void PDF2Document::TokenLoop(RunState& run)
             tokenizer->AnalyzeTableOrParagraph(token, false);
         token = DispatchBlock(run, token);
         run.blockWritten = true;
+        // Drawings anchored to the paragraphs that stand above the flow.
+        if (pDoc->ConvOptions.GetAnchorVGrToPar() && pDoc->LinesToOutput)
+            ProcessAnchorParShapes(itShapes, iFlowPosY + 100, run.isDOCX, token);
         if (!token)
             break;
     }

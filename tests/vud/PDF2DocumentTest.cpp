@@ -362,6 +362,62 @@ TEST(PDF2DocumentRun, PagesWithTextGetTheirBookmarkBeforeTheFirstBlock)
     EXPECT_EQ(rtf.find("\\bkmkstart Pg1", rtf.find("\\bkmkstart Pg1") + 1), std::string::npos);
 }
 
+TEST(PDF2DocumentRun, PrePassAndDocumentMargins)
+{
+    WriterEngine engine;
+    Scratch out;
+    // Drawn before the loop when the selection is no larger than
+    // NumOfPagesToCleanTokVHLines: both pages before the first page report.
+    {
+        Options options;
+        options.SetNumOfPagesToCleanTokVHLines(2);
+        auto doc = Pages({{612, 792, 0}, {612, 792, 0}}, options);
+        RecordingMonitor monitor;
+        std::size_t drawnAtFirstReport = 0;
+        monitor.onStep = [&](int step) {
+            if (step == 1 && drawnAtFirstReport == 0)
+                drawnAtFirstReport = doc->Drawing().calls.size();
+        };
+        Convert(*doc, PDF2Document::CT_DOCX, out / "pre.docx", &monitor);
+        EXPECT_EQ(drawnAtFirstReport, 2u);
+        EXPECT_EQ(doc->Drawing().calls.size(), 2u);
+        // A thousand pages are too many to draw first.
+        options.SetNumOfPagesToCleanTokVHLines(5000);
+        auto many = Pages(std::vector<PageBox>(1000, PageBox{100, 100, 0}), options);
+        EXPECT_VUD_ERROR(Convert(*many, PDF2Document::CT_RTF, out / "many.rtf"), ERR_NOT_ENOUGH_RESOURCES);
+        EXPECT_TRUE(many->Drawing().calls.empty());
+    }
+    struct Case {
+        Options::PageMargins margins;
+        bool header, footer;
+        std::string words;
+    } cases[] = {
+        {Options::PageMarginsDefault, true, false, "\\margl0\\margr0\\margt-20\\margb0\\deftab80"},
+        {Options::PageMarginsDefault, false, false, "\\margl0\\margr0\\margt-20\\margb-20\\deftab80"},
+        {Options::PageMarginsCustom, false, false, "\\margl1440\\margr209\\margt-720\\margb-720\\deftab80"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Options options;
+        options.SetPageMargins(c.margins);
+        options.SetAddHeader(c.header);
+        options.SetAddFooter(c.footer);
+        if (c.margins == Options::PageMarginsCustom) {
+            options.SetLeftMargin(72);
+            options.SetRightMargin(10.49);
+            options.SetTopMargin(36);
+            options.SetBottomMargin(36);
+        }
+        auto doc = Pages({{612, 792, 0}}, options);
+        const std::string path = out / ("m" + std::to_string(n++) + ".rtf");
+        Convert(*doc, PDF2Document::CT_RTF, path);
+        const std::string rtf = Corvanta::TestSupport::ReadFile(path);
+        EXPECT_NE(rtf.find("\\viewkind1\\viewscale100" + c.words), std::string::npos) << rtf;
+        // Only margins taken from the text give section margins.
+        EXPECT_EQ(rtf.find("\\marglsxn"), std::string::npos) << rtf;
+    }
+}
+
 TEST(PDF2DocumentRun, RtfFontNamesAreEscapedInWindows1252)
 {
     struct Case {
