@@ -299,8 +299,7 @@ Token* LastOfBlock(Token* first)
 {
     Token* last = first;
     while (last->pNext && last->pNext->iBlock == first->iBlock && last->pNext->bInParagraph == first->bInParagraph &&
-           last->pNext->bInColumnParagraph == first->bInColumnParagraph &&
-           last->pNext->iWordTable == first->iWordTable)
+           last->pNext->bInColumnParagraph == first->bInColumnParagraph && last->pNext->iWordTable == first->iWordTable)
         last = last->pNext;
     return last;
 }

@@ -103,11 +103,12 @@ std::vector<std::string> DocxSections(const std::string& docx)
 // Every XML part of the package passes xmllint.
 void ExpectWellFormedParts(const std::string& docx, const std::string& folder)
 {
-    const TestTools::Result r = TestTools::Run(
-        {"/usr/bin/python3", "-c",
-         "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nz.extractall(sys.argv[2])\nprint('\\n'.join(z.namelist()))",
-         docx, folder},
-        TestTools::ErrorOutput::Passed);
+    const TestTools::Result r =
+        TestTools::Run({"/usr/bin/python3", "-c",
+                        "import sys, zipfile\nz = "
+                        "zipfile.ZipFile(sys.argv[1])\nz.extractall(sys.argv[2])\nprint('\\n'.join(z.namelist()))",
+                        docx, folder},
+                       TestTools::ErrorOutput::Passed);
     ASSERT_EQ(r.status, 0) << docx;
     std::istringstream in(r.output);
     int parts = 0;
@@ -124,7 +125,7 @@ void ExpectWellFormedParts(const std::string& docx, const std::string& folder)
 // Runs LibreOffice once over `files`, writing PDFs into `outdir`.
 bool OfficeToPdf(const std::vector<std::string>& files, const std::string& outdir, const std::string& profile)
 {
-    std::vector<std::string> args = {"timeout",  "600",          "soffice", "-env:UserInstallation=file://" + profile,
+    std::vector<std::string> args = {"timeout",    "600",          "soffice", "-env:UserInstallation=file://" + profile,
                                      "--headless", "--convert-to", "pdf",     "--outdir",
                                      outdir};
     args.insert(args.end(), files.begin(), files.end());
@@ -204,8 +205,7 @@ const Fixtures& MakeFixtures()
                     .status != 0)
                 r.error = "gs failed";
         }
-        if (!fs::exists(r.hostile) &&
-            TestTools::Run({"/usr/bin/python3", "-c", kHostilePy, r.hostile}).status != 0)
+        if (!fs::exists(r.hostile) && TestTools::Run({"/usr/bin/python3", "-c", kHostilePy, r.hostile}).status != 0)
             r.error = "the hostile PDF was not written";
         if (!fs::exists(r.sections)) {
             ScratchDir scratch;

@@ -7,8 +7,8 @@
 
 #include "converter/Error.h"
 #include "converter/Initialize.h"
-#include "converter/ProgressMonitor.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/ProgressMonitor.h"
 #include "converter/Util/StringConv.h"
 #include "converter/output/PDF2Document.h"
 
@@ -430,7 +430,9 @@ TEST(PDF2DocumentRun, RtfFontNamesAreEscapedInWindows1252)
         {L"\u0416\u4e2d", "\\u1046?\\u20013?"},
         {L"x\U0001F600", "x\\u-10179?\\u-8704?"},
         {L"\"&<>", "\"&<>"},
-        {std::wstring(L"a\x01" L"b"), "ab"},
+        {std::wstring(L"a\x01"
+                      L"b"),
+         "ab"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PDF2Document::RTFFontName(c.name), c.rtf);
@@ -465,7 +467,8 @@ TEST(PDF2DocumentRun, LongDocumentsKeepTheirBodyInADiskBuffer)
             Scratch a, b;
             Unzip(path, a.Path());
             Unzip(inMemory, b.Path());
-            EXPECT_EQ(Corvanta::TestSupport::ReadFile(a / "word/document.xml"), Corvanta::TestSupport::ReadFile(b / "word/document.xml"));
+            EXPECT_EQ(Corvanta::TestSupport::ReadFile(a / "word/document.xml"),
+                      Corvanta::TestSupport::ReadFile(b / "word/document.xml"));
         } else {
             EXPECT_EQ(Corvanta::TestSupport::ReadFile(path), Corvanta::TestSupport::ReadFile(inMemory));
         }
