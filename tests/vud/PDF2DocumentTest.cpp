@@ -509,21 +509,33 @@ TEST(PDF2DocumentRun, WritesThatFailPartWayLeaveNothing)
 {
     WriterEngine engine;
     Scratch out;
-    for (auto type : {PDF2Document::CT_DOCX, PDF2Document::CT_RTF}) {
-        const std::string path = out / (type == PDF2Document::CT_DOCX ? "f.docx" : "f.rtf");
+    // The file-size limit is met in the disk buffer (body on disk) or in the
+    // output file itself (body in memory).
+    struct Case {
+        PDF2Document::ConversionType type;
+        unsigned diskBufferFrom;
+        rlim_t limit;
+    } cases[] = {
+        {PDF2Document::CT_DOCX, 100, 16384},
+        {PDF2Document::CT_RTF, 100, 16384},
+        {PDF2Document::CT_DOCX, 1000, 2048},
+        {PDF2Document::CT_RTF, 1000, 2048},
+    };
+    for (const Case& c : cases) {
+        const std::string path = out / (c.type == PDF2Document::CT_DOCX ? "f.docx" : "f.rtf");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{16384, 16384};
+            const rlimit limit{c.limit, c.limit};
             setrlimit(RLIMIT_FSIZE, &limit);
             int code = 0;
             try {
                 Options options;
-                options.SetNumOfPagesToUseDiskBuf(100);
+                options.SetNumOfPagesToUseDiskBuf(c.diskBufferFrom);
                 std::vector<PageBox> boxes(300, PageBox{612, 792, 0});
                 auto doc = Pages(boxes, options);
-                Convert(*doc, type, path);
+                Convert(*doc, c.type, path);
                 code = 10;
             } catch (const Error& e) {
                 code = e.Code() == ERR_FILE_IO ? 0 : 20 + static_cast<int>(e.Code());
@@ -535,8 +547,8 @@ TEST(PDF2DocumentRun, WritesThatFailPartWayLeaveNothing)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "type " << type;
-        EXPECT_FALSE(Corvanta::TestSupport::Exists(path));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "type " << c.type << ", buffer from " << c.diskBufferFrom;
+        EXPECT_FALSE(Corvanta::TestSupport::Exists(path)) << "type " << c.type << ", buffer from " << c.diskBufferFrom;
         EXPECT_TRUE(engine.TempFiles().empty());
     }
 }
