@@ -10,6 +10,7 @@
 #include "converter/Layout/Tokenizer.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
 #include "converter/output/PDF2Document.h"
 
 #include "DOD/DAL/Initialize.h"
@@ -827,4 +828,50 @@ TEST(PDF2DocumentBlocks, PageMarginsAndPresentationCompression)
         EXPECT_DOUBLE_EQ(tight->dCompression, c.factor) << c.ratio;
         EXPECT_DOUBLE_EQ(other->dCompression, 0.77) << c.ratio;
     }
+}
+
+TEST(PDF2DocumentBlocks, PackageArchiveMembers)
+{
+    WriterEngine engine;
+    Scratch out;
+    Blocks b;
+    PDF2Document& w = *b.writer;
+    // No package open yet.
+    EXPECT_VUD_ERROR(w.OpenFileArchive(L"a.xml"), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(w.WriteArchive(""), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(w.AddFileArchive(L"a.xml", "x", 1), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(w.OpenArchive(L""), ERR_WRONG_PARAM);
+    w.OpenArchive(W(out / "p.zip"));
+    EXPECT_VUD_ERROR(w.OpenArchive(W(out / "q.zip")), ERR_ALREADY_INITIALIZED);
+    w.AddFileArchive(L"META-INF\\manifest.xml", "<m/>", 4);
+    w.OpenFileArchive(L"empty");
+    w.WriteArchive("");
+    w.CloseFileArchive();
+    // A stream moved back to 10 after 50 bytes gives its first 10; more
+    // asked for than there is gives what there is, and the stream stays
+    // usable.
+    std::stringstream stream;
+    stream << std::string(50, 'a');
+    StreamRemoveLastWritten(stream, 40);
+    w.OpenFileArchive(L"ten");
+    w.WriteNArchive(stream, 0, static_cast<unsigned long>(stream.tellp()));
+    w.CloseFileArchive();
+    std::stringstream digits;
+    digits << "0123456789";
+    w.OpenFileArchive(L"tail");
+    w.WriteNArchive(digits, 5, 100);
+    w.CloseFileArchive();
+    digits << "b";
+    EXPECT_TRUE(digits.good());
+    EXPECT_VUD_ERROR(w.WriteNArchive(stream, -1, 1), ERR_WRONG_PARAM);
+    w.CloseArchive();
+    w.CloseArchive();
+    EXPECT_EQ(w.pArchive, nullptr);
+    Scratch parts;
+    const std::vector<std::string> expected = {"META-INF/manifest.xml", "empty", "ten", "tail"};
+    EXPECT_EQ(Unzip(out / "p.zip", parts.Path()), expected);
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "META-INF/manifest.xml"), "<m/>");
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "empty"), "");
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "ten"), std::string(10, 'a'));
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "tail"), "56789");
 }
