@@ -198,17 +198,23 @@ const Fixtures& MakeFixtures()
         r.sizes = dir + "/sizes.pdf";
         r.sections = dir + "/sections.pdf";
         r.hostile = dir + "/hostile.pdf";
+        // Each fixture is made in a private folder and renamed into place
+        // complete, so that test processes running at once never read a part
+        // of one.
+        ScratchDir scratch;
         if (!fs::exists(r.sizes)) {
-            WriteFile(dir + "/sizes.ps", kSizesPs);
+            WriteFile(scratch / "sizes.ps", kSizesPs);
             if (TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                "-sOutputFile=" + r.sizes, dir + "/sizes.ps"})
-                    .status != 0)
+                                "-sOutputFile=" + scratch / "sizes.pdf", scratch / "sizes.ps"})
+                        .status != 0 ||
+                std::rename((scratch / "sizes.pdf").c_str(), r.sizes.c_str()) != 0)
                 r.error = "gs failed";
         }
-        if (!fs::exists(r.hostile) && TestTools::Run({"/usr/bin/python3", "-c", kHostilePy, r.hostile}).status != 0)
+        if (!fs::exists(r.hostile) &&
+            (TestTools::Run({"/usr/bin/python3", "-c", kHostilePy, scratch / "hostile.pdf"}).status != 0 ||
+             std::rename((scratch / "hostile.pdf").c_str(), r.hostile.c_str()) != 0))
             r.error = "the hostile PDF was not written";
         if (!fs::exists(r.sections)) {
-            ScratchDir scratch;
             if (TestTools::Run({"/usr/bin/python3", "-c", kSectionsPy, scratch / "sections.docx"}).status != 0 ||
                 !OfficeToPdf({scratch / "sections.docx"}, scratch.Path(), scratch / "profile") ||
                 std::rename((scratch / "sections.pdf").c_str(), r.sections.c_str()) != 0)
