@@ -117,7 +117,19 @@ PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::
     Run(type, path, monitor);
 }
 
-PDF2Document::~PDF2Document() = default;
+PDF2Document::~PDF2Document()
+{
+    // A package still open belongs to a run that did not finish: its handle
+    // goes before outputRemover removes the file.
+    if (pArchive) {
+        ArchiveFilePtr archive = pArchive;
+        pArchive = nullptr;
+        try {
+            ArchiveClose(archive);
+        } catch (...) {
+        }
+    }
+}
 
 void PDF2Document::InitStreams()
 {

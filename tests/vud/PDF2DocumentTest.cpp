@@ -620,7 +620,6 @@ TEST(PDF2DocumentBlocks, DiskBufferHoldsTheBody)
     const std::wstring buffer = b.writer->docxDocDiskBuf.path;
     EXPECT_NE(buffer.find(L"buf"), std::wstring::npos);
     EXPECT_EQ(Corvanta::TestSupport::Mode(ToU8(buffer)) & 0777, 0600);
-    b.writer->CloseArchive();
     b.writer.reset();
     EXPECT_TRUE(engine.TempFiles().empty());
     // The unfinished package goes with the writer.
