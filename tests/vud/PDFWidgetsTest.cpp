@@ -219,9 +219,12 @@ TEST_F(PDFWidgets, ControlTokensAndPictures)
         ASSERT_TRUE(g.pImage);
     }
     // Each picture agrees with poppler's render of the widget's rectangle at
-    // the same resolution (pdftoppm draws widget appearances).
+    // the same resolution (pdftoppm draws widget appearances). Ghostscript
+    // writes the appearances at ten times their size under /Matrix [0.1 0 0
+    // 0.1 0 0]: the thin frames of the Off states show whether the box is
+    // mapped onto the rectangle.
     if (TestTools::HaveProgram("pdftoppm")) {
-        for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(9)}) {
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
             SCOPED_TRACE(i);
             const VUD::TokenizerGlyph& g = pictures.pictures[i];
             auto bitmap = g.pImage->GetBitmap(false, 0, nullptr, false, 0);
