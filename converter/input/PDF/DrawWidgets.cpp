@@ -196,9 +196,9 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
         }
         if (!(w >= 1 && h >= 1))
             return;
-        std::uint32_t pw = static_cast<std::uint32_t>(w), ph = static_cast<std::uint32_t>(h);
-        if (rotation == 90 || rotation == 270)
-            std::swap(pw, ph);
+        // The picture is of the widget as the page shows it: its width and
+        // height are the displayed box's, whatever the turn.
+        const std::uint32_t pw = static_cast<std::uint32_t>(w), ph = static_cast<std::uint32_t>(h);
         const std::uint64_t rowBytes = std::uint64_t(pw) * 3;
         std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * ph]);
         DOD::DAL::Rendering::PixArray array(pixels.get(), pw, ph, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {1.0, 1.0, 1.0},
