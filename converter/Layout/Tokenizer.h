@@ -83,8 +83,8 @@ public:
     // One glyph of the page, or an image as a pseudo-glyph, shown first to
     // the glyph observer of the drawing base: dropped, absorbed by a glyph
     // drawn at the same place, appended to the current token or the start of
-    // a new one. Glyphs that are not finite, lower than 1 (outside CAD
-    // conversions) or without width are dropped.
+    // a new one. Text glyphs that are not finite, lower than 1 (outside CAD
+    // conversions), without width or without font are dropped.
     void AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
                      std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
                      unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
@@ -257,6 +257,56 @@ public:
     // token, 1 overlap, 2 the glyph's top reaches into a lone asterisk.
     int iOverlapY(Token* token, UCS2Char ch, float, float y, float, float h);
 
+    // Column paragraphs of the sequential chain (TokenizerColumnParagraphs.cpp
+    // and ColumnSetEvaluation.cpp). A column set is a count n, updated in
+    // place, and the left and right edges L and R of its columns in twips,
+    // left to right; column k is the tokens' iColParColumn k + 1. Blocking
+    // pairs (count, lo, hi) name two 0-based columns that hold independent
+    // text. The operations look at the active text tokens of a range (first
+    // and last included) that belong to no saved column paragraph yet.
+
+    // Separates two tokens of different sizes that touch on one line: 0
+    // nothing done, 1 `token` moved clear of `previous` by half the gap, 2
+    // `token` merged into `previous`, unlinked from the sequential chain and
+    // deleted (never with `noMerge`). "." and "$" are never touched.
+    int MoveTouchedTokensIfPossible(int gap, Token* token, Token* previous, bool noMerge);
+    // The repair over the active text tokens of the sequential chain.
+    void FindAndMoveTouchedTokensIfPossible(int gap);
+    // Whether the region's column set is a column paragraph: gap, narrow
+    // column and fill tests; narrow columns may be merged on the way.
+    bool CheckIfColPar(Token* first, Token* last, int& n, int* L, int* R, std::shared_ptr<Page> page);
+    // Merges columns narrower than ColParMinWidth into a neighbour unless a
+    // blocking pair or a long vertical graphic line stands between; the
+    // tokens from `chainStart` in [from, to] are renumbered. True when a
+    // merge happened.
+    bool CheckAndMergeColumns(Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,
+                              int* lo, int* hi, std::shared_ptr<Page> page);
+    // Merges columns first..last (first < last) over the whole sequential
+    // chain, without pairs.
+    void ColsMergeSimple(int first, int last, int& n, int* L, int* R);
+    // Drops the columns that no token of the range uses and renumbers the
+    // tokens and the pairs.
+    void EliminateEmptyCols(Token* first, Token* last, int& n, int* L, int* R, int pairCount, int* lo, int* hi);
+    // The first row after `afterRow` from which a column (`column`, or every
+    // column with -1) holds two or more sub-columns for more than `minRows`
+    // rows each on average; -1 for none.
+    int RowToSplit0(Token* first, Token* last, int n, int minRows, int afterRow, int* L, int* R, int column);
+    // Records the column set in vColParColumns; with `tryMerge` the last
+    // entry of n columns is widened instead when the two sets stay clear of
+    // each other's neighbouring columns (true then).
+    bool SaveColStruct(int n, int* L, int* R, bool tryMerge);
+    // Relinks the range column by column (all of column 1, then column 2...)
+    // with the break marks in iColParState (1 first, 2 first of a later
+    // column, 3 last, 6 last and first of its column) and the number of the
+    // last saved column paragraph in iColParCount. Tokens of no saved column
+    // follow the last column in their old order. `first` and `last` become
+    // the new ends. Nothing for a null reference.
+    void ReSortTokens(Token*& first, Token*& last);
+    // Drops the page's vertical graphic lines that cut through text tokens
+    // from `first` on, then those within ColParMinWidth of the longest line
+    // or of each other.
+    void RemoveWrongVertLines(std::shared_ptr<Page> page, Token* first);
+
     PageNumber uPageNumber;
     // Not owned.
     Document* pDocument;
@@ -364,8 +414,7 @@ private:
     void StoreFirstChar(NewGlyph& g, Token& token);
     bool bSplitTwoNumbers(Token* closed);
     void ReviveAbuttingToken();
-    // The font id of `ch` in the glyph's font; without a font the glyph's
-    // own id (0).
+    // The font id of `ch` in the glyph's font.
     FontID GlyphFontId(const NewGlyph& g, UCS2Char ch);
 };
 
@@ -377,6 +426,17 @@ bool isDigitOrClosedBracket(UCS2Char c);
 // Removes vertical graphic line `index` of the page. ERR_WRONG_PARAM for a
 // null page or an index not below the line count.
 void RemoveVertLine(std::shared_ptr<Page> page, int index);
+// Merges columns min(a, b)..max(a, b) of a column set into the first of
+// them: the tokens walked from `chainStart` that lie in [from, to] (null:
+// the chain's ends) and the pair indices follow, later columns move down.
+// False when a equals b or a column lies outside the set.
+bool MergeColumns(int a, int b, Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,
+                  int* lo, int* hi);
+// Whether tokens `a` and `b` overlap vertically although the line sorter put
+// them on different lines, or although their sizes differ by more than a
+// factor of two: 0 no, 1 side by side, 2 overlapping horizontally
+// (`tolerance` in twips).
+int iTokensShifted(const Token* a, const Token* b, int tolerance);
 
 } // namespace VUD
 } // namespace Corvanta

@@ -1,0 +1,645 @@
+// The operations on a column set of the column-paragraph scan: judging a
+// candidate region, merging narrow and empty columns, finding the row where
+// a column splits into sub-columns, saving the set and reordering the
+// region's tokens column by column; and the clean-up of vertical graphic
+// lines that cut through text.
+
+#include "converter/Document.h"
+#include "converter/Layout/ColumnParagraphSupport.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+using ColPar::IsActiveText;
+using ColPar::IsFree;
+using ColPar::kMaxColumns;
+using ColPar::Twips;
+
+namespace {
+
+// Gives every free token walked from `chainStart` that lies in [from, to]
+// (null: the chain's ends) the column `map` makes of its column.
+template <typename Map> void RenumberTokens(Token* chainStart, Token* from, Token* to, Map map)
+{
+    bool counting = from == nullptr;
+    for (Token* t = chainStart; t; t = t->pNext) {
+        if (t == from)
+            counting = true;
+        if (counting && IsFree(t))
+            t->iColParColumn = map(t->iColParColumn);
+        if (t == to)
+            break;
+    }
+}
+
+template <typename Map> void RenumberPairs(int pairCount, int* lo, int* hi, Map map)
+{
+    if (!lo || !hi)
+        return;
+    for (int i = 0; i < std::min(pairCount, ColPar::kMaxPairs + 1); ++i) {
+        lo[i] = map(lo[i]);
+        hi[i] = map(hi[i]);
+    }
+}
+
+bool HasPair(int pairCount, const int* lo, const int* hi, int a, int b)
+{
+    if (!lo || !hi)
+        return false;
+    for (int i = 0; i < std::min(pairCount, ColPar::kMaxPairs + 1); ++i)
+        if ((lo[i] == a && hi[i] == b) || (lo[i] == b && hi[i] == a))
+            return true;
+    return false;
+}
+
+int MinWidth(const Options& options)
+{
+    return Twips(options.GetColParMinWidth());
+}
+
+bool Within(double v, double a, double b)
+{
+    return v >= a && v <= b;
+}
+
+} // namespace
+
+bool MergeColumns(int a, int b, Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,
+                  int* lo, int* hi)
+{
+    const int p = std::min(a, b);
+    const int q = std::max(a, b);
+    if (p == q || p < 0 || q >= std::min(n, kMaxColumns))
+        return false;
+    const int d = q - p;
+    R[p] = R[q];
+    for (int i = p + 1; i < n - d; ++i) {
+        L[i] = L[i + d];
+        R[i] = R[i + d];
+    }
+    // Columns p + 1 .. q join p; the columns after q move down by d. Both
+    // renumberings in one walk: no target of one is a source of the other.
+    const int count = n;
+    auto map0 = [p, q, d, count](int k) {
+        if (k > p && k <= q)
+            return p;
+        if (k > q && k < count)
+            return k - d;
+        return k;
+    };
+    RenumberTokens(chainStart, from, to, [&map0](int column) { return map0(column - 1) + 1; });
+    RenumberPairs(pairCount, lo, hi, map0);
+    n = std::max(0, n - d);
+    return true;
+}
+
+void Tokenizer::ColsMergeSimple(int first, int last, int& n, int* L, int* R)
+{
+    MergeColumns(first, last, pSecondChain, nullptr, nullptr, n, L, R, 0, nullptr, nullptr);
+}
+
+void Tokenizer::EliminateEmptyCols(Token* first, Token* last, int& n, int* L, int* R, int pairCount, int* lo, int* hi)
+{
+    if (!first || n <= 0)
+        return;
+    const int count = std::min(n, kMaxColumns);
+    // used[k]: some free token of the range is in column k + 1. A column
+    // number outside the set names no column: nothing changes then.
+    bool used[kMaxColumns] = {};
+    bool any = false;
+    for (Token* t = first; t; t = t->pNext) {
+        if (IsFree(t)) {
+            if (t->iColParColumn < 1 || t->iColParColumn > count)
+                return;
+            used[t->iColParColumn - 1] = true;
+            any = true;
+        }
+        if (t == last)
+            break;
+    }
+    if (!any)
+        return;
+    int target[kMaxColumns];
+    int u = 0;
+    int largest = 0;
+    for (int k = 0; k < count; ++k) {
+        target[k] = k;
+        if (used[k]) {
+            target[k] = u++;
+            largest = k + 1;
+        }
+    }
+    if (u >= largest)
+        return;
+    for (Token* t = first; t; t = t->pNext) {
+        if (IsFree(t))
+            t->iColParColumn = target[t->iColParColumn - 1] + 1;
+        if (t == last)
+            break;
+    }
+    RenumberPairs(pairCount, lo, hi, [&](int k) { return k >= 0 && k < count && used[k] ? target[k] : k; });
+    for (int k = 0; k < count; ++k) {
+        if (used[k]) {
+            L[target[k]] = L[k];
+            R[target[k]] = R[k];
+        }
+    }
+    n = u;
+}
+
+bool Tokenizer::CheckIfColPar(Token* first, Token* last, int& n, int* L, int* R, std::shared_ptr<Page> page)
+{
+    if (n < 2 || n > kMaxColumns)
+        return false;
+    const Options& options = pDocument->ConvOptions;
+    const int minW = MinWidth(options);
+
+    // Gaps of more than an inch: on a portrait page the columns must not
+    // stand further apart on average than an inch, nor than a mean column is
+    // wide, unless the last wide gap holds the page's middle.
+    long long gapSum = 0;
+    long long widthSum = 0;
+    int wide = -1;
+    for (int i = 0; i < n; ++i) {
+        widthSum += R[i] - L[i];
+        if (i + 1 < n) {
+            const int gap = L[i + 1] - R[i];
+            gapSum += gap;
+            if (gap > 1440)
+                wide = i;
+        }
+    }
+    if (wide >= 0 && page) {
+        const unsigned width = page->GetPageWidth(true);
+        const unsigned length = page->GetPageLength(true);
+        const long long middle = static_cast<long long>(width / 2) * 20;
+        if (width < length && !(middle >= R[wide] && middle <= L[wide + 1])) {
+            const long long meanGap = gapSum / (n - 1);
+            if (meanGap > 1440 || meanGap > widthSum / n)
+                return false;
+        }
+    }
+
+    // Narrow columns join a neighbour: the last its left one, the first its
+    // right one, any other the narrower one.
+    for (int i = 0; i < n;) {
+        if (R[i] - L[i] >= minW) {
+            ++i;
+            continue;
+        }
+        if (i == n - 1)
+            ColsMergeSimple(i - 1, i, n, L, R);
+        else if (i == 0)
+            ColsMergeSimple(0, 1, n, L, R);
+        else if (R[i - 1] - L[i - 1] < R[i + 1] - L[i + 1])
+            ColsMergeSimple(i - 1, i, n, L, R);
+        else
+            ColsMergeSimple(i, i + 1, n, L, R);
+        if (n < 2)
+            return false;
+        i = 0;
+    }
+
+    CheckAndMergeColumns(pSecondChain, first, last, n, L, R, 0, nullptr, nullptr, page);
+    if (n < 2)
+        return false;
+
+    // Fill: a column's text must cover most of its lines, and it must not
+    // be mostly numbers unless it holds long tokens.
+    for (;;) {
+        int ok = 0;
+        int bad = -1;
+        for (int j = 0; j < n; ++j) {
+            const double width = R[j] - L[j];
+            double sum = 0.0;
+            int lines = 0;
+            int topRow = -1;
+            bool anyRow = false;
+            int longTokens = 0;
+            int tokens = 0;
+            int numbers = 0;
+            for (Token* t = first; t; t = t->pNext) {
+                if (IsActiveText(t) && t->iColParColumn == j + 1) {
+                    const double w = static_cast<double>(t->fXMax) - t->fXMin;
+                    sum += w;
+                    if (!anyRow || t->iRow > topRow) {
+                        ++lines;
+                        topRow = t->iRow;
+                        anyRow = true;
+                    }
+                    if (w * 20.0 >= 0.9 * width)
+                        ++longTokens;
+                    ++tokens;
+                    if (t->bIsNumber)
+                        ++numbers;
+                }
+                if (t == last)
+                    break;
+            }
+            const bool filled =
+                sum * 20.0 >= 0.6 * lines * width || (sum * 20.0 >= 0.55 * lines * width && lines > 20);
+            const bool wellFilled = (filled && (0.7 * tokens >= numbers || longTokens > 5)) || (!filled && longTokens > 5);
+            if (wellFilled)
+                ++ok;
+            else
+                bad = j;
+        }
+        if (n >= 3 && ok == n - 1 && bad < n - 1) {
+            ColsMergeSimple(bad, bad + 1, n, L, R);
+            continue;
+        }
+        return ok >= n || (n == 2 && ok == 1) || (ok == n - 1 && bad == n - 1);
+    }
+}
+
+bool Tokenizer::CheckAndMergeColumns(Token* chainStart, Token* from, Token* to, int& n, int* L, int* R, int pairCount,
+                                     int* lo, int* hi, std::shared_ptr<Page> page)
+{
+    const Options& options = pDocument->ConvOptions;
+    const int minW = MinWidth(options);
+    const int shiftedW = Twips(options.GetColParMinWidthShifted());
+
+    // The long vertical graphic lines at the region's first or last baseline
+    // with no other such line closer than ColParMinWidth: a narrow column is
+    // not merged across one.
+    std::vector<int> barriers;
+    if (options.GetUseVertGraphicLines() && page && page->VGVertLineCount > 0 && (from || to)) {
+        const std::size_t count = std::min(static_cast<std::size_t>(page->VGVertLineCount), page->VGVertLines.size());
+        const double minLen = std::trunc(options.GetVertGraphicLineMinLen());
+        const double minWPoints = options.GetColParMinWidth();
+        auto atRegion = [&](const VGVertLine& line) {
+            return (from && Within(from->fYBottom, line.Y1, line.Y2)) || (to && Within(to->fYBottom, line.Y1, line.Y2));
+        };
+        std::vector<std::size_t> candidates;
+        for (std::size_t i = 0; i < count; ++i)
+            if (atRegion(page->VGVertLines[i]))
+                candidates.push_back(i);
+        for (std::size_t i : candidates) {
+            const VGVertLine& line = page->VGVertLines[i];
+            if (!(std::fabs(std::trunc(line.Y2 - line.Y1)) > minLen))
+                continue;
+            bool alone = true;
+            for (std::size_t j : candidates) {
+                if (j == i)
+                    continue;
+                const double dx = j > i ? page->VGVertLines[j].X - line.X : line.X - page->VGVertLines[j].X;
+                if (dx < minWPoints) {
+                    alone = false;
+                    break;
+                }
+            }
+            if (alone)
+                barriers.push_back(Twips(line.X));
+        }
+    }
+
+    bool merged = false;
+    for (;;) {
+        if (n < 2 || n > kMaxColumns)
+            return merged;
+        bool mergedNow = false;
+        for (int e = 0; e < n; ++e) {
+            const int w = R[e] - L[e];
+            if (w >= minW)
+                continue;
+            bool left = e > 0;
+            bool right = e < n - 1;
+            if (w > shiftedW) {
+                if (left && HasPair(pairCount, lo, hi, e - 1, e))
+                    left = false;
+                if (right && HasPair(pairCount, lo, hi, e, e + 1))
+                    right = false;
+            }
+            for (int x : barriers) {
+                if (left && L[e - 1] <= x && x <= R[e])
+                    left = false;
+                if (right && L[e] <= x && x <= R[e + 1])
+                    right = false;
+            }
+            bool toLeft;
+            if (left && right) {
+                if (w < 100)
+                    toLeft = !(L[e + 1] - R[e] < L[e] - R[e - 1]);
+                else
+                    toLeft = R[e - 1] - L[e - 1] < R[e + 1] - L[e + 1];
+            } else if (left || right) {
+                toLeft = left;
+            } else {
+                continue;
+            }
+            if (toLeft)
+                MergeColumns(e - 1, e, chainStart, from, to, n, L, R, pairCount, lo, hi);
+            else
+                MergeColumns(e, e + 1, chainStart, from, to, n, L, R, pairCount, lo, hi);
+            merged = mergedNow = true;
+            break;
+        }
+        if (!mergedNow)
+            return merged;
+    }
+}
+
+namespace {
+
+// The sub-column search of one column of RowToSplit0.
+class SplitSearch {
+public:
+    SplitSearch(int left, int right, int minWidth, int minRows)
+        : left_(left), right_(right), minW_(minWidth), minRows_(minRows)
+    {
+    }
+
+    enum Outcome { Going, Split, GivenUp };
+
+    // One row: the free tokens from `rowFirst` on in the same row and
+    // column, up to `stop`.
+    Outcome Row(Token* rowFirst, Token* stop, int column)
+    {
+        const int row = rowFirst->iRow;
+        auto inRow = [&](const Token* t) { return IsFree(t) && t->iRow == row && t->iColParColumn == column; };
+        if (startRow_ < 0) {
+            int tokens = 0;
+            for (Token* t = rowFirst; t && t != stop; t = t->pNext)
+                if (inRow(t))
+                    ++tokens;
+            if (!(right_ - Twips(rowFirst->fXMax) > minW_ && tokens > 1))
+                return Going;
+            int current = left_;
+            for (Token* t = rowFirst; t && t != stop; t = t->pNext) {
+                if (!inRow(t))
+                    continue;
+                const int tl = Twips(t->fXMin);
+                const int tr = Twips(t->fXMax);
+                if (count_ == 0) {
+                    subs_[count_++] = {left_, tr};
+                } else if (tl - current > minW_ && count_ < kMaxColumns) {
+                    subs_[count_++] = {tl, tr};
+                    current = tl;
+                    if (count_ == 2)
+                        startRow_ = row;
+                }
+            }
+            if (startRow_ >= 0)
+                placed_ = count_;
+            return Going;
+        }
+        for (Token* t = rowFirst; t && t != stop; t = t->pNext) {
+            if (!inRow(t))
+                continue;
+            const int tl = Twips(t->fXMin);
+            const int tr = Twips(t->fXMax);
+            int s = 0;
+            for (; s < count_; ++s) {
+                const bool leftFits = s == 0 ? tl >= left_ : tl > subs_[s - 1].right + 20;
+                const bool rightFits = s == count_ - 1 ? tr <= right_ : tr < subs_[s + 1].left - 20;
+                if (leftFits && rightFits)
+                    break;
+            }
+            if (s == count_) {
+                if (row - startRow_ > minRows_)
+                    return GivenUp;
+                count_ = 0;
+                startRow_ = -1;
+                placed_ = 0;
+                return Going;
+            }
+            subs_[s].left = std::min(subs_[s].left, tl);
+            subs_[s].right = std::max(subs_[s].right, tr);
+            ++placed_;
+            if (count_ >= 2 && placed_ / count_ > minRows_) {
+                bool wide = true;
+                for (int k = 0; k < count_; ++k)
+                    wide = wide && subs_[k].right - subs_[k].left >= minW_;
+                if (wide)
+                    return Split;
+            }
+        }
+        return Going;
+    }
+
+    int StartRow() const { return startRow_; }
+
+private:
+    struct Sub {
+        int left;
+        int right;
+    };
+    int left_;
+    int right_;
+    int minW_;
+    int minRows_;
+    Sub subs_[kMaxColumns] = {};
+    int count_ = 0;
+    int startRow_ = -1;
+    int placed_ = 0;
+};
+
+} // namespace
+
+int Tokenizer::RowToSplit0(Token* first, Token* last, int n, int minRows, int afterRow, int* L, int* R, int column)
+{
+    if (!first || !last || n <= 0 || n > kMaxColumns || column >= n)
+        return -1;
+    const int minW = MinWidth(pDocument->ConvOptions);
+    const int lastRow = last->iRow;
+    int best = -1;
+    for (int c = column < 0 ? 0 : column; c <= (column < 0 ? n - 1 : column); ++c) {
+        const bool wideEnough = c < n - 1 ? static_cast<long long>(L[c + 1]) - L[c] > 2LL * minW + 20
+                                          : static_cast<long long>(R[c]) - L[c] > 2LL * minW;
+        if (!wideEnough)
+            continue;
+        SplitSearch search(L[c], R[c], minW, minRows);
+        Token* rowFirst = nullptr;
+        int found = -1;
+        for (Token* t = first; t; t = t->pNext) {
+            if (IsActiveText(t) && t->iRow > lastRow)
+                break;
+            if (!IsFree(t) || t->iRow <= afterRow || t->iColParColumn != c + 1)
+                continue;
+            if (rowFirst && t->iRow != rowFirst->iRow) {
+                const SplitSearch::Outcome outcome = search.Row(rowFirst, t, c + 1);
+                if (outcome == SplitSearch::Split)
+                    found = search.StartRow();
+                if (outcome != SplitSearch::Going)
+                    break;
+            }
+            if (!rowFirst || t->iRow != rowFirst->iRow)
+                rowFirst = t;
+        }
+        if (found > 0 && (best < 0 || found < best))
+            best = found;
+    }
+    return best;
+}
+
+bool Tokenizer::SaveColStruct(int n, int* L, int* R, bool tryMerge)
+{
+    n = std::max(0, std::min(n, kMaxColumns));
+    if (tryMerge && !vColParColumns.empty() && vColParColumns.back().size() == static_cast<std::size_t>(n)) {
+        std::vector<Column>& saved = vColParColumns.back();
+        bool clear = true;
+        for (int i = 1; i < n && clear; ++i)
+            clear = saved[i - 1].iLeft + saved[i - 1].iWidth <= L[i] - 20 && R[i - 1] <= saved[i].iLeft - 20;
+        if (clear) {
+            for (int k = 0; k < n; ++k) {
+                const std::int32_t left = std::min(saved[k].iLeft, L[k] - 10);
+                const std::int32_t right = std::max(saved[k].iLeft + saved[k].iWidth, R[k]);
+                saved[k].iLeft = left;
+                saved[k].iWidth = right - left;
+            }
+            return true;
+        }
+    }
+    std::vector<Column> entry(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        entry[k] = {L[k] - 10, R[k] - L[k]};
+    vColParColumns.push_back(std::move(entry));
+    return false;
+}
+
+void Tokenizer::ReSortTokens(Token*& first, Token*& last)
+{
+    if (!first || !last)
+        return;
+    // A range whose last token does not follow its first is left alone.
+    Token* end = first;
+    while (end && end != last)
+        end = end->pNext;
+    if (!end)
+        return;
+    const int n = vColParColumns.empty() ? 0 : static_cast<int>(vColParColumns.back().size());
+    const auto number = static_cast<std::int32_t>(vColParColumns.size());
+    Token* const before = first->pPrev;
+    Token* const after = last->pNext;
+    Token* const oldFirst = first;
+    // The old order, kept in the stream links while the chain is relinked.
+    for (Token* t = first; t; t = t->pNext) {
+        t->pPrevInStream = t->pNext;
+        if (t == last)
+            break;
+    }
+    Token* tail = before;
+    Token* newFirst = nullptr;
+    Token* lastOfColumns = nullptr;
+    auto link = [&](Token* t) {
+        t->pPrev = tail;
+        if (tail)
+            tail->pNext = t;
+        tail = t;
+        if (!newFirst) {
+            newFirst = t;
+            t->iColParState = 1;
+        }
+    };
+    auto inColumn = [n](const Token* t) {
+        return IsActiveText(t) && t->iColParColumn >= 1 && t->iColParColumn <= n;
+    };
+    for (int i = 1; i <= n; ++i) {
+        bool firstOfColumn = true;
+        for (Token* t = oldFirst; t; t = t->pPrevInStream) {
+            t->iColParCount = number;
+            if (inColumn(t) && t->iColParColumn == i) {
+                const bool opens = newFirst == nullptr;
+                t->iColParState = 0;
+                link(t);
+                if (!opens && firstOfColumn)
+                    t->iColParState = 2;
+                firstOfColumn = false;
+                lastOfColumns = t;
+            }
+            if (t == last)
+                break;
+        }
+    }
+    // Tokens of no saved column, and tokens that are not active text, follow
+    // in their old order: nothing of the range is lost.
+    for (Token* t = oldFirst; t;) {
+        Token* const next = t == last ? nullptr : t->pPrevInStream;
+        t->iColParCount = number;
+        if (!inColumn(t)) {
+            t->iColParState = 0;
+            link(t);
+        }
+        t = next;
+    }
+    Token* const mark = lastOfColumns ? lastOfColumns : tail;
+    mark->iColParState = mark->iColParState == 2 ? 6 : 3;
+    tail->pNext = after;
+    if (after)
+        after->pPrev = tail;
+    if (!before && pSecondChain == oldFirst)
+        pSecondChain = newFirst;
+    first = newFirst;
+    last = tail;
+}
+
+void Tokenizer::RemoveWrongVertLines(std::shared_ptr<Page> page, Token* first)
+{
+    const Options& options = pDocument->ConvOptions;
+    if (!page || !options.GetUseVertGraphicLines() || page->VGVertLineCount <= 0)
+        return;
+    const double minW = MinWidth(options);
+    auto count = [&page]() {
+        return static_cast<int>(std::min(static_cast<std::size_t>(std::max(page->VGVertLineCount, 0)),
+                                         page->VGVertLines.size()));
+    };
+    auto line = [&page](int i) -> const VGVertLine& { return page->VGVertLines[static_cast<std::size_t>(i)]; };
+
+    // Lines that cut through a token on its baseline.
+    for (Token* t = first; t; t = t->pNext) {
+        if (!IsFree(t))
+            continue;
+        for (;;) {
+            int cut = -1;
+            for (int i = 0; i < count() && cut < 0; ++i) {
+                const VGVertLine& v = line(i);
+                if (Within(t->fYBottom, v.Y1, v.Y2) && t->fXMin < v.X - 1.0 && v.X + 1.0 < t->fXMax)
+                    cut = i;
+            }
+            if (cut < 0)
+                break;
+            RemoveVertLine(page, cut);
+        }
+    }
+
+    // Lines too close to the longest one.
+    int longest = -1;
+    for (int i = 0; i < count(); ++i)
+        if (longest < 0 || line(i).Y2 - line(i).Y1 > line(longest).Y2 - line(longest).Y1)
+            longest = i;
+    if (longest < 0)
+        return;
+    for (int i = 0; i < count();) {
+        if (i != longest && std::fabs(line(i).X - line(longest).X) * 20.0 < minW) {
+            RemoveVertLine(page, i);
+            if (i < longest)
+                --longest;
+            continue;
+        }
+        ++i;
+    }
+
+    // Then lines too close to each other, the later one of a pair going.
+    for (int i = 0; i < count();) {
+        int close = -1;
+        for (int j = i + 1; j < count() && close < 0; ++j)
+            if (std::fabs(line(i).X - line(j).X) * 20.0 < minW)
+                close = j;
+        if (close < 0) {
+            ++i;
+            continue;
+        }
+        RemoveVertLine(page, close);
+        i = 0;
+    }
+}
+
+} // namespace VUD
+} // namespace Corvanta
