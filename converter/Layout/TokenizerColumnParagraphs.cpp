@@ -370,14 +370,19 @@ private:
     // current token.
     const VGHorLine* RuleAbove(const Token* y) const
     {
-        if (!options_.GetUseHorGraphicLines() || !page_ || page_->VGHorLineCount <= 0 || !regionLast_ ||
-            curLine_ <= 0)
+        return curLine_ > 0 ? RuleBetween(regionLast_, y) : nullptr;
+    }
+
+    // The first long horizontal rule below `upper` and above `lower`.
+    const VGHorLine* RuleBetween(const Token* upper, const Token* lower) const
+    {
+        if (!options_.GetUseHorGraphicLines() || !page_ || page_->VGHorLineCount <= 0 || !upper || !lower)
             return nullptr;
         const std::size_t count = std::min(static_cast<std::size_t>(page_->VGHorLineCount), page_->VGHorLines.size());
         const double minLen = std::trunc(options_.GetHorGraphicLineMinLen());
         for (std::size_t i = 0; i < count; ++i) {
             const VGHorLine& line = page_->VGHorLines[i];
-            if (regionLast_->fYBottom < line.Y && line.Y < y->fYTop + 1.0 &&
+            if (upper->fYBottom < line.Y && line.Y < lower->fYTop + 1.0 &&
                 std::fabs(std::trunc(line.X2 - line.X1)) > minLen)
                 return &line;
         }
@@ -826,9 +831,12 @@ private:
         Forward(next_);
     }
 
+    // A region that follows the column paragraph saved last extends it when
+    // their columns agree, unless a rule across the page stands between
+    // them: a rule ends the columns above it.
     void Save(Token* first, Token* last, int n, int* L, int* R)
     {
-        if (prevLast_ && prevLast_->pNext == first) {
+        if (prevLast_ && prevLast_->pNext == first && !RuleBetween(prevLast_, first)) {
             if (tk_.SaveColStruct(n, L, R, true) && prevFirst_) {
                 tk_.ReSortTokens(prevFirst_, last);
                 prevLast_ = last;
