@@ -322,7 +322,10 @@ TEST_F(ColumnParagraphs, HostileChainsEndAndKeepEveryToken)
         std::vector<Spec> specs;
         const int count = 40 + round * 5;
         for (int i = 0; i < count; ++i) {
-            const float left = std::uniform_real_distribution<float>(0, 560)(random);
+            // The last rounds put tokens far off the page, as a moved token
+            // or a damaged file does.
+            const float far = round >= 27 ? (i % 2 ? 1e12f : -100000.0f) : 0.0f;
+            const float left = far + std::uniform_real_distribution<float>(0, 560)(random);
             const float top = std::uniform_real_distribution<float>(0, 760)(random);
             const double size = std::uniform_real_distribution<double>(1, 30)(random);
             const int row = round % 2 ? std::uniform_int_distribution<int>(1, 12)(random) : 1 + i / 3;
