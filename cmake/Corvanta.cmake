@@ -66,3 +66,25 @@ function(corvanta_test target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# corvanta_automoc(<target>): switches AUTOMOC (and AUTORCC) on for a target
+# whose sources are globbed. With Ninja, the moc step reruns only when a file
+# it read last time changes, so a new source file (with its header) found by
+# the glob would get no moc output and the link would fail; whenever the
+# target's source list differs from the one of the previous configure, the
+# step's stamp is removed so that it runs again.
+function(corvanta_automoc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  list(JOIN sources "\n" text)
+  set(list_file ${binary_dir}/CMakeFiles/${target}_automoc_sources.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL text)
+    file(WRITE ${list_file} "${text}")
+    file(REMOVE ${binary_dir}/${target}_autogen/timestamp)
+  endif()
+endfunction()

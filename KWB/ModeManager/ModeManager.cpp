@@ -38,13 +38,19 @@ void ModeManager::SetInteractionMode(const DocumentInteractionMode& mode, const 
     const std::shared_ptr<ModeRule> subModeRule = GetDocInteractionSubModeRule(subMode);
     if (!subModeRule || !subModeRule->CanActivate())
         return;
-    // The arguments may refer to a reacting object's own members.
-    const DocumentInteractionMode toldMode = m_mode;
-    const DocumentInteractionSubMode toldSubMode = m_subMode;
+    // Each object is told the pair current at its call: a reaction that
+    // requests another pair has that one broadcast at once, and the objects
+    // after it in this broadcast are told the newer pair too, so every object
+    // ends with the pair the manager holds. The values are copied, since a
+    // reaction may change the manager's own.
     const std::vector<Registration> items = m_items;
-    for (const Registration& registration : items)
-        if (IsRegistration(registration))
-            registration.item->SetInteractionMode(toldMode, toldSubMode);
+    for (const Registration& registration : items) {
+        if (!IsRegistration(registration))
+            continue;
+        const DocumentInteractionMode mode = m_mode;
+        const DocumentInteractionSubMode subMode = m_subMode;
+        registration.item->SetInteractionMode(mode, subMode);
+    }
 }
 
 std::shared_ptr<ModeRule> ModeManager::GetDocInteractionModeRule(DocumentInteractionMode mode) const

@@ -10,10 +10,11 @@
 // 3. the pair is stored, before the sub-mode rule is asked;
 // 4. the sub-mode has no rule or its rule refuses: stored, nobody is told;
 // 5. otherwise every registered object's SetInteractionMode is called with
-//    the pair, in registration order, over the list as it was when the
-//    broadcast began. An object unregistered (or destroyed) by an earlier
+//    the current pair, in registration order, over the list as it was when
+//    the broadcast began. An object unregistered (or destroyed) by an earlier
 //    reaction is skipped; one registered during the broadcast is told at the
-//    next change.
+//    next change. A reaction that requests another pair has it broadcast at
+//    once, and the rest of the outer broadcast tells the newer pair.
 // The caller reads the outcome through the getters. There are no errors.
 //
 // Destroying the manager detaches its objects (their manager becomes null),

@@ -18,5 +18,9 @@ public:
     ~CheckBox() override;
 };
 
+// Fills a check-box or radio-button template: %1 font size scaled 11, %2
+// and %3 the indicator width and height (scaled 14), %4 the image suffix.
+QString FillIndicatorStyleSheet(const QString& styleTemplate);
+
 } // namespace KWB
 } // namespace Corvanta

@@ -18,5 +18,10 @@ public:
     ~SpinBox() override;
 };
 
+// Fills a spin-box template: %1 font size scaled 11, %2 the image suffix,
+// %3 border width and radius, %4 to %6 the button borders (scaled 1 each),
+// %7 and %8 the button width and height (scaled 12 and 8).
+QString FillSpinBoxStyleSheet(const QString& styleTemplate);
+
 } // namespace KWB
 } // namespace Corvanta

@@ -1,4 +1,4 @@
-// The analysis pass on a dense page: 60 rows and about 5,000 tokens, three
+// Layout analysis on a dense page: 60 rows and about 5,000 tokens, three
 // unruled tables of 18 rows by 92 cells (every third column numbers) between
 // pairs of paragraph lines. The pass runs again and again on one tokenized
 // page, as the writers do; times are reported per page, for the ordinary

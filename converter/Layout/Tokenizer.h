@@ -83,8 +83,8 @@ public:
     // One glyph of the page, or an image as a pseudo-glyph, shown first to
     // the glyph observer of the drawing base: dropped, absorbed by a glyph
     // drawn at the same place, appended to the current token or the start of
-    // a new one. Glyphs that are not finite, lower than 1 (outside CAD
-    // conversions) or without width are dropped.
+    // a new one. Text glyphs that are not finite, lower than 1 (outside CAD
+    // conversions), without width or without font are dropped.
     void AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
                      std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
                      unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
@@ -416,8 +416,7 @@ private:
     void StoreFirstChar(NewGlyph& g, Token& token);
     bool bSplitTwoNumbers(Token* closed);
     void ReviveAbuttingToken();
-    // The font id of `ch` in the glyph's font; without a font the glyph's
-    // own id (0).
+    // The font id of `ch` in the glyph's font.
     FontID GlyphFontId(const NewGlyph& g, UCS2Char ch);
 };
 

@@ -81,6 +81,64 @@ int Trunc(double v)
     return TruncToIntRange(v);
 }
 
+// The edges of a table's tokens on their way into the section's three
+// sorters. An edge position carries hit count 1, total 0, no font and the
+// token's top and baseline, so the lines it makes do not depend on the
+// order of the positions: they go in sorted, each insert then lands on the
+// last line instead of walking the list.
+class SectionEdges {
+public:
+    void Left(int value, int top, int bottom, bool aligned) { m_left.push_back({value, top, bottom, aligned}); }
+    void Centre(int value, int top, int bottom, bool aligned) { m_centre.push_back({value, top, bottom, aligned}); }
+    void Right(int value, int top, int bottom, bool aligned) { m_right.push_back({value, top, bottom, aligned}); }
+    void Flush(ConversionSection& section)
+    {
+        Add(*section.LeftLines, m_left);
+        Add(*section.CenterLines, m_centre);
+        Add(*section.RightLines, m_right);
+    }
+
+private:
+    struct Edge {
+        int value;
+        int top;
+        int bottom;
+        bool aligned;
+    };
+    static void Add(LineSorter& sorter, std::vector<Edge>& edges)
+    {
+        std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.value < b.value; });
+        for (const Edge& e : edges)
+            sorter.AddTokenLine(e.value, 1, 0, e.top, e.bottom, e.aligned, 0.0, 0);
+        std::vector<Edge>().swap(edges);
+    }
+    std::vector<Edge> m_left;
+    std::vector<Edge> m_centre;
+    std::vector<Edge> m_right;
+};
+
+// The pending edges of each table, by table number.
+class TableEdges {
+public:
+    SectionEdges& operator[](std::size_t table)
+    {
+        if (table >= m_tables.size())
+            m_tables.resize(table + 1);
+        return m_tables[table];
+    }
+    // Every table's edges into its section of `sections`.
+    void Flush(std::vector<ConversionSection*>& sections)
+    {
+        for (std::size_t n = 0; n < m_tables.size() && n < sections.size(); ++n)
+            if (sections[n])
+                m_tables[n].Flush(*sections[n]);
+        m_tables.clear();
+    }
+
+private:
+    std::vector<SectionEdges> m_tables;
+};
+
 // Adds every line of the ascending `from` to the ascending `into`, with the
 // result of LineSorter::Merge (equal values absorbed into the line of
 // `into`, the value range updated as single inserts would), in one walk of
@@ -267,6 +325,7 @@ void Tokenizer::AssignParagraphTableAndSection()
 void Tokenizer::AssignTableColumnAlignment(bool spreadsheet)
 {
     const auto rows = RowIndex(pLineSorter);
+    TableEdges pending;
     const auto section = [this, spreadsheet](int n) -> ConversionSection* {
         if (n < 0)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
@@ -285,18 +344,20 @@ void Tokenizer::AssignTableColumnAlignment(bool spreadsheet)
         t->iBlock = RowOf(*rows, t, CORVANTA_HERE).iNumber;
         if (t->bInParagraph)
             continue;
-        ConversionSection* s = section(t->iBlock);
+        section(t->iBlock);
         float left;
         float right;
         ColumnEdges(*this, t, left, right);
         const int top = Trunc(t->fYTop);
         const int bottom = Trunc(t->fYBottom);
+        SectionEdges& e = pending[static_cast<std::size_t>(t->iBlock)];
         if (!t->bInColumnParagraph) {
-            s->LeftLines->AddTokenLine(Trunc(left), 1, 0, top, bottom, t->bIsNumber, 0.0, 0);
-            s->RightLines->AddTokenLine(Trunc(right), 1, 0, top, bottom, t->bIsNumber, 0.0, 0);
+            e.Left(Trunc(left), top, bottom, t->bIsNumber);
+            e.Right(Trunc(right), top, bottom, t->bIsNumber);
         }
-        s->CenterLines->AddTokenLine(Trunc((left + right) * 0.5f), 1, 0, top, bottom, t->bIsNumber, 0.0, 0);
+        e.Centre(Trunc((left + right) * 0.5f), top, bottom, t->bIsNumber);
     }
+    pending.Flush(vSections);
     struct Edges {
         explicit Edges(ConversionSection& s) : left(*s.LeftLines), centre(*s.CenterLines), right(*s.RightLines) {}
         LineSorter::Index left;
@@ -364,6 +425,7 @@ void Tokenizer::AssignTableColumnAlignment(bool spreadsheet)
 void Tokenizer::PopulateVerticalLines(bool spreadsheet)
 {
     const auto rows = RowIndex(pLineSorter);
+    TableEdges pending;
     for (Token* t = pFirst; t; t = t->pNext) {
         if (!IsTableToken(t))
             continue;
@@ -384,11 +446,12 @@ void Tokenizer::PopulateVerticalLines(bool spreadsheet)
         const int top = Trunc(t->fYTop);
         const int bottom = Trunc(t->fYBottom);
         const std::uint32_t a = t->uColumnAlignment;
-        s->LeftLines->AddTokenLine(Trunc(left), 1, 0, top, bottom, t->bIsNumber && a <= 1, 0.0, 0);
-        s->CenterLines->AddTokenLine(Trunc(left + right) / 2, 1, 0, top, bottom, t->bIsNumber && (a == 0 || a == 2),
-                                     0.0, 0);
-        s->RightLines->AddTokenLine(Trunc(right), 1, 0, top, bottom, t->bIsNumber && (a == 0 || a == 3), 0.0, 0);
+        SectionEdges& e = pending[n];
+        e.Left(Trunc(left), top, bottom, t->bIsNumber && a <= 1);
+        e.Centre(Trunc(left + right) / 2, top, bottom, t->bIsNumber && (a == 0 || a == 2));
+        e.Right(Trunc(right), top, bottom, t->bIsNumber && (a == 0 || a == 3));
     }
+    pending.Flush(vSections);
 }
 
 void Tokenizer::ClusterTablesToMaximumWithoutConflicts(bool spreadsheet)

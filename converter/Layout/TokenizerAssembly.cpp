@@ -110,8 +110,6 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
 
 FontID Tokenizer::GlyphFontId(const NewGlyph& g, UCS2Char ch)
 {
-    if (!g.font)
-        return g.fontId;
     return pDocument->OutputFonts.GetFontID(g.font, g.h, g.color, IsCharInRichCharSet(ch));
 }
 
@@ -141,6 +139,10 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
         bFirstGapPending = false;
     }
     if (!bImage && !(fWidth > 0.0f))
+        return;
+    // Every source gives its text a font (the PDF source falls back on the
+    // document's); a text glyph without one has no size to measure it by.
+    if (!bImage && !pFont)
         return;
 
     NewGlyph g;
@@ -832,28 +834,7 @@ void Tokenizer::StoreFirstChar(NewGlyph& g, Token& token)
     const bool keepAll = pDocument->ConvOptions.GetKeepAllSpaces();
     const bool blank = IsSpace(g.c);
     if (!(token.sText.empty() && blank && !keepAll)) {
-        if (g.font) {
-            Create1CharToken(g.c, g.x, g.y, g.w, g.h, g.color, g.font, g.z, g.clipId, g.r);
-        } else {
-            // A glyph without font (made by a test or a damaged source)
-            // keeps the font id 0.
-            if (token.bEmpty) {
-                Token* stream = pPrevInStream;
-                token.CreateToken(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource, g.z, g.clipId, g.r);
-                if (stream && stream != &token)
-                    token.pPrevInStream = stream;
-            }
-            token.bEmpty = false;
-            const std::size_t n = token.sText.size();
-            if (n < kGlyphSlots) {
-                vGlyphX[n] = g.x;
-                vGlyphWidth[n] = g.w;
-            }
-            token.fCharHeight = g.h;
-            token.PushBackChar(g.c, 0, g.x, false);
-            const auto m = static_cast<float>(token.sText.size());
-            token.fAvgCharWidth = (std::fabs(g.w) + (m - 1.0f) * token.fAvgCharWidth) / m;
-        }
+        Create1CharToken(g.c, g.x, g.y, g.w, g.h, g.color, g.font, g.z, g.clipId, g.r);
         if (pDocument->ConvOptions.GetProcessHyperLinks() && g.r == 0)
             AddHyperLink(g.x + g.w / 2.0f, g.y - g.h / 2.0f);
     }

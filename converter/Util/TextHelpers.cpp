@@ -227,7 +227,21 @@ void AdjustUnicodeTextForXML(const U16String& in, U8String& out)
     out.clear();
     U16String work;
     work.reserve(in.size());
-    for (char16_t c : in) {
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char16_t c = in[i];
+        // Characters XML 1.0 forbids: C0 controls but tab, line feed and
+        // carriage return, U+FFFE, U+FFFF, and surrogates without their pair.
+        if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+                work.push_back(c);
+                work.push_back(in[++i]);
+            }
+            continue;
+        }
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            continue;
         switch (c) {
         case u'&':
             work += u"&amp;";
@@ -240,6 +254,9 @@ void AdjustUnicodeTextForXML(const U16String& in, U8String& out)
             break;
         case u'"':
             work += u"&quot;";
+            break;
+        case u'\'':
+            work += u"&apos;";
             break;
         default:
             work.push_back(c);

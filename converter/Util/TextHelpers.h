@@ -44,7 +44,10 @@ bool FontStyleExits(const std::string& fontName, const std::string& style);
 // The font name without the style words given in `style`.
 std::string RemoveFontStyles(const std::string& fontName, const std::string& style);
 
-// Escapes & < > and the quotation mark and converts to UTF-8 into `out`.
+// The one routine that turns outside text into XML text or attribute values:
+// escapes & < > and both quotation marks, drops the characters XML 1.0
+// forbids (C0 controls other than tab, line feed and carriage return, lone
+// surrogates, U+FFFE and U+FFFF) and converts to UTF-8 into `out`.
 void AdjustUnicodeTextForXML(const U16String& in, U8String& out);
 // Turns logical order into drawing order: right-to-left units (U+0591 to
 // U+06FF) reversed one by one, other runs kept in their own order.

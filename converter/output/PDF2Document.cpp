@@ -1,17 +1,351 @@
-#include "converter/output/PDF2Document.h"
+// The conversion run of the word-processor writer: set-up, the page loop, the
+// closing step of each output type and the handlers that leave nothing
+// behind on failure.
 
+#include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
+
+#include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Util/FileSystem.h"
+#include "converter/Util/Numbers.h"
+#include "converter/Util/TextHelpers.h"
 #include "converter/output/WriterPlaceholder.h"
+
+#include "DOD/Util/Error.h"
+#include "textlayer/Error.h"
+
+#include <cerrno>
+#include <new>
+#include <typeinfo>
+#include <unistd.h>
 
 namespace Corvanta {
 namespace VUD {
 
-PDF2Document::PDF2Document(Document*, const ConversionType, const std::wstring&, ProgressMonitor* monitor)
+namespace {
+
+const wchar_t* const kDocxTemplates[] = {
+    L"DOCX/[Content_Types].xml", L"DOCX/word/fontTable.xml", L"DOCX/word/settings.xml", L"DOCX/word/styles.xml",
+    L"DOCX/word/webSettings.xml", L"DOCX/docProps/app.xml",  L"DOCX/docProps/core.xml",
+    // Copied by the closing step too: checked here so that a missing one
+    // fails before any output exists.
+    L"DOCX/word/theme/theme1.xml", L"DOCX/_rels/.rels",
+};
+
+} // namespace
+
+// Disk buffers ---------------------------------------------------------------
+
+bool DiskBuffer::Open(const std::wstring& prefix, const std::wstring& extension)
 {
-    RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
+    int fd = -1;
+    try {
+        path = CreateTempFile(prefix, extension, fd);
+    } catch (const Error&) {
+        return false;
+    }
+    // The file was made exclusively in the private temporary folder; the
+    // stream opens that file, which is empty, without truncating anything.
+    stream.open(FileTraits::ToU8(path), std::ios::in | std::ios::out | std::ios::binary);
+    ::close(fd);
+    if (!stream.is_open() || !stream.good()) {
+        stream.close();
+        ::unlink(FileTraits::ToU8(path).c_str());
+        path.clear();
+        return false;
+    }
+    InitStreamStdLocale(stream);
+    return true;
+}
+
+void DiskBuffer::Close()
+{
+    if (!stream.is_open())
+        return;
+    stream.flush();
+    const bool written = stream.good();
+    stream.close();
+    if (!written || stream.fail())
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+}
+
+DiskBuffer::~DiskBuffer()
+{
+    if (stream.is_open())
+        stream.close();
+    if (!path.empty())
+        ::unlink(FileTraits::ToU8(path).c_str());
+}
+
+// The writer -------------------------------------------------------------------
+
+PDF2Document::PDF2Document(Document* doc, std::shared_ptr<Page> page, ConversionType type)
+    : bFlowMode(type == CT_RTF || type == CT_DOCX), bODT(type == CT_ODT), pDoc(doc), spCurPage(std::move(page)),
+      m_type(type)
+{
+    InitStreams();
+    if (spCurPage)
+        iCurPageNo = spCurPage->GetPageNo();
+}
+
+PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::wstring& path,
+                           ProgressMonitor* monitor)
+    : pDoc(doc), m_type(type)
+{
+    if (!doc)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (doc->GetNumberOfSelectedPages() == 0)
+        throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // Presentation, OpenDocument and CAD output are written by later parts
+    // of the writer: they create nothing yet.
+    if (type != CT_RTF && type != CT_RTF_Frames && type != CT_DOCX && type != CT_DOCX_Frames)
+        RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
+    InitStreams();
+    m_path = path;
+    Run(type, path, monitor);
 }
 
 PDF2Document::~PDF2Document() = default;
+
+void PDF2Document::InitStreams()
+{
+    for (std::basic_ios<char>* stream :
+         std::initializer_list<std::basic_ios<char>*>{&odtAutoStylesStream, &odtTextStylesStream,
+                                                      &odtSectionStylesStream, &odtStylesStream, &odtBodyStream,
+                                                      &docxRelsStream, &docxPageStream, &docxContentTypesStream,
+                                                      &docxDocStream, &pptSlideStream, &rtfBodyStream})
+        InitStreamStdLocale(*stream);
+}
+
+std::iostream& PDF2Document::GetRTFStream()
+{
+    if (rtfDiskBuf.IsOpen())
+        return rtfDiskBuf.stream;
+    return rtfBodyStream;
+}
+
+std::iostream& PDF2Document::GetDOCXDocumentStream()
+{
+    if (docxDocDiskBuf.IsOpen())
+        return docxDocDiskBuf.stream;
+    return docxDocStream;
+}
+
+std::iostream& PDF2Document::GetODTBodyStream()
+{
+    if (odtBodyDiskBuf.IsOpen())
+        return odtBodyDiskBuf.stream;
+    return odtBodyStream;
+}
+
+void PDF2Document::CheckDiskBuffers() const
+{
+    for (const DiskBuffer* buffer : {&rtfDiskBuf, &docxDocDiskBuf, &odtBodyDiskBuf})
+        if (buffer->IsOpen() && !buffer->stream.good())
+            throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+}
+
+void PDF2Document::CheckTemplates(ConversionType type)
+{
+    if (type != CT_DOCX && type != CT_DOCX_Frames)
+        return;
+    for (const wchar_t* resource : kDocxTemplates)
+        GetResourceFullPath(resource, false);
+}
+
+void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMonitor* monitor)
+{
+    Options& options = pDoc->ConvOptions;
+    RunState run;
+    run.monitor = monitor;
+    run.type = type;
+    run.isDOCX = type == CT_DOCX || type == CT_DOCX_Frames;
+    run.isPPTX = type == CT_PPTX;
+    run.frames = type == CT_RTF_Frames || type == CT_DOCX_Frames || type == CT_PPTX;
+    run.cadKind = (type >= CT_DXF && type <= CT_DWG_RGB) ? static_cast<int>(type) - 3 : 0;
+    bODT = type == CT_ODT;
+    bFlowMode = type == CT_RTF || type == CT_DOCX;
+    if (options.GetFormConversionMethod1() == Options::FormConversionControlTokens)
+        run.method = options.GetFormConversionMethod2() == Options::FormConversionAppearance
+                         ? Options::FormConversionAppearance
+                         : Options::FormConversionNothing;
+    else
+        run.method = options.GetFormConversionMethod1() == Options::FormConversionAppearance
+                         ? Options::FormConversionAppearance
+                         : Options::FormConversionNothing;
+    if (run.cadKind != 0)
+        run.method = Options::FormConversionNothing;
+    for (const auto& entry : pDoc->Selections)
+        run.pages.push_back(entry.first);
+    pDoc->CADConversion = run.cadKind != 0;
+    pDoc->NonCADConversion = run.cadKind == 0;
+    // The two conversion flags go whatever way the run ends.
+    struct FlagsReset {
+        Document* doc;
+        ~FlagsReset() { doc->CADConversion = doc->NonCADConversion = false; }
+    } flagsReset{pDoc};
+
+    CalcHeadersFooters(monitor, run.method);
+
+    const unsigned selected = pDoc->GetNumberOfSelectedPages();
+    const bool wordProcessor = type <= CT_DOCX_Frames;
+    if (!wordProcessor || selected <= options.GetNumOfPagesToCleanTokVHLines()) {
+        if (selected >= 1000)
+            throw Error(ERR_NOT_ENOUGH_RESOURCES, CORVANTA_HERE);
+        run.prePassDone = true;
+        ProgressMonitorWrapper prePass(selected > 1 ? monitor : nullptr, 0, static_cast<int>(selected), 0,
+                                       ProgressMonitor::MSG_PRE_CONVERSION);
+        int i = 0;
+        for (const PageNumber number : run.pages) {
+            pDoc->Drawer->DrawSelectedPage(number, true, run.cadKind != 0, monitor, run.method);
+            prePass.SetProgress(i++);
+        }
+        pDoc->MarkAllSelectedTokens(0);
+    }
+
+    if (options.GetPageMargins() == Options::PageMarginsDefault) {
+        dMarginLeft = dMarginRight = 0.0;
+        dMarginTop = dMarginBottom = 1.0;
+    } else {
+        dMarginLeft = options.GetLeftMargin();
+        dMarginRight = options.GetRightMargin();
+        dMarginTop = options.GetTopMargin();
+        dMarginBottom = options.GetBottomMargin();
+    }
+    iImageNo = 0;
+    iDocxRelId = 8;
+    pArchive = nullptr;
+
+    CheckTemplates(type);
+
+    iCurPageNo = run.pages.front();
+    run.useDiskBuf = selected >= options.GetNumOfPagesToUseDiskBuf() && (wordProcessor || type == CT_ODT);
+
+    try {
+        if (run.isDOCX)
+            DocxStreamsInitialFilling(run.useDiskBuf, path);
+        if (options.GetNoColPars()) {
+            options.SetNoGraphicsInRTF(true);
+            options.SetNoRightIndent(true);
+            options.SetNoJustifyAlign(true);
+            options.SetLFInEachParRow(true);
+            dMarginLeft = dMarginRight = 72.0;
+        }
+        iRtfShapeLid = 0;
+        run.progress.reset(new ProgressMonitorWrapper(monitor, 0, 4 * static_cast<int>(selected), 0));
+        spCurPage = pDoc->GetPage(iCurPageNo);
+        spCurPage->Load();
+        if (!run.isDOCX && run.useDiskBuf && !rtfDiskBuf.Open(L"buf", L"rtf"))
+            run.useDiskBuf = false;
+        run.rtf = &GetRTFStream();
+        if (!run.isDOCX)
+            WriteRTFDocumentSettings(*run.rtf);
+
+        for (run.ordinal = 1; spCurPage; ++run.ordinal) {
+            PreparePage(run);
+            if (!run.skipBody)
+                PageBody(run);
+            PageEnd(run);
+            CheckDiskBuffers();
+        }
+        pDoc->LinesToOutput = false;
+        pDoc->ImagesToBackground = false;
+
+        if (run.isDOCX)
+            CloseDOCX(run);
+        else
+            CloseRTF(run);
+        pDoc->UnMarkAllSelectedTokens();
+        run.progress.reset();
+    } catch (const Error&) {
+        CleanUp(run);
+        throw;
+    } catch (const std::bad_cast&) {
+        CleanUp(run);
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, 0);
+    } catch (const std::bad_alloc&) {
+        CleanUp(run);
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(static_cast<int>(iCurPageNo)));
+    } catch (const DOD::Error&) {
+        CleanUp(run);
+        throw;
+    } catch (const TDL::Error&) {
+        CleanUp(run);
+        throw;
+    } catch (...) {
+        CleanUp(run);
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE, static_cast<std::int64_t>(static_cast<int>(iCurPageNo)));
+    }
+}
+
+void PDF2Document::CleanUp(RunState& run) noexcept
+{
+    run.progress.reset();
+    try {
+        if (pArchive) {
+            ArchiveFilePtr archive = pArchive;
+            pArchive = nullptr;
+            ArchiveClose(archive);
+        }
+    } catch (...) {
+    }
+    try {
+        pDoc->UnMarkAllSelectedTokens();
+    } catch (...) {
+    }
+    try {
+        if (run.cadKind != 0)
+            pDoc->FlushAllPages(false, true);
+    } catch (...) {
+    }
+}
+
+void PDF2Document::AddTemplateToArchive(const std::wstring& resource, const std::wstring& entry)
+{
+    AddFileArchive(entry, GetResourceFullPath(resource, false));
+}
+
+void PDF2Document::CloseDOCX(RunState& run)
+{
+    std::iostream& body = GetDOCXDocumentStream();
+    body << "  </w:body>\n"
+         << "</w:document>";
+    CheckDiskBuffers();
+    body.flush();
+    const std::streamoff end = body.tellp();
+    if (end < 0 || !body.good())
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+    OpenFileArchive(L"word\\document.xml");
+    WriteNArchive(body, 0, static_cast<unsigned long>(end));
+    CloseFileArchive();
+    if (run.useDiskBuf)
+        docxDocDiskBuf.Close();
+    AddTemplateToArchive(L"DOCX/word/theme/theme1.xml", L"word\\theme\\theme1.xml");
+    OpenFileArchive(L"word\\_rels\\document.xml.rels");
+    WriteArchive(SStreamReset(docxRelsStream));
+    WriteArchive("</Relationships>\n");
+    CloseFileArchive();
+    AddTemplateToArchive(L"DOCX/word/fontTable.xml", L"word\\fontTable.xml");
+    AddTemplateToArchive(L"DOCX/word/settings.xml", L"word\\settings.xml");
+    AddTemplateToArchive(L"DOCX/word/styles.xml", L"word\\styles.xml");
+    AddTemplateToArchive(L"DOCX/word/webSettings.xml", L"word\\webSettings.xml");
+    AddTemplateToArchive(L"DOCX/docProps/app.xml", L"docProps\\app.xml");
+    AddTemplateToArchive(L"DOCX/docProps/core.xml", L"docProps\\core.xml");
+    AddTemplateToArchive(L"DOCX/_rels/.rels", L"_rels\\.rels");
+    docxContentTypesStream << "</Types>\n";
+    OpenFileArchive(L"[Content_Types].xml");
+    WriteArchive(SStreamReset(docxContentTypesStream));
+    CloseFileArchive();
+    CloseArchive();
+    outputRemover.Detach();
+}
 
 } // namespace VUD
 } // namespace Corvanta

@@ -3,17 +3,72 @@
 // whole conversion of the selected pages of a conversion document, in its
 // constructor, and is deleted at once.
 //
-// The conversion is not built yet: the constructor reads no page, creates no
-// file and fails with ERR_NOT_IMPLEMENTED (ERR_ABORTED when the monitor has
-// asked for a cancel).
+// The run: argument checks, template check, the output opened (a DOCX
+// package at the output path, guarded by outputRemover until it is complete;
+// an RTF body gathered in memory or in a disk buffer), then every selected
+// page in ascending number through page preparation (draw, mark, layout
+// analysis, token positions, margins, the page's opening in the format) and
+// the page body (the token loop that hands every block to its writer, the
+// page end of the format), and last the closing step that assembles the file.
+// Progress: page n reports 4n-4 and 4n-3 while it is prepared and 4n-2 and
+// 4n-1 in its body, on a range of 0 to 4 x the selected pages; a cancel ends
+// the run with ERR_ABORTED. Any failure leaves nothing behind: the package
+// output and the disk buffers are removed by their guards, the RTF file is
+// created only at the end and removed when its assembly fails.
+//
+// The run's source files: PDF2Document.cpp (the run, closing steps and
+// handlers), PDF2DocumentPage.cpp (page preparation and the page body),
+// PDF2DocumentDOCX.cpp (DOCX package, sections, runs, text boxes and the
+// archive members), PDF2DocumentRTF.cpp (RTF document assembly).
+//
+// Members that later work fills in stand here under their final names: the
+// block writers (Word_RTF_ParagraphNew, Word_RTF_TableLooksNew,
+// Word_RTF_ColPar, MSWordTable) consume their block and write nothing;
+// BreakColParsNew, ShapesToRTF, PutBitmapToRtfDocx, CalcHeadersFooters,
+// CharSpacingX and the text measure Experimental_GetTokenLengthInWord are
+// the least that lets the run go on. The PPTX, ODT and CAD types fail with
+// ERR_NOT_IMPLEMENTED before any output exists.
 
+#include "converter/Layout/Iterator.h"
+#include "converter/Options.h"
+#include "converter/Shape.h"
+#include "converter/Util/Archive.h"
+#include "converter/Util/File.h"
+
+#include <fstream>
+#include <list>
+#include <memory>
+#include <sstream>
 #include <string>
 
 namespace Corvanta {
 namespace VUD {
 
 class Document;
+class Page;
 class ProgressMonitor;
+class ProgressMonitorWrapper;
+class Token;
+
+// Writes the XML declaration and the start tag of the WordprocessingML root
+// element `root` ("document", "hdr", "ftr") with the namespaces of the
+// package's parts.
+void AddDocxXmlHdr(std::ostream& out, const std::wstring& root);
+
+// A disk buffer: a file created exclusively in the engine's temporary
+// folder, opened for reading and writing in binary mode with the "C"
+// locale, and removed when the buffer goes (the stream is closed first).
+struct DiskBuffer {
+    std::fstream stream;
+    std::wstring path;
+    // Creates the file and opens it; false, with nothing left behind, when
+    // the file cannot be made or opened.
+    bool Open(const std::wstring& prefix, const std::wstring& extension);
+    bool IsOpen() const { return stream.is_open(); }
+    // Flushes and closes; ERR_FILE_IO when data could not be written.
+    void Close();
+    ~DiskBuffer();
+};
 
 class PDF2Document {
 public:
@@ -33,9 +88,147 @@ public:
 
     // Converts the selected pages of `doc` into the file `path`.
     PDF2Document(Document* doc, const ConversionType type, const std::wstring& path, ProgressMonitor* monitor);
-    virtual ~PDF2Document();
+    ~PDF2Document();
     PDF2Document(const PDF2Document&) = delete;
     PDF2Document& operator=(const PDF2Document&) = delete;
+
+    // The body streams: the disk buffer while its file is open, else the
+    // memory stream.
+    std::iostream& GetRTFStream();
+    std::iostream& GetDOCXDocumentStream();
+    std::iostream& GetODTBodyStream();
+    std::stringstream& GetODTStylesStream() { return odtStylesStream; }
+    std::ostringstream& GetODTAutoStylesStream() { return odtAutoStylesStream; }
+    std::ostringstream& GetODTTextStylesStream() { return odtTextStylesStream; }
+    std::ostringstream& GetODTSectionStylesStream() { return odtSectionStylesStream; }
+
+    // Package archive access: one entry open at a time.
+    void OpenArchive(const std::wstring& path);
+    void OpenFileArchive(const std::wstring& name);
+    void WriteArchive(const std::string& bytes);
+    void WriteNArchive(const char* bytes, unsigned long count);
+    void WriteNArchive(std::istream& stream, int offset, unsigned long count);
+    void CloseFileArchive();
+    void AddFileArchive(const std::wstring& name, const std::wstring& filePath);
+    void AddFileArchive(const std::wstring& name, const char* bytes, unsigned long count);
+    void CloseArchive();
+
+    // DOCX building blocks.
+    void DocxStreamsInitialFilling(bool& useDiskBuf, const std::wstring& path);
+    void AddDocxHeadFootBeg(std::ostream& out, const std::wstring& root);
+    void AddEmptyParDOCX(int left, int line, bool columnBreak, int alignment);
+    void AddSectDOCX(int section, bool withParagraph);
+    void CalcColWidth(int col, int section, int& width, int& space);
+    int iDistBetweenCols(int col, int section);
+    double CalcPageMargins(Token* first);
+    void PutTokenTextDOCX(std::ostream& out, Token* token, const std::string& pending, double scale, int vertShift,
+                          int spaceMode, bool columnBreak, bool collapseSpaces, int headFootMark);
+    std::ostream& AddTextBoxDOCX(std::ostream& out, float left, float top, float right, float bottom, int lineTwips,
+                                 Token* token, double scale, int headFootMark);
+    void ProcessAnchorParShapes(Iterator<std::list<Shape>>& shapes, int yLimit, bool docx, Token* token);
+    void InsertAnchParShapesDOCX();
+    void CalcCompressionForPPT(Token* first);
+    void ReplaceInvalCharsWithOCR();
+    void RestoreTokensAfterOCR(Token* saved);
+
+    // Shared with the later writers.
+    double Experimental_GetTokenLengthInWord(Token* token);
+    double CharSpacingX(double scale, int halfPoints, int charCount, bool flag, Token* token, double coefficient);
+    void ShapesToRTF(Iterator<std::list<Shape>>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,
+                     std::ostream& out, int zoneMode, Token* token);
+    void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
+    void BreakColParsNew(Token* first, int column, int section);
+    // The block writers: each returns the last token of its block.
+    Token* Word_RTF_ParagraphNew(Token* first, bool frames, int flag, bool pptx, bool docx);
+    Token* Word_RTF_TableLooksNew(Token* first, bool frames, int flag, bool pptx, bool docx);
+    Token* Word_RTF_ColPar(Token* first, bool frames, int flag, bool pptx, bool docx);
+    Token* MSWordTable(Token* first, bool docx);
+
+    // The writer's state. Public so that the building blocks can be driven
+    // on their own; nothing outside the run and its tests uses them.
+    Token* pPageTokens = nullptr;
+    double dMarginLeft = 0.0;
+    double dMarginRight = 0.0;
+    double dMarginTop = 0.0;
+    double dMarginBottom = 0.0;
+    double dTopOffset = 0.0;
+    bool bFlowMode = false;
+    Iterator<std::list<Shape>> itShapes;
+    int iImageNo = 0;
+    int iDocxRelId = 8;
+    int iPptShapeId = 2;
+    FileAutoRemove outputRemover;
+    ArchiveFilePtr pArchive = nullptr;
+    unsigned int iCurFontId = 0;
+    bool bODT = false;
+    int iOverlapDupCount = 0;
+
+    // Text-flow state.
+    Token* pFirstFlowToken = nullptr;
+    int iFlowPosY = 0;
+    int iPrevFlowPosY = 0;
+    double dLastDescent = 0.0;
+    double dPrevDescent = 0.0;
+    int iCurParId = -1;
+    int iCurTableId = -1;
+    int iDocxParTextPos = 0;
+    int iDocxSectEndPos = 0;
+    int iColSpace = 10;
+    bool bFirstSectionDone = false;
+    bool bPageSectionDone = false;
+    int m_headerRelId = -1;
+    int m_footerRelId = -1;
+    bool bLinksResorted = false;
+
+    std::ostringstream odtAutoStylesStream;
+    std::ostringstream odtTextStylesStream;
+    std::ostringstream odtSectionStylesStream;
+    std::stringstream odtStylesStream;
+    std::stringstream odtBodyStream;
+    DiskBuffer odtBodyDiskBuf;
+    std::ostringstream docxRelsStream;
+    std::ostringstream docxPageStream;
+    std::ostringstream docxContentTypesStream;
+    std::stringstream docxDocStream;
+    DiskBuffer docxDocDiskBuf;
+    std::stringstream pptSlideStream;
+    std::stringstream rtfBodyStream;
+    DiskBuffer rtfDiskBuf;
+    Document* pDoc = nullptr;
+    int iRtfShapeLid = 0;
+    std::shared_ptr<Page> spCurPage;
+    unsigned int iCurPageNo = 0;
+
+    // A writer for the building blocks alone, on `doc` and its page `page`,
+    // with the members at their start values and every stream in the "C"
+    // locale; no output is opened.
+    PDF2Document(Document* doc, std::shared_ptr<Page> page, ConversionType type);
+
+    // Appends the RTF header (font and colour tables) to `out`.
+    void WriteRTFHeader(std::ostream& out);
+    // The RTF font name: Windows-1252 with RTF escapes.
+    static std::string RTFFontName(const std::wstring& name);
+
+private:
+    struct RunState;
+    void Run(ConversionType type, const std::wstring& path, ProgressMonitor* monitor);
+    void InitStreams();
+    void CheckTemplates(ConversionType type);
+    void PreparePage(RunState& run);
+    void PageBody(RunState& run);
+    void PageEnd(RunState& run);
+    void TokenLoop(RunState& run);
+    Token* DispatchBlock(RunState& run, Token* token);
+    void CloseDOCX(RunState& run);
+    void CloseRTF(RunState& run);
+    void WriteRTFDocumentSettings(std::ostream& out);
+    void CleanUp(RunState& run) noexcept;
+    // ERR_FILE_IO when a disk buffer holding a body has failed a write.
+    void CheckDiskBuffers() const;
+    void AddTemplateToArchive(const std::wstring& resource, const std::wstring& entry);
+
+    std::wstring m_path;
+    ConversionType m_type = CT_RTF;
 };
 
 } // namespace VUD

@@ -1,10 +1,13 @@
 // Opens arbitrary bytes as a PDF conversion document and runs the content
 // interpreter's glyph pass and background pass on every page (at a low
-// resolution). Every failure must be a clean error of the engine or the
-// PDF library; damaged operators are recorded and skipped, so a page that
-// opens must draw to its end.
+// resolution); after the glyph pass, the analysis of rows, paragraphs and
+// tables runs on the page's tokens with both spreadsheet flags. Every
+// failure must be a clean error of the engine or the PDF library; damaged
+// operators are recorded and skipped, so a page that opens must draw to its
+// end.
 
 #include "converter/Initialize.h"
+#include "converter/Layout/Tokenizer.h"
 #include "converter/input/PDF/Document.h"
 #include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/Page.h"
@@ -38,6 +41,27 @@ void Start()
     }
 }
 
+// The page's tokens through the analysis and both reading orders, as the
+// writers take them; each step may refuse cleanly.
+void ReadingOrders(VUD::Document& doc, VUD::PageNumber n)
+{
+    const VUD::Page::Ptr page = doc.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    VUD::Tokenizer& tokenizer = *page->PageTokenizer;
+    doc.MarkAllSelectedTokens(n);
+    for (const bool wordProcessor : {false, true}) {
+        try {
+            tokenizer.CalculateConversion(false, false);
+            if (wordProcessor)
+                tokenizer.CalculateTokenPositionsNew(0, page, true);
+            else
+                tokenizer.CalculateTokenPositions(nullptr, true);
+        } catch (const VUD::Error&) {
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -58,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const DOD::Error&) {
         return 0;
     }
+    doc->SelectAllPages();
     auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
     if (!draw)
         std::abort();
@@ -76,6 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     draw->DrawThePage(static_cast<VUD::PageNumber>(n), VUD::Draw::TokensWithGaps, false, true, false,
                                       VUD::Options::FormConversionNothing, nullptr);
                     doc->GetPDFPage(static_cast<VUD::PageNumber>(n))->RecognizeVgrTables();
+                    // The analysis of rows, paragraphs and tables on the
+                    // page's tokens, as the writers run it.
+                    doc->MarkAllSelectedTokens(static_cast<VUD::PageNumber>(n));
+                    if (const auto tokenizer = doc->GetPage(static_cast<VUD::PageNumber>(n))->PageTokenizer) {
+                        tokenizer->CalculateConversion(false, false);
+                        tokenizer->CalculateConversion(true, true);
+                    }
+                    ReadingOrders(*doc, static_cast<VUD::PageNumber>(n));
                 }
             } catch (const VUD::Error&) {
             } catch (const DOD::Error&) {

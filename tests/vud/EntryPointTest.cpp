@@ -3,7 +3,8 @@
 // a conversion and put back, and the selection marks and structures they
 // leave. The format writers behind them are the later writers' business;
 // here a writer is reached when its own error (ERR_NOT_IMPLEMENTED, or
-// ERR_ABORTED for a cancel) comes back.
+// ERR_ABORTED for a cancel) comes back, or, for a writer that converts,
+// when no check refused the call.
 
 #include "PageModelTestSupport.h"
 
@@ -55,6 +56,8 @@ struct EntryPoint {
     bool inCustomMode;
     // Works in the custom spreadsheet mode only.
     bool preview;
+    // Its writer converts: past the checks it runs (and may make a file).
+    bool built = false;
 };
 
 const std::vector<EntryPoint>& EntryPoints()
@@ -73,12 +76,12 @@ const std::vector<EntryPoint>& EntryPoints()
          false, false},
         {"ConvertToRTF(2)",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToRTF(p, m, Document::RTF_Frames); },
-         false, false},
+         false, false, true},
         {"ConvertToMSWord2007",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) {
              d.ConvertToMSWord2007(p, m, Document::MSWord2007_Frames);
          },
-         false, false},
+         false, false, true},
         {"ConvertToOOoWriter",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoWriter(p, m); }, false, false},
         {"ConvertToMSPowerPoint2007",
@@ -218,7 +221,15 @@ TEST(EntryPoint, ChecksComeFirstInTheirOrderAndCreateNoFile)
                 EnterCustomMode(*doc);
             const auto selection = doc->Selections;
             SnapshotMonitor monitor(*doc);
-            EXPECT_EQ(CodeOf([&] { e.call(*doc, &monitor, path); }), c.expected) << e.name << ", " << c.state;
+            const ErrorCode code = CodeOf([&] { e.call(*doc, &monitor, path); });
+            if (e.built && c.expected == converts) {
+                // A writer that converts got past the checks.
+                EXPECT_NE(code, ERR_NO_SELECTION) << e.name << ", " << c.state;
+                EXPECT_NE(code, ERR_OBJ_NOT_SUPPORTED_OPERATION) << e.name << ", " << c.state;
+                std::filesystem::remove(dir / "out");
+            } else {
+                EXPECT_EQ(code, c.expected) << e.name << ", " << c.state;
+            }
             if (c.expected != converts) {
                 EXPECT_TRUE(monitor.seen.empty()) << e.name << ", " << c.state << ": a writer ran";
             }
@@ -307,9 +318,15 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
             doc.SelectPage(1);
             SnapshotMonitor monitor(doc);
             monitor.cancel = cancel;
-            EXPECT_EQ(CodeOf([&] { c.call(doc, &monitor, L"/nonexistent/out"); }),
-                      cancel ? ERR_ABORTED : ERR_NOT_IMPLEMENTED)
-                << c.name;
+            const ErrorCode code = CodeOf([&] { c.call(doc, &monitor, L"/nonexistent/out"); });
+            if (std::string(c.name) == "ConvertToMSWord2007") {
+                // The word-processor writer converts: without resource
+                // folders its template check fails before any page.
+                EXPECT_EQ(code, ERR_NOT_INITIALIZED) << c.name;
+                EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
+                continue;
+            }
+            EXPECT_EQ(code, cancel ? ERR_ABORTED : ERR_NOT_IMPLEMENTED) << c.name;
             ASSERT_EQ(monitor.seen.size(), 1u) << c.name;
             EXPECT_TRUE(monitor.seen[0] == c.during) << c.name << (cancel ? ", cancelled" : ", failed");
             EXPECT_TRUE(doc.ConvOptions == c.before) << c.name << (cancel ? ", cancelled" : ", failed");

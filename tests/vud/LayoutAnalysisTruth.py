@@ -105,9 +105,11 @@ def _add_paragraph(doc, words, size, after, font=None, bold=False):
     return {"kind": "paragraph", "words": list(words), "font": font or "", "size": size, "after": after, "bold": bold}
 
 
-def _add_table(doc, rng, columns, rows, after):
+def _add_table(doc, rng, columns, rows, after, size=11):
     """An unruled table: a header row, text columns left-aligned, numeric
-    columns right-aligned, one numeric column centred."""
+    columns right-aligned, one numeric column centred. Narrow columns (more
+    than 6 at 11 points) take short words and numbers, so that no cell
+    wraps."""
     _, WD_ALIGN_PARAGRAPH, Pt, Inches, _ = _docx()
     kinds = ["text"] + ["right"] * (columns - 1)
     centre = rng.randrange(1, columns)
@@ -115,6 +117,7 @@ def _add_table(doc, rng, columns, rows, after):
     if columns >= 4:
         kinds[rng.choice([c for c in range(1, columns) if c != centre])] = "text"
     width = 6.3 / columns
+    narrow = columns * size > 66
     table = doc.add_table(rows=rows, cols=columns)
     table.autofit = False
     align = {"text": WD_ALIGN_PARAGRAPH.LEFT, "right": WD_ALIGN_PARAGRAPH.RIGHT,
@@ -123,11 +126,10 @@ def _add_table(doc, rng, columns, rows, after):
     values = []
     for c, kind in enumerate(kinds):
         if kind == "text":
-            # Short words in narrow columns, so that no cell wraps.
-            words = [w for w in WORDS if len(w) <= 5] if columns > 6 else WORDS
+            words = [w for w in WORDS if len(w) <= 5] if narrow else WORDS
             cells = [rng.choice(words) for _ in range(rows - 1)]
         else:
-            cells = _numbers(rng, rows - 1, columns > 6)
+            cells = _numbers(rng, rows - 1, narrow)
         values.append([rng.choice(LABELS)] + cells)
     grid = []
     for r in range(rows):
@@ -213,7 +215,7 @@ def random_set(directory, count, seed):
                     item["list"] = True
                     blocks.append(item)
             else:
-                blocks.append(_add_table(doc, rng, rng.randrange(3, 7), rng.randrange(3, 10), 12))
+                blocks.append(_add_table(doc, rng, rng.randrange(3, 7), rng.randrange(3, 10), 12, size))
         _save(doc, os.path.join(directory, "random%03d.docx" % index), blocks)
 
 

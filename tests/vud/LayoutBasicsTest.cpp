@@ -493,17 +493,13 @@ TEST(GlyphObserver, SeesEveryGlyphInOrderAndNothingWhenUnset)
         doc.Drawing().DrawSelectedPage(2, false, false, nullptr, Options::FormConversionControlTokens);
         Draw::SetGlyphObserver(nullptr);
         // The image became a token (the text glyph, of no height, was
-        // dropped), the control token followed it into the chain, and the
-        // collected glyphs came last: "a" and "b" on one row (with the
-        // spaces their gap asks for) and the rotated "c".
+        // dropped), the control token followed it into the chain, and of the
+        // collected glyphs only "b", the one with a font, became a token.
         const std::vector<const Token*> chain = Chain(*doc.GetPage(2));
-        ASSERT_EQ(chain.size(), 4u);
+        ASSERT_EQ(chain.size(), 3u);
         EXPECT_EQ(chain[0]->iType, Token::Image);
         EXPECT_EQ(chain[1]->iType, Token::Control);
-        ASSERT_FALSE(chain[2]->sText.empty());
-        EXPECT_EQ(chain[2]->sText.front(), u'a');
-        EXPECT_EQ(chain[2]->sText.back(), u'b');
-        EXPECT_EQ(chain[3]->sText, u"c");
+        EXPECT_EQ(chain[2]->sText, u"b");
     }
     EXPECT_EQ(recorder.seen, expected);
 

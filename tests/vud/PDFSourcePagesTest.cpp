@@ -61,7 +61,6 @@ std::string HandTree()
 
 TEST_F(PDFSource, HandWrittenTreeInheritsAsTheLibraryWalksIt)
 {
-    auto doc = OpenBytes(HandTree());
     const std::vector<Measures> expected = {
         {500, 600, 0, 0, 90},    // inherits media box and rotation from the root
         {600, 800, 20, 40, 270}, // crop box of its node, user unit 2, -90
@@ -69,23 +68,37 @@ TEST_F(PDFSource, HandWrittenTreeInheritsAsTheLibraryWalksIt)
         {300, 400, 10, 20, 90},  // 450 -> 90
         {50, 60, 0, 0, 90},      // 90.0 read as 90; user unit -1 reads as 1
     };
-    ASSERT_EQ(doc->GetPagesNum(), expected.size());
-    for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n) {
-        SCOPED_TRACE(n);
-        const auto page = doc->GetPDFPage(n);
-        const Measures& m = expected[n - 1];
-        EXPECT_EQ(page->GetPageWidth(false), m.width);
-        EXPECT_EQ(page->GetPageLength(false), m.length);
-        EXPECT_EQ(page->OffsetX, m.offsetX);
-        EXPECT_EQ(page->OffsetY, m.offsetY);
-        EXPECT_EQ(page->GetPageRotation(), m.rotation);
-        EXPECT_EQ(page->GetPageNo(), n);
-        EXPECT_FALSE(page->GetResources().IsEmpty());
+    const std::string path = Write("tree.pdf", HandTree());
+    // Pages the library has not built are measured from their dictionaries;
+    // pages it has built, from its typed pages: both read alike.
+    auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(path, false, true),
+                                                        DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
+    for (std::uint32_t n = 1; n <= library->GetPageCount(); ++n) {
+        DOD::DAL::RectangleDoubles box;
+        library->GetPage(n)->GetMediaBox(box);
+        ASSERT_TRUE(library->GetPage(n)->GetPageDictionary().GetRef()->object) << "built";
     }
-    // Page n here is page n of the library.
-    DOD::DAL::Core& core = *doc->GetCore();
-    for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
-        EXPECT_EQ(doc->GetPDFPage(n)->GetPageDictionary().GetRef(), core.FindPage(n).GetRef());
+    for (bool built : {false, true}) {
+        SCOPED_TRACE(built ? "over built pages" : "from the file");
+        auto doc = built ? std::make_unique<VUD::PDF::Document>(VUD::Options(), library, false, nullptr) : Open(path);
+        ASSERT_EQ(doc->GetPagesNum(), expected.size());
+        for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n) {
+            SCOPED_TRACE(n);
+            const auto page = doc->GetPDFPage(n);
+            const Measures& m = expected[n - 1];
+            EXPECT_EQ(page->GetPageWidth(false), m.width);
+            EXPECT_EQ(page->GetPageLength(false), m.length);
+            EXPECT_EQ(page->OffsetX, m.offsetX);
+            EXPECT_EQ(page->OffsetY, m.offsetY);
+            EXPECT_EQ(page->GetPageRotation(), m.rotation);
+            EXPECT_EQ(page->GetPageNo(), n);
+            EXPECT_FALSE(page->GetResources().IsEmpty());
+        }
+        // Page n here is page n of the library.
+        DOD::DAL::Core& core = *doc->GetCore();
+        for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
+            EXPECT_EQ(doc->GetPDFPage(n)->GetPageDictionary().GetRef(), core.FindPage(n).GetRef());
+    }
 }
 
 TEST_F(PDFSource, GhostscriptPagesEqualPdfinfo)
@@ -225,10 +238,14 @@ TEST_F(PDFSource, PageEditsFollowTheLibrary)
     // Selections and token boxes of page k carry the width of page k's box.
     for (VUD::PageNumber n = 1; n <= 6; ++n) {
         doc.Selections[n] = {VUD::Document::Selection{0, 1, 0, static_cast<double>(doc.GetPage(n)->Width)}};
-        doc.TokenInfosCache[n] = {};
+        VUD::TokenInfo token;
+        token.Right = doc.GetPage(n)->Width;
+        doc.TokenInfosCache[n] = {token};
     }
     auto selectionsFollow = [&] {
         for (const auto& entry : doc.Selections)
+            EXPECT_EQ(entry.second.front().Right, doc.GetPage(entry.first)->Width) << entry.first;
+        for (const auto& entry : doc.TokenInfosCache)
             EXPECT_EQ(entry.second.front().Right, doc.GetPage(entry.first)->Width) << entry.first;
     };
 
@@ -248,6 +265,7 @@ TEST_F(PDFSource, PageEditsFollowTheLibrary)
     same();
     selectionsFollow();
     EXPECT_EQ(doc.Selections.count(6), 0u);
+    EXPECT_EQ(doc.TokenInfosCache.count(6), 0u);
     library->Undo(false);
     doc.AddPage(3);
     same();

@@ -120,11 +120,17 @@ TEST(TextHelpers, XMLText)
 {
     U8String out = "old";
     AdjustUnicodeTextForXML(u"a<b & \"c\"'d", out);
-    EXPECT_EQ(out, "a&lt;b &amp; &quot;c&quot;'d");
+    EXPECT_EQ(out, "a&lt;b &amp; &quot;c&quot;&apos;d");
     AdjustUnicodeTextForXML(u"\u00E9>\u20AC", out);
     EXPECT_EQ(out, "\xC3\xA9&gt;\xE2\x82\xAC");
     AdjustUnicodeTextForXML(u"", out);
     EXPECT_EQ(out, "");
+    // Characters no XML reader accepts are dropped; tab, line feed, carriage
+    // return and surrogate pairs stay.
+    const char16_t hostile[] = {u'a', 0x0001, 0x000B, u'\t', 0xFFFE, 0xFFFF, 0xD800, u'b', 0xDC00,
+                                0xD83D, 0xDE00, u'\n', u'\r', 0};
+    AdjustUnicodeTextForXML(hostile, out);
+    EXPECT_EQ(out, "a\tb\xF0\x9F\x98\x80\n\r");
 }
 
 TEST(TextHelpers, RightToLeftOrder)

@@ -264,3 +264,52 @@ TEST(TokenizationHostile, GlyphsAtOnePointNotFiniteOrFarAway)
     EXPECT_EQ(all, u"near|far|");
     EXPECT_EQ(ActiveTexts(drawn), (std::vector<std::u16string>{u"near"}));
 }
+
+// vudlayout: its records, its page range, options, timing, and its exit
+// status for bad arguments and a file it cannot open.
+TEST_F(TokenizationText, VudlayoutPrintsTokensAndReportsFailures)
+{
+    std::string text = "back\\slash word\n";
+    for (int i = 0; i < 80; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string path = Write("layout.txt", text);
+    const TestTools::Result all = TestTools::Run({VUDLAYOUT_PATH, "tokens", path});
+    ASSERT_EQ(all.status, 0) << all.output;
+    std::istringstream lines(all.output);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_EQ(first, "1\t36.0\t36.0\t126.0\t46.0\tback\\\\slash word");
+    EXPECT_NE(all.output.find("\n2\t"), std::string::npos); // the second page
+
+    const TestTools::Result second = TestTools::Run({VUDLAYOUT_PATH, "-f", "2", "-l", "2", "-timing", "tokens", path},
+                                                    TestTools::ErrorOutput::Collected);
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(second.output.find("1\t"), std::string::npos);
+    EXPECT_NE(second.output.find("timing\t2\t"), std::string::npos);
+
+    // An option by its persisted name: with KeepAllSpaces the two digit
+    // groups of one line stay one token.
+    const std::string digits = Write("digits.txt", "12 34\n");
+    EXPECT_NE(TestTools::Run({VUDLAYOUT_PATH, "tokens", digits}).output.find("\t12\n"), std::string::npos);
+    EXPECT_NE(TestTools::Run({VUDLAYOUT_PATH, "-opt", "KeepAllSpaces=true", "tokens", digits}).output.find("\t12 34\n"),
+              std::string::npos);
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{},
+                                                {"tokens"},
+                                                {"nomode", path},
+                                                {"-f", "0", "tokens", path},
+                                                {"-opt", "novalue", "tokens", path},
+                                                {"-x", "tokens", path},
+                                                {"tokens", path, "extra"}})
+        EXPECT_EQ(TestTools::Run([&] {
+                      std::vector<std::string> args{VUDLAYOUT_PATH};
+                      args.insert(args.end(), bad.begin(), bad.end());
+                      return args;
+                  }())
+                      .status,
+                  2);
+    const TestTools::Result missing =
+        TestTools::Run({VUDLAYOUT_PATH, "tokens", scratch / "missing.pdf"}, TestTools::ErrorOutput::Collected);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("ERR_"), std::string::npos) << missing.output;
+}

@@ -614,3 +614,42 @@ TEST_F(VectorContent, FillShapesCoverWhatPdftoppmPaints)
         EXPECT_EQ(extra, 0);
     }
 }
+
+// A zigzag path of a million points filled, and one of 200,000 points as a
+// clip, in the glyph pass and in the background pass with the
+// lines-to-output flag: both passes end in seconds (the polygon clipper
+// would need about the square of the points for the zigzag's crossings), a
+// path beyond 5000 points gives no graphic lines, and what is painted still
+// gives shapes.
+TEST_F(VectorContent, PathOfAMillionPointsEnds)
+{
+    const auto zigzag = [](int points) {
+        std::string content = "0.5 w 10 10 m\n";
+        content.reserve(16 * static_cast<std::size_t>(points));
+        char point[40];
+        for (int k = 0; k < points; ++k) {
+            std::snprintf(point, sizeof point, "%.4f %d l\n", 10 + k * (500.0 / points), 10 + (k % 2) * 500);
+            content += point;
+        }
+        return content;
+    };
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {{"fill", zigzag(1000000) + "f"}, {"clip", zigzag(200000) + "W n 0 0 612 792 re f"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = OpenBytes(PDFSourceTest::OnePage("", c.content));
+        doc->ConvOptions.SetBackgroundImageSPI(18);
+        GlyphPass(*doc);
+        const auto page = doc->GetPDFPage(1);
+        EXPECT_EQ(page->VGHorLineCount, 0);
+        EXPECT_EQ(page->VGVertLineCount, 0);
+        doc->LinesToOutput = true;
+        DrawerOf(*doc).DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false,
+                                   VUD::Options::FormConversionNothing, nullptr);
+        doc->LinesToOutput = false;
+        EXPECT_EQ(DrawerOf(*doc).GetErrorCount(), 0u);
+        EXPECT_FALSE(page->Shapes->empty());
+    }
+}

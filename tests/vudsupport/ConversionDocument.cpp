@@ -39,7 +39,10 @@ EngineSession::EngineSession(const char* program)
         return;
     }
     m_Library = true;
-    const VUD::Error vud = VUD::Initialize({}, VUD::ToWStr(m_EngineFolder), nullptr);
+    // The data directory is also the engine's resource folder: the package
+    // templates of the writers are found there.
+    const VUD::Error vud =
+        VUD::Initialize({VUD::ToWStr(std::string(CORVANTA_DATA_DIR))}, VUD::ToWStr(m_EngineFolder), nullptr);
     if (vud.Failed()) {
         std::fprintf(stderr, "%s: the conversion engine did not start (%d)\n", program, static_cast<int>(vud.Code()));
         return;

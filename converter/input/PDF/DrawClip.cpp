@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -122,6 +125,76 @@ template <class Emit> bool MeetRects(const IntRect& a, const IntRect& b, Emit em
     return true;
 }
 
+// The polygon clipper sweeps the plane, inserting each edge into the list
+// of the edges that span the current height by walking that list: its work
+// grows with the number of edges times the most edges spanning one height.
+// A self-crossing path of a million points makes that a million squared.
+// Intersections beyond this much work are not computed; paths of fewer
+// vertices than kClipperWorkFrom are never examined.
+constexpr double kMaxClipperWork = 4e8;
+constexpr std::size_t kClipperWorkFrom = 4096;
+
+// Adds the edges of `source` (each subpath closed, as the clipper closes
+// them) as height events to `events`: +1 where an edge starts to span, -1
+// where it stops; returns the number of vertices.
+template <class Source> std::size_t AddEdgeSpans(Source& source, std::vector<std::pair<double, int>>& events)
+{
+    source.rewind(0);
+    std::size_t vertices = 0;
+    bool open = false;
+    double firstY = 0.0, lastY = 0.0, x = 0.0, y = 0.0;
+    const auto edge = [&events](double y0, double y1) {
+        if (!(y0 != y1) || !std::isfinite(y0) || !std::isfinite(y1))
+            return;
+        events.emplace_back(std::min(y0, y1), 1);
+        events.emplace_back(std::max(y0, y1), -1);
+    };
+    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        ++vertices;
+        if (agg::is_move_to(cmd) || !open) {
+            if (open)
+                edge(lastY, firstY);
+            firstY = lastY = y;
+            open = true;
+        } else {
+            edge(lastY, y);
+            lastY = y;
+        }
+    }
+    if (open)
+        edge(lastY, firstY);
+    return vertices;
+}
+
+template <class Source> std::size_t CountVertices(Source& source)
+{
+    source.rewind(0);
+    std::size_t vertices = 0;
+    double x = 0.0, y = 0.0;
+    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y))
+        vertices += agg::is_vertex(cmd) ? 1 : 0;
+    return vertices;
+}
+
+// Whether intersecting `a` with `b` would take the clipper more than
+// kMaxClipperWork.
+template <class A, class B> bool TooMuchClipperWork(A& a, B& b)
+{
+    if (CountVertices(a) + CountVertices(b) < kClipperWorkFrom)
+        return false;
+    std::vector<std::pair<double, int>> events;
+    const std::size_t vertices = AddEdgeSpans(a, events) + AddEdgeSpans(b, events);
+    std::sort(events.begin(), events.end());
+    int spanning = 0, most = 0;
+    for (const auto& event : events) {
+        spanning += event.second;
+        most = std::max(most, spanning);
+    }
+    return static_cast<double>(vertices) * most > kMaxClipperWork;
+}
+
 } // namespace
 
 void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
@@ -143,6 +216,10 @@ void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& f
             ++subpathCount;
             pointCount += 4;
         }
+    } else if (clip && TooMuchClipperWork(path, clipPath)) {
+        // Read as it is: the painted path is kept, unclipped, rather than
+        // lost or read for minutes.
+        ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
     } else if (clip) {
         agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
             clipPath, path, agg::clipper_and, FillType(clipFillType), FillType(pathFillType), kClipperScaling);
@@ -214,6 +291,10 @@ void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_
     ClipPathReader clip(previous);
     subject.approximation_scale(1.0);
     clip.approximation_scale(1.0);
+    // A clip too costly to intersect stays as it was: more is shown, nothing
+    // is lost.
+    if (TooMuchClipperWork(subject, clip))
+        return;
     agg::conv_clipper<TransformedPathReader, ClipPathReader> clipper(
         subject, clip, agg::clipper_and, FillType(pathFillType), FillType(clipFillType), kClipperScaling);
     clipPath.remove_all();

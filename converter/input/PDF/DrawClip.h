@@ -30,7 +30,10 @@ using ClipPathReader = agg::conv_curve<agg::path_storage>;
 // Appends the points of `path` (or, when `clip` is set, of its intersection
 // with `clipPath`, each under its fill rule) to `points` and `flags`, adding
 // to `pointCount` and `subpathCount`. The counters are expected to start at
-// the sizes of the vectors. Both readers are rewound first.
+// the sizes of the vectors. Both readers are rewound first. Paths of many
+// thousand edges that span one height together (a self-crossing zigzag of a
+// million points) would keep the polygon clipper busy for minutes: beyond a
+// bound of its work the path is read unclipped.
 void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                       int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
                       int clipFillType, int pathFillType);
@@ -49,6 +52,8 @@ void GetPathClipRect(agg::path_storage& clipPath, PointF corners[4]);
 
 // Replaces `clipPath` (under `clipFillType`) by its intersection with `path`
 // transformed by `matrix` (under `pathFillType`), exact to 1/100 of a unit.
+// Beyond the bound of the clipper's work (see GetPathPointsAGG) the clip
+// stays as it was.
 void IntersectClipPath(agg::path_storage& clipPath, int clipFillType, agg::path_storage& path,
                        const agg::trans_affine& matrix, int pathFillType);
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_set>
 
 namespace Corvanta {
@@ -22,6 +23,21 @@ namespace PDF {
 
 namespace ADP = DOD::ADP;
 namespace DAL = DOD::DAL;
+
+// The entries of a page dictionary that measure the page, read by the page
+// class's own rules without building the rest of the page.
+#define CORVANTA_FIELDS_PageMeasures(F)                                                                                \
+    F(ADP::RectanglePtr, m_MediaBox, "MediaBox", ADP::Kit::Ref())                                                      \
+    F(ADP::RectanglePtr, m_CropBox, "CropBox", ADP::Kit::Ref())                                                        \
+    F(ADP::IntegerPtr, m_Rotate, "Rotate", ADP::Kit::Ref())                                                            \
+    F(double, m_UserUnit, "UserUnit", ADP::Kit::Value(1.0))
+
+class PageMeasures : public ADP::DictionaryBase {
+    CORVANTA_TYPED_CLASS(PageMeasures, ADP::DictionaryBase, CORVANTA_FIELDS_PageMeasures,
+                         ADP::Kit::KindCheck(ADP::DTG_PAGE_TREE, ADP::DT_PAGE))
+};
+
+CORVANTA_TYPED_CLASS_DEFINE(PageMeasures, ADP::DictionaryBase)
 
 namespace {
 
@@ -114,23 +130,61 @@ T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own
 
 Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr mediaBox, ADP::RectanglePtr cropBox,
            ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate, Document* document, const PageNumber number)
-    : VUD::Page(document, number), m_Document(document), m_Core(std::move(core)), m_Page(std::move(page))
+    : VUD::Page(document, number), m_Document(document), m_Core(std::move(core)), m_Page(std::move(page)),
+      m_InheritedResources(std::move(resources))
 {
     if (!m_Core || m_Page.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // A page as the file holds it, not yet built: its measures are read
+    // from its dictionary alone, and the typed page (with its resources and
+    // contents) is built when first needed. Opening a document of many pages
+    // then costs little more than the library's own open.
+    const ADP::Memory::SwapableRef* ref = m_Page.GetRef();
+    if (ref && ref->document && ref->objNum != 0 && !ref->object && !ref->modified) {
+        DOD::COS::ObjectPtr raw;
+        std::unique_ptr<PageMeasures> own;
+        try {
+            if (!ref->document->GetCOSObjectSkeleton(ref->objNum, ref->genNum, raw).Failed() && raw &&
+                raw->type == DOD::COS::OBJ_DICTIONARY)
+                own = std::make_unique<PageMeasures>(*ref->document, raw);
+        } catch (const DOD::Error&) {
+            // Read as the typed page reads it, below.
+        }
+        if (own) {
+            Measure(own->m_MediaBox.IsEmpty() ? mediaBox : own->m_MediaBox,
+                    own->m_CropBox.IsEmpty() ? cropBox : own->m_CropBox,
+                    own->m_Rotate.IsEmpty() ? rotate : own->m_Rotate, own->m_UserUnit);
+            return;
+        }
+    }
     ADP::Memory::AutoLockPtr pin(m_Page);
-    m_Annots = m_Page->m_Annots;
-    const ADP::Dictionary_ResourcePtr own = m_Page->m_Resources;
-    m_Resources = own.IsEmpty() ? resources : own;
-    // A page without any resources draws what needs none: empty ones keep
-    // the document open, as viewers do.
-    if (m_Resources.IsEmpty())
-        m_Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
+    Bind();
     const ADP::RectanglePtr ownMedia = m_Page->m_MediaBox;
     const ADP::RectanglePtr ownCrop = m_Page->m_CropBox;
     const ADP::IntegerPtr ownRotate = m_Page->m_Rotate;
     Measure(ownMedia.IsEmpty() ? mediaBox : ownMedia, ownCrop.IsEmpty() ? cropBox : ownCrop,
-            ownRotate.IsEmpty() ? rotate : ownRotate);
+            ownRotate.IsEmpty() ? rotate : ownRotate, m_Page->m_UserUnit);
+}
+
+void Page::Bind() const
+{
+    if (m_Bound)
+        return;
+    ADP::Memory::AutoLockPtr pin(m_Page);
+    m_Annots = m_Page->m_Annots;
+    const ADP::Dictionary_ResourcePtr own = m_Page->m_Resources;
+    m_Resources = own.IsEmpty() ? m_InheritedResources : own;
+    // A page without any resources draws what needs none: empty ones keep
+    // the document open, as viewers do.
+    if (m_Resources.IsEmpty())
+        m_Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
+    m_Bound = true;
+}
+
+ADP::Dictionary_ResourcePtr Page::GetResources() const
+{
+    Bind();
+    return m_Resources;
 }
 
 Page::~Page()
@@ -147,7 +201,8 @@ Page::~Page()
     }
 }
 
-void Page::Measure(const ADP::RectanglePtr& mediaBox, const ADP::RectanglePtr& cropBox, const ADP::IntegerPtr& rotate)
+void Page::Measure(const ADP::RectanglePtr& mediaBox, const ADP::RectanglePtr& cropBox, const ADP::IntegerPtr& rotate,
+                   double unit)
 {
     m_Box[0] = 0;
     m_Box[1] = 0;
@@ -164,7 +219,6 @@ void Page::Measure(const ADP::RectanglePtr& mediaBox, const ADP::RectanglePtr& c
     }
     OriginalRotation = Rotation;
 
-    const double unit = m_Page->m_UserUnit;
     m_UserUnit = std::isfinite(unit) && unit > 0 ? unit : 1.0;
     Width = ClampUnsigned(std::fabs(m_Box[2] - m_Box[0]) * m_UserUnit);
     Length = ClampUnsigned(std::fabs(m_Box[3] - m_Box[1]) * m_UserUnit);
@@ -194,6 +248,7 @@ VUD::Page::PageKind Page::GetPageKind(ProgressMonitor*)
 
 void Page::Load()
 {
+    Bind();
     LinkAnnotations =
         std::make_shared<Annotations>(m_Document, m_Annots, GetPageLength(false), m_UserUnit, OffsetX, OffsetY);
     VUD::Page::Load();
@@ -218,6 +273,7 @@ void Page::Flush(bool flushDrawing, bool dropTokenizer)
 
 void Page::LoadResources()
 {
+    Bind();
     if (m_ResourceObject || m_Resources.IsEmpty())
         return;
     ADP::Memory::AutoLockPtr pin(m_Resources);
@@ -232,6 +288,7 @@ void Page::UnloadResources()
 void Page::EnumWidgets(std::vector<ADP::Dictionary_InteractiveForm_FieldPtr>& widgets) const
 {
     widgets.clear();
+    Bind();
     if (m_Annots.IsEmpty())
         return;
     ADP::Memory::AutoLockPtr pin(m_Annots);
@@ -293,7 +350,7 @@ VUD::Page::PixelBuffer Page::Render(double x1, double y1, double x2, double y2, 
     const double u = m_UserUnit;
     const double ux1 = left + x1 / u, ux2 = left + x2 / u;
     const double uy1 = bottom + y1 / u, uy2 = bottom + y2 / u;
-    DAL::Rendering::Renderer renderer(m_Core, m_Resources, content->GetOperators(), options);
+    DAL::Rendering::Renderer renderer(m_Core, GetResources(), content->GetOperators(), options);
     renderer.Render(pixels, ux1, ux2, uy1, uy2, ux1, ux2, uy1, uy2, turn, DAL::BA_OUTWARD,
                     static_cast<DAL::Rendering::Monitor*>(nullptr), 1000);
     return buffer;
@@ -314,7 +371,7 @@ void Page::OnMetricsChanged()
     const ADP::IntegerPtr rotate = Inherited<ADP::IntegerPtr>(*m_Core, m_Page, &ADP::Dictionary_Page::m_Rotate,
                                                               &ADP::Dictionary_PageTreeNode::m_Rotate);
     ADP::Memory::AutoLockPtr pin(m_Page);
-    Measure(media, crop, rotate);
+    Measure(media, crop, rotate, m_Page->m_UserUnit);
     RotationDetermined = false;
 }
 

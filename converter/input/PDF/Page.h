@@ -84,7 +84,7 @@ public:
     void EnumWidgets(std::vector<DOD::ADP::Dictionary_InteractiveForm_FieldPtr>& widgets) const;
 
     DOD::ADP::Dictionary_PagePtr GetPageDictionary() const { return m_Page; }
-    DOD::ADP::Dictionary_ResourcePtr GetResources() const { return m_Resources; }
+    DOD::ADP::Dictionary_ResourcePtr GetResources() const;
     DOD::DAL::Content::Ptr GetContent() const { return m_Content; }
     std::shared_ptr<Resource> GetCurrentResources() const { return m_ResourceObject; }
     void SetCurrentResources(std::shared_ptr<Resource> resources) { m_ResourceObject = std::move(resources); }
@@ -97,8 +97,12 @@ private:
     Document* m_Document;
     DOD::DAL::Core::Ptr m_Core;
     DOD::ADP::Dictionary_PagePtr m_Page;
-    DOD::ADP::Dictionary_ResourcePtr m_Resources;
-    DOD::ADP::Dictionary_Page::Annotations::Ptr m_Annots;
+    // The resources the page inherits, and what Bind takes from the typed
+    // page the first time it is needed.
+    DOD::ADP::Dictionary_ResourcePtr m_InheritedResources;
+    mutable bool m_Bound = false;
+    mutable DOD::ADP::Dictionary_ResourcePtr m_Resources;
+    mutable DOD::ADP::Dictionary_Page::Annotations::Ptr m_Annots;
     std::shared_ptr<Resource> m_ResourceObject;
     DOD::DAL::Content::Ptr m_Content;
     double m_Box[4] = {0, 0, 612, 792};
@@ -106,7 +110,9 @@ private:
 
     // Sets the box, rotation, user unit and the base's measures.
     void Measure(const DOD::ADP::RectanglePtr& mediaBox, const DOD::ADP::RectanglePtr& cropBox,
-                 const DOD::ADP::IntegerPtr& rotate);
+                 const DOD::ADP::IntegerPtr& rotate, double userUnit);
+    // Takes the annotations and resources from the typed page, once.
+    void Bind() const;
 };
 
 } // namespace PDF

@@ -272,6 +272,24 @@ TEST(ModeManagerTest, ObjectDestroyingItselfDuringBroadcast)
     EXPECT_EQ(log, (std::vector<std::string>{"a:1/2048", "self:1/2048", "z:1/2048"}));
 }
 
+// A reaction that moves the manager again: every object ends with the pair
+// the manager holds, told last.
+TEST(ModeManagerTest, RequestDuringBroadcast)
+{
+    ModeManager manager;
+    std::vector<std::string> log;
+    Recorder first(&manager, "a", log);
+    Recorder mover(&manager, "m", log);
+    Recorder last(&manager, "z", log);
+    mover.reaction = [&] {
+        mover.reaction = nullptr;
+        manager.SetInteractionMode(Mode::Conversion, Sub::Conversion);
+    };
+    manager.SetInteractionMode(Mode::NoDocument, Sub::NoDocument);
+    EXPECT_EQ(manager.GetDocumentInteractionMode(), Mode::Conversion);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1/2048", "m:1/2048", "a:2/2", "m:2/2", "z:2/2", "z:2/2"}));
+}
+
 TEST(ModeObjectItemTest, RegistrationAndBehaviour)
 {
     ModeManager manager;

@@ -28,6 +28,7 @@
 #include "KWB/Widgets/TreeWidget.h"
 
 #include "kwb/Util/UiTestFiles.h"
+#include "kwb/Widgets/KitScale.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -65,18 +66,12 @@ class ScaledKitTest : public ::testing::Test {
 protected:
     void SetScale(double factor)
     {
-        SetUIScaleFactor(factor);
-        InitScaleValues();
+        KitTest::ScopedScale::Set(factor);
         ASSERT_EQ(GetDevicePixelRatio(), 1.0);
-    }
-    void TearDown() override
-    {
-        SetUIScaleFactor(m_savedFactor);
-        InitScaleValues();
     }
 
 private:
-    double m_savedFactor = GetUIScaleFactor();
+    const KitTest::ScopedScale m_restore{1};
 };
 
 // The images a style sheet names.
@@ -177,8 +172,9 @@ TEST_F(ScaledKitTest, SizesFontsAndImagesAtEachScale)
                 EXPECT_EQ(widget->minimumHeight(), Scaled(c.fixedHeight, f));
                 EXPECT_EQ(widget->maximumHeight(), Scaled(c.fixedHeight, f));
             }
-            if (c.fontSize)
+            if (c.fontSize) {
                 EXPECT_EQ(widget->font().pixelSize(), Scaled(c.fontSize, f));
+            }
             EXPECT_EQ(widget->testAttribute(Qt::WA_LayoutUsesWidgetRect), c.layoutUsesWidgetRect);
 
             QStringList images = SheetImages(widget->styleSheet()) + StateImages(widget);

@@ -1,0 +1,348 @@
+// Page preparation and the page body of the word-processor writer: each
+// selected page is drawn, marked, analysed and walked block by block, and
+// ends with the page end of its format.
+
+#include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Util/TextHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+// Whether the centre of one of the two tokens lies strictly inside the box of
+// the other.
+bool CentresOverlap(const Token& a, const Token& b)
+{
+    const auto inside = [](const Token& box, const Token& other) {
+        const double cx = static_cast<double>(other.fXMin) + other.fXMax;
+        const double cy = static_cast<double>(other.fYTop) + other.fYBottom;
+        return 2.0 * box.fXMin < cx && cx < 2.0 * box.fXMax && 2.0 * box.fYTop < cy && cy < 2.0 * box.fYBottom;
+    };
+    return inside(a, b) || inside(b, a);
+}
+
+// Pairs of neighbouring tokens over which a page's text counts as overlapping
+// copies that no flow can reproduce.
+constexpr int kOverlapPairLimit = 200;
+
+} // namespace
+
+void PDF2Document::PreparePage(RunState& run)
+{
+    const Options& options = pDoc->ConvOptions;
+    const int i = run.ordinal;
+    pPageTokens = nullptr;
+    itShapes = Iterator<std::list<Shape>>();
+    dTopOffset = run.frames ? 0.0 : dMarginTop;
+    iPptShapeId = 2;
+    pFirstFlowToken = nullptr;
+    iFlowPosY = iPrevFlowPosY = 0;
+    dLastDescent = dPrevDescent = 0.0;
+    iDocxParTextPos = 0;
+    run.skipBody = false;
+    run.backgroundPresent = false;
+    run.blockWritten = false;
+    run.chain = nullptr;
+
+    run.progress->SetProgress(4 * i - 4);
+    if (!run.prePassDone) {
+        if (!pDoc->Drawer)
+            throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+        pDoc->Drawer->DrawSelectedPage(iCurPageNo, true, true, run.monitor, run.method);
+        pDoc->MarkAllSelectedTokens(iCurPageNo);
+    }
+    pDoc->ImagesToBackground = options.GetImagesToBkgrnd();
+
+    const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer;
+    iOverlapDupCount = 0;
+    if (tokenizer) {
+        for (Token* token = tokenizer->pFirst; token; token = token->pNext)
+            if (token->bOverlaps)
+                ++iOverlapDupCount;
+        // Tokens the analysis set aside never go into the output.
+        for (Token* token = tokenizer->pFirst; token; token = token->pNext)
+            if (token->bSetAside)
+                token->bActive = false;
+    }
+    if (options.GetMSWordTables() && bFlowMode)
+        spCurPage->RecognizeVgrTables();
+    if (tokenizer)
+        tokenizer->CalculateConversion(false, bFlowMode);
+
+    run.width = static_cast<int>(spCurPage->GetPageWidth(true));
+    run.length = static_cast<int>(spCurPage->GetPageLength(true));
+    run.progress->SetProgress(4 * i - 3);
+    ++run.pagesProcessed;
+
+    const bool rtf = !run.isDOCX;
+    std::ostream& out = *run.rtf;
+    if (rtf && options.GetLandscape() && run.width > run.length)
+        out << "\\landscape\\lndscpsxn";
+    if (tokenizer) {
+        run.savedHead = tokenizer->pFirst;
+        // The reading-order chain of the page's marked tokens; in flowing
+        // mode the running headers and footers are left out of it (but on
+        // the first page unless they are drawn there too).
+        const bool headFoot = bFlowMode && (options.GetDrawHeadFootOn1stPage() || iCurPageNo != 1);
+        run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
+    }
+    pPageTokens = run.chain;
+
+    if (options.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode) {
+        CalcPageMargins(run.chain);
+        if (m_type == CT_RTF)
+            out << "\\marglsxn" << static_cast<int>(dMarginLeft * 20) << "\\margrsxn"
+                << static_cast<int>(dMarginRight * 20) << "\\margtsxn-" << static_cast<int>(std::fabs(dMarginTop) * 20)
+                << "\\margbsxn-" << static_cast<int>(std::fabs(dMarginBottom) * 20);
+    }
+    if (rtf) {
+        const int w = std::min(run.width * 20, 31680);
+        const int h = std::min(run.length * 20, 31680);
+        // \paperw and \paperh set the document's paper; the section's own
+        // size keeps pages of different sizes apart.
+        out << "\\paperw" << w << "\\paperh" << h << "\\pgwsxn" << w << "\\pghsxn" << h;
+    }
+    if (m_type == CT_RTF) {
+        if (options.GetAddHeader() && options.GetHeaderSize() > 0 &&
+            static_cast<int>(options.GetHeaderSize() + options.GetHeaderLineSpacing()) > 0)
+            out << "\\headery" << static_cast<int>(options.GetHeaderSize()) * 20;
+        if (options.GetAddFooter() && options.GetFooterSize() > 0)
+            out << "\\footery" << static_cast<int>(options.GetFooterSize()) * 20;
+    }
+
+    // The overlap guard.
+    int pairs = 0;
+    for (Token* token = run.chain; token && token->pNext; token = token->pNext)
+        if (CentresOverlap(*token, *token->pNext) && ++pairs > kOverlapPairLimit) {
+            run.skipBody = true;
+            break;
+        }
+}
+
+void PDF2Document::PageBody(RunState& run)
+{
+    const Options& options = pDoc->ConvOptions;
+    const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer;
+    if (tokenizer) {
+        int s = 1;
+        for (const std::vector<Tokenizer::Column>& section : tokenizer->vColParColumns) {
+            for (int c = 1; c <= static_cast<int>(section.size()); ++c)
+                BreakColParsNew(run.chain, c, s);
+            ++s;
+        }
+    }
+    pDoc->FlushResources();
+    run.progress->SetProgress(4 * run.ordinal - 2);
+    pFirstFlowToken = nullptr;
+    dLastDescent = 0.0;
+
+    std::ostream& rtf = *run.rtf;
+    if (!run.isDOCX && !run.chain)
+        rtf << "\\pard\\sb0\\sl-240{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
+    if (spCurPage->Shapes && !spCurPage->Shapes->empty())
+        itShapes = Iterator<std::list<Shape>>(spCurPage->Shapes);
+    if (options.GetNoColPars())
+        for (Token* token = run.chain; token; token = token->pNext)
+            token->bInParagraph = false;
+
+    TokenLoop(run);
+
+    if (pDoc->LinesToOutput) {
+        if (run.isDOCX)
+            iPrevFlowPosY = iFlowPosY;
+        if (!itShapes.IsEndOrInvalid())
+            ShapesToRTF(itShapes, -1, run.shapeCounter, false, -1, run.isDOCX, docxPageStream, 0, nullptr);
+    }
+    spCurPage->ClearShapes();
+    if (run.isDOCX && StreamIsLastWritten(docxPageStream)) {
+        std::iostream& body = GetDOCXDocumentStream();
+        body << "   <w:p>\n"
+             << "    <w:pPr>\n"
+             << "      <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+             << "    <w:rPr>\n"
+             << "      <w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\" />\n"
+             << "      <w:sz w:val=\"24\" />\n"
+             << "      <w:szCs w:val=\"24\" />\n"
+             << "    </w:rPr>\n"
+             << "    </w:pPr>\n"
+             << SStreamReset(docxPageStream);
+        iDocxParTextPos = static_cast<int>(body.tellp());
+        body << "   </w:p>\n";
+    }
+    if (run.isDOCX)
+        SStreamReset(docxPageStream);
+
+    RestoreTokensAfterOCR(run.savedHead);
+    if (run.backgroundPresent && !run.blockWritten && !run.isDOCX)
+        rtf << "\\pard";
+    if (!run.isDOCX) {
+        const int r = static_cast<int>(run.length - iFlowPosY / 20 - static_cast<int>(dMarginTop));
+        // A section break after the last page would give readers an empty
+        // page of its own.
+        if (run.ordinal >= static_cast<int>(run.pages.size())) {
+            if (r > 14)
+                rtf << "\\par\\pard";
+        } else if (r <= 14)
+            rtf << "\\sect\\sectd\\fs24\\sl-" << std::max(20 * r - 60, 60);
+        else
+            rtf << "\\par\\pard\\sect\\sectd\\fs24";
+    }
+}
+
+void PDF2Document::TokenLoop(RunState& run)
+{
+    std::ostream& rtf = *run.rtf;
+    for (Token* token = run.chain; token; token = token->pNext) {
+        if (!token->bActive || token->iType != Token::Text)
+            continue;
+        if (!pFirstFlowToken) {
+            if (!run.isDOCX)
+                rtf << "{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
+            pFirstFlowToken = token;
+        }
+        if (const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer)
+            tokenizer->AnalyzeTableOrParagraph(token, false);
+        token = DispatchBlock(run, token);
+        run.blockWritten = true;
+        if (!token)
+            break;
+    }
+}
+
+Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
+{
+    Token* last;
+    if (bFlowMode && token->iWordTable >= 0) {
+        last = MSWordTable(token, run.isDOCX);
+    } else if (!token->bInParagraph && !token->bInColumnParagraph) {
+        iCurTableId = token->iBlock;
+        last = Word_RTF_TableLooksNew(token, run.frames, 0, run.isPPTX, run.isDOCX);
+    } else if (token->bInColumnParagraph) {
+        iCurParId = token->iBlock;
+        last = Word_RTF_ColPar(token, run.frames, 0, run.isPPTX, run.isDOCX);
+    } else {
+        iCurParId = token->iBlock;
+        last = Word_RTF_ParagraphNew(token, run.frames, 0, run.isPPTX, run.isDOCX);
+    }
+    if (!last)
+        return nullptr;
+    // The writer must have consumed its first token at least: the token it
+    // returns lies at or after the block's first one in the chain. Anything
+    // else would walk the page for ever.
+    for (Token* t = token; t; t = t->pNext)
+        if (t == last)
+            return last;
+    throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, iCurPageNo);
+}
+
+void PDF2Document::PageEnd(RunState& run)
+{
+    if (run.isDOCX) {
+        AddSectDOCX(-1, run.ordinal < static_cast<int>(run.pages.size()));
+        bPageSectionDone = false;
+    }
+    run.progress->SetProgress(4 * run.ordinal - 1);
+    const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer;
+    if (tokenizer)
+        tokenizer->vColParColumns.clear();
+    if (!run.prePassDone && (!tokenizer || !tokenizer->bHasControlTokens))
+        spCurPage->Flush(true, true);
+    pPageTokens = nullptr;
+    ++run.pageIndex;
+    if (run.pageIndex < run.pages.size()) {
+        iCurPageNo = run.pages[run.pageIndex];
+        spCurPage = pDoc->GetPage(iCurPageNo);
+        spCurPage->Load();
+    } else {
+        spCurPage.reset();
+    }
+}
+
+void PDF2Document::RestoreTokensAfterOCR(Token* saved)
+{
+    const std::shared_ptr<Tokenizer> tokenizer = spCurPage ? spCurPage->PageTokenizer : nullptr;
+    if (!tokenizer || tokenizer->pFirst == saved)
+        return;
+    tokenizer->DeleteAllTokens();
+    tokenizer->pFirst = saved;
+}
+
+void PDF2Document::ReplaceInvalCharsWithOCR()
+{
+    // No character recognition engine is part of this system.
+    throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+}
+
+// The least of the members that later parts of the writer fill in.
+
+namespace {
+
+// The last token of the block that starts at `first`: the run of tokens of
+// the same kind and block number.
+Token* LastOfBlock(Token* first)
+{
+    Token* last = first;
+    while (last->pNext && last->pNext->iBlock == first->iBlock && last->pNext->bInParagraph == first->bInParagraph &&
+           last->pNext->bInColumnParagraph == first->bInColumnParagraph &&
+           last->pNext->iWordTable == first->iWordTable)
+        last = last->pNext;
+    return last;
+}
+
+} // namespace
+
+Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool, int, bool, bool)
+{
+    return LastOfBlock(first);
+}
+
+Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool, int, bool, bool)
+{
+    return LastOfBlock(first);
+}
+
+Token* PDF2Document::Word_RTF_ColPar(Token* first, bool, int, bool, bool)
+{
+    return LastOfBlock(first);
+}
+
+Token* PDF2Document::MSWordTable(Token* first, bool)
+{
+    return LastOfBlock(first);
+}
+
+void PDF2Document::BreakColParsNew(Token*, int, int) {}
+
+void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>&, int, int&, bool, int, bool, std::ostream&, int, Token*) {}
+
+void PDF2Document::CalcHeadersFooters(ProgressMonitor*, Options::FormConversionMethod) {}
+
+double PDF2Document::CharSpacingX(double, int, int, bool, Token*, double)
+{
+    return 0.0;
+}
+
+double PDF2Document::Experimental_GetTokenLengthInWord(Token* token)
+{
+    if (!token)
+        return 0.0;
+    if (token->dLengthInWord > 0.0)
+        return token->dLengthInWord;
+    return std::fabs(static_cast<double>(token->fXMax) - token->fXMin);
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,167 @@
+// RTF document assembly of the word-processor writer: the document settings
+// at the start of the body, and at the end the header with its font and
+// colour tables, joined with the body into the output file.
+
+#include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/FontTrackers.h"
+#include "converter/Util/File.h"
+#include "converter/Util/Numbers.h"
+#include "converter/Util/TextHelpers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <sstream>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+// The characters of Windows-1252 at 0x80 to 0x9F; 0 where the code page has
+// none.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The Windows-1252 byte of `c`, or -1.
+int ToCp1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] != 0 && kCp1252High[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+void AppendHexEscape(std::string& out, int byte)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[(byte >> 4) & 15];
+    out += digits[byte & 15];
+}
+
+void AppendUnicodeEscape(std::string& out, char16_t unit)
+{
+    out += "\\u";
+    out += std::to_string(static_cast<int>(static_cast<std::int16_t>(unit)));
+    out += '?';
+}
+
+// Copy granule of the body into the output file.
+constexpr unsigned kCopyBlock = 4096;
+
+} // namespace
+
+std::string PDF2Document::RTFFontName(const std::wstring& name)
+{
+    std::string out;
+    for (const wchar_t wc : name) {
+        const char32_t c = static_cast<char32_t>(wc);
+        if (c == 0)
+            break;
+        // ";" ends the entry; control characters mean nothing in a name.
+        if (c == U';' || c < 0x20 || c == 0x7F)
+            continue;
+        if (c == U'\\' || c == U'{' || c == U'}') {
+            out += '\\';
+            out += static_cast<char>(c);
+            continue;
+        }
+        const int byte = ToCp1252(c);
+        if (byte >= 0x80)
+            AppendHexEscape(out, byte);
+        else if (byte >= 0)
+            out += static_cast<char>(byte);
+        else if (c >= 0x10000 && c < 0x110000) {
+            const char32_t v = c - 0x10000;
+            AppendUnicodeEscape(out, static_cast<char16_t>(0xD800 + (v >> 10)));
+            AppendUnicodeEscape(out, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        } else if (c < 0x10000 && (c < 0xD800 || c > 0xDFFF))
+            AppendUnicodeEscape(out, static_cast<char16_t>(c));
+    }
+    return out;
+}
+
+void PDF2Document::WriteRTFDocumentSettings(std::ostream& out)
+{
+    const Options& options = pDoc->ConvOptions;
+    out << "\\viewkind1\\viewscale100";
+    if (options.GetPageMargins() == Options::PageMarginsDefault && (options.GetAddHeader() || options.GetAddFooter()))
+        out << "\\margl0\\margr0\\margt" << (options.GetAddHeader() ? -20 : 0) << "\\margb"
+            << (options.GetAddFooter() ? -20 : 0);
+    else
+        out << "\\margl" << static_cast<int>(dMarginLeft * 20) << "\\margr" << static_cast<int>(dMarginRight * 20)
+            << "\\margt-" << static_cast<int>(dMarginTop * 20) << "\\margb-" << static_cast<int>(dMarginBottom * 20);
+    out << "\\deftab80";
+    out << "\\dntblnsbdb\\expshrtn";
+}
+
+void PDF2Document::WriteRTFHeader(std::ostream& out)
+{
+    // The code page is named so that every reader takes the font names'
+    // 8-bit escapes as Windows-1252.
+    out << "{\\rtf1\\ansi\\ansicpg1252";
+    out << "{\\fonttbl";
+    for (unsigned id = 2;; ++id) {
+        const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(id);
+        if (!tracker)
+            break;
+        out << "\n{\\f" << id << " " << RTFFontName(tracker->faceName) << ";}";
+    }
+    out << "\n{\\f" << 1000000 << " " << "Times New Roman" << ";}";
+    out << "\n}";
+    out << "{\\colortbl;";
+    for (unsigned id = 2;; ++id) {
+        const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(id);
+        if (!tracker)
+            break;
+        const Color c = tracker->color;
+        out << "\n\\red" << ((c >> 16) & 0xFF) << "\\green" << ((c >> 8) & 0xFF) << "\\blue" << (c & 0xFF) << ";";
+    }
+    out << "\n}";
+}
+
+void PDF2Document::CloseRTF(RunState& run)
+{
+    std::iostream& body = GetRTFStream();
+    body << "}\n";
+    body.flush();
+    CheckDiskBuffers();
+    File file(m_path, true, false, true, true);
+    std::ostringstream header;
+    InitStreamStdLocale(header);
+    WriteRTFHeader(header);
+    const std::string headerText = header.str();
+    file.Write(headerText.data(), static_cast<File::Size>(headerText.size()));
+    const std::streamoff end = body.tellp();
+    if (end < 0)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+    long position = 0;
+    for (std::streamoff left = end; left > 0;) {
+        const unsigned want = static_cast<unsigned>(std::min<std::streamoff>(left, kCopyBlock));
+        const std::string block = StreamRead(body, position, want);
+        // A read that brings nothing before the end is a damaged buffer: the
+        // file would be short.
+        if (block.empty())
+            throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+        file.Write(block.data(), static_cast<File::Size>(block.size()));
+        position += static_cast<long>(block.size());
+        left -= static_cast<std::streamoff>(block.size());
+    }
+    SStreamReset(rtfBodyStream);
+    if (run.useDiskBuf)
+        rtfDiskBuf.Close();
+    file.Close();
+}
+
+} // namespace VUD
+} // namespace Corvanta

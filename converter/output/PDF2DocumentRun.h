@@ -1,0 +1,56 @@
+#pragma once
+// The state of one conversion run of the word-processor writer, shared by
+// its source files: the values the set-up derives and the page steps hand
+// over. Not part of the engine's interface.
+
+#include "converter/Options.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Types.h"
+#include "converter/output/PDF2Document.h"
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+class Token;
+
+struct PDF2Document::RunState {
+    ProgressMonitor* monitor = nullptr;
+    ConversionType type = CT_RTF;
+    int cadKind = 0;
+    bool frames = false;
+    bool isDOCX = false;
+    bool isPPTX = false;
+    Options::FormConversionMethod method = Options::FormConversionNothing;
+    bool useDiskBuf = false;
+    bool prePassDone = false;
+    // The selected pages in ascending number, and the index of the current
+    // one among them.
+    std::vector<PageNumber> pages;
+    std::size_t pageIndex = 0;
+    // 1-based ordinal of the page among the selected pages.
+    int ordinal = 1;
+    int pagesProcessed = 0;
+    std::unique_ptr<ProgressMonitorWrapper> progress;
+    // The RTF body stream of the run, chosen once before the first page.
+    std::ostream* rtf = nullptr;
+    // The page's width and length in points, rotation applied.
+    int width = 0;
+    int length = 0;
+    // The page's token chain and the tokenizer's chain head at the start of
+    // the page.
+    Token* chain = nullptr;
+    Token* savedHead = nullptr;
+    // The overlap guard skipped the page's text flow.
+    bool skipBody = false;
+    bool backgroundPresent = false;
+    bool blockWritten = false;
+    // Shape counter handed to the shape writer.
+    int shapeCounter = -1;
+};
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,122 @@
+// vudconvert: runs one conversion of the conversion engine from the command
+// line, through the document's own entry points.
+//
+//   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
+//
+// FORMAT is one of rtf, rtf-frames, docx, docx-frames. INPUT is a PDF, or a
+// plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
+// persisted names; -p selects the pages FIRST to LAST (default: all). The
+// package templates come from the build's data directory. Prints nothing
+// and exits with 0 on success; on failure prints the error code's name
+// (such as ERR_FILE_CREATE) on stdout and exits with 1; a wrong command line
+// prints the usage on stderr and exits with 2.
+// A test-support program: built with the tests, never installed.
+
+#include "tests/vudsupport/ConversionDocument.h"
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/Util/StringConv.h"
+
+#include "DOD/Util/Error.h"
+
+#include "textlayer/Error.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Corvanta;
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
+                         "FORMAT: rtf, rtf-frames, docx, docx-frames\n");
+    return 2;
+}
+
+using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
+
+const std::map<std::string, Conversion>& Formats()
+{
+    static const std::map<std::string, Conversion> formats = {
+        {"rtf",
+         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
+        {"rtf-frames",
+         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Frames); }},
+        {"docx",
+         [](VUD::Document& d, const std::wstring& out) {
+             d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Standard);
+         }},
+        {"docx-frames",
+         [](VUD::Document& d, const std::wstring& out) {
+             d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Frames);
+         }},
+    };
+    return formats;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "C");
+    VUDSupport::OptionPairs options;
+    unsigned long first = 1, last = 0;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-o" && i + 1 < argc) {
+            if (!VUDSupport::AddOption(argv[++i], options))
+                return Usage();
+        } else if (arg == "-p" && i + 1 < argc) {
+            const std::string range = argv[++i];
+            const std::size_t dash = range.find('-');
+            if (dash == std::string::npos)
+                return Usage();
+            first = std::strtoul(range.substr(0, dash).c_str(), nullptr, 10);
+            last = std::strtoul(range.substr(dash + 1).c_str(), nullptr, 10);
+            if (first == 0 || last < first)
+                return Usage();
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage();
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 3 || Formats().count(positional[0]) == 0)
+        return Usage();
+    const Conversion& convert = Formats().at(positional[0]);
+
+    const VUDSupport::EngineSession session("vudconvert");
+    if (!session.Started()) {
+        std::printf("ERR_NOT_INITIALIZED\n");
+        return 1;
+    }
+    try {
+        const VUD::Options settings = VUDSupport::MakeOptions(options);
+        const std::unique_ptr<VUD::Document> document =
+            VUDSupport::OpenConversionDocument(positional[1], settings, std::string());
+        const unsigned long count = document->GetPagesNum();
+        const unsigned long end = last == 0 || last > count ? count : last;
+        for (unsigned long n = first; n <= end; ++n)
+            document->SelectPage(static_cast<VUD::PageNumber>(n));
+        convert(*document, VUD::ToWStr(positional[2]));
+        return 0;
+    } catch (const VUD::Error& error) {
+        std::printf("%s\n", VUD::GetErrorCodeName(error.Code()));
+    } catch (const DOD::Error& error) {
+        std::printf("%s\n", DOD::GetErrorCodeName(error.Code()));
+    } catch (const TDL::Error& error) {
+        std::printf("%s\n", TDL::GetErrorCodeName(error.Code()));
+    }
+    return 1;
+}
