@@ -239,6 +239,41 @@ TEST_F(ColumnParagraphs, AHeadingAboveTheColumnsStaysOutside)
     EXPECT_EQ(chain.back()->iColParState, 3);
 }
 
+TEST_F(ColumnParagraphs, AColumnThatSplitsIntoSubColumnsEndsTheColumnParagraph)
+{
+    // Two columns with shifted baselines; from its line 7 on the right
+    // column holds two sub-columns (320-420 and 440-560 points).
+    std::vector<Spec> specs;
+    for (int i = 0; i < 16; ++i) {
+        const float base = 100.0f + 14.0f * i;
+        specs.push_back({U("L" + std::to_string(i + 1)), 50, 270, base - 10, base, 2 * i + 1, 1, 10});
+        if (i < 6) {
+            specs.push_back({U("R" + std::to_string(i + 1)), 320, 560, base - 3, base + 7, 2 * i + 2, 1, 10});
+        } else {
+            specs.push_back({U("a" + std::to_string(i + 1)), 320, 420, base - 3, base + 7, 2 * i + 2, 1, 10});
+            specs.push_back({U("b" + std::to_string(i + 1)), 440, 560, base - 3, base + 7, 2 * i + 2, 1, 10});
+        }
+    }
+    const auto t = SetChain(tk, fx, specs);
+    tk.CalcColumns(page);
+    // Below the split a second column paragraph of three columns.
+    ASSERT_EQ(tk.vColParColumns.size(), 2u);
+    EXPECT_EQ(tk.vColParColumns[0].size(), 2u);
+    EXPECT_EQ(tk.vColParColumns[1].size(), 3u);
+    // The first column paragraph ends above the split: no sub-column token
+    // is in it, and it reads its left column before its right one.
+    std::vector<std::u16string> first;
+    for (const Token* tok : Chain())
+        if (tok->iColParCount == 1)
+            first.push_back(tok->sText);
+    ASSERT_FALSE(first.empty());
+    for (const std::u16string& text : first)
+        EXPECT_TRUE(text[0] == u'L' || text[0] == u'R') << std::string(text.begin(), text.end());
+    EXPECT_EQ(first.front(), u"L1");
+    EXPECT_EQ(first.back()[0], u'R');
+    EXPECT_EQ(Chain().size(), t.size());
+}
+
 TEST_F(ColumnParagraphs, PagesWithoutColumnsStayAsTheyAre)
 {
     struct Case {
