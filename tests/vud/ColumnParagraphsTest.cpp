@@ -274,6 +274,48 @@ TEST_F(ColumnParagraphs, AColumnThatSplitsIntoSubColumnsEndsTheColumnParagraph)
     EXPECT_EQ(Chain().size(), t.size());
 }
 
+TEST_F(ColumnParagraphs, WordTablesAndTheFooterBandEndRegions)
+{
+    struct Case {
+        const char* name;
+        // Between two blocks of shifted columns: a word-processor table, or
+        // a footer-band token that fits a column or none.
+        const char* between;
+        std::vector<int> blockParagraphs;  // column paragraph of block 1, 2
+        int betweenParagraph;
+    };
+    const Case cases[] = {
+        {"a word table between: both blocks, the table in none", "table", {1, 2}, 0},
+        {"a footer token fitting no column ends the pass", "misfit", {1, 0}, 0},
+        {"a footer token in the left column stays in the region", "fits", {1, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        tk.vColParColumns.clear();
+        std::vector<Spec> specs = TwoColumns(8, 7.0f, 100.0f, 1);
+        const int rows = specs.back().row;
+        const std::string between = c.between;
+        const float y = between == "table" ? 230.0f : 785.0f;
+        const float left = between == "misfit" ? 275.0f : 60.0f;
+        specs.push_back({U("X1"), left, left + 40, y - 10, y, rows + 1, 1, 10});
+        specs.push_back({U("X2"), 330, 370, y - 10, y, rows + 1, 1, 10});
+        const auto second = TwoColumns(8, 7.0f, between == "table" ? 260.0f : 800.0f, rows + 2);
+        specs.insert(specs.end(), second.begin(), second.end());
+        const auto t = SetChain(tk, fx, specs);
+        if (between == "table")
+            for (Token* tok : t)
+                if (tok->sText[0] == u'X')
+                    tok->iWordTable = 0;
+        tk.CalcColumns(page);
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const int want = t[i]->sText[0] == u'X' ? c.betweenParagraph : c.blockParagraphs[i < 16 ? 0 : 1];
+            if (t[i]->sText == u"X2" && between != "table")
+                continue;  // the footer line's right token: decided by the line's left token
+            EXPECT_EQ(t[i]->iColParCount, want) << c.name << ": " << std::string(t[i]->sText.begin(), t[i]->sText.end());
+        }
+        EXPECT_EQ(Chain().size(), t.size()) << c.name;
+    }
+}
+
 TEST_F(ColumnParagraphs, PagesWithoutColumnsStayAsTheyAre)
 {
     struct Case {
