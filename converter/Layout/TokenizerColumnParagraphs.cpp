@@ -98,8 +98,8 @@ int Tokenizer::MoveTouchedTokensIfPossible(int gap, Token* token, Token* previou
     // `t` begins inside `p` or just after it.
     if (p->fXMin < t->fXMin && t->fXMin < p->fXMax + m && std::fabs(t->fXMin - p->fXMax) < s && sharedCentre &&
         sizesDiffer) {
-        const double h = 0.1 * std::max(static_cast<double>(t->fYBottom) - t->fYTop,
-                                        static_cast<double>(p->fYBottom) - p->fYTop);
+        const double h =
+            0.1 * std::max(static_cast<double>(t->fYBottom) - t->fYTop, static_cast<double>(p->fYBottom) - p->fYTop);
         if (std::fabs(t->fYBottom - p->fYBottom) < h && std::fabs(t->fYTop - p->fYTop) < h &&
             std::fabs(t->fXMin - p->fXMax) < h) {
             // One box: one token.
@@ -135,7 +135,8 @@ int Tokenizer::MoveTouchedTokensIfPossible(int gap, Token* token, Token* previou
     for (const Token* u = pSecondChain; u; u = u->pNext) {
         if (u == t || !IsActiveText(u))
             continue;
-        const bool hitsX = (newLeft > u->fXMin && newLeft < u->fXMax + m) || (newRight > u->fXMin - m && newRight < u->fXMax);
+        const bool hitsX =
+            (newLeft > u->fXMin && newLeft < u->fXMax + m) || (newRight > u->fXMin - m && newRight < u->fXMax);
         const bool hitsY = (u->fYBottom >= t->fYTop && u->fYBottom <= t->fYBottom) ||
                            (t->fYBottom >= u->fYTop && t->fYBottom <= u->fYBottom);
         if (hitsX && hitsY)
@@ -231,10 +232,7 @@ private:
         skipLine_ = -1;
     }
 
-    static bool Clear(const Token* y, const Token* of)
-    {
-        return of->fXMin > y->fXMax || y->fYTop > of->fYBottom;
-    }
+    static bool Clear(const Token* y, const Token* of) { return of->fXMin > y->fXMax || y->fYTop > of->fYBottom; }
 
     // The first non-zero shift of `y` against up to four tokens walked from
     // `from` along `link`, stopping at a token outside the scan.
@@ -368,10 +366,7 @@ private:
 
     // The first long horizontal rule between the region's last line and the
     // current token.
-    const VGHorLine* RuleAbove(const Token* y) const
-    {
-        return curLine_ > 0 ? RuleBetween(regionLast_, y) : nullptr;
-    }
+    const VGHorLine* RuleAbove(const Token* y) const { return curLine_ > 0 ? RuleBetween(regionLast_, y) : nullptr; }
 
     // The first long horizontal rule below `upper` and above `lower`.
     const VGHorLine* RuleBetween(const Token* upper, const Token* lower) const
@@ -511,8 +506,8 @@ private:
         }
         const bool pInK = p_ && p_->iColParColumn == k + 1;
         const bool ppInK = p_ && p_->pPrev && p_->pPrev->iColParColumn == k + 1;
-        const bool refuse = (shifted_ == 1 && pInK) || (earlier_ == 1 && (ppInK || inColumnShift)) ||
-                            (earlier_ == 0 && inColumnShift);
+        const bool refuse =
+            (shifted_ == 1 && pInK) || (earlier_ == 1 && (ppInK || inColumnShift)) || (earlier_ == 0 && inColumnShift);
         if (!refuse) {
             L_[k] = std::min(L_[k], left_);
             R_[k] = std::max(R_[k], right_);

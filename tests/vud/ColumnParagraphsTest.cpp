@@ -100,17 +100,25 @@ TEST(ShiftRelation, TellsOverlapAcrossLinesAndSizes)
     auto overlapping = pair(10, 3, 120);
     cases.push_back({"overlapping horizontally", overlapping.first, overlapping.second, 2});
     // Sizes 12 and 16: not both below 14.3, the limit stays 5.
-    cases.push_back({"mixed sizes keep the limit of 5", {U("aa"), 300, 350, 100, 112, 2, 1, 12},
-                     {U("bb"), 100, 150, 88, 104, 1, 1, 16}, 0});
+    cases.push_back({"mixed sizes keep the limit of 5",
+                     {U("aa"), 300, 350, 100, 112, 2, 1, 12},
+                     {U("bb"), 100, 150, 88, 104, 1, 1, 16},
+                     0});
     // A small raised mark at the end of the line before.
     cases.push_back({"raised mark", {U("word"), 100, 150, 100, 110, 2, 1, 10}, {U("1"), 95, 99, 96, 104, 1, 1, 7}, 0});
-    cases.push_back(
-        {"raised text too long for a mark", {U("word"), 100, 150, 100, 110, 2, 1, 10}, {U("1234"), 80, 99, 96, 104, 1, 1, 7}, 1});
+    cases.push_back({"raised text too long for a mark",
+                     {U("word"), 100, 150, 100, 110, 2, 1, 10},
+                     {U("1234"), 80, 99, 96, 104, 1, 1, 7},
+                     1});
     // More than twice the size, on one row.
-    cases.push_back({"small beside big", {U("aa"), 200, 220, 100, 108, 1, 1, 8}, {U("BB"), 100, 190, 90, 110, 1, 1, 20}, 1});
-    cases.push_back({"big beside small", {U("BB"), 100, 190, 90, 110, 1, 1, 20}, {U("aa"), 200, 220, 100, 108, 1, 1, 8}, 1});
-    cases.push_back({"big, small far above", {U("BB"), 100, 190, 90, 110, 1, 1, 20}, {U("aa"), 200, 220, 88, 91, 1, 1, 8}, 0});
-    cases.push_back({"same row, same size", {U("aa"), 200, 220, 100, 110, 1, 1, 10}, {U("bb"), 100, 190, 100, 110, 1, 1, 10}, 0});
+    cases.push_back(
+        {"small beside big", {U("aa"), 200, 220, 100, 108, 1, 1, 8}, {U("BB"), 100, 190, 90, 110, 1, 1, 20}, 1});
+    cases.push_back(
+        {"big beside small", {U("BB"), 100, 190, 90, 110, 1, 1, 20}, {U("aa"), 200, 220, 100, 108, 1, 1, 8}, 1});
+    cases.push_back(
+        {"big, small far above", {U("BB"), 100, 190, 90, 110, 1, 1, 20}, {U("aa"), 200, 220, 88, 91, 1, 1, 8}, 0});
+    cases.push_back(
+        {"same row, same size", {U("aa"), 200, 220, 100, 110, 1, 1, 10}, {U("bb"), 100, 190, 100, 110, 1, 1, 10}, 0});
     for (const Case& c : cases) {
         Token* a = MakeToken(fx, c.a);
         Token* b = MakeToken(fx, c.b);
@@ -132,19 +140,29 @@ TEST_F(ColumnParagraphs, TouchedTokensAreMergedOrMovedClear)
         std::vector<Spec> others;
         bool noMerge;
         int result;
-        float left;  // T's left edge afterwards
+        float left; // T's left edge afterwards
     };
     const Case cases[] = {
         {"one box: merged", big, {U("ger"), 160.3f, 190, 80.5f, 99.5f, 1, 1, 12}, {}, false, 2, 0},
         {"one box, no merge wanted", big, {U("ger"), 160.3f, 190, 80.5f, 99.5f, 1, 1, 12}, {}, true, 0, 160.3f},
         {"after it, other box: moved 5 right", big, {U("sub"), 160.3f, 190, 88, 100, 1, 1, 12}, {}, false, 1, 165},
         {"before it: moved 5 left", big, {U("pre"), 70, 100.2f, 88, 100, 1, 1, 12}, {}, false, 1, 64.8f},
-        {"the new place is taken", big, {U("sub"), 160.3f, 190, 88, 100, 1, 1, 12},
-         {{U("x"), 163, 170, 88, 100, 1, 1, 12}}, false, 0, 160.3f},
+        {"the new place is taken",
+         big,
+         {U("sub"), 160.3f, 190, 88, 100, 1, 1, 12},
+         {{U("x"), 163, 170, 88, 100, 1, 1, 12}},
+         false,
+         0,
+         160.3f},
         {"sizes alike", big, {U("sub"), 160.3f, 190, 88, 100, 1, 1, 19}, {}, false, 0, 160.3f},
         {"a full stop is never moved", big, {U("."), 160.3f, 163, 88, 100, 1, 1, 12}, {}, false, 0, 160.3f},
-        {"nor a dollar", {U("$"), 100, 160, 80, 100, 1, 1, 20}, {U("sub"), 160.3f, 190, 88, 100, 1, 1, 12}, {}, false,
-         0, 160.3f},
+        {"nor a dollar",
+         {U("$"), 100, 160, 80, 100, 1, 1, 20},
+         {U("sub"), 160.3f, 190, 88, 100, 1, 1, 12},
+         {},
+         false,
+         0,
+         160.3f},
     };
     for (const Case& c : cases) {
         std::vector<Spec> specs{c.p, c.t};
@@ -167,7 +185,9 @@ TEST_F(ColumnParagraphs, TouchedTokensAreMergedOrMovedClear)
 
     // The walk over the chain merges the first pair and moves the second.
     SetChain(tk, fx,
-             {big, {U("ger"), 160.3f, 190, 80.5f, 99.5f, 1, 1, 12}, {U("Head"), 300, 360, 80, 100, 1, 1, 20},
+             {big,
+              {U("ger"), 160.3f, 190, 80.5f, 99.5f, 1, 1, 12},
+              {U("Head"), 300, 360, 80, 100, 1, 1, 20},
               {U("note"), 360.3f, 390, 88, 100, 1, 1, 12}});
     tk.FindAndMoveTouchedTokensIfPossible(10);
     const auto chain = Chain();
@@ -281,7 +301,7 @@ TEST_F(ColumnParagraphs, WordTablesAndTheFooterBandEndRegions)
         // Between two blocks of shifted columns: a word-processor table, or
         // a footer-band token that fits a column or none.
         const char* between;
-        std::vector<int> blockParagraphs;  // column paragraph of block 1, 2
+        std::vector<int> blockParagraphs; // column paragraph of block 1, 2
         int betweenParagraph;
     };
     const Case cases[] = {
@@ -309,8 +329,9 @@ TEST_F(ColumnParagraphs, WordTablesAndTheFooterBandEndRegions)
         for (std::size_t i = 0; i < t.size(); ++i) {
             const int want = t[i]->sText[0] == u'X' ? c.betweenParagraph : c.blockParagraphs[i < 16 ? 0 : 1];
             if (t[i]->sText == u"X2" && between != "table")
-                continue;  // the footer line's right token: decided by the line's left token
-            EXPECT_EQ(t[i]->iColParCount, want) << c.name << ": " << std::string(t[i]->sText.begin(), t[i]->sText.end());
+                continue; // the footer line's right token: decided by the line's left token
+            EXPECT_EQ(t[i]->iColParCount, want)
+                << c.name << ": " << std::string(t[i]->sText.begin(), t[i]->sText.end());
         }
         EXPECT_EQ(Chain().size(), t.size()) << c.name;
     }

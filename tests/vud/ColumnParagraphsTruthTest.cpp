@@ -40,8 +40,10 @@ std::string ExportedSet(const ScratchDir& scratch)
         return "";
     if (TestTools::Run({kPython, kScript, "make", work}).status != 0)
         return "";
-    std::vector<std::string> args = {"timeout",      "600", "soffice",  "-env:UserInstallation=file://" + scratch / "profile",
-                                     "--headless",   "--convert-to", "pdf", "--outdir", work};
+    std::vector<std::string> args = {
+        "timeout",    "600",          "soffice", "-env:UserInstallation=file://" + scratch / "profile",
+        "--headless", "--convert-to", "pdf",     "--outdir",
+        work};
     for (const auto* names : {&kColumnDocuments, &kPlainDocuments})
         for (const std::string& name : *names)
             args.push_back(work + "/" + name + ".odt");
@@ -104,7 +106,8 @@ TEST_F(ColumnParagraphsTruth, ColumnSectionsAreFoundAndReadColumnByColumn)
         ASSERT_TRUE(Layout({"-opt", "NoColPars=false"}, "read-wp", pdf, readWp)) << name;
         ASSERT_TRUE(Layout({"-opt", "NoColPars=false"}, "colpars", pdf, colPars)) << name;
         ASSERT_EQ(TestTools::Run({"pdftotext", pdf, peer}).status, 0) << name;
-        const TestTools::Result check = TestTools::Run({kPython, kScript, "check", dir + name + ".json", readWp, colPars, peer});
+        const TestTools::Result check =
+            TestTools::Run({kPython, kScript, "check", dir + name + ".json", readWp, colPars, peer});
         EXPECT_EQ(check.status, 0) << name << ":\n" << check.output;
     }
 }
