@@ -288,6 +288,17 @@ TEST_F(VUDOptionsFiles, SavesThatFailKeepTheOldFile)
     EXPECT_EQ(ReadFile(notAFolder), QByteArray("x"));
 }
 
+TEST_F(VUDOptionsFiles, TheStandardCopyOfTheBuildLoadsAsTheDefaults)
+{
+    const QString built = QStringLiteral(CORVANTA_DATA_DIR "/Options.VUD.vuzo");
+    ASSERT_TRUE(QFile::exists(built)) << built.toStdString();
+    ASSERT_TRUE(QFile::copy(built, StandardCopy()));
+    VUDOptions options = Changed();
+    ErrorHandler handler;
+    ASSERT_TRUE(options.LoadDefault(handler));
+    EXPECT_EQ(options, VUDOptions());
+}
+
 TEST(VUDOptionsThreads, CopiesNeverSeeAHalfAssignedRecord)
 {
     VUDOptions shared;
