@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -59,6 +61,13 @@ TEST_F(CommonUIOptionsFile, SavesTheNineLinesAndLoadsBack)
     options.SetContentScaleFactor(1.25);
     options.Save(Path());
     EXPECT_EQ(ReadFile(Path()), NineLines("1.33333", "1.25"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+        QProcess xmllint;
+        xmllint.start(QStringLiteral("xmllint"),
+                      {QStringLiteral("--xpath"), QStringLiteral("string(/KWB/Options/UI/UIScaleFactor)"), Path()});
+        ASSERT_TRUE(xmllint.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed(), QStringLiteral("1.33333"));
+    }
     CommonUIOptions loaded;
     loaded.Load(Path());
     EXPECT_DOUBLE_EQ(loaded.GetUIScaleFactor(), 1.33333);
