@@ -156,6 +156,7 @@ public slots:
 
 TEST(DialogBase, HelpButtonOpensTheDialogsPage)
 {
+    ScopedScale scale(1.0);
     TestSupport::ScratchDir dataDir;
     TestSupport::ScopedEnv env("CORVANTA_DATA_DIR", dataDir.Path());
     UrlRecorder recorder;
@@ -233,6 +234,7 @@ TEST(BrandedDialog, MarginsCloseButtonAndArtwork)
 
 TEST(BrandedDialog, LabelShowsOutsideTextLiterally)
 {
+    ScopedScale scale(1.0);
     const QString text = QStringLiteral("<b>report</b>.pdf");
     BrandedDialog::Label label(text);
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
