@@ -8,8 +8,9 @@ paragraph, its column, state, head or foot, alignment, text).
 
 Spreadsheet road: the table cell accuracy of the measures: the fraction of
 truth cells whose words equal the words found at the same row and column,
-rows and columns counted from the table's first (the first row and column
-that hold text). Word-processor road: the tokens given a word table, in
+columns counted from the table's first; the extra text rows of cells broken
+into lines are passed over (see spreadsheet_cells), so that they count only
+against their own cells. Word-processor road: the tokens given a word table, in
 chain order, are read cell by cell against the truth in row order; a cell is
 right when its words come next, whole. Merged and long (possibly
 multi-line) cells are counted apart from the plain ones.
@@ -42,15 +43,34 @@ def records(path, fields):
     return out
 
 
-def spreadsheet_cells(rows):
+def spreadsheet_cells(rows, truth):
+    """The found cells by truth row and column. Columns count from the first
+    that holds text. Rows are matched in order: each truth row takes the next
+    found row that agrees with it in the most cells, so that the extra text
+    row of a cell broken into lines does not shift the rows after it (its
+    cell is then wrong, and counted as multi-line)."""
     found = {}
     for rec in rows:
         if rec[0] != "1":
             continue
-        found.setdefault((int(rec[1]), int(rec[2])), []).extend(words(rec[-1]))
-    used_rows = sorted({r for r, _ in found})
-    used_columns = sorted({c for _, c in found})
-    return {(used_rows.index(r), used_columns.index(c)): w for (r, c), w in found.items()}
+        found.setdefault(int(rec[1]), {}).setdefault(int(rec[2]), []).extend(words(rec[-1]))
+    used_columns = sorted({c for row in found.values() for c in row})
+    found_rows = [{used_columns.index(c): w for c, w in found[r].items()} for r in sorted(found)]
+    cells = {}
+    at = 0
+    for r, truth_row in enumerate(truth["cells"]):
+        want = [words(text) for text in truth_row]
+        best, best_index = -1, None
+        for k in range(at, min(at + 4, len(found_rows))):
+            agree = sum(1 for c, w in enumerate(want) if found_rows[k].get(c, []) == w)
+            if agree > best:
+                best, best_index = agree, k
+        if best_index is None:
+            break
+        for c, w in found_rows[best_index].items():
+            cells[(r, c)] = w
+        at = best_index + 1
+    return cells
 
 
 def score(truth, found, cells_of):
@@ -104,7 +124,7 @@ def main():
         if cells is None:
             results[key].append((truth["name"], None, "no vudlayout output"))
         else:
-            found = spreadsheet_cells(cells)
+            found = spreadsheet_cells(cells, truth)
             t = score(truth, found, lambda f, r, c: f.get((r, c), []))
             results[key].append((truth["name"], t, "spreadsheet road"))
         if truth["ruled"]:

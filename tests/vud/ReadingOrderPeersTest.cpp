@@ -19,10 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace VUD = Corvanta::VUD;
 
@@ -228,12 +231,18 @@ std::string MakeFixtures()
                     .status != 0)
                 return std::string("ps2pdf failed");
         }
+        // Kept by renaming a complete copy into place, so that test programs
+        // making the fixtures at the same time (ctest -j) never see a part:
+        // the first rename wins, a later one finds the folder there.
         ::mkdir((std::string(CORVANTA_BINARY_DIR) + "/vud-fixtures").c_str(), 0700);
-        TestTools::Run({"rm", "-rf", dir, scratch / "profile"});
-        if (TestTools::Run({"cp", "-r", scratch.Path(), dir}).status != 0)
+        TestTools::Run({"rm", "-rf", scratch / "profile"});
+        Corvanta::TestSupport::WriteFile(scratch / "done", "");
+        const std::string copy = dir + ".part-" + std::to_string(::getpid());
+        if (TestTools::Run({"cp", "-r", scratch.Path(), copy}).status != 0)
             return std::string("cannot keep the fixtures");
-        Corvanta::TestSupport::WriteFile(dir + "/done", "");
-        return std::string();
+        if (std::rename(copy.c_str(), dir.c_str()) != 0)
+            TestTools::Run({"rm", "-rf", copy});
+        return VUDTest::FileExists(dir + "/done") ? std::string() : std::string("cannot keep the fixtures");
     }();
     return failure;
 }
