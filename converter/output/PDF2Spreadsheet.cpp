@@ -3,6 +3,7 @@
 #include "converter/Document.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Section.h"
+#include "converter/Util/Numbers.h"
 
 namespace Corvanta {
 namespace VUD {
@@ -11,6 +12,8 @@ PDF2Spreadsheet::PDF2Spreadsheet(Document* doc) : m_doc(doc)
 {
     if (!doc)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    m_europNumbers = doc->ConvOptions.GetEuropNumbers();
+    InitStreamStdLocale(m_csvText);
 }
 
 PDF2Spreadsheet::~PDF2Spreadsheet() = default;
