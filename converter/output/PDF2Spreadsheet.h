@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@ namespace VUD {
 
 class CMiniExcel;
 class Document;
+class Page;
 class ProgressMonitor;
 class Token;
 
@@ -62,6 +64,8 @@ public:
     void Conversion_Excel_Auto21(ProgressMonitor* monitor, const std::wstring& path, std::wstring& text, Table& table,
                                  ConversionType type, const PageRange& range, bool structureOnly,
                                  const CSCalcParams& params);
+    // Makes `pageNo` the current page: loaded, drawn, its tokens marked.
+    void Initalize_Conversion_Variables(PageNumber pageNo, ProgressMonitor* monitor);
     // XML Spreadsheet 2003: ERR_NOT_IMPLEMENTED.
     void Conversion_FixedPosSize_2_Excel_2003(const std::wstring& path, ProgressMonitor* monitor);
 
@@ -94,12 +98,17 @@ public:
     void SetConversion(ConversionType type) { m_conversion = type; }
 
 private:
+    void RecalculateStructure(ProgressMonitor* monitor, const PageRange& range, const CSCalcParams& params);
+    void LoadPage(PageNumber pageNo, bool glyphPass, ProgressMonitor* monitor);
+
     FileAutoRemove m_csvFileRemover;
     std::ofstream m_csvFile;
     std::ostringstream m_csvText;
     FileAutoRemove m_xmlFileRemover;
     std::ofstream m_xmlFile;
     Document* m_doc;
+    std::shared_ptr<Page> m_page;
+    PageNumber m_pageNo = 0;
     bool m_europNumbers = false;
     ConversionType m_conversion = CT_MSExcel21;
     bool m_rowBandMode = false;

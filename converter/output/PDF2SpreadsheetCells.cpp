@@ -292,8 +292,12 @@ void PDF2Spreadsheet::CSVCell(int row, int column, const std::u16string& text, b
         field += u'"';
 
     int lastCol = m_lastCol;
+    // Rows end with a line feed, and a skipped sheet row stays an empty
+    // line, so that the rows match the sheet's; the first row starts the
+    // text.
     if (row != m_lastRow) {
-        out << '\n';
+        if (m_lastRow != 0)
+            out << std::string(row > m_lastRow ? static_cast<std::size_t>(row - m_lastRow) : 1u, '\n');
         lastCol = 1;
     }
     for (int i = lastCol; i < column; ++i)

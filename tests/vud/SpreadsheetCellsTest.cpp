@@ -154,10 +154,10 @@ TEST(SpreadsheetCells, CsvFieldsReadBackUnchanged)
     writer.CSVCell(1, 4, u"say \"hi\"", false);
     writer.CSVCell(2, 2, u"two\nlines", false);
     writer.CSVCell(2, 3, u"caf\u00e9", false);
-    writer.CSVCell(3, 1, u"forced", true);
-    writer.CSVCell(3, 2, u"", false);
+    writer.CSVCell(4, 1, u"forced", true);
+    writer.CSVCell(4, 2, u"", false);
     EXPECT_EQ(writer.CSVText(),
-              "\n\"a \"\"b\"\", c\",1234,,\"say \"\"hi\"\"\"\n,\"two\nlines\",caf\xc3\xa9\n\"forced\",");
+              "\"a \"\"b\"\", c\",1234,,\"say \"\"hi\"\"\"\n,\"two\nlines\",caf\xc3\xa9\n\n\"forced\",");
 
     if (TestTools::Run({"/usr/bin/python3", "-c", "import csv"}).status != 0)
         GTEST_SKIP() << "python3 missing";
@@ -169,8 +169,8 @@ TEST(SpreadsheetCells, CsvFieldsReadBackUnchanged)
          "sys.stdout.write(json.dumps(rows, ensure_ascii=True))",
          dir / "f.csv"},
         TestTools::ErrorOutput::Passed);
-    EXPECT_EQ(r.output, "[[], [\"a \\\"b\\\", c\", \"1234\", \"\", \"say \\\"hi\\\"\"], [\"\", \"two\\nlines\", "
-                        "\"caf\\u00e9\"], [\"forced\", \"\"]]");
+    EXPECT_EQ(r.output, "[[\"a \\\"b\\\", c\", \"1234\", \"\", \"say \\\"hi\\\"\"], [\"\", \"two\\nlines\", "
+                        "\"caf\\u00e9\"], [], [\"forced\", \"\"]]");
 }
 
 TEST(SpreadsheetCells, PreviewRowsPadSkippedColumns)
