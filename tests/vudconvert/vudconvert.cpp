@@ -3,7 +3,7 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames. INPUT is a PDF, or a
+// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
@@ -39,7 +39,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames\n");
+                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt\n");
     return 2;
 }
 
@@ -60,6 +60,7 @@ const std::map<std::string, Conversion>& Formats()
          [](VUD::Document& d, const std::wstring& out) {
              d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Frames);
          }},
+        {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
     };
     return formats;
 }
