@@ -196,6 +196,17 @@ public:
     // The page layout "pm" + page of a page of width x length points.
     void AddOOPageLayout(unsigned int page, int width, int length);
     void CreateManifest();
+
+    // PPTX package parts (PDF2DocumentPPTX.cpp); each writes one entry.
+    void CreateDocPropsAppPPT2007();
+    void CreateDocPropsCorePPT2007();
+    void Create_relsPPT2007();
+    void CreateContentTypePPT2007(int slides);
+    void CreatePptPresentationPPT2007(int slides, int width, int length);
+    void CreatePptPresentationLvlPPT2007(int level, int marginLeft);
+    void CreatePpt_relsPresentationPPT2007(int slides);
+    // `picture`: the slide stored its page picture "../media/image" + i + ".jpeg".
+    void CreateSlides_relsPPT2007(int slide, bool picture);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 
