@@ -26,8 +26,9 @@
 // Word_RTF_ColPar, MSWordTable) consume their block and write nothing;
 // BreakColParsNew, ShapesToRTF, PutBitmapToRtfDocx, CalcHeadersFooters,
 // CharSpacingX and the text measure Experimental_GetTokenLengthInWord are
-// the least that lets the run go on. The PPTX, ODT and CAD types fail with
-// ERR_NOT_IMPLEMENTED before any output exists.
+// the least that lets the run go on. The PPTX and CAD types fail with
+// ERR_NOT_IMPLEMENTED before any output exists. PDF2DocumentODT.cpp holds
+// the OpenDocument text styles, paragraphs and package parts.
 
 #include "converter/Layout/Iterator.h"
 #include "converter/Options.h"
@@ -40,6 +41,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -163,6 +165,51 @@ public:
     bool bODT = false;
     int iOverlapDupCount = 0;
 
+    // ODT run state: the run font (set from a font tracker), the style
+    // counters of the current page, the text the next paragraph begins with,
+    // where the style properties added last begin, and the pictures stored.
+    std::wstring sCurFontName = L"Times New Roman";
+    std::wstring sCurSysFontName = L"Times New Roman";
+    double dCurFontSize = 12.0;
+    int iCurFontScale = 100;
+    double dCurLetterSpacing = 0.0;
+    unsigned int curColor = 0xFF000000u;
+    bool bCurItalic = false;
+    bool bCurBold = false;
+    bool bNewOOTextStyle = false;
+    int iOOParStyleNo = 0;
+    int iOOTextStyleNo = 0;
+    std::string sOOParPrefix;
+    int iOOStylePropsPos = -1;
+    std::vector<std::string> odtPictureEntries;
+
+    // ODT styles, paragraphs and package parts (PDF2DocumentODT.cpp).
+    void AddOOImageStyle();
+    void AddOOParStyle(const std::string& attributes, bool flag);
+    void InsertOOStyleProperties(const std::string& attributes, bool remember);
+    void InsertOOStyleProperties_Tab(double position, bool dotted);
+    void AddOOTextStyle();
+    void AddOOPar(const std::string& text);
+    void InsertOOParText(const std::string& text);
+    bool InsertOOCharText(char c);
+    bool InsertOOCharTextSpan(char c);
+    // The page layout "pm" + page of a page of width x length points.
+    void AddOOPageLayout(unsigned int page, int width, int length);
+    void CreateManifest();
+
+    // PPTX package parts (PDF2DocumentPPTX.cpp); each writes one entry.
+    void CreateDocPropsAppPPT2007();
+    void CreateDocPropsCorePPT2007();
+    void Create_relsPPT2007();
+    void CreateContentTypePPT2007(int slides);
+    void CreatePptPresentationPPT2007(int slides, int width, int length);
+    void CreatePptPresentationLvlPPT2007(int level, int marginLeft);
+    void CreatePpt_relsPresentationPPT2007(int slides);
+    // `picture`: the slide stored its page picture "../media/image" + i + ".jpeg".
+    void CreateSlides_relsPPT2007(int slide, bool picture);
+    void AddFileArchive_ODT_StylesXML();
+    void AddFileArchive_ODT_ContentXML();
+
     // Text-flow state.
     Token* pFirstFlowToken = nullptr;
     int iFlowPosY = 0;
@@ -221,6 +268,10 @@ private:
     Token* DispatchBlock(RunState& run, Token* token);
     void CloseDOCX(RunState& run);
     void CloseRTF(RunState& run);
+    void CloseODT(RunState& run);
+    // Opens the ODT package with its stored "mimetype" entry and, for long
+    // documents, the body's disk buffer (useDiskBuf false when it fails).
+    void OpenODT(bool& useDiskBuf, const std::wstring& path);
     void WriteRTFDocumentSettings(std::ostream& out);
     void CleanUp(RunState& run) noexcept;
     // ERR_FILE_IO when a disk buffer holding a body has failed a write.

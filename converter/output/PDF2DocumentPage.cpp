@@ -56,6 +56,12 @@ void PDF2Document::PreparePage(RunState& run)
     run.backgroundPresent = false;
     run.blockWritten = false;
     run.chain = nullptr;
+    if (bODT) {
+        iOOParStyleNo = iOOTextStyleNo = 0;
+        sOOParPrefix.clear();
+        iCurFontScale = 100;
+        dCurLetterSpacing = 0.0;
+    }
 
     run.progress->SetProgress(4 * i - 4);
     if (!run.prePassDone) {
@@ -87,8 +93,10 @@ void PDF2Document::PreparePage(RunState& run)
     run.progress->SetProgress(4 * i - 3);
     ++run.pagesProcessed;
 
-    const bool rtf = !run.isDOCX;
+    const bool rtf = !run.isDOCX && !bODT;
     std::ostream& out = *run.rtf;
+    if (bODT)
+        AddOOPageLayout(spCurPage->GetPageNo(), run.width, run.length);
     if (rtf && options.GetLandscape() && run.width > run.length)
         out << "\\landscape\\lndscpsxn";
     if (tokenizer) {
@@ -253,6 +261,12 @@ Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
 
 void PDF2Document::PageEnd(RunState& run)
 {
+    // Every ODT page starts with a paragraph naming its master page, also a
+    // page without text: otherwise the page and its size would be lost.
+    if (bODT && iOOParStyleNo == 0) {
+        AddOOParStyle("", false);
+        AddOOPar("");
+    }
     if (run.isDOCX) {
         AddSectDOCX(-1, run.ordinal < static_cast<int>(run.pages.size()));
         bPageSectionDone = false;

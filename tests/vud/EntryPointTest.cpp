@@ -83,7 +83,8 @@ const std::vector<EntryPoint>& EntryPoints()
          },
          false, false, true},
         {"ConvertToOOoWriter",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoWriter(p, m); }, false, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoWriter(p, m); }, false, false,
+         true},
         {"ConvertToMSPowerPoint2007",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSPowerPoint2007(p, m); }, false,
          false},
@@ -323,6 +324,14 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 // The word-processor writer converts: without resource
                 // folders its template check fails before any page.
                 EXPECT_EQ(code, ERR_NOT_INITIALIZED) << c.name;
+                EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
+                continue;
+            }
+            if (std::string(c.name) == "ConvertToOOoWriter") {
+                // The OpenDocument writer converts: its package cannot be
+                // made in a folder that does not exist.
+                EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
+                EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
