@@ -1,0 +1,340 @@
+// The word-processor writer's run text on hand-built tokens: RTF font
+// switches and the ODT run state, the characters of a token as RTF runs
+// (escapes, Unicode escapes, hyperlink fields, control characters), the
+// text measure in the output fonts, and the scale and spacing rules.
+
+#include "PageModelTestSupport.h"
+
+#include "converter/Error.h"
+#include "converter/Font.h"
+#include "converter/FontTrackers.h"
+#include "converter/Layout/Token.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/output/PDF2Document.h"
+
+#include "support/ExpectEngineError.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace Corvanta::VUD;
+using PageModelTest::PageBox;
+using PageModelTest::TestDocument;
+
+namespace {
+
+const char* kSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+Font::Ptr MakeFont(const std::wstring& face, bool bold = false, bool italic = false, bool underlined = false,
+                   const std::string& path = kSans)
+{
+    auto font = std::make_shared<Font>();
+    font->name = font->faceName = font->secondName = face;
+    font->fontPath = std::wstring(path.begin(), path.end());
+    font->isBold = bold;
+    font->isItalic = italic;
+    font->isUnderlined = underlined;
+    return font;
+}
+
+// An RTF writer on page 1 of a one-page document.
+struct Runs {
+    explicit Runs(PDF2Document::ConversionType type = PDF2Document::CT_RTF) : doc(std::vector<PageBox>{{612, 792, 0}})
+    {
+        doc.GetPage(1)->Load();
+        writer.reset(new PDF2Document(&doc, doc.GetPage(1), type));
+    }
+    unsigned Id(const Font::Ptr& font, double size, Color color = 0xff000000u)
+    {
+        return doc.OutputFonts.GetFontID(font, size, color, false);
+    }
+    // What the RTF body has received since the last call.
+    std::string Take()
+    {
+        std::string s = writer->rtfBodyStream.str();
+        writer->rtfBodyStream.str("");
+        return s;
+    }
+    // A text token whose characters all use font `id`, `step` points apart.
+    Token* Word(const std::u16string& text, unsigned id, float left = 100, float step = 6)
+    {
+        Token* t = new Token(Token::Text, left, 112, left + step * text.size(), 100, false);
+        owned.emplace_back(t);
+        t->sText = text;
+        t->vFontIds.assign(text.size(), id);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            t->vCharX.push_back(left + step * static_cast<float>(i));
+        t->fXMax = left + step * static_cast<float>(text.size());
+        t->dFontSize = 10;
+        t->bActive = true;
+        t->bEmpty = false;
+        return t;
+    }
+
+    TestDocument doc;
+    std::unique_ptr<PDF2Document> writer;
+    std::vector<std::unique_ptr<Token>> owned;
+};
+
+} // namespace
+
+TEST(PDF2DocumentRuns, RtfFontSwitches)
+{
+    Runs r;
+    PDF2Document& w = *r.writer;
+    const unsigned ten = r.Id(MakeFont(L"Sans"), 10);
+    const unsigned tenFour = r.Id(MakeFont(L"Sans"), 10.4);
+    const unsigned six = r.Id(MakeFont(L"Sans"), 6);
+    const unsigned twelve = r.Id(MakeFont(L"Sans"), 12);
+    const unsigned boldUnderlined = r.Id(MakeFont(L"Serif", true, false, true), 10);
+    const unsigned italic = r.Id(MakeFont(L"Serif", false, true), 10);
+    const unsigned struck = r.doc.OutputFonts.GetStrikeOut(ten);
+    const auto fontWords = [](unsigned id) {
+        return "\\cf" + std::to_string(id - 1) + "\\f" + std::to_string(id);
+    };
+
+    struct Case {
+        const char* what;
+        unsigned before; // font in force first (0: none)
+        unsigned id;
+        int script;
+        std::string rtf;
+        bool underlined;
+    };
+    const std::vector<Case> cases = {
+        {"normal 10 pt rounds up by 0.15", 0, ten, 0, "\\ul0\\nosupersub" + fontWords(ten) + "\\fs20\\b0\\i0 ", false},
+        {"normal 10.4 pt", 0, tenFour, 0, "\\ul0\\nosupersub" + fontWords(tenFour) + "\\fs21\\b0\\i0 ", false},
+        {"the font in force is not repeated", ten, ten, 0, "", false},
+        {"a superscript always is", ten, ten, 1, "\\ul0\\super" + fontWords(ten) + "\\fs30\\b0\\i0 ", false},
+        {"subscript 6 pt", 0, six, -1, "\\ul0\\sub" + fontWords(six) + "\\fs18\\b0\\i0 ", false},
+        {"superscript 6 pt after 12 pt", twelve, six, 1, "\\ul0\\super" + fontWords(six) + "\\fs19\\b0\\i0 ", false},
+        {"superscript 6 pt after 6 pt", 0, six, 1, "\\ul0\\super" + fontWords(six) + "\\fs18\\b0\\i0 ", false},
+        {"bold underlined", 0, boldUnderlined, 0,
+         "\\ul0\\nosupersub" + fontWords(boldUnderlined) + "\\fs20\\b\\i0\\ul ", true},
+        {"italic", 0, italic, 0, "\\ul0\\nosupersub" + fontWords(italic) + "\\fs20\\b0\\i ", false},
+        {"struck out opens a group", 0, struck, 0, "\\ul0\\nosupersub" + fontWords(struck) + "\\fs20\\b0\\i0{\\strike ",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.iCurFontId = c.before;
+        w.bStrikeOpen = false;
+        EXPECT_EQ(w.SetFont(c.id, c.script), c.underlined);
+        EXPECT_EQ(r.Take(), c.rtf);
+        EXPECT_EQ(w.iCurFontId, c.id);
+    }
+    // The open strike-out group closes before a plain font.
+    w.SetFont(italic, 0);
+    EXPECT_EQ(r.Take(), "}\\ul0\\nosupersub" + fontWords(italic) + "\\fs20\\b0\\i ");
+    EXPECT_FALSE(w.bStrikeOpen);
+
+    // Options: no bold words; no strike-out group.
+    r.doc.ConvOptions.SetBoldInRTF(false);
+    r.doc.ConvOptions.SetStrikeInRTF(false);
+    w.iCurFontId = 0;
+    w.SetFont(struck, 0);
+    EXPECT_EQ(r.Take(), "\\ul0\\nosupersub" + fontWords(struck) + "\\fs20\\i0 ");
+
+    // A font id without a tracker is an internal fault, never a crash.
+    for (unsigned bad : {0u, 1u, r.doc.OutputFonts.GetFontsNumber() + 1}) {
+        w.iCurFontId = 0;
+        EXPECT_VUD_ERROR(w.SetFont(bad, 0), ERR_INCONSISTENCY);
+    }
+}
+
+TEST(PDF2DocumentRuns, OdtRunFontState)
+{
+    Runs r(PDF2Document::CT_ODT);
+    PDF2Document& w = *r.writer;
+    w.bODT = true;
+    const unsigned plain = r.Id(MakeFont(L"Sans"), 10);
+    const unsigned bold = r.Id(MakeFont(L"Sans", true), 10);
+    const unsigned larger = r.Id(MakeFont(L"Sans"), 10.5);
+    const unsigned red = r.Id(MakeFont(L"Sans"), 10.5, 0x80ff0000u);
+    EXPECT_FALSE(w.SetFont(plain, 0));
+    EXPECT_TRUE(w.bNewOOTextStyle);
+    EXPECT_EQ(w.sCurFontName, L"Sans");
+    EXPECT_DOUBLE_EQ(w.dCurFontSize, 10);
+    w.bNewOOTextStyle = false;
+    // Bold alone is no change of the run font.
+    EXPECT_FALSE(w.SetFont(bold, 0));
+    EXPECT_FALSE(w.bNewOOTextStyle);
+    EXPECT_FALSE(w.bCurBold);
+    EXPECT_EQ(w.iCurFontId, bold);
+    // A size 0.5 points larger and another colour are.
+    EXPECT_FALSE(w.SetFont(larger, 0));
+    EXPECT_TRUE(w.bNewOOTextStyle);
+    w.bNewOOTextStyle = false;
+    EXPECT_FALSE(w.SetFont(red, 1));
+    EXPECT_TRUE(w.bNewOOTextStyle);
+    EXPECT_EQ(w.curColor & 0xffffffu, 0xff0000u);
+    // Nothing is written in ODT.
+    EXPECT_EQ(r.Take(), "");
+}
+
+TEST(PDF2DocumentRuns, RtfRunText)
+{
+    Runs r;
+    PDF2Document& w = *r.writer;
+    r.doc.ConvOptions.SetProcessHyperLinks(false);
+    const unsigned f = r.Id(MakeFont(L"Sans"), 10);
+    const std::string sw = "\\ul0\\nosupersub\\cf" + std::to_string(f - 1) + "\\f" + std::to_string(f) + "\\fs20\\b0\\i0 ";
+
+    struct Case {
+        const char* what;
+        std::u16string text;
+        bool braced, keepHyphen, collapse;
+        std::string rtf;
+    };
+    const std::vector<Case> cases = {
+        {"braces and backslash escaped, braced", u"a{b}\\", true, false, false, "{" + sw + "a\\{b\\}\\\\}"},
+        {"trailing hyphen dropped", u"pro-", false, false, false, sw + "pro"},
+        {"trailing hyphen kept", u"pro-", false, true, false, sw + "pro-"},
+        {"a braced token keeps it", u"pro-", true, false, false, "{" + sw + "pro-}"},
+        {"Unicode escapes", u"\u00e9\u4e2d\ufffd", false, false, false, sw + "\\u233?\\u20013?\\u-3?"},
+        {"Greek and Cyrillic", u"\u03b1\u0416", false, false, false, sw + "\\u945?\\u1046?"},
+        {"blanks collapsed", u"a  b", false, false, true, sw + "a b"},
+        {"blanks kept", u"a  b", false, false, false, sw + "a  b"},
+        {"tab and control characters", std::u16string{u'a', u'\t', u'b', 1, 0, 0x1f, u'c'}, false, false, false, sw + "a\\tab b" + "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.iCurFontId = 0;
+        w.GetTokenFontPaddedText_Word_RTF(r.Word(c.text, f), c.braced, c.keepHyphen, c.collapse, false);
+        EXPECT_EQ(r.Take(), c.rtf);
+    }
+    // The next token of the same font continues the run; a forced switch
+    // repeats it once.
+    w.GetTokenFontPaddedText_Word_RTF(r.Word(u"x", f), false, false, false, false);
+    EXPECT_EQ(r.Take(), "x");
+    w.GetTokenFontPaddedText_Word_RTF(r.Word(u"xy", f), false, false, false, true);
+    EXPECT_EQ(r.Take(), sw + "xy");
+    // An empty token writes nothing; mismatched vectors are refused.
+    w.GetTokenFontPaddedText_Word_RTF(r.Word(u"", f), true, false, false, false);
+    EXPECT_EQ(r.Take(), "");
+    Token* broken = r.Word(u"ab", f);
+    broken->vFontIds.pop_back();
+    EXPECT_VUD_ERROR(w.GetTokenFontPaddedText_Word_RTF(broken, false, false, false, false), ERR_INCONSISTENCY);
+    Token* noFont = r.Word(u"ab", 1);
+    w.iCurFontId = 0;
+    EXPECT_VUD_ERROR(w.GetTokenFontPaddedText_Word_RTF(noFont, false, false, false, false), ERR_INCONSISTENCY);
+}
+
+TEST(PDF2DocumentRuns, RtfHyperlinkFieldsAndScripts)
+{
+    Runs r;
+    PDF2Document& w = *r.writer;
+    r.doc.ConvOptions.SetProcessHyperLinks(true);
+    const unsigned f = r.Id(MakeFont(L"Sans"), 10);
+    const unsigned u = r.Id(MakeFont(L"Sans", false, false, true), 10);
+    const std::string sw = "\\ul0\\nosupersub\\cf" + std::to_string(f - 1) + "\\f" + std::to_string(f) + "\\fs20\\b0\\i0 ";
+    // The link over characters 5 to 12; the target holds every character
+    // that could break the field.
+    Token* t = r.Word(u"see xxxxxxxx now", f);
+    t->iLinkCount = 1;
+    t->aLinks[0] = {5, 12, L"http://a.eu/\"q\"}{\\par\u00e9\x01"};
+    w.GetTokenFontPaddedText_Word_RTF(t, false, false, false, false);
+    const std::string field = "{\\field{\\*\\fldinst {HYPERLINK \"http://a.eu/%22q%22\\}\\{\\\\par\\u233?\" }}{\\fldrslt {";
+    EXPECT_EQ(r.Take(), sw + "see " + field + sw + "xxxxxxxx}}}" + sw + " now");
+    EXPECT_FALSE(w.bHyperlinkOpen);
+    // A link that reaches the token's end is closed there too.
+    Token* open = r.Word(u"at xyz", f);
+    open->iLinkCount = 1;
+    open->aLinks[0] = {4, 9, L"http://www.b.eu/{"};
+    w.GetTokenFontPaddedText_Word_RTF(open, false, false, false, false);
+    const std::string written = r.Take();
+    int depth = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += written[i] == '{' ? 1 : written[i] == '}' ? -1 : 0;
+        EXPECT_GE(depth, 0) << written;
+    }
+    EXPECT_EQ(depth, 0) << written;
+
+    // A raised range: its own switch, and the normal run switched back
+    // after it; underlining ends with the token.
+    r.doc.ConvOptions.SetProcessHyperLinks(false);
+    Token* note = r.Word(u"word12", u);
+    note->vSubSupScripts.push_back({4, 5, 1});
+    w.iCurFontId = 0;
+    w.GetTokenFontPaddedText_Word_RTF(note, false, false, false, false);
+    const std::string us = "\\cf" + std::to_string(u - 1) + "\\f" + std::to_string(u);
+    EXPECT_EQ(r.Take(), "\\ul0\\nosupersub" + us + "\\fs20\\b0\\i0\\ul word\\ul0\\super" + us + "\\fs30\\b0\\i0\\ul 12\\ul0 ");
+    r.doc.ConvOptions.SetProcessSubSupers(false);
+    w.iCurFontId = 0;
+    w.GetTokenFontPaddedText_Word_RTF(note, false, false, false, false);
+    EXPECT_EQ(r.Take(), "\\ul0\\nosupersub" + us + "\\fs20\\b0\\i0\\ul word12\\ul0 ");
+}
+
+TEST(PDF2DocumentRuns, ScaleAndSpacingRules)
+{
+    // Limit 150 (half way 125), 20 half-points, 10 characters over 50
+    // points, gap 0.39: the smallest scale kept at 100 is 92.76.
+    EXPECT_NEAR(dDifMin0(0.39, 10, 50), 92.76, 0.01);
+    struct Case {
+        double scale;
+        int count;
+        bool number;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {200, 10, false, 150}, {140, 10, false, 130}, {101, 10, false, 100}, {90, 10, false, 94},
+        {130, 1, false, 120},  {130, 1, true, 125},   {60, 10, false, 57},   {20, 10, false, 40},
+        {120, 80, false, 118}, {40, 80, false, 50},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CharScaleX(c.scale, 20, c.count, c.number, 150, 50, 0.39), c.expected)
+            << c.scale << " over " << c.count;
+    // Outside 2 to 28 half-points no gap correction: 90 - 2.5.
+    EXPECT_EQ(CharScaleX(90, 40, 10, false, 150, 50, 0.39), 87);
+
+    Runs r;
+    PDF2Document& w = *r.writer;
+    Token* t = r.Word(u"abcdefghij", r.Id(MakeFont(L"Sans"), 10), 100, 5); // 50 points
+    // Beyond the limit the excess is spacing: (50 x 0.25 / 10 - 0.1) x 20.
+    EXPECT_NEAR(w.CharSpacingX(200, 20, 10, false, t, 0.39), 23, 1e-9);
+    // Between half way and the limit half of it: t = 132.5.
+    EXPECT_NEAR(w.CharSpacingX(140, 20, 10, false, t, 0.39), (50 * (1 - 132.5 / 140) / 10 - 0.1) * 20, 1e-9);
+    // Scaled expansion up to half way: no spacing.
+    EXPECT_EQ(w.CharSpacingX(110, 20, 10, false, t, 0.39), 0);
+    // Condensing below the gap's minimum: negative spacing.
+    const double v = (50.0 * 20 / 10) * (1 - 100 / 92.76);
+    EXPECT_NEAR(w.CharSpacingX(90, 20, 10, false, t, 0.39), v - 0.3, 0.01);
+    EXPECT_NEAR(w.CharSpacingX(101, 20, 10, false, t, 0.39), 100 * (1 - 100 / 101.0) + 0.3, 1e-9);
+    for (double none : {w.CharSpacingX(90, 40, 10, false, t, 0.39), w.CharSpacingX(60, 20, 10, false, t, 0.39),
+                        w.CharSpacingX(90, 20, 0, false, t, 0.39), w.CharSpacingX(90, 20, 10, false, nullptr, 0.39)})
+        EXPECT_EQ(none, 0);
+}
+
+TEST(PDF2DocumentRuns, TextLengthInTheOutputFonts)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    Runs r;
+    PDF2Document& w = *r.writer;
+    const unsigned sans = r.Id(MakeFont(L"Arial"), 10);
+    const unsigned bold = r.Id(MakeFont(L"Arial Bold", true), 10);
+    // 10 + 0.15 rounded down to half points is 10; "A" is 1366/2048 em.
+    const double a = 10 * 1366.0 / 2048.0;
+    Token* t = r.Word(u"AA ", sans);
+    EXPECT_NEAR(w.Experimental_GetTokenLengthInWord(t), 2 * a, 1e-6);
+    EXPECT_NEAR(t->dLengthInWord, 2 * a, 1e-6);
+    // Cached: the fonts are not looked at again.
+    t->vFontIds.assign(3, 1u);
+    EXPECT_NEAR(w.Experimental_GetTokenLengthInWord(t), 2 * a, 1e-6);
+    EXPECT_NEAR(w.Experimental_GetTokenLengthInWord(r.Word(u"A", bold)), a * 1.07, 1e-6);
+    EXPECT_EQ(w.Experimental_GetTokenLengthInWord(r.Word(u"", sans)), 0);
+    EXPECT_VUD_ERROR(w.Experimental_GetTokenLengthInWord(r.Word(u"A", 0)), ERR_INCONSISTENCY);
+}
+
+TEST(PDF2DocumentRuns, StringCompare)
+{
+    EXPECT_TRUE(bCheckStr("\\par abc", 5, "abc"));
+    EXPECT_FALSE(bCheckStr("\\par abc", 4, "abc"));
+    EXPECT_FALSE(bCheckStr(nullptr, 0, "abc"));
+}
