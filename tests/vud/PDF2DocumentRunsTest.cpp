@@ -338,3 +338,118 @@ TEST(PDF2DocumentRuns, StringCompare)
     EXPECT_FALSE(bCheckStr("\\par abc", 4, "abc"));
     EXPECT_FALSE(bCheckStr(nullptr, 0, "abc"));
 }
+
+// Paragraphs on hand-built lines --------------------------------------------
+
+namespace {
+
+struct TextLine {
+    std::vector<std::pair<float, float>> spans; // left, right of each token
+    float baseline;
+    std::u16string first = u"word word word";
+    double size = 12;
+};
+
+// The lines as one paragraph of page 1, written as RTF; the index of the
+// last token consumed (-1: the chain ended inside the paragraph) and the
+// body.
+struct Written {
+    int last;
+    std::string rtf;
+};
+
+Written WriteParagraph(const std::vector<TextLine>& lines)
+{
+    if (!std::filesystem::exists(kSans))
+        return {-2, ""};
+    Runs r;
+    PDF2Document& w = *r.writer;
+    std::vector<Token*> tokens;
+    int row = 0;
+    for (const TextLine& line : lines) {
+        ++row;
+        const unsigned font = r.Id(MakeFont(L"Liberation Sans"), line.size);
+        bool firstOfLine = true;
+        for (auto [left, right] : line.spans) {
+            const std::u16string text = firstOfLine ? line.first : u"word";
+            Token* t = r.Word(text, font, left, (right - left) / text.size());
+            t->fYBottom = line.baseline;
+            t->fYTop = line.baseline - static_cast<float>(line.size);
+            t->dFontSize = line.size;
+            t->iRow = row;
+            t->iRowY = static_cast<int>(line.baseline);
+            t->iBlock = 0;
+            t->bInParagraph = true;
+            if (!tokens.empty()) {
+                tokens.back()->pNext = t;
+                t->pPrev = tokens.back();
+            }
+            tokens.push_back(t);
+            firstOfLine = false;
+        }
+    }
+    Tokenizer& tk = *r.doc.GetPage(1)->PageTokenizer;
+    tk.AnalyzeTableOrParagraph(tokens.front(), false);
+    w.iCurParId = 0;
+    w.pFirstFlowToken = tokens.front();
+    Token* last = w.Word_RTF_ParagraphNew(tokens.front(), false, 0, false, false);
+    for (Token* t : tokens)
+        t->pNext = t->pPrev = nullptr;
+    int index = -1;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i] == last)
+            index = static_cast<int>(i);
+    return {index, r.Take()};
+}
+
+} // namespace
+
+TEST(PDF2DocumentParagraphs, ScanCutsTheParagraph)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    const std::pair<float, float> full{72, 500};
+    struct Case {
+        const char* what;
+        std::vector<TextLine> lines;
+        int last; // index of the last token written, -1 all
+    };
+    const std::vector<Case> cases = {
+        {"three even lines stay one paragraph", {{{full}, 100}, {{full}, 114}, {{full}, 128}}, -1},
+        {"a line gap over 1.5 x the average size", {{{full}, 100}, {{full}, 140}}, 0},
+        {"a gap just under it is kept", {{{full}, 100}, {{full}, 135}}, -1},
+        {"a pitch over 1.15 x the last one", {{{full}, 100}, {{full}, 114}, {{full}, 131}}, 1},
+        {"a bullet line", {{{full}, 100}, {{full}, 114, u"\u2022 item item"}}, 0},
+        {"a wide gap on a later line moves it out",
+         {{{full}, 100}, {{{72, 200}, {300, 500}}, 114}, {{full}, 128}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Written w = WriteParagraph(c.lines);
+        EXPECT_EQ(w.last, c.last) << w.rtf;
+        EXPECT_EQ(w.rtf.find("\\line", w.rtf.size() > 7 ? w.rtf.size() - 7 : 0), std::string::npos) << w.rtf;
+    }
+}
+
+TEST(PDF2DocumentParagraphs, AlignmentAndLineSpacing)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    // Even lines of 12 points, 14 points apart: justified, exact 280 twips.
+    Written w = WriteParagraph({{{{72, 500}}, 100}, {{{72, 500}}, 114}, {{{72, 500}}, 128}});
+    EXPECT_NE(w.rtf.find("\\qj "), std::string::npos) << w.rtf;
+    EXPECT_NE(w.rtf.find("\\sl-280\\slmult0"), std::string::npos) << w.rtf;
+    // A ragged right edge: left-aligned.
+    w = WriteParagraph({{{{72, 500}}, 100}, {{{72, 300}}, 114}, {{{72, 450}}, 128}});
+    EXPECT_NE(w.rtf.find("\\ql "), std::string::npos) << w.rtf;
+    // Large text with equal ends and unequal starts: right-aligned.
+    TextLine a{{{100, 500}}, 100, u"word word word", 24}, b{{{200, 500}}, 128, u"word word word", 24};
+    w = WriteParagraph({a, b});
+    EXPECT_NE(w.rtf.find("\\qr "), std::string::npos) << w.rtf;
+    // Lines closer than the font allows get the minimum of 9 x 24 half-points.
+    w = WriteParagraph({{{{72, 500}}, 100}, {{{72, 500}}, 105}, {{{72, 500}}, 110}});
+    EXPECT_NE(w.rtf.find("\\sl-216\\slmult0"), std::string::npos) << w.rtf;
+    // Spacing before never goes negative.
+    EXPECT_EQ(w.rtf.find("\\sb-"), std::string::npos) << w.rtf;
+}
