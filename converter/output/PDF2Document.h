@@ -62,6 +62,8 @@ class Token;
 int CharScaleX(double scale, int fontSize, int charCount, bool isNumber, int upLimit, double width, double gap);
 // 100 / (charCount x gap / width + 1).
 double dDifMin0(double gap, int charCount, double width);
+// Sorts ints in descending order: the second minus the first.
+int compare1(const void* a, const void* b);
 // Whether s from `offset` equals t.
 bool bCheckStr(const char* s, int offset, const char* t);
 // A hyperlink target as RTF field-instruction text: backslash and braces
@@ -171,6 +173,15 @@ public:
     void PutTabDOCX(Token* token);
     bool StartNewSectRTF(Token* token);
     bool bTokenStartsFromListNumbering(Token* token);
+    // "\sa" and the space after inserted at `pos` of the RTF body (`second`
+    // moves with it); a line break at `pos` unless one is already there.
+    void InsertParAfter(int& pos, int& second, int spaceAfter);
+    void InsertLineSignRTF(int pos);
+    // Members of the family that the run does not call.
+    bool bWeakLF() const;
+    double ParEndDistToVLnMin(Token* first, Token* last, double x) const;
+    void PutTokenTextToBodyDOCX(Token* token, double scale, int vertShift, int spaceMode, bool columnBreak,
+                                bool collapseSpaces);
     // The tracker of an output font id; ERR_INCONSISTENCY when there is none.
     std::shared_ptr<FontTracker> TrackerOf(unsigned int id) const;
     void ShapesToRTF(Iterator<std::list<Shape>>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,

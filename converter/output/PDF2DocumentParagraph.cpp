@@ -255,6 +255,70 @@ bool PDF2Document::StartNewSectRTF(Token* token)
     return true;
 }
 
+void PDF2Document::InsertParAfter(int& pos, int& second, int spaceAfter)
+{
+    if (pos <= 0)
+        return;
+    const std::string word = "\\sa" + std::to_string(spaceAfter);
+    InsertAt(GetRTFStream(), pos, word);
+    const int old = pos;
+    pos += static_cast<int>(word.size());
+    if (second > old)
+        second += static_cast<int>(word.size());
+}
+
+void PDF2Document::InsertLineSignRTF(int pos)
+{
+    if (pos <= 0)
+        return;
+    std::iostream& out = GetRTFStream();
+    const long from = std::max(0, pos - 7);
+    const std::string near = StreamRead(out, from, 13);
+    const std::size_t at = near.find("\\line");
+    if (at != std::string::npos) {
+        // Offsets as if the window always began 7 bytes before the position.
+        const long offset = static_cast<long>(at) + (from - (pos - 7));
+        if (offset == 0 || offset == 1 || offset == 2 || offset == 6 || offset == 7 || offset == 8)
+            return;
+    }
+    const std::string here = StreamRead(out, pos, 1);
+    InsertAt(out, pos, here == " " ? "\\line" : "\\line ");
+}
+
+bool PDF2Document::bWeakLF() const
+{
+    return pDoc->ConvOptions.GetLineFeeds() != Options::LineFeedsBestLayout;
+}
+
+double PDF2Document::ParEndDistToVLnMin(Token* first, Token* last, double x) const
+{
+    if (!spCurPage || !first || !last)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const double top = (first->fYTop + first->fYBottom) / 2.0;
+    const double bottom = (last->fYTop + last->fYBottom) / 2.0;
+    double best = -1;
+    for (unsigned long i = 0;; ++i) {
+        const VGVertLine* v = spCurPage->GetVGVertLine(i);
+        if (!v)
+            break;
+        if (v->Y2 > bottom && v->Y1 < top && v->X > x)
+            best = best < 0 ? v->X - x : std::min(best, v->X - x);
+    }
+    return best;
+}
+
+void PDF2Document::PutTokenTextToBodyDOCX(Token* token, double scale, int vertShift, int spaceMode, bool columnBreak,
+                                          bool collapseSpaces)
+{
+    PutTokenTextDOCX(GetDOCXDocumentStream(), token, SStreamReset(docxPageStream), scale, vertShift, spaceMode,
+                     columnBreak, collapseSpaces, 0);
+}
+
+int compare1(const void* a, const void* b)
+{
+    return *static_cast<const int*>(b) - *static_cast<const int*>(a);
+}
+
 Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool pptx, bool docx)
 {
     if (!first)

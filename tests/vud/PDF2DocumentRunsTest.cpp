@@ -453,3 +453,145 @@ TEST(PDF2DocumentParagraphs, AlignmentAndLineSpacing)
     // Spacing before never goes negative.
     EXPECT_EQ(w.rtf.find("\\sb-"), std::string::npos) << w.rtf;
 }
+
+// Tabs, sections and list starts ----------------------------------------------
+
+TEST(PDF2DocumentTabs, RtfTabStopsGatherAfterTheProperties)
+{
+    Runs r;
+    PDF2Document& w = *r.writer;
+    std::iostream& rtf = w.GetRTFStream();
+    rtf << "\\pard";
+    int stop = static_cast<int>(rtf.tellp());
+    rtf << "\\ql text";
+    int second = stop + 3;
+    w.InsertTab(stop, 1000, false, &second);
+    // Both positions moved on by the 7 bytes of "\\tx1000".
+    EXPECT_EQ(second, stop + 3);
+    w.InsertTab(stop, 2000, true, nullptr);
+    EXPECT_EQ(r.Take(), "\\pard\\tx1000\\tldot\\tx2000\\ql text\\tab \\expndtw0\\charscalex100\\tab ");
+    // Nothing without a recorded position, nor without a leader when tabs
+    // are off.
+    int none = 0;
+    w.InsertTab(none, 1000, true, nullptr);
+    EXPECT_EQ(r.Take(), "");
+    r.doc.ConvOptions.SetTabsInParNew(false);
+    int pos = 1;
+    rtf << "ab";
+    w.InsertTab(pos, 1000, false, nullptr);
+    EXPECT_EQ(r.Take(), "ab");
+    // An underlined run ends before the tab and is switched on again after.
+    r.doc.ConvOptions.SetTabsInParNew(true);
+    rtf << "ab";
+    w.iCurFontId = r.Id(MakeFont(L"U", false, false, true), 10);
+    w.InsertTab(pos, 500, false, nullptr);
+    EXPECT_EQ(r.Take(), "a\\tx500b\\ul0\\tab ");
+    EXPECT_EQ(w.iCurFontId, 0u);
+}
+
+TEST(PDF2DocumentTabs, DocxTabListAndTabRuns)
+{
+    Runs r(PDF2Document::CT_DOCX);
+    PDF2Document& w = *r.writer;
+    std::iostream& doc = w.GetDOCXDocumentStream();
+    doc << "    <w:pPr>\n";
+    const int stop = static_cast<int>(doc.tellp());
+    doc << "    </w:pPr>\n";
+    w.iDocxParTextPos = static_cast<int>(doc.tellp());
+    const int textPos = w.iDocxParTextPos;
+    Token* t = r.Word(u"x", r.Id(MakeFont(L"Liberation Sans"), 11, 0xff102030u));
+    w.InsertTabDOCX(t, stop, 1000, false);
+    w.InsertTabDOCX(t, stop, 2000, true);
+    const std::string body = w.docxDocStream.str();
+    const std::string tabs = "    <w:pPr>\n    <w:tabs>\n      <w:tab w:val=\"left\" w:pos=\"1000\" />\n"
+                             "      <w:tab w:val=\"left\" w:leader=\"dot\" w:pos=\"2000\" />\n    </w:tabs>\n"
+                             "    </w:pPr>\n";
+    EXPECT_EQ(body.substr(0, tabs.size()), tabs);
+    EXPECT_EQ(w.iDocxParTextPos, textPos + static_cast<int>(tabs.size()) - 25);
+    // Two tab runs in the token's font, colour and size (11 x 2 + 0.2).
+    std::size_t runs = 0;
+    for (std::size_t at = body.find("<w:tab />"); at != std::string::npos; at = body.find("<w:tab />", at + 1))
+        ++runs;
+    EXPECT_EQ(runs, 2u);
+    EXPECT_NE(body.find("w:ascii=\"Liberation Sans\""), std::string::npos);
+    EXPECT_NE(body.find("<w:color w:val=\"102030\" />"), std::string::npos);
+    EXPECT_NE(body.find("<w:sz w:val=\"22\" />"), std::string::npos);
+}
+
+TEST(PDF2DocumentTabs, SectionsColumnGapsLineSignsAndSpaceAfter)
+{
+    Runs r;
+    PDF2Document& w = *r.writer;
+    Token* first = r.Word(u"a", 0);
+    EXPECT_FALSE(w.StartNewSectRTF(first));
+    Token* column = r.Word(u"b", 0);
+    column->bInColumnParagraph = true;
+    column->iColParState = 3;
+    first->pPrev = column;
+    w.bFlowMode = true;
+    w.dMarginLeft = 36;
+    EXPECT_TRUE(w.StartNewSectRTF(first));
+    EXPECT_EQ(r.Take(), "\\sect\\sectd\\sbknone \\marglsxn720\\margrsxn0\\margtsxn0\\margbsxn0");
+    column->iColParState = 2;
+    EXPECT_FALSE(w.StartNewSectRTF(first));
+    first->pPrev = nullptr;
+
+    for (auto [left, expected] : std::vector<std::pair<int, int>>{{1630, 20}, {1631, 40}, {1801, 160}}) {
+        r.doc.GetPage(1)->PageTokenizer->vColParColumns = {{{600, 1000}, {left, 1000}}};
+        EXPECT_EQ(w.iDistBetweenCols(0, 0), expected) << left;
+    }
+
+    std::iostream& rtf = w.GetRTFStream();
+    rtf << "abc\\line def";
+    w.InsertLineSignRTF(9);
+    EXPECT_EQ(r.Take(), "abc\\line def");
+    rtf << "abc def";
+    w.InsertLineSignRTF(3);
+    EXPECT_EQ(r.Take(), "abc\\line def");
+    rtf << "abcdef";
+    w.InsertLineSignRTF(3);
+    EXPECT_EQ(r.Take(), "abc\\line def");
+
+    rtf << "\\pard\\ql x";
+    int pos = 5, second = 8;
+    w.InsertParAfter(pos, second, 120);
+    EXPECT_EQ(r.Take(), "\\pard\\sa120\\ql x");
+    EXPECT_EQ(pos, 11);
+    EXPECT_EQ(second, 14);
+    int descending[] = {1, 3, 2};
+    std::qsort(descending, 3, sizeof(int), compare1);
+    EXPECT_EQ(descending[0], 3);
+    EXPECT_EQ(descending[2], 1);
+}
+
+TEST(PDF2DocumentTabs, ListNumberingStarts)
+{
+    Runs r;
+    PDF2Document& w = *r.writer;
+    struct Case {
+        std::u16string text;
+        std::u16string next; // the next token on the same line, if any
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {u"a.", u"", true},         {u"a. x", u"", true},      {u"a.b", u"", false},
+        {u"1.", u"", false},        {u"1.1", u"", true},       {u"12.", u"", true},
+        {u"7", u"Chapter", true},   {u"7", u"chapter", false}, {u"7", u"Chap", false},
+        {u"0", u"Chapter", false},  {u"\u2022", u"", true},    {u"(iv)", u"", true},
+        {u"1-5", u"", true},        {u"a)x", u"", true},       {u"(3)", u"", true},
+        {u"- item", u"", true},     {u"*", u"", true},         {u"12 apples", u"", true},
+        {u"o   item", u"", true},   {u"! note", u"", true},    {u"word", u"", false},
+        {u"", u"", false},
+    };
+    for (const Case& c : cases) {
+        Token* t = r.Word(c.text, 0);
+        t->dFontSize = 10;
+        if (!c.next.empty()) {
+            Token* n = r.Word(c.next, 0, t->fXMax + 5);
+            n->iRowY = t->iRowY;
+            t->pNext = n;
+        }
+        EXPECT_EQ(w.bTokenStartsFromListNumbering(t), c.expected)
+            << std::string(c.text.begin(), c.text.end()) << " + " << std::string(c.next.begin(), c.next.end());
+    }
+}
