@@ -595,3 +595,28 @@ TEST(PDF2DocumentTabs, ListNumberingStarts)
             << std::string(c.text.begin(), c.text.end()) << " + " << std::string(c.next.begin(), c.next.end());
     }
 }
+
+TEST(PDF2DocumentParagraphs, LongParagraphsAndTokensBeyondThePage)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    // 5,000 tokens on 500 even lines: one paragraph, written to its end.
+    std::vector<TextLine> lines;
+    for (int i = 0; i < 500; ++i) {
+        TextLine line{{}, 100.0f + 14.0f * static_cast<float>(i)};
+        for (int k = 0; k < 10; ++k)
+            line.spans.push_back({72.0f + 43.0f * k, 72.0f + 43.0f * k + 40.0f});
+        lines.push_back(line);
+    }
+    Written w = WriteParagraph(lines);
+    EXPECT_EQ(w.last, -1);
+    std::size_t words = 0;
+    for (std::size_t at = w.rtf.find("word"); at != std::string::npos; at = w.rtf.find("word", at + 1))
+        ++words;
+    EXPECT_EQ(words, 5000u * 1 + 500u * 2); // each line's first token holds three words
+    // A token reaching beyond the 612-point page is moved to end 0.1 point
+    // past it; its left indent follows.
+    w = WriteParagraph({{{{100, 700}}, 100}});
+    // 700 - 612 - 0.1 = 87.9 points to the left: 12.1 points, 241 twips.
+    EXPECT_NE(w.rtf.find("\\li241\\sb"), std::string::npos) << w.rtf;
+}
