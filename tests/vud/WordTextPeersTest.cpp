@@ -201,3 +201,38 @@ TEST(WordTextPeers, WordProcessorDocumentReadsAsTheSource)
     ASSERT_GT(truth.size(), 100u);
     ExpectWordsInEveryFormat(dir, (dir / "source.pdf"), truth);
 }
+
+TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    WriteFile(dir / "h.ps", "%!PS\n/Times-Roman findfont 12 scalefont setfont\n"
+                            "72 700 moveto (See http://a.eu/a{b}c\\\\d\"e for more.) show\n"
+                            "72 686 moveto (Another line of text.) show\nshowpage\n");
+    const std::string pdf = dir / "h.pdf";
+    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                              "-sOutputFile=" + pdf, dir / "h.ps"})
+                  .status,
+              0);
+    ASSERT_EQ(Vudconvert("rtf", pdf, dir / "h.rtf"), "");
+    const std::string rtf = ReadFile(dir / "h.rtf");
+    EXPECT_NE(rtf.find("HYPERLINK \"http://a.eu/a\\{b\\}c\\\\d%22e\""), std::string::npos) << rtf;
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_GE(depth, 0);
+    }
+    EXPECT_EQ(depth, 0);
+    const std::string profile = "file://" + (dir / "profile");
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
+                              "--convert-to", "pdf", "--outdir", dir / "lo", dir / "h.rtf"})
+                  .status,
+              0);
+    EXPECT_GE(Similarity(WordsOf(PdfText(dir / "lo/h.pdf")), WordsOf(PdfText(pdf))), 0.98);
+}
