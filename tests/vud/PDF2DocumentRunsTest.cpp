@@ -620,3 +620,16 @@ TEST(PDF2DocumentParagraphs, LongParagraphsAndTokensBeyondThePage)
     // 700 - 612 - 0.1 = 87.9 points to the left: 12.1 points, 241 twips.
     EXPECT_NE(w.rtf.find("\\li241\\sb"), std::string::npos) << w.rtf;
 }
+
+TEST(PDF2DocumentParagraphs, HyphenAtALineEnd)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    // A word broken over a short last line is joined: the hyphen goes.
+    Written w = WriteParagraph({{{{72, 500}}, 100, u"text exam-"}, {{{72, 300}}, 114, u"ple text"}});
+    EXPECT_NE(w.rtf.find("exam\\up0 "), std::string::npos) << w.rtf;
+    EXPECT_EQ(w.rtf.find("exam-"), std::string::npos) << w.rtf;
+    // A number range keeps its hyphen and its line break.
+    w = WriteParagraph({{{{72, 500}}, 100, u"text 10-"}, {{{72, 300}}, 114, u"20 text"}});
+    EXPECT_NE(w.rtf.find("10-\\line "), std::string::npos) << w.rtf;
+}
