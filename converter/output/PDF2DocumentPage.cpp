@@ -49,6 +49,12 @@ void PDF2Document::PreparePage(RunState& run)
     dTopOffset = run.frames ? 0.0 : dMarginTop;
     iPptShapeId = 2;
     pFirstFlowToken = nullptr;
+    iCurFontId = 0;
+    uLengthFontId = 0;
+    bStrikeOpen = bHyperlinkOpen = false;
+    bFooterFrames = bNoParMark = false;
+    iLastLineY = iLastParLineY = iLastFlowKind = 0;
+    parEnds.clear();
     iFlowPosY = iPrevFlowPosY = 0;
     dLastDescent = dPrevDescent = 0.0;
     iDocxParTextPos = 0;
@@ -320,11 +326,6 @@ Token* LastOfBlock(Token* first)
 
 } // namespace
 
-Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool, int, bool, bool)
-{
-    return LastOfBlock(first);
-}
-
 Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool, int, bool, bool)
 {
     return LastOfBlock(first);
@@ -345,20 +346,6 @@ void PDF2Document::BreakColParsNew(Token*, int, int) {}
 void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>&, int, int&, bool, int, bool, std::ostream&, int, Token*) {}
 
 void PDF2Document::CalcHeadersFooters(ProgressMonitor*, Options::FormConversionMethod) {}
-
-double PDF2Document::CharSpacingX(double, int, int, bool, Token*, double)
-{
-    return 0.0;
-}
-
-double PDF2Document::Experimental_GetTokenLengthInWord(Token* token)
-{
-    if (!token)
-        return 0.0;
-    if (token->dLengthInWord > 0.0)
-        return token->dLengthInWord;
-    return std::fabs(static_cast<double>(token->fXMax) - token->fXMin);
-}
 
 } // namespace VUD
 } // namespace Corvanta
