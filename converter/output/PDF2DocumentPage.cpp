@@ -311,10 +311,6 @@ void PDF2Document::ReplaceInvalCharsWithOCR()
 
 // The least of the members that later parts of the writer fill in.
 
-namespace {
-
-// The last token of the block that starts at `first`: the run of tokens of
-// the same kind and block number.
 Token* LastOfBlock(Token* first)
 {
     Token* last = first;
@@ -323,8 +319,6 @@ Token* LastOfBlock(Token* first)
         last = last->pNext;
     return last;
 }
-
-} // namespace
 
 Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool, int, bool, bool)
 {

@@ -16,6 +16,7 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/VGTable.h"
 #include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
 
 #include <algorithm>
 #include <array>
@@ -323,8 +324,10 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
 {
     if (!first)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // OpenDocument and presentation paragraphs are not written yet: their
+    // pages keep their layout and the block is passed over.
     if (pptx || bODT)
-        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+        return LastOfBlock(first);
     if (!spCurPage || !spCurPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     const Options& options = pDoc->ConvOptions;

@@ -17,6 +17,11 @@ namespace VUD {
 
 class Token;
 
+// The last token of the block that starts at `first`: the run of tokens of
+// the same kind and block number. The block writers that write nothing yet
+// pass a block over with it.
+Token* LastOfBlock(Token* first);
+
 struct PDF2Document::RunState {
     ProgressMonitor* monitor = nullptr;
     ConversionType type = CT_RTF;
