@@ -65,6 +65,11 @@ protected:
     // Draws the current state image into the rectangle.
     void PaintFace(QPainter& painter, const QRect& rect) const;
 
+    // For subclasses that derive their paths later (PixmapButton::LoadPixmaps)
+    // or release them before their other parts are torn down.
+    void SetStateImages(const StateImagePaths& images) { m_images = images; }
+    void ReleaseStateImages() { m_images = StateImagePaths(); }
+
 private:
     StateImagePaths m_images;
     bool m_hovered = false;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace Corvanta {
 namespace VUD {
@@ -33,18 +32,20 @@ inline bool IsFree(const Token* t)
     return IsActiveText(t) && t->iColParCount == 0;
 }
 
-// A value in points as whole twips, truncated toward zero; values beyond
-// the int range (a token moved off the page, a huge option) stop at its
-// ends.
+// A value in points as whole twips, truncated toward zero. Values beyond
+// 2^29 twips either way (a huge option, a token far off any page) stop
+// there, so that edges, their differences and their tolerances stay within
+// int; not-a-number is 0.
 inline int Twips(double points)
 {
+    constexpr double kLimit = 536870912.0;
     const double v = points * 20.0;
     if (!(v == v))
         return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
+    if (v >= kLimit)
+        return static_cast<int>(kLimit);
+    if (v <= -kLimit)
+        return -static_cast<int>(kLimit);
     return static_cast<int>(v);
 }
 

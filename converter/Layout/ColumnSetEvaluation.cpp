@@ -243,9 +243,9 @@ bool Tokenizer::CheckIfColPar(Token* first, Token* last, int& n, int* L, int* R,
                 if (t == last)
                     break;
             }
-            const bool filled =
-                sum * 20.0 >= 0.6 * lines * width || (sum * 20.0 >= 0.55 * lines * width && lines > 20);
-            const bool wellFilled = (filled && (0.7 * tokens >= numbers || longTokens > 5)) || (!filled && longTokens > 5);
+            const bool filled = sum * 20.0 >= 0.6 * lines * width || (sum * 20.0 >= 0.55 * lines * width && lines > 20);
+            const bool wellFilled =
+                (filled && (0.7 * tokens >= numbers || longTokens > 5)) || (!filled && longTokens > 5);
             if (wellFilled)
                 ++ok;
             else
@@ -538,9 +538,7 @@ void Tokenizer::ReSortTokens(Token*& first, Token*& last)
             t->iColParState = 1;
         }
     };
-    auto inColumn = [n](const Token* t) {
-        return IsActiveText(t) && t->iColParColumn >= 1 && t->iColParColumn <= n;
-    };
+    auto inColumn = [n](const Token* t) { return IsActiveText(t) && t->iColParColumn >= 1 && t->iColParColumn <= n; };
     for (int i = 1; i <= n; ++i) {
         bool firstOfColumn = true;
         for (Token* t = oldFirst; t; t = t->pPrevInStream) {
@@ -587,8 +585,8 @@ void Tokenizer::RemoveWrongVertLines(std::shared_ptr<Page> page, Token* first)
         return;
     const double minW = MinWidth(options);
     auto count = [&page]() {
-        return static_cast<int>(std::min(static_cast<std::size_t>(std::max(page->VGVertLineCount, 0)),
-                                         page->VGVertLines.size()));
+        return static_cast<int>(
+            std::min(static_cast<std::size_t>(std::max(page->VGVertLineCount, 0)), page->VGVertLines.size()));
     };
     auto line = [&page](int i) -> const VGVertLine& { return page->VGVertLines[static_cast<std::size_t>(i)]; };
 

@@ -191,8 +191,10 @@ public:
     // Moves the tokens of columns 6 to 99 below those of columns 1 to 4,
     // five columns to the left.
     void UnwindParagraphsAndTables();
-    // The column paragraphs of the sequential chain: not found yet (the
-    // chain stays as it is).
+    // The column paragraphs of the sequential chain: runs of lines in
+    // side-by-side columns are saved in vColParColumns and their tokens
+    // reordered column by column (TokenizerColumnParagraphs.cpp). Nothing
+    // without a page.
     void CalcColumns(std::shared_ptr<Page> page);
 
     // Custom spreadsheet placement; dividers count shifted by the page

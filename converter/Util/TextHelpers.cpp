@@ -100,8 +100,7 @@ void StreamRemoveLastWritten(std::ostream& stream, unsigned count)
 }
 
 namespace {
-template <typename StringStream>
-std::string ResetStringStream(StringStream& stream)
+template <typename StringStream> std::string ResetStringStream(StringStream& stream)
 {
     std::string text = stream.str();
     stream.str(std::string());

@@ -30,11 +30,17 @@ namespace VUD {
 namespace {
 
 const wchar_t* const kDocxTemplates[] = {
-    L"DOCX/[Content_Types].xml", L"DOCX/word/fontTable.xml", L"DOCX/word/settings.xml", L"DOCX/word/styles.xml",
-    L"DOCX/word/webSettings.xml", L"DOCX/docProps/app.xml",  L"DOCX/docProps/core.xml",
+    L"DOCX/[Content_Types].xml",
+    L"DOCX/word/fontTable.xml",
+    L"DOCX/word/settings.xml",
+    L"DOCX/word/styles.xml",
+    L"DOCX/word/webSettings.xml",
+    L"DOCX/docProps/app.xml",
+    L"DOCX/docProps/core.xml",
     // Copied by the closing step too: checked here so that a missing one
     // fails before any output exists.
-    L"DOCX/word/theme/theme1.xml", L"DOCX/_rels/.rels",
+    L"DOCX/word/theme/theme1.xml",
+    L"DOCX/_rels/.rels",
 };
 
 } // namespace
@@ -93,8 +99,7 @@ PDF2Document::PDF2Document(Document* doc, std::shared_ptr<Page> page, Conversion
         iCurPageNo = spCurPage->GetPageNo();
 }
 
-PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::wstring& path,
-                           ProgressMonitor* monitor)
+PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::wstring& path, ProgressMonitor* monitor)
     : pDoc(doc), m_type(type)
 {
     if (!doc)
@@ -112,15 +117,26 @@ PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::
     Run(type, path, monitor);
 }
 
-PDF2Document::~PDF2Document() = default;
+PDF2Document::~PDF2Document()
+{
+    // A package still open belongs to a run that did not finish: its handle
+    // goes before outputRemover removes the file.
+    if (pArchive) {
+        ArchiveFilePtr archive = pArchive;
+        pArchive = nullptr;
+        try {
+            ArchiveClose(archive);
+        } catch (...) {
+        }
+    }
+}
 
 void PDF2Document::InitStreams()
 {
-    for (std::basic_ios<char>* stream :
-         std::initializer_list<std::basic_ios<char>*>{&odtAutoStylesStream, &odtTextStylesStream,
-                                                      &odtSectionStylesStream, &odtStylesStream, &odtBodyStream,
-                                                      &docxRelsStream, &docxPageStream, &docxContentTypesStream,
-                                                      &docxDocStream, &pptSlideStream, &rtfBodyStream})
+    for (std::basic_ios<char>* stream : std::initializer_list<std::basic_ios<char>*>{
+             &odtAutoStylesStream, &odtTextStylesStream, &odtSectionStylesStream, &odtStylesStream, &odtBodyStream,
+             &docxRelsStream, &docxPageStream, &docxContentTypesStream, &docxDocStream, &pptSlideStream,
+             &rtfBodyStream})
         InitStreamStdLocale(*stream);
 }
 

@@ -58,8 +58,7 @@ void AddDocxXmlHdr(std::ostream& out, const std::wstring& root)
 {
     std::string name;
     WStrToU8(root, name);
-    out << kXmlDecl << "<w:" << name
-        << " xmlns:ve=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+    out << kXmlDecl << "<w:" << name << " xmlns:ve=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
         << " xmlns:o=\"urn:schemas-microsoft-com:office:office\""
         << " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
         << " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\""
@@ -159,16 +158,14 @@ void PDF2Document::DocxStreamsInitialFilling(bool& useDiskBuf, const std::wstrin
     def("jpeg", "image/jpeg");
     def("rels", "application/vnd.openxmlformats-package.relationships+xml");
     def("xml", "application/xml");
-    over("/word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
-         "");
+    over("/word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml", "");
     over("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml", " ");
     over("/word/endnotes.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml", " ");
     over("/docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml", "");
     over("/word/settings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml", "");
     over("/word/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml", "");
     over("/word/fontTable.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml", "");
-    over("/word/webSettings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.webSettings+xml",
-         "");
+    over("/word/webSettings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.webSettings+xml", "");
     over("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml", "");
 
     docxRelsStream << kXmlDecl
@@ -262,8 +259,8 @@ void PDF2Document::CalcColWidth(int col, int section, int& width, int& space)
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, col);
     space = iDistBetweenCols(col, section);
     if (col == n - 1) {
-        width = static_cast<int>(spCurPage->GetPageWidth(true) * 20.0 - columns[col].iLeft - space -
-                                 dMarginRight * 20.0);
+        width =
+            static_cast<int>(spCurPage->GetPageWidth(true) * 20.0 - columns[col].iLeft - space - dMarginRight * 20.0);
         if (width <= 100)
             width = 100;
     } else if (col == 0) {

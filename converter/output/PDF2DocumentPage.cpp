@@ -217,6 +217,9 @@ void PDF2Document::TokenLoop(RunState& run)
             tokenizer->AnalyzeTableOrParagraph(token, false);
         token = DispatchBlock(run, token);
         run.blockWritten = true;
+        // Drawings anchored to the paragraphs that stand above the flow.
+        if (pDoc->ConvOptions.GetAnchorVGrToPar() && pDoc->LinesToOutput)
+            ProcessAnchorParShapes(itShapes, iFlowPosY + 100, run.isDOCX, token);
         if (!token)
             break;
     }
@@ -296,8 +299,7 @@ Token* LastOfBlock(Token* first)
 {
     Token* last = first;
     while (last->pNext && last->pNext->iBlock == first->iBlock && last->pNext->bInParagraph == first->bInParagraph &&
-           last->pNext->bInColumnParagraph == first->bInColumnParagraph &&
-           last->pNext->iWordTable == first->iWordTable)
+           last->pNext->bInColumnParagraph == first->bInColumnParagraph && last->pNext->iWordTable == first->iWordTable)
         last = last->pNext;
     return last;
 }

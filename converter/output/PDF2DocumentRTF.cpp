@@ -117,7 +117,9 @@ void PDF2Document::WriteRTFHeader(std::ostream& out)
             break;
         out << "\n{\\f" << id << " " << RTFFontName(tracker->faceName) << ";}";
     }
-    out << "\n{\\f" << 1000000 << " " << "Times New Roman" << ";}";
+    out << "\n{\\f" << 1000000 << " "
+        << "Times New Roman"
+        << ";}";
     out << "\n}";
     out << "{\\colortbl;";
     for (unsigned id = 2;; ++id) {

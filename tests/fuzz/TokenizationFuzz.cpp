@@ -6,7 +6,9 @@
 // page is done its chain must be whole: forward and backward links agree,
 // every token's character vectors have one length, raised and lowered
 // ranges lie within the text, no inferred space took a token past 999
-// characters. Leaks are reported by the sanitizer build.
+// characters. Then the word-processor road with column paragraphs: the
+// sequential chain must be whole too. Leaks are reported by the sanitizer
+// build.
 
 #include "tests/vud/PageModelTestSupport.h"
 
@@ -185,5 +187,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Page::ZOrdLineXY& z : page->ZOrderTable)
         if (!keys.count(z.iZOrder) || z.iX != -1 || z.iY != -1)
             Fail("z-order record");
+
+    // On through the word-processor road with its column paragraphs: the
+    // sequential chain's links agree and every token names a saved column
+    // paragraph or none.
+    Options road = document.ConvOptions;
+    road.SetNoColPars(false);
+    document.ConvOptions = road;
+    try {
+        tokenizer.CalculateConversion(false, false);
+        tokenizer.CalculateTokenPositionsNew(0, page, (flags & 64) != 0);
+    } catch (const Error&) {
+        // A clean refusal.
+    }
+    const Token* prev = nullptr;
+    for (const Token* t = tokenizer.pSecondChain; t; t = t->pNext) {
+        if (t->pPrev != prev)
+            Fail("sequential chain links");
+        if (t->iColParCount < 0 || t->iColParCount > static_cast<int>(tokenizer.vColParColumns.size()))
+            Fail("column paragraph number");
+        prev = t;
+    }
     return 0;
 }

@@ -190,8 +190,10 @@ TEST_F(ColumnSet, CheckIfColParFillTestsSparseAndNumericColumns)
                 const float top = 100.0f + 14.0f * r;
                 const char kind = kinds[c];
                 const float width = kind == 'f' ? 150.0f : kind == 'n' ? 100.0f : 40.0f;
-                specs.push_back({kind == 'f' ? U("text") : kind == 'n' ? U("12") : U("ab"), left, left + width, top,
-                                 top + 10.0f, r + 1, static_cast<int>(c) + 1});
+                specs.push_back({kind == 'f'   ? U("text")
+                                 : kind == 'n' ? U("12")
+                                               : U("ab"),
+                                 left, left + width, top, top + 10.0f, r + 1, static_cast<int>(c) + 1});
             }
         }
         const auto t = SetChain(tk, fx, specs);
@@ -234,11 +236,11 @@ TEST_F(ColumnSet, CheckAndMergeColumnsRespectsPairsAndVerticalLines)
     // narrower than the right one: it joins the left one by default.
     struct Case {
         const char* name;
-        int middleWidth;  // twips
-        bool pairLeft;    // pair (0, 1)
-        bool pairRight;   // pair (1, 2)
-        std::vector<double> lines;  // x of long vertical lines crossing the region
-        int expectMergedInto;  // 0 left, 2 right, -1 none
+        int middleWidth;           // twips
+        bool pairLeft;             // pair (0, 1)
+        bool pairRight;            // pair (1, 2)
+        std::vector<double> lines; // x of long vertical lines crossing the region
+        int expectMergedInto;      // 0 left, 2 right, -1 none
     };
     const Case cases[] = {
         {"no obstacle: the narrower neighbour", 1000, false, false, {}, 0},
@@ -250,8 +252,10 @@ TEST_F(ColumnSet, CheckAndMergeColumnsRespectsPairsAndVerticalLines)
         {"two close lines cancel each other", 1000, false, false, {155.0, 175.0}, 0},
     };
     for (const Case& c : cases) {
-        const auto t = SetChain(tk, fx, {{U("a"), 10, 100, 100, 110, 1, 1}, {U("b"), 160, 200, 100, 110, 1, 2},
-                                         {U("c"), 300, 500, 100, 110, 1, 3}});
+        const auto t = SetChain(tk, fx,
+                                {{U("a"), 10, 100, 100, 110, 1, 1},
+                                 {U("b"), 160, 200, 100, 110, 1, 2},
+                                 {U("c"), 300, 500, 100, 110, 1, 3}});
         // Middle column starts at 3200 twips; the gap to the right is the
         // larger one so that a very narrow column would go left.
         int L[3] = {200, 3200, 6000};
@@ -272,8 +276,7 @@ TEST_F(ColumnSet, CheckAndMergeColumnsRespectsPairsAndVerticalLines)
             page->VGVertLines.push_back({50.0, 400.0, x, -1, 0});
         page->VGVertLineCount = static_cast<int>(page->VGVertLines.size());
         int n = 3;
-        const bool merged =
-            tk.CheckAndMergeColumns(tk.pSecondChain, t.front(), t.back(), n, L, R, pairs, lo, hi, page);
+        const bool merged = tk.CheckAndMergeColumns(tk.pSecondChain, t.front(), t.back(), n, L, R, pairs, lo, hi, page);
         EXPECT_EQ(merged, c.expectMergedInto >= 0) << c.name;
         if (c.expectMergedInto == 0) {
             EXPECT_EQ(n, 2) << c.name;
@@ -293,8 +296,9 @@ TEST_F(ColumnSet, CheckAndMergeColumnsRespectsPairsAndVerticalLines)
 
     // A column narrower than 5 points joins the side with the smaller gap,
     // whatever the widths.
-    const auto t = SetChain(tk, fx, {{U("a"), 10, 100, 100, 110, 1, 1}, {U("b"), 290, 292, 100, 110, 1, 2},
-                                     {U("c"), 300, 500, 100, 110, 1, 3}});
+    const auto t = SetChain(
+        tk, fx,
+        {{U("a"), 10, 100, 100, 110, 1, 1}, {U("b"), 290, 292, 100, 110, 1, 2}, {U("c"), 300, 500, 100, 110, 1, 3}});
     int L[3] = {200, 5800, 6000};
     int R[3] = {4000, 5840, 10000};
     int n = 3;
@@ -323,7 +327,7 @@ TEST_F(ColumnSet, RowToSplit0FindsTheRowWhereAColumnSplits)
     int R[1] = {12000};
     struct Case {
         const char* name;
-        int splitRows;  // rows 3 .. 2 + splitRows
+        int splitRows; // rows 3 .. 2 + splitRows
         int afterRow;
         float secondLeft;
         bool stray;
@@ -385,7 +389,7 @@ TEST_F(ColumnSet, ReSortTokensRelinksColumnByColumnAndLosesNoToken)
 {
     struct Case {
         const char* name;
-        std::vector<std::pair<std::string, int>> range;  // text, column; "-" inactive
+        std::vector<std::pair<std::string, int>> range; // text, column; "-" inactive
         std::vector<std::string> order;
         std::vector<int> states;
     };

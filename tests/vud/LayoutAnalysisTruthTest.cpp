@@ -12,6 +12,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,10 +65,13 @@ std::string DesignedSet(const ScratchDir& scratch)
             args.push_back(work + "/" + name + ".docx");
         if (TestTools::Run(args).status != 0)
             return "";
+        // The complete set is renamed into place, so that nobody reads a
+        // half-written one.
+        Corvanta::TestSupport::WriteFile(work + "/done", "");
         TestTools::Run({"rm", "-rf", dir});
-        if (TestTools::Run({"cp", "-r", work + "/", dir}).status != 0)
+        if (std::rename(work.c_str(), dir.substr(0, dir.size() - 1).c_str()) != 0 &&
+            !Corvanta::TestSupport::Exists(dir + "done"))
             return "";
-        Corvanta::TestSupport::WriteFile(dir + "done", "");
     }
     return dir;
 }

@@ -103,11 +103,12 @@ std::vector<std::string> DocxSections(const std::string& docx)
 // Every XML part of the package passes xmllint.
 void ExpectWellFormedParts(const std::string& docx, const std::string& folder)
 {
-    const TestTools::Result r = TestTools::Run(
-        {"/usr/bin/python3", "-c",
-         "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nz.extractall(sys.argv[2])\nprint('\\n'.join(z.namelist()))",
-         docx, folder},
-        TestTools::ErrorOutput::Passed);
+    const TestTools::Result r =
+        TestTools::Run({"/usr/bin/python3", "-c",
+                        "import sys, zipfile\nz = "
+                        "zipfile.ZipFile(sys.argv[1])\nz.extractall(sys.argv[2])\nprint('\\n'.join(z.namelist()))",
+                        docx, folder},
+                       TestTools::ErrorOutput::Passed);
     ASSERT_EQ(r.status, 0) << docx;
     std::istringstream in(r.output);
     int parts = 0;
@@ -124,7 +125,7 @@ void ExpectWellFormedParts(const std::string& docx, const std::string& folder)
 // Runs LibreOffice once over `files`, writing PDFs into `outdir`.
 bool OfficeToPdf(const std::vector<std::string>& files, const std::string& outdir, const std::string& profile)
 {
-    std::vector<std::string> args = {"timeout",  "600",          "soffice", "-env:UserInstallation=file://" + profile,
+    std::vector<std::string> args = {"timeout",    "600",          "soffice", "-env:UserInstallation=file://" + profile,
                                      "--headless", "--convert-to", "pdf",     "--outdir",
                                      outdir};
     args.insert(args.end(), files.begin(), files.end());
@@ -197,18 +198,23 @@ const Fixtures& MakeFixtures()
         r.sizes = dir + "/sizes.pdf";
         r.sections = dir + "/sections.pdf";
         r.hostile = dir + "/hostile.pdf";
+        // Each fixture is made in a private folder and renamed into place
+        // complete, so that test processes running at once never read a part
+        // of one.
+        ScratchDir scratch;
         if (!fs::exists(r.sizes)) {
-            WriteFile(dir + "/sizes.ps", kSizesPs);
+            WriteFile(scratch / "sizes.ps", kSizesPs);
             if (TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                                "-sOutputFile=" + r.sizes, dir + "/sizes.ps"})
-                    .status != 0)
+                                "-sOutputFile=" + scratch / "sizes.pdf", scratch / "sizes.ps"})
+                        .status != 0 ||
+                std::rename((scratch / "sizes.pdf").c_str(), r.sizes.c_str()) != 0)
                 r.error = "gs failed";
         }
         if (!fs::exists(r.hostile) &&
-            TestTools::Run({"/usr/bin/python3", "-c", kHostilePy, r.hostile}).status != 0)
+            (TestTools::Run({"/usr/bin/python3", "-c", kHostilePy, scratch / "hostile.pdf"}).status != 0 ||
+             std::rename((scratch / "hostile.pdf").c_str(), r.hostile.c_str()) != 0))
             r.error = "the hostile PDF was not written";
         if (!fs::exists(r.sections)) {
-            ScratchDir scratch;
             if (TestTools::Run({"/usr/bin/python3", "-c", kSectionsPy, scratch / "sections.docx"}).status != 0 ||
                 !OfficeToPdf({scratch / "sections.docx"}, scratch.Path(), scratch / "profile") ||
                 std::rename((scratch / "sections.pdf").c_str(), r.sections.c_str()) != 0)

@@ -7,9 +7,10 @@
 
 #include "converter/Error.h"
 #include "converter/Initialize.h"
-#include "converter/ProgressMonitor.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/ProgressMonitor.h"
 #include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
 #include "converter/output/PDF2Document.h"
 
 #include "DOD/DAL/Initialize.h"
@@ -362,6 +363,62 @@ TEST(PDF2DocumentRun, PagesWithTextGetTheirBookmarkBeforeTheFirstBlock)
     EXPECT_EQ(rtf.find("\\bkmkstart Pg1", rtf.find("\\bkmkstart Pg1") + 1), std::string::npos);
 }
 
+TEST(PDF2DocumentRun, PrePassAndDocumentMargins)
+{
+    WriterEngine engine;
+    Scratch out;
+    // Drawn before the loop when the selection is no larger than
+    // NumOfPagesToCleanTokVHLines: both pages before the first page report.
+    {
+        Options options;
+        options.SetNumOfPagesToCleanTokVHLines(2);
+        auto doc = Pages({{612, 792, 0}, {612, 792, 0}}, options);
+        RecordingMonitor monitor;
+        std::size_t drawnAtFirstReport = 0;
+        monitor.onStep = [&](int step) {
+            if (step == 1 && drawnAtFirstReport == 0)
+                drawnAtFirstReport = doc->Drawing().calls.size();
+        };
+        Convert(*doc, PDF2Document::CT_DOCX, out / "pre.docx", &monitor);
+        EXPECT_EQ(drawnAtFirstReport, 2u);
+        EXPECT_EQ(doc->Drawing().calls.size(), 2u);
+        // A thousand pages are too many to draw first.
+        options.SetNumOfPagesToCleanTokVHLines(5000);
+        auto many = Pages(std::vector<PageBox>(1000, PageBox{100, 100, 0}), options);
+        EXPECT_VUD_ERROR(Convert(*many, PDF2Document::CT_RTF, out / "many.rtf"), ERR_NOT_ENOUGH_RESOURCES);
+        EXPECT_TRUE(many->Drawing().calls.empty());
+    }
+    struct Case {
+        Options::PageMargins margins;
+        bool header, footer;
+        std::string words;
+    } cases[] = {
+        {Options::PageMarginsDefault, true, false, "\\margl0\\margr0\\margt-20\\margb0\\deftab80"},
+        {Options::PageMarginsDefault, false, false, "\\margl0\\margr0\\margt-20\\margb-20\\deftab80"},
+        {Options::PageMarginsCustom, false, false, "\\margl1440\\margr209\\margt-720\\margb-720\\deftab80"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Options options;
+        options.SetPageMargins(c.margins);
+        options.SetAddHeader(c.header);
+        options.SetAddFooter(c.footer);
+        if (c.margins == Options::PageMarginsCustom) {
+            options.SetLeftMargin(72);
+            options.SetRightMargin(10.49);
+            options.SetTopMargin(36);
+            options.SetBottomMargin(36);
+        }
+        auto doc = Pages({{612, 792, 0}}, options);
+        const std::string path = out / ("m" + std::to_string(n++) + ".rtf");
+        Convert(*doc, PDF2Document::CT_RTF, path);
+        const std::string rtf = Corvanta::TestSupport::ReadFile(path);
+        EXPECT_NE(rtf.find("\\viewkind1\\viewscale100" + c.words), std::string::npos) << rtf;
+        // Only margins taken from the text give section margins.
+        EXPECT_EQ(rtf.find("\\marglsxn"), std::string::npos) << rtf;
+    }
+}
+
 TEST(PDF2DocumentRun, RtfFontNamesAreEscapedInWindows1252)
 {
     struct Case {
@@ -374,7 +431,9 @@ TEST(PDF2DocumentRun, RtfFontNamesAreEscapedInWindows1252)
         {L"\u0416\u4e2d", "\\u1046?\\u20013?"},
         {L"x\U0001F600", "x\\u-10179?\\u-8704?"},
         {L"\"&<>", "\"&<>"},
-        {std::wstring(L"a\x01" L"b"), "ab"},
+        {std::wstring(L"a\x01"
+                      L"b"),
+         "ab"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PDF2Document::RTFFontName(c.name), c.rtf);
@@ -409,7 +468,8 @@ TEST(PDF2DocumentRun, LongDocumentsKeepTheirBodyInADiskBuffer)
             Scratch a, b;
             Unzip(path, a.Path());
             Unzip(inMemory, b.Path());
-            EXPECT_EQ(Corvanta::TestSupport::ReadFile(a / "word/document.xml"), Corvanta::TestSupport::ReadFile(b / "word/document.xml"));
+            EXPECT_EQ(Corvanta::TestSupport::ReadFile(a / "word/document.xml"),
+                      Corvanta::TestSupport::ReadFile(b / "word/document.xml"));
         } else {
             EXPECT_EQ(Corvanta::TestSupport::ReadFile(path), Corvanta::TestSupport::ReadFile(inMemory));
         }
@@ -450,21 +510,33 @@ TEST(PDF2DocumentRun, WritesThatFailPartWayLeaveNothing)
 {
     WriterEngine engine;
     Scratch out;
-    for (auto type : {PDF2Document::CT_DOCX, PDF2Document::CT_RTF}) {
-        const std::string path = out / (type == PDF2Document::CT_DOCX ? "f.docx" : "f.rtf");
+    // The file-size limit is met in the disk buffer (body on disk) or in the
+    // output file itself (body in memory).
+    struct Case {
+        PDF2Document::ConversionType type;
+        unsigned diskBufferFrom;
+        rlim_t limit;
+    } cases[] = {
+        {PDF2Document::CT_DOCX, 100, 16384},
+        {PDF2Document::CT_RTF, 100, 16384},
+        {PDF2Document::CT_DOCX, 1000, 2048},
+        {PDF2Document::CT_RTF, 1000, 2048},
+    };
+    for (const Case& c : cases) {
+        const std::string path = out / (c.type == PDF2Document::CT_DOCX ? "f.docx" : "f.rtf");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{16384, 16384};
+            const rlimit limit{c.limit, c.limit};
             setrlimit(RLIMIT_FSIZE, &limit);
             int code = 0;
             try {
                 Options options;
-                options.SetNumOfPagesToUseDiskBuf(100);
+                options.SetNumOfPagesToUseDiskBuf(c.diskBufferFrom);
                 std::vector<PageBox> boxes(300, PageBox{612, 792, 0});
                 auto doc = Pages(boxes, options);
-                Convert(*doc, type, path);
+                Convert(*doc, c.type, path);
                 code = 10;
             } catch (const Error& e) {
                 code = e.Code() == ERR_FILE_IO ? 0 : 20 + static_cast<int>(e.Code());
@@ -476,8 +548,8 @@ TEST(PDF2DocumentRun, WritesThatFailPartWayLeaveNothing)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "type " << type;
-        EXPECT_FALSE(Corvanta::TestSupport::Exists(path));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "type " << c.type << ", buffer from " << c.diskBufferFrom;
+        EXPECT_FALSE(Corvanta::TestSupport::Exists(path)) << "type " << c.type << ", buffer from " << c.diskBufferFrom;
         EXPECT_TRUE(engine.TempFiles().empty());
     }
 }
@@ -548,7 +620,6 @@ TEST(PDF2DocumentBlocks, DiskBufferHoldsTheBody)
     const std::wstring buffer = b.writer->docxDocDiskBuf.path;
     EXPECT_NE(buffer.find(L"buf"), std::wstring::npos);
     EXPECT_EQ(Corvanta::TestSupport::Mode(ToU8(buffer)) & 0777, 0600);
-    b.writer->CloseArchive();
     b.writer.reset();
     EXPECT_TRUE(engine.TempFiles().empty());
     // The unfinished package goes with the writer.
@@ -756,4 +827,50 @@ TEST(PDF2DocumentBlocks, PageMarginsAndPresentationCompression)
         EXPECT_DOUBLE_EQ(tight->dCompression, c.factor) << c.ratio;
         EXPECT_DOUBLE_EQ(other->dCompression, 0.77) << c.ratio;
     }
+}
+
+TEST(PDF2DocumentBlocks, PackageArchiveMembers)
+{
+    WriterEngine engine;
+    Scratch out;
+    Blocks b;
+    PDF2Document& w = *b.writer;
+    // No package open yet.
+    EXPECT_VUD_ERROR(w.OpenFileArchive(L"a.xml"), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(w.WriteArchive(""), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(w.AddFileArchive(L"a.xml", "x", 1), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(w.OpenArchive(L""), ERR_WRONG_PARAM);
+    w.OpenArchive(W(out / "p.zip"));
+    EXPECT_VUD_ERROR(w.OpenArchive(W(out / "q.zip")), ERR_ALREADY_INITIALIZED);
+    w.AddFileArchive(L"META-INF\\manifest.xml", "<m/>", 4);
+    w.OpenFileArchive(L"empty");
+    w.WriteArchive("");
+    w.CloseFileArchive();
+    // A stream moved back to 10 after 50 bytes gives its first 10; more
+    // asked for than there is gives what there is, and the stream stays
+    // usable.
+    std::stringstream stream;
+    stream << std::string(50, 'a');
+    StreamRemoveLastWritten(stream, 40);
+    w.OpenFileArchive(L"ten");
+    w.WriteNArchive(stream, 0, static_cast<unsigned long>(stream.tellp()));
+    w.CloseFileArchive();
+    std::stringstream digits;
+    digits << "0123456789";
+    w.OpenFileArchive(L"tail");
+    w.WriteNArchive(digits, 5, 100);
+    w.CloseFileArchive();
+    digits << "b";
+    EXPECT_TRUE(digits.good());
+    EXPECT_VUD_ERROR(w.WriteNArchive(stream, -1, 1), ERR_WRONG_PARAM);
+    w.CloseArchive();
+    w.CloseArchive();
+    EXPECT_EQ(w.pArchive, nullptr);
+    Scratch parts;
+    const std::vector<std::string> expected = {"META-INF/manifest.xml", "empty", "ten", "tail"};
+    EXPECT_EQ(Unzip(out / "p.zip", parts.Path()), expected);
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "META-INF/manifest.xml"), "<m/>");
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "empty"), "");
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "ten"), std::string(10, 'a'));
+    EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "tail"), "56789");
 }

@@ -218,30 +218,47 @@ TEST_F(PDFWidgets, ControlTokensAndPictures)
         EXPECT_FLOAT_EQ(g.fHeight, expected[i].bottom - expected[i].top);
         ASSERT_TRUE(g.pImage);
     }
-    // Each picture agrees with poppler's render of the widget's rectangle at
-    // the same resolution (pdftoppm draws widget appearances).
-    if (TestTools::HaveProgram("pdftoppm")) {
-        for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(9)}) {
-            SCOPED_TRACE(i);
-            const VUD::TokenizerGlyph& g = pictures.pictures[i];
-            auto bitmap = g.pImage->GetBitmap(false, 0, nullptr, false, 0);
-            ASSERT_TRUE(bitmap && bitmap->IsLoaded());
-            const std::string ours = scratch / ("widget" + std::to_string(i) + ".png");
-            bitmap->SavePNG(VUDTest::StartedEngine::Wide(ours));
-            const double scale = 150.0 / 72.0;
-            const std::string theirs = scratch / ("poppler" + std::to_string(i));
-            const TestTools::Result r = TestTools::Run({"pdftoppm", "-r", "150", "-f", "1", "-l", "1", "-singlefile",
-                                                        "-png", "-x", std::to_string(std::lround(g.fX * scale)), "-y",
-                                                        std::to_string(std::lround((g.fY - g.fHeight) * scale)), "-W",
-                                                        std::to_string(bitmap->GetWidth()), "-H",
-                                                        std::to_string(bitmap->GetHeight()), pdf, theirs});
-            ASSERT_EQ(r.status, 0);
-            TestSupport::Image a, b;
-            ASSERT_TRUE(TestSupport::ReadPng(ours, a));
-            ASSERT_TRUE(TestSupport::ReadPng(theirs + ".png", b));
-            const TestSupport::Comparison c = TestSupport::CompareImages(a, b, 48, 0.05, 0.05);
-            EXPECT_TRUE(c.agrees) << c.DifferingShare() << " " << c.RegionShare();
-        }
+    // Each picture shows the widget as the page does: its pixels are the
+    // displayed box at 150 dpi and agree with poppler's render of that box
+    // (pdftoppm draws widget appearances). Ghostscript writes the
+    // appearances at ten times their size under /Matrix [0.1 0 0 0.1 0 0]:
+    // the thin frames of the Off states show whether the appearance's box is
+    // mapped onto the rectangle. On page 2 (/Rotate 90) the rectangles stand
+    // upright in the page's own space and lie on their side as displayed.
+    const auto expectAsPoppler = [&](unsigned page, const VUD::TokenizerGlyph& g, const std::string& name) {
+        auto bitmap = g.pImage->GetBitmap(false, 0, nullptr, false, 0);
+        ASSERT_TRUE(bitmap && bitmap->IsLoaded());
+        const double scale = 150.0 / 72.0;
+        EXPECT_EQ(bitmap->GetWidth(), static_cast<unsigned>(std::ceil(scale * g.fWidth)));
+        EXPECT_EQ(bitmap->GetHeight(), static_cast<unsigned>(std::ceil(scale * g.fHeight)));
+        if (!TestTools::HaveProgram("pdftoppm"))
+            return;
+        const std::string ours = scratch / ("widget-" + name + ".png");
+        bitmap->SavePNG(VUDTest::StartedEngine::Wide(ours));
+        const std::string theirs = scratch / ("poppler-" + name);
+        const TestTools::Result r = TestTools::Run(
+            {"pdftoppm", "-r", "150", "-f", std::to_string(page), "-l", std::to_string(page), "-singlefile", "-png",
+             "-x", std::to_string(std::lround(g.fX * scale)), "-y",
+             std::to_string(std::lround((g.fY - g.fHeight) * scale)), "-W", std::to_string(bitmap->GetWidth()), "-H",
+             std::to_string(bitmap->GetHeight()), pdf, theirs});
+        ASSERT_EQ(r.status, 0);
+        TestSupport::Image a, b;
+        ASSERT_TRUE(TestSupport::ReadPng(ours, a));
+        ASSERT_TRUE(TestSupport::ReadPng(theirs + ".png", b));
+        const TestSupport::Comparison c = TestSupport::CompareImages(a, b, 48, 0.05, 0.05);
+        EXPECT_TRUE(c.agrees) << c.DifferingShare() << " " << c.RegionShare();
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        expectAsPoppler(1, pictures.pictures[i], std::to_string(i));
+    }
+    const Seen sideways = Pass(document, 2, VUD::Options::FormConversionAppearance);
+    ASSERT_EQ(sideways.pictures.size(), 2u);
+    for (std::size_t i = 0; i < sideways.pictures.size(); ++i) {
+        SCOPED_TRACE("page 2, widget " + std::to_string(i));
+        EXPECT_FLOAT_EQ(sideways.pictures[i].fWidth, 100);
+        EXPECT_FLOAT_EQ(sideways.pictures[i].fHeight, 20);
+        expectAsPoppler(2, sideways.pictures[i], "p2-" + std::to_string(i));
     }
 
     // Nothing else: neither the widget of zero width nor other methods.

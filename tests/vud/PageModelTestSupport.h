@@ -163,7 +163,7 @@ public:
         Token* token = box.type == Token::Control
                            ? new ControlToken(ControlToken::CT_BUTTON, 0, box.left, box.bottom, box.right, box.top)
                            : new Token(box.type, box.left, box.bottom, box.right, box.top, false);
-        token->sText = u"w";
+        token->sText.assign(1, u'w');
         token->vCharX = {box.left};
         token->fXMax = token->fXMaxRaw = token->fXMaxClosed = box.right;
         token->bEmpty = box.empty;

@@ -295,3 +295,111 @@ TEST_P(GlyphStreams, LeadersAndScriptsAreRecorded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, GlyphStreams, ::testing::Values(kSerif, kSans));
+
+namespace {
+
+// `glyphs` as the tokenizer receives them from a source (no reading-order
+// passes), each with the grid-gap mark when `gapAt` names its index.
+std::vector<TokenizerGlyph> Direct(const std::vector<Glyph>& glyphs, int gapAt = -1)
+{
+    std::vector<TokenizerGlyph> out;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        TokenizerGlyph t;
+        t.uChar = g.uChar;
+        t.fX = g.fX;
+        t.fY = g.fY;
+        t.fWidth = g.fWidth;
+        t.fHeight = g.fHeight;
+        t.uColor = g.uColor;
+        t.pFont = g.pFont;
+        t.uImageColor = 0xff000000u;
+        t.iZOrder = g.iZOrder;
+        t.iClipId = -1;
+        t.iRotation = g.iRotation;
+        t.bGridGap = static_cast<int>(i) == gapAt;
+        t.uNextChar = i + 1 < glyphs.size() ? glyphs[i + 1].uChar : 0;
+        out.push_back(t);
+    }
+    return out;
+}
+
+} // namespace
+
+// What the page's drawing tells the assembly: white-space columns of the
+// gap grid, drawn vertical rules, opaque blocks drawn later; and breaks of
+// the glyphs themselves (rotation, dashes).
+TEST_P(GlyphStreams, PageDrawingsBreakOrHideGlyphs)
+{
+    const Metrics& m = *metrics;
+    const auto run = [this](const std::vector<TokenizerGlyph>& direct, const std::function<void(Page&)>& setup) {
+        GlyphPage page;
+        setup(*page.doc.GetPage(1));
+        return page.Texts({}, direct);
+    };
+    const auto nothing = [](Page&) {};
+    std::vector<Glyph> letters;
+    Lay(letters, m, u"abcd", 72, 100);
+    std::vector<Glyph> mixed;
+    Lay(mixed, m, u"ab12", 72, 100);
+
+    // A white-space column between two adjacent letters is ignored; between
+    // a letter and a digit it breaks.
+    EXPECT_EQ(run(Direct(letters, 2), nothing), (std::vector<std::u16string>{u"abcd"}));
+    EXPECT_EQ(run(Direct(mixed, 2), nothing), (std::vector<std::u16string>{u"ab", u"12"}));
+
+    // A drawn vertical rule between "ab" and "cd" (1 point apart, which
+    // joins without the rule) breaks the word.
+    std::vector<Glyph> ruled;
+    const float gap = Lay(ruled, m, u"ab", 72, 100);
+    Lay(ruled, m, u"cd", gap + 1.0f, 100);
+    EXPECT_EQ(run(Direct(ruled), nothing), (std::vector<std::u16string>{u"abcd"}));
+    const float rule = gap + 0.5f;
+    EXPECT_EQ(run(Direct(ruled),
+                  [rule](Page& page) {
+                      VGVertLine v;
+                      v.X = rule;
+                      v.Y1 = 80;
+                      v.Y2 = 110;
+                      page.VGVertLines = {v};
+                      page.VGVertLineCount = 1;
+                  }),
+              (std::vector<std::u16string>{u"ab", u"cd"}));
+
+    // An opaque block drawn later hides the glyphs under it; drawn before
+    // them it hides nothing.
+    for (const int blockZ : {50, 0}) {
+        std::vector<Glyph> lines;
+        Setting s;
+        s.z = 10;
+        Lay(lines, m, u"shown", 72, 60, s);
+        Lay(lines, m, u"covered", 72, 100, s);
+        const auto block = [blockZ](Page& page) {
+            Shape shape;
+            shape.iX1 = 60;
+            shape.iX2 = 200;
+            shape.iY1 = 85;
+            shape.iY2 = 105;
+            shape.iZOrder = blockZ;
+            page.PathShapes = std::make_shared<std::list<Shape>>(1, shape);
+            page.PathOutlines.push_back({blockZ, {{60, 85}, {200, 85}, {200, 105}, {60, 105}}});
+            page.PathZOrderLast = blockZ;
+        };
+        const std::vector<std::u16string> expected =
+            blockZ > 10 ? std::vector<std::u16string>{u"shown"} : std::vector<std::u16string>{u"shown", u"covered"};
+        EXPECT_EQ(run(Direct(lines), block), expected) << blockZ;
+    }
+
+    // A glyph turned by more than a degree against its token starts a new
+    // one; an en dash inside a word is stored as "-".
+    std::vector<Glyph> turned;
+    Lay(turned, m, u"up", 72, 100);
+    Lay(turned, m, u"x", turned.back().fX + turned.back().fWidth, 100);
+    turned.back().iRotation = 2;
+    const std::vector<std::u16string> split = run(Direct(turned), nothing);
+    ASSERT_EQ(split.size(), 1u) << Show(split); // the turned token is set aside when closed
+    EXPECT_EQ(split[0], u"up");
+    std::vector<Glyph> dashed;
+    Lay(dashed, m, u"well\u2013known", 72, 100);
+    EXPECT_EQ(run(Direct(dashed), nothing), (std::vector<std::u16string>{u"well-known"}));
+}

@@ -1,8 +1,8 @@
 // A drawn underline becomes the underlined font of its word and is left out
 // of the page's background picture, while every other fill is painted: on a
-// page where a form XObject is drawn before the underlined word, the picture
-// agrees with Ghostscript's text-free render of the same page written without
-// the underline.
+// Ghostscript page where a form XObject is drawn before the underlined word,
+// the picture agrees with Ghostscript's text-free render of the same page
+// written without the underline.
 
 #include "PDFSourceTestSupport.h"
 
@@ -12,6 +12,9 @@
 #include "converter/Layout/Tokenizer.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace Corvanta;
 
@@ -39,33 +42,40 @@ protected:
         EXPECT_TRUE(TestSupport::ReadPng(path, out, &error)) << error;
         return out;
     }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     int m_renders = 0;
 };
 
-// A grey panel drawn by a form, the underlined word, a blue box drawn after
-// the underline.
+// PostScript of a grey panel drawn by a form (Ghostscript writes it as a
+// form XObject), the underlined word, a blue box drawn after the underline.
 std::string UnderlinePage(bool withUnderline)
 {
-    const std::string form = "0.7 g 60 400 200 100 re f";
-    std::string content = "q /Fm Do Q BT /F1 12 Tf 0 g 72 700 Td (Underlined) Tj ET ";
+    std::string ps = "%!PS\n"
+                     "/Panel << /FormType 1 /BBox [0 0 612 792] /Matrix [1 0 0 1 0 0]\n"
+                     "  /PaintProc { pop 0.7 setgray 60 400 200 100 rectfill } >> def\n"
+                     "Panel execform\n"
+                     "/Helvetica findfont 12 scalefont setfont 0 setgray 72 700 moveto (Underlined) show\n";
     if (withUnderline)
-        content += "0 g 72 697 58 0.8 re f ";
-    content += "0.2 0.4 0.8 rg 300 300 100 50 re f";
-    return PDFSourceTest::OnePage("/Resources << /Font << /F1 10 0 R >> /XObject << /Fm 11 0 R >> >>", content,
-                                  {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
-                                   {11, "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Length " +
-                                            std::to_string(form.size()) + " >>\nstream\n" + form + "\nendstream"}});
+        ps += "0 setgray 72 697 58 0.8 rectfill\n";
+    return ps + "0.2 0.4 0.8 setrgbcolor 300 300 100 50 rectfill\nshowpage\n";
 }
 
 } // namespace
 
 TEST_F(TokenizationUnderline, TheUnderlineIsAFontAndLeavesTheBackground)
 {
-    const std::string with = Write("underlined.pdf", UnderlinePage(true));
-    const std::string without = Write("plain.pdf", UnderlinePage(false));
+    // A letter page: 150 dpi gives whole pixels.
+    const std::vector<std::string> letter = {"-sPAPERSIZE=letter", "-dFIXEDMEDIA"};
+    const std::string with = FromPostScript("underlined", UnderlinePage(true), letter);
+    const std::string without = FromPostScript("plain", UnderlinePage(false), letter);
     TestSupport::Image reference;
-    if (!GhostscriptWithoutText(without, reference))
+    if (with.empty() || without.empty() || !GhostscriptWithoutText(without, reference))
         GTEST_SKIP() << "Ghostscript is not installed";
+    ASSERT_NE(Read(with).find("/Subtype/Form"), std::string::npos); // the form is an XObject
 
     auto document = Open(with);
     document->SelectAllPages();
@@ -97,8 +107,9 @@ TEST_F(TokenizationUnderline, TheUnderlineIsAFontAndLeavesTheBackground)
     ASSERT_EQ(ours.width, withLine.width);
     ASSERT_EQ(ours.height, withLine.height);
     const double s = 150.0 / 72.0;
-    const auto at = [s](const TestSupport::Image& image, double x, double y, unsigned c) {
-        return static_cast<int>(image.At(static_cast<unsigned>(x * s), static_cast<unsigned>((792 - y) * s), c));
+    const double length = page->GetPageLength(true);
+    const auto at = [s, length](const TestSupport::Image& image, double x, double y, unsigned c) {
+        return static_cast<int>(image.At(static_cast<unsigned>(x * s), static_cast<unsigned>((length - y) * s), c));
     };
     for (double x = 80; x < 125; x += 5) {
         EXPECT_LT(at(withLine, x, 697.4, 0), 100) << x;

@@ -580,3 +580,37 @@ TEST(OCREngine, IsAbsentAndRefusesWork)
     ocr.tz.DoOCRIfRequired();
     EXPECT_EQ(ocr.tz.pFirst, ocr.tokens[0]);
 }
+
+TEST(TokenizerAnalysis, ColumnParagraphTokensAreCentredAndMarkTheirSection)
+{
+    // Nothing in the pass marks column paragraphs; a caller that marks them
+    // between the steps gets them centred, their section marked, and only
+    // their centres in the alignment sorters.
+    Layout page;
+    page.Add(u"Heading", 50, 200, 80);
+    const std::vector<std::u16string> words = {u"the", u"quick", u"brown", u"fox", u"jumps", u"over"};
+    for (std::size_t k = 0; k < words.size(); ++k)
+        page.Add(words[k], 50.0f + 200.0f * (k % 2), 90.0f + 200.0f * (k % 2) + 5.0f * k, 100.0f + 14.0f * (k / 2));
+    page.Link();
+    Tokenizer& tz = page.tz;
+    tz.vSections.assign(Tokenizer::kSectionSlots, nullptr);
+    tz.PopulateAndClusterHorizontalLines(false);
+    tz.InitialParagraphAndTokenLineAssignment();
+    tz.pLineSorter->ReBreakAndReNumber();
+    tz.AssignParagraphTableAndSection();
+    ASSERT_EQ(page.Kinds(), "PTTTTTT");
+    tz.FindColumnParagraphs(0);
+    for (std::size_t k = 1; k < page.tokens.size(); ++k)
+        ASSERT_TRUE(page.tokens[k]->bInColumnParagraph);
+    tz.AssignTableColumnAlignment(false);
+    for (std::size_t k = 1; k < page.tokens.size(); ++k)
+        EXPECT_EQ(page.tokens[k]->uColumnAlignment, 2u) << k;
+    EXPECT_EQ(TableCount(tz), 0u);
+    tz.PopulateVerticalLines(false);
+    ASSERT_EQ(TableCount(tz), 1u);
+    EXPECT_EQ(tz.vSections[0]->FirstTokenMark, 1);
+    // The column edges take every token again: one left edge per column.
+    EXPECT_EQ(tz.vSections[0]->LeftLines->uCount, 2u);
+    tz.ClusterTablesToMaximumWithoutConflicts(false);
+    EXPECT_FALSE(tz.CheckForConflicts(tz.vSections[0]->LeftLines, 0));
+}

@@ -43,6 +43,10 @@
 //            4); header and footer tokens are printed too, set aside;
 //            -header and -footer give the document's running header and
 //            footer texts (UTF-8) that the option AutoHeader compares with
+//   colpars  the column paragraphs of the word-processor road (as read-wp):
+//            one record per saved column, PAGE COLPAR COLUMN LEFT WIDTH (the
+//            column paragraph's number, the 1-based column, its left edge
+//            and width in twips)
 // -opt sets a conversion option by its persisted name; -timing writes
 //   timing PAGE MILLISECONDS
 // for each page on stderr. Exit status 0 when every chosen page was done, 1
@@ -77,7 +81,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: vudlayout [-f FIRST] [-l LAST] [-opt NAME=VALUE]... [-spreadsheet] [-timing]\n"
                          "                 [-template FILE] [-headfoot] [-header TEXT]... [-footer TEXT]... MODE FILE\n"
-                         "modes: tokens blocks read cells read-wp\n");
+                         "modes: tokens blocks read cells read-wp colpars\n");
     return 2;
 }
 
@@ -223,19 +227,38 @@ void PrepareWordProcessor(VUD::Document& document)
     document.FooterTexts = g_Reading.footers;
 }
 
-void PrintWordProcessor(VUD::Document& document, VUD::PageNumber n)
+// The sequential chain of the word-processor road; null without tokenizer.
+const VUD::Token* WordProcessorChain(VUD::Document& document, VUD::PageNumber n)
 {
     const VUD::Page::Ptr page = document.GetPage(n);
     if (!page->PageTokenizer)
-        return;
+        return nullptr;
     VUD::Tokenizer& tokenizer = *page->PageTokenizer;
     tokenizer.CalculateConversion(false, false);
     if (document.ConvOptions.GetMSWordTables())
         page->RecognizeVgrTables();
-    for (const VUD::Token* t = tokenizer.CalculateTokenPositionsNew(0, page, g_Reading.headFoot); t; t = t->pNext)
+    return tokenizer.CalculateTokenPositionsNew(0, page, g_Reading.headFoot);
+}
+
+void PrintWordProcessor(VUD::Document& document, VUD::PageNumber n)
+{
+    for (const VUD::Token* t = WordProcessorChain(document, n); t; t = t->pNext)
         std::printf("%u\t%d\t%d\t%c\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", n, t->iRow, t->iColumn, Kind(*t), t->iBlock,
                     t->iWordTable, t->iColParCount, t->iColParColumn, t->iColParState, t->iHeadFoot, t->iAlignment,
                     TextOf(*t).c_str());
+}
+
+// Mode colpars: the column paragraphs the word-processor road saved.
+void PrintColumnParagraphs(VUD::Document& document, VUD::PageNumber n)
+{
+    WordProcessorChain(document, n);
+    const VUD::Page::Ptr page = document.GetPage(n);
+    if (!page->PageTokenizer)
+        return;
+    const auto& saved = page->PageTokenizer->vColParColumns;
+    for (std::size_t p = 0; p < saved.size(); ++p)
+        for (std::size_t c = 0; c < saved[p].size(); ++c)
+            std::printf("%u\t%zu\t%zu\t%d\t%d\n", n, p + 1, c + 1, saved[p][c].iLeft, saved[p][c].iWidth);
 }
 
 // One function per mode; each prints one page that is drawn and marked.
@@ -251,6 +274,7 @@ const Mode kModes[] = {
     {"read", PrintRead, nullptr},
     {"cells", PrintCells, PrepareCells},
     {"read-wp", PrintWordProcessor, PrepareWordProcessor},
+    {"colpars", PrintColumnParagraphs, PrepareWordProcessor},
 };
 
 const Mode* FindMode(const std::string& name)

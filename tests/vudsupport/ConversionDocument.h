@@ -1,8 +1,9 @@
 #pragma once
-// What the conversion engine's test-support programs (vuddump, vudlayout)
-// share: starting the PDF library and the conversion engine with private
-// temporary folders (the build's data directory as the resource folder), the options given as NAME=VALUE pairs, opening a file as
-// a conversion document (a name ending in ".txt" as a plain-text document,
+// What the conversion engine's test-support programs (vuddump, vudlayout,
+// vudconvert) share: starting the PDF library and the conversion engine with
+// private temporary folders (the build's data directory as the resource
+// folder), the options given as NAME=VALUE pairs, opening a file as a
+// conversion document (a name ending in ".txt" as a plain-text document,
 // anything else as a PDF) and reporting an engine error by its code.
 
 #include "converter/Document.h"

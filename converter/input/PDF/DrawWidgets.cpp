@@ -196,19 +196,38 @@ void Draw::DrawWidget(const FieldPtr& widget, const agg::trans_affine& ctm,
         }
         if (!(w >= 1 && h >= 1))
             return;
-        std::uint32_t pw = static_cast<std::uint32_t>(w), ph = static_cast<std::uint32_t>(h);
-        if (rotation == 90 || rotation == 270)
-            std::swap(pw, ph);
+        // The picture is of the widget as the page shows it: its width and
+        // height are the displayed box's, whatever the turn.
+        const std::uint32_t pw = static_cast<std::uint32_t>(w), ph = static_cast<std::uint32_t>(h);
         const std::uint64_t rowBytes = std::uint64_t(pw) * 3;
         std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * ph]);
         DOD::DAL::Rendering::PixArray array(pixels.get(), pw, ph, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {1.0, 1.0, 1.0},
                                             DOD::DAL::Rendering::PixArray::BPC_8,
                                             DOD::DAL::Rendering::PixArray::CCO_NATURAL,
                                             -static_cast<std::int32_t>(rowBytes));
-        const double bw = (rotation == 90 || rotation == 270) ? height : width;
-        const double bh = (rotation == 90 || rotation == 270) ? width : height;
+        // The appearance's bounding box is what is mapped onto the widget's
+        // rectangle (a stream drawn at ten times its size under /Matrix
+        // [0.1 0 0 0.1 0 0], as Ghostscript writes them, has a box ten
+        // times the rectangle); without a usable one, the rectangle's size
+        // from the stream's origin.
+        double bx0 = 0, by0 = 0;
+        double bx1 = (rotation == 90 || rotation == 270) ? height : width;
+        double by1 = (rotation == 90 || rotation == 270) ? width : height;
+        if (!stream->bBox.IsEmpty()) {
+            ADP::Memory::AutoLockPtr boxPin(stream->bBox);
+            const ADP::Rectangle& box = *stream->bBox.operator->();
+            const double x0 = box.LowerLeftX.GetAsDouble(), y0 = box.LowerLeftY.GetAsDouble();
+            const double x1 = box.UpperRightX.GetAsDouble(), y1 = box.UpperRightY.GetAsDouble();
+            if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) && x0 != x1 &&
+                y0 != y1) {
+                bx0 = std::min(x0, x1);
+                bx1 = std::max(x0, x1);
+                by0 = std::min(y0, y1);
+                by1 = std::max(y0, y1);
+            }
+        }
         DOD::DAL::Rendering::Renderer renderer(core, resources, content->GetOperators(), options);
-        renderer.Render(array, 0, bw, 0, bh, 0, bw, 0, bh, rotation, DOD::DAL::BA_OUTWARD, nullptr, 1000);
+        renderer.Render(array, bx0, bx1, by0, by1, bx0, bx1, by0, by1, rotation, DOD::DAL::BA_OUTWARD, nullptr, 1000);
 
         auto image =
             std::make_shared<Image>(pPDFDocument, pixels.get(), static_cast<unsigned long>(rowBytes * ph), pw, ph, 8);

@@ -5,6 +5,7 @@
 #include "KWB/Widgets/PushButton.h"
 
 #include "kwb/Util/UiTestFiles.h"
+#include "kwb/Widgets/PointerEvents.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -85,17 +86,8 @@ int FaceState(QWidget* button, int x = 3, int y = kHeight / 2)
     return -1;
 }
 
-void Enter(QWidget* widget)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), widget->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(widget, &event);
-}
-
-void Leave(QWidget* widget)
-{
-    QEvent event(QEvent::Leave);
-    QApplication::sendEvent(widget, &event);
-}
+using KitTest::Enter;
+using KitTest::Leave;
 
 class ButtonFaceTest : public ::testing::Test {
 protected:
