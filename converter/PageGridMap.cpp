@@ -45,8 +45,7 @@ void PageGridMap::AddNewGlyph(unsigned short character, int x, int y, int width,
     m_stamped = true;
     const std::uint8_t value = character == 32 ? CellSpace : CellGlyph;
     for (int row = y; row <= y2; ++row)
-        for (int column = x; column <= x2; ++column)
-            Cell(column, row) = value;
+        std::memset(&Cell(x, row), value, static_cast<std::size_t>(x2 - x + 1));
 }
 
 void PageGridMap::IdentifyGaps(int rows)
