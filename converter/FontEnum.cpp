@@ -602,9 +602,21 @@ void FontList::GetBestMatch(const Font* font, bool unicodeFace, std::wstring& fa
         styled(Arial, ArialBold, ArialItalic, ArialBoldItalic);
 }
 
-FontList& ProcessFontList()
+void BuildPendingList(FontList& list);
+
+// The list as it is, built or not.
+FontList& UnbuiltFontList()
 {
     static FontList list;
+    return list;
+}
+
+FontList& ProcessFontList()
+{
+    FontList& list = UnbuiltFontList();
+    std::lock_guard<std::mutex> lock(list.Lock());
+    if (list.buildPending)
+        BuildPendingList(list);
     return list;
 }
 
@@ -656,30 +668,40 @@ CommonFontAliases AliasesOf(const DOD::DAL::Helpers::Fonts::FontCollector& colle
 
 using FontEnumDetail::ProcessFontList;
 
+namespace FontEnumDetail {
+
+// Under the list's lock. A failure leaves the build pending.
+void BuildPendingList(FontList& list)
+{
+    SystemFontList fonts;
+    CommonFontAliases aliases;
+    try {
+        DOD::DAL::Helpers::Fonts cache;
+        cache.GetSystemFonts(fonts);
+        aliases = AliasesOf(*DOD::DAL::Helpers::Fonts::FontCollector::Instance());
+    } catch (const DOD::Error& error) {
+        // An installation without any font leaves the list empty.
+        if (error.Code() != DOD::ERR_NOT_INITIALIZED)
+            throw;
+    }
+    list.Build(fonts, aliases);
+    list.buildPending = false;
+}
+
+} // namespace FontEnumDetail
+
 void FontEnum_Init()
 {
-    FontEnumDetail::FontList& list = ProcessFontList();
+    FontEnumDetail::FontList& list = FontEnumDetail::UnbuiltFontList();
     std::lock_guard<std::mutex> lock(list.Lock());
-    if (list.initCount == 0) {
-        FontEnumDetail::SystemFontList fonts;
-        FontEnumDetail::CommonFontAliases aliases;
-        try {
-            DOD::DAL::Helpers::Fonts cache;
-            cache.GetSystemFonts(fonts);
-            aliases = FontEnumDetail::AliasesOf(*DOD::DAL::Helpers::Fonts::FontCollector::Instance());
-        } catch (const DOD::Error& error) {
-            // An installation without any font leaves the list empty.
-            if (error.Code() != DOD::ERR_NOT_INITIALIZED)
-                throw;
-        }
-        list.Build(fonts, aliases);
-    }
+    if (list.initCount == 0)
+        list.buildPending = true;
     ++list.initCount;
 }
 
 void FontEnum_UnInit()
 {
-    FontEnumDetail::FontList& list = ProcessFontList();
+    FontEnumDetail::FontList& list = FontEnumDetail::UnbuiltFontList();
     std::lock_guard<std::mutex> lock(list.Lock());
     if (list.initCount > 0)
         --list.initCount;

@@ -113,6 +113,8 @@ public:
     const std::vector<FontRecord::Ptr>& CommonFonts() const { return m_commonFonts; }
 
     int initCount = 0;
+    // Set by the first start; the list is built when it is first asked for.
+    bool buildPending = false;
 
 private:
     std::mutex m_lock;
@@ -124,7 +126,8 @@ private:
     void ScriptFace(bool bold, bool italic, std::wstring& faceName, std::wstring& secondName, std::wstring& path) const;
 };
 
-// The process's list, as FontEnum_Init builds it.
+// The process's list. Reading the installed faces takes a while, so the
+// start only asks for it and the first call after the start builds it.
 FontList& ProcessFontList();
 
 } // namespace FontEnumDetail

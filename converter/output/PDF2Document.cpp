@@ -110,7 +110,7 @@ PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     // Presentation, OpenDocument and CAD output are written by later parts
     // of the writer: they create nothing yet.
-    if (type != CT_RTF && type != CT_RTF_Frames && type != CT_DOCX && type != CT_DOCX_Frames)
+    if (type != CT_RTF && type != CT_RTF_Frames && type != CT_DOCX && type != CT_DOCX_Frames && type != CT_ODT)
         RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
     InitStreams();
     m_path = path;
@@ -238,6 +238,8 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
     iImageNo = 0;
     iDocxRelId = 8;
     pArchive = nullptr;
+    iOOParStyleNo = iOOTextStyleNo = 0;
+    iOOStylePropsPos = -1;
 
     CheckTemplates(type);
 
@@ -247,6 +249,8 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
     try {
         if (run.isDOCX)
             DocxStreamsInitialFilling(run.useDiskBuf, path);
+        if (bODT)
+            OpenODT(run.useDiskBuf, path);
         if (options.GetNoColPars()) {
             options.SetNoGraphicsInRTF(true);
             options.SetNoRightIndent(true);
@@ -258,10 +262,10 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         run.progress.reset(new ProgressMonitorWrapper(monitor, 0, 4 * static_cast<int>(selected), 0));
         spCurPage = pDoc->GetPage(iCurPageNo);
         spCurPage->Load();
-        if (!run.isDOCX && run.useDiskBuf && !rtfDiskBuf.Open(L"buf", L"rtf"))
+        if (!run.isDOCX && !bODT && run.useDiskBuf && !rtfDiskBuf.Open(L"buf", L"rtf"))
             run.useDiskBuf = false;
         run.rtf = &GetRTFStream();
-        if (!run.isDOCX)
+        if (!run.isDOCX && !bODT)
             WriteRTFDocumentSettings(*run.rtf);
 
         for (run.ordinal = 1; spCurPage; ++run.ordinal) {
@@ -274,7 +278,9 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         pDoc->LinesToOutput = false;
         pDoc->ImagesToBackground = false;
 
-        if (run.isDOCX)
+        if (bODT)
+            CloseODT(run);
+        else if (run.isDOCX)
             CloseDOCX(run);
         else
             CloseRTF(run);

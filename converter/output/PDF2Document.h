@@ -24,31 +24,54 @@
 // Members that later work fills in stand here under their final names: the
 // block writers (Word_RTF_ParagraphNew, Word_RTF_TableLooksNew,
 // Word_RTF_ColPar, MSWordTable) consume their block and write nothing;
-// BreakColParsNew, ShapesToRTF, PutBitmapToRtfDocx, CalcHeadersFooters,
-// CharSpacingX and the text measure Experimental_GetTokenLengthInWord are
-// the least that lets the run go on. The PPTX, ODT and CAD types fail with
+// BreakColParsNew, ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters
+// are the least that lets the run go on. Paragraphs (Word_RTF_ParagraphNew,
+// PDF2DocumentParagraph.cpp) and run text (PDF2DocumentRuns.cpp) are written
+// in RTF and DOCX. PDF2DocumentODT.cpp holds the OpenDocument text styles,
+// paragraphs and package parts. The PPTX and CAD types fail with
 // ERR_NOT_IMPLEMENTED before any output exists.
 
 #include "converter/Layout/Iterator.h"
 #include "converter/Options.h"
 #include "converter/Shape.h"
+#include "converter/Types.h"
 #include "converter/Util/Archive.h"
 #include "converter/Util/File.h"
 
+#include <array>
 #include <fstream>
 #include <list>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
 class Document;
+class FontTracker;
 class Page;
 class ProgressMonitor;
 class ProgressMonitorWrapper;
 class Token;
+
+// The character scale in percent that makes a run of `charCount`
+// characters in `fontSize` half-points fit `width` points, for the scale
+// `scale` the run needs; `upLimit` caps expansion, `gap` is the spacing per
+// character that readers add.
+int CharScaleX(double scale, int fontSize, int charCount, bool isNumber, int upLimit, double width, double gap);
+// 100 / (charCount x gap / width + 1).
+double dDifMin0(double gap, int charCount, double width);
+// Sorts ints in descending order: the second minus the first.
+int compare1(const void* a, const void* b);
+// Whether s from `offset` equals t.
+bool bCheckStr(const char* s, int offset, const char* t);
+// A hyperlink target as RTF field-instruction text: backslash and braces
+// escaped, a double quote as %22, control characters dropped, the rest above
+// 126 as Unicode escapes.
+std::string RTFFieldTarget(const std::wstring& url);
 
 // Writes the XML declaration and the start tag of the WordprocessingML root
 // element `root` ("document", "hdr", "ftr") with the namespaces of the
@@ -131,9 +154,38 @@ public:
     void ReplaceInvalCharsWithOCR();
     void RestoreTokensAfterOCR(Token* saved);
 
-    // Shared with the later writers.
+    // Run text (PDF2DocumentRuns.cpp).
+    // The width in points that the word processor gives the token's text,
+    // measured in the output fonts and cached in the token.
     double Experimental_GetTokenLengthInWord(Token* token);
+    // Letter spacing in twips that, with CharScaleX, gives a run its width.
     double CharSpacingX(double scale, int halfPoints, int charCount, bool flag, Token* token, double coefficient);
+    // The RTF font switch of font `id` (ODT: the run font state); `script`
+    // -1 subscript, 1 superscript. True when underlining was switched on.
+    bool SetFont(unsigned int id, int script);
+    // The token's characters as RTF runs into the RTF body.
+    void GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bool keepTrailingHyphen, bool collapseBlanks,
+                                         bool forceFontSwitch);
+    // Paragraph members (PDF2DocumentParagraph.cpp): a tab stop at the
+    // recorded position plus a tab character, RTF and DOCX; the tab run of
+    // DOCX; a continuous RTF section after a column section; whether the
+    // token's text opens with list numbering.
+    void InsertTab(int& tabStopPos, int tabPos, bool dotLeader, int* second);
+    void InsertTabDOCX(Token* token, int tabStopPos, int tabPos, bool dotLeader);
+    void PutTabDOCX(Token* token);
+    bool StartNewSectRTF(Token* token);
+    bool bTokenStartsFromListNumbering(Token* token);
+    // "\sa" and the space after inserted at `pos` of the RTF body (`second`
+    // moves with it); a line break at `pos` unless one is already there.
+    void InsertParAfter(int& pos, int& second, int spaceAfter);
+    void InsertLineSignRTF(int pos);
+    // Members of the family that the run does not call.
+    bool bWeakLF() const;
+    double ParEndDistToVLnMin(Token* first, Token* last, double x) const;
+    void PutTokenTextToBodyDOCX(Token* token, double scale, int vertShift, int spaceMode, bool columnBreak,
+                                bool collapseSpaces);
+    // The tracker of an output font id; ERR_INCONSISTENCY when there is none.
+    std::shared_ptr<FontTracker> TrackerOf(unsigned int id) const;
     void ShapesToRTF(Iterator<std::list<Shape>>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,
                      std::ostream& out, int zoneMode, Token* token);
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
@@ -160,10 +212,69 @@ public:
     FileAutoRemove outputRemover;
     ArchiveFilePtr pArchive = nullptr;
     unsigned int iCurFontId = 0;
+    bool bStrikeOpen = false;
+    bool bHyperlinkOpen = false;
+    // The font cache of the text measure, emptied at each page start.
+    unsigned int uLengthFontId = 0;
+    std::shared_ptr<FontTracker> spLengthTracker;
+    std::shared_ptr<FontTracker> spLengthNameTracker;
     bool bODT = false;
     int iOverlapDupCount = 0;
 
+    // ODT run state: the run font (set from a font tracker), the style
+    // counters of the current page, the text the next paragraph begins with,
+    // where the style properties added last begin, and the pictures stored.
+    std::wstring sCurFontName = L"Times New Roman";
+    std::wstring sCurSysFontName = L"Times New Roman";
+    double dCurFontSize = 12.0;
+    int iCurFontScale = 100;
+    double dCurLetterSpacing = 0.0;
+    unsigned int curColor = 0xFF000000u;
+    bool bCurItalic = false;
+    bool bCurBold = false;
+    bool bNewOOTextStyle = false;
+    int iOOParStyleNo = 0;
+    int iOOTextStyleNo = 0;
+    std::string sOOParPrefix;
+    int iOOStylePropsPos = -1;
+    std::vector<std::string> odtPictureEntries;
+
+    // ODT styles, paragraphs and package parts (PDF2DocumentODT.cpp).
+    void AddOOImageStyle();
+    void AddOOParStyle(const std::string& attributes, bool flag);
+    void InsertOOStyleProperties(const std::string& attributes, bool remember);
+    void InsertOOStyleProperties_Tab(double position, bool dotted);
+    void AddOOTextStyle();
+    void AddOOPar(const std::string& text);
+    void InsertOOParText(const std::string& text);
+    bool InsertOOCharText(char c);
+    bool InsertOOCharTextSpan(char c);
+    // The page layout "pm" + page of a page of width x length points.
+    void AddOOPageLayout(unsigned int page, int width, int length);
+    void CreateManifest();
+
+    // PPTX package parts (PDF2DocumentPPTX.cpp); each writes one entry.
+    void CreateDocPropsAppPPT2007();
+    void CreateDocPropsCorePPT2007();
+    void Create_relsPPT2007();
+    void CreateContentTypePPT2007(int slides);
+    void CreatePptPresentationPPT2007(int slides, int width, int length);
+    void CreatePptPresentationLvlPPT2007(int level, int marginLeft);
+    void CreatePpt_relsPresentationPPT2007(int slides);
+    // `picture`: the slide stored its page picture "../media/image" + i + ".jpeg".
+    void CreateSlides_relsPPT2007(int slide, bool picture);
+    void AddFileArchive_ODT_StylesXML();
+    void AddFileArchive_ODT_ContentXML();
+
     // Text-flow state.
+    bool bFooterFrames = false;
+    int iLastLineY = 0;
+    int iLastParLineY = 0;
+    int iLastFlowKind = 0;
+    bool bNoParMark = false;
+    double dOOParMarginLeft = 0.0;
+    // Tokens that end their output paragraph (the paragraph scan's cuts).
+    std::set<const Token*> parEnds;
     Token* pFirstFlowToken = nullptr;
     int iFlowPosY = 0;
     int iPrevFlowPosY = 0;
@@ -211,6 +322,42 @@ public:
 
 private:
     struct RunState;
+    // The measures of one paragraph, shared by its scan, its properties and
+    // its runs.
+    struct ParagraphRecord {
+        int n = 0;
+        int lines = 1;
+        int tokens = 0;
+        int sumHalf = 0;
+        int avgHalf = 0;
+        int maxHalf = 0;
+        double L = 0.0;
+        bool lSet = false;
+        double R = 0.0;
+        std::array<double, 201> lineRight{};
+        int lastLineWidth = 0;
+        double lastLineY = 0.0;
+        double minSpare = 0.0;
+        bool alignedStarts = true;
+        bool evenRights = true;
+        bool underscore = false;
+        int linkLine = -1;
+        bool gapOnFirstLine = false;
+        int firstLine = 0;
+        double D = -1.0;
+        double extra = 0.0;
+        int W2 = 0;
+        bool narrow = false;
+        bool rightAligned = false;
+        int docxTabPos = 0;
+        int rtfTabPos = 0;
+        Token* last = nullptr;
+    };
+    Token* ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth);
+    Token* WriteParagraphRuns(Token* first, const ParagraphRecord& rec, bool frames, bool docx, double pageWidth,
+                              bool ocr);
+    bool IsNumber(const Token* token) const;
+    double DistToNext(Token* token);
     void Run(ConversionType type, const std::wstring& path, ProgressMonitor* monitor);
     void InitStreams();
     void CheckTemplates(ConversionType type);
@@ -221,6 +368,10 @@ private:
     Token* DispatchBlock(RunState& run, Token* token);
     void CloseDOCX(RunState& run);
     void CloseRTF(RunState& run);
+    void CloseODT(RunState& run);
+    // Opens the ODT package with its stored "mimetype" entry and, for long
+    // documents, the body's disk buffer (useDiskBuf false when it fails).
+    void OpenODT(bool& useDiskBuf, const std::wstring& path);
     void WriteRTFDocumentSettings(std::ostream& out);
     void CleanUp(RunState& run) noexcept;
     // ERR_FILE_IO when a disk buffer holding a body has failed a write.

@@ -49,6 +49,12 @@ void PDF2Document::PreparePage(RunState& run)
     dTopOffset = run.frames ? 0.0 : dMarginTop;
     iPptShapeId = 2;
     pFirstFlowToken = nullptr;
+    iCurFontId = 0;
+    uLengthFontId = 0;
+    bStrikeOpen = bHyperlinkOpen = false;
+    bFooterFrames = bNoParMark = false;
+    iLastLineY = iLastParLineY = iLastFlowKind = 0;
+    parEnds.clear();
     iFlowPosY = iPrevFlowPosY = 0;
     dLastDescent = dPrevDescent = 0.0;
     iDocxParTextPos = 0;
@@ -56,6 +62,12 @@ void PDF2Document::PreparePage(RunState& run)
     run.backgroundPresent = false;
     run.blockWritten = false;
     run.chain = nullptr;
+    if (bODT) {
+        iOOParStyleNo = iOOTextStyleNo = 0;
+        sOOParPrefix.clear();
+        iCurFontScale = 100;
+        dCurLetterSpacing = 0.0;
+    }
 
     run.progress->SetProgress(4 * i - 4);
     if (!run.prePassDone) {
@@ -87,8 +99,10 @@ void PDF2Document::PreparePage(RunState& run)
     run.progress->SetProgress(4 * i - 3);
     ++run.pagesProcessed;
 
-    const bool rtf = !run.isDOCX;
+    const bool rtf = !run.isDOCX && !bODT;
     std::ostream& out = *run.rtf;
+    if (bODT)
+        AddOOPageLayout(spCurPage->GetPageNo(), run.width, run.length);
     if (rtf && options.GetLandscape() && run.width > run.length)
         out << "\\landscape\\lndscpsxn";
     if (tokenizer) {
@@ -253,6 +267,12 @@ Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
 
 void PDF2Document::PageEnd(RunState& run)
 {
+    // Every ODT page starts with a paragraph naming its master page, also a
+    // page without text: otherwise the page and its size would be lost.
+    if (bODT && iOOParStyleNo == 0) {
+        AddOOParStyle("", false);
+        AddOOPar("");
+    }
     if (run.isDOCX) {
         AddSectDOCX(-1, run.ordinal < static_cast<int>(run.pages.size()));
         bPageSectionDone = false;
@@ -306,11 +326,6 @@ Token* LastOfBlock(Token* first)
 
 } // namespace
 
-Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool, int, bool, bool)
-{
-    return LastOfBlock(first);
-}
-
 Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool, int, bool, bool)
 {
     return LastOfBlock(first);
@@ -331,20 +346,6 @@ void PDF2Document::BreakColParsNew(Token*, int, int) {}
 void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>&, int, int&, bool, int, bool, std::ostream&, int, Token*) {}
 
 void PDF2Document::CalcHeadersFooters(ProgressMonitor*, Options::FormConversionMethod) {}
-
-double PDF2Document::CharSpacingX(double, int, int, bool, Token*, double)
-{
-    return 0.0;
-}
-
-double PDF2Document::Experimental_GetTokenLengthInWord(Token* token)
-{
-    if (!token)
-        return 0.0;
-    if (token->dLengthInWord > 0.0)
-        return token->dLengthInWord;
-    return std::fabs(static_cast<double>(token->fXMax) - token->fXMin);
-}
 
 } // namespace VUD
 } // namespace Corvanta

@@ -8,16 +8,28 @@
 // monitor can cancel. Every output form fails with ERR_NOT_IMPLEMENTED.
 
 #include "converter/Types.h"
+#include "converter/Util/File.h"
 
 #include <cstddef>
+#include <fstream>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace Corvanta {
 namespace VUD {
 
+class CMiniExcel;
 class Document;
+class Page;
 class ProgressMonitor;
+class Token;
+
+// Writes into `out` the fraction that the percentage `in` stands for, with as
+// many significant digits as its integer part and the decimals of `format`
+// ("0.0%" and so on) ask: 12.5 with "0.0%" gives 0.125.
+void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const std::string& format);
 
 class PDF2Spreadsheet {
 public:
@@ -52,11 +64,59 @@ public:
     void Conversion_Excel_Auto21(ProgressMonitor* monitor, const std::wstring& path, std::wstring& text, Table& table,
                                  ConversionType type, const PageRange& range, bool structureOnly,
                                  const CSCalcParams& params);
+    // Makes `pageNo` the current page: loaded, drawn, its tokens marked.
+    void Initalize_Conversion_Variables(PageNumber pageNo, ProgressMonitor* monitor);
     // XML Spreadsheet 2003: ERR_NOT_IMPLEMENTED.
     void Conversion_FixedPosSize_2_Excel_2003(const std::wstring& path, ProgressMonitor* monitor);
 
+    // Cell values. Columns count from 1; the grid stores column - 1.
+
+    // The number format of a cell text: "@" for text, a currency, percent or
+    // decimal format for a number (whose blanks and currency signs leave
+    // `text`), empty for a number of more than three decimals. `columnType`
+    // is the custom spreadsheet column type ("D", "@", "-" or empty).
+    void GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, const std::string& columnType, bool isNumber,
+                                             std::string* format) const;
+    // One typed, formatted cell of a grid conversion; `token` may be null.
+    void MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned column, std::u16string& text,
+                          const std::string& format, int halfPoints, int style, const Token* token);
+    // One number or text cell of the fixed-position conversion.
+    void MiniExcelCell(CMiniExcel& grid, unsigned row, unsigned column, const std::u16string& text);
+    static bool IsNumberWith_Decimal_Commas(const std::u16string& text);
+    // 0 no; 1 or 2 (points present) for a European number.
+    static int IsNumberWithPoints_And_Decimal_Comma(const std::u16string& text);
+    // One CSV field, into the file when open, else into the CSV text.
+    // ERR_FILE_IO when the file refuses it.
+    void CSVCell(int row, int column, const std::u16string& text, bool quote);
+    void TableCell(Table& table, int row, int column, const std::u16string& text);
+    void Excel2003Cell(int row, int column, const std::u16string& text);
+    // The format an automation interface would take; applied to nothing.
+    void Excel_Automation_NumberFormat(void* range, const std::u16string& text, int type) const;
+
+    // The CSV text collected without a file.
+    std::string CSVText() const { return m_csvText.str(); }
+    void SetConversion(ConversionType type) { m_conversion = type; }
+
 private:
+    void RecalculateStructure(ProgressMonitor* monitor, const PageRange& range, const CSCalcParams& params);
+    void LoadPage(PageNumber pageNo, bool glyphPass, ProgressMonitor* monitor);
+
+    FileAutoRemove m_csvFileRemover;
+    std::ofstream m_csvFile;
+    std::ostringstream m_csvText;
+    FileAutoRemove m_xmlFileRemover;
+    std::ofstream m_xmlFile;
     Document* m_doc;
+    std::shared_ptr<Page> m_page;
+    PageNumber m_pageNo = 0;
+    bool m_europNumbers = false;
+    ConversionType m_conversion = CT_MSExcel21;
+    bool m_rowBandMode = false;
+    int m_lastRow = 0;
+    int m_lastCol = 0;
+    int m_pageRowOffset = 0;
+    int m_rowsUsed = 0;
+    std::shared_ptr<File> m_outFile;
 };
 
 } // namespace VUD

@@ -1,4 +1,4 @@
-// The application's tests run inside one QApplication on the offscreen
+// The application's tests run inside the application object on the offscreen
 // platform, so that widgets and dialogs are created and driven for real.
 // Started with --screen-probe, the program is instead a child process of the
 // scale tests (ScreenProbe.h).
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
+#include "KWB/Application.h"
 #include "KWB/MessagesLogger.h"
 #include "kwb/Child.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         return RunScreenProbe(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Corvanta::KWB::Application app(argc, argv);
     // Started with --kwb-child, the program runs one child function of a test
     // instead (kwb/Child.h).
     int childExit = 0;

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,11 +51,17 @@ std::string ExportedSet(const ScratchDir& scratch)
             args.push_back(work + "/" + name + ".odt");
     if (TestTools::Run(args).status != 0)
         return "";
-    TestTools::Run({"rm", "-rf", dir});
-    if (TestTools::Run({"cp", "-r", work + "/", dir}).status != 0)
+    // Kept by renaming a complete copy into place, so that test programs
+    // making the set at the same time (ctest -j) never remove or see a part
+    // of the set another one reads: the first rename wins.
+    Corvanta::TestSupport::WriteFile(work + "/done", "");
+    const std::string kept = dir.substr(0, dir.size() - 1);
+    const std::string copy = kept + ".part-" + std::to_string(::getpid());
+    if (TestTools::Run({"cp", "-r", work, copy}).status != 0)
         return "";
-    Corvanta::TestSupport::WriteFile(dir + "done", "");
-    return dir;
+    if (std::rename(copy.c_str(), kept.c_str()) != 0)
+        TestTools::Run({"rm", "-rf", copy});
+    return Corvanta::TestSupport::Exists(dir + "done") ? dir : "";
 }
 
 // vudlayout's output for MODE on `pdf`, written to `out`.

@@ -83,7 +83,8 @@ const std::vector<EntryPoint>& EntryPoints()
          },
          false, false, true},
         {"ConvertToOOoWriter",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoWriter(p, m); }, false, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoWriter(p, m); }, false, false,
+         true},
         {"ConvertToMSPowerPoint2007",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSPowerPoint2007(p, m); }, false,
          false},
@@ -103,7 +104,7 @@ const std::vector<EntryPoint>& EntryPoints()
          },
          false, false},
         {"ConvertToCSV", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToCSV(p, m); }, true,
-         false},
+         false, true},
         {"ConvertToMSExcel2007",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSExcel2007(p, m); }, true, false},
         {"ConvertToOOoCalc", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoCalc(p, m); },
@@ -112,7 +113,7 @@ const std::vector<EntryPoint>& EntryPoints()
          [](Document& d, ProgressMonitor* m, const std::wstring& p) {
              d.ConvertToMSExcel21(p, m, Document::MSExcel21_Auto);
          },
-         true, false},
+         true, false, true},
         {"ConvertToXMLSpreadsheet",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLSpreadsheet(p, m); }, true, false},
         {"ConvertToCSVPreview",
@@ -120,13 +121,13 @@ const std::vector<EntryPoint>& EntryPoints()
              std::wstring text;
              d.ConvertToCSVPreview(text, m, PageRange{0, 0});
          },
-         true, true},
+         true, true, true},
         {"ConvertToTablePreview",
          [](Document& d, ProgressMonitor* m, const std::wstring&) {
              Table table;
              d.ConvertToTablePreview(table, m, PageRange{0, 0});
          },
-         true, true},
+         true, true, true},
     };
     return all;
 }
@@ -326,6 +327,14 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
+            if (std::string(c.name) == "ConvertToOOoWriter") {
+                // The OpenDocument writer converts: its package cannot be
+                // made in a folder that does not exist.
+                EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
+                EXPECT_NE(code, ERR_SUCCESS) << c.name;
+                EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
+                continue;
+            }
             EXPECT_EQ(code, cancel ? ERR_ABORTED : ERR_NOT_IMPLEMENTED) << c.name;
             ASSERT_EQ(monitor.seen.size(), 1u) << c.name;
             EXPECT_TRUE(monitor.seen[0] == c.during) << c.name << (cancel ? ", cancelled" : ", failed");
@@ -349,7 +358,11 @@ TEST(EntryPoint, SpreadsheetConversionsLeaveNoTokenMarked)
             if (e.preview && !customMode) {
                 EXPECT_EQ(code, ERR_OBJ_NOT_SUPPORTED_OPERATION) << e.name;
             } else {
-                EXPECT_EQ(code, ERR_NOT_IMPLEMENTED) << e.name << (customMode ? " in the mode" : "");
+                // A built writer fails on the unwritable path, or converts.
+                if (!e.built)
+                    EXPECT_EQ(code, ERR_NOT_IMPLEMENTED) << e.name << (customMode ? " in the mode" : "");
+                else
+                    EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << e.name << (customMode ? " in the mode" : "");
                 EXPECT_EQ(MarkedTokens(*doc), 0) << e.name << (customMode ? " in the mode" : "");
             }
         }
@@ -364,10 +377,10 @@ TEST(EntryPoint, Excel21OverAOneRangeStructureLeavesTheModeOffAndTheSelectionAsI
         ErrorCode expected;
     } cases[] = {
         {"pages 1 and 3 do not follow each other", {1, 3}, ERR_OBJ_NOT_SUPPORTED_OPERATION},
-        // The calculation pass runs over the structure; the output pass is
-        // the writer's, not built yet.
-        {"pages 2 and 3", {2, 3}, ERR_NOT_IMPLEMENTED},
-        {"page 2", {2}, ERR_NOT_IMPLEMENTED},
+        // The calculation pass runs over the structure; the output pass then
+        // converts the pages and cannot create the file.
+        {"pages 2 and 3", {2, 3}, ERR_FILE_CREATE},
+        {"page 2", {2}, ERR_FILE_CREATE},
     };
     for (const auto& c : cases) {
         auto doc = NewDocument();
@@ -383,7 +396,8 @@ TEST(EntryPoint, Excel21OverAOneRangeStructureLeavesTheModeOffAndTheSelectionAsI
         if (c.expected == ERR_OBJ_NOT_SUPPORTED_OPERATION) {
             EXPECT_TRUE(doc->Drawing().calls.empty()) << c.what;
         } else {
-            ASSERT_EQ(doc->Drawing().calls.size(), 1u) << c.what;
+            // One drawing for the structure, then one per converted page.
+            ASSERT_EQ(doc->Drawing().calls.size(), 1u + c.pages.size()) << c.what;
             EXPECT_EQ(doc->Drawing().calls[0].page, c.pages[0]) << c.what;
         }
         EXPECT_FALSE(doc->IsCustSpreadsheetModeEnabled()) << c.what;
@@ -415,8 +429,8 @@ TEST(EntryPoint, Excel21FormatsBeyondOneDoNothingAfterTheSelectionCheck)
     // Format 1 in the mode converts over the structure as it stands.
     doc->EnableCustSpreadsheetMode(Document::ForecastOneRange, nullptr);
     const auto record = doc->GetPage(1)->RangeCSData;
-    EXPECT_VUD_ERROR(doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange),
-                     ERR_NOT_IMPLEMENTED);
+    // The structure left nothing selected: the mode converts nothing.
+    EXPECT_NO_THROW(doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange));
     EXPECT_TRUE(doc->IsCustSpreadsheetModeEnabled());
     EXPECT_EQ(doc->GetPage(1)->RangeCSData, record);
 }
@@ -433,7 +447,7 @@ TEST(EntryPoint, Excel21TurnsTheSelectionWithAPageItsRotationDetectionTurned)
     expected.RotateSelectionClockwise(2, 612, 792, 90);
 
     EXPECT_EQ(CodeOf([&] { doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange); }),
-              ERR_NOT_IMPLEMENTED);
+              ERR_FILE_CREATE);
     EXPECT_EQ(doc->GetPage(2)->Rotation, 90u);
     EXPECT_FALSE(doc->IsCustSpreadsheetModeEnabled());
     ASSERT_EQ(doc->Selections.size(), 2u);

@@ -66,9 +66,9 @@ std::string DesignedSet(const ScratchDir& scratch)
         if (TestTools::Run(args).status != 0)
             return "";
         // The complete set is renamed into place, so that nobody reads a
-        // half-written one.
+        // half-written one; a set another test program renamed there first
+        // stays (the rename fails on it), since that program may be reading it.
         Corvanta::TestSupport::WriteFile(work + "/done", "");
-        TestTools::Run({"rm", "-rf", dir});
         if (std::rename(work.c_str(), dir.substr(0, dir.size() - 1).c_str()) != 0 &&
             !Corvanta::TestSupport::Exists(dir + "done"))
             return "";

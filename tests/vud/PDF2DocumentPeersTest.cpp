@@ -28,7 +28,7 @@ using Corvanta::TestSupport::ReadFile;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
 
-const char* const kFormats[] = {"rtf", "rtf-frames", "docx", "docx-frames"};
+const char* const kFormats[] = {"rtf", "rtf-frames", "docx", "docx-frames", "odt"};
 
 struct PageSize {
     double width, height;
@@ -43,6 +43,10 @@ bool HaveTools(std::string& missing)
         }
     if (TestTools::Run({"/usr/bin/python3", "-c", "import docx"}).status != 0) {
         missing = "python3-docx";
+        return false;
+    }
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import odf"}).status != 0) {
+        missing = "python3-odf";
         return false;
     }
     return true;
@@ -100,8 +104,9 @@ std::vector<std::string> DocxSections(const std::string& docx)
     return lines;
 }
 
-// Every XML part of the package passes xmllint.
-void ExpectWellFormedParts(const std::string& docx, const std::string& folder)
+// Every XML part of the package passes xmllint; the package has at least
+// `leastParts` of them.
+void ExpectWellFormedParts(const std::string& docx, const std::string& folder, int leastParts = 10)
 {
     const TestTools::Result r =
         TestTools::Run({"/usr/bin/python3", "-c",
@@ -119,7 +124,7 @@ void ExpectWellFormedParts(const std::string& docx, const std::string& folder)
         const TestTools::Result lint = TestTools::Run({"xmllint", "--noout", folder + "/" + name});
         EXPECT_EQ(lint.status, 0) << docx << ": " << name << "\n" << lint.output;
     }
-    EXPECT_GE(parts, 10) << docx;
+    EXPECT_GE(parts, leastParts) << docx;
 }
 
 // Runs LibreOffice once over `files`, writing PDFs into `outdir`.
@@ -232,7 +237,8 @@ void ConvertAndJudge(const std::string& pdf, int first, int last, const std::vec
     ScratchDir out;
     std::vector<std::string> converted;
     for (const char* format : kFormats) {
-        const std::string target = out / (std::string("out-") + format + (format[0] == 'r' ? ".rtf" : ".docx"));
+        const std::string extension = format[0] == 'r' ? ".rtf" : format[0] == 'o' ? ".odt" : ".docx";
+        const std::string target = out / (std::string("out-") + format + extension);
         std::vector<std::string> args = options;
         args.insert(args.end(), {"-p", std::to_string(first) + "-" + std::to_string(last), format, pdf, target});
         EXPECT_EQ(Vudconvert(args), "") << format << " " << pdf;
@@ -241,6 +247,17 @@ void ConvertAndJudge(const std::string& pdf, int first, int last, const std::vec
     const std::vector<PageSize> source = PdfPageSizes(pdf, first, last);
     ASSERT_EQ(static_cast<int>(source.size()), last - first + 1) << pdf;
     for (const std::string& file : converted) {
+        if (file.substr(file.size() - 4) == ".odt" && fs::exists(file)) {
+            ScratchDir parts;
+            ExpectWellFormedParts(file, parts.Path(), 3);
+            // python3-odf loads it; the stored "mimetype" comes first.
+            const TestTools::Result odf =
+                TestTools::Run({"/usr/bin/python3", "-c",
+                                "import sys, zipfile\nfrom odf.opendocument import load\nload(sys.argv[1])\n"
+                                "i = zipfile.ZipFile(sys.argv[1]).infolist()[0]\nprint(i.filename, i.compress_type)",
+                                file});
+            EXPECT_EQ(odf.output, "mimetype 0\n") << file;
+        }
         if (file.substr(file.size() - 5) != ".docx" || !fs::exists(file))
             continue;
         const std::vector<std::string> sections = DocxSections(file);

@@ -6,6 +6,7 @@
 #include "PageModelTestSupport.h"
 
 #include "converter/Error.h"
+#include "converter/Font.h"
 #include "converter/Initialize.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/ProgressMonitor.h"
@@ -352,6 +353,9 @@ TEST(PDF2DocumentRun, PagesWithTextGetTheirBookmarkBeforeTheFirstBlock)
     auto doc = Pages({{612, 792, 0}, {612, 792, 0}});
     PageModelTest::PageContent text;
     text.tokens = {{Token::Text, 50, 40, 200, 52}, {Token::Text, 50, 300, 200, 312}};
+    auto font = std::make_shared<Font>();
+    font->name = font->faceName = font->secondName = L"Liberation Serif";
+    text.fontId = doc->OutputFonts.GetFontID(font, 12, 0xff000000u, false);
     doc->Drawing().contents[1] = text;
     Convert(*doc, PDF2Document::CT_RTF, out / "t.rtf");
     const std::string rtf = Corvanta::TestSupport::ReadFile(out / "t.rtf");

@@ -98,6 +98,9 @@ struct PageContent {
     // `advance` apart; "w" for a token without entry or with an empty one.
     std::vector<std::u16string> texts;
     float advance = 10;
+    // The output font of every character of the tokens; 0 leaves the tokens
+    // without fonts.
+    FontID fontId = 0;
 };
 
 class TestDraw : public Draw {
@@ -146,6 +149,8 @@ public:
                         token.vCharX.push_back(token.fXMin + content.advance * static_cast<float>(k));
                     token.vFontIds.assign(token.sText.size(), 0);
                 }
+                if (content.fontId != 0)
+                    tokenizer.pCurrent->vFontIds.assign(tokenizer.pCurrent->sText.size(), content.fontId);
             }
             tokenizer.bHasFormFields = content.formFields;
             tokenizer.iFormConversionMethod = static_cast<std::int32_t>(method);

@@ -3,7 +3,10 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames. INPUT is a PDF, or a
+// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text
+// (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
+// one row a line, cells separated by tabs, OUTPUT unused); the last two run in
+// the custom spreadsheet mode with a structure for each page. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
@@ -39,7 +42,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames\n");
+                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview\n");
     return 2;
 }
 
@@ -59,6 +62,29 @@ const std::map<std::string, Conversion>& Formats()
         {"docx-frames",
          [](VUD::Document& d, const std::wstring& out) {
              d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Frames);
+         }},
+        {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
+        {"xls", [](VUD::Document& d,
+                   const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
+        {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
+        {"csv-text",
+         [](VUD::Document& d, const std::wstring&) {
+             std::wstring text;
+             d.EnableCustSpreadsheetMode(VUD::Document::ForecastEachPage, nullptr);
+             d.ConvertToCSVPreview(text, nullptr, VUD::PageRange{0, 0});
+             std::fputs(VUD::ToU8(text).c_str(), stdout);
+         }},
+        {"preview",
+         [](VUD::Document& d, const std::wstring&) {
+             VUD::Table table;
+             d.EnableCustSpreadsheetMode(VUD::Document::ForecastEachPage, nullptr);
+             d.ConvertToTablePreview(table, nullptr, VUD::PageRange{0, 0});
+             for (const std::vector<std::wstring>& row : table) {
+                 std::string line;
+                 for (std::size_t i = 0; i < row.size(); ++i)
+                     line += (i ? "\t" : "") + VUD::ToU8(row[i]);
+                 std::printf("%s\n", line.c_str());
+             }
          }},
     };
     return formats;

@@ -238,11 +238,21 @@ void DumpLinesAndShapes(VUD::PDF::Document& document, VUD::PageNumber n)
     VUD::Draw& drawer = *document.Drawer;
     // The page pass of DumpDrawing has recorded the lines and blocks.
     if (g_Drawing.lines) {
+        // The picture of this drawing is not used: only what it records.
+        auto* pdfDrawer = dynamic_cast<VUD::PDF::Draw*>(&drawer);
         struct Restore {
             VUD::Document& document;
-            ~Restore() { document.LinesToOutput = false; }
-        } restore{document};
+            VUD::PDF::Draw* drawer;
+            ~Restore()
+            {
+                document.LinesToOutput = false;
+                if (drawer)
+                    drawer->SetPaintBackground(true);
+            }
+        } restore{document, pdfDrawer};
         document.LinesToOutput = true;
+        if (pdfDrawer)
+            pdfDrawer->SetPaintBackground(false);
         drawer.DrawThePage(n, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
                            nullptr);
     }

@@ -205,12 +205,7 @@ void Document::Build(const bool analyse, ProgressMonitor* monitor)
     m_Images.reserve(kMaxImages);
     m_Forms.reserve(kMaxForms);
 
-    // The fallback font: << /Type /Font /Subtype /TrueType /BaseFont /Times-Roman >>,
-    // kept out of the document's objects.
-    ADP::Dictionary_FontPtr fallback(new ADP::Dictionary_Font());
-    fallback->subtype = ADP::Dictionary_Font::TrueType;
-    fallback->baseFont = "Times-Roman";
-    m_DefaultFont = std::make_shared<Font>(fallback, m_Core->Fonts.CacheFont(fallback), ConvOptions);
+    m_DefaultFontOptions.reset(new Options(ConvOptions));
 
     if (m_PageTreeRoot.IsEmpty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, 0);
@@ -439,6 +434,20 @@ std::shared_ptr<T> CacheLookUp(std::vector<std::shared_ptr<T>>& cache, std::size
 }
 
 } // namespace
+
+std::shared_ptr<Font> Document::GetDefaultFont() const
+{
+    std::lock_guard<std::mutex> lock(m_DefaultFontLock);
+    if (!m_DefaultFont && m_DefaultFontOptions && m_Core) {
+        // << /Type /Font /Subtype /TrueType /BaseFont /Times-Roman >>, kept
+        // out of the document's objects.
+        ADP::Dictionary_FontPtr fallback(new ADP::Dictionary_Font());
+        fallback->subtype = ADP::Dictionary_Font::TrueType;
+        fallback->baseFont = "Times-Roman";
+        m_DefaultFont = std::make_shared<Font>(fallback, m_Core->Fonts.CacheFont(fallback), *m_DefaultFontOptions);
+    }
+    return m_DefaultFont;
+}
 
 std::shared_ptr<Font> Document::LoadFont(ADP::Dictionary_FontPtr font)
 {

@@ -42,6 +42,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,7 +111,9 @@ public:
     // The PDF minor version as a digit "0" to "7".
     char GetPDFSubVersion() const { return m_PDFSubVersion; }
     DOD::DAL::Core::Ptr GetCore() const { return m_Core; }
-    std::shared_ptr<Font> GetDefaultFont() const { return m_DefaultFont; }
+    // The fallback font (Times-Roman), made when first asked for, with the
+    // options the document was opened with.
+    std::shared_ptr<Font> GetDefaultFont() const;
 
     // --- Page tree and page edits ----------------------------------------------
     // Appends a page for every page below `node`, in the library's order,
@@ -181,7 +184,11 @@ private:
     std::vector<std::shared_ptr<Form>> m_Forms;
     std::shared_ptr<Draw> m_Draw;
     DOD::DAL::Core::Ptr m_Core;
-    std::shared_ptr<Font> m_DefaultFont;
+    // Mapping the fallback font reads the installed fonts: a page that
+    // never needs it does not wait for that.
+    mutable std::mutex m_DefaultFontLock;
+    mutable std::shared_ptr<Font> m_DefaultFont;
+    std::unique_ptr<Options> m_DefaultFontOptions;
 
     // The steps both constructors share once the core is set.
     void Build(const bool analyse, ProgressMonitor* monitor);

@@ -38,6 +38,11 @@ bool IsPainting(std::int32_t type)
     return type >= DC::OP_S && type <= DC::OP_n;
 }
 
+bool IsPatternSpace(const DOD::ADP::ColorSpacePtr& space)
+{
+    return !space.IsEmpty() && space->type == DOD::ADP::ColorSpace::TYPE_PATTERN;
+}
+
 bool IsTextOperator(std::int32_t type)
 {
     return (type >= DC::OP_BT && type <= DC::OP_TJ) || type == DC::OP_d0 || type == DC::OP_d1;
@@ -369,6 +374,8 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
         throw;
     }
     m_Rendering = false;
+    if (!m_PaintBackground)
+        return nullptr;
 
     auto image = std::make_shared<ImageConverter>();
     image->Load(buffer.get(), width, height, 24, static_cast<long>(rowBytes), false, 0, false);
@@ -481,7 +488,19 @@ bool Draw::BeforeOperatorProcessing(const Operator& op)
     // it is.
     if (m_UninterpretedForms > 0)
         return true;
-    return Interpret(op);
+    if (m_PaintBackground)
+        return Interpret(op);
+    // Without a picture, a path painting operator that sets no clip and
+    // paints no pattern (whose cells run nested content through this
+    // monitor) changes nothing but pixels, and is not painted. After a
+    // failed operator the renderer's state may differ from ours: from then
+    // on everything is painted as usual.
+    const std::int32_t type = op.GetTypeId();
+    const bool plain = type >= DC::OP_S && type <= DC::OP_b_star && !bClipPending && !bPatternColor &&
+                       m_ErrorCount == 0 && pState && !IsPatternSpace(pState->FillColorSpace) &&
+                       !IsPatternSpace(pState->StrokeColorSpace);
+    const bool paint = Interpret(op);
+    return paint && !(plain && m_ErrorCount == 0);
 }
 
 bool Draw::Abort()

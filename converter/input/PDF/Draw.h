@@ -116,6 +116,12 @@ public:
                                     bool imagesAsTokens, bool glyphPass, Options::FormConversionMethod method,
                                     ProgressMonitor* monitor) override;
 
+    // Whether a BackgroundImage drawing paints its picture (the default).
+    // Off, the page is interpreted as it is for the picture, with the same
+    // shapes, lines and counts, but plain path painting is left out and no
+    // picture is returned: for callers that only want what the pass records.
+    void SetPaintBackground(bool paint) { m_PaintBackground = paint; }
+
     // The renderer's monitor.
     bool BeforeOperatorProcessing(const Operator& op) override;
     // A form entered by the renderer takes the number of its Do and is
@@ -417,6 +423,7 @@ private:
     std::size_t m_ErrorCount = 0;
     // Set while the renderer drives the pass.
     bool m_Rendering = false;
+    bool m_PaintBackground = true;
 
     // Steps 1 to 4 of one operator (numbering, progress, filters, handler).
     bool Interpret(const Operator& op);

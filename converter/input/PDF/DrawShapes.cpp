@@ -203,11 +203,35 @@ struct ClipPolygon {
     bool convex = false;
 };
 
+// Whether the clip contour is convex depends on the contour and the
+// accuracy only; strokes in a row mostly share their clip, so the last
+// answer is kept.
+struct ConvexityCache {
+    std::vector<PointF> contour;
+    double accuracy = 0;
+    bool convex = false;
+    bool valid = false;
+
+    bool Find(const std::vector<PointF>& points, double acc, bool& result) const
+    {
+        if (!valid || acc != accuracy || points.size() != contour.size())
+            return false;
+        for (std::size_t k = 0; k < points.size(); ++k)
+            if (points[k].x != contour[k].x || points[k].y != contour[k].y)
+                return false;
+        result = convex;
+        return true;
+    }
+};
+
 ClipPolygon ChooseClip(const PathInput& in, const PointF rect[4], double accuracy)
 {
     ClipPolygon clip;
     if (in.clipSubpaths == 1 && in.clipContour.size() >= 3) {
         clip.points = in.clipContour;
+        thread_local ConvexityCache cache;
+        if (cache.Find(clip.points, accuracy, clip.convex))
+            return clip;
         std::vector<PointF> poly = clip.points;
         if (poly.size() > 1 && Rdist(poly.back(), poly.front()) <= 0.01)
             poly.pop_back();
@@ -224,6 +248,10 @@ ClipPolygon ChooseClip(const PathInput& in, const PointF rect[4], double accurac
                 convex = false;
         }
         clip.convex = tested && convex;
+        cache.contour = clip.points;
+        cache.accuracy = accuracy;
+        cache.convex = clip.convex;
+        cache.valid = true;
     } else {
         clip.points.assign(rect, rect + 4);
     }

@@ -1,0 +1,51 @@
+#include "KWB/Application.h"
+
+#include "KWB/Error.h"
+#include "KWB/Options/XmlParser.h"
+#include "DOD/Util/Error.h"
+#include "converter/Error.h"
+#include "pdfcreator/Error.h"
+#include "textlayer/Error.h"
+
+#include <QMetaType>
+
+namespace Corvanta {
+namespace KWB {
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    qRegisterMetaType<KWB::Error>("KWBError");
+    qRegisterMetaType<PCR::Error>("PCRError");
+    qRegisterMetaType<VUD::Error>("VUDError");
+    qRegisterMetaType<DOD::Error>("DODError");
+    qRegisterMetaType<TDL::Error>("TDLError");
+    setApplicationName(QStringLiteral("Folivex"));
+    setApplicationVersion(QStringLiteral("%1").arg(9));
+    setOrganizationName(QStringLiteral("Corvanta Software"));
+    RegisterSettingsFormat();
+}
+
+Application* Application::GetInstance()
+{
+    return dynamic_cast<Application*>(QCoreApplication::instance());
+}
+
+QSettings::Format Application::GetSettingsFormat() const
+{
+    return m_settingsFormat;
+}
+
+void Application::RegisterSettingsFormat()
+{
+    m_settingsFormat = QSettings::registerFormat(QStringLiteral("xml"), XmlParser::ReadXmlSettingsFile,
+                                                 XmlParser::WriteXmlSettingsFile, Qt::CaseSensitive);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    return QApplication::notify(receiver, event);
+}
+
+} // namespace KWB
+} // namespace Corvanta

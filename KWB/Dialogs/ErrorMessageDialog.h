@@ -1,0 +1,57 @@
+#pragma once
+// The error box: the complete multi-line description of an error record of
+// the application or of an engine (Util::GetCompleteErrorDescription), or a
+// text, shown as plain text with "&OK" and "Co&py"; "Co&py" puts exactly the
+// shown text on the clipboard and leaves the box open. Title "Error".
+//
+// ShowError builds the box, runs it modally and destroys it; GetErrorDialog
+// returns a new box without parent that the caller shows and deletes.
+
+#include "KWB/Dialogs/MessageDialog.h"
+#include "KWB/Error.h"
+
+namespace Corvanta {
+namespace KWB {
+
+class ErrorMessageDialog : public MessageDialog {
+    Q_OBJECT
+
+public:
+    explicit ErrorMessageDialog(const KWB::Error& error, QWidget* parent = nullptr);
+    explicit ErrorMessageDialog(const PCR::Error& error, QWidget* parent = nullptr);
+    explicit ErrorMessageDialog(const VUD::Error& error, QWidget* parent = nullptr);
+    explicit ErrorMessageDialog(const DOD::Error& error, QWidget* parent = nullptr);
+    explicit ErrorMessageDialog(const TDL::Error& error, QWidget* parent = nullptr);
+    explicit ErrorMessageDialog(const QString& text, QWidget* parent = nullptr);
+    ~ErrorMessageDialog() override;
+
+    static void ShowError(const KWB::Error& error, QWidget* parent = nullptr);
+    static void ShowError(const PCR::Error& error, QWidget* parent = nullptr);
+    static void ShowError(const VUD::Error& error, QWidget* parent = nullptr);
+    static void ShowError(const DOD::Error& error, QWidget* parent = nullptr);
+    static void ShowError(const TDL::Error& error, QWidget* parent = nullptr);
+    static void ShowError(const QString& text, QWidget* parent = nullptr);
+
+    static ErrorMessageDialog* GetErrorDialog(const KWB::Error& error);
+    static ErrorMessageDialog* GetErrorDialog(const PCR::Error& error);
+    static ErrorMessageDialog* GetErrorDialog(const VUD::Error& error);
+    static ErrorMessageDialog* GetErrorDialog(const DOD::Error& error);
+    static ErrorMessageDialog* GetErrorDialog(const TDL::Error& error);
+    static ErrorMessageDialog* GetErrorDialog(const QString& text);
+
+    const QString& GetErrorText() const { return m_errorText; }
+    FooterButton* GetCopyButton() const { return m_copyButton; }
+
+    // The second half of every constructor.
+    void ArrangeDialogContent();
+
+public slots:
+    void CopyErrorToClipboard();
+
+private:
+    QString m_errorText;
+    FooterButton* m_copyButton = nullptr;
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,118 @@
+#include "KWB/Options/CommonUIOptions.h"
+
+#include "KWB/FileSystem.h"
+#include "KWB/Options/ReplaceFile.h"
+#include "KWB/Options/XMLDoc.h"
+
+#include <QFileInfo>
+
+namespace Corvanta {
+namespace KWB {
+
+namespace {
+
+const QString kFileName = QStringLiteral("Options.UI.Common.xml");
+
+CommonUIOptions l_CommonUIOptions;
+
+double NotNegative(double factor)
+{
+    return factor < 0.0 ? 0.0 : factor;
+}
+
+} // namespace
+
+CommonUIOptions::CommonUIOptions()
+{
+    Reset();
+}
+
+CommonUIOptions::~CommonUIOptions() = default;
+
+CommonUIOptions* CommonUIOptions::GetInstance()
+{
+    return &l_CommonUIOptions;
+}
+
+void CommonUIOptions::Reset()
+{
+    m_uiScaleFactor = 0.0;
+    m_contentScaleFactor = 0.0;
+}
+
+void CommonUIOptions::LoadStandard()
+{
+    Reset();
+}
+
+QString CommonUIOptions::DefaultPath()
+{
+    return GetUserDataDirPath(true) + kFileName;
+}
+
+void CommonUIOptions::LoadDefault()
+{
+    const QString path = DefaultPath();
+    if (QFileInfo::exists(path))
+        Load(path);
+    else
+        Reset();
+}
+
+void CommonUIOptions::SaveDefault() const
+{
+    Save(DefaultPath());
+}
+
+void CommonUIOptions::SetUIScaleFactor(double factor)
+{
+    m_uiScaleFactor = NotNegative(factor);
+}
+
+void CommonUIOptions::SetContentScaleFactor(double factor)
+{
+    m_contentScaleFactor = NotNegative(factor);
+}
+
+void CommonUIOptions::Load(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    Reset();
+    try {
+        const XML::Doc doc(path, 0);
+        const XML::Node root = doc.GetRootNode();
+        if (!root.IsValid() || root.GetName() != QLatin1String("KWB"))
+            return;
+        const XML::Node options = root.GetNode(QStringLiteral("Options"));
+        if (!options.IsValid())
+            return;
+        const XML::Node ui = options.GetNode(QStringLiteral("UI"));
+        if (!ui.IsValid())
+            return;
+        ui.GetVar(QStringLiteral("UIScaleFactor"), m_uiScaleFactor);
+        m_uiScaleFactor = NotNegative(m_uiScaleFactor);
+        ui.GetVar(QStringLiteral("ContentScaleFactor"), m_contentScaleFactor);
+        m_contentScaleFactor = NotNegative(m_contentScaleFactor);
+    } catch (...) {
+        // A damaged file: the factors keep what was read before the damage.
+    }
+}
+
+void CommonUIOptions::Save(const QString& path) const
+{
+    if (path.isEmpty())
+        return;
+    try {
+        XML::Doc doc(QStringLiteral("KWB"));
+        XML::Node ui = doc.GetRootNode().AddNode(QStringLiteral("Options")).AddNode(QStringLiteral("UI"));
+        ui.AddVar(QStringLiteral("UIScaleFactor"), m_uiScaleFactor);
+        ui.AddVar(QStringLiteral("ContentScaleFactor"), m_contentScaleFactor);
+        // Nothing is reported; a failed write leaves the previous file.
+        ReplaceFileContent(path, doc.ToText());
+    } catch (...) {
+    }
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,236 @@
+#include "KWB/Options/VUDOptions.h"
+
+#include "KWB/DebugLogger.h"
+#include "KWB/Error.h"
+#include "KWB/FileSystem.h"
+#include "KWB/Options/ReplaceFile.h"
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/XML/Doc.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace Corvanta {
+namespace KWB {
+
+namespace {
+
+const QString kFileName = QStringLiteral("Options.VUD.vuzo");
+const qint64 kMaxFileSize = 4 * 1024 * 1024;
+
+VUDOptions l_VUDOptions;
+
+std::wstring EnginePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+void Fail(ErrorHandler& handler, const Error& error)
+{
+    handler.m_lastError = error;
+    emit handler.ErrorThrown(handler.m_lastError);
+}
+
+// The frame of every operation: empties the last error, runs `work`, and
+// turns what it throws into the handler's error. `work` answers the code of
+// a failure it found itself, or ERR_SUCCESS.
+bool Run(ErrorHandler& handler, const char* function, unsigned line, const std::function<ErrorCode()>& work)
+{
+    handler.ResetLastError();
+    try {
+        const ErrorCode code = work();
+        if (code == ERR_SUCCESS)
+            return true;
+        Fail(handler, Error(code, function, line));
+    } catch (const VUD::Error& error) {
+        Message(DebugLogger::GetLoggingMessagePrefix("KWB/Options/VUDOptions", static_cast<int>(line), function))
+            << Message(error);
+        Fail(handler, Util::KWBErrorFromVUDError(error));
+    } catch (...) {
+        Message(DebugLogger::GetLoggingMessagePrefix("KWB/Options/VUDOptions", static_cast<int>(line), function))
+            << Message("Some unknown exception is caught");
+        Fail(handler, Error(ERR_UNKNOWN, function, line));
+    }
+    return false;
+}
+
+} // namespace
+
+VUDOptions::VUDOptions() = default;
+
+VUDOptions::VUDOptions(const VUDOptions& other) : m_options(other.CopyOptions()) {}
+
+VUDOptions& VUDOptions::operator=(const VUDOptions& other)
+{
+    if (this != &other)
+        Assign(other.CopyOptions());
+    return *this;
+}
+
+VUDOptions::~VUDOptions() = default;
+
+bool VUDOptions::operator==(const VUDOptions& other) const
+{
+    if (this == &other)
+        return true;
+    const VUD::Options theirs = other.CopyOptions();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_options == theirs;
+}
+
+VUDOptions* VUDOptions::GetInstance()
+{
+    return &l_VUDOptions;
+}
+
+VUD::Options& VUDOptions::GetOptions()
+{
+    return m_options;
+}
+
+const VUD::Options& VUDOptions::GetOptions() const
+{
+    return m_options;
+}
+
+VUD::Options VUDOptions::CopyOptions() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_options;
+}
+
+void VUDOptions::Assign(const VUD::Options& options)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_options = options;
+}
+
+QString VUDOptions::UserCopyPath()
+{
+    return GetUserDataDirPath(true) + kFileName;
+}
+
+QString VUDOptions::StandardCopyPath()
+{
+    return GetDataDirPath(true) + kFileName;
+}
+
+bool VUDOptions::Load(const QString& path, ErrorHandler& handler)
+{
+    return Run(handler, CORVANTA_HERE, [&]() -> ErrorCode {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            return ERR_FILE_OPEN;
+        // A settings file is a few kilobytes: anything far larger is no
+        // settings file and is not read into memory.
+        if (file.size() > kMaxFileSize)
+            return ERR_WRONG_FORMAT;
+        const VUD::XML::Doc doc(EnginePath(path), 0u);
+        const VUD::XML::Node root = VUD::Document::ReadVUDNode(doc);
+        // The record is filled on a copy and handed over only when the whole
+        // file was taken: a file the engine refuses half-way (a value out of
+        // range, text that is no number) leaves the settings as they were.
+        VUD::Options loaded = CopyOptions();
+        loaded.Load(root);
+        loaded.SetOCRMode(VUD::Options::OCRModeAuto);
+        Assign(loaded);
+        return ERR_SUCCESS;
+    });
+}
+
+bool VUDOptions::Save(const QString& path, ErrorHandler& handler) const
+{
+    return Run(handler, CORVANTA_HERE, [&]() -> ErrorCode {
+        VUD::XML::Node root;
+        VUD::XML::Doc doc = VUD::Document::CreateVUDDocAndNode(root);
+        CopyOptions().Save(root, false);
+        std::string text;
+        doc.Save(text);
+        switch (ReplaceFileContent(path, QByteArray(text.data(), static_cast<int>(text.size())))) {
+        case ReplaceFileResult::Ok:
+            return ERR_SUCCESS;
+        case ReplaceFileResult::FolderRefused:
+            return ERR_FILE_ACCESS_DENIED;
+        case ReplaceFileResult::WriteFailed:
+            break;
+        }
+        return ERR_FILE_IO;
+    });
+}
+
+bool VUDOptions::LoadStandard(ErrorHandler& handler)
+{
+    const QString path = StandardCopyPath();
+    if (QFileInfo(path).isFile())
+        return Load(path, handler);
+    return Run(handler, CORVANTA_HERE, [] { return ERR_MISSING_RESOURCE; });
+}
+
+bool VUDOptions::LoadDefault(ErrorHandler& handler)
+{
+    const QString path = UserCopyPath();
+    if (QFileInfo::exists(path))
+        return Load(path, handler);
+    return LoadStandard(handler);
+}
+
+bool VUDOptions::SaveDefault(ErrorHandler& handler) const
+{
+    return Save(UserCopyPath(), handler);
+}
+
+bool VUDOptions::Load(const std::wstring& name, const std::wstring& value, ErrorHandler& handler)
+{
+    return Run(handler, CORVANTA_HERE, [&] {
+        VUD::Options changed = CopyOptions();
+        changed.Load(name, value);
+        Assign(changed);
+        return ERR_SUCCESS;
+    });
+}
+
+bool VUDOptions::Load(const std::vector<std::wstring>& names, const std::vector<std::wstring>& values,
+                      ErrorHandler& handler)
+{
+    return Run(handler, CORVANTA_HERE, [&] {
+        // The pairs before a failing one stay applied.
+        VUD::Options changed = CopyOptions();
+        try {
+            changed.Load(names, values);
+        } catch (...) {
+            Assign(changed);
+            throw;
+        }
+        Assign(changed);
+        return ERR_SUCCESS;
+    });
+}
+
+bool VUDOptions::Save(std::vector<std::wstring>& names, std::vector<std::wstring>& values, std::vector<bool>& applies,
+                      std::vector<bool>& isDefault, ErrorHandler& handler) const
+{
+    return Run(handler, CORVANTA_HERE, [&] {
+        names.clear();
+        values.clear();
+        applies.clear();
+        isDefault.clear();
+        CopyOptions().Save(names, values, applies, isDefault, true);
+        // The engine flags the fields of its page-range settings as changed
+        // whatever they hold: a field is at its default when a default
+        // record lists the same value for it.
+        std::vector<std::wstring> defaultNames, defaultValues;
+        std::vector<bool> defaultApplies, defaultFlags;
+        VUD::Options().Save(defaultNames, defaultValues, defaultApplies, defaultFlags, true);
+        for (std::size_t i = 0; i < names.size() && i < defaultNames.size(); ++i) {
+            if (!isDefault[i] && names[i] == defaultNames[i] && values[i] == defaultValues[i])
+                isDefault[i] = true;
+        }
+        return ERR_SUCCESS;
+    });
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,370 @@
+#include "converter/output/MiniExcel.h"
+
+#include "converter/Util/Geometry.h"
+#include "converter/Util/Windows1252.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+enum : std::uint16_t {
+    kDimNumber = 0x0003,
+    kDimLabel = 0x0004,
+    kRow = 0x0008,
+    kBOF = 0x0009,
+    kEOF = 0x000A,
+    kRefMode = 0x000F,
+    kFormat = 0x001E,
+    kColWidth = 0x0024,
+    kFont = 0x0031,
+    kWindow1 = 0x003D,
+    kWindow2 = 0x003E,
+    kCodePage = 0x0042,
+    kXF = 0x0043,
+    kIXFE = 0x0044,
+};
+
+// BIFF2 addresses rows with 16 bits and columns 0 to 255.
+constexpr std::size_t kMaxRows = 65536;
+constexpr std::size_t kMaxColumns = 256;
+constexpr int kDefaultFonts = 4;
+constexpr int kDefaultRowHeight = 220;
+
+std::string Cut255(const std::string& text)
+{
+    return text.size() > 255 ? text.substr(0, 255) : text;
+}
+
+void WriteCodePage(LittleEndianWriter& writer)
+{
+    BIFF_Write(&writer, kCodePage, 2);
+    writer.Write2(1252);
+}
+
+} // namespace
+
+LittleEndianWriter::LittleEndianWriter(FilePtr file) : m_file(std::move(file)), m_isLE(IsLEPlatform())
+{
+    if (!m_file)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+}
+
+void LittleEndianWriter::Write1(std::uint8_t value)
+{
+    m_file->Write(&value, 1);
+}
+
+void LittleEndianWriter::Write2(std::uint16_t value)
+{
+    Write1(static_cast<std::uint8_t>(value & 0xFF));
+    Write1(static_cast<std::uint8_t>(value >> 8));
+}
+
+void LittleEndianWriter::Write4(std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        Write1(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
+}
+
+void LittleEndianWriter::WriteReversed(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (m_isLE) {
+        m_file->Write(bytes, static_cast<File::Size>(size));
+        return;
+    }
+    for (std::size_t i = size; i > 0; --i)
+        Write1(bytes[i - 1]);
+}
+
+void LittleEndianWriter::WriteFloatIEEE(float value)
+{
+    WriteReversed(&value, sizeof value);
+}
+
+void LittleEndianWriter::WriteDoubleIEEE(double value)
+{
+    WriteReversed(&value, sizeof value);
+}
+
+void LittleEndianWriter::WriteBytes(const std::string& bytes)
+{
+    if (!bytes.empty())
+        m_file->Write(bytes.data(), static_cast<File::Size>(bytes.size()));
+}
+
+void BIFF_Write(LittleEndianWriter* writer, std::uint16_t id, std::uint16_t length)
+{
+    writer->Write2(id);
+    writer->Write2(length);
+}
+
+void excelValueAttributes::WriteAttributes(LittleEndianWriter* writer) const
+{
+    writer->Write2(static_cast<std::uint16_t>(m_row & 0xFFFF));
+    writer->Write2(static_cast<std::uint16_t>(m_column & 0xFFFF));
+    for (std::uint8_t byte : m_cellAttr)
+        writer->Write1(byte);
+}
+
+void excelBOF::Write(LittleEndianWriter* writer)
+{
+    BIFFRecord::Write(writer, kBOF, 4);
+    writer->Write2(static_cast<std::uint16_t>(version));
+    writer->Write2(static_cast<std::uint16_t>(docType));
+}
+
+void excelEOF::Write(LittleEndianWriter* writer)
+{
+    BIFFRecord::Write(writer, kEOF, 0);
+}
+
+void excelNUMBER::Write(LittleEndianWriter* writer)
+{
+    BIFFRecord::Write(writer, kDimNumber, 15);
+    WriteAttributes(writer);
+    writer->WriteDoubleIEEE(value);
+}
+
+excelLABEL::excelLABEL(const excelValueAttributes& attributes, const std::string& t)
+    : excelValueAttributes(attributes), text(Cut255(t))
+{
+}
+
+void excelLABEL::Write(LittleEndianWriter* writer)
+{
+    BIFFRecord::Write(writer, kDimLabel, static_cast<std::uint16_t>(8 + text.size()));
+    WriteAttributes(writer);
+    writer->Write1(static_cast<std::uint8_t>(text.size()));
+    writer->WriteBytes(text);
+}
+
+void ExcelCell::Write(LittleEndianWriter* writer) const
+{
+    if (type == Number) {
+        excelNUMBER record(attributes, value);
+        record.Write(writer);
+    } else if (type == Text) {
+        excelLABEL record(attributes, U16ToCp1252(text));
+        record.Write(writer);
+    }
+}
+
+CMiniExcel::CMiniExcel(bool colourFonts) : m_colourFonts(colourFonts), m_formats{"General"}
+{
+    m_formatIndex.emplace("General", 0);
+    m_fonts.resize(kDefaultFonts);
+}
+
+ExcelCell& CMiniExcel::GetCellOrGrow(unsigned row, unsigned column)
+{
+    if (row >= m_rows.size())
+        m_rows.resize(static_cast<std::size_t>(row) + 1);
+    std::vector<ExcelCell>& cells = m_rows[row];
+    if (column >= cells.size())
+        cells.resize(static_cast<std::size_t>(column) + 1);
+    return cells[column];
+}
+
+void CMiniExcel::SetCellFormat(unsigned row, unsigned column, const std::string& format)
+{
+    if (format.empty())
+        return;
+    ExcelCell& cell = GetCellOrGrow(row, column);
+    const auto found = m_formatIndex.find(format);
+    if (found != m_formatIndex.end()) {
+        cell.formatIndex = found->second;
+        return;
+    }
+    if (static_cast<int>(m_formats.size()) >= std::min(m_maxEntries, m_maxFormats))
+        return;
+    const int index = static_cast<int>(m_formats.size());
+    m_formats.push_back(format);
+    m_formatIndex.emplace(format, index);
+    cell.formatIndex = index;
+}
+
+void CMiniExcel::SetCellFont(unsigned row, unsigned column, const std::string& name, int height, int style, Color color)
+{
+    if (name.empty())
+        return;
+    ExcelCell& cell = GetCellOrGrow(row, column);
+    const Color kept = m_colourFonts ? color : 0xFF000000;
+    const auto key = std::make_tuple(name, height, style, kept);
+    const auto found = m_fontIndex.find(key);
+    if (found != m_fontIndex.end()) {
+        cell.fontIndex = found->second;
+        return;
+    }
+    if (static_cast<int>(m_fonts.size()) >= m_maxEntries)
+        return;
+    const int index = static_cast<int>(m_fonts.size());
+    m_fonts.push_back(excelFONT{name, height, style, kept});
+    m_fontIndex.emplace(key, index);
+    cell.fontIndex = index;
+}
+
+void CMiniExcel::SetCellOrientation(unsigned row, unsigned column, int degrees)
+{
+    GetCellOrGrow(row, column).orientation = degrees;
+}
+
+void CMiniExcel::SetColWidth(int count, const int* widths)
+{
+    if (count <= 0 || !widths)
+        return;
+    m_colWidthCount = count;
+    m_colWidths = widths;
+}
+
+void CMiniExcel::SaveToExcel21File(const std::wstring& path)
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    auto file = std::make_shared<File>(path, true, false, true, true);
+    LittleEndianWriter writer(file);
+    WriteExcel21(writer);
+    file->Close();
+}
+
+void CMiniExcel::WriteExcel21(LittleEndianWriter& writer)
+{
+    excelBOF().Write(&writer);
+    WriteCodePage(writer);
+    BIFF_Write(&writer, kRefMode, 2);
+    writer.Write2(1);
+
+    const int widths = std::min<int>(m_colWidthCount, static_cast<int>(kMaxColumns));
+    for (int i = 0; i < widths; ++i) {
+        BIFF_Write(&writer, kColWidth, 4);
+        writer.Write1(static_cast<std::uint8_t>(i));
+        writer.Write1(static_cast<std::uint8_t>(i));
+        writer.Write2(static_cast<std::uint16_t>(m_colWidths[i] & 0xFFFF));
+    }
+    for (const excelFONT& font : m_fonts) {
+        const std::string name = Cut255(font.name);
+        BIFF_Write(&writer, kFont, static_cast<std::uint16_t>(5 + name.size()));
+        writer.Write2(static_cast<std::uint16_t>(font.height));
+        writer.Write2(static_cast<std::uint16_t>(font.style));
+        writer.Write1(static_cast<std::uint8_t>(name.size()));
+        writer.WriteBytes(name);
+    }
+    for (const std::string& format : m_formats) {
+        const std::string text = Cut255(format);
+        BIFF_Write(&writer, kFormat, static_cast<std::uint16_t>(1 + text.size()));
+        writer.Write1(static_cast<std::uint8_t>(text.size()));
+        writer.WriteBytes(text);
+    }
+    BIFF_Write(&writer, kXF, 4);
+    writer.Write4(0);
+
+    // One XF record per (format, font) combination, in first-met order.
+    const std::size_t rowCount = std::min(m_rows.size(), kMaxRows);
+    std::unordered_map<int, int> xfOfKey;
+    int nextXF = 1;
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        std::vector<ExcelCell>& cells = m_rows[r];
+        const std::size_t cellCount = std::min(cells.size(), kMaxColumns);
+        for (std::size_t c = 0; c < cellCount; ++c) {
+            ExcelCell& cell = cells[c];
+            cell.xfIndex = 0;
+            // A format index past BIFF2's six bits is left "General".
+            const int format = cell.formatIndex < kBiff2Formats ? cell.formatIndex : 0;
+            if (cell.type == ExcelCell::Empty || (format <= 0 && cell.fontIndex < kDefaultFonts))
+                continue;
+            const int key = format * 256 + cell.fontIndex;
+            const auto found = xfOfKey.find(key);
+            if (found != xfOfKey.end()) {
+                cell.xfIndex = found->second;
+                continue;
+            }
+            if (nextXF > kXFCombinations)
+                continue;
+            BIFF_Write(&writer, kXF, 4);
+            writer.Write1(
+                static_cast<std::uint8_t>(cell.fontIndex < kDefaultFonts ? cell.fontIndex : cell.fontIndex + 1));
+            writer.Write1(0);
+            writer.Write1(static_cast<std::uint8_t>(format));
+            writer.Write1(0);
+            xfOfKey.emplace(key, nextXF);
+            cell.xfIndex = nextXF++;
+        }
+    }
+
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        std::vector<ExcelCell>& cells = m_rows[r];
+        const std::size_t cellCount = std::min(cells.size(), kMaxColumns);
+        int height = kDefaultRowHeight;
+        for (std::size_t c = 0; c < cellCount; ++c) {
+            const int font = cells[c].fontIndex;
+            if (font >= kDefaultFonts && font < static_cast<int>(m_fonts.size()))
+                height = std::max(height, m_fonts[font].height);
+        }
+        if (height > kDefaultRowHeight) {
+            BIFF_Write(&writer, kRow, 13);
+            writer.Write2(static_cast<std::uint16_t>(r));
+            writer.Write2(0);
+            writer.Write2(static_cast<std::uint16_t>(cellCount));
+            writer.Write2(static_cast<std::uint16_t>((height + 40) & 0x7FFF));
+            writer.Write2(0);
+            writer.Write1(0);
+            writer.Write2(0);
+        }
+        for (std::size_t c = 0; c < cellCount; ++c) {
+            ExcelCell& cell = cells[c];
+            cell.attributes.setRow(static_cast<int>(r));
+            cell.attributes.setColumn(static_cast<int>(c));
+            cell.attributes.setXFNum(0);
+            if (cell.type == ExcelCell::Empty)
+                continue;
+            if (cell.xfIndex > 0) {
+                BIFF_Write(&writer, kIXFE, 2);
+                writer.Write2(static_cast<std::uint16_t>(cell.xfIndex));
+                cell.attributes.setXFNum(63);
+            }
+            cell.Write(&writer);
+        }
+    }
+
+    static const std::uint8_t kWindow1Bytes[10] = {0xE0, 0x01, 0x0C, 0x00, 0x40, 0x2C, 0x48, 0x1B, 0x00, 0x00};
+    static const std::uint8_t kWindow2Bytes[14] = {0x00, 0x01, 0x01, 0x00, 0x01, 0x00, 0x00,
+                                                   0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
+    BIFF_Write(&writer, kWindow1, 10);
+    for (std::uint8_t byte : kWindow1Bytes)
+        writer.Write1(byte);
+    BIFF_Write(&writer, kWindow2, 14);
+    for (std::uint8_t byte : kWindow2Bytes)
+        writer.Write1(byte);
+    excelEOF().Write(&writer);
+}
+
+void CMiniExcel::Write(const FilePtr& file)
+{
+    LittleEndianWriter writer(file);
+    excelBOF().Write(&writer);
+    WriteCodePage(writer);
+    const std::size_t rowCount = std::min(m_rows.size(), kMaxRows);
+    for (int pass = ExcelCell::Number; pass <= ExcelCell::Text; ++pass) {
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            std::vector<ExcelCell>& cells = m_rows[r];
+            const std::size_t cellCount = std::min(cells.size(), kMaxColumns);
+            for (std::size_t c = 0; c < cellCount; ++c) {
+                ExcelCell& cell = cells[c];
+                if (cell.type != pass)
+                    continue;
+                cell.attributes.setRow(static_cast<int>(r));
+                cell.attributes.setColumn(static_cast<int>(c));
+                cell.Write(&writer);
+            }
+        }
+    }
+    excelEOF().Write(&writer);
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,393 @@
+// OpenDocument text output of the document writer: the paragraph, text and
+// graphic styles, the paragraphs and their text, the page layouts, and the
+// package parts (manifest, styles.xml, content.xml).
+//
+// The styles stream and the body are edited at their end: the closing tags
+// last written are stepped over and written again after the new text.
+
+#include "converter/output/PDF2Document.h"
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/FontTrackers.h"
+#include "converter/StringTypes.h"
+#include "converter/Util/Archive.h"
+#include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
+#include "converter/output/PDF2DocumentRun.h"
+
+#include <cstdio>
+#include <set>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+const char kParStyleEnd[] = ">\n  </style:paragraph-properties>\n </style:style>\n";
+const char kParPropsEnd[] = "  </style:paragraph-properties>\n </style:style>\n";
+const char kTabStopsEnd[] = "   </style:tab-stops>\n  </style:paragraph-properties>\n </style:style>\n";
+const char kParEnd[] = "</text:p>\n";
+const char kSpanEnd[] = "</text:span></text:p>\n";
+
+const char kXmlDecl[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \n";
+const char kOfficeNs[] = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"\n";
+
+struct Namespace {
+    const char* prefix;
+    const char* uri;
+    bool styles;
+    bool content;
+};
+
+// In the order both parts declare them.
+const Namespace kNamespaces[] = {
+    {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0", true, true},
+    {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0", true, true},
+    {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0", true, true},
+    {"draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0", true, true},
+    {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0", true, true},
+    {"xlink", "http://www.w3.org/1999/xlink", true, true},
+    {"dc", "http://purl.org/dc/elements/1.1/", true, true},
+    {"meta", "urn:oasis:names:tc:opendocument:xmlns:meta:1.0", true, true},
+    {"number", "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0", true, true},
+    {"presentation", "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0", true, false},
+    {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0", true, true},
+    {"chart", "urn:oasis:names:tc:opendocument:xmlns:chart:1.0", true, true},
+    {"dr3d", "urn:oasis:names:tc:opendocument:xmlns:dr3d:1.0", true, true},
+    {"math", "http://www.w3.org/1998/Math/MathML", true, true},
+    {"form", "urn:oasis:names:tc:opendocument:xmlns:form:1.0", true, true},
+    {"script", "urn:oasis:names:tc:opendocument:xmlns:script:1.0", true, true},
+    {"ooo", "http://openoffice.org/2004/office", true, true},
+    {"ooow", "http://openoffice.org/2004/writer", true, true},
+    {"oooc", "http://openoffice.org/2004/calc", true, true},
+    {"dom", "http://www.w3.org/2001/xml-events", true, true},
+    {"smil", "urn:oasis:names:tc:opendocument:xmlns:smil-compatible:1.0", true, false},
+    {"anim", "urn:oasis:names:tc:opendocument:xmlns:animation:1.0", true, false},
+    {"xforms", "http://www.w3.org/2002/xforms", false, true},
+    {"xsd", "http://www.w3.org/2001/XMLSchema", false, true},
+    {"xsi", "http://www.w3.org/2001/XMLSchema-instance", false, true},
+};
+
+// One declaration a line, each after a blank: readers that look for
+// " xmlns:" + prefix in the text add a second declaration for a prefix
+// declared at the start of a line, and the part no longer parses.
+std::string Namespaces(bool styles)
+{
+    std::string out;
+    for (const Namespace& ns : kNamespaces)
+        if (styles ? ns.styles : ns.content)
+            out += std::string(" xmlns:") + ns.prefix + "=\"" + ns.uri + "\"\n";
+    return out + "office:version=\"1.1\"> \n";
+}
+
+// Outside UTF-8 text as an XML attribute value (escaped, forbidden
+// characters dropped).
+std::string XmlAttributeU8(const std::string& text)
+{
+    std::u16string u16;
+    U8ToU16(text, u16);
+    U8String out;
+    AdjustUnicodeTextForXML(u16, out);
+    return out;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    std::string out;
+    WStrToU8(text, out);
+    return out;
+}
+
+std::string Fixed(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+// One byte of text escaped for XML; the bytes XML 1.0 forbids (the C0
+// controls other than tab, line feed and carriage return) give nothing.
+std::string EscapedByte(char c)
+{
+    switch (c) {
+    case '>':
+        return "&gt;";
+    case '<':
+        return "&lt;";
+    case '&':
+        return "&amp;";
+    case '"':
+        return "&quot;";
+    default:
+        break;
+    }
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
+        return std::string();
+    return std::string(1, c);
+}
+
+// The stream's bytes from 0 to its write position.
+void CopyStream(PDF2Document& writer, std::iostream& stream)
+{
+    stream.flush();
+    const std::streamoff end = stream.tellp();
+    if (end < 0 || !stream.good())
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, EIO);
+    writer.WriteNArchive(stream, 0, static_cast<unsigned long>(end));
+}
+
+} // namespace
+
+// Styles ----------------------------------------------------------------------------
+
+void PDF2Document::AddOOImageStyle()
+{
+    odtStylesStream
+        << " <style:style style:name=\"gr1\" style:family=\"graphic\" style:parent-style-name=\"standard\">\n"
+        << "  <style:graphic-properties style:run-through=\"background\" style:wrap=\"run-through\""
+           " style:number-wrapped-paragraphs=\"no-limit\" style:vertical-pos=\"top\""
+           " style:vertical-rel=\"page\" style:horizontal-pos=\"right\" style:horizontal-rel=\"page\""
+           " fo:background-color=\"transparent\" style:background-transparency=\"100%\" "
+           " draw:color-mode=\"standard\" draw:luminance=\"0%\" draw:contrast=\"0%\" draw:gamma=\"100%\""
+           " draw:red=\"0%\" draw:green=\"0%\" draw:blue=\"0%\" fo:clip=\"rect(0pt 0pt 0pt 0pt)\""
+           " draw:image-opacity=\"100%\" draw:color-inversion=\"false\" style:mirror=\"none\">\n"
+        << "   <style:background-image />\n"
+        << "  </style:graphic-properties>\n"
+        << " </style:style>\n";
+}
+
+void PDF2Document::AddOOParStyle(const std::string& attributes, bool)
+{
+    std::string extra = "style:parent-style-name=\"Standard\"";
+    if (iOOParStyleNo == 0)
+        extra += " style:master-page-name=\"master" + std::to_string(iCurPageNo) + "\"";
+    ++iOOParStyleNo;
+    odtStylesStream << " <style:style style:name=\"P" << iCurPageNo << "_" << iOOParStyleNo
+                    << "\" style:family=\"paragraph\" " << extra << ">\n"
+                    << "  <style:paragraph-properties " << attributes << " " << kParStyleEnd;
+}
+
+void PDF2Document::InsertOOStyleProperties(const std::string& attributes, bool remember)
+{
+    if (!StreamIsLastWritten(odtStylesStream, kParStyleEnd))
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
+    StreamRemoveLastWritten(odtStylesStream, sizeof kParStyleEnd - 1);
+    if (remember)
+        iOOStylePropsPos = static_cast<int>(odtStylesStream.tellp());
+    odtStylesStream << attributes << " " << kParStyleEnd;
+}
+
+void PDF2Document::InsertOOStyleProperties_Tab(double position, bool dotted)
+{
+    if (odtStylesStream.tellp() < static_cast<std::streamoff>(sizeof kTabStopsEnd - 1))
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
+    const std::string leader = dotted ? "pt\" style:leader-style=\"dotted\" style:leader-text=\".\" />\n" : "pt\" />\n";
+    if (StreamIsLastWritten(odtStylesStream, kTabStopsEnd)) {
+        StreamRemoveLastWritten(odtStylesStream, sizeof kTabStopsEnd - 1);
+        odtStylesStream << "      <style:tab-stop style:position=\"";
+    } else if (StreamIsLastWritten(odtStylesStream, kParPropsEnd)) {
+        StreamRemoveLastWritten(odtStylesStream, sizeof kParPropsEnd - 1);
+        odtStylesStream << "   <style:tab-stops>\n      <style:tab-stop style:position=\"";
+    } else {
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
+    }
+    odtStylesStream << Fixed(position, 2) << leader << kTabStopsEnd;
+}
+
+void PDF2Document::AddOOTextStyle()
+{
+    ++iOOTextStyleNo;
+    odtTextStylesStream << " <style:style style:name=\"T" << iCurPageNo << "_" << iOOTextStyleNo
+                        << "\" style:family=\"text\">\n";
+    const std::string fontName = Utf8(sCurFontName);
+    std::string sysName = Utf8(sCurSysFontName);
+    const bool italic = FontStyleExits(fontName, "Italic") || FontStyleExits(sysName, "Italic") || bCurItalic;
+    const bool bold = FontStyleExits(fontName, "Bold") || FontStyleExits(sysName, "Bold") || bCurBold;
+    if (italic || bold)
+        sysName = RemoveFontStyles(sysName, "Bold Italic");
+    odtTextStylesStream << "  <style:text-properties style:font-name=\"" << XmlAttributeU8(sysName) << "\"";
+    if (italic)
+        odtTextStylesStream << " fo:font-style=\"italic\"";
+    if (bold)
+        odtTextStylesStream << " fo:font-weight=\"bold\"";
+    const double size = static_cast<int>(2 * dCurFontSize + 0.1) * 0.5;
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%02x%02x%02x", (curColor >> 16) & 0xFF, (curColor >> 8) & 0xFF,
+                  curColor & 0xFF);
+    odtTextStylesStream << " fo:font-size=\"" << Fixed(size, 1) << "pt\" fo:color=\"#" << colour
+                        << "\" style:text-scale=\"" << iCurFontScale << "%\" fo:letter-spacing=\""
+                        << Fixed(dCurLetterSpacing / 20, 2) << "pt\" />"
+                        << " </style:style>\n";
+    bNewOOTextStyle = false;
+}
+
+void PDF2Document::AddOOPageLayout(unsigned int page, int width, int length)
+{
+    odtAutoStylesStream << "<style:page-layout style:name=\"pm" << page << "\"> \n"
+                        << "<style:page-layout-properties fo:margin-top=\"" << static_cast<int>(dMarginTop) << "pt\""
+                        << " fo:margin-bottom=\"" << static_cast<int>(dMarginBottom) << "pt\""
+                        << " fo:margin-left=\"" << static_cast<int>(dMarginLeft) << "pt\""
+                        << " fo:margin-right=\"" << static_cast<int>(dMarginRight) << "pt\""
+                        << " fo:page-width=\"" << width << "pt\" fo:page-height=\"" << length << "pt\""
+                        << (width < length ? " style:print-orientation=\"portrait\" /> \n"
+                                           : " style:print-orientation=\"landscape\" /> \n")
+                        << "</style:page-layout> \n";
+}
+
+// Paragraphs and text -----------------------------------------------------------------
+
+void PDF2Document::AddOOPar(const std::string& text)
+{
+    GetODTBodyStream() << "  <text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">" << sOOParPrefix
+                       << text << kParEnd;
+    sOOParPrefix.clear();
+}
+
+void PDF2Document::InsertOOParText(const std::string& text)
+{
+    std::iostream& body = GetODTBodyStream();
+    StreamRemoveLastWritten(body, sizeof kParEnd - 1);
+    body << text << kParEnd;
+}
+
+bool PDF2Document::InsertOOCharText(char c)
+{
+    std::iostream& body = GetODTBodyStream();
+    if (!StreamIsLastWritten(body, kParEnd))
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
+    StreamRemoveLastWritten(body, sizeof kParEnd - 1);
+    body << EscapedByte(c) << kParEnd;
+    return true;
+}
+
+bool PDF2Document::InsertOOCharTextSpan(char c)
+{
+    std::iostream& body = GetODTBodyStream();
+    if (!StreamIsLastWritten(body, kSpanEnd))
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE);
+    StreamRemoveLastWritten(body, sizeof kSpanEnd - 1);
+    if (c == ' ') {
+        if (StreamIsLastWritten(body, " ") || StreamIsLastWritten(body, "<text:s/>"))
+            body << "<text:s/>";
+        else
+            body << " ";
+    } else {
+        body << EscapedByte(c);
+    }
+    body << kSpanEnd;
+    return true;
+}
+
+// Package parts -----------------------------------------------------------------------
+
+void PDF2Document::CreateManifest()
+{
+    // The manifest lists exactly the entries of the package: readers refuse
+    // a package whose manifest names a missing entry or leaves one out.
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">\n";
+    const auto entry = [&text](const std::string& type, const std::string& path) {
+        text += "\t\t<manifest:file-entry manifest:media-type=\"" + type + "\" manifest:full-path=\"" + path + "\"/>\n";
+    };
+    entry("application/vnd.oasis.opendocument.text", "/");
+    entry("text/xml", "content.xml");
+    entry("text/xml", "styles.xml");
+    for (const std::string& picture : odtPictureEntries)
+        entry("image/png", picture);
+    text += "</manifest:manifest>\n";
+    OpenFileArchive(L"META-INF\\manifest.xml");
+    WriteArchive(text);
+    CloseFileArchive();
+}
+
+void PDF2Document::AddFileArchive_ODT_StylesXML()
+{
+    OpenFileArchive(L"styles.xml");
+    WriteArchive(std::string(kXmlDecl) + "<office:document-styles " + kOfficeNs + Namespaces(true));
+    WriteArchive("<office:automatic-styles> \n");
+    WriteArchive(odtAutoStylesStream.str());
+    WriteArchive("</office:automatic-styles>");
+    std::string masters = "<office:master-styles> \n";
+    for (const auto& selection : pDoc->Selections) {
+        const std::string page = std::to_string(selection.first);
+        masters +=
+            "<style:master-page style:name=\"master" + page + "\"\nstyle:page-layout-name=\"pm" + page + "\" /> \n";
+    }
+    masters += "</office:master-styles> \n</office:document-styles>";
+    WriteArchive(masters);
+    CloseFileArchive();
+}
+
+void PDF2Document::AddFileArchive_ODT_ContentXML()
+{
+    OpenFileArchive(L"content.xml");
+    WriteArchive(std::string(kXmlDecl) + "<office:document-content " + kOfficeNs + Namespaces(false) +
+                 "<office:scripts /> \n");
+    std::string faces =
+        "<office:font-face-decls> \n"
+        " <style:font-face style:name=\"Times New Roman\" svg:font-family=\"&apos;Times New Roman&apos;\""
+        " style:font-family-generic=\"roman\" style:font-pitch=\"variable\" /> \n"
+        " <style:font-face style:name=\"Arial\" svg:font-family=\"&apos;Arial&apos;\""
+        " style:font-family-generic=\"swiss\" style:font-pitch=\"variable\" /> \n"
+        " <style:font-face style:name=\"Tahoma\" svg:font-family=\"&apos;Tahoma&apos;\""
+        " style:font-family-generic=\"system\" style:font-pitch=\"variable\" /> \n";
+    std::set<std::string> declared{"Times New Roman", "Arial", "Tahoma"};
+    for (unsigned int id = 2;; ++id) {
+        const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(id);
+        if (!tracker)
+            break;
+        // The same style words go as in the text styles, so that every
+        // text style names a declared face.
+        const std::string name = XmlAttributeU8(RemoveFontStyles(Utf8(tracker->secondName), "Bold Italic"));
+        if (name.empty() || !declared.insert(name).second)
+            continue;
+        faces += " <style:font-face style:name=\"" + name + "\" svg:font-family=\"&apos;" + name + "&apos;\" /> \n";
+    }
+    faces += "</office:font-face-decls> \n";
+    WriteArchive(faces);
+    WriteArchive(
+        "<office:automatic-styles>\n"
+        " <style:style style:name=\"fr1\" style:family=\"graphic\" style:parent-style-name=\"Frame\">\n"
+        "  <style:graphic-properties style:wrap=\"run-through\" style:number-wrapped-paragraphs=\"no-limit\""
+        " style:vertical-pos=\"from-top\" style:vertical-rel=\"page\" style:horizontal-pos=\"from-left\""
+        " style:horizontal-rel=\"page\" fo:background-color=\"#ffffff\" style:background-transparency=\"100%\""
+        " fo:border=\"none\" style:writing-mode=\"lr-tb\" draw:wrap-influence-on-position=\"once-successive\">\n"
+        "   <style:background-image />\n"
+        "  </style:graphic-properties>\n"
+        " </style:style>");
+    CopyStream(*this, odtStylesStream);
+    WriteArchive(odtTextStylesStream.str());
+    WriteArchive(odtSectionStylesStream.str());
+    WriteArchive("</office:automatic-styles>\n<office:body>\n<office:text>\n");
+    CopyStream(*this, GetODTBodyStream());
+    WriteArchive("</office:text>\n</office:body>\n</office:document-content>\n");
+    CloseFileArchive();
+}
+
+void PDF2Document::OpenODT(bool& useDiskBuf, const std::wstring& path)
+{
+    OpenArchive(path);
+    // The first entry, stored, so that the type shows at a fixed offset.
+    ArchiveCurrentFileOpen(pArchive, L"mimetype", false);
+    WriteArchive("application/vnd.oasis.opendocument.text");
+    CloseFileArchive();
+    if (useDiskBuf && !odtBodyDiskBuf.Open(L"buf", L"xml"))
+        useDiskBuf = false;
+}
+
+void PDF2Document::CloseODT(RunState& run)
+{
+    CheckDiskBuffers();
+    AddFileArchive_ODT_StylesXML();
+    AddFileArchive_ODT_ContentXML();
+    if (run.useDiskBuf)
+        odtBodyDiskBuf.Close();
+    CreateManifest();
+    CloseArchive();
+    outputRemover.Detach();
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,209 @@
+// PPTX package parts of the document writer: document properties, package
+// and presentation relationships, the presentation with its slide list and
+// slide size, the slide relationships and the content types.
+
+#include "converter/output/PDF2Document.h"
+
+#include "converter/Util/Archive.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+const char kDecl[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char kRels[] = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">\n";
+const char kRelType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char kLayout[] = "application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml";
+
+std::string Override(const std::string& part, const std::string& type)
+{
+    return "<Override PartName=\"" + part + "\" ContentType=\"" + type + "\" />\n";
+}
+
+std::string Default(const std::string& extension, const std::string& type)
+{
+    return "<Default Extension=\"" + extension + "\" ContentType=\"" + type + "\" />\n";
+}
+
+std::string Relationship(int id, const std::string& type, const std::string& target)
+{
+    return " <Relationship Id=\"rId" + std::to_string(id) + "\" Type=\"" + kRelType + type + "\" Target=\"" + target +
+           "\" />\n";
+}
+
+} // namespace
+
+void PDF2Document::CreateDocPropsAppPPT2007()
+{
+    std::string text = kDecl;
+    text += " <Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\"\n"
+            " xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">\n"
+            " <Application>Microsoft Office PowerPoint</Application>\n"
+            " <PresentationFormat>On-screen Show (4:3)</PresentationFormat>\n"
+            " <ScaleCrop>false</ScaleCrop>\n"
+            " <HeadingPairs>\n"
+            "   <vt:vector size=\"4\" baseType=\"variant\">\n";
+    for (const char* value :
+         {"<vt:lpstr>Theme</vt:lpstr>", "<vt:i4>1</vt:i4>", "<vt:lpstr>Slide Titles</vt:lpstr>", "<vt:i4>1</vt:i4>"})
+        text += std::string("     <vt:variant>\n       ") + value + "\n     </vt:variant>\n";
+    text += "   </vt:vector>\n"
+            " </HeadingPairs>\n"
+            " <TitlesOfParts>\n"
+            "   <vt:vector size=\"2\" baseType=\"lpstr\">\n"
+            "     <vt:lpstr>Office Theme</vt:lpstr>\n"
+            "     <vt:lpstr>Dorada1</vt:lpstr>\n"
+            "   </vt:vector>\n"
+            " </TitlesOfParts>\n"
+            " <Company>Corvanta Software</Company>\n"
+            " <LinksUpToDate>false</LinksUpToDate>\n"
+            " <SharedDoc>false</SharedDoc>\n"
+            " <HyperlinksChanged>false</HyperlinksChanged>\n"
+            " <AppVersion>12.0000</AppVersion>\n"
+            "</Properties>\n";
+    AddFileArchive(L"docProps\\app.xml", text.data(), static_cast<unsigned long>(text.size()));
+}
+
+void PDF2Document::CreateDocPropsCorePPT2007()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[80];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::string text = kDecl;
+    text += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+            "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+            " <dc:creator>KWB_Engine</dc:creator>\n"
+            " <cp:lastModifiedBy>KWB_Engine</cp:lastModifiedBy>\n";
+    text += std::string(" <dcterms:created xsi:type=\"dcterms:W3CDTF\">") + stamp + "Z</dcterms:created>\n";
+    text += std::string(" <dcterms:modified xsi:type=\"dcterms:W3CDTF\">") + stamp + "Z</dcterms:modified>\n";
+    text += "</cp:coreProperties>\n";
+    AddFileArchive(L"docProps\\core.xml", text.data(), static_cast<unsigned long>(text.size()));
+}
+
+void PDF2Document::Create_relsPPT2007()
+{
+    std::string text = std::string(kDecl) + kRels;
+    text += " <Relationship Id=\"rId3\" "
+            "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+            "Target=\"docProps/core.xml\" />\n";
+    text += Relationship(1, "officeDocument", "ppt/presentation.xml");
+    text += Relationship(4, "extended-properties", "docProps/app.xml");
+    text += "</Relationships>\n";
+    AddFileArchive(L"_rels\\.rels", text.data(), static_cast<unsigned long>(text.size()));
+}
+
+void PDF2Document::CreateContentTypePPT2007(int slides)
+{
+    const auto layout = [](int k) {
+        return Override("/ppt/slideLayouts/slideLayout" + std::to_string(k) + ".xml", kLayout);
+    };
+    std::string text =
+        std::string(kDecl) + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">\n";
+    text += layout(7) + layout(8);
+    text += Override("/ppt/slideMasters/slideMaster1.xml",
+                     "application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml");
+    text +=
+        Override("/ppt/presProps.xml", "application/vnd.openxmlformats-officedocument.presentationml.presProps+xml");
+    text += layout(4) + layout(5) + layout(6);
+    for (int i = 1; i <= slides; ++i)
+        text += Override("/ppt/slides/slide" + std::to_string(i) + ".xml",
+                         "application/vnd.openxmlformats-officedocument.presentationml.slide+xml");
+    text += Override("/ppt/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
+    text += layout(2) + layout(3);
+    text += Default("jpeg", "image/jpeg");
+    text += Default("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    text += Default("xml", "application/xml");
+    text += Override("/ppt/presentation.xml",
+                     "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml");
+    text += layout(1);
+    text += Override("/docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml");
+    text += Override("/ppt/tableStyles.xml",
+                     "application/vnd.openxmlformats-officedocument.presentationml.tableStyles+xml");
+    text += layout(11) + layout(10);
+    text +=
+        Override("/ppt/viewProps.xml", "application/vnd.openxmlformats-officedocument.presentationml.viewProps+xml");
+    text += layout(9);
+    text += Override("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
+    text += "</Types>\n";
+    AddFileArchive(L"[Content_Types].xml", text.data(), static_cast<unsigned long>(text.size()));
+}
+
+void PDF2Document::CreatePptPresentationPPT2007(int slides, int width, int length)
+{
+    OpenFileArchive(L"ppt\\presentation.xml");
+    std::string text = kDecl;
+    text += "<p:presentation xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+            "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" saveSubsetFonts=\"1\">\n"
+            "   <p:sldMasterIdLst>\n"
+            "     <p:sldMasterId id=\"2147483648\" r:id=\"rId1\" />\n"
+            "   </p:sldMasterIdLst>\n"
+            "   <p:sldIdLst>\n";
+    for (int i = 1; i <= slides; ++i)
+        text += "     <p:sldId id=\"" + std::to_string(255 + i) + "\" r:id=\"rId" + std::to_string(i + 1) + "\" />\n";
+    text += "   </p:sldIdLst>\n";
+    text += "   <p:sldSz cx=\"" + std::to_string(static_cast<long long>(width) * 12700) + "\" cy=\"" +
+            std::to_string(static_cast<long long>(length) * 12700) + "\" />\n";
+    text += "   <p:notesSz cx=\"6858000\" cy=\"9144000\" />\n"
+            "   <p:defaultTextStyle>\n"
+            "     <a:defPPr><a:defRPr lang=\"en-CA\" /></a:defPPr>\n";
+    WriteArchive(text);
+    for (int level = 1; level <= 9; ++level)
+        CreatePptPresentationLvlPPT2007(level, (level - 1) * 457200);
+    WriteArchive("   </p:defaultTextStyle>\n</p:presentation>\n");
+    CloseFileArchive();
+}
+
+void PDF2Document::CreatePptPresentationLvlPPT2007(int level, int marginLeft)
+{
+    const std::string l = std::to_string(level);
+    WriteArchive("   <a:lvl" + l + "pPr marL=\"" + std::to_string(marginLeft) +
+                 "\" algn=\"l\" defTabSz=\"914400\" rtl=\"0\" eaLnBrk=\"1\" latinLnBrk=\"0\" hangingPunct=\"1\">\n"
+                 "     <a:defRPr sz=\"1800\" kern=\"1200\">"
+                 "       <a:solidFill><a:schemeClr val=\"tx1\" /></a:solidFill>"
+                 "       <a:latin typeface=\"+mn-lt\" /> "
+                 "       <a:ea typeface=\"+mn-ea\" /> "
+                 "       <a:cs typeface=\"+mn-cs\" /> "
+                 "     </a:defRPr>"
+                 "   </a:lvl" +
+                 l + "pPr>\n");
+}
+
+void PDF2Document::CreatePpt_relsPresentationPPT2007(int slides)
+{
+    std::string text = std::string(kDecl) + kRels;
+    text += Relationship(1, "slideMaster", "slideMasters/slideMaster1.xml");
+    for (int i = 1; i <= slides; ++i)
+        text += Relationship(i + 1, "slide", "slides/slide" + std::to_string(i) + ".xml");
+    const int n = slides < 0 ? 0 : slides;
+    text += Relationship(n + 2, "presProps", "presProps.xml");
+    text += Relationship(n + 3, "viewProps", "viewProps.xml");
+    text += Relationship(n + 4, "theme", "theme/theme1.xml");
+    text += Relationship(n + 5, "tableStyles", "tableStyles.xml");
+    text += "</Relationships>\n";
+    AddFileArchive(L"ppt\\_rels\\presentation.xml.rels", text.data(), static_cast<unsigned long>(text.size()));
+}
+
+void PDF2Document::CreateSlides_relsPPT2007(int slide, bool picture)
+{
+    const std::string i = std::to_string(slide);
+    std::string text = std::string(kDecl) + kRels;
+    text += Relationship(1, "slideLayout", "../slideLayouts/slideLayout7.xml");
+    // A relationship only to a picture the package holds.
+    if (picture)
+        text += Relationship(2, "image", "../media/image" + i + ".jpeg");
+    text += "</Relationships>\n";
+    AddFileArchive(L"ppt\\slides\\_rels\\slide" + std::to_wstring(slide) + L".xml.rels", text.data(),
+                   static_cast<unsigned long>(text.size()));
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,1121 @@
+// The word-processor writer's paragraphs: the extent scan that decides which
+// tokens of an analysed paragraph form one output paragraph, its measures,
+// its opening and properties (alignment, indents, spacing before, exact line
+// spacing, frame position, footer frames) in RTF and DOCX, and the token loop
+// that writes its runs with tabs, kept or joined line ends, hyphens, raised
+// text and the scale that keeps each token's width.
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/FontTrackers.h"
+#include "converter/Layout/Token.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
+#include "converter/Util/NumberRecognition.h"
+#include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
+#include "converter/VGTable.h"
+#include "converter/output/PDF2Document.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cwctype>
+#include <ostream>
+#include <string>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+// The smallest exact line height written: one point.
+constexpr int kMinLineTwips = 20;
+
+int Trunc(double v)
+{
+    return static_cast<int>(v);
+}
+
+double Right(const Token* t, bool pptx)
+{
+    return !pptx && t->fDotsEndX > t->fXMax ? t->fDotsEndX : t->fXMax;
+}
+
+bool IsLetter(char16_t c)
+{
+    if (c < 128)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return std::iswalpha(static_cast<wint_t>(c)) != 0;
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::wstring Wide(const std::u16string& text)
+{
+    std::wstring out;
+    U16ToWStr(text, out);
+    return out;
+}
+
+bool OpensLine(const Token* t)
+{
+    return !t->pPrev || t->pPrev->iRow != t->iRow;
+}
+
+// A short, smaller, raised token that the analysis put on the line above
+// (a note mark) belongs to the paragraph of the token after it.
+bool NoteMarkJoins(const Token* p)
+{
+    const Token* q = p->pPrev;
+    if (!q)
+        return false;
+    const double ps = p->dFontSize, qs = q->dFontSize;
+    return p->iRow == q->iRow + 1 && p->fXMin - q->fXMax < ps && qs > 0.6 * ps && qs < 0.8 * ps &&
+           q->fYBottom - p->fYTop > 0.3 * qs && p->fYBottom - q->fYBottom > 0.3 * ps && q->sText.size() <= 3;
+}
+
+// Whether t can be part of a flowing paragraph at all.
+bool InFlow(const Token* t)
+{
+    return t->bActive && t->iType == Token::Text && t->bInParagraph && !t->bInColumnParagraph && t->iWordTable < 0;
+}
+
+// Moves a token that reaches beyond the page width back inside, unless it
+// would then overlap the token before it.
+void ClampToPage(Token* p, double pageWidth)
+{
+    if (p->bEmpty || p->fXMax <= pageWidth)
+        return;
+    const float s = static_cast<float>(p->fXMax - pageWidth - 0.1);
+    if (p->pPrev && p->pPrev->fXMax >= p->fXMin - s)
+        return;
+    p->fXMin -= s;
+    p->fXMax -= s;
+    p->fXMaxRaw -= s;
+    p->fXMaxClosed -= s;
+    for (float& x : p->vCharX)
+        x -= s;
+}
+
+} // namespace
+
+bool PDF2Document::bTokenStartsFromListNumbering(Token* token)
+{
+    if (!token)
+        return false;
+    const std::u16string& s = token->sText;
+    const std::size_t n = s.size();
+    if (n == 0)
+        return false;
+    const auto alnum = [](char16_t c) { return IsLetter(c) || IsDigit(c); };
+    if (n >= 2 && IsLetter(s[0]) && s[1] == u'.' && (n == 2 || s[2] == u' '))
+        return true;
+    if (n >= 6 && s[0] == u'!' && s[1] == u' ')
+        return true;
+    if (n >= 3 && IsDigit(s[0]) && (s[1] == u'.' || (IsDigit(s[1]) && s[2] == u'.')))
+        return true;
+    if (n >= 3 && s[1] == u')' && alnum(s[0]))
+        return true;
+    if (n == 1 && IsDigit(s[0]) && s[0] != u'0' && token->pNext) {
+        const Token* next = token->pNext;
+        if (next->iRowY == token->iRowY && next->fXMin < token->fXMin + 2 * token->dFontSize &&
+            next->sText.size() >= 6 && next->sText[0] >= u'A' && next->sText[0] <= u'Z')
+            return true;
+    }
+    if (n >= 3 && s[0] == u'(' && (s[2] == u')' || (n >= 4 && s[3] == u')' && IsDigit(s[2]))))
+        return true;
+    if (s[0] == 0x2794 || s[0] == 0x25A0 || s[0] == 0x2022 || s[0] == u'-')
+        return true;
+    if (n >= 6 && IsDigit(s[0]) && (s[1] == u' ' || (IsDigit(s[1]) && s[2] == u' ')))
+        return true;
+    if (n >= 6 && s.compare(0, 4, u"o   ") == 0)
+        return true;
+    if (s[0] == u'*')
+        return true;
+    if (n >= 4 && s[0] == u'(' && (s[1] == u')' || s[2] == u')' || s[3] == u')'))
+        return true;
+    if (n >= 3 && s[0] == u'1' && s[1] == u'-' && IsDigit(s[2]))
+        return true;
+    return false;
+}
+
+namespace {
+
+// Inserts `text` at `pos` of `stream`: the tail after it is written again.
+void InsertAt(std::iostream& stream, long pos, const std::string& text)
+{
+    const long end = static_cast<long>(stream.tellp());
+    if (pos < 0 || pos > end)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const std::string tail = StreamRead(stream, pos, static_cast<unsigned>(end - pos));
+    stream.seekp(pos);
+    stream << text << tail;
+}
+
+} // namespace
+
+void PDF2Document::InsertTab(int& tabStopPos, int tabPos, bool dotLeader, int* second)
+{
+    if (bODT)
+        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    if (tabStopPos <= 0)
+        return;
+    if (!dotLeader && !pDoc->ConvOptions.GetTabsInParNew())
+        return;
+    std::iostream& out = GetRTFStream();
+    const std::string stop = (dotLeader ? "\\tldot\\tx" : "\\tx") + std::to_string(tabPos);
+    InsertAt(out, tabStopPos, stop);
+    const int d = static_cast<int>(stop.size());
+    if (second && *second > 0 && *second > tabStopPos)
+        *second += d;
+    tabStopPos += d;
+    if (iCurFontId != 0)
+        if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(iCurFontId))
+            if (tracker->isUnderlined) {
+                out << "\\ul0";
+                iCurFontId = 0;
+            }
+    out << (dotLeader ? "\\expndtw0\\charscalex100\\tab " : "\\tab ");
+}
+
+void PDF2Document::InsertTabDOCX(Token* token, int tabStopPos, int tabPos, bool dotLeader)
+{
+    std::iostream& out = GetDOCXDocumentStream();
+    if (tabStopPos > 0) {
+        const long end = static_cast<long>(out.tellp());
+        const std::string tail = StreamRead(out, tabStopPos, static_cast<unsigned>(std::max(0L, end - tabStopPos)));
+        const std::string element = std::string(dotLeader ? "      <w:tab w:val=\"left\" w:leader=\"dot\" w:pos=\""
+                                                           : "      <w:tab w:val=\"left\" w:pos=\"") +
+                                    std::to_string(tabPos) + "\" />\n";
+        const std::size_t close = tail.find("    </w:tabs>");
+        long at;
+        std::string inserted;
+        if (close == std::string::npos) {
+            at = tabStopPos;
+            inserted = "    <w:tabs>\n" + element + "    </w:tabs>\n";
+            out.seekp(at);
+            out << inserted << tail;
+        } else {
+            at = tabStopPos + static_cast<long>(close);
+            inserted = element;
+            out.seekp(at);
+            out << inserted << tail.substr(close);
+        }
+        if (at < iDocxParTextPos)
+            iDocxParTextPos += static_cast<int>(inserted.size());
+    }
+    PutTabDOCX(token);
+}
+
+void PDF2Document::PutTabDOCX(Token* token)
+{
+    std::string name = "Times New Roman";
+    Color color = 0;
+    int size = Trunc(token->dFontSize * 2 + 0.2);
+    if (!token->sText.empty())
+        if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[0])) {
+            std::u16string face;
+            WStrToU16(tracker->faceName, face);
+            name.clear();
+            AdjustUnicodeTextForXML(face, name);
+            color = tracker->color;
+            size = Trunc(tracker->size * 2 + 0.2);
+        }
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "%06X", static_cast<unsigned>(color & 0xFFFFFFu));
+    GetDOCXDocumentStream() << "     <w:r>\n"
+                            << "       <w:rPr>\n"
+                            << "         <w:rFonts w:ascii=\"" << name << "\" w:hAnsi=\"" << name << "\" w:cs=\""
+                            << name << "\" />\n"
+                            << "         <w:color w:val=\"" << rgb << "\" /> \n"
+                            << "         <w:sz w:val=\"" << size << "\" /> \n"
+                            << "         <w:szCs w:val=\"" << size << "\" /> \n"
+                            << "       </w:rPr>\n"
+                            << "       <w:tab />\n"
+                            << "     </w:r>\n";
+}
+
+bool PDF2Document::StartNewSectRTF(Token* token)
+{
+    Token* prev = token ? token->pPrev : nullptr;
+    while (prev && prev->iType == Token::Image)
+        prev = prev->pPrev;
+    if (!prev || !prev->bInColumnParagraph || (prev->iColParState != 3 && prev->iColParState != 6))
+        return false;
+    std::ostream& out = GetRTFStream();
+    out << "\\sect\\sectd\\sbknone ";
+    if (pDoc->ConvOptions.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode)
+        out << "\\marglsxn" << Trunc(dMarginLeft * 20) << "\\margrsxn" << Trunc(dMarginRight * 20) << "\\margtsxn"
+            << Trunc(dMarginTop * 20) << "\\margbsxn" << Trunc(dMarginBottom * 20);
+    return true;
+}
+
+void PDF2Document::InsertParAfter(int& pos, int& second, int spaceAfter)
+{
+    if (pos <= 0)
+        return;
+    const std::string word = "\\sa" + std::to_string(spaceAfter);
+    InsertAt(GetRTFStream(), pos, word);
+    const int old = pos;
+    pos += static_cast<int>(word.size());
+    if (second > old)
+        second += static_cast<int>(word.size());
+}
+
+void PDF2Document::InsertLineSignRTF(int pos)
+{
+    if (pos <= 0)
+        return;
+    std::iostream& out = GetRTFStream();
+    const long from = std::max(0, pos - 7);
+    const std::string near = StreamRead(out, from, 13);
+    const std::size_t at = near.find("\\line");
+    if (at != std::string::npos) {
+        // Offsets as if the window always began 7 bytes before the position.
+        const long offset = static_cast<long>(at) + (from - (pos - 7));
+        if (offset == 0 || offset == 1 || offset == 2 || offset == 6 || offset == 7 || offset == 8)
+            return;
+    }
+    const std::string here = StreamRead(out, pos, 1);
+    InsertAt(out, pos, here == " " ? "\\line" : "\\line ");
+}
+
+bool PDF2Document::bWeakLF() const
+{
+    return pDoc->ConvOptions.GetLineFeeds() != Options::LineFeedsBestLayout;
+}
+
+double PDF2Document::ParEndDistToVLnMin(Token* first, Token* last, double x) const
+{
+    if (!spCurPage || !first || !last)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const double top = (first->fYTop + first->fYBottom) / 2.0;
+    const double bottom = (last->fYTop + last->fYBottom) / 2.0;
+    double best = -1;
+    for (unsigned long i = 0;; ++i) {
+        const VGVertLine* v = spCurPage->GetVGVertLine(i);
+        if (!v)
+            break;
+        if (v->Y2 > bottom && v->Y1 < top && v->X > x)
+            best = best < 0 ? v->X - x : std::min(best, v->X - x);
+    }
+    return best;
+}
+
+void PDF2Document::PutTokenTextToBodyDOCX(Token* token, double scale, int vertShift, int spaceMode, bool columnBreak,
+                                          bool collapseSpaces)
+{
+    PutTokenTextDOCX(GetDOCXDocumentStream(), token, SStreamReset(docxPageStream), scale, vertShift, spaceMode,
+                     columnBreak, collapseSpaces, 0);
+}
+
+int compare1(const void* a, const void* b)
+{
+    return *static_cast<const int*>(b) - *static_cast<const int*>(a);
+}
+
+Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool pptx, bool docx)
+{
+    if (!first)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (pptx || bODT)
+        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    if (!spCurPage || !spCurPage->PageTokenizer)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const Options& options = pDoc->ConvOptions;
+    Tokenizer& tokenizer = *spCurPage->PageTokenizer;
+    const double pageWidth = spCurPage->GetPageWidth(true);
+    const double pageLength = spCurPage->GetPageLength(true);
+    const bool ocr = spCurPage->IsForOCR();
+
+    ParagraphRecord rec;
+    Token* last = ScanParagraph(first, rec, pageWidth);
+
+    // (B) Measures.
+    rec.lines = std::max(1, rec.n);
+    rec.avgHalf = Trunc(rec.sumHalf / std::max(1, rec.tokens) + 0.5);
+    rec.maxHalf = std::max(rec.maxHalf, rec.avgHalf);
+    rec.D = -1;
+    {
+        const double top = (first->fYBottom + first->fYTop) / 2.0;
+        const double bottom = (last->fYBottom + last->fYTop) / 2.0;
+        for (unsigned long i = 0;; ++i) {
+            const VGVertLine* v = spCurPage->GetVGVertLine(i);
+            if (!v)
+                break;
+            if (v->Y1 < top && v->Y2 > bottom && v->X > rec.R)
+                rec.D = rec.D < 0 ? v->X - rec.R : std::min(rec.D, v->X - rec.R);
+        }
+    }
+    if (rec.lines >= 2) {
+        const int upto = std::min(rec.lines, 200);
+        for (int i = 1; i < upto; ++i)
+            if (rec.R - rec.lineRight[i] > 10)
+                rec.evenRights = false;
+        if (!rec.alignedStarts) {
+            const double lastRight = rec.lines < 200 ? rec.lineRight[rec.lines] : 0.0;
+            if (rec.R - lastRight > 10)
+                rec.evenRights = false;
+        }
+    }
+    bool justify = rec.evenRights && rec.lines != 1;
+    if (rec.lines == 2 && rec.avgHalf >= 40 && rec.alignedStarts)
+        justify = false;
+    const double O = rec.minSpare < 0 ? -rec.minSpare : 0.0;
+    const double L = rec.L, R = rec.R;
+    const double pad = Trunc(std::fabs((R - L) * 20)) + L * 20 < 0.9 * pageWidth * 20 ? 3 : 8;
+    int W = Trunc(std::fabs((R - L) * 20)) + Trunc(std::fabs(20 * std::min(pad, O)));
+    const double lastLineRight = rec.lines < 200 ? rec.lineRight[rec.lines] : 0.0;
+    if (rec.minSpare < -1 && R - lastLineRight < 100 && (rec.D > 10 || rec.D < 0))
+        W = Trunc(std::fabs((std::min(pad, O) + 3 + R - L) * 20));
+    const double pad2 = options.GetAdjustParWidth() || (rec.D >= 0 && rec.D <= 10) ? 3 : pad;
+    rec.extra = rec.D >= 6 ? pad2 : 0;
+    rec.W2 = Trunc(std::fabs((std::min(rec.extra, O) + R - L) * 20));
+    rec.narrow = false;
+    if (!ocr && std::max(0.0, W + L * 20) < 0.5 * pageWidth * 20 && std::min(rec.lines, 200) >= 6) {
+        rec.W2 = Trunc((pageWidth - L - dMarginRight) * 20);
+        justify = false;
+        rec.narrow = true;
+    }
+    int T = Trunc((tokenizer.fBlockYMin - dTopOffset) * 20);
+    if (T <= 1)
+        T = 1;
+    iLastLineY = std::max(iLastLineY, T);
+    int B1 = Trunc((first->iRowY - dTopOffset) * 20);
+    if (B1 <= 1)
+        B1 = 1;
+    int Tabs = Trunc(tokenizer.fBlockYMin * 20);
+    if (Tabs <= 1)
+        Tabs = 1;
+
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+
+    // (C) Footer frames.
+    bool footer = bFooterFrames;
+    if (!footer && first->fYBottom > pageLength - options.GetFooterDistance() && last->iRow == first->iRow &&
+        rec.lines == 1 && first->pPrev) {
+        const Token* q = first->pPrev;
+        footer = first->fYBottom - q->fYBottom > rec.avgHalf || q->fXMin > first->fXMax + rec.avgHalf / 2 ||
+                 first->fXMin > rec.avgHalf / 2 + q->fXMax;
+    }
+    if (footer) {
+        if (docx)
+            doc << "   <w:p>\n"
+                << "    <w:pPr>\n"
+                << "     <w:framePr w:w=\"" << W + 100
+                << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << std::min(31680, Trunc(L * 20))
+                << "\" w:y=\"" << std::min(31680, Tabs) << "\" />\n";
+        else {
+            rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << std::min(31680, Trunc(L * 20)) << "\\posy"
+                << std::min(31680, Tabs) << "\\absw" << W + 100 << ' ';
+            iPrevFlowPosY = Trunc(Tabs - (dTopOffset + 3) * 20);
+        }
+        const double e = Experimental_GetTokenLengthInWord(first);
+        double scale = 100;
+        if (e > 5) {
+            scale = (first->fXMax - first->fXMin) * 100.0 / e;
+            if (rec.D >= 0 && rec.D < 6)
+                scale -= 2;
+        }
+        if (docx) {
+            doc << "      <w:spacing w:after=\"0\" w:line=\"" << Trunc((first->fYBottom - first->fYTop) * 20)
+                << "\" w:lineRule=\"atLeast\" />\n"
+                << "    </w:pPr>\n";
+            iDocxParTextPos = static_cast<int>(doc.tellp());
+            PutTokenTextDOCX(doc, first, SStreamReset(docxPageStream), scale, 0, 0, false, false, 0);
+            doc << "   </w:p>\n";
+        } else {
+            rtf << "\\expndtw0\\charscalex"
+                << CharScaleX(scale, rec.avgHalf, static_cast<int>(first->sText.size()), IsNumber(first),
+                              options.GetScalingForFontExpandUpLimit(), first->fXMax - first->fXMin, 0.39);
+            rtf << ' ';
+            GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
+        }
+        dLastDescent = 0;
+        bFooterFrames = true;
+        return first;
+    }
+
+    // (D) Opening.
+    if (!frames) {
+        if (first == pFirstFlowToken && T < iFlowPosY) {
+            iFlowPosY = 0;
+        } else if (!docx) {
+            rtf << (bNoParMark ? "\\pard" : "\\par\\pard");
+            if (first == pFirstFlowToken)
+                dLastDescent = 41;
+        } else if (first != pFirstFlowToken) {
+            bNoParMark = false;
+            iPrevFlowPosY = iFlowPosY;
+        } else {
+            doc << "   <w:p>\n"
+                << "    <w:pPr>\n"
+                << "      <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+                << "    <w:rPr>\n"
+                << "      <w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times New "
+                   "Roman\" />\n"
+                << "      <w:sz w:val=\"24\" />\n"
+                << "      <w:szCs w:val=\"24\" />\n"
+                << "    </w:rPr>\n"
+                << "    </w:pPr>\n";
+            if (iFlowPosY == 200)
+                iFlowPosY = 240;
+            if (StreamIsLastWritten(docxPageStream))
+                doc << SStreamReset(docxPageStream);
+            iDocxParTextPos = static_cast<int>(doc.tellp());
+            doc << "   </w:p>\n";
+        }
+        bNoParMark = false;
+        if (!docx)
+            StartNewSectRTF(first);
+        iPrevFlowPosY = iFlowPosY;
+    } else if (!docx) {
+        rtf << "\\par\\pard";
+    }
+
+    // (E) Alignment.
+    justify = justify && rec.alignedStarts;
+    rec.rightAligned = false;
+    const char* jc = "left";
+    if (justify && !options.GetNoJustifyAlign()) {
+        if (!docx)
+            rtf << "\\qj ";
+        jc = "both";
+    } else if (rec.evenRights && rec.avgHalf > 40) {
+        if (!docx)
+            rtf << "\\qr ";
+        jc = "right";
+        rec.rightAligned = true;
+    } else if (!docx) {
+        rtf << "\\ql ";
+    }
+
+    // (F) Line spacing.
+    const bool numberToken = rec.tokens == 1 && IsNumber(first);
+    int base = Trunc(rec.maxHalf * 11.5);
+    if (rec.underscore)
+        base = 12 * rec.maxHalf;
+    const int minimum = numberToken ? Trunc(8.5 * rec.maxHalf) : 9 * rec.maxHalf;
+    int LS;
+    if (rec.lines < 2) {
+        const int Y = rec.tokens < 2 ? B1 : std::max(B1, iLastLineY);
+        B1 = Y;
+        const double h = (Y - iFlowPosY - dLastDescent) * 23.0 / 19.0;
+        LS = base <= h ? base : Trunc(std::max(5.0 * rec.maxHalf, h));
+    } else {
+        const double pitch = (rec.lastLineY - first->iRowY) / (rec.lines - 1) * 20.0;
+        if (!first->pNext) {
+            LS = Trunc(pitch);
+        } else {
+            const double s = first->pNext->iRowY;
+            int alt = 0;
+            if (s > first->iRowY && s < first->iRowY + 6)
+                alt = Trunc((rec.lastLineY - s) / (rec.lines - 1) * 20);
+            LS = alt > minimum ? alt : Trunc(pitch);
+        }
+    }
+    if (LS < minimum) {
+        if (first != pFirstFlowToken && rec.lines >= 2)
+            iFlowPosY += minimum - LS;
+        LS = minimum;
+    }
+    // Tokens without a size (or lines that do not descend) would give no
+    // line height, and the fillers below would never reach the paragraph.
+    LS = std::max(LS, kMinLineTwips);
+
+    // (G) Fillers.
+    if (!frames) {
+        while (LS < B1 - iFlowPosY - Trunc(dLastDescent + LS * 19.0 / 23.0)) {
+            const int li = std::min(31680, Trunc((L - dMarginLeft) * 20));
+            if (docx) {
+                AddEmptyParDOCX(li, LS, false, 0);
+            } else {
+                rtf << "\\li" << li << "\\sb0\\sl-" << LS << "\\slmult0 \\par\\pard";
+                rtf << (rec.rightAligned ? "\\qr" : !justify || options.GetNoJustifyAlign() ? "\\ql" : "\\qj");
+            }
+            iPrevFlowPosY = iFlowPosY;
+            iFlowPosY += LS;
+            if (docx && options.GetAnchorVGrToPar() && pDoc->LinesToOutput)
+                ProcessAnchorParShapes(itShapes, iFlowPosY + 100, true, first);
+        }
+    }
+
+    // (H) Spacing before.
+    if (docx)
+        doc << "   <w:p>\n";
+    const double d = LS * 4 / 23.0;
+    int over = Trunc(B1 + d + 300 - (pageLength - dMarginBottom) * 20);
+    if (over < 0)
+        over = 0;
+    int SB = (B1 - iFlowPosY) - Trunc(LS * 19 / 23.0 + dLastDescent) - over;
+    if (SB < 0 && rec.lines == 1 && minimum < LS) {
+        LS = std::max(minimum, std::min({Trunc((B1 - iFlowPosY - dLastDescent) * 23 / 19.0),
+                                         Trunc((B1 - iFlowPosY - over - dLastDescent) * 23 / 19.0), LS}));
+        LS = std::max(LS, kMinLineTwips);
+        SB = (B1 - iFlowPosY) - over - Trunc(LS * 19 / 23.0 + dLastDescent);
+    }
+    if (SB < 0) {
+        iLastLineY += -SB;
+        B1 += -SB;
+        SB = 0;
+    }
+    dPrevDescent = dLastDescent;
+    dLastDescent = LS * 4 / 23.0;
+    if (docx) {
+        doc << "    <w:pPr>\n";
+        rec.docxTabPos = static_cast<int>(doc.tellp());
+    }
+
+    // (I) Frame position.
+    if (frames) {
+        int y = std::min(31680, T);
+        if (rec.lines >= 2 && Trunc(rec.maxHalf * 11.5) + 1 < LS)
+            y = std::max(0, y + Trunc(rec.maxHalf * 11.5) - LS);
+        const int x = std::min(31680, Trunc(L * 20));
+        if (docx)
+            doc << "     <w:framePr w:w=\"" << W + 100
+                << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\"" << y
+                << "\" />\n";
+        else
+            rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << y << "\\absw" << W + 100 << ' ';
+    }
+
+    // (K) Indents and spacing.
+    const double firstLeft = first->fXMin;
+    if (!frames) {
+        if (rec.lines < 2) {
+            double li;
+            if (rec.rightAligned) {
+                li = L - dMarginLeft;
+                if (li >= 0)
+                    li = std::max(0.0, li - rec.avgHalf);
+            } else {
+                li = firstLeft - dMarginLeft;
+            }
+            if (docx)
+                doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
+                    << "\" w:lineRule=\"exact\" />\n"
+                    << "      <w:ind w:left=\"" << std::min(31680, Trunc(li * 20)) << "\" />\n";
+            else
+                rtf << "\\li" << std::min(31680, Trunc(li * 20)) << "\\sb" << SB << "\\sl-" << LS << "\\slmult0";
+            iPrevFlowPosY = iFlowPosY;
+            iFlowPosY = B1;
+        } else {
+            const double f =
+                options.GetAdjustParWidth() || (rec.D >= 0 && rec.D <= 10) || options.GetLineFeeds() != Options::LineFeedsBestLayout
+                    ? 3
+                    : 8;
+            double li;
+            int ri;
+            if (rec.rightAligned) {
+                li = L - dMarginLeft < 0 ? L - dMarginLeft : std::max(0.0, L - dMarginLeft - rec.avgHalf);
+                ri = std::max(0, Trunc((pageWidth - dMarginRight - R) * 20));
+            } else {
+                li = L - dMarginLeft;
+                ri = Trunc((pageWidth - dMarginRight - L) * 20) - rec.W2;
+                if (f * rec.avgHalf < ri)
+                    ri -= Trunc(f * rec.avgHalf);
+            }
+            const int rightIndent = options.GetNoRightIndent() ? 0 : ri;
+            if (docx) {
+                doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
+                    << "\" w:lineRule=\"exact\" />\n"
+                    << "      <w:ind w:left=\"" << std::min(31680, Trunc(20 * li)) << "\" w:right=\"" << rightIndent;
+                if (L < firstLeft)
+                    doc << "\" w:firstLine=\"" << std::max(0, Trunc((firstLeft - L) * 20));
+                doc << "\" />\n";
+            } else {
+                rtf << "\\li" << std::min(31680, Trunc(20 * li)) << "\\ri" << rightIndent << "\\sb" << SB << "\\sl-"
+                    << LS << "\\slmult0";
+            }
+        }
+    }
+    if (rec.lines >= 2) {
+        if (L < firstLeft) {
+            if (!docx)
+                rtf << "\\fi" << Trunc((firstLeft - L) * 20);
+            else if (frames)
+                doc << "      <w:ind w:firstLine=\"" << std::min(31680, Trunc((firstLeft - L) * 20)) << "\" />\n";
+        }
+        if (docx)
+            doc << "      <w:jc w:val=\"" << jc << "\" />\n";
+        iPrevFlowPosY = iFlowPosY;
+        iFlowPosY = iLastLineY;
+    }
+    iLastParLineY = iLastLineY;
+    iLastFlowKind = 1;
+
+    // (L) End of the properties.
+    if (frames) {
+        if (docx)
+            doc << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << LS << "\" w:lineRule=\"exact\" />\n";
+        else
+            rtf << "\\sl-" << LS << "\\slmult0";
+    }
+    if (docx) {
+        doc << "    </w:pPr>\n";
+        iDocxParTextPos = static_cast<int>(doc.tellp());
+    } else {
+        if (!StreamIsLastWritten(rtf, " "))
+            rtf << ' ';
+        rec.rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
+    }
+
+    // (M) The runs.
+    Token* result = WriteParagraphRuns(first, rec, frames, docx, pageWidth, ocr);
+
+    // (N) Closing.
+    if (docx) {
+        doc << "   </w:p>\n";
+    } else {
+        const std::string tail = StreamRead(rtf, -7, 7);
+        const std::size_t p = tail.find("\\line");
+        if (p != std::string::npos)
+            StreamRemoveLastWritten(rtf, static_cast<unsigned>(tail.size() - p));
+    }
+    return result;
+}
+
+bool PDF2Document::IsNumber(const Token* token) const
+{
+    return IsAnyKindOfNumber(token->sText, false, 0, pDoc->ConvOptions.GetEuropNumbers());
+}
+
+Token* PDF2Document::ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth)
+{
+    const bool pptx = false;
+    double restartLimit = -1;
+    for (;;) {
+        rec = ParagraphRecord();
+        double prevBottom = iFlowPosY / 20.0 + dTopOffset;
+        double prevPitch = 0;
+        int prevIndent = 0;
+        bool minLineEndSet = false;
+        double minLineEnd = 0;
+        int curLine = 0;
+        bool lineSet = false;
+        Token* lineFirst = nullptr;
+        Token* prevLineFirst = nullptr;
+        Token* prev = nullptr; // previously accepted token
+        double maxLineY = -1e9;
+        double lineSpare = 0;
+        bool restart = false;
+        Token* p = first;
+        Token* lastAccepted = first;
+        const auto avg = [&] { return rec.sumHalf / static_cast<double>(std::max(1, rec.tokens)); };
+        const auto cut = [&] {
+            if (prev)
+                parEnds.insert(prev);
+        };
+        for (; p; p = p->pNext) {
+            if (!InFlow(p))
+                break;
+            if (p->iBlock != iCurParId && !NoteMarkJoins(p))
+                break;
+            ClampToPage(p, pageWidth);
+            if (prev && parEnds.count(prev))
+                break;
+            if (p != first && OpensLine(p) && bTokenStartsFromListNumbering(p)) {
+                cut();
+                break;
+            }
+            const double c = Right(p, pptx);
+            const double size = p->dFontSize;
+            if (!lineSet || p->iRow > curLine) {
+                const int n = rec.n;
+                bool stop = false;
+                if (n >= 1 && prevBottom > 0) {
+                    const double g = p->fYBottom - prevBottom;
+                    if ((prevPitch > 0 && g > 1.15 * prevPitch) || g > 1.5 * avg())
+                        stop = true;
+                }
+                if (!stop && n == 1 && first == pFirstFlowToken && dMarginTop + 2 > first->fYTop &&
+                    p->fYTop - first->fYBottom > 0.5 * (p->fYBottom - p->fYTop))
+                    stop = true;
+                if (!stop && n >= 1 && lineFirst && lineFirst->fXMin - p->fXMin > 7 * lineFirst->dFontSize)
+                    stop = true;
+                if (!stop && n >= 1 && restartLimit > 0)
+                    stop = true;
+                if (!stop && n >= 1 && p->sText.size() >= 2 && p->sText[0] == 0x2022)
+                    stop = true;
+                if (!stop && n == 1 && maxLineY - first->fYBottom > 0.3 * first->dFontSize)
+                    stop = true;
+                if (!stop && n >= 3 && rec.alignedStarts && rec.evenRights) {
+                    const Tokenizer& tk = *spCurPage->PageTokenizer;
+                    if ((p->fXMin - tk.fBlockXMin) * 20 > (2 * rec.sumHalf) / std::max(1, rec.tokens))
+                        stop = true;
+                    else if (n >= 6 && std::max<double>(p->fXMax, rec.R) -
+                                               std::min<double>(prev->fXMax, minLineEndSet ? minLineEnd : 1e9) >
+                                           0.7 * avg())
+                        stop = true;
+                }
+                if (!stop && prev && p->iRow > first->iRow && p->iRow > prev->iRow && rec.gapOnFirstLine &&
+                    p->fXMin - rec.L > 0.5 * avg())
+                    stop = true;
+                if (!stop && n >= 2 && lineFirst && lineFirst->iRow > first->iRow && lineFirst->iRow < p->iRow &&
+                    lineFirst->fXMin - first->fXMin > 2 * std::max(lineFirst->dFontSize, first->dFontSize) &&
+                    p->fXMin - lineFirst->fXMin > 2 * std::max(size, lineFirst->dFontSize))
+                    stop = true;
+                if (!stop && prev && p->iRow > first->iRow && prev->iRow < p->iRow) {
+                    const double dd = p->fXMin - rec.L;
+                    const int limit = rec.tokens > 0 ? rec.sumHalf / (2 * rec.tokens) : rec.sumHalf / 2;
+                    if (dd > limit) {
+                        if (prevIndent < 1)
+                            prevIndent = Trunc(dd);
+                        else if (std::abs(Trunc(dd) - prevIndent) > 3)
+                            stop = true;
+                        else
+                            prevIndent = Trunc(dd);
+                    }
+                }
+                if (stop) {
+                    cut();
+                    break;
+                }
+                if (n >= 1 && prev) {
+                    const double end = !pptx ? std::max<double>(prev->fXMax, p->fDotsEndX) : prev->fXMax;
+                    minLineEnd = minLineEndSet ? std::min(minLineEnd, end) : end;
+                    minLineEndSet = true;
+                }
+                rec.n = n + 1;
+                if (rec.n > 1) {
+                    if ((p->fXMin > 144 && p->fXMin - first->fXMin > 5) ||
+                        (rec.n >= 3 && std::fabs(p->fXMin - rec.L) > 10))
+                        rec.alignedStarts = false;
+                    prevPitch = p->fYBottom - prevBottom;
+                }
+                curLine = p->iRow;
+                lineSet = true;
+                prevLineFirst = lineFirst;
+                lineFirst = p;
+                prevBottom = p->fYBottom;
+                lineSpare = 0;
+                if (rec.n == 1)
+                    rec.firstLine = p->iRow;
+            }
+            (void)prevLineFirst;
+            // A wide gap on a later line moves that line out.
+            if (rec.n >= 2 && prev && prev->iRow == p->iRow &&
+                p->fXMin - prev->fXMax > 3 * std::max(size, prev->dFontSize)) {
+                Token* lineEnd = lineFirst ? lineFirst->pPrev : nullptr;
+                if (lineEnd && !parEnds.count(lineEnd)) {
+                    parEnds.insert(lineEnd);
+                    restart = true;
+                    break;
+                }
+            }
+            if (rec.n == 1 && prev && prev->iRow == p->iRow && (p->fXMin - prev->fXMax) * 20 > 3 * size)
+                rec.gapOnFirstLine = true;
+            if ((pDoc->ConvOptions.GetProcessHyperLinks() && p->iLinkCount > 0) ||
+                ToLower(Wide(p->sText)).find(L"www.") != std::wstring::npos ||
+                ToLower(Wide(p->sText)).find(L"http") != std::wstring::npos)
+                rec.linkLine = p->iRow;
+            rec.L = rec.tokens == 0 && !rec.lSet ? p->fXMin : std::min<double>(rec.L, p->fXMin);
+            rec.lSet = true;
+            if (rec.L < 0)
+                rec.L = 0;
+            iLastLineY = std::max(1, Trunc((p->iRowY - dTopOffset) * 20));
+            const int width = std::max(1, Trunc((p->fXMax - p->fXMin) * 20));
+            rec.lastLineWidth = (lineFirst == p ? 0 : rec.lastLineWidth) + width;
+            if (p->fXMax - p->fXMin > 5) {
+                const double w = p->fXMax - p->fXMin;
+                const double e = Experimental_GetTokenLengthInWord(p);
+                const double dd = w - e;
+                lineSpare += dd > 0 ? 100 * dd / w : dd;
+                rec.minSpare = std::min(rec.minSpare, lineSpare);
+            }
+            rec.lastLineY = std::max<double>(rec.lastLineY, p->iRowY);
+            maxLineY = std::max<double>(maxLineY, p->iRowY);
+            ++rec.tokens;
+            if (restartLimit == -1 && rec.n >= 2 && c > rec.sumHalf / rec.tokens + rec.R) {
+                restartLimit = p->fXMax;
+                restart = true;
+                break;
+            }
+            if (rec.n <= 199)
+                rec.lineRight[rec.n] = std::max(rec.lineRight[rec.n], static_cast<double>(Trunc(c)));
+            rec.R = std::max(rec.R, c);
+            int over = 0;
+            for (std::size_t i = 0; i < p->sText.size(); ++i) {
+                const FontTracker::Ptr tracker = TrackerOf(p->vFontIds[i]);
+                const int h = Trunc(2 * tracker->size + 0.4);
+                if (h > rec.maxHalf && ++over >= 2)
+                    rec.maxHalf = h;
+                if (p->sText[i] == u'_')
+                    rec.underscore = true;
+            }
+            const double m = rec.n == 1 ? rec.R : (minLineEndSet ? minLineEnd : 0);
+            const int half = Trunc(2 * size + 0.4);
+            if (m > 0 && rec.R - m > 0.7 * (rec.sumHalf + half) / rec.tokens)
+                rec.evenRights = false;
+            rec.sumHalf += half;
+            prev = p;
+            lastAccepted = p;
+        }
+        if (restart)
+            continue;
+        (void)lastAccepted;
+        rec.last = prev ? prev : first;
+        return rec.last;
+    }
+}
+
+Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec, bool frames, bool docx,
+                                        double pageWidth, bool ocr)
+{
+    const Options& options = pDoc->ConvOptions;
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    const double L = rec.L, R = rec.R;
+    const double listStartX = L + 0.037 * Trunc(R - L);
+    const int halfStep = rec.avgHalf / 2;
+    const double tabGap = 1.5 * rec.avgHalf;
+    const double slackLimit = rec.extra - 3;
+    const double lowerLimit = 0.2 * rec.maxHalf;
+    const int clampValue = Trunc(-0.2 * rec.maxHalf);
+    const double shortLine = 0.8 * rec.W2;
+    const int freeWidth = rec.W2 - rec.lastLineWidth;
+    const int smallerWidth = std::min(freeWidth, rec.lastLineWidth);
+    const bool nearLine = rec.D >= 0 && rec.D < 6;
+    const int lineFeeds = static_cast<int>(options.GetLineFeeds());
+    const int up = options.GetScalingForFontExpandUpLimit();
+    int rtfTabPos = rec.rtfTabPos;
+
+    Token* prev = nullptr;
+    double prevRight = Right(first, false);
+    bool tabWritten = false, breakWritten = false, pendingBreak = false;
+    bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
+    double carried = -1;
+    Token* t = first;
+    for (; t; t = t->pNext) {
+        if (!InFlow(t) || stopAfter)
+            break;
+        bool continuation = false;
+        if (t->iBlock != iCurParId) {
+            if (!NoteMarkJoins(t))
+                break;
+            continuation = true;
+        }
+        if (parEnds.count(t))
+            stopAfter = true;
+        const double x = frames ? t->fXMin - L : t->fXMin;
+        const int tabPos = Trunc((x - dMarginLeft) * 20);
+        const bool opensLine = prev && prev->iRow < t->iRow;
+        // A tab on the first line.
+        if (prev && prev->iRow == rec.firstLine && t->iRow == rec.firstLine &&
+            (t->fXMin - prevRight) * 20 > tabGap) {
+            tabWritten = true;
+            if (docx)
+                InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
+            else
+                InsertTab(rtfTabPos, tabPos, false, nullptr);
+        }
+        // An indented line start.
+        if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !continuation && t->fXMin - L > halfStep) {
+            tabWritten = false;
+            if (docx) {
+                doc << "          <w:br />\n";
+                InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
+                pendingBreak = false;
+                tabWritten = false;
+                breakWritten = true;
+            } else {
+                if (StreamRead(rtf, -7, 7).find("\\line") == std::string::npos)
+                    rtf << "\\line";
+                breakWritten = true;
+                InsertTab(rtfTabPos, tabPos, false, nullptr);
+            }
+        }
+        // The line end before t.
+        if (prev && !continuation && opensLine) {
+            const double P = prevRight - L;
+            int c = 1, q = 500, p = 250;
+            if (!frames && lineFeeds != 1) {
+                c = 2;
+                q = 50;
+                p = 50;
+            }
+            if (lineFeeds != 3 && !ocr) {
+                const bool keep = rec.W2 - 0.97 * P * 20 > (c * rec.lastLineWidth) / rec.lines ||
+                                  P * 20 < shortLine || freeWidth / rec.lines < p ||
+                                  rec.lastLineWidth / rec.lines < q;
+                if (keep && !breakWritten) {
+                    if (!tabWritten)
+                        pendingBreak = true;
+                    if (!docx && StreamRead(rtf, -7, 7).find("\\line") == std::string::npos &&
+                        options.GetLineBreaks())
+                        rtf << "\\line ";
+                }
+            }
+        }
+        // A word broken by a hyphen is joined.
+        if (!docx && dropHyphen && StreamIsLastWritten(rtf, "-"))
+            StreamRemoveLastWritten(rtf, 1);
+        dropHyphen = false;
+        // Raise.
+        int r = Trunc((t->iRowY - t->fYBottom) * 2);
+        if (r < -2 && lowerLimit < -r)
+            r = clampValue;
+        if (continuation && prev)
+            r = Trunc((prev->iRowY - t->fYBottom) * 2);
+        if (!docx) {
+            if (std::abs(r) < 2) {
+                rtf << "\\up0 ";
+            } else {
+                const int v = std::max(-10, std::min(10, r));
+                if (v < 1)
+                    rtf << "\\dn" << -v << ' ';
+                else
+                    rtf << "\\up" << v << ' ';
+            }
+        }
+        // List text.
+        const bool firstOfLine = OpensLine(t);
+        const bool plainAlign = first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4;
+        if (!docx) {
+            if (firstOfLine && t->fXMin > listStartX) {
+                if (listDone) {
+                    listBlank = true;
+                } else {
+                    listBlank = false;
+                    if (plainAlign && t != first)
+                        StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\t");
+                    listDone = true;
+                }
+            } else {
+                listDone = false;
+                if (listBlank && firstOfLine && plainAlign)
+                    rtf << ' ';
+                listBlank = false;
+            }
+        }
+        // Scale.
+        const double e = Experimental_GetTokenLengthInWord(t);
+        double s = 100;
+        if (e > 5) {
+            s = (std::min<double>(pageWidth, t->fXMax) - t->fXMin) * 100.0 / e;
+            if (nearLine)
+                s -= 2;
+        }
+        bool borrowing = false;
+        if (rec.firstLine + rec.lines == t->iRow + 2)
+            carried = s;
+        if (rec.firstLine + rec.lines == t->iRow + 1 && carried > 0 &&
+            !(t->pNext && t->pNext->iRow == t->iRow) && !(t->pPrev && t->pPrev->iRow == t->iRow)) {
+            if (carried - s > 1) {
+                const double newRight = t->fXMin + (t->fXMax - t->fXMin) * carried / s;
+                borrowing = !(newRight > pageWidth - dMarginRight - 10 || carried - s > slackLimit);
+            } else {
+                borrowing = true;
+            }
+            if (borrowing)
+                s = carried;
+        }
+        const int count = static_cast<int>(t->sText.size());
+        const double width = t->fXMax - t->fXMin;
+        // The word space after t.
+        const std::u16string& text = t->sText;
+        const bool endsBlank = text.empty() || text.back() == u' ' || text.back() == u'-';
+        bool isLast = !t->pNext || !InFlow(t->pNext) || stopAfter ||
+                      (t->pNext->iBlock != iCurParId && !NoteMarkJoins(t->pNext));
+        bool space = false;
+        if (!endsBlank) {
+            const Token* next = t->pNext;
+            if (!isLast && next && next->iRow == t->iRow && !next->sText.empty())
+                space = next->fXMin - t->fXMax > 0.1 * std::min(t->dFontSize, next->dFontSize);
+            else
+                space = docx ? !isLast : true;
+        }
+        if (docx) {
+            if (pendingBreak)
+                doc << "          <w:br />\n";
+            pendingBreak = false;
+            PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, r, space ? 1 : 0, false, false, 0);
+            if (t->fDotsEndX > t->fXMax)
+                InsertTabDOCX(t, rec.docxTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true);
+        } else {
+            double factor = 0.39;
+            if (count == 1)
+                factor = 0;
+            else if (count > 2 && t->uUniformFontId != 0)
+                if (const FontTracker::Ptr tr = pDoc->OutputFonts.GetTrackerFromID(t->vFontIds[0]))
+                    if (tr->faceName.find(L"Times") != std::wstring::npos)
+                        factor = 0.44;
+            const double dist = DistToNext(t);
+            int sp = Trunc(CharSpacingX(s, rec.avgHalf, count, false, t, factor));
+            if (sp < -7 && dist > 10)
+                sp += 1;
+            rtf << "\\expndtw" << sp;
+            if (factor > 0.43 && dist > 5)
+                factor = 0.51;
+            rtf << "\\charscalex" << CharScaleX(s, rec.avgHalf, borrowing ? 71 : count, IsNumber(t), up, width, factor);
+            if (!StreamIsLastWritten(rtf, " "))
+                rtf << ' ';
+            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+            if (t->fDotsEndX > t->fXMax)
+                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+            if (space)
+                rtf << ' ';
+        }
+        // The line end after t.
+        const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;
+        bool keep = rec.avgHalf > 40 || (options.GetLFInEachParRow() && nextLater);
+        bool hyphenKept = false;
+        if (!text.empty() && text.back() == u'-' && nextLater) {
+            if (docx) {
+                keep = true;
+                pendingBreak = true;
+                hyphenKept = true;
+            } else {
+                if (options.GetKeepHyphens() || smallerWidth / rec.lines <= 99) {
+                    hyphenKept = true;
+                } else {
+                    const std::size_t end = text.size() - 1;
+                    const std::size_t blank = text.rfind(u' ', end == 0 ? 0 : end - 1);
+                    if (blank == std::u16string::npos || blank + 3 >= end) {
+                        hyphenKept = true;
+                    } else {
+                        for (std::size_t k = blank + 1; k < end; ++k) {
+                            const char16_t ch = text[k];
+                            if (IsDigit(ch) || ch == u'/' || ch == u'\\' || ch == u'-' || ch == u'+')
+                                hyphenKept = true;
+                        }
+                        if (!hyphenKept)
+                            hyphenKept = keep;
+                    }
+                }
+                if (!hyphenKept && !breakWritten)
+                    dropHyphen = true;
+            }
+        }
+        bool forced = false;
+        if (nextLater && (rec.narrow || hyphenKept || rec.linkLine >= t->iRow ||
+                          (R > t->fXMax + rec.avgHalf && lineFeeds == 1)))
+            forced = true;
+        if (forced && options.GetLineBreaks()) {
+            if (docx)
+                pendingBreak = true;
+            else
+                rtf << "\\line ";
+        }
+        if (forced)
+            breakWritten = false;
+        prevRight = Right(t, false);
+        prev = t;
+    }
+    return t ? (prev ? prev : first) : nullptr;
+}
+
+double PDF2Document::DistToNext(Token* t)
+{
+    return spCurPage && spCurPage->PageTokenizer ? spCurPage->PageTokenizer->dDistToNextToken(spCurPage, t) : 0.0;
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,334 @@
+// The word-processor writer's run text: the font switch in front of a run
+// (SetFont), a token's characters as RTF runs with their escapes, hyperlink
+// fields and raised or lowered ranges (GetTokenFontPaddedText_Word_RTF), the
+// width the word processor gives a token's text, and the scale and letter
+// spacing that make a run keep the width it had on the page.
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/FontTrackers.h"
+#include "converter/Layout/Token.h"
+#include "converter/Util/TextHelpers.h"
+#include "converter/output/PDF2Document.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+// An RTF control word ends at the first character that is no letter or
+// digit; the escapes below always end their control words themselves.
+void PutUnicodeEscape(std::ostream& out, char16_t c)
+{
+    out << "\\u" << static_cast<int>(static_cast<std::int16_t>(c)) << '?';
+}
+
+} // namespace
+
+double dDifMin0(double gap, int charCount, double width)
+{
+    return 100.0 / (charCount * gap / width + 1.0);
+}
+
+int CharScaleX(double scale, int fontSize, int charCount, bool isNumber, int upLimit, double width, double gap)
+{
+    if (scale > upLimit)
+        return upLimit;
+    const int half = (upLimit - 100) / 2 + 100;
+    if (scale > half)
+        scale = (scale - half) * 0.5 + half;
+    if (fontSize >= 2 && fontSize <= 28 && scale > 66.6 && scale < 103.5) {
+        const double k = dDifMin0(gap, charCount, width);
+        const double m = std::max(scale, k);
+        if (scale >= m)
+            return 100;
+        scale = scale * 100.0 / m;
+    }
+    if (charCount > 70)
+        return std::max(static_cast<int>(scale - 1.5), 50);
+    if (charCount == 1 && !isNumber)
+        return std::min(static_cast<int>(scale - 2.5), 120);
+    if (scale > 99 && scale < 102.5)
+        return 100;
+    return std::max(static_cast<int>(scale - 2.5), 40);
+}
+
+bool bCheckStr(const char* s, int offset, const char* t)
+{
+    return s && t && std::strcmp(s + offset, t) == 0;
+}
+
+std::string RTFFieldTarget(const std::wstring& url)
+{
+    std::ostringstream out;
+    for (wchar_t w : url) {
+        const unsigned long c = static_cast<unsigned long>(w);
+        if (c < 32 || c == 127)
+            continue;
+        if (c == '"') {
+            out << "%22";
+        } else if (c == '\\' || c == '{' || c == '}') {
+            out << '\\' << static_cast<char>(c);
+        } else if (c <= 126) {
+            out << static_cast<char>(c);
+        } else if (c > 0xFFFF) {
+            const unsigned long v = c - 0x10000;
+            PutUnicodeEscape(out, static_cast<char16_t>(0xD800 + (v >> 10)));
+            PutUnicodeEscape(out, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        } else {
+            PutUnicodeEscape(out, static_cast<char16_t>(c));
+        }
+    }
+    return out.str();
+}
+
+FontTracker::Ptr PDF2Document::TrackerOf(unsigned int id) const
+{
+    FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(id);
+    if (!tracker)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(id));
+    return tracker;
+}
+
+bool PDF2Document::SetFont(unsigned int id, int script)
+{
+    // Id 0 means "no font in force": never a font of a character.
+    if (id == iCurFontId && id != 0 && script != 1)
+        return false;
+    const FontTracker::Ptr tracker = TrackerOf(id);
+    const double s = tracker->size;
+    bool underlined = false;
+    if (bODT) {
+        if (std::fabs(s - dCurFontSize) > 0.2 || tracker->faceName != sCurFontName ||
+            (tracker->color & 0xFFFFFFu) != (curColor & 0xFFFFFFu)) {
+            dCurFontSize = s;
+            sCurFontName = tracker->faceName;
+            bCurItalic = tracker->isItalic;
+            bCurBold = tracker->isBold;
+            sCurSysFontName = tracker->secondName;
+            curColor = tracker->color;
+            bNewOOTextStyle = true;
+        }
+    } else {
+        const Options& options = pDoc->ConvOptions;
+        std::ostream& out = GetRTFStream();
+        if (!tracker->isStrikeOut && bStrikeOpen) {
+            out << '}';
+            bStrikeOpen = false;
+        }
+        if (script == -1) {
+            out << "\\ul0\\sub\\cf" << id - 1 << "\\f" << id << "\\fs" << static_cast<int>(3 * s + 0.49);
+        } else if (script == 1) {
+            double r = 0.49;
+            if (iCurFontId != 0)
+                if (const FontTracker::Ptr before = pDoc->OutputFonts.GetTrackerFromID(iCurFontId))
+                    if (before->size * 2.0 / 3.0 > s + 0.5)
+                        r = 1.0;
+            out << "\\ul0\\super\\cf" << id - 1 << "\\f" << id << "\\fs" << static_cast<int>(3 * s + r);
+        } else {
+            out << "\\ul0\\nosupersub\\cf" << id - 1 << "\\f" << id << "\\fs"
+                << static_cast<int>(2 * s + 2 * options.GetFontRoundUpValueRTF());
+        }
+        if (options.GetBoldInRTF())
+            out << (tracker->isBold ? "\\b" : "\\b0");
+        out << (tracker->isItalic ? "\\i" : "\\i0");
+        if (tracker->isUnderlined) {
+            out << "\\ul";
+            underlined = true;
+        }
+        if (options.GetStrikeInRTF() && tracker->isStrikeOut && !bStrikeOpen) {
+            out << "{\\strike";
+            bStrikeOpen = true;
+        }
+        out << ' ';
+    }
+    iCurFontId = id;
+    return underlined;
+}
+
+void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bool keepTrailingHyphen,
+                                                   bool collapseBlanks, bool forceFontSwitch)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (token->sText.empty())
+        return;
+    if (token->vFontIds.size() != token->sText.size())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    if (bODT)
+        // The ODT paragraph text has its own writer; no ODT body exists yet.
+        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    const Options& options = pDoc->ConvOptions;
+    std::u16string& text = token->sText;
+    int n = static_cast<int>(text.size());
+    if (!braced && !keepTrailingHyphen && text.back() == u'-')
+        --n;
+    if (options.GetReverseArabicInRtfPPT()) {
+        std::u16string head = text.substr(0, n);
+        ReverseArabic(head);
+        text = head + text.substr(n);
+    }
+    std::ostream& out = GetRTFStream();
+    bStrikeOpen = false;
+    if (braced) {
+        iCurFontId = 0;
+        out << '{';
+    }
+    const bool links = options.GetProcessHyperLinks();
+    if (links)
+        token->SearchForHyper();
+    const int linkCount = links ? token->GetLinkCount() : 0;
+    const bool scripts = options.GetProcessSubSupers();
+    int L = -1;
+    char16_t previous = 0;
+    bool underlined = false;
+    for (int i = 0; i < n; ++i) {
+        bool fieldStarted = false;
+        if (linkCount > 0) {
+            if (token->aLinks[0].iFirst == i + 1)
+                L = 0;
+            else if (linkCount > 1 && token->aLinks[1].iFirst == i + 1)
+                L = 1;
+            if (L >= 0 && token->aLinks[L].iFirst == i + 1) {
+                out << "{\\field{\\*\\fldinst {HYPERLINK \"" << RTFFieldTarget(token->aLinks[L].sUrl)
+                    << "\" }}{\\fldrslt {";
+                bHyperlinkOpen = true;
+                fieldStarted = true;
+            }
+        }
+        int S = -1;
+        bool runEnds = fieldStarted;
+        if (scripts) {
+            for (int r = 0; r < static_cast<int>(token->vSubSupScripts.size()); ++r) {
+                if (token->vSubSupScripts[r].iFirst == i)
+                    S = r;
+                if (token->vSubSupScripts[r].iLast == i - 1)
+                    runEnds = true;
+            }
+        }
+        const unsigned int fontId = token->vFontIds[i];
+        if (fontId != iCurFontId || runEnds || (bHyperlinkOpen && L == -1) || forceFontSwitch || S >= 0) {
+            if (forceFontSwitch) {
+                iCurFontId = 0;
+                forceFontSwitch = false;
+            }
+            if (runEnds)
+                iCurFontId = 0;
+            if (bHyperlinkOpen && L == -1) {
+                iCurFontId = 0;
+                bHyperlinkOpen = false;
+            }
+            int script = 0;
+            if (scripts) {
+                S = -1;
+                for (int r = 0; r < static_cast<int>(token->vSubSupScripts.size()); ++r)
+                    if (token->vSubSupScripts[r].iFirst <= i && i <= token->vSubSupScripts[r].iLast)
+                        S = r;
+                if (S >= 0)
+                    script = token->vSubSupScripts[S].uKind ? 1 : -1;
+            }
+            underlined = SetFont(fontId, script);
+        }
+        const char16_t c = text[i];
+        if (c == u'{' || c == u'}' || c == u'\\') {
+            out << '\\' << static_cast<char>(c);
+        } else if (c > 126) {
+            PutUnicodeEscape(out, c);
+        } else if (c == u'\t') {
+            out << "\\tab ";
+        } else if (c < 32) {
+            // Control characters have no place in the text.
+        } else if (!(collapseBlanks && c == u' ' && previous == u' ')) {
+            out << static_cast<char>(c);
+        }
+        previous = c;
+        if (L >= 0 && token->aLinks[L].iLast == i + 1) {
+            out << "}}}";
+            L = -1;
+        }
+    }
+    if (L >= 0)
+        out << "}}}";
+    if (underlined)
+        out << "\\ul0 ";
+    if (bStrikeOpen) {
+        out << '}';
+        bStrikeOpen = false;
+        iCurFontId = 0;
+    }
+    if (braced)
+        out << '}';
+}
+
+double PDF2Document::CharSpacingX(double scale, int fontSize, int charCount, bool, Token* token, double gap)
+{
+    if (!token || charCount <= 0)
+        return 0.0;
+    const double w = static_cast<double>(token->fXMax) - token->fXMin;
+    if (w < 0.1)
+        return 0.0;
+    const int up = pDoc->ConvOptions.GetScalingForFontExpandUpLimit();
+    if (fontSize < 2 || fontSize > 28 || scale <= 66.6)
+        return 0.0;
+    const int half = (up - 100) / 2 + 100;
+    if (scale >= 103.5 && (scale <= half || charCount < 2))
+        return 0.0;
+    if (charCount >= 2 && scale > up)
+        return std::max(0.0, (w * (1.0 - up / scale) / charCount - 0.1) * 20.0);
+    if (charCount >= 2 && scale > half) {
+        const double t = (scale - half) * 0.5 + half;
+        return std::max(0.0, (w * (1.0 - t / scale) / charCount - 0.1) * 20.0);
+    }
+    const double k = dDifMin0(gap, charCount, w);
+    const double v = (w * 20.0 / charCount) * (1.0 - 100.0 / std::max(k, scale));
+    return v > 0 ? v + 0.3 : v - 0.3;
+}
+
+double PDF2Document::Experimental_GetTokenLengthInWord(Token* token)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (token->dLengthInWord != 0.0)
+        return token->dLengthInWord;
+    const std::u16string& text = token->sText;
+    if (token->vFontIds.size() != text.size() || token->vCharX.size() != text.size())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const double roundUp = pDoc->ConvOptions.GetFontRoundUpValueRTF();
+    double total = 0.0;
+    const std::size_t count = text.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 1 == count && text[i] == u' ')
+            break;
+        if (token->vFontIds[i] != uLengthFontId || uLengthFontId == 0) {
+            spLengthTracker = TrackerOf(token->vFontIds[i]);
+            spLengthNameTracker = pDoc->OutputFonts.GetTrackerFromFontName(spLengthTracker->faceName);
+            if (!spLengthNameTracker)
+                spLengthNameTracker = spLengthTracker;
+            uLengthFontId = token->vFontIds[i];
+        }
+        const double size = spLengthTracker->size + roundUp;
+        const double z = std::max(0.1, static_cast<int>(2 * size) * 0.5);
+        const double next = i + 1 < count ? token->vCharX[i + 1] : token->fXMax;
+        const double measured = next - token->vCharX[i];
+        const double factor = text[i] > 255 ? 1.5 : 1.0;
+        double adv = spLengthNameTracker->GetHorAdvance(text[i], measured * factor / z);
+        if (text[i] == 0x2605 && spLengthTracker->faceName == L"Arial Unicode MS")
+            adv *= 1.2;
+        if (spLengthTracker->isBold && spLengthTracker->faceName.find(L"Console") == std::wstring::npos)
+            adv *= 1.07;
+        total += z * adv;
+    }
+    token->dLengthInWord = total;
+    return total;
+}
+
+} // namespace VUD
+} // namespace Corvanta

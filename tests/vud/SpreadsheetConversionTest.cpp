@@ -1,0 +1,122 @@
+// Spreadsheet conversions of Ghostscript table pages through vudconvert: the
+// Excel 2.1 file read by python3-xlrd, the CSV file by Python's csv module,
+// both holding the table's cells in their rows and columns; and the driver's
+// refusals (an existing output path).
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::Exists;
+using Corvanta::TestSupport::ReadFile;
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+
+// Two pages: a table of four rows and four columns, then one of two rows.
+const char* const kTablePages = R"(%!PS
+/Helvetica findfont 11 scalefont setfont
+/row { /y exch def /cells exch def 0 1 cells length 1 sub { /i exch def 72 i 120 mul add y moveto cells i get show } for } def
+[(Item) (Qty) (Price) (Share)] 700 row
+[(Cafe) (12) ($1,234.50) (12.5%)] 684 row
+[(Tea) (7) ($3.10) (40%)] 668 row
+[(Total) (19) ((1,200)) (0.50)] 652 row
+showpage
+[(Item) (Qty) (Price) (Share)] 700 row
+[(Milk) (3) ($0.99) (5%)] 684 row
+showpage
+)";
+
+std::string Vudconvert(const std::vector<std::string>& args)
+{
+    std::vector<std::string> command = {VUDCONVERT_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    return TestTools::Run(command, TestTools::ErrorOutput::Passed).output;
+}
+
+// The rows of a sheet or CSV file, cells as Python's repr, trailing empty
+// cells dropped.
+std::string PythonRows(const std::string& script, const std::string& path)
+{
+    const TestTools::Result r =
+        TestTools::Run({"/usr/bin/python3", "-c", script, path}, TestTools::ErrorOutput::Passed);
+    EXPECT_EQ(r.status, 0);
+    return r.output;
+}
+
+const char* const kXlrdRows = R"(
+import sys, xlrd
+s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+for r in range(s.nrows):
+    cells = [s.cell(r, c).value for c in range(s.ncols)]
+    while cells and cells[-1] == '':
+        cells.pop()
+    print(repr(cells))
+)";
+
+const char* const kCsvRows = R"(
+import sys, csv
+for cells in csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline='')):
+    while cells and cells[-1] == '':
+        cells.pop()
+    print(repr(cells))
+)";
+
+class SpreadsheetConversion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"ps2pdf"})
+            if (!TestTools::HaveProgram(tool))
+                GTEST_SKIP() << tool << " missing";
+        if (TestTools::Run({"/usr/bin/python3", "-c", "import xlrd"}).status != 0)
+            GTEST_SKIP() << "python3-xlrd missing";
+        WriteFile(m_dir / "t.ps", kTablePages);
+        ASSERT_EQ(TestTools::Run({"ps2pdf", m_dir / "t.ps", m_dir / "t.pdf"}).status, 0);
+    }
+    ScratchDir m_dir;
+};
+
+TEST_F(SpreadsheetConversion, ExcelAndCsvHoldTheTableCells)
+{
+    ASSERT_EQ(Vudconvert({"xls", m_dir / "t.pdf", m_dir / "t.xls"}), "");
+    EXPECT_EQ(PythonRows(kXlrdRows, m_dir / "t.xls"), "['Item', 'Qty', 'Price', 'Share']\n"
+                                                      "['Cafe', 12.0, 1234.5, 0.125]\n"
+                                                      "['Tea', 7.0, 3.1, 0.4]\n"
+                                                      "['Total', 19.0, -1200.0, 0.5]\n"
+                                                      "[]\n"
+                                                      "['Item', 'Qty', 'Price', 'Share']\n"
+                                                      "['Milk', 3.0, 0.99, 0.05]\n");
+
+    ASSERT_EQ(Vudconvert({"csv", m_dir / "t.pdf", m_dir / "t.csv"}), "");
+    EXPECT_EQ(ReadFile(m_dir / "t.csv").substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(PythonRows(kCsvRows, m_dir / "t.csv"), "['Item', 'Qty', 'Price', 'Share']\n"
+                                                     "['Cafe', '12', '$1234.50', '12.5%']\n"
+                                                     "['Tea', '7', '$3.10', '40%']\n"
+                                                     "['Total', '19', '(1200)', '0.50']\n"
+                                                     "[]\n"
+                                                     "['Item', 'Qty', 'Price', 'Share']\n"
+                                                     "['Milk', '3', '$0.99', '5%']\n");
+
+    // One page of a range.
+    ASSERT_EQ(Vudconvert({"-p", "2-2", "xls", m_dir / "t.pdf", m_dir / "p2.xls"}), "");
+    EXPECT_EQ(PythonRows(kXlrdRows, m_dir / "p2.xls"),
+              "['Item', 'Qty', 'Price', 'Share']\n['Milk', 3.0, 0.99, 0.05]\n");
+}
+
+TEST_F(SpreadsheetConversion, ExistingOutputIsRefused)
+{
+    for (const char* format : {"xls", "csv"}) {
+        WriteFile(m_dir / "there", "keep");
+        EXPECT_EQ(Vudconvert({format, m_dir / "t.pdf", m_dir / "there"}), "ERR_FILE_SAVE\n") << format;
+        EXPECT_EQ(ReadFile(m_dir / "there"), "keep");
+    }
+    EXPECT_FALSE(Exists(m_dir / "none.ods"));
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// Running text through vudconvert, judged by independent readers: a
+// Ghostscript page of running text and a python3-docx document (aligned
+// paragraphs, first-line indents, bold, italic, coloured and underlined runs,
+// sizes from 8 to 24 points, Greek and Cyrillic) exported by LibreOffice are
+// converted to RTF and DOCX in both flavours; python3-docx (DOCX) and
+// LibreOffice's PDF read by pdftotext (RTF) must give the source's words in
+// their order (word-sequence similarity of at least 0.98).
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::ReadFile;
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+using Words = std::vector<std::string>;
+
+Words WordsOf(const std::string& text)
+{
+    Words out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// 2 x LCS / (|a| + |b|).
+double Similarity(const Words& a, const Words& b)
+{
+    if (a.empty() && b.empty())
+        return 1.0;
+    std::vector<int> row(b.size() + 1, 0), prev(b.size() + 1, 0);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            row[j] = a[i - 1] == b[j - 1] ? prev[j - 1] + 1 : std::max(prev[j], row[j - 1]);
+        std::swap(row, prev);
+    }
+    return 2.0 * prev[b.size()] / static_cast<double>(a.size() + b.size());
+}
+
+std::string Missing()
+{
+    for (const char* tool : {"gs", "pdftotext", "soffice", "timeout", "xmllint"})
+        if (!TestTools::HaveProgram(tool))
+            return tool;
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx"}).status != 0)
+        return "python3-docx";
+    return "";
+}
+
+const char* const kParagraphs[] = {
+    "The quick brown fox jumps over the lazy dog while the farmer watches from the porch and the sun sets "
+    "slowly behind the hills, painting the sky in shades of orange and red.",
+    "A second paragraph follows with a first-line indent, so that its opening line starts further to the right "
+    "than the lines that follow it in the same paragraph of the page.",
+    "Centred text stands alone in the middle.",
+    "Right-aligned text ends at the margin.",
+    "Bold words, italic words, red words and underlined words mix in this line of the page.",
+    "Greek \xce\xb1\xce\xbb\xcf\x86\xce\xac \xce\xb2\xce\xae\xcf\x84\xce\xb1 and Cyrillic "
+    "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80 stand beside Latin text.",
+    "Small print of eight points closes the page after the larger heading.",
+};
+
+const char* const kDocxPy =
+    "import sys, docx\n"
+    "from docx.shared import Pt, RGBColor\n"
+    "from docx.enum.text import WD_ALIGN_PARAGRAPH as A\n"
+    "d = docx.Document()\n"
+    "st = d.styles['Normal']; st.font.name = 'Liberation Serif'; st.font.size = Pt(12)\n"
+    "texts = [l for l in open(sys.argv[2], encoding='utf-8').read().split('\\n') if l]\n"
+    "h = d.add_paragraph(); r = h.add_run('Heading of the page'); r.font.size = Pt(24); r.bold = True\n"
+    "p = d.add_paragraph(texts[0]); p.alignment = A.JUSTIFY\n"
+    "p = d.add_paragraph(texts[1]); p.paragraph_format.first_line_indent = Pt(36)\n"
+    "p = d.add_paragraph(texts[2]); p.alignment = A.CENTER\n"
+    "p = d.add_paragraph(texts[3]); p.alignment = A.RIGHT\n"
+    "p = d.add_paragraph()\n"
+    "p.add_run('Bold words,').bold = True\n"
+    "p.add_run(' ')\n"
+    "p.add_run('italic words,').italic = True\n"
+    "r = p.add_run(' red words'); r.font.color.rgb = RGBColor(200, 0, 0)\n"
+    "p.add_run(' and ')\n"
+    "p.add_run('underlined words').underline = True\n"
+    "p.add_run(' mix in this line of the page.')\n"
+    "d.add_paragraph(texts[5])\n"
+    "p = d.add_paragraph(); r = p.add_run(texts[6]); r.font.size = Pt(8)\n"
+    "d.save(sys.argv[1])\n";
+
+const char* const kRunningPs = "%!PS\n"
+                               "/Times-Roman findfont 12 scalefont setfont\n"
+                               "/y 720 def\n"
+                               "[(The quick brown fox jumps over the lazy dog and keeps running across the field.)\n"
+                               " (Another line of running text follows here so that the paragraph has several)\n"
+                               " (lines that wrap at the right margin of the page like a normal document.)\n"
+                               " (This is the last line of the first paragraph.)]\n"
+                               "{ 72 y moveto show /y y 14 sub def } forall\n"
+                               "/y y 20 sub def\n"
+                               "[(Second paragraph starts after a gap and holds two lines of words that)\n"
+                               " (should become a paragraph of their own in the converted document.)]\n"
+                               "{ 72 y moveto show /y y 14 sub def } forall\n"
+                               "showpage\n";
+
+std::string Vudconvert(const std::string& format, const std::string& in, const std::string& out)
+{
+    const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, in, out}, TestTools::ErrorOutput::Passed);
+    return r.status == 0 ? std::string() : "status " + std::to_string(r.status) + ": " + r.output;
+}
+
+std::string DocxText(const std::string& docx)
+{
+    const TestTools::Result r = TestTools::Run(
+        {"/usr/bin/python3", "-c",
+         "import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs:\n    print(p.text)\n", docx},
+        TestTools::ErrorOutput::Passed);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
+}
+
+std::string PdfText(const std::string& pdf)
+{
+    return TestTools::Run({"pdftotext", "-enc", "UTF-8", pdf, "-"}, TestTools::ErrorOutput::Passed).output;
+}
+
+// Converts `pdf` to every flavour of RTF and DOCX and compares the words that
+// the readers give with `truth`.
+void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, const Words& truth)
+{
+    const std::vector<std::string> formats = {"rtf", "rtf-frames", "docx", "docx-frames"};
+    std::vector<std::string> rtfs;
+    for (const std::string& format : formats) {
+        const bool isDocx = format.compare(0, 4, "docx") == 0;
+        const std::string out = (dir / (format + (isDocx ? ".docx" : ".rtf")));
+        ASSERT_EQ(Vudconvert(format, pdf, out), "") << format;
+        if (isDocx) {
+            const double s = Similarity(WordsOf(DocxText(out)), truth);
+            EXPECT_GE(s, 0.98) << format << "\n" << DocxText(out);
+        } else {
+            rtfs.push_back(out);
+        }
+    }
+    const std::string profile = "file://" + (dir / "profile");
+    std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
+                                     "--convert-to", "pdf", "--outdir", (dir / "lo")};
+    args.insert(args.end(), rtfs.begin(), rtfs.end());
+    ASSERT_EQ(TestTools::Run(args).status, 0);
+    for (const std::string& rtf : rtfs) {
+        const std::string name = rtf.substr(rtf.rfind('/') + 1);
+        const std::string back = dir / ("lo/" + name.substr(0, name.size() - 4) + ".pdf");
+        const std::string text = PdfText(back);
+        EXPECT_GE(Similarity(WordsOf(text), truth), 0.98) << name << "\n" << text;
+    }
+}
+
+} // namespace
+
+TEST(WordTextPeers, GhostscriptRunningTextReadsAsThePage)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    WriteFile(dir / "p.ps", kRunningPs);
+    const std::string pdf = (dir / "p.pdf");
+    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                              "-sOutputFile=" + pdf, (dir / "p.ps")})
+                  .status,
+              0);
+    const Words truth = WordsOf(PdfText(pdf));
+    ASSERT_GT(truth.size(), 50u);
+    ExpectWordsInEveryFormat(dir, pdf, truth);
+}
+
+TEST(WordTextPeers, WordProcessorDocumentReadsAsTheSource)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    std::string lines;
+    for (const char* p : kParagraphs)
+        lines += std::string(p) + "\n";
+    WriteFile(dir / "texts.txt", lines);
+    WriteFile(dir / "make.py", kDocxPy);
+    const std::string source = (dir / "source.docx");
+    ASSERT_EQ(TestTools::Run({"/usr/bin/python3", (dir / "make.py"), source, (dir / "texts.txt")})
+                  .status,
+              0);
+    const std::string profile = "file://" + (dir / "profile");
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
+                              "--convert-to", "pdf", "--outdir", dir.Path(), source})
+                  .status,
+              0);
+    const Words truth = WordsOf(DocxText(source));
+    ASSERT_GT(truth.size(), 100u);
+    ExpectWordsInEveryFormat(dir, (dir / "source.pdf"), truth);
+}
+
+TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    WriteFile(dir / "h.ps", "%!PS\n/Times-Roman findfont 12 scalefont setfont\n"
+                            "72 700 moveto (See http://a.eu/a{b}c\\\\d\"e for more.) show\n"
+                            "72 686 moveto (Another line of text.) show\nshowpage\n");
+    const std::string pdf = dir / "h.pdf";
+    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                              "-sOutputFile=" + pdf, dir / "h.ps"})
+                  .status,
+              0);
+    ASSERT_EQ(Vudconvert("rtf", pdf, dir / "h.rtf"), "");
+    const std::string rtf = ReadFile(dir / "h.rtf");
+    EXPECT_NE(rtf.find("HYPERLINK \"http://a.eu/a\\{b\\}c\\\\d%22e\""), std::string::npos) << rtf;
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_GE(depth, 0);
+    }
+    EXPECT_EQ(depth, 0);
+    const std::string profile = "file://" + (dir / "profile");
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
+                              "--convert-to", "pdf", "--outdir", dir / "lo", dir / "h.rtf"})
+                  .status,
+              0);
+    EXPECT_GE(Similarity(WordsOf(PdfText(dir / "lo/h.pdf")), WordsOf(PdfText(pdf))), 0.98);
+}
