@@ -156,14 +156,25 @@ unsigned int FontTrackers::GetFontID(const Font::ConstPtr& font, double size, Co
     else
         m_lastSize = size;
     const std::wstring& name = useUnicodeFace ? font->unicodeFaceName : font->faceName;
-    for (std::size_t i = 0; i < m_trackers.size(); ++i) {
+    // Glyphs come in runs of one font: the last answer is kept. Trackers are
+    // only ever appended, so the first tracker that matches a key stays the
+    // first.
+    LastFont& last = m_lastFont;
+    if (last.id != 0 && last.size == size && last.color == color && last.isUnderlined == font->isUnderlined &&
+        last.isItalic == font->isItalic && last.isBold == font->isBold && last.name == name)
+        return last.id;
+    unsigned int id = 0;
+    for (std::size_t i = 0; i < m_trackers.size() && id == 0; ++i) {
         const FontTracker& t = *m_trackers[i];
         if (t.size == size && t.color == color && t.isUnderlined == font->isUnderlined &&
             t.isItalic == font->isItalic && t.isBold == font->isBold && t.faceName == name)
-            return static_cast<unsigned int>(i) + 2;
+            id = static_cast<unsigned int>(i) + 2;
     }
-    return Append(std::make_shared<FontTracker>(m_library, size, color, font->isUnderlined, name, font->secondName,
-                                                font->fontPath, font->isItalic, font->isBold, m_files));
+    if (id == 0)
+        id = Append(std::make_shared<FontTracker>(m_library, size, color, font->isUnderlined, name, font->secondName,
+                                                  font->fontPath, font->isItalic, font->isBold, m_files));
+    last = LastFont{id, size, color, font->isUnderlined, font->isItalic, font->isBold, name};
+    return id;
 }
 
 unsigned int FontTrackers::GetFontIdForMSWordTable(Color color)
@@ -237,6 +248,7 @@ void FontTrackers::ClearTrackerList()
     m_trackers.reserve(10);
     m_files = std::make_shared<FontFileCache>(m_library);
     m_lastSize = 12.0;
+    m_lastFont = LastFont();
 }
 
 } // namespace VUD

@@ -138,6 +138,16 @@ private:
     FontFileCache::Ptr m_files;
     double m_lastSize = 12.0;
     std::vector<FontTracker::Ptr> m_trackers;
+    // GetFontID's last key and answer (id 0: none).
+    struct LastFont {
+        unsigned int id = 0;
+        double size = 0.0;
+        Color color{};
+        bool isUnderlined = false;
+        bool isItalic = false;
+        bool isBold = false;
+        std::wstring name;
+    } m_lastFont;
 
     unsigned int Append(FontTracker::Ptr tracker);
     // The underlined (or struck-out) variant of tracker `id`.

@@ -45,11 +45,162 @@ void PageGridMap::AddNewGlyph(unsigned short character, int x, int y, int width,
     m_stamped = true;
     const std::uint8_t value = character == 32 ? CellSpace : CellGlyph;
     for (int row = y; row <= y2; ++row)
-        for (int column = x; column <= x2; ++column)
-            Cell(column, row) = value;
+        std::memset(&Cell(x, row), value, static_cast<std::size_t>(x2 - x + 1));
 }
 
 void PageGridMap::IdentifyGaps(int rows)
+{
+    if (!Cells || !m_stamped || MinX > MaxX || MinY > MaxY)
+        return;
+
+    // Blank rows: a row of the box without glyph becomes a blank band.
+    const std::size_t n = static_cast<std::size_t>(MaxX - MinX + 1);
+    std::vector<char> blank(static_cast<std::size_t>(MaxY - MinY + 1));
+    bool strayBlanks = false;
+    for (int y = MinY; y <= MaxY; ++y) {
+        std::uint8_t* row = &Cell(MinX, y);
+        if (!std::memchr(row, CellGlyph, n)) {
+            std::memset(row, CellBlank, n);
+            blank[static_cast<std::size_t>(y - MinY)] = true;
+        } else if (std::memchr(row, CellBlank, n)) {
+            strayBlanks = true;
+        }
+    }
+    // Stamps make blank cells only as whole blank rows, which the row walks
+    // below rely on; a grid written by other hands is walked cell by cell.
+    if (strayBlanks) {
+        IdentifyGapsCellByCell(rows);
+        return;
+    }
+
+    const auto isBlank = [&](int y) { return blank[static_cast<std::size_t>(y - MinY)]; };
+    const auto sameAsRowAbove = [&](int y) {
+        return y > MinY && !isBlank(y - 1) && std::memcmp(&Cell(MinX, y), &Cell(MinX, y - 1), n) == 0;
+    };
+    const int h = Height;
+    const int columns = MaxX - MinX + 1;
+
+    // Both walks below follow each column top to bottom on its own, as the
+    // rules read (IdentifyGapsCellByCell keeps them in that form), but go
+    // row by row and skip what cannot change a column's state. Blank cells
+    // come only as whole rows, so every run open when a blank band begins
+    // crosses it: a run's band count is the number of bands begun since it
+    // started, and all open runs end together where a band grows too tall.
+    // A row equal to the one above it (both with glyphs) starts and ends no
+    // run, so it is passed over.
+    struct Run {
+        bool active = false;
+        int start = 0;
+        int bandsBefore = 0; // bands begun before the run started
+    };
+    std::vector<Run> runs(static_cast<std::size_t>(columns));
+    int open = 0;
+    int bands = 0;
+
+    // Columns of spaces that cross too many bands over half the page are no
+    // text: they become empty again.
+    const auto endSpaceRun = [&](int x, Run& run, int end) {
+        if (bands - run.bandsBefore > rows && end - run.start > h / 2)
+            for (int r = run.start; r <= end; ++r) {
+                std::uint8_t& c = Cell(x, r);
+                if (c != CellGlyph && c != CellBlank)
+                    c = CellEmpty;
+            }
+        run = Run();
+        --open;
+    };
+    for (int y = MinY; y <= MaxY; ++y) {
+        if (isBlank(y)) {
+            if (y == MinY || !isBlank(y - 1))
+                ++bands;
+            if (y == MaxY && open > 0)
+                for (int x = MinX; x <= MaxX; ++x)
+                    if (Run& run = runs[static_cast<std::size_t>(x - MinX)]; run.active)
+                        endSpaceRun(x, run, y);
+            continue;
+        }
+        if (y < MaxY && sameAsRowAbove(y))
+            continue;
+        const std::uint8_t* row = &Cell(0, y);
+        for (int x = MinX; x <= MaxX; ++x) {
+            Run& run = runs[static_cast<std::size_t>(x - MinX)];
+            const std::uint8_t v = row[x];
+            if (!run.active) {
+                if (v == CellSpace) {
+                    run = Run{true, y, bands};
+                    ++open;
+                    if (y == MaxY)
+                        endSpaceRun(x, run, y);
+                }
+            } else if (v == CellEmpty || v == CellGlyph || y == MaxY) {
+                endSpaceRun(x, run, y);
+            }
+        }
+    }
+
+    // Spaces count as glyphs from here on (blank rows hold none).
+    for (int y = MinY; y <= MaxY; ++y)
+        if (!isBlank(y)) {
+            std::uint8_t* row = &Cell(MinX, y);
+            for (std::size_t i = 0; i < n; ++i)
+                if (row[i] == CellSpace)
+                    row[i] = CellGlyph;
+        }
+
+    // Gaps: empty runs down a column that cross more than `rows` bands and
+    // more than two fifths of the page; a band taller than a twenty-fifth of
+    // the page ends a run.
+    const double minLength = h / 2.5;
+    const int maxBand = h / 25;
+    std::fill(runs.begin(), runs.end(), Run());
+    open = 0;
+    bands = 0;
+    int bandStart = MinY;
+    const auto endGapRun = [&](int x, Run& run, int end) {
+        if (bands - run.bandsBefore > rows && end - run.start > minLength)
+            for (int r = run.start; r <= end; ++r)
+                Cell(x, r) = CellGap;
+        run = Run();
+        --open;
+    };
+    const auto endAllGapRuns = [&](int end) {
+        for (int x = MinX; x <= MaxX && open > 0; ++x)
+            if (Run& run = runs[static_cast<std::size_t>(x - MinX)]; run.active)
+                endGapRun(x, run, end);
+    };
+    for (int y = MinY; y <= MaxY; ++y) {
+        if (isBlank(y)) {
+            if (y == MinY || !isBlank(y - 1)) {
+                ++bands;
+                bandStart = y;
+            } else if (y - bandStart > maxBand) {
+                endAllGapRuns(y);
+            }
+            if (y == MaxY)
+                endAllGapRuns(y);
+            continue;
+        }
+        if (y < MaxY && sameAsRowAbove(y))
+            continue;
+        const std::uint8_t* row = &Cell(0, y);
+        for (int x = MinX; x <= MaxX; ++x) {
+            Run& run = runs[static_cast<std::size_t>(x - MinX)];
+            const std::uint8_t v = row[x];
+            if (!run.active) {
+                if (v == CellEmpty) {
+                    run = Run{true, y, bands};
+                    ++open;
+                    if (y == MaxY)
+                        endGapRun(x, run, y);
+                }
+            } else if (v == CellGlyph || y == MaxY) {
+                endGapRun(x, run, y);
+            }
+        }
+    }
+}
+
+void PageGridMap::IdentifyGapsCellByCell(int rows)
 {
     if (!Cells || !m_stamped || MinX > MaxX || MinY > MaxY)
         return;

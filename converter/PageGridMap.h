@@ -47,6 +47,10 @@ public:
     // Marks as gaps the runs of empty cells that cross more than `rows`
     // blank bands and more than two fifths of the page's height.
     void IdentifyGaps(int rows);
+    // The same marks, each column walked cell by cell as the rules read:
+    // slower, but it takes any cell values (IdentifyGaps hands it grids
+    // whose blank cells do not come as whole rows, as stamps make them).
+    void IdentifyGapsCellByCell(int rows);
     // Whether a gap lies within five cells left of (x, y), read on row y + 1.
     bool GapAt(int x, int y) const;
 

@@ -64,7 +64,7 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
                                                  static_cast<int>(std::min(pPage->GetPageLength(true), kMaxGridSide)));
         SortGlyphsInsideEachRow();
         ChangeGlyphsOrder();
-        const std::shared_ptr<Glyphs>& glyphs = pGlyphSorter->pGlyphs;
+        const std::shared_ptr<Glyphs> glyphs = pGlyphSorter->pGlyphs;
         if (grid) {
             for (const Glyph& g : *glyphs)
                 if (g.iRotation == 0)
@@ -75,10 +75,12 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
 
         tokenizer.iGlyphState = 0;
         tokenizer.bGlyphFlag = false;
-        for (Iterator<Glyphs> it(glyphs); !it.IsEndOrInvalid(); ++it) {
+        // The tokenizer never reaches the sorter's list, which this loop
+        // holds: plain list positions serve.
+        for (auto it = glyphs->begin(); it != glyphs->end(); ++it) {
             const Glyph& g = *it;
-            const Iterator<Glyphs> next = it.Next();
-            const UCS2Char nextChar = next.IsEndOrInvalid() ? 0 : next->uChar;
+            const auto next = std::next(it);
+            const UCS2Char nextChar = next == glyphs->end() ? 0 : next->uChar;
             const bool gap = grid && grid->GapAt(TruncToIntRange(g.fX), TruncToIntRange(g.fY));
             tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, false, nullptr,
                                   0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation, false,

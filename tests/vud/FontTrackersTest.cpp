@@ -186,6 +186,12 @@ TEST(VUDFontTrackers, IdsAndVariants)
     EXPECT_FALSE(table.GetTrackerFromID(2));
     EXPECT_EQ(table.GetFontID(serif, 0.5, 0u, false), 2u);
     EXPECT_EQ(table.GetTrackerFromID(2)->size, 12.0); // the last size starts again at 12
+
+    // What was asked last before the clearing is not remembered after it.
+    EXPECT_EQ(table.GetFontID(serif, 10.0, 0xFF000000u, false), 3u);
+    table.ClearTrackerList();
+    EXPECT_EQ(table.GetFontID(serif, 10.0, 0xFF000000u, false), 2u);
+    EXPECT_EQ(table.GetFontsNumber(), 2u);
 }
 
 namespace {

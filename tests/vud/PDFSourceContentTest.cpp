@@ -6,6 +6,7 @@
 #include "support/ExpectEngineError.h"
 
 #include "converter/input/PDF/Annotations.h"
+#include "converter/input/PDF/BasicContentAnalyzer.h"
 #include "converter/input/PDF/Font.h"
 #include "converter/input/PDF/Form.h"
 #include "converter/input/PDF/Image.h"
@@ -70,6 +71,56 @@ TEST_F(PDFSource, PageKindsFromContent)
         objects.push_back({20, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /Rect [0 0 10 10] >>"});
         auto doc = OpenBytes(OnePage(c.entries, c.content, objects));
         EXPECT_EQ(doc->GetPDFPage(1)->GetPageKind(nullptr), c.kind);
+    }
+}
+
+TEST_F(PDFSource, PageKindScansOfTheStreamAndOfTheLoadedContentAgree)
+{
+    // A page whose content is loaded already is judged from its typed
+    // operators; one not loaded from its stream. Both see the same: damaged
+    // operators (operands where none belong), "F", clips, render modes that
+    // change, all three quote forms, inline images, forms, and a text page
+    // with rules.
+    std::string textPage = "q 0.5 0 0 0.5 0 0 cm 1 0 0 rg ";
+    for (int line = 0; line < 40; ++line)
+        textPage += "BT /F1 12 Tf 72 " + std::to_string(700 - 14 * line) + " Td [(Line) -250 (" + std::to_string(line) +
+                    ")] TJ ET 72 " + std::to_string(690 - 14 * line) + " m 300 0 l S ";
+    textPage += "Q";
+    const std::string cases[] = {
+        textPage,
+        "/Im Do " + textPage,
+        "0 0 m 10 10 l 12 S",
+        "/Im Do 0 0 m 1 1 l F",
+        "/Im Do 0 0 10 10 re W n 0 0 5 5 re b*",
+        "/Im Do 0 0 10 10 re W 0 0 m 1 1 l f 0 0 m 2 2 l B*",
+        "/Im Do 0 0 10 10 re 12 W 0 0 m 1 1 l f",
+        "/Im Do 0 0 10 10 re W* 0 0 m 1 1 l f",
+        "/Im Do 0 0 10 10 re W 5 n 0 0 m 1 1 l s",
+        "/Im Do BT 3 Tr (a) Tj 0 Tr ( ) Tj (b) Tj ET",
+        "/Im Do BT 3 Tr [(a)] TJ 1 2 Tr [(b)] TJ ET",
+        "/Im Do BT 3 Tr (a) Tj 9 Tr (b) Tj ET",
+        "/Im Do BT ( ) ' 1 2 ( ) \" 1 2 (y) \" ET",
+        "/Im Do BT (x) 5 Tj ET",
+        "BT (Hi) Tj ET 0 0 m 5 5 l S q BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI Q",
+        "/Text Do /Self Do",
+        "/Im Do BT <zz> Tj ) ] >> ET",
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content.substr(0, 60));
+        auto doc = OpenBytes(OnePage(kResources, content, kObjects));
+        const DOD::DAL::Core::Ptr core = doc->GetCore();
+        const ADP::Dictionary_PagePtr page = doc->GetPDFPage(1)->GetPageDictionary();
+        ASSERT_FALSE(core->ContentExists(page));
+        VUD::PDF::BasicContentAnalyzer stream(core);
+        const bool streamOCR = stream.Analyze(page, {});
+        const DOD::DAL::Content::Ptr loaded = core->GetContent(page);
+        ASSERT_TRUE(core->ContentExists(page));
+        VUD::PDF::BasicContentAnalyzer typed(core);
+        EXPECT_EQ(typed.Analyze(page, {}), streamOCR);
+        EXPECT_EQ(typed.IsTextSeen(), stream.IsTextSeen());
+        EXPECT_EQ(typed.IsImageSeen(), stream.IsImageSeen());
+        EXPECT_EQ(typed.IsVGSeen(), stream.IsVGSeen());
+        EXPECT_EQ(typed.IsPatternSeen(), stream.IsPatternSeen());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -209,4 +210,89 @@ TEST(PageGridMap, PagesBeyondTheBoundGetNoGrid)
         else
             EXPECT_EQ(map.CellAt(10, 10), PageGridMap::CellGlyph);
     }
+}
+
+namespace {
+
+// A small pseudo-random generator, so that every run stamps the same pages.
+struct Lcg {
+    unsigned state;
+    int Next(int below)
+    {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<unsigned>(below));
+    }
+};
+
+// Text pages of one to three columns with word spaces, lines of mixed
+// heights and baselines, tall paragraph gaps, lines down to the page's foot,
+// a column of spaces down some lines or all, and sometimes a last row of spaces only.
+void StampPage(PageGridMap& map, Lcg& random, int width, int height)
+{
+    const int columns = 1 + random.Next(3);
+    const int columnWidth = width / columns;
+    const bool spaceColumns = random.Next(3) == 0; // down every line
+    int y = random.Next(20);
+    while (y < height - 2) {
+        const int h = 1 + random.Next(3);
+        for (int c = 0; c < columns; ++c) {
+            int x = c * columnWidth + random.Next(8);
+            const int right = (c + 1) * columnWidth - 6 - random.Next(10);
+            const int baseline = y + (random.Next(10) == 0 ? 1 : 0);
+            while (x < right) {
+                const int w = 1 + random.Next(6);
+                const bool space = random.Next(6) == 0;
+                map.AddNewGlyph(space ? 32 : 'a', x, baseline, w, h);
+                x += w + (random.Next(4) == 0 ? 3 : 1);
+            }
+            if (spaceColumns || random.Next(8) == 0)
+                map.AddNewGlyph(32, c * columnWidth + columnWidth / 2, y, 2, h);
+        }
+        y += h + 2 + random.Next(random.Next(12) == 0 ? 60 : 12);
+    }
+    // Sometimes the box ends in a row of spaces alone, which is blank.
+    if (random.Next(3) == 0)
+        for (int c = 0; c < columns; ++c)
+            map.AddNewGlyph(32, c * columnWidth + columnWidth / 2, height - 2, 2, 0);
+}
+
+} // namespace
+
+TEST(PageGridMap, RowWalksMarkTheSameCellsAsTheCellByCellWalk)
+{
+    // Pages of a letter's size and small ones (where h / 25 is 0 or 1), with
+    // gap thresholds from below zero to above any band count; each page is
+    // marked twice, as a second tokenization of the same grid would.
+    const struct {
+        int width, height;
+    } sizes[] = {{612, 792}, {300, 400}, {40, 50}, {30, 24}, {90, 8}};
+    Lcg random{7};
+    int pages = 0;
+    int gapPages = 0;
+    for (const auto& size : sizes)
+        for (int rows : {-1, 0, 2, 6, 15, 40})
+            for (int page = 0; page < (size.width > 500 ? 2 : 6); ++page) {
+                PageGridMap fast(size.width, size.height);
+                PageGridMap reference(size.width, size.height);
+                Lcg copy = random;
+                StampPage(fast, random, size.width, size.height);
+                StampPage(reference, copy, size.width, size.height);
+                const std::size_t cells = static_cast<std::size_t>(fast.Stride) * (size.height + 5);
+                ASSERT_EQ(std::memcmp(fast.Cells.get(), reference.Cells.get(), cells), 0);
+                for (int pass = 0; pass < 2; ++pass) {
+                    fast.IdentifyGaps(rows);
+                    reference.IdentifyGapsCellByCell(rows);
+                    const auto [a, b] =
+                        std::mismatch(fast.Cells.get(), fast.Cells.get() + cells, reference.Cells.get());
+                    ASSERT_EQ(a, fast.Cells.get() + cells)
+                        << size.width << "x" << size.height << " rows " << rows << " page " << page << " pass " << pass
+                        << ": cell " << (a - fast.Cells.get()) % fast.Stride << ","
+                        << (a - fast.Cells.get()) / fast.Stride << " is " << int(*a) << ", not " << int(*b);
+                }
+                ++pages;
+                gapPages += std::memchr(fast.Cells.get(), PageGridMap::CellGap, cells) != nullptr;
+            }
+    // The pages are not all of one kind: some get gaps, some none.
+    EXPECT_GT(gapPages, pages / 10);
+    EXPECT_LT(gapPages, pages);
 }

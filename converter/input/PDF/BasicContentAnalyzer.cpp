@@ -138,18 +138,56 @@ void BasicContentAnalyzer::OpByOp(std::shared_ptr<const DOD::DAL::Content> conte
 {
     if (!content)
         return;
+    namespace C = ADP::Content;
     COS::Content::Operator raw;
-    for (const ADP::Content::Operator* op : content->GetOperators().GetOperators()) {
+    for (const C::Operator* op : content->GetOperators().GetOperators()) {
         if (!op)
             continue;
         // One rule set for both scans: the typed operator as it would be
-        // written.
-        try {
-            op->SaveSerialize(raw);
-        } catch (const DOD::Error&) {
+        // written. A typed class writes its own canonical name, so the
+        // bare operators the rules know are judged by their class, the
+        // classes no rule names are passed over, and only the others are
+        // written out (damaged operators keep the name they came with).
+        switch (op->GetTypeId()) {
+        case C::OP_S:
+        case C::OP_s:
+        case C::OP_f:
+        case C::OP_f_star:
+        case C::OP_B:
+        case C::OP_B_star:
+        case C::OP_b:
+        case C::OP_b_star:
+            Painted();
+            break;
+        case C::OP_n:
+            m_ClipPending = false;
+            break;
+        case C::OP_W:
+        case C::OP_W_star:
+            m_ClipPending = true;
+            break;
+        case C::OP_Tj:
+        case C::OP_SingleQuote:
+        case C::OP_DoubleQuote:
+        case C::OP_TJ:
+            if (m_TextSeen || m_RenderMode == 3)
+                continue; // the text rule has nothing left to learn
+            [[fallthrough]];
+        case C::OP_Tr:
+        case C::OP_BI_ID_EI:
+        case C::OP_Do:
+        case C::OP_UNDOCUMENTED:
+            try {
+                op->SaveSerialize(raw);
+            } catch (const DOD::Error&) {
+                continue;
+            }
+            Rule(raw);
+            break;
+        default:
             continue;
         }
-        if (!Rule(raw))
+        if (AllSeen())
             return;
     }
 }
@@ -176,9 +214,7 @@ bool BasicContentAnalyzer::Rule(const COS::Content::Operator& op)
     const auto& operands = op.operands;
     if (name == "S" || name == "s" || name == "f" || name == "F" || name == "f*" || name == "B" || name == "B*" ||
         name == "b" || name == "b*") {
-        if (!m_ClipPending)
-            m_VGSeen = true;
-        m_ClipPending = false;
+        Painted();
     } else if (name == "n") {
         m_ClipPending = false;
     } else if (name == "W" || name == "W*") {
@@ -212,7 +248,14 @@ bool BasicContentAnalyzer::Rule(const COS::Content::Operator& op)
         if (!m_Resources.IsEmpty() && operands.size() == 1 && operands[0] && operands[0]->type == COS::OBJ_NAME)
             XObject(operands[0]->value);
     }
-    return !(m_TextSeen && m_ImageSeen && m_VGSeen);
+    return !AllSeen();
+}
+
+void BasicContentAnalyzer::Painted()
+{
+    if (!m_ClipPending)
+        m_VGSeen = true;
+    m_ClipPending = false;
 }
 
 void BasicContentAnalyzer::XObject(const DOD::Std::String& name)

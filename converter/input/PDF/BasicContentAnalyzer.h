@@ -81,6 +81,10 @@ private:
     void Scan(const DOD::Std::String& data);
     // The rules of one operator; false once everything is seen.
     bool Rule(const DOD::COS::Content::Operator& op);
+    // A path painted: vector graphics unless it is the painting that ends a
+    // clip.
+    void Painted();
+    bool AllSeen() const { return m_TextSeen && m_ImageSeen && m_VGSeen; }
     void VisibleText(const DOD::COS::ObjectPtr& operand);
     void XObject(const DOD::Std::String& name);
 };
