@@ -81,13 +81,7 @@ void CommonUIOptions::Load(const QString& path)
     Reset();
     try {
         const XML::Doc doc(path, 0);
-        const XML::Node root = doc.GetRootNode();
-        if (!root.IsValid() || root.GetName() != QLatin1String("KWB"))
-            return;
-        const XML::Node options = root.GetNode(QStringLiteral("Options"));
-        if (!options.IsValid())
-            return;
-        const XML::Node ui = options.GetNode(QStringLiteral("UI"));
+        const XML::Node ui = XML::GetSettingsSection(doc, QStringLiteral("UI"));
         if (!ui.IsValid())
             return;
         ui.GetVar(QStringLiteral("UIScaleFactor"), m_uiScaleFactor);

@@ -90,13 +90,7 @@ void ConversionOptions::Load(const QString& path)
     Reset();
     try {
         const XML::Doc doc(path, 0);
-        const XML::Node root = doc.GetRootNode();
-        if (!root.IsValid() || root.GetName() != QLatin1String("KWB"))
-            return;
-        const XML::Node options = root.GetNode(QStringLiteral("Options"));
-        if (!options.IsValid())
-            return;
-        const XML::Node conversion = options.GetNode(QStringLiteral("Conversion"));
+        const XML::Node conversion = XML::GetSettingsSection(doc, QStringLiteral("Conversion"));
         if (!conversion.IsValid())
             return;
         int value = 0;

@@ -231,6 +231,15 @@ Doc Node::GetDoc() const
     return Doc(m_document);
 }
 
+Node GetSettingsSection(const Doc& doc, const QString& section)
+{
+    const Node root = doc.GetRootNode();
+    if (!root.IsValid() || root.GetName() != QLatin1String("KWB"))
+        return Node();
+    const Node options = root.GetNode(QStringLiteral("Options"));
+    return options.IsValid() ? options.GetNode(section) : Node();
+}
+
 } // namespace XML
 } // namespace KWB
 } // namespace Corvanta

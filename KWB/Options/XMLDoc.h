@@ -100,6 +100,10 @@ private:
     Poco::XML::Node* m_node;
 };
 
+// The element Options/`section` of a settings file whose root is "KWB"; an
+// invalid node when the document has no such element.
+Node GetSettingsSection(const Doc& doc, const QString& section);
+
 } // namespace XML
 } // namespace KWB
 } // namespace Corvanta
