@@ -127,11 +127,13 @@ void ExpectWellFormedParts(const std::string& docx, const std::string& folder, i
     EXPECT_GE(parts, leastParts) << docx;
 }
 
-// Runs LibreOffice once over `files`, writing PDFs into `outdir`.
-bool OfficeToPdf(const std::vector<std::string>& files, const std::string& outdir, const std::string& profile)
+// Runs LibreOffice once over `files`, writing them as `format` (PDF unless
+// told) into `outdir`.
+bool OfficeConvert(const std::vector<std::string>& files, const std::string& outdir, const std::string& profile,
+                   const std::string& format = "pdf")
 {
     std::vector<std::string> args = {"timeout",    "600",          "soffice", "-env:UserInstallation=file://" + profile,
-                                     "--headless", "--convert-to", "pdf",     "--outdir",
+                                     "--headless", "--convert-to", format,    "--outdir",
                                      outdir};
     args.insert(args.end(), files.begin(), files.end());
     return TestTools::Run(args).status == 0;
@@ -221,7 +223,7 @@ const Fixtures& MakeFixtures()
             r.error = "the hostile PDF was not written";
         if (!fs::exists(r.sections)) {
             if (TestTools::Run({"/usr/bin/python3", "-c", kSectionsPy, scratch / "sections.docx"}).status != 0 ||
-                !OfficeToPdf({scratch / "sections.docx"}, scratch.Path(), scratch / "profile") ||
+                !OfficeConvert({scratch / "sections.docx"}, scratch.Path(), scratch / "profile") ||
                 std::rename((scratch / "sections.pdf").c_str(), r.sections.c_str()) != 0)
                 r.error = "LibreOffice did not export the sections document";
         }
@@ -273,7 +275,7 @@ void ConvertAndJudge(const std::string& pdf, int first, int last, const std::vec
         ExpectWellFormedParts(file, parts.Path());
     }
     ScratchDir pdfs;
-    ASSERT_TRUE(OfficeToPdf(converted, pdfs.Path(), pdfs / "profile"));
+    ASSERT_TRUE(OfficeConvert(converted, pdfs.Path(), pdfs / "profile"));
     for (const std::string& file : converted) {
         const std::string stem = fs::path(file).stem().string();
         EXPECT_EQ(PdfPages(pdfs / (stem + ".pdf")), last - first + 1) << file;
@@ -309,6 +311,12 @@ TEST(PDF2DocumentPeers, HostileFontNamesAreEscaped)
     // "\xD0" Eth, "\x96" a C1 control, which Windows-1252 lacks.
     EXPECT_NE(rtf.find("{\\f2 Q\"&<\\{\\}\\\\\\'e9\\'d0\\u150?;}"), std::string::npos) << rtf.substr(0, 200);
     EXPECT_NE(rtf.find("{\\f3 Caf\\'e9 \\'80;}"), std::string::npos) << rtf.substr(0, 200);
+    // LibreOffice reads both names back from the font table whole: its flat
+    // ODT declares a font face for each.
+    ASSERT_TRUE(OfficeConvert({out / "h.rtf"}, out.Path(), out / "profile", "fodt"));
+    const std::string fodt = ReadFile(out / "h.fodt");
+    EXPECT_NE(fodt.find("style:font-face style:name=\"Caf\u00e9 \u20ac\""), std::string::npos);
+    EXPECT_NE(fodt.find("style:font-face style:name=\"Q&quot;&amp;&lt;{}\\\u00e9\u00d0\u0096\""), std::string::npos);
     ConvertAndJudge(f.hostile, 1, 1, {"-o", "KeepOrigFontNames=true"});
 }
 
