@@ -31,6 +31,7 @@
 // paragraphs and package parts. The PPTX and CAD types fail with
 // ERR_NOT_IMPLEMENTED before any output exists.
 
+#include "converter/ClipPoint.h"
 #include "converter/Layout/Iterator.h"
 #include "converter/Options.h"
 #include "converter/Shape.h"
@@ -203,6 +204,29 @@ public:
     // Relinks `t` (its current predecessor `tPrev`) between `tAfter` and `tBefore`.
     void MoveToken(Token* t, Token* tPrev, Token* tAfter, Token* tBefore);
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
+
+    // Pictures (PDF2DocumentPictures.cpp). Boxes in twips; z the z-order.
+    // A picture token as an RTF shape or a DOCX picture run (into `partOut`;
+    // header and footer pictures use the part's relationships and counter),
+    // clipped by its clip path when it has one. A picture whose bitmap cannot
+    // be made writes nothing.
+    void PutBitmapToRtfDocx(Token* token, Iterator<std::list<ClipPoint>>& clips, bool docx, int reserved,
+                            bool headFoot, std::ostream& partRels, std::ostream& partOut, int& partRelCount);
+    void PutImageInRTF(const unsigned char* jpeg, long size, int left, int top, int right, int bottom, int z,
+                       bool byParagraph);
+    // Stores the JPEG as the next package picture "word/media/imageN.jpeg".
+    void AddImageToArchive(const char* jpeg, unsigned long size);
+    void AddImageStreamDOCX(int left, int top, int right, int bottom, int relId, std::ostream& out, int z,
+                            bool byParagraph);
+    void AddImageRelsDOCX(std::ostream& rels, int& counter);
+    void AddImageRelsHeadFootDOCX(std::ostream& rels, int& counter);
+    void AddImageDOCX(int left, int top, int right, int bottom, int z, bool byParagraph);
+    // Moves the picture tokens at the head of the chain before the first
+    // token below their top; RestoreTokLinkNext puts the next links back.
+    void ReSortPictTokens(Token*& head);
+    void RestoreTokLinkNext();
+    std::vector<std::pair<Token*, Token*>> savedNextLinks;
+    Token* pResortedFirst = nullptr;
     void BreakColParsNew(Token* first, int column, int section);
     // The block writers: each returns the last token of its block.
     Token* Word_RTF_ParagraphNew(Token* first, bool frames, int flag, bool pptx, bool docx);
@@ -377,6 +401,8 @@ private:
     void CheckTemplates(ConversionType type);
     void PreparePage(RunState& run);
     void PageBody(RunState& run);
+    // The page background and the pictures it takes (PDF2DocumentPictures.cpp).
+    void PageGraphics(RunState& run);
     void PageEnd(RunState& run);
     void TokenLoop(RunState& run);
     Token* DispatchBlock(RunState& run, Token* token);

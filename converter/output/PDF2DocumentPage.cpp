@@ -138,6 +138,16 @@ void PDF2Document::PreparePage(RunState& run)
             out << "\\footery" << static_cast<int>(options.GetFooterSize()) * 20;
     }
 
+    // The page background: nothing handed over yet; rendered and placed
+    // unless graphics are off or the page has no tokenizer.
+    run.bkgImage.Reset(nullptr, 0);
+    run.bkgX = run.bkgY = run.bkgW = run.bkgH = 0;
+    run.bkgHeadFoot = false;
+    run.bkgZ = -10000;
+    run.bkgPieces.clear();
+    if (!options.GetColParToPlainText() && !options.GetNoGraphicsInRTF() && tokenizer)
+        PageGraphics(run);
+
     // The overlap guard.
     int pairs = 0;
     for (Token* token = run.chain; token && token->pNext; token = token->pNext)
@@ -171,6 +181,8 @@ void PDF2Document::PageBody(RunState& run)
     // order goes towards the list's front.
     if (spCurPage->Shapes && !spCurPage->Shapes->empty())
         itShapes = spCurPage->ShapeCursor;
+    run.clips = spCurPage->ClipPoints && !spCurPage->ClipPoints->empty() ? spCurPage->ClipPointCursor
+                                                                         : Iterator<std::list<ClipPoint>>();
     if (pDoc->LinesToOutput && !bODT && !run.isPPTX && run.cadKind == 0 && options.GetAnchorVGrToPar() &&
         !itShapes.IsEndOrInvalid()) {
         SortShapesByYMin(itShapes);
@@ -208,6 +220,9 @@ void PDF2Document::PageBody(RunState& run)
     if (run.isDOCX)
         SStreamReset(docxPageStream);
 
+    RestoreTokLinkNext();
+    run.bkgImage.Reset(nullptr, 0);
+    run.bkgPieces.clear();
     RestoreTokensAfterOCR(run.savedHead);
     if (run.backgroundPresent && !run.blockWritten && !run.isDOCX)
         rtf << "\\pard";
@@ -228,7 +243,18 @@ void PDF2Document::PageBody(RunState& run)
 void PDF2Document::TokenLoop(RunState& run)
 {
     std::ostream& rtf = *run.rtf;
+    const Options& options = pDoc->ConvOptions;
+    const bool pictures = !bODT && !pDoc->ImagesToBackground && !options.GetColParToPlainText() &&
+                          !options.GetNoGraphicsInRTF();
     for (Token* token = run.chain; token; token = token->pNext) {
+        if (token->bActive && token->iType == Token::Image && pictures) {
+            // The drawing made before the picture goes first.
+            if (pDoc->LinesToOutput && !itShapes.IsEndOrInvalid())
+                ShapesToRTF(itShapes, token->iZOrder, run.shapeCounter, false, -1, run.isDOCX, docxPageStream, -1,
+                            token);
+            PutBitmapToRtfDocx(token, run.clips, run.isDOCX, 0, false, rtf, docxPageStream, iDocxRelId);
+            continue;
+        }
         if (!token->bActive || token->iType != Token::Text)
             continue;
         if (!pFirstFlowToken) {

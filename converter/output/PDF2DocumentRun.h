@@ -3,12 +3,14 @@
 // its source files: the values the set-up derives and the page steps hand
 // over. Not part of the engine's interface.
 
+#include "converter/ImageRect.h"
 #include "converter/Options.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Types.h"
 #include "converter/output/PDF2Document.h"
 
 #include <iosfwd>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,16 @@ struct PDF2Document::RunState {
     bool blockWritten = false;
     // Shape counter handed to the shape writer.
     int shapeCounter = -1;
+    // The page background handed to the page body and the header and footer
+    // pass: the whole or cropped picture (box in twips), whether it goes to
+    // the header or footer, its z-order value, and the pieces of a split
+    // background; the page's clip points for the picture writer.
+    BufferPtr bkgImage;
+    int bkgX = 0, bkgY = 0, bkgW = 0, bkgH = 0;
+    bool bkgHeadFoot = false;
+    int bkgZ = -10000;
+    std::list<ImageRect> bkgPieces;
+    Iterator<std::list<ClipPoint>> clips;
 };
 
 } // namespace VUD
