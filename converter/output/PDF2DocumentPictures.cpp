@@ -386,8 +386,9 @@ void PDF2Document::PageGraphics(RunState& run)
     // 2. Settings that hold for the rest of the run.
     if (iImageNo >= 32001)
         o.SetSplitBkgrImage(false);
-    if (pDoc->LinesToOutput)
-        o.SetShadingTilingOn(false);
+    // Shading tiling stays as it is: without it a later page's shadings and
+    // pattern fills would be drawn as flat shapes in the pattern's stand-in
+    // grey instead of going into its background.
     // 3. Pictures in reading order for anchoring.
     if (o.GetAnchorGraphicsToPar() && (m_type == CT_RTF || m_type == CT_DOCX)) {
         if (!pDoc->ImagesToBackground && run.chain) {
@@ -426,7 +427,7 @@ void PDF2Document::PageGraphics(RunState& run)
 
     // 7. Encoding.
     const bool split = o.GetSplitBkgrImage();
-    if (wordType && !(!pDoc->ImagesToBackground && pDoc->LinesToOutput && !hasContent)) {
+    if (wordType && !(!pDoc->ImagesToBackground && pDoc->LinesToOutput && !hasContent && !shading)) {
         if (whole) {
             if (usable)
                 image->EncodeJPEG(run.bkgImage, o.GetImageQuality());
@@ -512,8 +513,10 @@ void PDF2Document::PageGraphics(RunState& run)
             }
         }
     } else if (wordType) {
-        const bool background = (pathPoints > 0 && !pDoc->LinesToOutput) || hasContent ||
-                                (pDoc->ImagesToBackground && (images > 0 || shading));
+        // A shading is never rebuilt by the writers: it alone makes a
+        // background too.
+        const bool background = (pathPoints > 0 && !pDoc->LinesToOutput) || hasContent || shading ||
+                                (pDoc->ImagesToBackground && images > 0);
         auto store = [&](const BufferPtr& jpeg, int x0, int y0, int x1, int y1, int z) {
             if (jpeg.IsEmpty())
                 return;
