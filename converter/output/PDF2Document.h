@@ -32,6 +32,7 @@
 // ERR_NOT_IMPLEMENTED before any output exists.
 
 #include "converter/ClipPoint.h"
+#include "converter/ImageRect.h"
 #include "converter/Layout/Iterator.h"
 #include "converter/Options.h"
 #include "converter/Shape.h"
@@ -204,6 +205,20 @@ public:
     // Relinks `t` (its current predecessor `tPrev`) between `tAfter` and `tBefore`.
     void MoveToken(Token* t, Token* tPrev, Token* tAfter, Token* tBefore);
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
+
+    // Running headers and footers (PDF2DocumentHeadFoot.cpp): the band of
+    // repeating text at the top (bottom) of the examined pages, as HeaderSize
+    // (FooterSize) and the document's header (footer) texts; the band's
+    // tokens as text boxes, its pictures, and the DOCX parts of page n.
+    void FindHeadFootTokMinPosY(bool header, int minPos, int& pos, int& tol, int pageCount,
+                                std::vector<std::shared_ptr<Page>> pages);
+    void CalcHeaderOrFooter(bool header, int minPos, int& pos, int tol, int pageCount,
+                            std::vector<std::shared_ptr<Page>> pages);
+    bool PutTokensToHeadFoot(bool header, Token* first, bool docx, std::ostream& out);
+    void PutHeadFootImageInRTFDOCX(bool header, std::list<ImageRect>* images, bool docx, std::ostream& partOut,
+                                   std::ostream& partRels, int& partRelCount);
+    void WriteHeaderFooterDOCX(std::ostringstream& header, std::ostringstream& footer, unsigned n, int headerRelCount,
+                               int footerRelCount, std::ostringstream& headerRels, std::ostringstream& footerRels);
 
     // Pictures (PDF2DocumentPictures.cpp). Boxes in twips; z the z-order.
     // A picture token as an RTF shape or a DOCX picture run (into `partOut`;
@@ -403,6 +418,13 @@ private:
     void PageBody(RunState& run);
     // The page background and the pictures it takes (PDF2DocumentPictures.cpp).
     void PageGraphics(RunState& run);
+    // The page's header and footer: the preconditions with the empty header
+    // and footer, and the pass (PDF2DocumentHeadFoot.cpp).
+    void HeadFootPreconditions(RunState& run);
+    void HeadFootPass(RunState& run);
+    // The zone mode of the body's shapes: 0 on pages with a header and
+    // footer zone, else -1 (all).
+    int BodyZone(const RunState& run) const;
     void PageEnd(RunState& run);
     void TokenLoop(RunState& run);
     Token* DispatchBlock(RunState& run, Token* token);

@@ -192,6 +192,14 @@ void PDF2Document::PageBody(RunState& run)
     if (options.GetNoColPars())
         for (Token* token = run.chain; token; token = token->pNext)
             token->bInParagraph = false;
+    const bool headFoot = !bODT && !run.isPPTX && run.cadKind == 0;
+    run.headFootSuppressed = true;
+    run.headFootZone = run.headFootPassDone = false;
+    if (headFoot) {
+        HeadFootPreconditions(run);
+        if (run.chain && !run.headFootSuppressed && run.headFootZone)
+            HeadFootPass(run);
+    }
 
     TokenLoop(run);
 
@@ -199,7 +207,8 @@ void PDF2Document::PageBody(RunState& run)
         if (run.isDOCX)
             iPrevFlowPosY = iFlowPosY;
         if (!itShapes.IsEndOrInvalid())
-            ShapesToRTF(itShapes, -1, run.shapeCounter, false, -1, run.isDOCX, docxPageStream, 0, nullptr);
+            ShapesToRTF(itShapes, -1, run.shapeCounter, false, -1, run.isDOCX, docxPageStream, BodyZone(run),
+                        nullptr);
     }
     spCurPage->ClearShapes();
     if (run.isDOCX && StreamIsLastWritten(docxPageStream)) {
@@ -250,9 +259,15 @@ void PDF2Document::TokenLoop(RunState& run)
         if (token->bActive && token->iType == Token::Image && pictures) {
             // The drawing made before the picture goes first.
             if (pDoc->LinesToOutput && !itShapes.IsEndOrInvalid())
-                ShapesToRTF(itShapes, token->iZOrder, run.shapeCounter, false, -1, run.isDOCX, docxPageStream, -1,
-                            token);
-            PutBitmapToRtfDocx(token, run.clips, run.isDOCX, 0, false, rtf, docxPageStream, iDocxRelId);
+                ShapesToRTF(itShapes, token->iZOrder, run.shapeCounter, false, -1, run.isDOCX, docxPageStream,
+                            BodyZone(run), token);
+            // Pictures of the header and footer bands went there.
+            const bool band = bFlowMode && run.headFootZone &&
+                              (iCurPageNo != 1 || options.GetDrawHeadFootOn1stPage()) &&
+                              (bYPosFitsHeader(static_cast<int>(token->fYTop)) ||
+                               bYPosFitsFooter(static_cast<int>(token->fYBottom)));
+            if (!band)
+                PutBitmapToRtfDocx(token, run.clips, run.isDOCX, 0, false, rtf, docxPageStream, iDocxRelId);
             continue;
         }
         if (!token->bActive || token->iType != Token::Text)
@@ -272,6 +287,11 @@ void PDF2Document::TokenLoop(RunState& run)
         if (!token)
             break;
     }
+}
+
+int PDF2Document::BodyZone(const RunState& run) const
+{
+    return run.headFootSuppressed || !run.headFootZone ? -1 : 0;
 }
 
 Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
@@ -371,8 +391,6 @@ Token* PDF2Document::MSWordTable(Token* first, bool)
 }
 
 void PDF2Document::BreakColParsNew(Token*, int, int) {}
-
-void PDF2Document::CalcHeadersFooters(ProgressMonitor*, Options::FormConversionMethod) {}
 
 } // namespace VUD
 } // namespace Corvanta

@@ -67,6 +67,13 @@ struct PDF2Document::RunState {
     int bkgZ = -10000;
     std::list<ImageRect> bkgPieces;
     Iterator<std::list<ClipPoint>> clips;
+    // The page's header and footer: none at all, a zone for the pass, the
+    // pass has run, the picture relationships of the two DOCX parts.
+    bool headFootSuppressed = true;
+    bool headFootZone = false;
+    bool headFootPassDone = false;
+    int headerRelCount = 0;
+    int footerRelCount = 0;
 };
 
 } // namespace VUD

@@ -153,6 +153,26 @@ TEST(PDF2DocumentPictures, RtfPictureShapes)
     }
     EXPECT_EQ(p.writer->iRtfShapeLid, 2);
 
+    // A clip path of 10,000 subpaths: the RTF gets the plain picture once
+    // instead of 10,000 copies of it.
+    {
+        auto& page = *p.writer->spCurPage;
+        page.ClipPoints = std::make_shared<std::list<ClipPoint>>();
+        for (int k = 0; k < 10000; ++k) {
+            page.ClipPoints->push_front({100, 100, 5, k, 3, 7});
+            for (int v = 0; v < 3; ++v)
+                page.ClipPoints->push_front({v * 10, v * 20, 5, k, 3, 7});
+        }
+        page.ClipPointCursor = Iterator<std::list<ClipPoint>>(page.ClipPoints, std::prev(page.ClipPoints->end()));
+        clips = page.ClipPointCursor;
+        p.writer->PutBitmapToRtfDocx(p.Picture(10, 100, 20, 105, false, 5), clips, false, 0, false, p.rels, p.part,
+                                     p.relCount);
+        rtf = p.Rtf();
+        EXPECT_EQ(Count(rtf, "{\\shp{"), 1u);
+        EXPECT_EQ(Count(rtf, "{\\sp{\\sn shapeType}{\\sv 75}}"), 1u);
+        p.writer->iRtfShapeLid = 2;
+    }
+
     // A background picture shape; empty data writes nothing.
     const unsigned char bytes[] = {0x00, 0x0f, 0xa5, 0xff};
     p.writer->PutImageInRTF(bytes, 4, 0, 0, 12240, 15840, -10000, false);
