@@ -26,7 +26,8 @@ namespace VUD {
 
 namespace {
 
-bool IsText(const Token* t) { return t->iType == Token::Text; }
+// A text token that holds text (not an empty one the tokenizer left).
+bool IsText(const Token* t) { return t->iType == Token::Text && !t->bEmpty && !t->sText.empty(); }
 
 void AddText(std::vector<std::u16string>& texts, const std::u16string& text)
 {
