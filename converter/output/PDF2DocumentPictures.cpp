@@ -408,6 +408,12 @@ void PDF2Document::PageGraphics(RunState& run)
     // 5. The drawn box within the page.
     int boxL = std::max(0, page.DrawingLeft), boxT = std::max(0, page.DrawingTop);
     int boxR = std::min(page.DrawingRight, W), boxB = std::min(page.DrawingBottom, L);
+    // An unknown or empty drawn box stands for the whole page.
+    if (boxR <= boxL || boxB <= boxT) {
+        boxL = boxT = 0;
+        boxR = W;
+        boxB = L;
+    }
     // 6. Rendering.
     int ml = 0, mr = 0, mt = 0, mb = 0;
     if (odt && (dMarginLeft > 0.01 || dTopOffset > 0.01)) {
