@@ -3,8 +3,9 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text
-// (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
+// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, txt,
+// txt-memory (the text converted in memory, written to OUTPUT as UTF-8), xml,
+// csv-text (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
 // one row a line, cells separated by tabs, OUTPUT unused); the last two run in
 // the custom spreadsheet mode with a structure for each page. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
@@ -19,6 +20,7 @@
 
 #include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
 
 #include "DOD/Util/Error.h"
@@ -42,8 +44,16 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview\n");
+                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, txt, txt-memory, xml, csv-text, preview\n");
     return 2;
+}
+
+// Writes `bytes` to a new file at `path` (an existing one is refused).
+void WriteNewFile(const std::wstring& path, const std::string& bytes)
+{
+    VUD::File file(path, true, false, true, true);
+    file.Write(bytes.data(), static_cast<VUD::File::Size>(bytes.size()));
+    file.Close();
 }
 
 using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
@@ -67,6 +77,14 @@ const std::map<std::string, Conversion>& Formats()
         {"xls", [](VUD::Document& d,
                    const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
+        {"txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
+        {"txt-memory",
+         [](VUD::Document& d, const std::wstring& out) {
+             std::wstring text;
+             d.ConvertToText(text, nullptr, nullptr);
+             WriteNewFile(out, VUD::ToU8(text));
+         }},
+        {"xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, nullptr); }},
         {"csv-text",
          [](VUD::Document& d, const std::wstring&) {
              std::wstring text;
