@@ -43,8 +43,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, txt, txt-memory, xml, csv-text, preview\n");
+    std::fprintf(
+        stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
+                "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, txt, txt-memory, xml, csv-text, preview\n");
     return 2;
 }
 
