@@ -20,6 +20,7 @@
 
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/FileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -226,6 +227,17 @@ std::string DateText(const DOD::ADP::DatePtr& date)
     return text;
 }
 
+// The information dictionary the PDF library makes for a file that has
+// none: only its own name as producer. It is no information of the source.
+bool IsLibraryStandIn(const DOD::ADP::Dictionary_DocumentInformation& info)
+{
+    const std::string library = DOD::GetLibraryNameVersionString();
+    const U16String name(library.begin(), library.end());
+    return info.m_Producer.Value == name && info.m_Title.Value.empty() && info.m_Author.Value.empty() &&
+           info.m_Subject.Value.empty() && info.m_Keywords.Value.empty() && info.m_Creator.Value.empty() &&
+           info.m_CreationDate.IsEmpty() && info.m_ModDate.IsEmpty();
+}
+
 std::string TextOrNA(const U16String& text)
 {
     const std::string escaped = XMLText(text);
@@ -376,7 +388,7 @@ void PDF2XML::WriteMetadata()
         // read.
         try {
             const DOD::ADP::Dictionary_DocumentInformationPtr info = pdf->GetDocumentInformationDicPtr();
-            if (!info.IsEmpty()) {
+            if (!info.IsEmpty() && !IsLibraryStandIn(*info.operator->())) {
                 author = info->m_Author.Value;
                 producer = info->m_Producer.Value;
                 created = DateText(info->m_CreationDate);

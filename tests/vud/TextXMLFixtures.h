@@ -82,9 +82,9 @@ inline std::string PicturePages(int pages)
     std::string ps = "%!PS\n/Helvetica findfont 12 scalefont setfont\n";
     for (int i = 1; i <= pages; ++i)
         ps += "72 700 moveto (Picture page " + std::to_string(i) +
-              ") show gsave 200 400 translate 40 40 scale 4 4 8 [4 0 0 -4 0 4] "
-              "<ff0000 00ff00 0000ff ffffff 808080 ff00ff 00ffff ffff00 000000 ff8000 0080ff 80ff00 404040 c0c0c0 "
-              "102030 302010> false 3 colorimage grestore showpage\n";
+              ") show gsave 200 400 translate 64 48 scale 16 12 8 [16 0 0 -12 0 12] "
+              "{ 576 string 0 1 575 { 1 index exch dup " +
+              std::to_string(i + 2) + " mul 256 mod put } for } false 3 colorimage grestore showpage\n";
     return ps;
 }
 
