@@ -28,8 +28,9 @@
 // are the least that lets the run go on. Paragraphs (Word_RTF_ParagraphNew,
 // PDF2DocumentParagraph.cpp) and run text (PDF2DocumentRuns.cpp) are written
 // in RTF and DOCX. PDF2DocumentODT.cpp holds the OpenDocument text styles,
-// paragraphs and package parts. The PPTX and CAD types fail with
-// ERR_NOT_IMPLEMENTED before any output exists.
+// paragraphs and package parts; PDF2DocumentPPTX.cpp the presentation parts,
+// slides, text boxes and runs. The CAD types fail with ERR_NOT_IMPLEMENTED
+// before any output exists.
 
 #include "converter/Layout/Iterator.h"
 #include "converter/Options.h"
@@ -72,6 +73,11 @@ bool bCheckStr(const char* s, int offset, const char* t);
 // escaped, a double quote as %22, control characters dropped, the rest above
 // 126 as Unicode escapes.
 std::string RTFFieldTarget(const std::wstring& url);
+
+// The opening of a PPTX slide (declaration, root, shape tree and its group
+// properties) and its closing.
+void AddSlideBegPPT2007(std::iostream& out);
+void AddSlideEndPPT2007(std::iostream& out);
 
 // Writes the XML declaration and the start tag of the WordprocessingML root
 // element `root` ("document", "hdr", "ftr") with the namespaces of the
@@ -166,6 +172,9 @@ public:
     // The token's characters as RTF runs into the RTF body.
     void GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bool keepTrailingHyphen, bool collapseBlanks,
                                          bool forceFontSwitch);
+    // The ODT form of the same walk: the first `n` characters of the token
+    // into the ODT paragraph written last, in spans of their text styles.
+    void PutTokenTextODT(Token* token, int n, bool forceFontSwitch);
     // Paragraph members (PDF2DocumentParagraph.cpp): a tab stop at the
     // recorded position plus a tab character, RTF and DOCX; the tab run of
     // DOCX; a continuous RTF section after a column section; whether the
@@ -238,6 +247,10 @@ public:
     std::string sOOParPrefix;
     int iOOStylePropsPos = -1;
     std::vector<std::string> odtPictureEntries;
+    // The number of the last ODT frame.
+    int iOOFrameNo = 0;
+    // The ordinals of the PPTX slides that stored their page picture.
+    std::set<int> pptSlidePictures;
 
     // ODT styles, paragraphs and package parts (PDF2DocumentODT.cpp).
     void AddOOImageStyle();
@@ -263,6 +276,15 @@ public:
     void CreatePpt_relsPresentationPPT2007(int slides);
     // `picture`: the slide stored its page picture "../media/image" + i + ".jpeg".
     void CreateSlides_relsPPT2007(int slide, bool picture);
+    // A text box shape at x, y of width x height points, opened in the
+    // slide stream; it takes iPptShapeId and advances it.
+    void InsertTxtBoxBegPPT2007(int x, int y, int width, int height);
+    // Inserts the tab-stop list (positions in units of 100 EMU) at
+    // `position` of the slide stream.
+    void InsertTabsPPT2007(int position, const std::vector<int>& list);
+    // The token's text as runs, one per font id; `scale` in percent; `tab`
+    // puts a tab character before the first run.
+    void PutTokenTextPPT2007(Token* token, double scale, bool tab);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 
@@ -352,10 +374,15 @@ private:
         int docxTabPos = 0;
         int rtfTabPos = 0;
         Token* last = nullptr;
+        // PPTX: where the tab list goes, its positions (units of 100 EMU),
+        // the tokens written and the size of the last one.
+        int pptTabListPos = 0;
+        std::vector<int> pptTabs;
+        int written = 0;
+        double lastWrittenSize = 0.0;
     };
     Token* ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth);
-    Token* WriteParagraphRuns(Token* first, const ParagraphRecord& rec, bool frames, bool docx, double pageWidth,
-                              bool ocr);
+    Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
     bool IsNumber(const Token* token) const;
     double DistToNext(Token* token);
     void Run(ConversionType type, const std::wstring& path, ProgressMonitor* monitor);
@@ -369,6 +396,7 @@ private:
     void CloseDOCX(RunState& run);
     void CloseRTF(RunState& run);
     void CloseODT(RunState& run);
+    void ClosePPTX(RunState& run);
     // Opens the ODT package with its stored "mimetype" entry and, for long
     // documents, the body's disk buffer (useDiskBuf false when it fails).
     void OpenODT(bool& useDiskBuf, const std::wstring& path);

@@ -84,9 +84,10 @@ void PDF2Document::PreparePage(RunState& run)
         for (Token* token = tokenizer->pFirst; token; token = token->pNext)
             if (token->bOverlaps)
                 ++iOverlapDupCount;
-        // Tokens the analysis set aside never go into the output.
+        // Tokens the analysis set aside never go into the output, nor do
+        // overlapped copies of text on a slide, nor rotated ones in ODT.
         for (Token* token = tokenizer->pFirst; token; token = token->pNext)
-            if (token->bSetAside)
+            if (token->bSetAside || (token->bOverlaps && (run.isPPTX || (bODT && token->iRotation > 0))))
                 token->bActive = false;
     }
     if (options.GetMSWordTables() && bFlowMode)
@@ -101,6 +102,8 @@ void PDF2Document::PreparePage(RunState& run)
 
     const bool rtf = !run.isDOCX && !bODT;
     std::ostream& out = *run.rtf;
+    if (run.isPPTX)
+        AddSlideBegPPT2007(pptSlideStream);
     if (bODT)
         AddOOPageLayout(spCurPage->GetPageNo(), run.width, run.length);
     if (rtf && options.GetLandscape() && run.width > run.length)
@@ -114,6 +117,8 @@ void PDF2Document::PreparePage(RunState& run)
         run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
     }
     pPageTokens = run.chain;
+    if (run.isPPTX && run.chain)
+        CalcCompressionForPPT(run.chain);
 
     if (options.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode) {
         CalcPageMargins(run.chain);
@@ -164,7 +169,8 @@ void PDF2Document::PageBody(RunState& run)
     dLastDescent = 0.0;
 
     std::ostream& rtf = *run.rtf;
-    if (!run.isDOCX && !run.chain)
+    const bool rtfOut = !run.isDOCX && !bODT && !run.isPPTX;
+    if (rtfOut && !run.chain)
         rtf << "\\pard\\sb0\\sl-240{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
     if (spCurPage->Shapes && !spCurPage->Shapes->empty())
         itShapes = Iterator<std::list<Shape>>(spCurPage->Shapes);
@@ -200,9 +206,9 @@ void PDF2Document::PageBody(RunState& run)
         SStreamReset(docxPageStream);
 
     RestoreTokensAfterOCR(run.savedHead);
-    if (run.backgroundPresent && !run.blockWritten && !run.isDOCX)
+    if (run.backgroundPresent && !run.blockWritten && rtfOut)
         rtf << "\\pard";
-    if (!run.isDOCX) {
+    if (rtfOut) {
         const int r = static_cast<int>(run.length - iFlowPosY / 20 - static_cast<int>(dMarginTop));
         // A section break after the last page would give readers an empty
         // page of its own.
@@ -222,7 +228,7 @@ void PDF2Document::TokenLoop(RunState& run)
     for (Token* token = run.chain; token; token = token->pNext) {
         if (!token->bActive || token->iType != Token::Text)
             continue;
-        if (!pFirstFlowToken) {
+        if (!pFirstFlowToken && !bODT && !run.isPPTX) {
             if (!run.isDOCX)
                 rtf << "{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
             pFirstFlowToken = token;
@@ -267,6 +273,17 @@ Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
 
 void PDF2Document::PageEnd(RunState& run)
 {
+    // The slide is stored as the next slide part, whatever the page number.
+    if (run.isPPTX) {
+        AddSlideEndPPT2007(pptSlideStream);
+        const std::streamoff end = pptSlideStream.tellp();
+        if (end < 0 || !pptSlideStream.good())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        const std::string text = pptSlideStream.str().substr(0, static_cast<std::size_t>(end));
+        AddFileArchive(L"ppt\\slides\\slide" + std::to_wstring(run.ordinal) + L".xml", text.data(),
+                       static_cast<unsigned long>(text.size()));
+        SStreamReset(pptSlideStream);
+    }
     // Every ODT page starts with a paragraph naming its master page, also a
     // page without text: otherwise the page and its size would be lost.
     if (bODT && iOOParStyleNo == 0) {

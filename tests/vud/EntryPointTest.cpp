@@ -87,7 +87,7 @@ const std::vector<EntryPoint>& EntryPoints()
          true},
         {"ConvertToMSPowerPoint2007",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSPowerPoint2007(p, m); }, false,
-         false},
+         false, true},
         {"ConvertToACAD",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToACAD(p, true, false, m); }, false,
          false},
@@ -327,9 +327,9 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
-            if (std::string(c.name) == "ConvertToOOoWriter") {
-                // The OpenDocument writer converts: its package cannot be
-                // made in a folder that does not exist.
+            if (std::string(c.name) == "ConvertToOOoWriter" || std::string(c.name) == "ConvertToMSPowerPoint2007") {
+                // The OpenDocument and presentation writers convert: the
+                // package cannot be made in a folder that does not exist.
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;

@@ -3,7 +3,7 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text
+// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, pptx, xls, csv, csv-text
 // (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
 // one row a line, cells separated by tabs, OUTPUT unused); the last two run in
 // the custom spreadsheet mode with a structure for each page. INPUT is a PDF, or a
@@ -42,7 +42,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview\n");
+                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, pptx, xls, csv, csv-text, preview\n");
     return 2;
 }
 
@@ -64,6 +64,7 @@ const std::map<std::string, Conversion>& Formats()
              d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Frames);
          }},
         {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
+        {"pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, nullptr); }},
         {"xls", [](VUD::Document& d,
                    const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
