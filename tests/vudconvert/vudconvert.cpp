@@ -3,10 +3,12 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text
-// (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
-// one row a line, cells separated by tabs, OUTPUT unused); the last two run in
-// the custom spreadsheet mode with a structure for each page. INPUT is a PDF, or a
+// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, xlsx, ods,
+// csv, csv-text (prints the CSV text, OUTPUT unused) and preview (prints the
+// table preview, one row a line, cells separated by tabs, OUTPUT unused); the
+// last two run in the custom spreadsheet mode with a structure for each page.
+// xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv are the
+// fixed-position Excel 2.1 and CSV conversions, which no entry point offers. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
@@ -20,6 +22,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Util/StringConv.h"
+#include "converter/output/PDF2Spreadsheet.h"
 
 #include "DOD/Util/Error.h"
 
@@ -42,7 +45,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview\n");
+                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, xlsx, ods, csv, csv-text, preview,\n"
+                         "        xml2003, fixed-xls, fixed-csv\n");
     return 2;
 }
 
@@ -66,6 +70,17 @@ const std::map<std::string, Conversion>& Formats()
         {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
         {"xls", [](VUD::Document& d,
                    const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
+        {"xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, nullptr); }},
+        {"ods", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoCalc(out, nullptr); }},
+        {"xml2003", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, nullptr); }},
+        {"fixed-xls",
+         [](VUD::Document& d, const std::wstring& out) {
+             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_Excel_2_1(out, nullptr);
+         }},
+        {"fixed-csv",
+         [](VUD::Document& d, const std::wstring& out) {
+             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(out, nullptr);
+         }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
         {"csv-text",
          [](VUD::Document& d, const std::wstring&) {
