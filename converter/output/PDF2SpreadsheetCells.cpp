@@ -5,6 +5,7 @@
 #include "converter/output/PDF2Spreadsheet.h"
 
 #include "converter/Document.h"
+#include "converter/FontTrackers.h"
 #include "converter/Layout/Token.h"
 #include "converter/Util/NumberRecognition.h"
 #include "converter/Util/Numbers.h"
@@ -178,9 +179,15 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
     int height = halfPoints < 25 ? (halfPoints > 22 ? 10 * halfPoints - 5 : 10 * halfPoints) : 9 * halfPoints;
     if (m_conversion == CT_OOoCalc)
         height = token ? static_cast<int>(token->dFontSize * 20 * 0.833329975605011) : 266;
-    // The face of the token's font is taken by the package writers; the
-    // Excel 2.1 sheet uses the two standard faces.
-    const Color color = 0xFF000000;
+    // The package formats take the face and colour of the token's font;
+    // the Excel 2.1 sheet uses the two standard faces in black.
+    const bool package = m_conversion == CT_OOoCalc || m_conversion == CT_MSExcel2007;
+    std::string face;
+    Color color = 0xFF000000;
+    if (package && token) {
+        int unused = 0;
+        TokenFont(*token, face, unused, color);
+    }
 
     bool numberCell = false;
     if (format != "@" && IsAnyKindOfNumber(text, false, 0, m_europNumbers)) {
@@ -189,7 +196,7 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
             cell.SetValue(value);
             if (!format.empty())
                 grid.SetCellFormat(row, col, format);
-            grid.SetCellFont(row, col, "Arial", height, style, color);
+            grid.SetCellFont(row, col, face.empty() ? "Arial" : face, height, style, color);
             numberCell = true;
         }
     }
@@ -198,10 +205,31 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
         if (options.GetReverseArabicInExcel())
             ReverseArabic(shown);
         cell.SetValue(shown);
-        grid.SetCellFont(row, col, "Times New Roman", height, style, color);
+        grid.SetCellFont(row, col, face.empty() ? "Times New Roman" : face, height, style, color);
     }
     if (token && options.GetRotTokensToExcel() && token->iRotation >= 1 && token->iRotation <= 359)
         grid.SetCellOrientation(row, col, token->iRotation);
+}
+
+void PDF2Spreadsheet::TokenFont(const Token& token, std::string& face, int& style, Color& color) const
+{
+    face.clear();
+    style = 0;
+    color = 0xFF000000;
+    if (token.vFontIds.empty())
+        return;
+    const FontTracker::Ptr tracker = m_doc->OutputFonts.GetTrackerFromID(token.vFontIds.front());
+    if (!tracker)
+        return;
+    WStrToU8(tracker->faceName, face);
+    color = tracker->color;
+    const std::size_t bold = tracker->faceName.find(L"Bold");
+    const std::size_t italic = tracker->faceName.find(L"Italic");
+    const bool isBold = bold != std::wstring::npos && bold != 0;
+    if (isBold)
+        style = 1;
+    if (m_conversion == CT_OOoCalc && italic != std::wstring::npos && italic != 0)
+        style = isBold ? 3 : 2;
 }
 
 void PDF2Spreadsheet::MiniExcelCell(CMiniExcel& grid, unsigned row, unsigned column, const std::u16string& text)

@@ -106,16 +106,18 @@ const std::vector<EntryPoint>& EntryPoints()
         {"ConvertToCSV", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToCSV(p, m); }, true,
          false, true},
         {"ConvertToMSExcel2007",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSExcel2007(p, m); }, true, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSExcel2007(p, m); }, true, false,
+         true},
         {"ConvertToOOoCalc", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoCalc(p, m); },
-         true, false},
+         true, false, true},
         {"ConvertToMSExcel21(0)",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) {
              d.ConvertToMSExcel21(p, m, Document::MSExcel21_Auto);
          },
          true, false, true},
         {"ConvertToXMLSpreadsheet",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLSpreadsheet(p, m); }, true, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLSpreadsheet(p, m); }, true, false,
+         true},
         {"ConvertToCSVPreview",
          [](Document& d, ProgressMonitor* m, const std::wstring&) {
              std::wstring text;

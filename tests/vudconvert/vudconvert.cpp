@@ -3,10 +3,12 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, pptx, xls, csv, csv-text
-// (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
-// one row a line, cells separated by tabs, OUTPUT unused); the last two run in
-// the custom spreadsheet mode with a structure for each page. INPUT is a PDF, or a
+// FORMAT names the conversion (the usage lists them). csv-text prints the CSV
+// text and preview the table preview (one row a line, cells separated by tabs),
+// OUTPUT unused; both run in the custom spreadsheet mode with a structure for
+// each page. xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv
+// are the fixed-position Excel 2.1 and CSV conversions, which no entry point
+// offers. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
@@ -20,6 +22,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Util/StringConv.h"
+#include "converter/output/PDF2Spreadsheet.h"
 
 #include "DOD/Util/Error.h"
 
@@ -38,13 +41,6 @@
 using namespace Corvanta;
 
 namespace {
-
-int Usage()
-{
-    std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, pptx, xls, csv, csv-text, preview\n");
-    return 2;
-}
 
 using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
 
@@ -67,6 +63,17 @@ const std::map<std::string, Conversion>& Formats()
         {"pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, nullptr); }},
         {"xls", [](VUD::Document& d,
                    const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
+        {"xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, nullptr); }},
+        {"ods", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoCalc(out, nullptr); }},
+        {"xml2003", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, nullptr); }},
+        {"fixed-xls",
+         [](VUD::Document& d, const std::wstring& out) {
+             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_Excel_2_1(out, nullptr);
+         }},
+        {"fixed-csv",
+         [](VUD::Document& d, const std::wstring& out) {
+             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(out, nullptr);
+         }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
         {"csv-text",
          [](VUD::Document& d, const std::wstring&) {
@@ -89,6 +96,18 @@ const std::map<std::string, Conversion>& Formats()
          }},
     };
     return formats;
+}
+
+int Usage()
+{
+    std::string names;
+    for (const auto& format : Formats())
+        names += (names.empty() ? "" : ", ") + format.first;
+    std::fprintf(stderr,
+                 "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
+                 "FORMAT: %s\n",
+                 names.c_str());
+    return 2;
 }
 
 } // namespace
