@@ -6,7 +6,8 @@
 // FORMAT names the conversion (the usage lists them). csv-text prints the CSV
 // text and preview the table preview (one row a line, cells separated by tabs),
 // OUTPUT unused; both run in the custom spreadsheet mode with a structure for
-// each page. xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv
+// each page. txt-memory writes the text converted in memory to OUTPUT
+// as UTF-8. xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv
 // are the fixed-position Excel 2.1 and CSV conversions, which no entry point
 // offers. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
@@ -21,6 +22,7 @@
 
 #include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
 #include "converter/output/PDF2Spreadsheet.h"
 
@@ -41,6 +43,14 @@
 using namespace Corvanta;
 
 namespace {
+
+// Writes `bytes` to a new file at `path` (an existing one is refused).
+void WriteNewFile(const std::wstring& path, const std::string& bytes)
+{
+    VUD::File file(path, true, false, true, true);
+    file.Write(bytes.data(), static_cast<VUD::File::Size>(bytes.size()));
+    file.Close();
+}
 
 using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
 
@@ -75,6 +85,14 @@ const std::map<std::string, Conversion>& Formats()
              VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(out, nullptr);
          }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
+        {"txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
+        {"txt-memory",
+         [](VUD::Document& d, const std::wstring& out) {
+             std::wstring text;
+             d.ConvertToText(text, nullptr, nullptr);
+             WriteNewFile(out, VUD::ToU8(text));
+         }},
+        {"xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, nullptr); }},
         {"csv-text",
          [](VUD::Document& d, const std::wstring&) {
              std::wstring text;
