@@ -195,8 +195,22 @@ public:
                                 bool collapseSpaces);
     // The tracker of an output font id; ERR_INCONSISTENCY when there is none.
     std::shared_ptr<FontTracker> TrackerOf(unsigned int id) const;
+    // Writes the page's shapes from `from` on in drawing order (PDF2DocumentShapes.cpp): DXF entities
+    // when `counter` (the next entity handle) is 0 or more, else DOCX VML to `out` or RTF shapes to
+    // the RTF body. Stops before the first record at or above `zLimit` (z-order), below `yEnd`
+    // (anchored shapes) or outside the zone (-1 all, 0 body, 1 header, 2 footer, 3 footer only).
     void ShapesToRTF(Iterator<std::list<Shape>>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,
                      std::ostream& out, int zoneMode, Token* token);
+    // The header and footer band heights in points, and whether a y (points from the page top) lies
+    // in the current page's header or footer band.
+    int HeaderSize() const;
+    int FooterSize() const;
+    bool bYPosFitsHeader(int y) const;
+    bool bYPosFitsFooter(int y) const;
+    // Records the z-orders of the vector lines that frame the page's usable tables.
+    void FillpZordU_Table();
+    // Relinks `t` (its current predecessor `tPrev`) between `tAfter` and `tBefore`.
+    void MoveToken(Token* t, Token* tPrev, Token* tAfter, Token* tBefore);
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
     void BreakColParsNew(Token* first, int column, int section);
     // The block writers: each returns the last token of its block.

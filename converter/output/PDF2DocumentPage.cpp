@@ -12,6 +12,7 @@
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/TextHelpers.h"
+#include "converter/output/ShapeOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,8 +173,16 @@ void PDF2Document::PageBody(RunState& run)
     const bool rtfOut = !run.isDOCX && !bODT && !run.isPPTX;
     if (rtfOut && !run.chain)
         rtf << "\\pard\\sb0\\sl-240{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
+    // The page's cursor stands on the first shape drawn; the walk in drawing
+    // order goes towards the list's front.
     if (spCurPage->Shapes && !spCurPage->Shapes->empty())
-        itShapes = Iterator<std::list<Shape>>(spCurPage->Shapes);
+        itShapes = spCurPage->ShapeCursor;
+    if (pDoc->LinesToOutput && !bODT && !run.isPPTX && run.cadKind == 0 && options.GetAnchorVGrToPar() &&
+        !itShapes.IsEndOrInvalid()) {
+        SortShapesByYMin(itShapes);
+        spCurPage->ClearBlockShapes();
+        SeparateAndSortShapesByZord(itShapes, spCurPage->BlockShapes);
+    }
     if (options.GetNoColPars())
         for (Token* token = run.chain; token; token = token->pNext)
             token->bInParagraph = false;
@@ -353,8 +362,6 @@ Token* PDF2Document::MSWordTable(Token* first, bool)
 }
 
 void PDF2Document::BreakColParsNew(Token*, int, int) {}
-
-void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>&, int, int&, bool, int, bool, std::ostream&, int, Token*) {}
 
 void PDF2Document::CalcHeadersFooters(ProgressMonitor*, Options::FormConversionMethod) {}
 
