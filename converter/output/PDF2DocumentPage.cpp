@@ -58,6 +58,11 @@ void PDF2Document::PreparePage(RunState& run)
     iFlowPosY = iPrevFlowPosY = 0;
     dLastDescent = dPrevDescent = 0.0;
     iDocxParTextPos = 0;
+    iColSectTopY = iColSectBottomY = 0;
+    dColSectTopDescent = dColSectBottomDescent = 0.0;
+    iRtfSbPos = iDocxSectEndPos = -1;
+    pFirstFooterFrame = nullptr;
+    iOOSectSpaceBefore = 0;
     run.skipBody = false;
     run.backgroundPresent = false;
     run.blockWritten = false;
@@ -198,6 +203,7 @@ void PDF2Document::PageBody(RunState& run)
     }
     if (run.isDOCX)
         SStreamReset(docxPageStream);
+    TextBoxesToOutput(run.isDOCX);
 
     RestoreTokensAfterOCR(run.savedHead);
     if (run.backgroundPresent && !run.blockWritten && !run.isDOCX)
@@ -319,23 +325,6 @@ Token* LastOfBlock(Token* first)
         last = last->pNext;
     return last;
 }
-
-Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool, int, bool, bool)
-{
-    return LastOfBlock(first);
-}
-
-Token* PDF2Document::Word_RTF_ColPar(Token* first, bool, int, bool, bool)
-{
-    return LastOfBlock(first);
-}
-
-Token* PDF2Document::MSWordTable(Token* first, bool)
-{
-    return LastOfBlock(first);
-}
-
-void PDF2Document::BreakColParsNew(Token*, int, int) {}
 
 void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>&, int, int&, bool, int, bool, std::ostream&, int, Token*) {}
 
