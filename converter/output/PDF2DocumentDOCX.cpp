@@ -387,7 +387,7 @@ double PDF2Document::CalcPageMargins(Token* first)
             if (table.Usable && table.RowCount > 0 && table.ColumnCount > 0 && !table.RowBounds.empty() &&
                 !table.ColumnBounds.empty())
                 take(table.ColumnBounds.front(), table.ColumnBounds.back(), table.RowBounds.front());
-    if (firstCounted && firstCounted->bInColumnParagraph)
+    if (firstCounted && firstCounted->iColParCount > 0)
         minT -= 12;
     if (!any) {
         dMarginLeft = 0;

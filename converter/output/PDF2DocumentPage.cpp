@@ -250,10 +250,10 @@ Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
     Token* last;
     if (bFlowMode && token->iWordTable >= 0) {
         last = MSWordTable(token, run.isDOCX);
-    } else if (!token->bInParagraph && !token->bInColumnParagraph) {
+    } else if (token->iColParCount == 0 && !token->bInParagraph) {
         iCurTableId = token->iBlock;
         last = Word_RTF_TableLooksNew(token, run.frames, 0, run.isPPTX, run.isDOCX);
-    } else if (token->bInColumnParagraph) {
+    } else if (token->iColParCount != 0) {
         iCurParId = token->iBlock;
         last = Word_RTF_ColPar(token, run.frames, 0, run.isPPTX, run.isDOCX);
     } else {
@@ -321,7 +321,7 @@ Token* LastOfBlock(Token* first)
 {
     Token* last = first;
     while (last->pNext && last->pNext->iBlock == first->iBlock && last->pNext->bInParagraph == first->bInParagraph &&
-           last->pNext->bInColumnParagraph == first->bInColumnParagraph && last->pNext->iWordTable == first->iWordTable)
+           last->pNext->iColParCount == first->iColParCount && last->pNext->iWordTable == first->iWordTable)
         last = last->pNext;
     return last;
 }

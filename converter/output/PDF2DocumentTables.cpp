@@ -94,7 +94,7 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
         for (Token* t = first; t && t->iWordTable == index; t = t->pNext) {
             t->iWordTable = -1;
             t->bInParagraph = false;
-            t->bInColumnParagraph = false;
+            t->iColParCount = 0;
         }
         iCurTableId = first->iBlock;
         return Word_RTF_TableLooksNew(first, false, 0, false, docx);
@@ -541,7 +541,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
 
     // Ruled tables exist in the flowing flavours only.
     const auto inRun = [this](const Token* t) {
-        return t->bActive && t->iType == Token::Text && !t->bInParagraph && !t->bInColumnParagraph &&
+        return t->bActive && t->iType == Token::Text && !t->bInParagraph && t->iColParCount == 0 &&
                !(bFlowMode && t->iWordTable >= 0) && t->iBlock == iCurTableId;
     };
     const auto sameLine = [](const Token* a, const Token* b) { return a && b && a->iRow == b->iRow; };
