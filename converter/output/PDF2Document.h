@@ -21,11 +21,11 @@
 // PDF2DocumentDOCX.cpp (DOCX package, sections, runs, text boxes and the
 // archive members), PDF2DocumentRTF.cpp (RTF document assembly).
 //
-// Members that later work fills in stand here under their final names: the
-// block writers (Word_RTF_ParagraphNew, Word_RTF_TableLooksNew,
-// Word_RTF_ColPar, MSWordTable) consume their block and write nothing;
-// BreakColParsNew, ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters
-// are the least that lets the run go on. Paragraphs (Word_RTF_ParagraphNew,
+// Members that later work fills in stand here under their final names:
+// ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters are the least that
+// lets the run go on. Ruled and layout tables are written by
+// PDF2DocumentTables.cpp, column paragraphs by PDF2DocumentColumns.cpp, text
+// boxes and word art by PDF2DocumentTextBoxes.cpp. Paragraphs (Word_RTF_ParagraphNew,
 // PDF2DocumentParagraph.cpp) and run text (PDF2DocumentRuns.cpp) are written
 // in RTF and DOCX. PDF2DocumentODT.cpp holds the OpenDocument text styles,
 // paragraphs and package parts; PDF2DocumentPPTX.cpp the presentation parts,
@@ -33,6 +33,7 @@
 // before any output exists.
 
 #include "converter/Layout/Iterator.h"
+#include "converter/Layout/Tokenizer.h"
 #include "converter/Options.h"
 #include "converter/Shape.h"
 #include "converter/Types.h"
@@ -149,6 +150,9 @@ public:
     void AddSectDOCX(int section, bool withParagraph);
     void CalcColWidth(int col, int section, int& width, int& space);
     int iDistBetweenCols(int col, int section);
+    // The columns of column section `section` (0-based) of the page's
+    // tokenizer; ERR_INCONSISTENCY when it or its column `col` is missing.
+    const std::vector<Tokenizer::Column>& ColumnSection(int section, int col) const;
     double CalcPageMargins(Token* first);
     void PutTokenTextDOCX(std::ostream& out, Token* token, const std::string& pending, double scale, int vertShift,
                           int spaceMode, bool columnBreak, bool collapseSpaces, int headFootMark);
@@ -213,6 +217,15 @@ public:
     void MoveToken(Token* t, Token* tPrev, Token* tAfter, Token* tBefore);
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
     void BreakColParsNew(Token* first, int column, int section);
+    // Text boxes and word art (PDF2DocumentTextBoxes.cpp): an RTF text box
+    // (shape type 202) of the token's text at the box in twips; a rotated
+    // token as word art (RTF shape type 136, or a DOCX text path into
+    // docxPageStream); the page's overlapping duplicates as text boxes or
+    // word art after the flow, the DOCX ones joined to the last paragraph.
+    void ShowTokenInTextBox(int left, int top, int right, int bottom, int zordId, int lineSpacing, Token* token,
+                            double scale, bool behind);
+    void ShowTokenWordArt(int left, int top, int right, int bottom, int shapeId, Token* token, bool isDocx);
+    void TextBoxesToOutput(bool docx);
     // The block writers: each returns the last token of its block.
     Token* Word_RTF_ParagraphNew(Token* first, bool frames, int flag, bool pptx, bool docx);
     Token* Word_RTF_TableLooksNew(Token* first, bool frames, int flag, bool pptx, bool docx);
@@ -319,8 +332,23 @@ public:
     int iCurParId = -1;
     int iCurTableId = -1;
     int iDocxParTextPos = 0;
-    int iDocxSectEndPos = 0;
-    int iColSpace = 10;
+    int iDocxSectEndPos = -1;
+    // Column paragraphs: the first token written as a footer frame since
+    // the footer frames began, the top and the deepest position (with their
+    // descents) of the current column section, the spacing between its
+    // columns (twips), where the RTF body's last "\sb" above 10 stands, and
+    // the ODT frame and section numbers.
+    Token* pFirstFooterFrame = nullptr;
+    int iColSectTopY = 0;
+    double dColSectTopDescent = 0.0;
+    int iColSectBottomY = 0;
+    double dColSectBottomDescent = 0.0;
+    int iColSpacing = 10;
+    int iRtfSbPos = -1;
+    int iOOFrameNo = 0;
+    int iOOSectNo = 0;
+    bool bOOSectOpen = false;
+    int iOOSectSpaceBefore = 0;
     bool bFirstSectionDone = false;
     bool bPageSectionDone = false;
     int m_headerRelId = -1;

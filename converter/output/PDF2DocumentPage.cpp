@@ -59,6 +59,11 @@ void PDF2Document::PreparePage(RunState& run)
     iFlowPosY = iPrevFlowPosY = 0;
     dLastDescent = dPrevDescent = 0.0;
     iDocxParTextPos = 0;
+    iColSectTopY = iColSectBottomY = 0;
+    dColSectTopDescent = dColSectBottomDescent = 0.0;
+    iRtfSbPos = iDocxSectEndPos = -1;
+    pFirstFooterFrame = nullptr;
+    iOOSectSpaceBefore = 0;
     run.skipBody = false;
     run.backgroundPresent = false;
     run.blockWritten = false;
@@ -213,6 +218,7 @@ void PDF2Document::PageBody(RunState& run)
     }
     if (run.isDOCX)
         SStreamReset(docxPageStream);
+    TextBoxesToOutput(run.isDOCX);
 
     RestoreTokensAfterOCR(run.savedHead);
     if (run.backgroundPresent && !run.blockWritten && rtfOut)
@@ -259,10 +265,10 @@ Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
     Token* last;
     if (bFlowMode && token->iWordTable >= 0) {
         last = MSWordTable(token, run.isDOCX);
-    } else if (!token->bInParagraph && !token->bInColumnParagraph) {
+    } else if (token->iColParCount == 0 && !token->bInParagraph) {
         iCurTableId = token->iBlock;
         last = Word_RTF_TableLooksNew(token, run.frames, 0, run.isPPTX, run.isDOCX);
-    } else if (token->bInColumnParagraph) {
+    } else if (token->iColParCount != 0) {
         iCurParId = token->iBlock;
         last = Word_RTF_ColPar(token, run.frames, 0, run.isPPTX, run.isDOCX);
     } else {
@@ -341,27 +347,11 @@ Token* LastOfBlock(Token* first)
 {
     Token* last = first;
     while (last->pNext && last->pNext->iBlock == first->iBlock && last->pNext->bInParagraph == first->bInParagraph &&
-           last->pNext->bInColumnParagraph == first->bInColumnParagraph && last->pNext->iWordTable == first->iWordTable)
+           last->pNext->iColParCount == first->iColParCount && last->pNext->iWordTable == first->iWordTable)
         last = last->pNext;
     return last;
 }
 
-Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool, int, bool, bool)
-{
-    return LastOfBlock(first);
-}
-
-Token* PDF2Document::Word_RTF_ColPar(Token* first, bool, int, bool, bool)
-{
-    return LastOfBlock(first);
-}
-
-Token* PDF2Document::MSWordTable(Token* first, bool)
-{
-    return LastOfBlock(first);
-}
-
-void PDF2Document::BreakColParsNew(Token*, int, int) {}
 
 void PDF2Document::CalcHeadersFooters(ProgressMonitor*, Options::FormConversionMethod) {}
 

@@ -680,7 +680,9 @@ TEST(PDF2DocumentBlocks, SectionsWithAndWithoutColumns)
     w.CalcColWidth(1, 0, width, space);
     EXPECT_EQ(width, 100);
     EXPECT_EQ(space, 20);
-    EXPECT_VUD_ERROR(w.CalcColWidth(2, 0, width, space), ERR_OUT_OF_RANGE);
+    EXPECT_VUD_ERROR(w.CalcColWidth(2, 0, width, space), ERR_INCONSISTENCY);
+    EXPECT_VUD_ERROR(w.CalcColWidth(0, 1, width, space), ERR_INCONSISTENCY);
+    EXPECT_VUD_ERROR(w.iDistBetweenCols(0, 5), ERR_INCONSISTENCY);
 }
 
 TEST(PDF2DocumentBlocks, RunsWithLinksScriptsScaleAndHostileText)
