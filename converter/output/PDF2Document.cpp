@@ -108,9 +108,9 @@ PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // Presentation, OpenDocument and CAD output are written by later parts
-    // of the writer: they create nothing yet.
-    if (type != CT_RTF && type != CT_RTF_Frames && type != CT_DOCX && type != CT_DOCX_Frames && type != CT_ODT)
+    // Presentation output is written by a later part of the writer: it
+    // creates nothing yet.
+    if (type == CT_PPTX)
         RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
     InitStreams();
     m_path = path;
@@ -196,8 +196,10 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         run.method = options.GetFormConversionMethod1() == Options::FormConversionAppearance
                          ? Options::FormConversionAppearance
                          : Options::FormConversionNothing;
-    if (run.cadKind != 0)
+    if (run.cadKind != 0) {
         run.method = Options::FormConversionNothing;
+        run.shapeCounter = 201;
+    }
     for (const auto& entry : pDoc->Selections)
         run.pages.push_back(entry.first);
     pDoc->CADConversion = run.cadKind != 0;
@@ -265,7 +267,7 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         if (!run.isDOCX && !bODT && run.useDiskBuf && !rtfDiskBuf.Open(L"buf", L"rtf"))
             run.useDiskBuf = false;
         run.rtf = &GetRTFStream();
-        if (!run.isDOCX && !bODT)
+        if (!run.isDOCX && !bODT && run.cadKind == 0)
             WriteRTFDocumentSettings(*run.rtf);
 
         for (run.ordinal = 1; spCurPage; ++run.ordinal) {
@@ -278,13 +280,17 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         pDoc->LinesToOutput = false;
         pDoc->ImagesToBackground = false;
 
-        if (bODT)
+        if (run.cadKind != 0)
+            CloseCAD(run);
+        else if (bODT)
             CloseODT(run);
         else if (run.isDOCX)
             CloseDOCX(run);
         else
             CloseRTF(run);
         pDoc->UnMarkAllSelectedTokens();
+        if (run.cadKind != 0)
+            pDoc->FlushAllPages(false, true);
         run.progress.reset();
     } catch (const Error&) {
         CleanUp(run);
@@ -310,6 +316,7 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
 void PDF2Document::CleanUp(RunState& run) noexcept
 {
     run.progress.reset();
+    run.cadChain.reset();
     try {
         if (pArchive) {
             ArchiveFilePtr archive = pArchive;
@@ -327,6 +334,12 @@ void PDF2Document::CleanUp(RunState& run) noexcept
             pDoc->FlushAllPages(false, true);
     } catch (...) {
     }
+}
+
+void PDF2Document::CloseCAD(RunState& run)
+{
+    if (!run.cadPageWritten)
+        throw Error(ERR_NOTHING_TO_CONVERT, CORVANTA_HERE, 0);
 }
 
 void PDF2Document::AddTemplateToArchive(const std::wstring& resource, const std::wstring& entry)

@@ -90,7 +90,7 @@ const std::vector<EntryPoint>& EntryPoints()
          false},
         {"ConvertToACAD",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToACAD(p, true, false, m); }, false,
-         false},
+         false, true},
         {"ConvertToOOoImpress",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoImpress(p, m); }, false, false},
         {"ConvertToHTML", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToHTML(p, m); }, false,
@@ -327,9 +327,9 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
-            if (std::string(c.name) == "ConvertToOOoWriter") {
-                // The OpenDocument writer converts: its package cannot be
-                // made in a folder that does not exist.
+            if (std::string(c.name) == "ConvertToOOoWriter" || std::string(c.name).rfind("ConvertToACAD", 0) == 0) {
+                // The OpenDocument and CAD writers convert: their files
+                // cannot be made in a folder that does not exist.
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;

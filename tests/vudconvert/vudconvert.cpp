@@ -3,7 +3,8 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text
+// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, dxf, dxf-rgb (one
+// drawing per page, named after OUTPUT), xls, csv, csv-text
 // (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
 // one row a line, cells separated by tabs, OUTPUT unused); the last two run in
 // the custom spreadsheet mode with a structure for each page. INPUT is a PDF, or a
@@ -42,7 +43,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview\n");
+                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, dxf, dxf-rgb, xls, csv, csv-text, preview\n");
     return 2;
 }
 
@@ -64,6 +65,8 @@ const std::map<std::string, Conversion>& Formats()
              d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Frames);
          }},
         {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
+        {"dxf", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, false, nullptr); }},
+        {"dxf-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, true, nullptr); }},
         {"xls", [](VUD::Document& d,
                    const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
