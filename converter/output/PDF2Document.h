@@ -29,8 +29,8 @@
 // PDF2DocumentParagraph.cpp) and run text (PDF2DocumentRuns.cpp) are written
 // in RTF and DOCX. PDF2DocumentODT.cpp holds the OpenDocument text styles,
 // paragraphs and package parts; PDF2DocumentPPTX.cpp the presentation parts,
-// slides, text boxes and runs. The CAD types fail with ERR_NOT_IMPLEMENTED
-// before any output exists.
+// slides, text boxes and runs. PDF2DocumentDXF.cpp holds the CAD pages: one
+// drawing file per page.
 
 #include "converter/Layout/Iterator.h"
 #include "converter/Layout/Tokenizer.h"
@@ -215,6 +215,34 @@ public:
     void FillpZordU_Table();
     // Relinks `t` (its current predecessor `tPrev`) between `tAfter` and `tBefore`.
     void MoveToken(Token* t, Token* tPrev, Token* tAfter, Token* tBefore);
+
+    // CAD pages (PDF2DocumentDXF.cpp). The entity buffer is GetRTFStream().
+    // One MTEXT entity of `token` at (x, yBase), points with y upwards, in
+    // drawing units; `withColor` adds its font's colour (RGB kinds).
+    void TokenToMTextDXF(double x, double yTop, double unused, double yBase, int handle, Token* token,
+                         bool withColor);
+    // One plain TEXT entity, unscaled.
+    void TokenToTextDXF(double x, double y1, double unused, double y2, int handle, Token* token);
+    // The entities of a CAD page of `width` x `length` points: the
+    // background hatch of the RGB kinds, the text tokens of `chain` with the
+    // shapes drawn before each, the remaining shapes. `handle` is the next
+    // entity handle and counts on.
+    void PutCADPageEntities(Token* chain, int& handle, int width, int length);
+    // Writes the current page's drawing file when the entity buffer holds
+    // anything (false otherwise): the DXF file, or for the DWG kinds a DXF in
+    // the temporary folder turned into the DWG file.
+    bool WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length);
+    // The page file's name: the output path itself for a document of one
+    // page, else with "_" and the page number before the extension.
+    static std::wstring CADPageFileName(const std::wstring& path, unsigned pagesInDocument, unsigned pageNo);
+    // The header template of the kind, its handle seed, units and view set
+    // for a page of `width` x `length` points whose last handle is below
+    // `handle`.
+    std::string CADPageHeader(int handle, int width, int length);
+    // Deletes a chain of token copies.
+    struct TokenChainDeleter {
+        void operator()(Token* first) const;
+    };
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
     void BreakColParsNew(Token* first, int column, int section);
     // Text boxes and word art (PDF2DocumentTextBoxes.cpp): an RTF text box
@@ -439,6 +467,15 @@ private:
     void CloseRTF(RunState& run);
     void CloseODT(RunState& run);
     void ClosePPTX(RunState& run);
+    // CAD runs: the page's tokens copied in drawing order, its entities,
+    // its file, and the closing check that some page made a file.
+    void CopyCADTokenChain(RunState& run);
+    void CADPageBody(RunState& run);
+    void CADPageFile(RunState& run);
+    void CloseCAD(RunState& run);
+    // The token's width in the output fonts, 0 when a font of it has no
+    // tracker.
+    double DXFTokenLength(Token* token);
     // Opens the ODT package with its stored "mimetype" entry and, for long
     // documents, the body's disk buffer (useDiskBuf false when it fails).
     void OpenODT(bool& useDiskBuf, const std::wstring& path);

@@ -68,6 +68,11 @@ void PDF2Document::PreparePage(RunState& run)
     run.backgroundPresent = false;
     run.blockWritten = false;
     run.chain = nullptr;
+    if (run.cadKind != 0) {
+        // The page's entity buffer starts empty.
+        rtfBodyStream.str(std::string());
+        rtfBodyStream.clear();
+    }
     if (bODT) {
         iOOParStyleNo = iOOTextStyleNo = 0;
         sOOParPrefix.clear();
@@ -87,9 +92,17 @@ void PDF2Document::PreparePage(RunState& run)
     const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer;
     iOverlapDupCount = 0;
     if (tokenizer) {
-        for (Token* token = tokenizer->pFirst; token; token = token->pNext)
-            if (token->bOverlaps)
+        for (Token* token = tokenizer->pFirst; token; token = token->pNext) {
+            if (token->bOverlaps) {
                 ++iOverlapDupCount;
+                // A drawing keeps the copies drawn over one another.
+                if (run.cadKind != 0)
+                    token->bSetAside = false;
+            }
+            // A drawing converts the whole page, not the selection.
+            if (run.cadKind != 0)
+                token->bActive = true;
+        }
         // Tokens the analysis set aside never go into the output, nor do
         // overlapped copies of text on a slide, nor rotated ones in ODT.
         for (Token* token = tokenizer->pFirst; token; token = token->pNext)
@@ -106,7 +119,7 @@ void PDF2Document::PreparePage(RunState& run)
     run.progress->SetProgress(4 * i - 3);
     ++run.pagesProcessed;
 
-    const bool rtf = !run.isDOCX && !bODT;
+    const bool rtf = !run.isDOCX && !bODT && run.cadKind == 0;
     std::ostream& out = *run.rtf;
     if (run.isPPTX)
         AddSlideBegPPT2007(pptSlideStream);
@@ -114,8 +127,9 @@ void PDF2Document::PreparePage(RunState& run)
         AddOOPageLayout(spCurPage->GetPageNo(), run.width, run.length);
     if (rtf && options.GetLandscape() && run.width > run.length)
         out << "\\landscape\\lndscpsxn";
-    if (tokenizer) {
+    if (tokenizer)
         run.savedHead = tokenizer->pFirst;
+    if (tokenizer && run.cadKind == 0) {
         // The reading-order chain of the page's marked tokens; in flowing
         // mode the running headers and footers are left out of it (but on
         // the first page unless they are drawn there too).
@@ -148,6 +162,11 @@ void PDF2Document::PreparePage(RunState& run)
             out << "\\footery" << static_cast<int>(options.GetFooterSize()) * 20;
     }
 
+    if (run.cadKind != 0) {
+        // A drawing walks copies of all the page's tokens in drawing order.
+        CopyCADTokenChain(run);
+        return;
+    }
     // The overlap guard.
     int pairs = 0;
     for (Token* token = run.chain; token && token->pNext; token = token->pNext)
@@ -161,7 +180,7 @@ void PDF2Document::PageBody(RunState& run)
 {
     const Options& options = pDoc->ConvOptions;
     const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer;
-    if (tokenizer) {
+    if (tokenizer && run.cadKind == 0) {
         int s = 1;
         for (const std::vector<Tokenizer::Column>& section : tokenizer->vColParColumns) {
             for (int c = 1; c <= static_cast<int>(section.size()); ++c)
@@ -175,6 +194,17 @@ void PDF2Document::PageBody(RunState& run)
     dLastDescent = 0.0;
 
     std::ostream& rtf = *run.rtf;
+    if (run.cadKind != 0) {
+        if (spCurPage->Shapes && !spCurPage->Shapes->empty())
+            itShapes = Iterator<std::list<Shape>>(spCurPage->Shapes);
+        CADPageBody(run);
+        spCurPage->ClearShapes();
+        run.cadChain.reset();
+        run.chain = pPageTokens = nullptr;
+        RestoreTokensAfterOCR(run.savedHead);
+        CADPageFile(run);
+        return;
+    }
     const bool rtfOut = !run.isDOCX && !bODT && !run.isPPTX;
     if (rtfOut && !run.chain)
         rtf << "\\pard\\sb0\\sl-240{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";

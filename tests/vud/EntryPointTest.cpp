@@ -90,7 +90,7 @@ const std::vector<EntryPoint>& EntryPoints()
          false, true},
         {"ConvertToACAD",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToACAD(p, true, false, m); }, false,
-         false},
+         false, true},
         {"ConvertToOOoImpress",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoImpress(p, m); }, false, false},
         {"ConvertToHTML", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToHTML(p, m); }, false,
@@ -329,9 +329,10 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
-            if (std::string(c.name) == "ConvertToOOoWriter" || std::string(c.name) == "ConvertToMSPowerPoint2007") {
-                // The OpenDocument and presentation writers convert: the
-                // package cannot be made in a folder that does not exist.
+            if (std::string(c.name) == "ConvertToOOoWriter" || std::string(c.name) == "ConvertToMSPowerPoint2007" ||
+                std::string(c.name).rfind("ConvertToACAD", 0) == 0) {
+                // The OpenDocument, presentation and CAD writers convert:
+                // their files cannot be made in a folder that does not exist.
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
