@@ -194,7 +194,8 @@ TEST_F(PackageTest, XlsxFormatCodesTakeTheirCurrencyTags)
     EXPECT_TRUE(Contains(styles, "<numFmts count=\"7\">")) << styles;
     int id = 164;
     for (const auto& c : cases) {
-        const std::string expected = "<numFmt numFmtId=\"" + std::to_string(id++) + "\" formatCode=\"" + c.code + "\"/>";
+        const std::string expected =
+            "<numFmt numFmtId=\"" + std::to_string(id++) + "\" formatCode=\"" + c.code + "\"/>";
         EXPECT_TRUE(Contains(styles, expected)) << expected;
     }
     ExpectWellFormed(m_dir, zip);
@@ -344,7 +345,8 @@ TEST_F(PackageTest, OdsCellsValueTypesAndNumberStyles)
     for (const char* part : expected)
         EXPECT_TRUE(Contains(content, part)) << part;
     // A row without cells still holds one, as the format asks.
-    EXPECT_TRUE(Contains(content, "<table:table-row table:style-name=\"ro1\">\n<table:table-cell/>\n</table:table-row>"));
+    EXPECT_TRUE(
+        Contains(content, "<table:table-row table:style-name=\"ro1\">\n<table:table-cell/>\n</table:table-row>"));
     ExpectWellFormed(m_dir, zip);
 }
 
@@ -423,7 +425,8 @@ TEST(PackageNames, CellReferencesAndRotations)
     } references[] = {{0, 0, "A1"}, {25, 9, "Z10"}, {26, 0, "AA1"}, {27, 4, "AB5"}, {701, 0, "ZZ1"}, {702, 0, "AAA1"}};
     for (const auto& r : references)
         EXPECT_EQ(OOoCalcHelper::CellReference(r.column, r.row), r.name);
-    const int rotations[][2] = {{0, 0}, {1, 1}, {90, 90}, {180, 180}, {181, 0}, {269, 0}, {270, 180}, {315, 135}, {359, 91}};
+    const int rotations[][2] = {{0, 0},   {1, 1},     {90, 90},   {180, 180}, {181, 0},
+                                {269, 0}, {270, 180}, {315, 135}, {359, 91}};
     for (const auto& r : rotations)
         EXPECT_EQ(OOoCalcHelper::TextRotation(r[0]), r[1]) << r[0];
 }
@@ -539,8 +542,9 @@ TEST_F(PackageTest, FailedWritesLeaveNoPackage)
     Grow(grid);
     for (unsigned row = 0; row < 3000; ++row)
         for (unsigned column = 0; column < 8; ++column)
-            Text(grid, row, column, u"cell text that does not compress away " + std::u16string(1, char16_t(row % 90 + 33)) +
-                                        std::u16string(1, char16_t(column * 7 + row % 13 + 40)));
+            Text(grid, row, column,
+                 u"cell text that does not compress away " + std::u16string(1, char16_t(row % 90 + 33)) +
+                     std::u16string(1, char16_t(column * 7 + row % 13 + 40)));
     for (const bool ods : {false, true}) {
         const std::string path = m_dir / (ods ? "big.ods" : "big.xlsx");
         const pid_t child = fork();
