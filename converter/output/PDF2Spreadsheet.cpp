@@ -200,7 +200,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                     GetTokenFontPaddedText_Excel_Auto21(value, "", true, &format);
                 } else {
                     std::u16string copy = value;
-                    GetTokenFontPaddedText_Excel_Auto21(copy, "", false, &format);
+                    GetTokenFontPaddedText_Excel_Auto21(copy, "", false, &format, token->iDateKind);
                 }
             }
             if (type == CT_CSV) {

@@ -97,9 +97,11 @@ public:
     // The number format of a cell text: "@" for text, a currency, percent or
     // decimal format for a number (whose blanks and currency signs leave
     // `text`), empty for a number of more than three decimals. `columnType`
-    // is the custom spreadsheet column type ("D", "@", "-" or empty).
+    // is the custom spreadsheet column type ("D", "@", "-" or empty). In an
+    // XLSX conversion a text with a date value of 1 or more (the token's
+    // serial date) gets the date format of the document's date order.
     void GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, const std::string& columnType, bool isNumber,
-                                             std::string* format) const;
+                                             std::string* format, int dateValue = 0) const;
     // One typed, formatted cell of a grid conversion; `token` may be null.
     void MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned column, std::u16string& text,
                           const std::string& format, int halfPoints, int style, const Token* token);

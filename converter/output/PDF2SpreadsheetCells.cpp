@@ -99,7 +99,7 @@ void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const 
 }
 
 void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, const std::string& columnType,
-                                                          bool isNumber, std::string* format) const
+                                                          bool isNumber, std::string* format, int dateValue) const
 {
     if (text.empty())
         return;
@@ -107,9 +107,11 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
     if (!columnType.empty() && columnType != "D") {
         chosen = "@";
     } else if (!isNumber) {
-        // Dates get their formats with the date order of the document, which
-        // the XLSX writer brings; every other sheet keeps them as text.
+        // Dates become dates in XLSX only; every other sheet keeps them as
+        // text.
         chosen = "@";
+        if (m_conversion == CT_MSExcel2007 && dateValue >= 1)
+            chosen = m_doc->DateMode == 3 ? "dd/mm/yyyy" : "mm/dd/yyyy";
     } else {
         int digits = 0, decimals = 0, currency = 0;
         bool comma = false, point = false, percent = false;
@@ -146,11 +148,14 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
                 chosen = (!point || decimals == 0) ? "0%" : "0." + Repeat('0', std::min(decimals, 7)) + "%";
             if (currency) {
                 static const char* const kWhole[] = {"$#,##0", "\xA3#,##0", "\xA5#,##0", "E#,##0"};
-                static const char* const kCents[] = {"$#,##0.00", "\xA3#,##0.00", "\xA5#,##0.00"};
+                // Euro amounts with cents keep their currency too: their
+                // sign has left the text, so "@" would turn them into
+                // plain text.
+                static const char* const kCents[] = {"$#,##0.00", "\xA3#,##0.00", "\xA5#,##0.00", "E#,##0.00"};
                 if (!point)
                     chosen = currency <= 4 ? kWhole[currency - 1] : "@";
                 else
-                    chosen = currency <= 3 ? kCents[currency - 1] : "@";
+                    chosen = currency <= 4 ? kCents[currency - 1] : "@";
             }
         } else {
             const bool leadingZero = text[0] == u'0' && digits > 1;
@@ -199,6 +204,13 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
             grid.SetCellFont(row, col, face.empty() ? "Arial" : face, height, style, color);
             numberCell = true;
         }
+    }
+    if (!numberCell && m_conversion == CT_MSExcel2007 && token && token->iDateKind >= 1 && format != "@" &&
+        !format.empty()) {
+        cell.SetValue(static_cast<double>(token->iDateKind));
+        grid.SetCellFormat(row, col, format);
+        grid.SetCellFont(row, col, face.empty() ? "Arial" : face, height, style, color);
+        numberCell = true;
     }
     if (!numberCell) {
         std::u16string shown = text;
