@@ -94,7 +94,7 @@ const std::vector<EntryPoint>& EntryPoints()
         {"ConvertToOOoImpress",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoImpress(p, m); }, false, false},
         {"ConvertToHTML", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToHTML(p, m); }, false,
-         false},
+         false, true},
         {"ConvertToXMLDocument",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLDocument(p, m); }, false, false},
         {"ConvertToImages",
@@ -327,9 +327,9 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
-            if (std::string(c.name) == "ConvertToOOoWriter") {
-                // The OpenDocument writer converts: its package cannot be
-                // made in a folder that does not exist.
+            if (std::string(c.name) == "ConvertToOOoWriter" || std::string(c.name) == "ConvertToHTML") {
+                // The OpenDocument and HTML writers convert: their output
+                // cannot be made in a folder that does not exist.
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
