@@ -7,6 +7,7 @@
 #include "TextXMLFixtures.h"
 
 #include "converter/Document.h"
+#include "converter/Layout/Iterator.h"
 #include "converter/Shape.h"
 #include "converter/output/PDF2XML.h"
 
@@ -343,6 +344,7 @@ TEST_F(PDF2XMLTest, InconsistentShapeListsAreRefused)
     // Records listed oldest first; the page keeps them newest first.
     const auto shapes = [&](const std::vector<VUD::Shape>& oldestFirst) {
         page->Shapes = std::make_shared<std::list<VUD::Shape>>(oldestFirst.rbegin(), oldestFirst.rend());
+        page->ShapeCursor = VUD::Iterator<std::list<VUD::Shape>>(page->Shapes, std::prev(page->Shapes->end()));
         return page;
     };
     struct Case {
