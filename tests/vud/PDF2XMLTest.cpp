@@ -73,24 +73,9 @@ for p in root.iter('beginpage'):
         .output;
 }
 
-class PDF2XMLTest : public PDFSourceTest::PDFSource {
+class PDF2XMLTest : public WriterTest {
 protected:
-    void SetUp() override
-    {
-        PDFSource::SetUp();
-        if (IsSkipped())
-            return;
-        for (const char* tool : {"gs", "xmllint", "pdfinfo", "pdftotext", "pdfimages", "djpeg"})
-            if (!TestTools::HaveProgram(tool))
-                GTEST_SKIP() << tool << " missing";
-    }
-
-    std::string Make(const std::string& name, const std::string& ps)
-    {
-        const std::string pdf = FromPostScript(name, ps);
-        EXPECT_FALSE(pdf.empty()) << name;
-        return pdf;
-    }
+    PDF2XMLTest() : WriterTest({"gs", "xmllint", "pdfinfo", "pdftotext", "pdfimages", "djpeg"}) {}
 };
 
 TEST_F(PDF2XMLTest, MetadataPagesAndWordsAgreeWithPoppler)

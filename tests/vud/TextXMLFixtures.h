@@ -105,6 +105,33 @@ inline std::string HandWritten(const std::string& text, const std::string& info 
     return w.Finish(info.empty() ? "/Root 1 0 R" : "/Root 1 0 R /Info 6 0 R");
 }
 
+// The engine started, a scratch folder, and the tools a test program needs
+// (skipped without them); Make turns PostScript into a fixture PDF.
+class WriterTest : public PDFSourceTest::PDFSource {
+protected:
+    explicit WriterTest(std::vector<const char*> tools) : m_tools(std::move(tools)) {}
+
+    void SetUp() override
+    {
+        PDFSource::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* tool : m_tools)
+            if (!TestTools::HaveProgram(tool))
+                GTEST_SKIP() << tool << " missing";
+    }
+
+    std::string Make(const std::string& name, const std::string& ps)
+    {
+        const std::string pdf = FromPostScript(name, ps);
+        EXPECT_FALSE(pdf.empty()) << name;
+        return pdf;
+    }
+
+private:
+    std::vector<const char*> m_tools;
+};
+
 // Runs vudconvert; its output (the error name or nothing).
 inline std::string Vudconvert(const std::vector<std::string>& args)
 {
