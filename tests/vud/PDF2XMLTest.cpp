@@ -8,7 +8,9 @@
 
 #include "converter/Document.h"
 #include "converter/Layout/Iterator.h"
+#include "converter/Layout/Token.h"
 #include "converter/Shape.h"
+#include "converter/Util/StringConv.h"
 #include "converter/output/PDF2XML.h"
 
 #include "support/ExpectEngineError.h"
@@ -355,6 +357,54 @@ TEST_F(PDF2XMLTest, InconsistentShapeListsAreRefused)
     EXPECT_EQ(y[1], 11);
     int tx[3] = {0, 20, 10}, ty[3] = {0, 0, 10};
     EXPECT_FALSE(writer.IsRect(tx, ty, 3));
+}
+
+} // namespace
+
+namespace {
+
+// A token of `text` whose characters start 10 points apart from x = 100,
+// box 100 to 100 + 10 x length (right) and 50 to 62.
+std::unique_ptr<VUD::Token> TokenOf(const std::u16string& text)
+{
+    auto token = std::make_unique<VUD::Token>(VUD::Token::Text, 100.0f, 62.0f, 0.0f, 50.0f, false);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        token->PushBackChar(text[i], 2, 100.0f + 10.0f * static_cast<float>(i), false);
+    token->fXMax = 100.0f + 10.0f * static_cast<float>(text.size()) - 3.0f;
+    return token;
+}
+
+TEST_F(PDF2XMLTest, BlocksSplitTheirWordsAtSpaces)
+{
+    const std::string pdf = Write("bare.pdf", HandWritten("Blocks"));
+    std::unique_ptr<VUD::PDF::Document> doc = Open(pdf);
+    doc->SelectPage(1);
+    std::basic_string<unsigned char> data;
+    VUD::PDF2XML writer(L"", data, doc.get(), nullptr);
+    const struct {
+        std::u16string text;
+        std::string words;
+    } cases[] = {
+        {u"a b", "<word left=\"100\" right=\"110\">a</word><word left=\"120\" right=\"127\">b</word>"},
+        // The second space of a run goes with the next word.
+        {u"ab  cd", "<word left=\"100\" right=\"120\">ab</word><word left=\"130\" right=\"157\"> cd</word>"},
+        // Trailing spaces make no word.
+        {u"ab ", "<word left=\"100\" right=\"120\">ab</word>"},
+        {u"a<b", "<word left=\"100\" right=\"127\">a&lt;b</word>"},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<VUD::Token> token = TokenOf(c.text);
+        std::wstring text, unused;
+        writer.WriteTextInfoToString(0, unused, text, 0, token.get());
+        const std::string block = VUD::ToU8(text);
+        EXPECT_EQ(block.substr(0, 9), "<block >\n") << block;
+        EXPECT_NE(block.find("</blockvalue>" + c.words + "</block>\n"), std::string::npos) << block;
+    }
+    EXPECT_EQ(writer.GetFontInfo(9999), L"");
+    EXPECT_EQ(writer.GetFontFace(L"Arial-BoldMT"), L"Arial,serif");
+    EXPECT_EQ(writer.GetFontFace(L"Verdana"), L"'Verdana',serif");
+    EXPECT_EQ(writer.GetFontStyle(L"Foo-Oblique"), L"oblique");
+    EXPECT_TRUE(writer.IsBold(L"Foo-Bold"));
 }
 
 } // namespace
