@@ -65,8 +65,13 @@ void ExpectLayoutLinesKept(const std::string& reference, const std::string& ours
 
 TEST_F(PDF2TextTest, EveryFixtureKeepsTheLinesOfPdftotext)
 {
-    std::vector<std::string> pdfs = {Make("cols", kColumns), Make("table", kTable), Make("three", kThreePages),
-                                     Make("special", kSpecial), Make("vector", kVector)};
+    std::vector<std::string> pdfs = {Make("cols", kColumns),
+                                     Make("table", kTable),
+                                     Make("three", kThreePages),
+                                     Make("special", kSpecial),
+                                     Make("vector", kVector),
+                                     Make("twelve", PicturePages(12)),
+                                     Write("hand.pdf", HandWritten("Words written by hand"))};
     if (TestTools::HaveProgram("qpdf")) {
         ASSERT_EQ(TestTools::Run({"qpdf", "--rotate=+90", pdfs[0], scratch / "turned.pdf"}).status, 0);
         pdfs.push_back(scratch / "turned.pdf");

@@ -230,7 +230,7 @@ TEST_F(PDF2XMLTest, VectorShapesKeepThePostScriptCoordinates)
 
 TEST_F(PDF2XMLTest, SourcesWithoutInformation)
 {
-    const std::string pdf = Write("bare.pdf", HandWritten("Bare words"));
+    const std::string pdf = Write("bare.pdf", HandWritten("Bare \\001words\\037 here"));
     ASSERT_EQ(Vudconvert({"xml", pdf, scratch / "bare.xml"}), "");
     const std::string xml = scratch / "bare.xml";
     ASSERT_TRUE(WellFormed(xml));
