@@ -309,6 +309,16 @@ TEST_F(PDF2XMLTest, FailuresLeaveNoDocument)
     // A file-size limit stops the writing.
     EXPECT_EQ(VudconvertWithFileLimit({"xml", pdf, scratch / "cut.xml"}, 1500), "ERR_FILE_IO\n");
     EXPECT_FALSE(Exists(scratch / "cut.xml"));
+    // A plain-text source has no background picture: the document's own
+    // writes hit the limit.
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "Line " + std::to_string(i) + " of a long plain text source\n";
+    WriteFile(scratch / "long.txt", text);
+    EXPECT_EQ(VudconvertWithFileLimit({"xml", scratch / "long.txt", scratch / "long.xml"}, 4096), "ERR_FILE_IO\n");
+    EXPECT_FALSE(Exists(scratch / "long.xml"));
+    ASSERT_EQ(Vudconvert({"xml", scratch / "long.txt", scratch / "long.xml"}), "");
+    EXPECT_GT(std::filesystem::file_size(scratch / "long.xml"), 4096u);
 }
 
 TEST_F(PDF2XMLTest, InconsistentShapeListsAreRefused)
