@@ -365,7 +365,7 @@ public:
     // the footer frames began, the top and the deepest position (with their
     // descents) of the current column section, the spacing between its
     // columns (twips), where the RTF body's last "\sb" above 10 stands, and
-    // the ODT frame and section numbers.
+    // the ODT section numbers (the frame number is iOOFrameNo).
     Token* pFirstFooterFrame = nullptr;
     int iColSectTopY = 0;
     double dColSectTopDescent = 0.0;
@@ -373,7 +373,6 @@ public:
     double dColSectBottomDescent = 0.0;
     int iColSpacing = 10;
     int iRtfSbPos = -1;
-    int iOOFrameNo = 0;
     int iOOSectNo = 0;
     bool bOOSectOpen = false;
     int iOOSectSpaceBefore = 0;

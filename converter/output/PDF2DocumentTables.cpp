@@ -175,6 +175,15 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
         doc << "   <w:tbl>\n"
             << "     <w:tblPr>\n"
             << "       <w:tblInd w:w=\"" << LI << "\" w:type=\"dxa\" /><w:tblLayout w:type=\"fixed\"/>\n"
+            // Readers place the table by its own cell margins, not by the
+            // rows' exceptions: without these its rules stand a cell margin
+            // left of the drawn ones.
+            << "       <w:tblCellMar>\n"
+            << "        <w:top w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:left w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:bottom w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:right w:w=\"0\" w:type=\"dxa\" />\n"
+            << "       </w:tblCellMar>\n"
             << "     </w:tblPr>\n"
             << "     <w:tblGrid>\n";
         for (std::size_t i = 0; i + 1 < colX.size(); ++i)
