@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
@@ -36,6 +37,14 @@ constexpr int kMinLineTwips = 20;
 int Trunc(double v)
 {
     return static_cast<int>(v);
+}
+
+// An OpenDocument length: points with two decimals.
+std::string Points(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fpt", v);
+    return text;
 }
 
 bool HasLeader(const Token* t)
@@ -165,10 +174,11 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
 {
     if (!first)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // OpenDocument and presentation column paragraphs are not written yet:
-    // the block is passed over.
-    if (pptx || bODT)
+    // Presentation column paragraphs are not written yet: the block is
+    // passed over.
+    if (pptx)
         return LastOfBlock(first);
+    const bool odt = bODT && !docx;
     if (!spCurPage || !spCurPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     const Options& options = pDoc->ConvOptions;
@@ -179,6 +189,25 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     const bool lineBreaks = options.GetLineBreaks();
     std::iostream& rtf = GetRTFStream();
     std::iostream& doc = GetDOCXDocumentStream();
+    std::iostream& body = GetODTBodyStream();
+    const auto bodyEndsWith = [&body](const std::string& text) { return StreamIsLastWritten(body, text); };
+    const auto replaceEnd = [&body, &bodyEndsWith](const std::string& from, const std::string& to) {
+        if (bodyEndsWith(from)) {
+            StreamRemoveLastWritten(body, static_cast<unsigned>(from.size()));
+            body << to;
+        }
+    };
+    // The ODT paragraph written last ends with a line break.
+    const auto odtLineBreak = [&] {
+        if (!bodyEndsWith("<text:line-break /></text:p>\n"))
+            replaceEnd("</text:p>\n", "<text:line-break /></text:p>\n");
+    };
+    const auto closeSection = [&] {
+        if (bOOSectOpen) {
+            body << "</text:section>\n";
+            bOOSectOpen = false;
+        }
+    };
     const auto rtfEndsWith = [&rtf](const std::string& text) { return StreamIsLastWritten(rtf, text); };
     const auto rtfBlank = [&] {
         if (!rtfEndsWith(" "))
@@ -207,7 +236,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     };
 
     // With ColParToPlainText the RTF paragraph is its plain text.
-    if (!docx && !frames && options.GetColParToPlainText()) {
+    if (!docx && !odt && !frames && options.GetColParToPlainText()) {
         if (rtfEndsWith(" "))
             StreamRemoveLastWritten(rtf, 1);
         rtf << (bNoParMark ? "" : "\\par") << "\\pard";
@@ -378,7 +407,28 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         if (footer) {
             const double S = scaleOf(first);
             const int x = std::min(Trunc(a * 20), kMaxTwips);
-            if (docx) {
+            if (odt) {
+                if (bodyEndsWith("</text:p>\n")) {
+                    StreamRemoveLastWritten(body, 10);
+                } else {
+                    AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"10.00pt\"", false);
+                    body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
+                }
+                ++iOOFrameNo;
+                body << "   <draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+                     << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(a, 1584.0)) << "\" svg:y=\""
+                     << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5)
+                     << "\" draw:z-index=\"0\">\n"
+                     << "    <draw:text-box fo:min-height=\"" << Points(p * 0.5) << "\">\n";
+                AddOOParStyle("fo:text-align=\"justify\"", false);
+                AddOOPar("");
+                GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
+                body << "    </draw:text-box>\n"
+                     << "   </draw:frame>\n"
+                     << "</text:p>\n";
+                if (EndsSection(first))
+                    closeSection();
+            } else if (docx) {
                 doc << "   <w:p>\n"
                     << "    <w:pPr>\n"
                     << "     <w:framePr w:w=\"" << W + 100
@@ -441,7 +491,17 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
 
     // Opening.
-    if (!docx) {
+    if (odt) {
+        replaceEnd(" </text:p>\n", "</text:p>\n");
+        if (!bOOSectOpen) {
+            ++iOOSectNo;
+            body << "<text:section text:style-name=\"Sect" << iOOSectNo << "\" text:name=\"Section" << iOOSectNo
+                 << "\">";
+            bOOSectOpen = true;
+        }
+        AddOOParStyle("", false);
+        AddOOPar("");
+    } else if (!docx) {
         if (rtfEndsWith(" "))
             StreamRemoveLastWritten(rtf, 1);
         if (!bNoParMark)
@@ -465,7 +525,25 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         iColSectTopY = iColSectBottomY = iFlowPosY;
         dColSectTopDescent = dLastDescent;
         if (!frames && columns) {
-            if (docx) {
+            if (odt) {
+                std::ostringstream& styles = GetODTSectionStylesStream();
+                styles << "  <style:style style:name=\"Sect" << iOOSectNo << "\" style:family=\"section\">\n"
+                       << "   <style:section-properties text:dont-balance-text-columns=\"true\" "
+                          "style:editable=\"false\">\n"
+                       << "    <style:columns fo:column-count=\"" << N << "\">";
+                for (int i = 0; i < N; ++i) {
+                    iColSpacing = 10;
+                    int width = 10;
+                    CalcColWidth(i, section, width, iColSpacing);
+                    char gap[32];
+                    std::snprintf(gap, sizeof gap, "%.1f", iColSpacing / 20.0 + 0.5);
+                    styles << "     <style:column style:rel-width=\"" << iColSpacing + width
+                           << "*\" fo:start-indent=\"0pt\" fo:end-indent=\"" << gap << "pt\" />\n";
+                }
+                styles << "    </style:columns>\n"
+                       << "   </style:section-properties>\n"
+                       << "  </style:style>\n";
+            } else if (docx) {
                 if (static_cast<int>(doc.tellp()) != iDocxSectEndPos)
                     AddSectDOCX(-1, true);
                 iColSpacing = iDistBetweenCols(0, section);
@@ -489,14 +567,17 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     if ((first->iColParState == 2 || first->iColParState == 6) && !frames) {
         if (docx)
             columnBreak = true;
+        else if (odt)
+            InsertOOStyleProperties("fo:break-before=\"column\"", false);
         else
             rtf << "\\column ";
     }
-    if (!docx)
+    if (!docx && !odt)
         rtf << align;
+    const std::string odtAlign = justify ? "fo:text-align=\"justify\"" : "fo:text-align=\"left\"";
 
     // A drop capital: one large letter beside smaller text.
-    if (tokens.size() == 1 && first->sText.size() == 1 && first->dFontSize > 30) {
+    if (!odt && tokens.size() == 1 && first->sText.size() == 1 && first->dFontSize > 30) {
         const Token* next = first->pNext;
         if (!next || next->iColParCount != first->iColParCount || next->iColParColumn != first->iColParColumn ||
             next->fYTop <= first->fYBottom + q * 9.0 / 20 * 4 / 23 + 5) {
@@ -557,15 +638,28 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     if (G < 9 * p)
         G = p > 14 ? std::max(G, 8 * p) : Trunc(9.5 * p);
     G = std::max(G, kMinLineTwips);
+    int sectionOffset = 0;
     if (StartsColumn(first)) {
         iPrevFlowPosY = iFlowPosY;
         iFlowPosY = iColSectTopY;
         dPrevDescent = dLastDescent;
         dLastDescent = dColSectTopDescent;
+        if (odt && first->iColParState == 2)
+            sectionOffset = iOOSectSpaceBefore;
     }
-    while (G < Brel - iFlowPosY - Trunc(dLastDescent + G * 19.0 / 23.0)) {
+    bool odtFiller = false;
+    while (G < Brel - sectionOffset - iFlowPosY - Trunc(dLastDescent + G * 19.0 / 23.0)) {
         if (!frames) {
-            if (docx) {
+            if (odt) {
+                dOOParMarginLeft = std::min(1584.0, tokenizer.fBlockXMin - dMarginLeft);
+                InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) +
+                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + Points(G / 20.0) + "\"",
+                                        false);
+                AddOOParStyle("", false);
+                AddOOPar("");
+                InsertOOStyleProperties(odtAlign, false);
+                odtFiller = true;
+            } else if (docx) {
                 AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), G,
                                 columnBreak, 0);
                 columnBreak = false;
@@ -591,7 +685,18 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
     dPrevDescent = dLastDescent;
     dLastDescent = 4.0 * G / 23;
-    const int B = sbAllowed ? D : 0;
+    int B = sbAllowed ? D : 0;
+    if (odt && !frames) {
+        if (first->iColParState == 1) {
+            iOOStylePropsPos = -1;
+            iOOSectSpaceBefore = odtFiller ? 0 : B;
+        } else if (first->iColParState == 2 || first->iColParState == 6) {
+            const int D2 = B - iOOSectSpaceBefore;
+            if (D2 < 0)
+                iOOSectSpaceBefore = B;
+            B = std::max(0, D2);
+        }
+    }
     int docxTabPos = -1;
     if (docx) {
         iDocxParTextPos = static_cast<int>(doc.tellp());
@@ -618,6 +723,31 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             if (fi > 0)
                 rtf << "\\fi" << fi;
         }
+    } else if (odt) {
+        const auto marginTop = "fo:margin-top=\"" + Points(B / 20.0) + "\"" + std::string(38, ' ');
+        dOOParMarginLeft = std::min(1584.0, I / 20.0);
+        if (n == 1) {
+            InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:line-height=\"" +
+                                        Points(G / 20.0) + "\"",
+                                    false);
+        } else {
+            Q = R - Trunc(20 * a) - W;
+            const int f = std::max(20, p);
+            if (5 * f < Q)
+                Q -= 5 * f;
+            else if (3 * f < Q)
+                Q -= 3 * f;
+            std::string properties = "fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
+                                     Points(std::max(0, Q - 4 * q) / 20.0) + "\" fo:line-height=\"" +
+                                     Points(G / 20.0) + "\"";
+            if (first->fXMin > a)
+                properties += " fo:text-indent=\"" + Points(first->fXMin - a) + "\"";
+            InsertOOStyleProperties(properties, false);
+        }
+        InsertOOStyleProperties(marginTop, first->iColParState == 1 && !odtFiller);
+        // A filler gave the paragraph its alignment already.
+        if (!odtFiller)
+            InsertOOStyleProperties(odtAlign, false);
     } else if (n == 1) {
         if (docx) {
             doc << "      <w:spacing w:before=\"" << B << "\" w:after=\"0\" w:line=\"" << G
@@ -662,7 +792,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     if (docx) {
         doc << (justify ? "      <w:jc w:val=\"both\" />\n" : "      <w:jc w:val=\"left\" />\n") << "    </w:pPr>\n";
         iDocxParTextPos = static_cast<int>(doc.tellp());
-    } else {
+    } else if (!odt) {
         rtfBlank();
         rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
     }
@@ -727,6 +857,9 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 if ((u->fXMin - a) * 20 > 2 * p) {
                     if (docx) {
                         pendingTab = X;
+                    } else if (odt) {
+                        odtLineBreak();
+                        InsertTab(rtfTabPos, X, false, &lineStartPos);
                     } else {
                         if (!lineInLast7())
                             rtf << "\\line";
@@ -736,11 +869,13 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 } else if ((lineEnd && lineBreaks) || HasLeader(u)) {
                     if (docx)
                         pendingBreak = true;
+                    else if (odt)
+                        odtLineBreak();
                     else if (!lineInLast7())
                         rtf << "\\line";
                 }
             } else if (u->iRow > first->iRow && u->iRow == v->iRow) {
-                if (g > p / 2.0) {
+                if (g > p / 2.0 && !odt) {
                     if (docx) {
                         pendingTab = X - d3;
                     } else {
@@ -754,6 +889,10 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 const auto tab = [&](int at) {
                     if (docx) {
                         pendingTab = at;
+                    } else if (odt) {
+                        if (cls == 0)
+                            replaceEnd(" </text:p>\n", "</text:p>\n");
+                        InsertTab(rtfTabPos, at, u->bDotsBefore, &lineStartPos);
                     } else {
                         if (cls == 0 && rtfEndsWith(" ") && !(v->sText.size() && v->sText.back() == u' '))
                             StreamRemoveLastWritten(rtf, 1);
@@ -770,14 +909,14 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 } else if (g > d1) {
                     if (docx)
                         pendingBlank = true;
-                    else
+                    else if (!odt)
                         rtf << (rtfEndsWith(" ") ? " " : "  ");
                 } else if (g > d2) {
                     if (docx)
                         pendingBlank = true;
-                    else
+                    else if (!odt)
                         rtfBlank();
-                } else if (g <= p / 20.0 && !docx && rtfEndsWith(" ")) {
+                } else if (g <= p / 20.0 && !docx && !odt && rtfEndsWith(" ")) {
                     StreamRemoveLastWritten(rtf, 1);
                 }
             }
@@ -789,6 +928,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 if (W - E + 30 > Zi / kk || E < 0.8 * W || Zi / kk < 250 || (W - Zi) / kk <= 99) {
                     if (docx)
                         pendingBreak = true;
+                    else if (odt)
+                        odtLineBreak();
                     else if (!lineInLast7())
                         rtf << "\\line ";
                 }
@@ -796,7 +937,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         }
         // Raised and lowered tokens.
         const int shift = Trunc((u->iRowY - u->fYBottom) * 2);
-        if (!docx) {
+        if (!docx && !odt) {
             const auto base = lineBase.find(u->iRow);
             const bool mixed = u->iRow >= 300 || (base != lineBase.end() && base->second == -1);
             if (std::abs(shift) < Trunc(options.GetMinVertShift()) || std::abs(shift) > 4) {
@@ -857,7 +998,16 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         const bool blankAfter = !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= p / 20.0);
         const bool endsBlank = nu > 0 && u->sText.back() == u' ';
         const bool endsHyphen = nu > 0 && u->sText.back() == u'-';
-        if (docx) {
+        if (odt) {
+            dCurLetterSpacing = 0;
+            iCurFontScale = CharScaleX(std::min(0.99 * S, static_cast<double>(upLimit)), p, nu, number(u), upLimit, w,
+                                       0.39);
+            GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
+            if (HasLeader(u))
+                InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);
+            if (!endsBlank && !endsHyphen)
+                InsertOOCharText(' ');
+        } else if (docx) {
             if (pendingBreak)
                 doc << "          <w:r><w:br /></w:r>\n";
             pendingBreak = false;
@@ -901,6 +1051,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             lineEnd = false;
             if (docx)
                 pendingBreak = true;
+            else if (odt)
+                replaceEnd("</text:p>\n", "<text:line-break /></text:p>\n");
             else
                 rtf << "\\line ";
         }
@@ -921,6 +1073,11 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         doc << "   </w:p>\n";
         if (EndsSection(lastWritten))
             AddSectDOCX(section, true);
+    } else if (odt) {
+        replaceEnd("<text:line-break /></text:p>\n", "</text:p>\n");
+        replaceEnd(" </text:p>\n", "</text:p>\n");
+        if (EndsSection(lastWritten))
+            closeSection();
     } else {
         const long end = static_cast<long>(rtf.tellp());
         const long from = std::max(0L, end - 7);

@@ -185,6 +185,18 @@ elif what == 'odf':
     from odf.opendocument import load
     load(path)
     print('ok')
+elif what == 'odfcols':
+    # The column counts of the styles of the document's sections.
+    from odf.opendocument import load
+    from odf import text, style
+    doc = load(path)
+    names = {s.getAttribute('stylename') for s in doc.getElementsByType(text.Section)}
+    counts = []
+    for st in doc.automaticstyles.getElementsByType(style.Style):
+        if st.getAttribute('name') in names:
+            for e in st.getElementsByType(style.Columns):
+                counts.append(e.getAttribute('columncount'))
+    print(json.dumps(sorted(counts)))
 )PY";
 
 std::string Output(const std::vector<std::string>& args)
@@ -278,6 +290,7 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
             if (format == "odt") {
                 EXPECT_EQ(p.Judge("odf", out), "ok\n");
                 ExpectWellFormed(p, out);
+                viaOffice.push_back(out);
             } else if (Extension(format) == "docx") {
                 ExpectWellFormed(p, out);
                 const std::string text = p.Judge("words", out);
@@ -290,12 +303,12 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
         }
     }
     p.ToPdf(viaOffice, p.dir / "lo");
-    // RTF as LibreOffice reads it, in the document's own order: imported
+    // RTF and ODT as LibreOffice reads them, in the document's own order: imported
     // and saved as DOCX (pdftotext would read text blocks that stand side
     // by side in columns across the columns).
     std::vector<std::string> rtfs;
     for (const std::string& file : viaOffice)
-        if (file.find(".rtf") != std::string::npos)
+        if (file.find(".rtf") != std::string::npos || file.find(".odt") != std::string::npos)
             rtfs.push_back(file);
     {
         std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + p.profile,
@@ -380,10 +393,13 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
             }
         }
     }
-    // Column pages: a section with the source's column count.
+    // Column pages: a section with the source's column count, in DOCX and
+    // in ODT.
     for (const char* kind : {"cols2", "cols3"}) {
         const std::string cols = p.Judge("cols", p.dir / (std::string(kind) + "-docx.docx"));
         EXPECT_NE(cols.find(std::string("[\"") + kind[4] + "\"]"), std::string::npos) << kind << " " << cols;
+        const std::string odf = p.Judge("odfcols", p.dir / (std::string(kind) + "-odt.odt"));
+        EXPECT_EQ(odf, std::string("[\"") + kind[4] + "\"]\n") << kind;
     }
 }
 
