@@ -174,11 +174,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
 {
     if (!first)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // Presentation column paragraphs are not written yet: the block is
-    // passed over.
-    if (pptx)
-        return LastOfBlock(first);
-    const bool odt = bODT && !docx;
+    const bool odt = bODT && !docx && !pptx;
     if (!spCurPage || !spCurPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     const Options& options = pDoc->ConvOptions;
@@ -371,6 +367,9 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         const double len = Experimental_GetTokenLengthInWord(t);
         return len > 5 ? (static_cast<double>(t->fXMax) - t->fXMin) * 100 / len : 100.0;
     };
+
+    if (pptx)
+        return ColParToSlide(tokens, a, h, n, p, q, columns, section, column);
 
     // Footer frames: text at the page's foot, one frame per token.
     {
@@ -1088,6 +1087,132 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
     if (EndsSection(lastWritten))
         iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+    return lastWritten;
+}
+
+Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,
+                                  const std::vector<Tokenizer::Column>* columns, int section, int column)
+{
+    Token* first = tokens.front();
+    Token* last = tokens.back();
+    std::iostream& out = pptSlideStream;
+    const int N = columns ? static_cast<int>(columns->size()) : 0;
+    if (first->iColParState == 1) {
+        iColSectTopY = iColSectBottomY = iFlowPosY;
+        dColSectTopDescent = dLastDescent;
+        for (int i = 0; i < N; ++i) {
+            iColSpacing = 10;
+            int width = 10;
+            CalcColWidth(i, section, width, iColSpacing);
+        }
+    }
+    // Line spacing.
+    const double H0 = q * 11.5;
+    int G = Trunc(H0);
+    if (n > 1) {
+        double firstBase = first->fYBottom;
+        if (first->pNext && first->pNext->fYBottom > first->fYBottom && first->pNext->fYBottom < first->fYBottom + 6)
+            firstBase = first->pNext->fYBottom;
+        G = Trunc((h - firstBase) / (n - 1) * 20);
+    } else if (first->pPrev && first->pPrev->fYBottom < first->fYBottom &&
+               first->fYBottom - first->pPrev->fYBottom < H0 / 20) {
+        G = Trunc((first->fYBottom - first->pPrev->fYBottom) * 20);
+    }
+    if (G < 9 * p)
+        G = p > 14 ? std::max(G, 8 * p) : Trunc(9.5 * p);
+    G = std::max(G, kMinLineTwips);
+    if (StartsColumn(first)) {
+        iPrevFlowPosY = iFlowPosY;
+        iFlowPosY = iColSectTopY;
+        dPrevDescent = dLastDescent;
+        dLastDescent = dColSectTopDescent;
+    }
+    // The paragraph's text box.
+    int columnWidth = 10, spacing = 10;
+    if (columns)
+        CalcColWidth(column, section, columnWidth, spacing);
+    const double L0 = columns && column > 0 ? Trunc((*columns)[static_cast<std::size_t>(column)].iLeft / 20.0)
+                                            : dMarginLeft;
+    const int x = Trunc(a - dMarginLeft);
+    const int y = std::max(0, Trunc(first->fYBottom - G / 20.0 * 19 / 23));
+    const int box = Trunc(L0 + columnWidth / 20.0) - x;
+    const double zTop = std::fabs(last->fYTop - last->fYBottom), zSpan = std::fabs(last->fYBottom - first->fYTop);
+    const int height = last->dFontSize < 50 ? Trunc(Trunc(zTop) * 0.7 + Trunc(zSpan)) : Trunc(zSpan) + Trunc(zTop) / 3;
+    InsertTxtBoxBegPPT2007(x, y, std::max(1, box), std::max(1, height));
+    out << "        <a:p>\n";
+    if (first->fXMin > a)
+        out << "          <a:pPr indent=\"" << Trunc((first->fXMin - a) * 12700) << "\">\n";
+    else
+        out << "          <a:pPr>\n";
+    out << "            <a:lnSpc>\n"
+        << "              <a:spcPts val=\"" << 100 * Trunc(G / 20.0 + 0.3) << "\"/>\n"
+        << "            </a:lnSpc>\n";
+    const int tabListPos = static_cast<int>(out.tellp());
+    out << "          </a:pPr>\n";
+    iLastParLineY = iLastLineY;
+    iLastFlowKind = 1;
+    if (!StartsColumn(first) || first->iColParState == 1)
+        iPrevFlowPosY = iFlowPosY;
+    iFlowPosY = std::max(iFlowPosY, iLastLineY);
+
+    // The tokens, with tabs in the paragraph's tab list.
+    std::vector<int> tabs;
+    Token* lastWritten = first;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        Token* u = tokens[i];
+        Token* v = i > 0 ? tokens[i - 1] : nullptr;
+        int tab = 0;
+        if (v && u->iRow == v->iRow) {
+            const double g = u->fXMin - v->fXMax;
+            if (g > std::max(4, p / 4))
+                tab = Trunc((u->fXMin - dMarginLeft) - 5 / 20.0);
+        }
+        if (u->sText.empty())
+            continue;
+        const double len = Experimental_GetTokenLengthInWord(u);
+        const double S = len > u->dFontSize / 2 ? (static_cast<double>(u->fXMax) - u->fXMin) * 100 / len : 100;
+        bool afterTab = false;
+        if (tab > 0 && (S > 100 || tab > 5 || !v || u->iRow > v->iRow)) {
+            tabs.push_back((tab - Trunc(a)) * 127);
+            afterTab = true;
+        }
+        if (v && u->iRow != first->iRow && u->iRow != v->iRow)
+            out << "          <a:br>\n"
+                << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(u->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                << "              <a:solidFill>\n"
+                << "                <a:srgbClr val=\"000000\"/>\n"
+                << "              </a:solidFill>\n"
+                << "              <a:latin typeface=\"Times New Roman\"/>\n"
+                << "            </a:rPr>\n"
+                << "          </a:br>\n";
+        PutTokenTextPPT2007(u, S, afterTab);
+        lastWritten = u;
+        if (EndsSection(u)) {
+            iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+            break;
+        }
+    }
+    if (!tabs.empty())
+        InsertTabsPPT2007(tabListPos, tabs);
+    out << "        </a:p>\n"
+        << "        <a:p>\n"
+        << "          <a:pPr>\n"
+        << "            <a:lnSpc>\n"
+        << "              <a:spcPts val=\"" << G * 5 << "\"/>\n"
+        << "            </a:lnSpc>\n"
+        << "          </a:pPr>\n"
+        << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << Trunc(lastWritten->dFontSize * 100) << "\">\n"
+        << "              <a:solidFill>\n"
+        << "                <a:srgbClr val=\"000000\"/>\n"
+        << "              </a:solidFill>\n"
+        << "          </a:endParaRPr>\n"
+        << "        </a:p>\n"
+        << "      </p:txBody>\n"
+        << "    </p:sp>\n";
+    if (first->iColParCount > 0 && iFlowPosY + dLastDescent > iColSectBottomY + dColSectBottomDescent) {
+        iColSectBottomY = iFlowPosY;
+        dColSectBottomDescent = dLastDescent;
+    }
     return lastWritten;
 }
 

@@ -433,3 +433,30 @@ TEST(PDF2DocumentTextBoxes, OverlappingAndRotatedText)
         }
     }
 }
+
+TEST(PDF2DocumentLayoutTables, SlideBoxesStopAtTheTextBelow)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    struct Case {
+        const char* what;
+        float belowLeft; // the token of the next line
+        const char* height; // the first box's height in EMU
+    };
+    for (const Case c : {Case{"overlapping text 3 points below", 80, "cy=\"165100\""},
+                         Case{"text below beside it", 400, "cy=\"190500\""}}) {
+        SCOPED_TRACE(c.what);
+        Fixture f(PDF2Document::CT_PPTX);
+        Token* t = f.Word(u"upper", 72, 122, 200, 1);
+        Token* below = f.Word(u"lower", c.belowLeft, c.belowLeft + 50, 213, 2);
+        below->fYTop = 203;
+        f.page->PageTokenizer->AnalyzeTableOrParagraph(t, false);
+        f.writer->iCurTableId = 0;
+        EXPECT_EQ(f.writer->Word_RTF_TableLooksNew(t, true, 0, true, false), nullptr);
+        const std::string slide = f.writer->pptSlideStream.str();
+        EXPECT_EQ(Count(slide, "<p:sp>"), 2u);
+        EXPECT_EQ(Count(slide, "<a:p>"), 4u);
+        const std::size_t second = slide.find("<p:sp>", slide.find("<p:sp>") + 1);
+        EXPECT_NE(slide.substr(0, second).find(c.height), std::string::npos) << slide.substr(0, second);
+    }
+}

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -238,7 +239,18 @@ struct Peers {
 };
 
 const std::vector<std::string> kKinds = {"table", "tabs", "cols2", "cols3", "dropcap"};
-const std::vector<std::string> kFormats = {"docx", "docx-frames", "rtf", "rtf-frames", "odt"};
+const std::vector<std::string> kFormats = {"docx", "docx-frames", "rtf", "rtf-frames", "odt", "pptx"};
+
+// The share of `truth`'s words (with their counts) that `words` holds.
+double Recall(const Words& words, const Words& truth)
+{
+    std::vector<std::string> have = words, want = truth;
+    std::sort(have.begin(), have.end());
+    std::sort(want.begin(), want.end());
+    std::vector<std::string> common;
+    std::set_intersection(have.begin(), have.end(), want.begin(), want.end(), std::back_inserter(common));
+    return want.empty() ? 1.0 : static_cast<double>(common.size()) / static_cast<double>(want.size());
+}
 
 std::string Extension(const std::string& format)
 {
@@ -291,6 +303,9 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
                 EXPECT_EQ(p.Judge("odf", out), "ok\n");
                 ExpectWellFormed(p, out);
                 viaOffice.push_back(out);
+            } else if (format == "pptx") {
+                ExpectWellFormed(p, out);
+                viaOffice.push_back(out);
             } else if (Extension(format) == "docx") {
                 ExpectWellFormed(p, out);
                 const std::string text = p.Judge("words", out);
@@ -303,6 +318,14 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
         }
     }
     p.ToPdf(viaOffice, p.dir / "lo");
+    // Slides: every word of the page is on its slide (a slide's text boxes
+    // have no reading order of their own).
+    for (const std::string& kind : kKinds) {
+        const std::string text = p.PdfText(p.dir / ("lo/" + kind + "-pptx.pdf"));
+        EXPECT_GE(Recall(Joined(WordsOf(text)), Joined(WordsOf(p.PdfText(p.dir / (kind + ".pdf"))))), 0.98)
+            << kind << "\n"
+            << text;
+    }
     // RTF and ODT as LibreOffice reads them, in the document's own order: imported
     // and saved as DOCX (pdftotext would read text blocks that stand side
     // by side in columns across the columns).
