@@ -404,7 +404,7 @@ public:
     // the footer frames began, the top and the deepest position (with their
     // descents) of the current column section, the spacing between its
     // columns (twips), where the RTF body's last "\sb" above 10 stands, and
-    // the ODT frame and section numbers.
+    // the ODT section numbers (the frame number is iOOFrameNo).
     Token* pFirstFooterFrame = nullptr;
     int iColSectTopY = 0;
     double dColSectTopDescent = 0.0;
@@ -490,6 +490,11 @@ private:
         double lastWrittenSize = 0.0;
     };
     Token* ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth);
+    // A column paragraph as a text box of the slide (PDF2DocumentColumns.cpp):
+    // its tokens, smallest left edge, largest baseline, line count, average
+    // and first-line sizes in half-points, its column section and column.
+    Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,
+                         const std::vector<Tokenizer::Column>* columns, int section, int column);
     Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
     bool IsNumber(const Token* token) const;
     double DistToNext(Token* token);

@@ -377,6 +377,11 @@ void PDF2Document::PageEnd(RunState& run)
     }
     // Every ODT page starts with a paragraph naming its master page, also a
     // page without text: otherwise the page and its size would be lost.
+    // A column section whose last token never came closes with its page.
+    if (bODT && bOOSectOpen) {
+        GetODTBodyStream() << "</text:section>\n";
+        bOOSectOpen = false;
+    }
     if (bODT && iOOParStyleNo == 0) {
         AddOOParStyle("", false);
         AddOOPar("");
