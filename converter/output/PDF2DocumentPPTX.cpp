@@ -321,13 +321,17 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab)
             std::string face;
             WStrToU8(tracker->faceName, face);
             bold = FontStyleExits(face, "Bold") || tracker->isBold;
-            // Font names come from the PDF: escaped for the attribute.
+            italic = FontStyleExits(face, "Italic") || tracker->isItalic;
+            // The typeface is a family: its style words would make readers
+            // fall back to another font. Names come from the PDF: escaped
+            // for the attribute.
+            if (bold || italic)
+                face = RemoveFontStyles(face, "Bold Italic");
             std::u16string face16;
-            WStrToU16(tracker->faceName, face16);
+            U8ToU16(face, face16);
             name.clear();
             AdjustUnicodeTextForXML(face16, name);
             size = tracker->size * c;
-            italic = tracker->isItalic;
             colour = tracker->color & 0xFFFFFFu;
         }
         out << "          <a:r>\n"

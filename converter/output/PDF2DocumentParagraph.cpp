@@ -663,8 +663,9 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
                                                                 last->fYBottom - b))
                          : Trunc(span);
         }
-        InsertTxtBoxBegPPT2007(Trunc(L - dMarginLeft), top,
-                               static_cast<int>(pageWidth) - Trunc(L) - Trunc(dMarginLeft), height);
+        // As wide as the text: the box does not wrap, and a reader that
+        // centres unwrapped text in its box would move it off its place.
+        InsertTxtBoxBegPPT2007(Trunc(L - dMarginLeft), top, std::max(1, Trunc(R) - Trunc(L) + 2), height);
     }
 
     // (K) Indents and spacing.
@@ -753,11 +754,11 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             rtf << "\\sl-" << LS << "\\slmult0";
     }
     if (pptx) {
-        slide << "        <a:p>\n";
-        if (L < firstLeft)
-            slide << "          <a:pPr indent=\"" << static_cast<long long>((firstLeft - L) * 12700) << "\">\n";
-        else
-            slide << "          <a:pPr>\n";
+        // An indented first line starts with a tab (see the runs): readers
+        // that fit an unwrapped box to its text leave a first-line indent
+        // out of the width and wrap that line.
+        slide << "        <a:p>\n"
+              << "          <a:pPr>\n";
         slide << "            <a:lnSpc>\n"
               << "              <a:spcPts val=\"" << LS * 5 << "\"/>\n"
               << "            </a:lnSpc>\n";
@@ -1055,6 +1056,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         const int tabPos = Trunc((x - dMarginLeft) * 20);
         const int pptTabPos = Trunc(x - dMarginLeft);
         int pptTab = 0;
+        if (pptx && t == first && Trunc(t->fXMin - L) >= 1)
+            pptTab = pptTabPos;
         const bool opensLine = prev && prev->iRow < t->iRow;
         // A tab on the first line.
         if (prev && prev->iRow == rec.firstLine && t->iRow == rec.firstLine &&
@@ -1289,7 +1292,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         if (pptx && !text.empty()) {
             bool tabBefore = false;
             if (pptTab >= 1 && (s > 100 || t == first || (prev && prev->iRow < t->iRow) || pptTab > expectedRight + 5)) {
-                rec.pptTabs.push_back((pptTab - Trunc(L)) * 127);
+                // Measured from the box's left edge.
+                rec.pptTabs.push_back((pptTab - Trunc(L - dMarginLeft)) * 127);
                 tabBefore = true;
             }
             if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))
