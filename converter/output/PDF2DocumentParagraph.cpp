@@ -64,10 +64,23 @@ bool IsDigit(char16_t c)
     return c >= '0' && c <= '9';
 }
 
+// The text as a wide string for searching; a lone surrogate (text from a
+// damaged ToUnicode table) becomes U+FFFD instead of failing the page.
 std::wstring Wide(const std::u16string& text)
 {
     std::wstring out;
-    U16ToWStr(text, out);
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out += L'\uFFFD';
+        } else {
+            out += static_cast<wchar_t>(c);
+        }
+    }
     return out;
 }
 
