@@ -326,8 +326,9 @@ TEST(OdtParagraphs, StylesTabsAndLineBreaks)
             EXPECT_NE(p.styles.find(s), std::string::npos) << s << "\n" << p.styles;
         for (const std::string& s : c.inBody)
             EXPECT_NE(p.body.find(s), std::string::npos) << s << "\n" << p.body;
-        if (c.breaks >= 0)
+        if (c.breaks >= 0) {
             EXPECT_EQ(Count(p.body, "<text:line-break />"), c.breaks) << p.body;
+        }
         // A paragraph ends with neither a line break nor a blank.
         EXPECT_EQ(p.body.find("<text:line-break /></text:p>"), std::string::npos) << p.body;
         EXPECT_EQ(p.body.find(" </text:p>"), std::string::npos) << p.body;

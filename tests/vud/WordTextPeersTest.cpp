@@ -228,8 +228,9 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
         const std::string text = PdfText(back);
         EXPECT_GE(Similarity(WordsOf(text), truth), 0.98) << name << "\n" << text;
         std::string misplaced;
-        if (std::find(placed.begin(), placed.end(), rtf) != placed.end())
+        if (std::find(placed.begin(), placed.end(), rtf) != placed.end()) {
             EXPECT_GE(PlacedShare(PlacedWords(pdf), PlacedWords(back), &misplaced), 0.95) << name << "\n" << misplaced;
+        }
     }
 }
 
@@ -310,4 +311,81 @@ TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
                   .status,
               0);
     EXPECT_GE(Similarity(WordsOf(PdfText(dir / "lo/h.pdf")), WordsOf(PdfText(pdf))), 0.98);
+}
+
+namespace {
+
+// A justified paragraph of several lines, bold and italic runs, a
+// superscript note mark and a web address written as a hyperlink.
+const char* const kRunsPy =
+    "import sys, docx\n"
+    "from docx.shared import Pt\n"
+    "from docx.enum.text import WD_ALIGN_PARAGRAPH as A\n"
+    "from docx.oxml.shared import OxmlElement, qn\n"
+    "from docx.opc.constants import RELATIONSHIP_TYPE as RT\n"
+    "d = docx.Document()\n"
+    "st = d.styles['Normal']; st.font.name = 'Liberation Serif'; st.font.size = Pt(12)\n"
+    "p = d.add_paragraph('The justified paragraph runs over several lines of the page, so that every line but its '\n"
+    "    'last reaches the right margin of the text and the reader sees a straight edge on both sides of the '\n"
+    "    'paragraph, as a printed book shows it.')\n"
+    "p.alignment = A.JUSTIFY\n"
+    "p = d.add_paragraph(); p.add_run('Bold words').bold = True; p.add_run(' and ')\n"
+    "p.add_run('italic words').italic = True; p.add_run(' share one line.')\n"
+    "p = d.add_paragraph('A sentence with a note mark'); r = p.add_run('7'); r.font.superscript = True\n"
+    "p.add_run(' after its last word.')\n"
+    "p = d.add_paragraph('Visit ')\n"
+    "url = 'https://www.example.com/page'\n"
+    "rid = p.part.relate_to(url, RT.HYPERLINK, is_external=True)\n"
+    "h = OxmlElement('w:hyperlink'); h.set(qn('r:id'), rid)\n"
+    "r = OxmlElement('w:r'); t = OxmlElement('w:t'); t.text = url; r.append(t); h.append(r); p._p.append(h)\n"
+    "p.add_run(' for more.')\n"
+    "d.save(sys.argv[1])\n";
+
+// What python3-docx reads of the runs of a DOCX: "P" and the alignment of
+// each paragraph, "LINK" with its target and text, "RUN" with bold, italic
+// and superscript marks and the text.
+const char* const kRunsReadPy =
+    "import sys, docx\n"
+    "from docx.oxml.ns import qn\n"
+    "d = docx.Document(sys.argv[1])\n"
+    "for p in d.paragraphs:\n"
+    "    pr = p._p.find(qn('w:pPr'))\n"
+    "    jc = pr.find(qn('w:jc')) if pr is not None else None\n"
+    "    print('P', jc.get(qn('w:val')) if jc is not None else '-')\n"
+    "    for h in p._p.findall(qn('w:hyperlink')):\n"
+    "        print('LINK', d.part.rels[h.get(qn('r:id'))].target_ref, ''.join(t.text or '' for t in h.iter(qn('w:t'))))\n"
+    "    for r in p.runs:\n"
+    "        print('RUN', 'B' if r.bold else '-', 'I' if r.italic else '-', 'S' if r.font.superscript else '-', r.text)\n";
+
+} // namespace
+
+TEST(WordTextPeers, DocxRunsKeepLinksNoteMarksBoldAndItalic)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kRunsPy, dir / "runs.docx"}).status, 0);
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
+                              "--headless", "--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"})
+                  .status,
+              0);
+    for (const char* format : {"docx", "docx-frames"}) {
+        SCOPED_TRACE(format);
+        const std::string out = dir / (std::string(format) + ".docx");
+        ASSERT_EQ(Vudconvert(format, dir / "runs.pdf", out), "");
+        const TestTools::Result read =
+            TestTools::Run({"/usr/bin/python3", "-c", kRunsReadPy, out}, TestTools::ErrorOutput::Passed);
+        ASSERT_EQ(read.status, 0) << read.output;
+        const std::string& r = read.output;
+        // The justified paragraph of several lines.
+        EXPECT_NE(r.find("P both\n"), std::string::npos) << r;
+        EXPECT_NE(r.find("LINK https://www.example.com/page https://www.example.com/page\n"), std::string::npos) << r;
+        EXPECT_NE(r.find("RUN - - S 7\n"), std::string::npos) << r;
+        EXPECT_NE(r.find("RUN B - - Bold words"), std::string::npos) << r;
+        EXPECT_NE(r.find("RUN - I - italic words"), std::string::npos) << r;
+        // Only what was bold or raised is.
+        EXPECT_EQ(r.find("RUN B - - The justified"), std::string::npos) << r;
+        EXPECT_EQ(r.find("RUN - - S A sentence"), std::string::npos) << r;
+    }
 }
