@@ -132,11 +132,6 @@ PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // CAD output is written by a later part of the writer: it creates
-    // nothing yet.
-    if (type != CT_RTF && type != CT_RTF_Frames && type != CT_DOCX && type != CT_DOCX_Frames && type != CT_ODT &&
-        type != CT_PPTX)
-        RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
     InitStreams();
     m_path = path;
     Run(type, path, monitor);
@@ -226,8 +221,10 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         run.method = options.GetFormConversionMethod1() == Options::FormConversionAppearance
                          ? Options::FormConversionAppearance
                          : Options::FormConversionNothing;
-    if (run.cadKind != 0)
+    if (run.cadKind != 0) {
         run.method = Options::FormConversionNothing;
+        run.shapeCounter = 201;
+    }
     for (const auto& entry : pDoc->Selections)
         run.pages.push_back(entry.first);
     pDoc->CADConversion = run.cadKind != 0;
@@ -301,7 +298,7 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         if (!run.isDOCX && !bODT && run.useDiskBuf && !rtfDiskBuf.Open(L"buf", L"rtf"))
             run.useDiskBuf = false;
         run.rtf = &GetRTFStream();
-        if (!run.isDOCX && !bODT)
+        if (!run.isDOCX && !bODT && run.cadKind == 0)
             WriteRTFDocumentSettings(*run.rtf);
 
         for (run.ordinal = 1; spCurPage; ++run.ordinal) {
@@ -316,6 +313,8 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
 
         if (run.isPPTX)
             ClosePPTX(run);
+        else if (run.cadKind != 0)
+            CloseCAD(run);
         else if (bODT)
             CloseODT(run);
         else if (run.isDOCX)
@@ -323,6 +322,8 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         else
             CloseRTF(run);
         pDoc->UnMarkAllSelectedTokens();
+        if (run.cadKind != 0)
+            pDoc->FlushAllPages(false, true);
         run.progress.reset();
     } catch (const Error&) {
         CleanUp(run);
@@ -348,6 +349,7 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
 void PDF2Document::CleanUp(RunState& run) noexcept
 {
     run.progress.reset();
+    run.cadChain.reset();
     try {
         if (pArchive) {
             ArchiveFilePtr archive = pArchive;
@@ -365,6 +367,12 @@ void PDF2Document::CleanUp(RunState& run) noexcept
             pDoc->FlushAllPages(false, true);
     } catch (...) {
     }
+}
+
+void PDF2Document::CloseCAD(RunState& run)
+{
+    if (!run.cadPageWritten)
+        throw Error(ERR_NOTHING_TO_CONVERT, CORVANTA_HERE, 0);
 }
 
 void PDF2Document::AddTemplateToArchive(const std::wstring& resource, const std::wstring& entry)

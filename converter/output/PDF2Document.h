@@ -21,18 +21,19 @@
 // PDF2DocumentDOCX.cpp (DOCX package, sections, runs, text boxes and the
 // archive members), PDF2DocumentRTF.cpp (RTF document assembly).
 //
-// Members that later work fills in stand here under their final names: the
-// block writers (Word_RTF_ParagraphNew, Word_RTF_TableLooksNew,
-// Word_RTF_ColPar, MSWordTable) consume their block and write nothing;
-// BreakColParsNew, ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters
-// are the least that lets the run go on. Paragraphs (Word_RTF_ParagraphNew,
+// Members that later work fills in stand here under their final names:
+// ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters are the least that
+// lets the run go on. Ruled and layout tables are written by
+// PDF2DocumentTables.cpp, column paragraphs by PDF2DocumentColumns.cpp, text
+// boxes and word art by PDF2DocumentTextBoxes.cpp. Paragraphs (Word_RTF_ParagraphNew,
 // PDF2DocumentParagraph.cpp) and run text (PDF2DocumentRuns.cpp) are written
 // in RTF and DOCX. PDF2DocumentODT.cpp holds the OpenDocument text styles,
 // paragraphs and package parts; PDF2DocumentPPTX.cpp the presentation parts,
-// slides, text boxes and runs. The CAD types fail with ERR_NOT_IMPLEMENTED
-// before any output exists.
+// slides, text boxes and runs. PDF2DocumentDXF.cpp holds the CAD pages: one
+// drawing file per page.
 
 #include "converter/Layout/Iterator.h"
+#include "converter/Layout/Tokenizer.h"
 #include "converter/Options.h"
 #include "converter/Shape.h"
 #include "converter/Types.h"
@@ -149,6 +150,9 @@ public:
     void AddSectDOCX(int section, bool withParagraph);
     void CalcColWidth(int col, int section, int& width, int& space);
     int iDistBetweenCols(int col, int section);
+    // The columns of column section `section` (0-based) of the page's
+    // tokenizer; ERR_INCONSISTENCY when it or its column `col` is missing.
+    const std::vector<Tokenizer::Column>& ColumnSection(int section, int col) const;
     double CalcPageMargins(Token* first);
     void PutTokenTextDOCX(std::ostream& out, Token* token, const std::string& pending, double scale, int vertShift,
                           int spaceMode, bool columnBreak, bool collapseSpaces, int headFootMark);
@@ -195,10 +199,61 @@ public:
                                 bool collapseSpaces);
     // The tracker of an output font id; ERR_INCONSISTENCY when there is none.
     std::shared_ptr<FontTracker> TrackerOf(unsigned int id) const;
+    // Writes the page's shapes from `from` on in drawing order (PDF2DocumentShapes.cpp): DXF entities
+    // when `counter` (the next entity handle) is 0 or more, else DOCX VML to `out` or RTF shapes to
+    // the RTF body. Stops before the first record at or above `zLimit` (z-order), below `yEnd`
+    // (anchored shapes) or outside the zone (-1 all, 0 body, 1 header, 2 footer, 3 footer only).
     void ShapesToRTF(Iterator<std::list<Shape>>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,
                      std::ostream& out, int zoneMode, Token* token);
+    // The header and footer band heights in points, and whether a y (points from the page top) lies
+    // in the current page's header or footer band.
+    int HeaderSize() const;
+    int FooterSize() const;
+    bool bYPosFitsHeader(int y) const;
+    bool bYPosFitsFooter(int y) const;
+    // Records the z-orders of the vector lines that frame the page's usable tables.
+    void FillpZordU_Table();
+    // Relinks `t` (its current predecessor `tPrev`) between `tAfter` and `tBefore`.
+    void MoveToken(Token* t, Token* tPrev, Token* tAfter, Token* tBefore);
+
+    // CAD pages (PDF2DocumentDXF.cpp). The entity buffer is GetRTFStream().
+    // One MTEXT entity of `token` at (x, yBase), points with y upwards, in
+    // drawing units; `withColor` adds its font's colour (RGB kinds).
+    void TokenToMTextDXF(double x, double yTop, double unused, double yBase, int handle, Token* token,
+                         bool withColor);
+    // One plain TEXT entity, unscaled.
+    void TokenToTextDXF(double x, double y1, double unused, double y2, int handle, Token* token);
+    // The entities of a CAD page of `width` x `length` points: the
+    // background hatch of the RGB kinds, the text tokens of `chain` with the
+    // shapes drawn before each, the remaining shapes. `handle` is the next
+    // entity handle and counts on.
+    void PutCADPageEntities(Token* chain, int& handle, int width, int length);
+    // Writes the current page's drawing file when the entity buffer holds
+    // anything (false otherwise): the DXF file, or for the DWG kinds a DXF in
+    // the temporary folder turned into the DWG file.
+    bool WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length);
+    // The page file's name: the output path itself for a document of one
+    // page, else with "_" and the page number before the extension.
+    static std::wstring CADPageFileName(const std::wstring& path, unsigned pagesInDocument, unsigned pageNo);
+    // The header template of the kind, its handle seed, units and view set
+    // for a page of `width` x `length` points whose last handle is below
+    // `handle`.
+    std::string CADPageHeader(int handle, int width, int length);
+    // Deletes a chain of token copies.
+    struct TokenChainDeleter {
+        void operator()(Token* first) const;
+    };
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
     void BreakColParsNew(Token* first, int column, int section);
+    // Text boxes and word art (PDF2DocumentTextBoxes.cpp): an RTF text box
+    // (shape type 202) of the token's text at the box in twips; a rotated
+    // token as word art (RTF shape type 136, or a DOCX text path into
+    // docxPageStream); the page's overlapping duplicates as text boxes or
+    // word art after the flow, the DOCX ones joined to the last paragraph.
+    void ShowTokenInTextBox(int left, int top, int right, int bottom, int zordId, int lineSpacing, Token* token,
+                            double scale, bool behind);
+    void ShowTokenWordArt(int left, int top, int right, int bottom, int shapeId, Token* token, bool isDocx);
+    void TextBoxesToOutput(bool docx);
     // The block writers: each returns the last token of its block.
     Token* Word_RTF_ParagraphNew(Token* first, bool frames, int flag, bool pptx, bool docx);
     Token* Word_RTF_TableLooksNew(Token* first, bool frames, int flag, bool pptx, bool docx);
@@ -305,8 +360,22 @@ public:
     int iCurParId = -1;
     int iCurTableId = -1;
     int iDocxParTextPos = 0;
-    int iDocxSectEndPos = 0;
-    int iColSpace = 10;
+    int iDocxSectEndPos = -1;
+    // Column paragraphs: the first token written as a footer frame since
+    // the footer frames began, the top and the deepest position (with their
+    // descents) of the current column section, the spacing between its
+    // columns (twips), where the RTF body's last "\sb" above 10 stands, and
+    // the ODT frame and section numbers.
+    Token* pFirstFooterFrame = nullptr;
+    int iColSectTopY = 0;
+    double dColSectTopDescent = 0.0;
+    int iColSectBottomY = 0;
+    double dColSectBottomDescent = 0.0;
+    int iColSpacing = 10;
+    int iRtfSbPos = -1;
+    int iOOSectNo = 0;
+    bool bOOSectOpen = false;
+    int iOOSectSpaceBefore = 0;
     bool bFirstSectionDone = false;
     bool bPageSectionDone = false;
     int m_headerRelId = -1;
@@ -397,6 +466,15 @@ private:
     void CloseRTF(RunState& run);
     void CloseODT(RunState& run);
     void ClosePPTX(RunState& run);
+    // CAD runs: the page's tokens copied in drawing order, its entities,
+    // its file, and the closing check that some page made a file.
+    void CopyCADTokenChain(RunState& run);
+    void CADPageBody(RunState& run);
+    void CADPageFile(RunState& run);
+    void CloseCAD(RunState& run);
+    // The token's width in the output fonts, 0 when a font of it has no
+    // tracker.
+    double DXFTokenLength(Token* token);
     // Opens the ODT package with its stored "mimetype" entry and, for long
     // documents, the body's disk buffer (useDiskBuf false when it fails).
     void OpenODT(bool& useDiskBuf, const std::wstring& path);

@@ -104,7 +104,7 @@ bool NoteMarkJoins(const Token* p)
 // Whether t can be part of a flowing paragraph at all.
 bool InFlow(const Token* t)
 {
-    return t->bActive && t->iType == Token::Text && t->bInParagraph && !t->bInColumnParagraph && t->iWordTable < 0;
+    return t->bActive && t->iType == Token::Text && t->bInParagraph && t->iColParCount == 0 && t->iWordTable < 0;
 }
 
 // Moves a token that reaches beyond the page width back inside, unless it
@@ -277,7 +277,7 @@ bool PDF2Document::StartNewSectRTF(Token* token)
     Token* prev = token ? token->pPrev : nullptr;
     while (prev && prev->iType == Token::Image)
         prev = prev->pPrev;
-    if (!prev || !prev->bInColumnParagraph || (prev->iColParState != 3 && prev->iColParState != 6))
+    if (!prev || prev->iColParCount == 0 || (prev->iColParState != 3 && prev->iColParState != 6))
         return false;
     std::ostream& out = GetRTFStream();
     out << "\\sect\\sectd\\sbknone ";
