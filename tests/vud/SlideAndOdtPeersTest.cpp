@@ -1,10 +1,12 @@
 // Hostile input through vudconvert to ODT and PPTX, judged by independent
 // readers: a PDF written by the test whose fonts carry names that break XML
 // and style words ("Italic", "Bold"), and whose text maps through its
-// ToUnicode table to U+0001, U+FFFE and a lone surrogate. Both packages must
-// be well-formed part by part (xmllint), load (python3-odf; the package
-// checks of a presentation), convert in LibreOffice with their words, and
-// every ODT text style must name a font face that content.xml declares.
+// ToUnicode table to U+0001, U+FFFE and a lone surrogate. The ODT and PPTX
+// packages must be well-formed part by part (xmllint), load (python3-odf;
+// the package checks of a presentation), convert in LibreOffice with their
+// words, and every ODT text style must name a font face that content.xml
+// declares; the RTF and DOCX flavours of the same page convert too, the
+// DOCX well-formed and loading in python3-docx, the RTF read by LibreOffice.
 
 #include "PptxChecks.h"
 
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <vector>
 #include <set>
 #include <sstream>
 #include <string>
@@ -64,6 +67,8 @@ std::string Missing()
             return tool;
     if (TestTools::Run({"/usr/bin/python3", "-c", "import odf"}).status != 0)
         return "python3-odf";
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx"}).status != 0)
+        return "python3-docx";
     return "";
 }
 
@@ -143,7 +148,31 @@ TEST(SlideAndOdtPeers, HostileNamesAndTextEndInWellFormedPackages)
                               dir / "slides.pptx"})
                   .status,
               0);
-    for (const char* back : {"lo/text.pdf", "lo/slides.pdf"}) {
+    // The word-processor flavours of the same page.
+    std::vector<std::string> words = {dir / "text.odt", dir / "slides.pptx"};
+    for (const char* format : {"rtf", "rtf-frames", "docx", "docx-frames"}) {
+        SCOPED_TRACE(format);
+        const bool isDocx = format[0] == 'd';
+        const std::string out = dir / (std::string(format) + (isDocx ? ".docx" : ".rtf"));
+        ASSERT_EQ(Vudconvert({"-o", "KeepOrigFontNames=true", format, pdf, out}), "");
+        words.push_back(out);
+        if (!isDocx)
+            continue;
+        const std::string folder = dir / (std::string("parts-") + format);
+        for (const std::string& part : XmlParts(out, folder)) {
+            const TestTools::Result lint = TestTools::Run({"xmllint", "--noout", folder + "/" + part});
+            EXPECT_EQ(lint.status, 0) << part << "\n" << lint.output;
+        }
+        const TestTools::Result load =
+            TestTools::Run({"/usr/bin/python3", "-c", "import sys, docx\ndocx.Document(sys.argv[1])", out});
+        EXPECT_EQ(load.status, 0) << load.output;
+    }
+    std::vector<std::string> office = {"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile2"),
+                                       "--headless", "--convert-to", "pdf", "--outdir", dir / "lo2"};
+    office.insert(office.end(), words.begin() + 2, words.end());
+    ASSERT_EQ(TestTools::Run(office).status, 0);
+    for (const char* back : {"lo/text.pdf", "lo/slides.pdf", "lo2/rtf.pdf", "lo2/rtf-frames.pdf", "lo2/docx.pdf",
+                             "lo2/docx-frames.pdf"}) {
         SCOPED_TRACE(back);
         const std::string text = TestTools::Run({"pdftotext", "-enc", "UTF-8", dir / back, "-"}).output;
         for (const char* word : {"Slanted", "Heavy", "Escaped", "vanish"})
