@@ -553,7 +553,9 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     const char* jc = "left";
     if (justify && !options.GetNoJustifyAlign()) {
         jc = "both";
-    } else if (rec.evenRights && rec.avgHalf > 40) {
+    } else if (rec.evenRights && rec.avgHalf > 40 && rec.lines >= 2) {
+        // One line has no other line to be even with: a large heading that
+        // stood at the left would move to the right margin.
         jc = "right";
         rec.rightAligned = true;
     }

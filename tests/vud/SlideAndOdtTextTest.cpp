@@ -218,11 +218,11 @@ struct Paragraph {
 };
 
 Paragraph WriteParagraph(PDF2Document::ConversionType type, const std::vector<TextRow>& lines,
-                         const std::u16string& lastText = u"word")
+                         const std::u16string& lastText = u"word", double size = 12)
 {
     Writer w(type);
     PDF2Document& p = *w.writer;
-    const unsigned font = w.Id(MakeFont(L"Liberation Sans"), 12);
+    const unsigned font = w.Id(MakeFont(L"Liberation Sans"), size);
     std::vector<Token*> tokens;
     int row = 0;
     for (const TextRow& line : lines) {
@@ -232,7 +232,8 @@ Paragraph WriteParagraph(PDF2Document::ConversionType type, const std::vector<Te
             const std::u16string text = last ? lastText : u"word word";
             Token* t = w.Word(text, {font}, left, (right - left) / text.size());
             t->fYBottom = line.baseline;
-            t->fYTop = line.baseline - 12;
+            t->fYTop = line.baseline - static_cast<float>(size);
+            t->dFontSize = size;
             t->iRow = row;
             t->iRowY = static_cast<int>(line.baseline);
             t->iBlock = 0;
@@ -336,4 +337,16 @@ TEST(OdtParagraphs, StylesTabsAndLineBreaks)
         EXPECT_EQ(XmlProblems("<r xmlns:style=\"s\" xmlns:fo=\"f\">" + p.styles + "</r>"), "");
         EXPECT_EQ(XmlProblems("<r xmlns:text=\"t\">" + p.body + "</r>"), "");
     }
+}
+
+TEST(OdtParagraphs, OnlyParagraphsOfSeveralLinesAreRightAligned)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "xmllint or Liberation Sans is missing";
+    // A large heading alone on its line keeps its place at the left.
+    Paragraph p = WriteParagraph(PDF2Document::CT_ODT, {{{{90, 300}}, 100}}, u"Heading", 24);
+    EXPECT_NE(p.styles.find("fo:text-align=\"left\" fo:margin-left=\"90.00pt\""), std::string::npos) << p.styles;
+    // Two large lines with even ends and uneven starts are right-aligned.
+    p = WriteParagraph(PDF2Document::CT_ODT, {{{{100, 500}}, 100}, {{{200, 500}}, 128}}, u"word", 24);
+    EXPECT_NE(p.styles.find("fo:text-align=\"right\""), std::string::npos) << p.styles;
 }
