@@ -13,6 +13,7 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <istream>
@@ -159,8 +160,12 @@ void PDF2Document::CreatePptPresentationPPT2007(int slides, int width, int lengt
     for (int i = 1; i <= slides; ++i)
         text += "     <p:sldId id=\"" + std::to_string(255 + i) + "\" r:id=\"rId" + std::to_string(i + 1) + "\" />\n";
     text += "   </p:sldIdLst>\n";
-    text += "   <p:sldSz cx=\"" + std::to_string(static_cast<long long>(width) * 12700) + "\" cy=\"" +
-            std::to_string(static_cast<long long>(length) * 12700) + "\" />\n";
+    // A slide measures 1 to 56 inches a side (ECMA-376 ST_SlideSizeCoordinate):
+    // a larger or smaller page gets the nearest size a reader accepts.
+    const auto side = [](int points) {
+        return std::to_string(std::min(51206400LL, std::max(914400LL, static_cast<long long>(points) * 12700)));
+    };
+    text += "   <p:sldSz cx=\"" + side(width) + "\" cy=\"" + side(length) + "\" />\n";
     text += "   <p:notesSz cx=\"6858000\" cy=\"9144000\" />\n"
             "   <p:defaultTextStyle>\n"
             "     <a:defPPr><a:defRPr lang=\"en-CA\" /></a:defPPr>\n";

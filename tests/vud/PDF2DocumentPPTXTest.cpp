@@ -200,6 +200,8 @@ TEST(PptxPackage, SlidesInOrderSizedAfterTheLastPage)
         {"three pages, the last A4", {{612, 792, 0}, {2000, 1000, 0}, {595, 842, 0}},
          "<p:sldSz cx=\"7556500\" cy=\"10693400\" />"},
         {"a last page turned by 90 degrees", {{612, 792, 0}, {612, 792, 90}}, "<p:sldSz cx=\"10058400\" cy=\"7772400\" />"},
+        {"sides beyond 56 inches and below 1 inch are clamped", {{612, 792, 0}, {5000, 50, 0}},
+         "<p:sldSz cx=\"51206400\" cy=\"914400\" />"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
