@@ -265,6 +265,13 @@ void ConvertAndJudge(const std::string& pdf, int first, int last, const std::vec
                                 "i = zipfile.ZipFile(sys.argv[1]).infolist()[0]\nprint(i.filename, i.compress_type)",
                                 file});
             EXPECT_EQ(odf.output, "mimetype 0\n") << file;
+            // One master page per selected page.
+            const std::string styles = ReadFile(parts / "styles.xml");
+            int masters = 0;
+            for (std::size_t at = styles.find("<style:master-page "); at != std::string::npos;
+                 at = styles.find("<style:master-page ", at + 1))
+                ++masters;
+            EXPECT_EQ(masters, last - first + 1) << file;
         }
         if (file.substr(file.size() - 5) == ".pptx" && fs::exists(file)) {
             ScratchDir parts;
@@ -289,7 +296,12 @@ void ConvertAndJudge(const std::string& pdf, int first, int last, const std::vec
     ASSERT_TRUE(OfficeConvert(converted, pdfs.Path(), pdfs / "profile"));
     for (const std::string& file : converted) {
         const std::string stem = fs::path(file).stem().string();
-        EXPECT_EQ(PdfPages(pdfs / (stem + ".pdf")), last - first + 1) << file;
+        // OpenDocument text flows from page to page: where LibreOffice's
+        // fonts are wider than the page's, it may need more pages.
+        if (fs::path(file).extension() == ".odt")
+            EXPECT_GE(PdfPages(pdfs / (stem + ".pdf")), last - first + 1) << file;
+        else
+            EXPECT_EQ(PdfPages(pdfs / (stem + ".pdf")), last - first + 1) << file;
         if (fs::path(file).extension() == ".pptx")
             for (const PageSize& slide : PdfPageSizes(pdfs / (stem + ".pdf"), 1, last - first + 1)) {
                 EXPECT_LE(std::fabs(slide.width - source.back().width), 1.0) << file;
