@@ -350,3 +350,43 @@ TEST(OdtParagraphs, OnlyParagraphsOfSeveralLinesAreRightAligned)
     p = WriteParagraph(PDF2Document::CT_ODT, {{{{100, 500}}, 100}, {{{200, 500}}, 128}}, u"word", 24);
     EXPECT_NE(p.styles.find("fo:text-align=\"right\""), std::string::npos) << p.styles;
 }
+
+TEST(OdtParagraphs, FooterLineBecomesAFrameOfItsOwn)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "xmllint or Liberation Sans is missing";
+    Writer w(PDF2Document::CT_ODT);
+    PDF2Document& p = *w.writer;
+    const unsigned font = w.Id(MakeFont(L"Liberation Sans"), 10);
+    // A body line, then a page number below the footer line (792 - 20).
+    Token* body = w.Word(u"Body text", {font}, 72, 6);
+    Token* number = w.Word(u"7", {font}, 300, 6);
+    body->fYBottom = body->iRowY = 400;
+    body->fYTop = 390;
+    number->fYBottom = number->iRowY = 780;
+    number->fYTop = 770;
+    body->iRow = 1;
+    number->iRow = 2;
+    body->iBlock = 1;
+    number->iBlock = 0;
+    body->bInParagraph = number->bInParagraph = true;
+    body->dFontSize = number->dFontSize = 10;
+    body->pNext = number;
+    number->pPrev = body;
+    w.doc.GetPage(1)->PageTokenizer->AnalyzeTableOrParagraph(number, false);
+    p.iCurParId = 0;
+    p.AddOOParStyle("", false);
+    p.AddOOPar("");
+    EXPECT_EQ(p.Word_RTF_ParagraphNew(number, false, 0, false, false), number);
+    EXPECT_TRUE(p.bFooterFrames);
+    const std::string out = p.odtBodyStream.str().substr(0, p.odtBodyStream.tellp());
+    body->pNext = number->pPrev = nullptr;
+    // The frame joins the paragraph written last and holds the token.
+    EXPECT_NE(out.find("<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame1\" text:anchor-type=\"paragraph\" "
+                       "svg:x=\"300.00pt\""),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(">7</text:span>"), std::string::npos) << out;
+    EXPECT_EQ(Count(out, "<text:p "), 2) << out;
+    EXPECT_EQ(XmlProblems("<r xmlns:text=\"t\" xmlns:draw=\"d\" xmlns:svg=\"s\" xmlns:fo=\"f\">" + out + "</r>"), "");
+}
