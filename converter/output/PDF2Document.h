@@ -373,7 +373,6 @@ public:
     double dColSectBottomDescent = 0.0;
     int iColSpacing = 10;
     int iRtfSbPos = -1;
-    int iOOFrameNo = 0;
     int iOOSectNo = 0;
     bool bOOSectOpen = false;
     int iOOSectSpaceBefore = 0;

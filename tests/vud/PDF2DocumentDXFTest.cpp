@@ -12,6 +12,8 @@
 #include "converter/Font.h"
 #include "converter/Initialize.h"
 #include "converter/Layout/Token.h"
+#include "converter/Page.h"
+#include "converter/Shape.h"
 #include "converter/Util/StringConv.h"
 #include "converter/output/PDF2Document.h"
 
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -789,4 +792,49 @@ TEST(PDF2DocumentDXF, TwoHundredPagesKeepEveryHandleBelowTheirSeed)
             previous = handle;
         }
     }
+}
+
+TEST(PDF2DocumentDXF, ShapesAndTextShareTheHandles)
+{
+    CADWriter w(PDF2Document::CT_DXF);
+    Page& page = *w.doc.GetPage(1);
+    page.Shapes = std::make_shared<std::list<Shape>>();
+    // Two segments in drawing order, newest first as the drawer keeps them;
+    // the cursor stands on the first one drawn.
+    const auto segment = [&](int x1, int y1, int x2, int y2, int z) {
+        Shape s;
+        s.iX1 = x1, s.iY1 = y1, s.iX2 = x2, s.iY2 = y2, s.iWidth = 12700, s.uColor = 0x0000FF, s.iZOrder = z;
+        page.Shapes->push_front(s);
+        if (page.Shapes->size() == 1)
+            page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+    };
+    segment(1440, 1440, 2880, 1440, 1);
+    segment(1440, 2880, 2880, 2880, 5);
+    w.doc.LinesToOutput = true;
+    w.writer->itShapes = page.ShapeCursor;
+    Token* token = w.Word(u"Text", 0);
+    token->iZOrder = 3;
+    w.writer->rtfBodyStream.str("");
+    int handle = 201;
+    w.writer->PutCADPageEntities(token, handle, 612, 792);
+    const Groups g = ParseGroups(w.writer->rtfBodyStream.str());
+    std::vector<std::pair<std::string, std::string>> entities;
+    for (std::size_t i = 0; i < g.size(); ++i)
+        if (g[i].first == 0)
+            entities.emplace_back(g[i].second, Value(g, 5, i));
+    // Every entity once, with the next handle; the segments keep their
+    // drawing order.
+    ASSERT_EQ(entities.size(), 3u) << w.writer->rtfBodyStream.str();
+    EXPECT_EQ(handle, 204);
+    std::vector<std::string> handles, types;
+    for (const auto& [type, h] : entities) {
+        types.push_back(type);
+        handles.push_back(h);
+    }
+    EXPECT_EQ(handles, (std::vector<std::string>{"201", "202", "203"}));
+    EXPECT_EQ(std::count(types.begin(), types.end(), "LWPOLYLINE"), 2);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "MTEXT"), 1);
+    const std::string body = w.writer->rtfBodyStream.str();
+    // (1440, 1440) twips is (25.4, 254.0) millimetres.
+    EXPECT_LT(body.find("25.400\n 20\n254.000"), body.find("25.400\n 20\n228.600"));
 }
