@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
+using Corvanta::TestSupport::ReadFile;
 
 bool HaveTools(std::string& missing)
 {
@@ -293,6 +294,54 @@ TEST(PDF2DocumentDXFPeers, GhostscriptPagesHoldTheirLinesAndPolygons)
     if (j.drawing == 0)
         GTEST_SKIP() << "no page holds drawing entities yet: the polyline and hatch checks did not run";
     EXPECT_EQ(j.faults, std::vector<std::string>{});
+}
+
+// A one-page PDF whose font is named "A|B;C{}" and whose words hold a
+// backslash, braces, a line feed, U+0001, a caret and percent signs.
+const char* const kHostilePy = R"PY(
+import sys
+objs = [b'<< /Type /Catalog /Pages 2 0 R >>', b'<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+        b'<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R'
+        b' /Resources << /Font << /F1 5 0 R >> >> >>']
+c = (b'BT /F1 24 Tf 72 700 Td (C:\\\\Ports) Tj ET BT /F1 24 Tf 72 600 Td ({draft}) Tj ET'
+     b' BT /F1 24 Tf 72 500 Td (x\\012y\\001z) Tj ET BT /F1 24 Tf 72 400 Td (^J%%d) Tj ET')
+objs.append(b'<< /Length %d >>\nstream\n' % len(c) + c + b'\nendstream')
+objs.append(b'<< /Type /Font /Subtype /Type1 /BaseFont /A#7CB#3BC#7B#7D /Encoding /WinAnsiEncoding >>')
+out = b'%PDF-1.4\n'; offs = []
+for i, o in enumerate(objs):
+    offs.append(len(out)); out += b'%d 0 obj\n' % (i + 1) + o + b'\nendobj\n'
+x = len(out); out += b'xref\n0 %d\n0000000000 65535 f \n' % (len(objs) + 1)
+for o in offs:
+    out += b'%010d 00000 n \n' % o
+out += b'trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n' % (len(objs) + 1, x)
+open(sys.argv[1], 'wb').write(out)
+)PY";
+
+TEST(PDF2DocumentDXFPeers, HostileTextAndFontNamesEndCleanly)
+{
+    std::string missing;
+    if (!HaveTools(missing))
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kHostilePy, dir / "hostile.pdf"}).status, 0);
+    for (const char* format : {"dxf", "dxf-rgb"}) {
+        SCOPED_TRACE(format);
+        const std::string out = dir / (std::string(format) + ".dxf");
+        ASSERT_EQ(Vudconvert({"-o", "KeepOrigFontNames=true", format, dir / "hostile.pdf", out}), "");
+        // The texts read back as the words were written, without the control
+        // characters (the analysis makes the line feed a space).
+        const TestTools::Result r = TestTools::Run(
+            {"/usr/bin/python3", "-c",
+             "import sys, ezdxf\nfrom ezdxf.tools.text import plain_mtext\n"
+             "d = ezdxf.readfile(sys.argv[1])\nprint(len(d.audit().errors))\n"
+             "print('|'.join(sorted(plain_mtext(ezdxf.decode_dxf_unicode(e.text)).replace(' ', '')\n"
+             "      for e in d.modelspace() if e.dxftype() == 'MTEXT')))",
+             out},
+            TestTools::ErrorOutput::Passed);
+        EXPECT_EQ(r.output, "0\nC:\\Ports|^J%%d|xyz|{draft}\n");
+        EXPECT_NE(ReadFile(out).find("{\\fABC|b0|i0|c0|p18;"), std::string::npos);
+        EXPECT_EQ(GdalTextFeatures(out), 4);
+    }
 }
 
 class PDF2DocumentDXFMachinePdfs : public testing::TestWithParam<std::string> {};

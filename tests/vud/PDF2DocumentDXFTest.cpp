@@ -391,6 +391,8 @@ TEST(PDF2DocumentDXF, MTextOutput)
          "{\\fArial|b0|i0|c0|p18;C:\\\\Ports \\{draft\\}}", "<none>", "<none>"},
         {"control characters dropped, a caret in DXF notation",
          w.Word(u"a\nb\rc\u0001d\u0085e^J", arial), false, "{\\fArial|b0|i0|c0|p18;abcde^ J}", "<none>", "<none>"},
+        {"percent signs in a row do not form special-character codes", w.Word(u"5%%d 1%", arial), false,
+         "{\\fArial|b0|i0|c0|p18;5%{}%d 1%}", "<none>", "<none>"},
         {"a hostile font name is cleaned", w.Word(u"x", hostile), false, "{\\fABCD|b0|i0|c0|p18;x}", "<none>",
          "<none>"},
         {"a font name outside Windows-1252", w.Word(u"x", wide), false, "{\\fCaf\xe9 \\U+20AC|b0|i0|c0|p18;x}",
@@ -738,7 +740,7 @@ TEST(PDF2DocumentDXF, HostileTextAndFontNamesReadBackCleanly)
     Scratch out;
     CADWriter w(PDF2Document::CT_DXF_RGB);
     const unsigned hostile = w.Id(L"A|B;C{}", 0xFF00FF00u);
-    const std::u16string text = u"C:\\Ports {draft} a\nb\u0001 x^2 100% \u20ac";
+    const std::u16string text = u"C:\\Ports {draft} a\nb\u0001 x^2 100% 90%%d \u20ac";
     Token* token = w.Word(text, hostile);
     w.writer->rtfBodyStream.str("");
     int handle = 201;
@@ -751,7 +753,7 @@ TEST(PDF2DocumentDXF, HostileTextAndFontNamesReadBackCleanly)
     ASSERT_EQ(files[0].entities.size(), 2u);
     const EzdxfEntity& m = files[0].entities[1];
     EXPECT_EQ(m.type, "MTEXT");
-    EXPECT_EQ(m.text, "\"C:\\\\Ports {draft} ab x^2 100% \\u20ac\"");
+    EXPECT_EQ(m.text, "\"C:\\\\Ports {draft} ab x^2 100% 90%%d \\u20ac\"");
     EXPECT_EQ(m.trueColor, 0x00FF00);
     EXPECT_EQ(m.aci, 3);
     const std::string dxf = ReadFile(out / "h.dxf");
