@@ -840,3 +840,59 @@ TEST(PDF2DocumentDXF, ShapesAndTextShareTheHandles)
     // (1440, 1440) twips is (25.4, 254.0) millimetres.
     EXPECT_LT(body.find("25.400\n 20\n254.000"), body.find("25.400\n 20\n228.600"));
 }
+
+TEST(PDF2DocumentDXF, DrawingEntitiesReadBackInTheTemplates)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    CADEngine engine;
+    Scratch out;
+    CADWriter w(PDF2Document::CT_DXF_RGB);
+    Page& page = *w.doc.GetPage(1);
+    page.Shapes = std::make_shared<std::list<Shape>>();
+    // Newest first, the cursor on the first record drawn: a red segment,
+    // then a green square as a polygon head and its four vertices.
+    const auto add = [&](Shape s) {
+        page.Shapes->push_front(s);
+        if (page.Shapes->size() == 1)
+            page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+    };
+    Shape segment;
+    segment.iX1 = 1440, segment.iY1 = 1440, segment.iX2 = 4320, segment.iY2 = 1440, segment.iWidth = 25400;
+    segment.uColor = 0x0000FF, segment.iZOrder = 1;
+    add(segment);
+    Shape head;
+    head.iX1 = 2000, head.iX2 = 3000, head.iY1 = 5000, head.iY2 = 6000, head.iType = 1, head.uColor = 4;
+    head.iZOrder = 2;
+    add(head);
+    const int corners[4][2] = {{2000, 5000}, {3000, 5000}, {3000, 6000}, {2000, 6000}};
+    for (int i = 0; i < 4; ++i) {
+        Shape v;
+        v.iX1 = corners[i][0], v.iY1 = corners[i][1], v.iType = i == 3 ? 3 : 2, v.uColor = 0x00FF00, v.iZOrder = 2;
+        add(v);
+    }
+    w.doc.LinesToOutput = true;
+    w.writer->itShapes = page.ShapeCursor;
+    Token* token = w.Word(u"Label", w.Id(L"Arial", 0xFF0000FFu));
+    token->iZOrder = 3;
+    w.writer->rtfBodyStream.str("");
+    int handle = 201;
+    w.writer->PutCADPageEntities(token, handle, 612, 792);
+    ASSERT_TRUE(w.writer->WriteCADPageFile(W(out / "d.dxf"), handle, 612, 792));
+    const std::vector<EzdxfFile> files = ReadWithEzdxf({out / "d.dxf"});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].errors, 0);
+    std::vector<std::string> kinds;
+    for (const EzdxfEntity& e : files[0].entities)
+        kinds.push_back(e.type + " " + e.layer + " " + std::to_string(e.trueColor));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"HATCH B 16777215", "LWPOLYLINE P 16711680", "HATCH H 65280",
+                                               "MTEXT T 255"}));
+    // GDAL's DXF driver reads the drawing: the background and the square as
+    // polygons, the segment as a line string, the text.
+    if (TestTools::HaveProgram("ogrinfo")) {
+        const TestTools::Result r = TestTools::Run({"ogrinfo", "-ro", "-al", out / "d.dxf"});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("Feature Count: 4"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("LINESTRING (25.4 254.0,76.2 254.0)"), std::string::npos) << r.output;
+    }
+}
