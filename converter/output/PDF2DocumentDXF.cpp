@@ -392,8 +392,15 @@ void PDF2Document::CopyCADTokenChain(RunState& run)
     if (!tokenizer)
         return;
     std::vector<std::unique_ptr<Token>> copies;
-    for (const Token* token = tokenizer->pFirst; token; token = token->pNext)
+    for (const Token* token = tokenizer->pFirst; token; token = token->pNext) {
         copies.emplace_back(new Token(*token));
+        // The analysis empties rotated text and sets it aside from the text
+        // flow; a drawing keeps it, at its place and angle.
+        Token& copy = *copies.back();
+        if (copy.iType == Token::Text && copy.iRotation > 0 && copy.bSetAside && copy.iHeadFoot == 0 &&
+            !copy.sText.empty())
+            copy.bActive = true;
+    }
     if (copies.empty())
         return;
     std::stable_sort(copies.begin(), copies.end(),

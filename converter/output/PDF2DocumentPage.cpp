@@ -105,11 +105,8 @@ void PDF2Document::PreparePage(RunState& run)
         }
         // Tokens the analysis set aside never go into the output, nor do
         // overlapped copies of text on a slide, nor rotated ones in ODT.
-        // A drawing keeps rotated text, which the analysis sets aside from
-        // the text flow: it has its place and angle there.
         for (Token* token = tokenizer->pFirst; token; token = token->pNext)
-            if ((token->bSetAside && !(run.cadKind != 0 && token->iRotation > 0 && token->iHeadFoot == 0)) ||
-                (token->bOverlaps && (run.isPPTX || (bODT && token->iRotation > 0))))
+            if (token->bSetAside || (token->bOverlaps && (run.isPPTX || (bODT && token->iRotation > 0))))
                 token->bActive = false;
     }
     if (options.GetMSWordTables() && bFlowMode)
