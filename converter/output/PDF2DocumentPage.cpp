@@ -205,8 +205,9 @@ void PDF2Document::PageBody(RunState& run)
 
     std::ostream& rtf = *run.rtf;
     if (run.cadKind != 0) {
+        // The shapes in drawing order, from the first one drawn.
         if (spCurPage->Shapes && !spCurPage->Shapes->empty())
-            itShapes = Iterator<std::list<Shape>>(spCurPage->Shapes);
+            itShapes = spCurPage->ShapeCursor;
         CADPageBody(run);
         spCurPage->ClearShapes();
         run.cadChain.reset();
