@@ -16,6 +16,7 @@
 #include "converter/output/OOoCalcHelper.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <memory>
 
 namespace Corvanta {
@@ -146,77 +147,135 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         halfPoints = 20;
 
         Tokenizer& tokenizer = *m_page->PageTokenizer;
+        const bool customMode = m_doc->IsCustSpreadsheetModeEnabled();
+        // Token preparation before the layout analysis.
+        if (selectedPages > options.GetNumOfPagesToCleanTokVHLines()) {
+            Split4SpaceTokens(tokenizer.pFirst);
+            Split2NumberTokens(tokenizer.pFirst);
+        }
+        if (!options.GetKeepSeparateUSD())
+            MergeSWithNumber(tokenizer.pFirst);
+        UnMarkNonConvertToExcelTokens(false);
+        // Rotated tokens shape the rows and columns but make no cells.
+        const bool rotatedMarked = options.GetRotTokensToExcel() && MarkRotatedTokens(tokenizer.pFirst, true);
         tokenizer.CalculateConversion(true, false);
-        const Page::Ptr structure = m_doc->IsCustSpreadsheetModeEnabled() ? m_page : nullptr;
+        const Page::Ptr structure = customMode ? m_page : nullptr;
         Token* chain = tokenizer.CalculateTokenPositions(structure, true);
+        if (rotatedMarked) {
+            MarkRotatedTokens(tokenizer.pFirst, false);
+            MarkRotatedTokens(chain, false);
+        }
+        if (chain) {
+            RemoveGarbageExcelRows(chain);
+            RemoveLeadingDots(chain);
+            CheckVerticalPos(chain);
+            MergeCloseRows(chain);
+            if (!customMode) {
+                ImproveTokensPositions(chain);
+                if (options.GetImpove1TokRowPosExcel())
+                    Improve1TokRowPositions(chain);
+            }
+        }
+        m_europNumbers = options.GetEuropNumbers();
         int firstRowNo = -1;
         int largestRowNo = -1;
-        for (Token* token = chain; token; token = token->pNext) {
-            if (token->iType != Token::Text || !token->bActive || token->sText.empty() || token->iRow < 0 ||
-                token->iColumn < 0)
+        bool pageEnds = false;
+        for (Token* token = chain; token && !pageEnds; token = token->pNext) {
+            if (token->iType != Token::Text)
                 continue;
-            std::u16string value = token->sText;
-            while (!value.empty() && value.back() == u' ')
-                value.pop_back();
-            if (value.empty())
-                continue;
-            if (firstRowNo < 0)
-                firstRowNo = token->iRow;
-            largestRowNo = std::max(largestRowNo, token->iRow);
-            const int column = std::max(token->iColumn, 1);
-            if (column > 256)
-                continue;
-            if (type == CT_MSExcel21 && token->iRow + m_pageRowOffset >= 65531) {
-                if (!grid->m_rowLimitNoted) {
-                    std::u16string message = u"Amount of rows exceeds the limit (page ";
-                    for (char c : std::to_string(m_pageNo))
-                        message += static_cast<char16_t>(c);
-                    message += u")";
-                    MiniExcelCellNew(*grid, 65532, 1, message, "@", 40, 0, nullptr);
-                    grid->m_rowLimitNoted = true;
+            bool gapCheck = true;
+            do {
+                if (!token->bActive || token->sText.empty() || token->iRow < 0 || token->iColumn < 0)
+                    break;
+                std::u16string value = token->sText;
+                while (!value.empty() && value.back() == u' ')
+                    value.pop_back();
+                if (value.empty())
+                    break;
+                if (firstRowNo < 0)
+                    firstRowNo = token->iRow;
+                largestRowNo = std::max(largestRowNo, token->iRow);
+                const int column = std::max(token->iColumn, 1);
+                if (column > 256) {
+                    gapCheck = false;
+                    break;
                 }
-                break;
-            }
-            const int row = m_pageRowOffset + token->iRow - firstRowNo;
-            currentRow = std::max(currentRow, row);
-            if (token->dFontSize > 5 && token->dFontSize < 40)
-                halfPoints = static_cast<int>(2 * token->dFontSize + 0.5);
-            else if (token->dFontSize >= 40)
-                halfPoints = 80;
-            int style = 0;
-            if (grid) {
-                std::string face;
-                Color color = 0;
-                TokenFont(*token, face, style, color);
-            }
-            widest = std::max(widest, column);
-            widths[column - 1] = std::max(widths[column - 1],
-                                          std::min(static_cast<int>(value.size() + 1) * halfPoints, 30 * halfPoints));
+                if (type == CT_MSExcel21 && token->iRow + m_pageRowOffset >= 65531) {
+                    if (!grid->m_rowLimitNoted) {
+                        std::u16string message = u"Amount of rows exceeds the limit (page ";
+                        for (char c : std::to_string(m_pageNo))
+                            message += static_cast<char16_t>(c);
+                        message += u")";
+                        MiniExcelCellNew(*grid, 65532, 1, message, "@", 40, 0, nullptr);
+                        grid->m_rowLimitNoted = true;
+                    }
+                    pageEnds = true;
+                    gapCheck = false;
+                    break;
+                }
+                const int row = m_pageRowOffset + token->iRow - firstRowNo;
+                currentRow = std::max(currentRow, row);
+                if (token->dFontSize > 5 && token->dFontSize < 40)
+                    halfPoints = static_cast<int>(2 * token->dFontSize + 0.5);
+                else if (token->dFontSize >= 40)
+                    halfPoints = 80;
+                int style = 0;
+                if (grid) {
+                    std::string face;
+                    Color color = 0;
+                    TokenFont(*token, face, style, color);
+                }
+                widest = std::max(widest, column);
+                widths[column - 1] = std::max(
+                    widths[column - 1], std::min(static_cast<int>(value.size() + 1) * halfPoints, 30 * halfPoints));
 
-            const bool isNumber = IsAnyKindOfNumber(value, options.GetTrailMinusesExcel(), 0, m_europNumbers);
-            std::string format;
-            if (type != CT_CSV && type != CT_TablePreview) {
-                if (isNumber) {
-                    GetTokenFontPaddedText_Excel_Auto21(value, "", true, &format);
+                if (options.GetTrailMinusesExcel())
+                    MoveTrailingMinus(value);
+                bool isNumber = false;
+                if (type == CT_CSV || !options.GetEuropNumbers()) {
+                    isNumber = IsAnyKindOfNumber(value, false, 0, false);
+                } else if (IsNumberWithPoints_And_Decimal_Comma(value)) {
+                    // European digits: points and commas trade places.
+                    for (char16_t& c : value)
+                        c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+                    isNumber = IsAnyKindOfNumber(value, false, 0, true);
+                    m_europNumbers = false;
+                }
+                token->bIsNumber = isNumber;
+                std::string format;
+                if (type != CT_CSV && type != CT_TablePreview) {
+                    if (isNumber) {
+                        GetTokenFontPaddedText_Excel_Auto21(value, "", true, &format);
+                    } else {
+                        std::u16string copy = value;
+                        GetTokenFontPaddedText_Excel_Auto21(copy, "", false, &format, token->iDateKind);
+                    }
+                }
+                if (type == CT_CSV) {
+                    CSVCell(row, column, value, false);
+                } else if (type == CT_TablePreview) {
+                    TableCell(table, row, column, value);
                 } else {
-                    std::u16string copy = value;
-                    GetTokenFontPaddedText_Excel_Auto21(copy, "", false, &format, token->iDateKind);
+                    const std::size_t percent = format.find('%');
+                    if (percent != std::string::npos && percent != 0) {
+                        std::u16string adjusted;
+                        AdjustToPercentFormat(adjusted, value, format);
+                        value = adjusted;
+                    }
+                    // Sheet rows count from 1, the grid's from 0.
+                    MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value,
+                                     format, halfPoints, style, token);
                 }
-            }
-            if (type == CT_CSV) {
-                CSVCell(row, column, value, false);
-            } else if (type == CT_TablePreview) {
-                TableCell(table, row, column, value);
-            } else {
-                const std::size_t percent = format.find('%');
-                if (percent != std::string::npos && percent != 0) {
-                    std::u16string adjusted;
-                    AdjustToPercentFormat(adjusted, value, format);
-                    value = adjusted;
-                }
-                // Sheet rows count from 1, the grid's from 0.
-                MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value, format,
-                                 halfPoints, style, token);
+            } while (false);
+            // One empty row between two blocks far apart.
+            const Token* next = token->pNext;
+            while (next && next->iType != Token::Text)
+                next = next->pNext;
+            if (gapCheck && !customMode && next &&
+                (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock) && token->iRowY > 0 &&
+                next->iRowY - token->iRowY > 1.5 * std::max(token->dFontSize, next->dFontSize)) {
+                ++m_pageRowOffset;
+                ++m_rowsUsed;
             }
         }
         if (largestRowNo >= 0)
@@ -260,6 +319,30 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             grid->SaveToExcel21File(path);
         m_calcWriter.reset();
     }
+}
+
+void PDF2Spreadsheet::MoveTrailingMinus(std::u16string& text) const
+{
+    if (text.size() < 2)
+        return;
+    const bool europ = m_doc->ConvOptions.GetEuropNumbers();
+    std::size_t p = text.size() - 1;
+    for (;; --p) {
+        const char16_t c = text[p];
+        if (c == u'-')
+            break;
+        if ((c >= u'0' && c <= u'9') || std::iswalpha(static_cast<wint_t>(c)) || p == 1)
+            return;
+    }
+    const std::u16string prefix = text.substr(0, p);
+    if (!(IsAnyKindOfNumberStrict(prefix, false, 0, europ) || IsNumberWithBlanks(prefix, false) ||
+          (europ && IsNumberWithPoints_And_Decimal_Comma(prefix))))
+        return;
+    const std::size_t first = prefix.find_first_not_of(u' ');
+    if (first == std::u16string::npos)
+        return;
+    text.erase(p, 1);
+    text.insert(first, 1, u'-');
 }
 
 std::string ColumnTypeEnumToStr(VertLine::ColumnType type)
