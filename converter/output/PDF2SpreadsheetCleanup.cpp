@@ -198,8 +198,9 @@ void PDF2Spreadsheet::Split2NumberTokens(Token* chain)
             ++j;
         if (j < text.size() && !IsAnyKindOfNumber(text.substr(j), false, 0, europ))
             continue;
-        if (k + 2 < t->vCharX.size())
-            tokenizer.bSplitToken(t, t->vCharX[k + 2], false);
+        if (k + 2 < t->vCharX.size() && tokenizer.bSplitToken(t, t->vCharX[k + 2], false))
+            while (t->sText.size() >= 2 && IsBlank(t->sText.back()))
+                t->RemoveLastChar();
     }
 }
 
