@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -87,14 +88,14 @@ const std::vector<EntryPoint>& EntryPoints()
          true},
         {"ConvertToMSPowerPoint2007",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSPowerPoint2007(p, m); }, false,
-         false},
+         false, true},
         {"ConvertToACAD",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToACAD(p, true, false, m); }, false,
-         false},
+         false, true},
         {"ConvertToOOoImpress",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoImpress(p, m); }, false, false},
         {"ConvertToHTML", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToHTML(p, m); }, false,
-         false},
+         false, true},
         {"ConvertToXMLDocument",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLDocument(p, m); }, false, false},
         {"ConvertToImages",
@@ -329,9 +330,11 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
-            if (std::string(c.name) == "ConvertToOOoWriter") {
-                // The OpenDocument writer converts: its package cannot be
-                // made in a folder that does not exist.
+            // Writers that convert: their output cannot be made in a folder
+            // that does not exist.
+            static const std::set<std::string> converting = {"ConvertToOOoWriter", "ConvertToMSPowerPoint2007",
+                                                             "ConvertToHTML"};
+            if (converting.count(c.name) || std::string(c.name).rfind("ConvertToACAD", 0) == 0) {
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
