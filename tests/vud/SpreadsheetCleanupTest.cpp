@@ -301,3 +301,82 @@ TEST_F(SpreadsheetTokenPasses, RepeatedRunsRotatedTokensAndBands)
 }
 
 } // namespace
+
+// The cells of the custom spreadsheet mode: header and footer bands, Skip
+// columns closed up, and row bands whose rows become one cell with line
+// feeds (CSV quotes them).
+#include "CustSpreadsheetTestSupport.h"
+
+namespace {
+
+struct CustomCase {
+    const char* what;
+    bool useHeader, showFirstHeader, useFooter, showLastFooter;
+    Section::HorLinesCalcMode calcMode;
+    std::vector<std::vector<std::string>> rows;
+};
+
+std::vector<std::vector<std::string>> CustomPreview(const CustomCase& c, std::string* csv)
+{
+    const VertLine::ColumnType D = VertLine::Default, S = VertLine::Skip;
+    TestDocument doc({{612, 792, 0}}, CustSpreadsheetTest::NoAutoRotation());
+    auto& content = doc.Drawing().contents[1];
+    content.advance = 5;
+    const struct {
+        const char16_t* text;
+        float left, top;
+    } words[] = {{u"Head", 10, 90}, {u"A", 10, 190},  {u"skip", 110, 190}, {u"B", 210, 190},
+                 {u"C", 10, 210},   {u"D", 210, 210}, {u"Foot", 10, 690}};
+    for (const auto& w : words) {
+        TokenBox box;
+        box.left = w.left;
+        box.right = w.left + 5.0f * static_cast<float>(std::u16string(w.text).size());
+        box.top = w.top;
+        box.bottom = w.top + 10;
+        content.tokens.push_back(box);
+        content.texts.emplace_back(w.text);
+    }
+    doc.SelectPage(1);
+    CustSpreadsheetTest::StartMode(doc);
+    const Page::Ptr page = doc.GetPage(1);
+    CustSpreadsheetTest::SetSections(*page, {{0, {{0, D}, {100, S}, {200, D}}}});
+    page->RangeCSData->Sections[0]->CalcMode = c.calcMode;
+    page->SetUseHeader(c.useHeader);
+    page->SetShowFirstHeader(c.showFirstHeader);
+    page->SetHeaderPos(100);
+    page->SetUseFooter(c.useFooter);
+    page->SetShowLastFooter(c.showLastFooter);
+    page->SetFooterPos(650);
+    Table table;
+    doc.ConvertToTablePreview(table, nullptr, PageRange{0, 0});
+    std::wstring text;
+    doc.ConvertToCSVPreview(text, nullptr, PageRange{0, 0});
+    csv->assign(text.begin(), text.end());
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : table) {
+        rows.emplace_back();
+        for (const std::wstring& cell : row)
+            rows.back().emplace_back(cell.begin(), cell.end());
+    }
+    return rows;
+}
+
+TEST(SpreadsheetCustomMode, BandsSkipColumnsAndRowBands)
+{
+    using R = std::vector<std::vector<std::string>>;
+    const CustomCase cases[] = {
+        {"no bands", false, false, false, false, Section::Standard, R{{}, {"Head"}, {"A", "B"}, {"C", "D"}, {"Foot"}}},
+        {"header shown on the first page", true, true, true, false, Section::Standard,
+         R{{}, {"Head"}, {"A", "B"}, {"C", "D"}}},
+        {"header and footer left out", true, false, true, false, Section::Standard, R{{}, {"A", "B"}, {"C", "D"}}},
+        {"one row band", true, false, true, false, Section::DocumentLines, R{{}, {"A\nC", "B\nD"}}},
+    };
+    for (const CustomCase& c : cases) {
+        std::string csv;
+        EXPECT_EQ(CustomPreview(c, &csv), c.rows) << c.what;
+        if (c.calcMode == Section::DocumentLines)
+            EXPECT_EQ(csv, "\"A\nC\",\"B\nD\"") << c.what;
+    }
+}
+
+} // namespace
