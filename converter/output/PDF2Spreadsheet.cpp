@@ -22,6 +22,22 @@
 namespace Corvanta {
 namespace VUD {
 
+namespace {
+
+// A percentage cell holds its fraction: true when `text` was rewritten.
+bool PercentToFraction(std::u16string& text, const std::string& format)
+{
+    const std::size_t percent = format.find('%');
+    if (percent == std::string::npos || percent == 0)
+        return false;
+    std::u16string adjusted;
+    AdjustToPercentFormat(adjusted, text, format);
+    text = adjusted;
+    return true;
+}
+
+} // namespace
+
 PDF2Spreadsheet::PDF2Spreadsheet(Document* doc) : m_doc(doc)
 {
     if (!doc)
@@ -241,12 +257,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 } else if (type == CT_TablePreview) {
                     TableCell(table, row, c, cell);
                 } else {
-                    const std::size_t percent = format.find('%');
-                    if (percent != std::string::npos && percent != 0) {
-                        std::u16string adjusted;
-                        AdjustToPercentFormat(adjusted, cell, format);
-                        cell = adjusted;
-                    } else {
+                    if (!PercentToFraction(cell, format)) {
                         if (format.find('$') != std::string::npos || format.find('\xA3') != std::string::npos)
                             GetTokenFontPaddedText_Excel_Auto21(cell, "", true, nullptr);
                         if (useAlternative && options.GetEuropNumbers() && format == "@" &&
@@ -291,7 +302,8 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                     if (!section || token->iColumn < 1)
                         break;
                     const auto divider = static_cast<std::size_t>(token->iColumn - 1);
-                    if (divider < section->VertLines.size() && section->VertLines[divider].Type == VertLine::Skip)
+                    if (section && divider < section->VertLines.size() &&
+                        section->VertLines[divider].Type == VertLine::Skip)
                         break;
                 }
                 std::u16string value = token->sText;
@@ -474,12 +486,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
                 } else if (type == CT_TablePreview) {
                     TableCell(table, row, column, value);
                 } else {
-                    const std::size_t percent = format.find('%');
-                    if (percent != std::string::npos && percent != 0) {
-                        std::u16string adjusted;
-                        AdjustToPercentFormat(adjusted, value, format);
-                        value = adjusted;
-                    }
+                    PercentToFraction(value, format);
                     // Sheet rows count from 1, the grid's from 0.
                     MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value,
                                      format, halfPoints, style, token);
