@@ -407,48 +407,101 @@ void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const Laye
 
 } // namespace
 
+namespace {
+
+// The text state of one page's layer: an operator goes out only when its
+// value changes.
+struct LayerState {
+    double size = -1.0, x = -10000000.0, y = -10000000.0;
+    long long scale = -1;
+};
+
+// One word (or a whole token) from `left` to `right` on the baseline
+// `bottom`, `size` high.
+void AppendWord(std::vector<Operator>& ops, LayerState& state, const char16_t* text, std::size_t count, float left,
+                float right, double size, double y)
+{
+    std::string codes;
+    double natural = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const unsigned char bytes[2] = {static_cast<unsigned char>(text[k] >> 8),
+                                        static_cast<unsigned char>(text[k] & 0xFF)};
+        for (const unsigned char b : bytes) {
+            codes += static_cast<char>(b);
+            if (b >= 32)
+                natural += kWidths[b - 32];
+        }
+    }
+    natural = natural * size / 1000.0;
+    long long scale = 100;
+    if (natural != 0)
+        scale = static_cast<long long>(std::fabs(right - left) * 100.0f / natural);
+    if (size != state.size) {
+        ops.push_back(Op("Tf", {Name(kFontName), Real(size)}));
+        state.size = size;
+    }
+    const double x = left;
+    if (x != state.x || y != state.y) {
+        ops.push_back(Op("Tm", {Int(1), Int(0), Int(0), Int(1), Real(x), Real(y)}));
+        state.x = x;
+        state.y = y;
+    }
+    if (scale != state.scale) {
+        ops.push_back(Op("Tz", {Int(scale)}));
+        state.scale = scale;
+    }
+    ops.push_back(Op("Tj", {std::make_shared<Object>(codes, false)}));
+}
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0xA0;
+}
+
+} // namespace
+
 std::vector<Operator> SearchableTextOperators(const Token* first, double height)
 {
     std::vector<Operator> ops;
-    double lastSize = -1.0, lastX = -10000000.0, lastY = -10000000.0;
-    long long lastScale = -1;
+    LayerState state;
     for (const Token* t = first; t; t = t->pNext) {
         if (t->iType != Token::Text)
             continue;
-        std::string codes;
-        double natural = 0;
-        for (const char16_t unit : t->sText) {
-            const unsigned char bytes[2] = {static_cast<unsigned char>(unit >> 8),
-                                            static_cast<unsigned char>(unit & 0xFF)};
-            for (const unsigned char b : bytes) {
-                codes += static_cast<char>(b);
-                if (b >= 32)
-                    natural += kWidths[b - 32];
-            }
-        }
+        const std::u16string& text = t->sText;
         const double size = std::trunc(std::fabs(t->fYBottom - t->fYTop));
-        natural = natural * size / 1000.0;
-        long long scale = 100;
-        if (natural != 0) {
-            const float width = std::fabs(t->fXMax - t->fXMin) * 100.0f;
-            scale = static_cast<long long>(width / natural);
-        }
-        if (size != lastSize) {
-            ops.push_back(Op("Tf", {Name(kFontName), Real(size)}));
-            lastSize = size;
-        }
-        const double x = t->fXMin;
         const double y = height - t->fYBottom;
-        if (x != lastX || y != lastY) {
-            ops.push_back(Op("Tm", {Int(1), Int(0), Int(0), Int(1), Real(x), Real(y)}));
-            lastX = x;
-            lastY = y;
+        const bool positioned = t->vCharX.size() == text.size();
+        std::size_t words = 0;
+        for (std::size_t i = 0; positioned && i < text.size();) {
+            if (IsBlank(text[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < text.size() && !IsBlank(text[j]))
+                ++j;
+            ++words;
+            i = j;
         }
-        if (scale != lastScale) {
-            ops.push_back(Op("Tz", {Int(scale)}));
-            lastScale = scale;
+        if (words <= 1) {
+            // One word, or no characters: the token's box whole.
+            AppendWord(ops, state, text.data(), text.size(), t->fXMin, t->fXMax, size, y);
+            continue;
         }
-        ops.push_back(Op("Tj", {std::make_shared<Object>(codes, false)}));
+        // A token the analysis merged from several words: each word at its
+        // own characters' place, so that every word lies where it is seen.
+        for (std::size_t i = 0; i < text.size();) {
+            if (IsBlank(text[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < text.size() && !IsBlank(text[j]))
+                ++j;
+            const float right = j < text.size() ? t->vCharX[j] : t->fXMax;
+            AppendWord(ops, state, text.data() + i, j - i, t->vCharX[i], std::max(right, t->vCharX[i]), size, y);
+            i = j;
+        }
     }
     return ops;
 }

@@ -40,7 +40,8 @@ void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, 
 // the box height truncated), Tm (left, `height` - bottom: the box's lower
 // left corner, which the page's rotation matrix then places), Tz (the width
 // scale) where they change, and Tj with the word's UTF-16 code units as
-// two-byte codes.
+// two-byte codes. A token the analysis merged from several words gives each
+// word at its own characters' positions.
 std::vector<DOD::COS::Content::Operator> SearchableTextOperators(const Token* first, double height);
 
 } // namespace VUD
