@@ -317,6 +317,11 @@ void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const Laye
     r = ((r % 360) + 360) % 360;
     if (r % 90 != 0)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, r);
+    // The tokens are measured on the page as the conversion displays it,
+    // which the automatic rotation may have turned away from "Rotate".
+    const unsigned int shown = convPage.GetPageRotation() % 360;
+    if (shown % 90 == 0)
+        r = static_cast<long long>(shown);
     const double a = static_cast<double>(r) * 3.14159265359 / 180.0;
 
     const ObjectPtr fontEntry = resources->dictionary.Get("Font");
@@ -355,6 +360,11 @@ void WriteLayer(CosDocument::Ptr cos, const PageReference& reference, const Laye
             const ObjectPtr part = GetDirect(cos, contents->array[i], false);
             if (!part || part->type != OBJ_STREAM)
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+            // The parts meet at an operator boundary: without white space
+            // between them the last operator of one and the first of the
+            // next would run together ("ETBT").
+            if (i > 0)
+                text += '\n';
             text += part->value;
         }
         target = std::make_shared<Object>();

@@ -10,7 +10,8 @@
 // (width), -g (gray), -i (the HTML index page), -q QUALITY (JPEG, default
 // 90) and -d DELAY (animated GIF frames, hundredths of a second). html
 // writes OUTPUT with its companion folder; searchable-pdf lays the words of
-// every page over a copy of the PDF.
+// every selected page over a copy of the PDF. -P PASSWORD opens an encrypted
+// PDF.
 //
 // FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text
 // (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
@@ -52,10 +53,11 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] [-r DPI|-H PX|-W PX] [-g] [-i] [-q Q] "
-                         "[-d DELAY] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview, html, bmp, "
-                         "jpeg, png, gif, gif-all, tiff, tiff-all, searchable-pdf\n");
+    std::fprintf(stderr,
+                 "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] [-P PASSWORD] [-r DPI|-H PX|-W PX] [-g] [-i] "
+                 "[-q Q] [-d DELAY] FORMAT INPUT OUTPUT\n"
+                 "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview, html, bmp, "
+                 "jpeg, png, gif, gif-all, tiff, tiff-all, searchable-pdf\n");
     return 2;
 }
 
@@ -149,6 +151,7 @@ int main(int argc, char** argv)
     VUDSupport::OptionPairs options;
     unsigned long first = 1, last = 0;
     std::vector<std::string> positional;
+    std::string password;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc) {
@@ -173,6 +176,8 @@ int main(int argc, char** argv)
              : arg == "-W" ? g_image.width
              : arg == "-q" ? g_image.quality
                            : g_image.delay) = value;
+        } else if (arg == "-P" && i + 1 < argc) {
+            password = argv[++i];
         } else if (arg == "-g") {
             g_image.gray = true;
         } else if (arg == "-i") {
@@ -195,7 +200,7 @@ int main(int argc, char** argv)
     try {
         const VUD::Options settings = VUDSupport::MakeOptions(options);
         const std::unique_ptr<VUD::Document> document =
-            VUDSupport::OpenConversionDocument(positional[1], settings, std::string());
+            VUDSupport::OpenConversionDocument(positional[1], settings, password);
         const unsigned long count = document->GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         for (unsigned long n = first; n <= end; ++n)
