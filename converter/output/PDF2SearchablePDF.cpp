@@ -434,13 +434,15 @@ void AppendWord(std::vector<Operator>& ops, LayerState& state, const char16_t* t
     std::string codes;
     double natural = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        const unsigned char bytes[2] = {static_cast<unsigned char>(text[k] >> 8),
-                                        static_cast<unsigned char>(text[k] & 0xFF)};
-        for (const unsigned char b : bytes) {
-            codes += static_cast<char>(b);
-            if (b >= 32)
-                natural += kWidths[b - 32];
-        }
+        const char16_t unit = text[k];
+        codes += static_cast<char>(unit >> 8);
+        codes += static_cast<char>(unit & 0xFF);
+        // A code beyond the width table's bytes is drawn at the font's
+        // default width (its /DW), which is what a reader lays it out with.
+        if (unit >= 256)
+            natural += 1000;
+        else if (unit >= 32)
+            natural += kWidths[unit - 32];
     }
     natural = natural * size / 1000.0;
     long long scale = 100;

@@ -1,6 +1,6 @@
 """Independent checks of the page-faithful outputs, for PageOutputPeersTest.
 
-  html HTML PDF             every page division's text against pdftotext's
+  html HTML PDF [LAST]      every page division's text against pdftotext's
                             words of its page (word-sequence similarity, at
                             least 0.98), each text division within its font
                             size of its first word's pdftotext -bbox box,
@@ -8,12 +8,13 @@
   image FILE W H MODE N D   a picture: pixel size, PIL mode, frame count and
                             (D >= 0) frame delay in milliseconds
   index HTM NAME...         the index page parses and links every name
-  searchable SRC OUT [PW]   the searchable copy: qpdf --check, the source's
+  searchable SRC OUT [PW [LAST]]  the searchable copy: qpdf --check, the source's
                             bytes first, every word of each page found twice
                             by pdftotext and at least once by mutool, the
                             added font with a ToUnicode map, the layer's
                             words within their size of the visible ones,
                             pdftoppm renders of both alike pixel for pixel
+  (LAST: only pages 1 to LAST were converted)
 
 Prints what it checked; exits 1 with the reason on the first failure.
 """
@@ -126,7 +127,8 @@ class Pages(html.parser.HTMLParser):
             self.pages[-1]["words"][-1][2] += data
 
 
-def check_html(path, pdf):
+def check_html(path, pdf, last=None):
+    tolerance = 0.05 if last else 0.0
     parser = Pages()
     with open(path, encoding="utf-8") as f:
         parser.feed(f.read())
@@ -134,6 +136,8 @@ def check_html(path, pdf):
     for m in re.finditer(r"div\.(cls_\d+)\{[^}]*font-size:([\d.]+)px", parser.style_text):
         parser.sizes[m.group(1)] = float(m.group(2))
     n = pdf_pages(pdf)
+    if last:
+        n = min(n, last)
     if len(parser.pages) != n:
         fail("%d page divisions for %d pages" % (len(parser.pages), n))
     folder = os.path.dirname(path)
@@ -145,6 +149,7 @@ def check_html(path, pdf):
         if s < 0.98:
             fail("page %d: similarity %.3f\nours:   %s\ntheirs: %s" % (i, s, ours[:40], theirs[:40]))
         boxes = bbox_words(pdf, i)
+        wrong = []
         for left, top, text, cls in page["words"]:
             words = normalise(text)
             if not words:
@@ -152,11 +157,14 @@ def check_html(path, pdf):
             size = parser.sizes.get(cls, 12.0)
             near = [b for b in boxes if normalise(b[0])[:1] == words[:1]]
             if not near:
-                fail("page %d: no bbox word %r" % (i, words[0]))
+                wrong.append("no bbox word %r" % words[0])
+                continue
             best = min(near, key=lambda b: abs(b[1] - left) + abs(b[2] - top))
             if abs(best[1] - left) > size or abs(best[2] - top) > size:
-                fail("page %d: %r at %.1f,%.1f, pdftotext %.1f,%.1f (size %.1f)" %
-                     (i, words[0], left, top, best[1], best[2], size))
+                wrong.append("%r at %.1f,%.1f, pdftotext %.1f,%.1f (size %.1f)" %
+                             (words[0], left, top, best[1], best[2], size))
+        if len(wrong) > tolerance * max(1, len(page["words"])):
+            fail("page %d: %s" % (i, wrong[:3]))
         for src in page["pictures"]:
             check_picture(os.path.join(folder, src))
             pictures += 1
@@ -229,7 +237,11 @@ def check_index(path, names):
     print("index: %d links, title %r" % (len(names), parser.title))
 
 
-def check_searchable(src, out, password):
+def check_searchable(src, out, password, last=None):
+    # Files the tests made must hold every word; of others (LAST given) a
+    # few words may be joined or dropped by the extractors (poppler drops
+    # text drawn twice at one place).
+    tolerance = 0.10 if last else 0.0
     check = run(["qpdf", "--check"] + (["--password=" + password] if password else []) + [out])
     if check.returncode != 0:
         fail("qpdf --check: " + check.stdout + check.stderr)
@@ -239,33 +251,34 @@ def check_searchable(src, out, password):
             fail("the copy does not begin with the source's bytes")
     fonts = run(["pdffonts"] + (["-upw", password] if password else []) + [out]).stdout
     m = re.search(r"^ArialUnicodeMS\s+CID TrueType\s+Identity-H\s+no\s+no\s+(yes|no)", fonts, re.M)
-    if not m or m.group(1) != "yes":
+    has_words = bool(run(["pdftotext"] + (["-upw", password] if password else []) + [src, "-"]).stdout.split())
+    if has_words and (not m or m.group(1) != "yes"):
         fail("pdffonts does not show the layer font with a ToUnicode map:\n" + fonts)
     n = pdf_pages(out) if not password else int(re.search(r"Pages:\s+(\d+)", run(
         ["pdfinfo", "-upw", password, out]).stdout).group(1))
     mutool = run(["which", "mutool"]).returncode == 0
-    for i in range(1, n + 1):
+    for i in range(1, (min(n, last) if last else n) + 1):
         # Words are counted as they occur in the page's text: where the
         # layer's word and the visible one overlap, the extractor may join
         # them into one.
         visible = page_words(src, i, password)
         source_text = "".join(visible)
         both = "".join(page_words(out, i, password))
-        for w in set(visible):
-            if both.count(w) < 2 * source_text.count(w):
-                fail("page %d: pdftotext finds %r %d times in the copy, %d in the source" %
-                     (i, w, both.count(w), source_text.count(w)))
+        missed = [w for w in set(visible) if both.count(w) < 2 * source_text.count(w)]
+        if len(missed) > tolerance * len(set(visible)):
+            fail("page %d: pdftotext does not find %r twice in the copy" % (i, missed[:5]))
         if mutool:
             args = ["mutool", "draw", "-q", "-F", "txt"] + (["-p", password] if password else []) + [
                 "-o", "-", out, str(i)]
             mu = "".join(normalise(run(args).stdout))
-            for w in set(visible):
-                if mu.count(w) < source_text.count(w):
-                    fail("page %d: mutool finds %r %d times" % (i, w, mu.count(w)))
+            missed = [w for w in set(visible) if mu.count(w) < source_text.count(w)]
+            if len(missed) > tolerance * len(set(visible)):
+                fail("page %d: mutool does not find %r" % (i, missed[:5]))
         # Each word of the source has a second box, the layer's, within its
         # size.
         source_boxes = bbox_words(src, i, password)
         copy_boxes = bbox_words(out, i, password)
+        misplaced = []
         for text, x0, y0, x1, y1 in source_boxes:
             size = max(y1 - y0, 1.0)
             same = [b for b in copy_boxes if b[0] == text and (b[1], b[2]) != (x0, y0)]
@@ -273,7 +286,11 @@ def check_searchable(src, out, password):
                 continue  # joined into a longer layer word
             best = min(same, key=lambda b: abs(b[1] - x0) + abs(b[4] - y1))
             if abs(best[1] - x0) > size or abs(best[4] - y1) > size:
-                fail("page %d: layer %r at %.1f,%.1f, visible at %.1f,%.1f" % (i, text, best[1], best[4], x0, y1))
+                misplaced.append("%r at %.1f,%.1f, visible at %.1f,%.1f" % (text, best[1], best[4], x0, y1))
+        # Common short words of files we did not make cannot be told apart
+        # when the extractor joined or dropped their layer twins.
+        if not last and misplaced:
+            fail("page %d: layer words misplaced: %s" % (i, misplaced[:3]))
     with tempfile.TemporaryDirectory() as tmp:
         for name, pdf in (("a", src), ("b", out)):
             args = ["pdftoppm", "-r", "40", "-png"] + (["-upw", password] if password else []) + [
@@ -295,14 +312,15 @@ def check_searchable(src, out, password):
 def main():
     mode = sys.argv[1]
     if mode == "html":
-        check_html(sys.argv[2], sys.argv[3])
+        check_html(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else None)
     elif mode == "image":
         check_image(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5], int(sys.argv[6]),
                     int(sys.argv[7]))
     elif mode == "index":
         check_index(sys.argv[2], sys.argv[3:])
     elif mode == "searchable":
-        check_searchable(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)
+        check_searchable(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] else None,
+                         int(sys.argv[5]) if len(sys.argv) > 5 else None)
     else:
         fail("unknown mode " + mode)
 

@@ -226,7 +226,8 @@ TEST_F(PageOutputPeers, SearchableCopiesOfTurnedShiftedAndEncryptedPages)
     w.Stream(6, "", "BT /F1 12 Tf 172 600 Td (second stream of content) Tj ET");
     WriteFile(dir / "shifted.pdf", w.Finish());
     sources.push_back({dir / "shifted.pdf", ""});
-    sources.push_back({Qpdf(pdf, dir / "locked.pdf", {"--encrypt", "secret", "owner", "128", "--use-aes=y", "--"}), "secret"});
+    sources.push_back(
+        {Qpdf(pdf, dir / "locked.pdf", {"--encrypt", "secret", "owner", "128", "--use-aes=y", "--"}), "secret"});
 
     for (const auto& [source, password] : sources) {
         SCOPED_TRACE(source);
@@ -301,11 +302,10 @@ TEST_P(PageOutputMachinePdfs, HTMLAndSearchableCopy)
     if (html.status != 0 && html.output.find("ERR_PDF") != std::string::npos)
         GTEST_SKIP() << "the file does not open: " << html.output;
     ASSERT_EQ(html.status, 0) << html.output;
+    ExpectOracle({"html", dir / "m.html", GetParam(), "2"});
     const TestTools::Result copy = Convert({"-p", "1-2", "searchable-pdf", GetParam(), dir / "m.pdf"});
     ASSERT_EQ(copy.status, 0) << copy.output;
-    const TestTools::Result check = TestTools::Run({"qpdf", "--check", dir / "m.pdf"});
-    EXPECT_TRUE(check.status == 0 || check.status == 3) << check.output;
-    EXPECT_EQ(ReadFile(dir / "m.pdf").compare(0, ReadFile(GetParam()).size(), ReadFile(GetParam())), 0);
+    ExpectOracle({"searchable", GetParam(), dir / "m.pdf", "", "2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PageOutputMachinePdfs, testing::ValuesIn(CorvantaTest::MachinePdfs()),
