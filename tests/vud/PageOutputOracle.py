@@ -15,6 +15,10 @@
                             words within their size of the visible ones,
                             pdftoppm renders of both alike pixel for pixel
   (LAST: only pages 1 to LAST were converted)
+  screenshot BROWSER HTML PDF   a headless screenshot of the first page
+                            division against pdftoppm of page 1 outside the
+                            text (the words' pdftotext -bbox boxes masked in
+                            both): fewer than 1% of the pixels may differ
 
 Prints what it checked; exits 1 with the reason on the first failure.
 """
@@ -309,6 +313,33 @@ def check_searchable(src, out, password, last=None):
     print("searchable: %d pages" % n)
 
 
+def check_screenshot(browser, path, pdf):
+    from PIL import Image, ImageChops, ImageDraw
+    info = run(["pdfinfo", "-f", "1", "-l", "1", pdf]).stdout
+    m = re.search(r"Page\s+1 size:\s+([\d.]+) x ([\d.]+)", info)
+    width, height = int(float(m.group(1))), int(float(m.group(2)))
+    with tempfile.TemporaryDirectory() as tmp:
+        shot = os.path.join(tmp, "shot.png")
+        # The page division is centred: a window of its width (plus its
+        # borders) shows it from the left edge.
+        run([browser, "--headless", "--disable-gpu", "--hide-scrollbars", "--no-sandbox",
+             "--window-size=%d,%d" % (width + 4, height + 4), "--screenshot=" + shot, "file://" + os.path.abspath(path)])
+        run(["pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, os.path.join(tmp, "ref")])
+        ours = Image.open(shot).convert("RGB")
+        border = (ours.width - width) // 2
+        ours = ours.crop((border, border, border + width, border + height))
+        theirs = Image.open(os.path.join(tmp, "ref.png")).convert("RGB").resize((width, height))
+        for image in (ours, theirs):
+            draw = ImageDraw.Draw(image)
+            for _, x0, y0, x1, y1 in bbox_words(pdf, 1):
+                draw.rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], fill=(255, 255, 255))
+        diff = ImageChops.difference(ours, theirs).convert("L").point(lambda v: 255 if v > 48 else 0)
+        share = sum(1 for v in diff.getdata() if v) / float(width * height)
+        if share >= 0.01:
+            fail("the screenshot differs from pdftoppm in %.2f%% of the pixels" % (100 * share))
+    print("screenshot: %.3f%% differ" % (100 * share))
+
+
 def main():
     mode = sys.argv[1]
     if mode == "html":
@@ -321,6 +352,8 @@ def main():
     elif mode == "searchable":
         check_searchable(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] else None,
                          int(sys.argv[5]) if len(sys.argv) > 5 else None)
+    elif mode == "screenshot":
+        check_screenshot(sys.argv[2], sys.argv[3], sys.argv[4])
     else:
         fail("unknown mode " + mode)
 

@@ -138,6 +138,22 @@ TEST_F(PageOutputPeers, HTMLPagesMatchTheSource)
     }
 }
 
+TEST_F(PageOutputPeers, HTMLInABrowserLooksLikeThePageOutsideTheText)
+{
+    REQUIRE_TOOLS();
+    std::string browser;
+    for (const char* name : {"chromium", "chromium-browser"})
+        if (TestTools::HaveProgram(name)) {
+            browser = name;
+            break;
+        }
+    if (browser.empty())
+        GTEST_SKIP() << "chromium is not installed";
+    const std::string out = dir / "shot.html";
+    ASSERT_EQ(Convert({"-o", "LinesToRTF=true", "html", pdf, out}).status, 0);
+    ExpectOracle({"screenshot", browser, out, pdf});
+}
+
 TEST_F(PageOutputPeers, HTMLOfAHostileBaseName)
 {
     REQUIRE_TOOLS();
