@@ -130,6 +130,7 @@ TEST_F(PageOutputPeers, HTMLPagesMatchTheSource)
         ExpectOracle({"html", out, pdf});
         const std::string html = ReadFile(out);
         EXPECT_NE(html.find("jg.fillPolygon("), std::string::npos);
+        EXPECT_NE(html.find("jg.drawLine("), std::string::npos);
         EXPECT_NE(html.find("<A HREF=\""), std::string::npos);
         EXPECT_NE(html.find("font-weight:bold"), std::string::npos);
         EXPECT_NE(html.find("&amp; &lt;friends&gt;"), std::string::npos);
