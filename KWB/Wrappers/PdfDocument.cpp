@@ -94,12 +94,22 @@ PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QStr
         openPath = Probe(filePath);
     }
     try {
-        auto file = std::make_shared<DOD::IO::File>(Utf8(openPath), false, false);
-        auto handler = std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password));
         DOD::DAL::DocumentOptions options;
         options.MaxUndoSteps = 10;
         options.DirectFieldValues = false;
-        m_document = std::make_shared<DOD::DAL::Document>(file, handler, options);
+        // The library keeps a security handler it is given as the one to
+        // save with, so a file without encryption is opened without one;
+        // only a file that asks for one gets the password's handler.
+        try {
+            m_document = std::make_shared<DOD::DAL::Document>(
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, false), nullptr, options);
+        } catch (const DOD::Error& error) {
+            if (error.Code() != DOD::ERR_PDF_NO_SEC_HANDLER)
+                throw;
+            m_document = std::make_shared<DOD::DAL::Document>(
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, false),
+                std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password)), options);
+        }
         SetVUDDocument(new VUD::PDF::Document(VUDOptions::GetInstance()->CopyOptions(), m_document, true, monitor));
     } catch (...) {
         // A copy made for this open is of no use to anyone now.
