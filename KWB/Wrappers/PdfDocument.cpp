@@ -81,8 +81,7 @@ PdfDocument* PdfDocument::CreateNew(const QString& filePath, const QString& sour
     }
 }
 
-PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QString& password,
-                         ProgressMonitor* monitor)
+PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QString& password, ProgressMonitor* monitor)
     : BasicConversionDocument(filePath, nullptr)
 {
     m_sourceFilePath = sourceName;
@@ -196,8 +195,8 @@ std::shared_ptr<IPage> PdfDocument::GetPage(quint32 pageNo) const
 std::shared_ptr<PdfPage> PdfDocument::GetPdfPage(quint32 pageNo) const
 {
     return Wrappers::Throwing(LockOf(this), KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] {
-        auto page = std::make_shared<PdfPage>(const_cast<PdfDocument*>(this), m_document->GetPage(pageNo), pageNo,
-                                              nullptr);
+        auto page =
+            std::make_shared<PdfPage>(const_cast<PdfDocument*>(this), m_document->GetPage(pageNo), pageNo, nullptr);
         if (const std::shared_ptr<VUD::Document> vud = GetVUDDocument())
             page->SetVUDPage(vud->GetPage(pageNo));
         return page;
@@ -211,14 +210,12 @@ bool PdfDocument::IsEncrypted(KWB::Error* error) const
 
 void PdfDocument::TakeSnapshot()
 {
-    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false,
-                       [&] { m_document->TakeSnapshot(); });
+    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->TakeSnapshot(); });
 }
 
 void PdfDocument::Undo(bool keepRedo)
 {
-    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false,
-                       [&] { m_document->Undo(keepRedo); });
+    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->Undo(keepRedo); });
 }
 
 void PdfDocument::Redo()
@@ -236,8 +233,8 @@ void PdfDocument::SaveTo(QString targetPath, KWB::Error* error)
     bool saved = false;
     Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
         const std::string target = Utf8(targetPath);
-        const std::string written = NewPrivateFileIn(QFileInfo(targetPath).absolutePath(), __PRETTY_FUNCTION__,
-                                                     __LINE__);
+        const std::string written =
+            NewPrivateFileIn(QFileInfo(targetPath).absolutePath(), __PRETTY_FUNCTION__, __LINE__);
         try {
             auto stream = std::make_shared<DOD::IO::File>(written, false, false);
             {

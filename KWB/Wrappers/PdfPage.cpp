@@ -128,8 +128,7 @@ qreal PdfPage::GetPointsInUnit() const
 
 void PdfPage::SetPointsInUnit(qreal points)
 {
-    Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true,
-                       [&] { m_page->SetUserUnit(points); });
+    Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true, [&] { m_page->SetUserUnit(points); });
 }
 
 void PdfPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRectF>& renderBoxes, bool forPrinting)
@@ -179,8 +178,10 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
     const double sx = width / cw, sy = height / ch;
     auto clampX = [&](double v) { return int(std::min<double>(width, std::max(0.0, v))); };
     auto clampY = [&](double v) { return int(std::min<double>(height, std::max(0.0, v))); };
-    const int left = clampX(std::floor((target.x1 - crop.x1) * sx)), right = clampX(std::ceil((target.x2 - crop.x1) * sx));
-    const int top = clampY(std::floor((crop.y2 - target.y2) * sy)), bottom = clampY(std::ceil((crop.y2 - target.y1) * sy));
+    const int left = clampX(std::floor((target.x1 - crop.x1) * sx)),
+              right = clampX(std::ceil((target.x2 - crop.x1) * sx));
+    const int top = clampY(std::floor((crop.y2 - target.y2) * sy)),
+              bottom = clampY(std::ceil((crop.y2 - target.y1) * sy));
     if (left >= right || top >= bottom)
         return;
     QImage part(right - left, bottom - top, QImage::Format_RGB888);
@@ -193,7 +194,8 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
     page.y1 = crop.y2 - bottom / sy;
     render(part.bits(), std::uint32_t(part.width()), std::uint32_t(part.height()), part.bytesPerLine(), page, target);
     for (int y = 0; y < part.height(); ++y)
-        std::memcpy(image.scanLine(top + y) + std::size_t(left) * 3, part.constScanLine(y), std::size_t(part.width()) * 3);
+        std::memcpy(image.scanLine(top + y) + std::size_t(left) * 3, part.constScanLine(y),
+                    std::size_t(part.width()) * 3);
 }
 
 } // namespace KWB

@@ -1,7 +1,7 @@
 // The geometry helpers between PDF user space and scene space, the cover
 // test, dashes, angles, the nine-patch painter and the abort-event factory.
-#include "KWB/Util/AbortEventFactory.h"
 #include "KWB/Util/Geometry.h"
+#include "KWB/Util/AbortEventFactory.h"
 #include "KWB/Util/PaintHelper.h"
 
 #include <gtest/gtest.h>
@@ -60,10 +60,9 @@ TEST(GeometryTest, PathsConvertWithCloseForTheReturnToTheFirstPoint)
     square.lineTo(30, 20);
     square.lineTo(20, 20);
     const DOD::DAL::Path path = Util::ToDODPath(square);
-    const DOD::DAL::PathElementType expected[] = {DOD::DAL::MoveToElement, DOD::DAL::LineToElement,
-                                                  DOD::DAL::LineToElement, DOD::DAL::LineToElement,
-                                                  DOD::DAL::CloseSubPathElement, DOD::DAL::MoveToElement,
-                                                  DOD::DAL::LineToElement, DOD::DAL::LineToElement};
+    const DOD::DAL::PathElementType expected[] = {
+        DOD::DAL::MoveToElement,       DOD::DAL::LineToElement, DOD::DAL::LineToElement, DOD::DAL::LineToElement,
+        DOD::DAL::CloseSubPathElement, DOD::DAL::MoveToElement, DOD::DAL::LineToElement, DOD::DAL::LineToElement};
     ASSERT_EQ(path.ElementCount(), 8u);
     for (unsigned i = 0; i < 8; ++i)
         EXPECT_EQ(path.ElementAt(i)->GetElemntType(), expected[i]) << i;
@@ -189,7 +188,8 @@ TEST(GeometryTest, NinePatchKeepsCornersAndStretchesTheMiddle)
     for (const QSize size : {QSize(9, 7), QSize(8, 6)}) {
         const QImage out = NinePatch(size.width(), size.height(), QSize(40, 30));
         QDir().mkpath(QStringLiteral(CORVANTA_BINARY_DIR "/kwb-review"));
-        out.save(QStringLiteral(CORVANTA_BINARY_DIR "/kwb-review/ninepatch-%1x%2.png").arg(size.width()).arg(size.height()));
+        out.save(
+            QStringLiteral(CORVANTA_BINARY_DIR "/kwb-review/ninepatch-%1x%2.png").arg(size.width()).arg(size.height()));
         const int hw = size.width() / 2, hh = size.height() / 2;
         // Unscaled corners.
         EXPECT_EQ(out.pixelColor(0, 0), QColor(Qt::red));

@@ -199,9 +199,9 @@ QString HeavyPdf()
     content.reserve(20000 * 40);
     for (int i = 0; i < 20000; ++i) {
         const int x = (i * 37) % 580, y = (i * 53) % 760;
-        content += "0." + std::to_string(i % 10) + " 0 0 rg " + std::to_string(x) + " " + std::to_string(y) +
-                   " m " + std::to_string(x + 30) + " " + std::to_string(y + 5) + " l " + std::to_string(x + 10) +
-                   " " + std::to_string(y + 25) + " l f\n";
+        content += "0." + std::to_string(i % 10) + " 0 0 rg " + std::to_string(x) + " " + std::to_string(y) + " m " +
+                   std::to_string(x + 30) + " " + std::to_string(y + 5) + " l " + std::to_string(x + 10) + " " +
+                   std::to_string(y + 25) + " l f\n";
     }
     return WriteFixture(QStringLiteral("heavy.pdf"), OnePagePdf("/MediaBox [0 0 612 792]", content));
 }
@@ -211,13 +211,13 @@ QString TextFile(const char* kind)
     const QString k = QString::fromLatin1(kind);
     QByteArray bytes;
     if (k == QLatin1String("utf8")) {
-        bytes = "\xEF\xBB\xBF" "First line \xC3\xA4\xC3\xB6\xC3\xBC\nSecond line\n";
+        bytes = "\xEF\xBB\xBF"
+                "First line \xC3\xA4\xC3\xB6\xC3\xBC\nSecond line\n";
         for (int i = 0; i < 150; ++i)
             bytes += "Line " + QByteArray::number(i) + "\n";
     } else if (k == QLatin1String("utf16")) {
         const QString text = QStringLiteral("UTF-16 text \u00e9\nSecond line\n");
-        bytes = QByteArray("\xFF\xFE", 2) +
-                QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        bytes = QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     } else if (k == QLatin1String("tabs")) {
         bytes = "a\tb\tc\n\tindented\n";
     } else if (k == QLatin1String("long")) {

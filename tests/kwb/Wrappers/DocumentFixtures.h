@@ -31,8 +31,7 @@ QString FixtureDir();
 bool HasProgram(const char* program);
 // Runs a program; false unless it ends with status 0. Its standard output
 // goes to `output` when given.
-bool RunProgram(const QString& program, const QStringList& args, QByteArray* output = nullptr,
-                int timeoutMs = 120000);
+bool RunProgram(const QString& program, const QStringList& args, QByteArray* output = nullptr, int timeoutMs = 120000);
 
 // A PDF whose objects are the given bodies ("<< ... >>" or stream objects,
 // numbered from 1, object 1 the catalog), with a correct cross-reference

@@ -14,10 +14,10 @@ namespace KWBTest {
 bool PdfInfo(const QString& path, int n, PdfInfoPage& page)
 {
     QByteArray out;
-    if (!HasProgram("pdfinfo") ||
-        !RunProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), QStringLiteral("-f"), QString::number(n),
-                                                QStringLiteral("-l"), QString::number(n), path},
-                    &out))
+    if (!HasProgram("pdfinfo") || !RunProgram(QStringLiteral("pdfinfo"),
+                                              {QStringLiteral("-box"), QStringLiteral("-f"), QString::number(n),
+                                               QStringLiteral("-l"), QString::number(n), path},
+                                              &out))
         return false;
     const QString text = QString::fromUtf8(out);
     auto box = [&](const char* name, QRectF& rect) {
@@ -84,8 +84,9 @@ bool Pdftoppm(const QString& path, int n, int dpi, TestSupport::Image& out, QSiz
         return false;
     QTemporaryDir dir;
     const QString root = QDir(dir.path()).filePath(QStringLiteral("page"));
-    QStringList args{QStringLiteral("-png"), QStringLiteral("-cropbox"), QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(n),
-                     QStringLiteral("-l"), QString::number(n)};
+    QStringList args{QStringLiteral("-png"), QStringLiteral("-cropbox"), QStringLiteral("-singlefile"),
+                     QStringLiteral("-f"),   QString::number(n),         QStringLiteral("-l"),
+                     QString::number(n)};
     if (size.isValid())
         args << QStringLiteral("-scale-to-x") << QString::number(size.width()) << QStringLiteral("-scale-to-y")
              << QString::number(size.height());

@@ -46,8 +46,8 @@ std::unique_ptr<KWB::PdfDocument> OpenPdf(const QString& path, const QString& pa
 
 // A white 24-bit RGB image of the page's crop box at `dpi`, or of the given
 // size, rendered under the document lock.
-QImage RenderPage(KWB::BasicConversionDocument& doc, unsigned n, QSize size,
-                  KWB::IAbortEvent::Ptr abort = nullptr, const QList<QRectF>& boxes = {});
+QImage RenderPage(KWB::BasicConversionDocument& doc, unsigned n, QSize size, KWB::IAbortEvent::Ptr abort = nullptr,
+                  const QList<QRectF>& boxes = {});
 TestSupport::Image ToTestImage(const QImage& image);
 // pdftoppm's render of page `n` at `dpi` (or scaled to `size` when given).
 bool Pdftoppm(const QString& path, int n, int dpi, TestSupport::Image& out, QSize size = QSize());

@@ -157,10 +157,8 @@ TEST_F(DocumentTest, RendersAgreeWithPdftoppm)
                 const TestSupport::Comparison c = TestSupport::CompareImages(ToTestImage(ours), reference);
                 EXPECT_TRUE(c.agrees) << c.Describe();
                 if (!c.agrees)
-                    ours.save(QStringLiteral(CORVANTA_BINARY_DIR "/kwb-review/render-%1-%2-%3.png")
-                                  .arg(f)
-                                  .arg(n)
-                                  .arg(dpi));
+                    ours.save(
+                        QStringLiteral(CORVANTA_BINARY_DIR "/kwb-review/render-%1-%2-%3.png").arg(f).arg(n).arg(dpi));
             }
         }
     }
