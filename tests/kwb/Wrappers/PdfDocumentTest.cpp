@@ -418,6 +418,30 @@ TEST_F(DocumentTest, SnapshotUndoAndRedoOfARotation)
     EXPECT_FALSE(error.IsEmpty());
 }
 
+TEST_F(DocumentTest, BoxAndUserUnitSettersWriteThroughTheFlip)
+{
+    const QString copy = QDir(FixtureDir()).filePath(QStringLiteral("setters.pdf"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(CropBoxPdf(), copy));
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    {
+        const auto doc = OpenPdf(copy);
+        const auto page = doc->GetPdfPage(1);
+        page->SetMediaBox(QRectF(0, -792, 612, 792));
+        page->SetCropBox(QRectF(10, -700, 500, 600));
+        page->SetPointsInUnit(3);
+        EXPECT_EQ(page->GetMediaBox(), QRectF(0, -792, 612, 792));
+        EXPECT_EQ(page->GetCropBox(), QRectF(10, -700, 500, 600));
+        EXPECT_EQ(page->GetPointsInUnit(), 3.0);
+        doc->Save();
+    }
+    PdfInfoPage info;
+    if (!PdfInfo(copy, 1, info))
+        GTEST_SKIP() << "pdfinfo missing";
+    EXPECT_EQ(info.media, QRectF(0, 0, 612, 792)); // x1 y1 x2 y2
+    EXPECT_EQ(info.crop, QRectF(10, 100, 510, 700));
+}
+
 // Files a hostile or broken producer might write.
 std::vector<std::pair<const char*, QByteArray>> HostileFiles()
 {
