@@ -177,7 +177,7 @@ void Document::ConvertToHTML(const std::wstring& path, ProgressMonitor* monitor)
     CheckDocumentConversion(*this, CORVANTA_HERE);
     OptionOverrides overrides(ConvOptions);
     overrides.Set(&Options::GetRotatedCharsToBkgrnd, &Options::SetRotatedCharsToBkgrnd, true);
-    std::basic_string<unsigned char> data;
+    U8String data;
     RunWriter<PDF2HTML>(path, data, this, monitor);
 }
 

@@ -85,13 +85,46 @@ public:
     bool operator!=(const Iterator& other) const { return !(*this == other); }
 
     // Removes and destroys the element; the iterator then refers to no list.
-    // At the end: ERR_OUT_OF_RANGE, nothing removed.
+    // At the end: ERR_WRONG_PARAM, nothing removed, the iterator unchanged.
     void Erase()
     {
-        const std::shared_ptr<T> list = Validate();
+        const std::shared_ptr<T> list = GetContainer();
+        if (m_pos == list->end())
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
         list->erase(m_pos);
         m_list.reset();
         m_pos = Position();
+    }
+
+    // Moves the element at `which` to just before `pos` (which may be the
+    // end), relinking the node. Nothing changes when `pos` is `which` or the
+    // element after it. ERR_NOT_INITIALIZED when a list is gone,
+    // ERR_INCONSISTENCY for two lists, ERR_WRONG_PARAM when `which` is at the
+    // end.
+    static void MoveBefore(Iterator pos, Iterator which)
+    {
+        const std::shared_ptr<T> list = pos.GetContainer();
+        if (which.GetContainer() != list)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        if (which.m_pos == list->end())
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+        if (pos.m_pos == which.m_pos || pos.m_pos == std::next(which.m_pos))
+            return;
+        list->splice(pos.m_pos, *list, which.m_pos);
+    }
+    // Moves the elements from `first` up to, not including, `last` to just
+    // before `pos`, keeping their order; `pos` must not lie inside the range.
+    // Errors as for the single-element form, checked before anything moves.
+    static void MoveBefore(Iterator pos, Iterator first, Iterator last)
+    {
+        const std::shared_ptr<T> list = first.GetContainer();
+        if (last.GetContainer() != list || pos.GetContainer() != list)
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        if (first.m_pos == list->end())
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+        if (first.m_pos == last.m_pos || pos.m_pos == last.m_pos || pos.m_pos == first.m_pos)
+            return;
+        list->splice(pos.m_pos, *list, first.m_pos, last.m_pos);
     }
 
     // The position is the list's first element (ERR_NOT_INITIALIZED when the

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -87,14 +88,14 @@ const std::vector<EntryPoint>& EntryPoints()
          true},
         {"ConvertToMSPowerPoint2007",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSPowerPoint2007(p, m); }, false,
-         false},
+         false, true},
         {"ConvertToACAD",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToACAD(p, true, false, m); }, false,
-         false},
+         false, true},
         {"ConvertToOOoImpress",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoImpress(p, m); }, false, false},
         {"ConvertToHTML", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToHTML(p, m); }, false,
-         false},
+         false, true},
         {"ConvertToXMLDocument",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLDocument(p, m); }, false, false},
         {"ConvertToImages",
@@ -106,16 +107,18 @@ const std::vector<EntryPoint>& EntryPoints()
         {"ConvertToCSV", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToCSV(p, m); }, true,
          false, true},
         {"ConvertToMSExcel2007",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSExcel2007(p, m); }, true, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSExcel2007(p, m); }, true, false,
+         true},
         {"ConvertToOOoCalc", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoCalc(p, m); },
-         true, false},
+         true, false, true},
         {"ConvertToMSExcel21(0)",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) {
              d.ConvertToMSExcel21(p, m, Document::MSExcel21_Auto);
          },
          true, false, true},
         {"ConvertToXMLSpreadsheet",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLSpreadsheet(p, m); }, true, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLSpreadsheet(p, m); }, true, false,
+         true},
         {"ConvertToCSVPreview",
          [](Document& d, ProgressMonitor* m, const std::wstring&) {
              std::wstring text;
@@ -327,9 +330,11 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
-            if (std::string(c.name) == "ConvertToOOoWriter") {
-                // The OpenDocument writer converts: its package cannot be
-                // made in a folder that does not exist.
+            // Writers that convert: their output cannot be made in a folder
+            // that does not exist.
+            static const std::set<std::string> converting = {"ConvertToOOoWriter", "ConvertToMSPowerPoint2007",
+                                                             "ConvertToHTML"};
+            if (converting.count(c.name) || std::string(c.name).rfind("ConvertToACAD", 0) == 0) {
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;

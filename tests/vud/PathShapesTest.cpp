@@ -89,9 +89,9 @@ struct ShapesPage {
     std::vector<Shape> Segments() const
     {
         std::vector<Shape> out;
-        for (const Shape& s : *page.Shapes)
-            if (s.iType == 0)
-                out.push_back(s);
+        for (auto it = page.Shapes->rbegin(); it != page.Shapes->rend(); ++it)
+            if (it->iType == 0)
+                out.push_back(*it);
         return out;
     }
 

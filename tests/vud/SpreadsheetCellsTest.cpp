@@ -33,7 +33,7 @@ TEST(SpreadsheetCells, FormatsChosenFromTheText)
     const FormatCase cases[] = {
         {u"$1,234.50", true, "", u"1,234.50", "$#,##0.00"},
         {u"\u20ac15", true, "", u"15", "E#,##0"},
-        {u"\u20ac15.20", true, "", u"15.20", "@"},
+        {u"\u20ac15.20", true, "", u"15.20", "E#,##0.00"},
         {u"\u00a3 2.50", true, "", u"2.50", "\xA3#,##0.00"},
         {u"\u00a57", true, "", u"7", "\xA5#,##0"},
         {u"007", true, "", u"007", "@"},
@@ -77,7 +77,7 @@ TEST(SpreadsheetCells, TypedGridCells)
         {u"0.50", ExcelCell::Number, 0.5, "0.00"},
         {u"3.14159", ExcelCell::Number, 3.14159, "General"},
         {u"007", ExcelCell::Text, 0, "General"},
-        {u"\u20ac15.20", ExcelCell::Text, 0, "General"},
+        {u"\u20ac15.20", ExcelCell::Number, 15.2, "E#,##0.00"},
         {u"12.5%", ExcelCell::Number, 0.125, "0.0%"},
         {u"Total", ExcelCell::Text, 0, "General"},
     };

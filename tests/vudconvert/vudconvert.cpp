@@ -3,10 +3,14 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text
-// (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
-// one row a line, cells separated by tabs, OUTPUT unused); the last two run in
-// the custom spreadsheet mode with a structure for each page. INPUT is a PDF, or a
+// FORMAT names the conversion (the usage lists them). csv-text prints the CSV
+// text and preview the table preview (one row a line, cells separated by tabs),
+// OUTPUT unused; both run in the custom spreadsheet mode with a structure for
+// each page. dxf and dxf-rgb write one drawing per page, named after OUTPUT.
+// txt-memory writes the text converted in memory to OUTPUT
+// as UTF-8. xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv
+// are the fixed-position Excel 2.1 and CSV conversions, which no entry point
+// offers. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
@@ -19,7 +23,9 @@
 
 #include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
+#include "converter/output/PDF2Spreadsheet.h"
 
 #include "DOD/Util/Error.h"
 
@@ -39,11 +45,12 @@ using namespace Corvanta;
 
 namespace {
 
-int Usage()
+// Writes `bytes` to a new file at `path` (an existing one is refused).
+void WriteNewFile(const std::wstring& path, const std::string& bytes)
 {
-    std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview\n");
-    return 2;
+    VUD::File file(path, true, false, true, true);
+    file.Write(bytes.data(), static_cast<VUD::File::Size>(bytes.size()));
+    file.Close();
 }
 
 using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
@@ -64,9 +71,31 @@ const std::map<std::string, Conversion>& Formats()
              d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Frames);
          }},
         {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
+        {"pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, nullptr); }},
+        {"dxf", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, false, nullptr); }},
+        {"dxf-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, true, nullptr); }},
         {"xls", [](VUD::Document& d,
                    const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
+        {"xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, nullptr); }},
+        {"ods", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoCalc(out, nullptr); }},
+        {"xml2003", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, nullptr); }},
+        {"fixed-xls",
+         [](VUD::Document& d, const std::wstring& out) {
+             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_Excel_2_1(out, nullptr);
+         }},
+        {"fixed-csv",
+         [](VUD::Document& d, const std::wstring& out) {
+             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(out, nullptr);
+         }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
+        {"txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
+        {"txt-memory",
+         [](VUD::Document& d, const std::wstring& out) {
+             std::wstring text;
+             d.ConvertToText(text, nullptr, nullptr);
+             WriteNewFile(out, VUD::ToU8(text));
+         }},
+        {"xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, nullptr); }},
         {"csv-text",
          [](VUD::Document& d, const std::wstring&) {
              std::wstring text;
@@ -88,6 +117,18 @@ const std::map<std::string, Conversion>& Formats()
          }},
     };
     return formats;
+}
+
+int Usage()
+{
+    std::string names;
+    for (const auto& format : Formats())
+        names += (names.empty() ? "" : ", ") + format.first;
+    std::fprintf(stderr,
+                 "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
+                 "FORMAT: %s\n",
+                 names.c_str());
+    return 2;
 }
 
 } // namespace

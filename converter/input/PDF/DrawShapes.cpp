@@ -192,7 +192,9 @@ struct Emitter {
         s.iType = 0;
         s.uColor = ToShapeColour(call.colour);
         s.iZOrder = call.zOrder;
-        page.Shapes->push_back(s);
+        // Newest first, as the outlines: the cursor on the first record
+        // ever added walks them in drawing order with operator--.
+        page.Shapes->push_front(s);
         if (page.Shapes->size() == 1)
             page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
     }
