@@ -1,6 +1,7 @@
 #include "KWB/Wrappers/PdfPage.h"
 
 #include "KWB/DebugLogger.h"
+#include "KWB/Lockable.h"
 #include "KWB/Util/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
@@ -33,7 +34,17 @@ PdfPage::PdfPage(PdfDocument* doc, DOD::DAL::Page::Ptr page, quint32 pageNo, QOb
         << Message("Start creating page no") << Message(pageNo);
 }
 
-PdfPage::~PdfPage() = default;
+PdfPage::~PdfPage()
+{
+    // The library counts its references without atomics: the page's share
+    // goes under the document lock, whichever thread drops the page.
+    try {
+        ScopedLock lock(m_doc);
+        m_page.reset();
+        SetVUDPage(nullptr);
+    } catch (...) {
+    }
+}
 
 bool PdfPage::operator==(const IPage& other) const
 {
