@@ -1,5 +1,7 @@
 #include "converter/CAD/ODA.h"
 
+#include "converter/Error.h"
+
 #include <mutex>
 
 namespace Corvanta {
@@ -16,6 +18,13 @@ void ODA_UnInit()
     if (!l_KitStarted)
         return;
     l_KitStarted = false;
+}
+
+void ODA_DXFtoDWG(const std::wstring& dxfPath, const std::wstring& dwgPath, bool)
+{
+    if (dxfPath.empty() || dwgPath.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
 }
 
 } // namespace VUD

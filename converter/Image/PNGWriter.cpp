@@ -5,7 +5,11 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -24,16 +28,28 @@ struct PNGJob {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     std::size_t stride = 0;
-    unsigned channels = 1; // 1 gray, 3 RGB
-    std::vector<unsigned char>* output = nullptr;
-    std::vector<unsigned char>* row = nullptr; // interleaving buffer for alpha
+    unsigned channels = 1;                        // 1 gray, 3 RGB
+    std::vector<unsigned char>* output = nullptr; // memory destination
+    FILE* file = nullptr;                         // file destination
+    std::vector<unsigned char>* row = nullptr;    // interleaving buffer for alpha
     bool outOfMemory = false;
-    char message[128] = {};
+    bool writeFailed = false;
+    int writeErrno = 0;
+    char message[256] = {};
 };
 
 void WriteData(png_structp png, png_bytep data, png_size_t length)
 {
     PNGJob* job = static_cast<PNGJob*>(png_get_io_ptr(png));
+    if (job->file) {
+        errno = 0;
+        if (std::fwrite(data, 1, length, job->file) != length) {
+            job->writeFailed = true;
+            job->writeErrno = errno ? errno : EIO;
+            png_error(png, "write failed");
+        }
+        return;
+    }
     bool failed = false;
     try {
         job->output->insert(job->output->end(), data, data + length);
@@ -46,12 +62,20 @@ void WriteData(png_structp png, png_bytep data, png_size_t length)
     }
 }
 
-void FlushData(png_structp) {}
+void FlushData(png_structp png)
+{
+    PNGJob* job = static_cast<PNGJob*>(png_get_io_ptr(png));
+    if (job->file && std::fflush(job->file) != 0) {
+        job->writeFailed = true;
+        job->writeErrno = errno ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
 
 void OnError(png_structp png, png_const_charp message)
 {
     PNGJob* job = static_cast<PNGJob*>(png_get_error_ptr(png));
-    if (job && message)
+    if (job && message && !job->message[0])
         std::strncpy(job->message, message, sizeof job->message - 1);
     png_longjmp(png, 1);
 }
@@ -62,23 +86,31 @@ void OnWarning(png_structp, png_const_charp) {}
 bool RunPNGWrite(PNGJob* job)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, OnError, OnWarning);
-    if (!png)
+    if (!png) {
+        job->outOfMemory = true;
         return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
+        std::strncpy(job->message, "PNG - No enough memory (1)", sizeof job->message - 1);
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
+    if (job->height > 1073741823u)
+        png_error(png, "PNG - Too big image");
     png_set_write_fn(png, job, WriteData, FlushData);
     int colorType = job->channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY;
     if (job->alpha)
         colorType |= PNG_COLOR_MASK_ALPHA;
     png_set_IHDR(png, info, job->width, job->height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    png_color_8 significant;
+    significant.red = significant.green = significant.blue = significant.gray = significant.alpha = 8;
+    png_set_sBIT(png, info, &significant);
     png_write_info(png, info);
     for (png_uint_32 y = 0; y < job->height; ++y) {
         const unsigned char* src = job->pixels + std::size_t(y) * job->stride;
@@ -100,89 +132,109 @@ bool RunPNGWrite(PNGJob* job)
     return true;
 }
 
-void EncodePNG(const unsigned char* pixels, const unsigned char* alpha, unsigned long height, unsigned long width,
-               unsigned long stride, unsigned channels, std::vector<unsigned char>& output)
+// A wrapper's sizes as the encoder's: larger values than it takes are
+// refused, never cut.
+unsigned int Narrow(unsigned long value)
 {
-    if (!pixels || height == 0 || width == 0)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // PNG sizes are 31-bit; rows must hold their pixels.
-    const unsigned long kMaxSide = 0x7FFFFFFFul;
-    if (height > kMaxSide || width > kMaxSide)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (stride < width || stride / channels < width)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-
-    std::vector<unsigned char> row;
-    PNGJob job;
-    job.pixels = pixels;
-    job.alpha = alpha;
-    job.width = static_cast<png_uint_32>(width);
-    job.height = static_cast<png_uint_32>(height);
-    job.stride = stride;
-    job.channels = channels;
-    job.output = &output;
-    job.row = &row;
-    try {
-        if (alpha)
-            row.resize(std::size_t(width) * (channels + 1));
-        output.reserve(std::size_t(width) * height * channels / 4 + 1024);
-    } catch (const std::bad_alloc&) {
-        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    }
-    if (!RunPNGWrite(&job)) {
-        if (job.outOfMemory)
-            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-        throw Error(ERR_UNKNOWN, CORVANTA_HERE, 0, job.message);
-    }
-}
-
-void ToPNG(const unsigned char* pixels, const unsigned char* alpha, unsigned long height, unsigned long width,
-           unsigned long stride, unsigned channels, unsigned char** out, unsigned long& size)
-{
-    if (!out)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    *out = nullptr;
-    size = 0;
-    std::vector<unsigned char> encoded;
-    EncodePNG(pixels, alpha, height, width, stride, channels, encoded);
-    *out = CopyToNewBuffer(encoded);
-    size = encoded.size();
-}
-
-void ToPNGFile(const unsigned char* pixels, const unsigned char* alpha, unsigned long height, unsigned long width,
-               unsigned long stride, unsigned channels, const std::wstring& path)
-{
-    if (path.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    std::vector<unsigned char> encoded;
-    EncodePNG(pixels, alpha, height, width, stride, channels, encoded);
-    WriteToNewFile(path, encoded.data(), encoded.size());
+    if (value > UINT_MAX)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(value > INT64_MAX ? INT64_MAX : value));
+    return static_cast<unsigned int>(value);
 }
 
 } // namespace
 
+void ToPNG(unsigned char colourType, const unsigned char* pixels, const unsigned char* alpha, unsigned int height,
+           unsigned int width, unsigned int rowStride, unsigned char** buffer, std::size_t& size, File::Ptr file)
+{
+    if (colourType != 0 && colourType != 2)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, colourType);
+    const unsigned channels = colourType == 2 ? 3 : 1;
+    if (!pixels || height == 0 || width == 0 || rowStride < width || rowStride / channels < width)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if ((buffer != nullptr) == (file != nullptr))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+
+    std::vector<unsigned char> row;
+    std::vector<unsigned char> output;
+    PNGJob job;
+    job.pixels = pixels;
+    job.alpha = alpha;
+    job.width = width;
+    job.height = height;
+    job.stride = rowStride;
+    job.channels = channels;
+    job.row = &row;
+    if (file) {
+        job.file = file->GetHandle();
+    } else {
+        *buffer = nullptr;
+        size = 0;
+        job.output = &output;
+    }
+    try {
+        if (alpha)
+            row.resize(std::size_t(width) * (channels + 1));
+        if (!file)
+            output.reserve(std::min<std::size_t>(std::size_t(width) * height * channels / 4 + 1024, 64u << 20));
+    } catch (const std::bad_alloc&) {
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(width) * (channels + 1));
+    }
+    if (!RunPNGWrite(&job)) {
+        if (job.writeFailed)
+            throw Error(ERR_FILE_IO, CORVANTA_HERE, job.writeErrno);
+        if (job.outOfMemory)
+            throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+        throw Error(ERR_CORRUPTED_RESOURCE, CORVANTA_HERE, 0, job.message);
+    }
+    if (!file) {
+        *buffer = CopyToNewBuffer(output);
+        size = output.size();
+    }
+}
+
+void ToPNGFile(unsigned char colourType, const unsigned char* pixels, const unsigned char* alpha, unsigned long height,
+               unsigned long width, unsigned int rowStride, const std::wstring& path)
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // The arguments are checked before anything is created.
+    const unsigned int h = Narrow(height), w = Narrow(width);
+    const File::Ptr file = std::make_shared<File>(path, true, true, true, true);
+    std::size_t size = 0;
+    ToPNG(colourType, pixels, alpha, h, w, rowStride, nullptr, size, file);
+    file->Close();
+}
+
 void Gray8ToPNG(const unsigned char* pixels, const unsigned char* alpha, unsigned long height, unsigned long width,
                 unsigned long stride, unsigned char** out, unsigned long& size)
 {
-    ToPNG(pixels, alpha, height, width, stride, 1, out, size);
+    if (!out)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::size_t length = 0;
+    ToPNG(0, pixels, alpha, Narrow(height), Narrow(width), Narrow(stride), out, length, nullptr);
+    size = length;
 }
 
 void RGB24ToPNG(const unsigned char* pixels, const unsigned char* alpha, unsigned long height, unsigned long width,
                 unsigned long stride, unsigned char** out, unsigned long& size)
 {
-    ToPNG(pixels, alpha, height, width, stride, 3, out, size);
+    if (!out)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::size_t length = 0;
+    ToPNG(2, pixels, alpha, Narrow(height), Narrow(width), Narrow(stride), out, length, nullptr);
+    size = length;
 }
 
-void Gray8ToPNGFile(const unsigned char* pixels, const unsigned char* alpha, unsigned long height,
-                    unsigned long width, unsigned long stride, const std::wstring& path)
+void Gray8ToPNGFile(const unsigned char* pixels, const unsigned char* alpha, unsigned long height, unsigned long width,
+                    unsigned long stride, const std::wstring& path)
 {
-    ToPNGFile(pixels, alpha, height, width, stride, 1, path);
+    ToPNGFile(0, pixels, alpha, height, width, Narrow(stride), path);
 }
 
-void RGB24ToPNGFile(const unsigned char* pixels, const unsigned char* alpha, unsigned long height,
-                    unsigned long width, unsigned long stride, const std::wstring& path)
+void RGB24ToPNGFile(const unsigned char* pixels, const unsigned char* alpha, unsigned long height, unsigned long width,
+                    unsigned long stride, const std::wstring& path)
 {
-    ToPNGFile(pixels, alpha, height, width, stride, 3, path);
+    ToPNGFile(2, pixels, alpha, height, width, Narrow(stride), path);
 }
 
 } // namespace VUD

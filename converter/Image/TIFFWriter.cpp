@@ -6,6 +6,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -24,7 +25,7 @@ struct TIFFSink {
     FILE* file = nullptr;
     bool failed = false;
     int err = 0;
-    char message[160] = {};
+    char message[512] = {};
 };
 
 tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t size)
@@ -53,8 +54,15 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence)
     TIFFSink* sink = static_cast<TIFFSink*>(h);
     if (offset > static_cast<toff_t>(INT64_MAX) && whence == SEEK_SET)
         return static_cast<toff_t>(-1);
-    if (fseeko(sink->file, static_cast<off_t>(offset), whence) != 0)
+    errno = 0;
+    if (fseeko(sink->file, static_cast<off_t>(offset), whence) != 0) {
+        // A seek writes out the buffered data first: its failure is ours.
+        if (std::ferror(sink->file)) {
+            sink->failed = true;
+            sink->err = errno ? errno : EIO;
+        }
         return static_cast<toff_t>(-1);
+    }
     const off_t pos = ftello(sink->file);
     return pos < 0 ? static_cast<toff_t>(-1) : static_cast<toff_t>(pos);
 }
@@ -97,9 +105,13 @@ int OnMessage(TIFF*, void* userData, const char* module, const char* fmt, va_lis
 {
     TIFFSink* sink = static_cast<TIFFSink*>(userData);
     if (sink) {
-        char text[128];
-        std::vsnprintf(text, sizeof text, fmt, ap);
-        std::snprintf(sink->message, sizeof sink->message, "%s: %s", module ? module : "", text);
+        // The module, ":" and the message, cut to the buffer.
+        std::size_t used = 0;
+        if (module && *module) {
+            const int n = std::snprintf(sink->message, sizeof sink->message, "%s:", module);
+            used = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof sink->message - 1);
+        }
+        std::vsnprintf(sink->message + used, sizeof sink->message - used, fmt, ap);
     }
     return 1;
 }
@@ -141,8 +153,8 @@ void* TIFFStart(const std::wstring& path)
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnMessage, sink);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, sink);
     const std::string name = ToU8(path);
-    TIFF* tif = TIFFClientOpenExt(name.c_str(), "w", sink, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
-                                  MapProc, UnmapProc, options);
+    TIFF* tif = TIFFClientOpenExt(name.c_str(), "w", sink, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+                                  UnmapProc, options);
     TIFFOpenOptionsFree(options);
     if (!tif) {
         const std::string message = sink->message;
@@ -220,11 +232,15 @@ void TIFFAdd(void* handle, const unsigned char* pixels, const unsigned char* alp
         ok = TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
     }
     TIFFSink* sink = SinkOf(tif);
-    if (!ok)
-        throw Error(ERR_FILE_IO, CORVANTA_HERE, 0, sink->message);
-    if (TIFFWriteEncodedStrip(tif, 0, const_cast<unsigned char*>(data), static_cast<tmsize_t>(stripBytes)) < 0 ||
-        !TIFFWriteDirectory(tif) || sink->failed)
+    if (ok)
+        ok = TIFFWriteEncodedStrip(tif, 0, const_cast<unsigned char*>(data), static_cast<tmsize_t>(stripBytes)) >= 0 &&
+             TIFFWriteDirectory(tif);
+    // Our own failed writes are file errors; what libtiff refuses is
+    // reported with its message.
+    if (sink->failed || (sink->file && std::ferror(sink->file)))
         throw Error(ERR_FILE_IO, CORVANTA_HERE, sink->err, sink->message);
+    if (!ok)
+        throw Error(ERR_CORRUPTED_RESOURCE, CORVANTA_HERE, 0, sink->message);
 }
 
 void TIFFEnd(void* handle)

@@ -16,7 +16,11 @@ void* TIFFStart(const std::wstring& path);
 // (0x00RRGGBB); 24 bits: RGB, three bytes per pixel. An alpha plane (width x
 // height bytes) is written as an unassociated alpha sample for RGB pages and
 // dropped for palette pages, which cannot carry one. Sizes beyond what a
-// classic TIFF file can hold are refused with ERR_OUT_OF_RANGE.
+// classic TIFF file can hold are refused with ERR_OUT_OF_RANGE; other bit
+// depths (16 and 32 included) with ERR_NOT_IMPLEMENTED carrying the value.
+// Each page is one strip whose RowsPerStrip is the page height. What libtiff
+// refuses is ERR_CORRUPTED_RESOURCE with its message; a failed write of the
+// file ERR_FILE_IO. A failed page leaves the pages written before it.
 void TIFFAdd(void* handle, const unsigned char* pixels, const unsigned char* alpha, std::uint32_t height,
              std::uint32_t width, unsigned char bitsPerPixel, const unsigned long* palette, unsigned long count);
 

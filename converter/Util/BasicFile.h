@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unistd.h>
@@ -123,6 +124,7 @@ template <typename Traits> class BasicFile {
 public:
     using Error = typename Traits::Error;
     using Size = std::uint32_t;
+    using Ptr = std::shared_ptr<BasicFile>;
 
     BasicFile(const std::wstring& path, bool create, bool read, bool write, bool binary)
         : m_path(path), m_created(create), m_readable(read), m_writable(write)

@@ -40,6 +40,15 @@ std::string Cut255(const std::string& text)
     return text.size() > 255 ? text.substr(0, 255) : text;
 }
 
+// The BIFF2 form of a grid format: the leading "E" that marks a euro amount
+// becomes the euro sign (Windows-1252 byte 0x80), quoted as a literal.
+std::string Biff2Format(const std::string& format)
+{
+    if (format.size() > 1 && format[0] == 'E' && (format[1] == '#' || format[1] == '0'))
+        return "\"\x80\"" + format.substr(1);
+    return format;
+}
+
 void WriteCodePage(LittleEndianWriter& writer)
 {
     BIFF_Write(&writer, kCodePage, 2);
@@ -255,7 +264,7 @@ void CMiniExcel::WriteExcel21(LittleEndianWriter& writer)
         writer.WriteBytes(name);
     }
     for (const std::string& format : m_formats) {
-        const std::string text = Cut255(format);
+        const std::string text = Cut255(Biff2Format(format));
         BIFF_Write(&writer, kFormat, static_cast<std::uint16_t>(1 + text.size()));
         writer.Write1(static_cast<std::uint8_t>(text.size()));
         writer.WriteBytes(text);

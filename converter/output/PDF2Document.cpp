@@ -19,6 +19,7 @@
 #include "DOD/Util/Error.h"
 #include "textlayer/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <typeinfo>
@@ -42,6 +43,29 @@ const wchar_t* const kDocxTemplates[] = {
     L"DOCX/word/theme/theme1.xml",
     L"DOCX/_rels/.rels",
 };
+
+// The presentation's template parts, in the order the package stores them.
+std::vector<std::wstring> PptxTemplates()
+{
+    std::vector<std::wstring> parts = {L"ppt/theme/theme1.xml", L"ppt/slideMasters/slideMaster1.xml",
+                                       L"ppt/slideMasters/_rels/slideMaster1.xml.rels"};
+    for (int k = 1; k <= 11; ++k) {
+        parts.push_back(L"ppt/slideLayouts/slideLayout" + std::to_wstring(k) + L".xml");
+        parts.push_back(L"ppt/slideLayouts/_rels/slideLayout" + std::to_wstring(k) + L".xml.rels");
+    }
+    for (const wchar_t* part : {L"ppt/presProps.xml", L"ppt/tableStyles.xml", L"ppt/viewProps.xml"})
+        parts.push_back(part);
+    return parts;
+}
+
+// The package entry name of a template part.
+std::wstring EntryName(std::wstring part)
+{
+    for (wchar_t& c : part)
+        if (c == L'/')
+            c = L'\\';
+    return part;
+}
 
 } // namespace
 
@@ -108,10 +132,6 @@ PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // Presentation, OpenDocument and CAD output are written by later parts
-    // of the writer: they create nothing yet.
-    if (type != CT_RTF && type != CT_RTF_Frames && type != CT_DOCX && type != CT_DOCX_Frames && type != CT_ODT)
-        RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
     InitStreams();
     m_path = path;
     Run(type, path, monitor);
@@ -170,6 +190,11 @@ void PDF2Document::CheckDiskBuffers() const
 
 void PDF2Document::CheckTemplates(ConversionType type)
 {
+    // Every part the closing step copies, so that a missing one fails
+    // before any output exists.
+    if (type == CT_PPTX)
+        for (const std::wstring& part : PptxTemplates())
+            GetResourceFullPath(L"PPTX/" + part, false);
     if (type != CT_DOCX && type != CT_DOCX_Frames)
         return;
     for (const wchar_t* resource : kDocxTemplates)
@@ -196,8 +221,10 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         run.method = options.GetFormConversionMethod1() == Options::FormConversionAppearance
                          ? Options::FormConversionAppearance
                          : Options::FormConversionNothing;
-    if (run.cadKind != 0)
+    if (run.cadKind != 0) {
         run.method = Options::FormConversionNothing;
+        run.shapeCounter = 201;
+    }
     for (const auto& entry : pDoc->Selections)
         run.pages.push_back(entry.first);
     pDoc->CADConversion = run.cadKind != 0;
@@ -251,6 +278,12 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
             DocxStreamsInitialFilling(run.useDiskBuf, path);
         if (bODT)
             OpenODT(run.useDiskBuf, path);
+        if (run.isPPTX) {
+            OpenArchive(path);
+            CreateDocPropsAppPPT2007();
+            CreateDocPropsCorePPT2007();
+            Create_relsPPT2007();
+        }
         if (options.GetNoColPars()) {
             options.SetNoGraphicsInRTF(true);
             options.SetNoRightIndent(true);
@@ -265,7 +298,7 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         if (!run.isDOCX && !bODT && run.useDiskBuf && !rtfDiskBuf.Open(L"buf", L"rtf"))
             run.useDiskBuf = false;
         run.rtf = &GetRTFStream();
-        if (!run.isDOCX && !bODT)
+        if (!run.isDOCX && !bODT && run.cadKind == 0)
             WriteRTFDocumentSettings(*run.rtf);
 
         for (run.ordinal = 1; spCurPage; ++run.ordinal) {
@@ -278,13 +311,19 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
         pDoc->LinesToOutput = false;
         pDoc->ImagesToBackground = false;
 
-        if (bODT)
+        if (run.isPPTX)
+            ClosePPTX(run);
+        else if (run.cadKind != 0)
+            CloseCAD(run);
+        else if (bODT)
             CloseODT(run);
         else if (run.isDOCX)
             CloseDOCX(run);
         else
             CloseRTF(run);
         pDoc->UnMarkAllSelectedTokens();
+        if (run.cadKind != 0)
+            pDoc->FlushAllPages(false, true);
         run.progress.reset();
     } catch (const Error&) {
         CleanUp(run);
@@ -310,6 +349,7 @@ void PDF2Document::Run(ConversionType type, const std::wstring& path, ProgressMo
 void PDF2Document::CleanUp(RunState& run) noexcept
 {
     run.progress.reset();
+    run.cadChain.reset();
     try {
         if (pArchive) {
             ArchiveFilePtr archive = pArchive;
@@ -329,9 +369,32 @@ void PDF2Document::CleanUp(RunState& run) noexcept
     }
 }
 
+void PDF2Document::CloseCAD(RunState& run)
+{
+    if (!run.cadPageWritten)
+        throw Error(ERR_NOTHING_TO_CONVERT, CORVANTA_HERE, 0);
+}
+
 void PDF2Document::AddTemplateToArchive(const std::wstring& resource, const std::wstring& entry)
 {
     AddFileArchive(entry, GetResourceFullPath(resource, false));
+}
+
+void PDF2Document::ClosePPTX(RunState& run)
+{
+    const int n = std::min(static_cast<int>(pDoc->GetNumberOfSelectedPages()), run.pagesProcessed);
+    // The slide size follows the page converted last.
+    const std::shared_ptr<Page> last = pDoc->GetPage(run.pages[static_cast<std::size_t>(n) - 1]);
+    CreateContentTypePPT2007(n);
+    CreatePptPresentationPPT2007(n, static_cast<int>(last->GetPageWidth(true)),
+                                 static_cast<int>(last->GetPageLength(true)));
+    CreatePpt_relsPresentationPPT2007(n);
+    for (int i = 1; i <= n; ++i)
+        CreateSlides_relsPPT2007(i, pptSlidePictures.count(i) != 0);
+    for (const std::wstring& part : PptxTemplates())
+        AddTemplateToArchive(L"PPTX/" + part, EntryName(part));
+    CloseArchive();
+    outputRemover.Detach();
 }
 
 void PDF2Document::CloseDOCX(RunState& run)

@@ -21,19 +21,21 @@
 // PDF2DocumentDOCX.cpp (DOCX package, sections, runs, text boxes and the
 // archive members), PDF2DocumentRTF.cpp (RTF document assembly).
 //
-// Members that later work fills in stand here under their final names: the
-// block writers (Word_RTF_ParagraphNew, Word_RTF_TableLooksNew,
-// Word_RTF_ColPar, MSWordTable) consume their block and write nothing;
-// BreakColParsNew, ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters
-// are the least that lets the run go on. Paragraphs (Word_RTF_ParagraphNew,
+// Members that later work fills in stand here under their final names:
+// ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters are the least that
+// lets the run go on. Ruled and layout tables are written by
+// PDF2DocumentTables.cpp, column paragraphs by PDF2DocumentColumns.cpp, text
+// boxes and word art by PDF2DocumentTextBoxes.cpp. Paragraphs (Word_RTF_ParagraphNew,
 // PDF2DocumentParagraph.cpp) and run text (PDF2DocumentRuns.cpp) are written
 // in RTF and DOCX. PDF2DocumentODT.cpp holds the OpenDocument text styles,
-// paragraphs and package parts. The PPTX and CAD types fail with
-// ERR_NOT_IMPLEMENTED before any output exists.
+// paragraphs and package parts; PDF2DocumentPPTX.cpp the presentation parts,
+// slides, text boxes and runs. PDF2DocumentDXF.cpp holds the CAD pages: one
+// drawing file per page.
 
 #include "converter/ClipPoint.h"
 #include "converter/ImageRect.h"
 #include "converter/Layout/Iterator.h"
+#include "converter/Layout/Tokenizer.h"
 #include "converter/Options.h"
 #include "converter/Shape.h"
 #include "converter/Types.h"
@@ -74,6 +76,11 @@ bool bCheckStr(const char* s, int offset, const char* t);
 // escaped, a double quote as %22, control characters dropped, the rest above
 // 126 as Unicode escapes.
 std::string RTFFieldTarget(const std::wstring& url);
+
+// The opening of a PPTX slide (declaration, root, shape tree and its group
+// properties) and its closing.
+void AddSlideBegPPT2007(std::iostream& out);
+void AddSlideEndPPT2007(std::iostream& out);
 
 // Writes the XML declaration and the start tag of the WordprocessingML root
 // element `root` ("document", "hdr", "ftr") with the namespaces of the
@@ -145,6 +152,9 @@ public:
     void AddSectDOCX(int section, bool withParagraph);
     void CalcColWidth(int col, int section, int& width, int& space);
     int iDistBetweenCols(int col, int section);
+    // The columns of column section `section` (0-based) of the page's
+    // tokenizer; ERR_INCONSISTENCY when it or its column `col` is missing.
+    const std::vector<Tokenizer::Column>& ColumnSection(int section, int col) const;
     double CalcPageMargins(Token* first);
     void PutTokenTextDOCX(std::ostream& out, Token* token, const std::string& pending, double scale, int vertShift,
                           int spaceMode, bool columnBreak, bool collapseSpaces, int headFootMark);
@@ -168,6 +178,9 @@ public:
     // The token's characters as RTF runs into the RTF body.
     void GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bool keepTrailingHyphen, bool collapseBlanks,
                                          bool forceFontSwitch);
+    // The ODT form of the same walk: the first `n` characters of the token
+    // into the ODT paragraph written last, in spans of their text styles.
+    void PutTokenTextODT(Token* token, int n, bool forceFontSwitch);
     // Paragraph members (PDF2DocumentParagraph.cpp): a tab stop at the
     // recorded position plus a tab character, RTF and DOCX; the tab run of
     // DOCX; a continuous RTF section after a column section; whether the
@@ -204,6 +217,34 @@ public:
     void FillpZordU_Table();
     // Relinks `t` (its current predecessor `tPrev`) between `tAfter` and `tBefore`.
     void MoveToken(Token* t, Token* tPrev, Token* tAfter, Token* tBefore);
+
+    // CAD pages (PDF2DocumentDXF.cpp). The entity buffer is GetRTFStream().
+    // One MTEXT entity of `token` at (x, yBase), points with y upwards, in
+    // drawing units; `withColor` adds its font's colour (RGB kinds).
+    void TokenToMTextDXF(double x, double yTop, double unused, double yBase, int handle, Token* token,
+                         bool withColor);
+    // One plain TEXT entity, unscaled.
+    void TokenToTextDXF(double x, double y1, double unused, double y2, int handle, Token* token);
+    // The entities of a CAD page of `width` x `length` points: the
+    // background hatch of the RGB kinds, the text tokens of `chain` with the
+    // shapes drawn before each, the remaining shapes. `handle` is the next
+    // entity handle and counts on.
+    void PutCADPageEntities(Token* chain, int& handle, int width, int length);
+    // Writes the current page's drawing file when the entity buffer holds
+    // anything (false otherwise): the DXF file, or for the DWG kinds a DXF in
+    // the temporary folder turned into the DWG file.
+    bool WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length);
+    // The page file's name: the output path itself for a document of one
+    // page, else with "_" and the page number before the extension.
+    static std::wstring CADPageFileName(const std::wstring& path, unsigned pagesInDocument, unsigned pageNo);
+    // The header template of the kind, its handle seed, units and view set
+    // for a page of `width` x `length` points whose last handle is below
+    // `handle`.
+    std::string CADPageHeader(int handle, int width, int length);
+    // Deletes a chain of token copies.
+    struct TokenChainDeleter {
+        void operator()(Token* first) const;
+    };
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
 
     // Running headers and footers (PDF2DocumentHeadFoot.cpp): the band of
@@ -243,6 +284,15 @@ public:
     std::vector<std::pair<Token*, Token*>> savedNextLinks;
     Token* pResortedFirst = nullptr;
     void BreakColParsNew(Token* first, int column, int section);
+    // Text boxes and word art (PDF2DocumentTextBoxes.cpp): an RTF text box
+    // (shape type 202) of the token's text at the box in twips; a rotated
+    // token as word art (RTF shape type 136, or a DOCX text path into
+    // docxPageStream); the page's overlapping duplicates as text boxes or
+    // word art after the flow, the DOCX ones joined to the last paragraph.
+    void ShowTokenInTextBox(int left, int top, int right, int bottom, int zordId, int lineSpacing, Token* token,
+                            double scale, bool behind);
+    void ShowTokenWordArt(int left, int top, int right, int bottom, int shapeId, Token* token, bool isDocx);
+    void TextBoxesToOutput(bool docx);
     // The block writers: each returns the last token of its block.
     Token* Word_RTF_ParagraphNew(Token* first, bool frames, int flag, bool pptx, bool docx);
     Token* Word_RTF_TableLooksNew(Token* first, bool frames, int flag, bool pptx, bool docx);
@@ -291,6 +341,10 @@ public:
     std::string sOOParPrefix;
     int iOOStylePropsPos = -1;
     std::vector<std::string> odtPictureEntries;
+    // The number of the last ODT frame.
+    int iOOFrameNo = 0;
+    // The ordinals of the PPTX slides that stored their page picture.
+    std::set<int> pptSlidePictures;
 
     // ODT styles, paragraphs and package parts (PDF2DocumentODT.cpp).
     void AddOOImageStyle();
@@ -316,6 +370,15 @@ public:
     void CreatePpt_relsPresentationPPT2007(int slides);
     // `picture`: the slide stored its page picture "../media/image" + i + ".jpeg".
     void CreateSlides_relsPPT2007(int slide, bool picture);
+    // A text box shape at x, y of width x height points, opened in the
+    // slide stream; it takes iPptShapeId and advances it.
+    void InsertTxtBoxBegPPT2007(int x, int y, int width, int height);
+    // Inserts the tab-stop list (positions in units of 100 EMU) at
+    // `position` of the slide stream.
+    void InsertTabsPPT2007(int position, const std::vector<int>& list);
+    // The token's text as runs, one per font id; `scale` in percent; `tab`
+    // puts a tab character before the first run.
+    void PutTokenTextPPT2007(Token* token, double scale, bool tab);
     void AddFileArchive_ODT_StylesXML();
     void AddFileArchive_ODT_ContentXML();
 
@@ -336,8 +399,22 @@ public:
     int iCurParId = -1;
     int iCurTableId = -1;
     int iDocxParTextPos = 0;
-    int iDocxSectEndPos = 0;
-    int iColSpace = 10;
+    int iDocxSectEndPos = -1;
+    // Column paragraphs: the first token written as a footer frame since
+    // the footer frames began, the top and the deepest position (with their
+    // descents) of the current column section, the spacing between its
+    // columns (twips), where the RTF body's last "\sb" above 10 stands, and
+    // the ODT section numbers (the frame number is iOOFrameNo).
+    Token* pFirstFooterFrame = nullptr;
+    int iColSectTopY = 0;
+    double dColSectTopDescent = 0.0;
+    int iColSectBottomY = 0;
+    double dColSectBottomDescent = 0.0;
+    int iColSpacing = 10;
+    int iRtfSbPos = -1;
+    int iOOSectNo = 0;
+    bool bOOSectOpen = false;
+    int iOOSectSpaceBefore = 0;
     bool bFirstSectionDone = false;
     bool bPageSectionDone = false;
     int m_headerRelId = -1;
@@ -405,10 +482,20 @@ private:
         int docxTabPos = 0;
         int rtfTabPos = 0;
         Token* last = nullptr;
+        // PPTX: where the tab list goes, its positions (units of 100 EMU),
+        // the tokens written and the size of the last one.
+        int pptTabListPos = 0;
+        std::vector<int> pptTabs;
+        int written = 0;
+        double lastWrittenSize = 0.0;
     };
     Token* ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth);
-    Token* WriteParagraphRuns(Token* first, const ParagraphRecord& rec, bool frames, bool docx, double pageWidth,
-                              bool ocr);
+    // A column paragraph as a text box of the slide (PDF2DocumentColumns.cpp):
+    // its tokens, smallest left edge, largest baseline, line count, average
+    // and first-line sizes in half-points, its column section and column.
+    Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,
+                         const std::vector<Tokenizer::Column>* columns, int section, int column);
+    Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
     bool IsNumber(const Token* token) const;
     double DistToNext(Token* token);
     void Run(ConversionType type, const std::wstring& path, ProgressMonitor* monitor);
@@ -431,6 +518,16 @@ private:
     void CloseDOCX(RunState& run);
     void CloseRTF(RunState& run);
     void CloseODT(RunState& run);
+    void ClosePPTX(RunState& run);
+    // CAD runs: the page's tokens copied in drawing order, its entities,
+    // its file, and the closing check that some page made a file.
+    void CopyCADTokenChain(RunState& run);
+    void CADPageBody(RunState& run);
+    void CADPageFile(RunState& run);
+    void CloseCAD(RunState& run);
+    // The token's width in the output fonts, 0 when a font of it has no
+    // tracker.
+    double DXFTokenLength(Token* token);
     // Opens the ODT package with its stored "mimetype" entry and, for long
     // documents, the body's disk buffer (useDiskBuf false when it fails).
     void OpenODT(bool& useDiskBuf, const std::wstring& path);

@@ -229,10 +229,25 @@ void PDF2Document::AddEmptyParDOCX(int left, int line, bool columnBreak, int ali
 
 // Sections -------------------------------------------------------------------------
 
+const std::vector<Tokenizer::Column>& PDF2Document::ColumnSection(int section, int col) const
+{
+    if (!spCurPage || !spCurPage->PageTokenizer)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    const std::vector<std::vector<Tokenizer::Column>>& sections = spCurPage->PageTokenizer->vColParColumns;
+    // Section and column numbers come from the tokens: one the tokenizer
+    // has no entry for is an inconsistency, never a read past its lists.
+    if (section < 0 || static_cast<std::size_t>(section) >= sections.size())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, section);
+    const std::vector<Tokenizer::Column>& columns = sections[static_cast<std::size_t>(section)];
+    if (col < 0 || static_cast<std::size_t>(col) >= columns.size())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, col);
+    return columns;
+}
+
 int PDF2Document::iDistBetweenCols(int col, int section)
 {
-    const std::vector<Tokenizer::Column>& columns = spCurPage->PageTokenizer->vColParColumns.at(section);
-    const Tokenizer::Column& c = columns.at(col);
+    const std::vector<Tokenizer::Column>& columns = ColumnSection(section, col);
+    const Tokenizer::Column& c = columns[static_cast<std::size_t>(col)];
     int gap;
     if (col + 1 < static_cast<int>(columns.size()))
         gap = columns[col + 1].iLeft - c.iLeft - c.iWidth;
@@ -251,12 +266,8 @@ int PDF2Document::iDistBetweenCols(int col, int section)
 
 void PDF2Document::CalcColWidth(int col, int section, int& width, int& space)
 {
-    if (!spCurPage || !spCurPage->PageTokenizer)
-        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-    const std::vector<Tokenizer::Column>& columns = spCurPage->PageTokenizer->vColParColumns.at(section);
+    const std::vector<Tokenizer::Column>& columns = ColumnSection(section, col);
     const int n = static_cast<int>(columns.size());
-    if (col < 0 || col >= n)
-        throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, col);
     space = iDistBetweenCols(col, section);
     if (col == n - 1) {
         width =
@@ -322,13 +333,13 @@ void PDF2Document::AddSectDOCX(int section, bool withParagraph)
          << "\" \n"
          << "      w:header=\"" << headerDistance << "\" w:footer=\"" << footerDistance << "\" w:gutter=\"0\" />\n";
     if (section >= 0) {
-        const int n = static_cast<int>(spCurPage->PageTokenizer->vColParColumns.at(section).size());
+        const int n = static_cast<int>(ColumnSection(section, 0).size());
         body << "      <w:cols w:num=\"" << n << "\" w:space=\"720\" w:equalWidth=\"0\">\n";
         for (int i = 0; i < n; ++i) {
-            iColSpace = 10;
+            iColSpacing = 10;
             int colWidth = 10;
-            CalcColWidth(i, section, colWidth, iColSpace);
-            body << "        <w:col w:w=\"" << colWidth << "\" w:space=\"" << iColSpace << "\" w:equalWidth=\"0\" />\n";
+            CalcColWidth(i, section, colWidth, iColSpacing);
+            body << "        <w:col w:w=\"" << colWidth << "\" w:space=\"" << iColSpacing << "\" w:equalWidth=\"0\" />\n";
         }
         body << "      </w:cols>\n";
     }
@@ -376,7 +387,7 @@ double PDF2Document::CalcPageMargins(Token* first)
             if (table.Usable && table.RowCount > 0 && table.ColumnCount > 0 && !table.RowBounds.empty() &&
                 !table.ColumnBounds.empty())
                 take(table.ColumnBounds.front(), table.ColumnBounds.back(), table.RowBounds.front());
-    if (firstCounted && firstCounted->bInColumnParagraph)
+    if (firstCounted && firstCounted->iColParCount > 0)
         minT -= 12;
     if (!any) {
         dMarginLeft = 0;
@@ -500,11 +511,18 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
         Color color = 0;
         bool italic = false, bold = false, strike = false, underline = false;
         if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[p])) {
-            name = XmlText(tracker->faceName);
+            // A face named with its style words is the family in that
+            // style: readers know families, not "Liberation Serif Bold".
+            std::string face;
+            WStrToU8(tracker->faceName, face);
+            italic = tracker->isItalic || FontStyleExits(face, "Italic");
+            bold = tracker->isBold || FontStyleExits(face, "Bold");
+            std::wstring family = tracker->faceName;
+            if (italic || bold)
+                U8ToWStr(RemoveFontStyles(face, "Bold Italic"), family);
+            name = XmlText(family);
             size = tracker->size;
             color = tracker->color;
-            italic = tracker->isItalic;
-            bold = tracker->isBold;
             strike = tracker->isStrikeOut;
             underline = tracker->isUnderlined;
         }

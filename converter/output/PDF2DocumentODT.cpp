@@ -273,6 +273,9 @@ bool PDF2Document::InsertOOCharTextSpan(char c)
             body << "<text:s/>";
         else
             body << " ";
+    } else if (c == '\t') {
+        // A tab character in the text would read as a blank.
+        body << "<text:tab/>";
     } else {
         body << EscapedByte(c);
     }

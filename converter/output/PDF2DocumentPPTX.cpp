@@ -1,13 +1,23 @@
-// PPTX package parts of the document writer: document properties, package
-// and presentation relationships, the presentation with its slide list and
-// slide size, the slide relationships and the content types.
+// PPTX output of the document writer: the package parts (document
+// properties, package and presentation relationships, the presentation with
+// its slide list and slide size, the slide relationships and the content
+// types), the slide frame, text boxes, their tab lists and text runs.
 
 #include "converter/output/PDF2Document.h"
 
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/FontTrackers.h"
+#include "converter/Layout/Token.h"
 #include "converter/Util/Archive.h"
+#include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <istream>
+#include <ostream>
 #include <string>
 
 namespace Corvanta {
@@ -150,8 +160,12 @@ void PDF2Document::CreatePptPresentationPPT2007(int slides, int width, int lengt
     for (int i = 1; i <= slides; ++i)
         text += "     <p:sldId id=\"" + std::to_string(255 + i) + "\" r:id=\"rId" + std::to_string(i + 1) + "\" />\n";
     text += "   </p:sldIdLst>\n";
-    text += "   <p:sldSz cx=\"" + std::to_string(static_cast<long long>(width) * 12700) + "\" cy=\"" +
-            std::to_string(static_cast<long long>(length) * 12700) + "\" />\n";
+    // A slide measures 1 to 56 inches a side (ECMA-376 ST_SlideSizeCoordinate):
+    // a larger or smaller page gets the nearest size a reader accepts.
+    const auto side = [](int points) {
+        return std::to_string(std::min(51206400LL, std::max(914400LL, static_cast<long long>(points) * 12700)));
+    };
+    text += "   <p:sldSz cx=\"" + side(width) + "\" cy=\"" + side(length) + "\" />\n";
     text += "   <p:notesSz cx=\"6858000\" cy=\"9144000\" />\n"
             "   <p:defaultTextStyle>\n"
             "     <a:defPPr><a:defRPr lang=\"en-CA\" /></a:defPPr>\n";
@@ -203,6 +217,157 @@ void PDF2Document::CreateSlides_relsPPT2007(int slide, bool picture)
     text += "</Relationships>\n";
     AddFileArchive(L"ppt\\slides\\_rels\\slide" + std::to_wstring(slide) + L".xml.rels", text.data(),
                    static_cast<unsigned long>(text.size()));
+}
+
+// Slides and text --------------------------------------------------------------------
+
+void AddSlideBegPPT2007(std::iostream& out)
+{
+    out << kDecl
+        << "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+           "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">\n"
+        << "<p:cSld>\n"
+        << "  <p:spTree>\n"
+        << "    <p:nvGrpSpPr>\n"
+        << "      <p:cNvPr id=\"1\" name=\"\"/>\n"
+        << "      <p:cNvGrpSpPr/>\n"
+        << "      <p:nvPr/>\n"
+        << "    </p:nvGrpSpPr>\n"
+        << "    <p:grpSpPr>\n"
+        << "      <a:xfrm>\n"
+        << "        <a:off x=\"0\" y=\"0\"/>\n"
+        << "        <a:ext cx=\"0\" cy=\"0\"/>\n"
+        << "        <a:chOff x=\"0\" y=\"0\"/>\n"
+        << "        <a:chExt cx=\"0\" cy=\"0\"/>\n"
+        << "      </a:xfrm>\n"
+        << "    </p:grpSpPr>\n";
+}
+
+void AddSlideEndPPT2007(std::iostream& out)
+{
+    out << "  </p:spTree>\n"
+        << "</p:cSld>\n"
+        << "<p:clrMapOvr>\n"
+        << "  <a:masterClrMapping/>\n"
+        << "</p:clrMapOvr>\n"
+        << "</p:sld>\n";
+}
+
+void PDF2Document::InsertTxtBoxBegPPT2007(int x, int y, int width, int height)
+{
+    const int n = iPptShapeId;
+    const auto emu = [](int points) { return static_cast<long long>(points) * 12700; };
+    pptSlideStream << "    <p:sp>\n"
+                   << "      <p:nvSpPr>\n"
+                   << "        <p:cNvPr id=\"" << n << "\" name=\"TextBox " << n << "\"/>\n"
+                   << "        <p:cNvSpPr txBox=\"1\" />\n"
+                   << "        <p:nvPr />\n"
+                   << "      </p:nvSpPr>\n"
+                   << "      <p:spPr>\n"
+                   << "        <a:xfrm>\n"
+                   << "          <a:off x=\"" << emu(x) << "\" y=\"" << emu(y) << "\"/>\n"
+                   << "          <a:ext cx=\"" << emu(width) << "\" cy=\"" << emu(height) << "\"/>\n"
+                   << "        </a:xfrm>\n"
+                   << "        <a:prstGeom prst=\"rect\">\n"
+                   << "          <a:avLst/>\n"
+                   << "        </a:prstGeom>\n"
+                   << "        <a:noFill/>\n"
+                   << "      </p:spPr>\n"
+                   << "      <p:txBody>\n"
+                   << "        <a:bodyPr vert=\"horz\" wrap=\"none\" lIns=\"0\" tIns=\"0\" rIns=\"0\" bIns=\"0\" "
+                      "rtlCol=\"0\">\n"
+                   << "          <a:spAutoFit/>\n"
+                   << "        </a:bodyPr>\n"
+                   << "        <a:lstStyle/>\n";
+    ++iPptShapeId;
+}
+
+void PDF2Document::InsertTabsPPT2007(int position, const std::vector<int>& list)
+{
+    std::iostream& out = pptSlideStream;
+    const long end = static_cast<long>(out.tellp());
+    if (position < 0 || position > end)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const std::string tail = StreamRead(out, position, static_cast<unsigned>(end - position));
+    out.seekp(position);
+    out << "<a:tabLst>\n";
+    for (int v : list)
+        out << "  <a:tab pos=\"" << v << "00\" algn=\"l\" />\n";
+    out << "</a:tabLst>\n" << tail;
+}
+
+void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::u16string& text = token->sText;
+    if (text.empty())
+        return;
+    if (token->vFontIds.size() != text.size())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    if (pDoc->ConvOptions.GetReverseArabicInRtfPPT())
+        ReverseArabic(text);
+    // A compression of 0 means none was settled.
+    const double c = token->dCompression > 0 ? token->dCompression : 1.0;
+    std::ostream& out = pptSlideStream;
+    bool first = true;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = from + 1;
+        while (to < text.size() && token->vFontIds[to] == token->vFontIds[from])
+            ++to;
+        std::string runText;
+        AdjustUnicodeTextForXML(text.substr(from, to - from), runText);
+        std::string name = "Times New Roman";
+        double size = token->dFontSize;
+        bool bold = false, italic = false;
+        unsigned int colour = 0;
+        if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[from])) {
+            std::string face;
+            WStrToU8(tracker->faceName, face);
+            bold = FontStyleExits(face, "Bold") || tracker->isBold;
+            italic = FontStyleExits(face, "Italic") || tracker->isItalic;
+            // The typeface is a family: its style words would make readers
+            // fall back to another font. Names come from the PDF: escaped
+            // for the attribute.
+            if (bold || italic)
+                face = RemoveFontStyles(face, "Bold Italic");
+            std::u16string face16;
+            U8ToU16(face, face16);
+            name.clear();
+            AdjustUnicodeTextForXML(face16, name);
+            size = tracker->size * c;
+            colour = tracker->color & 0xFFFFFFu;
+        }
+        out << "          <a:r>\n"
+            << "            <a:rPr lang=\"en-CA\" sz=\"";
+        if (bold)
+            out << static_cast<long long>((size + 0.1) * 100) << "\" b=\"1\" ";
+        else
+            out << static_cast<long long>(size * 100) << "\" ";
+        if (italic)
+            out << "  i=\"1\" ";
+        if (c < 1 && scale < 100) {
+            const double d = 100 * c - scale;
+            out << (d > 8 ? "spc=\"-30\" " : d > 4 ? "spc=\"-20\" " : "spc=\"-10\" ");
+        }
+        char rgb[8];
+        std::snprintf(rgb, sizeof rgb, "%06X", colour);
+        out << "smtClean=\"0\">\n"
+            << "              <a:solidFill>\n"
+            << "                <a:srgbClr val=\"" << rgb << "\"/>\n"
+            << "              </a:solidFill>\n"
+            << "              <a:latin typeface=\"" << name << "\"/>\n"
+            << "              <a:cs typeface=\"" << name << "\"/>\n"
+            << "            </a:rPr>\n"
+            << "            <a:t>";
+        if (first && tab)
+            out << '\t';
+        out << runText << "</a:t>\n"
+            << "          </a:r>\n";
+        first = false;
+        from = to;
+    }
 }
 
 } // namespace VUD

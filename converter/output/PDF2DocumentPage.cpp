@@ -59,10 +59,20 @@ void PDF2Document::PreparePage(RunState& run)
     iFlowPosY = iPrevFlowPosY = 0;
     dLastDescent = dPrevDescent = 0.0;
     iDocxParTextPos = 0;
+    iColSectTopY = iColSectBottomY = 0;
+    dColSectTopDescent = dColSectBottomDescent = 0.0;
+    iRtfSbPos = iDocxSectEndPos = -1;
+    pFirstFooterFrame = nullptr;
+    iOOSectSpaceBefore = 0;
     run.skipBody = false;
     run.backgroundPresent = false;
     run.blockWritten = false;
     run.chain = nullptr;
+    if (run.cadKind != 0) {
+        // The page's entity buffer starts empty.
+        rtfBodyStream.str(std::string());
+        rtfBodyStream.clear();
+    }
     if (bODT) {
         iOOParStyleNo = iOOTextStyleNo = 0;
         sOOParPrefix.clear();
@@ -82,12 +92,21 @@ void PDF2Document::PreparePage(RunState& run)
     const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer;
     iOverlapDupCount = 0;
     if (tokenizer) {
-        for (Token* token = tokenizer->pFirst; token; token = token->pNext)
-            if (token->bOverlaps)
+        for (Token* token = tokenizer->pFirst; token; token = token->pNext) {
+            if (token->bOverlaps) {
                 ++iOverlapDupCount;
-        // Tokens the analysis set aside never go into the output.
+                // A drawing keeps the copies drawn over one another.
+                if (run.cadKind != 0)
+                    token->bSetAside = false;
+            }
+            // A drawing converts the whole page, not the selection.
+            if (run.cadKind != 0)
+                token->bActive = true;
+        }
+        // Tokens the analysis set aside never go into the output, nor do
+        // overlapped copies of text on a slide, nor rotated ones in ODT.
         for (Token* token = tokenizer->pFirst; token; token = token->pNext)
-            if (token->bSetAside)
+            if (token->bSetAside || (token->bOverlaps && (run.isPPTX || (bODT && token->iRotation > 0))))
                 token->bActive = false;
     }
     if (options.GetMSWordTables() && bFlowMode)
@@ -100,14 +119,17 @@ void PDF2Document::PreparePage(RunState& run)
     run.progress->SetProgress(4 * i - 3);
     ++run.pagesProcessed;
 
-    const bool rtf = !run.isDOCX && !bODT;
+    const bool rtf = !run.isDOCX && !bODT && run.cadKind == 0;
     std::ostream& out = *run.rtf;
+    if (run.isPPTX)
+        AddSlideBegPPT2007(pptSlideStream);
     if (bODT)
         AddOOPageLayout(spCurPage->GetPageNo(), run.width, run.length);
     if (rtf && options.GetLandscape() && run.width > run.length)
         out << "\\landscape\\lndscpsxn";
-    if (tokenizer) {
+    if (tokenizer)
         run.savedHead = tokenizer->pFirst;
+    if (tokenizer && run.cadKind == 0) {
         // The reading-order chain of the page's marked tokens; in flowing
         // mode the running headers and footers are left out of it (but on
         // the first page unless they are drawn there too).
@@ -115,6 +137,8 @@ void PDF2Document::PreparePage(RunState& run)
         run.chain = tokenizer->CalculateTokenPositionsNew(1, spCurPage, headFoot);
     }
     pPageTokens = run.chain;
+    if (run.isPPTX && run.chain)
+        CalcCompressionForPPT(run.chain);
 
     if (options.GetPageMargins() == Options::PageMarginsCalculate && bFlowMode) {
         CalcPageMargins(run.chain);
@@ -138,6 +162,11 @@ void PDF2Document::PreparePage(RunState& run)
             out << "\\footery" << static_cast<int>(options.GetFooterSize()) * 20;
     }
 
+    if (run.cadKind != 0) {
+        // A drawing walks copies of all the page's tokens in drawing order.
+        CopyCADTokenChain(run);
+        return;
+    }
     // The page background: nothing handed over yet; rendered and placed
     // unless graphics are off or the page has no tokenizer.
     run.bkgImage.Reset(nullptr, 0);
@@ -161,7 +190,7 @@ void PDF2Document::PageBody(RunState& run)
 {
     const Options& options = pDoc->ConvOptions;
     const std::shared_ptr<Tokenizer> tokenizer = spCurPage->PageTokenizer;
-    if (tokenizer) {
+    if (tokenizer && run.cadKind == 0) {
         int s = 1;
         for (const std::vector<Tokenizer::Column>& section : tokenizer->vColParColumns) {
             for (int c = 1; c <= static_cast<int>(section.size()); ++c)
@@ -175,7 +204,20 @@ void PDF2Document::PageBody(RunState& run)
     dLastDescent = 0.0;
 
     std::ostream& rtf = *run.rtf;
-    if (!run.isDOCX && !run.chain)
+    if (run.cadKind != 0) {
+        // The shapes in drawing order, from the first one drawn.
+        if (spCurPage->Shapes && !spCurPage->Shapes->empty())
+            itShapes = spCurPage->ShapeCursor;
+        CADPageBody(run);
+        spCurPage->ClearShapes();
+        run.cadChain.reset();
+        run.chain = pPageTokens = nullptr;
+        RestoreTokensAfterOCR(run.savedHead);
+        CADPageFile(run);
+        return;
+    }
+    const bool rtfOut = !run.isDOCX && !bODT && !run.isPPTX;
+    if (rtfOut && !run.chain)
         rtf << "\\pard\\sb0\\sl-240{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
     // The page's cursor stands on the first shape drawn; the walk in drawing
     // order goes towards the list's front.
@@ -228,14 +270,15 @@ void PDF2Document::PageBody(RunState& run)
     }
     if (run.isDOCX)
         SStreamReset(docxPageStream);
+    TextBoxesToOutput(run.isDOCX);
 
     RestoreTokLinkNext();
     run.bkgImage.Reset(nullptr, 0);
     run.bkgPieces.clear();
     RestoreTokensAfterOCR(run.savedHead);
-    if (run.backgroundPresent && !run.blockWritten && !run.isDOCX)
+    if (run.backgroundPresent && !run.blockWritten && rtfOut)
         rtf << "\\pard";
-    if (!run.isDOCX) {
+    if (rtfOut) {
         const int r = static_cast<int>(run.length - iFlowPosY / 20 - static_cast<int>(dMarginTop));
         // A section break after the last page would give readers an empty
         // page of its own.
@@ -272,7 +315,7 @@ void PDF2Document::TokenLoop(RunState& run)
         }
         if (!token->bActive || token->iType != Token::Text)
             continue;
-        if (!pFirstFlowToken) {
+        if (!pFirstFlowToken && !bODT && !run.isPPTX) {
             if (!run.isDOCX)
                 rtf << "{\\bkmkstart Pg" << iCurPageNo << "}{\\bkmkend Pg" << iCurPageNo << "}";
             pFirstFlowToken = token;
@@ -299,10 +342,10 @@ Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
     Token* last;
     if (bFlowMode && token->iWordTable >= 0) {
         last = MSWordTable(token, run.isDOCX);
-    } else if (!token->bInParagraph && !token->bInColumnParagraph) {
+    } else if (token->iColParCount == 0 && !token->bInParagraph) {
         iCurTableId = token->iBlock;
         last = Word_RTF_TableLooksNew(token, run.frames, 0, run.isPPTX, run.isDOCX);
-    } else if (token->bInColumnParagraph) {
+    } else if (token->iColParCount != 0) {
         iCurParId = token->iBlock;
         last = Word_RTF_ColPar(token, run.frames, 0, run.isPPTX, run.isDOCX);
     } else {
@@ -322,8 +365,24 @@ Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
 
 void PDF2Document::PageEnd(RunState& run)
 {
+    // The slide is stored as the next slide part, whatever the page number.
+    if (run.isPPTX) {
+        AddSlideEndPPT2007(pptSlideStream);
+        const std::streamoff end = pptSlideStream.tellp();
+        if (end < 0 || !pptSlideStream.good())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        const std::string text = pptSlideStream.str().substr(0, static_cast<std::size_t>(end));
+        AddFileArchive(L"ppt\\slides\\slide" + std::to_wstring(run.ordinal) + L".xml", text.data(),
+                       static_cast<unsigned long>(text.size()));
+        SStreamReset(pptSlideStream);
+    }
     // Every ODT page starts with a paragraph naming its master page, also a
     // page without text: otherwise the page and its size would be lost.
+    // A column section whose last token never came closes with its page.
+    if (bODT && bOOSectOpen) {
+        GetODTBodyStream() << "</text:section>\n";
+        bOOSectOpen = false;
+    }
     if (bODT && iOOParStyleNo == 0) {
         AddOOParStyle("", false);
         AddOOPar("");
@@ -370,27 +429,11 @@ Token* LastOfBlock(Token* first)
 {
     Token* last = first;
     while (last->pNext && last->pNext->iBlock == first->iBlock && last->pNext->bInParagraph == first->bInParagraph &&
-           last->pNext->bInColumnParagraph == first->bInColumnParagraph && last->pNext->iWordTable == first->iWordTable)
+           last->pNext->iColParCount == first->iColParCount && last->pNext->iWordTable == first->iWordTable)
         last = last->pNext;
     return last;
 }
 
-Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool, int, bool, bool)
-{
-    return LastOfBlock(first);
-}
-
-Token* PDF2Document::Word_RTF_ColPar(Token* first, bool, int, bool, bool)
-{
-    return LastOfBlock(first);
-}
-
-Token* PDF2Document::MSWordTable(Token* first, bool)
-{
-    return LastOfBlock(first);
-}
-
-void PDF2Document::BreakColParsNew(Token*, int, int) {}
 
 } // namespace VUD
 } // namespace Corvanta

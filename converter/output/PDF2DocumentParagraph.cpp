@@ -39,6 +39,14 @@ int Trunc(double v)
     return static_cast<int>(v);
 }
 
+// An ODT length: points with two decimals.
+std::string Pt(double v)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.2fpt", v);
+    return buffer;
+}
+
 double Right(const Token* t, bool pptx)
 {
     return !pptx && t->fDotsEndX > t->fXMax ? t->fDotsEndX : t->fXMax;
@@ -56,10 +64,23 @@ bool IsDigit(char16_t c)
     return c >= '0' && c <= '9';
 }
 
+// The text as a wide string for searching; a lone surrogate (text from a
+// damaged ToUnicode table) becomes U+FFFD instead of failing the page.
 std::wstring Wide(const std::u16string& text)
 {
     std::wstring out;
-    U16ToWStr(text, out);
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out += L'\uFFFD';
+        } else {
+            out += static_cast<wchar_t>(c);
+        }
+    }
     return out;
 }
 
@@ -83,7 +104,7 @@ bool NoteMarkJoins(const Token* p)
 // Whether t can be part of a flowing paragraph at all.
 bool InFlow(const Token* t)
 {
-    return t->bActive && t->iType == Token::Text && t->bInParagraph && !t->bInColumnParagraph && t->iWordTable < 0;
+    return t->bActive && t->iType == Token::Text && t->bInParagraph && t->iColParCount == 0 && t->iWordTable < 0;
 }
 
 // Moves a token that reaches beyond the page width back inside, unless it
@@ -162,8 +183,18 @@ void InsertAt(std::iostream& stream, long pos, const std::string& text)
 
 void PDF2Document::InsertTab(int& tabStopPos, int tabPos, bool dotLeader, int* second)
 {
-    if (bODT)
-        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    if (bODT) {
+        // The stop goes into the paragraph's style, relative to its margin;
+        // the tab follows the text without the blank that ended it.
+        InsertOOStyleProperties_Tab(tabPos / 20.0 - dOOParMarginLeft, dotLeader);
+        std::iostream& body = GetODTBodyStream();
+        if (StreamIsLastWritten(body, " </text:p>\n")) {
+            StreamRemoveLastWritten(body, 11);
+            body << "</text:p>\n";
+        }
+        InsertOOParText("<text:tab />");
+        return;
+    }
     if (tabStopPos <= 0)
         return;
     if (!dotLeader && !pDoc->ConvOptions.GetTabsInParNew())
@@ -246,7 +277,7 @@ bool PDF2Document::StartNewSectRTF(Token* token)
     Token* prev = token ? token->pPrev : nullptr;
     while (prev && prev->iType == Token::Image)
         prev = prev->pPrev;
-    if (!prev || !prev->bInColumnParagraph || (prev->iColParState != 3 && prev->iColParState != 6))
+    if (!prev || prev->iColParCount == 0 || (prev->iColParState != 3 && prev->iColParState != 6))
         return false;
     std::ostream& out = GetRTFStream();
     out << "\\sect\\sectd\\sbknone ";
@@ -324,10 +355,12 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
 {
     if (!first)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // OpenDocument and presentation paragraphs are not written yet: their
-    // pages keep their layout and the block is passed over.
-    if (pptx || bODT)
-        return LastOfBlock(first);
+    // A slide places each paragraph as a text box of its own; OpenDocument
+    // text flows.
+    const bool odt = bODT && !docx && !pptx;
+    const bool rtfOut = !docx && !odt && !pptx;
+    if (pptx || odt)
+        frames = false;
     if (!spCurPage || !spCurPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     const Options& options = pDoc->ConvOptions;
@@ -398,14 +431,39 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
 
     std::iostream& rtf = GetRTFStream();
     std::iostream& doc = GetDOCXDocumentStream();
+    std::iostream& body = GetODTBodyStream();
+    std::iostream& slide = pptSlideStream;
 
     // (C) Footer frames.
-    bool footer = bFooterFrames;
-    if (!footer && first->fYBottom > pageLength - options.GetFooterDistance() && last->iRow == first->iRow &&
+    bool footer = bFooterFrames && !pptx;
+    if (!footer && !pptx && first->fYBottom > pageLength - options.GetFooterDistance() && last->iRow == first->iRow &&
         rec.lines == 1 && first->pPrev) {
         const Token* q = first->pPrev;
         footer = first->fYBottom - q->fYBottom > rec.avgHalf || q->fXMin > first->fXMax + rec.avgHalf / 2 ||
                  first->fXMin > rec.avgHalf / 2 + q->fXMax;
+    }
+    if (footer && odt) {
+        // The frame joins the paragraph written last, or a small one.
+        if (StreamIsLastWritten(body, "</text:p>\n")) {
+            StreamRemoveLastWritten(body, 10);
+        } else {
+            AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"10.00pt\"", false);
+            body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
+        }
+        ++iOOFrameNo;
+        body << "   <draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+             << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Pt(std::min(1584.0, L)) << "\" svg:y=\""
+             << Pt(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Pt(W / 20.0 + 5) << "\" draw:z-index=\"0\">\n"
+             << "    <draw:text-box fo:min-height=\"" << Pt(rec.avgHalf * 0.5) << "\">\n";
+        AddOOParStyle("fo:text-align=\"justify\"", false);
+        AddOOPar("");
+        GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
+        body << "    </draw:text-box>\n"
+             << "   </draw:frame>\n"
+             << "</text:p>\n";
+        dLastDescent = 0;
+        bFooterFrames = true;
+        return first;
     }
     if (footer) {
         if (docx)
@@ -446,9 +504,16 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     }
 
     // (D) Opening.
-    if (!frames) {
+    if (pptx) {
+        // Nothing: each paragraph is a text box of its own.
+    } else if (!frames) {
         if (first == pFirstFlowToken && T < iFlowPosY) {
             iFlowPosY = 0;
+        } else if (odt) {
+            AddOOParStyle("", false);
+            AddOOPar("");
+            if (first == pFirstFlowToken)
+                dLastDescent = 41;
         } else if (!docx) {
             rtf << (bNoParMark ? "\\pard" : "\\par\\pard");
             if (first == pFirstFlowToken)
@@ -475,10 +540,10 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             doc << "   </w:p>\n";
         }
         bNoParMark = false;
-        if (!docx)
+        if (rtfOut)
             StartNewSectRTF(first);
         iPrevFlowPosY = iFlowPosY;
-    } else if (!docx) {
+    } else if (rtfOut) {
         rtf << "\\par\\pard";
     }
 
@@ -487,17 +552,19 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     rec.rightAligned = false;
     const char* jc = "left";
     if (justify && !options.GetNoJustifyAlign()) {
-        if (!docx)
-            rtf << "\\qj ";
         jc = "both";
-    } else if (rec.evenRights && rec.avgHalf > 40) {
-        if (!docx)
-            rtf << "\\qr ";
+    } else if (rec.evenRights && rec.avgHalf > 40 && rec.lines >= 2) {
+        // One line has no other line to be even with: a large heading that
+        // stood at the left would move to the right margin.
         jc = "right";
         rec.rightAligned = true;
-    } else if (!docx) {
-        rtf << "\\ql ";
     }
+    const std::string odtAlign = std::string("fo:text-align=\"") +
+                                 (rec.rightAligned ? "right" : jc[0] == 'b' ? "justify" : "left") + "\"";
+    if (rtfOut)
+        rtf << (rec.rightAligned ? "\\qr " : jc[0] == 'b' ? "\\qj " : "\\ql ");
+    else if (odt)
+        InsertOOStyleProperties(odtAlign, false);
 
     // (F) Line spacing.
     const bool numberToken = rec.tokens == 1 && IsNumber(first);
@@ -533,10 +600,18 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     LS = std::max(LS, kMinLineTwips);
 
     // (G) Fillers.
-    if (!frames) {
+    if (!frames && !pptx) {
         while (LS < B1 - iFlowPosY - Trunc(dLastDescent + LS * 19.0 / 23.0)) {
             const int li = std::min(31680, Trunc((L - dMarginLeft) * 20));
-            if (docx) {
+            if (odt) {
+                dOOParMarginLeft = std::min(1584.0, L - dMarginLeft);
+                InsertOOStyleProperties("fo:margin-left=\"" + Pt(dOOParMarginLeft) +
+                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + Pt(LS / 20.0) + "\"",
+                                        false);
+                AddOOParStyle("", false);
+                AddOOPar("");
+                InsertOOStyleProperties(odtAlign, false);
+            } else if (docx) {
                 AddEmptyParDOCX(li, LS, false, 0);
             } else {
                 rtf << "\\li" << li << "\\sb0\\sl-" << LS << "\\slmult0 \\par\\pard";
@@ -589,6 +664,25 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             rtf << "\\pvpg\\phpg\\posx" << x << "\\posy" << y << "\\absw" << W + 100 << ' ';
     }
 
+    // (J) The text box of a slide.
+    if (pptx) {
+        const int top = std::max(0, Trunc(first->fYBottom - LS / 20.0 * 19 / 23));
+        const double span = std::fabs(last->fYBottom - first->fYTop);
+        int height;
+        if (last->dFontSize < 50) {
+            height = rec.lines == 1 ? Trunc(Trunc(span) * 1.5) : Trunc(span) + LS / 40;
+        } else {
+            const int b = B1 / 20;
+            height = last->fYBottom > b
+                         ? Trunc(Trunc(span) + std::min<double>(Trunc(std::fabs(last->fYTop - last->fYBottom)) / 4,
+                                                                last->fYBottom - b))
+                         : Trunc(span);
+        }
+        // As wide as the text: the box does not wrap, and a reader that
+        // centres unwrapped text in its box would move it off its place.
+        InsertTxtBoxBegPPT2007(Trunc(L - dMarginLeft), top, std::max(1, Trunc(R) - Trunc(L) + 2), height);
+    }
+
     // (K) Indents and spacing.
     const double firstLeft = first->fXMin;
     if (!frames) {
@@ -601,11 +695,16 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             } else {
                 li = firstLeft - dMarginLeft;
             }
-            if (docx)
+            if (odt) {
+                dOOParMarginLeft = std::min(1584.0, li);
+                InsertOOStyleProperties("fo:margin-left=\"" + Pt(dOOParMarginLeft) + "\" fo:margin-top=\"" +
+                                            Pt(SB / 20.0) + "\" fo:line-height=\"" + Pt(LS / 20.0) + "\"",
+                                        false);
+            } else if (docx)
                 doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
                     << "\" w:lineRule=\"exact\" />\n"
                     << "      <w:ind w:left=\"" << std::min(31680, Trunc(li * 20)) << "\" />\n";
-            else
+            else if (rtfOut)
                 rtf << "\\li" << std::min(31680, Trunc(li * 20)) << "\\sb" << SB << "\\sl-" << LS << "\\slmult0";
             iPrevFlowPosY = iFlowPosY;
             iFlowPosY = B1;
@@ -626,22 +725,30 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
                     ri -= Trunc(f * rec.avgHalf);
             }
             const int rightIndent = options.GetNoRightIndent() ? 0 : ri;
-            if (docx) {
+            if (odt) {
+                dOOParMarginLeft = std::min(1584.0, li);
+                InsertOOStyleProperties("fo:margin-left=\"" + Pt(dOOParMarginLeft) + "\" fo:margin-right=\"" +
+                                            Pt(std::max(0, rightIndent - rec.avgHalf) / 20.0) + "\" fo:margin-top=\"" +
+                                            Pt(SB / 20.0) + "\" fo:line-height=\"" + Pt(LS / 20.0) + "\"",
+                                        false);
+            } else if (docx) {
                 doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
                     << "\" w:lineRule=\"exact\" />\n"
                     << "      <w:ind w:left=\"" << std::min(31680, Trunc(20 * li)) << "\" w:right=\"" << rightIndent;
                 if (L < firstLeft)
                     doc << "\" w:firstLine=\"" << std::max(0, Trunc((firstLeft - L) * 20));
                 doc << "\" />\n";
-            } else {
+            } else if (rtfOut) {
                 rtf << "\\li" << std::min(31680, Trunc(20 * li)) << "\\ri" << rightIndent << "\\sb" << SB << "\\sl-"
                     << LS << "\\slmult0";
             }
         }
     }
     if (rec.lines >= 2) {
-        if (L < firstLeft) {
-            if (!docx)
+        if (odt)
+            InsertOOStyleProperties("fo:text-indent=\"" + Pt(std::max(0.0, firstLeft - L)) + "\"", false);
+        if (L < firstLeft && !odt && !pptx) {
+            if (rtfOut)
                 rtf << "\\fi" << Trunc((firstLeft - L) * 20);
             else if (frames)
                 doc << "      <w:ind w:firstLine=\"" << std::min(31680, Trunc((firstLeft - L) * 20)) << "\" />\n";
@@ -661,10 +768,21 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         else
             rtf << "\\sl-" << LS << "\\slmult0";
     }
-    if (docx) {
+    if (pptx) {
+        // An indented first line starts with a tab (see the runs): readers
+        // that fit an unwrapped box to its text leave a first-line indent
+        // out of the width and wrap that line.
+        slide << "        <a:p>\n"
+              << "          <a:pPr>\n";
+        slide << "            <a:lnSpc>\n"
+              << "              <a:spcPts val=\"" << LS * 5 << "\"/>\n"
+              << "            </a:lnSpc>\n";
+        rec.pptTabListPos = static_cast<int>(slide.tellp());
+        slide << "          </a:pPr>\n";
+    } else if (docx) {
         doc << "    </w:pPr>\n";
         iDocxParTextPos = static_cast<int>(doc.tellp());
-    } else {
+    } else if (rtfOut) {
         if (!StreamIsLastWritten(rtf, " "))
             rtf << ' ';
         rec.rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
@@ -674,7 +792,36 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     Token* result = WriteParagraphRuns(first, rec, frames, docx, pageWidth, ocr);
 
     // (N) Closing.
-    if (docx) {
+    if (pptx) {
+        if (!rec.pptTabs.empty())
+            InsertTabsPPT2007(rec.pptTabListPos, rec.pptTabs);
+        slide << "        </a:p>\n"
+              << "        <a:p>\n"
+              << "          <a:pPr>\n"
+              << "            <a:lnSpc>\n"
+              << "              <a:spcPts val=\"" << LS * 5 << "\"/>\n"
+              << "            </a:lnSpc>\n"
+              << "          </a:pPr>\n";
+        if (rec.written > 0)
+            slide << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << Trunc(rec.lastWrittenSize * 100) << "\">\n"
+                  << "              <a:solidFill>\n"
+                  << "                <a:srgbClr val=\"000000\"/>\n"
+                  << "              </a:solidFill>\n"
+                  << "          </a:endParaRPr>\n";
+        slide << "        </a:p>\n"
+              << "      </p:txBody>\n"
+              << "    </p:sp>\n";
+    } else if (odt) {
+        // No line break and no blank end a paragraph.
+        if (StreamIsLastWritten(body, "<text:line-break /></text:p>\n")) {
+            StreamRemoveLastWritten(body, 29);
+            body << "</text:p>\n";
+        }
+        if (StreamIsLastWritten(body, " </text:p>\n")) {
+            StreamRemoveLastWritten(body, 11);
+            body << "</text:p>\n";
+        }
+    } else if (docx) {
         doc << "   </w:p>\n";
     } else {
         const std::string tail = StreamRead(rtf, -7, 7);
@@ -692,7 +839,7 @@ bool PDF2Document::IsNumber(const Token* token) const
 
 Token* PDF2Document::ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth)
 {
-    const bool pptx = false;
+    const bool pptx = m_type == CT_PPTX;
     double restartLimit = -1;
     for (;;) {
         rec = ParagraphRecord();
@@ -869,12 +1016,24 @@ Token* PDF2Document::ScanParagraph(Token* first, ParagraphRecord& rec, double pa
     }
 }
 
-Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec, bool frames, bool docx,
-                                        double pageWidth, bool ocr)
+Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth,
+                                        bool ocr)
 {
     const Options& options = pDoc->ConvOptions;
+    const bool pptx = m_type == CT_PPTX && !docx;
+    const bool odt = bODT && !docx && !pptx;
+    const bool rtfOut = !docx && !odt && !pptx;
     std::iostream& rtf = GetRTFStream();
     std::iostream& doc = GetDOCXDocumentStream();
+    std::iostream& body = GetODTBodyStream();
+    std::ostream& slide = pptSlideStream;
+    // An ODT line break at the end of the paragraph written last, once.
+    const auto odtBreak = [&body] {
+        if (!StreamIsLastWritten(body, "<text:line-break /></text:p>\n")) {
+            StreamRemoveLastWritten(body, 10);
+            body << "<text:line-break /></text:p>\n";
+        }
+    };
     const double L = rec.L, R = rec.R;
     const double listStartX = L + 0.037 * Trunc(R - L);
     const int halfStep = rec.avgHalf / 2;
@@ -891,7 +1050,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
     int rtfTabPos = rec.rtfTabPos;
 
     Token* prev = nullptr;
-    double prevRight = Right(first, false);
+    double prevRight = Right(first, pptx);
+    double expectedRight = 0;
     bool tabWritten = false, breakWritten = false, pendingBreak = false;
     bool listDone = false, listBlank = false, dropHyphen = false, stopAfter = false;
     double carried = -1;
@@ -909,12 +1069,18 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
             stopAfter = true;
         const double x = frames ? t->fXMin - L : t->fXMin;
         const int tabPos = Trunc((x - dMarginLeft) * 20);
+        const int pptTabPos = Trunc(x - dMarginLeft);
+        int pptTab = 0;
+        if (pptx && t == first && Trunc(t->fXMin - L) >= 1)
+            pptTab = pptTabPos;
         const bool opensLine = prev && prev->iRow < t->iRow;
         // A tab on the first line.
         if (prev && prev->iRow == rec.firstLine && t->iRow == rec.firstLine &&
             (t->fXMin - prevRight) * 20 > tabGap) {
             tabWritten = true;
-            if (docx)
+            if (pptx)
+                pptTab = pptTabPos;
+            else if (docx)
                 InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
             else
                 InsertTab(rtfTabPos, tabPos, false, nullptr);
@@ -922,7 +1088,14 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
         // An indented line start.
         if (t->iRow > rec.firstLine && opensLine && !rec.rightAligned && !continuation && t->fXMin - L > halfStep) {
             tabWritten = false;
-            if (docx) {
+            if (pptx) {
+                pptTab = pptTabPos;
+                breakWritten = true;
+            } else if (odt) {
+                odtBreak();
+                breakWritten = true;
+                InsertTab(rtfTabPos, tabPos, false, nullptr);
+            } else if (docx) {
                 doc << "          <w:br />\n";
                 InsertTabDOCX(t, rec.docxTabPos, tabPos, false);
                 pendingBreak = false;
@@ -939,7 +1112,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
         if (prev && !continuation && opensLine) {
             const double P = prevRight - L;
             int c = 1, q = 500, p = 250;
-            if (!frames && lineFeeds != 1) {
+            if (!frames && !pptx && lineFeeds != 1) {
                 c = 2;
                 q = 50;
                 p = 50;
@@ -951,14 +1124,16 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
                 if (keep && !breakWritten) {
                     if (!tabWritten)
                         pendingBreak = true;
-                    if (!docx && StreamRead(rtf, -7, 7).find("\\line") == std::string::npos &&
-                        options.GetLineBreaks())
+                    if (odt)
+                        odtBreak();
+                    else if (rtfOut && StreamRead(rtf, -7, 7).find("\\line") == std::string::npos &&
+                             options.GetLineBreaks())
                         rtf << "\\line ";
                 }
             }
         }
         // A word broken by a hyphen is joined.
-        if (!docx && dropHyphen && StreamIsLastWritten(rtf, "-"))
+        if (rtfOut && dropHyphen && StreamIsLastWritten(rtf, "-"))
             StreamRemoveLastWritten(rtf, 1);
         dropHyphen = false;
         // Raise.
@@ -967,7 +1142,7 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
             r = clampValue;
         if (continuation && prev)
             r = Trunc((prev->iRowY - t->fYBottom) * 2);
-        if (!docx) {
+        if (rtfOut) {
             if (std::abs(r) < 2) {
                 rtf << "\\up0 ";
             } else {
@@ -981,19 +1156,19 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
         // List text.
         const bool firstOfLine = OpensLine(t);
         const bool plainAlign = first->iAlignment == 0 || first->iAlignment == 1 || first->iAlignment == 4;
-        if (!docx) {
+        if (rtfOut || odt) {
             if (firstOfLine && t->fXMin > listStartX) {
                 if (listDone) {
                     listBlank = true;
                 } else {
                     listBlank = false;
-                    if (plainAlign && t != first)
+                    if (rtfOut && plainAlign && t != first)
                         StreamReplaceLastWritten(rtf, "\\line ", "\\par\\sb0\t");
                     listDone = true;
                 }
             } else {
                 listDone = false;
-                if (listBlank && firstOfLine && plainAlign)
+                if (rtfOut && listBlank && firstOfLine && plainAlign)
                     rtf << ' ';
                 listBlank = false;
             }
@@ -1035,7 +1210,21 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
             else
                 space = docx ? !isLast : true;
         }
-        if (docx) {
+        if (pptx) {
+            // Written below, after the line-end decision.
+        } else if (odt) {
+            dCurLetterSpacing = 0;
+            const int scaleX = CharScaleX(s, rec.avgHalf, count, IsNumber(t), up, width, 0.39);
+            // A new scale needs a text style of its own.
+            if (scaleX != iCurFontScale)
+                bNewOOTextStyle = true;
+            iCurFontScale = scaleX;
+            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+            if (t->fDotsEndX > t->fXMax)
+                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+            if (space)
+                InsertOOCharText(' ');
+        } else if (docx) {
             if (pendingBreak)
                 doc << "          <w:br />\n";
             pendingBreak = false;
@@ -1070,7 +1259,9 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
         const bool nextLater = t->pNext && t->pNext->iRow > t->iRow;
         bool keep = rec.avgHalf > 40 || (options.GetLFInEachParRow() && nextLater);
         bool hyphenKept = false;
-        if (!text.empty() && text.back() == u'-' && nextLater) {
+        if (!odt && !text.empty() && text.back() == u'-' && nextLater) {
+            if (pptx)
+                keep = true;
             if (docx) {
                 keep = true;
                 pendingBreak = true;
@@ -1102,14 +1293,40 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, const ParagraphRecord& rec
                           (R > t->fXMax + rec.avgHalf && lineFeeds == 1)))
             forced = true;
         if (forced && options.GetLineBreaks()) {
-            if (docx)
+            if (docx || pptx)
                 pendingBreak = true;
+            else if (odt)
+                odtBreak();
             else
                 rtf << "\\line ";
         }
         if (forced)
             breakWritten = false;
-        prevRight = Right(t, false);
+        // The slide's runs: a line break element at every later line start,
+        // the tab recorded once per tab.
+        if (pptx && !text.empty()) {
+            bool tabBefore = false;
+            if (pptTab >= 1 && (s > 100 || t == first || (prev && prev->iRow < t->iRow) || pptTab > expectedRight + 5)) {
+                // Measured from the box's left edge.
+                rec.pptTabs.push_back((pptTab - Trunc(L - dMarginLeft)) * 127);
+                tabBefore = true;
+            }
+            if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))
+                slide << "          <a:br>\n"
+                      << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(t->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                      << "              <a:solidFill>\n"
+                      << "                <a:srgbClr val=\"000000\"/>\n"
+                      << "              </a:solidFill>\n"
+                      << "              <a:latin typeface=\"Times New Roman\"/>\n"
+                      << "            </a:rPr>\n"
+                      << "          </a:br>\n";
+            PutTokenTextPPT2007(t, s, tabBefore);
+            ++rec.written;
+            rec.lastWrittenSize = t->dFontSize;
+            expectedRight = t->fXMax + std::min(0.0, (1 - s / 100) * (t->fXMax - t->fXMin));
+        }
+        if (!(pptx && text.empty()))
+            prevRight = Right(t, pptx);
         prev = t;
     }
     return t ? (prev ? prev : first) : nullptr;

@@ -55,8 +55,13 @@ struct PDF2Document::RunState {
     bool skipBody = false;
     bool backgroundPresent = false;
     bool blockWritten = false;
-    // Shape counter handed to the shape writer.
+    // Shape counter handed to the shape writer; in CAD runs the next DXF
+    // entity handle, from 201 across all pages.
     int shapeCounter = -1;
+    // CAD runs: the copies of the page's tokens in drawing order, and
+    // whether some page has written its file.
+    std::unique_ptr<Token, PDF2Document::TokenChainDeleter> cadChain;
+    bool cadPageWritten = false;
     // The page background handed to the page body and the header and footer
     // pass: the whole or cropped picture (box in twips), whether it goes to
     // the header or footer, its z-order value, and the pieces of a split

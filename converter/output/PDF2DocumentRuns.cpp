@@ -8,6 +8,7 @@
 #include "converter/Error.h"
 #include "converter/FontTrackers.h"
 #include "converter/Layout/Token.h"
+#include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/PDF2Document.h"
 
@@ -163,9 +164,6 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
         return;
     if (token->vFontIds.size() != token->sText.size())
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    if (bODT)
-        // The ODT paragraph text has its own writer; no ODT body exists yet.
-        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
     const Options& options = pDoc->ConvOptions;
     std::u16string& text = token->sText;
     int n = static_cast<int>(text.size());
@@ -175,6 +173,10 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
         std::u16string head = text.substr(0, n);
         ReverseArabic(head);
         text = head + text.substr(n);
+    }
+    if (bODT) {
+        PutTokenTextODT(token, n, forceFontSwitch);
+        return;
     }
     std::ostream& out = GetRTFStream();
     bStrikeOpen = false;
@@ -266,6 +268,54 @@ void PDF2Document::GetTokenFontPaddedText_Word_RTF(Token* token, bool braced, bo
     }
     if (braced)
         out << '}';
+}
+
+void PDF2Document::PutTokenTextODT(Token* token, int n, bool forceFontSwitch)
+{
+    const std::u16string& text = token->sText;
+    bStrikeOpen = false;
+    for (int i = 0; i < n; ++i) {
+        const unsigned int fontId = token->vFontIds[i];
+        if (fontId != iCurFontId || bHyperlinkOpen || forceFontSwitch) {
+            if (forceFontSwitch) {
+                iCurFontId = 0;
+                forceFontSwitch = false;
+            }
+            bHyperlinkOpen = false;
+            SetFont(fontId, 0);
+        }
+        // A span opens the token's text and follows every change of the run
+        // font; a page's first span always gets a style of its own, so that
+        // no span names a style the page does not declare.
+        if (i == 0 || bNewOOTextStyle) {
+            if (bNewOOTextStyle || iOOTextStyleNo == 0)
+                AddOOTextStyle();
+            InsertOOParText("<text:span text:style-name=\"T" + std::to_string(iCurPageNo) + "_" +
+                            std::to_string(iOOTextStyleNo) + "\"></text:span>");
+        }
+        // One character, a surrogate pair whole; what XML cannot hold (lone
+        // surrogates, U+FFFE, U+FFFF, controls other than tab, line feed
+        // and carriage return) is dropped.
+        const char16_t c = text[i];
+        std::size_t count = 1;
+        bool keep = true;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+                count = 2;
+            else
+                keep = false;
+        } else if ((c >= 0xDC00 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF ||
+                   (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')) {
+            keep = false;
+        }
+        if (keep) {
+            std::string bytes;
+            U16ToU8(text.substr(i, count), bytes);
+            for (char b : bytes)
+                InsertOOCharTextSpan(b);
+        }
+        i += static_cast<int>(count) - 1;
+    }
 }
 
 double PDF2Document::CharSpacingX(double scale, int fontSize, int charCount, bool, Token* token, double gap)

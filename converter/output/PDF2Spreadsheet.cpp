@@ -13,12 +13,30 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/MiniExcel.h"
+#include "converter/output/OOoCalcHelper.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <memory>
 
 namespace Corvanta {
 namespace VUD {
+
+namespace {
+
+// A percentage cell holds its fraction: true when `text` was rewritten.
+bool PercentToFraction(std::u16string& text, const std::string& format)
+{
+    const std::size_t percent = format.find('%');
+    if (percent == std::string::npos || percent == 0)
+        return false;
+    std::u16string adjusted;
+    AdjustToPercentFormat(adjusted, text, format);
+    text = adjusted;
+    return true;
+}
+
+} // namespace
 
 PDF2Spreadsheet::PDF2Spreadsheet(Document* doc) : m_doc(doc)
 {
@@ -90,8 +108,9 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
     }
     if (!path.empty() && FileDirExists(path))
         throw Error(ERR_FILE_SAVE, CORVANTA_HERE);
-    if (type == CT_OOoCalc || type == CT_MSExcel2007)
-        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    const bool package = type == CT_OOoCalc || type == CT_MSExcel2007;
+    if (package && path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     m_conversion = type;
     m_lastRow = m_lastCol = 0;
     const Options& options = m_doc->ConvOptions;
@@ -107,8 +126,16 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
     Initalize_Conversion_Variables(pageIt->first, monitor);
 
     std::unique_ptr<CMiniExcel> grid;
-    if (type == CT_MSExcel21)
-        grid = std::make_unique<CMiniExcel>(false);
+    m_calcWriter.reset();
+    if (type == CT_MSExcel21 || package) {
+        m_cellNameColShift = m_cellNameRowShift = 0;
+        grid = std::make_unique<CMiniExcel>(package);
+    }
+    if (package) {
+        m_calcWriter = std::make_unique<OOoCalcHelper>(grid.get());
+        grid->m_maxEntries = 5000;
+        grid->m_maxFormats = 5000;
+    }
     if (type == CT_CSV && !path.empty()) {
         m_csvFile.open(ToU8(path), std::ios::out | std::ios::trunc | std::ios::binary);
         if (!m_csvFile.is_open())
@@ -121,88 +148,372 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
     int widest = 0;
     int halfPoints = 20;
 
+    const bool customMode = m_doc->IsCustSpreadsheetModeEnabled();
+    if (customMode)
+        m_doc->ClearVertLinesHitCounts();
+    const PageNumber firstSelected = m_doc->Selections.begin()->first;
+    const PageNumber lastSelected = m_doc->Selections.rbegin()->first;
+
     ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(selectedPages), 0, ProgressMonitor::MSG_DEFAULT);
     int pageCount = 0;
     int currentRow = 0;
+    int extraAfterPage = 0;
     bool firstPage = true;
     while (true) {
         progress.SetProgress(++pageCount);
         if (progress.InterruptionRequested())
             throw Error(ERR_ABORTED, CORVANTA_HERE);
-        const int rowBase = firstPage ? 1 : currentRow + static_cast<int>(options.GetNumOfRowsBetweenPagesExcel()) + 1;
+        const int rowBase = firstPage ? 1 : currentRow + extraAfterPage + 1;
         firstPage = false;
         m_pageRowOffset = rowBase;
         currentRow = rowBase - 1;
         halfPoints = 20;
+        // The automatic row lines the page gets here go with the page.
+        const Page::AutoHorLinesAutoRestore restoreLines(m_page);
 
         Tokenizer& tokenizer = *m_page->PageTokenizer;
+        // Token preparation before the layout analysis.
+        if (selectedPages > options.GetNumOfPagesToCleanTokVHLines()) {
+            Split4SpaceTokens(tokenizer.pFirst);
+            Split2NumberTokens(tokenizer.pFirst);
+        }
+        if (!options.GetKeepSeparateUSD())
+            MergeSWithNumber(tokenizer.pFirst);
+        UnMarkNonConvertToExcelTokens(false);
+        // Rotated tokens shape the rows and columns but make no cells.
+        const bool rotatedMarked = options.GetRotTokensToExcel() && MarkRotatedTokens(tokenizer.pFirst, true);
         tokenizer.CalculateConversion(true, false);
-        const Page::Ptr structure = m_doc->IsCustSpreadsheetModeEnabled() ? m_page : nullptr;
+        const Page::Ptr structure = customMode ? m_page : nullptr;
         Token* chain = tokenizer.CalculateTokenPositions(structure, true);
-        int firstRowNo = -1;
-        int largestRowNo = -1;
-        for (Token* token = chain; token; token = token->pNext) {
-            if (token->iType != Token::Text || !token->bActive || token->sText.empty() || token->iRow < 0 ||
-                token->iColumn < 0)
-                continue;
-            std::u16string value = token->sText;
-            while (!value.empty() && value.back() == u' ')
-                value.pop_back();
-            if (value.empty())
-                continue;
-            if (firstRowNo < 0)
-                firstRowNo = token->iRow;
-            largestRowNo = std::max(largestRowNo, token->iRow);
-            const int column = std::max(token->iColumn, 1);
-            if (column > 256)
-                continue;
-            if (type == CT_MSExcel21 && token->iRow + m_pageRowOffset >= 65531) {
-                if (!grid->m_rowLimitNoted) {
-                    std::u16string message = u"Amount of rows exceeds the limit (page ";
-                    for (char c : std::to_string(m_pageNo))
-                        message += static_cast<char16_t>(c);
-                    message += u")";
-                    MiniExcelCellNew(*grid, 65532, 1, message, "@", 40, 0, nullptr);
-                    grid->m_rowLimitNoted = true;
-                }
-                break;
-            }
-            const int row = m_pageRowOffset + token->iRow - firstRowNo;
-            currentRow = std::max(currentRow, row);
-            if (token->dFontSize > 5 && token->dFontSize < 40)
-                halfPoints = static_cast<int>(2 * token->dFontSize + 0.5);
-            else if (token->dFontSize >= 40)
-                halfPoints = 80;
-            widest = std::max(widest, column);
-            widths[column - 1] = std::max(widths[column - 1],
-                                          std::min(static_cast<int>(value.size() + 1) * halfPoints, 30 * halfPoints));
-
-            const bool isNumber = IsAnyKindOfNumber(value, options.GetTrailMinusesExcel(), 0, m_europNumbers);
-            std::string format;
-            if (type != CT_CSV && type != CT_TablePreview) {
-                if (isNumber) {
-                    GetTokenFontPaddedText_Excel_Auto21(value, "", true, &format);
-                } else {
-                    std::u16string copy = value;
-                    GetTokenFontPaddedText_Excel_Auto21(copy, "", false, &format);
-                }
-            }
-            if (type == CT_CSV) {
-                CSVCell(row, column, value, false);
-            } else if (type == CT_TablePreview) {
-                TableCell(table, row, column, value);
-            } else {
-                const std::size_t percent = format.find('%');
-                if (percent != std::string::npos && percent != 0) {
-                    std::u16string adjusted;
-                    AdjustToPercentFormat(adjusted, value, format);
-                    value = adjusted;
-                }
-                // Sheet rows count from 1, the grid's from 0.
-                MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value, format,
-                                 halfPoints, 0, token);
+        if (rotatedMarked) {
+            MarkRotatedTokens(tokenizer.pFirst, false);
+            MarkRotatedTokens(chain, false);
+        }
+        if (chain) {
+            RemoveGarbageExcelRows(chain);
+            RemoveLeadingDots(chain);
+            CheckVerticalPos(chain);
+            MergeCloseRows(chain);
+            if (!customMode) {
+                ImproveTokensPositions(chain);
+                if (options.GetImpove1TokRowPosExcel())
+                    Improve1TokRowPositions(chain);
             }
         }
+        if (customMode && !m_page->IsCustHorLinesEnabled()) {
+            m_page->ClearHorLinesAutoPage();
+            m_page->CalcPageHorLinesAuto(true, monitor);
+        }
+        m_europNumbers = options.GetEuropNumbers();
+        const std::shared_ptr<Page::CSData> record = customMode ? m_page->RangeCSData : nullptr;
+
+        // The row band of the custom mode: cells collected between two row
+        // lines, by output column.
+        struct Band {
+            std::vector<std::u16string> text = std::vector<std::u16string>(101);
+            std::vector<std::u16string> alternative = std::vector<std::u16string>(101);
+            std::vector<std::string> format = std::vector<std::string>(101, "D");
+            int columns = 0;
+            int section = -1;
+            void Clear()
+            {
+                for (int i = 0; i <= 100; ++i) {
+                    text[static_cast<std::size_t>(i)].clear();
+                    alternative[static_cast<std::size_t>(i)].clear();
+                    format[static_cast<std::size_t>(i)] = "D";
+                }
+                columns = 0;
+            }
+        } band;
+        bool bandWritten = true;
+        int lastBandRowNo = 0;
+        int lastAppendedRowNo = -1;
+        std::size_t lineIndex = 0;
+        int bandRow = 0;
+        int mergedRows = 0;
+        const Section* bandSection = nullptr;
+        auto writeBand = [&](int row, bool useAlternative) {
+            for (int c = 1; c <= std::min(band.columns, 100); ++c) {
+                const auto i = static_cast<std::size_t>(c);
+                std::u16string cell = band.text[i];
+                if (cell.empty())
+                    continue;
+                std::string format = band.format[i];
+                if (bandSection) {
+                    // The divider of output column c, counting the others.
+                    int seen = 0;
+                    for (const VertLine& line : bandSection->VertLines) {
+                        if (line.Type == VertLine::Skip)
+                            continue;
+                        if (++seen == c) {
+                            if (line.Type == VertLine::Text)
+                                format = "@";
+                            break;
+                        }
+                    }
+                }
+                if (type == CT_CSV) {
+                    CSVCell(row, c, cell, true);
+                } else if (type == CT_TablePreview) {
+                    TableCell(table, row, c, cell);
+                } else {
+                    if (!PercentToFraction(cell, format)) {
+                        if (format.find('$') != std::string::npos || format.find('\xA3') != std::string::npos)
+                            GetTokenFontPaddedText_Excel_Auto21(cell, "", true, nullptr);
+                        if (useAlternative && options.GetEuropNumbers() && format == "@" &&
+                            !band.alternative[i].empty())
+                            cell = band.alternative[i];
+                    }
+                    if (format == "D")
+                        format.clear();
+                    MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(c), cell, format,
+                                     halfPoints, 0, nullptr);
+                }
+            }
+        };
+
+        int firstRowNo = -1;
+        int largestRowNo = -1;
+        int extraRows = 0;
+        int previousColumn = -1;
+        int previousSheetRow = -1;
+        float previousBottom = -1;
+        bool pageEnds = false;
+        for (Token* token = chain; token && !pageEnds; token = token->pNext) {
+            if (token->iType != Token::Text)
+                continue;
+            bool gapCheck = true;
+            do {
+                if (!token->bActive || token->sText.empty() || token->iRow < 0 || token->iColumn < 0)
+                    break;
+                const Section* section = nullptr;
+                int sectionIndex = -1;
+                if (customMode) {
+                    sectionIndex = tokenizer.iSectForToken(m_page, token);
+                    if (record && sectionIndex >= 0 && static_cast<std::size_t>(sectionIndex) < record->Sections.size())
+                        section = record->Sections[static_cast<std::size_t>(sectionIndex)].get();
+                    // Header and footer bands, sections and Skip columns.
+                    if (m_page->GetUseHeader() && (!m_page->GetShowFirstHeader() || m_pageNo > firstSelected) &&
+                        token->fYBottom <= m_page->GetHeaderPos())
+                        break;
+                    if (m_page->GetUseFooter() && (!m_page->GetShowLastFooter() || m_pageNo < lastSelected) &&
+                        0.2 * token->fYBottom + 0.8 * token->fYTop >= m_page->GetFooterPos())
+                        break;
+                    if (!section || token->iColumn < 1)
+                        break;
+                    const auto divider = static_cast<std::size_t>(token->iColumn - 1);
+                    if (section && divider < section->VertLines.size() &&
+                        section->VertLines[divider].Type == VertLine::Skip)
+                        break;
+                }
+                std::u16string value = token->sText;
+                while (!value.empty() && value.back() == u' ')
+                    value.pop_back();
+                if (value.empty())
+                    break;
+                if (firstRowNo < 0)
+                    firstRowNo = token->iRow;
+                largestRowNo = std::max(largestRowNo, token->iRow);
+                if (token->iColumn >= 256) {
+                    gapCheck = false;
+                    break;
+                }
+                if (type == CT_MSExcel21 && token->iRow + m_pageRowOffset >= 65531) {
+                    if (!grid->m_rowLimitNoted) {
+                        std::u16string message = u"Amount of rows exceeds the limit (page ";
+                        for (char c : std::to_string(m_pageNo))
+                            message += static_cast<char16_t>(c);
+                        message += u")";
+                        MiniExcelCellNew(*grid, 65532, 1, message, "@", 40, 0, nullptr);
+                        grid->m_rowLimitNoted = true;
+                    }
+                    pageEnds = true;
+                    gapCheck = false;
+                    break;
+                }
+                int row = m_pageRowOffset + token->iRow - firstRowNo - mergedRows;
+
+                // The band decision of the custom mode.
+                bool inBand = false;
+                if (customMode) {
+                    inBand = m_page->IsCustHorLinesEnabled() ||
+                             (section && (section->CalcMode != Section::Standard || section->HorLinesShift != 0));
+                    if (inBand) {
+                        m_rowBandMode = true;
+                        if (m_calcWriter && type == CT_MSExcel2007)
+                            m_calcWriter->m_wrapText = true;
+                        if (token->iRow > lastBandRowNo) {
+                            int passed = 0;
+                            const std::size_t lines = m_page->GetNumberOfHorLines(monitor);
+                            while (lineIndex < lines && m_page->GetHorLinePos(lineIndex) < token->iRowY - 2) {
+                                ++lineIndex;
+                                ++passed;
+                            }
+                            if (passed > 0 || sectionIndex != band.section) {
+                                if (band.columns > 0) {
+                                    writeBand(currentRow + 1, true);
+                                    ++currentRow;
+                                    bandWritten = true;
+                                }
+                                if (options.GetKeepEmptyHLRowsExcel() && passed > 1)
+                                    currentRow += passed - 1;
+                                band.Clear();
+                            }
+                            band.section = sectionIndex;
+                            bandSection = section;
+                            bandRow = currentRow + 1;
+                            lastBandRowNo = token->iRow;
+                        } else {
+                            bandRow = currentRow + 1;
+                            bandWritten = false;
+                        }
+                    } else {
+                        if (!bandWritten && section) {
+                            if (band.columns > 0) {
+                                writeBand(currentRow + 1, false);
+                                ++currentRow;
+                            }
+                            band.Clear();
+                        }
+                        m_rowBandMode = false;
+                    }
+                }
+
+                // The output column closes up over Skip columns.
+                int column = std::max(token->iColumn, 1);
+                if (customMode && section) {
+                    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(column), 250);
+                    for (std::size_t i = 0; i < count && i < section->VertLines.size(); ++i)
+                        if (section->VertLines[i].Type == VertLine::Skip)
+                            --column;
+                    column = std::max(column, 1);
+                }
+                if (options.GetExtraRowsExcel() && previousBottom >= 0 && token->fYBottom > 100 &&
+                    token->fYBottom > previousBottom + 20)
+                    ++extraRows;
+                previousBottom = token->fYBottom;
+                if (customMode && !inBand) {
+                    if (previousColumn < 0)
+                        previousColumn = column;
+                    if (previousSheetRow >= 0 && options.GetEliminateEmptyRows() && previousColumn >= column &&
+                        row > previousSheetRow + 1) {
+                        row = previousSheetRow + 1;
+                    }
+                    if (options.GetExcelTableUnfold() && row > 255) {
+                        gapCheck = false;
+                        break;
+                    }
+                    previousColumn = column;
+                    previousSheetRow = row;
+                }
+                if (!inBand)
+                    currentRow = std::max(currentRow, row);
+                if (token->dFontSize > 5 && token->dFontSize < 40)
+                    halfPoints = static_cast<int>(2 * token->dFontSize + 0.5);
+                else if (token->dFontSize >= 40)
+                    halfPoints = 80;
+                int style = 0;
+                if (grid) {
+                    std::string face;
+                    Color color = 0;
+                    TokenFont(*token, face, style, color);
+                }
+                widest = std::max(widest, std::min(column, 256));
+                widths[static_cast<std::size_t>(column - 1)] =
+                    std::max(widths[static_cast<std::size_t>(column - 1)],
+                             std::min(static_cast<int>(value.size() + 1) * halfPoints, 30 * halfPoints));
+
+                if (options.GetTrailMinusesExcel())
+                    MoveTrailingMinus(value);
+                const std::u16string unconverted = value;
+                bool isNumber = false;
+                if (type == CT_CSV || !options.GetEuropNumbers()) {
+                    isNumber = IsAnyKindOfNumber(value, false, 0, false);
+                } else if (IsNumberWithPoints_And_Decimal_Comma(value)) {
+                    // European digits: points and commas trade places.
+                    for (char16_t& c : value)
+                        c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+                    isNumber = IsAnyKindOfNumber(value, false, 0, true);
+                    m_europNumbers = false;
+                }
+                token->bIsNumber = isNumber;
+                std::string format;
+                const std::string columnType =
+                    customMode && section && static_cast<std::size_t>(token->iColumn - 1) < section->VertLines.size()
+                        ? ColumnTypeEnumToStr(section->VertLines[static_cast<std::size_t>(token->iColumn - 1)].Type)
+                        : std::string(customMode ? "D" : "");
+                const bool blankFreeNumber = isNumber && IsNumberWithBlanks(value, false) != 0;
+                if (type != CT_CSV && type != CT_TablePreview &&
+                    !(inBand &&
+                      (blankFreeNumber || !band.text[static_cast<std::size_t>(std::min(column, 100))].empty()))) {
+                    if (isNumber) {
+                        GetTokenFontPaddedText_Excel_Auto21(value, columnType, true, &format);
+                    } else {
+                        std::u16string copy = value;
+                        GetTokenFontPaddedText_Excel_Auto21(copy, columnType, false, &format, token->iDateKind);
+                    }
+                }
+                if (inBand) {
+                    if (token->iColumn > 100)
+                        throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE, token->iColumn);
+                    const auto i = static_cast<std::size_t>(column);
+                    std::u16string& cell = band.text[i];
+                    if (cell.empty()) {
+                        band.format[i] = format.empty() ? "D" : format;
+                    } else {
+                        if (options.GetEuropNumbers() && !band.alternative[i].empty() && band.alternative[i] != cell)
+                            cell = band.alternative[i];
+                        band.alternative[i].clear();
+                        cell += u'\n';
+                        band.format[i] = "@";
+                        if (token->iRow != lastAppendedRowNo)
+                            ++mergedRows;
+                    }
+                    lastAppendedRowNo = token->iRow;
+                    if (cell.size() + value.size() + 1 < 255 || type != CT_MSExcel21) {
+                        if (cell.empty()) {
+                            cell = value;
+                            if (options.GetEuropNumbers())
+                                band.alternative[i] = unconverted;
+                        } else {
+                            cell += unconverted;
+                        }
+                    }
+                    band.columns = std::max(band.columns, column);
+                    currentRow = std::max(currentRow, bandRow - 1);
+                } else if (type == CT_CSV) {
+                    CSVCell(row, column, value, false);
+                } else if (type == CT_TablePreview) {
+                    TableCell(table, row, column, value);
+                } else {
+                    PercentToFraction(value, format);
+                    // Sheet rows count from 1, the grid's from 0.
+                    MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value,
+                                     format, halfPoints, style, token);
+                }
+            } while (false);
+            // One empty row between two blocks far apart.
+            const Token* next = token->pNext;
+            while (next && next->iType != Token::Text)
+                next = next->pNext;
+            if (gapCheck && !customMode && next &&
+                (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock) && token->iRowY > 0 &&
+                next->iRowY - token->iRowY > 1.5 * std::max(token->dFontSize, next->dFontSize)) {
+                ++m_pageRowOffset;
+                ++m_rowsUsed;
+            }
+        }
+        if (m_rowBandMode && band.columns > 0) {
+            writeBand(currentRow + 1, false);
+            ++currentRow;
+            band.Clear();
+        }
+        // The rows the next page leaves free.
+        extraAfterPage = static_cast<int>(options.GetNumOfRowsBetweenPagesExcel());
+        if (customMode && options.GetExtraRowsExcel())
+            extraAfterPage = extraRows + 1;
+        else if (customMode && options.GetEliminateEmptyRows())
+            extraAfterPage = 1;
         if (largestRowNo >= 0)
             m_rowsUsed += largestRowNo - firstRowNo + 1;
         if (!(range.first != 0 && range.first == range.last))
@@ -211,7 +522,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         ++pageIt;
         if (pageIt == m_doc->Selections.end() || (range.last != 0 && pageIt->first > range.last))
             break;
-        if ((type == CT_MSExcel21 || type == CT_TablePreview) && currentRow > 65000 &&
+        if ((type == CT_MSExcel21 || type == CT_OOoCalc || type == CT_TablePreview) && currentRow > 65000 &&
             pageIt->first < m_doc->GetPagesNum())
             throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE);
         m_pageNo = pageIt->first;
@@ -236,13 +547,270 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         for (int& width : widths)
             width *= 13;
         grid->SetColWidth(widest, widths.data());
-        grid->SaveToExcel21File(path);
+        if (type == CT_MSExcel2007)
+            m_calcWriter->WriteToExcel2007(path);
+        else if (type == CT_OOoCalc)
+            m_calcWriter->WriteODS(path);
+        else
+            grid->SaveToExcel21File(path);
+        m_calcWriter.reset();
     }
 }
 
-void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2003(const std::wstring& /*path*/, ProgressMonitor* /*monitor*/)
+void PDF2Spreadsheet::MoveTrailingMinus(std::u16string& text) const
 {
-    throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    if (text.size() < 2)
+        return;
+    const bool europ = m_doc->ConvOptions.GetEuropNumbers();
+    std::size_t p = text.size() - 1;
+    for (;; --p) {
+        const char16_t c = text[p];
+        if (c == u'-')
+            break;
+        if ((c >= u'0' && c <= u'9') || std::iswalpha(static_cast<wint_t>(c)) || p == 1)
+            return;
+    }
+    const std::u16string prefix = text.substr(0, p);
+    if (!(IsAnyKindOfNumberStrict(prefix, false, 0, europ) || IsNumberWithBlanks(prefix, false) ||
+          (europ && IsNumberWithPoints_And_Decimal_Comma(prefix))))
+        return;
+    const std::size_t first = prefix.find_first_not_of(u' ');
+    if (first == std::u16string::npos)
+        return;
+    text.erase(p, 1);
+    text.insert(first, 1, u'-');
+}
+
+std::string ColumnTypeEnumToStr(VertLine::ColumnType type)
+{
+    switch (type) {
+    case VertLine::Default:
+        return "D";
+    case VertLine::Text:
+        return "@";
+    case VertLine::Skip:
+        return "-";
+    }
+    throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(type));
+}
+
+std::ostream& PDF2Spreadsheet::GetCSVStream()
+{
+    if (m_csvFile.is_open())
+        return m_csvFile;
+    return m_csvText;
+}
+
+std::wstring PDF2Spreadsheet::GetCellNameW(int column, int row) const
+{
+    const int rowPart = row + m_cellNameRowShift > 0 ? row + m_cellNameRowShift : 1;
+    long long e = static_cast<long long>(m_cellNameColShift) + column - 1;
+    if (e < 0)
+        e = 0;
+    std::wstring letters;
+    while (e >= 0) {
+        letters.insert(letters.begin(), static_cast<wchar_t>(L'A' + e % 26));
+        e = e / 26 - 1;
+    }
+    return letters + std::to_wstring(rowPart);
+}
+
+void PDF2Spreadsheet::CheckFixedPosPath(const std::wstring& path) const
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (FileDirExists(path))
+        throw Error(ERR_FILE_SAVE, CORVANTA_HERE);
+}
+
+std::u16string PDF2Spreadsheet::FixedPosText(const std::u16string& text) const
+{
+    // A leading "=" would make the cell a formula.
+    if (!text.empty() && text[0] == u'=')
+        return u"'" + text;
+    if (!IsNumberWith_Decimal_Commas(text))
+        return text;
+    std::u16string out = text;
+    std::replace(out.begin(), out.end(), u',', u'.');
+    if (IsNumberWithBlanks(out, false))
+        out.erase(std::remove(out.begin(), out.end(), u' '), out.end());
+    return out;
+}
+
+namespace {
+
+bool IsFixedPosCell(const Token& token)
+{
+    return token.iType == Token::Text && token.bActive && !token.sText.empty();
+}
+
+} // namespace
+
+void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2003(const std::wstring& path, ProgressMonitor* monitor)
+{
+    CheckFixedPosPath(path);
+    m_conversion = CT_MSExcel2007;
+    m_lastRow = m_lastCol = 0;
+    m_rowsUsed = 0;
+    m_xmlFile.open(ToU8(path), std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!m_xmlFile.is_open())
+        throw Error(ERR_FILE_OPEN, CORVANTA_HERE, errno, ToU8(path));
+    m_xmlFile.imbue(std::locale::classic());
+    m_xmlFileRemover.Attach(path);
+    m_xmlFile << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                 "<?mso-application progid=\"Excel.Sheet\"?>\n"
+                 "<Workbook\n"
+                 "\txmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+                 "\txmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                 "<Worksheet ss:Name=\"Sheet1\">\n"
+                 "<Table>\n<Row></Row>\n";
+
+    // The conversion starts at the first selected page and passes over the
+    // pages without a selection.
+    const unsigned selectedPages = m_doc->GetNumberOfSelectedPages();
+    ProgressMonitorWrapper progress(selectedPages >= 2 ? monitor : nullptr, 0, static_cast<int>(selectedPages), 0,
+                                    ProgressMonitor::MSG_PRE_CONVERSION);
+    int ordinal = 0;
+    for (const auto& selection : m_doc->Selections) {
+        progress.SetProgress(ordinal++);
+        if (progress.InterruptionRequested())
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+        m_pageNo = selection.first;
+        LoadPage(m_pageNo, true, monitor);
+        Tokenizer& tokenizer = *m_page->PageTokenizer;
+        tokenizer.CalculateConversion(true, false);
+        Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
+        m_pageRowOffset = m_rowsUsed + 1;
+        bool content = false;
+        int largest = 0;
+        for (Token* token = chain; token; token = token->pNext) {
+            if (!IsFixedPosCell(*token))
+                continue;
+            content = true;
+            largest = std::max(largest, token->iRow);
+            if (token->iRow >= 0 && token->iColumn >= 0)
+                Excel2003Cell(token->iRow + m_pageRowOffset, token->iColumn, token->sText);
+        }
+        if (content) {
+            m_rowsUsed += largest + 1;
+            m_xmlFile << "\n</Row><Row>\n";
+        }
+        m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+    }
+    if (m_lastRow != 0)
+        m_xmlFile << "\n</Row>\n\n";
+    m_xmlFile << "</Table>\n</Worksheet>\n</Workbook>\n";
+    m_xmlFile.close();
+    if (m_xmlFile.fail())
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO);
+    m_xmlFileRemover.Detach();
+}
+
+void PDF2Spreadsheet::Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& path, ProgressMonitor* monitor)
+{
+    CheckFixedPosPath(path);
+    m_conversion = CT_MSExcel21;
+    m_rowsUsed = 0;
+    if (m_doc->Selections.empty())
+        throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    CMiniExcel grid(false);
+    try {
+        m_outFile = std::make_shared<File>(path, true, false, true, true);
+    } catch (const Error& error) {
+        throw Error(ERR_FILE_OPEN, CORVANTA_HERE, error.Code());
+    }
+    const bool customMode = m_doc->IsCustSpreadsheetModeEnabled();
+    const unsigned selectedPages = m_doc->GetNumberOfSelectedPages();
+    ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(selectedPages), 0, ProgressMonitor::MSG_DEFAULT);
+    int ordinal = 0;
+    bool full = false;
+    for (auto it = m_doc->Selections.begin(); it != m_doc->Selections.end() && !full; ++it) {
+        progress.SetProgress(++ordinal);
+        if (progress.InterruptionRequested())
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+        m_pageNo = it->first;
+        LoadPage(m_pageNo, it == m_doc->Selections.begin(), monitor);
+        Tokenizer& tokenizer = *m_page->PageTokenizer;
+        tokenizer.CalculateConversion(true, false);
+        Token* chain = tokenizer.CalculateTokenPositions(nullptr, false);
+        m_pageRowOffset = m_rowsUsed + 1;
+        bool content = false;
+        int largest = 0;
+        for (Token* token = chain; token && !full; token = token->pNext) {
+            if (IsFixedPosCell(*token) && token->iRow >= 0 && token->iColumn >= 0) {
+                content = true;
+                largest = std::max(largest, token->iRow);
+                // Sheet rows count from 1, the grid's from 0.
+                const int row = token->iRow + m_pageRowOffset - 2;
+                if (row > 65534) {
+                    // BIFF2 addresses no further row: the sheet ends here.
+                    full = true;
+                    break;
+                }
+                if (token->iColumn <= 256)
+                    MiniExcelCell(grid, static_cast<unsigned>(std::max(row, 0)), static_cast<unsigned>(token->iColumn),
+                                  FixedPosText(token->sText));
+            }
+            // One empty row between blocks.
+            const Token* next = token->pNext;
+            if (next && !customMode && (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock)) {
+                ++m_pageRowOffset;
+                ++m_rowsUsed;
+            }
+        }
+        if (content)
+            m_rowsUsed += largest + 5;
+        m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+    }
+    grid.Write(m_outFile);
+    m_outFile->Close();
+    m_outFile.reset();
+}
+
+void PDF2Spreadsheet::Conversion_FixedPosSize_2_CSV(const std::wstring& path, ProgressMonitor* monitor)
+{
+    CheckFixedPosPath(path);
+    m_conversion = CT_CSV;
+    m_rowsUsed = 0;
+    if (m_doc->Selections.empty())
+        return;
+    m_csvFile.open(ToU8(path), std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!m_csvFile.is_open())
+        throw Error(ERR_FILE_OPEN, CORVANTA_HERE, errno, ToU8(path));
+    m_csvFile.imbue(std::locale::classic());
+    m_csvFileRemover.Attach(path);
+    m_lastRow = 0;
+    m_lastCol = 1;
+    const unsigned selectedPages = m_doc->GetNumberOfSelectedPages();
+    ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(selectedPages), 0, ProgressMonitor::MSG_DEFAULT);
+    int ordinal = 0;
+    for (auto it = m_doc->Selections.begin(); it != m_doc->Selections.end(); ++it) {
+        progress.SetProgress(ordinal++);
+        if (progress.InterruptionRequested())
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+        m_pageNo = it->first;
+        LoadPage(m_pageNo, it == m_doc->Selections.begin(), monitor);
+        Tokenizer& tokenizer = *m_page->PageTokenizer;
+        tokenizer.CalculateConversion(true, false);
+        Token* chain = tokenizer.CalculateTokenPositions(nullptr, true);
+        m_pageRowOffset = m_rowsUsed + 1;
+        bool content = false;
+        int largest = 0;
+        for (Token* token = chain; token; token = token->pNext) {
+            if (!token->bActive || token->sText.empty() || token->iRow < 0 || token->iColumn < 0)
+                continue;
+            content = true;
+            largest = std::max(largest, token->iRow);
+            CSVCell(token->iRow + m_pageRowOffset, token->iColumn, FixedPosText(token->sText), false);
+        }
+        if (content)
+            m_rowsUsed += largest + 5;
+        m_page->Flush(selectedPages > m_doc->ConvOptions.GetNumOfPagesToCleanTokVHLines(), true);
+    }
+    m_csvFile.close();
+    if (m_csvFile.fail())
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO);
+    m_csvFileRemover.Detach();
 }
 
 } // namespace VUD

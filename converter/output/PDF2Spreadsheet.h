@@ -1,14 +1,19 @@
 #pragma once
 // The spreadsheet writer: turns the selected pages of a conversion document
-// into spreadsheet cells, one conversion job per object.
+// into spreadsheet cells, one conversion job per object. The analysed pages
+// become a worksheet grid saved as Excel 2.1, XLSX or ODS, or stream into a
+// CSV file or text or a table preview; the fixed-position conversions write
+// every selected token into the cell its row and column give, as XML
+// Spreadsheet 2003, Excel 2.1 or CSV.
 //
-// Only the structure calculation of the custom spreadsheet mode exists so
-// far, without the column analysis: every listed section that has no column
-// lines becomes a skipped section, the even-page shift stays as it is and the
-// monitor can cancel. Every output form fails with ERR_NOT_IMPLEMENTED.
+// The structure calculation of the custom spreadsheet mode has no column
+// analysis yet: every listed section that has no column lines becomes a
+// skipped section, the even-page shift stays as it is and the monitor can
+// cancel.
 
 #include "converter/Types.h"
 #include "converter/Util/File.h"
+#include "converter/VertLine.h"
 
 #include <cstddef>
 #include <fstream>
@@ -22,6 +27,7 @@ namespace VUD {
 
 class CMiniExcel;
 class Document;
+class OOoCalcHelper;
 class Page;
 class ProgressMonitor;
 class Token;
@@ -30,6 +36,14 @@ class Token;
 // many significant digits as its integer part and the decimals of `format`
 // ("0.0%" and so on) ask: 12.5 with "0.0%" gives 0.125.
 void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const std::string& format);
+
+// The format text of a custom column type: "D", "@" or "-";
+// ERR_WRONG_PARAM, carrying the value, for any other value.
+std::string ColumnTypeEnumToStr(VertLine::ColumnType type);
+
+// Sets `selected` of every rotated text token of the chain to `value`; true
+// when there was one.
+bool MarkRotatedTokens(Token* chain, bool value);
 
 class PDF2Spreadsheet {
 public:
@@ -66,17 +80,32 @@ public:
                                  const CSCalcParams& params);
     // Makes `pageNo` the current page: loaded, drawn, its tokens marked.
     void Initalize_Conversion_Variables(PageNumber pageNo, ProgressMonitor* monitor);
-    // XML Spreadsheet 2003: ERR_NOT_IMPLEMENTED.
+    // The fixed-position conversions: every selected text token of the
+    // selected pages at (row + page offset, column) of the layout analysis.
+    // ERR_WRONG_PARAM for an empty path, ERR_FILE_SAVE when it exists,
+    // ERR_FILE_OPEN when it cannot be created; a failed or cancelled run
+    // leaves no file. XML Spreadsheet 2003, every value a string:
     void Conversion_FixedPosSize_2_Excel_2003(const std::wstring& path, ProgressMonitor* monitor);
+    // Excel 2.1 through the grid's plain dump; four rows between pages.
+    void Conversion_FixedPosSize_2_Excel_2_1(const std::wstring& path, ProgressMonitor* monitor);
+    // CSV without a byte-order mark; four rows between pages.
+    void Conversion_FixedPosSize_2_CSV(const std::wstring& path, ProgressMonitor* monitor);
+    // Where CSV cells go: the CSV file when open, else the CSV text.
+    std::ostream& GetCSVStream();
+    // The A1 name of a cell: column from 1, row from 0 (27, 0 gives AA1),
+    // both moved by the cell-name shifts.
+    std::wstring GetCellNameW(int column, int row) const;
 
     // Cell values. Columns count from 1; the grid stores column - 1.
 
     // The number format of a cell text: "@" for text, a currency, percent or
     // decimal format for a number (whose blanks and currency signs leave
     // `text`), empty for a number of more than three decimals. `columnType`
-    // is the custom spreadsheet column type ("D", "@", "-" or empty).
+    // is the custom spreadsheet column type ("D", "@", "-" or empty). In an
+    // XLSX conversion a text with a date value of 1 or more (the token's
+    // serial date) gets the date format of the document's date order.
     void GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, const std::string& columnType, bool isNumber,
-                                             std::string* format) const;
+                                             std::string* format, int dateValue = 0) const;
     // One typed, formatted cell of a grid conversion; `token` may be null.
     void MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned column, std::u16string& text,
                           const std::string& format, int halfPoints, int style, const Token* token);
@@ -93,6 +122,35 @@ public:
     // The format an automation interface would take; applied to nothing.
     void Excel_Automation_NumberFormat(void* range, const std::u16string& text, int type) const;
 
+    // Token passes before the layout analysis of a page. Splits tokens at
+    // the first gap of four spaces unless a token of the same edges has
+    // none; true when one was split.
+    bool Split4SpaceTokens(Token* chain);
+    // Unselects the repeated-character runs (with `keepExact` not those that
+    // are one exactly).
+    void UnMarkNonConvertToExcelTokens(bool keepExact);
+    // Puts `saved` back as the page's first token when the chain was
+    // replaced (character recognition).
+    void RestoreTokensAfterOCR(Token* saved);
+    // Whether the band (bottom < 0: without lower bound) holds a selected
+    // text of more than one rule character.
+    bool bTokensInSectionAreaExist(Token* chain, int bandTop, int bandBottom) const;
+    // "12.5% $1,000" becomes two tokens.
+    void Split2NumberTokens(Token* chain);
+    // Joins lone currency signs with their numbers and closes the gap of
+    // blanks and underscores after a leading sign; the number of joins.
+    int MergeSWithNumber(Token* chain);
+    // Passes over the positioned chain.
+    void RemoveGarbageExcelRows(Token* chain);
+    void RemoveLeadingDots(Token* chain);
+    void CheckVerticalPos(Token* chain);
+    void MergeCloseRows(Token* chain);
+    void ImproveTokensPositions(Token* chain);
+    void Improve1TokRowPositions(Token* chain);
+    void CorrectTokensX2(Token* chain);
+    // With TrailMinusesExcel: "123-" becomes "-123".
+    void MoveTrailingMinus(std::u16string& text) const;
+
     // The CSV text collected without a file.
     std::string CSVText() const { return m_csvText.str(); }
     void SetConversion(ConversionType type) { m_conversion = type; }
@@ -100,12 +158,20 @@ public:
 private:
     void RecalculateStructure(ProgressMonitor* monitor, const PageRange& range, const CSCalcParams& params);
     void LoadPage(PageNumber pageNo, bool glyphPass, ProgressMonitor* monitor);
+    void CheckFixedPosPath(const std::wstring& path) const;
+    // The text of a fixed-position Excel 2.1 or CSV cell.
+    std::u16string FixedPosText(const std::u16string& text) const;
+    // The face name and style code of a token's first font, for the grid.
+    void TokenFont(const Token& token, std::string& face, int& style, Color& color) const;
 
     FileAutoRemove m_csvFileRemover;
     std::ofstream m_csvFile;
     std::ostringstream m_csvText;
     FileAutoRemove m_xmlFileRemover;
     std::ofstream m_xmlFile;
+    std::unique_ptr<OOoCalcHelper> m_calcWriter;
+    int m_cellNameColShift = 0;
+    int m_cellNameRowShift = 0;
     Document* m_doc;
     std::shared_ptr<Page> m_page;
     PageNumber m_pageNo = 0;

@@ -5,6 +5,7 @@
 #include "converter/output/PDF2Spreadsheet.h"
 
 #include "converter/Document.h"
+#include "converter/FontTrackers.h"
 #include "converter/Layout/Token.h"
 #include "converter/Util/NumberRecognition.h"
 #include "converter/Util/Numbers.h"
@@ -98,7 +99,7 @@ void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const 
 }
 
 void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, const std::string& columnType,
-                                                          bool isNumber, std::string* format) const
+                                                          bool isNumber, std::string* format, int dateValue) const
 {
     if (text.empty())
         return;
@@ -106,9 +107,11 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
     if (!columnType.empty() && columnType != "D") {
         chosen = "@";
     } else if (!isNumber) {
-        // Dates get their formats with the date order of the document, which
-        // the XLSX writer brings; every other sheet keeps them as text.
+        // Dates become dates in XLSX only; every other sheet keeps them as
+        // text.
         chosen = "@";
+        if (m_conversion == CT_MSExcel2007 && dateValue >= 1)
+            chosen = m_doc->DateMode == 3 ? "dd/mm/yyyy" : "mm/dd/yyyy";
     } else {
         int digits = 0, decimals = 0, currency = 0;
         bool comma = false, point = false, percent = false;
@@ -145,11 +148,14 @@ void PDF2Spreadsheet::GetTokenFontPaddedText_Excel_Auto21(std::u16string& text, 
                 chosen = (!point || decimals == 0) ? "0%" : "0." + Repeat('0', std::min(decimals, 7)) + "%";
             if (currency) {
                 static const char* const kWhole[] = {"$#,##0", "\xA3#,##0", "\xA5#,##0", "E#,##0"};
-                static const char* const kCents[] = {"$#,##0.00", "\xA3#,##0.00", "\xA5#,##0.00"};
+                // Euro amounts with cents keep their currency too: their
+                // sign has left the text, so "@" would turn them into
+                // plain text.
+                static const char* const kCents[] = {"$#,##0.00", "\xA3#,##0.00", "\xA5#,##0.00", "E#,##0.00"};
                 if (!point)
                     chosen = currency <= 4 ? kWhole[currency - 1] : "@";
                 else
-                    chosen = currency <= 3 ? kCents[currency - 1] : "@";
+                    chosen = currency <= 4 ? kCents[currency - 1] : "@";
             }
         } else {
             const bool leadingZero = text[0] == u'0' && digits > 1;
@@ -178,9 +184,15 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
     int height = halfPoints < 25 ? (halfPoints > 22 ? 10 * halfPoints - 5 : 10 * halfPoints) : 9 * halfPoints;
     if (m_conversion == CT_OOoCalc)
         height = token ? static_cast<int>(token->dFontSize * 20 * 0.833329975605011) : 266;
-    // The face of the token's font is taken by the package writers; the
-    // Excel 2.1 sheet uses the two standard faces.
-    const Color color = 0xFF000000;
+    // The package formats take the face and colour of the token's font;
+    // the Excel 2.1 sheet uses the two standard faces in black.
+    const bool package = m_conversion == CT_OOoCalc || m_conversion == CT_MSExcel2007;
+    std::string face;
+    Color color = 0xFF000000;
+    if (package && token) {
+        int unused = 0;
+        TokenFont(*token, face, unused, color);
+    }
 
     bool numberCell = false;
     if (format != "@" && IsAnyKindOfNumber(text, false, 0, m_europNumbers)) {
@@ -189,19 +201,47 @@ void PDF2Spreadsheet::MiniExcelCellNew(CMiniExcel& grid, unsigned row, unsigned 
             cell.SetValue(value);
             if (!format.empty())
                 grid.SetCellFormat(row, col, format);
-            grid.SetCellFont(row, col, "Arial", height, style, color);
+            grid.SetCellFont(row, col, face.empty() ? "Arial" : face, height, style, color);
             numberCell = true;
         }
+    }
+    if (!numberCell && m_conversion == CT_MSExcel2007 && token && token->iDateKind >= 1 && format != "@" &&
+        !format.empty()) {
+        cell.SetValue(static_cast<double>(token->iDateKind));
+        grid.SetCellFormat(row, col, format);
+        grid.SetCellFont(row, col, face.empty() ? "Arial" : face, height, style, color);
+        numberCell = true;
     }
     if (!numberCell) {
         std::u16string shown = text;
         if (options.GetReverseArabicInExcel())
             ReverseArabic(shown);
         cell.SetValue(shown);
-        grid.SetCellFont(row, col, "Times New Roman", height, style, color);
+        grid.SetCellFont(row, col, face.empty() ? "Times New Roman" : face, height, style, color);
     }
     if (token && options.GetRotTokensToExcel() && token->iRotation >= 1 && token->iRotation <= 359)
         grid.SetCellOrientation(row, col, token->iRotation);
+}
+
+void PDF2Spreadsheet::TokenFont(const Token& token, std::string& face, int& style, Color& color) const
+{
+    face.clear();
+    style = 0;
+    color = 0xFF000000;
+    if (token.vFontIds.empty())
+        return;
+    const FontTracker::Ptr tracker = m_doc->OutputFonts.GetTrackerFromID(token.vFontIds.front());
+    if (!tracker)
+        return;
+    WStrToU8(tracker->faceName, face);
+    color = tracker->color;
+    const std::size_t bold = tracker->faceName.find(L"Bold");
+    const std::size_t italic = tracker->faceName.find(L"Italic");
+    const bool isBold = bold != std::wstring::npos && bold != 0;
+    if (isBold)
+        style = 1;
+    if (m_conversion == CT_OOoCalc && italic != std::wstring::npos && italic != 0)
+        style = isBold ? 3 : 2;
 }
 
 void PDF2Spreadsheet::MiniExcelCell(CMiniExcel& grid, unsigned row, unsigned column, const std::u16string& text)

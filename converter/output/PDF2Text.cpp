@@ -1,17 +1,284 @@
 #include "converter/output/PDF2Text.h"
 
+#include "converter/Document.h"
 #include "converter/Error.h"
-#include "converter/output/WriterPlaceholder.h"
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/OCR.h"
+#include "converter/Layout/Token.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Util/Path.h"
+#include "converter/Util/StringConv.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
-PDF2Text::PDF2Text(const std::wstring&, std::wstring&, Document*, ProgressMonitor* monitor)
+namespace {
+
+// UTF-16 token text as wide text; a surrogate without its partner becomes
+// U+FFFD, so that one damaged character does not fail the page.
+std::wstring TokenText(const std::u16string& text)
 {
-    RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00)));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out.push_back(L'\xFFFD');
+        } else {
+            out.push_back(static_cast<wchar_t>(c));
+        }
+    }
+    return out;
+}
+
+// A Unicode scalar value for every wide character: surrogates and values
+// beyond U+10FFFF become U+FFFD.
+char32_t Scalar(wchar_t w)
+{
+    const auto c = static_cast<std::uint32_t>(w);
+    return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? 0xFFFD : c;
+}
+
+std::string EncodeUTF8(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t w : text) {
+        const char32_t c = Scalar(w);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string EncodeUTF16(const std::wstring& text, bool bigEndian)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    const auto unit = [&](std::uint32_t u) {
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        out.push_back(bigEndian ? hi : lo);
+        out.push_back(bigEndian ? lo : hi);
+    };
+    for (wchar_t w : text) {
+        const char32_t c = Scalar(w);
+        if (c < 0x10000) {
+            unit(c);
+        } else {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+// Clears every token's selection mark when it goes, however the conversion
+// ends.
+struct UnmarkOnExit {
+    const Document* doc;
+    ~UnmarkOnExit()
+    {
+        try {
+            doc->UnMarkAllSelectedTokens();
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
+PDF2Text::PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, ProgressMonitor* monitor)
+    : m_doc(doc), m_text(text)
+{
+    if (!doc)
+        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
+    if (doc->Selections.empty())
+        throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    switch (doc->ConvOptions.GetConv2TextNewLineFormat()) {
+    case Options::Conv2TextNewLineDefault:
+    case Options::Conv2TextNewLineLF:
+        m_newLine = L"\n";
+        break;
+    case Options::Conv2TextNewLineCRLF:
+        m_newLine = L"\r\n";
+        break;
+    default:
+        break;
+    }
+    if (!path.empty()) {
+        if (FileDirExists(path))
+            throw Error(ERR_FILE_SAVE, CORVANTA_HERE);
+        m_file = std::make_shared<File>(path, true, false, true, true);
+    }
+    Convert(path, monitor);
 }
 
 PDF2Text::~PDF2Text() = default;
+
+void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor)
+{
+    const UnmarkOnExit unmark{m_doc};
+    ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(m_doc->GetNumberOfSelectedPages()), 0,
+                                    ProgressMonitor::MSG_DEFAULT);
+    if (!m_doc->Drawer)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    bool previousWrote = false;
+    int k = 0;
+    // A copy of the page numbers: drawing a page may not change the
+    // selection, but the walk must not depend on it.
+    std::vector<PageNumber> pages;
+    for (const auto& entry : m_doc->Selections)
+        pages.push_back(entry.first);
+    for (const PageNumber number : pages) {
+        ++k;
+        if (previousWrote)
+            WriteNewLines(2);
+        const Page::Ptr page = m_doc->GetPage(number);
+        m_doc->Drawer->DrawSelectedPage(number, true, false, monitor, Options::FormConversionMethod(1));
+        m_doc->MarkAllSelectedTokens(number);
+        if (OCR::IsEngineAvailable() && page->IsForOCR())
+            progress.SetMessage(ProgressMonitor::MSG_OCR);
+        previousWrote = false;
+        if (const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer) {
+            tokenizer->CalculateConversion(false, false);
+            const Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+            previousWrote = WritePageTokens(chain, *tokenizer);
+        }
+        // A full disk shows here, page by page, not only at the close.
+        if (m_file && std::fflush(m_file->GetHandle()) != 0)
+            throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO, ToU8(path));
+        progress.SetProgress(k);
+        page->Flush(true, true);
+    }
+    WriteNewLines(1);
+    if (m_file) {
+        m_file->Close();
+        m_file.reset();
+    }
+}
+
+bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer)
+{
+    // Column starts: column 1 at 0, each further column three characters
+    // after the widest entry of the one before it.
+    std::vector<std::uint64_t> starts(1, 0);
+    const auto columnStart = [&](std::int32_t column) -> std::uint64_t {
+        if (column <= 1)
+            return 0;
+        const std::size_t k = static_cast<std::size_t>(column);
+        while (starts.size() < k) {
+            const std::size_t c = starts.size();
+            const std::uint64_t width = c < tokenizer.vColumnTextLength.size() ? tokenizer.vColumnTextLength[c] : 0;
+            starts.push_back(starts.back() + width + 3);
+        }
+        return starts[k - 1];
+    };
+    bool wrote = false;
+    bool haveLine = false;
+    std::int32_t line = 0;
+    std::uint64_t position = 0;
+    for (const Token* token = first; token; token = token->pNext) {
+        if (!token->bActive || token->iType != Token::Text)
+            continue;
+        if (haveLine && token->iRow != line) {
+            WriteNewLines(1);
+            position = 0;
+        }
+        const std::uint64_t start = columnStart(token->iColumn);
+        if (position < start) {
+            Write(std::wstring(static_cast<std::size_t>(start - position), L' '));
+            position = start;
+        }
+        const std::wstring text = TokenText(token->sText);
+        Write(text);
+        position += text.size();
+        line = token->iRow;
+        haveLine = true;
+        wrote = true;
+    }
+    return wrote;
+}
+
+void PDF2Text::Write(const std::wstring& text)
+{
+    if (!m_file) {
+        m_text += text;
+        return;
+    }
+    std::string bytes;
+    const char* mark = "";
+    switch (m_doc->ConvOptions.GetConv2TextFileEncoding()) {
+    case Options::Conv2TextASCII:
+        WStrToStr(text, bytes, true);
+        for (char& c : bytes)
+            if (static_cast<unsigned char>(c) >= 128)
+                c = '?';
+        break;
+    case Options::Conv2TextLocale:
+        WStrToStr(text, bytes, true);
+        break;
+    case Options::Conv2TextUTF8:
+        mark = "\xEF\xBB\xBF";
+        bytes = EncodeUTF8(text);
+        break;
+    case Options::Conv2TextUTF16LE:
+        mark = "\xFF\xFE";
+        bytes = EncodeUTF16(text, false);
+        break;
+    case Options::Conv2TextUTF16BE:
+        mark = "\xFE\xFF";
+        bytes = EncodeUTF16(text, true);
+        break;
+    default:
+        return;
+    }
+    if (!m_markWritten) {
+        m_markWritten = true;
+        WriteBytes(mark);
+    }
+    WriteBytes(bytes);
+}
+
+void PDF2Text::WriteBytes(const std::string& bytes)
+{
+    // File::Write takes 32-bit sizes: larger pieces go in parts.
+    const std::size_t kPart = std::size_t(1) << 30;
+    for (std::size_t done = 0; done < bytes.size(); done += kPart) {
+        const std::size_t n = std::min(kPart, bytes.size() - done);
+        m_file->Write(bytes.data() + done, static_cast<File::Size>(n));
+    }
+}
+
+void PDF2Text::WriteNewLines(unsigned long count)
+{
+    std::wstring lines;
+    for (unsigned long i = 0; i < count; ++i)
+        lines += m_newLine;
+    Write(lines);
+}
 
 } // namespace VUD
 } // namespace Corvanta

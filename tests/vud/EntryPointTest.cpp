@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -64,13 +65,13 @@ const std::vector<EntryPoint>& EntryPoints()
 {
     static const std::vector<EntryPoint> all = {
         {"ConvertToText(path)", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToText(p, m); },
-         false, false},
+         false, false, true},
         {"ConvertToText(text)",
          [](Document& d, ProgressMonitor* m, const std::wstring&) {
              std::wstring text;
              d.ConvertToText(text, m, nullptr);
          },
-         false, false},
+         false, false, true},
         {"ConvertToRTF(0)",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToRTF(p, m, Document::RTF_Simple); },
          false, false},
@@ -87,35 +88,38 @@ const std::vector<EntryPoint>& EntryPoints()
          true},
         {"ConvertToMSPowerPoint2007",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSPowerPoint2007(p, m); }, false,
-         false},
+         false, true},
         {"ConvertToACAD",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToACAD(p, true, false, m); }, false,
-         false},
+         false, true},
         {"ConvertToOOoImpress",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoImpress(p, m); }, false, false},
         {"ConvertToHTML", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToHTML(p, m); }, false,
-         false},
+         false, true},
         {"ConvertToXMLDocument",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLDocument(p, m); }, false, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLDocument(p, m); }, false, false,
+         true},
         {"ConvertToImages",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) {
              d.ConvertToImages(std::filesystem::path(p).parent_path().wstring(), L"page", m, PDF2Image::PNG, false,
                                false, 72, 0, 0, 90, 0);
          },
-         false, false},
+         false, false, true},
         {"ConvertToCSV", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToCSV(p, m); }, true,
          false, true},
         {"ConvertToMSExcel2007",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSExcel2007(p, m); }, true, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToMSExcel2007(p, m); }, true, false,
+         true},
         {"ConvertToOOoCalc", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoCalc(p, m); },
-         true, false},
+         true, false, true},
         {"ConvertToMSExcel21(0)",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) {
              d.ConvertToMSExcel21(p, m, Document::MSExcel21_Auto);
          },
          true, false, true},
         {"ConvertToXMLSpreadsheet",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLSpreadsheet(p, m); }, true, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLSpreadsheet(p, m); }, true, false,
+         true},
         {"ConvertToCSVPreview",
          [](Document& d, ProgressMonitor* m, const std::wstring&) {
              std::wstring text;
@@ -227,7 +231,8 @@ TEST(EntryPoint, ChecksComeFirstInTheirOrderAndCreateNoFile)
                 // A writer that converts got past the checks.
                 EXPECT_NE(code, ERR_NO_SELECTION) << e.name << ", " << c.state;
                 EXPECT_NE(code, ERR_OBJ_NOT_SUPPORTED_OPERATION) << e.name << ", " << c.state;
-                std::filesystem::remove(dir / "out");
+                for (const auto& made : std::filesystem::directory_iterator(dir.Path()))
+                    std::filesystem::remove_all(made.path());
             } else {
                 EXPECT_EQ(code, c.expected) << e.name << ", " << c.state;
             }
@@ -327,9 +332,11 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;
                 continue;
             }
-            if (std::string(c.name) == "ConvertToOOoWriter") {
-                // The OpenDocument writer converts: its package cannot be
-                // made in a folder that does not exist.
+            // Writers that convert: their output cannot be made in a folder
+            // that does not exist.
+            static const std::set<std::string> converting = {"ConvertToOOoWriter", "ConvertToMSPowerPoint2007",
+                                                             "ConvertToHTML", "ConvertToText"};
+            if (converting.count(c.name) || std::string(c.name).rfind("ConvertToACAD", 0) == 0) {
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;
                 EXPECT_TRUE(doc.ConvOptions == c.before) << c.name;

@@ -525,7 +525,7 @@ TEST(PDF2DocumentTabs, SectionsColumnGapsLineSignsAndSpaceAfter)
     Token* first = r.Word(u"a", 0);
     EXPECT_FALSE(w.StartNewSectRTF(first));
     Token* column = r.Word(u"b", 0);
-    column->bInColumnParagraph = true;
+    column->iColParCount = 1;
     column->iColParState = 3;
     first->pPrev = column;
     w.bFlowMode = true;

@@ -4,6 +4,7 @@
 // failing writes; and its DOCX building blocks, their output parsed as XML.
 
 #include "PageModelTestSupport.h"
+#include "WriterEngineSupport.h"
 
 #include "converter/Error.h"
 #include "converter/Font.h"
@@ -49,42 +50,7 @@ std::wstring W(const std::string& s)
     return ToWStr(s);
 }
 
-// The engine started with a private resource folder holding a copy of the
-// build's "DOCX" templates, and a private temporary folder.
-class WriterEngine {
-public:
-    WriterEngine()
-    {
-        fs::copy(std::string(CORVANTA_DATA_DIR) + "/DOCX", m_resources / "DOCX", fs::copy_options::recursive);
-        using namespace Corvanta::DOD;
-        m_dal = !DAL::Initialize({CORVANTA_DATA_DIR}, m_dalTemp.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8, DAL::CS_SRGB,
-                                 DAL::CS_ISO_COATED_V2, true)
-                     .Failed();
-        m_vud = !Initialize({W(m_resources.Path())}, W(m_temp.Path()), nullptr).Failed();
-        EXPECT_TRUE(m_dal && m_vud);
-    }
-    ~WriterEngine()
-    {
-        if (m_vud)
-            UnInitialize();
-        if (m_dal)
-            Corvanta::DOD::DAL::UnInitialize();
-    }
-    const Scratch& Resources() const { return m_resources; }
-    // The files the engine left in its temporary folder.
-    std::vector<std::string> TempFiles() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(m_temp.Path()))
-            if (entry.is_regular_file())
-                names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    Scratch m_resources, m_temp, m_dalTemp;
-    bool m_dal = false, m_vud = false;
-};
+using VUDTest::WriterEngine;
 
 std::unique_ptr<TestDocument> Pages(const std::vector<PageBox>& boxes, const Options& options = Options())
 {
@@ -685,7 +651,9 @@ TEST(PDF2DocumentBlocks, SectionsWithAndWithoutColumns)
     w.CalcColWidth(1, 0, width, space);
     EXPECT_EQ(width, 100);
     EXPECT_EQ(space, 20);
-    EXPECT_VUD_ERROR(w.CalcColWidth(2, 0, width, space), ERR_OUT_OF_RANGE);
+    EXPECT_VUD_ERROR(w.CalcColWidth(2, 0, width, space), ERR_INCONSISTENCY);
+    EXPECT_VUD_ERROR(w.CalcColWidth(0, 1, width, space), ERR_INCONSISTENCY);
+    EXPECT_VUD_ERROR(w.iDistBetweenCols(0, 5), ERR_INCONSISTENCY);
 }
 
 TEST(PDF2DocumentBlocks, RunsWithLinksScriptsScaleAndHostileText)

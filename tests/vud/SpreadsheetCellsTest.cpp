@@ -33,7 +33,7 @@ TEST(SpreadsheetCells, FormatsChosenFromTheText)
     const FormatCase cases[] = {
         {u"$1,234.50", true, "", u"1,234.50", "$#,##0.00"},
         {u"\u20ac15", true, "", u"15", "E#,##0"},
-        {u"\u20ac15.20", true, "", u"15.20", "@"},
+        {u"\u20ac15.20", true, "", u"15.20", "E#,##0.00"},
         {u"\u00a3 2.50", true, "", u"2.50", "\xA3#,##0.00"},
         {u"\u00a57", true, "", u"7", "\xA5#,##0"},
         {u"007", true, "", u"007", "@"},
@@ -77,7 +77,7 @@ TEST(SpreadsheetCells, TypedGridCells)
         {u"0.50", ExcelCell::Number, 0.5, "0.00"},
         {u"3.14159", ExcelCell::Number, 3.14159, "General"},
         {u"007", ExcelCell::Text, 0, "General"},
-        {u"\u20ac15.20", ExcelCell::Text, 0, "General"},
+        {u"\u20ac15.20", ExcelCell::Number, 15.2, "E#,##0.00"},
         {u"12.5%", ExcelCell::Number, 0.125, "0.0%"},
         {u"Total", ExcelCell::Text, 0, "General"},
     };
@@ -184,6 +184,31 @@ TEST(SpreadsheetCells, PreviewRowsPadSkippedColumns)
     writer.TableCell(table, 2, 3, u"\u00e9");
     const Table expected = {{}, {L"", L"", L"c", L"d"}, {L"a", L"", L"\u00e9"}};
     EXPECT_EQ(table, expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpreadsheetCells, CellNamesAndColumnTypeTexts)
+{
+    TestDocument doc({{612, 792, 0}});
+    const PDF2Spreadsheet writer(&doc);
+    const struct {
+        int column, row;
+        const wchar_t* name;
+    } names[] = {{1, 0, L"A1"}, {26, 4, L"Z4"}, {27, 0, L"AA1"}, {28, 9, L"AB9"}, {702, 1, L"ZZ1"}, {0, -3, L"A1"}};
+    for (const auto& n : names)
+        EXPECT_TRUE(writer.GetCellNameW(n.column, n.row) == n.name) << n.column << "," << n.row;
+    EXPECT_EQ(ColumnTypeEnumToStr(VertLine::Default), "D");
+    EXPECT_EQ(ColumnTypeEnumToStr(VertLine::Text), "@");
+    EXPECT_EQ(ColumnTypeEnumToStr(VertLine::Skip), "-");
+    try {
+        ColumnTypeEnumToStr(static_cast<VertLine::ColumnType>(7));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Code(), ERR_WRONG_PARAM);
+    }
 }
 
 } // namespace

@@ -3,10 +3,22 @@
 //
 //   vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT
 //
-// FORMAT is one of rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text
-// (prints the CSV text, OUTPUT unused) and preview (prints the table preview,
-// one row a line, cells separated by tabs, OUTPUT unused); the last two run in
-// the custom spreadsheet mode with a structure for each page. INPUT is a PDF, or a
+// FORMAT names the conversion (the usage lists them). csv-text prints the CSV
+// text and preview the table preview (one row a line, cells separated by tabs),
+// OUTPUT unused; both run in the custom spreadsheet mode with a structure for
+// each page. dxf and dxf-rgb write one drawing per page, named after OUTPUT.
+// txt-memory writes the text converted in memory to OUTPUT
+// as UTF-8. xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv
+// are the fixed-position Excel 2.1 and CSV conversions, which no entry point
+// offers. The page image formats (bmp, jpeg, png, gif, gif-all, tiff,
+// tiff-all) take OUTPUT as folder and base name ("out/scan" gives
+// out/scan_1.png, ...; the -all forms one file of all pages) and the image
+// options -r DPI (default 72 when neither -H nor -W is given), -H PIXELS
+// (height), -W PIXELS (width), -g (gray), -i (the HTML index page), -q
+// QUALITY (JPEG, default 90) and -d DELAY (animated GIF frames, hundredths
+// of a second). html writes OUTPUT with its companion folder;
+// searchable-pdf lays the words of every selected page over a copy of the
+// PDF. -P PASSWORD opens an encrypted PDF. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
@@ -19,7 +31,11 @@
 
 #include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/output/PDF2SearchablePDF.h"
+#include "converter/output/PDF2Spreadsheet.h"
 
 #include "DOD/Util/Error.h"
 
@@ -39,18 +55,57 @@ using namespace Corvanta;
 
 namespace {
 
-int Usage()
+// Writes `bytes` to a new file at `path` (an existing one is refused).
+void WriteNewFile(const std::wstring& path, const std::string& bytes)
 {
-    std::fprintf(stderr, "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
-                         "FORMAT: rtf, rtf-frames, docx, docx-frames, odt, xls, csv, csv-text, preview\n");
-    return 2;
+    VUD::File file(path, true, false, true, true);
+    file.Write(bytes.data(), static_cast<VUD::File::Size>(bytes.size()));
+    file.Close();
 }
 
 using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
 
+// The page image options of the command line.
+struct ImageSettings {
+    unsigned long dpi = 0, height = 0, width = 0, quality = 90, delay = 0;
+    bool gray = false, index = false;
+};
+ImageSettings g_image;
+
+Conversion Images(VUD::PDF2Image::ImageFormat format)
+{
+    return [format](VUD::Document& d, const std::wstring& out) {
+        const std::wstring::size_type slash = out.rfind(L'/');
+        const std::wstring folder = slash == std::wstring::npos ? L"." : out.substr(0, slash + 1);
+        const std::wstring base = slash == std::wstring::npos ? out : out.substr(slash + 1);
+        const unsigned long dpi = g_image.dpi == 0 && g_image.height == 0 && g_image.width == 0 ? 72 : g_image.dpi;
+        d.ConvertToImages(folder, base, nullptr, format, g_image.gray, g_image.index, static_cast<unsigned short>(dpi),
+                          static_cast<unsigned int>(g_image.height), static_cast<unsigned int>(g_image.width),
+                          static_cast<VUD::ImageQuality>(g_image.quality), static_cast<unsigned int>(g_image.delay));
+    };
+}
+
 const std::map<std::string, Conversion>& Formats()
 {
     static const std::map<std::string, Conversion> formats = {
+        {"html", [](VUD::Document& d, const std::wstring& out) { d.ConvertToHTML(out, nullptr); }},
+        {"bmp", Images(VUD::PDF2Image::BMP)},
+        {"jpeg", Images(VUD::PDF2Image::JPEG)},
+        {"png", Images(VUD::PDF2Image::PNG)},
+        {"gif", Images(VUD::PDF2Image::GIF)},
+        {"gif-all", Images(VUD::PDF2Image::MultiPageGIF)},
+        {"tiff", Images(VUD::PDF2Image::TIFF)},
+        {"tiff-all", Images(VUD::PDF2Image::MultiPageTIFF)},
+        {"searchable-pdf",
+         [](VUD::Document& d, const std::wstring& out) {
+             // The entry point needs an OCR engine; the writer itself lays
+             // the analysed words of every selected page over the copy.
+             auto* pdf = dynamic_cast<VUD::PDF::Document*>(&d);
+             std::vector<bool> pages(d.GetPagesNum(), false);
+             for (unsigned long n = 1; n <= d.GetPagesNum(); ++n)
+                 pages[n - 1] = d.IsAnythingSelectedOnPage(static_cast<VUD::PageNumber>(n));
+             VUD::PDF2SearchablePDF(pdf, out, pages, nullptr);
+         }},
         {"rtf",
          [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
         {"rtf-frames",
@@ -64,9 +119,31 @@ const std::map<std::string, Conversion>& Formats()
              d.ConvertToMSWord2007(out, nullptr, VUD::Document::MSWord2007_Frames);
          }},
         {"odt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoWriter(out, nullptr); }},
+        {"pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, nullptr); }},
+        {"dxf", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, false, nullptr); }},
+        {"dxf-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, true, nullptr); }},
         {"xls", [](VUD::Document& d,
                    const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
+        {"xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, nullptr); }},
+        {"ods", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoCalc(out, nullptr); }},
+        {"xml2003", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLSpreadsheet(out, nullptr); }},
+        {"fixed-xls",
+         [](VUD::Document& d, const std::wstring& out) {
+             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_Excel_2_1(out, nullptr);
+         }},
+        {"fixed-csv",
+         [](VUD::Document& d, const std::wstring& out) {
+             VUD::PDF2Spreadsheet(&d).Conversion_FixedPosSize_2_CSV(out, nullptr);
+         }},
         {"csv", [](VUD::Document& d, const std::wstring& out) { d.ConvertToCSV(out, nullptr); }},
+        {"txt", [](VUD::Document& d, const std::wstring& out) { d.ConvertToText(out, nullptr); }},
+        {"txt-memory",
+         [](VUD::Document& d, const std::wstring& out) {
+             std::wstring text;
+             d.ConvertToText(text, nullptr, nullptr);
+             WriteNewFile(out, VUD::ToU8(text));
+         }},
+        {"xml", [](VUD::Document& d, const std::wstring& out) { d.ConvertToXMLDocument(out, nullptr); }},
         {"csv-text",
          [](VUD::Document& d, const std::wstring&) {
              std::wstring text;
@@ -90,6 +167,19 @@ const std::map<std::string, Conversion>& Formats()
     return formats;
 }
 
+int Usage()
+{
+    std::string names;
+    for (const auto& format : Formats())
+        names += (names.empty() ? "" : ", ") + format.first;
+    std::fprintf(stderr,
+                 "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] [-P PASSWORD] [-r DPI|-H PX|-W PX] [-g] [-i] "
+                 "[-q Q] [-d DELAY] FORMAT INPUT OUTPUT\n"
+                 "FORMAT: %s\n",
+                 names.c_str());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,6 +188,7 @@ int main(int argc, char** argv)
     VUDSupport::OptionPairs options;
     unsigned long first = 1, last = 0;
     std::vector<std::string> positional;
+    std::string password;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc) {
@@ -112,6 +203,22 @@ int main(int argc, char** argv)
             last = std::strtoul(range.substr(dash + 1).c_str(), nullptr, 10);
             if (first == 0 || last < first)
                 return Usage();
+        } else if ((arg == "-r" || arg == "-H" || arg == "-W" || arg == "-q" || arg == "-d") && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(argv[++i], &end, 10);
+            if (!end || *end != '\0')
+                return Usage();
+            (arg == "-r"   ? g_image.dpi
+             : arg == "-H" ? g_image.height
+             : arg == "-W" ? g_image.width
+             : arg == "-q" ? g_image.quality
+                           : g_image.delay) = value;
+        } else if (arg == "-P" && i + 1 < argc) {
+            password = argv[++i];
+        } else if (arg == "-g") {
+            g_image.gray = true;
+        } else if (arg == "-i") {
+            g_image.index = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
         } else {
@@ -130,7 +237,7 @@ int main(int argc, char** argv)
     try {
         const VUD::Options settings = VUDSupport::MakeOptions(options);
         const std::unique_ptr<VUD::Document> document =
-            VUDSupport::OpenConversionDocument(positional[1], settings, std::string());
+            VUDSupport::OpenConversionDocument(positional[1], settings, password);
         const unsigned long count = document->GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         for (unsigned long n = first; n <= end; ++n)

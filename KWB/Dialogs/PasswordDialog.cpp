@@ -1,0 +1,48 @@
+#include "KWB/Dialogs/PasswordDialog.h"
+
+#include "KWB/Widgets/DialogButtons.h"
+#include "KWB/Widgets/Label.h"
+#include "KWB/Widgets/LineEdit.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Corvanta {
+namespace KWB {
+
+PasswordDialog::PasswordDialog(const QString& documentPath, QWidget* parent)
+    : Dialog(nullptr, parent), m_documentPath(documentPath), m_password(new LineEdit(this))
+{
+    setWindowTitle(tr("Password"));
+    m_mainLayout->addWidget(new Label(tr("The document is password protected. Enter the password below:"), this));
+    auto* documentRow = new QHBoxLayout;
+    documentRow->addWidget(new Label(tr("Document:"), this));
+    documentRow->addWidget(new Label(QFileInfo(documentPath).fileName(), this));
+    documentRow->addStretch();
+    m_mainLayout->addLayout(documentRow);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(new Label(tr("Password:"), this));
+    m_password->setEchoMode(QLineEdit::Password);
+    passwordRow->addWidget(m_password);
+    m_mainLayout->addLayout(passwordRow);
+    m_mainLayout->addStretch();
+
+    auto* ok = new FooterButton(tr("&OK"), this);
+    auto* cancel = new FooterButton(tr("&Cancel"), this);
+    ok->setDefault(true);
+    connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    FinishLayout(nullptr, ok, cancel);
+    m_password->setFocus();
+}
+
+PasswordDialog::~PasswordDialog() = default;
+
+QString PasswordDialog::GetPassword() const
+{
+    return m_password->text();
+}
+
+} // namespace KWB
+} // namespace Corvanta

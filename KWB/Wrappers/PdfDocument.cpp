@@ -1,0 +1,269 @@
+#include "KWB/Wrappers/PdfDocument.h"
+
+#include "KWB/DebugLogger.h"
+#include "KWB/FileSystem.h"
+#include "KWB/LockingLogger.h"
+#include "KWB/Options/VUDOptions.h"
+#include "KWB/Wrappers/EngineCall.h"
+#include "KWB/Wrappers/PdfPage.h"
+
+#include "DOD/COS/Crypt/StandardSecurityHandler.h"
+#include "DOD/IO/File.h"
+#include "converter/input/PDF/Document.h"
+#include "platform/UserFiles/NewFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Corvanta {
+namespace KWB {
+
+#define KWB_SITE KWB_CALL_SITE("KWB/Wrappers/pdfdocument")
+
+namespace {
+
+Lockable* LockOf(const PdfDocument* doc)
+{
+    return const_cast<PdfDocument*>(doc);
+}
+
+std::string Utf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// A new private file (mode 0600, created exclusively) in `folder`, its name
+// hidden and of the program's own making. Throws ERR_FILE_CREATE.
+std::string NewPrivateFileIn(const QString& folder, const char* function, unsigned line)
+{
+    std::string pattern = Utf8(QDir(folder).filePath(QStringLiteral(".corvanta-save-XXXXXX")));
+    const int fd = ::mkstemp(&pattern[0]);
+    if (fd < 0) {
+        const int code = errno;
+        throw Error(ERR_FILE_CREATE, function, line, code, std::strerror(code));
+    }
+    ::close(fd);
+    return pattern;
+}
+
+// The mode a file written at `target` should have: the mode of the file it
+// replaces, else what a newly created file gets under the process's umask.
+mode_t ModeFor(const std::string& target)
+{
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+PdfDocument* PdfDocument::CreateNew(const QString& filePath, const QString& sourceName, const QString& password,
+                                    ProgressMonitor* monitor)
+{
+    try {
+        return new PdfDocument(filePath, sourceName, password, monitor);
+    } catch (...) {
+        throw Wrappers::CaughtError(KWB_SITE, Wrappers::kUnknownExceptionRethrow);
+    }
+}
+
+PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QString& password, ProgressMonitor* monitor)
+    : BasicConversionDocument(filePath, nullptr)
+{
+    m_sourceFilePath = sourceName;
+    QString openPath = filePath;
+    if (!sourceName.isEmpty()) {
+        m_tempFilePath = filePath;
+        m_filePath.clear();
+    } else {
+        openPath = Probe(filePath);
+    }
+    try {
+        DOD::DAL::DocumentOptions options;
+        options.MaxUndoSteps = 10;
+        options.DirectFieldValues = false;
+        // The library keeps a security handler it is given as the one to
+        // save with, so a file without encryption is opened without one;
+        // only a file that asks for one gets the password's handler.
+        try {
+            m_document = std::make_shared<DOD::DAL::Document>(
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, false), nullptr, options);
+        } catch (const DOD::Error& error) {
+            if (error.Code() != DOD::ERR_PDF_NO_SEC_HANDLER)
+                throw;
+            m_document = std::make_shared<DOD::DAL::Document>(
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, false),
+                std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password)), options);
+        }
+        SetVUDDocument(new VUD::PDF::Document(VUDOptions::GetInstance()->CopyOptions(), m_document, true, monitor));
+    } catch (...) {
+        // A copy made for this open is of no use to anyone now.
+        if (sourceName.isEmpty() && !m_tempFilePath.isEmpty())
+            QFile::remove(m_tempFilePath);
+        throw;
+    }
+    LockingLogger::RegisterMutex(&m_mutex, QStringLiteral("DOD access mutex"));
+    m_renderer = new Renderer(this);
+}
+
+QString PdfDocument::Probe(const QString& filePath)
+{
+    QFile file(filePath);
+    // ExistingOnly: a probe never creates a file.
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        file.close();
+        return filePath;
+    }
+    if (file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) {
+        const QString copy = KWB::GetTempFilePath(QStringLiteral("tmp"), QStringLiteral("pdf"));
+        Platform::NewFileStep step = Platform::NewFileStep::None;
+        const int code = Platform::CopyNewFile(Utf8(copy), file.handle(), step);
+        file.close();
+        if (code != 0)
+            throw Error(ERR_FILE_COPY, __PRETTY_FUNCTION__, __LINE__, code, std::strerror(code));
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+        m_tempFilePath = copy;
+        return copy;
+    }
+    KWB_LOG << Message("Not readable:") << Message(filePath);
+    return filePath;
+}
+
+PdfDocument::~PdfDocument()
+{
+    KWB_LOG;
+    if (m_renderer) {
+        m_renderer->Stop();
+        m_renderer->wait();
+    }
+    while (!m_tempFiles.isEmpty())
+        QFile::remove(m_tempFiles.takeFirst());
+    LockingLogger::UnregisterMutex(&m_mutex);
+}
+
+void PdfDocument::Lock()
+{
+    emit AboutToGetLocked();
+    m_mutex.lock();
+    if (m_depth++ == 0)
+        m_owner.store(QThread::currentThreadId());
+    if (m_document)
+        m_document->Lock();
+    emit Locked();
+}
+
+void PdfDocument::Unlock()
+{
+    if (m_document)
+        m_document->Unlock();
+    if (--m_depth == 0)
+        m_owner.store(nullptr);
+    m_mutex.unlock();
+    emit Unlocked();
+}
+
+bool PdfDocument::IsLockedByCurrentThread() const
+{
+    return m_owner.load() == QThread::currentThreadId();
+}
+
+quint32 PdfDocument::GetPageCount() const
+{
+    return Wrappers::Guarded(LockOf(this), KWB_SITE, nullptr, quint32(0),
+                             [&] { return quint32(m_document->GetPageCount()); });
+}
+
+std::shared_ptr<IPage> PdfDocument::GetPage(quint32 pageNo) const
+{
+    return GetPdfPage(pageNo);
+}
+
+std::shared_ptr<PdfPage> PdfDocument::GetPdfPage(quint32 pageNo) const
+{
+    return Wrappers::Throwing(LockOf(this), KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] {
+        auto page =
+            std::make_shared<PdfPage>(const_cast<PdfDocument*>(this), m_document->GetPage(pageNo), pageNo, nullptr);
+        if (const std::shared_ptr<VUD::Document> vud = GetVUDDocument())
+            page->SetVUDPage(vud->GetPage(pageNo));
+        return page;
+    });
+}
+
+bool PdfDocument::IsEncrypted(KWB::Error* error) const
+{
+    return Wrappers::Guarded(LockOf(this), KWB_SITE, error, false, [&] { return m_document->IsEncrypted(); });
+}
+
+void PdfDocument::TakeSnapshot()
+{
+    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->TakeSnapshot(); });
+}
+
+void PdfDocument::Undo(bool keepRedo)
+{
+    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->Undo(keepRedo); });
+}
+
+void PdfDocument::Redo()
+{
+    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->Redo(); });
+}
+
+void PdfDocument::Save()
+{
+    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->Save(); });
+}
+
+void PdfDocument::SaveTo(QString targetPath, KWB::Error* error)
+{
+    bool saved = false;
+    Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
+        const std::string target = Utf8(targetPath);
+        const std::string written =
+            NewPrivateFileIn(QFileInfo(targetPath).absolutePath(), __PRETTY_FUNCTION__, __LINE__);
+        try {
+            auto stream = std::make_shared<DOD::IO::File>(written, false, false);
+            {
+                ScopedLock lock(this);
+                m_document->SaveTo(stream);
+            }
+            ::chmod(written.c_str(), ModeFor(target));
+            if (::rename(written.c_str(), target.c_str()) != 0) {
+                const int code = errno;
+                throw Error(ERR_FILE_SAVE, __PRETTY_FUNCTION__, __LINE__, code, std::strerror(code));
+            }
+        } catch (...) {
+            ::unlink(written.c_str());
+            throw;
+        }
+        saved = true;
+    });
+    if (!saved)
+        return;
+    if (targetPath != m_filePath) {
+        m_filePath = targetPath;
+        emit FilePathNameChanged(m_filePath);
+    }
+    m_sourceFilePath.clear();
+    if (!m_tempFilePath.isEmpty()) {
+        QFile::remove(m_tempFilePath);
+        m_tempFilePath.clear();
+    }
+}
+
+} // namespace KWB
+} // namespace Corvanta

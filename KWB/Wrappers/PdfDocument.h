@@ -1,0 +1,114 @@
+#pragma once
+// The application's handle on one open PDF file.
+//
+// It owns the PDF library's document, the conversion engine's document over
+// it, the document's recursive lock and its render thread, and hands out
+// PdfPage objects. It is built on a document-opening thread, may be moved to
+// the GUI thread, and is then used from any thread: every engine call runs
+// under the document lock (the PDF library's own lock is taken inside it, so
+// the two form one lock span), and every failure reaches the caller as a
+// KWB::Error (KWB/Wrappers/EngineCall.h), never as an engine's own error.
+//
+// Opening: a file that opens for reading and writing is used in place; a
+// read-only one is copied into a new private file of the application's
+// temporary folder, which the document then works on (file path: the given
+// file, temporary file path: the copy). A document the application has just
+// created in a temporary file is opened with a source name: no probe, no
+// copy; file path empty, source file path the name, temporary file path the
+// file. A missing or unreadable path is logged ("Not readable:") and the
+// library's open then fails; nothing is created there.
+//
+// SaveTo never destroys a file: the document is written into a new private
+// file in the target's folder, which replaces the target by rename only when
+// the save succeeded (the library goes on working on that file, now under
+// the target's name). On failure the target and the three paths stay as
+// they were.
+//
+// Page numbers count from 1.
+
+#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Error.h"
+#include "KWB/Renderer.h"
+
+#include "DOD/DAL/Document.h"
+
+#include <QList>
+#include <QMutex>
+#include <QRectF>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+namespace Corvanta {
+namespace KWB {
+
+class IPage;
+class PdfPage;
+
+class PdfDocument : public BasicConversionDocument {
+    Q_OBJECT
+public:
+    // The document on the heap, owned by the caller; a failing open throws
+    // the KWB::Error of the failure (ERR_PDF_WRONG_PASSWORD for a missing or
+    // wrong password, ERR_FILE_COPY when a read-only file cannot be copied).
+    static PdfDocument* CreateNew(const QString& filePath, const QString& sourceName, const QString& password,
+                                  ProgressMonitor* monitor);
+
+    PdfDocument(QString filePath, const QString& sourceName, const QString& password, ProgressMonitor* monitor);
+    ~PdfDocument() override;
+
+    // 0 on failure.
+    quint32 GetPageCount() const override;
+    // A new page object for page `pageNo` (from 1); ERR_OUT_OF_RANGE for 0 or
+    // a page past the last.
+    std::shared_ptr<IPage> GetPage(quint32 pageNo) const override;
+    std::shared_ptr<PdfPage> GetPdfPage(quint32 pageNo) const;
+    Renderer* GetRenderer() const override { return m_renderer; }
+    int GetType() const override { return 0; }
+    // False on failure, with `error` filled when given.
+    bool IsEncrypted(KWB::Error* error) const;
+    DOD::DAL::Document::Ptr GetDODDocument() const { return m_document; }
+
+    void Lock() override;
+    void Unlock() override;
+    bool IsLockedByCurrentThread() const override;
+
+    // Undo steps of the library, under the lock; failures are thrown
+    // (ERR_OBJECT_NOT_FOUND from Undo with nothing to undo).
+    void TakeSnapshot();
+    void Undo(bool keepRedo);
+    void Redo();
+    void Save();
+    // Writes the whole document to `targetPath` (see above); on failure
+    // `error` is filled when given and nothing changes.
+    void SaveTo(QString targetPath, KWB::Error* error);
+
+    // Files removed when the document goes (exported attachments).
+    void AddTempFile(const QString& path) { m_tempFiles.append(path); }
+
+signals:
+    void PageCountChanged(int count);
+    void PageContentChanged(quint32 pageNo, QList<QRectF> areas);
+    void PagesDeleted(quint32 first, quint32 last);
+    void PagesAdded(quint32 first, quint32 last);
+    void DocumentSaved();
+    void FilePathNameChanged(const QString& filePath);
+
+private:
+    // The path the library opens: the given one, or the private copy of a
+    // read-only file.
+    QString Probe(const QString& filePath);
+
+    DOD::DAL::Document::Ptr m_document;
+    mutable QMutex m_mutex{QMutex::Recursive};
+    Renderer* m_renderer = nullptr;
+    QList<QString> m_tempFiles;
+    // The thread holding the lock and its depth (changed only by that thread).
+    std::atomic<void*> m_owner{nullptr};
+    std::atomic<int> m_depth{0};
+};
+
+} // namespace KWB
+} // namespace Corvanta

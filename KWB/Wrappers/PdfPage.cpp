@@ -1,0 +1,213 @@
+#include "KWB/Wrappers/PdfPage.h"
+
+#include "KWB/DebugLogger.h"
+#include "KWB/Lockable.h"
+#include "KWB/Util/Geometry.h"
+#include "KWB/Wrappers/EngineCall.h"
+#include "KWB/Wrappers/PdfDocument.h"
+
+#include "DOD/DAL/ContentEditor.h"
+#include "DOD/DAL/Rendering/PixArray.h"
+#include "DOD/DAL/Rendering/RenderingOptions.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Corvanta {
+namespace KWB {
+
+#define KWB_SITE KWB_CALL_SITE("KWB/Wrappers/pdfpage")
+
+void PdfAbortEvent::Signal()
+{
+    if (m_event)
+        m_event->Signal();
+}
+
+PdfPage::PdfPage(PdfDocument* doc, DOD::DAL::Page::Ptr page, quint32 pageNo, QObject* parent)
+    : BasicConversionPage(doc, parent), m_page(std::move(page)), m_doc(doc)
+{
+    Message(DebugLogger::GetLoggingMessagePrefix("KWB/Wrappers/pdfpage", __LINE__, __PRETTY_FUNCTION__))
+        << Message("Start creating page no") << Message(pageNo);
+}
+
+PdfPage::~PdfPage()
+{
+    // The library counts its references without atomics: the page's share
+    // goes under the document lock, whichever thread drops the page.
+    try {
+        ScopedLock lock(m_doc);
+        m_page.reset();
+        SetVUDPage(nullptr);
+    } catch (...) {
+    }
+}
+
+bool PdfPage::operator==(const IPage& other) const
+{
+    const auto* page = dynamic_cast<const PdfPage*>(&other);
+    if (!page) {
+        Message(DebugLogger::GetLoggingMessagePrefix("KWB/Wrappers/pdfpage", __LINE__, __PRETTY_FUNCTION__))
+            << Message("Bad cast exception raised");
+        return false;
+    }
+    return Wrappers::Guarded(nullptr, KWB_SITE, nullptr, false, [&] { return *m_page == *page->m_page; });
+}
+
+bool PdfPage::operator!=(const IPage& other) const
+{
+    const auto* page = dynamic_cast<const PdfPage*>(&other);
+    if (!page) {
+        Message(DebugLogger::GetLoggingMessagePrefix("KWB/Wrappers/pdfpage", __LINE__, __PRETTY_FUNCTION__))
+            << Message("Bad cast exception raised");
+        return true;
+    }
+    return Wrappers::Guarded(nullptr, KWB_SITE, nullptr, true, [&] { return *m_page != *page->m_page; });
+}
+
+IReadOnlyDoc* PdfPage::GetDoc() const
+{
+    return m_doc;
+}
+
+quint32 PdfPage::GetPageNo() const
+{
+    return Wrappers::Guarded(m_doc, KWB_SITE, nullptr, quint32(0), [&] { return quint32(m_page->GetPageNo()); });
+}
+
+quint32 PdfPage::GetRotation() const
+{
+    return Wrappers::Guarded(m_doc, KWB_SITE, nullptr, quint32(0), [&] { return quint32(m_page->GetRotation()); });
+}
+
+void PdfPage::SetRotation(quint16 rotation, KWB::Error* error)
+{
+    Wrappers::GuardedVoid(m_doc, KWB_SITE, error, [&] {
+        const auto vud = std::dynamic_pointer_cast<VUD::PDF::Document>(m_doc->GetVUDDocument());
+        std::shared_ptr<VUD::PDF::Page> vudPage;
+        if (vud)
+            vudPage = std::dynamic_pointer_cast<VUD::PDF::Page>(vud->GetPage(GetPageNo()));
+        m_page->SetRotation(rotation);
+        if (vudPage)
+            vudPage->OnMetricsChanged();
+    });
+}
+
+QRectF PdfPage::GetMediaBox() const
+{
+    return Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true, [&] {
+        DOD::DAL::RectangleDoubles box;
+        m_page->GetMediaBox(box);
+        return Util::FlipY(box);
+    });
+}
+
+QRectF PdfPage::GetCropBox() const
+{
+    return Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true, [&] {
+        DOD::DAL::RectangleDoubles box;
+        m_page->GetCropBox(box);
+        return Util::FlipY(box);
+    });
+}
+
+void PdfPage::SetMediaBox(const QRectF& box)
+{
+    Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true,
+                       [&] { m_page->SetMediaBox(Util::FlipY(box)); });
+}
+
+void PdfPage::SetCropBox(const QRectF& box)
+{
+    Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true,
+                       [&] { m_page->SetCropBox(Util::FlipY(box)); });
+}
+
+qreal PdfPage::GetInchesInUnit() const
+{
+    return Wrappers::Guarded(m_doc, KWB_SITE, nullptr, qreal(1.0 / 72.0),
+                             [&] { return qreal(m_page->GetUserUnit() / 72.0); });
+}
+
+qreal PdfPage::GetPointsInUnit() const
+{
+    return Wrappers::Guarded(m_doc, KWB_SITE, nullptr, qreal(1.0), [&] { return qreal(m_page->GetUserUnit()); });
+}
+
+void PdfPage::SetPointsInUnit(qreal points)
+{
+    Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true, [&] { m_page->SetUserUnit(points); });
+}
+
+void PdfPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRectF>& renderBoxes, bool forPrinting)
+{
+    Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true, [&] {
+        if (image.isNull() || image.format() != QImage::Format_RGB888)
+            throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, image.isNull() ? 0 : int(image.format()));
+        const auto* event = dynamic_cast<const PdfAbortEvent*>(abortEvent.get());
+        const DOD::Event::Ptr libraryEvent = event ? event->GetAbortEvent() : DOD::Event::Ptr();
+        const QList<QRectF> boxes = renderBoxes.isEmpty() ? QList<QRectF>{QRectF()} : renderBoxes;
+        for (const QRectF& box : boxes)
+            RenderBox(image, libraryEvent, box, forPrinting);
+    });
+}
+
+void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const
+{
+    const auto width = std::uint32_t(image.width()), height = std::uint32_t(image.height());
+    const std::shared_ptr<DOD::DAL::ContentEditor> editor = m_page->GetContentEditor();
+    DOD::DAL::RectangleDoubles crop;
+    m_page->GetCropBox(crop);
+    if (crop.x1 > crop.x2)
+        std::swap(crop.x1, crop.x2);
+    if (crop.y1 > crop.y2)
+        std::swap(crop.y1, crop.y2);
+    DOD::DAL::Rendering::RenderingOptions options;
+    options.Spare = forPrinting;
+    auto render = [&](std::uint8_t* bits, std::uint32_t w, std::uint32_t h, int bytesPerLine,
+                      const DOD::DAL::RectangleDoubles& page, const DOD::DAL::RectangleDoubles& target) {
+        DOD::DAL::Rendering::PixArray pixels(bits, w, h, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {},
+                                             DOD::DAL::Rendering::PixArray::BPC_8,
+                                             DOD::DAL::Rendering::PixArray::CCO_NATURAL, -bytesPerLine);
+        editor->Render(pixels, page.x1, page.x2, page.y1, page.y2, target.x1, target.x2, target.y1, target.y2, 0,
+                       DOD::DAL::BA_OUTWARD, event, 10, options);
+    };
+    if (box.width() == 0 && box.height() == 0) {
+        render(image.bits(), width, height, image.bytesPerLine(), crop, crop);
+        return;
+    }
+    // The renderer blanks the whole array it is given, so a render box is
+    // drawn into an array of the pixels it covers (whole pixels around it)
+    // and copied into place: the rest of the image stays as it was.
+    const DOD::DAL::RectangleDoubles target = Util::FlipY(box);
+    const double cw = crop.x2 - crop.x1, ch = crop.y2 - crop.y1;
+    if (!(cw > 0 && ch > 0))
+        return;
+    const double sx = width / cw, sy = height / ch;
+    auto clampX = [&](double v) { return int(std::min<double>(width, std::max(0.0, v))); };
+    auto clampY = [&](double v) { return int(std::min<double>(height, std::max(0.0, v))); };
+    const int left = clampX(std::floor((target.x1 - crop.x1) * sx)),
+              right = clampX(std::ceil((target.x2 - crop.x1) * sx));
+    const int top = clampY(std::floor((crop.y2 - target.y2) * sy)),
+              bottom = clampY(std::ceil((crop.y2 - target.y1) * sy));
+    if (left >= right || top >= bottom)
+        return;
+    QImage part(right - left, bottom - top, QImage::Format_RGB888);
+    if (part.isNull())
+        throw Error(ERR_NOT_ENOUGH_MEMORY, __PRETTY_FUNCTION__, __LINE__);
+    DOD::DAL::RectangleDoubles page;
+    page.x1 = crop.x1 + left / sx;
+    page.x2 = crop.x1 + right / sx;
+    page.y2 = crop.y2 - top / sy;
+    page.y1 = crop.y2 - bottom / sy;
+    render(part.bits(), std::uint32_t(part.width()), std::uint32_t(part.height()), part.bytesPerLine(), page, target);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(image.scanLine(top + y) + std::size_t(left) * 3, part.constScanLine(y),
+                    std::size_t(part.width()) * 3);
+}
+
+} // namespace KWB
+} // namespace Corvanta

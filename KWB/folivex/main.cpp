@@ -1,0 +1,181 @@
+// The entry function of folivex: brings up the application object, the
+// interface scale, the configuration, the log, the settings and the four
+// engines in a fixed order, shows the document named on the command line,
+// runs the event loop and takes everything down again in reverse order.
+//
+// A password never travels as an argument: when a document path is given and
+// standard input is not a terminal, data already waiting there up to the
+// first line feed is the document's password; start-up never waits for it.
+
+#include "KWB/Application.h"
+#include "KWB/Config.h"
+#include "KWB/DebugLogger.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/ErrorHandler.h"
+#include "KWB/FileSystem.h"
+#include "KWB/FirstPageController.h"
+#include "KWB/MessagesLogger.h"
+#include "KWB/Options/CommonUIOptions.h"
+#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Options/Options.h"
+#include "KWB/Options/VUDOptions.h"
+#include "KWB/Util/ErrorNames.h"
+#include "KWB/Util/UIScale.h"
+
+#include "DOD/DAL/Initialize.h"
+#include "converter/Initialize.h"
+#include "pdfcreator/Initialize.h"
+#include "textlayer/Library.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+
+using namespace Corvanta;
+
+#define MAIN_LOG KWB::Message(KWB::DebugLogger::GetLoggingMessagePrefix("main", __LINE__, __PRETTY_FUNCTION__))
+
+namespace {
+
+// The password waiting on standard input, read without waiting: what is
+// there up to the first line feed; empty for a terminal, no data or an input
+// at its end.
+QString PasswordFromStandardInput()
+{
+    if (::isatty(STDIN_FILENO))
+        return QString();
+    QByteArray line;
+    for (;;) {
+        pollfd waiting{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) <= 0 || !(waiting.revents & POLLIN))
+            break;
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        line.append(buffer, int(n));
+        const int end = line.indexOf('\n');
+        if (end >= 0) {
+            line.truncate(end);
+            break;
+        }
+        if (line.size() > 4096)
+            break;
+    }
+    return QString::fromUtf8(line);
+}
+
+template <typename E> bool Failed(const E& error)
+{
+    return !error.IsEmpty() && error.Code() != 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The Qt library-path replacement is left out on Linux: it would hide
+    // Qt's plugins.
+    try {
+        KWB::InitFileSystem();
+    } catch (const KWB::Error& error) {
+        std::fprintf(stderr, "folivex: %s\n", qPrintable(KWB::Util::GetCompleteErrorDescription(error, true)));
+        return 1;
+    }
+    KWB::Application app(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+
+    KWB::CommonUIOptions::GetInstance()->LoadDefault();
+    KWB::SetUIScaleFactor(KWB::CommonUIOptions::GetInstance()->GetUIScaleFactor());
+    KWB::SetContentScaleFactor(KWB::CommonUIOptions::GetInstance()->GetContentScaleFactor());
+    KWB::InitScaleValues();
+    KWB::InitConfig();
+    KWB::MessagesLogger::GetInstance()->Initialization();
+    app.setStyleSheet(QStringLiteral("QMainWindow::separator{background: rgb( 160, 160, 160 );width: %1px;}")
+                          .arg(KWB::GetUIScaledSize(1.0)));
+
+    KWB::Options::GetInstance()->LoadDefault();
+    KWB::ConversionOptions::GetInstance()->LoadDefault();
+
+    const QString dataDir = QDir::toNativeSeparators(KWB::GetDataDirPath(true));
+    const QString userDataDir = QDir::toNativeSeparators(KWB::GetUserDataDirPath(true));
+    const QString tempRoot;
+
+    MAIN_LOG << KWB::Message("TDL Initialization is started!");
+    const TDL::Error tdl = TDL::Initialize();
+    if (Failed(tdl)) {
+        MAIN_LOG << KWB::Message("TDL Initialization error: ") << KWB::Message(tdl);
+        return int(tdl.Code());
+    }
+    MAIN_LOG << KWB::Message("TDL Initialization is finished!");
+
+    MAIN_LOG << KWB::Message("DOD Initialization is started!");
+    const DOD::Error dod =
+        DOD::DAL::Initialize({dataDir.toStdString(), userDataDir.toStdString()}, tempRoot.toStdString(), nullptr,
+                             DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
+    if (Failed(dod)) {
+        MAIN_LOG << KWB::Message("DOD Initialization error: ") << KWB::Message(dod);
+        return int(dod.Code());
+    }
+    MAIN_LOG << KWB::Message("DOD Initialization is finished!");
+
+    MAIN_LOG << KWB::Message("VUD Initialization is started!");
+    const VUD::Error vud =
+        VUD::Initialize({dataDir.toStdWString(), userDataDir.toStdWString()}, tempRoot.toStdWString(), nullptr);
+    if (Failed(vud)) {
+        MAIN_LOG << KWB::Message("VUD Initialization error: ") << KWB::Message(vud);
+        return int(vud.Code());
+    }
+    MAIN_LOG << KWB::Message("VUD Initialization is finished!");
+
+    KWB::ErrorHandler handler;
+    if (!KWB::VUDOptions::GetInstance()->LoadDefault(handler)) {
+        KWB::ErrorMessageDialog::ShowError(QObject::tr(
+            "One of the application components is missing.\nPlease reinstall the application and try again."));
+        return 0;
+    }
+
+    MAIN_LOG << KWB::Message("PCR Initialization is started!");
+    const PCR::Error pcr = PCR::Initialize(L"Folivex", tempRoot.toStdWString(),
+                                           QDir::toNativeSeparators(KWB::GetMainAppDirPath(true)).toStdWString());
+    if (Failed(pcr)) {
+        MAIN_LOG << KWB::Message("PCR Initialization error: ") << KWB::Message(pcr);
+        return int(pcr.Code());
+    }
+    MAIN_LOG << KWB::Message("PCR Initialization is finished!");
+
+    int exitCode = 0;
+    {
+        // Stands in for the main controller until the main window exists.
+        KWB::FirstPageController controller;
+        const QStringList arguments = QCoreApplication::arguments();
+        bool shown = false;
+        if (arguments.size() >= 2)
+            shown = controller.Open(arguments.at(1), PasswordFromStandardInput());
+        else
+            shown = controller.OpenFromPanel();
+        if (shown)
+            exitCode = app.exec();
+    }
+
+    KWB::Options::Destroy();
+    MAIN_LOG << KWB::Message("PCR Uninitialization is started!");
+    PCR::UnInitialize();
+    MAIN_LOG << KWB::Message("PCR Uninitialization is finished!");
+    MAIN_LOG << KWB::Message("VUD Uninitialization is started!");
+    VUD::UnInitialize();
+    MAIN_LOG << KWB::Message("VUD Uninitialization is finished!");
+    MAIN_LOG << KWB::Message("DOD Uninitialization is started!");
+    DOD::DAL::UnInitialize();
+    MAIN_LOG << KWB::Message("DOD Uninitialization is finished!");
+    MAIN_LOG << KWB::Message("TDL Uninitialization is started!");
+    TDL::UnInitialize();
+    MAIN_LOG << KWB::Message("TDL Uninitialization is finished!");
+    MAIN_LOG << KWB::Message("KWB::UnInitFileSystem is started!");
+    KWB::UnInitFileSystem();
+    MAIN_LOG << KWB::Message("KWB::UnInitFileSystem is finished!");
+    KWB::MessagesLogger::Destroy();
+    return exitCode;
+}

@@ -1,0 +1,1016 @@
+// The word-processor writer's tables. A table framed by ruling lines (one of
+// the page's VGTables) becomes a real RTF or DOCX table: one row per row
+// boundary, cells spanning the columns and rows whose dividing lines are
+// missing, borders where lines were drawn, in the lines' colour, exact or
+// minimum row heights, and each cell's text line by line with exact line
+// spacing, indents, tabs and character scales. A table the layout analysis
+// found in the text without lines is written row by row: one paragraph of
+// exact height per row whose columns are reached by tab stops (frames in the
+// frames flavours, text boxes for footer rows).
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/FontTrackers.h"
+#include "converter/Layout/Token.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
+#include "converter/Util/NumberRecognition.h"
+#include "converter/Util/TextHelpers.h"
+#include "converter/VGTable.h"
+#include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+constexpr int kMaxTwips = 31680;
+// The smallest exact line height written: one point. Tokens without height
+// would otherwise give fillers that never reach their line.
+constexpr int kMinLineTwips = 20;
+
+int Trunc(double v)
+{
+    return static_cast<int>(v);
+}
+
+// One cell of a table row.
+struct Cell {
+    double left = 0;
+    double right = 0;
+    int leftColumn = 0;
+    int rightColumn = 0;
+    int bottomLine = -1;
+    // 0 none, 1 first cell of a vertical merge, 2 continuation.
+    int merge = 0;
+    bool top = false, bottom = false, leftBorder = false, rightBorder = false;
+};
+
+// A table token with its place in the chain and its vertical centre.
+struct CellToken {
+    Token* token;
+    std::size_t order;
+    double cy;
+};
+
+std::string HexColour(std::uint32_t bgr)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", bgr & 0xFFu, (bgr >> 8) & 0xFFu, (bgr >> 16) & 0xFFu);
+    return text;
+}
+
+} // namespace
+
+Token* PDF2Document::MSWordTable(Token* first, bool docx)
+{
+    if (!first)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!spCurPage)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const int index = first->iWordTable;
+    if (index < 0 || static_cast<std::size_t>(index) >= spCurPage->VGTables.size())
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, index);
+    const VGTable& table = spCurPage->VGTables[static_cast<std::size_t>(index)];
+    const std::vector<VGHorLine>& H = table.HorLines;
+    const std::vector<VGVertLine>& V = table.VertLines;
+    const std::vector<std::int32_t>& colX = table.ColumnBounds;
+    const int nH = static_cast<int>(H.size());
+    const int nV = static_cast<int>(V.size());
+
+    // A table that cannot be written as one keeps its text: its tokens are
+    // written as a layout table, and the flow goes on after them.
+    if (!table.Usable || nH < 2 || nV < 2 || colX.size() < 2 || table.HorLineRow.size() != H.size() ||
+        table.VertLineColumn.size() != V.size()) {
+        for (Token* t = first; t && t->iWordTable == index; t = t->pNext) {
+            t->iWordTable = -1;
+            t->bInParagraph = false;
+            t->iColParCount = 0;
+        }
+        iCurTableId = first->iBlock;
+        return Word_RTF_TableLooksNew(first, false, 0, false, docx);
+    }
+    const auto column = [&](int line) {
+        const int c = table.VertLineColumn[static_cast<std::size_t>(line)];
+        if (c < 0 || static_cast<std::size_t>(c) >= colX.size())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, c);
+        return c;
+    };
+    const auto rowOf = [&](int line) { return table.HorLineRow[static_cast<std::size_t>(line)]; };
+
+    const Options& options = pDoc->ConvOptions;
+    const bool exact = options.GetMSWordTablesExact();
+    const int upLimit = options.GetScalingForFontExpandUpLimit();
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+
+    const double X0 = V[0].X;
+    const double Y0 = V[0].Y1;
+    const int LI = Trunc((X0 - dMarginLeft) * 20);
+    const std::uint32_t c = H[0].Colour;
+    const Color trackerColour =
+        0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    const int CN = static_cast<int>(pDoc->OutputFonts.GetFontIdForMSWordTable(trackerColour)) - 1;
+    const std::string colour = HexColour(c);
+
+    // The table's tokens in chain order, and an index of them by their
+    // vertical centre, so that each row looks only at its own tokens.
+    std::vector<CellToken> tokens;
+    Token* after = first;
+    for (; after && after->iWordTable == index; after = after->pNext)
+        tokens.push_back(CellToken{after, tokens.size(), (after->fYBottom + after->fYTop) / 2.0});
+    std::vector<CellToken> byY = tokens;
+    std::stable_sort(byY.begin(), byY.end(), [](const CellToken& a, const CellToken& b) { return a.cy < b.cy; });
+
+    // (A) Opening.
+    bool wrote = false;
+    const bool calculated = options.GetPageMargins() == Options::PageMarginsCalculate;
+    if (docx) {
+        if (first == pFirstFlowToken && !calculated) {
+            AddEmptyParDOCX(std::min(kMaxTwips, LI), 240, false, 0);
+            wrote = true;
+        }
+    } else {
+        const bool section = StartNewSectRTF(first);
+        if (!section && !(first->pPrev && first->pPrev->iWordTable >= 0) && first != pFirstFlowToken) {
+            rtf << "\\par";
+            wrote = true;
+        }
+        wrote = wrote || section;
+    }
+    if (wrote && dLastDescent < 1)
+        dLastDescent = 34;
+
+    bool firstFiller = true;
+    const auto filler = [&](int height) {
+        if (docx) {
+            AddEmptyParDOCX(std::min(kMaxTwips, LI), height, false, 0);
+        } else {
+            if (firstFiller && first == pFirstFlowToken && calculated)
+                rtf << "\\par";
+            rtf << "\\li" << std::min(kMaxTwips, LI) << "\\sb0\\sl-" << height << "\\slmult0 \\par\\pard";
+        }
+        firstFiller = false;
+        iPrevFlowPosY = iFlowPosY;
+        iFlowPosY += height;
+    };
+    const auto gap = [&] { return Trunc((Y0 - dTopOffset) * 20 - iFlowPosY - dLastDescent); };
+    for (int h = gap(); h > 401; h = gap())
+        filler(200);
+    if (const int h = gap(); h > 0) {
+        filler(h);
+        dLastDescent = 0;
+    }
+
+    if (docx) {
+        doc << "   <w:tbl>\n"
+            << "     <w:tblPr>\n"
+            << "       <w:tblInd w:w=\"" << LI << "\" w:type=\"dxa\" /><w:tblLayout w:type=\"fixed\"/>\n"
+            // Readers place the table by its own cell margins, not by the
+            // rows' exceptions: without these its rules stand a cell margin
+            // left of the drawn ones.
+            << "       <w:tblCellMar>\n"
+            << "        <w:top w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:left w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:bottom w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:right w:w=\"0\" w:type=\"dxa\" />\n"
+            << "       </w:tblCellMar>\n"
+            << "     </w:tblPr>\n"
+            << "     <w:tblGrid>\n";
+        for (std::size_t i = 0; i + 1 < colX.size(); ++i)
+            doc << "       <w:gridCol w:w=\"" << std::max(0, (colX[i + 1] - colX[i]) * 20) << "\" />\n";
+        doc << "     </w:tblGrid>\n";
+    }
+
+    // (B) Rows.
+    std::vector<Cell> cells;
+    int rowStart = -1;
+    bool firstRow = true;
+    for (int j = 0; j + 1 < nH; ++j) {
+        if (rowStart >= 0 && rowOf(j) == rowOf(rowStart))
+            continue;
+        rowStart = j;
+        const double top = H[j].Y;
+        int b = j + 1;
+        while (b + 1 < nH && rowOf(b) == rowOf(j))
+            ++b;
+        const double bottom = H[b].Y;
+
+        if (docx) {
+            doc << "    <w:tr>\n"
+                << "     <w:tblPrEx>\n"
+                << "      <w:tblCellMar>\n"
+                << "        <w:top w:w=\"0\" w:type=\"dxa\" />\n"
+                << "        <w:left w:w=\"0\" w:type=\"dxa\" />\n"
+                << "        <w:bottom w:w=\"0\" w:type=\"dxa\" />\n"
+                << "        <w:right w:w=\"0\" w:type=\"dxa\" />\n"
+                << "      </w:tblCellMar>\n"
+                << "     </w:tblPrEx>\n"
+                << "     <w:trPr>\n"
+                << (exact ? "       <w:trHeight w:hRule=\"exact\" w:val=\"" : "       <w:trHeight w:val=\"")
+                << Trunc(std::fabs(bottom - top) * 20) << "\" />\n"
+                << "     </w:trPr>\n";
+        } else {
+            if (exact)
+                rtf << "\n\\trowd\\trgaph0\\trrh-" << Trunc(std::fabs(bottom - top) * 20);
+            else
+                rtf << "\n\\trowd\\trgaph0\\trrh" << Trunc(std::fabs(bottom - top - 1) * 20);
+            rtf << "\\trleft" << LI << "\n";
+        }
+
+        // The cells of the row.
+        cells.clear();
+        const double mid = (top + bottom) / 2.0;
+        const double probe = top + 3;
+        int cur = 0;
+        while (cur < nV - 1) {
+            while (cur + 1 < nV && column(cur + 1) == column(cur) && V[cur].Y2 <= probe)
+                ++cur;
+            if (cur >= nV - 1)
+                break;
+            const int leftColumn = column(cur);
+            int candidate = cur + 1;
+            if (column(candidate) == leftColumn) {
+                int k = cur + 1;
+                while (k < nV) {
+                    if (column(k) != leftColumn) {
+                        const bool lastPiece = k + 1 >= nV || column(k + 1) != column(k);
+                        if (lastPiece || V[k].Y2 > probe)
+                            break;
+                    }
+                    ++k;
+                }
+                candidate = std::min(k, nV - 1);
+            }
+            int probeLine = cur;
+            if (V[cur].Y1 <= mid && table.PointOnVLine(probeLine, mid)) {
+                int R = nV - 1;
+                for (int k = candidate; k < nV; ++k) {
+                    int at = k;
+                    if (table.PointOnVLine(at, mid)) {
+                        R = at;
+                        break;
+                    }
+                }
+                Cell cell;
+                cell.leftColumn = leftColumn;
+                cell.rightColumn = column(R);
+                cell.left = colX[static_cast<std::size_t>(leftColumn)];
+                cell.right = colX[static_cast<std::size_t>(cell.rightColumn)];
+                const double cx = (cell.left + cell.right) / 2.0;
+                cell.bottomLine = nH - 1;
+                for (int i = b; i < nH; ++i) {
+                    int at = i;
+                    if (table.PointOnHLine(at, cx)) {
+                        cell.bottomLine = at;
+                        break;
+                    }
+                }
+                const VGHorLine& below = H[static_cast<std::size_t>(cell.bottomLine)];
+                if (rowOf(cell.bottomLine) > rowOf(b)) {
+                    cell.merge = 1;
+                    cell.bottom = true;
+                } else if (below.Source >= 0) {
+                    const VGHorLine* drawn = spCurPage->GetVGHorLine(static_cast<unsigned long>(below.Source));
+                    cell.bottom = drawn && drawn->X1 < cx && cx < drawn->X2;
+                }
+                int topLine = j;
+                const bool onTop = H[j].X1 <= cx && table.PointOnHLine(topLine, cx);
+                const VGHorLine& above = onTop ? H[static_cast<std::size_t>(topLine)] : H[j];
+                if (above.Source >= 0) {
+                    const VGHorLine* drawn = spCurPage->GetVGHorLine(static_cast<unsigned long>(above.Source));
+                    cell.top = drawn && drawn->X1 - 3 < cell.left && cell.right < drawn->X2 + 3;
+                }
+                cell.leftBorder = V[cur].Source >= 0;
+                cell.rightBorder = V[R].Source >= 0;
+                if (!onTop) {
+                    cell.merge = 2;
+                    cell.bottomLine = -1;
+                }
+                if (!docx) {
+                    if (cell.merge == 2)
+                        rtf << "\\clvmrg\\clvertalt";
+                    else
+                        rtf << (cell.merge == 1 ? "\\clvmgf" : "") << "\\clvertalt";
+                    const auto side = [&](const char* name, bool drawn) {
+                        if (drawn)
+                            rtf << "\\clbrdr" << name << "\\brdrs\\brdrcf" << CN << "\\brdrw14";
+                        else
+                            rtf << "\\clbrdr" << name << "\\brdrnone";
+                    };
+                    side("t", cell.top || firstRow);
+                    side("l", cell.leftBorder);
+                    side("r", cell.rightBorder);
+                    side("b", cell.bottom);
+                    rtf << "\\cltxlrtb\\cellx" << Trunc((cell.right - dMarginLeft) * 20) << "\n";
+                }
+                cells.push_back(cell);
+                cur = R;
+            } else {
+                cur = candidate;
+            }
+        }
+
+        // (C) The cells' contents. The row's tokens: those whose centre
+        // lies between its top and the deepest bottom of its cells.
+        double deepest = bottom;
+        for (const Cell& cell : cells)
+            if (cell.bottomLine >= 0)
+                deepest = std::max(deepest, H[static_cast<std::size_t>(cell.bottomLine)].Y);
+        std::vector<CellToken> rowTokens;
+        {
+            auto from = std::lower_bound(byY.begin(), byY.end(), top,
+                                         [](const CellToken& t, double y) { return t.cy < y; });
+            for (auto it = from; it != byY.end() && it->cy < deepest; ++it)
+                rowTokens.push_back(*it);
+            std::sort(rowTokens.begin(), rowTokens.end(),
+                      [](const CellToken& a, const CellToken& b) { return a.order < b.order; });
+        }
+        if (docx && cells.empty())
+            // A row without a cell of its own still needs one to be read.
+            doc << "     <w:tc>\n"
+                << "      <w:tcPr>\n"
+                << "        <w:tcW w:w=\"" << Trunc((colX.back() - X0) * 20) << "\" w:type=\"dxa\" />\n"
+                << "        <w:gridSpan w:val=\"" << colX.size() - 1 << "\" />\n"
+                << "      </w:tcPr>\n"
+                << "      <w:p>\n"
+                << "      </w:p>\n"
+                << "     </w:tc>\n";
+        double previousRight = X0;
+        int previousColumn = 0;
+        for (std::size_t ci = 0; ci < cells.size(); ++ci) {
+            const Cell& cell = cells[ci];
+            const double CL = ci == 0 ? X0 : previousRight;
+            const double CR = cell.right;
+            const int leftIndex = ci == 0 ? 0 : previousColumn;
+            if (docx) {
+                const int width = ci == 0 ? Trunc((cell.right - X0) * 20) : Trunc((cell.right - previousRight) * 20);
+                doc << "     <w:tc>\n"
+                    << "      <w:tcPr>\n"
+                    << "        <w:tcW w:w=\"" << width << "\" w:type=\"dxa\" />\n";
+                if (cell.rightColumn - leftIndex > 1)
+                    doc << "        <w:gridSpan w:val=\"" << cell.rightColumn - leftIndex << "\" />\n";
+                if (cell.merge == 1)
+                    doc << "        <w:vMerge w:val=\"restart\" />\n";
+                else if (cell.merge == 2)
+                    doc << "        <w:vMerge />\n";
+                if (cell.top || cell.leftBorder || cell.bottom || cell.rightBorder) {
+                    doc << "        <w:tcBorders>\n";
+                    const auto side = [&](const char* element, bool drawn) {
+                        if (drawn)
+                            doc << "          <w:" << element << " w:val=\"single\" w:sz=\"5\" w:space=\"0\" w:color=\""
+                                << colour << "\" />\n";
+                    };
+                    side("top   ", cell.top);
+                    side("left  ", cell.leftBorder);
+                    side("bottom", cell.bottom);
+                    side("right ", cell.rightBorder);
+                    doc << "        </w:tcBorders>\n";
+                }
+                doc << "      </w:tcPr>\n";
+            }
+            previousRight = cell.right;
+            previousColumn = cell.rightColumn;
+
+            bool any = false;
+            if (cell.merge != 2) {
+                const double cellBottom = H[static_cast<std::size_t>(cell.bottomLine)].Y;
+                iFlowPosY = Trunc((top - dTopOffset) * 20);
+                double d = 0;
+                const Token* p = nullptr;
+                int rtfTabPos = -1;
+                int docxTabPos = -1;
+                for (const CellToken& entry : rowTokens) {
+                    Token* t = entry.token;
+                    if (!t->bActive || t->iType != Token::Text)
+                        continue;
+                    const double cx = (t->fXMin + t->fXMax) / 2.0;
+                    if (!(CL <= cx && cx < CR && top <= entry.cy && entry.cy < cellBottom))
+                        continue;
+                    const double size = t->dFontSize;
+                    if (!p || p->iRow != t->iRow) {
+                        int yb = std::max(1, Trunc((t->fYBottom - dTopOffset) * 20));
+                        int ls = std::max(kMinLineTwips, Trunc((t->fYBottom - t->fYTop) * 23));
+                        const int minimum = Trunc(size * 18);
+                        if (p && docx)
+                            doc << "   </w:p>\n";
+                        else if (p)
+                            rtf << "\\par";
+                        const int indent = std::max(0, Trunc((t->fXMin - CL) * 20));
+                        int spare = yb - iFlowPosY - Trunc(ls * 19.0 / 23.0 + d);
+                        while (ls < spare) {
+                            d = ls * 4.0 / 23.0;
+                            if (docx)
+                                AddEmptyParDOCX(indent, ls, false, 0);
+                            else
+                                rtf << "\\pard\\intbl\\li" << indent << "\\sb0\\sl-" << ls << "\\slmult0 \\par";
+                            iFlowPosY += ls;
+                            spare = yb - iFlowPosY - Trunc(ls * 19.0 / 23.0 + d);
+                        }
+                        if (spare < 0 && minimum < ls)
+                            ls = std::max(minimum, std::min(Trunc((yb - iFlowPosY - d) * 23.0 / 19.0) + 1, ls));
+                        ls = std::max(ls, kMinLineTwips);
+                        int sb = yb - (iFlowPosY + Trunc(d + ls * 19.0 / 23.0));
+                        if (sb < 0) {
+                            yb -= sb;
+                            sb = 0;
+                        }
+                        const int li = CR - t->fXMax < 2 ? std::max(0, Trunc((t->fXMin - CL - 1) * 20)) : indent;
+                        if (docx) {
+                            doc << "   <w:p>\n"
+                                << "    <w:pPr>\n";
+                            docxTabPos = static_cast<int>(doc.tellp());
+                            doc << "      <w:spacing w:before=\"" << sb << "\" w:after=\"0\" w:line=\"" << ls
+                                << "\" w:lineRule=\"exact\" />\n"
+                                << "      <w:ind w:left=\"" << li << "\" />\n"
+                                << "    </w:pPr>\n";
+                            iDocxParTextPos = static_cast<int>(doc.tellp());
+                        } else {
+                            rtf << "\\pard\\intbl\\li" << li << "\\sb" << sb << "\\sl-" << ls;
+                            rtfTabPos = static_cast<int>(rtf.tellp());
+                        }
+                        iFlowPosY = yb;
+                        d = ls * 4.0 / 23.0;
+                    }
+                    int spaceMode = 0;
+                    if (p && p->iRow == t->iRow && t->fXMin - p->fXMax > 0.2 * size) {
+                        const double x = CR - t->fXMax < 2 ? t->fXMin - 1 : t->fXMin;
+                        if (size < x - p->fXMax) {
+                            const int tabPos = Trunc((x - CL) * 20);
+                            if (docx) {
+                                if (docxTabPos > 0)
+                                    InsertTabDOCX(t, docxTabPos, tabPos, false);
+                            } else {
+                                InsertTab(rtfTabPos, tabPos, false, nullptr);
+                            }
+                        } else if (docx) {
+                            spaceMode = -1;
+                        } else {
+                            rtf << ' ';
+                            if (x - p->fXMax > 0.5 * size)
+                                rtf << ' ';
+                        }
+                    }
+                    const double w = static_cast<double>(t->fXMax) - t->fXMin;
+                    const double e = Experimental_GetTokenLengthInWord(t);
+                    const double s = e > 5 ? w * 100.0 / e : 100.0;
+                    if (docx) {
+                        PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, 0, spaceMode, false, false, 0);
+                    } else {
+                        rtf << "\\expndtw0\\charscalex"
+                            << CharScaleX(s, Trunc(2 * size), static_cast<int>(t->sText.size()), false, upLimit, w,
+                                          0.39)
+                            << ' ';
+                        GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+                    }
+                    p = t;
+                    any = true;
+                }
+            }
+            if (!any) {
+                if (docx)
+                    doc << "      <w:p>\n";
+                else if (cell.merge != 2)
+                    rtf << (firstRow && ci == 0 ? "\\pard\\intbl\\li0\\sb0\\fs20" : "\\pard\\intbl\\li0\\sb0");
+            }
+            if (docx)
+                doc << "      </w:p>\n"
+                    << "     </w:tc>\n";
+            else
+                rtf << "\\cell\n";
+        }
+        if (docx)
+            doc << "     </w:tr>\n";
+        else
+            rtf << "\\row";
+        firstRow = false;
+    }
+
+    // (D) Closing.
+    if (docx)
+        doc << "   </w:tbl>\n";
+    else
+        rtf << "\\pard\\fs20";
+    iFlowPosY = iPrevFlowPosY = Trunc((V[0].Y2 - dTopOffset) * 20);
+    dLastDescent = 0;
+    bNoParMark = true;
+    iCurFontId = 0;
+    if (!after)
+        return nullptr;
+    return after->pPrev;
+}
+
+namespace {
+
+// An OpenDocument length: points with two decimals.
+std::string Points(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fpt", v);
+    return text;
+}
+
+// Moves a token that reaches beyond the page width back inside, unless it
+// would then overlap the token before it.
+void ClampIntoPage(Token* t, double pageWidth)
+{
+    if (t->fXMax <= pageWidth)
+        return;
+    const float d = static_cast<float>(t->fXMax - pageWidth - 0.1);
+    if (t->pPrev && t->pPrev->fXMax >= t->fXMin - d)
+        return;
+    t->fXMin -= d;
+    t->fXMax -= d;
+    t->fXMaxRaw -= d;
+    t->fXMaxClosed -= d;
+    for (float& x : t->vCharX)
+        x -= d;
+}
+
+} // namespace
+
+Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool pptx, bool docx)
+{
+    if (!first)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const bool odt = bODT && !docx && !pptx;
+    const bool rtfOut = !docx && !odt && !pptx;
+    if (!spCurPage || !spCurPage->PageTokenizer)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    const Options& options = pDoc->ConvOptions;
+    Tokenizer& tokenizer = *spCurPage->PageTokenizer;
+    const double pageWidth = spCurPage->GetPageWidth(true);
+    const double pageLength = spCurPage->GetPageLength(true);
+    const int upLimit = options.GetScalingForFontExpandUpLimit();
+    std::iostream& rtf = GetRTFStream();
+    std::iostream& doc = GetDOCXDocumentStream();
+    std::iostream& body = GetODTBodyStream();
+
+    // Ruled tables exist in the flowing flavours only.
+    const auto inRun = [this](const Token* t) {
+        return t->bActive && t->iType == Token::Text && !t->bInParagraph && t->iColParCount == 0 &&
+               !(bFlowMode && t->iWordTable >= 0) && t->iBlock == iCurTableId;
+    };
+    const auto sameLine = [](const Token* a, const Token* b) { return a && b && a->iRow == b->iRow; };
+
+    // (A) The table's common scale, and whether it has one font size.
+    if (first == pFirstFlowToken)
+        dLastDescent = 41;
+    bool uniform = true;
+    double widthSum = 0, estimateSum = 0;
+    for (Token* q = first; q && inRun(q); q = q->pNext) {
+        if (!q->vFontIds.empty() && !first->vFontIds.empty() && q->vFontIds[0] != first->vFontIds[0] &&
+            std::fabs(q->dFontSize - first->dFontSize) > 0.9)
+            uniform = false;
+        const double w = static_cast<double>(q->fXMax) - q->fXMin;
+        if (w > 5) {
+            widthSum += w;
+            estimateSum += Experimental_GetTokenLengthInWord(q);
+        }
+    }
+    const float overall = estimateSum > 5 ? static_cast<float>(widthSum * 100 / estimateSum) : 100.0f;
+    // The right indent: the text may reach into the right margin by the
+    // widest overshoot of the table's first line.
+    int ri = 0;
+    for (Token* q = first; q && q->iRow == first->iRow; q = q->pNext)
+        if (q->fXMax > pageWidth - dMarginRight)
+            ri = std::min(ri, Trunc(pageWidth - dMarginRight - q->fXMax - 3));
+
+    enum class Open { None, Row, Footer };
+    Open open = Open::None;
+    int rowBaseline = -1;
+    int rtfTabPos = -1;
+    int docxTabPos = -1;
+    Token* prev = nullptr;
+    Token* rowFirst = first;
+    bool sectionStarted = false;
+
+    Token* t = first;
+    for (; t; t = t->pNext) {
+        // (B) Run test and preparation.
+        if (!inRun(t))
+            break;
+        if (t->bEmpty || t->sText.empty())
+            continue;
+        ClampIntoPage(t, pageWidth);
+        const int T = std::max(1, Trunc((t->fYTop - dTopOffset) * 20));
+        const int Tabs = std::max(1, Trunc(t->fYTop * 20));
+        iLastLineY = std::max(T, Trunc((t->fYBottom - dTopOffset) * 20));
+        double D = -1;
+        {
+            const double middle = (t->fYBottom + t->fYTop) / 2.0;
+            for (unsigned long i = 0;; ++i) {
+                const VGVertLine* v = spCurPage->GetVGVertLine(i);
+                if (!v)
+                    break;
+                if (std::min(v->Y1, v->Y2) < middle && std::max(v->Y1, v->Y2) > middle && v->X > t->fXMax)
+                    D = D < 0 ? v->X - t->fXMax : std::min(D, v->X - t->fXMax);
+            }
+        }
+
+        // (C) Measures.
+        const int n = static_cast<int>(t->sText.size());
+        double sum = 0, maxH = 0;
+        for (std::size_t i = 0; i < t->sText.size(); ++i) {
+            const FontTracker::Ptr tracker =
+                i < t->vFontIds.size() ? pDoc->OutputFonts.GetTrackerFromID(t->vFontIds[i]) : nullptr;
+            const double h = 2 * (tracker ? tracker->size : t->dFontSize);
+            sum += h;
+            maxH = std::max(maxH, h);
+        }
+        const int avgH = Trunc(sum / n + 0.49);
+        int hp = Trunc(std::max(avgH - 1.0, maxH) + 0.49);
+        if ((!prev || prev->iRow < t->iRow) && t->pNext && t->pNext->iRow == t->iRow && !t->pNext->bEmpty)
+            hp = std::max(hp, Trunc(2 * t->pNext->dFontSize));
+        const int LS0 = std::max(kMinLineTwips, Trunc(11.5 * hp));
+        int r = static_cast<int>((static_cast<float>(t->iRowY) - t->fYBottom) * 2.0f);
+        int LS = LS0;
+        if (iLastLineY - iFlowPosY - Trunc(LS0 * 19.0 / 23.0 + dLastDescent) >= 5 && std::abs(r) >= 3) {
+            iLastLineY = std::max(T, Trunc((t->iRowY - dTopOffset) * 20));
+            LS = std::max(kMinLineTwips, Trunc((hp + std::abs(r) - 2) * 11.5));
+        }
+
+        // (D) Scale.
+        const double w = static_cast<double>(t->fXMax) - t->fXMin;
+        double s = 100;
+        if (w > 5) {
+            const double e = Experimental_GetTokenLengthInWord(t);
+            if (e > 5) {
+                s = w * 100 / e;
+                if (D >= 0 && D < 6)
+                    s -= 2;
+            }
+        }
+        if (uniform && options.GetKeepFontScaleOnPage()) {
+            bool take = true;
+            if (overall > s) {
+                const double X = t->fXMin + overall * w / s;
+                Token* next = t->pNext;
+                if (next && next->iRow == t->iRow) {
+                    if (X > next->fXMin - 5) {
+                        take = false;
+                        const double g = next->fXMin - t->fXMax;
+                        if (g < 5)
+                            s *= std::max(0.97, 1 - (5 - g) / std::max(1.0, w));
+                    }
+                } else if (X > pageWidth - dMarginRight - 10) {
+                    take = false;
+                }
+            }
+            if ((D < 0 || D > 6) && take)
+                s = overall;
+        }
+
+        // (E) A new row or the current one.
+        // In OpenDocument every token of a footer line is a frame of its
+        // own: a token that continued the row would close its frame twice.
+        const bool opens = rowBaseline == -1 || iLastLineY > rowBaseline + LS - 30 ||
+                           (t->pPrev && t->iRow > first->iRow && t->iRow > t->pPrev->iRow) ||
+                           (odt && bFooterFrames);
+        bool footerFrame = false;
+        int L = LS;
+        bool footerBox = false;
+        if (opens) {
+            // (F) Opening a row.
+            LS = std::max(LS, 9 * hp);
+            L = LS;
+            if (options.GetNoColPars())
+                tokenizer.fBlockXMin = t->fXMin;
+            if (docx && open == Open::Row) {
+                doc << "   </w:p>\n";
+                open = Open::None;
+            }
+            bool footer = bFooterFrames && !pptx;
+            if (!footer && !pptx && pageLength != 0 && t->fYBottom > pageLength - options.GetFooterDistance()) {
+                footer = true;
+                if (Token* back = t->pPrev) {
+                    const int line = back->iRow;
+                    for (Token* p = back; p && p->bActive && p->iType == Token::Text && p->iRow >= line; p = p->pPrev)
+                        if (!(t->fYBottom - p->fYBottom > avgH)) {
+                            footer = false;
+                            break;
+                        }
+                }
+            }
+            if (footer) {
+                const int x = std::min(kMaxTwips, Trunc(t->fXMin * 20));
+                const int X2 = std::min(kMaxTwips, Trunc((tokenizer.fBlockXMax + 20) * 20));
+                if (odt) {
+                    ++iOOFrameNo;
+                    if (StreamIsLastWritten(body, "</text:p>\n")) {
+                        StreamRemoveLastWritten(body, 10);
+                    } else {
+                        AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"10.00pt\"", false);
+                        body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
+                    }
+                    body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+                         << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(x / 20.0) << "\" svg:y=\""
+                         << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points((X2 - x) / 20.0)
+                         << "\" draw:z-index=\"" << iOOFrameNo << "\"><draw:text-box fo:min-height=\""
+                         << Points(avgH * 0.5) << "\">";
+                    AddOOParStyle("fo:text-align=\"justify\"", false);
+                    AddOOPar("");
+                    dLastDescent = 0;
+                    bFooterFrames = true;
+                    rowFirst = t;
+                    footerFrame = true;
+                } else if (docx) {
+                    if (open != Open::Footer) {
+                        doc << "   <w:p>\n"
+                            << "    <w:pPr>\n"
+                            << "     <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+                            << "     <w:rPr>\n"
+                            << "       <w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+                               "w:cs=\"Times New Roman\" />\n"
+                            << "       <w:sz w:val=\"24\" />\n"
+                            << "       <w:szCs w:val=\"24\" />\n"
+                            << "     </w:rPr>\n"
+                            << "    </w:pPr>\n";
+                        open = Open::Footer;
+                        docxTabPos = -1;
+                    }
+                    const double g = std::max(10.0, 0.1 * (t->fYBottom - t->fYTop));
+                    AddTextBoxDOCX(doc, static_cast<float>(std::min(1589, Trunc(t->fXMin) - 7)),
+                                   static_cast<float>(std::min(1589, Trunc(t->fYTop - 0.2 * g))),
+                                   static_cast<float>(std::min(1589, Trunc(t->fXMin + w * s / 100 + 5 * t->dFontSize))),
+                                   static_cast<float>(std::min(1589, std::max(1, Trunc(t->fYBottom + 0.8 * g)))),
+                                   Trunc(20 * t->dFontSize), t, s, 0);
+                    bFooterFrames = true;
+                    rowFirst = t;
+                    footerBox = true;
+                } else {
+                    rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(kMaxTwips, Tabs) << "\\absw"
+                        << X2 - x << ' ';
+                    // Tabs of a token that continues the footer line stay in
+                    // its own frame.
+                    rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
+                    iPrevFlowPosY = Trunc(Tabs - 20 * (dTopOffset + 3));
+                    dLastDescent = 0;
+                    bFooterFrames = true;
+                    rowFirst = t;
+                }
+            } else if (frames && !pptx) {
+                dLastDescent = 0;
+                const int x = std::min(kMaxTwips, Trunc(t->fXMin * 20));
+                if (docx) {
+                    doc << "   <w:p>\n"
+                        << "    <w:pPr>\n";
+                    docxTabPos = static_cast<int>(doc.tellp());
+                    doc << "     <w:framePr w:w=\"" << Trunc((w + 5) * 20)
+                        << "\" w:wrap=\"auto\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"" << x << "\" w:y=\""
+                        << std::min(kMaxTwips, T) << "\" />\n"
+                        << "      <w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" << LS
+                        << "\" w:lineRule=\"exact\" />\n"
+                        << "    </w:pPr>\n";
+                    iDocxParTextPos = static_cast<int>(doc.tellp());
+                    open = Open::Row;
+                } else {
+                    rtf << "\\par\\pard\\qj\\pvpg\\phpg\\posx" << x << "\\posy" << std::min(kMaxTwips, T)
+                        << "\\absw0 ";
+                    rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
+                }
+                rowFirst = t;
+            } else {
+                if (t == pFirstFlowToken && T < iFlowPosY && iFlowPosY <= 299) {
+                    iFlowPosY = 0;
+                    // The row's text needs a paragraph of its own.
+                    if (odt) {
+                        AddOOParStyle("", false);
+                        AddOOPar("");
+                    }
+                } else if (odt) {
+                    AddOOParStyle("", false);
+                    AddOOPar("");
+                    iPrevFlowPosY = iFlowPosY;
+                } else if (pptx) {
+                    iPrevFlowPosY = iFlowPosY;
+                } else if (!docx) {
+                    if (!bNoParMark)
+                        rtf << "\\par";
+                    bNoParMark = false;
+                    rtf << "\\pard";
+                    iPrevFlowPosY = iFlowPosY;
+                } else if (t == pFirstFlowToken) {
+                    doc << "   <w:p>\n"
+                        << "    <w:pPr>\n"
+                        << "      <w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\" />\n"
+                        << "    <w:rPr>\n"
+                        << "      <w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times "
+                           "New Roman\" />\n"
+                        << "      <w:sz w:val=\"24\" />\n"
+                        << "      <w:szCs w:val=\"24\" />\n"
+                        << "    </w:rPr>\n"
+                        << "    </w:pPr>\n";
+                    if (StreamIsLastWritten(docxPageStream)) {
+                        doc << SStreamReset(docxPageStream);
+                        iDocxParTextPos = static_cast<int>(doc.tellp());
+                    }
+                    doc << "   </w:p>\n";
+                }
+                if (rtfOut && !sectionStarted) {
+                    StartNewSectRTF(first);
+                    sectionStarted = true;
+                }
+                // Fillers.
+                int pos = rowBaseline >= 0 ? rowBaseline : iFlowPosY;
+                const double lm = std::min(1584.0, tokenizer.fBlockXMin - dMarginLeft);
+                while (!pptx && iLastLineY - pos - Trunc(LS * 19.0 / 23.0 + dLastDescent) > LS) {
+                    if (docx) {
+                        AddEmptyParDOCX(Trunc(20 * lm), LS, false, 0);
+                    } else if (odt) {
+                        dOOParMarginLeft = lm;
+                        InsertOOStyleProperties("fo:margin-left=\"" + Points(lm) +
+                                                    "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" +
+                                                    Points(LS / 20.0) + "\"",
+                                                false);
+                        AddOOParStyle("", false);
+                        AddOOPar("");
+                    } else
+                        rtf << "\\li" << Trunc(20 * lm) << "\\sb0\\sl-" << LS << "\\slmult0\\par\\pard";
+                    iPrevFlowPosY = iFlowPosY;
+                    iFlowPosY += LS;
+                    pos = iFlowPosY;
+                }
+                // Spacing before.
+                int SB = iLastLineY - pos - Trunc(LS * 19.0 / 23.0 + dLastDescent);
+                if (SB < 0) {
+                    if (LS > 9 * hp) {
+                        LS = std::max(9 * hp, std::min(LS, Trunc((iLastLineY - pos - dLastDescent) * 23.0 / 19.0)));
+                        LS = std::max(LS, kMinLineTwips);
+                        SB = iLastLineY - iFlowPosY - Trunc(LS * 19.0 / 23.0 + dLastDescent);
+                    }
+                    if (SB >= -299)
+                        iLastLineY -= SB;
+                }
+                L = LS;
+                dPrevDescent = dLastDescent;
+                dLastDescent = LS * 4.0 / 23.0;
+                SB = std::max(0, SB);
+                const int fi = std::max(0, Trunc((t->fXMin - tokenizer.fBlockXMin) * 20));
+                if (odt) {
+                    dOOParMarginLeft = lm;
+                    InsertOOStyleProperties(
+                        "fo:margin-left=\"" + Points(lm) + "\" fo:margin-top=\"" + Points(SB / 20.0) +
+                            "\" fo:line-height=\"" + Points(LS / 20.0) + "\" fo:text-indent=\"" +
+                            Points(std::max(0.0, static_cast<double>(t->fXMin) - tokenizer.fBlockXMin)) + "\"",
+                        false);
+                } else if (pptx) {
+                    // Every token is a text box of its own.
+                } else if (docx) {
+                    doc << "   <w:p>\n"
+                        << "    <w:pPr>\n";
+                    docxTabPos = static_cast<int>(doc.tellp());
+                    doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
+                        << "\" w:lineRule=\"exact\" />\n"
+                        << "      <w:ind w:left=\"" << Trunc(lm * 20) << "\" w:firstLine=\"" << fi << "\" w:right=\""
+                        << ri * 20 << "\"/>\n"
+                        << "    </w:pPr>\n";
+                    iDocxParTextPos = static_cast<int>(doc.tellp());
+                    open = Open::Row;
+                } else {
+                    rtf << "\\li" << Trunc(lm * 20) << "\\sb" << SB << "\\sl-" << LS << "\\slmult0\\fi" << fi
+                        << " \\ri" << ri * 20 << ' ';
+                    rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
+                }
+                rowBaseline = iLastLineY;
+                rowFirst = t;
+            }
+        } else if (!pptx) {
+            // (G) The token continues the current row.
+            const int fr = Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20);
+            const int tabPos = Trunc((t->fXMin - dMarginLeft) * 20);
+            if (tabPos > fr) {
+                if (sameLine(t, t->pPrev)) {
+                    const Token* before = prev ? prev : t->pPrev;
+                    const double right = std::max(before->fXMax, before->fDotsEndX);
+                    const double gap = t->fXMin - right;
+                    if (gap < 2) {
+                        if (!odt && gap > 0 && gap > 0.1 * (t->fYBottom - t->fYTop)) {
+                            if (docx)
+                                doc << "          <w:r><w:t xml:space=\"preserve\"> </w:t></w:r>\n";
+                            else
+                                rtf << ' ';
+                        }
+                    } else if (docx) {
+                        InsertTabDOCX(t, docxTabPos, tabPos, t->bDotsBefore);
+                    } else {
+                        InsertTab(rtfTabPos, tabPos, t->bDotsBefore, nullptr);
+                    }
+                } else if (docx) {
+                    InsertTabDOCX(t, docxTabPos, tabPos, t->bDotsBefore);
+                } else {
+                    InsertTab(rtfTabPos, tabPos, false, nullptr);
+                }
+            }
+        }
+        if (footerBox)
+            continue;
+
+        // (H) Flow position and raise.
+        if (t == first || (t->iRow > first->iRow && t == rowFirst)) {
+            iPrevFlowPosY = iFlowPosY;
+            iFlowPosY = std::max(iFlowPosY, iLastLineY);
+        }
+        iLastFlowKind = 4;
+        if (r < -2 && -r > 0.2 * hp)
+            r = Trunc(-0.2 * hp);
+        if (rtfOut) {
+            if (std::abs(r) < 2 || std::abs(r) > 9) {
+                rtf << "\\up0 ";
+            } else {
+                const int a = (L < LS0 ? 1 : 0) + (L < Trunc(10.5 * hp) ? 1 : 0);
+                if (r > 0) {
+                    rtf << "\\up" << std::abs(r - a) << ' ';
+                    r -= a;
+                } else {
+                    rtf << "\\dn" << std::abs(r + a) << ' ';
+                    r += a;
+                }
+            }
+        }
+
+        // (I) The token's text.
+        const bool number = IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers());
+        if (odt) {
+            dCurLetterSpacing = 0;
+            iCurFontScale = CharScaleX(s, avgH, n, number, upLimit, w, 0.39);
+            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+            if (t->fDotsEndX > t->fXMax)
+                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+            if (footerFrame)
+                body << "</draw:text-box></draw:frame></text:p>\n";
+        } else if (pptx) {
+            const int m0 = Trunc(std::fabs(t->fYBottom - t->fYTop) * 1.5);
+            int m = m0;
+            Token* u = t->pNext;
+            while (u && u->iRow == t->iRow)
+                u = u->pNext;
+            double top = -1;
+            for (; u && u->iRow == t->iRow + 1; u = u->pNext)
+                if (IsBetweenY(u->fXMin, t->fXMin, t->fXMax) || IsBetweenY(u->fXMax, t->fXMin, t->fXMax) ||
+                    IsBetweenY(t->fXMin, u->fXMin, u->fXMax) || IsBetweenY(t->fXMax, u->fXMin, u->fXMax))
+                    top = top < 0 ? Trunc(u->fYTop) : std::min(top, static_cast<double>(Trunc(u->fYTop)));
+            if (top > 0)
+                m = Trunc(std::min(std::fabs(std::max(static_cast<double>(t->fYBottom), top) - t->fYTop),
+                                   static_cast<double>(m0)));
+            InsertTxtBoxBegPPT2007(Trunc(t->fXMin), Trunc(t->fYTop),
+                                   Trunc(w) + (t->dFontSize < 20 ? m : m / 2), m);
+            const auto properties = [&] {
+                pptSlideStream << "        <a:p>\n"
+                               << "          <a:pPr>\n"
+                               << "            <a:lnSpc>\n"
+                               << "              <a:spcPts val=\"" << L * 5 << "\"/>\n"
+                               << "            </a:lnSpc>\n"
+                               << "          </a:pPr>\n";
+            };
+            properties();
+            PutTokenTextPPT2007(t, s, false);
+            pptSlideStream << "        </a:p>\n";
+            properties();
+            pptSlideStream << "        </a:p>\n"
+                           << "      </p:txBody>\n"
+                           << "    </p:sp>\n";
+        } else if (docx) {
+            PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, r, 0, false, false, 0);
+            if (t->fDotsEndX > t->fXMax)
+                InsertTabDOCX(t, docxTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true);
+        } else {
+            double f = 0;
+            if (n != 1) {
+                f = 0.39;
+                if (n >= 3 && t->uUniformFontId != 0)
+                    if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(t->vFontIds[0]))
+                        if (tracker->faceName.find(L"Times") != std::wstring::npos)
+                            f = 0.44;
+            }
+            const double dist = tokenizer.dDistToNextToken(spCurPage, t);
+            if (f > 0.43 && dist > 10)
+                f = 0.51;
+            int sp = Trunc(CharSpacingX(s, avgH, n, false, t, f));
+            if (sp < -7 && dist > 10)
+                sp += 1;
+            rtf << "\\expndtw" << sp << "\\charscalex" << CharScaleX(s, avgH, n, number, upLimit, w, f) << ' ';
+            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+            if (t->fDotsEndX > t->fXMax)
+                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+        }
+        prev = t;
+    }
+
+    // (J) End of the call.
+    if (docx && open != Open::None)
+        doc << "   </w:p>\n";
+    return t ? t->pPrev : nullptr;
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,178 @@
+#include "converter/output/PageOutputSupport.h"
+
+#include "converter/Error.h"
+#include "converter/Image/ImageConverter.h"
+#include "converter/Layout/Token.h"
+#include "converter/Util/StringConv.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cwchar>
+#include <sstream>
+#include <unistd.h>
+
+namespace Corvanta {
+namespace VUD {
+
+std::wstring GenerateBackgroundImageFilePath(const std::wstring& folder, unsigned int pageCount,
+                                             unsigned int pageNumber)
+{
+    const std::size_t digits = std::to_wstring(pageCount).size();
+    std::wstring number = std::to_wstring(pageNumber);
+    if (number.size() < digits)
+        number.insert(0, digits - number.size(), L'0');
+    return folder + L"background" + number + L".jpg";
+}
+
+void SaveCompanionJPEG(ImageConverter& image, const std::wstring& path, ImageQuality quality)
+{
+    // The savers never write over a file; one of an earlier conversion to
+    // the same companion folder makes way for the new picture.
+    if (::unlink(ToU8(path).c_str()) != 0 && errno != ENOENT)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
+    image.SaveJPEG(path, quality);
+}
+
+void WalkPageShapes(Iterator<std::list<Shape>> from, const std::function<void(const Shape& line)>& line,
+                    const std::function<void(const Shape& head, const std::vector<const Shape*>& vertices)>& polygon)
+{
+    const Shape* head = nullptr;
+    std::vector<const Shape*> vertices;
+    std::size_t count = 0;
+    for (Iterator<std::list<Shape>> it = from; !it.IsEndOrInvalid(); --it) {
+        const Shape& s = *it;
+        if (s.iType <= 0) {
+            if (head)
+                throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, s.iType);
+            line(s);
+        } else if (s.iType == 1) {
+            if (head)
+                throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, 1);
+            // The count comes from the record: it is bounded by the records
+            // the list holds before anything is reserved for it.
+            if (s.uColor < 1 || s.uColor > it.GetContainer()->size())
+                throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(s.uColor));
+            head = &s;
+            count = s.uColor;
+            vertices.clear();
+            vertices.reserve(count);
+        } else {
+            if (!head || vertices.size() >= count)
+                throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, s.iType);
+            vertices.push_back(&s);
+            if (s.iType == 3) {
+                if (vertices.size() != count)
+                    throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(vertices.size()));
+                polygon(*head, vertices);
+                head = nullptr;
+                vertices.clear();
+            }
+        }
+    }
+    if (head)
+        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(vertices.size()));
+}
+
+bool IsRectangle(int* x, int* y, int count)
+{
+    if (count <= 0 || !x || !y)
+        return false;
+    const int x0 = *std::min_element(x, x + count);
+    const int x1 = *std::max_element(x, x + count);
+    const int y0 = *std::min_element(y, y + count);
+    const int y1 = *std::max_element(y, y + count);
+    bool topLeft = false, topRight = false, bottomRight = false, bottomLeft = false;
+    for (int i = 0; i < count; ++i) {
+        const bool left = x[i] - x0 <= 1, right = x1 - x[i] <= 1;
+        const bool top = y[i] - y0 <= 1, bottom = y1 - y[i] <= 1;
+        topLeft = topLeft || (left && top);
+        topRight = topRight || (right && top);
+        bottomRight = bottomRight || (right && bottom);
+        bottomLeft = bottomLeft || (left && bottom);
+    }
+    if (!topLeft || !topRight || !bottomRight || !bottomLeft)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if ((x[i] - x0 > 1 && x1 - x[i] > 1) || (y[i] - y0 > 1 && y1 - y[i] > 1))
+            return false;
+    x[0] = x0;
+    x[1] = x1 - x0 + 1;
+    y[0] = y0;
+    y[1] = y1 - y0 + 1;
+    return true;
+}
+
+namespace {
+
+bool InColumnParagraphRun(const Token* t, int block)
+{
+    return t->bActive && t->iType == Token::Text && !t->bSetAside && !t->bInParagraph && t->bInColumnParagraph &&
+           t->iBlock == block;
+}
+
+} // namespace
+
+void BreakColumnParagraphs(Token* first, int column)
+{
+    if (!first)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Token* l1 = nullptr;
+    Token* l2 = nullptr;
+    int y1 = 0, y2 = 0;
+    int previousGap = 100000;
+    for (Token* t = first; t && InColumnParagraphRun(t, first->iBlock); t = t->pNext) {
+        if (t->iColumn != column)
+            continue;
+        const int y = static_cast<int>(t->fYBottom);
+        if (!l1) {
+            l1 = t;
+            y1 = y;
+            continue;
+        }
+        if (!l2) {
+            l2 = t;
+            y2 = y;
+            continue;
+        }
+        if (l2->dFontSize - t->dFontSize > 1.5)
+            l2->bColParBreak = true;
+        if (l2->uUniformFontId != 0 && t->uUniformFontId != 0 && l2->uUniformFontId != t->uUniformFontId)
+            l2->bColParBreak = true;
+        const double w2 = static_cast<double>(l2->fXMaxRaw) - l2->fXMin;
+        const double wt = static_cast<double>(t->fXMaxRaw) - t->fXMin;
+        if (0.75 * wt > w2)
+            l2->bColParBreak = true;
+        if (0.75 * w2 > wt)
+            t->bColParBreak = true;
+        const int gap = y2 - y1;
+        if (gap > (y - y2) * 1.44 || gap > previousGap * 1.44)
+            l1->bColParBreak = true;
+        l1 = l2;
+        l2 = t;
+        y1 = y2;
+        y2 = y;
+        previousGap = gap;
+    }
+}
+
+bool FontNameIsBold(const wchar_t* name)
+{
+    if (!name)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return std::wcsstr(name, L"Bold") != nullptr;
+}
+
+std::wstring FontNameStyle(const wchar_t* name)
+{
+    if (!name)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (std::wcsstr(name, L"Italic"))
+        return L"italic";
+    if (std::wcsstr(name, L"Oblique"))
+        return L"oblique";
+    return L"normal";
+}
+
+} // namespace VUD
+} // namespace Corvanta

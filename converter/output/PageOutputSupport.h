@@ -1,0 +1,70 @@
+#pragma once
+// What the page-faithful writers (HTML, XML) share: the names of the page
+// background pictures, the walk over a page's recorded shapes with its
+// consistency checks, the box test of a polygon, the paragraph breaks inside
+// one column of a column paragraph, the style words read from a font name,
+// and saving a picture into the writer's own companion folder.
+
+#include "converter/Layout/Iterator.h"
+#include "converter/Shape.h"
+#include "converter/Types.h"
+
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+class ImageConverter;
+class Token;
+
+// `folder` + "background" + the page number, zero-padded to the number of
+// decimal digits of `pageCount`, + ".jpg": page 3 of 9 gives background3.jpg,
+// of 12 background03.jpg, of 150 background003.jpg.
+std::wstring GenerateBackgroundImageFilePath(const std::wstring& folder, unsigned int pageCount,
+                                             unsigned int pageNumber);
+
+// Saves `image` as a JPEG at `path`, a file of the writer's companion folder:
+// a file left there by an earlier conversion to the same name is replaced.
+void SaveCompanionJPEG(ImageConverter& image, const std::wstring& path, ImageQuality quality);
+
+// Walks a page's recorded shapes from `from` towards the front of the list
+// (the recording order), until the position is at the end or its list has
+// gone. A line record (type 0 or below) goes to `line`; a polygon (a head of
+// type 1 whose colour field holds the number of vertices, then that many
+// vertex records of type 2, the last of type 3) goes to `polygon` once its
+// last vertex is read, with its head and its vertices in order.
+// ERR_INCONSISTENCY for a polygon whose records disagree with its head: a
+// count below 1 or above the list's size, a vertex with no polygon pending
+// or beyond the count, a last vertex short of the count, a new head or the
+// list's end while a polygon is pending. The shapes handed on before stay
+// handed on. A list gone while walking: ERR_NOT_INITIALIZED.
+void WalkPageShapes(Iterator<std::list<Shape>> from, const std::function<void(const Shape& line)>& line,
+                    const std::function<void(const Shape& head, const std::vector<const Shape*>& vertices)>& polygon);
+
+// Whether the `count` points (tolerance one unit) are the corners of an
+// axis-parallel box: each corner of their bounding box has a point, and every
+// point lies on a vertical and on a horizontal side. When true, x[0], x[1],
+// y[0], y[1] become left, width, top, height (extents plus one). A count of 0
+// or less is false.
+bool IsRectangle(int* x, int* y, int count);
+
+// Marks the paragraph breaks (Token::bColParBreak) of one column of the
+// column paragraph that starts at `first`: the run of active, not set-aside
+// text tokens in a column paragraph (not a paragraph) of first's block, whose
+// tokens in `column` are taken as the column's lines. A line is marked after
+// which the font size falls by more than 1.5, the single font changes, a
+// much shorter line follows (or is itself much shorter than the one before),
+// or the gap to the next line grows by more than 1.44 times.
+// ERR_WRONG_PARAM for a null token.
+void BreakColumnParagraphs(Token* first, int column);
+
+// The style words of a font name: contains "Bold"; "italic" for "Italic",
+// else "oblique" for "Oblique", else "normal". ERR_WRONG_PARAM for null.
+bool FontNameIsBold(const wchar_t* name);
+std::wstring FontNameStyle(const wchar_t* name);
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,216 @@
+// The plain-text writer against pdftotext on Ghostscript fixtures and a
+// plain-text source, its five encodings judged by iconv, its line breaks,
+// the memory mode, and its failures: an existing path, a cancel, a file-size
+// limit.
+
+#include "TextXMLFixtures.h"
+
+#include "CustSpreadsheetTestSupport.h"
+
+#include "converter/Document.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Util/StringConv.h"
+#include "converter/output/PDF2Text.h"
+
+#include "support/ExpectEngineError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Corvanta;
+using namespace TextXMLTest;
+using TestSupport::Exists;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+class PDF2TextTest : public WriterTest {
+protected:
+    PDF2TextTest() : WriterTest({"gs", "pdftotext", "iconv"}) {}
+
+    // The document with every page selected.
+    std::unique_ptr<VUD::PDF::Document> OpenAll(const std::string& path)
+    {
+        std::unique_ptr<VUD::PDF::Document> doc = Open(path);
+        for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
+            doc->SelectPage(n);
+        return doc;
+    }
+};
+
+// Every line of `pdftotext -layout` has its words, in order, on one line of
+// the output.
+void ExpectLayoutLinesKept(const std::string& reference, const std::string& ours)
+{
+    const std::vector<std::string> lines = Lines(ours);
+    for (const std::string& line : Lines(reference)) {
+        const std::vector<std::string> words = Words(line);
+        if (words.empty())
+            continue;
+        bool found = false;
+        for (const std::string& candidate : lines) {
+            const std::vector<std::string> have = Words(candidate);
+            std::size_t at = 0;
+            for (const std::string& w : have)
+                if (at < words.size() && w == words[at])
+                    ++at;
+            if (at == words.size()) {
+                found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << "line \"" << line << "\" not in\n" << ours;
+    }
+}
+
+TEST_F(PDF2TextTest, EveryFixtureKeepsTheLinesOfPdftotext)
+{
+    std::vector<std::string> pdfs = {Make("cols", kColumns),
+                                     Make("table", kTable),
+                                     Make("three", kThreePages),
+                                     Make("special", kSpecial),
+                                     Make("vector", kVector),
+                                     Make("twelve", PicturePages(12)),
+                                     Write("hand.pdf", HandWritten("Words written by hand"))};
+    if (TestTools::HaveProgram("qpdf")) {
+        ASSERT_EQ(TestTools::Run({"qpdf", "--rotate=+90", pdfs[0], scratch / "turned.pdf"}).status, 0);
+        pdfs.push_back(scratch / "turned.pdf");
+    }
+    for (const std::string& pdf : pdfs) {
+        SCOPED_TRACE(pdf);
+        const std::string out = pdf + ".txt";
+        ASSERT_EQ(Vudconvert({"txt", pdf, out}), "");
+        std::string ours = ReadFile(out);
+        ASSERT_EQ(ours.substr(0, 3), "\xEF\xBB\xBF");
+        ExpectLayoutLinesKept(Pdftotext(pdf, {"-layout"}), ours.substr(3));
+    }
+
+    // A plain-text source gives its own lines back.
+    const std::string text = "Plain words on the first line\n\nSecond   line with gaps\nlast one\n";
+    WriteFile(scratch / "plain.txt", text);
+    ASSERT_EQ(Vudconvert({"txt", scratch / "plain.txt", scratch / "plain.out"}), "");
+    ExpectLayoutLinesKept(text, ReadFile(scratch / "plain.out").substr(3));
+}
+
+TEST_F(PDF2TextTest, PagesAreSeparatedByOneEmptyLineAndEmptyPagesAddNone)
+{
+    const std::string pdf = Make("three", kThreePages);
+    ASSERT_EQ(Vudconvert({"txt", pdf, scratch / "a.txt"}), "");
+    EXPECT_EQ(ReadFile(scratch / "a.txt"), "\xEF\xBB\xBF"
+                                           "First page words here\n\nThird page closing words\n");
+    // A selection without text still ends with a line break.
+    ASSERT_EQ(Vudconvert({"-p", "2-2", "txt", pdf, scratch / "b.txt"}), "");
+    EXPECT_EQ(ReadFile(scratch / "b.txt"), "\xEF\xBB\xBF\n");
+}
+
+TEST_F(PDF2TextTest, EncodingsAndLineBreaks)
+{
+    const std::string pdf = Make("special", kSpecial);
+    std::string outputs[6];
+    for (int e = 1; e <= 5; ++e) {
+        const std::string out = scratch / ("e" + std::to_string(e) + ".txt");
+        ASSERT_EQ(Vudconvert({"-o", "Conv2TextFileEncoding=" + std::to_string(e), "txt", pdf, out}), "") << e;
+        outputs[e] = ReadFile(out);
+    }
+    struct Mark {
+        int encoding;
+        std::string bom;
+    };
+    for (const Mark& m : {Mark{1, ""}, Mark{2, ""}, Mark{3, "\xEF\xBB\xBF"}, Mark{4, "\xFF\xFE"}, Mark{5, "\xFE\xFF"}})
+        EXPECT_EQ(outputs[m.encoding].substr(0, m.bom.size()), m.bom) << m.encoding;
+    EXPECT_NE(outputs[1].substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(outputs[2].substr(0, 3), "\xEF\xBB\xBF");
+
+    const std::string utf8 = outputs[3].substr(3);
+    EXPECT_NE(utf8.find("Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9"), std::string::npos) << utf8;
+    EXPECT_NE(utf8.find("a < b & c > d \"quoted\""), std::string::npos) << utf8;
+    for (const char* from : {"UTF-16LE", "UTF-16BE"}) {
+        const int e = std::string(from) == "UTF-16LE" ? 4 : 5;
+        WriteFile(scratch / "body", outputs[e].substr(2));
+        const TestTools::Result r =
+            TestTools::Run({"iconv", "-f", from, "-t", "UTF-8", scratch / "body"}, TestTools::ErrorOutput::Passed);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, utf8) << from;
+    }
+    // 7-bit text: the accented letters become "?", nothing else changes.
+    for (unsigned char c : outputs[1])
+        EXPECT_LT(c, 128u);
+    EXPECT_NE(outputs[1].find("Caf? na?ve r?sum?"), std::string::npos) << outputs[1];
+    EXPECT_NE(outputs[1].find("a < b & c > d \"quoted\""), std::string::npos);
+
+    std::string breaks[4];
+    for (int f = 1; f <= 3; ++f) {
+        const std::string out = scratch / ("n" + std::to_string(f) + ".txt");
+        ASSERT_EQ(Vudconvert({"-o", "Conv2TextNewLineFormat=" + std::to_string(f), "txt", pdf, out}), "");
+        breaks[f] = ReadFile(out);
+    }
+    EXPECT_EQ(breaks[1], breaks[2]);
+    EXPECT_EQ(breaks[1], outputs[3]);
+    std::string stripped;
+    for (std::size_t i = 0; i < breaks[3].size(); ++i) {
+        if (breaks[3][i] == '\n') {
+            EXPECT_TRUE(i > 0 && breaks[3][i - 1] == '\r') << i;
+        }
+        if (breaks[3][i] != '\r')
+            stripped += breaks[3][i];
+    }
+    EXPECT_EQ(stripped, breaks[1]);
+}
+
+TEST_F(PDF2TextTest, MemoryModeAppendsWhatTheFileHolds)
+{
+    const std::string pdf = Make("cols", kColumns);
+    ASSERT_EQ(Vudconvert({"txt", pdf, scratch / "file.txt"}), "");
+    ASSERT_EQ(Vudconvert({"txt-memory", pdf, scratch / "memory.txt"}), "");
+    EXPECT_EQ("\xEF\xBB\xBF" + ReadFile(scratch / "memory.txt"), ReadFile(scratch / "file.txt"));
+
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    std::wstring text = L"kept\n";
+    doc->ConvertToText(text, nullptr, nullptr);
+    EXPECT_EQ("kept\n" + ReadFile(scratch / "memory.txt"), VUD::ToU8(text));
+}
+
+TEST_F(PDF2TextTest, AnExistingPathIsRefusedAndLeftAlone)
+{
+    const std::string pdf = Make("three", kThreePages);
+    for (const std::string& content : {std::string("earlier file\n"), std::string()}) {
+        WriteFile(scratch / "there.txt", content);
+        EXPECT_EQ(Vudconvert({"txt", pdf, scratch / "there.txt"}), "ERR_FILE_SAVE\n");
+        EXPECT_EQ(ReadFile(scratch / "there.txt"), content);
+    }
+    // A folder at the path is refused alike; a path below a regular file
+    // cannot be created.
+    EXPECT_EQ(Vudconvert({"txt", pdf, scratch.Path()}), "ERR_FILE_SAVE\n");
+    EXPECT_EQ(Vudconvert({"txt", pdf, scratch / "there.txt/x.txt"}), "ERR_FILE_CREATE\n");
+}
+
+TEST_F(PDF2TextTest, ACancelAtPageTwoLeavesNoFileAndNoMarkedToken)
+{
+    const std::string pdf = Make("three", kThreePages);
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    CustSpreadsheetTest::RecordingMonitor monitor;
+    monitor.cancelAfter = 1;
+    const std::wstring out = VUDTest::StartedEngine::Wide(scratch / "cancel.txt");
+    EXPECT_VUD_ERROR(doc->ConvertToText(out, &monitor), VUD::ERR_ABORTED);
+    EXPECT_FALSE(Exists(scratch / "cancel.txt"));
+    EXPECT_EQ(static_cast<std::size_t>(monitor.hides), monitor.shows.size());
+    for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n) {
+        const auto tokenizer = doc->GetPage(n)->PageTokenizer;
+        for (const VUD::Token* t = tokenizer ? tokenizer->pFirst : nullptr; t; t = t->pNext)
+            EXPECT_FALSE(t->bActive) << n;
+    }
+
+    // The same document converts in full afterwards.
+    std::wstring text;
+    doc->ConvertToText(text, nullptr, nullptr);
+    EXPECT_EQ(VUD::ToU8(text), "First page words here\n\nThird page closing words\n");
+}
+
+TEST_F(PDF2TextTest, AFailedWriteIsAnErrorAndLeavesNoFile)
+{
+    const std::string pdf = Make("cols", kColumns);
+    EXPECT_EQ(VudconvertWithFileLimit({"txt", pdf, scratch / "cut.txt"}, 64), "ERR_FILE_IO\n");
+    EXPECT_FALSE(Exists(scratch / "cut.txt"));
+}
+
+} // namespace
