@@ -7,6 +7,7 @@
 
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/VGTable.h"
 #include "converter/output/PDF2Spreadsheet.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,28 @@ TEST_F(SpreadsheetTokenPasses, CurrencySignsJoinTheirNumbers)
         Token* first = Page(c.tokens);
         m_writer.MergeSWithNumber(first);
         EXPECT_EQ(Texts(first), c.expected) << c.what;
+    }
+}
+
+TEST_F(SpreadsheetTokenPasses, VerticalGraphicLinesSplitTheTokensTheyCross)
+{
+    for (const bool useLines : {true, false}) {
+        Corvanta::VUD::Options options = m_doc.ConvOptions;
+        options.SetUseVertGraphicLines(useLines);
+        m_doc.ConvOptions = options;
+        Token* first = Page({{u"abcdefgh", Box(10, 50)}, {u"ijkl", Box(60, 80)}});
+        for (Token* t = first; t; t = t->pNext)
+            t->fAvgCharWidth = 5;
+        const Page::Ptr page = m_doc.GetPage(1);
+        VGVertLine line;
+        line.X = 30;
+        line.Y1 = 50;
+        line.Y2 = 150;
+        page->VGVertLines = {line};
+        page->VGVertLineCount = 1;
+        m_writer.SplitTokens(first);
+        // The second token lies beside the line.
+        EXPECT_EQ(Texts(first), useLines ? "abcd|efgh|ijkl" : "abcdefgh|ijkl") << useLines;
     }
 }
 
