@@ -1,5 +1,7 @@
 #include "converter/output/PDF2XML.h"
 
+#include "converter/output/PageOutputSupport.h"
+
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Image/Image.h"
@@ -20,6 +22,7 @@
 
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/Util/Error.h"
+#include "DOD/Util/FileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,157 +38,7 @@
 namespace Corvanta {
 namespace VUD {
 
-// What the page-faithful writers share (background names, the shape walk,
-// the rectangle test, column-paragraph breaks, companion pictures), kept
-// here with the signatures of the shared helper the HTML writer brings, so
-// that its header replaces this block.
-namespace PageOutputLocal {
-
-std::wstring GenerateBackgroundImageFilePath(const std::wstring& folder, unsigned int pageCount,
-                                             unsigned int pageNumber)
-{
-    const std::wstring digits = std::to_wstring(pageCount);
-    std::wstring number = std::to_wstring(pageNumber);
-    if (number.size() < digits.size())
-        number.insert(0, digits.size() - number.size(), L'0');
-    return folder + L"background" + number + L".jpg";
-}
-
-void SaveCompanionJPEG(ImageConverter& image, const std::wstring& path, ImageQuality quality)
-{
-    // The folder is the writer's own: a picture of an earlier conversion to
-    // the same name is replaced.
-    if (FileDirExists(path))
-        FileRemove(path);
-    image.SaveJPEG(path, quality);
-}
-
-void WalkPageShapes(Iterator<std::list<Shape>> from, const std::function<void(const Shape& line)>& line,
-                    const std::function<void(const Shape& head, const std::vector<const Shape*>& vertices)>& polygon)
-{
-    const Shape* head = nullptr;
-    std::vector<const Shape*> vertices;
-    std::size_t count = 0;
-    const std::size_t size = from.IsEndOrInvalid() ? 0 : from.GetContainer()->size();
-    for (; !from.IsEndOrInvalid(); --from) {
-        const Shape& record = *from;
-        if (record.iType <= 0) {
-            if (head)
-                throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, record.iType);
-            line(record);
-        } else if (record.iType == 1) {
-            // A count below 1, or beyond the records there are, cannot be
-            // read within the list.
-            if (head || record.uColor < 1 || record.uColor >= size)
-                throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(record.uColor));
-            head = &record;
-            count = record.uColor;
-            vertices.clear();
-            vertices.reserve(count);
-        } else {
-            if (!head || vertices.size() >= count)
-                throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(vertices.size()));
-            vertices.push_back(&record);
-            if (record.iType == 3) {
-                if (vertices.size() != count)
-                    throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(vertices.size()));
-                polygon(*head, vertices);
-                head = nullptr;
-                vertices.clear();
-            }
-        }
-    }
-    if (head)
-        throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(vertices.size()));
-}
-
-bool IsRectangle(int* x, int* y, int count)
-{
-    if (count <= 0 || !x || !y)
-        return false;
-    const int minX = *std::min_element(x, x + count), maxX = *std::max_element(x, x + count);
-    const int minY = *std::min_element(y, y + count), maxY = *std::max_element(y, y + count);
-    const auto near = [](long long a, long long b) { return a - b <= 1; };
-    bool tl = false, tr = false, br = false, bl = false;
-    for (int i = 0; i < count; ++i) {
-        const bool left = near(x[i], minX), right = near(maxX, x[i]);
-        const bool top = near(y[i], minY), bottom = near(maxY, y[i]);
-        tl = tl || (left && top);
-        tr = tr || (right && top);
-        br = br || (right && bottom);
-        bl = bl || (left && bottom);
-        if (!(left || right) || !(top || bottom))
-            return false;
-    }
-    if (!(tl && tr && br && bl))
-        return false;
-    x[0] = minX;
-    x[1] = maxX - minX + 1;
-    y[0] = minY;
-    y[1] = maxY - minY + 1;
-    return true;
-}
-
-bool InColumnRun(const Token* t, const Token* first)
-{
-    return t->bActive && !t->bSetAside && t->iType == Token::Text && t->bInColumnParagraph && !t->bInParagraph &&
-           t->iBlock == first->iBlock;
-}
-
-void BreakColumnParagraphs(Token* first, int column)
-{
-    if (!first)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    std::vector<Token*> lines;
-    for (Token* t = first; t && InColumnRun(t, first); t = t->pNext)
-        if (t->iColumn == column)
-            lines.push_back(t);
-    const auto width = [](const Token* t) { return static_cast<double>(t->fXMaxRaw) - t->fXMin; };
-    const auto y = [](const Token* t) { return static_cast<long long>(TruncToIntRange(t->fYBottom)); };
-    for (std::size_t n = 2; n < lines.size(); ++n) {
-        Token* line = lines[n];
-        Token* p = lines[n - 1];
-        Token* q = lines[n - 2];
-        if (p->dFontSize - line->dFontSize > 1.5)
-            p->bColParBreak = true;
-        if (p->uUniformFontId != 0 && line->uUniformFontId != 0 && p->uUniformFontId != line->uUniformFontId)
-            p->bColParBreak = true;
-        if (0.75 * width(line) > width(p))
-            p->bColParBreak = true;
-        if (0.75 * width(p) > width(line))
-            line->bColParBreak = true;
-        const double a = static_cast<double>(y(p) - y(q));
-        const double b = static_cast<double>(y(line) - y(p));
-        const double before = n >= 3 ? static_cast<double>(y(q) - y(lines[n - 3])) : 100000.0;
-        if (a > 1.44 * b || a > 1.44 * before)
-            q->bColParBreak = true;
-    }
-}
-
-bool FontNameIsBold(const wchar_t* name)
-{
-    if (!name)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    return std::wstring(name).find(L"Bold") != std::wstring::npos;
-}
-
-std::wstring FontNameStyle(const wchar_t* name)
-{
-    if (!name)
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const std::wstring n(name);
-    if (n.find(L"Italic") != std::wstring::npos)
-        return L"italic";
-    if (n.find(L"Oblique") != std::wstring::npos)
-        return L"oblique";
-    return L"normal";
-}
-
-} // namespace PageOutputLocal
-
 namespace {
-
-using namespace PageOutputLocal;
 
 int Trunc(double v)
 {
@@ -224,6 +77,17 @@ std::string DateText(const DOD::ADP::DatePtr& date)
                   unsigned(date->Day), unsigned(date->Hour), unsigned(date->Minute), unsigned(date->Second),
                   int(date->OffsetHours), unsigned(date->OffsetMinutes));
     return text;
+}
+
+// The information dictionary the PDF library makes for a file that has
+// none: only its own name as producer. It is no information of the source.
+bool IsLibraryStandIn(const DOD::ADP::Dictionary_DocumentInformation& info)
+{
+    const std::string library = DOD::GetLibraryNameVersionString();
+    const U16String name(library.begin(), library.end());
+    return info.m_Producer.Value == name && info.m_Title.Value.empty() && info.m_Author.Value.empty() &&
+           info.m_Subject.Value.empty() && info.m_Keywords.Value.empty() && info.m_Creator.Value.empty() &&
+           info.m_CreationDate.IsEmpty() && info.m_ModDate.IsEmpty();
 }
 
 std::string TextOrNA(const U16String& text)
@@ -376,7 +240,7 @@ void PDF2XML::WriteMetadata()
         // read.
         try {
             const DOD::ADP::Dictionary_DocumentInformationPtr info = pdf->GetDocumentInformationDicPtr();
-            if (!info.IsEmpty()) {
+            if (!info.IsEmpty() && !IsLibraryStandIn(*info.operator->())) {
                 author = info->m_Author.Value;
                 producer = info->m_Producer.Value;
                 created = DateText(info->m_CreationDate);
@@ -580,7 +444,7 @@ void PDF2XML::ProcessColumnParagraph(Token*& token, Page::Ptr)
 
 void PDF2XML::BreakColumnParagraphs(Token* token, int column)
 {
-    PageOutputLocal::BreakColumnParagraphs(token, column);
+    VUD::BreakColumnParagraphs(token, column);
 }
 
 void PDF2XML::ProcessTable(Token*& token)
@@ -667,11 +531,9 @@ bool PDF2XML::WriteShapesInfo(Page::Ptr page)
         std::function<void()> f;
         ~ClearOnExit() { f(); }
     } clearOnExit{clear};
-    if (!page->Shapes || page->Shapes->empty())
-        return false;
-    // The records are kept newest first: the walk starts at the oldest, the
-    // last of the list, and goes towards the front.
-    const Iterator<std::list<Shape>> oldest(page->Shapes, std::prev(page->Shapes->end()));
+    // The page's cursor marks the oldest record; the walk goes from there
+    // towards the front, in the order the shapes were recorded.
+    const Iterator<std::list<Shape>> oldest = page->ShapeCursor;
     const auto i8 = Indent(8);
     const auto rectangle = [&](int left, int top, int width, int height) {
         out << "      <PDFShape>\n"

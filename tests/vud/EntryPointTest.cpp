@@ -65,13 +65,13 @@ const std::vector<EntryPoint>& EntryPoints()
 {
     static const std::vector<EntryPoint> all = {
         {"ConvertToText(path)", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToText(p, m); },
-         false, false},
+         false, false, true},
         {"ConvertToText(text)",
          [](Document& d, ProgressMonitor* m, const std::wstring&) {
              std::wstring text;
              d.ConvertToText(text, m, nullptr);
          },
-         false, false},
+         false, false, true},
         {"ConvertToRTF(0)",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToRTF(p, m, Document::RTF_Simple); },
          false, false},
@@ -97,13 +97,14 @@ const std::vector<EntryPoint>& EntryPoints()
         {"ConvertToHTML", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToHTML(p, m); }, false,
          false, true},
         {"ConvertToXMLDocument",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLDocument(p, m); }, false, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToXMLDocument(p, m); }, false, false,
+         true},
         {"ConvertToImages",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) {
              d.ConvertToImages(std::filesystem::path(p).parent_path().wstring(), L"page", m, PDF2Image::PNG, false,
                                false, 72, 0, 0, 90, 0);
          },
-         false, false},
+         false, false, true},
         {"ConvertToCSV", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToCSV(p, m); }, true,
          false, true},
         {"ConvertToMSExcel2007",
@@ -230,7 +231,8 @@ TEST(EntryPoint, ChecksComeFirstInTheirOrderAndCreateNoFile)
                 // A writer that converts got past the checks.
                 EXPECT_NE(code, ERR_NO_SELECTION) << e.name << ", " << c.state;
                 EXPECT_NE(code, ERR_OBJ_NOT_SUPPORTED_OPERATION) << e.name << ", " << c.state;
-                std::filesystem::remove(dir / "out");
+                for (const auto& made : std::filesystem::directory_iterator(dir.Path()))
+                    std::filesystem::remove_all(made.path());
             } else {
                 EXPECT_EQ(code, c.expected) << e.name << ", " << c.state;
             }
@@ -333,7 +335,7 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
             // Writers that convert: their output cannot be made in a folder
             // that does not exist.
             static const std::set<std::string> converting = {"ConvertToOOoWriter", "ConvertToMSPowerPoint2007",
-                                                             "ConvertToHTML"};
+                                                             "ConvertToHTML", "ConvertToText"};
             if (converting.count(c.name) || std::string(c.name).rfind("ConvertToACAD", 0) == 0) {
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;

@@ -24,24 +24,9 @@ using TestSupport::Exists;
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
 
-class PDF2TextTest : public PDFSourceTest::PDFSource {
+class PDF2TextTest : public WriterTest {
 protected:
-    void SetUp() override
-    {
-        PDFSource::SetUp();
-        if (IsSkipped())
-            return;
-        for (const char* tool : {"gs", "pdftotext", "iconv"})
-            if (!TestTools::HaveProgram(tool))
-                GTEST_SKIP() << tool << " missing";
-    }
-
-    std::string Make(const std::string& name, const std::string& ps)
-    {
-        const std::string pdf = FromPostScript(name, ps);
-        EXPECT_FALSE(pdf.empty()) << name;
-        return pdf;
-    }
+    PDF2TextTest() : WriterTest({"gs", "pdftotext", "iconv"}) {}
 
     // The document with every page selected.
     std::unique_ptr<VUD::PDF::Document> OpenAll(const std::string& path)
@@ -80,8 +65,13 @@ void ExpectLayoutLinesKept(const std::string& reference, const std::string& ours
 
 TEST_F(PDF2TextTest, EveryFixtureKeepsTheLinesOfPdftotext)
 {
-    std::vector<std::string> pdfs = {Make("cols", kColumns), Make("table", kTable), Make("three", kThreePages),
-                                     Make("special", kSpecial), Make("vector", kVector)};
+    std::vector<std::string> pdfs = {Make("cols", kColumns),
+                                     Make("table", kTable),
+                                     Make("three", kThreePages),
+                                     Make("special", kSpecial),
+                                     Make("vector", kVector),
+                                     Make("twelve", PicturePages(12)),
+                                     Write("hand.pdf", HandWritten("Words written by hand"))};
     if (TestTools::HaveProgram("qpdf")) {
         ASSERT_EQ(TestTools::Run({"qpdf", "--rotate=+90", pdfs[0], scratch / "turned.pdf"}).status, 0);
         pdfs.push_back(scratch / "turned.pdf");

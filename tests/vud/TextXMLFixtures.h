@@ -82,9 +82,9 @@ inline std::string PicturePages(int pages)
     std::string ps = "%!PS\n/Helvetica findfont 12 scalefont setfont\n";
     for (int i = 1; i <= pages; ++i)
         ps += "72 700 moveto (Picture page " + std::to_string(i) +
-              ") show gsave 200 400 translate 40 40 scale 4 4 8 [4 0 0 -4 0 4] "
-              "<ff0000 00ff00 0000ff ffffff 808080 ff00ff 00ffff ffff00 000000 ff8000 0080ff 80ff00 404040 c0c0c0 "
-              "102030 302010> false 3 colorimage grestore showpage\n";
+              ") show gsave 200 400 translate 64 48 scale 16 12 8 [16 0 0 -12 0 12] "
+              "{ 576 string 0 1 575 { 1 index exch dup " +
+              std::to_string(i + 2) + " mul 256 mod put } for } false 3 colorimage grestore showpage\n";
     return ps;
 }
 
@@ -104,6 +104,33 @@ inline std::string HandWritten(const std::string& text, const std::string& info 
         w.Object(6, "<< " + info + " >>");
     return w.Finish(info.empty() ? "/Root 1 0 R" : "/Root 1 0 R /Info 6 0 R");
 }
+
+// The engine started, a scratch folder, and the tools a test program needs
+// (skipped without them); Make turns PostScript into a fixture PDF.
+class WriterTest : public PDFSourceTest::PDFSource {
+protected:
+    explicit WriterTest(std::vector<const char*> tools) : m_tools(std::move(tools)) {}
+
+    void SetUp() override
+    {
+        PDFSource::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* tool : m_tools)
+            if (!TestTools::HaveProgram(tool))
+                GTEST_SKIP() << tool << " missing";
+    }
+
+    std::string Make(const std::string& name, const std::string& ps)
+    {
+        const std::string pdf = FromPostScript(name, ps);
+        EXPECT_FALSE(pdf.empty()) << name;
+        return pdf;
+    }
+
+private:
+    std::vector<const char*> m_tools;
+};
 
 // Runs vudconvert; its output (the error name or nothing).
 inline std::string Vudconvert(const std::vector<std::string>& args)
