@@ -509,3 +509,28 @@ TEST(PDF2DocumentColumns, OpenDocumentSectionsAndColumnBreaks)
     EXPECT_FALSE(f.writer->bOOSectOpen);
     EXPECT_EQ(Count(body, "words and words"), 4u);
 }
+
+TEST(PDF2DocumentColumns, OpenDocumentSecondColumnStartingHigher)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    // The first column starts 14 points below the second: its first
+    // paragraph takes the second's space before (none) and the rest as
+    // space after.
+    Fixture f(PDF2Document::CT_ODT);
+    const std::vector<Token*> t = TwoColumns(f);
+    for (int i = 0; i < 2; ++i) {
+        t[i]->fYBottom += 14;
+        t[i]->fYTop += 14;
+        t[i]->iRowY += 14;
+    }
+    f.writer->iFlowPosY = 3980;
+    f.writer->Word_RTF_ColPar(t[0], false, 0, false, false);
+    const std::string before = f.writer->GetODTStylesStream().str();
+    EXPECT_NE(before.find("fo:margin-top=\"3.45pt\"" + std::string(38, ' ')), std::string::npos) << before;
+    f.writer->Word_RTF_ColPar(t[2], false, 0, false, false);
+    const std::string after = f.writer->GetODTStylesStream().str();
+    EXPECT_NE(after.find("fo:margin-top=\"0.00pt\" fo:margin-bottom=\"3.45pt\""), std::string::npos) << after;
+    EXPECT_EQ(after.find("fo:margin-top=\"3.45pt\""), std::string::npos);
+    EXPECT_EQ(f.writer->iOOSectSpaceBefore, 0);
+}
