@@ -60,6 +60,9 @@ const std::map<std::string, Conversion>& Formats()
     static const std::map<std::string, Conversion> formats = {
         {"rtf",
          [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
+        {"rtf-simple",
+         [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Simple); }},
+        {"odp", [](VUD::Document& d, const std::wstring& out) { d.ConvertToOOoImpress(out, nullptr); }},
         {"rtf-frames",
          [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Frames); }},
         {"docx",
