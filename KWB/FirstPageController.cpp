@@ -50,7 +50,9 @@ FirstPageController::~FirstPageController()
 
 double FirstPageController::PageViewResolution()
 {
-    return GetContentScaleFactor() * GetPhysicalDPI();
+    const double dpi = GetContentScaleFactor() * GetPhysicalDPI();
+    // Before the scale values are settled there is no screen resolution.
+    return dpi > 0 ? dpi : 72.0;
 }
 
 QImage FirstPageController::RenderFirstPage(BasicConversionDocument* doc, double dpi)

@@ -7,6 +7,15 @@ if(CORVANTA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot be combined with AddressSanitizer.
+if(CORVANTA_TSAN)
+  if(CORVANTA_SANITIZE)
+    message(FATAL_ERROR "CORVANTA_TSAN and CORVANTA_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 function(corvanta_add_subdirectory_if_exists dir)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})

@@ -201,8 +201,8 @@ public:
     // Every argument goes to the image writer unchanged; it checks them.
     void ConvertToImages(const std::wstring& folder, const std::wstring& baseName, ProgressMonitor* monitor,
                          PDF2Image::ImageFormat format, bool grayscale, bool htmlIndex, unsigned short dpi,
-                         unsigned int width, unsigned int height, Options::ImageQuality quality,
-                         unsigned int tiffSetting);
+                         unsigned int height, unsigned int width, Options::ImageQuality quality,
+                         unsigned int frameDelay);
     // The spreadsheet entry points run in the custom spreadsheet mode too
     // and leave no token marked as selected, however they end.
     void ConvertToCSV(const std::wstring& path, ProgressMonitor* monitor);

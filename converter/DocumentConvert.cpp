@@ -190,11 +190,11 @@ void Document::ConvertToXMLDocument(const std::wstring& path, ProgressMonitor* m
 
 void Document::ConvertToImages(const std::wstring& folder, const std::wstring& baseName, ProgressMonitor* monitor,
                                PDF2Image::ImageFormat format, bool grayscale, bool htmlIndex, unsigned short dpi,
-                               unsigned int width, unsigned int height, Options::ImageQuality quality,
-                               unsigned int tiffSetting)
+                               unsigned int height, unsigned int width, Options::ImageQuality quality,
+                               unsigned int frameDelay)
 {
     CheckDocumentConversion(*this, CORVANTA_HERE);
-    RunWriter<PDF2Image>(this, folder, baseName, format, grayscale, htmlIndex, dpi, width, height, quality, tiffSetting,
+    RunWriter<PDF2Image>(this, folder, baseName, format, grayscale, htmlIndex, dpi, height, width, quality, frameDelay,
                          monitor);
 }
 
@@ -288,7 +288,11 @@ void Document::ConvertToSearchablePDF(const std::wstring& path, ProgressMonitor*
     auto* pdf = dynamic_cast<PDF::Document*>(this);
     if (Type != DT_PDF || !pdf)
         throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE, static_cast<std::int64_t>(Type));
-    RunWriter<PDF2SearchablePDF>(pdf, path, std::vector<bool>(), monitor);
+    // Every page that holds a selection receives the text layer.
+    std::vector<bool> pages(GetPagesNum(), false);
+    for (PageNumber n = 1; n <= GetPagesNum(); ++n)
+        pages[n - 1] = IsAnythingSelectedOnPage(n);
+    PDF2SearchablePDF(pdf, path, pages, monitor);
 }
 
 } // namespace VUD

@@ -178,8 +178,8 @@ bool Covers(const QList<QRectF>& rects, QRectF target)
                 work.erase(work.begin() + std::ptrdiff_t(i));
                 continue;
             }
-            const bool overlaps = std::min(R.r, P.r) - std::max(R.x, P.x) > 0 &&
-                                  std::min(R.b, P.b) - std::max(R.y, P.y) > 0;
+            const bool overlaps =
+                std::min(R.r, P.r) - std::max(R.x, P.x) > 0 && std::min(R.b, P.b) - std::max(R.y, P.y) > 0;
             if (!overlaps) {
                 ++i;
                 continue;

@@ -81,8 +81,7 @@ PdfDocument* PdfDocument::CreateNew(const QString& filePath, const QString& sour
     }
 }
 
-PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QString& password,
-                         ProgressMonitor* monitor)
+PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QString& password, ProgressMonitor* monitor)
     : BasicConversionDocument(filePath, nullptr)
 {
     m_sourceFilePath = sourceName;
@@ -94,12 +93,22 @@ PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QStr
         openPath = Probe(filePath);
     }
     try {
-        auto file = std::make_shared<DOD::IO::File>(Utf8(openPath), false, false);
-        auto handler = std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password));
         DOD::DAL::DocumentOptions options;
         options.MaxUndoSteps = 10;
         options.DirectFieldValues = false;
-        m_document = std::make_shared<DOD::DAL::Document>(file, handler, options);
+        // The library keeps a security handler it is given as the one to
+        // save with, so a file without encryption is opened without one;
+        // only a file that asks for one gets the password's handler.
+        try {
+            m_document = std::make_shared<DOD::DAL::Document>(
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, false), nullptr, options);
+        } catch (const DOD::Error& error) {
+            if (error.Code() != DOD::ERR_PDF_NO_SEC_HANDLER)
+                throw;
+            m_document = std::make_shared<DOD::DAL::Document>(
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, false),
+                std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password)), options);
+        }
         SetVUDDocument(new VUD::PDF::Document(VUDOptions::GetInstance()->CopyOptions(), m_document, true, monitor));
     } catch (...) {
         // A copy made for this open is of no use to anyone now.
@@ -186,8 +195,8 @@ std::shared_ptr<IPage> PdfDocument::GetPage(quint32 pageNo) const
 std::shared_ptr<PdfPage> PdfDocument::GetPdfPage(quint32 pageNo) const
 {
     return Wrappers::Throwing(LockOf(this), KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] {
-        auto page = std::make_shared<PdfPage>(const_cast<PdfDocument*>(this), m_document->GetPage(pageNo), pageNo,
-                                              nullptr);
+        auto page =
+            std::make_shared<PdfPage>(const_cast<PdfDocument*>(this), m_document->GetPage(pageNo), pageNo, nullptr);
         if (const std::shared_ptr<VUD::Document> vud = GetVUDDocument())
             page->SetVUDPage(vud->GetPage(pageNo));
         return page;
@@ -201,14 +210,12 @@ bool PdfDocument::IsEncrypted(KWB::Error* error) const
 
 void PdfDocument::TakeSnapshot()
 {
-    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false,
-                       [&] { m_document->TakeSnapshot(); });
+    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->TakeSnapshot(); });
 }
 
 void PdfDocument::Undo(bool keepRedo)
 {
-    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false,
-                       [&] { m_document->Undo(keepRedo); });
+    Wrappers::Throwing(this, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] { m_document->Undo(keepRedo); });
 }
 
 void PdfDocument::Redo()
@@ -226,8 +233,8 @@ void PdfDocument::SaveTo(QString targetPath, KWB::Error* error)
     bool saved = false;
     Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
         const std::string target = Utf8(targetPath);
-        const std::string written = NewPrivateFileIn(QFileInfo(targetPath).absolutePath(), __PRETTY_FUNCTION__,
-                                                     __LINE__);
+        const std::string written =
+            NewPrivateFileIn(QFileInfo(targetPath).absolutePath(), __PRETTY_FUNCTION__, __LINE__);
         try {
             auto stream = std::make_shared<DOD::IO::File>(written, false, false);
             {

@@ -107,7 +107,7 @@ private:
     QList<QString> m_tempFiles;
     // The thread holding the lock and its depth (changed only by that thread).
     std::atomic<void*> m_owner{nullptr};
-    int m_depth = 0;
+    std::atomic<int> m_depth{0};
 };
 
 } // namespace KWB

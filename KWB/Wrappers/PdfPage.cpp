@@ -1,6 +1,7 @@
 #include "KWB/Wrappers/PdfPage.h"
 
 #include "KWB/DebugLogger.h"
+#include "KWB/Lockable.h"
 #include "KWB/Util/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
@@ -12,6 +13,8 @@
 #include "converter/input/PDF/Page.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace Corvanta {
 namespace KWB {
@@ -31,7 +34,17 @@ PdfPage::PdfPage(PdfDocument* doc, DOD::DAL::Page::Ptr page, quint32 pageNo, QOb
         << Message("Start creating page no") << Message(pageNo);
 }
 
-PdfPage::~PdfPage() = default;
+PdfPage::~PdfPage()
+{
+    // The library counts its references without atomics: the page's share
+    // goes under the document lock, whichever thread drops the page.
+    try {
+        ScopedLock lock(m_doc);
+        m_page.reset();
+        SetVUDPage(nullptr);
+    } catch (...) {
+    }
+}
 
 bool PdfPage::operator==(const IPage& other) const
 {
@@ -126,8 +139,7 @@ qreal PdfPage::GetPointsInUnit() const
 
 void PdfPage::SetPointsInUnit(qreal points)
 {
-    Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true,
-                       [&] { m_page->SetUserUnit(points); });
+    Wrappers::Throwing(m_doc, KWB_SITE, Wrappers::kUnknownException, true, [&] { m_page->SetUserUnit(points); });
 }
 
 void PdfPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QRectF>& renderBoxes, bool forPrinting)
@@ -153,14 +165,48 @@ void PdfPage::RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRect
         std::swap(crop.x1, crop.x2);
     if (crop.y1 > crop.y2)
         std::swap(crop.y1, crop.y2);
-    const DOD::DAL::RectangleDoubles target = box.width() != 0 || box.height() != 0 ? Util::FlipY(box) : crop;
     DOD::DAL::Rendering::RenderingOptions options;
     options.Spare = forPrinting;
-    DOD::DAL::Rendering::PixArray pixels(image.bits(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {},
-                                         DOD::DAL::Rendering::PixArray::BPC_8,
-                                         DOD::DAL::Rendering::PixArray::CCO_NATURAL, -image.bytesPerLine());
-    editor->Render(pixels, crop.x1, crop.x2, crop.y1, crop.y2, target.x1, target.x2, target.y1, target.y2, 0,
-                   DOD::DAL::BA_OUTWARD, event, 10, options);
+    auto render = [&](std::uint8_t* bits, std::uint32_t w, std::uint32_t h, int bytesPerLine,
+                      const DOD::DAL::RectangleDoubles& page, const DOD::DAL::RectangleDoubles& target) {
+        DOD::DAL::Rendering::PixArray pixels(bits, w, h, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, {},
+                                             DOD::DAL::Rendering::PixArray::BPC_8,
+                                             DOD::DAL::Rendering::PixArray::CCO_NATURAL, -bytesPerLine);
+        editor->Render(pixels, page.x1, page.x2, page.y1, page.y2, target.x1, target.x2, target.y1, target.y2, 0,
+                       DOD::DAL::BA_OUTWARD, event, 10, options);
+    };
+    if (box.width() == 0 && box.height() == 0) {
+        render(image.bits(), width, height, image.bytesPerLine(), crop, crop);
+        return;
+    }
+    // The renderer blanks the whole array it is given, so a render box is
+    // drawn into an array of the pixels it covers (whole pixels around it)
+    // and copied into place: the rest of the image stays as it was.
+    const DOD::DAL::RectangleDoubles target = Util::FlipY(box);
+    const double cw = crop.x2 - crop.x1, ch = crop.y2 - crop.y1;
+    if (!(cw > 0 && ch > 0))
+        return;
+    const double sx = width / cw, sy = height / ch;
+    auto clampX = [&](double v) { return int(std::min<double>(width, std::max(0.0, v))); };
+    auto clampY = [&](double v) { return int(std::min<double>(height, std::max(0.0, v))); };
+    const int left = clampX(std::floor((target.x1 - crop.x1) * sx)),
+              right = clampX(std::ceil((target.x2 - crop.x1) * sx));
+    const int top = clampY(std::floor((crop.y2 - target.y2) * sy)),
+              bottom = clampY(std::ceil((crop.y2 - target.y1) * sy));
+    if (left >= right || top >= bottom)
+        return;
+    QImage part(right - left, bottom - top, QImage::Format_RGB888);
+    if (part.isNull())
+        throw Error(ERR_NOT_ENOUGH_MEMORY, __PRETTY_FUNCTION__, __LINE__);
+    DOD::DAL::RectangleDoubles page;
+    page.x1 = crop.x1 + left / sx;
+    page.x2 = crop.x1 + right / sx;
+    page.y2 = crop.y2 - top / sy;
+    page.y1 = crop.y2 - bottom / sy;
+    render(part.bits(), std::uint32_t(part.width()), std::uint32_t(part.height()), part.bytesPerLine(), page, target);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(image.scanLine(top + y) + std::size_t(left) * 3, part.constScanLine(y),
+                    std::size_t(part.width()) * 3);
 }
 
 } // namespace KWB

@@ -4,7 +4,8 @@
 //
 // Pages are made by PdfDocument::GetPage, a new object on every call; two
 // objects of the same page compare equal. The owning document must outlive
-// its pages.
+// its pages; a page may be dropped on any thread (it releases the library
+// page under the document lock).
 //
 // Boxes are in the views' coordinates: the library's box (l, b, r, t) is the
 // rectangle x l, y -t, width r - l, height t - b (KWB::Util::FlipY). No

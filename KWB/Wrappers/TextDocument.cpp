@@ -28,8 +28,8 @@ TextDocument::TextDocument(const QString& filePath, ProgressMonitor* monitor)
     m_renderer = new Renderer(this);
     using Layout = VUD::Text::Document;
     m_document = std::make_shared<TDL::Document>(filePath.toStdWString(), Layout::kFontName, Layout::kTabSize,
-                                                 Layout::kPageWidth, Layout::kPageHeight, true, true,
-                                                 Layout::kMargin, Layout::kMargin, Layout::kMargin, Layout::kMargin,
+                                                 Layout::kPageWidth, Layout::kPageHeight, true, true, Layout::kMargin,
+                                                 Layout::kMargin, Layout::kMargin, Layout::kMargin,
                                                  Layout::kLineSpacing, Layout::kFontSize);
     SetVUDDocument(new VUD::Text::Document(VUDOptions::GetInstance()->CopyOptions(), m_document, monitor));
 }
@@ -72,14 +72,13 @@ quint32 TextDocument::GetPageCount() const
 
 std::shared_ptr<IPage> TextDocument::GetPage(quint32 pageNo) const
 {
-    return Wrappers::Throwing(const_cast<TextDocument*>(this), KWB_SITE, Wrappers::kUnknownExceptionRethrow, false,
-                              [&] {
-                                  auto page = std::make_shared<TextPage>(const_cast<TextDocument*>(this),
-                                                                         m_document->GetPage(pageNo));
-                                  if (const std::shared_ptr<VUD::Document> vud = GetVUDDocument())
-                                      page->SetVUDPage(vud->GetPage(pageNo));
-                                  return std::shared_ptr<IPage>(page);
-                              });
+    return Wrappers::Throwing(
+        const_cast<TextDocument*>(this), KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] {
+            auto page = std::make_shared<TextPage>(const_cast<TextDocument*>(this), m_document->GetPage(pageNo));
+            if (const std::shared_ptr<VUD::Document> vud = GetVUDDocument())
+                page->SetVUDPage(vud->GetPage(pageNo));
+            return std::shared_ptr<IPage>(page);
+        });
 }
 
 } // namespace KWB

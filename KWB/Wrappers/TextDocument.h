@@ -53,7 +53,7 @@ private:
     mutable QMutex m_mutex{QMutex::Recursive};
     Renderer* m_renderer = nullptr;
     std::atomic<void*> m_owner{nullptr};
-    int m_depth = 0;
+    std::atomic<int> m_depth{0};
 };
 
 } // namespace KWB

@@ -29,8 +29,7 @@ bool TextPage::operator==(const IPage& other) const
     const auto* page = dynamic_cast<const TextPage*>(&other);
     if (!page)
         return false;
-    return Wrappers::Guarded(nullptr, KWB_SITE, nullptr, false,
-                             [&] { return GetPageNo() == page->GetPageNo(); });
+    return Wrappers::Guarded(nullptr, KWB_SITE, nullptr, false, [&] { return GetPageNo() == page->GetPageNo(); });
 }
 
 IReadOnlyDoc* TextPage::GetDoc() const
@@ -68,9 +67,9 @@ void TextPage::Render(QImage& image, IAbortEvent::Ptr abortEvent, const QList<QR
         const auto* event = dynamic_cast<const TextAbortEvent*>(abortEvent.get());
         const TDL::Event::Ptr libraryEvent = event ? event->GetAbortEvent() : TDL::Event::Ptr();
         const double w = m_page->GetWidth(), h = m_page->GetHeight();
-        TDL::PixArray pixels(image.bits(), TDL::uint32(image.width()), TDL::uint32(image.height()),
-                             TDL::ColorModelRGB, {}, TDL::PixArray::BitsPerComponent8,
-                             TDL::PixArray::ColorComponentOrderDefault, -image.bytesPerLine());
+        TDL::PixArray pixels(image.bits(), TDL::uint32(image.width()), TDL::uint32(image.height()), TDL::ColorModelRGB,
+                             {}, TDL::PixArray::BitsPerComponent8, TDL::PixArray::ColorComponentOrderDefault,
+                             -image.bytesPerLine());
         m_page->Render(pixels, 0, w, 0, h, 0, w, 0, h, 0, TDL::BoxAdjustmentOutward, libraryEvent, 10,
                        TDL::RenderingOptions(2.0));
     });

@@ -112,9 +112,9 @@ int main(int argc, char** argv)
     MAIN_LOG << KWB::Message("TDL Initialization is finished!");
 
     MAIN_LOG << KWB::Message("DOD Initialization is started!");
-    const DOD::Error dod = DOD::DAL::Initialize({dataDir.toStdString(), userDataDir.toStdString()},
-                                                tempRoot.toStdString(), nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8,
-                                                DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
+    const DOD::Error dod =
+        DOD::DAL::Initialize({dataDir.toStdString(), userDataDir.toStdString()}, tempRoot.toStdString(), nullptr,
+                             DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
     if (Failed(dod)) {
         MAIN_LOG << KWB::Message("DOD Initialization error: ") << KWB::Message(dod);
         return int(dod.Code());

@@ -32,6 +32,8 @@
 // slides, text boxes and runs. PDF2DocumentDXF.cpp holds the CAD pages: one
 // drawing file per page.
 
+#include "converter/ClipPoint.h"
+#include "converter/ImageRect.h"
 #include "converter/Layout/Iterator.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Options.h"
@@ -244,6 +246,43 @@ public:
         void operator()(Token* first) const;
     };
     void CalcHeadersFooters(ProgressMonitor* monitor, Options::FormConversionMethod method);
+
+    // Running headers and footers (PDF2DocumentHeadFoot.cpp): the band of
+    // repeating text at the top (bottom) of the examined pages, as HeaderSize
+    // (FooterSize) and the document's header (footer) texts; the band's
+    // tokens as text boxes, its pictures, and the DOCX parts of page n.
+    void FindHeadFootTokMinPosY(bool header, int minPos, int& pos, int& tol, int pageCount,
+                                std::vector<std::shared_ptr<Page>> pages);
+    void CalcHeaderOrFooter(bool header, int minPos, int& pos, int tol, int pageCount,
+                            std::vector<std::shared_ptr<Page>> pages);
+    bool PutTokensToHeadFoot(bool header, Token* first, bool docx, std::ostream& out);
+    void PutHeadFootImageInRTFDOCX(bool header, std::list<ImageRect>* images, bool docx, std::ostream& partOut,
+                                   std::ostream& partRels, int& partRelCount);
+    void WriteHeaderFooterDOCX(std::ostringstream& header, std::ostringstream& footer, unsigned n, int headerRelCount,
+                               int footerRelCount, std::ostringstream& headerRels, std::ostringstream& footerRels);
+
+    // Pictures (PDF2DocumentPictures.cpp). Boxes in twips; z the z-order.
+    // A picture token as an RTF shape or a DOCX picture run (into `partOut`;
+    // header and footer pictures use the part's relationships and counter),
+    // clipped by its clip path when it has one. A picture whose bitmap cannot
+    // be made writes nothing.
+    void PutBitmapToRtfDocx(Token* token, Iterator<std::list<ClipPoint>>& clips, bool docx, int reserved,
+                            bool headFoot, std::ostream& partRels, std::ostream& partOut, int& partRelCount);
+    void PutImageInRTF(const unsigned char* jpeg, long size, int left, int top, int right, int bottom, int z,
+                       bool byParagraph);
+    // Stores the JPEG as the next package picture "word/media/imageN.jpeg".
+    void AddImageToArchive(const char* jpeg, unsigned long size);
+    void AddImageStreamDOCX(int left, int top, int right, int bottom, int relId, std::ostream& out, int z,
+                            bool byParagraph);
+    void AddImageRelsDOCX(std::ostream& rels, int& counter);
+    void AddImageRelsHeadFootDOCX(std::ostream& rels, int& counter);
+    void AddImageDOCX(int left, int top, int right, int bottom, int z, bool byParagraph);
+    // Moves the picture tokens at the head of the chain before the first
+    // token below their top; RestoreTokLinkNext puts the next links back.
+    void ReSortPictTokens(Token*& head);
+    void RestoreTokLinkNext();
+    std::vector<std::pair<Token*, Token*>> savedNextLinks;
+    Token* pResortedFirst = nullptr;
     void BreakColParsNew(Token* first, int column, int section);
     // Text boxes and word art (PDF2DocumentTextBoxes.cpp): an RTF text box
     // (shape type 202) of the token's text at the box in twips; a rotated
@@ -365,7 +404,7 @@ public:
     // the footer frames began, the top and the deepest position (with their
     // descents) of the current column section, the spacing between its
     // columns (twips), where the RTF body's last "\sb" above 10 stands, and
-    // the ODT frame and section numbers.
+    // the ODT section numbers (the frame number is iOOFrameNo).
     Token* pFirstFooterFrame = nullptr;
     int iColSectTopY = 0;
     double dColSectTopDescent = 0.0;
@@ -451,6 +490,11 @@ private:
         double lastWrittenSize = 0.0;
     };
     Token* ScanParagraph(Token* first, ParagraphRecord& rec, double pageWidth);
+    // A column paragraph as a text box of the slide (PDF2DocumentColumns.cpp):
+    // its tokens, smallest left edge, largest baseline, line count, average
+    // and first-line sizes in half-points, its column section and column.
+    Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,
+                         const std::vector<Tokenizer::Column>* columns, int section, int column);
     Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
     bool IsNumber(const Token* token) const;
     double DistToNext(Token* token);
@@ -459,6 +503,15 @@ private:
     void CheckTemplates(ConversionType type);
     void PreparePage(RunState& run);
     void PageBody(RunState& run);
+    // The page background and the pictures it takes (PDF2DocumentPictures.cpp).
+    void PageGraphics(RunState& run);
+    // The page's header and footer: the preconditions with the empty header
+    // and footer, and the pass (PDF2DocumentHeadFoot.cpp).
+    void HeadFootPreconditions(RunState& run);
+    void HeadFootPass(RunState& run);
+    // The zone mode of the body's shapes: 0 on pages with a header and
+    // footer zone, else -1 (all).
+    int BodyZone(const RunState& run) const;
     void PageEnd(RunState& run);
     void TokenLoop(RunState& run);
     Token* DispatchBlock(RunState& run, Token* token);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
@@ -36,6 +37,14 @@ constexpr int kMinLineTwips = 20;
 int Trunc(double v)
 {
     return static_cast<int>(v);
+}
+
+// An OpenDocument length: points with two decimals.
+std::string Points(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fpt", v);
+    return text;
 }
 
 bool HasLeader(const Token* t)
@@ -165,10 +174,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
 {
     if (!first)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // OpenDocument and presentation column paragraphs are not written yet:
-    // the block is passed over.
-    if (pptx || bODT)
-        return LastOfBlock(first);
+    const bool odt = bODT && !docx && !pptx;
     if (!spCurPage || !spCurPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     const Options& options = pDoc->ConvOptions;
@@ -179,6 +185,25 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     const bool lineBreaks = options.GetLineBreaks();
     std::iostream& rtf = GetRTFStream();
     std::iostream& doc = GetDOCXDocumentStream();
+    std::iostream& body = GetODTBodyStream();
+    const auto bodyEndsWith = [&body](const std::string& text) { return StreamIsLastWritten(body, text); };
+    const auto replaceEnd = [&body, &bodyEndsWith](const std::string& from, const std::string& to) {
+        if (bodyEndsWith(from)) {
+            StreamRemoveLastWritten(body, static_cast<unsigned>(from.size()));
+            body << to;
+        }
+    };
+    // The ODT paragraph written last ends with a line break.
+    const auto odtLineBreak = [&] {
+        if (!bodyEndsWith("<text:line-break /></text:p>\n"))
+            replaceEnd("</text:p>\n", "<text:line-break /></text:p>\n");
+    };
+    const auto closeSection = [&] {
+        if (bOOSectOpen) {
+            body << "</text:section>\n";
+            bOOSectOpen = false;
+        }
+    };
     const auto rtfEndsWith = [&rtf](const std::string& text) { return StreamIsLastWritten(rtf, text); };
     const auto rtfBlank = [&] {
         if (!rtfEndsWith(" "))
@@ -207,7 +232,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     };
 
     // With ColParToPlainText the RTF paragraph is its plain text.
-    if (!docx && !frames && options.GetColParToPlainText()) {
+    if (!docx && !odt && !frames && options.GetColParToPlainText()) {
         if (rtfEndsWith(" "))
             StreamRemoveLastWritten(rtf, 1);
         rtf << (bNoParMark ? "" : "\\par") << "\\pard";
@@ -343,6 +368,9 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         return len > 5 ? (static_cast<double>(t->fXMax) - t->fXMin) * 100 / len : 100.0;
     };
 
+    if (pptx)
+        return ColParToSlide(tokens, a, h, n, p, q, columns, section, column);
+
     // Footer frames: text at the page's foot, one frame per token.
     {
         const double footerLine = pageLength - options.GetFooterDistance() - (bFooterFrames ? 30 : 0);
@@ -378,7 +406,28 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         if (footer) {
             const double S = scaleOf(first);
             const int x = std::min(Trunc(a * 20), kMaxTwips);
-            if (docx) {
+            if (odt) {
+                if (bodyEndsWith("</text:p>\n")) {
+                    StreamRemoveLastWritten(body, 10);
+                } else {
+                    AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"10.00pt\"", false);
+                    body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
+                }
+                ++iOOFrameNo;
+                body << "   <draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+                     << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(a, 1584.0)) << "\" svg:y=\""
+                     << Points(std::min(1584.0, Trel / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5)
+                     << "\" draw:z-index=\"0\">\n"
+                     << "    <draw:text-box fo:min-height=\"" << Points(p * 0.5) << "\">\n";
+                AddOOParStyle("fo:text-align=\"justify\"", false);
+                AddOOPar("");
+                GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
+                body << "    </draw:text-box>\n"
+                     << "   </draw:frame>\n"
+                     << "</text:p>\n";
+                if (EndsSection(first))
+                    closeSection();
+            } else if (docx) {
                 doc << "   <w:p>\n"
                     << "    <w:pPr>\n"
                     << "     <w:framePr w:w=\"" << W + 100
@@ -441,7 +490,17 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
 
     // Opening.
-    if (!docx) {
+    if (odt) {
+        replaceEnd(" </text:p>\n", "</text:p>\n");
+        if (!bOOSectOpen) {
+            ++iOOSectNo;
+            body << "<text:section text:style-name=\"Sect" << iOOSectNo << "\" text:name=\"Section" << iOOSectNo
+                 << "\">";
+            bOOSectOpen = true;
+        }
+        AddOOParStyle("", false);
+        AddOOPar("");
+    } else if (!docx) {
         if (rtfEndsWith(" "))
             StreamRemoveLastWritten(rtf, 1);
         if (!bNoParMark)
@@ -465,7 +524,25 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         iColSectTopY = iColSectBottomY = iFlowPosY;
         dColSectTopDescent = dLastDescent;
         if (!frames && columns) {
-            if (docx) {
+            if (odt) {
+                std::ostringstream& styles = GetODTSectionStylesStream();
+                styles << "  <style:style style:name=\"Sect" << iOOSectNo << "\" style:family=\"section\">\n"
+                       << "   <style:section-properties text:dont-balance-text-columns=\"true\" "
+                          "style:editable=\"false\">\n"
+                       << "    <style:columns fo:column-count=\"" << N << "\">";
+                for (int i = 0; i < N; ++i) {
+                    iColSpacing = 10;
+                    int width = 10;
+                    CalcColWidth(i, section, width, iColSpacing);
+                    char gap[32];
+                    std::snprintf(gap, sizeof gap, "%.1f", iColSpacing / 20.0 + 0.5);
+                    styles << "     <style:column style:rel-width=\"" << iColSpacing + width
+                           << "*\" fo:start-indent=\"0pt\" fo:end-indent=\"" << gap << "pt\" />\n";
+                }
+                styles << "    </style:columns>\n"
+                       << "   </style:section-properties>\n"
+                       << "  </style:style>\n";
+            } else if (docx) {
                 if (static_cast<int>(doc.tellp()) != iDocxSectEndPos)
                     AddSectDOCX(-1, true);
                 iColSpacing = iDistBetweenCols(0, section);
@@ -489,14 +566,17 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     if ((first->iColParState == 2 || first->iColParState == 6) && !frames) {
         if (docx)
             columnBreak = true;
+        else if (odt)
+            InsertOOStyleProperties("fo:break-before=\"column\"", false);
         else
             rtf << "\\column ";
     }
-    if (!docx)
+    if (!docx && !odt)
         rtf << align;
+    const std::string odtAlign = justify ? "fo:text-align=\"justify\"" : "fo:text-align=\"left\"";
 
     // A drop capital: one large letter beside smaller text.
-    if (tokens.size() == 1 && first->sText.size() == 1 && first->dFontSize > 30) {
+    if (!odt && tokens.size() == 1 && first->sText.size() == 1 && first->dFontSize > 30) {
         const Token* next = first->pNext;
         if (!next || next->iColParCount != first->iColParCount || next->iColParColumn != first->iColParColumn ||
             next->fYTop <= first->fYBottom + q * 9.0 / 20 * 4 / 23 + 5) {
@@ -557,15 +637,28 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     if (G < 9 * p)
         G = p > 14 ? std::max(G, 8 * p) : Trunc(9.5 * p);
     G = std::max(G, kMinLineTwips);
+    int sectionOffset = 0;
     if (StartsColumn(first)) {
         iPrevFlowPosY = iFlowPosY;
         iFlowPosY = iColSectTopY;
         dPrevDescent = dLastDescent;
         dLastDescent = dColSectTopDescent;
+        if (odt && first->iColParState == 2)
+            sectionOffset = iOOSectSpaceBefore;
     }
-    while (G < Brel - iFlowPosY - Trunc(dLastDescent + G * 19.0 / 23.0)) {
+    bool odtFiller = false;
+    while (G < Brel - sectionOffset - iFlowPosY - Trunc(dLastDescent + G * 19.0 / 23.0)) {
         if (!frames) {
-            if (docx) {
+            if (odt) {
+                dOOParMarginLeft = std::min(1584.0, tokenizer.fBlockXMin - dMarginLeft);
+                InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) +
+                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + Points(G / 20.0) + "\"",
+                                        false);
+                AddOOParStyle("", false);
+                AddOOPar("");
+                InsertOOStyleProperties(odtAlign, false);
+                odtFiller = true;
+            } else if (docx) {
                 AddEmptyParDOCX(std::min(kMaxTwips, Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20)), G,
                                 columnBreak, 0);
                 columnBreak = false;
@@ -591,7 +684,18 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
     dPrevDescent = dLastDescent;
     dLastDescent = 4.0 * G / 23;
-    const int B = sbAllowed ? D : 0;
+    int B = sbAllowed ? D : 0;
+    if (odt && !frames) {
+        if (first->iColParState == 1) {
+            iOOStylePropsPos = -1;
+            iOOSectSpaceBefore = odtFiller ? 0 : B;
+        } else if (first->iColParState == 2 || first->iColParState == 6) {
+            const int D2 = B - iOOSectSpaceBefore;
+            if (D2 < 0)
+                iOOSectSpaceBefore = B;
+            B = std::max(0, D2);
+        }
+    }
     int docxTabPos = -1;
     if (docx) {
         iDocxParTextPos = static_cast<int>(doc.tellp());
@@ -618,6 +722,31 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             if (fi > 0)
                 rtf << "\\fi" << fi;
         }
+    } else if (odt) {
+        const auto marginTop = "fo:margin-top=\"" + Points(B / 20.0) + "\"" + std::string(38, ' ');
+        dOOParMarginLeft = std::min(1584.0, I / 20.0);
+        if (n == 1) {
+            InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:line-height=\"" +
+                                        Points(G / 20.0) + "\"",
+                                    false);
+        } else {
+            Q = R - Trunc(20 * a) - W;
+            const int f = std::max(20, p);
+            if (5 * f < Q)
+                Q -= 5 * f;
+            else if (3 * f < Q)
+                Q -= 3 * f;
+            std::string properties = "fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
+                                     Points(std::max(0, Q - 4 * q) / 20.0) + "\" fo:line-height=\"" +
+                                     Points(G / 20.0) + "\"";
+            if (first->fXMin > a)
+                properties += " fo:text-indent=\"" + Points(first->fXMin - a) + "\"";
+            InsertOOStyleProperties(properties, false);
+        }
+        InsertOOStyleProperties(marginTop, first->iColParState == 1 && !odtFiller);
+        // A filler gave the paragraph its alignment already.
+        if (!odtFiller)
+            InsertOOStyleProperties(odtAlign, false);
     } else if (n == 1) {
         if (docx) {
             doc << "      <w:spacing w:before=\"" << B << "\" w:after=\"0\" w:line=\"" << G
@@ -662,7 +791,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     if (docx) {
         doc << (justify ? "      <w:jc w:val=\"both\" />\n" : "      <w:jc w:val=\"left\" />\n") << "    </w:pPr>\n";
         iDocxParTextPos = static_cast<int>(doc.tellp());
-    } else {
+    } else if (!odt) {
         rtfBlank();
         rtfTabPos = static_cast<int>(rtf.tellp()) - 1;
     }
@@ -727,6 +856,9 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 if ((u->fXMin - a) * 20 > 2 * p) {
                     if (docx) {
                         pendingTab = X;
+                    } else if (odt) {
+                        odtLineBreak();
+                        InsertTab(rtfTabPos, X, false, &lineStartPos);
                     } else {
                         if (!lineInLast7())
                             rtf << "\\line";
@@ -736,11 +868,13 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 } else if ((lineEnd && lineBreaks) || HasLeader(u)) {
                     if (docx)
                         pendingBreak = true;
+                    else if (odt)
+                        odtLineBreak();
                     else if (!lineInLast7())
                         rtf << "\\line";
                 }
             } else if (u->iRow > first->iRow && u->iRow == v->iRow) {
-                if (g > p / 2.0) {
+                if (g > p / 2.0 && !odt) {
                     if (docx) {
                         pendingTab = X - d3;
                     } else {
@@ -754,6 +888,10 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 const auto tab = [&](int at) {
                     if (docx) {
                         pendingTab = at;
+                    } else if (odt) {
+                        if (cls == 0)
+                            replaceEnd(" </text:p>\n", "</text:p>\n");
+                        InsertTab(rtfTabPos, at, u->bDotsBefore, &lineStartPos);
                     } else {
                         if (cls == 0 && rtfEndsWith(" ") && !(v->sText.size() && v->sText.back() == u' '))
                             StreamRemoveLastWritten(rtf, 1);
@@ -770,14 +908,14 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 } else if (g > d1) {
                     if (docx)
                         pendingBlank = true;
-                    else
+                    else if (!odt)
                         rtf << (rtfEndsWith(" ") ? " " : "  ");
                 } else if (g > d2) {
                     if (docx)
                         pendingBlank = true;
-                    else
+                    else if (!odt)
                         rtfBlank();
-                } else if (g <= p / 20.0 && !docx && rtfEndsWith(" ")) {
+                } else if (g <= p / 20.0 && !docx && !odt && rtfEndsWith(" ")) {
                     StreamRemoveLastWritten(rtf, 1);
                 }
             }
@@ -789,6 +927,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
                 if (W - E + 30 > Zi / kk || E < 0.8 * W || Zi / kk < 250 || (W - Zi) / kk <= 99) {
                     if (docx)
                         pendingBreak = true;
+                    else if (odt)
+                        odtLineBreak();
                     else if (!lineInLast7())
                         rtf << "\\line ";
                 }
@@ -796,7 +936,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         }
         // Raised and lowered tokens.
         const int shift = Trunc((u->iRowY - u->fYBottom) * 2);
-        if (!docx) {
+        if (!docx && !odt) {
             const auto base = lineBase.find(u->iRow);
             const bool mixed = u->iRow >= 300 || (base != lineBase.end() && base->second == -1);
             if (std::abs(shift) < Trunc(options.GetMinVertShift()) || std::abs(shift) > 4) {
@@ -857,7 +997,16 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         const bool blankAfter = !(next && next->iRow == first->iRow && next->fXMin - u->fXMax <= p / 20.0);
         const bool endsBlank = nu > 0 && u->sText.back() == u' ';
         const bool endsHyphen = nu > 0 && u->sText.back() == u'-';
-        if (docx) {
+        if (odt) {
+            dCurLetterSpacing = 0;
+            iCurFontScale = CharScaleX(std::min(0.99 * S, static_cast<double>(upLimit)), p, nu, number(u), upLimit, w,
+                                       0.39);
+            GetTokenFontPaddedText_Word_RTF(u, false, true, false, false);
+            if (HasLeader(u))
+                InsertTab(rtfTabPos, Trunc((u->fDotsEndX - O) * 20), true, &lineStartPos);
+            if (!endsBlank && !endsHyphen)
+                InsertOOCharText(' ');
+        } else if (docx) {
             if (pendingBreak)
                 doc << "          <w:r><w:br /></w:r>\n";
             pendingBreak = false;
@@ -901,6 +1050,8 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             lineEnd = false;
             if (docx)
                 pendingBreak = true;
+            else if (odt)
+                replaceEnd("</text:p>\n", "<text:line-break /></text:p>\n");
             else
                 rtf << "\\line ";
         }
@@ -921,6 +1072,11 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
         doc << "   </w:p>\n";
         if (EndsSection(lastWritten))
             AddSectDOCX(section, true);
+    } else if (odt) {
+        replaceEnd("<text:line-break /></text:p>\n", "</text:p>\n");
+        replaceEnd(" </text:p>\n", "</text:p>\n");
+        if (EndsSection(lastWritten))
+            closeSection();
     } else {
         const long end = static_cast<long>(rtf.tellp());
         const long from = std::max(0L, end - 7);
@@ -931,6 +1087,132 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     }
     if (EndsSection(lastWritten))
         iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+    return lastWritten;
+}
+
+Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,
+                                  const std::vector<Tokenizer::Column>* columns, int section, int column)
+{
+    Token* first = tokens.front();
+    Token* last = tokens.back();
+    std::iostream& out = pptSlideStream;
+    const int N = columns ? static_cast<int>(columns->size()) : 0;
+    if (first->iColParState == 1) {
+        iColSectTopY = iColSectBottomY = iFlowPosY;
+        dColSectTopDescent = dLastDescent;
+        for (int i = 0; i < N; ++i) {
+            iColSpacing = 10;
+            int width = 10;
+            CalcColWidth(i, section, width, iColSpacing);
+        }
+    }
+    // Line spacing.
+    const double H0 = q * 11.5;
+    int G = Trunc(H0);
+    if (n > 1) {
+        double firstBase = first->fYBottom;
+        if (first->pNext && first->pNext->fYBottom > first->fYBottom && first->pNext->fYBottom < first->fYBottom + 6)
+            firstBase = first->pNext->fYBottom;
+        G = Trunc((h - firstBase) / (n - 1) * 20);
+    } else if (first->pPrev && first->pPrev->fYBottom < first->fYBottom &&
+               first->fYBottom - first->pPrev->fYBottom < H0 / 20) {
+        G = Trunc((first->fYBottom - first->pPrev->fYBottom) * 20);
+    }
+    if (G < 9 * p)
+        G = p > 14 ? std::max(G, 8 * p) : Trunc(9.5 * p);
+    G = std::max(G, kMinLineTwips);
+    if (StartsColumn(first)) {
+        iPrevFlowPosY = iFlowPosY;
+        iFlowPosY = iColSectTopY;
+        dPrevDescent = dLastDescent;
+        dLastDescent = dColSectTopDescent;
+    }
+    // The paragraph's text box.
+    int columnWidth = 10, spacing = 10;
+    if (columns)
+        CalcColWidth(column, section, columnWidth, spacing);
+    const double L0 = columns && column > 0 ? Trunc((*columns)[static_cast<std::size_t>(column)].iLeft / 20.0)
+                                            : dMarginLeft;
+    const int x = Trunc(a - dMarginLeft);
+    const int y = std::max(0, Trunc(first->fYBottom - G / 20.0 * 19 / 23));
+    const int box = Trunc(L0 + columnWidth / 20.0) - x;
+    const double zTop = std::fabs(last->fYTop - last->fYBottom), zSpan = std::fabs(last->fYBottom - first->fYTop);
+    const int height = last->dFontSize < 50 ? Trunc(Trunc(zTop) * 0.7 + Trunc(zSpan)) : Trunc(zSpan) + Trunc(zTop) / 3;
+    InsertTxtBoxBegPPT2007(x, y, std::max(1, box), std::max(1, height));
+    out << "        <a:p>\n";
+    if (first->fXMin > a)
+        out << "          <a:pPr indent=\"" << Trunc((first->fXMin - a) * 12700) << "\">\n";
+    else
+        out << "          <a:pPr>\n";
+    out << "            <a:lnSpc>\n"
+        << "              <a:spcPts val=\"" << 100 * Trunc(G / 20.0 + 0.3) << "\"/>\n"
+        << "            </a:lnSpc>\n";
+    const int tabListPos = static_cast<int>(out.tellp());
+    out << "          </a:pPr>\n";
+    iLastParLineY = iLastLineY;
+    iLastFlowKind = 1;
+    if (!StartsColumn(first) || first->iColParState == 1)
+        iPrevFlowPosY = iFlowPosY;
+    iFlowPosY = std::max(iFlowPosY, iLastLineY);
+
+    // The tokens, with tabs in the paragraph's tab list.
+    std::vector<int> tabs;
+    Token* lastWritten = first;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        Token* u = tokens[i];
+        Token* v = i > 0 ? tokens[i - 1] : nullptr;
+        int tab = 0;
+        if (v && u->iRow == v->iRow) {
+            const double g = u->fXMin - v->fXMax;
+            if (g > std::max(4, p / 4))
+                tab = Trunc((u->fXMin - dMarginLeft) - 5 / 20.0);
+        }
+        if (u->sText.empty())
+            continue;
+        const double len = Experimental_GetTokenLengthInWord(u);
+        const double S = len > u->dFontSize / 2 ? (static_cast<double>(u->fXMax) - u->fXMin) * 100 / len : 100;
+        bool afterTab = false;
+        if (tab > 0 && (S > 100 || tab > 5 || !v || u->iRow > v->iRow)) {
+            tabs.push_back((tab - Trunc(a)) * 127);
+            afterTab = true;
+        }
+        if (v && u->iRow != first->iRow && u->iRow != v->iRow)
+            out << "          <a:br>\n"
+                << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(u->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                << "              <a:solidFill>\n"
+                << "                <a:srgbClr val=\"000000\"/>\n"
+                << "              </a:solidFill>\n"
+                << "              <a:latin typeface=\"Times New Roman\"/>\n"
+                << "            </a:rPr>\n"
+                << "          </a:br>\n";
+        PutTokenTextPPT2007(u, S, afterTab);
+        lastWritten = u;
+        if (EndsSection(u)) {
+            iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+            break;
+        }
+    }
+    if (!tabs.empty())
+        InsertTabsPPT2007(tabListPos, tabs);
+    out << "        </a:p>\n"
+        << "        <a:p>\n"
+        << "          <a:pPr>\n"
+        << "            <a:lnSpc>\n"
+        << "              <a:spcPts val=\"" << G * 5 << "\"/>\n"
+        << "            </a:lnSpc>\n"
+        << "          </a:pPr>\n"
+        << "          <a:endParaRPr lang=\"en-CA\" sz=\"" << Trunc(lastWritten->dFontSize * 100) << "\">\n"
+        << "              <a:solidFill>\n"
+        << "                <a:srgbClr val=\"000000\"/>\n"
+        << "              </a:solidFill>\n"
+        << "          </a:endParaRPr>\n"
+        << "        </a:p>\n"
+        << "      </p:txBody>\n"
+        << "    </p:sp>\n";
+    if (first->iColParCount > 0 && iFlowPosY + dLastDescent > iColSectBottomY + dColSectBottomDescent) {
+        iColSectBottomY = iFlowPosY;
+        dColSectBottomDescent = dLastDescent;
+    }
     return lastWritten;
 }
 

@@ -511,11 +511,18 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
         Color color = 0;
         bool italic = false, bold = false, strike = false, underline = false;
         if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[p])) {
-            name = XmlText(tracker->faceName);
+            // A face named with its style words is the family in that
+            // style: readers know families, not "Liberation Serif Bold".
+            std::string face;
+            WStrToU8(tracker->faceName, face);
+            italic = tracker->isItalic || FontStyleExits(face, "Italic");
+            bold = tracker->isBold || FontStyleExits(face, "Bold");
+            std::wstring family = tracker->faceName;
+            if (italic || bold)
+                U8ToWStr(RemoveFontStyles(face, "Bold Italic"), family);
+            name = XmlText(family);
             size = tracker->size;
             color = tracker->color;
-            italic = tracker->isItalic;
-            bold = tracker->isBold;
             strike = tracker->isStrikeOut;
             underline = tracker->isUnderlined;
         }

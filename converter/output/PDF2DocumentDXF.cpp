@@ -67,17 +67,23 @@ void AppendDXFUnit(std::string& out, char16_t c)
 }
 
 // MTEXT text: a backslash and the braces are written as the escapes that
-// stand for themselves, so that text is never read as formatting codes.
+// stand for themselves, so that text is never read as formatting codes; two
+// percent signs in a row get an empty group between them, since "%%d",
+// "%%c" and "%%p" read as the degree, diameter and plus-minus signs.
 std::string MTextText(const std::u16string& text)
 {
     std::string out;
     out.reserve(text.size() + 8);
+    char16_t last = 0;
     for (const char16_t c : text) {
         if (IsControl(c))
             continue;
+        if (c == u'%' && last == u'%')
+            out += "{}";
         if (c == u'\\' || c == u'{' || c == u'}')
             out += '\\';
         AppendDXFUnit(out, c);
+        last = c;
     }
     return out;
 }
@@ -386,8 +392,15 @@ void PDF2Document::CopyCADTokenChain(RunState& run)
     if (!tokenizer)
         return;
     std::vector<std::unique_ptr<Token>> copies;
-    for (const Token* token = tokenizer->pFirst; token; token = token->pNext)
+    for (const Token* token = tokenizer->pFirst; token; token = token->pNext) {
         copies.emplace_back(new Token(*token));
+        // The analysis empties rotated text and sets it aside from the text
+        // flow; a drawing keeps it, at its place and angle.
+        Token& copy = *copies.back();
+        if (copy.iType == Token::Text && copy.iRotation > 0 && copy.bSetAside && copy.iHeadFoot == 0 &&
+            !copy.sText.empty())
+            copy.bActive = true;
+    }
     if (copies.empty())
         return;
     std::stable_sort(copies.begin(), copies.end(),

@@ -13,6 +13,7 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <istream>
@@ -159,8 +160,12 @@ void PDF2Document::CreatePptPresentationPPT2007(int slides, int width, int lengt
     for (int i = 1; i <= slides; ++i)
         text += "     <p:sldId id=\"" + std::to_string(255 + i) + "\" r:id=\"rId" + std::to_string(i + 1) + "\" />\n";
     text += "   </p:sldIdLst>\n";
-    text += "   <p:sldSz cx=\"" + std::to_string(static_cast<long long>(width) * 12700) + "\" cy=\"" +
-            std::to_string(static_cast<long long>(length) * 12700) + "\" />\n";
+    // A slide measures 1 to 56 inches a side (ECMA-376 ST_SlideSizeCoordinate):
+    // a larger or smaller page gets the nearest size a reader accepts.
+    const auto side = [](int points) {
+        return std::to_string(std::min(51206400LL, std::max(914400LL, static_cast<long long>(points) * 12700)));
+    };
+    text += "   <p:sldSz cx=\"" + side(width) + "\" cy=\"" + side(length) + "\" />\n";
     text += "   <p:notesSz cx=\"6858000\" cy=\"9144000\" />\n"
             "   <p:defaultTextStyle>\n"
             "     <a:defPPr><a:defRPr lang=\"en-CA\" /></a:defPPr>\n";
@@ -321,13 +326,17 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab)
             std::string face;
             WStrToU8(tracker->faceName, face);
             bold = FontStyleExits(face, "Bold") || tracker->isBold;
-            // Font names come from the PDF: escaped for the attribute.
+            italic = FontStyleExits(face, "Italic") || tracker->isItalic;
+            // The typeface is a family: its style words would make readers
+            // fall back to another font. Names come from the PDF: escaped
+            // for the attribute.
+            if (bold || italic)
+                face = RemoveFontStyles(face, "Bold Italic");
             std::u16string face16;
-            WStrToU16(tracker->faceName, face16);
+            U8ToU16(face, face16);
             name.clear();
             AdjustUnicodeTextForXML(face16, name);
             size = tracker->size * c;
-            italic = tracker->isItalic;
             colour = tracker->color & 0xFFFFFFu;
         }
         out << "          <a:r>\n"

@@ -167,6 +167,16 @@ void PDF2Document::PreparePage(RunState& run)
         CopyCADTokenChain(run);
         return;
     }
+    // The page background: nothing handed over yet; rendered and placed
+    // unless graphics are off or the page has no tokenizer.
+    run.bkgImage.Reset(nullptr, 0);
+    run.bkgX = run.bkgY = run.bkgW = run.bkgH = 0;
+    run.bkgHeadFoot = false;
+    run.bkgZ = -10000;
+    run.bkgPieces.clear();
+    if (!options.GetColParToPlainText() && !options.GetNoGraphicsInRTF() && tokenizer)
+        PageGraphics(run);
+
     // The overlap guard.
     int pairs = 0;
     for (Token* token = run.chain; token && token->pNext; token = token->pNext)
@@ -195,8 +205,9 @@ void PDF2Document::PageBody(RunState& run)
 
     std::ostream& rtf = *run.rtf;
     if (run.cadKind != 0) {
+        // The shapes in drawing order, from the first one drawn.
         if (spCurPage->Shapes && !spCurPage->Shapes->empty())
-            itShapes = Iterator<std::list<Shape>>(spCurPage->Shapes);
+            itShapes = spCurPage->ShapeCursor;
         CADPageBody(run);
         spCurPage->ClearShapes();
         run.cadChain.reset();
@@ -212,6 +223,8 @@ void PDF2Document::PageBody(RunState& run)
     // order goes towards the list's front.
     if (spCurPage->Shapes && !spCurPage->Shapes->empty())
         itShapes = spCurPage->ShapeCursor;
+    run.clips = spCurPage->ClipPoints && !spCurPage->ClipPoints->empty() ? spCurPage->ClipPointCursor
+                                                                         : Iterator<std::list<ClipPoint>>();
     if (pDoc->LinesToOutput && !bODT && !run.isPPTX && run.cadKind == 0 && options.GetAnchorVGrToPar() &&
         !itShapes.IsEndOrInvalid()) {
         SortShapesByYMin(itShapes);
@@ -221,6 +234,14 @@ void PDF2Document::PageBody(RunState& run)
     if (options.GetNoColPars())
         for (Token* token = run.chain; token; token = token->pNext)
             token->bInParagraph = false;
+    const bool headFoot = !bODT && !run.isPPTX && run.cadKind == 0;
+    run.headFootSuppressed = true;
+    run.headFootZone = run.headFootPassDone = false;
+    if (headFoot) {
+        HeadFootPreconditions(run);
+        if (run.chain && !run.headFootSuppressed && run.headFootZone)
+            HeadFootPass(run);
+    }
 
     TokenLoop(run);
 
@@ -228,7 +249,8 @@ void PDF2Document::PageBody(RunState& run)
         if (run.isDOCX)
             iPrevFlowPosY = iFlowPosY;
         if (!itShapes.IsEndOrInvalid())
-            ShapesToRTF(itShapes, -1, run.shapeCounter, false, -1, run.isDOCX, docxPageStream, 0, nullptr);
+            ShapesToRTF(itShapes, -1, run.shapeCounter, false, -1, run.isDOCX, docxPageStream, BodyZone(run),
+                        nullptr);
     }
     spCurPage->ClearShapes();
     if (run.isDOCX && StreamIsLastWritten(docxPageStream)) {
@@ -250,6 +272,9 @@ void PDF2Document::PageBody(RunState& run)
         SStreamReset(docxPageStream);
     TextBoxesToOutput(run.isDOCX);
 
+    RestoreTokLinkNext();
+    run.bkgImage.Reset(nullptr, 0);
+    run.bkgPieces.clear();
     RestoreTokensAfterOCR(run.savedHead);
     if (run.backgroundPresent && !run.blockWritten && rtfOut)
         rtf << "\\pard";
@@ -270,7 +295,24 @@ void PDF2Document::PageBody(RunState& run)
 void PDF2Document::TokenLoop(RunState& run)
 {
     std::ostream& rtf = *run.rtf;
+    const Options& options = pDoc->ConvOptions;
+    const bool pictures = !bODT && !pDoc->ImagesToBackground && !options.GetColParToPlainText() &&
+                          !options.GetNoGraphicsInRTF();
     for (Token* token = run.chain; token; token = token->pNext) {
+        if (token->bActive && token->iType == Token::Image && pictures) {
+            // The drawing made before the picture goes first.
+            if (pDoc->LinesToOutput && !itShapes.IsEndOrInvalid())
+                ShapesToRTF(itShapes, token->iZOrder, run.shapeCounter, false, -1, run.isDOCX, docxPageStream,
+                            BodyZone(run), token);
+            // Pictures of the header and footer bands went there.
+            const bool band = bFlowMode && run.headFootZone &&
+                              (iCurPageNo != 1 || options.GetDrawHeadFootOn1stPage()) &&
+                              (bYPosFitsHeader(static_cast<int>(token->fYTop)) ||
+                               bYPosFitsFooter(static_cast<int>(token->fYBottom)));
+            if (!band)
+                PutBitmapToRtfDocx(token, run.clips, run.isDOCX, 0, false, rtf, docxPageStream, iDocxRelId);
+            continue;
+        }
         if (!token->bActive || token->iType != Token::Text)
             continue;
         if (!pFirstFlowToken && !bODT && !run.isPPTX) {
@@ -288,6 +330,11 @@ void PDF2Document::TokenLoop(RunState& run)
         if (!token)
             break;
     }
+}
+
+int PDF2Document::BodyZone(const RunState& run) const
+{
+    return run.headFootSuppressed || !run.headFootZone ? -1 : 0;
 }
 
 Token* PDF2Document::DispatchBlock(RunState& run, Token* token)
@@ -331,6 +378,11 @@ void PDF2Document::PageEnd(RunState& run)
     }
     // Every ODT page starts with a paragraph naming its master page, also a
     // page without text: otherwise the page and its size would be lost.
+    // A column section whose last token never came closes with its page.
+    if (bODT && bOOSectOpen) {
+        GetODTBodyStream() << "</text:section>\n";
+        bOOSectOpen = false;
+    }
     if (bODT && iOOParStyleNo == 0) {
         AddOOParStyle("", false);
         AddOOPar("");
@@ -382,8 +434,6 @@ Token* LastOfBlock(Token* first)
     return last;
 }
 
-
-void PDF2Document::CalcHeadersFooters(ProgressMonitor*, Options::FormConversionMethod) {}
 
 } // namespace VUD
 } // namespace Corvanta

@@ -64,10 +64,23 @@ bool IsDigit(char16_t c)
     return c >= '0' && c <= '9';
 }
 
+// The text as a wide string for searching; a lone surrogate (text from a
+// damaged ToUnicode table) becomes U+FFFD instead of failing the page.
 std::wstring Wide(const std::u16string& text)
 {
     std::wstring out;
-    U16ToWStr(text, out);
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            out += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out += L'\uFFFD';
+        } else {
+            out += static_cast<wchar_t>(c);
+        }
+    }
     return out;
 }
 
@@ -540,7 +553,9 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     const char* jc = "left";
     if (justify && !options.GetNoJustifyAlign()) {
         jc = "both";
-    } else if (rec.evenRights && rec.avgHalf > 40) {
+    } else if (rec.evenRights && rec.avgHalf > 40 && rec.lines >= 2) {
+        // One line has no other line to be even with: a large heading that
+        // stood at the left would move to the right margin.
         jc = "right";
         rec.rightAligned = true;
     }
@@ -663,8 +678,9 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
                                                                 last->fYBottom - b))
                          : Trunc(span);
         }
-        InsertTxtBoxBegPPT2007(Trunc(L - dMarginLeft), top,
-                               static_cast<int>(pageWidth) - Trunc(L) - Trunc(dMarginLeft), height);
+        // As wide as the text: the box does not wrap, and a reader that
+        // centres unwrapped text in its box would move it off its place.
+        InsertTxtBoxBegPPT2007(Trunc(L - dMarginLeft), top, std::max(1, Trunc(R) - Trunc(L) + 2), height);
     }
 
     // (K) Indents and spacing.
@@ -753,11 +769,11 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             rtf << "\\sl-" << LS << "\\slmult0";
     }
     if (pptx) {
-        slide << "        <a:p>\n";
-        if (L < firstLeft)
-            slide << "          <a:pPr indent=\"" << static_cast<long long>((firstLeft - L) * 12700) << "\">\n";
-        else
-            slide << "          <a:pPr>\n";
+        // An indented first line starts with a tab (see the runs): readers
+        // that fit an unwrapped box to its text leave a first-line indent
+        // out of the width and wrap that line.
+        slide << "        <a:p>\n"
+              << "          <a:pPr>\n";
         slide << "            <a:lnSpc>\n"
               << "              <a:spcPts val=\"" << LS * 5 << "\"/>\n"
               << "            </a:lnSpc>\n";
@@ -1055,6 +1071,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         const int tabPos = Trunc((x - dMarginLeft) * 20);
         const int pptTabPos = Trunc(x - dMarginLeft);
         int pptTab = 0;
+        if (pptx && t == first && Trunc(t->fXMin - L) >= 1)
+            pptTab = pptTabPos;
         const bool opensLine = prev && prev->iRow < t->iRow;
         // A tab on the first line.
         if (prev && prev->iRow == rec.firstLine && t->iRow == rec.firstLine &&
@@ -1289,7 +1307,8 @@ Token* PDF2Document::WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool
         if (pptx && !text.empty()) {
             bool tabBefore = false;
             if (pptTab >= 1 && (s > 100 || t == first || (prev && prev->iRow < t->iRow) || pptTab > expectedRight + 5)) {
-                rec.pptTabs.push_back((pptTab - Trunc(L)) * 127);
+                // Measured from the box's left edge.
+                rec.pptTabs.push_back((pptTab - Trunc(L - dMarginLeft)) * 127);
                 tabBefore = true;
             }
             if (t != first && t->iRow != rec.firstLine && !(prev && prev->iRow == t->iRow))

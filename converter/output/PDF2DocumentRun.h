@@ -3,12 +3,14 @@
 // its source files: the values the set-up derives and the page steps hand
 // over. Not part of the engine's interface.
 
+#include "converter/ImageRect.h"
 #include "converter/Options.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Types.h"
 #include "converter/output/PDF2Document.h"
 
 #include <iosfwd>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -60,6 +62,23 @@ struct PDF2Document::RunState {
     // whether some page has written its file.
     std::unique_ptr<Token, PDF2Document::TokenChainDeleter> cadChain;
     bool cadPageWritten = false;
+    // The page background handed to the page body and the header and footer
+    // pass: the whole or cropped picture (box in twips), whether it goes to
+    // the header or footer, its z-order value, and the pieces of a split
+    // background; the page's clip points for the picture writer.
+    BufferPtr bkgImage;
+    int bkgX = 0, bkgY = 0, bkgW = 0, bkgH = 0;
+    bool bkgHeadFoot = false;
+    int bkgZ = -10000;
+    std::list<ImageRect> bkgPieces;
+    Iterator<std::list<ClipPoint>> clips;
+    // The page's header and footer: none at all, a zone for the pass, the
+    // pass has run, the picture relationships of the two DOCX parts.
+    bool headFootSuppressed = true;
+    bool headFootZone = false;
+    bool headFootPassDone = false;
+    int headerRelCount = 0;
+    int footerRelCount = 0;
 };
 
 } // namespace VUD

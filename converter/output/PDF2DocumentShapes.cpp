@@ -245,7 +245,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
         } else {
             polylineOpen(r.iZOrder);
             out << r.iX1 / 20.0 << "pt," << (r.iY1 - O) / 20.0 << "pt," << r.iX2 / 20.0 << "pt," << (r.iY2 - O) / 20.0
-                << "pt\" coordsize=\"" << std::abs(r.iX2 - r.iX1) << "," << std::abs(r.iY2 - r.iY1)
+                << "pt\" coordsize=\"" << std::max(1, std::abs(r.iX2 - r.iX1)) << "," << std::max(1, std::abs(r.iY2 - r.iY1))
                 << "\" o:allowincell=\"f\" filled=\"f\" strokecolor=\"";
             HexColour(out, r.uColor);
             out << "\" strokeweight=\"" << r.iWidth << "\">\n         <v:path arrowok=\"t\" /> \n";
@@ -281,7 +281,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
                 cw = std::max(cw, chain[k].first - boxL);
                 ch = std::max(ch, chain[k].second - boxT);
             }
-            out << "\" coordsize=\"" << cw << "," << ch << "\" o:allowincell=\"f\" filled=\"f\" strokecolor=\"";
+            out << "\" coordsize=\"" << std::max(1, cw) << "," << std::max(1, ch) << "\" o:allowincell=\"f\" filled=\"f\" strokecolor=\"";
             HexColour(out, r.uColor);
             out << "\" strokeweight=\"" << r.iWidth << "\">\n         <v:stroke joinstyle=\"bevel\" /> \n"
                 << (A ? "         <w10:wrap anchorx=\"page\" anchory=\"paragraph\" /> \n"
@@ -493,7 +493,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
                     path << (text.back() != 'l' ? "," : "") << dx << "," << dy;
             } else {
                 out << "\" coordsize=\"" << maxDx << "," << maxDy << "\" o:allowincell=\"f\" path=\"" << path.str()
-                    << "x,e\" fillcolor=\"";
+                    << "xe\" fillcolor=\"";
                 HexColour(out, R.uColor);
                 out << "\" stroked=\"f\">\n         <v:path arrowok=\"t\" /> \n"
                     << (polyAnchored ? "         <w10:wrap anchorx=\"page\" /> \n"

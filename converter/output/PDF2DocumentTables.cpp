@@ -175,6 +175,15 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
         doc << "   <w:tbl>\n"
             << "     <w:tblPr>\n"
             << "       <w:tblInd w:w=\"" << LI << "\" w:type=\"dxa\" /><w:tblLayout w:type=\"fixed\"/>\n"
+            // Readers place the table by its own cell margins, not by the
+            // rows' exceptions: without these its rules stand a cell margin
+            // left of the drawn ones.
+            << "       <w:tblCellMar>\n"
+            << "        <w:top w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:left w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:bottom w:w=\"0\" w:type=\"dxa\" />\n"
+            << "        <w:right w:w=\"0\" w:type=\"dxa\" />\n"
+            << "       </w:tblCellMar>\n"
             << "     </w:tblPr>\n"
             << "     <w:tblGrid>\n";
         for (std::size_t i = 0; i + 1 < colX.size(); ++i)
@@ -502,6 +511,14 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
 
 namespace {
 
+// An OpenDocument length: points with two decimals.
+std::string Points(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fpt", v);
+    return text;
+}
+
 // Moves a token that reaches beyond the page width back inside, unless it
 // would then overlap the token before it.
 void ClampIntoPage(Token* t, double pageWidth)
@@ -525,10 +542,8 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
 {
     if (!first)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    // OpenDocument and presentation rows are not written yet: the block is
-    // passed over.
-    if (pptx || bODT)
-        return LastOfBlock(first);
+    const bool odt = bODT && !docx && !pptx;
+    const bool rtfOut = !docx && !odt && !pptx;
     if (!spCurPage || !spCurPage->PageTokenizer)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
     const Options& options = pDoc->ConvOptions;
@@ -538,6 +553,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
     const int upLimit = options.GetScalingForFontExpandUpLimit();
     std::iostream& rtf = GetRTFStream();
     std::iostream& doc = GetDOCXDocumentStream();
+    std::iostream& body = GetODTBodyStream();
 
     // Ruled tables exist in the flowing flavours only.
     const auto inRun = [this](const Token* t) {
@@ -655,8 +671,12 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
         }
 
         // (E) A new row or the current one.
+        // In OpenDocument every token of a footer line is a frame of its
+        // own: a token that continued the row would close its frame twice.
         const bool opens = rowBaseline == -1 || iLastLineY > rowBaseline + LS - 30 ||
-                           (t->pPrev && t->iRow > first->iRow && t->iRow > t->pPrev->iRow);
+                           (t->pPrev && t->iRow > first->iRow && t->iRow > t->pPrev->iRow) ||
+                           (odt && bFooterFrames);
+        bool footerFrame = false;
         int L = LS;
         bool footerBox = false;
         if (opens) {
@@ -669,8 +689,8 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                 doc << "   </w:p>\n";
                 open = Open::None;
             }
-            bool footer = bFooterFrames;
-            if (!footer && pageLength != 0 && t->fYBottom > pageLength - options.GetFooterDistance()) {
+            bool footer = bFooterFrames && !pptx;
+            if (!footer && !pptx && pageLength != 0 && t->fYBottom > pageLength - options.GetFooterDistance()) {
                 footer = true;
                 if (Token* back = t->pPrev) {
                     const int line = back->iRow;
@@ -684,7 +704,26 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             if (footer) {
                 const int x = std::min(kMaxTwips, Trunc(t->fXMin * 20));
                 const int X2 = std::min(kMaxTwips, Trunc((tokenizer.fBlockXMax + 20) * 20));
-                if (docx) {
+                if (odt) {
+                    ++iOOFrameNo;
+                    if (StreamIsLastWritten(body, "</text:p>\n")) {
+                        StreamRemoveLastWritten(body, 10);
+                    } else {
+                        AddOOParStyle("fo:margin-top=\"0.00pt\" fo:line-height=\"10.00pt\"", false);
+                        body << "<text:p text:style-name=\"P" << iCurPageNo << "_" << iOOParStyleNo << "\">";
+                    }
+                    body << "<draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
+                         << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(x / 20.0) << "\" svg:y=\""
+                         << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points((X2 - x) / 20.0)
+                         << "\" draw:z-index=\"" << iOOFrameNo << "\"><draw:text-box fo:min-height=\""
+                         << Points(avgH * 0.5) << "\">";
+                    AddOOParStyle("fo:text-align=\"justify\"", false);
+                    AddOOPar("");
+                    dLastDescent = 0;
+                    bFooterFrames = true;
+                    rowFirst = t;
+                    footerFrame = true;
+                } else if (docx) {
                     if (open != Open::Footer) {
                         doc << "   <w:p>\n"
                             << "    <w:pPr>\n"
@@ -719,7 +758,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     bFooterFrames = true;
                     rowFirst = t;
                 }
-            } else if (frames) {
+            } else if (frames && !pptx) {
                 dLastDescent = 0;
                 const int x = std::min(kMaxTwips, Trunc(t->fXMin * 20));
                 if (docx) {
@@ -743,6 +782,17 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             } else {
                 if (t == pFirstFlowToken && T < iFlowPosY && iFlowPosY <= 299) {
                     iFlowPosY = 0;
+                    // The row's text needs a paragraph of its own.
+                    if (odt) {
+                        AddOOParStyle("", false);
+                        AddOOPar("");
+                    }
+                } else if (odt) {
+                    AddOOParStyle("", false);
+                    AddOOPar("");
+                    iPrevFlowPosY = iFlowPosY;
+                } else if (pptx) {
+                    iPrevFlowPosY = iFlowPosY;
                 } else if (!docx) {
                     if (!bNoParMark)
                         rtf << "\\par";
@@ -766,17 +816,25 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     }
                     doc << "   </w:p>\n";
                 }
-                if (!docx && !sectionStarted) {
+                if (rtfOut && !sectionStarted) {
                     StartNewSectRTF(first);
                     sectionStarted = true;
                 }
                 // Fillers.
                 int pos = rowBaseline >= 0 ? rowBaseline : iFlowPosY;
                 const double lm = std::min(1584.0, tokenizer.fBlockXMin - dMarginLeft);
-                while (iLastLineY - pos - Trunc(LS * 19.0 / 23.0 + dLastDescent) > LS) {
-                    if (docx)
+                while (!pptx && iLastLineY - pos - Trunc(LS * 19.0 / 23.0 + dLastDescent) > LS) {
+                    if (docx) {
                         AddEmptyParDOCX(Trunc(20 * lm), LS, false, 0);
-                    else
+                    } else if (odt) {
+                        dOOParMarginLeft = lm;
+                        InsertOOStyleProperties("fo:margin-left=\"" + Points(lm) +
+                                                    "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" +
+                                                    Points(LS / 20.0) + "\"",
+                                                false);
+                        AddOOParStyle("", false);
+                        AddOOPar("");
+                    } else
                         rtf << "\\li" << Trunc(20 * lm) << "\\sb0\\sl-" << LS << "\\slmult0\\par\\pard";
                     iPrevFlowPosY = iFlowPosY;
                     iFlowPosY += LS;
@@ -798,7 +856,16 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                 dLastDescent = LS * 4.0 / 23.0;
                 SB = std::max(0, SB);
                 const int fi = std::max(0, Trunc((t->fXMin - tokenizer.fBlockXMin) * 20));
-                if (docx) {
+                if (odt) {
+                    dOOParMarginLeft = lm;
+                    InsertOOStyleProperties(
+                        "fo:margin-left=\"" + Points(lm) + "\" fo:margin-top=\"" + Points(SB / 20.0) +
+                            "\" fo:line-height=\"" + Points(LS / 20.0) + "\" fo:text-indent=\"" +
+                            Points(std::max(0.0, static_cast<double>(t->fXMin) - tokenizer.fBlockXMin)) + "\"",
+                        false);
+                } else if (pptx) {
+                    // Every token is a text box of its own.
+                } else if (docx) {
                     doc << "   <w:p>\n"
                         << "    <w:pPr>\n";
                     docxTabPos = static_cast<int>(doc.tellp());
@@ -817,7 +884,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                 rowBaseline = iLastLineY;
                 rowFirst = t;
             }
-        } else {
+        } else if (!pptx) {
             // (G) The token continues the current row.
             const int fr = Trunc((tokenizer.fBlockXMin - dMarginLeft) * 20);
             const int tabPos = Trunc((t->fXMin - dMarginLeft) * 20);
@@ -827,7 +894,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
                     const double right = std::max(before->fXMax, before->fDotsEndX);
                     const double gap = t->fXMin - right;
                     if (gap < 2) {
-                        if (gap > 0 && gap > 0.1 * (t->fYBottom - t->fYTop)) {
+                        if (!odt && gap > 0 && gap > 0.1 * (t->fYBottom - t->fYTop)) {
                             if (docx)
                                 doc << "          <w:r><w:t xml:space=\"preserve\"> </w:t></w:r>\n";
                             else
@@ -856,7 +923,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
         iLastFlowKind = 4;
         if (r < -2 && -r > 0.2 * hp)
             r = Trunc(-0.2 * hp);
-        if (!docx) {
+        if (rtfOut) {
             if (std::abs(r) < 2 || std::abs(r) > 9) {
                 rtf << "\\up0 ";
             } else {
@@ -872,7 +939,47 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
         }
 
         // (I) The token's text.
-        if (docx) {
+        const bool number = IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers());
+        if (odt) {
+            dCurLetterSpacing = 0;
+            iCurFontScale = CharScaleX(s, avgH, n, number, upLimit, w, 0.39);
+            GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
+            if (t->fDotsEndX > t->fXMax)
+                InsertTab(rtfTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true, nullptr);
+            if (footerFrame)
+                body << "</draw:text-box></draw:frame></text:p>\n";
+        } else if (pptx) {
+            const int m0 = Trunc(std::fabs(t->fYBottom - t->fYTop) * 1.5);
+            int m = m0;
+            Token* u = t->pNext;
+            while (u && u->iRow == t->iRow)
+                u = u->pNext;
+            double top = -1;
+            for (; u && u->iRow == t->iRow + 1; u = u->pNext)
+                if (IsBetweenY(u->fXMin, t->fXMin, t->fXMax) || IsBetweenY(u->fXMax, t->fXMin, t->fXMax) ||
+                    IsBetweenY(t->fXMin, u->fXMin, u->fXMax) || IsBetweenY(t->fXMax, u->fXMin, u->fXMax))
+                    top = top < 0 ? Trunc(u->fYTop) : std::min(top, static_cast<double>(Trunc(u->fYTop)));
+            if (top > 0)
+                m = Trunc(std::min(std::fabs(std::max(static_cast<double>(t->fYBottom), top) - t->fYTop),
+                                   static_cast<double>(m0)));
+            InsertTxtBoxBegPPT2007(Trunc(t->fXMin), Trunc(t->fYTop),
+                                   Trunc(w) + (t->dFontSize < 20 ? m : m / 2), m);
+            const auto properties = [&] {
+                pptSlideStream << "        <a:p>\n"
+                               << "          <a:pPr>\n"
+                               << "            <a:lnSpc>\n"
+                               << "              <a:spcPts val=\"" << L * 5 << "\"/>\n"
+                               << "            </a:lnSpc>\n"
+                               << "          </a:pPr>\n";
+            };
+            properties();
+            PutTokenTextPPT2007(t, s, false);
+            pptSlideStream << "        </a:p>\n";
+            properties();
+            pptSlideStream << "        </a:p>\n"
+                           << "      </p:txBody>\n"
+                           << "    </p:sp>\n";
+        } else if (docx) {
             PutTokenTextDOCX(doc, t, SStreamReset(docxPageStream), s, r, 0, false, false, 0);
             if (t->fDotsEndX > t->fXMax)
                 InsertTabDOCX(t, docxTabPos, Trunc((t->fDotsEndX - dMarginLeft) * 20), true);
@@ -891,7 +998,6 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             int sp = Trunc(CharSpacingX(s, avgH, n, false, t, f));
             if (sp < -7 && dist > 10)
                 sp += 1;
-            const bool number = IsAnyKindOfNumber(t->sText, false, 0, options.GetEuropNumbers());
             rtf << "\\expndtw" << sp << "\\charscalex" << CharScaleX(s, avgH, n, number, upLimit, w, f) << ' ';
             GetTokenFontPaddedText_Word_RTF(t, false, true, false, false);
             if (t->fDotsEndX > t->fXMax)

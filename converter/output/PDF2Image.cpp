@@ -1,15 +1,212 @@
 #include "converter/output/PDF2Image.h"
 
+#include "converter/Document.h"
 #include "converter/Error.h"
-#include "converter/output/WriterPlaceholder.h"
+#include "converter/Image/ImageConverter.h"
+#include "converter/Page.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Util/Numbers.h"
+#include "converter/Util/Path.h"
+#include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
+
+#include <iomanip>
+#include <limits>
+#include <sstream>
 
 namespace Corvanta {
 namespace VUD {
 
-PDF2Image::PDF2Image(Document*, const std::wstring&, const std::wstring&, ImageFormat, bool, bool, unsigned short,
-                     unsigned int, unsigned int, ImageQuality, unsigned int, ProgressMonitor* monitor)
+namespace {
+
+const wchar_t* Extension(PDF2Image::ImageFormat format)
 {
-    RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
+    switch (format) {
+    case PDF2Image::BMP:
+        return L"bmp";
+    case PDF2Image::JPEG:
+        return L"jpg";
+    case PDF2Image::GIF:
+    case PDF2Image::MultiPageGIF:
+        return L"gif";
+    case PDF2Image::TIFF:
+    case PDF2Image::MultiPageTIFF:
+        return L"tif";
+    case PDF2Image::PNG:
+        return L"png";
+    }
+    return L"";
+}
+
+// The page number padded with "0" to the digits of the page count.
+void SetPageNumWidth(std::wostringstream& stream, unsigned int pageCount)
+{
+    if (pageCount == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    stream << std::setw(static_cast<int>(std::to_wstring(pageCount).size())) << std::setfill(L'0');
+}
+
+// The picture's name: base "_" page "." extension; page 0 is the file of
+// all pages, without a number.
+std::wstring PictureName(const std::wstring& baseName, unsigned int pageCount, unsigned int page,
+                         const std::wstring& extension)
+{
+    if (extension.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    std::wostringstream name;
+    name << baseName;
+    if (page != 0) {
+        name << L"_";
+        SetPageNumWidth(name, pageCount);
+        name << page;
+    }
+    name << L"." << extension;
+    return name.str();
+}
+
+std::wstring GetPictureFilePath(const std::wstring& folder, const std::wstring& baseName, unsigned int pageCount,
+                                unsigned int page, const std::wstring& extension)
+{
+    if (folder.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    return AppendTrailingDelimIfMissing(folder) + PictureName(baseName, pageCount, page, extension);
+}
+
+// The link of the index: the name alone, as an attribute value.
+U8String GetPictureLink(const std::wstring& baseName, unsigned int pageCount, unsigned int page,
+                        const std::wstring& extension)
+{
+    U8String link;
+    AdjustUnicodeTextForXML(ToU16(PictureName(baseName, pageCount, page, extension)), link);
+    return link;
+}
+
+} // namespace
+
+PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wstring& baseName, ImageFormat format,
+                     bool grayscale, bool htmlIndex, unsigned short dpi, unsigned int height, unsigned int width,
+                     ImageQuality quality, unsigned int frameDelay, ProgressMonitor* monitor)
+{
+    if (!doc)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!doc->IsAnythingSelected())
+        throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    if (folderIn.empty() || !FileDirExists(folderIn))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (baseName.empty() || baseName.find(L'/') != std::wstring::npos)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (dpi == 0 && height == 0 && width == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (dpi == 0 && height != 0 && width != 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (dpi != 0 && (height != 0 || width != 0))
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (format == JPEG && quality > 100)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(quality));
+    if (format == JPEG && quality == 0)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+
+    const std::wstring folder = AppendTrailingDelimIfMissing(folderIn);
+    const std::wstring extension = Extension(format);
+    const unsigned int pageCount = doc->GetPagesNum();
+    const bool perPage = format == BMP || format == JPEG || format == GIF || format == TIFF || format == PNG;
+    const bool allPages = format == MultiPageGIF || format == MultiPageTIFF;
+
+    std::ostringstream index;
+    InitStreamStdLocale(index);
+    U8String start;
+    if (htmlIndex) {
+        U8String title;
+        AdjustUnicodeTextForXML(ToU16(baseName), title);
+        index << "<html>\n"
+              << "<head>\n"
+              << "<title>" << title << "</title>\n"
+              << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+              << "</head>\n"
+              << "<body bgcolor=\"#FFFFFF\" text=\"#000000\" leftmargin=\"5px\" topmargin=\"0\" marginwidth=\"0\" "
+                 "marginheight=\"0\">\n"
+              << "<table width=\"100%\" height=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td "
+                 "width=\"5%\" height=\"100%\" nowrap valign=\"top\">\n";
+    }
+
+    ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(pageCount), 0);
+    ImageConverter::ImgVector pictures;
+    const std::uint16_t delay =
+        static_cast<std::uint16_t>(std::min<unsigned int>(frameDelay, std::numeric_limits<std::uint16_t>::max()));
+    for (unsigned int n = 1; n <= pageCount; ++n) {
+        progress.SetProgress(static_cast<int>(n));
+        if (!doc->IsAnythingSelectedOnPage(n))
+            continue;
+        const Page::Ptr page = doc->GetPage(n);
+        unsigned int w = width, h = height, stride = 0;
+        const Page::PixelBuffer pixels = page->RenderForImgConversion(
+            static_cast<unsigned short>(page->GetPageRotation()), dpi, !grayscale, w, h, stride);
+        if (w == 0 || h == 0)
+            throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+        auto picture = std::make_shared<ImageConverter>();
+        picture->Load(pixels.get(), w, h, static_cast<char>(stride * 8 / w), stride, false, 0, false);
+        if (perPage) {
+            const std::wstring path = GetPictureFilePath(folder, baseName, pageCount, n, extension);
+            if (htmlIndex) {
+                const U8String link = GetPictureLink(baseName, pageCount, n, extension);
+                index << "\n<a href=\"" << link << "\" target=pic>Page " << n << "</a><br>";
+                if (start.empty())
+                    start = link;
+            }
+            if (FileDirExists(path))
+                throw Error(ERR_FILE_CREATE, CORVANTA_HERE);
+            switch (format) {
+            case BMP:
+                picture->SaveBMP(path);
+                break;
+            case JPEG:
+                picture->SaveJPEG(path, quality);
+                break;
+            case GIF:
+                picture->SaveGIF(path);
+                break;
+            case TIFF:
+                picture->SaveTIFF(path);
+                break;
+            default:
+                picture->SavePNG(path);
+                break;
+            }
+        } else if (format == MultiPageGIF) {
+            picture->SetFrameDelay(delay);
+            pictures.push_back(picture);
+        } else if (format == MultiPageTIFF) {
+            pictures.push_back(picture);
+        }
+    }
+
+    if (allPages) {
+        const std::wstring path = GetPictureFilePath(folder, baseName, pageCount, 0, extension);
+        if (htmlIndex) {
+            const U8String link = GetPictureLink(baseName, pageCount, 0, extension);
+            index << "\n<a href=\"" << link << "\" target=pic>All pages</a><br>";
+            if (start.empty())
+                start = link;
+        }
+        if (FileDirExists(path))
+            throw Error(ERR_FILE_SAVE, CORVANTA_HERE);
+        if (format == MultiPageTIFF)
+            ImageConverter::SaveTIFF(path, pictures);
+        else
+            ImageConverter::SaveGIF(path, pictures);
+        pictures.clear();
+    }
+
+    if (htmlIndex) {
+        index << "</td><td width=\"95%\" height=\"100%\">\n"
+              << "<iframe name=pic width=\"100%\" height=\"100%\" src=\"" << start << "\">\n"
+              << "</iframe></td></tr></table>\n"
+              << "</body>\n"
+              << "</html>\n";
+        // FileSetContent refuses an existing file (ERR_FILE_SAVE) and checks
+        // every write and the close.
+        FileSetContent(folder + baseName + L".htm", index.str());
+    }
 }
 
 PDF2Image::~PDF2Image() = default;

@@ -1,10 +1,16 @@
 #pragma once
 // The page image writer: one object renders the selected pages of a
-// conversion document into picture files of one format in a folder.
+// conversion document into picture files of one format in a folder: one
+// file per page ("base_07.png", the number padded to the digits of the page
+// count), or one animated GIF or multi-page TIFF of all pages ("base.gif").
+// On request it also writes an HTML index page ("base.htm") that links every
+// picture and shows the chosen one in a frame.
 //
-// The conversion is not built yet: the constructor reads no page, creates no
-// file and fails with ERR_NOT_IMPLEMENTED (ERR_ABORTED when the monitor has
-// asked for a cancel).
+// The whole export runs in the constructor; no text analysis takes place.
+// Existing files are never overwritten: a page picture that exists is
+// ERR_FILE_CREATE, the all-pages file or the index ERR_FILE_SAVE; pictures
+// written before a failure stay, the index is written last. Names and links
+// in the index are escaped for HTML.
 
 #include "converter/Types.h"
 
@@ -29,9 +35,16 @@ public:
         PNG = 6,
     };
 
+    // Exactly one of `dpi`, `height` and `width` (pixels) is non-zero; the
+    // quality is checked for JPEG only (1 to 100); `frameDelay` (hundredths
+    // of a second) goes with every frame of an animated GIF. ERR_WRONG_PARAM
+    // for a null document, a folder that is empty or does not exist, an
+    // empty base name or one holding "/", another sizing or a quality out of
+    // range, all before anything is rendered; ERR_NO_SELECTION without a
+    // selected page. Any other format renders the pages and writes nothing.
     PDF2Image(Document* doc, const std::wstring& folder, const std::wstring& baseName, ImageFormat format,
-              bool grayscale, bool htmlIndex, unsigned short dpi, unsigned int width, unsigned int height,
-              ImageQuality quality, unsigned int tiffSetting, ProgressMonitor* monitor);
+              bool grayscale, bool htmlIndex, unsigned short dpi, unsigned int height, unsigned int width,
+              ImageQuality quality, unsigned int frameDelay, ProgressMonitor* monitor);
     virtual ~PDF2Image();
     PDF2Image(const PDF2Image&) = delete;
     PDF2Image& operator=(const PDF2Image&) = delete;

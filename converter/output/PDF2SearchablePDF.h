@@ -1,10 +1,19 @@
 #pragma once
-// The searchable PDF writer: one object copies a PDF document with an
-// invisible text layer on the chosen pages.
+// The searchable PDF writer: copies a PDF document byte for byte and appends
+// one incremental update that lays the words the layout analysis finds on
+// the chosen pages over them as invisible text (render mode 3) in an added
+// composite font ("CorvPCVP2SPF1", Identity-H with a ToUnicode map), each
+// word scaled to the width of its box, so that readers can search and select
+// it while the page looks as before. An encrypted source gives a copy with
+// the same encryption, opened with the source's password.
 //
-// The conversion is not built yet: the constructor reads no page, creates no
-// file and fails with ERR_NOT_IMPLEMENTED (ERR_ABORTED when the monitor has
-// asked for a cancel).
+// It works on the file engine and the raw object layer of the PDF library.
+// The source is only read; an output path naming the source itself is
+// refused before anything is created. A failure or a cancel after the output
+// was created removes it. Page-tree walks end a "Kids" or "Parent" cycle, or
+// a tree deeper than they allow, with ERR_PDF_STRUCTURE.
+
+#include "DOD/COS/Content/Operator.h"
 
 #include <string>
 #include <vector>
@@ -12,20 +21,28 @@
 namespace Corvanta {
 namespace VUD {
 
-class Document;
 class ProgressMonitor;
+class Token;
 namespace PDF {
 class Document;
 }
 
-class PDF2SearchablePDF {
-public:
-    PDF2SearchablePDF(PDF::Document* document, const std::wstring& path, const std::vector<bool>& pages,
-                      ProgressMonitor* monitor);
-    virtual ~PDF2SearchablePDF();
-    PDF2SearchablePDF(const PDF2SearchablePDF&) = delete;
-    PDF2SearchablePDF& operator=(const PDF2SearchablePDF&) = delete;
-};
+// Flag i set: page i + 1 receives the layer (pages beyond the flags none).
+// ERR_WRONG_PARAM for a null document, an empty path or no flags;
+// ERR_OBJ_NOT_SUPPORTED_OPERATION (extra value the type) for a document that
+// is no PDF conversion document. Errors of the library and of the page
+// drawing pass unchanged.
+void PDF2SearchablePDF(PDF::Document* document, const std::wstring& outputPath, const std::vector<bool>& pages,
+                       ProgressMonitor* monitor);
+
+// The text operators of one page's layer for the text tokens from `first` on
+// (along pNext; other tokens are passed over): per word Tf (the font size,
+// the box height truncated), Tm (left, `height` - bottom: the box's lower
+// left corner, which the page's rotation matrix then places), Tz (the width
+// scale) where they change, and Tj with the word's UTF-16 code units as
+// two-byte codes. A token the analysis merged from several words gives each
+// word at its own characters' positions.
+std::vector<DOD::COS::Content::Operator> SearchableTextOperators(const Token* first, double height);
 
 } // namespace VUD
 } // namespace Corvanta

@@ -16,10 +16,27 @@
 #include "converter/output/OOoCalcHelper.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <memory>
 
 namespace Corvanta {
 namespace VUD {
+
+namespace {
+
+// A percentage cell holds its fraction: true when `text` was rewritten.
+bool PercentToFraction(std::u16string& text, const std::string& format)
+{
+    const std::size_t percent = format.find('%');
+    if (percent == std::string::npos || percent == 0)
+        return false;
+    std::u16string adjusted;
+    AdjustToPercentFormat(adjusted, text, format);
+    text = adjusted;
+    return true;
+}
+
+} // namespace
 
 PDF2Spreadsheet::PDF2Spreadsheet(Document* doc) : m_doc(doc)
 {
@@ -131,94 +148,372 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
     int widest = 0;
     int halfPoints = 20;
 
+    const bool customMode = m_doc->IsCustSpreadsheetModeEnabled();
+    if (customMode)
+        m_doc->ClearVertLinesHitCounts();
+    const PageNumber firstSelected = m_doc->Selections.begin()->first;
+    const PageNumber lastSelected = m_doc->Selections.rbegin()->first;
+
     ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(selectedPages), 0, ProgressMonitor::MSG_DEFAULT);
     int pageCount = 0;
     int currentRow = 0;
+    int extraAfterPage = 0;
     bool firstPage = true;
     while (true) {
         progress.SetProgress(++pageCount);
         if (progress.InterruptionRequested())
             throw Error(ERR_ABORTED, CORVANTA_HERE);
-        const int rowBase = firstPage ? 1 : currentRow + static_cast<int>(options.GetNumOfRowsBetweenPagesExcel()) + 1;
+        const int rowBase = firstPage ? 1 : currentRow + extraAfterPage + 1;
         firstPage = false;
         m_pageRowOffset = rowBase;
         currentRow = rowBase - 1;
         halfPoints = 20;
+        // The automatic row lines the page gets here go with the page.
+        const Page::AutoHorLinesAutoRestore restoreLines(m_page);
 
         Tokenizer& tokenizer = *m_page->PageTokenizer;
+        // Token preparation before the layout analysis.
+        if (selectedPages > options.GetNumOfPagesToCleanTokVHLines()) {
+            Split4SpaceTokens(tokenizer.pFirst);
+            Split2NumberTokens(tokenizer.pFirst);
+        }
+        if (!options.GetKeepSeparateUSD())
+            MergeSWithNumber(tokenizer.pFirst);
+        UnMarkNonConvertToExcelTokens(false);
+        // Rotated tokens shape the rows and columns but make no cells.
+        const bool rotatedMarked = options.GetRotTokensToExcel() && MarkRotatedTokens(tokenizer.pFirst, true);
         tokenizer.CalculateConversion(true, false);
-        const Page::Ptr structure = m_doc->IsCustSpreadsheetModeEnabled() ? m_page : nullptr;
+        const Page::Ptr structure = customMode ? m_page : nullptr;
         Token* chain = tokenizer.CalculateTokenPositions(structure, true);
-        int firstRowNo = -1;
-        int largestRowNo = -1;
-        for (Token* token = chain; token; token = token->pNext) {
-            if (token->iType != Token::Text || !token->bActive || token->sText.empty() || token->iRow < 0 ||
-                token->iColumn < 0)
-                continue;
-            std::u16string value = token->sText;
-            while (!value.empty() && value.back() == u' ')
-                value.pop_back();
-            if (value.empty())
-                continue;
-            if (firstRowNo < 0)
-                firstRowNo = token->iRow;
-            largestRowNo = std::max(largestRowNo, token->iRow);
-            const int column = std::max(token->iColumn, 1);
-            if (column > 256)
-                continue;
-            if (type == CT_MSExcel21 && token->iRow + m_pageRowOffset >= 65531) {
-                if (!grid->m_rowLimitNoted) {
-                    std::u16string message = u"Amount of rows exceeds the limit (page ";
-                    for (char c : std::to_string(m_pageNo))
-                        message += static_cast<char16_t>(c);
-                    message += u")";
-                    MiniExcelCellNew(*grid, 65532, 1, message, "@", 40, 0, nullptr);
-                    grid->m_rowLimitNoted = true;
-                }
-                break;
-            }
-            const int row = m_pageRowOffset + token->iRow - firstRowNo;
-            currentRow = std::max(currentRow, row);
-            if (token->dFontSize > 5 && token->dFontSize < 40)
-                halfPoints = static_cast<int>(2 * token->dFontSize + 0.5);
-            else if (token->dFontSize >= 40)
-                halfPoints = 80;
-            int style = 0;
-            if (grid) {
-                std::string face;
-                Color color = 0;
-                TokenFont(*token, face, style, color);
-            }
-            widest = std::max(widest, column);
-            widths[column - 1] = std::max(widths[column - 1],
-                                          std::min(static_cast<int>(value.size() + 1) * halfPoints, 30 * halfPoints));
-
-            const bool isNumber = IsAnyKindOfNumber(value, options.GetTrailMinusesExcel(), 0, m_europNumbers);
-            std::string format;
-            if (type != CT_CSV && type != CT_TablePreview) {
-                if (isNumber) {
-                    GetTokenFontPaddedText_Excel_Auto21(value, "", true, &format);
-                } else {
-                    std::u16string copy = value;
-                    GetTokenFontPaddedText_Excel_Auto21(copy, "", false, &format, token->iDateKind);
-                }
-            }
-            if (type == CT_CSV) {
-                CSVCell(row, column, value, false);
-            } else if (type == CT_TablePreview) {
-                TableCell(table, row, column, value);
-            } else {
-                const std::size_t percent = format.find('%');
-                if (percent != std::string::npos && percent != 0) {
-                    std::u16string adjusted;
-                    AdjustToPercentFormat(adjusted, value, format);
-                    value = adjusted;
-                }
-                // Sheet rows count from 1, the grid's from 0.
-                MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value, format,
-                                 halfPoints, style, token);
+        if (rotatedMarked) {
+            MarkRotatedTokens(tokenizer.pFirst, false);
+            MarkRotatedTokens(chain, false);
+        }
+        if (chain) {
+            RemoveGarbageExcelRows(chain);
+            RemoveLeadingDots(chain);
+            CheckVerticalPos(chain);
+            MergeCloseRows(chain);
+            if (!customMode) {
+                ImproveTokensPositions(chain);
+                if (options.GetImpove1TokRowPosExcel())
+                    Improve1TokRowPositions(chain);
             }
         }
+        if (customMode && !m_page->IsCustHorLinesEnabled()) {
+            m_page->ClearHorLinesAutoPage();
+            m_page->CalcPageHorLinesAuto(true, monitor);
+        }
+        m_europNumbers = options.GetEuropNumbers();
+        const std::shared_ptr<Page::CSData> record = customMode ? m_page->RangeCSData : nullptr;
+
+        // The row band of the custom mode: cells collected between two row
+        // lines, by output column.
+        struct Band {
+            std::vector<std::u16string> text = std::vector<std::u16string>(101);
+            std::vector<std::u16string> alternative = std::vector<std::u16string>(101);
+            std::vector<std::string> format = std::vector<std::string>(101, "D");
+            int columns = 0;
+            int section = -1;
+            void Clear()
+            {
+                for (int i = 0; i <= 100; ++i) {
+                    text[static_cast<std::size_t>(i)].clear();
+                    alternative[static_cast<std::size_t>(i)].clear();
+                    format[static_cast<std::size_t>(i)] = "D";
+                }
+                columns = 0;
+            }
+        } band;
+        bool bandWritten = true;
+        int lastBandRowNo = 0;
+        int lastAppendedRowNo = -1;
+        std::size_t lineIndex = 0;
+        int bandRow = 0;
+        int mergedRows = 0;
+        const Section* bandSection = nullptr;
+        auto writeBand = [&](int row, bool useAlternative) {
+            for (int c = 1; c <= std::min(band.columns, 100); ++c) {
+                const auto i = static_cast<std::size_t>(c);
+                std::u16string cell = band.text[i];
+                if (cell.empty())
+                    continue;
+                std::string format = band.format[i];
+                if (bandSection) {
+                    // The divider of output column c, counting the others.
+                    int seen = 0;
+                    for (const VertLine& line : bandSection->VertLines) {
+                        if (line.Type == VertLine::Skip)
+                            continue;
+                        if (++seen == c) {
+                            if (line.Type == VertLine::Text)
+                                format = "@";
+                            break;
+                        }
+                    }
+                }
+                if (type == CT_CSV) {
+                    CSVCell(row, c, cell, true);
+                } else if (type == CT_TablePreview) {
+                    TableCell(table, row, c, cell);
+                } else {
+                    if (!PercentToFraction(cell, format)) {
+                        if (format.find('$') != std::string::npos || format.find('\xA3') != std::string::npos)
+                            GetTokenFontPaddedText_Excel_Auto21(cell, "", true, nullptr);
+                        if (useAlternative && options.GetEuropNumbers() && format == "@" &&
+                            !band.alternative[i].empty())
+                            cell = band.alternative[i];
+                    }
+                    if (format == "D")
+                        format.clear();
+                    MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(c), cell, format,
+                                     halfPoints, 0, nullptr);
+                }
+            }
+        };
+
+        int firstRowNo = -1;
+        int largestRowNo = -1;
+        int extraRows = 0;
+        int previousColumn = -1;
+        int previousSheetRow = -1;
+        float previousBottom = -1;
+        bool pageEnds = false;
+        for (Token* token = chain; token && !pageEnds; token = token->pNext) {
+            if (token->iType != Token::Text)
+                continue;
+            bool gapCheck = true;
+            do {
+                if (!token->bActive || token->sText.empty() || token->iRow < 0 || token->iColumn < 0)
+                    break;
+                const Section* section = nullptr;
+                int sectionIndex = -1;
+                if (customMode) {
+                    sectionIndex = tokenizer.iSectForToken(m_page, token);
+                    if (record && sectionIndex >= 0 && static_cast<std::size_t>(sectionIndex) < record->Sections.size())
+                        section = record->Sections[static_cast<std::size_t>(sectionIndex)].get();
+                    // Header and footer bands, sections and Skip columns.
+                    if (m_page->GetUseHeader() && (!m_page->GetShowFirstHeader() || m_pageNo > firstSelected) &&
+                        token->fYBottom <= m_page->GetHeaderPos())
+                        break;
+                    if (m_page->GetUseFooter() && (!m_page->GetShowLastFooter() || m_pageNo < lastSelected) &&
+                        0.2 * token->fYBottom + 0.8 * token->fYTop >= m_page->GetFooterPos())
+                        break;
+                    if (!section || token->iColumn < 1)
+                        break;
+                    const auto divider = static_cast<std::size_t>(token->iColumn - 1);
+                    if (section && divider < section->VertLines.size() &&
+                        section->VertLines[divider].Type == VertLine::Skip)
+                        break;
+                }
+                std::u16string value = token->sText;
+                while (!value.empty() && value.back() == u' ')
+                    value.pop_back();
+                if (value.empty())
+                    break;
+                if (firstRowNo < 0)
+                    firstRowNo = token->iRow;
+                largestRowNo = std::max(largestRowNo, token->iRow);
+                if (token->iColumn >= 256) {
+                    gapCheck = false;
+                    break;
+                }
+                if (type == CT_MSExcel21 && token->iRow + m_pageRowOffset >= 65531) {
+                    if (!grid->m_rowLimitNoted) {
+                        std::u16string message = u"Amount of rows exceeds the limit (page ";
+                        for (char c : std::to_string(m_pageNo))
+                            message += static_cast<char16_t>(c);
+                        message += u")";
+                        MiniExcelCellNew(*grid, 65532, 1, message, "@", 40, 0, nullptr);
+                        grid->m_rowLimitNoted = true;
+                    }
+                    pageEnds = true;
+                    gapCheck = false;
+                    break;
+                }
+                int row = m_pageRowOffset + token->iRow - firstRowNo - mergedRows;
+
+                // The band decision of the custom mode.
+                bool inBand = false;
+                if (customMode) {
+                    inBand = m_page->IsCustHorLinesEnabled() ||
+                             (section && (section->CalcMode != Section::Standard || section->HorLinesShift != 0));
+                    if (inBand) {
+                        m_rowBandMode = true;
+                        if (m_calcWriter && type == CT_MSExcel2007)
+                            m_calcWriter->m_wrapText = true;
+                        if (token->iRow > lastBandRowNo) {
+                            int passed = 0;
+                            const std::size_t lines = m_page->GetNumberOfHorLines(monitor);
+                            while (lineIndex < lines && m_page->GetHorLinePos(lineIndex) < token->iRowY - 2) {
+                                ++lineIndex;
+                                ++passed;
+                            }
+                            if (passed > 0 || sectionIndex != band.section) {
+                                if (band.columns > 0) {
+                                    writeBand(currentRow + 1, true);
+                                    ++currentRow;
+                                    bandWritten = true;
+                                }
+                                if (options.GetKeepEmptyHLRowsExcel() && passed > 1)
+                                    currentRow += passed - 1;
+                                band.Clear();
+                            }
+                            band.section = sectionIndex;
+                            bandSection = section;
+                            bandRow = currentRow + 1;
+                            lastBandRowNo = token->iRow;
+                        } else {
+                            bandRow = currentRow + 1;
+                            bandWritten = false;
+                        }
+                    } else {
+                        if (!bandWritten && section) {
+                            if (band.columns > 0) {
+                                writeBand(currentRow + 1, false);
+                                ++currentRow;
+                            }
+                            band.Clear();
+                        }
+                        m_rowBandMode = false;
+                    }
+                }
+
+                // The output column closes up over Skip columns.
+                int column = std::max(token->iColumn, 1);
+                if (customMode && section) {
+                    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(column), 250);
+                    for (std::size_t i = 0; i < count && i < section->VertLines.size(); ++i)
+                        if (section->VertLines[i].Type == VertLine::Skip)
+                            --column;
+                    column = std::max(column, 1);
+                }
+                if (options.GetExtraRowsExcel() && previousBottom >= 0 && token->fYBottom > 100 &&
+                    token->fYBottom > previousBottom + 20)
+                    ++extraRows;
+                previousBottom = token->fYBottom;
+                if (customMode && !inBand) {
+                    if (previousColumn < 0)
+                        previousColumn = column;
+                    if (previousSheetRow >= 0 && options.GetEliminateEmptyRows() && previousColumn >= column &&
+                        row > previousSheetRow + 1) {
+                        row = previousSheetRow + 1;
+                    }
+                    if (options.GetExcelTableUnfold() && row > 255) {
+                        gapCheck = false;
+                        break;
+                    }
+                    previousColumn = column;
+                    previousSheetRow = row;
+                }
+                if (!inBand)
+                    currentRow = std::max(currentRow, row);
+                if (token->dFontSize > 5 && token->dFontSize < 40)
+                    halfPoints = static_cast<int>(2 * token->dFontSize + 0.5);
+                else if (token->dFontSize >= 40)
+                    halfPoints = 80;
+                int style = 0;
+                if (grid) {
+                    std::string face;
+                    Color color = 0;
+                    TokenFont(*token, face, style, color);
+                }
+                widest = std::max(widest, std::min(column, 256));
+                widths[static_cast<std::size_t>(column - 1)] =
+                    std::max(widths[static_cast<std::size_t>(column - 1)],
+                             std::min(static_cast<int>(value.size() + 1) * halfPoints, 30 * halfPoints));
+
+                if (options.GetTrailMinusesExcel())
+                    MoveTrailingMinus(value);
+                const std::u16string unconverted = value;
+                bool isNumber = false;
+                if (type == CT_CSV || !options.GetEuropNumbers()) {
+                    isNumber = IsAnyKindOfNumber(value, false, 0, false);
+                } else if (IsNumberWithPoints_And_Decimal_Comma(value)) {
+                    // European digits: points and commas trade places.
+                    for (char16_t& c : value)
+                        c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+                    isNumber = IsAnyKindOfNumber(value, false, 0, true);
+                    m_europNumbers = false;
+                }
+                token->bIsNumber = isNumber;
+                std::string format;
+                const std::string columnType =
+                    customMode && section && static_cast<std::size_t>(token->iColumn - 1) < section->VertLines.size()
+                        ? ColumnTypeEnumToStr(section->VertLines[static_cast<std::size_t>(token->iColumn - 1)].Type)
+                        : std::string(customMode ? "D" : "");
+                const bool blankFreeNumber = isNumber && IsNumberWithBlanks(value, false) != 0;
+                if (type != CT_CSV && type != CT_TablePreview &&
+                    !(inBand &&
+                      (blankFreeNumber || !band.text[static_cast<std::size_t>(std::min(column, 100))].empty()))) {
+                    if (isNumber) {
+                        GetTokenFontPaddedText_Excel_Auto21(value, columnType, true, &format);
+                    } else {
+                        std::u16string copy = value;
+                        GetTokenFontPaddedText_Excel_Auto21(copy, columnType, false, &format, token->iDateKind);
+                    }
+                }
+                if (inBand) {
+                    if (token->iColumn > 100)
+                        throw Error(ERR_OUT_DOC_CANNOT_FIT_DATA, CORVANTA_HERE, token->iColumn);
+                    const auto i = static_cast<std::size_t>(column);
+                    std::u16string& cell = band.text[i];
+                    if (cell.empty()) {
+                        band.format[i] = format.empty() ? "D" : format;
+                    } else {
+                        if (options.GetEuropNumbers() && !band.alternative[i].empty() && band.alternative[i] != cell)
+                            cell = band.alternative[i];
+                        band.alternative[i].clear();
+                        cell += u'\n';
+                        band.format[i] = "@";
+                        if (token->iRow != lastAppendedRowNo)
+                            ++mergedRows;
+                    }
+                    lastAppendedRowNo = token->iRow;
+                    if (cell.size() + value.size() + 1 < 255 || type != CT_MSExcel21) {
+                        if (cell.empty()) {
+                            cell = value;
+                            if (options.GetEuropNumbers())
+                                band.alternative[i] = unconverted;
+                        } else {
+                            cell += unconverted;
+                        }
+                    }
+                    band.columns = std::max(band.columns, column);
+                    currentRow = std::max(currentRow, bandRow - 1);
+                } else if (type == CT_CSV) {
+                    CSVCell(row, column, value, false);
+                } else if (type == CT_TablePreview) {
+                    TableCell(table, row, column, value);
+                } else {
+                    PercentToFraction(value, format);
+                    // Sheet rows count from 1, the grid's from 0.
+                    MiniExcelCellNew(*grid, static_cast<unsigned>(row - 1), static_cast<unsigned>(column), value,
+                                     format, halfPoints, style, token);
+                }
+            } while (false);
+            // One empty row between two blocks far apart.
+            const Token* next = token->pNext;
+            while (next && next->iType != Token::Text)
+                next = next->pNext;
+            if (gapCheck && !customMode && next &&
+                (next->bInParagraph != token->bInParagraph || next->iBlock != token->iBlock) && token->iRowY > 0 &&
+                next->iRowY - token->iRowY > 1.5 * std::max(token->dFontSize, next->dFontSize)) {
+                ++m_pageRowOffset;
+                ++m_rowsUsed;
+            }
+        }
+        if (m_rowBandMode && band.columns > 0) {
+            writeBand(currentRow + 1, false);
+            ++currentRow;
+            band.Clear();
+        }
+        // The rows the next page leaves free.
+        extraAfterPage = static_cast<int>(options.GetNumOfRowsBetweenPagesExcel());
+        if (customMode && options.GetExtraRowsExcel())
+            extraAfterPage = extraRows + 1;
+        else if (customMode && options.GetEliminateEmptyRows())
+            extraAfterPage = 1;
         if (largestRowNo >= 0)
             m_rowsUsed += largestRowNo - firstRowNo + 1;
         if (!(range.first != 0 && range.first == range.last))
@@ -260,6 +555,30 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             grid->SaveToExcel21File(path);
         m_calcWriter.reset();
     }
+}
+
+void PDF2Spreadsheet::MoveTrailingMinus(std::u16string& text) const
+{
+    if (text.size() < 2)
+        return;
+    const bool europ = m_doc->ConvOptions.GetEuropNumbers();
+    std::size_t p = text.size() - 1;
+    for (;; --p) {
+        const char16_t c = text[p];
+        if (c == u'-')
+            break;
+        if ((c >= u'0' && c <= u'9') || std::iswalpha(static_cast<wint_t>(c)) || p == 1)
+            return;
+    }
+    const std::u16string prefix = text.substr(0, p);
+    if (!(IsAnyKindOfNumberStrict(prefix, false, 0, europ) || IsNumberWithBlanks(prefix, false) ||
+          (europ && IsNumberWithPoints_And_Decimal_Comma(prefix))))
+        return;
+    const std::size_t first = prefix.find_first_not_of(u' ');
+    if (first == std::u16string::npos)
+        return;
+    text.erase(p, 1);
+    text.insert(first, 1, u'-');
 }
 
 std::string ColumnTypeEnumToStr(VertLine::ColumnType type)

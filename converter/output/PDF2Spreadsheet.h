@@ -41,6 +41,10 @@ void AdjustToPercentFormat(std::u16string& out, const std::u16string& in, const 
 // ERR_WRONG_PARAM, carrying the value, for any other value.
 std::string ColumnTypeEnumToStr(VertLine::ColumnType type);
 
+// Sets `selected` of every rotated text token of the chain to `value`; true
+// when there was one.
+bool MarkRotatedTokens(Token* chain, bool value);
+
 class PDF2Spreadsheet {
 public:
     // What one conversion produces.
@@ -117,6 +121,35 @@ public:
     void Excel2003Cell(int row, int column, const std::u16string& text);
     // The format an automation interface would take; applied to nothing.
     void Excel_Automation_NumberFormat(void* range, const std::u16string& text, int type) const;
+
+    // Token passes before the layout analysis of a page. Splits tokens at
+    // the first gap of four spaces unless a token of the same edges has
+    // none; true when one was split.
+    bool Split4SpaceTokens(Token* chain);
+    // Unselects the repeated-character runs (with `keepExact` not those that
+    // are one exactly).
+    void UnMarkNonConvertToExcelTokens(bool keepExact);
+    // Puts `saved` back as the page's first token when the chain was
+    // replaced (character recognition).
+    void RestoreTokensAfterOCR(Token* saved);
+    // Whether the band (bottom < 0: without lower bound) holds a selected
+    // text of more than one rule character.
+    bool bTokensInSectionAreaExist(Token* chain, int bandTop, int bandBottom) const;
+    // "12.5% $1,000" becomes two tokens.
+    void Split2NumberTokens(Token* chain);
+    // Joins lone currency signs with their numbers and closes the gap of
+    // blanks and underscores after a leading sign; the number of joins.
+    int MergeSWithNumber(Token* chain);
+    // Passes over the positioned chain.
+    void RemoveGarbageExcelRows(Token* chain);
+    void RemoveLeadingDots(Token* chain);
+    void CheckVerticalPos(Token* chain);
+    void MergeCloseRows(Token* chain);
+    void ImproveTokensPositions(Token* chain);
+    void Improve1TokRowPositions(Token* chain);
+    void CorrectTokensX2(Token* chain);
+    // With TrailMinusesExcel: "123-" becomes "-123".
+    void MoveTrailingMinus(std::u16string& text) const;
 
     // The CSV text collected without a file.
     std::string CSVText() const { return m_csvText.str(); }

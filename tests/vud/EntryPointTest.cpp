@@ -105,7 +105,7 @@ const std::vector<EntryPoint>& EntryPoints()
              d.ConvertToImages(std::filesystem::path(p).parent_path().wstring(), L"page", m, PDF2Image::PNG, false,
                                false, 72, 0, 0, 90, 0);
          },
-         false, false},
+         false, false, true},
         {"ConvertToCSV", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToCSV(p, m); }, true,
          false, true},
         {"ConvertToMSExcel2007",
@@ -222,8 +222,8 @@ TEST(EntryPoint, ChecksComeFirstInTheirOrderAndCreateNoFile)
                 // A writer that converts got past the checks.
                 EXPECT_NE(code, ERR_NO_SELECTION) << e.name << ", " << c.state;
                 EXPECT_NE(code, ERR_OBJ_NOT_SUPPORTED_OPERATION) << e.name << ", " << c.state;
-                std::filesystem::remove(dir / "out");
-                std::filesystem::remove_all(dir / "out_files");
+                for (const auto& made : std::filesystem::directory_iterator(dir.Path()))
+                    std::filesystem::remove_all(made.path());
             } else {
                 EXPECT_EQ(code, c.expected) << e.name << ", " << c.state;
             }

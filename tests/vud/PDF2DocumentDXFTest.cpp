@@ -12,6 +12,8 @@
 #include "converter/Font.h"
 #include "converter/Initialize.h"
 #include "converter/Layout/Token.h"
+#include "converter/Page.h"
+#include "converter/Shape.h"
 #include "converter/Util/StringConv.h"
 #include "converter/output/PDF2Document.h"
 
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -388,6 +391,8 @@ TEST(PDF2DocumentDXF, MTextOutput)
          "{\\fArial|b0|i0|c0|p18;C:\\\\Ports \\{draft\\}}", "<none>", "<none>"},
         {"control characters dropped, a caret in DXF notation",
          w.Word(u"a\nb\rc\u0001d\u0085e^J", arial), false, "{\\fArial|b0|i0|c0|p18;abcde^ J}", "<none>", "<none>"},
+        {"percent signs in a row do not form special-character codes", w.Word(u"5%%d 1%", arial), false,
+         "{\\fArial|b0|i0|c0|p18;5%{}%d 1%}", "<none>", "<none>"},
         {"a hostile font name is cleaned", w.Word(u"x", hostile), false, "{\\fABCD|b0|i0|c0|p18;x}", "<none>",
          "<none>"},
         {"a font name outside Windows-1252", w.Word(u"x", wide), false, "{\\fCaf\xe9 \\U+20AC|b0|i0|c0|p18;x}",
@@ -735,7 +740,7 @@ TEST(PDF2DocumentDXF, HostileTextAndFontNamesReadBackCleanly)
     Scratch out;
     CADWriter w(PDF2Document::CT_DXF_RGB);
     const unsigned hostile = w.Id(L"A|B;C{}", 0xFF00FF00u);
-    const std::u16string text = u"C:\\Ports {draft} a\nb\u0001 x^2 100% \u20ac";
+    const std::u16string text = u"C:\\Ports {draft} a\nb\u0001 x^2 100% 90%%d \u20ac";
     Token* token = w.Word(text, hostile);
     w.writer->rtfBodyStream.str("");
     int handle = 201;
@@ -748,7 +753,7 @@ TEST(PDF2DocumentDXF, HostileTextAndFontNamesReadBackCleanly)
     ASSERT_EQ(files[0].entities.size(), 2u);
     const EzdxfEntity& m = files[0].entities[1];
     EXPECT_EQ(m.type, "MTEXT");
-    EXPECT_EQ(m.text, "\"C:\\\\Ports {draft} ab x^2 100% \\u20ac\"");
+    EXPECT_EQ(m.text, "\"C:\\\\Ports {draft} ab x^2 100% 90%%d \\u20ac\"");
     EXPECT_EQ(m.trueColor, 0x00FF00);
     EXPECT_EQ(m.aci, 3);
     const std::string dxf = ReadFile(out / "h.dxf");
@@ -788,5 +793,106 @@ TEST(PDF2DocumentDXF, TwoHundredPagesKeepEveryHandleBelowTheirSeed)
             EXPECT_GT(handle, previous) << files[i];
             previous = handle;
         }
+    }
+}
+
+TEST(PDF2DocumentDXF, ShapesAndTextShareTheHandles)
+{
+    CADWriter w(PDF2Document::CT_DXF);
+    Page& page = *w.doc.GetPage(1);
+    page.Shapes = std::make_shared<std::list<Shape>>();
+    // Two segments in drawing order, newest first as the drawer keeps them;
+    // the cursor stands on the first one drawn.
+    const auto segment = [&](int x1, int y1, int x2, int y2, int z) {
+        Shape s;
+        s.iX1 = x1, s.iY1 = y1, s.iX2 = x2, s.iY2 = y2, s.iWidth = 12700, s.uColor = 0x0000FF, s.iZOrder = z;
+        page.Shapes->push_front(s);
+        if (page.Shapes->size() == 1)
+            page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+    };
+    segment(1440, 1440, 2880, 1440, 1);
+    segment(1440, 2880, 2880, 2880, 5);
+    w.doc.LinesToOutput = true;
+    w.writer->itShapes = page.ShapeCursor;
+    Token* token = w.Word(u"Text", 0);
+    token->iZOrder = 3;
+    w.writer->rtfBodyStream.str("");
+    int handle = 201;
+    w.writer->PutCADPageEntities(token, handle, 612, 792);
+    const Groups g = ParseGroups(w.writer->rtfBodyStream.str());
+    std::vector<std::pair<std::string, std::string>> entities;
+    for (std::size_t i = 0; i < g.size(); ++i)
+        if (g[i].first == 0)
+            entities.emplace_back(g[i].second, Value(g, 5, i));
+    // Every entity once, with the next handle; the segments keep their
+    // drawing order.
+    ASSERT_EQ(entities.size(), 3u) << w.writer->rtfBodyStream.str();
+    EXPECT_EQ(handle, 204);
+    std::vector<std::string> handles, types;
+    for (const auto& [type, h] : entities) {
+        types.push_back(type);
+        handles.push_back(h);
+    }
+    EXPECT_EQ(handles, (std::vector<std::string>{"201", "202", "203"}));
+    EXPECT_EQ(std::count(types.begin(), types.end(), "LWPOLYLINE"), 2);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "MTEXT"), 1);
+    const std::string body = w.writer->rtfBodyStream.str();
+    // (1440, 1440) twips is (25.4, 254.0) millimetres.
+    EXPECT_LT(body.find("25.400\n 20\n254.000"), body.find("25.400\n 20\n228.600"));
+}
+
+TEST(PDF2DocumentDXF, DrawingEntitiesReadBackInTheTemplates)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    CADEngine engine;
+    Scratch out;
+    CADWriter w(PDF2Document::CT_DXF_RGB);
+    Page& page = *w.doc.GetPage(1);
+    page.Shapes = std::make_shared<std::list<Shape>>();
+    // Newest first, the cursor on the first record drawn: a red segment,
+    // then a green square as a polygon head and its four vertices.
+    const auto add = [&](Shape s) {
+        page.Shapes->push_front(s);
+        if (page.Shapes->size() == 1)
+            page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+    };
+    Shape segment;
+    segment.iX1 = 1440, segment.iY1 = 1440, segment.iX2 = 4320, segment.iY2 = 1440, segment.iWidth = 25400;
+    segment.uColor = 0x0000FF, segment.iZOrder = 1;
+    add(segment);
+    Shape head;
+    head.iX1 = 2000, head.iX2 = 3000, head.iY1 = 5000, head.iY2 = 6000, head.iType = 1, head.uColor = 4;
+    head.iZOrder = 2;
+    add(head);
+    const int corners[4][2] = {{2000, 5000}, {3000, 5000}, {3000, 6000}, {2000, 6000}};
+    for (int i = 0; i < 4; ++i) {
+        Shape v;
+        v.iX1 = corners[i][0], v.iY1 = corners[i][1], v.iType = i == 3 ? 3 : 2, v.uColor = 0x00FF00, v.iZOrder = 2;
+        add(v);
+    }
+    w.doc.LinesToOutput = true;
+    w.writer->itShapes = page.ShapeCursor;
+    Token* token = w.Word(u"Label", w.Id(L"Arial", 0xFF0000FFu));
+    token->iZOrder = 3;
+    w.writer->rtfBodyStream.str("");
+    int handle = 201;
+    w.writer->PutCADPageEntities(token, handle, 612, 792);
+    ASSERT_TRUE(w.writer->WriteCADPageFile(W(out / "d.dxf"), handle, 612, 792));
+    const std::vector<EzdxfFile> files = ReadWithEzdxf({out / "d.dxf"});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].errors, 0);
+    std::vector<std::string> kinds;
+    for (const EzdxfEntity& e : files[0].entities)
+        kinds.push_back(e.type + " " + e.layer + " " + std::to_string(e.trueColor));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"HATCH B 16777215", "LWPOLYLINE P 16711680", "HATCH H 65280",
+                                               "MTEXT T 255"}));
+    // GDAL's DXF driver reads the drawing: the background and the square as
+    // polygons, the segment as a line string, the text.
+    if (TestTools::HaveProgram("ogrinfo")) {
+        const TestTools::Result r = TestTools::Run({"ogrinfo", "-ro", "-al", out / "d.dxf"});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("Feature Count: 4"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("LINESTRING (25.4 254.0,76.2 254.0)"), std::string::npos) << r.output;
     }
 }

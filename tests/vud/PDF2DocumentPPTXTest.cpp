@@ -1,10 +1,19 @@
 // PPTX package parts written on their own into a package, read back with
-// Python's zipfile and judged by xmllint.
+// Python's zipfile and judged by xmllint; whole runs of the presentation
+// writer over blank pages: the entries in their order, the slide size of the
+// last page, the template parts, the relationships and content types, and
+// the failures that leave nothing behind.
 
 #include "PageModelTestSupport.h"
+#include "PptxChecks.h"
 
+#include "converter/Initialize.h"
+#include "converter/Error.h"
 #include "converter/Util/StringConv.h"
 #include "converter/output/PDF2Document.h"
+
+#include "DOD/DAL/Initialize.h"
+#include "support/ExpectEngineError.h"
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -15,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 
 using namespace Corvanta::VUD;
 using PageModelTest::PageBox;
@@ -127,4 +137,141 @@ TEST(PptxParts, ContentTypesAndProperties)
         const auto r = TestTools::Run({"xmllint", "--noout", file.string()});
         EXPECT_EQ(r.status, 0) << name << ": " << r.output;
     }
+}
+
+// Whole runs -----------------------------------------------------------------------
+
+namespace {
+
+// The engine with a private resource folder holding a copy of the build's
+// "PPTX" templates, and a private temporary folder.
+class PptxEngine {
+public:
+    PptxEngine()
+    {
+        fs::copy(std::string(CORVANTA_DATA_DIR) + "/PPTX", fs::path(m_resources.Path()) / "PPTX",
+                 fs::copy_options::recursive);
+        using namespace Corvanta::DOD;
+        m_dal = !DAL::Initialize({CORVANTA_DATA_DIR}, m_dalTemp.Path(), nullptr, DAL::CS_GRAY_GAMMA_1_8, DAL::CS_SRGB,
+                                 DAL::CS_ISO_COATED_V2, true)
+                     .Failed();
+        m_vud = !Initialize({ToWStr(m_resources.Path())}, ToWStr(m_temp.Path()), nullptr).Failed();
+        EXPECT_TRUE(m_dal && m_vud);
+    }
+    ~PptxEngine()
+    {
+        if (m_vud)
+            UnInitialize();
+        if (m_dal)
+            Corvanta::DOD::DAL::UnInitialize();
+    }
+    std::string Resources() const { return m_resources.Path(); }
+
+private:
+    Corvanta::TestSupport::ScratchDir m_resources, m_temp, m_dalTemp;
+    bool m_dal = false, m_vud = false;
+};
+
+// The entry names of a package in their order.
+std::vector<std::string> Entries(const std::string& path)
+{
+    const TestTools::Result r = TestTools::Run(
+        {"/usr/bin/python3", "-c", "import sys, zipfile\nprint('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))",
+         path});
+    std::vector<std::string> names;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            names.push_back(line);
+    return names;
+}
+
+} // namespace
+
+TEST(PptxPackage, SlidesInOrderSizedAfterTheLastPage)
+{
+    PptxEngine engine;
+    struct Case {
+        const char* what;
+        std::vector<PageBox> pages;
+        const char* size;
+    };
+    const std::vector<Case> cases = {
+        {"three pages, the last A4", {{612, 792, 0}, {2000, 1000, 0}, {595, 842, 0}},
+         "<p:sldSz cx=\"7556500\" cy=\"10693400\" />"},
+        {"a last page turned by 90 degrees", {{612, 792, 0}, {612, 792, 90}}, "<p:sldSz cx=\"10058400\" cy=\"7772400\" />"},
+        {"sides beyond 56 inches and below 1 inch are clamped", {{612, 792, 0}, {5000, 50, 0}},
+         "<p:sldSz cx=\"51206400\" cy=\"914400\" />"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Corvanta::TestSupport::ScratchDir dir;
+        const std::string path = dir.Path() + "/out.pptx";
+        TestDocument doc(c.pages);
+        doc.SelectAllPages();
+        { PDF2Document writer(&doc, PDF2Document::CT_PPTX, ToWStr(path), nullptr); }
+        const int n = static_cast<int>(c.pages.size());
+        std::vector<std::string> expected = {"docProps/app.xml", "docProps/core.xml", "_rels/.rels"};
+        for (int i = 1; i <= n; ++i)
+            expected.push_back("ppt/slides/slide" + std::to_string(i) + ".xml");
+        for (const char* part : {"[Content_Types].xml", "ppt/presentation.xml", "ppt/_rels/presentation.xml.rels"})
+            expected.push_back(part);
+        for (int i = 1; i <= n; ++i)
+            expected.push_back("ppt/slides/_rels/slide" + std::to_string(i) + ".xml.rels");
+        for (const char* part :
+             {"ppt/theme/theme1.xml", "ppt/slideMasters/slideMaster1.xml", "ppt/slideMasters/_rels/slideMaster1.xml.rels"})
+            expected.push_back(part);
+        for (int k = 1; k <= 11; ++k) {
+            expected.push_back("ppt/slideLayouts/slideLayout" + std::to_string(k) + ".xml");
+            expected.push_back("ppt/slideLayouts/_rels/slideLayout" + std::to_string(k) + ".xml.rels");
+        }
+        for (const char* part : {"ppt/presProps.xml", "ppt/tableStyles.xml", "ppt/viewProps.xml"})
+            expected.push_back(part);
+        EXPECT_EQ(Entries(path), expected);
+        std::map<std::string, std::string> parts = Parts(path);
+        EXPECT_NE(parts["ppt/presentation.xml"].find(c.size), std::string::npos) << parts["ppt/presentation.xml"];
+        // Blank pages store no picture: no slide names one.
+        for (int i = 1; i <= n; ++i)
+            EXPECT_EQ(parts["ppt/slides/_rels/slide" + std::to_string(i) + ".xml.rels"].find("rId2"), std::string::npos);
+        EXPECT_EQ(PptxChecks::PackageProblems(path), "");
+        if (fs::exists("/usr/bin/xmllint"))
+            for (const auto& [name, text] : parts) {
+                const fs::path file = fs::path(dir.Path()) / "parts" / name;
+                fs::create_directories(file.parent_path());
+                std::ofstream(file, std::ios::binary) << text;
+                const auto r = TestTools::Run({"xmllint", "--noout", file.string()});
+                EXPECT_EQ(r.status, 0) << name << ": " << r.output;
+            }
+    }
+}
+
+TEST(PptxPackage, MissingTemplateOrTooManyPagesLeaveNothing)
+{
+    for (const char* missing :
+         {"ppt/viewProps.xml", "ppt/slideLayouts/slideLayout11.xml", "ppt/slideMasters/_rels/slideMaster1.xml.rels"}) {
+        SCOPED_TRACE(missing);
+        PptxEngine engine;
+        fs::remove(fs::path(engine.Resources()) / "PPTX" / missing);
+        Corvanta::TestSupport::ScratchDir dir;
+        TestDocument doc(std::vector<PageBox>{{612, 792, 0}, {595, 842, 0}});
+        doc.SelectAllPages();
+        bool thrown = false;
+        try {
+            PDF2Document writer(&doc, PDF2Document::CT_PPTX, ToWStr(dir.Path() + "/out.pptx"), nullptr);
+        } catch (const Error& e) {
+            thrown = true;
+            EXPECT_EQ(e.Code(), ERR_MISSING_RESOURCE);
+            EXPECT_NE(e.entries[0].description.find(missing), std::string::npos) << e.entries[0].description;
+        }
+        EXPECT_TRUE(thrown);
+        EXPECT_TRUE(fs::is_empty(dir.Path()));
+    }
+    PptxEngine engine;
+    Corvanta::TestSupport::ScratchDir dir;
+    const std::string path = dir.Path() + "/big.pptx";
+    TestDocument doc(std::vector<PageBox>(1000, PageBox{612, 792, 0}));
+    doc.SelectAllPages();
+    EXPECT_ENGINE_ERROR(Error, (PDF2Document(&doc, PDF2Document::CT_PPTX, ToWStr(path), nullptr)),
+                        ERR_NOT_ENOUGH_RESOURCES);
+    EXPECT_FALSE(fs::exists(path));
 }

@@ -201,9 +201,11 @@ TEST(PDF2DocumentRun, ProgressReportsFourStepsPerPageAndCancelLeavesNothing)
                 seen.push_back(s);
         // The wrapper reports its start (0) once more at creation.
         EXPECT_EQ(seen, expected);
-        // Each page is drawn after its first report, in ascending number.
-        ASSERT_EQ(doc->Drawing().calls.size(), 3u);
-        EXPECT_EQ(doc->Drawing().calls[2].page, 3u);
+        // Each page is drawn after its first report, in ascending number,
+        // and drawn once more for its background.
+        ASSERT_EQ(doc->Drawing().calls.size(), 6u);
+        EXPECT_EQ(doc->Drawing().calls[4].page, 3u);
+        EXPECT_EQ(doc->Drawing().calls[5].page, 3u);
     }
     // A cancel asked for while page 3 of 5 is converted.
     for (auto type : {PDF2Document::CT_DOCX, PDF2Document::CT_RTF}) {
@@ -220,7 +222,8 @@ TEST(PDF2DocumentRun, ProgressReportsFourStepsPerPageAndCancelLeavesNothing)
         EXPECT_FALSE(Corvanta::TestSupport::Exists(out / "c.docx"));
         EXPECT_FALSE(Corvanta::TestSupport::Exists(out / "c.rtf"));
         EXPECT_TRUE(engine.TempFiles().empty());
-        EXPECT_EQ(doc->Drawing().calls.size(), 3u);
+        // Pages 1 to 3 were drawn, each with its background; 4 and 5 never.
+        EXPECT_EQ(doc->Drawing().calls.size(), 6u);
     }
 }
 
@@ -289,13 +292,14 @@ TEST(PDF2DocumentRun, RtfFileOfBlankPages)
         EXPECT_NE(rtf.find("{\\fonttbl\n{\\f1000000 Times New Roman;}\n}{\\colortbl;\n}\\viewkind1\\viewscale100"),
                   std::string::npos)
             << rtf;
-        EXPECT_NE(rtf.find("\\pard\\sb0\\sl-240{\\bkmkstart Pg1}{\\bkmkend Pg1}" + c.end + "\\landscape"),
+        // The page background ran and no block was written: "\\pard".
+        EXPECT_NE(rtf.find("\\pard\\sb0\\sl-240{\\bkmkstart Pg1}{\\bkmkend Pg1}\\pard" + c.end + "\\landscape"),
                   std::string::npos)
             << rtf;
         // A wide page: its width capped at 22 inches.
         EXPECT_NE(rtf.find("\\paperw31680\\paperh20000"), std::string::npos);
         // No section break after the last page.
-        const std::string last = "{\\bkmkend Pg2}\\par\\pard}\n";
+        const std::string last = "{\\bkmkend Pg2}\\pard\\par\\pard}\n";
         ASSERT_GE(rtf.size(), last.size());
         EXPECT_EQ(rtf.substr(rtf.size() - last.size()), last);
     }
@@ -351,7 +355,8 @@ TEST(PDF2DocumentRun, PrePassAndDocumentMargins)
         };
         Convert(*doc, PDF2Document::CT_DOCX, out / "pre.docx", &monitor);
         EXPECT_EQ(drawnAtFirstReport, 2u);
-        EXPECT_EQ(doc->Drawing().calls.size(), 2u);
+        // Later only the backgrounds are drawn.
+        EXPECT_EQ(doc->Drawing().calls.size(), 4u);
         // A thousand pages are too many to draw first.
         options.SetNumOfPagesToCleanTokVHLines(5000);
         auto many = Pages(std::vector<PageBox>(1000, PageBox{100, 100, 0}), options);

@@ -101,6 +101,8 @@ struct PageContent {
     // The output font of every character of the tokens; 0 leaves the tokens
     // without fonts.
     FontID fontId = 0;
+    // The tokens' font size in points; 0 leaves it unset.
+    double fontSize = 0;
 };
 
 class TestDraw : public Draw {
@@ -151,6 +153,8 @@ public:
                 }
                 if (content.fontId != 0)
                     tokenizer.pCurrent->vFontIds.assign(tokenizer.pCurrent->sText.size(), content.fontId);
+                if (content.fontSize > 0)
+                    tokenizer.pCurrent->dFontSize = content.fontSize;
             }
             tokenizer.bHasFormFields = content.formFields;
             tokenizer.iFormConversionMethod = static_cast<std::int32_t>(method);

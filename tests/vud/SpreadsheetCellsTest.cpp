@@ -187,3 +187,28 @@ TEST(SpreadsheetCells, PreviewRowsPadSkippedColumns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpreadsheetCells, CellNamesAndColumnTypeTexts)
+{
+    TestDocument doc({{612, 792, 0}});
+    const PDF2Spreadsheet writer(&doc);
+    const struct {
+        int column, row;
+        const wchar_t* name;
+    } names[] = {{1, 0, L"A1"}, {26, 4, L"Z4"}, {27, 0, L"AA1"}, {28, 9, L"AB9"}, {702, 1, L"ZZ1"}, {0, -3, L"A1"}};
+    for (const auto& n : names)
+        EXPECT_TRUE(writer.GetCellNameW(n.column, n.row) == n.name) << n.column << "," << n.row;
+    EXPECT_EQ(ColumnTypeEnumToStr(VertLine::Default), "D");
+    EXPECT_EQ(ColumnTypeEnumToStr(VertLine::Text), "@");
+    EXPECT_EQ(ColumnTypeEnumToStr(VertLine::Skip), "-");
+    try {
+        ColumnTypeEnumToStr(static_cast<VertLine::ColumnType>(7));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Code(), ERR_WRONG_PARAM);
+    }
+}
+
+} // namespace

@@ -109,9 +109,67 @@ TEST_F(SpreadsheetConversion, ExcelAndCsvHoldTheTableCells)
               "['Item', 'Qty', 'Price', 'Share']\n['Milk', 3.0, 0.99, 0.05]\n");
 }
 
+// The fixed-position conversions put every token at its row and column:
+// XML Spreadsheet 2003 (all strings, one empty row element between pages),
+// Excel 2.1 through the plain dump and CSV without a byte-order mark, four
+// empty rows between pages.
+TEST_F(SpreadsheetConversion, FixedPositionSheetsHoldEveryToken)
+{
+    ASSERT_EQ(Vudconvert({"xml2003", m_dir / "t.pdf", m_dir / "t.xml"}), "");
+    const std::string xml = ReadFile(m_dir / "t.xml");
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                             "<?mso-application progid=\"Excel.Sheet\"?>\n"
+                             "<Workbook\n"
+                             "\txmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+                             "\txmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                             "<Worksheet ss:Name=\"Sheet1\">\n"
+                             "<Table>\n<Row></Row>\n";
+    EXPECT_EQ(xml.substr(0, head.size()), head);
+    const std::string row = "\n<Row>\n<Cell ss:Index=\"1\"><Data ss:Type=\"String\">Cafe</Data></Cell>"
+                            "<Cell ss:Index=\"2\"><Data ss:Type=\"String\">12</Data></Cell>"
+                            "<Cell ss:Index=\"3\"><Data ss:Type=\"String\">$1,234.50</Data></Cell>"
+                            "<Cell ss:Index=\"4\"><Data ss:Type=\"String\">12.5%</Data></Cell>\n</Row>\n";
+    EXPECT_NE(xml.find(row), std::string::npos) << xml;
+    // Page 1 ends with its separator, which page 2's first cell closes.
+    EXPECT_NE(xml.find("0.50</Data></Cell>\n</Row><Row>\n\n</Row>\n\n<Row>\n<Cell ss:Index=\"1\"><Data "
+                       "ss:Type=\"String\">Item"),
+              std::string::npos)
+        << xml;
+    const std::string tail = "5%</Data></Cell>\n</Row><Row>\n\n</Row>\n\n</Table>\n</Worksheet>\n</Workbook>\n";
+    ASSERT_GE(xml.size(), tail.size());
+    EXPECT_EQ(xml.substr(xml.size() - tail.size()), tail);
+    if (TestTools::HaveProgram("xmllint"))
+        EXPECT_EQ(TestTools::Run({"xmllint", "--noout", m_dir / "t.xml"}).status, 0);
+
+    // Pages 2 and 3 of a document whose page 1 is not selected.
+    WriteFile(m_dir / "three.ps",
+              std::string(kTablePages) + "72 700 moveto (a<b&c) show\n72 600 moveto (x) show\nshowpage\n");
+    ASSERT_EQ(TestTools::Run({"ps2pdf", m_dir / "three.ps", m_dir / "three.pdf"}).status, 0);
+    ASSERT_EQ(Vudconvert({"-p", "2-3", "xml2003", m_dir / "three.pdf", m_dir / "p23.xml"}), "");
+    const std::string part = ReadFile(m_dir / "p23.xml");
+    EXPECT_EQ(part.find("Cafe"), std::string::npos);
+    EXPECT_NE(part.find("Milk"), std::string::npos);
+    EXPECT_NE(part.find(">a&lt;b&amp;c</Data>"), std::string::npos) << part;
+    if (TestTools::HaveProgram("xmllint"))
+        EXPECT_EQ(TestTools::Run({"xmllint", "--noout", m_dir / "p23.xml"}).status, 0);
+
+    ASSERT_EQ(Vudconvert({"fixed-csv", m_dir / "t.pdf", m_dir / "fixed.csv"}), "");
+    EXPECT_EQ(ReadFile(m_dir / "fixed.csv"), "Item,Qty,Price,Share\nCafe,12,$1234.50,12.5%\nTea,7,$3.10,40%\n"
+                                             "Total,19,(1200),0.50\n\n\n\n\n\nItem,Qty,Price,Share\n"
+                                             "Milk,3,$0.99,5%");
+    ASSERT_EQ(Vudconvert({"fixed-xls", m_dir / "t.pdf", m_dir / "fixed.xls"}), "");
+    EXPECT_EQ(PythonRows(kXlrdRows, m_dir / "fixed.xls"), "['Item', 'Qty', 'Price', 'Share']\n"
+                                                          "['Cafe', 12.0, 1234.5, '12.5%']\n"
+                                                          "['Tea', 7.0, 3.1, '40%']\n"
+                                                          "['Total', 19.0, -1200.0, 0.5]\n"
+                                                          "[]\n[]\n[]\n[]\n[]\n"
+                                                          "['Item', 'Qty', 'Price', 'Share']\n"
+                                                          "['Milk', 3.0, 0.99, '5%']\n");
+}
+
 TEST_F(SpreadsheetConversion, ExistingOutputIsRefused)
 {
-    for (const char* format : {"xls", "csv"}) {
+    for (const char* format : {"xls", "xlsx", "ods", "csv", "xml2003", "fixed-xls", "fixed-csv"}) {
         WriteFile(m_dir / "there", "keep");
         EXPECT_EQ(Vudconvert({format, m_dir / "t.pdf", m_dir / "there"}), "ERR_FILE_SAVE\n") << format;
         EXPECT_EQ(ReadFile(m_dir / "there"), "keep");

@@ -2,9 +2,9 @@
 // Ghostscript page of running text and a python3-docx document (aligned
 // paragraphs, first-line indents, bold, italic, coloured and underlined runs,
 // sizes from 8 to 24 points, Greek and Cyrillic) exported by LibreOffice are
-// converted to RTF and DOCX in both flavours; python3-docx (DOCX) and
-// LibreOffice's PDF read by pdftotext (RTF) must give the source's words in
-// their order (word-sequence similarity of at least 0.98).
+// converted to RTF and DOCX in both flavours, ODT and PPTX; python3-docx
+// (DOCX) and LibreOffice's PDF read by pdftotext (the others) must give the
+// source's words in their order (word-sequence similarity of at least 0.98).
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,15 +130,83 @@ std::string PdfText(const std::string& pdf)
     return TestTools::Run({"pdftotext", "-enc", "UTF-8", pdf, "-"}, TestTools::ErrorOutput::Passed).output;
 }
 
-// Converts `pdf` to every flavour of RTF and DOCX and compares the words that
-// the readers give with `truth`.
+struct PlacedWord {
+    std::string text;
+    double x, top, bottom;
+};
+
+// The words of a PDF's first page with their boxes, by pdftotext -bbox.
+std::vector<PlacedWord> PlacedWords(const std::string& pdf)
+{
+    const std::string xml =
+        TestTools::Run({"pdftotext", "-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"},
+                       TestTools::ErrorOutput::Passed)
+            .output;
+    std::vector<PlacedWord> words;
+    const std::string open = "<word xMin=\"";
+    for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        PlacedWord w{};
+        double xMax = 0;
+        if (std::sscanf(xml.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.x,
+                        &w.top, &xMax, &w.bottom) != 4)
+            continue;
+        const std::size_t from = xml.find('>', at) + 1;
+        w.text = xml.substr(from, xml.find("</word>", from) - from);
+        words.push_back(w);
+    }
+    return words;
+}
+
+// The share of the source's words that the output shows within their font
+// size (the height of their box) of their place, the words paired in their
+// order (longest common subsequence).
+double PlacedShare(const std::vector<PlacedWord>& source, const std::vector<PlacedWord>& output,
+                   std::string* misplaced = nullptr)
+{
+    if (source.empty())
+        return 1.0;
+    const std::size_t n = source.size(), m = output.size();
+    std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            lcs[i][j] = source[i].text == output[j].text ? lcs[i + 1][j + 1] + 1
+                                                          : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    int placed = 0;
+    for (std::size_t i = 0, j = 0; i < n && j < m;) {
+        if (source[i].text == output[j].text) {
+            const double size = source[i].bottom - source[i].top;
+            if (std::fabs(source[i].x - output[j].x) <= size && std::fabs(source[i].bottom - output[j].bottom) <= size)
+                ++placed;
+            else if (misplaced && misplaced->size() < 2000)
+                *misplaced += source[i].text + " at " + std::to_string(source[i].x) + ", " +
+                              std::to_string(source[i].bottom) + " shown at " + std::to_string(output[j].x) + ", " +
+                              std::to_string(output[j].bottom) + "\n";
+            ++i;
+            ++j;
+        } else if (lcs[i + 1][j] >= lcs[i][j + 1]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return placed / static_cast<double>(n);
+}
+
+// Converts `pdf` to every flavour of RTF and DOCX, to ODT and PPTX, and
+// compares the words that the readers give with `truth`.
 void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, const Words& truth)
 {
-    const std::vector<std::string> formats = {"rtf", "rtf-frames", "docx", "docx-frames"};
+    const std::vector<std::string> formats = {"rtf", "rtf-frames", "docx", "docx-frames", "odt", "pptx"};
     std::vector<std::string> rtfs;
+    // The flavours that place their text where it stood.
+    std::vector<std::string> placed;
     for (const std::string& format : formats) {
         const bool isDocx = format.compare(0, 4, "docx") == 0;
-        const std::string out = (dir / (format + (isDocx ? ".docx" : ".rtf")));
+        const std::string extension = isDocx              ? ".docx"
+                                      : format == "odt"  ? ".odt"
+                                      : format == "pptx" ? ".pptx"
+                                                         : ".rtf";
+        const std::string out = (dir / (format + extension));
         ASSERT_EQ(Vudconvert(format, pdf, out), "") << format;
         if (isDocx) {
             const double s = Similarity(WordsOf(DocxText(out)), truth);
@@ -144,6 +214,8 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
         } else {
             rtfs.push_back(out);
         }
+        if (format == "pptx")
+            placed.push_back(out);
     }
     const std::string profile = "file://" + (dir / "profile");
     std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
@@ -152,9 +224,13 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
     ASSERT_EQ(TestTools::Run(args).status, 0);
     for (const std::string& rtf : rtfs) {
         const std::string name = rtf.substr(rtf.rfind('/') + 1);
-        const std::string back = dir / ("lo/" + name.substr(0, name.size() - 4) + ".pdf");
+        const std::string back = dir / ("lo/" + name.substr(0, name.rfind('.')) + ".pdf");
         const std::string text = PdfText(back);
         EXPECT_GE(Similarity(WordsOf(text), truth), 0.98) << name << "\n" << text;
+        std::string misplaced;
+        if (std::find(placed.begin(), placed.end(), rtf) != placed.end()) {
+            EXPECT_GE(PlacedShare(PlacedWords(pdf), PlacedWords(back), &misplaced), 0.95) << name << "\n" << misplaced;
+        }
     }
 }
 
@@ -235,4 +311,81 @@ TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
                   .status,
               0);
     EXPECT_GE(Similarity(WordsOf(PdfText(dir / "lo/h.pdf")), WordsOf(PdfText(pdf))), 0.98);
+}
+
+namespace {
+
+// A justified paragraph of several lines, bold and italic runs, a
+// superscript note mark and a web address written as a hyperlink.
+const char* const kRunsPy =
+    "import sys, docx\n"
+    "from docx.shared import Pt\n"
+    "from docx.enum.text import WD_ALIGN_PARAGRAPH as A\n"
+    "from docx.oxml.shared import OxmlElement, qn\n"
+    "from docx.opc.constants import RELATIONSHIP_TYPE as RT\n"
+    "d = docx.Document()\n"
+    "st = d.styles['Normal']; st.font.name = 'Liberation Serif'; st.font.size = Pt(12)\n"
+    "p = d.add_paragraph('The justified paragraph runs over several lines of the page, so that every line but its '\n"
+    "    'last reaches the right margin of the text and the reader sees a straight edge on both sides of the '\n"
+    "    'paragraph, as a printed book shows it.')\n"
+    "p.alignment = A.JUSTIFY\n"
+    "p = d.add_paragraph(); p.add_run('Bold words').bold = True; p.add_run(' and ')\n"
+    "p.add_run('italic words').italic = True; p.add_run(' share one line.')\n"
+    "p = d.add_paragraph('A sentence with a note mark'); r = p.add_run('7'); r.font.superscript = True\n"
+    "p.add_run(' after its last word.')\n"
+    "p = d.add_paragraph('Visit ')\n"
+    "url = 'https://www.example.com/page'\n"
+    "rid = p.part.relate_to(url, RT.HYPERLINK, is_external=True)\n"
+    "h = OxmlElement('w:hyperlink'); h.set(qn('r:id'), rid)\n"
+    "r = OxmlElement('w:r'); t = OxmlElement('w:t'); t.text = url; r.append(t); h.append(r); p._p.append(h)\n"
+    "p.add_run(' for more.')\n"
+    "d.save(sys.argv[1])\n";
+
+// What python3-docx reads of the runs of a DOCX: "P" and the alignment of
+// each paragraph, "LINK" with its target and text, "RUN" with bold, italic
+// and superscript marks and the text.
+const char* const kRunsReadPy =
+    "import sys, docx\n"
+    "from docx.oxml.ns import qn\n"
+    "d = docx.Document(sys.argv[1])\n"
+    "for p in d.paragraphs:\n"
+    "    pr = p._p.find(qn('w:pPr'))\n"
+    "    jc = pr.find(qn('w:jc')) if pr is not None else None\n"
+    "    print('P', jc.get(qn('w:val')) if jc is not None else '-')\n"
+    "    for h in p._p.findall(qn('w:hyperlink')):\n"
+    "        print('LINK', d.part.rels[h.get(qn('r:id'))].target_ref, ''.join(t.text or '' for t in h.iter(qn('w:t'))))\n"
+    "    for r in p.runs:\n"
+    "        print('RUN', 'B' if r.bold else '-', 'I' if r.italic else '-', 'S' if r.font.superscript else '-', r.text)\n";
+
+} // namespace
+
+TEST(WordTextPeers, DocxRunsKeepLinksNoteMarksBoldAndItalic)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kRunsPy, dir / "runs.docx"}).status, 0);
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
+                              "--headless", "--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"})
+                  .status,
+              0);
+    for (const char* format : {"docx", "docx-frames"}) {
+        SCOPED_TRACE(format);
+        const std::string out = dir / (std::string(format) + ".docx");
+        ASSERT_EQ(Vudconvert(format, dir / "runs.pdf", out), "");
+        const TestTools::Result read =
+            TestTools::Run({"/usr/bin/python3", "-c", kRunsReadPy, out}, TestTools::ErrorOutput::Passed);
+        ASSERT_EQ(read.status, 0) << read.output;
+        const std::string& r = read.output;
+        // The justified paragraph of several lines.
+        EXPECT_NE(r.find("P both\n"), std::string::npos) << r;
+        EXPECT_NE(r.find("LINK https://www.example.com/page https://www.example.com/page\n"), std::string::npos) << r;
+        EXPECT_NE(r.find("RUN - - S 7\n"), std::string::npos) << r;
+        EXPECT_NE(r.find("RUN B - - Bold words"), std::string::npos) << r;
+        EXPECT_NE(r.find("RUN - I - italic words"), std::string::npos) << r;
+        // Only what was bold or raised is.
+        EXPECT_EQ(r.find("RUN B - - The justified"), std::string::npos) << r;
+        EXPECT_EQ(r.find("RUN - - S A sentence"), std::string::npos) << r;
+    }
 }

@@ -10,7 +10,15 @@
 // txt-memory writes the text converted in memory to OUTPUT
 // as UTF-8. xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv
 // are the fixed-position Excel 2.1 and CSV conversions, which no entry point
-// offers. INPUT is a PDF, or a
+// offers. The page image formats (bmp, jpeg, png, gif, gif-all, tiff,
+// tiff-all) take OUTPUT as folder and base name ("out/scan" gives
+// out/scan_1.png, ...; the -all forms one file of all pages) and the image
+// options -r DPI (default 72 when neither -H nor -W is given), -H PIXELS
+// (height), -W PIXELS (width), -g (gray), -i (the HTML index page), -q
+// QUALITY (JPEG, default 90) and -d DELAY (animated GIF frames, hundredths
+// of a second). html writes OUTPUT with its companion folder;
+// searchable-pdf lays the words of every selected page over a copy of the
+// PDF. -P PASSWORD opens an encrypted PDF. INPUT is a PDF, or a
 // plain-text file (a name ending in ".txt"), opened as vuddump opens it. Options are set by their
 // persisted names; -p selects the pages FIRST to LAST (default: all). The
 // package templates come from the build's data directory. Prints nothing
@@ -25,6 +33,8 @@
 #include "converter/Error.h"
 #include "converter/Util/File.h"
 #include "converter/Util/StringConv.h"
+#include "converter/input/PDF/Document.h"
+#include "converter/output/PDF2SearchablePDF.h"
 #include "converter/output/PDF2Spreadsheet.h"
 
 #include "DOD/Util/Error.h"
@@ -55,9 +65,47 @@ void WriteNewFile(const std::wstring& path, const std::string& bytes)
 
 using Conversion = std::function<void(VUD::Document&, const std::wstring&)>;
 
+// The page image options of the command line.
+struct ImageSettings {
+    unsigned long dpi = 0, height = 0, width = 0, quality = 90, delay = 0;
+    bool gray = false, index = false;
+};
+ImageSettings g_image;
+
+Conversion Images(VUD::PDF2Image::ImageFormat format)
+{
+    return [format](VUD::Document& d, const std::wstring& out) {
+        const std::wstring::size_type slash = out.rfind(L'/');
+        const std::wstring folder = slash == std::wstring::npos ? L"." : out.substr(0, slash + 1);
+        const std::wstring base = slash == std::wstring::npos ? out : out.substr(slash + 1);
+        const unsigned long dpi = g_image.dpi == 0 && g_image.height == 0 && g_image.width == 0 ? 72 : g_image.dpi;
+        d.ConvertToImages(folder, base, nullptr, format, g_image.gray, g_image.index, static_cast<unsigned short>(dpi),
+                          static_cast<unsigned int>(g_image.height), static_cast<unsigned int>(g_image.width),
+                          static_cast<VUD::ImageQuality>(g_image.quality), static_cast<unsigned int>(g_image.delay));
+    };
+}
+
 const std::map<std::string, Conversion>& Formats()
 {
     static const std::map<std::string, Conversion> formats = {
+        {"html", [](VUD::Document& d, const std::wstring& out) { d.ConvertToHTML(out, nullptr); }},
+        {"bmp", Images(VUD::PDF2Image::BMP)},
+        {"jpeg", Images(VUD::PDF2Image::JPEG)},
+        {"png", Images(VUD::PDF2Image::PNG)},
+        {"gif", Images(VUD::PDF2Image::GIF)},
+        {"gif-all", Images(VUD::PDF2Image::MultiPageGIF)},
+        {"tiff", Images(VUD::PDF2Image::TIFF)},
+        {"tiff-all", Images(VUD::PDF2Image::MultiPageTIFF)},
+        {"searchable-pdf",
+         [](VUD::Document& d, const std::wstring& out) {
+             // The entry point needs an OCR engine; the writer itself lays
+             // the analysed words of every selected page over the copy.
+             auto* pdf = dynamic_cast<VUD::PDF::Document*>(&d);
+             std::vector<bool> pages(d.GetPagesNum(), false);
+             for (unsigned long n = 1; n <= d.GetPagesNum(); ++n)
+                 pages[n - 1] = d.IsAnythingSelectedOnPage(static_cast<VUD::PageNumber>(n));
+             VUD::PDF2SearchablePDF(pdf, out, pages, nullptr);
+         }},
         {"rtf",
          [](VUD::Document& d, const std::wstring& out) { d.ConvertToRTF(out, nullptr, VUD::Document::RTF_Standard); }},
         {"rtf-simple",
@@ -128,7 +176,8 @@ int Usage()
     for (const auto& format : Formats())
         names += (names.empty() ? "" : ", ") + format.first;
     std::fprintf(stderr,
-                 "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] FORMAT INPUT OUTPUT\n"
+                 "usage: vudconvert [-o Name=Value]... [-p FIRST-LAST] [-P PASSWORD] [-r DPI|-H PX|-W PX] [-g] [-i] "
+                 "[-q Q] [-d DELAY] FORMAT INPUT OUTPUT\n"
                  "FORMAT: %s\n",
                  names.c_str());
     return 2;
@@ -142,6 +191,7 @@ int main(int argc, char** argv)
     VUDSupport::OptionPairs options;
     unsigned long first = 1, last = 0;
     std::vector<std::string> positional;
+    std::string password;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc) {
@@ -156,6 +206,22 @@ int main(int argc, char** argv)
             last = std::strtoul(range.substr(dash + 1).c_str(), nullptr, 10);
             if (first == 0 || last < first)
                 return Usage();
+        } else if ((arg == "-r" || arg == "-H" || arg == "-W" || arg == "-q" || arg == "-d") && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(argv[++i], &end, 10);
+            if (!end || *end != '\0')
+                return Usage();
+            (arg == "-r"   ? g_image.dpi
+             : arg == "-H" ? g_image.height
+             : arg == "-W" ? g_image.width
+             : arg == "-q" ? g_image.quality
+                           : g_image.delay) = value;
+        } else if (arg == "-P" && i + 1 < argc) {
+            password = argv[++i];
+        } else if (arg == "-g") {
+            g_image.gray = true;
+        } else if (arg == "-i") {
+            g_image.index = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
         } else {
@@ -174,7 +240,7 @@ int main(int argc, char** argv)
     try {
         const VUD::Options settings = VUDSupport::MakeOptions(options);
         const std::unique_ptr<VUD::Document> document =
-            VUDSupport::OpenConversionDocument(positional[1], settings, std::string());
+            VUDSupport::OpenConversionDocument(positional[1], settings, password);
         const unsigned long count = document->GetPagesNum();
         const unsigned long end = last == 0 || last > count ? count : last;
         for (unsigned long n = first; n <= end; ++n)

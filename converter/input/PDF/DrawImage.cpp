@@ -100,7 +100,10 @@ bool Draw::DrawOperator_BI(const DC::Operator_BI_ID_EI& op)
         resources = std::make_shared<Resource>(DOD::ADP::Dictionary_ResourcePtr(), pPDFDocument);
     const auto image = std::make_shared<Image>(pPDFDocument, resources, op);
     const bool paint = SubFunc_DrawOperators_Do_and_BI(image);
-    pDocument->BackgroundPicture = true;
+    // Only a picture painted into the background is content of it; one that
+    // became a picture token is written by the writers themselves.
+    if (paint)
+        pDocument->BackgroundPicture = true;
     return paint;
 }
 

@@ -1,0 +1,562 @@
+// The token passes of the spreadsheet conversions: before the layout analysis
+// of a page, tokens split at wide space gaps and between a percentage and a
+// dollar amount, lone currency signs joined with their numbers, repeated-
+// character runs and rotated tokens set aside; after it, rule rows and
+// leader dots dropped, row numbers made non-decreasing, rows split by a small
+// vertical offset joined, and tokens moved between overlapping columns.
+//
+// A token joined into another is left in its chain emptied and unselected,
+// so that the chains the tokenizer owns keep their links.
+
+#include "converter/output/PDF2Spreadsheet.h"
+
+#include "converter/Document.h"
+#include "converter/Layout/Token.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Util/NumberRecognition.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Corvanta {
+namespace VUD {
+
+namespace {
+
+bool IsText(const Token* t)
+{
+    return t->iType == Token::Text;
+}
+
+bool IsSelectedText(const Token* t)
+{
+    return IsText(t) && t->bActive && !t->bEmpty;
+}
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x00A0;
+}
+
+bool IsRuleChar(char16_t c)
+{
+    return c == u',' || c == u'-' || c == u'.' || c == u'_';
+}
+
+// Empties a token joined into another: it stays in its chain, passed over by
+// every later step.
+void Discard(Token* t)
+{
+    t->sText.clear();
+    t->vCharX.clear();
+    t->vFontIds.clear();
+    t->bActive = false;
+    t->bEmpty = true;
+}
+
+// The split position of a token's text: the first non-space character after
+// four or more spaces within positions 1 to length - 3; -1 when none.
+// `endsInGap` tells whether the scanned range ends in such a run.
+int FourSpaceGap(const std::u16string& text, bool* endsInGap)
+{
+    int spaces = 0;
+    if (endsInGap)
+        *endsInGap = false;
+    const int last = static_cast<int>(text.size()) - 3;
+    for (int i = 1; i <= last; ++i) {
+        if (text[static_cast<std::size_t>(i)] == u' ') {
+            ++spaces;
+            continue;
+        }
+        if (spaces >= 4)
+            return i;
+        spaces = 0;
+    }
+    if (endsInGap)
+        *endsInGap = spaces >= 4;
+    return -1;
+}
+
+char16_t CurrencySign(int code)
+{
+    switch (code) {
+    case 1:
+        return u'$';
+    case 2:
+        return 0x00A3;
+    case 3:
+        return 0x00A5;
+    default:
+        return 0x20AC;
+    }
+}
+
+int Code14(char16_t c)
+{
+    const int code = IsCurrencySymbolN(c);
+    return code >= 1 && code <= 4 ? code : 0;
+}
+
+} // namespace
+
+bool MarkRotatedTokens(Token* chain, bool value)
+{
+    bool marked = false;
+    for (Token* t = chain; t; t = t->pNext)
+        if (IsText(t) && t->iRotation != 0) {
+            t->bActive = value;
+            marked = true;
+        }
+    return marked;
+}
+
+bool PDF2Spreadsheet::Split4SpaceTokens(Token* chain)
+{
+    bool split = false;
+    Tokenizer& tokenizer = *m_page->PageTokenizer;
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsSelectedText(t) || t->sText.size() < 8)
+            continue;
+        const int at = FourSpaceGap(t->sText, nullptr);
+        if (at < 0 || static_cast<std::size_t>(at) >= t->vCharX.size())
+            continue;
+        bool veto = false;
+        for (Token* u = chain; u && !veto; u = u->pNext) {
+            if (u == t || !IsSelectedText(u) || u->sText.size() < 8)
+                continue;
+            if (std::fabs(u->fXMin - t->fXMin) >= 5 || std::fabs(u->fXMax - t->fXMax) >= 5 ||
+                std::fabs(u->fYBottom - t->fYBottom) >= 3 * t->dFontSize)
+                continue;
+            bool endsInGap = false;
+            veto = FourSpaceGap(u->sText, &endsInGap) < 0 && !endsInGap;
+        }
+        if (veto || !tokenizer.bSplitToken(t, t->vCharX[static_cast<std::size_t>(at)], false))
+            continue;
+        split = true;
+        while (t->sText.size() >= 2 && t->sText.back() == u' ')
+            t->RemoveLastChar();
+    }
+    return split;
+}
+
+void PDF2Spreadsheet::UnMarkNonConvertToExcelTokens(bool keepExact)
+{
+    const Options& options = m_doc->ConvOptions;
+    if (!options.GetEliminateRepeatedChars() || !options.GetEliminateRepeatedForExcelOnly())
+        return;
+    for (Token* t = m_page->PageTokenizer->pFirst; t; t = t->pNext)
+        if (t->iRepeatKind != 0 && !(keepExact && t->iRepeatKind == 1))
+            t->bActive = false;
+}
+
+void PDF2Spreadsheet::RestoreTokensAfterOCR(Token* saved)
+{
+    if (!m_page || !m_page->PageTokenizer)
+        return;
+    Tokenizer& tokenizer = *m_page->PageTokenizer;
+    if (tokenizer.pFirst == saved)
+        return;
+    tokenizer.DeleteAllTokens();
+    tokenizer.pFirst = saved;
+}
+
+bool PDF2Spreadsheet::bTokensInSectionAreaExist(Token* chain, int bandTop, int bandBottom) const
+{
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsText(t) || !t->bActive || t->iRow <= 0)
+            continue;
+        if (bandBottom >= 0 && !IsBetweenY((t->fYBottom + t->fYTop) / 2, bandTop, bandBottom))
+            continue;
+        if (t->sText.size() >= 2 || (t->sText.size() == 1 && !IsRuleChar(t->sText[0])))
+            return true;
+    }
+    return false;
+}
+
+void PDF2Spreadsheet::Split2NumberTokens(Token* chain)
+{
+    Tokenizer& tokenizer = *m_page->PageTokenizer;
+    const bool europ = m_doc->ConvOptions.GetEuropNumbers();
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsSelectedText(t) || t->sText.size() < 5)
+            continue;
+        const std::u16string& text = t->sText;
+        const std::size_t k = text.find(u'%');
+        if (k == std::u16string::npos || k < 1 || k >= text.size() - 2 || !IsBlank(text[k + 1]))
+            continue;
+        const std::u16string before = text.substr(0, k);
+        if (!(IsAnyKindOfNumber(before, false, 0, europ) || before == u"-"))
+            continue;
+        std::size_t i = k + 1;
+        while (i < text.size() && IsBlank(text[i]))
+            ++i;
+        if (i >= text.size() || text[i] != u'$')
+            continue;
+        std::size_t j = i + 1;
+        while (j < text.size() && IsBlank(text[j]))
+            ++j;
+        if (j < text.size() && !IsAnyKindOfNumber(text.substr(j), false, 0, europ))
+            continue;
+        if (k + 2 < t->vCharX.size() && tokenizer.bSplitToken(t, t->vCharX[k + 2], false))
+            while (t->sText.size() >= 2 && IsBlank(t->sText.back()))
+                t->RemoveLastChar();
+    }
+}
+
+int PDF2Spreadsheet::MergeSWithNumber(Token* chain)
+{
+    Tokenizer& tokenizer = *m_page->PageTokenizer;
+    const bool europ = m_doc->ConvOptions.GetEuropNumbers();
+    int merges = 0;
+    Token* previous = nullptr;
+    for (Token* t = chain; t; t = t->pNext) {
+        if (m_doc->ConvOptions.GetKeepSeparateUSD())
+            return merges;
+        if (!IsSelectedText(t) || t->sText.empty())
+            continue;
+        std::u16string& text = t->sText;
+        Token* next = t->pNext;
+        while (next && !IsText(next))
+            next = next->pNext;
+        bool joined = false;
+        int code = Code14(text.back());
+        if (code != 0 && next && IsSelectedText(next) &&
+            IsBetweenY((t->fYTop + t->fYBottom) / 2, next->fYTop, next->fYBottom) && next->fXMin >= t->fXMax - 1.0f) {
+            bool nextHasSign = false;
+            for (char16_t c : next->sText)
+                nextHasSign = nextHasSign || Code14(c) != 0;
+            const bool nextIsNumber = IsAnyKindOfNumber(next->sText, false, 0, europ) || next->sText == u"-";
+            bool belongsBefore = false;
+            // Rows are not numbered yet: the sign shares P's row when its
+            // centre lies within P's height.
+            if (!nextIsNumber && previous &&
+                IsBetweenY((t->fYTop + t->fYBottom) / 2, previous->fYTop, previous->fYBottom)) {
+                const float gap = t->fXMin - previous->fXMax;
+                belongsBefore =
+                    gap >= 0 && gap <= previous->dFontSize && IsAnyKindOfNumber(previous->sText, false, 0, europ);
+            }
+            if (!nextHasSign && !belongsBefore) {
+                bool lone = text.size() == 1;
+                if (!lone) {
+                    std::size_t i = 0;
+                    while (i + 1 < text.size() && (text[i] == u'.' || IsBlank(text[i])))
+                        ++i;
+                    lone = i + 1 == text.size();
+                }
+                if (!lone && text.size() == 3 && text[0] == u'U' && text[1] == u'S') {
+                    lone = true;
+                    code = 1;
+                }
+                if (lone) {
+                    while (text.size() > 1)
+                        t->RemoveFirstChar();
+                    text[0] = CurrencySign(code);
+                    if (tokenizer.bMergeTokens(t, next, true, -1.0f)) {
+                        Discard(next);
+                        ++merges;
+                        joined = true;
+                    }
+                }
+            }
+        }
+        if (!joined && text.size() > 2 && Code14(text[0]) != 0) {
+            std::size_t j = 1;
+            while (j < text.size() && IsBlank(text[j]))
+                ++j;
+            while (j < text.size() && text[j] == u'_')
+                ++j;
+            if (j < text.size()) {
+                if (j > 1)
+                    while (text.size() > j + 2 && text.back() == u'_')
+                        t->RemoveLastChar();
+                if (j > 1 && IsAnyKindOfNumber(text.substr(j), false, 0, europ)) {
+                    for (std::size_t n = 1; n < j; ++n)
+                        t->RemoveChar(1);
+                }
+            }
+        }
+        previous = t;
+    }
+    return merges;
+}
+
+void PDF2Spreadsheet::RemoveGarbageExcelRows(Token* chain)
+{
+    int removed = 0;
+    Token* t = chain;
+    while (t) {
+        if (!IsSelectedText(t) || t->iRow < 1) {
+            t = t->pNext;
+            continue;
+        }
+        // The tokens of one row follow each other in the chain.
+        const int row = t->iRow;
+        Token* end = t;
+        bool garbage = true;
+        for (Token* u = t; u && (!IsSelectedText(u) || u->iRow < 1 || u->iRow == row); u = u->pNext) {
+            end = u;
+            if (!IsSelectedText(u) || u->iRow < 1)
+                continue;
+            for (char16_t c : u->sText)
+                garbage = garbage && IsRuleChar(c);
+        }
+        for (Token* u = t;; u = u->pNext) {
+            if (IsSelectedText(u) && u->iRow == row) {
+                if (garbage)
+                    u->bActive = false;
+                else
+                    u->iRow -= removed;
+            }
+            if (u == end)
+                break;
+        }
+        if (garbage)
+            ++removed;
+        t = end->pNext;
+    }
+}
+
+void PDF2Spreadsheet::RemoveLeadingDots(Token* chain)
+{
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsSelectedText(t))
+            continue;
+        std::u16string& text = t->sText;
+        if (!(t->bDotsBefore || (text.size() >= 2 && text[0] == u'.' && text[1] == u'.')))
+            continue;
+        if (text.find_first_not_of(u'.') == std::u16string::npos)
+            continue;
+        while (!text.empty() && text[0] == u'.')
+            t->RemoveFirstChar();
+    }
+}
+
+void PDF2Spreadsheet::CheckVerticalPos(Token* chain)
+{
+    int running = 0;
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsText(t) || t->iRow < 1)
+            continue;
+        if (t->iRow > running)
+            running = t->iRow;
+        else if (t->iRow < running)
+            t->iRow = ++running;
+    }
+}
+
+void PDF2Spreadsheet::MergeCloseRows(Token* chain)
+{
+    const bool custom = m_doc->IsCustSpreadsheetModeEnabled();
+    Tokenizer* tokenizer = m_page && m_page->PageTokenizer ? m_page->PageTokenizer.get() : nullptr;
+    auto rowEnd = [](Token* first) {
+        Token* last = first;
+        for (Token* u = first->pNext; u && (!IsText(u) || u->iRow == first->iRow); u = u->pNext)
+            if (IsText(u))
+                last = u;
+        return last;
+    };
+    Token* previousFirst = nullptr;
+    int lastRow = 0;
+    for (Token* t = chain; t;) {
+        if (!IsText(t) || t->iRow <= lastRow) {
+            t = t->pNext;
+            continue;
+        }
+        Token* first = t;
+        Token* last = rowEnd(first);
+        Token* after = last->pNext;
+        lastRow = first->iRow;
+        bool merge = false;
+        if (previousFirst && previousFirst != chain && previousFirst->iRowY > 0) {
+            const double dy = first->iRowY - previousFirst->iRowY;
+            merge = dy > 0 && dy < 0.6 * first->dFontSize;
+        }
+        if (merge) {
+            const Token* previousLast = rowEnd(previousFirst);
+            for (Token* a = first; merge; a = a->pNext) {
+                if (IsText(a))
+                    for (Token* b = previousFirst;; b = b->pNext) {
+                        if (IsText(b)) {
+                            const float d = 0.3f * static_cast<float>(std::max(a->dFontSize, b->dFontSize));
+                            if ((b->fXMin < a->fXMax + d && a->fXMin - d < b->fXMax) ||
+                                (a->fXMin < b->fXMax + d && b->fXMin - d < a->fXMax)) {
+                                merge = false;
+                                break;
+                            }
+                        }
+                        if (b == previousLast)
+                            break;
+                    }
+                if (a == last)
+                    break;
+            }
+        }
+        if (!merge) {
+            previousFirst = first;
+            t = after;
+            continue;
+        }
+        // Each token of the row moves into the previous row at its place.
+        const int previousRow = previousFirst->iRow;
+        const int previousY = previousFirst->iRowY;
+        Token* next = nullptr;
+        for (Token* a = first; a != after; a = next) {
+            next = a->pNext;
+            if (!IsText(a))
+                continue;
+            a->iRow = previousRow;
+            a->iRowY = previousY;
+            // Unlinked here and inserted into the previous row, which never
+            // starts the chain.
+            if (a->pPrev)
+                a->pPrev->pNext = a->pNext;
+            if (a->pNext)
+                a->pNext->pPrev = a->pPrev;
+            Token* before = nullptr; // insert after this token
+            Token* sameColumn = nullptr;
+            Token* rowLast = previousFirst;
+            for (Token* b = previousFirst; b && (!IsText(b) || b->iRow == previousRow); b = b->pNext) {
+                if (!IsText(b))
+                    continue;
+                if (b->fXMin > a->fXMin && !before) {
+                    before = b->pPrev;
+                    break;
+                }
+                if (b->iColumn == a->iColumn)
+                    sameColumn = b;
+                rowLast = b;
+            }
+            Token* insertAfter = before ? before : rowLast;
+            a->pPrev = insertAfter;
+            a->pNext = insertAfter->pNext;
+            if (insertAfter->pNext)
+                insertAfter->pNext->pPrev = a;
+            insertAfter->pNext = a;
+            if (custom && sameColumn && tokenizer && tokenizer->bMergeTokens(a, sameColumn, false, -1.0f))
+                Discard(sameColumn);
+        }
+        if (!custom) {
+            // Columns keep increasing along the merged row.
+            int column = 0;
+            for (Token* b = previousFirst; b && (!IsText(b) || b->iRow == previousRow); b = b->pNext) {
+                if (!IsText(b) || b->bEmpty)
+                    continue;
+                if (b->iColumn <= column)
+                    b->iColumn = column + 1;
+                column = b->iColumn;
+            }
+        }
+        t = after;
+    }
+}
+
+void PDF2Spreadsheet::ImproveTokensPositions(Token* chain)
+{
+    constexpr int kColumns = 250;
+    std::array<float, kColumns> minLeft, maxRight;
+    std::array<Token*, kColumns> minToken{}, maxToken{};
+    minLeft.fill(-1);
+    maxRight.fill(-1);
+    int highest = 0;
+    auto usable = [](const Token* t) {
+        return IsSelectedText(t) && t->fXMin >= 0 && t->fXMax - t->fXMin > 1.0f && t->iColumn >= 0 &&
+               t->iColumn < kColumns;
+    };
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!usable(t))
+            continue;
+        const auto c = static_cast<std::size_t>(t->iColumn);
+        if (minLeft[c] < 0 || t->fXMin < minLeft[c]) {
+            minLeft[c] = t->fXMin;
+            minToken[c] = t;
+        }
+        if (t->fXMax > maxRight[c]) {
+            maxRight[c] = t->fXMax;
+            maxToken[c] = t;
+        }
+        highest = std::max(highest, t->iColumn);
+    }
+    auto holds = [&](const Token* t, int column) {
+        for (Token* u = chain; u; u = u->pNext)
+            if (u != t && IsSelectedText(u) && u->iRow == t->iRow && u->iColumn == column)
+                return true;
+        return false;
+    };
+    for (int c = 1; c < highest && c + 1 < kColumns;) {
+        const auto i = static_cast<std::size_t>(c);
+        if (minLeft[i] < 0 || maxRight[i] < 0 || minLeft[i + 1] < 0 || maxRight[i + 1] < 0 ||
+            !(maxRight[i] > minLeft[i + 1])) {
+            ++c;
+            continue;
+        }
+        bool pass = false;
+        for (int k = c + 2; k < highest && !pass; ++k)
+            pass = minLeft[static_cast<std::size_t>(k)] > 0 && maxRight[i] > minLeft[static_cast<std::size_t>(k)];
+        for (int k = 0; k < c && !pass; ++k)
+            pass = maxRight[static_cast<std::size_t>(k)] > minLeft[i];
+        float gapLeft = minToken[i]->fXMax;
+        float gapRight = maxToken[i + 1]->fXMin;
+        if (pass || gapLeft > gapRight) {
+            ++c;
+            continue;
+        }
+        bool closed = false;
+        for (Token* t = chain; t && !closed; t = t->pNext) {
+            if (!usable(t) || (t->iColumn != c && t->iColumn != c + 1) || t->fXMin <= 0)
+                continue;
+            if (t->fXMin < gapLeft || t->fXMax <= gapRight)
+                gapLeft = std::max(gapLeft, t->fXMax);
+            else
+                gapRight = std::min(gapRight, t->fXMin);
+            closed = gapRight < gapLeft;
+        }
+        if (closed) {
+            ++c;
+            continue;
+        }
+        for (Token* t = chain; t; t = t->pNext) {
+            if (!usable(t) || (t->iColumn != c && t->iColumn != c + 1) || t->fXMin <= 0)
+                continue;
+            const int target = t->fXMax > gapRight ? c + 1 : c;
+            if (t->iColumn != target && !holds(t, target))
+                t->iColumn = target;
+        }
+        c += 2;
+    }
+}
+
+void PDF2Spreadsheet::Improve1TokRowPositions(Token* chain)
+{
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsSelectedText(t) || t->iColumn != 1 || !t->pPrev)
+            continue;
+        Token* before = t->pPrev;
+        if (before->iRow != t->iRow - 1 || (t->pNext && t->pNext->iRow <= t->iRow))
+            continue;
+        for (Token* b = before; b && b->iRow == before->iRow; b = b->pPrev) {
+            if (!IsText(b))
+                continue;
+            const bool rowStart = !b->pPrev || b->pPrev->iRow != b->iRow;
+            if (std::fabs(b->fXMin - t->fXMin) < t->dFontSize && (rowStart || b->pPrev->fXMax < t->fXMin)) {
+                if (b->pNext)
+                    t->iColumn = b->pNext->iColumn;
+                break;
+            }
+        }
+    }
+}
+
+void PDF2Spreadsheet::CorrectTokensX2(Token* chain)
+{
+    for (Token* a = chain; a; a = a->pNext) {
+        Token* b = a->pNext;
+        if (!b || !IsText(a) || !IsText(b) || a->iRow != b->iRow)
+            continue;
+        if (b->fXMin - 0.1f <= a->fXMax && b->fXMin > a->fXMin + 1.5f)
+            a->fXMax = b->fXMin - 0.1f;
+    }
+}
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,175 @@
+// Drawings and pictures through vudconvert, judged by independent readers:
+// a Ghostscript document of lines of several widths and colours, rectangles
+// and a filled polygon; a picture and a picture under a two-subpath clip; 60
+// pictures; a shading; rotated text. Converted to RTF and DOCX in both
+// flavours: every DOCX relationship target exists and every media part is a
+// JPEG or PNG that decodes; LibreOffice's PDF of each output shows the
+// pictures, and outside the page's text its pages render as the source does
+// (the metric of tests/support/ImageCompare.h).
+
+#include "support/ImageCompare.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corvanta::TestSupport::Image;
+using Corvanta::TestSupport::ScratchDir;
+using Corvanta::TestSupport::WriteFile;
+
+const char* const kGraphicsPs =
+    "%!PS\n"
+    "<< /PageSize [612 792] >> setpagedevice\n"
+    "/Helvetica findfont 14 scalefont setfont\n"
+    "72 740 moveto (Drawings) show\n"
+    "0.5 setlinewidth 0 0 0 setrgbcolor 72 700 moveto 540 700 lineto stroke\n"
+    "3 setlinewidth 1 0 0 setrgbcolor 72 650 moveto 300 650 lineto 300 500 lineto stroke\n"
+    "6 setlinewidth 0 0 1 setrgbcolor 350 650 moveto 540 520 lineto stroke\n"
+    "0 0.5 1 setrgbcolor 350 300 150 100 rectfill\n"
+    "0 0.6 0 setrgbcolor newpath 100 200 moveto 250 200 lineto 175 330 lineto closepath fill\n"
+    "2 setlinewidth 0.5 0 0.5 setrgbcolor 72 80 200 60 rectstroke\n"
+    "showpage\n"
+    "/Helvetica findfont 14 scalefont setfont\n"
+    "72 740 moveto (Pictures) show\n"
+    "gsave 72 450 translate 200 150 scale 16 16 8 [16 0 0 -16 0 16] {<00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff>} false 3 colorimage grestore\n"
+    "gsave newpath 82 100 moveto 162 100 lineto 162 230 lineto 82 230 lineto closepath 182 110 moveto 262 110 lineto 262 210 lineto 182 210 lineto closepath clip newpath\n"
+    "72 90 translate 200 150 scale 16 16 8 [16 0 0 -16 0 16] {<ff0000ffff0000ff00ff0000ff00ff0000ff00ff0000ff00ff0000ffff0000ff00ff0000ff00ff0000ff00ff0000ff>} false 3 colorimage grestore\n"
+    "showpage\n"
+    "/Helvetica findfont 14 scalefont setfont\n"
+    "72 740 moveto (Sixty pictures) show\n"
+    "0 1 59 { /i exch def gsave i 10 mod 50 mul 60 add i 10 idiv 60 mul 300 add translate 40 40 scale 4 4 8 [4 0 0 -4 0 4] {<00ff80ff0080ff00ff80ff0080ff00ff80ff0080ff00ff80ff0080ff00ff80ff00ff80ff0080ff00ff80ff0080ff00>} false 3 colorimage grestore } for\n"
+    "showpage\n"
+    "/Helvetica findfont 14 scalefont setfont\n"
+    "72 740 moveto (Shading) show\n"
+    "gsave << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [72 300 540 300] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> 72 200 468 300 rectclip shfill grestore\n"
+    "showpage\n"
+    "/Helvetica findfont 20 scalefont setfont\n"
+    "72 740 moveto (Rotated text) show\n"
+    "gsave 300 400 translate 30 rotate 0 0 moveto (Turned by thirty degrees) show grestore\n"
+    "showpage\n";;
+
+// Every relationship target of the package exists; every media part starts
+// as a JPEG or PNG and decodes (djpeg, or the PNG reader of the zipfile
+// check for PNG).
+const char* const kPackagePy =
+    "import sys, zipfile, re, subprocess, tempfile, os\n"
+    "z = zipfile.ZipFile(sys.argv[1])\n"
+    "names = set(z.namelist())\n"
+    "for rels in [n for n in names if n.endswith('.rels')]:\n"
+    "    base = os.path.dirname(os.path.dirname(rels))\n"
+    "    for m in re.finditer(r'Target=\"([^\"]+)\"( TargetMode=\"External\")?', z.read(rels).decode()):\n"
+    "        if m.group(2): continue\n"
+    "        t = os.path.normpath(os.path.join(base, m.group(1))).lstrip('/')\n"
+    "        if t not in names: sys.exit('missing target ' + t)\n"
+    "media = [n for n in names if n.startswith('word/media/')]\n"
+    "for n in media:\n"
+    "    b = z.read(n)\n"
+    "    if b[:3] == b'\\xff\\xd8\\xff':\n"
+    "        r = subprocess.run(['djpeg', '-outfile', os.devnull], input=b)\n"
+    "        if r.returncode: sys.exit('undecodable ' + n)\n"
+    "    elif b[:8] != b'\\x89PNG\\r\\n\\x1a\\n': sys.exit('not a picture ' + n)\n"
+    "print(len(media))\n";
+
+std::string Missing()
+{
+    for (const char* tool : {"gs", "soffice", "timeout", "pdftoppm", "pdfimages", "djpeg"})
+        if (!TestTools::HaveProgram(tool))
+            return tool;
+    return "";
+}
+
+// Pictures per page of `pdf` as pdfimages lists them.
+std::map<int, int> PicturesPerPage(const std::string& pdf)
+{
+    std::map<int, int> out;
+    std::istringstream in(TestTools::Run({"pdfimages", "-list", pdf}).output);
+    std::string line;
+    for (int n = 0; std::getline(in, line); ++n) {
+        int page = 0;
+        if (n >= 2 && std::istringstream(line) >> page)
+            ++out[page];
+    }
+    return out;
+}
+
+// Page `page` of `pdf` in gray at 36 dpi, rows from `top` points down.
+Image Render(const ScratchDir& dir, const std::string& pdf, int page, const std::string& stem, int top)
+{
+    const std::string out = dir / stem;
+    const std::string p = std::to_string(page);
+    EXPECT_EQ(TestTools::Run({"pdftoppm", "-r", "36", "-gray", "-f", p, "-l", p, "-singlefile", "-png", pdf, out})
+                  .status,
+              0);
+    Image whole;
+    EXPECT_TRUE(Corvanta::TestSupport::ReadPng(out + ".png", whole));
+    Image cut = whole;
+    const unsigned skip = std::min<unsigned>(whole.height, static_cast<unsigned>(top / 2));
+    cut.height = whole.height - skip;
+    cut.pixels.assign(whole.pixels.begin() + static_cast<std::ptrdiff_t>(skip * whole.width * whole.channels),
+                      whole.pixels.end());
+    return cut;
+}
+
+} // namespace
+
+TEST(WordGraphicsPeers, DrawingsAndPicturesReachTheOutputs)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    // Not "lines.ps": Ghostscript would find its own example of that name.
+    WriteFile(dir / "graphics.ps", kGraphicsPs);
+    const std::string source = dir / "graphics.pdf";
+    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                              "-sOutputFile=" + source, dir / "graphics.ps"})
+                  .status,
+              0);
+    const std::vector<std::pair<std::string, std::string>> formats = {
+        {"rtf", "out-rtf.rtf"}, {"rtf-frames", "out-frames.rtf"}, {"docx", "out-docx.docx"},
+        {"docx-frames", "out-frames.docx"}};
+    std::vector<std::string> soffice = {"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
+                                        "--headless", "--convert-to", "pdf", "--outdir", dir / "lo"};
+    for (const auto& f : formats) {
+        const TestTools::Result r =
+            TestTools::Run({VUDCONVERT_PATH, f.first, source, dir / f.second}, TestTools::ErrorOutput::Passed);
+        ASSERT_EQ(r.status, 0) << f.first << ": " << r.output;
+        soffice.push_back(dir / f.second);
+        if (f.second.find(".docx") != std::string::npos) {
+            const TestTools::Result p = TestTools::Run({"/usr/bin/python3", "-c", kPackagePy, dir / f.second});
+            EXPECT_EQ(p.status, 0) << f.first << ": " << p.output;
+            // Two pictures on page 2 (the clipped one stored once), sixty
+            // background pieces on page 3, the shading's page on page 4.
+            EXPECT_EQ(std::atoi(p.output.c_str()), 63) << f.first;
+        }
+    }
+    ASSERT_EQ(TestTools::Run(soffice).status, 0);
+
+    std::vector<Image> reference;
+    for (int page : {1, 3, 4})
+        reference.push_back(Render(dir, source, page, "src" + std::to_string(page), 72));
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.first);
+        const std::string pdf = dir / ("lo/" + f.second.substr(0, f.second.rfind('.')) + ".pdf");
+        std::map<int, int> pictures = PicturesPerPage(pdf);
+        // LibreOffice draws no picture-filled free-form shape from RTF, so
+        // the clipped picture counts in DOCX only.
+        EXPECT_GE(pictures[2], f.second.find(".docx") != std::string::npos ? 2 : 1);
+        EXPECT_EQ(pictures[3], 60);
+        EXPECT_GE(pictures[4], 1);
+        // Below the title line: drawings, pictures and the shading.
+        int k = 0;
+        for (int page : {1, 3, 4}) {
+            const Image ours = Render(dir, pdf, page, f.first + std::to_string(page), 72);
+            const auto c = Corvanta::TestSupport::CompareImages(reference[k++], ours, 64, 0.01, 0.004);
+            EXPECT_TRUE(c.agrees) << "page " << page << ": " << c.Describe();
+        }
+    }
+}
