@@ -129,6 +129,11 @@ void PDF2RTFOrMSWordAutoSimple::Convert(const std::wstring&, ProgressMonitor* mo
     doc.MarkAllSelectedTokens(0);
     const int pages = static_cast<int>(doc.GetPagesNum());
     ProgressMonitorWrapper progress(monitor, 0, 8 * pages, 0);
+    m_progress = &progress;
+    struct Forget {
+        ProgressMonitorWrapper*& p;
+        ~Forget() { p = nullptr; }
+    } forget{m_progress};
     m_shapeId = 0;
     std::vector<Token*> chains(static_cast<std::size_t>(pages) + 1, nullptr);
 
@@ -234,6 +239,8 @@ void PDF2RTFOrMSWordAutoSimple::WritePage(PageNumber n, Token* chain, ProgressMo
         }
     }
     doc.FlushResources();
+    if (m_progress)
+        m_progress->SetProgress(4 * (static_cast<int>(doc.GetPagesNum()) + static_cast<int>(n) - 1) + 2);
     bool wroteBlock = false;
     const std::shared_ptr<Tokenizer> tokenizer = m_page->PageTokenizer;
     for (Token* t = chain; t;) {

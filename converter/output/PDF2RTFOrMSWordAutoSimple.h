@@ -23,6 +23,7 @@ namespace VUD {
 
 class Document;
 class ProgressMonitor;
+class ProgressMonitorWrapper;
 class Token;
 
 // Orders two ints descending (right minus left), for qsort.
@@ -79,6 +80,8 @@ private:
     // The attributes written last end with a blank (italic) rather than
     // with "\i0".
     bool m_italic = false;
+    // The conversion's progress while the pages are written.
+    ProgressMonitorWrapper* m_progress = nullptr;
 
     std::ostream& Out() { return *m_stream; }
     void CheckWritten();
