@@ -350,6 +350,7 @@ TEST(PDF2RTFOrMSWordAutoSimple, CancelAndFailedWritesLeaveNoFileAndNoMark)
         return doc;
     };
     int aborted = 0;
+    bool inPagePass = false;
     for (int k = 1; k < 60; ++k) {
         auto doc = makeDoc();
         CancelAtMonitor monitor(k);
@@ -360,6 +361,9 @@ TEST(PDF2RTFOrMSWordAutoSimple, CancelAndFailedWritesLeaveNoFileAndNoMark)
             EXPECT_FALSE(fs::exists(path)) << k;
             EXPECT_EQ(MarkedTokens(*doc), 0) << k;
             ++aborted;
+            // The page pass runs from step 8 of the 16 of two pages.
+            if (!monitor.ranges.empty() && monitor.ranges.back() == 16 && monitor.last >= 8)
+                inPagePass = true;
             continue;
         }
         EXPECT_TRUE(fs::exists(path));
@@ -368,6 +372,7 @@ TEST(PDF2RTFOrMSWordAutoSimple, CancelAndFailedWritesLeaveNoFileAndNoMark)
     }
     // The drawing pass, the layout pass and the page pass each ask.
     EXPECT_GE(aborted, 4);
+    EXPECT_TRUE(inPagePass);
 
     auto doc = makeDoc();
     EXPECT_VUD_ERROR(PDF2RTFOrMSWordAutoSimple(nullptr, PDF2RTFOrMSWordAutoSimple::RTF, L"x.rtf", nullptr),
