@@ -26,6 +26,9 @@ ZoomToDialog::ZoomToDialog(QWidget* parent) : Dialog("View-ViewZoom.htm", parent
 
     auto* ok = new FooterButton(tr("&OK"), this);
     auto* cancel = new FooterButton(tr("&Cancel"), this);
+    // No default button: Return in the box neither zooms nor accepts.
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
     connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     FinishLayout(nullptr, ok, cancel);

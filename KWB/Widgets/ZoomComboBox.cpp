@@ -1,5 +1,6 @@
 #include "KWB/Widgets/ZoomComboBox.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ ZoomComboBox::ZoomComboBox(QWidget* parent) : ComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Typed text is read by OnReturnPressed alone; an inline completion
+    // would pick an entry (and apply it) a second time.
+    setCompleter(nullptr);
     for (const Preset& preset : kPresets)
         addItem(QIcon(), QString::fromLatin1(preset.text), preset.zoom);
     addItem(QIcon(), ACTUAL_SIZE_STRING);
@@ -43,9 +47,24 @@ ZoomComboBox::~ZoomComboBox() = default;
 void ZoomComboBox::SetReactOnRetrunPressed(bool react)
 {
     m_reactOnReturn = react;
-    disconnect(lineEdit(), &QLineEdit::returnPressed, this, &ZoomComboBox::OnReturnPressed);
+    lineEdit()->removeEventFilter(this);
     if (react)
-        connect(lineEdit(), &QLineEdit::returnPressed, this, &ZoomComboBox::OnReturnPressed);
+        lineEdit()->installEventFilter(this);
+}
+
+// Return and Enter in the edit field are taken here and go no further: the
+// box would otherwise hand the ignored key back to the field, which then
+// reports it a second time.
+bool ZoomComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnReturnPressed();
+            return true;
+        }
+    }
+    return ComboBox::eventFilter(watched, event);
 }
 
 void ZoomComboBox::OnReturnPressed()

@@ -41,6 +41,9 @@ signals:
 public slots:
     void OnReturnPressed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void OnActivated(int index);
 
