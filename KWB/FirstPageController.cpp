@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -125,7 +126,10 @@ bool FirstPageController::Open(const QString& filePath, const QString& password)
 
 bool FirstPageController::OpenFromPanel()
 {
-    const QString path = QFileDialog::getOpenFileName(nullptr, tr("Open"), GetLastOpenSaveDirPath(),
+    QString folder = GetLastOpenSaveDirPath();
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString path = QFileDialog::getOpenFileName(nullptr, tr("Open"), folder,
                                                       tr("Documents (*.pdf *.PDF *.txt *.TXT);;All Files (*)"));
     if (path.isEmpty())
         return false;

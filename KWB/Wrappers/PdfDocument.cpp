@@ -139,13 +139,14 @@ QString PdfDocument::Probe(const QString& filePath)
         m_tempFilePath = copy;
         return copy;
     }
-    KWB_LOG << Message("Not readable:") << Message(filePath);
+    Message(DebugLogger::GetLoggingMessagePrefix("KWB/Wrappers/pdfdocument", __LINE__, __PRETTY_FUNCTION__))
+        << Message("Not readable:") << Message(filePath);
     return filePath;
 }
 
 PdfDocument::~PdfDocument()
 {
-    KWB_LOG;
+    DebugLogger::GetLoggingMessagePrefix("KWB/Wrappers/pdfdocument", __LINE__, __PRETTY_FUNCTION__);
     if (m_renderer) {
         m_renderer->Stop();
         m_renderer->wait();

@@ -8,6 +8,7 @@
 
 #include "KWB/FileSystem.h"
 #include "KWB/Lockable.h"
+#include "KWB/MessagesLogger.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 
@@ -27,6 +28,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unistd.h>
 
 using namespace Corvanta;
 
@@ -44,7 +46,14 @@ struct Fixture {
         DOD::DAL::Initialize({CORVANTA_DATA_DIR}, "", nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
                              DOD::DAL::CS_ISO_COATED_V2, true);
         VUD::Initialize({QString::fromUtf8(CORVANTA_DATA_DIR).toStdWString()}, L"", nullptr);
+        // The log goes to a folder of the benchmark's own, and standard
+        // output, which the log takes over, back to the benchmark's report.
+        qputenv("CORVANTA_USER_DATA_DIR", dir.path().toLocal8Bit());
         KWB::InitFileSystem(dir.path().toStdWString());
+        const int report = ::dup(STDOUT_FILENO);
+        KWB::MessagesLogger::GetInstance()->Initialization();
+        ::dup2(report, STDOUT_FILENO);
+        ::close(report);
         QByteArray ps = "%!PS\n/Times-Roman findfont 11 scalefont setfont\n";
         for (int page = 1; page <= 200; ++page) {
             for (int line = 0; line < 50; ++line)

@@ -479,6 +479,8 @@ void PDF2Document::PageGraphics(RunState& run)
                 OpenFileArchive(L"ppt\\media\\image" + std::to_wstring(run.ordinal) + L".jpeg");
                 WriteNArchive(reinterpret_cast<const char*>(jpeg.Data()), static_cast<unsigned long>(jpeg.Size()));
                 CloseFileArchive();
+                // The slide's relationships name the picture (rId2).
+                pptSlidePictures.insert(run.ordinal);
                 const long long cx = static_cast<long long>(static_cast<int>(W - dMarginLeft)) * 12700;
                 const long long cy = static_cast<long long>(static_cast<int>(L - dMarginTop)) * 12700;
                 pptSlideStream << "    <p:pic>\n      <p:nvPicPr>\n        <p:cNvPr id=\"" << iPptShapeId++

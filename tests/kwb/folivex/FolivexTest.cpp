@@ -139,6 +139,15 @@ dialog)
   sleep 1; import -window root "$OUT/screen.png"
   [ -n "${W:-}" ] && "$XCLOSE" "$W"
   finish; kill "$SLEEPER" ;;
+panel)
+  "$FOLIVEX" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
+  P=$(wait_window '^Open$') && echo asked > "$OUT/dialog"
+  sleep 0.5; import -window root "$OUT/dialog.png"
+  if [ -n "${P:-}" ]; then xdotool windowfocus --sync "$P"; xdotool key ctrl+a; xdotool type --delay 10 "$FILE"; xdotool key Return; fi
+  W=$(wait_window "$(basename "$FILE")") && echo found > "$OUT/window"
+  sleep 1; import -window root "$OUT/screen.png"
+  [ -n "${W:-}" ] && "$XCLOSE" "$W"
+  finish ;;
 error)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   for i in $(seq 1 600); do
@@ -252,6 +261,17 @@ TEST_F(FolivexUnderXvfb, ShowsATextFileAndRefusesADamagedPdf)
     EXPECT_EQ(bad.exit, QStringLiteral("0"));
     EXPECT_TRUE(bad.log.contains(QLatin1String("[DOD error: "))) << bad.log.toStdString();
     EXPECT_TRUE(bad.log.contains(QLatin1String("Logging finished on ---")));
+}
+
+TEST_F(FolivexUnderXvfb, WithoutAFileAsksForOneFirst)
+{
+    const QString pdf = LetterA4Pdf();
+    if (pdf.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    const CaseResult run = RunCase("panel", "panel", pdf, QStringLiteral("chosen.pdf"));
+    EXPECT_TRUE(run.dialog);
+    EXPECT_TRUE(run.window);
+    EXPECT_EQ(run.exit, QStringLiteral("0"));
 }
 
 TEST_F(FolivexUnderXvfb, TakesThePasswordFromStandardInputOrTheDialog)
