@@ -36,6 +36,7 @@ class Balloons : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_scale = std::make_unique<ScopedScale>(1.0);
         ActionManager::Destroy();
         m_modes = std::make_unique<ModeManager>();
         m_toolbar = ActionManager::GetInstance(m_modes.get())->GetAction(47);
@@ -50,6 +51,7 @@ protected:
         m_host.reset();
         ActionManager::Destroy();
         m_modes.reset();
+        m_scale.reset();
     }
 
     // Step 1 as the main window makes it, or steps 2 and 3.
@@ -70,6 +72,7 @@ protected:
         return balloon;
     }
 
+    std::unique_ptr<ScopedScale> m_scale;
     std::unique_ptr<ModeManager> m_modes;
     Action* m_toolbar = nullptr;
     std::unique_ptr<QWidget> m_host;

@@ -62,6 +62,7 @@ void GrabAtBothScales(const QString& name, const std::function<std::unique_ptr<Q
 
 TEST(DocumentDialogs, EachIsOfAFixedSizeAndShowsSomething)
 {
+    ScopedScale scale(1.0);
     GrabAtBothScales("GoToPageDialog", [] { return std::make_unique<GoToPageDialog>(12, 3); });
     GrabAtBothScales("PasswordDialog", [] { return std::make_unique<PasswordDialog>("/tmp/folder/secret.pdf"); });
     GrabAtBothScales("ZoomToDialog", [] { return std::make_unique<ZoomToDialog>(); });
@@ -129,6 +130,7 @@ TEST(GoToPageDialog, AcceptsPagesUpToTheCountAndRefusesTheRest)
 
 TEST(GoToPageDialog, LettersCannotBeTyped)
 {
+    ScopedScale scale(1.0);
     GoToPageDialog dialog(12, 7);
     dialog.show();
     auto* field = dialog.findChild<LineEdit*>();
@@ -147,6 +149,7 @@ TEST(GoToPageDialog, LettersCannotBeTyped)
 
 TEST(PasswordDialog, ShowsTheFileNameLiterallyAndHidesThePassword)
 {
+    ScopedScale scale(1.0);
     const QString path = "/home/user/<b>x<i>.pdf";
     PasswordDialog dialog(path);
     dialog.show();
@@ -171,6 +174,7 @@ TEST(PasswordDialog, ShowsTheFileNameLiterallyAndHidesThePassword)
 
 TEST(ZoomToDialog, ReturnInTheBoxAppliesNothingAndOkAcceptsWithTheText)
 {
+    ScopedScale scale(1.0);
     ZoomToDialog dialog;
     ZoomComboBox* box = dialog.GetComboBox();
     ASSERT_NE(box, nullptr);
@@ -196,6 +200,7 @@ TEST(ZoomToDialog, ReturnInTheBoxAppliesNothingAndOkAcceptsWithTheText)
 
 TEST(ZoomComboBox, ListAndReturnOutsideTheDialog)
 {
+    ScopedScale scale(1.0);
     ZoomComboBox box;
     const char* texts[] = {"400%", "300%", "200%", "150%", "125%", "100%", "75%",
                            "50%",  "25%",  "10%",  "5%",   "Actual Size", "Fit Page", "Fit Width"};
@@ -239,6 +244,7 @@ TEST(ZoomComboBox, ListAndReturnOutsideTheDialog)
 
 TEST(SelectPageRangeDialog, HandsTheTextBackUnparsed)
 {
+    ScopedScale scale(1.0);
     SelectPageRangeDialog dialog;
     ModalAnswer answer([&](QWidget* modal) {
         QTest::keyClicks(modal->findChild<LineEdit*>(), " 9-4,, x");
@@ -294,6 +300,7 @@ protected:
 
 TEST_F(SearchWindow, ButtonStatesAndSignals)
 {
+    ScopedScale scale(1.0);
     QSignalSpy next(m_window.get(), &SearchTextDialog::SearchNext);
     EXPECT_FALSE(m_search->isEnabled());
     QTest::keyClicks(m_field, "ab");
@@ -348,6 +355,7 @@ TEST_F(SearchWindow, ButtonStatesAndSignals)
 
 TEST_F(SearchWindow, EveryWayOfClosingCancelsAndInitBringsItBack)
 {
+    ScopedScale scale(1.0);
     enum Way { Escape, CancelButton, CloseWindow };
     for (Way way : {Escape, CancelButton, CloseWindow}) {
         SCOPED_TRACE(way);

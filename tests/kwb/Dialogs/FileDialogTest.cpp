@@ -122,6 +122,7 @@ const QString kFilter = QStringLiteral("PDF Files (*.pdf);;All Files (*)");
 
 TEST_F(FilePanels, CancellingAnyPanelGivesNothingAndRemembersNothing)
 {
+    KitTest::ScopedScale scale(1.0);
     {
         PanelAnswer answer(Cancel);
         EXPECT_TRUE(FileDialog::GetSaveAsDialog(nullptr, "new.pdf", kFilter).isNull());
@@ -157,6 +158,7 @@ TEST_F(FilePanels, CancellingAnyPanelGivesNothingAndRemembersNothing)
 
 TEST_F(FilePanels, ProposedNameIsJoinedToTheStartFolderUnlessAbsolute)
 {
+    KitTest::ScopedScale scale(1.0);
     struct Case {
         QString proposed;
         QString startDir;
@@ -180,6 +182,7 @@ TEST_F(FilePanels, ProposedNameIsJoinedToTheStartFolderUnlessAbsolute)
 
 TEST_F(FilePanels, EveryPickMovesTheRememberedFolder)
 {
+    KitTest::ScopedScale scale(1.0);
     QString filter;
     {
         PanelAnswer answer([&](QFileDialog* p) { TypeAndAccept(p, Path("other/saved.pdf")); });
@@ -214,6 +217,7 @@ TEST_F(FilePanels, EveryPickMovesTheRememberedFolder)
 
 TEST_F(FilePanels, SeveralFilesComeBackInThePanelsOrder)
 {
+    KitTest::ScopedScale scale(1.0);
     QStringList atAccept;
     PanelAnswer answer([&](QFileDialog* p) {
         auto* field = p->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -235,6 +239,7 @@ TEST_F(FilePanels, SeveralFilesComeBackInThePanelsOrder)
 
 TEST_F(FilePanels, ReplaceQuestionOnlyWithoutTheFlag)
 {
+    KitTest::ScopedScale scale(1.0);
     for (bool dontConfirm : {false, true}) {
         SCOPED_TRACE(dontConfirm);
         QString question;
@@ -262,6 +267,7 @@ TEST_F(FilePanels, ReplaceQuestionOnlyWithoutTheFlag)
 
 TEST(AppStoreSaveAsDialog, SaveFollowsBothFieldsAndTheChooserKeepsTheFolderOnCancel)
 {
+    KitTest::ScopedScale scale(1.0);
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(QDir(root.path()).mkpath("target"));

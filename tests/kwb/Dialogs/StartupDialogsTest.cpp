@@ -121,6 +121,7 @@ TEST(StartupDialogs, GrabsAtBothScales)
 
 TEST(AboutDialog, TextAndCloseButton)
 {
+    ScopedScale scale(1.0);
     const QString text = AboutDialog::AboutText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("%1.%2.%3\n\n").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionBuild)));
     const QStringList lines = text.split('\n');
@@ -136,12 +137,19 @@ TEST(AboutDialog, TextAndCloseButton)
     EXPECT_TRUE(shown);
     auto* close = about.findChild<BrandedDialog::CloseButton*>();
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(RunAnswered(about, [&](QDialog*) { QTest::mouseClick(close, Qt::LeftButton); }), QDialog::Rejected);
+    EXPECT_EQ(RunAnswered(about,
+                          [&](QDialog*) {
+                              EXPECT_TRUE(about.rect().contains(close->geometry()));
+                              EXPECT_EQ(about.childAt(close->geometry().center()), close);
+                              QTest::mouseClick(close, Qt::LeftButton);
+                          }),
+              QDialog::Rejected);
     EXPECT_FALSE(about.isVisible());
 }
 
 TEST(StartupEULADialog, ReadsTheAgreementLiterally)
 {
+    ScopedScale scale(1.0);
     TestSupport::ScratchDir data;
     TestSupport::ScopedEnv env("CORVANTA_DATA_DIR", data.Path());
     {
@@ -165,6 +173,7 @@ TEST(StartupEULADialog, ReadsTheAgreementLiterally)
 
 TEST(StartupEULADialog, ButtonsAndKeys)
 {
+    ScopedScale scale(1.0);
     struct Case {
         const char* name;
         std::function<void(QDialog*)> act;
@@ -189,6 +198,7 @@ TEST(StartupEULADialog, ButtonsAndKeys)
 
 TEST(QuickStartTipsDialog, StepsAndClose)
 {
+    ScopedScale scale(1.0);
     for (int clicks = 0; clicks <= 3; ++clicks) {
         SCOPED_TRACE(clicks);
         QuickStartTipsDialog tips;
@@ -217,6 +227,7 @@ TEST(QuickStartTipsDialog, StepsAndClose)
 
 TEST(UnsupportedDocumentDialog, OpenHandsTheFileToTheDesktopAndCancelDoesNot)
 {
+    ScopedScale scale(1.0);
     const QString path = "/tmp/some folder/report #1.xyz";
     {
         UnsupportedDocumentDialog notice(path);
