@@ -14,11 +14,15 @@ namespace KWB {
 PasswordDialog::PasswordDialog(const QString& documentPath, QWidget* parent)
     : Dialog(nullptr, parent), m_documentPath(documentPath), m_password(new LineEdit(this))
 {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Password"));
     m_mainLayout->addWidget(new Label(tr("The document is password protected. Enter the password below:"), this));
     auto* documentRow = new QHBoxLayout;
     documentRow->addWidget(new Label(tr("Document:"), this));
-    documentRow->addWidget(new Label(QFileInfo(documentPath).fileName(), this));
+    // The file name is outside text: shown character for character.
+    auto* fileName = new Label(QFileInfo(documentPath).fileName(), this);
+    fileName->setTextFormat(Qt::PlainText);
+    documentRow->addWidget(fileName);
     documentRow->addStretch();
     m_mainLayout->addLayout(documentRow);
     auto* passwordRow = new QHBoxLayout;
