@@ -36,7 +36,9 @@
 #include <QList>
 #include <QMutex>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 #include <memory>
@@ -84,6 +86,35 @@ public:
     // Writes the whole document to `targetPath` (see above); on failure
     // `error` is filled when given and nothing changes.
     void SaveTo(QString targetPath, KWB::Error* error);
+
+    // Whole-page edits (KWB/Wrappers/PdfDocumentEdits.cpp). They take no
+    // snapshot and emit no signal: the calling command does both. The PDF
+    // library's document and the conversion document change together, page
+    // by page under the lock; the whole range is checked first, and a page
+    // whose edit one of the two refuses is put back in the other, so a
+    // refused edit leaves both documents as they were. A range whose first
+    // page is after its last changes nothing.
+    //
+    // A new empty page that becomes page `pageNo`, in both documents; an
+    // empty pointer on failure, `error` filled when given.
+    std::shared_ptr<PdfPage> AddBlankPage(quint32 pageNo, Error* error);
+    // Failures fill `error` when given and are thrown.
+    void DeletePages(quint32 first, quint32 last, Error* error);
+    // Moves pages first..last: towards the front (target < first) the block
+    // starts at `target`, towards the back it ends at `target`.
+    void MovePages(quint32 first, quint32 last, quint32 target, Error* error);
+    // Each page gets a crop box of `size`'s width and height around its old
+    // centre (PdfPage::Resize), its user unit multiplied by `factor`, or its
+    // rotation turned by `delta` degrees (a signed value passed unsigned).
+    // Failures of a page call are thrown.
+    void ResizePages(quint32 first, quint32 last, QRectF size, Error* error);
+    void ScalePages(quint32 first, quint32 last, double factor, Error* error);
+    void RotatePages(quint32 first, quint32 last, quint32 delta, Error* error);
+    // The crop-box size in points of pages first..last into sizes[first - 1]
+    // .. sizes[last - 1] (the vector has at least `last` elements); other
+    // elements stay. ERR_OUT_OF_RANGE (extra first * 100000 + last) for
+    // first 0, last < first or last past the page count.
+    void GetPageSizes(QVector<QSizeF>& sizes, quint32 first, quint32 last);
 
     // Files removed when the document goes (exported attachments).
     void AddTempFile(const QString& path) { m_tempFiles.append(path); }
