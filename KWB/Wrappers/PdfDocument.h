@@ -30,6 +30,7 @@
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Error.h"
 #include "KWB/Renderer.h"
+#include "KWB/Wrappers/PdfDestination.h"
 
 #include "DOD/DAL/Document.h"
 
@@ -115,6 +116,45 @@ public:
     // elements stay. ERR_OUT_OF_RANGE (extra first * 100000 + last) for
     // first 0, last < first or last past the page count.
     void GetPageSizes(QVector<QSizeF>& sizes, quint32 first, quint32 last);
+
+    // Document information and viewer preferences
+    // (KWB/Wrappers/PdfDocumentProperties.cpp), under the lock; failures are
+    // thrown. An empty text removes its entry; a flag set false is left out
+    // of the file; mode and layout 0 are never written. The page mode after
+    // full screen exists only under page mode 3 (else it reads 0 and setting
+    // it is refused with ERR_OBJ_NOT_SUPPORTED_OPERATION). The open
+    // destination reads as zoom mode 3, page 0, when it is absent, remote,
+    // an action of another kind or of a fit kind other than XYZ, Fit, FitH.
+    QString GetTitle() const;
+    QString GetAuthor() const;
+    QString GetSubject() const;
+    QString GetKeywords() const;
+    QString GetCreator() const;
+    void SetTitle(const QString& text);
+    void SetAuthor(const QString& text);
+    void SetSubject(const QString& text);
+    void SetKeywords(const QString& text);
+    void SetCreator(const QString& text);
+    bool GetHideToolbar() const;
+    bool GetHideMenubar() const;
+    bool GetHideWindowUI() const;
+    bool GetFitWindow() const;
+    bool GetCenterWindow() const;
+    bool GetDisplayDocTitle() const;
+    void SetHideToolbar(bool value);
+    void SetHideMenubar(bool value);
+    void SetHideWindowUI(bool value);
+    void SetFitWindow(bool value);
+    void SetCenterWindow(bool value);
+    void SetDisplayDocTitle(bool value);
+    PdfPageMode GetPageMode() const;
+    PdfPageLayout GetPageLayout() const;
+    PdfNonFullScreenPageMode GetNonFullScreenPageMode() const;
+    void SetPageMode(PdfPageMode mode);
+    void SetPageLayout(PdfPageLayout layout);
+    void SetNonFullScreenPageMode(PdfNonFullScreenPageMode mode);
+    void GetOpenDestination(PdfDestination& destination) const;
+    void SetOpenDestination(const PdfDestination& destination);
 
     // Files removed when the document goes (exported attachments).
     void AddTempFile(const QString& path) { m_tempFiles.append(path); }

@@ -1,7 +1,7 @@
 // Whole-page edits of the PDF document: the saved file judged by pdftotext,
 // pdfinfo and qpdf, and the conversion document judged by its own text of
 // each page, which must follow the PDF's pages.
-#include "kwb/Wrappers/DocumentSupport.h"
+#include "kwb/Wrappers/EditFixture.h"
 
 #include "KWB/Wrappers/PdfPage.h"
 
@@ -10,15 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
+
+#include <functional>
 
 using namespace Corvanta;
 using namespace Corvanta::KWB;
 using namespace Corvanta::KWBTest;
 
 namespace {
+
+using PageEditsTest = EditTest;
 
 // Ten pages "Page 1" .. "Page 10", odd pages Letter, even pages A4.
 QString TenPagePdf()
@@ -43,38 +44,6 @@ QString TenPagePdf()
     QFile::rename(made, path);
     return path;
 }
-
-class PageEditsTest : public DocumentTest {
-protected:
-    void SetUp() override
-    {
-        if (!HasProgram("pdftotext") || !HasProgram("qpdf") || !HasProgram("pdfinfo"))
-            GTEST_SKIP() << "poppler-utils or qpdf missing";
-        ASSERT_TRUE(m_dir.isValid());
-    }
-
-    // A private copy of `fixture`, opened.
-    std::unique_ptr<PdfDocument> OpenCopy(const QString& fixture)
-    {
-        const QString copy = m_dir.filePath(QStringLiteral("doc%1.pdf").arg(++m_copies));
-        EXPECT_TRUE(QFile::copy(fixture, copy));
-        return OpenPdf(copy);
-    }
-
-    QString Save(PdfDocument& doc)
-    {
-        const QString target = m_dir.filePath(QStringLiteral("saved%1.pdf").arg(++m_saves));
-        Error error;
-        doc.SaveTo(target, &error);
-        EXPECT_TRUE(error.IsEmpty()) << error.GetErrorMessage(0);
-        QByteArray out;
-        EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out)) << out.constData();
-        return target;
-    }
-
-    QTemporaryDir m_dir;
-    int m_copies = 0, m_saves = 0;
-};
 
 // The "Page N" numbers of the saved file's pages, by pdftotext.
 std::vector<int> PdfOrder(const QString& path)
