@@ -30,15 +30,22 @@
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Error.h"
 #include "KWB/Renderer.h"
+#include "KWB/Wrappers/IDocWithBookmarks.h"
 #include "KWB/Wrappers/PdfDestination.h"
+
+#include "DOD/DAL/Attachment.h"
+#include "DOD/DAL/Destination.h"
+#include "DOD/DAL/Outline.h"
 
 #include "DOD/DAL/Document.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMutex>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <atomic>
@@ -47,10 +54,13 @@
 namespace Corvanta {
 namespace KWB {
 
+class AttachmentTableDataItem;
+class BookmarkItemModel;
+class EmbedFile;
 class IPage;
 class PdfPage;
 
-class PdfDocument : public BasicConversionDocument {
+class PdfDocument : public BasicConversionDocument, public IDocWithBookmarks {
     Q_OBJECT
 public:
     // The document on the heap, owned by the caller; a failing open throws
@@ -155,6 +165,53 @@ public:
     void SetNonFullScreenPageMode(PdfNonFullScreenPageMode mode);
     void GetOpenDestination(PdfDestination& destination) const;
     void SetOpenDestination(const PdfDestination& destination);
+
+    // Bookmarks, attachments and fonts (KWB/Wrappers/PdfDocumentOutlines.cpp).
+    // Failures fill `error` when given and give the neutral result; models
+    // and embedded files are children of the document, table rows belong to
+    // the caller.
+    //
+    // The outline's top level; a damaged outline gives none.
+    QVector<BookmarkItemModel*> GetBookmarks(Error* error) const override;
+    // A new first top-level bookmark "Fit" to page `pageNo`, creating the
+    // outline when there is none; null on failure (ERR_OBJECT_NOT_FOUND when
+    // no outline root can be had).
+    BookmarkItemModel* AddBookmark(QString title, quint32 pageNo, Error* error);
+    void GetBookmarkRoot(DOD::DAL::Outline::Ptr& root, Error* error);
+    void AddBookmarkRoot(DOD::DAL::Outline::Ptr& root, Error* error);
+    // "Fit" destinations to page `pageNo` of this or of another document;
+    // the number is not checked against the page count.
+    DOD::DAL::Destination::Ptr CreateDestination(const quint32 pageNo, Error* error);
+    DOD::DAL::Destination::Ptr CreateRemoteDestination(const quint32 pageNo, Error* error);
+
+    // A stand-alone embedded file (no attachment); never null, with an empty
+    // handle on failure.
+    EmbedFile* EmbeddFileIntoDoc(const QString& path, Error* error);
+    // One row per attachment, in name-tree order.
+    QVector<AttachmentTableDataItem*> GetAttachments(Error* error);
+    QString GetAttachmentName(DOD::DAL::Attachment::Ptr attachment, Error* error);
+    QString GetAttachmentDescription(DOD::DAL::Attachment::Ptr attachment, Error* error);
+    // Local time, the PDF date's offset not applied; null when absent.
+    QDateTime GetAttachmentModifyDate(DOD::DAL::Attachment::Ptr attachment, Error* error);
+    qint64 GetAttachmentSize(DOD::DAL::Attachment::Ptr attachment, Error* error);
+    quint32 GetAttachmentCompressedSize(DOD::DAL::Attachment::Ptr attachment) { return 0; }
+    // `changed` is set true whatever happens. A second attachment of the same
+    // file name is refused with ERR_OBJECT_ALREADY_EXISTS; deleting a name
+    // that is not there changes nothing.
+    void AddAttachment(const QString& path, bool& changed, Error* error);
+    void DeleteAttachment(QString& name, bool& changed, Error* error);
+    // Writes the first attachment called `name` to `targetPath`, replacing a
+    // file there. With `temporary` the target must be a file directly in the
+    // application's temporary folder (else ERR_WRONG_PARAM, nothing written
+    // or listed); it is listed before the export and removed with the
+    // document.
+    void ExportAttachment(QString name, QString targetPath, bool temporary, Error* error);
+
+    // The base-font names of the document's fonts, sorted (an empty entry for
+    // a font whose name cannot be read), and the system's font names, each
+    // logged with its path.
+    QStringList GetDocumentFonts(Error* error) const;
+    QStringList GetSystemFonts(Error* error) const;
 
     // Files removed when the document goes (exported attachments).
     void AddTempFile(const QString& path) { m_tempFiles.append(path); }
