@@ -367,7 +367,8 @@ TEST_F(FontsTest, DocumentFontsMatchPdffontsAndDamagedFontsGiveEmptyNames)
     const QString damaged = FourPages(
         QStringLiteral("fonts-damaged"), "",
         {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", trueType("DejaVuSans", 10),
-         descriptor("DejaVuSans", 11), program(sans), trueType("Broken", 13), descriptor("Broken", 14),
+         descriptor("DejaVuSans", 11), program(sans), "<< /Type /Font /Subtype /Type0 /Encoding /Identity-H /DescendantFonts [13 0 R] >>",
+         "<< /Type /Font /Subtype /CIDFontType2 /CIDSystemInfo 14 0 R >>",
          program(std::string(400, '\x17'))},
         resources, content);
     const auto doc = OpenCopy(damaged);
