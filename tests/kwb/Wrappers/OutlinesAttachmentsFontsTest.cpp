@@ -4,6 +4,7 @@
 #include "kwb/Wrappers/EditFixture.h"
 
 #include "KWB/FileSystem.h"
+#include "KWB/MessagesLogger.h"
 #include "KWB/PreviewPanel/AttachmentTableDataItem.h"
 #include "KWB/PreviewPanel/BookmarkItemModel.h"
 #include "KWB/Wrappers/EmbedFile.h"
@@ -378,6 +379,32 @@ TEST_F(FontsTest, DocumentFontsMatchPdffontsAndDamagedFontsGiveEmptyNames)
     EXPECT_EQ(names[0], QString());
     EXPECT_EQ(names.mid(1), (QStringList{QStringLiteral("DejaVuSans"), QStringLiteral("Helvetica")}));
     EXPECT_FALSE(error.IsEmpty());
+}
+
+TEST_F(FontsTest, SystemFontsAreLoggedOneLineEachInOrder)
+{
+    const auto doc = OpenCopy(FourPages(QStringLiteral("nofonts"), ""));
+    MessagesLogger* logger = MessagesLogger::GetInstance();
+    std::FILE* log = logger->GetMessagesLogger();
+    if (!log)
+        GTEST_SKIP() << "no log file";
+    std::fflush(log);
+    QFile file(MessagesLogger::GetLogFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 start = file.size();
+    Error none;
+    const QStringList names = doc->GetSystemFonts(&none);
+    EXPECT_TRUE(none.IsEmpty());
+    std::fflush(log);
+    file.seek(start);
+    QStringList logged;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QStringLiteral("Font, Name: "));
+        if (at >= 0)
+            logged << line.mid(at + 13).section(QStringLiteral("  Path: "), 0, 0);
+    }
+    EXPECT_FALSE(names.isEmpty());
+    EXPECT_EQ(logged, names);
 }
 
 } // namespace

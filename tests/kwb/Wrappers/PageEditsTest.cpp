@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QJsonArray>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace Corvanta;
 using namespace Corvanta::KWB;
@@ -320,6 +322,62 @@ TEST_F(PageEditsTest, BlankPagesJoinBothDocuments)
     const std::vector<int> order{1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 0};
     EXPECT_EQ(ConversionOrder(*doc), order);
     EXPECT_EQ(PdfOrder(Save(*doc)), order);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageEditsTest, EditsWhileOtherThreadsRenderAndRead)
+{
+    const QString fixture = TenPagePdf();
+    if (fixture.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    const auto doc = OpenCopy(fixture);
+    std::atomic<bool> stop{false};
+    std::atomic<int> unexpected{0}, calls{0};
+    auto reader = [&](unsigned seed) {
+        unsigned n = seed;
+        while (!stop) {
+            n = n * 1103515245u + 12345u;
+            try {
+                doc->Lock();
+                const quint32 count = doc->GetPageCount();
+                const quint32 page = count ? 1 + (n >> 8) % count : 1;
+                QVector<QSizeF> sizes(static_cast<int>(count));
+                if (count)
+                    doc->GetPageSizes(sizes, 1, count);
+                RenderPage(*doc, page, QSize(60, 80));
+                doc->Unlock();
+                qDeleteAll(doc->GetBookmarks(nullptr));
+                Error error;
+                doc->GetAttachments(&error);
+                ++calls;
+            } catch (const Error& e) {
+                if (doc->IsLockedByCurrentThread())
+                    doc->Unlock();
+                if (LastCode(e) != ERR_ABORTED && LastCode(e) != ERR_OUT_OF_RANGE)
+                    ++unexpected;
+            } catch (...) {
+                ++unexpected;
+            }
+        }
+    };
+    std::thread a(reader, 1u), b(reader, 2u);
+    for (int round = 0; round < 4; ++round) {
+        doc->MovePages(2, 4, 7, nullptr);
+        doc->RotatePages(1, 3, 90, nullptr);
+        doc->AddBlankPage(5, nullptr);
+        doc->DeletePages(5, 5, nullptr);
+        doc->MovePages(5, 7, 2, nullptr);
+    }
+    doc->DeletePages(8, 10, nullptr);
+    stop = true;
+    a.join();
+    b.join();
+    EXPECT_EQ(unexpected.load(), 0);
+    EXPECT_GT(calls.load(), 0);
+    EXPECT_EQ(PdfOrder(Save(*doc)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 } // namespace
