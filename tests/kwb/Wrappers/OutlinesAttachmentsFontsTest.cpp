@@ -167,6 +167,13 @@ QString AttachmentPdf(const QString& name, const std::vector<std::pair<std::stri
     return FourPages(name, "/Names << /EmbeddedFiles << /Names [" + names + "] >> >>", objects);
 }
 
+int AttachmentCount(PdfDocument& doc)
+{
+    const QVector<AttachmentTableDataItem*> rows = doc.GetAttachments(nullptr);
+    qDeleteAll(rows);
+    return rows.size();
+}
+
 QString Pdfdetach(const QString& path)
 {
     QByteArray out;
@@ -243,7 +250,7 @@ TEST_F(AttachmentsTest, AddListDeleteAndExport)
 
     QString name = QStringLiteral("note.txt");
     doc->DeleteAttachment(name, changed, nullptr);
-    EXPECT_EQ(doc->GetAttachments(nullptr).size(), 1);
+    EXPECT_EQ(AttachmentCount(*doc), 1);
 }
 
 TEST_F(AttachmentsTest, ExportsPickTheFirstNameAndStayInTheTemporaryFolder)
@@ -297,7 +304,7 @@ TEST_F(AttachmentsTest, ExportsPickTheFirstNameAndStayInTheTemporaryFolder)
         EmbedFile* embedded = doc->EmbeddFileIntoDoc(temporaryCopy, nullptr);
         EXPECT_TRUE(embedded->GetFile());
         EXPECT_EQ(embedded->parent(), doc.get());
-        EXPECT_EQ(doc->GetAttachments(nullptr).size(), 4);
+        EXPECT_EQ(AttachmentCount(*doc), 4);
     }
     EXPECT_FALSE(QFileInfo::exists(temporaryCopy)); // removed with the document
     EXPECT_FALSE(QFileInfo::exists(outside));

@@ -5,6 +5,8 @@
 
 #include "KWB/Wrappers/PdfPage.h"
 
+#include "KWB/PreviewPanel/AttachmentTableDataItem.h"
+
 #include "converter/input/PDF/Document.h"
 
 #include <QDir>
@@ -351,7 +353,7 @@ TEST_F(PageEditsTest, EditsWhileOtherThreadsRenderAndRead)
                 doc->Unlock();
                 qDeleteAll(doc->GetBookmarks(nullptr));
                 Error error;
-                doc->GetAttachments(&error);
+                qDeleteAll(doc->GetAttachments(&error));
                 ++calls;
             } catch (const Error& e) {
                 if (doc->IsLockedByCurrentThread())
