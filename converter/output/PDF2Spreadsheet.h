@@ -28,6 +28,7 @@ namespace VUD {
 class CMiniExcel;
 class Document;
 class OOoCalcHelper;
+class Section;
 class Page;
 class ProgressMonitor;
 class Token;
@@ -148,6 +149,19 @@ public:
     void ImproveTokensPositions(Token* chain);
     void Improve1TokRowPositions(Token* chain);
     void CorrectTokensX2(Token* chain);
+    // Skip-type padding columns at the edges of section `index` of the
+    // current page (custom spreadsheet mode): kept positions with `keep`,
+    // else from the extent of the section's text.
+    void CalcOrAddPaddingColumns(unsigned long index, bool keep, int leftPad, int rightPad) const;
+    // Passes the conversion does not run. With UseVertGraphicLines, splits
+    // tokens at the vertical graphic lines crossing them.
+    void SplitTokens(Token* chain);
+    // Number tokens move into the next column where a number of that column
+    // ends within half a font size of them; the columns examined.
+    int MoveHitNumTokensRight(Token* chain, const Section& section);
+    // Tokens of column i + 1 aligned with column i, or cut by divider i with
+    // one of it, move to column i; numbers never move.
+    int MoveHitTokensLeft(Token* chain, const Section& section);
     // With TrailMinusesExcel: "123-" becomes "-123".
     void MoveTrailingMinus(std::u16string& text) const;
 

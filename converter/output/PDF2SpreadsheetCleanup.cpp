@@ -13,6 +13,7 @@
 #include "converter/Document.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/Section.h"
 #include "converter/Util/NumberRecognition.h"
 
 #include <algorithm>
@@ -556,6 +557,145 @@ void PDF2Spreadsheet::CorrectTokensX2(Token* chain)
         if (b->fXMin - 0.1f <= a->fXMax && b->fXMin > a->fXMin + 1.5f)
             a->fXMax = b->fXMin - 0.1f;
     }
+}
+
+void PDF2Spreadsheet::CalcOrAddPaddingColumns(unsigned long index, bool keep, int leftPad, int rightPad) const
+{
+    if (!m_page || !m_page->RangeCSData || index >= m_page->RangeCSData->Sections.size())
+        return;
+    Section& section = *m_page->RangeCSData->Sections[index];
+    const PageRange range = m_doc->GetPageRange(m_page->Number);
+    const int width = range.first == 0 ? 0 : static_cast<int>(m_page->GetPageWidth(true));
+    auto padLeft = [&](int at) {
+        if (!section.VertLines.empty())
+            section.VertLines.front().Pos = at;
+        section.VertLines.insert(section.VertLines.begin(), VertLine(0, VertLine::Skip));
+    };
+    if (keep) {
+        if (leftPad != 0)
+            padLeft(leftPad);
+        if (rightPad != width)
+            section.VertLines.emplace_back(rightPad, VertLine::Skip);
+        return;
+    }
+    // The extent of the section's text on the pages of the range.
+    float smallest = -1, largest = -1;
+    const int top = m_page->GetSectTopPos(index);
+    const int bottom = m_page->GetSectBottomPos(index);
+    for (const Token* t = m_page->PageTokenizer ? m_page->PageTokenizer->pFirst : nullptr; t; t = t->pNext) {
+        if (!IsText(t) || !t->bActive || t->bEmpty)
+            continue;
+        const bool in = (t->fYBottom > top && t->fYBottom <= bottom) || (t->fYTop >= top && t->fYTop < bottom);
+        if (!in)
+            continue;
+        const float low = std::min(t->fXMin, t->fXMax), high = std::max(t->fXMin, t->fXMax);
+        smallest = smallest < 0 ? low : std::min(smallest, low);
+        largest = std::max(largest, high);
+    }
+    const double m = std::max(0.0f, smallest < 0 ? 0.0f : smallest) - 2.0;
+    if (std::floor(m) > 0)
+        padLeft(static_cast<int>(std::floor(m)));
+    const double g = largest < 0 ? width + 2.0 : largest + 2.0;
+    if (width > std::floor(g))
+        section.VertLines.emplace_back(static_cast<int>(std::ceil(std::min(g, static_cast<double>(width)))),
+                                       VertLine::Skip);
+}
+
+void PDF2Spreadsheet::SplitTokens(Token* chain)
+{
+    if (!m_doc->ConvOptions.GetUseVertGraphicLines() || !m_page || !m_page->PageTokenizer)
+        return;
+    Tokenizer& tokenizer = *m_page->PageTokenizer;
+    for (Token* t = chain; t; t = t->pNext) {
+        if (!IsSelectedText(t))
+            continue;
+        for (int i = 0; i < m_page->VGVertLineCount && static_cast<std::size_t>(i) < m_page->VGVertLines.size(); ++i) {
+            const VGVertLine& line = m_page->VGVertLines[static_cast<std::size_t>(i)];
+            if (t->fYTop + 1 > line.Y1 && t->fYBottom - 1 < line.Y2 && line.X > t->fXMin + t->fAvgCharWidth &&
+                line.X < t->fXMax - t->fAvgCharWidth)
+                tokenizer.bSplitToken(t, static_cast<float>(line.X), false);
+        }
+    }
+}
+
+int PDF2Spreadsheet::MoveHitNumTokensRight(Token* chain, const Section& section)
+{
+    const Options& options = m_doc->ConvOptions;
+    auto isNumber = [&](const Token* t) {
+        return IsAnyKindOfNumber(t->sText, options.GetTrailMinusesExcel(), 0, options.GetEuropNumbers());
+    };
+    int examined = 0;
+    for (std::size_t i = 0; i + 1 < section.VertLines.size(); ++i, ++examined) {
+        const int column = static_cast<int>(i);
+        for (Token* t = chain; t; t = t->pNext) {
+            if (!IsSelectedText(t) || t->iColumn != column || !isNumber(t))
+                continue;
+            if (t->pNext && t->pNext->iColumn <= column + 1)
+                continue;
+            for (const Token* u = chain; u; u = u->pNext)
+                if (u != t && IsSelectedText(u) && u->iColumn == column + 1 && isNumber(u) &&
+                    std::fabs(u->dFontSize - t->dFontSize) < 2 && std::fabs(u->fXMax - t->fXMax) <= t->dFontSize / 2) {
+                    t->iColumn = column + 1;
+                    break;
+                }
+        }
+    }
+    return examined;
+}
+
+int PDF2Spreadsheet::MoveHitTokensLeft(Token* chain, const Section& section)
+{
+    const Options& options = m_doc->ConvOptions;
+    auto isNumber = [&](const Token* t) {
+        return IsAnyKindOfNumber(t->sText, options.GetTrailMinusesExcel(), 0, options.GetEuropNumbers());
+    };
+    auto followsColumn = [&](const Token* t, int column) {
+        for (const Token* u = chain; u && u != t; u = u->pNext)
+            if (IsSelectedText(u) && u->iRow == t->iRow && u->iColumn == column)
+                return true;
+        return false;
+    };
+    Tokenizer* tokenizer = m_page && m_page->PageTokenizer ? m_page->PageTokenizer.get() : nullptr;
+    int examined = 0;
+    for (std::size_t i = 0; i < section.VertLines.size(); ++i, ++examined) {
+        const int column = static_cast<int>(i);
+        const float divider = static_cast<float>(section.VertLines[i].Pos);
+        // (1) A common left edge of the tokens of column i that a token of
+        // column i + 1 follows.
+        float edge = -1;
+        bool group = true, any = false;
+        for (const Token* t = chain; t; t = t->pNext) {
+            if (!IsSelectedText(t) || t->iColumn != column || !t->pNext || t->pNext->iColumn != column + 1)
+                continue;
+            if (edge < 0)
+                edge = t->fXMin;
+            any = true;
+            group = group && std::fabs(t->fXMin - edge) < t->dFontSize;
+        }
+        bool moved = false;
+        if (any && group) {
+            for (Token* t = chain; t; t = t->pNext)
+                if (IsSelectedText(t) && t->iColumn == column + 1 && !isNumber(t) && t->fXMin - edge < t->dFontSize &&
+                    t->fXMin < divider - t->dFontSize / 2 && !followsColumn(t, column)) {
+                    t->iColumn = column;
+                    moved = true;
+                }
+        }
+        if (moved || !tokenizer || !m_page)
+            continue;
+        // (2) Tokens the divider cuts through, aligned with one of column i.
+        for (const Token* t = chain; t; t = t->pNext) {
+            if (!IsSelectedText(t) || t->iColumn != column || isNumber(t) ||
+                !tokenizer->bVLineHitsToken(static_cast<int>(divider), const_cast<Token*>(t), m_page))
+                continue;
+            for (Token* u = chain; u; u = u->pNext)
+                if (IsSelectedText(u) && u->iColumn == column + 1 && !isNumber(u) &&
+                    tokenizer->bVLineHitsToken(static_cast<int>(divider), u, m_page) &&
+                    std::fabs(u->fXMin - t->fXMin) < u->dFontSize && !followsColumn(u, column))
+                    u->iColumn = column;
+        }
+    }
+    return examined;
 }
 
 } // namespace VUD

@@ -7,6 +7,7 @@
 
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/VGTable.h"
 #include "converter/output/PDF2Spreadsheet.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,28 @@ TEST_F(SpreadsheetTokenPasses, CurrencySignsJoinTheirNumbers)
     }
 }
 
+TEST_F(SpreadsheetTokenPasses, VerticalGraphicLinesSplitTheTokensTheyCross)
+{
+    for (const bool useLines : {true, false}) {
+        Corvanta::VUD::Options options = m_doc.ConvOptions;
+        options.SetUseVertGraphicLines(useLines);
+        m_doc.ConvOptions = options;
+        Token* first = Page({{u"abcdefgh", Box(10, 50)}, {u"ijkl", Box(60, 80)}});
+        for (Token* t = first; t; t = t->pNext)
+            t->fAvgCharWidth = 5;
+        const Page::Ptr page = m_doc.GetPage(1);
+        VGVertLine line;
+        line.X = 30;
+        line.Y1 = 50;
+        line.Y2 = 150;
+        page->VGVertLines = {line};
+        page->VGVertLineCount = 1;
+        m_writer.SplitTokens(first);
+        // The second token lies beside the line.
+        EXPECT_EQ(Texts(first), useLines ? "abcd|efgh|ijkl" : "abcdefgh|ijkl") << useLines;
+    }
+}
+
 TEST_F(SpreadsheetTokenPasses, RepeatedRunsRotatedTokensAndBands)
 {
     Token* first = Page({{u"=====", Box(10, 40)}, {u"a--", Box(50, 70)}, {u"kept", Box(80, 100)}});
@@ -376,6 +399,76 @@ TEST(SpreadsheetCustomMode, BandsSkipColumnsAndRowBands)
         EXPECT_EQ(CustomPreview(c, &csv), c.rows) << c.what;
         if (c.calcMode == Section::DocumentLines)
             EXPECT_EQ(csv, "\"A\nC\",\"B\nD\"") << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpreadsheetCustomMode, PaddingColumnsAtTheEdgesOfASection)
+{
+    const VertLine::ColumnType D = VertLine::Default, S = VertLine::Skip;
+    const struct {
+        const char* what;
+        float left, right; // of the section's text
+        bool keep;
+        int leftPad, rightPad;
+        std::vector<std::pair<int, VertLine::ColumnType>> lines;
+    } cases[] = {
+        {"computed", 50, 300, false, 0, 0, {{0, S}, {48, D}, {200, D}, {302, S}}},
+        {"text at the page edges", 1, 611, false, 0, 0, {{100, D}, {200, D}}},
+        {"kept", 50, 300, true, 30, 400, {{0, S}, {30, D}, {200, D}, {400, S}}},
+        {"kept without padding", 50, 300, true, 0, 612, {{100, D}, {200, D}}},
+    };
+    for (const auto& c : cases) {
+        TestDocument doc({{612, 792, 0}}, CustSpreadsheetTest::NoAutoRotation());
+        TokenBox box;
+        box.left = c.left;
+        box.right = c.right;
+        box.top = 200;
+        box.bottom = 210;
+        doc.Drawing().contents[1].tokens = {box};
+        doc.Drawing().contents[1].texts = {u"text"};
+        doc.SelectPage(1);
+        CustSpreadsheetTest::StartMode(doc);
+        const Page::Ptr page = doc.GetPage(1);
+        CustSpreadsheetTest::SetSections(*page, {{0, {{100, D}, {200, D}}}});
+        PDF2Spreadsheet writer(&doc);
+        writer.Initalize_Conversion_Variables(1, nullptr);
+        writer.CalcOrAddPaddingColumns(0, c.keep, c.leftPad, c.rightPad);
+        std::vector<std::pair<int, VertLine::ColumnType>> lines;
+        for (const VertLine& line : page->RangeCSData->Sections[0]->VertLines)
+            lines.emplace_back(line.Pos, line.Type);
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+}
+
+TEST(SpreadsheetCleanup, NumbersMoveRightAndAlignedTokensMoveLeft)
+{
+    TestDocument doc({{612, 792, 0}});
+    PDF2Spreadsheet writer(&doc);
+    Section section(0);
+    for (int x : {100, 200, 300})
+        section.VertLines.emplace_back(x, VertLine::Default);
+    {
+        Chain chain;
+        chain.Add(u"345", 1, 2, 95, 121);
+        chain.Add(u"67", 2, 1, 80, 120); // followed in the next column: stays
+        chain.Add(u"890", 2, 2, 95, 121);
+        chain.Add(u"5", 3, 1, 10, 30);   // ends far from them: stays
+        chain.Add(u"12", 4, 1, 80, 118); // last, ends by the numbers of column 2: moves
+        EXPECT_EQ(writer.MoveHitNumTokensRight(chain.First(), section), 2);
+        EXPECT_EQ(chain.Show(), "345@1:2 67@2:1 890@2:2 5@3:1 12@4:2");
+    }
+    {
+        Chain chain;
+        chain.Add(u"Name", 1, 0, 10, 40);
+        chain.Add(u"x", 1, 1, 120, 130);
+        chain.Add(u"Other", 2, 1, 12, 60); // starts at the edge of column 0
+        chain.Add(u"42", 3, 1, 11, 20);    // a number never moves
+        writer.MoveHitTokensLeft(chain.First(), section);
+        EXPECT_EQ(chain.Show(), "Name@1:0 x@1:1 Other@2:0 42@3:1");
     }
 }
 

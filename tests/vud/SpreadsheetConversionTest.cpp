@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,30 @@ TEST_F(SpreadsheetConversion, FixedPositionSheetsHoldEveryToken)
                                                           "[]\n[]\n[]\n[]\n[]\n"
                                                           "['Item', 'Qty', 'Price', 'Share']\n"
                                                           "['Milk', 3.0, 0.99, '5%']\n");
+}
+
+// Two blocks far apart keep one empty row between them; a rotated word
+// makes no cell, whether or not rotated tokens take part in the layout.
+TEST_F(SpreadsheetConversion, DistantBlocksAndRotatedWords)
+{
+    WriteFile(m_dir / "blocks.ps", "%!PS\n/Helvetica findfont 11 scalefont setfont\n"
+                                   "72 700 moveto (Alpha) show 200 700 moveto (1) show\n"
+                                   "72 686 moveto (Beta) show 200 686 moveto (2) show\n"
+                                   "72 400 moveto (Far) show 200 400 moveto (3) show\n"
+                                   "gsave 400 600 translate 90 rotate 0 0 moveto (Turned) show grestore\n"
+                                   "showpage\n");
+    ASSERT_EQ(TestTools::Run({"ps2pdf", m_dir / "blocks.ps", m_dir / "blocks.pdf"}).status, 0);
+    // With rotated tokens taking part, the turned word makes a row of its own
+    // that stays empty.
+    const std::pair<const char*, const char*> cases[] = {{"false", "Alpha,1\nBeta,2\n\nFar,3"},
+                                                         {"true", "Alpha,1\nBeta,2\n\n\nFar,3"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Vudconvert({"-o", std::string("RotTokensToExcel=") + c.first, "csv", m_dir / "blocks.pdf",
+                              m_dir / "blocks.csv"}),
+                  "");
+        EXPECT_EQ(ReadFile(m_dir / "blocks.csv"), std::string("\xEF\xBB\xBF") + c.second) << c.first;
+        std::filesystem::remove(m_dir / "blocks.csv");
+    }
 }
 
 TEST_F(SpreadsheetConversion, ExistingOutputIsRefused)
