@@ -14,6 +14,7 @@
 #include <QJsonArray>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -365,7 +366,15 @@ TEST_F(PageEditsTest, EditsWhileOtherThreadsRenderAndRead)
             }
         }
     };
+    // Readers whose calls are aborted by the edits count only when they
+    // complete: wait (bounded) for completed calls before and after.
+    auto awaitCalls = [&](int atLeast) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (calls.load() < atLeast && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
     std::thread a(reader, 1u), b(reader, 2u);
+    awaitCalls(2);
     for (int round = 0; round < 4; ++round) {
         doc->MovePages(2, 4, 7, nullptr);
         doc->RotatePages(1, 3, 90, nullptr);
@@ -374,11 +383,13 @@ TEST_F(PageEditsTest, EditsWhileOtherThreadsRenderAndRead)
         doc->MovePages(5, 7, 2, nullptr);
     }
     doc->DeletePages(8, 10, nullptr);
+    const int before = calls.load();
+    awaitCalls(before + 2);
     stop = true;
     a.join();
     b.join();
     EXPECT_EQ(unexpected.load(), 0);
-    EXPECT_GT(calls.load(), 0);
+    EXPECT_GE(calls.load(), before + 2);
     EXPECT_EQ(PdfOrder(Save(*doc)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
