@@ -30,13 +30,23 @@
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Error.h"
 #include "KWB/Renderer.h"
+#include "KWB/Wrappers/IDocWithBookmarks.h"
+#include "KWB/Wrappers/PdfDestination.h"
+
+#include "DOD/DAL/Attachment.h"
+#include "DOD/DAL/Destination.h"
+#include "DOD/DAL/Outline.h"
 
 #include "DOD/DAL/Document.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMutex>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <atomic>
 #include <memory>
@@ -44,10 +54,13 @@
 namespace Corvanta {
 namespace KWB {
 
+class AttachmentTableDataItem;
+class BookmarkItemModel;
+class EmbedFile;
 class IPage;
 class PdfPage;
 
-class PdfDocument : public BasicConversionDocument {
+class PdfDocument : public BasicConversionDocument, public IDocWithBookmarks {
     Q_OBJECT
 public:
     // The document on the heap, owned by the caller; a failing open throws
@@ -84,6 +97,121 @@ public:
     // Writes the whole document to `targetPath` (see above); on failure
     // `error` is filled when given and nothing changes.
     void SaveTo(QString targetPath, KWB::Error* error);
+
+    // Whole-page edits (KWB/Wrappers/PdfDocumentEdits.cpp). They take no
+    // snapshot and emit no signal: the calling command does both. The PDF
+    // library's document and the conversion document change together, page
+    // by page under the lock; the whole range is checked first, and a page
+    // whose edit one of the two refuses is put back in the other, so a
+    // refused edit leaves both documents as they were. A range whose first
+    // page is after its last changes nothing.
+    //
+    // A new empty page that becomes page `pageNo`, in both documents; an
+    // empty pointer on failure, `error` filled when given.
+    std::shared_ptr<PdfPage> AddBlankPage(quint32 pageNo, Error* error);
+    // Failures fill `error` when given and are thrown.
+    void DeletePages(quint32 first, quint32 last, Error* error);
+    // Moves pages first..last: towards the front (target < first) the block
+    // starts at `target`, towards the back it ends at `target`.
+    void MovePages(quint32 first, quint32 last, quint32 target, Error* error);
+    // Each page gets a crop box of `size`'s width and height around its old
+    // centre (PdfPage::Resize), its user unit multiplied by `factor`, or its
+    // rotation turned by `delta` degrees (a signed value passed unsigned).
+    // Failures of a page call are thrown.
+    void ResizePages(quint32 first, quint32 last, QRectF size, Error* error);
+    void ScalePages(quint32 first, quint32 last, double factor, Error* error);
+    void RotatePages(quint32 first, quint32 last, quint32 delta, Error* error);
+    // The crop-box size in points of pages first..last into sizes[first - 1]
+    // .. sizes[last - 1] (the vector has at least `last` elements); other
+    // elements stay. ERR_OUT_OF_RANGE (extra first * 100000 + last) for
+    // first 0, last < first or last past the page count.
+    void GetPageSizes(QVector<QSizeF>& sizes, quint32 first, quint32 last);
+
+    // Document information and viewer preferences
+    // (KWB/Wrappers/PdfDocumentProperties.cpp), under the lock; failures are
+    // thrown. An empty text removes its entry; a flag set false is left out
+    // of the file; mode and layout 0 are never written. The page mode after
+    // full screen exists only under page mode 3 (else it reads 0 and setting
+    // it is refused with ERR_OBJ_NOT_SUPPORTED_OPERATION). The open
+    // destination reads as zoom mode 3, page 0, when it is absent, remote,
+    // an action of another kind or of a fit kind other than XYZ, Fit, FitH.
+    QString GetTitle() const;
+    QString GetAuthor() const;
+    QString GetSubject() const;
+    QString GetKeywords() const;
+    QString GetCreator() const;
+    void SetTitle(const QString& text);
+    void SetAuthor(const QString& text);
+    void SetSubject(const QString& text);
+    void SetKeywords(const QString& text);
+    void SetCreator(const QString& text);
+    bool GetHideToolbar() const;
+    bool GetHideMenubar() const;
+    bool GetHideWindowUI() const;
+    bool GetFitWindow() const;
+    bool GetCenterWindow() const;
+    bool GetDisplayDocTitle() const;
+    void SetHideToolbar(bool value);
+    void SetHideMenubar(bool value);
+    void SetHideWindowUI(bool value);
+    void SetFitWindow(bool value);
+    void SetCenterWindow(bool value);
+    void SetDisplayDocTitle(bool value);
+    PdfPageMode GetPageMode() const;
+    PdfPageLayout GetPageLayout() const;
+    PdfNonFullScreenPageMode GetNonFullScreenPageMode() const;
+    void SetPageMode(PdfPageMode mode);
+    void SetPageLayout(PdfPageLayout layout);
+    void SetNonFullScreenPageMode(PdfNonFullScreenPageMode mode);
+    void GetOpenDestination(PdfDestination& destination) const;
+    void SetOpenDestination(const PdfDestination& destination);
+
+    // Bookmarks, attachments and fonts (KWB/Wrappers/PdfDocumentOutlines.cpp).
+    // Failures fill `error` when given and give the neutral result; models
+    // and embedded files are children of the document, table rows belong to
+    // the caller.
+    //
+    // The outline's top level; a damaged outline gives none.
+    QVector<BookmarkItemModel*> GetBookmarks(Error* error) const override;
+    // A new first top-level bookmark "Fit" to page `pageNo`, creating the
+    // outline when there is none; null on failure (ERR_OBJECT_NOT_FOUND when
+    // no outline root can be had).
+    BookmarkItemModel* AddBookmark(QString title, quint32 pageNo, Error* error);
+    void GetBookmarkRoot(DOD::DAL::Outline::Ptr& root, Error* error);
+    void AddBookmarkRoot(DOD::DAL::Outline::Ptr& root, Error* error);
+    // "Fit" destinations to page `pageNo` of this or of another document;
+    // the number is not checked against the page count.
+    DOD::DAL::Destination::Ptr CreateDestination(const quint32 pageNo, Error* error);
+    DOD::DAL::Destination::Ptr CreateRemoteDestination(const quint32 pageNo, Error* error);
+
+    // A stand-alone embedded file (no attachment); never null, with an empty
+    // handle on failure.
+    EmbedFile* EmbeddFileIntoDoc(const QString& path, Error* error);
+    // One row per attachment, in name-tree order.
+    QVector<AttachmentTableDataItem*> GetAttachments(Error* error);
+    QString GetAttachmentName(DOD::DAL::Attachment::Ptr attachment, Error* error);
+    QString GetAttachmentDescription(DOD::DAL::Attachment::Ptr attachment, Error* error);
+    // Local time, the PDF date's offset not applied; null when absent.
+    QDateTime GetAttachmentModifyDate(DOD::DAL::Attachment::Ptr attachment, Error* error);
+    qint64 GetAttachmentSize(DOD::DAL::Attachment::Ptr attachment, Error* error);
+    quint32 GetAttachmentCompressedSize(DOD::DAL::Attachment::Ptr attachment) { return 0; }
+    // `changed` is set true whatever happens. A second attachment of the same
+    // file name is refused with ERR_OBJECT_ALREADY_EXISTS; deleting a name
+    // that is not there changes nothing.
+    void AddAttachment(const QString& path, bool& changed, Error* error);
+    void DeleteAttachment(QString& name, bool& changed, Error* error);
+    // Writes the first attachment called `name` to `targetPath`, replacing a
+    // file there. With `temporary` the target must be a file directly in the
+    // application's temporary folder (else ERR_WRONG_PARAM, nothing written
+    // or listed); it is listed before the export and removed with the
+    // document.
+    void ExportAttachment(QString name, QString targetPath, bool temporary, Error* error);
+
+    // The base-font names of the document's fonts, sorted (an empty entry for
+    // a font whose name cannot be read), and the system's font names, each
+    // logged with its path.
+    QStringList GetDocumentFonts(Error* error) const;
+    QStringList GetSystemFonts(Error* error) const;
 
     // Files removed when the document goes (exported attachments).
     void AddTempFile(const QString& path) { m_tempFiles.append(path); }

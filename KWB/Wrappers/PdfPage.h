@@ -75,6 +75,15 @@ public:
 
     DOD::DAL::Page::Ptr GetDODPage() const { return m_page; }
 
+    // One-page edits (KWB/Wrappers/PdfDocumentEdits.cpp); failures fill
+    // `error` when given and are thrown. Resize: a crop box of `size`'s
+    // width and height around the old crop box's centre, the media box grown
+    // (by 30 units around both) when it does not hold it. Scale: the user
+    // unit times `factor`. Rotate: the rotation plus `delta`, within 0..359.
+    void Resize(QRectF& size, Error* error);
+    void Scale(double factor, Error* error);
+    virtual void Rotate(int delta, Error* error);
+
 private:
     void RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const;
 

@@ -3,6 +3,8 @@
 #include "KWB/Lockable.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -47,6 +49,30 @@ int PdfInfoPageCount(const QString& path)
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Pages: +([0-9]+)")).match(QString::fromUtf8(out));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QJsonObject QpdfJson(const QString& path, const QStringList& keys)
+{
+    QStringList args{QStringLiteral("--json")};
+    for (const QString& key : keys)
+        args << QStringLiteral("--json-key=") + key;
+    QByteArray out;
+    if (!RunProgram(QStringLiteral("qpdf"), args << path, &out))
+        return QJsonObject();
+    return QJsonDocument::fromJson(out).object();
+}
+
+QJsonObject QpdfObject(const QJsonObject& json, const QString& ref)
+{
+    const QJsonObject objects = json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    return objects.value(QStringLiteral("obj:") + ref).toObject().value(QStringLiteral("value")).toObject();
+}
+
+QJsonObject QpdfCatalog(const QJsonObject& json)
+{
+    const QJsonObject objects = json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    const QJsonObject trailer = objects.value(QStringLiteral("trailer")).toObject().value(QStringLiteral("value")).toObject();
+    return QpdfObject(json, trailer.value(QStringLiteral("/Root")).toString());
 }
 
 std::unique_ptr<KWB::PdfDocument> OpenPdf(const QString& path, const QString& password)

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonObject>
+#include <QStringList>
 #include <QRectF>
 
 #include <memory>
@@ -41,6 +43,14 @@ struct PdfInfoPage {
 // pdfinfo -box of page `n`; false when pdfinfo is missing or fails.
 bool PdfInfo(const QString& path, int n, PdfInfoPage& page);
 int PdfInfoPageCount(const QString& path);
+
+// qpdf --json (version 2) of `path` with the given --json-key values; an
+// empty object when qpdf fails.
+QJsonObject QpdfJson(const QString& path, const QStringList& keys);
+// The value of indirect object `ref` ("5 0 R") of such a JSON with the key
+// "qpdf", and the document catalog.
+QJsonObject QpdfObject(const QJsonObject& json, const QString& ref);
+QJsonObject QpdfCatalog(const QJsonObject& json);
 
 std::unique_ptr<KWB::PdfDocument> OpenPdf(const QString& path, const QString& password = QString());
 

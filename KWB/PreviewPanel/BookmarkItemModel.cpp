@@ -1,0 +1,1 @@
+#include "KWB/PreviewPanel/BookmarkItemModel.h"

@@ -1,0 +1,1 @@
+#include "KWB/Wrappers/EmbedFile.h"
