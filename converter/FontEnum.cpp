@@ -433,6 +433,23 @@ bool FontList::GetBestMatchInternal(const std::wstring& requested, bool keepName
         return slot(oblique ? ArialNarrowItalic : ArialNarrow);
     }
 
+    // URW's clones of the standard faces under their older names, which
+    // TeX and Ghostscript documents embed: the standard slots, styled by the
+    // weight and slant words of the names ("Medi", "Ital", "Obli").
+    const auto urwSlot = [&](int plain, int bold, int italic, int boldItalic) {
+        const bool b = Contains(n, L"Bold") || Contains(n, L"Medi");
+        const bool i = Contains(n, L"Ital") || Contains(n, L"Obli");
+        return slot(b && i ? boldItalic : i ? italic : b ? bold : plain);
+    };
+    if (Contains(n, L"NimbusRomNo9L"))
+        return urwSlot(TimesNewRoman, TimesNewRomanBold, TimesNewRomanItalic, TimesNewRomanBoldItalic);
+    if (Contains(n, L"NimbusSanL") && Contains(n, L"Cond"))
+        return urwSlot(ArialNarrow, ArialNarrowBold, ArialNarrowItalic, ArialNarrowBoldItalic);
+    if (Contains(n, L"NimbusSanL"))
+        return urwSlot(Arial, ArialBold, ArialItalic, ArialBoldItalic);
+    if (Contains(n, L"NimbusMonL"))
+        return urwSlot(CourierNew, CourierNewBold, CourierNewItalic, CourierNewBoldItalic);
+
     if (!keepName) {
         if (Contains(n, L"+Symbol") || n.compare(0, 6, L"Symbol") == 0)
             return slot(UnicodeSubstitute());
@@ -504,6 +521,29 @@ bool FontList::GetBestMatchInternal(const std::wstring& requested, bool keepName
             best = &r;
             bestMatched = r.matchedCount;
             bestMissed = r.missedCount;
+        }
+    }
+
+    // A name that scores the same for faces of different families (their
+    // words the name lacks are not the same, as for "NimbusRomNo9L-Regu"
+    // against "Nimbus Mono Bold" and "Nimbus Roman Regular") does not tell
+    // them apart: the font's own properties choose instead.
+    if (best) {
+        const auto missedWords = [&n](const FontRecord& r) {
+            std::vector<std::wstring> missed;
+            for (const std::wstring& element : r.elements)
+                if (!Contains(n, element))
+                    missed.push_back(element);
+            return missed;
+        };
+        const std::vector<std::wstring> bestMissedWords = missedWords(*best);
+        for (const FontRecord::Ptr& record : m_records) {
+            const FontRecord& r = *record;
+            if (&r != best && r.isCandidate && r.matchedCount == bestMatched && r.missedCount == bestMissed &&
+                missedWords(r) != bestMissedWords) {
+                best = nullptr;
+                break;
+            }
         }
     }
 

@@ -493,6 +493,9 @@ private:
     // A column paragraph as a text box of the slide (PDF2DocumentColumns.cpp):
     // its tokens, smallest left edge, largest baseline, line count, average
     // and first-line sizes in half-points, its column section and column.
+    // ODT: the first column's first paragraph gets `before` twips of space
+    // before and `after` of space after, in place at iOOStylePropsPos.
+    void MoveFirstColumnSpace(int before, int after);
     Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,
                          const std::vector<Tokenizer::Column>* columns, int section, int column);
     Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);

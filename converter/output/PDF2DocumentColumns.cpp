@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -691,8 +692,11 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
             iOOSectSpaceBefore = odtFiller ? 0 : B;
         } else if (first->iColParState == 2 || first->iColParState == 6) {
             const int D2 = B - iOOSectSpaceBefore;
-            if (D2 < 0)
+            if (D2 < 0) {
+                if (first->iColParColumn == 2 && iOOStylePropsPos > 0)
+                    MoveFirstColumnSpace(B, -D2);
                 iOOSectSpaceBefore = B;
+            }
             B = std::max(0, D2);
         }
     }
@@ -1088,6 +1092,33 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     if (EndsSection(lastWritten))
         iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
     return lastWritten;
+}
+
+void PDF2Document::MoveFirstColumnSpace(int before, int after)
+{
+    // The first column's first paragraph takes this column's space before
+    // and the difference as space after, written over its space-before
+    // attribute and the blanks kept behind it.
+    std::stringstream& styles = GetODTStylesStream();
+    const long end = static_cast<long>(styles.tellp());
+    const std::string old = "fo:margin-top=\"";
+    if (iOOStylePropsPos + static_cast<long>(old.size()) > end)
+        return;
+    const std::string at = StreamRead(styles, iOOStylePropsPos, static_cast<unsigned>(std::min(80L, end - iOOStylePropsPos)));
+    if (at.compare(0, old.size(), old) != 0)
+        return;
+    const std::size_t quote = at.find('"', old.size());
+    if (quote == std::string::npos)
+        return;
+    std::size_t room = quote + 1;
+    while (room < at.size() && at[room] == ' ')
+        ++room;
+    const std::string text = old + Points(before / 20.0) + "\" fo:margin-bottom=\"" + Points(after / 20.0) + "\"";
+    if (text.size() + 1 > room)
+        return;
+    styles.seekp(iOOStylePropsPos);
+    styles << text << std::string(room - text.size(), ' ');
+    styles.seekp(end);
 }
 
 Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,

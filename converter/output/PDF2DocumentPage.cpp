@@ -162,11 +162,6 @@ void PDF2Document::PreparePage(RunState& run)
             out << "\\footery" << static_cast<int>(options.GetFooterSize()) * 20;
     }
 
-    if (run.cadKind != 0) {
-        // A drawing walks copies of all the page's tokens in drawing order.
-        CopyCADTokenChain(run);
-        return;
-    }
     // The page background: nothing handed over yet; rendered and placed
     // unless graphics are off or the page has no tokenizer.
     run.bkgImage.Reset(nullptr, 0);
@@ -177,6 +172,13 @@ void PDF2Document::PreparePage(RunState& run)
     if (!options.GetColParToPlainText() && !options.GetNoGraphicsInRTF() && tokenizer)
         PageGraphics(run);
 
+    // After the graphics step, which draws the page's shapes for the
+    // drawing too, a drawing walks copies of all the page's tokens in
+    // drawing order.
+    if (run.cadKind != 0) {
+        CopyCADTokenChain(run);
+        return;
+    }
     // The overlap guard.
     int pairs = 0;
     for (Token* token = run.chain; token && token->pNext; token = token->pNext)

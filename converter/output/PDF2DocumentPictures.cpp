@@ -408,6 +408,12 @@ void PDF2Document::PageGraphics(RunState& run)
     // 5. The drawn box within the page.
     int boxL = std::max(0, page.DrawingLeft), boxT = std::max(0, page.DrawingTop);
     int boxR = std::min(page.DrawingRight, W), boxB = std::min(page.DrawingBottom, L);
+    // An unknown or empty drawn box stands for the whole page.
+    if (boxR <= boxL || boxB <= boxT) {
+        boxL = boxT = 0;
+        boxR = W;
+        boxB = L;
+    }
     // 6. Rendering.
     int ml = 0, mr = 0, mt = 0, mb = 0;
     if (odt && (dMarginLeft > 0.01 || dTopOffset > 0.01)) {
@@ -472,13 +478,18 @@ void PDF2Document::PageGraphics(RunState& run)
     if (run.cadKind != 0) {
         // CAD output places no picture.
     } else if (pptx || odt) {
-        if ((images > 0 || pathPoints > 0 || rotatedChars > 0 || complexFill) && usable && pArchive) {
+        // A shading, or whatever else the rendering put into the background,
+        // needs the picture as well.
+        if ((images > 0 || pathPoints > 0 || rotatedChars > 0 || complexFill || shading || hasContent) && usable &&
+            pArchive) {
             if (pptx) {
                 BufferPtr jpeg;
                 image->EncodeJPEG(jpeg, o.GetImageQuality());
                 OpenFileArchive(L"ppt\\media\\image" + std::to_wstring(run.ordinal) + L".jpeg");
                 WriteNArchive(reinterpret_cast<const char*>(jpeg.Data()), static_cast<unsigned long>(jpeg.Size()));
                 CloseFileArchive();
+                // The slide's relationships name the picture (rId2).
+                pptSlidePictures.insert(run.ordinal);
                 const long long cx = static_cast<long long>(static_cast<int>(W - dMarginLeft)) * 12700;
                 const long long cy = static_cast<long long>(static_cast<int>(L - dMarginTop)) * 12700;
                 pptSlideStream << "    <p:pic>\n      <p:nvPicPr>\n        <p:cNvPr id=\"" << iPptShapeId++

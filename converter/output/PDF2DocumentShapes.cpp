@@ -6,6 +6,7 @@
 
 #include "converter/output/PDF2Document.h"
 
+#include "converter/CAD/RGBtoACI.h"
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Layout/Token.h"
@@ -26,61 +27,6 @@ namespace Corvanta {
 namespace VUD {
 
 namespace {
-
-// The AutoCAD Color Index palette entry i (1 to 255) as red, green, blue.
-void AciColour(int i, double& r, double& g, double& b)
-{
-    static const double base[9][3] = {{255, 0, 0},     {255, 255, 0},   {0, 255, 0},
-                                      {0, 255, 255},   {0, 0, 255},     {255, 0, 255},
-                                      {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
-    if (i < 10) {
-        r = base[i - 1][0];
-        g = base[i - 1][1];
-        b = base[i - 1][2];
-        return;
-    }
-    if (i >= 250) {
-        static const double grey[6] = {51, 91, 132, 173, 214, 255};
-        r = g = b = grey[i - 250];
-        return;
-    }
-    // 24 hues of 15 degrees, each in five values, full and half saturated.
-    static const double values[5] = {255, 165.75, 127.5, 76.5, 38.25};
-    const double hue = (i / 10 - 1) * 15.0;
-    const int variant = i % 10;
-    const double v = values[variant / 2];
-    const double low = variant % 2 ? v / 2 : 0;
-    const int sector = static_cast<int>(hue / 60);
-    const double f = (hue - sector * 60) / 60;
-    const double up = low + (v - low) * f;
-    const double down = v - (v - low) * f;
-    switch (sector) {
-    case 0: r = v, g = up, b = low; break;
-    case 1: r = down, g = v, b = low; break;
-    case 2: r = low, g = v, b = up; break;
-    case 3: r = low, g = down, b = v; break;
-    case 4: r = up, g = low, b = v; break;
-    default: r = v, g = low, b = down; break;
-    }
-}
-
-// The index of the nearest palette colour (squared distance, the first of
-// equal ones).
-int NearestAci(int red, int green, int blue)
-{
-    int best = 7;
-    double bestDistance = -1;
-    for (int i = 1; i <= 255; ++i) {
-        double r, g, b;
-        AciColour(i, r, g, b);
-        const double d = (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
-        if (bestDistance < 0 || d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
-}
 
 // 0x00BBGGRR as 0x00RRGGBB.
 std::uint32_t ToRGB(std::uint32_t bgr)
@@ -227,7 +173,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
             out << " 10\n" << X(points[k].first) << "\n 20\n" << Y(points[k].second) << "\n";
         if (withColor) {
             const std::uint32_t rgb = ToRGB(r.uColor);
-            out << " 62\n" << NearestAci((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF) << "\n 420\n" << rgb
+            out << " 62\n" << RGBtoACI(rgb) << "\n 420\n" << rgb
                 << "\n";
         }
         ++entityHandle;

@@ -537,23 +537,7 @@ void PDF2HTML::Convert(const std::wstring& path, U8String& result, ProgressMonit
     Options& options = doc.ConvOptions;
     if (!doc.Drawer)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-    const Options::FormConversionMethod method =
-        options.GetFormConversionMethod1() == Options::FormConversionAppearance ||
-                (options.GetFormConversionMethod1() == Options::FormConversionControlTokens &&
-                 options.GetFormConversionMethod2() == Options::FormConversionAppearance)
-            ? Options::FormConversionAppearance
-            : Options::FormConversionNothing;
-
-    const unsigned int selected = doc.GetNumberOfSelectedPages();
-    {
-        ProgressMonitorWrapper prePass(selected > 1 ? monitor : nullptr, 0, static_cast<int>(selected), 0,
-                                       ProgressMonitor::MSG_PRE_CONVERSION);
-        int i = 0;
-        for (const auto& entry : doc.Selections) {
-            doc.Drawer->DrawSelectedPage(entry.first, true, false, monitor, method);
-            prePass.SetProgress(i++);
-        }
-    }
+    DrawSelectedPages(doc, monitor, PageWriterFormMethod(options));
 
     // The drawing switches of the conversion go back whatever way it ends,
     // and so do the selection marks.

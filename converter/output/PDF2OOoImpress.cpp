@@ -1,17 +1,807 @@
+// The OpenDocument presentation writer: the package with its manifest,
+// styles.xml with one fill image per slide, content.xml with the slide,
+// text and paragraph styles and the frames of every slide, and the page
+// backgrounds and pictures.
+
 #include "converter/output/PDF2OOoImpress.h"
 
+#include "converter/Document.h"
 #include "converter/Error.h"
-#include "converter/output/WriterPlaceholder.h"
+#include "converter/FontTrackers.h"
+#include "converter/Image/Image.h"
+#include "converter/Image/ImageConverter.h"
+#include "converter/Layout/Draw.h"
+#include "converter/Layout/Token.h"
+#include "converter/Layout/Tokenizer.h"
+#include "converter/Page.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Util/File.h"
+#include "converter/Util/Geometry.h"
+#include "converter/Util/NumberRecognition.h"
+#include "converter/Util/Numbers.h"
+#include "converter/Util/StringConv.h"
+#include "converter/Util/TextHelpers.h"
+#include "converter/output/PageOutputSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
-PDF2OOoImpress::PDF2OOoImpress(const std::wstring&, Document*, ProgressMonitor* monitor)
+namespace {
+
+constexpr double kCm = 0.0352777778;
+// The current entry goes to the archive once it holds this much.
+constexpr std::streamoff kEntryFlush = 1 << 20;
+
+struct Namespace {
+    const char* prefix;
+    const char* uri;
+    bool styles;
+};
+
+// In the order both parts declare them; the content part adds xforms, xsd
+// and xsi after dom.
+const Namespace kNamespaces[] = {
+    {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0", true},
+    {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0", true},
+    {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0", true},
+    {"draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0", true},
+    {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0", true},
+    {"xlink", "http://www.w3.org/1999/xlink", true},
+    {"dc", "http://purl.org/dc/elements/1.1/", true},
+    {"meta", "urn:oasis:names:tc:opendocument:xmlns:meta:1.0", true},
+    {"number", "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0", true},
+    {"presentation", "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0", true},
+    {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0", true},
+    {"chart", "urn:oasis:names:tc:opendocument:xmlns:chart:1.0", true},
+    {"dr3d", "urn:oasis:names:tc:opendocument:xmlns:dr3d:1.0", true},
+    {"math", "http://www.w3.org/1998/Math/MathML", true},
+    {"form", "urn:oasis:names:tc:opendocument:xmlns:form:1.0", true},
+    {"script", "urn:oasis:names:tc:opendocument:xmlns:script:1.0", true},
+    {"ooo", "http://openoffice.org/2004/office", true},
+    {"ooow", "http://openoffice.org/2004/writer", true},
+    {"oooc", "http://openoffice.org/2004/calc", true},
+    {"dom", "http://www.w3.org/2001/xml-events", true},
+    {"xforms", "http://www.w3.org/2002/xforms", false},
+    {"xsd", "http://www.w3.org/2001/XMLSchema", false},
+    {"xsi", "http://www.w3.org/2001/XMLSchema-instance", false},
+    {"smil", "urn:oasis:names:tc:opendocument:xmlns:smil-compatible:1.0", true},
+    {"anim", "urn:oasis:names:tc:opendocument:xmlns:animation:1.0", true},
+};
+
+// The start tag of a part's root element: one declaration a line, each
+// after a blank (a declaration at the start of a line is declared twice by
+// some readers).
+std::string RootStart(const char* element, bool styles)
 {
-    RefuseUnbuiltConversion(monitor, CORVANTA_HERE);
+    std::string out = std::string("<") + element + " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"\n";
+    for (const Namespace& ns : kNamespaces)
+        if (!styles || ns.styles)
+            out += std::string(" xmlns:") + ns.prefix + "=\"" + ns.uri + "\"\n";
+    return out + "office:version=\"1.1\"> \n";
 }
 
-PDF2OOoImpress::~PDF2OOoImpress() = default;
+std::string Fixed(double value, int decimals)
+{
+    std::ostringstream s;
+    InitStreamStdLocale(s);
+    s << std::fixed << std::setprecision(decimals) << value;
+    return s.str();
+}
+
+std::string Padded(long value, int digits)
+{
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) < digits)
+        s.insert(0, static_cast<std::size_t>(digits) - s.size(), '0');
+    return s;
+}
+
+std::string XmlText(const U16String& text)
+{
+    U8String out;
+    AdjustUnicodeTextForXML(text, out);
+    return out;
+}
+
+FontID FontAt(const Token* token, std::size_t i)
+{
+    return i < token->vFontIds.size() ? token->vFontIds[i] : 0;
+}
+
+// The end (exclusive) of the run of equal font ids that starts at `start`.
+std::size_t FontRunEnd(const Token* token, std::size_t start)
+{
+    const FontID f = FontAt(token, start);
+    std::size_t e = start + 1;
+    while (e < token->sText.size() && FontAt(token, e) == f)
+        ++e;
+    return e;
+}
+
+// The token under a cursor; ERR_WRONG_PARAM, named after the caller, for a
+// null cursor or token.
+Token* CursorToken(Token** cursor, const char* function, unsigned line)
+{
+    if (!cursor || !*cursor)
+        throw Error(ERR_WRONG_PARAM, function, line);
+    return *cursor;
+}
+
+bool IsText(const Token* t)
+{
+    return t->bActive && t->iType == Token::Text;
+}
+
+
+} // namespace
+
+PDF2OOoImpress::PDF2OOoImpress(Document* doc) : m_doc(doc)
+{
+    if (!doc)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    InitStreamStdLocale(m_entry);
+    m_textStyleWritten.assign(doc->OutputFonts.GetFontsNumber() + 1, false);
+}
+
+PDF2OOoImpress::PDF2OOoImpress(const std::wstring& path, Document* doc, ProgressMonitor* monitor) : m_doc(doc)
+{
+    InitStreamStdLocale(m_entry);
+    if (!doc)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (doc->Selections.empty())
+        throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
+    if (!doc->Drawer)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    const UnmarkTokensOnExit unmark(*doc);
+    const Options& options = doc->ConvOptions;
+    DrawSelectedPages(*doc, monitor, PageWriterFormMethod(options));
+    doc->MarkAllSelectedTokens(0);
+    m_paragraphNo = 0;
+    m_pictureNo = 0;
+    m_textStyleWritten.assign(doc->OutputFonts.GetFontsNumber() + 1, false);
+    m_pageIndex = 0;
+    CreateODP(path, monitor);
+}
+
+PDF2OOoImpress::~PDF2OOoImpress()
+{
+    if (m_archive) {
+        try {
+            ArchiveClose(m_archive);
+        } catch (...) {
+        }
+    }
+}
+
+// ---- Archive ----------------------------------------------------------------
+
+void PDF2OOoImpress::OpenFileInArchive(const std::wstring& name)
+{
+    m_entry.str("");
+    m_entryName = name;
+    if (m_archive)
+        ArchiveCurrentFileOpen(m_archive, name);
+}
+
+void PDF2OOoImpress::Write(const std::string& text)
+{
+    m_entry << text;
+    if (m_archive && m_entry.tellp() > kEntryFlush)
+        FlushEntry();
+}
+
+void PDF2OOoImpress::Write(const std::pair<const char*, const unsigned long>& bytes)
+{
+    if (!bytes.first || bytes.second == 0)
+        return;
+    if (!m_archive) {
+        m_entry.write(bytes.first, static_cast<std::streamsize>(bytes.second));
+        return;
+    }
+    FlushEntry();
+    ArchiveWriteN(m_archive, reinterpret_cast<const unsigned char*>(bytes.first),
+                  static_cast<std::uint32_t>(bytes.second));
+}
+
+void PDF2OOoImpress::FlushEntry()
+{
+    if (!m_archive)
+        return;
+    const std::string text = m_entry.str();
+    m_entry.str("");
+    ArchiveWrite(m_archive, text);
+}
+
+void PDF2OOoImpress::CloseFileInArchive()
+{
+    if (!m_archive)
+        return;
+    FlushEntry();
+    ArchiveCurrentFileClose(m_archive);
+}
+
+std::string PDF2OOoImpress::TakeEntry()
+{
+    std::string s = m_entry.str();
+    m_entry.str("");
+    return s;
+}
+
+// ---- Package ----------------------------------------------------------------
+
+void PDF2OOoImpress::CreateODP(const std::wstring& path, ProgressMonitor* monitor)
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    ProgressMonitorWrapper progress(monitor, 0, 3 * static_cast<int>(m_doc->GetPagesNum()), 0);
+    FileAutoRemove remover;
+    m_archive = ArchiveOpen(path);
+    remover.Attach(path);
+    m_entries.clear();
+    try {
+        // The first entry, stored, so that readers find the type at a fixed
+        // offset.
+        ArchiveCurrentFileOpen(m_archive, L"mimetype", false);
+        ArchiveWrite(m_archive, "application/vnd.oasis.opendocument.presentation");
+        ArchiveCurrentFileClose(m_archive);
+        CreateStyles();
+        CreateContent(progress);
+        CreateImages(progress, monitor);
+        CreateManifest();
+        ArchiveFilePtr archive = m_archive;
+        m_archive = nullptr;
+        ArchiveClose(archive);
+    } catch (...) {
+        // The unfinished package is closed here and removed by the guard.
+        if (m_archive) {
+            try {
+                ArchiveClose(m_archive);
+            } catch (...) {
+            }
+            m_archive = nullptr;
+        }
+        throw;
+    }
+    remover.Detach();
+}
+
+void PDF2OOoImpress::CreateStyles()
+{
+    OpenFileInArchive(L"styles.xml");
+    Write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \n");
+    Write(RootStart("office:document-styles", true));
+    Write("<office:styles>\n");
+    m_width = 0;
+    m_length = 0;
+    for (const auto& entry : m_doc->Selections) {
+        const PageNumber n = entry.first;
+        Write("\t<draw:fill-image draw:name=\"bg" + std::to_string(n) + "\" xlink:href=\"Pictures/bg" +
+              Padded(n, 6) + ".jpg\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>\n");
+        const Page::Ptr page = m_doc->GetPage(n);
+        page->Load();
+        m_width = std::max(m_width, page->GetPageWidth(true));
+        m_length = std::max(m_length, page->GetPageLength(true));
+    }
+    Write("</office:styles>\n");
+    Write("<office:automatic-styles> \n<style:page-layout style:name=\"PM1\"> \n"
+          "<style:page-layout-properties fo:margin-top=\"0cm\"\nfo:margin-bottom=\"0cm\"\nfo:margin-left=\"0cm\"\n"
+          "fo:margin-right=\"0cm\"\n");
+    Write("fo:page-width=\"" + Fixed(m_width * kCm, 3) + "cm\"\n");
+    Write("fo:page-height=\"" + Fixed(m_length * kCm, 3) + "cm\"\n");
+    Write(m_width < m_length ? "style:print-orientation=\"portrait\" /> \n"
+                             : "style:print-orientation=\"landscape\" /> \n");
+    Write("</style:page-layout> \n</office:automatic-styles> \n<office:master-styles> \n"
+          "<style:master-page style:name=\"Default\"\nstyle:page-layout-name=\"PM1\" /> \n"
+          "</office:master-styles> \n</office:document-styles> \n");
+    CloseFileInArchive();
+    m_entries.push_back({"styles.xml", "text/xml"});
+}
+
+void PDF2OOoImpress::CreateManifest()
+{
+    OpenFileInArchive(L"META-INF\\manifest.xml");
+    Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">\n"
+          "\t\t<manifest:file-entry manifest:media-type=\"application/vnd.oasis.opendocument.presentation\" "
+          "manifest:full-path=\"/\"/>\n");
+    for (const auto& e : m_entries)
+        Write("\t\t<manifest:file-entry manifest:media-type=\"" + e.second + "\" manifest:full-path=\"" + e.first +
+              "\"/>\n");
+    Write("</manifest:manifest>\n");
+    CloseFileInArchive();
+}
+
+Token* PDF2OOoImpress::PreparePage(PageNumber n, ProgressMonitorWrapper& progress)
+{
+    const Page::Ptr page = m_doc->GetPage(n);
+    page->Load();
+    ++m_progress;
+    progress.SetProgress(m_progress);
+    const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer;
+    if (!tokenizer)
+        return nullptr;
+    tokenizer->CalculateConversion(false, false);
+    return tokenizer->CalculateTokenPositions(nullptr, false);
+}
+
+void PDF2OOoImpress::CreateImages(ProgressMonitorWrapper& progress, ProgressMonitor* monitor)
+{
+    m_pictureNo = 0;
+    m_pageIndex = 0;
+    for (const auto& entry : m_doc->Selections) {
+        const PageNumber n = entry.first;
+        Token* chain = PreparePage(n, progress);
+        CreatePageBackgroundBitmap(n, m_doc->GetPage(n), m_doc->Drawer, monitor);
+        for (Token* t = chain; t; t = t->pNext)
+            if (t->bActive && t->iType == Token::Image)
+                CreatePicture(t);
+        ++m_pageIndex;
+    }
+}
+
+void PDF2OOoImpress::CreatePageBackgroundBitmap(PageNumber pageNo, std::shared_ptr<Page> page,
+                                                std::shared_ptr<Draw> draw, ProgressMonitor* monitor)
+{
+    if (!page)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!draw)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const ImageConverter::Ptr image =
+        draw->GetBackgroundImage(page, !m_doc->ImagesToBackground, true, 0, 0, 0, 0, monitor);
+    if (!image || !image->IsLoaded())
+        return;
+    BufferPtr jpeg;
+    image->EncodeJPEG(jpeg, m_doc->ConvOptions.GetImageQuality());
+    if (jpeg.IsEmpty())
+        return;
+    const std::string name = "Pictures/bg" + Padded(pageNo, 6) + ".jpg";
+    OpenFileInArchive(L"Pictures\\bg" + ToWStr(Padded(pageNo, 6)) + L".jpg");
+    Write(std::pair<const char*, const unsigned long>(reinterpret_cast<const char*>(jpeg.Data()), jpeg.Size()));
+    CloseFileInArchive();
+    m_entries.push_back({name, "image/jpeg"});
+}
+
+ImageConverter::Ptr PDF2OOoImpress::Bitmap(Token* token) const
+{
+    if (!token->pImage)
+        return nullptr;
+    ImageConverter::Ptr bitmap = token->pImage->GetBitmap(
+        m_doc->ConvOptions.GetDownsampleImages(), token->uImageColor, nullptr, token->bImageFlipped,
+        static_cast<unsigned>(iToClockwise(static_cast<int>(token->uImageRotation))));
+    if (!bitmap || !bitmap->IsLoaded())
+        return nullptr;
+    return bitmap;
+}
+
+void PDF2OOoImpress::CreatePicture(Token* token)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const ImageConverter::Ptr bitmap = Bitmap(token);
+    if (!bitmap)
+        return;
+    unsigned char* data = nullptr;
+    std::size_t size = 0;
+    bitmap->EncodeBMP(&data, size);
+    const std::unique_ptr<unsigned char[]> owned(data);
+    if (!data || size == 0)
+        return;
+    const std::string number = std::to_string(1000000000L + m_pictureNo);
+    OpenFileInArchive(L"Pictures\\" + ToWStr(number) + L".bmp");
+    ++m_pictureNo;
+    Write(std::pair<const char*, const unsigned long>(reinterpret_cast<const char*>(data), size));
+    CloseFileInArchive();
+    m_entries.push_back({"Pictures/" + number + ".bmp", "image/bmp"});
+}
+
+// ---- content.xml ------------------------------------------------------------
+
+void PDF2OOoImpress::CreateContent(ProgressMonitorWrapper& progress)
+{
+    OpenFileInArchive(L"content.xml");
+    WriteContentHeader();
+    WriteContentStyles(progress);
+    WriteContentBody(progress);
+    CloseFileInArchive();
+    m_entries.push_back({"content.xml", "text/xml"});
+}
+
+void PDF2OOoImpress::WriteContentHeader()
+{
+    Write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \n");
+    Write(RootStart("office:document-content", false));
+    Write("<office:scripts /> \n");
+}
+
+void PDF2OOoImpress::WriteContentStyles(ProgressMonitorWrapper& progress)
+{
+    Write("<office:automatic-styles>\n"
+          "<style:style style:name=\"pr1\"\nstyle:family=\"presentation\"\n"
+          "style:parent-style-name=\"Default-subtitle\"> \n"
+          "<style:graphic-properties draw:fill-color=\"#ffffff\" /> \n</style:style> \n"
+          "<style:style style:name=\"gr1\" style:family=\"graphic\" style:parent-style-name=\"standard\">\n"
+          "\t<style:graphic-properties draw:stroke=\"none\" draw:fill=\"none\" draw:color-mode=\"standard\"\n"
+          "\t\tdraw:luminance=\"0%\" draw:contrast=\"0%\" draw:gamma=\"100%\"\n"
+          "\t\tdraw:red=\"0%\" draw:green=\"0%\" draw:blue=\"0%\"\n"
+          "\t\tfo:clip=\"rect(0cm 0cm 0cm 0cm)\" draw:image-opacity=\"100%\" style:mirror=\"none\" />\n"
+          "</style:style>\n"
+          "<style:style style:name=\"P1\"\nstyle:family=\"paragraph\"> \n"
+          "<style:paragraph-properties fo:margin-left=\"0cm\"\nfo:text-align=\"start\"\nfo:margin-right=\"0cm\"\n"
+          "fo:text-indent=\"0cm\" /> \n"
+          "<style:text-properties fo:font-family=\"Georgia\"\nstyle:font-family-generic=\"roman\"\n"
+          "style:font-pitch=\"variable\"\nfo:font-size=\"8pt\"\nstyle:font-size-asian=\"8pt\"\n"
+          "style:font-size-complex=\"8pt\" /> \n</style:style> \n");
+    m_progress = 0;
+    m_pageIndex = 0;
+    for (const auto& entry : m_doc->Selections) {
+        const PageNumber n = entry.first;
+        Token* chain = PreparePage(n, progress);
+        Write("<style:style style:name=\"dp" + std::to_string(m_pageIndex + 1) +
+              "\" style:family=\"drawing-page\">\n"
+              "\t<style:drawing-page-properties presentation:background-visible=\"true\" \n"
+              "\tpresentation:background-objects-visible=\"true\" draw:fill=\"bitmap\"\n"
+              "\tdraw:fill-image-name=\"bg" +
+              std::to_string(n) +
+              "\" style:repeat=\"stretch\"\n"
+              "\tpresentation:display-footer=\"true\" presentation:display-page-number=\"false\" "
+              "presentation:display-date-time=\"false\"/>\n</style:style>\n");
+        for (Token* t = chain; t; t = t->pNext) {
+            if (!IsText(t))
+                continue;
+            if (t->bInParagraph)
+                WriteParagraphTextTokensToContentStyles(&t);
+            else
+                WriteTextTokenToContentStyles(t);
+        }
+        ++m_pageIndex;
+    }
+    Write("</office:automatic-styles>\n");
+}
+
+void PDF2OOoImpress::WriteContentBody(ProgressMonitorWrapper& progress)
+{
+    Write("<office:body>\n<office:presentation>\n");
+    m_paragraphNo = 0;
+    m_pageIndex = 0;
+    m_pictureNo = 0;
+    for (const auto& entry : m_doc->Selections) {
+        Token* chain = PreparePage(entry.first, progress);
+        const std::string s = std::to_string(m_pageIndex + 1);
+        Write("<draw:page draw:name=\"Slide " + s + "\"\ndraw:style-name=\"dp" + s +
+              "\"\ndraw:master-page-name=\"Default\">\n"
+              "<office:forms form:automatic-focus=\"false\" form:apply-design-mode=\"false\" /> \n");
+        for (Token* t = chain; t; t = t->pNext)
+            if (t->bActive && t->iType == Token::Image)
+                WritePictureToContentBody(t);
+        for (Token* t = chain; t; t = t->pNext) {
+            if (!IsText(t))
+                continue;
+            if (t->bInParagraph)
+                WriteParagraphTextTokensToContentBody(&t);
+            else
+                WriteTextTokenToContentBody(t);
+        }
+        Write("</draw:page> \n");
+        ++m_pageIndex;
+    }
+    Write("<presentation:settings presentation:mouse-visible=\"false\" />\n</office:presentation>\n"
+          "</office:body>\n</office:document-content>\n");
+}
+
+Token* PDF2OOoImpress::ParagraphRunEnd(Token* first, int* count) const
+{
+    Token* last = first;
+    int n = 1;
+    for (Token* t = first->pNext; t && IsText(t) && t->bInParagraph && t->iBlock == first->iBlock; t = t->pNext) {
+        last = t;
+        ++n;
+    }
+    if (count)
+        *count = n;
+    return last;
+}
+
+Token* PDF2OOoImpress::ColumnRunEnd(Token* first) const
+{
+    Token* last = first;
+    for (Token* t = first->pNext; t && IsText(t) && t->iColParCount != 0 && t->iBlock == first->iBlock;
+         t = t->pNext)
+        last = t;
+    return last;
+}
+
+void PDF2OOoImpress::WriteTextTokenToContentStyles(Token* token)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    for (std::size_t s = 0; s < token->sText.size(); s = FontRunEnd(token, s))
+        WriteFontIDToContentStyles(token, static_cast<int>(s), nullptr);
+}
+
+void PDF2OOoImpress::WriteParagraphTextTokensToContentStyles(Token** cursor)
+{
+    Token* first = CursorToken(cursor, CORVANTA_HERE);
+    int lines = 0;
+    Token* last = ParagraphRunEnd(first, &lines);
+    float box[4];
+    DetermineFrame(first, last, box);
+    const double indent = static_cast<double>(first->fXMin - box[0]) * kCm;
+    double lineHeight = 0.0;
+    if (lines == 1) {
+        const FontTracker::Ptr tracker = m_doc->OutputFonts.GetTrackerFromID(FontAt(first, 0));
+        lineHeight = (tracker ? tracker->size : first->dFontSize) * 0.08 / 12;
+    } else if (lines == 2) {
+        lineHeight = static_cast<double>(first->pNext->fYTop - first->fYBottom) * kCm;
+    } else {
+        lineHeight = static_cast<double>(last->fYBottom - first->fYBottom) / lines * kCm;
+    }
+    WriteParagraphDefinitionToContentStyles(first, indent, lineHeight);
+    for (Token* t = first;; t = t->pNext) {
+        for (std::size_t s = 0; s < t->sText.size(); s = FontRunEnd(t, s))
+            WriteFontIDToContentStyles(t, static_cast<int>(s), &lines);
+        if (t == last)
+            break;
+    }
+    *cursor = last;
+    ++m_paragraphNo;
+}
+
+void PDF2OOoImpress::WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Write("<style:style style:name=\"P" + Padded(m_paragraphNo, 7) + "\" style:family=\"paragraph\"> \n" +
+          "<style:paragraph-properties fo:margin-left=\"0cm\"\nfo:margin-right=\"0cm\"\nfo:text-align=\"start\"\n" +
+          "fo:text-indent=\"" + (indentCm == 0.0 ? std::string("0.00") : Fixed(indentCm, 2)) + "cm\" \n" +
+          "style:line-height-at-least=\"" + Fixed(lineHeightCm, 2) + "cm\" /> \n");
+    WriteTextPropertiesToContentStyles(token, 0, true);
+    Write(" />\n </style:style> \n");
+}
+
+void PDF2OOoImpress::WriteTextPropertiesToContentStyles(Token* token, int charIndex, bool plain)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const FontTracker::Ptr tracker =
+        m_doc->OutputFonts.GetTrackerFromID(FontAt(token, static_cast<std::size_t>(std::max(charIndex, 0))));
+    if (!tracker) {
+        // A token without an output font: the size of the token alone.
+        const std::string s = std::to_string(std::lround(token->dFontSize));
+        Write("<style:text-properties fo:font-size=\"" + s + "pt\"");
+        return;
+    }
+    std::string name = ToU8(tracker->faceName);
+    const bool bold = FontStyleExits(name, "Bold") || tracker->isBold;
+    const bool italic = FontStyleExits(name, "Italic") || tracker->isItalic;
+    if (bold || italic)
+        name = RemoveFontStyles(name, "Bold Italic");
+    Write("<style:text-properties fo:font-family=\"" + XmlText(ToU16(ToWStr(name))) +
+          "\"\nstyle:font-family-generic=\"roman\"\n");
+    Write(name.find("Courier New") != std::string::npos ? "style:font-pitch=\"fixed\"\n"
+                                                        : "style:font-pitch=\"variable\"\n");
+    const std::string s = std::to_string(std::lround(tracker->size));
+    Write("fo:font-size=\"" + s + "pt\"\nstyle:font-size-asian=\"" + s + "pt\"\nstyle:font-size-complex=\"" + s +
+          "pt\"");
+    if (plain)
+        return;
+    if (bold)
+        Write("\nfo:font-weight=\"bold\" style:font-weight-asian=\"bold\" style:font-weight-complex=\"bold\"");
+    if (italic)
+        Write("\nfo:font-style=\"italic\" style:font-style-asian=\"italic\" style:font-style-complex=\"italic\"");
+    if ((tracker->color & 0xFFFFFFu) != 0) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x", (tracker->color >> 16) & 0xFF,
+                      (tracker->color >> 8) & 0xFF, tracker->color & 0xFF);
+        Write(std::string("\nfo:color=\"#") + colour + "\"");
+    }
+}
+
+void PDF2OOoImpress::WriteFontIDToContentStyles(Token* token, int charIndex, int* lineCount)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const FontID f = FontAt(token, static_cast<std::size_t>(std::max(charIndex, 0)));
+    if (f >= m_textStyleWritten.size())
+        m_textStyleWritten.resize(std::max<std::size_t>(f + 1, m_doc->OutputFonts.GetFontsNumber() + 10), false);
+    if (m_textStyleWritten[f])
+        return;
+    m_textStyleWritten[f] = true;
+    Write("<style:style style:name=\"T" + std::to_string(f) + "\" style:family=\"text\"> \n");
+    WriteTextPropertiesToContentStyles(token, charIndex, false);
+
+    double e = std::trunc(2 * token->dFontSize + 0.4);
+    if (lineCount)
+        e = std::trunc(e / std::max(*lineCount, 1) + 0.5);
+    const double length = Experimental_GetTokenLengthInWord(token);
+    double d = length > 5 ? static_cast<double>(token->fXMax - token->fXMin) * 100 / length : 100;
+    const FontTracker::Ptr tracker = m_doc->OutputFonts.GetTrackerFromID(f);
+    if (d > 100 && tracker && tracker->faceName.find(L"Times New Roman") != std::wstring::npos)
+        d -= 2;
+    const std::size_t len = token->sText.size();
+    const bool number = IsAnyKindOfNumber(token->sText, false, 0, m_doc->ConvOptions.GetEuropNumbers());
+    const bool narrow = d > 66.6 && d < 92.5 && e < 29;
+    const double g = narrow ? 92.5 : d;
+    double spacing = 0;
+    if (g >= 92.5 && d < 103.5 && e < 29)
+        spacing = e / 24 * (g - (len < 71 ? 103.5 : 102.5));
+    const double j = narrow ? 100 * d / 92.5 : d;
+    long k = 100;
+    if (!(d >= 92.5 && d < 103.5 && e < 29)) {
+        if (len >= 71) {
+            k = std::max(static_cast<long>(std::trunc(j - 1.5)), 50L);
+        } else {
+            const long t = static_cast<long>(std::trunc(j - 2.5));
+            k = number || len != 1 ? std::max(t, 50L) : std::min(std::max(t, 80L), 120L);
+        }
+    }
+    Write("\nstyle:text-scale=\"" + std::to_string(k) + "%\" fo:letter-spacing=\"" + Fixed(spacing / 20, 2) +
+          "pt\" />\n</style:style> \n");
+}
+
+void PDF2OOoImpress::WriteGeometry(double w, double h, double x, double y)
+{
+    Write("svg:width=\"" + Fixed(w * kCm, 6) + "cm\"\nsvg:height=\"" + Fixed(h * kCm, 6) + "cm\"\nsvg:x=\"" +
+          Fixed(x * kCm, 6) + "cm\"\nsvg:y=\"" + Fixed(y * kCm, 6) + "cm\"\n");
+}
+
+void PDF2OOoImpress::WriteSpans(Token* token, bool prefix, double breakBelow)
+{
+    for (std::size_t s = 0; s < token->sText.size();) {
+        const std::size_t e = FontRunEnd(token, s);
+        Write("<text:span text:style-name=\"T" + std::to_string(FontAt(token, s)) + "\">" +
+              (prefix ? "CP:" : "") + XmlText(token->sText.substr(s, e - s)));
+        if (e >= token->sText.size() && breakBelow > 0 && Experimental_GetTokenLengthInWord(token) < breakBelow)
+            Write("<text:line-break />");
+        Write("</text:span>\n");
+        s = e;
+    }
+}
+
+void PDF2OOoImpress::WriteTextTokenToContentBody(Token* token)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    Write("<draw:frame presentation:style-name=\"pr1\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
+    const double w = static_cast<double>(token->fXMax - token->fXMin) * 1.1;
+    const double h = static_cast<double>(token->fYBottom - token->fYTop);
+    WriteGeometry(w, h, token->fXMin, token->fYTop + h * 0.25);
+    Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
+          "<text:p text:style-name=\"P1\"> \n");
+    WriteSpans(token, false, 0);
+    Write("</text:p>\n</draw:text-box>\n</draw:frame>\n");
+}
+
+void PDF2OOoImpress::WriteParagraphTextTokensToContentBody(Token** cursor)
+{
+    Token* first = CursorToken(cursor, CORVANTA_HERE);
+    Token* last = ParagraphRunEnd(first, nullptr);
+    float box[4];
+    DetermineFrame(first, last, box);
+    const float w = box[1] - box[0];
+    const std::string style = "P" + Padded(m_paragraphNo, 7);
+    Write("<draw:frame presentation:style-name=\"pr1\"\ndraw:text-style-name=\"" + style +
+          "\"\ndraw:layer=\"layout\"\n");
+    Write("svg:width=\"" + Fixed(static_cast<float>(w * kCm), 6) + "cm\"\n");
+    Write("svg:height=\"" + Fixed(static_cast<double>(box[2] - box[3]) * kCm, 6) + "cm\"\nsvg:x=\"" +
+          Fixed(box[0] * kCm, 6) + "cm\"\nsvg:y=\"" + Fixed(box[3] * kCm, 6) + "cm\"\n");
+    Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
+          "<text:p text:style-name=\"" +
+          style + "\">\n");
+    for (Token* t = first;; t = t->pNext) {
+        WriteSpans(t, false, (t == last ? 0.1 : 0.9) * w);
+        if (t == last)
+            break;
+    }
+    Write("</text:p>\n</draw:text-box>\n</draw:frame>\n");
+    *cursor = last;
+    ++m_paragraphNo;
+}
+
+void PDF2OOoImpress::WritePictureToContentBody(Token* token)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!Bitmap(token))
+        return;
+    Write("<draw:frame draw:style-name=\"gr1\"\ndraw:layer=\"layout\"\n");
+    WriteGeometry(static_cast<double>(token->fXMax - token->fXMin), static_cast<double>(token->fYBottom - token->fYTop),
+                  token->fXMin, token->fYTop);
+    Write("presentation:class=\"graphic\">\n<draw:image xlink:href=\"Pictures/" +
+          std::to_string(1000000000L + m_pictureNo) +
+          ".bmp\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\" />\n</draw:frame>\n");
+    ++m_pictureNo;
+}
+
+void PDF2OOoImpress::WriteColumnParagraphTextToContentStyles(Token** cursor)
+{
+    Token* first = CursorToken(cursor, CORVANTA_HERE);
+    Token* last = ColumnRunEnd(first);
+    for (Token* t = first;; t = t->pNext) {
+        WriteTextTokenToContentStyles(t);
+        if (t == last)
+            break;
+    }
+    *cursor = last;
+}
+
+void PDF2OOoImpress::WriteColumnParagraphTextToContentBody(Token** cursor)
+{
+    Token* first = CursorToken(cursor, CORVANTA_HERE);
+    Token* last = ColumnRunEnd(first);
+    float box[4];
+    DetermineFrame(first, last, box);
+    Write("<draw:frame presentation:style-name=\"pr1\"\ndraw:text-style-name=\"P1\"\ndraw:layer=\"layout\"\n");
+    WriteGeometry(static_cast<double>(box[1] - box[0]) * 1.05, static_cast<double>(box[2] - box[3]), box[0], box[3]);
+    Write("presentation:class=\"subtitle\"\npresentation:user-transformed=\"true\">\n<draw:text-box> \n"
+          "<text:p text:style-name=\"P1\"> \n");
+    for (Token* t = first;; t = t->pNext) {
+        WriteSpans(t, true, 0);
+        if (t == last)
+            break;
+    }
+    Write("</text:p>\n</draw:text-box>\n</draw:frame>\n");
+    *cursor = last;
+}
+
+void PDF2OOoImpress::DetermineFrame(Token* first, Token* last, float* box)
+{
+    if (!first)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!last)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    box[0] = first->fXMin;
+    box[1] = first->fXMax;
+    box[2] = first->fYBottom;
+    box[3] = first->fYTop;
+    for (Token* t = first; t; t = t->pNext) {
+        box[0] = std::min(box[0], t->fXMin);
+        box[1] = std::max(box[1], t->fXMax);
+        box[2] = std::max(box[2], t->fYBottom);
+        box[3] = std::min(box[3], t->fYTop);
+        if (t == last)
+            break;
+    }
+}
+
+double PDF2OOoImpress::Experimental_GetTokenLengthInWord(Token* token)
+{
+    if (!token)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (token->dLengthInWord != 0)
+        return token->dLengthInWord;
+    const U16String& text = token->sText;
+    if (text.empty()) {
+        token->dLengthInWord = 0;
+        return 0;
+    }
+    std::size_t n = text.size();
+    if (text[n - 1] == u' ')
+        --n;
+    const double fallback = static_cast<double>(token->fXMax - token->fXMin);
+    double sum = 0;
+    FontTracker::Ptr byId, byName;
+    bool first = true;
+    FontID previous = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const FontID f = FontAt(token, k);
+        if (first || f != previous) {
+            byId = m_doc->OutputFonts.GetTrackerFromID(f);
+            byName = byId ? m_doc->OutputFonts.GetTrackerFromFontName(byId->faceName) : nullptr;
+            previous = f;
+            first = false;
+        }
+        if (byId && byName)
+            sum += byName->GetHorAdvance(static_cast<unsigned short>(text[k]), fallback) * byId->size;
+    }
+    token->dLengthInWord = sum;
+    return sum;
+}
 
 } // namespace VUD
 } // namespace Corvanta

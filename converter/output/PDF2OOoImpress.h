@@ -1,25 +1,118 @@
 #pragma once
 // The OpenDocument presentation writer: one object converts the selected
-// pages of a conversion document into one ODP file.
+// pages of a conversion document into one ODP file. Every selected page
+// becomes a slide of the size of the largest page: the page rendered without
+// its text stretched over it as the background, its words in absolutely
+// placed text frames and its pictures in picture frames.
 //
-// The conversion is not built yet: the constructor reads no page, creates no
-// file and fails with ERR_NOT_IMPLEMENTED (ERR_ABORTED when the monitor has
-// asked for a cancel).
+// The package: "mimetype" (stored, first), "styles.xml", "content.xml", the
+// backgrounds "Pictures/bgNNNNNN.jpg" and the pictures "Pictures/N.bmp",
+// then "META-INF/manifest.xml" listing exactly what the package holds. A
+// failed or cancelled conversion leaves no file.
 
+#include "converter/Types.h"
+#include "converter/Util/Archive.h"
+
+#include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
 class Document;
+class Draw;
+class Page;
 class ProgressMonitor;
+class ProgressMonitorWrapper;
+class Token;
 
 class PDF2OOoImpress {
 public:
+    // Converts the selected pages of `doc` into the package at `path`.
     PDF2OOoImpress(const std::wstring& path, Document* doc, ProgressMonitor* monitor);
+    // A writer for single member calls: converts nothing; what the members
+    // write collects in the current entry (Entry()).
+    explicit PDF2OOoImpress(Document* doc);
     virtual ~PDF2OOoImpress();
     PDF2OOoImpress(const PDF2OOoImpress&) = delete;
     PDF2OOoImpress& operator=(const PDF2OOoImpress&) = delete;
+
+    void CreateODP(const std::wstring& path, ProgressMonitor* monitor);
+    void CreateStyles();
+    void CreateManifest();
+    void CreateContent(ProgressMonitorWrapper& progress);
+    void CreateImages(ProgressMonitorWrapper& progress, ProgressMonitor* monitor);
+    void CreatePageBackgroundBitmap(PageNumber pageNo, std::shared_ptr<Page> page, std::shared_ptr<Draw> draw,
+                                    ProgressMonitor* monitor);
+    void CreatePicture(Token* token);
+
+    // content.xml
+    void WriteContentHeader();
+    void WriteContentStyles(ProgressMonitorWrapper& progress);
+    void WriteContentBody(ProgressMonitorWrapper& progress);
+    void WriteTextTokenToContentStyles(Token* token);
+    void WriteParagraphTextTokensToContentStyles(Token** cursor);
+    void WriteParagraphDefinitionToContentStyles(Token* token, double indentCm, double lineHeightCm);
+    void WriteFontIDToContentStyles(Token* token, int charIndex, int* lineCount);
+    void WriteTextPropertiesToContentStyles(Token* token, int charIndex, bool plain);
+    void WriteTextTokenToContentBody(Token* token);
+    void WriteParagraphTextTokensToContentBody(Token** cursor);
+    void WritePictureToContentBody(Token* token);
+    // Column paragraphs: a run of tokens of one saved column paragraph as
+    // one frame. The passes do not use them.
+    void WriteColumnParagraphTextToContentStyles(Token** cursor);
+    void WriteColumnParagraphTextToContentBody(Token** cursor);
+    // box[0] smallest left, box[1] largest right, box[2] largest bottom,
+    // box[3] smallest top of the tokens from first to last.
+    void DetermineFrame(Token* first, Token* last, float* box);
+    // The token's width in points as its fonts' advances give it (cached in
+    // the token).
+    double Experimental_GetTokenLengthInWord(Token* token);
+
+    // The archive forwards.
+    void OpenFileInArchive(const std::wstring& name);
+    void Write(const std::string& text);
+    void Write(const std::pair<const char*, const unsigned long>& bytes);
+    void CloseFileInArchive();
+
+    // What the current entry holds and has not handed to the archive yet.
+    std::string Entry() const { return m_entry.str(); }
+    // Empties the current entry (member calls).
+    std::string TakeEntry();
+
+    int m_progress = 0;
+    int m_pictureNo = 0;
+    int m_paragraphNo = 0;
+    int m_pageIndex = 0;
+    std::vector<bool> m_textStyleWritten;
+    ArchiveFilePtr m_archive = nullptr;
+    Document* m_doc;
+
+    // Entry names written into the package after "mimetype", in order, with
+    // their media types: the manifest lists exactly these.
+    std::vector<std::pair<std::string, std::string>> m_entries;
+
+private:
+    struct Pass;
+    std::ostringstream m_entry;
+    std::wstring m_entryName;
+    // The largest page over the selected pages, in whole points.
+    unsigned m_width = 0;
+    unsigned m_length = 0;
+
+    void FlushEntry();
+    // The paragraph run that starts at `first`: its last token and count.
+    Token* ParagraphRunEnd(Token* first, int* count) const;
+    Token* ColumnRunEnd(Token* first) const;
+    // The token's picture as a bitmap, empty when it cannot be made.
+    std::shared_ptr<class ImageConverter> Bitmap(Token* token) const;
+    // Loads and analyses the page of the pass; its chain.
+    Token* PreparePage(PageNumber n, ProgressMonitorWrapper& progress);
+    void WriteSpans(Token* token, bool prefix, double breakBelow);
+    void WriteGeometry(double w, double h, double x, double y);
 };
 
 } // namespace VUD

@@ -9,6 +9,7 @@
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/Path.h"
 #include "converter/Util/StringConv.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -95,19 +96,6 @@ std::string EncodeUTF16(const std::wstring& text, bool bigEndian)
     return out;
 }
 
-// Clears every token's selection mark when it goes, however the conversion
-// ends.
-struct UnmarkOnExit {
-    const Document* doc;
-    ~UnmarkOnExit()
-    {
-        try {
-            doc->UnMarkAllSelectedTokens();
-        } catch (...) {
-        }
-    }
-};
-
 } // namespace
 
 PDF2Text::PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, ProgressMonitor* monitor)
@@ -140,7 +128,7 @@ PDF2Text::~PDF2Text() = default;
 
 void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor)
 {
-    const UnmarkOnExit unmark{m_doc};
+    const UnmarkTokensOnExit unmark(*m_doc);
     ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(m_doc->GetNumberOfSelectedPages()), 0,
                                     ProgressMonitor::MSG_DEFAULT);
     if (!m_doc->Drawer)

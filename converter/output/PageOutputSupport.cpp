@@ -1,6 +1,9 @@
 #include "converter/output/PageOutputSupport.h"
 
+#include "converter/Document.h"
 #include "converter/Error.h"
+#include "converter/Layout/Draw.h"
+#include "converter/ProgressMonitor.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Token.h"
 #include "converter/Util/StringConv.h"
@@ -23,6 +26,37 @@ std::wstring GenerateBackgroundImageFilePath(const std::wstring& folder, unsigne
     if (number.size() < digits)
         number.insert(0, digits - number.size(), L'0');
     return folder + L"background" + number + L".jpg";
+}
+
+Options::FormConversionMethod PageWriterFormMethod(const Options& options)
+{
+    return options.GetFormConversionMethod1() == Options::FormConversionAppearance ||
+                   (options.GetFormConversionMethod1() == Options::FormConversionControlTokens &&
+                    options.GetFormConversionMethod2() == Options::FormConversionAppearance)
+               ? Options::FormConversionAppearance
+               : Options::FormConversionNothing;
+}
+
+void DrawSelectedPages(Document& doc, ProgressMonitor* monitor, Options::FormConversionMethod method)
+{
+    if (!doc.Drawer)
+        throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    const unsigned int selected = doc.GetNumberOfSelectedPages();
+    ProgressMonitorWrapper pass(selected > 1 ? monitor : nullptr, 0, static_cast<int>(selected), 0,
+                                ProgressMonitor::MSG_PRE_CONVERSION);
+    int i = 0;
+    for (const auto& entry : doc.Selections) {
+        doc.Drawer->DrawSelectedPage(entry.first, true, false, monitor, method);
+        pass.SetProgress(i++);
+    }
+}
+
+UnmarkTokensOnExit::~UnmarkTokensOnExit()
+{
+    try {
+        m_doc.UnMarkAllSelectedTokens();
+    } catch (...) {
+    }
 }
 
 void SaveCompanionJPEG(ImageConverter& image, const std::wstring& path, ImageQuality quality)

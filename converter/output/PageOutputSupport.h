@@ -3,9 +3,11 @@
 // background pictures, the walk over a page's recorded shapes with its
 // consistency checks, the box test of a polygon, the paragraph breaks inside
 // one column of a column paragraph, the style words read from a font name,
-// and saving a picture into the writer's own companion folder.
+// saving a picture into the writer's own companion folder, the drawing pass
+// over the selected pages and the clearing of the selection marks.
 
 #include "converter/Layout/Iterator.h"
+#include "converter/Options.h"
 #include "converter/Shape.h"
 #include "converter/Types.h"
 
@@ -17,8 +19,33 @@
 namespace Corvanta {
 namespace VUD {
 
+class Document;
 class ImageConverter;
+class ProgressMonitor;
 class Token;
+
+// The form conversion method of the page writers: appearance when the first
+// method asks for it, or asks for control tokens while the second asks for
+// appearance; otherwise nothing.
+Options::FormConversionMethod PageWriterFormMethod(const Options& options);
+
+// Draws every selected page into tokens, in page order, with `method`. The
+// progress of the pass goes to `monitor` only when two or more pages are
+// selected. ERR_NOT_INITIALIZED without a drawing object.
+void DrawSelectedPages(Document& doc, ProgressMonitor* monitor, Options::FormConversionMethod method);
+
+// Clears every token's selection mark of the document when it goes, however
+// the conversion ends.
+class UnmarkTokensOnExit {
+public:
+    explicit UnmarkTokensOnExit(const Document& doc) : m_doc(doc) {}
+    ~UnmarkTokensOnExit();
+    UnmarkTokensOnExit(const UnmarkTokensOnExit&) = delete;
+    UnmarkTokensOnExit& operator=(const UnmarkTokensOnExit&) = delete;
+
+private:
+    const Document& m_doc;
+};
 
 // `folder` + "background" + the page number, zero-padded to the number of
 // decimal digits of `pageCount`, + ".jpg": page 3 of 9 gives background3.jpg,

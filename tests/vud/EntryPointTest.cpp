@@ -6,7 +6,7 @@
 // ERR_ABORTED for a cancel) comes back, or, for a writer that converts,
 // when no check refused the call.
 
-#include "PageModelTestSupport.h"
+#include "PageWriterTestSupport.h"
 
 #include "converter/ProgressMonitor.h"
 #include "support/ExpectEngineError.h"
@@ -74,7 +74,7 @@ const std::vector<EntryPoint>& EntryPoints()
          false, false, true},
         {"ConvertToRTF(0)",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToRTF(p, m, Document::RTF_Simple); },
-         false, false},
+         false, false, true},
         {"ConvertToRTF(2)",
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToRTF(p, m, Document::RTF_Frames); },
          false, false, true},
@@ -93,7 +93,8 @@ const std::vector<EntryPoint>& EntryPoints()
          [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToACAD(p, true, false, m); }, false,
          false, true},
         {"ConvertToOOoImpress",
-         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoImpress(p, m); }, false, false},
+         [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToOOoImpress(p, m); }, false, false,
+         true},
         {"ConvertToHTML", [](Document& d, ProgressMonitor* m, const std::wstring& p) { d.ConvertToHTML(p, m); }, false,
          false, true},
         {"ConvertToXMLDocument",
@@ -166,16 +167,6 @@ void MarkTokens(TestDocument& doc)
         for (Token* t = page->PageTokenizer->pFirst; t; t = t->pNext)
             t->bActive = true;
     }
-}
-
-int MarkedTokens(const Document& doc)
-{
-    int marked = 0;
-    for (const Page::Ptr& page : doc.Pages)
-        if (page->PageTokenizer)
-            for (const Token* t = page->PageTokenizer->pFirst; t; t = t->pNext)
-                marked += t->bActive ? 1 : 0;
-    return marked;
 }
 
 // Switches the custom spreadsheet mode on over the selected pages as one
@@ -335,7 +326,8 @@ TEST(EntryPoint, OptionsAreSetForTheConversionAndPutBackHoweverItEnds)
             // Writers that convert: their output cannot be made in a folder
             // that does not exist.
             static const std::set<std::string> converting = {"ConvertToOOoWriter", "ConvertToMSPowerPoint2007",
-                                                             "ConvertToHTML", "ConvertToText"};
+                                                             "ConvertToHTML", "ConvertToText",
+                                                             "ConvertToOOoImpress"};
             if (converting.count(c.name) || std::string(c.name).rfind("ConvertToACAD", 0) == 0) {
                 EXPECT_NE(code, ERR_NOT_IMPLEMENTED) << c.name;
                 EXPECT_NE(code, ERR_SUCCESS) << c.name;

@@ -339,6 +339,47 @@ TEST(VUDFontList, MatchingByName)
     }
 }
 
+TEST(VUDFontList, NamesThatDoNotTellFamiliesApart)
+{
+    // URW's faces as Debian installs them, beside the standard ones.
+    FontList list;
+    list.Build({{"NimbusMonoPS-Bold", "/f/nimbusmono-bold.pfb"},
+                {"NimbusRoman-Regular", "/f/nimbusroman.pfb"},
+                {"NimbusSans-Regular", "/f/nimbussans.pfb"},
+                {"TimesNewRomanPSMT", "/f/times.ttf"},
+                {"TimesNewRomanPS-BoldMT", "/f/timesbd.ttf"},
+                {"ArialMT", "/f/arial.ttf"},
+                {"Arial-BoldMT", "/f/arialbd.ttf"},
+                {"CourierNewPSMT", "/f/cour.ttf"}},
+               CommonFontAliases());
+    struct Case {
+        const char* name;
+        Answer answer;
+    };
+    const Case cases[] = {
+        // The older URW names that TeX documents embed take the standard
+        // slots by their weight and slant words.
+        {"OLMHVN+NimbusRomNo9L-Regu", {true, "Times New Roman", "Times New Roman", "/f/times.ttf"}},
+        {"SEBOZB+NimbusRomNo9L-Medi", {true, "Times New Roman Bold", "Times New Roman Bold", "/f/timesbd.ttf"}},
+        {"XMKENB+NimbusSanL-Bold", {true, "Arial Bold", "Arial Bold", "/f/arialbd.ttf"}},
+        {"JNNPWA+NimbusMonL-Regu", {true, "Courier New", "Courier New", "/f/cour.ttf"}},
+        // Only the first word found, and the faces scoring so differ in the
+        // words missed: no face is chosen by the name.
+        {"ABCDEF+NimbusFancy-Book", {false, "(face)", "(second)", "(path)"}},
+        // The name tells the face: chosen as before.
+        {"NimbusRoman-Regular", {true, "Nimbus Roman Regular", "Nimbus Roman Regular", "/f/nimbusroman.pfb"}},
+        {"NimbusMonoPS-Bold", {true, "Nimbus Mono Bold", "Nimbus Mono Bold", "/f/nimbusmono-bold.pfb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = Ask(list, c.name, false);
+        EXPECT_EQ(answer.found, c.answer.found);
+        EXPECT_EQ(answer.face, c.answer.face);
+        EXPECT_EQ(answer.second, c.answer.second);
+        EXPECT_EQ(answer.path, c.answer.path);
+    }
+}
+
 TEST(VUDFontList, MatchingByFont)
 {
     FontList list;

@@ -460,3 +460,77 @@ TEST(PDF2DocumentLayoutTables, SlideBoxesStopAtTheTextBelow)
         EXPECT_NE(slide.substr(0, second).find(c.height), std::string::npos) << slide.substr(0, second);
     }
 }
+
+TEST(PDF2DocumentLayoutTables, RaisedAndLoweredTokens)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    struct Case {
+        const char* what;
+        float bottom; // of the second token, on a line whose baseline is 200
+        const char* rtf;
+    };
+    for (const Case c : {Case{"raised by 3 half-points", 198.5f, "\\up3 "}, Case{"raised by 10", 195, "\\up0 "},
+                         Case{"lowered by 8, limited to a fifth of the size", 204, "\\dn4 "}}) {
+        SCOPED_TRACE(c.what);
+        Fixture f(PDF2Document::CT_RTF);
+        Token* a = f.Word(u"base", 72, 100, 200, 1);
+        Token* b = f.Word(u"2", 200, 205, c.bottom, 1);
+        b->iRowY = 200;
+        f.page->PageTokenizer->AnalyzeTableOrParagraph(a, false);
+        f.writer->iCurTableId = 0;
+        f.writer->iFlowPosY = 3800;
+        f.writer->Word_RTF_TableLooksNew(a, false, 0, false, false);
+        const std::string rtf = f.Rtf();
+        const std::size_t tab = rtf.find("\\tab ");
+        ASSERT_NE(tab, std::string::npos) << rtf;
+        EXPECT_EQ(rtf.compare(tab + 5, std::string(c.rtf).size(), c.rtf), 0) << rtf;
+    }
+}
+
+TEST(PDF2DocumentColumns, OpenDocumentSectionsAndColumnBreaks)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    Fixture f(PDF2Document::CT_ODT);
+    const std::vector<Token*> t = TwoColumns(f);
+    f.writer->iFlowPosY = 3700;
+    EXPECT_EQ(f.writer->Word_RTF_ColPar(t[0], false, 0, false, false), t[1]);
+    EXPECT_EQ(f.writer->Word_RTF_ColPar(t[2], false, 0, false, false), t[3]);
+    const std::string sections = f.writer->GetODTSectionStylesStream().str();
+    const std::string body = f.writer->odtBodyStream.str().substr(0, f.writer->odtBodyStream.tellp());
+    const std::string styles = f.writer->GetODTStylesStream().str();
+    EXPECT_NE(sections.find("<style:style style:name=\"Sect1\" style:family=\"section\">"), std::string::npos);
+    EXPECT_NE(sections.find("<style:columns fo:column-count=\"2\">"), std::string::npos) << sections;
+    EXPECT_EQ(Count(sections, "<style:column "), 2u);
+    EXPECT_EQ(body.find("<text:section text:style-name=\"Sect1\" text:name=\"Section1\">"), 0u) << body;
+    EXPECT_EQ(body.substr(body.size() - 16), "</text:section>\n");
+    EXPECT_EQ(Count(styles, "fo:break-before=\"column\""), 1u) << styles;
+    EXPECT_FALSE(f.writer->bOOSectOpen);
+    EXPECT_EQ(Count(body, "words and words"), 4u);
+}
+
+TEST(PDF2DocumentColumns, OpenDocumentSecondColumnStartingHigher)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    // The first column starts 14 points below the second: its first
+    // paragraph takes the second's space before (none) and the rest as
+    // space after.
+    Fixture f(PDF2Document::CT_ODT);
+    const std::vector<Token*> t = TwoColumns(f);
+    for (int i = 0; i < 2; ++i) {
+        t[i]->fYBottom += 14;
+        t[i]->fYTop += 14;
+        t[i]->iRowY += 14;
+    }
+    f.writer->iFlowPosY = 3980;
+    f.writer->Word_RTF_ColPar(t[0], false, 0, false, false);
+    const std::string before = f.writer->GetODTStylesStream().str();
+    EXPECT_NE(before.find("fo:margin-top=\"3.45pt\"" + std::string(38, ' ')), std::string::npos) << before;
+    f.writer->Word_RTF_ColPar(t[2], false, 0, false, false);
+    const std::string after = f.writer->GetODTStylesStream().str();
+    EXPECT_NE(after.find("fo:margin-top=\"0.00pt\" fo:margin-bottom=\"3.45pt\""), std::string::npos) << after;
+    EXPECT_EQ(after.find("fo:margin-top=\"3.45pt\""), std::string::npos);
+    EXPECT_EQ(f.writer->iOOSectSpaceBefore, 0);
+}

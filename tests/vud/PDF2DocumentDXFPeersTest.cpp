@@ -287,13 +287,10 @@ TEST(PDF2DocumentDXFPeers, GhostscriptPagesHoldTheirLinesAndPolygons)
     const Judged& j = JudgeGhostscriptPages();
     if (!j.skip.empty())
         GTEST_SKIP() << j.skip << " is not installed";
-    // The lines and polygons arrive once the page's graphics step hands the
-    // drawing to the shape writer; until then the pages hold text and the
-    // background only, and the judge's polyline and hatch checks (whose
-    // faults the test above reports) have nothing to look at.
-    if (j.drawing == 0)
-        GTEST_SKIP() << "no page holds drawing entities yet: the polyline and hatch checks did not run";
-    EXPECT_EQ(j.faults, std::vector<std::string>{});
+    // The judge found every line on a polyline and every filled polygon as
+    // one hatch (its faults are those the test above reports); here: the
+    // pages did hold drawing entities for it to look at.
+    EXPECT_GT(j.drawing, 0);
 }
 
 // A one-page PDF whose font is named "A|B;C{}" and whose words hold a

@@ -296,12 +296,7 @@ void ConvertAndJudge(const std::string& pdf, int first, int last, const std::vec
     ASSERT_TRUE(OfficeConvert(converted, pdfs.Path(), pdfs / "profile"));
     for (const std::string& file : converted) {
         const std::string stem = fs::path(file).stem().string();
-        // OpenDocument text flows from page to page: where LibreOffice's
-        // fonts are wider than the page's, it may need more pages.
-        if (fs::path(file).extension() == ".odt")
-            EXPECT_GE(PdfPages(pdfs / (stem + ".pdf")), last - first + 1) << file;
-        else
-            EXPECT_EQ(PdfPages(pdfs / (stem + ".pdf")), last - first + 1) << file;
+        EXPECT_EQ(PdfPages(pdfs / (stem + ".pdf")), last - first + 1) << file;
         if (fs::path(file).extension() == ".pptx")
             for (const PageSize& slide : PdfPageSizes(pdfs / (stem + ".pdf"), 1, last - first + 1)) {
                 EXPECT_LE(std::fabs(slide.width - source.back().width), 1.0) << file;

@@ -851,3 +851,98 @@ TEST(PDF2DocumentBlocks, PackageArchiveMembers)
     EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "ten"), std::string(10, 'a'));
     EXPECT_EQ(Corvanta::TestSupport::ReadFile(parts / "tail"), "56789");
 }
+
+TEST(PDF2DocumentRun, PageBackgroundDecisions)
+{
+    WriterEngine engine;
+    Scratch out;
+    struct Case {
+        const char* name;
+        int images;
+        bool shading;
+        bool split;
+        int rects;
+        std::vector<std::string> zIndexes; // of the page's pictures, in order
+    };
+    const Case cases[] = {
+        {"51 pictures go into a cropped background", 51, false, false, 0, {"z-index:-200000;"}},
+        {"50 pictures leave the background out", 50, false, false, 0, {}},
+        {"a shading gives a whole-page background", 0, true, false, 0, {"z-index:-100001;"}},
+        {"split into one piece per area", 51, false, true, 2, {"z-index:-99993;", "z-index:-99992;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        options.SetSplitBkgrImage(c.split);
+        auto doc = Pages({{612, 792, 0}}, options);
+        auto page = doc->GetPage(1);
+        page->ImageCount = c.images;
+        page->HasShadingOrPattern = c.shading;
+        page->DrawingLeft = 72;
+        page->DrawingTop = 100;
+        page->DrawingRight = 300;
+        page->DrawingBottom = 400;
+        for (int k = 0; k < c.rects; ++k) {
+            ImageRect r;
+            r.iLeft = 100 * k;
+            r.iTop = 50;
+            r.iRight = 100 * k + 80 + 600 * k; // the second reaches past the page
+            r.iBottom = 150;
+            r.iId = 7 + k;
+            page->ImageRects.push_back(r);
+        }
+        const std::string path = out / (std::string("bg") + std::to_string(&c - cases) + ".docx");
+        Convert(*doc, PDF2Document::CT_DOCX, path);
+        const std::string folder = out / (std::string("bg") + std::to_string(&c - cases));
+        const std::vector<std::string> names = Unzip(path, folder);
+        const std::string xml = Corvanta::TestSupport::ReadFile(folder + "/word/document.xml");
+        std::vector<std::string> seen;
+        for (std::size_t at = xml.find("z-index:"); at != std::string::npos; at = xml.find("z-index:", at + 1))
+            seen.push_back(xml.substr(at, xml.find(';', at) - at + 1));
+        EXPECT_EQ(seen, c.zIndexes) << xml;
+        const auto media = std::count_if(names.begin(), names.end(),
+                                         [](const std::string& n) { return n.rfind("word/media/", 0) == 0; });
+        EXPECT_EQ(static_cast<std::size_t>(media), c.zIndexes.size());
+        if (c.rects == 2)
+            EXPECT_NE(xml.find("margin-left:100.0pt;margin-top:50.0pt;width:512.0pt;"), std::string::npos) << xml;
+        if (c.name[0] == '5' && c.images == 51 && !c.split)
+            EXPECT_NE(xml.find("margin-left:72.0pt;margin-top:100.0pt;width:228.0pt;height:300.0pt;"),
+                      std::string::npos)
+                << xml;
+    }
+}
+
+TEST(PDF2DocumentRun, BackgroundGoesToTheHeaderFromPageTwo)
+{
+    WriterEngine engine;
+    Scratch out;
+    Options options;
+    options.SetSplitBkgrImage(false);
+    options.SetAddHeader(true);
+    options.SetHeaderSize(36);
+    auto doc = Pages({{612, 792, 0}, {612, 792, 0}}, options);
+    auto font = std::make_shared<Font>();
+    font->name = font->faceName = font->secondName = L"Liberation Serif";
+    const FontID id = doc->OutputFonts.GetFontID(font, 12, 0xff000000u, false);
+    for (unsigned n : {1u, 2u}) {
+        PageModelTest::PageContent content;
+        content.tokens = {{Token::Text, 72, 10, 200, 22}, {Token::Text, 72, 300, 200, 312}};
+        content.fontId = id;
+        doc->Drawing().contents[n] = content;
+        doc->GetPage(n)->HasShadingOrPattern = true;
+    }
+    const std::string path = out / "hf.docx";
+    Convert(*doc, PDF2Document::CT_DOCX, path);
+    const std::vector<std::string> names = Unzip(path, out / "hf");
+    const std::string body = Corvanta::TestSupport::ReadFile(out / "hf/word/document.xml");
+    // Page 1 keeps its background in the body; page 2 hands it to its header.
+    EXPECT_EQ(body.find("<v:imagedata"), body.rfind("<v:imagedata")) << body;
+    EXPECT_NE(body.find("z-index:-100001;"), std::string::npos);
+    ASSERT_NE(std::find(names.begin(), names.end(), "word/header2.xml"), names.end());
+    const std::string header = Corvanta::TestSupport::ReadFile(out / "hf/word/header2.xml");
+    EXPECT_NE(header.find("<v:imagedata r:id=\"rId1\""), std::string::npos) << header;
+    EXPECT_NE(header.find("width:612.0pt;height:792.0pt; z-index:-109999;"), std::string::npos) << header;
+    const std::string rels = Corvanta::TestSupport::ReadFile(out / "hf/word/_rels/header2.xml.rels");
+    EXPECT_NE(rels.find("Target=\"media/image2.jpeg\""), std::string::npos) << rels;
+    EXPECT_EQ(std::find(names.begin(), names.end(), "word/header1.xml"), names.end());
+}

@@ -1,8 +1,9 @@
 #pragma once
 // Checks of a whole presentation package by Python's zipfile and minidom:
 // every part has a content type (by its extension or its own override),
-// every override names a part the package holds, and every internal
-// relationship target exists.
+// every override names a part the package holds, every internal
+// relationship target exists, and every relationship id a part uses is one
+// of its relationships.
 
 #include "support/RunProgram.h"
 
@@ -39,6 +40,18 @@ inline std::string PackageProblems(const std::string& package)
         "        t = posixpath.normpath(posixpath.join(base, r.getAttribute('Target')))\n"
         "        if t not in names:\n"
         "            out.append(n + ': ' + r.getAttribute('Id') + ' names the missing ' + t)\n"
+        "import re\n"
+        "for n in sorted(names):\n"
+        "    if not n.endswith('.xml') or n == '[Content_Types].xml':\n"
+        "        continue\n"
+        "    rels = posixpath.join(posixpath.dirname(n), '_rels', posixpath.basename(n) + '.rels')\n"
+        "    ids = set()\n"
+        "    if rels in names:\n"
+        "        ids = set(r.getAttribute('Id') for r in "
+        "M.parseString(z.read(rels)).getElementsByTagName('Relationship'))\n"
+        "    for rid in re.findall(r'r:(?:id|embed|link)=\"([^\"]*)\"', z.read(n).decode('utf-8')):\n"
+        "        if rid not in ids:\n"
+        "            out.append(n + ' uses ' + rid + ', which its relationships lack')\n"
         "print('\\n'.join(out), end='')\n";
     const TestTools::Result r = TestTools::Run({"/usr/bin/python3", "-c", kScript, package});
     return r.status == 0 ? r.output : "the package could not be read: " + r.output;

@@ -179,3 +179,49 @@ TEST(SlideAndOdtPeers, HostileNamesAndTextEndInWellFormedPackages)
             EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
     }
 }
+
+TEST(SlideAndOdtPeers, APagePictureIsNamedByItsSlideAndItsManifest)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    if (!TestTools::HaveProgram("gs") || !TestTools::HaveProgram("pdfimages"))
+        GTEST_SKIP() << "gs or pdfimages is not installed";
+    ScratchDir dir;
+    // A line of text above a grey ramp drawn as an image.
+    Corvanta::TestSupport::WriteFile(
+        dir / "p.ps", "%!PS\n/Times-Roman findfont 14 scalefont setfont\n"
+                      "72 700 moveto (A page with a picture below this line.) show\n"
+                      "gsave 100 400 translate 200 150 scale 8 8 8 [8 0 0 8 0 0]\n"
+                      "{<00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"
+                      "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff>} image\n"
+                      "grestore showpage\n");
+    const std::string pdf = dir / "p.pdf";
+    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                              "-sOutputFile=" + pdf, dir / "p.ps"})
+                  .status,
+              0);
+    ASSERT_EQ(Vudconvert({"pptx", pdf, dir / "slides.pptx"}), "");
+    ASSERT_EQ(Vudconvert({"odt", pdf, dir / "text.odt"}), "");
+    EXPECT_EQ(PptxChecks::PackageProblems(dir / "slides.pptx"), "");
+    XmlParts(dir / "slides.pptx", dir / "pptx");
+    EXPECT_NE(ReadFile(dir / "pptx/ppt/slides/slide1.xml").find("r:embed=\"rId2\""), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "pptx/ppt/slides/_rels/slide1.xml.rels").find("Target=\"../media/image1.jpeg\""),
+              std::string::npos);
+    XmlParts(dir / "text.odt", dir / "odt");
+    EXPECT_NE(ReadFile(dir / "odt/META-INF/manifest.xml").find("manifest:full-path=\"Pictures/1.png\""),
+              std::string::npos);
+    const TestTools::Result odf = TestTools::Run(
+        {"/usr/bin/python3", "-c", "import sys\nfrom odf.opendocument import load\nload(sys.argv[1])", dir / "text.odt"});
+    EXPECT_EQ(odf.status, 0) << odf.output;
+    // LibreOffice shows the picture on the slide and on the page.
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
+                              "--headless", "--convert-to", "pdf", "--outdir", dir / "lo", dir / "slides.pptx",
+                              dir / "text.odt"})
+                  .status,
+              0);
+    for (const char* back : {"lo/slides.pdf", "lo/text.pdf"}) {
+        const std::string list = TestTools::Run({"pdfimages", "-list", dir / back}).output;
+        EXPECT_NE(list.find("image"), std::string::npos) << back << "\n" << list;
+    }
+}

@@ -77,11 +77,49 @@ const char* const kPackagePy =
     "    elif b[:8] != b'\\x89PNG\\r\\n\\x1a\\n': sys.exit('not a picture ' + n)\n"
     "print(len(media))\n";
 
+// A document whose pages 2 to 6 carry the same header (a line of text and
+// a logo) and footer; page 1 has its own first-page header.
+const char* const kHeadFootPy =
+    "import sys, zlib, struct, docx\n"
+    "from docx.shared import Pt\n"
+    "def png(path):\n"
+    "    w = h = 24\n"
+    "    raw = b''.join(b'\\x00' + bytes([200, 30, 30] * w) for y in range(h))\n"
+    "    def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+    "    open(path, 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))"
+    " + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))\n"
+    "png(sys.argv[2])\n"
+    "d = docx.Document()\n"
+    "st = d.styles['Normal']; st.font.name = 'Liberation Serif'; st.font.size = Pt(12)\n"
+    "sec = d.sections[0]\n"
+    "sec.different_first_page_header_footer = True\n"
+    "hp = sec.header.paragraphs[0]\n"
+    "hp.add_run().add_picture(sys.argv[2], width=Pt(18))\n"
+    "hp.add_run('  Corvanta Quarterly Report')\n"
+    "sec.footer.paragraphs[0].text = 'Confidential draft for review'\n"
+    "for p in range(6):\n"
+    "    for k in range(3):\n"
+    "        d.add_paragraph('Page %d paragraph %d: body text that differs from page to page.' % (p + 1, k + 1))\n"
+    "    if p < 5: d.add_page_break()\n"
+    "d.save(sys.argv[1])\n";
+
+// The header and footer texts of every section, as python3-docx finds them
+// (text boxes included): "header|footer" per line.
+const char* const kSectionsPy =
+    "import sys, docx\n"
+    "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}t'\n"
+    "for s in docx.Document(sys.argv[1]).sections:\n"
+    "    h = ''.join(t.text or '' for t in s.header._element.iter(W))\n"
+    "    f = ''.join(t.text or '' for t in s.footer._element.iter(W))\n"
+    "    print(h.strip() + '|' + f.strip())\n";
+
 std::string Missing()
 {
-    for (const char* tool : {"gs", "soffice", "timeout", "pdftoppm", "pdfimages", "djpeg"})
+    for (const char* tool : {"gs", "soffice", "timeout", "pdftoppm", "pdfimages", "pdftotext", "djpeg"})
         if (!TestTools::HaveProgram(tool))
             return tool;
+    if (TestTools::Run({"/usr/bin/python3", "-c", "import docx"}).status != 0)
+        return "python3-docx";
     return "";
 }
 
@@ -170,6 +208,63 @@ TEST(WordGraphicsPeers, DrawingsAndPicturesReachTheOutputs)
             const Image ours = Render(dir, pdf, page, f.first + std::to_string(page), 72);
             const auto c = Corvanta::TestSupport::CompareImages(reference[k++], ours, 64, 0.01, 0.004);
             EXPECT_TRUE(c.agrees) << "page " << page << ": " << c.Describe();
+        }
+    }
+}
+
+TEST(WordGraphicsPeers, RepeatedLinesBecomeRunningHeadersAndFooters)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    ScratchDir dir;
+    const std::string source = dir / "report.docx";
+    ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kHeadFootPy, source, dir / "logo.png"}).status, 0);
+    const std::string profile = "-env:UserInstallation=file://" + (dir / "profile");
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
+                              dir.Path(), source})
+                  .status,
+              0);
+    const std::string pdf = dir / "report.pdf";
+    const std::vector<std::string> options = {"-o", "AddHeader=true", "-o", "AutoHeader=true",
+                                              "-o", "AddFooter=true", "-o", "AutoFooter=true"};
+    std::vector<std::string> convert = {"timeout", "300", "soffice", profile, "--headless", "--convert-to", "pdf",
+                                        "--outdir", dir / "lo"};
+    for (const std::string format : {"docx", "rtf"}) {
+        std::vector<std::string> args = {VUDCONVERT_PATH};
+        args.insert(args.end(), options.begin(), options.end());
+        const std::string out = dir / ("out-" + format + "." + format);
+        args.insert(args.end(), {format, pdf, out});
+        const TestTools::Result r = TestTools::Run(args, TestTools::ErrorOutput::Passed);
+        ASSERT_EQ(r.status, 0) << format << ": " << r.output;
+        convert.push_back(out);
+    }
+    // Page 1 has no header; pages 2 to 6 carry the repeated lines.
+    const TestTools::Result sections = TestTools::Run({"/usr/bin/python3", "-c", kSectionsPy, dir / "out-docx.docx"});
+    ASSERT_EQ(sections.status, 0) << sections.output;
+    std::istringstream lines(sections.output);
+    std::vector<std::string> seen;
+    for (std::string line; std::getline(lines, line);)
+        seen.push_back(line);
+    ASSERT_EQ(seen.size(), 6u) << sections.output;
+    EXPECT_EQ(seen[0], "|");
+    for (std::size_t k = 1; k < 6; ++k)
+        EXPECT_EQ(seen[k], "Corvanta Quarterly Report|Confidential draft for review") << k;
+    const TestTools::Result media =
+        TestTools::Run({"/usr/bin/python3", "-c", kPackagePy, dir / "out-docx.docx"});
+    EXPECT_EQ(media.status, 0) << media.output;
+
+    ASSERT_EQ(TestTools::Run(convert).status, 0);
+    for (const std::string name : {"out-docx", "out-rtf"}) {
+        SCOPED_TRACE(name);
+        const std::string lo = dir / ("lo/" + name + ".pdf");
+        for (int page = 1; page <= 6; ++page) {
+            const std::string p = std::to_string(page);
+            const std::string text =
+                TestTools::Run({"pdftotext", "-f", p, "-l", p, "-enc", "UTF-8", lo, "-"}).output;
+            const bool running = page >= 2;
+            EXPECT_EQ(text.find("Corvanta Quarterly Report") != std::string::npos, running) << page;
+            EXPECT_EQ(text.find("Confidential draft for review") != std::string::npos, running) << page;
         }
     }
 }

@@ -1,0 +1,341 @@
+// The presentation writer on the test source: styles.xml (fill images,
+// slide size, orientation), the manifest, content.xml's fixed and per-slide
+// styles, paragraph definitions, text styles (scale, spacing, colour,
+// escaped family names), frame geometry, picture numbering around pictures
+// that cannot be made, and whole conversions cancelled in every pass.
+
+#include "PageWriterTestSupport.h"
+
+#include "converter/output/PDF2OOoImpress.h"
+#include "support/ExpectEngineError.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace PageModelTest;
+using Corvanta::TestSupport::ScratchDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Link(const std::vector<Token*>& chain)
+{
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        chain[i]->pPrev = i ? chain[i - 1] : nullptr;
+        chain[i]->pNext = i + 1 < chain.size() ? chain[i + 1] : nullptr;
+    }
+}
+
+struct Members {
+    TestDocument doc{std::vector<PageBox>{{612, 792, 0}}};
+    PDF2OOoImpress writer{&doc};
+    FontID Id(const std::wstring& face, double size, Color color = 0xff000000u, bool bold = false)
+    {
+        return doc.OutputFonts.GetFontID(WriterFont(face, bold), size, color, false);
+    }
+};
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(PDF2OOoImpress, StylesNameTheFillImagesAndTakeTheLargestPage)
+{
+    const struct {
+        std::vector<PageBox> pages;
+        std::vector<PageNumber> selected;
+        const char* width;
+        const char* height;
+        const char* orientation;
+    } cases[] = {
+        // Pages 3 and 10 of different sizes: the largest width by the
+        // largest length.
+        {{{612, 792, 0}, {612, 792, 0}, {800, 500, 0}, {612, 792, 0}, {612, 792, 0}, {612, 792, 0},
+          {612, 792, 0}, {612, 792, 0}, {612, 792, 0}, {300, 900, 0}},
+         {3, 10}, "28.222", "31.750", "portrait"},
+        {{{500, 500, 0}}, {1}, "17.639", "17.639", "landscape"},
+        // A page turned by 90 degrees counts turned.
+        {{{612, 792, 90}}, {1}, "27.940", "21.590", "landscape"},
+    };
+    for (const auto& c : cases) {
+        TestDocument doc(c.pages);
+        for (PageNumber n : c.selected)
+            doc.SelectPage(n);
+        PDF2OOoImpress writer(&doc);
+        writer.CreateStyles();
+        const std::string xml = writer.TakeEntry();
+        for (PageNumber n : c.selected) {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "\t<draw:fill-image draw:name=\"bg%u\" xlink:href=\"Pictures/bg%06u.jpg\" "
+                          "xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>\n",
+                          n, n);
+            EXPECT_TRUE(Has(xml, line)) << line;
+        }
+        EXPECT_TRUE(Has(xml, std::string("fo:page-width=\"") + c.width + "cm\"\n")) << xml;
+        EXPECT_TRUE(Has(xml, std::string("fo:page-height=\"") + c.height + "cm\"\n")) << xml;
+        EXPECT_TRUE(Has(xml, std::string("style:print-orientation=\"") + c.orientation + "\" /> \n"));
+        EXPECT_EQ(xml.rfind("</office:document-styles> \n"), xml.size() - 27);
+    }
+}
+
+TEST(PDF2OOoImpress, TextStylesScaleAndSpaceToTheWordsWidth)
+{
+    Members m;
+    const FontID black = m.Id(L"Arial", 12);
+    const FontID blue = m.Id(L"Arial", 12, 0xff0000ffu);
+    const FontID bold = m.Id(L"Arial Bold", 12);
+    const FontID hostile = m.Id(L"Q\"&<>'\x01", 12);
+    struct Case {
+        const char* name;
+        FontID font;
+        std::u16string text;
+        double lengthInWord; // the cached estimate
+        float width;
+        double size;
+        std::vector<std::string> present, absent;
+    };
+    const std::vector<Case> cases = {
+        // Width as estimated: 100 % and 1.5 points narrower spacing.
+        {"fits", black, u"Hello", 50, 50, 12, {"style:text-scale=\"100%\" fo:letter-spacing=\"-0.17pt\""}, {"fo:color"}},
+        // Twice as wide as estimated: the scale follows the ratio.
+        {"wide", black, u"Hello", 50, 100, 12, {"style:text-scale=\"197%\" fo:letter-spacing=\"0.00pt\""}, {}},
+        // A narrow word keeps 92.5 % as spacing and scales the rest.
+        {"narrow", black, u"Hello", 100, 80, 12, {"style:text-scale=\"83%\" fo:letter-spacing=\"-0.55pt\""}, {}},
+        // A single character that is no number: 80 to 120 %.
+        {"one letter wide", black, u"W", 10, 30, 12, {"style:text-scale=\"120%\""}, {}},
+        {"one letter narrow", black, u"W", 10, 2, 30, {"style:text-scale=\"80%\""}, {}},
+        // A single digit is a number: 50 % at the least, no upper clamp.
+        {"one digit", black, u"7", 10, 30, 12, {"style:text-scale=\"297%\""}, {}},
+        // An estimate of 5 points or less: ratio 100.
+        {"no estimate", black, u"Hello", 4, 400, 12, {"style:text-scale=\"100%\""}, {}},
+        {"blue", blue, u"Hello", 50, 50, 12, {"\nfo:color=\"#0000ff\""}, {}},
+        {"bold name",
+         bold,
+         u"Hello",
+         50,
+         50,
+         12,
+         {"fo:font-family=\"Arial\"", "fo:font-weight=\"bold\" style:font-weight-asian=\"bold\""},
+         {"Arial Bold"}},
+        {"hostile name", hostile, u"x", 50, 50, 12, {"fo:font-family=\"Q&quot;&amp;&lt;&gt;&apos;\""}, {"\x01"}},
+    };
+    for (const Case& c : cases) {
+        // The same fonts in the same order: the same ids as in `m`.
+        Members one;
+        one.Id(L"Arial", 12);
+        one.Id(L"Arial", 12, 0xff0000ffu);
+        one.Id(L"Arial Bold", 12);
+        one.Id(L"Q\"&<>'\x01", 12);
+        auto t = WriterToken(c.text, c.font, 100, 100, 100 + c.width, 112, c.size);
+        t->dLengthInWord = c.lengthInWord;
+        one.writer.WriteFontIDToContentStyles(t.get(), 0, nullptr);
+        const std::string xml = one.writer.TakeEntry();
+        EXPECT_EQ(xml.rfind("<style:style style:name=\"T" + std::to_string(c.font) + "\" style:family=\"text\"> \n", 0),
+                  0u)
+            << c.name;
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(Has(xml, p)) << c.name << ": " << p << "\n" << xml;
+        for (const std::string& a : c.absent)
+            EXPECT_FALSE(Has(xml, a)) << c.name << ": " << a;
+        // One style per font id: the second token writes nothing.
+        auto again = WriterToken(c.text, c.font, 0, 0, 500, 12);
+        one.writer.WriteFontIDToContentStyles(again.get(), 0, nullptr);
+        EXPECT_EQ(one.writer.TakeEntry(), "") << c.name;
+    }
+}
+
+TEST(PDF2OOoImpress, ParagraphDefinitionsAndFrames)
+{
+    Members m;
+    const FontID f = m.Id(L"Arial", 12);
+    // One line: 12 points give 0.08 cm; the indent of the first line is
+    // exactly zero.
+    auto one = WriterToken(u"Single", f, 72, 100, 200, 112);
+    one->bInParagraph = true;
+    Link({one.get()});
+    Token* cursor = one.get();
+    m.writer.WriteParagraphTextTokensToContentStyles(&cursor);
+    std::string xml = m.writer.TakeEntry();
+    EXPECT_TRUE(Has(xml, "<style:style style:name=\"P0000000\" style:family=\"paragraph\"> \n")) << xml;
+    EXPECT_TRUE(Has(xml, "fo:text-indent=\"0.00cm\" \nstyle:line-height-at-least=\"0.08cm\" /> \n")) << xml;
+    EXPECT_TRUE(Has(xml, " />\n </style:style> \n"));
+    EXPECT_EQ(cursor, one.get());
+
+    // Three lines 14 points apart, the first indented by 36 points: the
+    // mean line distance.
+    std::vector<std::unique_ptr<Token>> lines;
+    lines.push_back(WriterToken(u"First", f, 108, 100, 300, 112));
+    lines.push_back(WriterToken(u"second", f, 72, 114, 300, 126));
+    lines.push_back(WriterToken(u"third", f, 72, 128, 150, 140));
+    std::vector<Token*> chain;
+    for (auto& t : lines) {
+        t->bInParagraph = true;
+        t->iBlock = 4;
+        chain.push_back(t.get());
+    }
+    auto other = WriterToken(u"other", f, 72, 300, 150, 312);
+    other->bInParagraph = true;
+    other->iBlock = 5;
+    chain.push_back(other.get());
+    Link(chain);
+    cursor = chain[0];
+    m.writer.WriteParagraphTextTokensToContentStyles(&cursor);
+    xml = m.writer.TakeEntry();
+    EXPECT_EQ(cursor, chain[2]) << "the run ends before the next paragraph";
+    EXPECT_TRUE(Has(xml, "style:name=\"P0000001\"")) << xml;
+    EXPECT_TRUE(Has(xml, "fo:text-indent=\"1.27cm\" \nstyle:line-height-at-least=\"0.33cm\"")) << xml;
+
+    // The body frame of the same paragraph: the run's box, the paragraph's
+    // style, a line break after a short last-but-one line only.
+    m.writer.m_paragraphNo = 1;
+    cursor = chain[0];
+    chain[0]->dLengthInWord = 210;
+    chain[1]->dLengthInWord = 100; // below 0.9 of the width 228
+    chain[2]->dLengthInWord = 70;  // not below 0.1 of it
+    m.writer.WriteParagraphTextTokensToContentBody(&cursor);
+    xml = m.writer.TakeEntry();
+    EXPECT_TRUE(Has(xml, "draw:text-style-name=\"P0000001\"\n")) << xml;
+    EXPECT_TRUE(Has(xml, "svg:width=\"8.043333cm\"\nsvg:height=\"1.411111cm\"\nsvg:x=\"2.540000cm\"\n"
+                         "svg:y=\"3.527778cm\"\n"))
+        << xml;
+    EXPECT_TRUE(Has(xml, ">First</text:span>\n")) << xml;
+    EXPECT_TRUE(Has(xml, ">second<text:line-break /></text:span>\n")) << xml;
+    EXPECT_TRUE(Has(xml, ">third</text:span>\n")) << xml;
+
+    // A single token: 10 % wider, a quarter of its height lower; its text
+    // through the XML routine (U+0001 dropped, markup escaped).
+    auto word = WriterToken(u"a<b\x01", f, 100, 200, 200, 220);
+    m.writer.WriteTextTokenToContentBody(word.get());
+    xml = m.writer.TakeEntry();
+    EXPECT_TRUE(Has(xml, "svg:width=\"3.880556cm\"\nsvg:height=\"0.705556cm\"\nsvg:x=\"3.527778cm\"\n"
+                         "svg:y=\"7.231944cm\"\n"))
+        << xml;
+    EXPECT_TRUE(Has(xml, "<text:span text:style-name=\"T" + std::to_string(f) + "\">a&lt;b</text:span>\n")) << xml;
+}
+
+// Whole conversions of a two-page document: page 1 with a word and three
+// pictures, the second of which cannot be made; page 2 empty.
+struct Conversion {
+    TestDocument doc{std::vector<PageBox>{{612, 792, 0}, {595, 842, 0}}};
+    FontID font = 0;
+    Conversion()
+    {
+        font = doc.OutputFonts.GetFontID(WriterFont(L"Arial"), 12, 0xff000000u, false);
+        PageContent& page = doc.Drawing().contents[1];
+        page.tokens = {{Token::Text, 72, 88, 172, 100},
+                       {Token::Image, 72, 200, 172, 300},
+                       {Token::Image, 200, 200, 300, 300},
+                       {Token::Image, 320, 200, 420, 300}};
+        page.texts = {u"Word"};
+        page.fontId = font;
+        doc.SelectPage(1);
+        doc.SelectPage(2);
+        doc.Drawer->DrawSelectedPage(1, true, false, nullptr, Options::FormConversionNothing);
+        int k = 0;
+        for (Token* t = doc.GetPage(1)->PageTokenizer->pFirst; t; t = t->pNext)
+            if (t->iType == Token::Image)
+                t->pImage = std::make_shared<TestPicture>(k++ != 1);
+    }
+};
+
+std::string Unzip(const std::string& zip, const std::string& entry)
+{
+    return TestTools::Run({"unzip", "-p", zip, entry}).output;
+}
+
+TEST(PDF2OOoImpress, PackageListsExactlyWhatItHolds)
+{
+    if (!TestTools::HaveProgram("unzip") || !TestTools::HaveProgram("xmllint"))
+        GTEST_SKIP() << "unzip or xmllint missing";
+    ScratchDir dir;
+    Conversion c;
+    const std::string path = dir / "out.odp";
+    PDF2OOoImpress(fs::path(path).wstring(), &c.doc, nullptr);
+    EXPECT_EQ(TestTools::Run({"unzip", "-Z1", path}).output,
+              "mimetype\nstyles.xml\ncontent.xml\nPictures/bg000001.jpg\nPictures/1000000000.bmp\n"
+              "Pictures/1000000001.bmp\nPictures/bg000002.jpg\nMETA-INF/manifest.xml\n");
+    EXPECT_EQ(Unzip(path, "mimetype"), "application/vnd.oasis.opendocument.presentation");
+    const std::string manifest = Unzip(path, "META-INF/manifest.xml");
+    for (const char* line :
+         {"media-type=\"application/vnd.oasis.opendocument.presentation\" manifest:full-path=\"/\"/>",
+          "media-type=\"text/xml\" manifest:full-path=\"styles.xml\"/>",
+          "media-type=\"text/xml\" manifest:full-path=\"content.xml\"/>",
+          "media-type=\"image/jpeg\" manifest:full-path=\"Pictures/bg000001.jpg\"/>",
+          "media-type=\"image/jpeg\" manifest:full-path=\"Pictures/bg000002.jpg\"/>",
+          "media-type=\"image/bmp\" manifest:full-path=\"Pictures/1000000000.bmp\"/>",
+          "media-type=\"image/bmp\" manifest:full-path=\"Pictures/1000000001.bmp\"/>"})
+        EXPECT_TRUE(Has(manifest, line)) << line;
+    EXPECT_FALSE(Has(manifest, "Thumbnails"));
+    const std::string content = Unzip(path, "content.xml");
+    // Fixed styles, one drawing-page style and slide per page, the frames
+    // of the two pictures that can be made numbered without a gap.
+    for (const char* part : {"<style:style style:name=\"pr1\"\nstyle:family=\"presentation\"\n",
+                             "<style:style style:name=\"gr1\" style:family=\"graphic\"",
+                             "<style:style style:name=\"P1\"\nstyle:family=\"paragraph\"> \n",
+                             "<style:style style:name=\"dp1\" style:family=\"drawing-page\">\n",
+                             "\tdraw:fill-image-name=\"bg1\" style:repeat=\"stretch\"\n",
+                             "\tdraw:fill-image-name=\"bg2\" style:repeat=\"stretch\"\n",
+                             "<draw:page draw:name=\"Slide 2\"\ndraw:style-name=\"dp2\"\n",
+                             "xlink:href=\"Pictures/1000000000.bmp\"", "xlink:href=\"Pictures/1000000001.bmp\"",
+                             ">Word</text:span>"})
+        EXPECT_TRUE(Has(content, part)) << part;
+    EXPECT_FALSE(Has(content, "1000000002"));
+    for (const char* entry : {"content.xml", "styles.xml", "META-INF/manifest.xml"}) {
+        const std::string file = dir / (std::string("part-") + fs::path(entry).filename().string());
+        TestTools::Run({"/bin/sh", "-c", "unzip -p \"$1\" \"$2\" > \"$3\"", "sh", path, entry, file});
+        EXPECT_EQ(TestTools::Run({"xmllint", "--noout", file}).status, 0) << entry;
+    }
+}
+
+TEST(PDF2OOoImpress, CancelInEveryPassLeavesNoFileAndNoMark)
+{
+    ScratchDir dir;
+    const std::string path = dir / "out.odp";
+    // The steps of the package wrapper (range 6) at which a cancel came.
+    std::vector<int> cancelledAt;
+    for (int k = 1; k < 40; ++k) {
+        Conversion c;
+        CancelAtMonitor monitor(k);
+        bool aborted = false;
+        try {
+            PDF2OOoImpress(fs::path(path).wstring(), &c.doc, &monitor);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Code(), ERR_ABORTED);
+            aborted = true;
+        }
+        EXPECT_EQ(MarkedTokens(c.doc), 0) << k;
+        if (!aborted) {
+            EXPECT_TRUE(fs::exists(path));
+            break;
+        }
+        EXPECT_FALSE(fs::exists(path)) << k;
+        if (!monitor.ranges.empty() && monitor.ranges.back() == 6)
+            cancelledAt.push_back(monitor.last + 1);
+    }
+    // Steps 1-2 are the styles pass, 3-4 the body, 5-6 the pictures.
+    for (int pass : {1, 3, 5})
+        EXPECT_TRUE(std::count(cancelledAt.begin(), cancelledAt.end(), pass) ||
+                    std::count(cancelledAt.begin(), cancelledAt.end(), pass + 1))
+            << "no cancel in the pass from step " << pass;
+}
+
+TEST(PDF2OOoImpress, RefusesWithoutDocumentSelectionOrPath)
+{
+    TestDocument doc(std::vector<PageBox>{{612, 792, 0}});
+    EXPECT_VUD_ERROR(PDF2OOoImpress(L"x.odp", nullptr, nullptr), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(PDF2OOoImpress(L"x.odp", &doc, nullptr), ERR_NO_SELECTION);
+    doc.SelectPage(1);
+    EXPECT_VUD_ERROR(PDF2OOoImpress(L"", &doc, nullptr), ERR_WRONG_PARAM);
+    EXPECT_EQ(MarkedTokens(doc), 0);
+}
+
+} // namespace
