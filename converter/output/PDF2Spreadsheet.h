@@ -6,10 +6,9 @@
 // every selected token into the cell its row and column give, as XML
 // Spreadsheet 2003, Excel 2.1 or CSV.
 //
-// The structure calculation of the custom spreadsheet mode has no column
-// analysis yet: every listed section that has no column lines becomes a
-// skipped section, the even-page shift stays as it is and the monitor can
-// cancel.
+// The structure calculation of the custom spreadsheet mode measures the
+// tables of the pages and writes their column dividers (and the shift of
+// even pages) into the custom structure (PDF2SpreadsheetDividers.cpp).
 
 #include "converter/Types.h"
 #include "converter/Util/File.h"
@@ -21,6 +20,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -165,12 +166,80 @@ public:
     // With TrailMinusesExcel: "123-" becomes "-123".
     void MoveTrailingMinus(std::u16string& text) const;
 
+    // Column detection of the divider recalculation. A column set holds at
+    // most kMaxTableColumns columns; an operation that would need more gives
+    // up. Rows are the tokens' row numbers; a band bottom below 0 means the
+    // whole page.
+    static constexpr int kMaxTableColumns = 250;
+    struct TableCols {
+        std::vector<float> l, r;
+        int Count() const { return static_cast<int>(l.size()); }
+        // False (nothing added) at the limit.
+        bool Add(float left, float right);
+        bool Insert(int at, float left, float right);
+        void Erase(int at);
+        void Clear();
+    };
+    struct TableHeader {
+        TableCols cols;
+        int row = 0;
+        // 1 a one-row header, 2 the header row and the row above it.
+        int kind = 0;
+        // The most columns one row of the band had.
+        int maxRowCols = 0;
+        // The column counts of the candidate and of the row that made it.
+        int candCount = 0;
+        int rowCount = 0;
+    };
+    // The header row and its columns; false when a row needs more columns
+    // than the limit (a band without usable tokens gives 0 columns).
+    bool FillTableHeader(Token* chain, TableHeader& header, const Page* page, int top, int bottom);
+    // Whether current-row column j joins merged column i - 1.
+    bool bColsShouldBeMerged(Token* chain, const TableCols& merged, const TableCols& row, int i, int j, bool band,
+                             int candRow, int bottom) const;
+    // Whether the columns look like a table for the rows around `row`.
+    bool bTableRow(Token* chain, const TableCols& cols, int row, int above, int below, double ratio, bool band,
+                   int top, int bottom) const;
+    // Marks the body tokens crossing a whole inner header column as long.
+    void MarkLongTokens(Token* chain, const TableHeader& header, int top, int bottom);
+    bool IsLongToken(const Token* t) const { return m_longTokens.count(t) != 0; }
+    int MaxTableRow(Token* chain, int top, int bottom, int headerRow) const;
+    static int TableTopRow(Token* chain, int top, int bottom);
+    static int MaxTokenYPos(Token* chain);
+    static int YHeader(Token* chain, int row);
+    static int YMaxTableRow(Token* chain, int row);
+    // Takes the first page's header columns when they agree with `current`.
+    static bool Head1stPageExchange(const TableCols& first, TableCols& current);
+    // The body columns between xMin and xMax.
+    bool FindPureCols(TableCols& pure, const TableCols& header, int headerRow, int lastRow, Token* chain, float xMin,
+                      float xMax) const;
+    void MergePureCols(TableCols& pure, const TableCols& header, int headerRow, int headerKind, int lastRow,
+                       Token* chain);
+    bool CheckHorHeaderSegments(TableCols& segments, double& segY, TableHeader& header, int lastRow, Token* chain,
+                                Page& page) const;
+    void MergePureColsUsingHorSegms(TableCols& pure, const TableCols& segments, double segY, int lastRow,
+                                    Token* chain) const;
+    bool SplitColsUsingVertLines(TableCols& pure, const TableCols& header, Page& page, int yHeader, int yLast) const;
+    bool FinalProcessing(TableCols& pure, TableHeader& header, int lastRow, Token* chain, Page* page);
+    bool bSubColsInsideCol(TableCols& pure, Token* chain, float from, float to, int j, int firstRow,
+                           int lastRow) const;
+    void AdjustColBorders(TableCols& pure, int firstCol, int lastCol, int firstRow, int lastRow, Token* chain) const;
+    // Writes the dividers into `section` (0), or with `firstOnly` returns
+    // the position of the first one and changes nothing.
+    int CalcVertLinesPos(const TableCols& pure, const TableCols& header, int headerRow, int lastRow, Token* chain,
+                         Section& section, bool firstOnly, const Page* page) const;
+    // Removes the dividers of columns without a token of the table's rows.
+    void RemoveEmptyCols(int firstRow, int headerRows, Section& section);
+
     // The CSV text collected without a file.
     std::string CSVText() const { return m_csvText.str(); }
     void SetConversion(ConversionType type) { m_conversion = type; }
 
 private:
     void RecalculateStructure(ProgressMonitor* monitor, const PageRange& range, const CSCalcParams& params);
+    // The offset of this page's table against the first section's dividers,
+    // recorded as the range's shift of even pages.
+    void MeasureShift(const TableCols& pure, const TableHeader& header, int lastRow, Token* chain, Section& section);
     void LoadPage(PageNumber pageNo, bool glyphPass, ProgressMonitor* monitor);
     void CheckFixedPosPath(const std::wstring& path) const;
     // The text of a fixed-position Excel 2.1 or CSV cell.
@@ -197,6 +266,7 @@ private:
     int m_pageRowOffset = 0;
     int m_rowsUsed = 0;
     std::shared_ptr<File> m_outFile;
+    std::unordered_set<const Token*> m_longTokens;
 };
 
 } // namespace VUD

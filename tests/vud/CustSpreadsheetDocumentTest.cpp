@@ -211,8 +211,8 @@ TEST(CustSpreadsheetDocument, ForecastsGroupTheSelectedPages)
 TEST(CustSpreadsheetDocument, EnablingBuildsTablesFromTheSelectionAndDisablingRestoresIt)
 {
     // An empty selection selects every page; with ForecastEachPage each page
-    // becomes a range with the per-page defaults. The spreadsheet writer
-    // finds no columns yet, so every band ends skipped and unselected.
+    // becomes a range with the per-page defaults. The pages hold no text:
+    // every band stays a table of one column.
     Options options = NoAutoRotation();
     PageRangeProps perPage(true);
     perPage.HeaderPos = 30;
@@ -224,16 +224,18 @@ TEST(CustSpreadsheetDocument, EnablingBuildsTablesFromTheSelectionAndDisablingRe
     EXPECT_EQ(Ranges(doc), (RangeList{{1, 1}, {2, 2}, {3, 3}}));
     for (PageNumber p = 1; p <= 3; ++p) {
         const Page& page = *doc.GetPage(p);
-        EXPECT_EQ(Tops(page), std::vector<int>{0});
-        EXPECT_TRUE(page.IsSkipped());
+        // A page without text keeps its band as one column.
+        EXPECT_EQ(Tops(page), (std::vector<int>{0, 1, static_cast<int>(page.GetPageLength(true)) - 1}));
+        EXPECT_EQ(page.RangeCSData->Sections[1]->VertLines, (std::vector<VertLine>{{0, D}}));
         EXPECT_TRUE(page.RangeCSData->RangeProps.UseHeader);
         EXPECT_EQ(page.RangeCSData->RangeProps.FooterPos, static_cast<int>(page.GetPageLength(true)) - 40);
-        EXPECT_TRUE(page.RangeCSData->PageRotationEnabled);
+        // A range holding a table keeps the rotation settled for it.
+        EXPECT_FALSE(page.RangeCSData->PageRotationEnabled);
     }
-    EXPECT_TRUE(doc.Selections.empty());
+    EXPECT_EQ(doc.Selections.size(), 3u);
     EXPECT_TRUE(doc.SavedSelections.empty());
-    // No page was drawn: whole-page selections need no token boxes.
-    EXPECT_TRUE(doc.Drawing().calls.empty());
+    // Each page was drawn once, by the column measurement.
+    EXPECT_EQ(doc.Drawing().calls.size(), 3u);
 
     doc.EnableCustSpreadsheetMode(Document::ForecastNone, nullptr); // on already: nothing
     EXPECT_EQ(Ranges(doc), (RangeList{{1, 1}, {2, 2}, {3, 3}}));
@@ -247,8 +249,8 @@ TEST(CustSpreadsheetDocument, EnablingBuildsTablesFromTheSelectionAndDisablingRe
     partial.Drawing().contents[1].tokens = {{Token::Text, 10, 100, 50, 110}};
     partial.SetSelection(1, Rect(90, 300, 0, 612));
     partial.EnableCustSpreadsheetMode(Document::ForecastSimilarPages, nullptr);
-    EXPECT_EQ(partial.Drawing().CallsFor(1), 1u);
-    EXPECT_TRUE(partial.GetPage(1)->IsSkipped());
+    EXPECT_EQ(partial.Drawing().CallsFor(1), 2u);
+    EXPECT_FALSE(partial.GetPage(1)->IsSkipped());
     partial.DisableCustSpreadsheetMode();
     ExpectSelection(partial, 1, {{90, 300, 0, 612}});
     EXPECT_TRUE(partial.SavedSelections.empty());
@@ -257,8 +259,8 @@ TEST(CustSpreadsheetDocument, EnablingBuildsTablesFromTheSelectionAndDisablingRe
 TEST(CustSpreadsheetDocument, AWholePageSelectionGivesATableBandInsideThePage)
 {
     // The column calculation sees the band the forecast built: skipped from
-    // 0, a table from 1, skipped from 791 on a 792-long page. It finds no
-    // columns yet, so the page ends as one skipped section.
+    // 0, a table from 1, skipped from 791 on a 792-long page. The page has
+    // no text: the band stays a table of one column.
     class BandMonitor : public RecordingMonitor {
     public:
         explicit BandMonitor(const Document& doc) : m_doc(doc) {}
@@ -279,8 +281,8 @@ TEST(CustSpreadsheetDocument, AWholePageSelectionGivesATableBandInsideThePage)
     doc.EnableCustSpreadsheetMode(Document::ForecastEachPage, &monitor);
     ASSERT_EQ(monitor.bands.size(), 2u); // the mode's start, then the calculation
     EXPECT_EQ(monitor.bands[1], (std::vector<int>{0, 1, 791}));
-    EXPECT_EQ(Tops(*doc.GetPage(1)), std::vector<int>{0});
-    EXPECT_TRUE(doc.GetPage(1)->IsSkipped());
+    EXPECT_EQ(Tops(*doc.GetPage(1)), (std::vector<int>{0, 1, 791}));
+    EXPECT_FALSE(doc.GetPage(1)->IsSkipped());
 }
 
 TEST(CustSpreadsheetDocument, RotationDetectedWhileEnablingTurnsTheSavedSelection)
@@ -570,15 +572,20 @@ TEST(CustSpreadsheetDocument, AutomaticColumnLinesChecksAndCalls)
     EXPECT_FALSE(doc.GetPage(1)->RangeCSData->EvenShiftMeasuring);
     EXPECT_EQ(doc.GetPage(1)->RangeCSData->RangeProps.ShiftEvenPages, 17);
 
-    // A listed band without column lines ends skipped; the others stay.
+    // A page without text: bands left without column lines get one at 0
+    // (Text with ExcelColumnsText) on the last page of the range; the others stay.
     doc.GetPage(3)->RangeCSData->Sections.push_back(std::make_shared<Section>(300));
     doc.GetPage(3)->RangeCSData->Sections.push_back(std::make_shared<Section>(400));
+    doc.UpdateSelectionAfterCSEdit(3);
     doc.RecalculateVertLines({3, 3}, 2, true, nullptr);
-    EXPECT_TRUE(doc.GetPage(3)->IsSkippedSection(2));
-    EXPECT_TRUE(doc.GetPage(3)->RangeCSData->Sections[3]->VertLines.empty());
+    for (std::size_t s : {2u, 3u})
+        EXPECT_EQ(doc.GetPage(3)->RangeCSData->Sections[s]->VertLines, (std::vector<VertLine>{{0, D}}));
     EXPECT_FALSE(doc.GetPage(3)->IsSkippedSection(1));
+    doc.GetPage(3)->RangeCSData->Sections[3]->VertLines.clear();
+    doc.ConvOptions.SetExcelColumnsText(true);
     doc.RecalculateVertLines({3, 3}, false, nullptr);
-    EXPECT_TRUE(doc.GetPage(3)->IsSkippedSection(3));
+    EXPECT_EQ(doc.GetPage(3)->RangeCSData->Sections[3]->VertLines, (std::vector<VertLine>{{0, VertLine::Text}}));
+    doc.ConvOptions.SetExcelColumnsText(false);
 
     // No token keeps its selection mark.
     Page& page = *doc.GetPage(4);
@@ -626,8 +633,14 @@ TEST_F(CustSpreadsheetPDF, SimilarPagesOverGhostscriptPages)
 
     doc->EnableCustSpreadsheetMode(Document::ForecastEachPage, nullptr);
     EXPECT_EQ(Ranges(*doc), (RangeList{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}));
-    for (PageNumber p = 1; p <= 6; ++p)
-        EXPECT_TRUE(doc->GetPage(p)->IsSkipped()) << p;
+    // The blank pages keep their bands as tables of one column; the
+    // unselected page is skipped.
+    for (PageNumber p = 1; p <= 5; ++p) {
+        const auto& sections = doc->GetPage(p)->RangeCSData->Sections;
+        ASSERT_EQ(sections.size(), 3u) << p;
+        EXPECT_EQ(sections[1]->VertLines, (std::vector<VertLine>{{0, D}})) << p;
+    }
+    EXPECT_TRUE(doc->GetPage(6)->IsSkipped());
     doc->DisableCustSpreadsheetMode();
     EXPECT_EQ(doc->Selections.size(), 5u);
     EXPECT_EQ(doc->Selections.count(6), 0u);

@@ -395,8 +395,9 @@ TEST(EntryPoint, Excel21OverAOneRangeStructureLeavesTheModeOffAndTheSelectionAsI
         if (c.expected == ERR_OBJ_NOT_SUPPORTED_OPERATION) {
             EXPECT_TRUE(doc->Drawing().calls.empty()) << c.what;
         } else {
-            // One drawing for the structure, then one per converted page.
-            ASSERT_EQ(doc->Drawing().calls.size(), 1u + c.pages.size()) << c.what;
+            // One drawing for the structure, one per page for its column
+            // measurement (no page finds a table), then one per converted page.
+            ASSERT_EQ(doc->Drawing().calls.size(), 1u + 2 * c.pages.size()) << c.what;
             EXPECT_EQ(doc->Drawing().calls[0].page, c.pages[0]) << c.what;
         }
         EXPECT_FALSE(doc->IsCustSpreadsheetModeEnabled()) << c.what;
@@ -428,8 +429,10 @@ TEST(EntryPoint, Excel21FormatsBeyondOneDoNothingAfterTheSelectionCheck)
     // Format 1 in the mode converts over the structure as it stands.
     doc->EnableCustSpreadsheetMode(Document::ForecastOneRange, nullptr);
     const auto record = doc->GetPage(1)->RangeCSData;
-    // The structure left nothing selected: the mode converts nothing.
-    EXPECT_NO_THROW(doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange));
+    // The structure keeps its band selected: the mode converts it, and
+    // cannot create the file.
+    EXPECT_VUD_ERROR(doc->ConvertToMSExcel21(L"/nonexistent/out.xls", nullptr, Document::MSExcel21_OneRange),
+                     ERR_FILE_CREATE);
     EXPECT_TRUE(doc->IsCustSpreadsheetModeEnabled());
     EXPECT_EQ(doc->GetPage(1)->RangeCSData, record);
 }
