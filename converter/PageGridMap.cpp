@@ -141,10 +141,10 @@ void PageGridMap::IdentifyGaps(int rows)
     // Spaces count as glyphs from here on (blank rows hold none).
     for (int y = MinY; y <= MaxY; ++y)
         if (!isBlank(y)) {
+            // Every cell is written back, so that the loop vectorizes.
             std::uint8_t* row = &Cell(MinX, y);
             for (std::size_t i = 0; i < n; ++i)
-                if (row[i] == CellSpace)
-                    row[i] = CellGlyph;
+                row[i] = row[i] == CellSpace ? std::uint8_t{CellGlyph} : row[i];
         }
 
     // Gaps: empty runs down a column that cross more than `rows` bands and

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <utility>
 
 namespace Corvanta {
 namespace VUD {
@@ -159,14 +160,14 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
     g.next = uNextChar;
     if (pFont) {
         g.fontId = pDocument->OutputFonts.GetFontID(pFont, fHeight, uColor, IsCharInRichCharSet(uChar));
-        if (const FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(g.fontId)) {
+        if (FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(g.fontId)) {
             g.S = static_cast<int>(tracker->size + 0.07);
-            g.fontName = tracker->faceName;
+            g.tracker = std::move(tracker);
         }
     }
-    if ((g.ch == 0x201C || g.ch == 0x201D) && g.fontName == L"Arial Unicode MS")
+    if ((g.ch == 0x201C || g.ch == 0x201D) && g.FontName() == L"Arial Unicode MS")
         g.ch = u'"';
-    else if (g.ch == 0xFFFD && g.fontName == L"Arial")
+    else if (g.ch == 0xFFFD && g.FontName() == L"Arial")
         g.ch = u'.';
 
     if (g.ch == iGlyphState && g.ch == u'_' && bGlyphFlag)
@@ -250,13 +251,23 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
     }
 
     // A token begun between the current token and the glyph.
-    if (g.r == 0 && cur) {
+    // The walk reads every token before the current one, for every glyph:
+    // the bounds it tests against are taken once (an overlap flag passes
+    // over every token, so there is nothing to walk).
+    if (g.r == 0 && cur && !overlap.flag) {
+        const double xLo = std::min<double>(cur->fXMin, g.x);
+        const double xHi = std::max<double>(cur->fXMin, g.x);
+        const double yFar = 0.1 * cur->fYBottom + 0.9 * cur->fYTop;
+        const double yLo = std::min<double>(cur->fYBottom, yFar);
+        const double yHi = std::max<double>(cur->fYBottom, yFar);
+        const Token* const overlapped = cur->pOverlapped;
         std::size_t steps = 0;
         for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
-            if (t == cur || t->bEmpty || !Between(t->fXMin, cur->fXMin, g.x) || t == cur->pOverlapped || overlap.flag)
+            const double left = t->fXMin;
+            if (!(xLo <= left && left <= xHi) || t == cur || t->bEmpty || t == overlapped)
                 continue;
             const double middle = (static_cast<double>(t->fYBottom) + t->fYTop) / 2.0;
-            if (Between(middle, cur->fYBottom, 0.1 * cur->fYBottom + 0.9 * cur->fYTop)) {
+            if (yLo <= middle && middle <= yHi) {
                 StartNewToken(g);
                 return;
             }
@@ -403,7 +414,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         if (NumberText(t.sText, true, 0, europ)) {
             g.f *= 0.8f;
             g.s *= 0.8f;
-        } else if (g.fontName.find(L"Courier") != std::wstring::npos && g.fontId == t.vFontIds[n - 1]) {
+        } else if (g.FontName().find(L"Courier") != std::wstring::npos && g.fontId == t.vFontIds[n - 1]) {
             g.f *= 0.7f;
             g.s *= 0.7f;
         }
@@ -768,8 +779,8 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 if (t.sText.back() == u' ' && p < std::max(t.fXMaxClosed + 0.6 * u, threshold))
                     k = 0.0;
                 if (u > 1.0) {
-                    const bool fixed = g.fontName.find(L"Console") != std::wstring::npos ||
-                                       g.fontName.find(L"Courier") != std::wstring::npos;
+                    const bool fixed = g.FontName().find(L"Console") != std::wstring::npos ||
+                                       g.FontName().find(L"Courier") != std::wstring::npos;
                     k += std::floor((p - threshold) * (fixed ? 1.0 : 1.25) / u);
                 }
                 // Bounded: a glyph far right of its token (a stray text

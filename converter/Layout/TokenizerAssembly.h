@@ -3,6 +3,7 @@
 // TokenizerOverlap.cpp): the values of one glyph as the assembly's steps see
 // them, and what the overlap step decides about it.
 
+#include "converter/FontTrackers.h"
 #include "converter/Layout/Tokenizer.h"
 
 #include <string>
@@ -29,10 +30,16 @@ struct Tokenizer::NewGlyph {
     int r = 0;
     UCS2Char next = 0;
     // The id of the glyph's font tracker (0 without font) and its size as a
-    // whole number (0 without tracker), and the tracker's face name.
+    // whole number (0 without tracker), and the tracker itself, whose face
+    // name FontName gives (held, not copied: it is read for every glyph).
     FontID fontId = 0;
     int S = 0;
-    std::wstring fontName;
+    FontTracker::Ptr tracker;
+    const std::wstring& FontName() const
+    {
+        static const std::wstring none;
+        return tracker ? tracker->faceName : none;
+    }
 
     // Word-break state shared by the decision and the storing steps.
     float f = 0.0f;        // gap factor
