@@ -32,21 +32,6 @@ namespace VUD {
 
 namespace {
 
-constexpr int kMaxTwips = 31680;
-constexpr int kMinLineTwips = 20;
-
-int Trunc(double v)
-{
-    return static_cast<int>(v);
-}
-
-// An OpenDocument length: points with two decimals.
-std::string Points(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fpt", v);
-    return text;
-}
 
 bool HasLeader(const Token* t)
 {

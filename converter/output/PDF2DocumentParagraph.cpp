@@ -31,21 +31,6 @@ namespace VUD {
 
 namespace {
 
-// The smallest exact line height written: one point.
-constexpr int kMinLineTwips = 20;
-
-int Trunc(double v)
-{
-    return static_cast<int>(v);
-}
-
-// An ODT length: points with two decimals.
-std::string Pt(double v)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.2fpt", v);
-    return buffer;
-}
 
 double Right(const Token* t, bool pptx)
 {
@@ -107,24 +92,29 @@ bool InFlow(const Token* t)
     return t->bActive && t->iType == Token::Text && t->bInParagraph && t->iColParCount == 0 && t->iWordTable < 0;
 }
 
-// Moves a token that reaches beyond the page width back inside, unless it
-// would then overlap the token before it.
-void ClampToPage(Token* p, double pageWidth)
+} // namespace
+
+std::string Points(double v)
 {
-    if (p->bEmpty || p->fXMax <= pageWidth)
-        return;
-    const float s = static_cast<float>(p->fXMax - pageWidth - 0.1);
-    if (p->pPrev && p->pPrev->fXMax >= p->fXMin - s)
-        return;
-    p->fXMin -= s;
-    p->fXMax -= s;
-    p->fXMaxRaw -= s;
-    p->fXMaxClosed -= s;
-    for (float& x : p->vCharX)
-        x -= s;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.2fpt", v);
+    return buffer;
 }
 
-} // namespace
+void ClampIntoPage(Token* t, double pageWidth, bool keepEmpty)
+{
+    if ((keepEmpty && t->bEmpty) || t->fXMax <= pageWidth)
+        return;
+    const float d = static_cast<float>(t->fXMax - pageWidth - 0.1);
+    if (t->pPrev && t->pPrev->fXMax >= t->fXMin - d)
+        return;
+    t->fXMin -= d;
+    t->fXMax -= d;
+    t->fXMaxRaw -= d;
+    t->fXMaxClosed -= d;
+    for (float& x : t->vCharX)
+        x -= d;
+}
 
 bool PDF2Document::bTokenStartsFromListNumbering(Token* token)
 {
@@ -452,9 +442,9 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
         }
         ++iOOFrameNo;
         body << "   <draw:frame draw:style-name=\"fr1\" draw:name=\"Frame" << iOOFrameNo
-             << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Pt(std::min(1584.0, L)) << "\" svg:y=\""
-             << Pt(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Pt(W / 20.0 + 5) << "\" draw:z-index=\"0\">\n"
-             << "    <draw:text-box fo:min-height=\"" << Pt(rec.avgHalf * 0.5) << "\">\n";
+             << "\" text:anchor-type=\"paragraph\" svg:x=\"" << Points(std::min(1584.0, L)) << "\" svg:y=\""
+             << Points(std::min(1584.0, T / 20.0)) << "\" svg:width=\"" << Points(W / 20.0 + 5) << "\" draw:z-index=\"0\">\n"
+             << "    <draw:text-box fo:min-height=\"" << Points(rec.avgHalf * 0.5) << "\">\n";
         AddOOParStyle("fo:text-align=\"justify\"", false);
         AddOOPar("");
         GetTokenFontPaddedText_Word_RTF(first, false, true, false, false);
@@ -605,8 +595,8 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             const int li = std::min(31680, Trunc((L - dMarginLeft) * 20));
             if (odt) {
                 dOOParMarginLeft = std::min(1584.0, L - dMarginLeft);
-                InsertOOStyleProperties("fo:margin-left=\"" + Pt(dOOParMarginLeft) +
-                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + Pt(LS / 20.0) + "\"",
+                InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) +
+                                            "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + Points(LS / 20.0) + "\"",
                                         false);
                 AddOOParStyle("", false);
                 AddOOPar("");
@@ -697,8 +687,8 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             }
             if (odt) {
                 dOOParMarginLeft = std::min(1584.0, li);
-                InsertOOStyleProperties("fo:margin-left=\"" + Pt(dOOParMarginLeft) + "\" fo:margin-top=\"" +
-                                            Pt(SB / 20.0) + "\" fo:line-height=\"" + Pt(LS / 20.0) + "\"",
+                InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-top=\"" +
+                                            Points(SB / 20.0) + "\" fo:line-height=\"" + Points(LS / 20.0) + "\"",
                                         false);
             } else if (docx)
                 doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
@@ -727,9 +717,9 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
             const int rightIndent = options.GetNoRightIndent() ? 0 : ri;
             if (odt) {
                 dOOParMarginLeft = std::min(1584.0, li);
-                InsertOOStyleProperties("fo:margin-left=\"" + Pt(dOOParMarginLeft) + "\" fo:margin-right=\"" +
-                                            Pt(std::max(0, rightIndent - rec.avgHalf) / 20.0) + "\" fo:margin-top=\"" +
-                                            Pt(SB / 20.0) + "\" fo:line-height=\"" + Pt(LS / 20.0) + "\"",
+                InsertOOStyleProperties("fo:margin-left=\"" + Points(dOOParMarginLeft) + "\" fo:margin-right=\"" +
+                                            Points(std::max(0, rightIndent - rec.avgHalf) / 20.0) + "\" fo:margin-top=\"" +
+                                            Points(SB / 20.0) + "\" fo:line-height=\"" + Points(LS / 20.0) + "\"",
                                         false);
             } else if (docx) {
                 doc << "      <w:spacing w:before=\"" << SB << "\" w:after=\"0\" w:line=\"" << LS
@@ -746,7 +736,7 @@ Token* PDF2Document::Word_RTF_ParagraphNew(Token* first, bool frames, int, bool 
     }
     if (rec.lines >= 2) {
         if (odt)
-            InsertOOStyleProperties("fo:text-indent=\"" + Pt(std::max(0.0, firstLeft - L)) + "\"", false);
+            InsertOOStyleProperties("fo:text-indent=\"" + Points(std::max(0.0, firstLeft - L)) + "\"", false);
         if (L < firstLeft && !odt && !pptx) {
             if (rtfOut)
                 rtf << "\\fi" << Trunc((firstLeft - L) * 20);
@@ -868,7 +858,7 @@ Token* PDF2Document::ScanParagraph(Token* first, ParagraphRecord& rec, double pa
                 break;
             if (p->iBlock != iCurParId && !NoteMarkJoins(p))
                 break;
-            ClampToPage(p, pageWidth);
+            ClampIntoPage(p, pageWidth, true);
             if (prev && parEnds.count(prev))
                 break;
             if (p != first && OpensLine(p) && bTokenStartsFromListNumbering(p)) {

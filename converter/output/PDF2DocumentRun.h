@@ -9,15 +9,38 @@
 #include "converter/Types.h"
 #include "converter/output/PDF2Document.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
 class Token;
+
+// Measures shared by the writer's source files: the largest length in
+// twips (22 inches), the smallest exact line height (one point), a length
+// cut to whole units, and an OpenDocument length in points with two
+// decimals.
+constexpr int kMaxTwips = 31680;
+constexpr int kMinLineTwips = 20;
+
+inline int Trunc(double v)
+{
+    return static_cast<int>(v);
+}
+
+std::string Points(double v);
+// "rrggbb" of a colour 0x00BBGGRR.
+std::string HexColour(std::uint32_t bgr);
+
+// Moves a token that reaches beyond the page width back inside, unless it
+// would then overlap the token before it (or, with `keepEmpty`, it is
+// empty).
+void ClampIntoPage(Token* t, double pageWidth, bool keepEmpty);
 
 // The last token of the block that starts at `first`: the run of tokens of
 // the same kind and block number. The block writers that write nothing yet

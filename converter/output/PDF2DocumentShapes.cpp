@@ -5,6 +5,7 @@
 // token in the chain.
 
 #include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
 
 #include "converter/CAD/RGBtoACI.h"
 #include "converter/Document.h"
@@ -32,13 +33,6 @@ namespace {
 std::uint32_t ToRGB(std::uint32_t bgr)
 {
     return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
-}
-
-// "#rrggbb" of 0x00BBGGRR; the stream goes back to decimal.
-void HexColour(std::ostream& out, std::uint32_t bgr)
-{
-    out << '#' << std::hex << std::setfill('0') << std::setw(2) << (bgr & 0xFFu) << std::setw(2)
-        << ((bgr >> 8) & 0xFFu) << std::setw(2) << ((bgr >> 16) & 0xFFu) << std::dec << std::setfill(' ');
 }
 
 const char kRunOpen[] = "    <w:r>\n      <w:rPr>\n        <w:noProof />\n      </w:rPr>\n      <w:pict>\n";
@@ -193,7 +187,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
             out << r.iX1 / 20.0 << "pt," << (r.iY1 - O) / 20.0 << "pt," << r.iX2 / 20.0 << "pt," << (r.iY2 - O) / 20.0
                 << "pt\" coordsize=\"" << std::max(1, std::abs(r.iX2 - r.iX1)) << "," << std::max(1, std::abs(r.iY2 - r.iY1))
                 << "\" o:allowincell=\"f\" filled=\"f\" strokecolor=\"";
-            HexColour(out, r.uColor);
+            out << '#' << HexColour(r.uColor);
             out << "\" strokeweight=\"" << r.iWidth << "\">\n         <v:path arrowok=\"t\" /> \n";
             if (!A)
                 out << "         <w10:wrap anchorx=\"page\" anchory=\"page\" /> \n";
@@ -228,7 +222,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
                 ch = std::max(ch, chain[k].second - boxT);
             }
             out << "\" coordsize=\"" << std::max(1, cw) << "," << std::max(1, ch) << "\" o:allowincell=\"f\" filled=\"f\" strokecolor=\"";
-            HexColour(out, r.uColor);
+            out << '#' << HexColour(r.uColor);
             out << "\" strokeweight=\"" << r.iWidth << "\">\n         <v:stroke joinstyle=\"bevel\" /> \n"
                 << (A ? "         <w10:wrap anchorx=\"page\" anchory=\"paragraph\" /> \n"
                       : "         <w10:wrap anchorx=\"page\" anchory=\"page\" /> \n")
@@ -440,7 +434,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
             } else {
                 out << "\" coordsize=\"" << maxDx << "," << maxDy << "\" o:allowincell=\"f\" path=\"" << path.str()
                     << "xe\" fillcolor=\"";
-                HexColour(out, R.uColor);
+                out << '#' << HexColour(R.uColor);
                 out << "\" stroked=\"f\">\n         <v:path arrowok=\"t\" /> \n"
                     << (polyAnchored ? "         <w10:wrap anchorx=\"page\" /> \n"
                                      : "         <w10:wrap anchorx=\"page\" anchory=\"page\" /> \n")

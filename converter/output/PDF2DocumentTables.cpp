@@ -33,15 +33,8 @@ namespace VUD {
 
 namespace {
 
-constexpr int kMaxTwips = 31680;
 // The smallest exact line height written: one point. Tokens without height
 // would otherwise give fillers that never reach their line.
-constexpr int kMinLineTwips = 20;
-
-int Trunc(double v)
-{
-    return static_cast<int>(v);
-}
 
 // One cell of a table row.
 struct Cell {
@@ -62,14 +55,14 @@ struct CellToken {
     double cy;
 };
 
+} // namespace
+
 std::string HexColour(std::uint32_t bgr)
 {
     char text[8];
     std::snprintf(text, sizeof text, "%02x%02x%02x", bgr & 0xFFu, (bgr >> 8) & 0xFFu, (bgr >> 16) & 0xFFu);
     return text;
 }
-
-} // namespace
 
 Token* PDF2Document::MSWordTable(Token* first, bool docx)
 {
@@ -511,31 +504,6 @@ Token* PDF2Document::MSWordTable(Token* first, bool docx)
 
 namespace {
 
-// An OpenDocument length: points with two decimals.
-std::string Points(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fpt", v);
-    return text;
-}
-
-// Moves a token that reaches beyond the page width back inside, unless it
-// would then overlap the token before it.
-void ClampIntoPage(Token* t, double pageWidth)
-{
-    if (t->fXMax <= pageWidth)
-        return;
-    const float d = static_cast<float>(t->fXMax - pageWidth - 0.1);
-    if (t->pPrev && t->pPrev->fXMax >= t->fXMin - d)
-        return;
-    t->fXMin -= d;
-    t->fXMax -= d;
-    t->fXMaxRaw -= d;
-    t->fXMaxClosed -= d;
-    for (float& x : t->vCharX)
-        x -= d;
-}
-
 } // namespace
 
 Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool pptx, bool docx)
@@ -601,7 +569,7 @@ Token* PDF2Document::Word_RTF_TableLooksNew(Token* first, bool frames, int, bool
             break;
         if (t->bEmpty || t->sText.empty())
             continue;
-        ClampIntoPage(t, pageWidth);
+        ClampIntoPage(t, pageWidth, false);
         const int T = std::max(1, Trunc((t->fYTop - dTopOffset) * 20));
         const int Tabs = std::max(1, Trunc(t->fYTop * 20));
         iLastLineY = std::max(T, Trunc((t->fYBottom - dTopOffset) * 20));

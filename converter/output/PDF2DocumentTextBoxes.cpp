@@ -14,6 +14,7 @@
 #include "converter/Util/NumberRecognition.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,6 @@ namespace VUD {
 
 namespace {
 
-constexpr int kMaxTwips = 31680;
 constexpr float kMaxPoints = 1584.0f;
 // The z-order and shape id of every object of this step.
 constexpr int kBoxShapeId = 10001;
