@@ -15,6 +15,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/WordSimilarity.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ namespace VUD = Corvanta::VUD;
 
 namespace {
 
-using Words = std::vector<std::string>;
+using Corvanta::TestSupport::Similarity;
+using Corvanta::TestSupport::Words;
 
 // The documents, their truth as lines of words: "page N" starts a page of
 // prose, "para ALIGN" a paragraph, "cell R C" a table cell; the words follow
@@ -290,19 +292,6 @@ Words WordsOf(const std::string& text)
     for (std::string w; in >> w;)
         out.push_back(w);
     return out;
-}
-
-double Similarity(const Words& a, const Words& b)
-{
-    if (a.empty() && b.empty())
-        return 1.0;
-    std::vector<int> row(b.size() + 1, 0), prev(b.size() + 1, 0);
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        for (std::size_t j = 1; j <= b.size(); ++j)
-            row[j] = a[i - 1] == b[j - 1] ? prev[j - 1] + 1 : std::max(prev[j], row[j - 1]);
-        std::swap(row, prev);
-    }
-    return 2.0 * prev[b.size()] / static_cast<double>(a.size() + b.size());
 }
 
 std::string Unescape(const std::string& text)

@@ -8,6 +8,7 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/WordSimilarity.h"
 
 #include <gtest/gtest.h>
 
@@ -23,30 +24,9 @@ namespace {
 using Corvanta::TestSupport::ReadFile;
 using Corvanta::TestSupport::ScratchDir;
 using Corvanta::TestSupport::WriteFile;
-using Words = std::vector<std::string>;
-
-Words WordsOf(const std::string& text)
-{
-    Words out;
-    std::istringstream in(text);
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
-}
-
-// 2 x LCS / (|a| + |b|).
-double Similarity(const Words& a, const Words& b)
-{
-    if (a.empty() && b.empty())
-        return 1.0;
-    std::vector<int> row(b.size() + 1, 0), prev(b.size() + 1, 0);
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        for (std::size_t j = 1; j <= b.size(); ++j)
-            row[j] = a[i - 1] == b[j - 1] ? prev[j - 1] + 1 : std::max(prev[j], row[j - 1]);
-        std::swap(row, prev);
-    }
-    return 2.0 * prev[b.size()] / static_cast<double>(a.size() + b.size());
-}
+using Corvanta::TestSupport::Similarity;
+using Corvanta::TestSupport::Words;
+using Corvanta::TestSupport::WordsOf;
 
 std::string Missing()
 {
