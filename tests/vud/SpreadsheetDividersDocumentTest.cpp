@@ -5,7 +5,8 @@
 // LibreOffice, one table area is laid over each table and the dividers are
 // recalculated. The custom XLSX conversion read by python3-openpyxl and the
 // custom Excel 2.1 conversion read by python3-xlrd keep each source column in
-// one output column; the shift of the even page is measured.
+// one output column; the shift of the even page is measured. A Ghostscript
+// page shows the bands that hold no table and the footer line.
 
 #include "PDFSourceTestSupport.h"
 
@@ -187,6 +188,65 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
         for (std::size_t i = 0; i < after.size(); ++i)
             EXPECT_NEAR(after[i].Pos, before[i].Pos, 1) << i;
     }
+}
+
+// A Ghostscript page: a table whose area reaches the page bottom, where a
+// printed line sits within the last 12 units; a band of rule characters; a
+// band without text; a band below the page.
+TEST_F(SpreadsheetDividersDocument, BandsWithoutTablesAndTheFooterLine)
+{
+    std::string ps = "%!PS\n/Helvetica findfont 10 scalefont setfont\n";
+    auto show = [&ps](int x, int y, const std::string& text) {
+        ps += std::to_string(x) + " " + std::to_string(y) + " moveto (" + text + ") show\n";
+    };
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 4; ++r)
+            show(60 + 40 * c, 700 - 14 * r, c % 2 ? "-" : "_");
+    show(60, 300, "Item");
+    show(200, 300, "Qty");
+    show(300, 300, "Price");
+    for (int r = 0; r < 8; ++r) {
+        show(60, 280 - 16 * r, "Part " + std::to_string(r));
+        show(200, 280 - 16 * r, std::to_string(r * 7 + 1));
+        show(300, 280 - 16 * r, std::to_string(r * 3) + ".50");
+    }
+    show(60, 4, "Printed on paper");
+    ps += "showpage\n";
+    const std::string pdf = FromPostScript("bands", ps);
+    ASSERT_FALSE(pdf.empty());
+    auto doc = Open(pdf);
+    doc->SelectPage(1);
+    doc->CreateCSStructs(VUD::Document::ForecastNone);
+    VUD::Page& page = *doc->GetPage(1);
+    const int length = static_cast<int>(page.GetPageLength(true));
+    const std::size_t rules = page.AddTable(40, 80, 320, 140, false, nullptr);
+    const std::size_t empty = page.AddTable(40, 200, 320, 260, false, nullptr);
+    const std::size_t table = page.AddTable(40, 470, 400, length, false, nullptr);
+    ASSERT_LT(rules, empty);
+    ASSERT_LT(empty, table);
+    VUD::Page::CSData& record = *page.RangeCSData;
+    record.Sections.push_back(std::make_shared<VUD::Section>(length + 100));
+    record.Sections.back()->VertLines = {VertLine(0, VertLine::Default), VertLine(50, VertLine::Default)};
+    record.RangeProps.HeaderPos = 12;
+    record.RangeProps.FooterPos = 12;
+    doc->UpdateSelectionAfterCSEdit(1);
+    doc->RecalculateVertLines(VUD::PageRange{1, 1}, false, nullptr);
+    // Bands without a table (rule characters only, no text, below the page)
+    // lose their dividers and, on the last page of the range, get one at 0.
+    const std::vector<VertLine> one = {VertLine(0, VertLine::Default)};
+    EXPECT_EQ(record.Sections[rules]->VertLines, one);
+    EXPECT_EQ(record.Sections[empty]->VertLines, one);
+    EXPECT_EQ(record.Sections.back()->VertLines, one);
+    // The table's three columns between its kept padding.
+    const std::vector<VertLine>& lines = record.Sections[table]->VertLines;
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].Pos, 40);
+    EXPECT_EQ(lines[4].Pos, 400);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].Type, i == 0 || i == 4 ? VertLine::Skip : VertLine::Default) << i;
+    // Text in the bottom 12 units moves the header and footer positions to 3.
+    EXPECT_EQ(record.RangeProps.HeaderPos, 3);
+    EXPECT_EQ(record.RangeProps.FooterPos, 3);
 }
 
 } // namespace
