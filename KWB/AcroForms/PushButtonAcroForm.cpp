@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-PushButtonAcroForm::PushButtonAcroForm(std::shared_ptr<DOD::DAL::PushButton> field, PdfDocument* document, QObject* parent)
+PushButtonAcroForm::PushButtonAcroForm(std::shared_ptr<DOD::DAL::PushButton> field, PdfDocument* document,
+                                       QObject* parent)
     : AcroFormField(std::move(field), document, parent)
 {
 }

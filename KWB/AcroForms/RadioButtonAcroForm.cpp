@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-RadioButtonAcroForm::RadioButtonAcroForm(std::shared_ptr<DOD::DAL::RadioButton> field, PdfDocument* document, QObject* parent)
+RadioButtonAcroForm::RadioButtonAcroForm(std::shared_ptr<DOD::DAL::RadioButton> field, PdfDocument* document,
+                                         QObject* parent)
     : AcroFormField(std::move(field), document, parent)
 {
 }

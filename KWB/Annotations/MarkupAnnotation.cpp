@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-MarkupAnnotation::MarkupAnnotation(std::shared_ptr<DOD::DAL::MarkupAnnotation> annotation, PdfDocument* document, QObject* parent)
+MarkupAnnotation::MarkupAnnotation(std::shared_ptr<DOD::DAL::MarkupAnnotation> annotation, PdfDocument* document,
+                                   QObject* parent)
     : Annotation(std::move(annotation), document, parent)
 {
 }

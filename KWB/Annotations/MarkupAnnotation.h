@@ -17,7 +17,10 @@ public:
     ~MarkupAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_MARKUP; }
-    std::shared_ptr<DOD::DAL::MarkupAnnotation> GetDODMarkupAnnotation() const { return Typed<DOD::DAL::MarkupAnnotation>(); }
+    std::shared_ptr<DOD::DAL::MarkupAnnotation> GetDODMarkupAnnotation() const
+    {
+        return Typed<DOD::DAL::MarkupAnnotation>();
+    }
 };
 
 } // namespace KWB

@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-TextMarkupAnnotation::TextMarkupAnnotation(std::shared_ptr<DOD::DAL::TextMarkup> annotation, PdfDocument* document, QObject* parent)
+TextMarkupAnnotation::TextMarkupAnnotation(std::shared_ptr<DOD::DAL::TextMarkup> annotation, PdfDocument* document,
+                                           QObject* parent)
     : MarkupAnnotation(std::move(annotation), document, parent)
 {
 }

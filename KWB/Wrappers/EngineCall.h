@@ -84,7 +84,8 @@ auto Throwing(Lockable* lockable, const CallSite& site, const char* unknownText,
 
 // As Throwing, logging the failure, and also storing the record in the
 // optional out-parameter before it is thrown.
-template <typename Call> auto Filling(Lockable* lockable, const CallSite& site, Error* error, Call&& call) -> decltype(call())
+template <typename Call>
+auto Filling(Lockable* lockable, const CallSite& site, Error* error, Call&& call) -> decltype(call())
 {
     try {
         return Throwing(lockable, site, kUnknownException, true, std::forward<Call>(call));

@@ -135,8 +135,8 @@ AnnotationPtr PdfPage::AddAnnotation(ANNOTATION_TYPE type, Error* error)
     if (!kind)
         return AnnotationPtr();
     Handle created = Wrappers::Guarded(m_doc, KWB_SITE, error, Handle(), [&] { return kind->create(*m_page); });
-    AnnotationPtr model =
-        Wrappers::Guarded(nullptr, KWB_SITE, error, AnnotationPtr(), [&] { return WrapAnnotation(created, m_doc, true); });
+    AnnotationPtr model = Wrappers::Guarded(nullptr, KWB_SITE, error, AnnotationPtr(),
+                                            [&] { return WrapAnnotation(created, m_doc, true); });
     Release(m_doc, created);
     return model;
 }

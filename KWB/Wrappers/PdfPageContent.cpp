@@ -67,8 +67,9 @@ void BuildSubpath(DOD::DAL::VectorToken& token, const SubpathInfo& info, std::ui
 QVector<QRectF> PdfPage::SelectParagraphArea(const QRectF& query, Error* error) const
 {
     QVector<QRectF> result;
-    const quint32 count = Wrappers::Guarded(m_doc, KWB_SITE, error, quint32(0),
-                                            [&] { return quint32(m_page->GetContentEditor()->GetNumberOfTextTokens()); });
+    const quint32 count = Wrappers::Guarded(m_doc, KWB_SITE, error, quint32(0), [&] {
+        return quint32(m_page->GetContentEditor()->GetNumberOfTextTokens());
+    });
     for (quint32 i = 0; i < count; ++i) {
         DOD::DAL::RectangleDoubles area;
         area.x1 = area.y1 = area.x2 = area.y2 = 0;

@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-FileAttachmentAnnotation::FileAttachmentAnnotation(std::shared_ptr<DOD::DAL::FileAttachment> annotation, PdfDocument* document, QObject* parent)
+FileAttachmentAnnotation::FileAttachmentAnnotation(std::shared_ptr<DOD::DAL::FileAttachment> annotation,
+                                                   PdfDocument* document, QObject* parent)
     : MarkupAnnotation(std::move(annotation), document, parent)
 {
 }

@@ -13,7 +13,8 @@ namespace KWB {
 class FileAttachmentAnnotation : public MarkupAnnotation {
     Q_OBJECT
 public:
-    FileAttachmentAnnotation(std::shared_ptr<DOD::DAL::FileAttachment> annotation, PdfDocument* document, QObject* parent = nullptr);
+    FileAttachmentAnnotation(std::shared_ptr<DOD::DAL::FileAttachment> annotation, PdfDocument* document,
+                             QObject* parent = nullptr);
     ~FileAttachmentAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_FILE_ATTACHMENT; }

@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-HighlightAnnotation::HighlightAnnotation(std::shared_ptr<DOD::DAL::Highlight> annotation, PdfDocument* document, QObject* parent)
+HighlightAnnotation::HighlightAnnotation(std::shared_ptr<DOD::DAL::Highlight> annotation, PdfDocument* document,
+                                         QObject* parent)
     : TextMarkupAnnotation(std::move(annotation), document, parent)
 {
 }

@@ -13,7 +13,8 @@ namespace KWB {
 class HighlightAnnotation : public TextMarkupAnnotation {
     Q_OBJECT
 public:
-    HighlightAnnotation(std::shared_ptr<DOD::DAL::Highlight> annotation, PdfDocument* document, QObject* parent = nullptr);
+    HighlightAnnotation(std::shared_ptr<DOD::DAL::Highlight> annotation, PdfDocument* document,
+                        QObject* parent = nullptr);
     ~HighlightAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_HIGHLIGHT; }

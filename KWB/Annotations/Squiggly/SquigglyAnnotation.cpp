@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-SquigglyAnnotation::SquigglyAnnotation(std::shared_ptr<DOD::DAL::Squiggly> annotation, PdfDocument* document, QObject* parent)
+SquigglyAnnotation::SquigglyAnnotation(std::shared_ptr<DOD::DAL::Squiggly> annotation, PdfDocument* document,
+                                       QObject* parent)
     : TextMarkupAnnotation(std::move(annotation), document, parent)
 {
 }

@@ -13,7 +13,8 @@ namespace KWB {
 class SquigglyAnnotation : public TextMarkupAnnotation {
     Q_OBJECT
 public:
-    SquigglyAnnotation(std::shared_ptr<DOD::DAL::Squiggly> annotation, PdfDocument* document, QObject* parent = nullptr);
+    SquigglyAnnotation(std::shared_ptr<DOD::DAL::Squiggly> annotation, PdfDocument* document,
+                       QObject* parent = nullptr);
     ~SquigglyAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_SQUIGGLY; }

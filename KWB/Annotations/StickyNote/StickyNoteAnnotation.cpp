@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-StickyNoteAnnotation::StickyNoteAnnotation(std::shared_ptr<DOD::DAL::StickyNote> annotation, PdfDocument* document, QObject* parent)
+StickyNoteAnnotation::StickyNoteAnnotation(std::shared_ptr<DOD::DAL::StickyNote> annotation, PdfDocument* document,
+                                           QObject* parent)
     : MarkupAnnotation(std::move(annotation), document, parent)
 {
 }

@@ -13,7 +13,8 @@ namespace KWB {
 class StickyNoteAnnotation : public MarkupAnnotation {
     Q_OBJECT
 public:
-    StickyNoteAnnotation(std::shared_ptr<DOD::DAL::StickyNote> annotation, PdfDocument* document, QObject* parent = nullptr);
+    StickyNoteAnnotation(std::shared_ptr<DOD::DAL::StickyNote> annotation, PdfDocument* document,
+                         QObject* parent = nullptr);
     ~StickyNoteAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_STICKY_NOTE; }

@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-StrikeOutAnnotation::StrikeOutAnnotation(std::shared_ptr<DOD::DAL::StrikeOut> annotation, PdfDocument* document, QObject* parent)
+StrikeOutAnnotation::StrikeOutAnnotation(std::shared_ptr<DOD::DAL::StrikeOut> annotation, PdfDocument* document,
+                                         QObject* parent)
     : TextMarkupAnnotation(std::move(annotation), document, parent)
 {
 }

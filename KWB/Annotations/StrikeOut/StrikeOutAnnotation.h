@@ -13,7 +13,8 @@ namespace KWB {
 class StrikeOutAnnotation : public TextMarkupAnnotation {
     Q_OBJECT
 public:
-    StrikeOutAnnotation(std::shared_ptr<DOD::DAL::StrikeOut> annotation, PdfDocument* document, QObject* parent = nullptr);
+    StrikeOutAnnotation(std::shared_ptr<DOD::DAL::StrikeOut> annotation, PdfDocument* document,
+                        QObject* parent = nullptr);
     ~StrikeOutAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_STRIKE_OUT; }

@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-UnderlineAnnotation::UnderlineAnnotation(std::shared_ptr<DOD::DAL::Underline> annotation, PdfDocument* document, QObject* parent)
+UnderlineAnnotation::UnderlineAnnotation(std::shared_ptr<DOD::DAL::Underline> annotation, PdfDocument* document,
+                                         QObject* parent)
     : TextMarkupAnnotation(std::move(annotation), document, parent)
 {
 }

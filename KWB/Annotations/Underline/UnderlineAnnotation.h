@@ -13,7 +13,8 @@ namespace KWB {
 class UnderlineAnnotation : public TextMarkupAnnotation {
     Q_OBJECT
 public:
-    UnderlineAnnotation(std::shared_ptr<DOD::DAL::Underline> annotation, PdfDocument* document, QObject* parent = nullptr);
+    UnderlineAnnotation(std::shared_ptr<DOD::DAL::Underline> annotation, PdfDocument* document,
+                        QObject* parent = nullptr);
     ~UnderlineAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_UNDERLINE; }

@@ -265,6 +265,27 @@ TEST_F(AnnotationListTest, AnEmptyModelIsLoggedAndChangesNothing)
     EXPECT_EQ(ReadPage(Save(*doc)).annotRefs.size(), 3);
 }
 
+TEST_F(AnnotationListTest, AListedFreeTextKnowsTheRectangleItsTextIsEditedIn)
+{
+    // /RD is left, top, right, bottom.
+    const QString path = WriteFixture(
+        QStringLiteral("freetext.pdf"),
+        BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
+                  "<< /Type /Annot /Subtype /FreeText /Rect [10 10 110 60] /RD [1 2 3 4] /DA (0 g /Helv 9 Tf) >>"}));
+    const auto doc = OpenCopy(path);
+    ASSERT_TRUE(doc);
+    const auto page = doc->GetPdfPage(1);
+    const auto list = page->GetAnnotations();
+    ASSERT_EQ(list->size(), 1);
+    const auto* freeText = dynamic_cast<FreeTextAnnotation*>(list->at(0).get());
+    ASSERT_TRUE(freeText);
+    EXPECT_EQ(freeText->GetCachedTextEditRect(), QRectF(11, -58, 96, 44));
+    // Looked up by position, it is not initialised.
+    const AnnotationPtr looked = page->GetAnnotation(0);
+    EXPECT_EQ(static_cast<FreeTextAnnotation*>(looked.get())->GetCachedTextEditRect(), QRectF(0, 0, 0, 0));
+}
+
 TEST_F(AnnotationListTest, APageWithoutAnnotationsListsNone)
 {
     const auto doc = OpenCopy(BlankPagePdf());

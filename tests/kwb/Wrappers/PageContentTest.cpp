@@ -32,25 +32,13 @@ QList<QRectF> PdftotextLines(const QString& path)
     return lines;
 }
 
-class ParagraphAreaTest : public EditTest {
-protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_text = TextPdf();
-        if (m_text.isEmpty())
-            GTEST_SKIP() << "Ghostscript missing";
-    }
-    QString m_text;
-};
+using ParagraphAreaTest = GhostscriptFixtureTest<TextPdf>;
 
 TEST_F(ParagraphAreaTest, EachLinesAreaMatchesPdftotextsBoxAndIsCutToTheQuery)
 {
-    const QList<QRectF> lines = PdftotextLines(m_text);
+    const QList<QRectF> lines = PdftotextLines(m_fixture);
     ASSERT_EQ(lines.size(), 3);
-    const auto doc = OpenPdf(m_text);
+    const auto doc = OpenPdf(m_fixture);
     ASSERT_TRUE(doc);
     const auto page = doc->GetPdfPage(1);
     const double height = 792;
@@ -147,7 +135,8 @@ QByteArray PageContent(const QString& path, const QString& dir)
 {
     const QString qdf = dir + QStringLiteral("/qdf.pdf");
     QFile::remove(qdf);
-    if (!RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, qdf}))
+    if (!RunProgram(QStringLiteral("qpdf"),
+                    {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, qdf}))
         return QByteArray();
     QFile file(qdf);
     if (!file.open(QIODevice::ReadOnly))
@@ -223,8 +212,8 @@ TEST_F(VectorTokenTest, SubpathsAreAppendedAsDrawnWithYNegated)
             }
         return false;
     };
-    for (const QPointF& on : {QPointF(70, 20), QPointF(120, 70), QPointF(70, 120), QPointF(200, 150),
-                              QPointF(225, 200), QPointF(175, 200), QPointF(20, 200), QPointF(120, 200)})
+    for (const QPointF& on : {QPointF(70, 20), QPointF(120, 70), QPointF(70, 120), QPointF(200, 150), QPointF(225, 200),
+                              QPointF(175, 200), QPointF(20, 200), QPointF(120, 200)})
         EXPECT_TRUE(dark(on.x(), on.y())) << on.x() << "," << on.y();
     for (const QPointF& off : {QPointF(70, 70), QPointF(20, 70), QPointF(200, 180), QPointF(270, 50)})
         EXPECT_FALSE(dark(off.x(), off.y())) << off.x() << "," << off.y();

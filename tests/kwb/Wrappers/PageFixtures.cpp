@@ -17,14 +17,12 @@ const std::string kDrawing = "0 0 1 rg 50 50 20 20 re f";
 
 // A catalog (with `catalogExtra`), the page tree, page 3 with `pageExtra`
 // and its content 4, then `more` as objects 5 on.
-QByteArray PageWith(const std::string& catalogExtra, const std::string& pageExtra,
-                    const std::vector<std::string>& more)
+QByteArray PageWith(const std::string& catalogExtra, const std::string& pageExtra, const std::vector<std::string>& more)
 {
-    std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>",
-                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                     std::string(kPage) + pageExtra + " >>",
-                                     "<< /Length " + std::to_string(kDrawing.size()) + " >>\nstream\n" + kDrawing +
-                                         "\nendstream"};
+    std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        std::string(kPage) + pageExtra + " >>",
+        "<< /Length " + std::to_string(kDrawing.size()) + " >>\nstream\n" + kDrawing + "\nendstream"};
     objects.insert(objects.end(), more.begin(), more.end());
     return BuildPdf(objects);
 }
@@ -132,14 +130,14 @@ QString HostilePdf(const char* kind)
     const std::string k = kind;
     if (k == "annots")
         return WriteFixture(QStringLiteral("hostile-annots.pdf"),
-                            PageWith("", "/Annots [null 5 (text) 5 0 R << /Subtype /Text /Rect [0 0 5 5] >> 99 0 R /Name]",
+                            PageWith("",
+                                     "/Annots [null 5 (text) 5 0 R << /Subtype /Text /Rect [0 0 5 5] >> 99 0 R /Name]",
                                      {"<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /P 3 0 R >>"}));
     if (k == "irt")
-        return WriteFixture(
-            QStringLiteral("hostile-irt.pdf"),
-            PageWith("", "/Annots [5 0 R 6 0 R]",
-                     {"<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /P 3 0 R /IRT 6 0 R >>",
-                      "<< /Type /Annot /Subtype /Text /Rect [40 10 60 30] /P 3 0 R /IRT 5 0 R >>"}));
+        return WriteFixture(QStringLiteral("hostile-irt.pdf"),
+                            PageWith("", "/Annots [5 0 R 6 0 R]",
+                                     {"<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /P 3 0 R /IRT 6 0 R >>",
+                                      "<< /Type /Annot /Subtype /Text /Rect [40 10 60 30] /P 3 0 R /IRT 5 0 R >>"}));
     if (k == "kids")
         return WriteFixture(
             QStringLiteral("hostile-kids.pdf"),

@@ -4,6 +4,7 @@
 // Ghostscript makes answer an empty path when it is missing.
 
 #include "kwb/Wrappers/DocumentFixtures.h"
+#include "kwb/Wrappers/EditFixture.h"
 
 #include <QString>
 
@@ -30,6 +31,22 @@ QString TextPdf();
 // notes replying to each other (/IRT cycle); a field whose /Kids hold its
 // parent; a widget of the form without /FT.
 QString HostilePdf(const char* kind); // "annots", "irt", "kids", "noft"
+
+// An edit test over one of the Ghostscript fixtures above, skipped without
+// Ghostscript; its path is m_fixture.
+template <QString (*Make)()> class GhostscriptFixtureTest : public EditTest {
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_fixture = Make();
+        if (m_fixture.isEmpty())
+            GTEST_SKIP() << "Ghostscript missing";
+    }
+    QString m_fixture;
+};
 
 } // namespace KWBTest
 } // namespace Corvanta

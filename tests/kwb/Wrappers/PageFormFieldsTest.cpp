@@ -34,7 +34,8 @@ QList<FormEntry> ReadForm(const QString& path)
 {
     QList<FormEntry> entries;
     const QJsonObject json = QpdfJson(path, {QStringLiteral("acroform")});
-    for (const QJsonValue& value : json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
+    for (const QJsonValue& value :
+         json.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
         const QJsonObject f = value.toObject();
         const QString ft = f.value(QStringLiteral("fieldtype")).toString();
         const int flags = f.value(QStringLiteral("fieldflags")).toInt();
@@ -42,12 +43,14 @@ QList<FormEntry> ReadForm(const QString& path)
         if (ft == QLatin1String("/Tx"))
             type = QStringLiteral("text");
         else if (ft == QLatin1String("/Btn"))
-            type = (flags & 65536) ? QStringLiteral("push")
-                                   : (flags & 32768) ? QStringLiteral("radio") : QStringLiteral("check");
+            type = (flags & 65536)   ? QStringLiteral("push")
+                   : (flags & 32768) ? QStringLiteral("radio")
+                                     : QStringLiteral("check");
         else if (ft == QLatin1String("/Ch"))
             type = (flags & 131072) ? QStringLiteral("combo") : QStringLiteral("list");
-        entries << FormEntry{f.value(QStringLiteral("fullname")).toString(), type,
-                             f.value(QStringLiteral("annotation")).toObject().value(QStringLiteral("object")).toString()};
+        entries << FormEntry{
+            f.value(QStringLiteral("fullname")).toString(), type,
+            f.value(QStringLiteral("annotation")).toObject().value(QStringLiteral("object")).toString()};
     }
     return entries;
 }
@@ -82,25 +85,13 @@ FormFieldsTypes TypeOf(const QString& type)
     return FormFieldsTypes(order.indexOf(type));
 }
 
-class FormFieldsTest : public EditTest {
-protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_form = FormPdf();
-        if (m_form.isEmpty())
-            GTEST_SKIP() << "Ghostscript missing";
-    }
-    QString m_form;
-};
+using FormFieldsTest = GhostscriptFixtureTest<FormPdf>;
 
 TEST_F(FormFieldsTest, EachWidgetIsCountedAndGivesTheModelOfItsFieldsType)
 {
-    const QList<FormEntry> form = ReadForm(m_form);
+    const QList<FormEntry> form = ReadForm(m_fixture);
     ASSERT_EQ(form.size(), 8);
-    const auto doc = OpenCopy(m_form);
+    const auto doc = OpenCopy(m_fixture);
     ASSERT_TRUE(doc);
     const auto page = doc->GetPdfPage(1);
     Error error;
@@ -133,7 +124,7 @@ TEST_F(FormFieldsTest, EachWidgetIsCountedAndGivesTheModelOfItsFieldsType)
 
 TEST_F(FormFieldsTest, ANewFieldsWidgetStandsAtTheViewRectangleFlipped)
 {
-    const auto doc = OpenCopy(m_form);
+    const auto doc = OpenCopy(m_fixture);
     ASSERT_TRUE(doc);
     const auto page = doc->GetPdfPage(1);
     Error error;
@@ -171,26 +162,26 @@ TEST_F(FormFieldsTest, ANewFieldsWidgetStandsAtTheViewRectangleFlipped)
 
 TEST_F(FormFieldsTest, RemovalTakesTheChosenPositionsWhateverTheirOrder)
 {
-    const QStringList before = Names(ReadForm(m_form));
+    const QStringList before = Names(ReadForm(m_fixture));
     // Positions 2 (the first radio widget) and 5 (the combo box).
     QStringList expected = before;
     expected.removeAt(5);
     expected.removeAt(2);
     for (const QList<quint32>& positions : {QList<quint32>{2, 5}, QList<quint32>{5, 2}, QList<quint32>{2, 2, 5}}) {
-        const auto doc = OpenCopy(m_form);
+        const auto doc = OpenCopy(m_fixture);
         ASSERT_TRUE(doc);
         Error error;
         doc->GetPdfPage(1)->RemoveFormFields(positions, &error);
         EXPECT_TRUE(error.IsEmpty()) << error.GetErrorMessage(0);
         EXPECT_EQ(Names(ReadForm(Save(*doc))), expected) << positions.size();
     }
-    const auto doc = OpenCopy(m_form);
+    const auto doc = OpenCopy(m_fixture);
     Error earlier(ERR_OUT_OF_RANGE, "earlier", 1);
     doc->GetPdfPage(1)->RemoveFormFields({}, &earlier);
     EXPECT_EQ(earlier.GetCount(), 1u);
     EXPECT_EQ(Names(ReadForm(Save(*doc))), before);
     // A position past the last fails after the ones before it.
-    const auto partial = OpenCopy(m_form);
+    const auto partial = OpenCopy(m_fixture);
     Error failed;
     partial->GetPdfPage(1)->RemoveFormFields({0, 50}, &failed);
     EXPECT_EQ(LastCode(failed), ERR_OUT_OF_RANGE);

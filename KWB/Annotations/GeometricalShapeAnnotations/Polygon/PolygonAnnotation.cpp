@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-PolygonAnnotation::PolygonAnnotation(std::shared_ptr<DOD::DAL::Polygon> annotation, PdfDocument* document, QObject* parent)
+PolygonAnnotation::PolygonAnnotation(std::shared_ptr<DOD::DAL::Polygon> annotation, PdfDocument* document,
+                                     QObject* parent)
     : MarkupAnnotation(std::move(annotation), document, parent)
 {
 }

@@ -3,7 +3,8 @@
 namespace Corvanta {
 namespace KWB {
 
-PolyLineAnnotation::PolyLineAnnotation(std::shared_ptr<DOD::DAL::PolyLine> annotation, PdfDocument* document, QObject* parent)
+PolyLineAnnotation::PolyLineAnnotation(std::shared_ptr<DOD::DAL::PolyLine> annotation, PdfDocument* document,
+                                       QObject* parent)
     : MarkupAnnotation(std::move(annotation), document, parent)
 {
 }

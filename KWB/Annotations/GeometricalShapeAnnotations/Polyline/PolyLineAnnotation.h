@@ -13,7 +13,8 @@ namespace KWB {
 class PolyLineAnnotation : public MarkupAnnotation {
     Q_OBJECT
 public:
-    PolyLineAnnotation(std::shared_ptr<DOD::DAL::PolyLine> annotation, PdfDocument* document, QObject* parent = nullptr);
+    PolyLineAnnotation(std::shared_ptr<DOD::DAL::PolyLine> annotation, PdfDocument* document,
+                       QObject* parent = nullptr);
     ~PolyLineAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_POLY_LINE; }
