@@ -8,6 +8,7 @@
 // GetAnnotations, GetAnnotation), a new object on every call; destroying a
 // model never changes the document (PdfPage::RemoveAnnotation removes the
 // annotation). Reads take the document's lock for their one library call.
+// The document must outlive its models, as it outlives its pages.
 //
 // The kinds (ANNOTATION_TYPE) follow the order of the annotation subtypes of
 // ISO 32000-1, Text being 0; 19 (the widget's place) and 21 to 24 belong to
