@@ -40,11 +40,18 @@ protected:
         PDFSource::SetUp();
         if (IsSkipped())
             return;
-        for (const char* tool : {"soffice", "timeout", "gs", "pdftotext"})
+        if (!TestTools::HaveProgram("gs"))
+            GTEST_SKIP() << "gs missing";
+    }
+    // What the worksheet sources need, or the first thing missing.
+    static std::string OfficeMissing()
+    {
+        for (const char* tool : {"soffice", "timeout", "pdftotext"})
             if (!TestTools::HaveProgram(tool))
-                GTEST_SKIP() << tool << " missing";
+                return tool;
         if (TestTools::Run({"/usr/bin/python3", "-c", "import openpyxl, xlrd"}).status != 0)
-            GTEST_SKIP() << "python3-openpyxl or python3-xlrd missing";
+            return "python3-openpyxl or python3-xlrd";
+        return std::string();
     }
     TestTools::Result Python(const std::vector<std::string>& args)
     {
@@ -123,6 +130,8 @@ std::vector<VertLine> Dividers(VUD::Document& doc, PageNumber page, std::size_t 
 
 TEST_F(SpreadsheetDividersDocument, DividersSeparateTheSourceColumns)
 {
+    if (!OfficeMissing().empty())
+        GTEST_SKIP() << OfficeMissing() << " missing";
     const std::string pdf = Printed("tables");
     ASSERT_NE(TestTools::Run({"pdfinfo", pdf}).output.find("Pages:           4"), std::string::npos)
         << "the source should print on four pages";
@@ -166,6 +175,8 @@ TEST_F(SpreadsheetDividersDocument, DividersSeparateTheSourceColumns)
 
 TEST_F(SpreadsheetDividersDocument, EvenPageShift)
 {
+    if (!OfficeMissing().empty())
+        GTEST_SKIP() << OfficeMissing() << " missing";
     const std::string pdf = Printed("shift");
     struct Case {
         int dx;
