@@ -260,4 +260,29 @@ TEST_F(SpreadsheetDividersDocument, BandsWithoutTablesAndTheFooterLine)
     EXPECT_EQ(record.RangeProps.FooterPos, 3);
 }
 
+// A table of 300 columns leaves its table area as it was (200 columns would
+// change it).
+TEST_F(SpreadsheetDividersDocument, ThreeHundredColumnsLeaveTheSectionUnchanged)
+{
+    std::string ps = "%!PS\n<< /PageSize [9100 200] >> setpagedevice\n/Helvetica findfont 8 scalefont setfont\n";
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 300; ++c)
+            ps += std::to_string(10 + c * 30) + " " + std::to_string(150 - 12 * r) + " moveto (c" +
+                  std::to_string(c) + ") show\n";
+    ps += "showpage\n";
+    const std::string pdf = FromPostScript("wide", ps);
+    ASSERT_FALSE(pdf.empty());
+    auto doc = Open(pdf);
+    doc->SelectPage(1);
+    doc->CreateCSStructs(VUD::Document::ForecastNone);
+    VUD::Page& page = *doc->GetPage(1);
+    const std::size_t table = page.AddTable(5, 20, 9050, 120, false, nullptr);
+    page.AddVertLine(table, 3000, VertLine::Default);
+    doc->UpdateSelectionAfterCSEdit(1);
+    const std::vector<VertLine> before = Dividers(*doc, 1, table);
+    ASSERT_EQ(before.size(), 4u);
+    doc->RecalculateVertLines(VUD::PageRange{1, 1}, false, nullptr);
+    EXPECT_EQ(Dividers(*doc, 1, table), before);
+}
+
 } // namespace
