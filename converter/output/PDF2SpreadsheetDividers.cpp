@@ -158,8 +158,7 @@ bool PDF2Spreadsheet::bTableRow(Token* chain, const TableCols& cols, int row, in
         if (!RowToken(t, band, top, bottom) || t->iRow == row || t->iRow < row - above || t->iRow > row + below)
             continue;
         if (t->iRow != current) {
-            if (current >= 0 &&
-                (rowGaps > rowWidths * ratio || pairs > std::max(1, n - 2)))
+            if (current >= 0 && (rowGaps > rowWidths * ratio || pairs > std::max(1, n - 2)))
                 return true;
             current = t->iRow;
             rowGaps = rowWidths = 0;
@@ -494,7 +493,8 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
             }
         if (count == 1) {
             for (int k = 1; k < header.cols.Count(); ++k) {
-                if (std::fabs(lone->fXMin - header.cols.l[k]) > 1.0f || std::fabs(lone->fXMax - header.cols.r[k]) > 1.0f)
+                if (std::fabs(lone->fXMin - header.cols.l[k]) > 1.0f ||
+                    std::fabs(lone->fXMax - header.cols.r[k]) > 1.0f)
                     continue;
                 bool aboveIn = false;
                 for (const Token* t = chain; t && !aboveIn; t = t->pNext)
@@ -725,14 +725,13 @@ bool PDF2Spreadsheet::Head1stPageExchange(const TableCols& first, TableCols& cur
 // ---------------------------------------------------------------------------
 // Body columns
 
-bool PDF2Spreadsheet::FindPureCols(TableCols& pure, const TableCols& header, int headerRow, int lastRow,
-                                   Token* chain, float xMin, float xMax) const
+bool PDF2Spreadsheet::FindPureCols(TableCols& pure, const TableCols& header, int headerRow, int lastRow, Token* chain,
+                                   float xMin, float xMax) const
 {
     pure.Clear();
     TableCols head = header;
     auto body = [&](const Token* t) {
-        return IsSelectedText(t) && t->iRow > headerRow && t->iRow <= lastRow && !IsLongToken(t) &&
-               !IsRuleToken(t);
+        return IsSelectedText(t) && t->iRow > headerRow && t->iRow <= lastRow && !IsLongToken(t) && !IsRuleToken(t);
     };
     float x = xMin;
     while (true) {
@@ -873,7 +872,8 @@ bool PDF2Spreadsheet::CheckHorHeaderSegments(TableCols& segments, double& segY, 
         const double y = page.VGHorLines[i].Y;
         if (y < lo || y > hi)
             continue;
-        auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return std::fabs(e.first - y) <= 1.0; });
+        auto g =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return std::fabs(e.first - y) <= 1.0; });
         if (g == groups.end())
             groups.emplace_back(y, 1);
         else
@@ -890,7 +890,8 @@ bool PDF2Spreadsheet::CheckHorHeaderSegments(TableCols& segments, double& segY, 
         const VGHorLine& line = page.VGHorLines[i];
         if (std::fabs(line.Y - segY) > 2.0)
             continue;
-        const float x1 = static_cast<float>(std::min(line.X1, line.X2)), x2 = static_cast<float>(std::max(line.X1, line.X2));
+        const float x1 = static_cast<float>(std::min(line.X1, line.X2)),
+                    x2 = static_cast<float>(std::max(line.X1, line.X2));
         for (int s = 0; s < segments.Count(); ++s)
             if ((x1 >= segments.l[s] && x1 <= segments.r[s]) || (x2 >= segments.l[s] && x2 <= segments.r[s]) ||
                 (segments.l[s] >= x1 && segments.l[s] <= x2))
@@ -1080,8 +1081,8 @@ void PDF2Spreadsheet::AdjustColBorders(TableCols& pure, int firstCol, int lastCo
         for (float x = pure.r[i] + 2.0f; x < limit && candidates < 100; x += step, ++candidates) {
             int count = 0;
             for (const Token* t = chain; t; t = t->pNext)
-                if (IsSelectedText(t) && !IsLongToken(t) && t->iRow >= firstRow && t->iRow <= lastRow &&
-                    t->fXMin < x && t->fXMax > x)
+                if (IsSelectedText(t) && !IsLongToken(t) && t->iRow >= firstRow && t->iRow <= lastRow && t->fXMin < x &&
+                    t->fXMax > x)
                     ++count;
             if (count < bestCount) {
                 bestCount = count;
@@ -1297,9 +1298,9 @@ bool PDF2Spreadsheet::FinalProcessing(TableCols& pure, TableHeader& header, int 
                         if (!Crosses(t, border, nextLeft) || edge >= parts.r[1] - 10.0f || edge <= border)
                             continue;
                         const float to = std::max(edge + 5.0f, nextLeft);
-                        const std::size_t across = static_cast<std::size_t>(std::count_if(
-                            s.bodyNumbers.begin(), s.bodyNumbers.end(),
-                            [&](const Token* u) { return Crosses(u, edge, to); }));
+                        const std::size_t across = static_cast<std::size_t>(
+                            std::count_if(s.bodyNumbers.begin(), s.bodyNumbers.end(),
+                                          [&](const Token* u) { return Crosses(u, edge, to); }));
                         if (across < fewest || (across == fewest && edge < best)) {
                             fewest = across;
                             best = edge;
@@ -1475,8 +1476,8 @@ void PDF2Spreadsheet::RemoveEmptyCols(int firstRow, int headerRows, Section& sec
     const int from = firstRow - headerRows + 1;
     for (std::size_t i = 1; i < section.VertLines.size();) {
         const int left = section.VertLines[i].Pos;
-        const int right = i + 1 < section.VertLines.size() ? section.VertLines[i + 1].Pos
-                                                           : std::numeric_limits<int>::max();
+        const int right =
+            i + 1 < section.VertLines.size() ? section.VertLines[i + 1].Pos : std::numeric_limits<int>::max();
         bool used = false;
         for (const Token* t = chain; t && !used; t = t->pNext)
             used = IsSelectedText(t) && t->iRow >= from && t->fXMin >= left && t->fXMin < right;

@@ -65,8 +65,8 @@ protected:
         const std::string xlsx = scratch / (kind + ".xlsx");
         EXPECT_EQ(Python({"make", kind, xlsx}).status, 0);
         const std::string profile = "-env:UserInstallation=file://" + scratch / "profile";
-        EXPECT_EQ(TestTools::Run({"timeout", "300", "soffice", profile, "--headless", "--convert-to", "pdf",
-                                  "--outdir", scratch.Path(), xlsx})
+        EXPECT_EQ(TestTools::Run({"timeout", "300", "soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
+                                  scratch.Path(), xlsx})
                       .status,
                   0);
         return scratch / (kind + ".pdf");
@@ -75,7 +75,8 @@ protected:
     std::string Shifted(const std::string& pdf, int dx)
     {
         const std::string out = scratch / ("shifted" + std::to_string(dx) + ".pdf");
-        const std::string shift = "<< /BeginPage { 1 eq { " + std::to_string(dx) + " 0 translate } if } >> setpagedevice";
+        const std::string shift =
+            "<< /BeginPage { 1 eq { " + std::to_string(dx) + " 0 translate } if } >> setpagedevice";
         EXPECT_EQ(TestTools::Run({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                                   "-sOutputFile=" + out, "-c", shift, "-f", pdf})
                       .status,
@@ -267,8 +268,8 @@ TEST_F(SpreadsheetDividersDocument, ThreeHundredColumnsLeaveTheSectionUnchanged)
     std::string ps = "%!PS\n<< /PageSize [9100 200] >> setpagedevice\n/Helvetica findfont 8 scalefont setfont\n";
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 300; ++c)
-            ps += std::to_string(10 + c * 30) + " " + std::to_string(150 - 12 * r) + " moveto (c" +
-                  std::to_string(c) + ") show\n";
+            ps += std::to_string(10 + c * 30) + " " + std::to_string(150 - 12 * r) + " moveto (c" + std::to_string(c) +
+                  ") show\n";
     ps += "showpage\n";
     const std::string pdf = FromPostScript("wide", ps);
     ASSERT_FALSE(pdf.empty());

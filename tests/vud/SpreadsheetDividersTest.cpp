@@ -119,14 +119,18 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              c.Row(1, {{u"Item", 10, 40}, {u"Qty", 100, 120}, {u"Price", 200, 230}});
              NumberRows(c, 2, 5);
          },
-         1, 1, {{10, 40}, {100, 120}, {200, 230}}},
+         1,
+         1,
+         {{10, 40}, {100, 120}, {200, 230}}},
         {"caption over two lower captions",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Name", 10, 40}, {u"Sales", 100, 230}});
              c.Row(2, {{u"North", 100, 130}, {u"South", 200, 230}});
              NumberRows(c, 3, 6);
          },
-         2, 2, {{10, 40}, {100, 130}, {200, 230}}},
+         2,
+         2,
+         {{10, 40}, {100, 130}, {200, 230}}},
         {"dates and amounts under a text row",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Date", 10, 40}, {u"Desc", 100, 130}, {u"Amount", 200, 240}});
@@ -135,7 +139,9 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
                  c.Row(r, {{u"12.50", 100, 130}, {u"1,200", 200, 240}});
              }
          },
-         1, 1, {{10, 40}, {100, 130}, {200, 240}}},
+         1,
+         1,
+         {{10, 40}, {100, 130}, {200, 240}}},
         {"single-token row breaks the two-row header",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Name", 10, 40}, {u"Sales", 100, 230}});
@@ -143,14 +149,18 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              c.Row(3, {{u"Item", 10, 40}, {u"North", 100, 130}, {u"South", 200, 230}});
              NumberRows(c, 4, 7);
          },
-         3, 1, {{10, 40}, {100, 130}, {200, 230}}},
+         3,
+         1,
+         {{10, 40}, {100, 130}, {200, 230}}},
         {"two-row header without rules",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Region", 10, 40}, {u"Sales", 100, 230}});
              c.Row(2, {{u"Item", 10, 40}, {u"North", 100, 130}, {u"South", 200, 230}});
              NumberRows(c, 3, 6);
          },
-         2, 2, {{10, 40}, {100, 130}, {200, 230}}},
+         2,
+         2,
+         {{10, 40}, {100, 130}, {200, 230}}},
         {"two long rules framing the lower header line",
          [](Chain& c, Page& p) {
              c.Row(1, {{u"Region", 10, 40}, {u"Sales", 100, 230}});
@@ -159,7 +169,9 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              AddHorLine(p, 5, 300, 25);
              AddHorLine(p, 5, 300, 45);
          },
-         2, 1, {{10, 40}, {100, 130}, {200, 230}}},
+         2,
+         1,
+         {{10, 40}, {100, 130}, {200, 230}}},
         {"lone token of the lower header row",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Item", 10, 40}, {u"Unit", 100, 130}});
@@ -167,7 +179,9 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              for (int r = 3; r <= 6; ++r)
                  c.Row(r, {{u"12", 10, 30}, {u"7.25", 200, 225}});
          },
-         1, 1, {{10, 40}, {100, 230}}},
+         1,
+         1,
+         {{10, 40}, {100, 230}}},
         {"number in the header row, a wider number below joins two columns",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Region", 10, 40}, {u"Sales", 95, 125}, {u"Total", 150, 180}});
@@ -175,7 +189,9 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              for (int r = 3; r <= 6; ++r)
                  c.Row(r, {{u"Bolt", 10, 40}, {u"1,234,567.89", 95, 185}, {u"5", 200, 210}});
          },
-         2, 2, {{10, 40}, {95, 180}, {200, 220}}},
+         2,
+         2,
+         {{10, 40}, {95, 180}, {200, 220}}},
         {"number in the header row, each column with its own header word",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Region", 10, 40}, {u"Sales", 95, 125}, {u"Total", 150, 180}});
@@ -183,7 +199,9 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              for (int r = 3; r <= 6; ++r)
                  c.Row(r, {{u"Bolt", 10, 40}, {u"1,234,567.89", 95, 185}, {u"5", 200, 210}});
          },
-         2, 2, {{10, 40}, {95, 125}, {150, 180}, {200, 220}}},
+         2,
+         2,
+         {{10, 40}, {95, 125}, {150, 180}, {200, 220}}},
         {"upper caption over a column the lower row leaves empty",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Group", 95, 135}, {u"Note", 300, 330}});
@@ -191,7 +209,9 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              for (int r = 3; r <= 6; ++r)
                  c.Row(r, {{u"12", 10, 30}, {u"7.25", 200, 225}});
          },
-         2, 2, {{10, 40}, {200, 230}, {300, 330}}},
+         2,
+         2,
+         {{10, 40}, {200, 230}, {300, 330}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +292,7 @@ TEST(SpreadsheetDividers, HeaderRulesBecomeHeaderColumns)
     struct Case {
         const char* name;
         std::vector<std::tuple<double, double, double>> lines; // x1, x2, y
-        std::u16string extra; // a body token at 60-80 on row 3
+        std::u16string extra;                                  // a body token at 60-80 on row 3
         bool result;
         int row;
         std::vector<std::pair<int, int>> cols;
@@ -408,7 +428,14 @@ TEST(SpreadsheetDividers, FinalColumns)
                  c.Row(r, {{u"1234.50", 100 + k, 130 + k}, {u"5678.25", 137 + k, 168 + k}});
              }
          },
-         Make({{100, 173}}), Make({{100, 173}}), 1, 1, 1, 0, 7, {{100, 135}, {137, 173}}},
+         Make({{100, 173}}),
+         Make({{100, 173}}),
+         1,
+         1,
+         1,
+         0,
+         7,
+         {{100, 135}, {137, 173}}},
         {"a caption of the upper header row alone goes with the column before it",
          [](Chain& c) {
              c.Row(1, {{u"Caption", 60, 90}});
@@ -416,7 +443,13 @@ TEST(SpreadsheetDividers, FinalColumns)
              for (int r = 3; r <= 6; ++r)
                  c.Row(r, {{u"Bolt", 10, 40}, {u"12", 100, 120}});
          },
-         Make({{10, 40}, {60, 90}, {100, 130}}), Make({{10, 40}, {100, 130}}), 2, 2, 2, 1, 6,
+         Make({{10, 40}, {60, 90}, {100, 130}}),
+         Make({{10, 40}, {100, 130}}),
+         2,
+         2,
+         2,
+         1,
+         6,
          {{10, 90}, {100, 130}}},
         {"a header word over nothing joins the next column",
          [](Chain& c) {
@@ -424,7 +457,13 @@ TEST(SpreadsheetDividers, FinalColumns)
              for (int r = 2; r <= 5; ++r)
                  c.Row(r, {{u"Bolt", 10, 40}, {u"12", 90, 100}});
          },
-         Make({{10, 40}, {60, 80}, {90, 100}}), Make({{10, 40}, {60, 80}}), 1, 1, 2, 0, 5,
+         Make({{10, 40}, {60, 80}, {90, 100}}),
+         Make({{10, 40}, {60, 80}}),
+         1,
+         1,
+         2,
+         0,
+         5,
          {{10, 40}, {60, 100}}},
         {"a first column of one upper caption goes",
          [](Chain& c) {
@@ -433,7 +472,13 @@ TEST(SpreadsheetDividers, FinalColumns)
              for (int r = 3; r <= 6; ++r)
                  c.Row(r, {{u"12", 100, 120}, {u"3", 200, 210}});
          },
-         Make({{10, 40}, {100, 130}, {200, 230}}), Make({{10, 40}, {100, 130}, {200, 230}}), 2, 2, 2, 1, 6,
+         Make({{10, 40}, {100, 130}, {200, 230}}),
+         Make({{10, 40}, {100, 130}, {200, 230}}),
+         2,
+         2,
+         2,
+         1,
+         6,
          {{100, 130}, {200, 230}}},
     };
     for (const Case& c : cases) {
@@ -517,7 +562,6 @@ TEST(SpreadsheetDividers, DividerPositions)
     EXPECT_EQ(writer.CalcVertLinesPos(pure, header, 1, 2, chain.First(), section, true, &page), 55);
     AddVertLine(page, 90, 0, 500);
     EXPECT_EQ(writer.CalcVertLinesPos(pure, header, 1, 2, chain.First(), section, true, &page), 71);
-
 }
 
 } // namespace

@@ -105,7 +105,8 @@ TEST(SpreadsheetRoundTrip, EveryFormatHoldsTheSourceCells)
     // The custom spreadsheet mode's CSV text and table preview (a structure
     // for each page, its columns recalculated) hold the same rows.
     for (const char* part : {"all", "p23"})
-        for (const auto& [format, kind] : {std::pair<const char*, const char*>{"csv-text", "csv"}, {"preview", "tsv"}}) {
+        for (const auto& [format, kind] :
+             {std::pair<const char*, const char*>{"csv-text", "csv"}, {"preview", "tsv"}}) {
             SCOPED_TRACE(std::string(format) + " " + part);
             std::vector<std::string> args;
             if (std::string(part) == "p23")
