@@ -84,6 +84,13 @@ std::string Hatch(int handle, const char* layer, int edgesAnnounced = 4, const c
     return s.str();
 }
 
+// An entity with its colour index (group 62) before its width.
+std::string Coloured(std::string entity, int index)
+{
+    entity.insert(entity.find(" 43\n"), " 62\n" + std::to_string(index) + "\n");
+    return entity;
+}
+
 // The features ogrinfo lists: layer, geometry points and text.
 struct Feature {
     std::string layer;
@@ -272,6 +279,8 @@ TEST_F(CADKitTest, DrawingsOfFewEntitiesReadBackThroughGDAL)
         {"one polyline with width",
          Polyline(201, "P", {{10, 20}, {110.125, 20}, {110.125, 220.5}}, 0.5),
          {{"P", "CADLWPolyline", "", {{10, 20}, {110.125, 20}, {110.125, 220.5}}, ""}}},
+        {"one red polyline", Coloured(Polyline(201, "P", {{0, 0}, {1, 1}}), 1),
+         {{"P", "CADLWPolyline", "", {{0, 0}, {1, 1}}, "c:#FF0000FF"}}},
         {"one hatch of four edges", Hatch(201, "H"), {}},
         {"one text", MText(201, "T", 50, 60, "{\\fArial|b0|i0|c0|p18;Hello}"),
          {{"T", "CADMText", "{\\fArial|b0|i0|c0|p18;Hello}", {{50, 60}}, ""}}},
