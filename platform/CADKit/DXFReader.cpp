@@ -935,8 +935,27 @@ private:
         }
     }
 
+    // The value of a header variable's group, or null.
+    const Group* HeaderValue(const char* name, int code) const
+    {
+        const auto it = m_d.header.find(name);
+        if (it == m_d.header.end())
+            return nullptr;
+        for (const Group& g : it->second)
+            if (g.code == code)
+                return &g;
+        return nullptr;
+    }
+
     CAD_Error Finish()
     {
+        // The drawing is written as AutoCAD 2000 text in Windows-1252; a DXF
+        // of another version or code page would be mislabelled.
+        if (const Group* version = HeaderValue("$ACADVER", 1); version && version->value != "AC1015" &&
+                                                                 version->value != "AC1018")
+            return cCAD_Unsupported;
+        if (const Group* page = HeaderValue("$DWGCODEPAGE", 3); page && page->value != "ANSI_1252")
+            return cCAD_Unsupported;
         for (const char* name : {"LTYPE", "LAYER", "STYLE", "BLOCK_RECORD"})
             if (!m_d.tables.count(name))
                 return cCAD_MissingRecord;

@@ -253,6 +253,8 @@ TEST_F(CADKitTest, BrokenOrUnknownConstructsEachHaveTheirCode)
         {"two entities with one handle", Page(good + Polyline(201, "P", {{0, 0}})), Kit::cCAD_BadHandle},
         {"group an MTEXT never holds", Page(MText(201, "T", 0, 0, "a") + " 44\n1.0\n"), Kit::cCAD_UnknownGroup},
         {"no EOF", Page(good).substr(0, Page(good).rfind("  0\r\nEOF")), Kit::cCAD_Truncated},
+        {"another code page", Page(good).replace(Page(good).find("ANSI_1252"), 9, "ANSI_1251"), Kit::cCAD_Unsupported},
+        {"another version", Page(good).replace(Page(good).find("AC1015"), 6, "AC1009"), Kit::cCAD_Unsupported},
         {"a class", Page(good).replace(Page(good).find("  2\r\nCLASSES\r\n") + 14, 0, "  0\r\nCLASS\r\n  1\r\nX\r\n"),
          Kit::cCAD_UnknownObject},
     };
