@@ -29,6 +29,7 @@
 #include "KWB/Views/MainDocView.h"
 
 #include <QMenuBar>
+#include <QPointer>
 
 #include <functional>
 
@@ -81,7 +82,8 @@ private:
     Menu* m_helpMenu = nullptr;
     QActionGroup* m_viewModeGroup = nullptr;
     QActionGroup* m_zoomFitGroup = nullptr;
-    Action* m_recentFileActions[4] = {};
+    // Held weakly: the registry deletes its actions when the window closes.
+    QPointer<Action> m_recentFileActions[4];
     MenuBarSignalMapper* m_signalMapper = nullptr;
 };
 

@@ -154,17 +154,32 @@ TEST_F(FooterTest, FollowsTheCurrentView)
     EXPECT_EQ(footer.GetZoomComboBox()->currentText(), "Fit Page");
 }
 
-TEST_F(FooterTest, SlotsRunHarmlesslyAfterTheActionsAreGone)
+// The main window's close deletes the actions while the bars still live:
+// their slots skip the commands and still do the rest of their work.
+TEST_F(FooterTest, SlotsRunWhileTheActionsAreGone)
 {
+    MenuBar menu(m_modes.get());
     FooterToolBar footer;
-    m_registry->DeleteActions();
-    footer.setEnabled(true);
-    footer.GetZoomComboBox()->SetFittingZoom(0.05);
-    footer.GetZoomComboBox()->ZoomIn();
     DocView view(2);
+    view.view.SetViewMode(TwoPageView);
+    m_registry->DeleteActions();
+    ASSERT_EQ(m_registry->GetAction(34), nullptr);
     footer.DocumentChange(nullptr, &view.view);
+    EXPECT_TRUE(footer.IsEnabledState());
+    EXPECT_TRUE(footer.GetPageNoLineEdit()->isEnabled());
+    EXPECT_EQ(footer.GetPageCountLabel()->text(), "2");
+    ZoomComboBox* box = footer.GetZoomComboBox();
+    box->ZoomIn();
+    EXPECT_EQ(box->currentText(), "125%");
+    EXPECT_EQ(view.view.GetZoom(), 1.25);
+    box->SetFittingZoom(0.05);
+    box->setCurrentIndex(box->findText("Fit Width"));
+    EXPECT_EQ(view.view.GetFittingMode(), FitWidth);
+    menu.DocumentChange(nullptr, &view.view);
+    menu.UpdateRecentFilesList();
     footer.DocumentChange(&view.view, nullptr);
-    SUCCEED();
+    EXPECT_FALSE(footer.IsEnabledState());
+    EXPECT_FALSE(footer.GetPageNoLineEdit()->isEnabled());
 }
 
 TEST_F(FooterTest, PageNumberField)

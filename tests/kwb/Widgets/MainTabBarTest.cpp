@@ -5,6 +5,7 @@
 
 #include "kwb/Widgets/BarFixture.h"
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -62,7 +63,20 @@ TEST_F(TabBarTest, CloseButtonsFollowTheTabOrder)
     EXPECT_EQ(bar.GetCloseButton(0)->size(), QSize(14, 14));
     EXPECT_EQ(bar.GetCloseButton(0)->GetStateImages().normal, ":/Images/MainTabWidget/button_normal.png");
 
-    bar.moveTab(0, 3);
+    // A drag of the first tab to the last place, by the mouse.
+    QApplication::processEvents();
+    QSignalSpy moved(&bar, &QTabBar::tabMoved);
+    const QPoint from = bar.tabRect(0).center();
+    const QPoint to = bar.tabRect(3).center() + QPoint(bar.tabRect(3).width() / 3, 0);
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 20; ++step) {
+        const QPoint at = from + (to - from) * step / 20;
+        QMouseEvent move(QEvent::MouseMove, at, bar.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &move);
+    }
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    EXPECT_FALSE(moved.isEmpty()) << "the drag moved the tab";
     EXPECT_EQ(Names(bar), QStringList({"a.pdf", "b.pdf", "c.pdf", "front.pdf"}));
     EXPECT_EQ(CloseIndices(bar), QList<int>({0, 1, 2, 3}));
 
