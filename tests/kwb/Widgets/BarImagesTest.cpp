@@ -1,6 +1,7 @@
 // Every image the menus, the tool bars and the tab bar name is embedded in
 // both forms (PNG at scale 1, SVG when scaled) and draws something.
 #include "KWB/Util/Icons.h"
+#include "kwb/Widgets/KitScale.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,7 @@ QStringList NamedImages()
 
 TEST(BarImages, EveryNamedImageIsEmbeddedInBothForms)
 {
+    KitTest::ScopedScale scale(1.0);
     const QStringList names = NamedImages();
     EXPECT_EQ(names.size(), 75 + 3 + 50 + 1 + 4 + 5 + 8 + 30);
     for (const QString& name : names) {
