@@ -1,14 +1,12 @@
 #pragma once
-// What the menu and tool bar tests share: a fresh action registry on a mode
-// manager of the test's own, an empty recent-files list, and documents of a
-// given page count and type behind real document views.
+// What the menu and tool bar tests share: the registry fixture with an empty
+// recent-files list, and documents of a given page count and type behind
+// real document views.
 
-#include "KWB/Actions/Action.h"
-#include "KWB/Actions/ActionManager.h"
 #include "KWB/IReadOnlyDoc.h"
-#include "KWB/ModeManager/ModeManager.h"
 #include "KWB/RecentFiles.h"
 #include "KWB/Views/MainDocView.h"
+#include "kwb/Actions/RegistryFixture.h"
 #include "kwb/Widgets/KitScale.h"
 
 #include <gtest/gtest.h>
@@ -54,31 +52,20 @@ struct DocView {
     MainDocView view;
 };
 
-class BarTestBase : public ::testing::Test {
+// The registry fixture, with an empty recent-files list and scale 1.
+class BarTestBase : public ActionTest::RegistryTest {
 protected:
     void SetUp() override
     {
         KitTest::ScopedScale::Set(1.0);
-        ActionManager::Destroy();
         RecentFiles::Destroy();
-        m_modes = std::make_unique<ModeManager>();
-        m_registry = ActionManager::GetInstance(m_modes.get());
+        RegistryTest::SetUp();
     }
     void TearDown() override
     {
-        ActionManager::Destroy();
+        RegistryTest::TearDown();
         RecentFiles::Destroy();
-        m_modes.reset();
     }
-    Action* A(unsigned int id) const
-    {
-        Action* action = m_registry->GetAction(id);
-        EXPECT_NE(action, nullptr) << "action " << id;
-        return action;
-    }
-
-    std::unique_ptr<ModeManager> m_modes;
-    ActionManager* m_registry = nullptr;
 };
 
 // Saves a grab of the widget under build/.../test-artefacts/bars for a look.

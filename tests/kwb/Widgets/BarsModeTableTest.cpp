@@ -64,8 +64,8 @@ TEST_F(BarsModeTableTest, WhatTheUserReachesAndSeesInEveryMode)
 {
     for (const char* path : {"/d/1.pdf", "/d/2.pdf", "/d/3.pdf", "/d/4.pdf"})
         RecentFiles::Instance()->PushFile(path);
-    MenuBar menu(m_modes.get());
-    MainToolBar tools(m_modes.get());
+    MenuBar menu(m_manager.get());
+    MainToolBar tools(m_manager.get());
     FooterToolBar footer;
     tools.resize(1100, 76);
     tools.show();
@@ -99,7 +99,7 @@ TEST_F(BarsModeTableTest, WhatTheUserReachesAndSeesInEveryMode)
     for (int k = 0; k < 9; ++k) {
         SCOPED_TRACE(kKeys[k].name);
         const auto& from = kKeys[(k + 4) % 9];
-        m_modes->SetInteractionMode(from.mode, from.sub);
+        m_manager->SetInteractionMode(from.mode, from.sub);
         std::map<unsigned int, bool> expected;
         for (unsigned int id : reached) {
             const auto found = table.find(id);
@@ -110,7 +110,7 @@ TEST_F(BarsModeTableTest, WhatTheUserReachesAndSeesInEveryMode)
             A(id)->SetEnabled(primed);
             expected[id] = e == Expect::On ? true : e == Expect::Off ? false : A(id)->isEnabled();
         }
-        m_modes->SetInteractionMode(kKeys[k].mode, kKeys[k].sub);
+        m_manager->SetInteractionMode(kKeys[k].mode, kKeys[k].sub);
         const bool edit = kKeys[k].mode == ActionTest::Mode::PDFEdit;
         footer.GetRotateButton()->SetAction(A(edit ? 71 : 40));
         widgets[edit ? 71 : 40] = {footer.GetRotateButton()};

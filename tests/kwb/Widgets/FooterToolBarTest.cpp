@@ -26,7 +26,7 @@ protected:
     {
         BarTestBase::SetUp();
         // The program's modes: a document is open and nothing vetoes.
-        m_modes->SetInteractionMode(DocumentInteractionMode::Conversion, DocumentInteractionSubMode::Conversion);
+        m_manager->SetInteractionMode(DocumentInteractionMode::Conversion, DocumentInteractionSubMode::Conversion);
     }
 };
 
@@ -158,7 +158,7 @@ TEST_F(FooterTest, FollowsTheCurrentView)
 // their slots skip the commands and still do the rest of their work.
 TEST_F(FooterTest, SlotsRunWhileTheActionsAreGone)
 {
-    MenuBar menu(m_modes.get());
+    MenuBar menu(m_manager.get());
     FooterToolBar footer;
     DocView view(2);
     view.view.SetViewMode(TwoPageView);

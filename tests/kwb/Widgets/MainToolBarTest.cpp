@@ -62,7 +62,7 @@ class MainToolBarTest : public BarTestBase {};
 
 TEST_F(MainToolBarTest, ButtonsAndCaptionsInTheirColumns)
 {
-    MainToolBar bar(m_modes.get());
+    MainToolBar bar(m_manager.get());
     QGridLayout* grid = Grid(bar);
     ASSERT_NE(grid, nullptr);
     for (const Column& c : kColumns) {
@@ -92,7 +92,7 @@ TEST_F(MainToolBarTest, ButtonsAndCaptionsInTheirColumns)
 
 TEST_F(MainToolBarTest, GroupsFollowTheMode)
 {
-    MainToolBar bar(m_modes.get());
+    MainToolBar bar(m_manager.get());
     bar.resize(1100, 76);
     bar.show();
     const auto visibleCommands = [&]() {
@@ -133,17 +133,17 @@ TEST_F(MainToolBarTest, GroupsFollowTheMode)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(static_cast<int>(step.mode));
-        m_modes->SetInteractionMode(step.mode, step.sub);
+        m_manager->SetInteractionMode(step.mode, step.sub);
         EXPECT_EQ(visibleCommands(), step.expected);
     }
-    m_modes->SetInteractionMode(Mode::PDFEdit, Sub::EditAnnotations);
+    m_manager->SetInteractionMode(Mode::PDFEdit, Sub::EditAnnotations);
     SaveGrab(bar, "maintoolbar-pdfedit");
 }
 
 TEST_F(MainToolBarTest, ACaptionGreysWhileItsCommandIsDisabled)
 {
-    m_modes->SetInteractionMode(Mode::Conversion, Sub::Conversion);
-    MainToolBar bar(m_modes.get());
+    m_manager->SetInteractionMode(Mode::Conversion, Sub::Conversion);
+    MainToolBar bar(m_manager.get());
     bar.resize(1100, 76);
     bar.show();
     MainToolBar::Label* label = bar.GetLabel(MainToolBar::Excel);
@@ -169,7 +169,7 @@ TEST_F(MainToolBarTest, ThirdBubbleAndGrabs)
 {
     for (double scale : {1.0, 1.5}) {
         KitTest::ScopedScale scaled(scale);
-        MainToolBar bar(m_modes.get());
+        MainToolBar bar(m_manager.get());
         bar.resize(GetUIScaledSize(1000), GetUIScaledSize(76));
         bar.show();
         QApplication::processEvents();

@@ -152,7 +152,7 @@ protected:
 TEST_F(MenuBarTest, TheMenuTree)
 {
     A(48)->setChecked(true); // a check mark set before survives
-    MenuBar bar(m_modes.get());
+    MenuBar bar(m_manager.get());
     EXPECT_TRUE(CheckTree(bar).isEmpty());
     EXPECT_TRUE(A(48)->isChecked());
 
@@ -214,7 +214,7 @@ TEST_F(MenuBarTest, RecentFileEntries)
         RecentFiles::Destroy();
         for (const QString& path : c.stored)
             RecentFiles::Instance()->PushFile(path);
-        MenuBar bar(m_modes.get());
+        MenuBar bar(m_manager.get());
         EXPECT_EQ(CheckTree(bar), c.shown);
         QSignalSpy mapped(bar.GetMenuBarSignalMapper(), SIGNAL(mapped(QString)));
         for (int i = 0; i < c.shown.size(); ++i) {
@@ -228,7 +228,7 @@ TEST_F(MenuBarTest, RecentFileEntries)
     // A list longer than four (edited settings) shows its first four; a push
     // and a refresh keep four, the new path first, none twice.
     RecentFiles::Destroy();
-    MenuBar bar(m_modes.get());
+    MenuBar bar(m_manager.get());
     for (const char* path : {"/d/a.pdf", "/d/b.pdf", "/d/c.pdf", "/d/d.pdf", "/d/e.pdf", "/d/c.pdf"}) {
         RecentFiles::Instance()->PushFile(path);
         bar.UpdateRecentFilesList();
@@ -243,7 +243,7 @@ TEST_F(MenuBarTest, RecentFileEntries)
 TEST_F(MenuBarTest, DocumentChangesMoveTheMarks)
 {
     Options::GetInstance()->SetCustomExcelPreviewVisible(true);
-    MenuBar bar(m_modes.get());
+    MenuBar bar(m_manager.get());
     DocView two(3), single(3);
     two.view.SetViewMode(TwoPageContinuousView);
     single.view.SetViewMode(SinglePageView);
@@ -288,7 +288,7 @@ TEST_F(MenuBarTest, ExcelSwitchesFromTheConversionOptions)
     options.SetExcelSpacing(false);
     MenuBar::SetConversionOptionsReader([&options]() -> const VUD::Options& { return options; });
     {
-        MenuBar bar(m_modes.get());
+        MenuBar bar(m_manager.get());
         EXPECT_FALSE(A(45)->isChecked());
         EXPECT_TRUE(A(44)->isChecked());
         EXPECT_FALSE(A(46)->isChecked());
@@ -304,7 +304,7 @@ TEST_F(MenuBarTest, ExcelSwitchesFromTheConversionOptions)
     A(44)->setChecked(false);
     A(46)->setChecked(true);
     options.SetExcelFonts(true);
-    MenuBar bar(m_modes.get());
+    MenuBar bar(m_manager.get());
     EXPECT_EQ(reads, 2);
     EXPECT_TRUE(A(45)->isChecked()) << "set before the failure";
     EXPECT_FALSE(A(44)->isChecked()) << "kept";
@@ -315,13 +315,13 @@ TEST_F(MenuBarTest, ExcelSwitchesFromTheConversionOptions)
     EXPECT_EQ(mapped.count(), 1);
 
     MenuBar::SetConversionOptionsReader([]() -> const VUD::Options& { throw 42; });
-    MenuBar other(m_modes.get());
+    MenuBar other(m_manager.get());
     CheckTree(other);
 }
 
 TEST_F(MenuBarTest, SignalMapper)
 {
-    MenuBar bar(m_modes.get());
+    MenuBar bar(m_manager.get());
     MenuBarSignalMapper* mapper = bar.GetMenuBarSignalMapper();
     DocView a(2), b(2);
     QSignalSpy viewModes(mapper, qOverload<ViewMode>(&MenuBarSignalMapper::Mapped));

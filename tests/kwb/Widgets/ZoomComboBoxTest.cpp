@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         BarTestBase::SetUp();
-        m_menu = std::make_unique<MenuBar>(m_modes.get()); // makes the fits checkable
+        m_menu = std::make_unique<MenuBar>(m_manager.get()); // makes the fits checkable
     }
     void TearDown() override
     {
