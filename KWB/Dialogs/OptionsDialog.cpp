@@ -631,29 +631,31 @@ void OptionsDialog::ReportTransferError(const Error& error)
 
 // Runs one transfer: the first setter that throws ends it; the error goes to
 // the log and to the user through the error handler, and the caller goes on.
-#define CORVANTA_OPTIONS_TRANSFER(body)                                                                                \
-    try {                                                                                                              \
-        body                                                                                                           \
-    } catch (const VUD::Error& error) {                                                                                \
-        Message(DebugLogger::GetLoggingMessagePrefix(kLogSource, __LINE__, __PRETTY_FUNCTION__)) << Message(error);    \
-        ReportTransferError(Util::KWBErrorFromVUDError(error));                                                        \
-    } catch (const Error& error) {                                                                                     \
-        Message(DebugLogger::GetLoggingMessagePrefix(kLogSource, __LINE__, __PRETTY_FUNCTION__)) << Message(error);    \
-        ReportTransferError(error);                                                                                    \
-    } catch (...) {                                                                                                    \
-        Message(DebugLogger::GetLoggingMessagePrefix(kLogSource, __LINE__, __PRETTY_FUNCTION__))                       \
-            << Message("Unknown exception raised");                                                                    \
-        ReportTransferError(Error(ERR_UNKNOWN, CORVANTA_HERE));                                                        \
+void OptionsDialog::Transfer(const char* function, int line, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const VUD::Error& error) {
+        Message(DebugLogger::GetLoggingMessagePrefix(kLogSource, line, function)) << Message(error);
+        ReportTransferError(Util::KWBErrorFromVUDError(error));
+    } catch (const Error& error) {
+        Message(DebugLogger::GetLoggingMessagePrefix(kLogSource, line, function)) << Message(error);
+        ReportTransferError(error);
+    } catch (...) {
+        Message(DebugLogger::GetLoggingMessagePrefix(kLogSource, line, function))
+            << Message("Unknown exception raised");
+        ReportTransferError(Error(ERR_UNKNOWN, function, static_cast<unsigned>(line)));
     }
+}
 
 void OptionsDialog::SaveKWB()
 {
-    CORVANTA_OPTIONS_TRANSFER({
+    Transfer(CORVANTA_HERE, [&] {
         m_workingConversionOptions.SetOpenFileAfterConversion(m_openAfterConversionCheckBox->isChecked());
         m_workingConversionOptions.SetMSWordFormat(m_rtfRadioButton->isChecked() ? MSWordFormatRTF : MSWordFormat2007);
         m_workingConversionOptions.SetMSExcelFormat(m_csvRadioButton->isChecked() ? MSExcelFormatCSV
                                                                                   : MSExcelFormat2007);
-    })
+    });
 }
 
 void OptionsDialog::SaveVUD()
@@ -665,7 +667,7 @@ void OptionsDialog::SaveVUD()
     auto changed = [unit](const DoubleSpinBox* field, double stored) {
         return field->value() != FromPoints(stored, unit);
     };
-    CORVANTA_OPTIONS_TRANSFER({
+    Transfer(CORVANTA_HERE, [&] {
         options.SetForceSpaces(m_autoSpacingCheckBox->isChecked());
         options.SetForceSpacesForNumbers(m_autoSpacingNumbersCheckBox->isChecked());
         options.SetSmallerSpaceGap(m_smallerGapRadioButton->isChecked());
@@ -719,10 +721,8 @@ void OptionsDialog::SaveVUD()
         options.SetEuropNumbers(m_europeanCheckBox->isChecked());
         options.SetExcelTableUnfold(m_tableUnfoldCheckBox->isChecked());
         options.SetRotTokensToExcel(m_rotatedTextCheckBox->isChecked());
-    })
+    });
 }
-
-#undef CORVANTA_OPTIONS_TRANSFER
 
 // ---------------------------------------------------------------------------
 // Enabling rules

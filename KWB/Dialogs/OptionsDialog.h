@@ -22,6 +22,8 @@
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/Options/VUDOptions.h"
 
+#include <functional>
+
 class QCloseEvent;
 class QShortcut;
 
@@ -120,6 +122,7 @@ private:
     void SetLengthRanges(int unit);
     void SetFontSizeRowEnabled(bool enabled);
     void ReportTransferError(const Error& error);
+    void Transfer(const char* function, int line, const std::function<void()>& body);
 
     QWidget* BuildGeneralTab();
     QWidget* BuildWordTab();

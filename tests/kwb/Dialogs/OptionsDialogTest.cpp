@@ -252,6 +252,7 @@ TEST_F(ConversionOptionsDialog, ThreeTabsAndTheAdvancedEditorAtTwoScales)
         EXPECT_EQ(tabs->tabText(1), QStringLiteral("      &Word      "));
         EXPECT_EQ(tabs->tabText(2), QStringLiteral("      &Excel      "));
         EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_TRUE(dialog.focusWidget() == tabs || tabs->isAncestorOf(dialog.focusWidget())); // its tab bar
         EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()); // fixed size
         auto* units = Find<ComboBox>(&dialog, "unitComboBox");
         EXPECT_EQ(units->count(), 4);
@@ -669,6 +670,26 @@ TEST_F(ConversionOptionsDialog, AUnitChangeStaysAfterCancel)
         d->close(); // through the frame: as Cancel
     }));
     EXPECT_TRUE(options == before);
+}
+
+TEST_F(ConversionOptionsDialog, ReturnPressesOkAndEscapeCancels)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        VUDOptions options;
+        ConversionOptions conversion;
+        OptionsDialog dialog(options, conversion);
+        QSignalSpy changed(&dialog, &OptionsDialog::ConversionOptionsChanged);
+        EXPECT_EQ(ExecWith(dialog,
+                           [key](OptionsDialog* d) {
+                               Button(d, "rtf")->click();
+                               QApplication::setActiveWindow(d);
+                               QTest::keyClick(Find<TabWidget>(d, "tabWidget"), key);
+                           }),
+                  key == Qt::Key_Return);
+        EXPECT_EQ(changed.count(), key == Qt::Key_Return ? 1 : 0);
+        EXPECT_EQ(conversion.GetMSWordFormat(), key == Qt::Key_Return ? MSWordFormatRTF : MSWordFormat2007);
+    }
 }
 
 // ---------------------------------------------------------------------------
