@@ -247,8 +247,7 @@ QWidget* OptionsDialog::BuildGeneralTab()
     m_resolutionComboBox->setEditable(true);
     m_resolutionComboBox->setValidator(new QIntValidator(1, 1200, m_resolutionComboBox));
     m_resolutionComboBox->setMinimumWidth(GetUIScaledSize(80));
-    for (int spi : {72, 150, 300})
-        m_resolutionComboBox->addItem(QString::number(spi), spi);
+    AddStandardResolutions();
     layout->addLayout(WidgetRow({new Label(QStringLiteral("Background Image Resolution:"), tab), m_resolutionComboBox,
                                  new Label(QStringLiteral("samples per inch"), tab)}));
 
@@ -472,6 +471,13 @@ void OptionsDialog::SetLengthRanges(int unit)
     SetLengthRange(m_footerValueSpinBox, kHeaderFooterMaxInches, unit);
 }
 
+void OptionsDialog::AddStandardResolutions()
+{
+    m_resolutionComboBox->addItem(tr("72"), 72);
+    m_resolutionComboBox->addItem(tr("150"), 150);
+    m_resolutionComboBox->addItem(tr("300"), 300);
+}
+
 void OptionsDialog::LoadKWB()
 {
     const int unit = GetCommonUnit();
@@ -530,8 +536,7 @@ void OptionsDialog::LoadVUD()
     m_retainFontNamesCheckBox->setChecked(options.GetKeepOrigFontNames());
 
     m_resolutionComboBox->clear();
-    for (int spi : {72, 150, 300})
-        m_resolutionComboBox->addItem(QString::number(spi), spi);
+    AddStandardResolutions();
     const unsigned int spi = options.GetBackgroundImageSPI();
     if (spi == 72)
         m_resolutionComboBox->setCurrentIndex(0);

@@ -120,6 +120,7 @@ private:
     void Prepare();
     void HandOver();
     void SetLengthRanges(int unit);
+    void AddStandardResolutions();
     void SetFontSizeRowEnabled(bool enabled);
     void ReportTransferError(const Error& error);
     void Transfer(const char* function, int line, const std::function<void()>& body);
