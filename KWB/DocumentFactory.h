@@ -34,6 +34,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class QThread;
 
 namespace Corvanta {
@@ -56,7 +58,7 @@ public:
     // Asks the running open to stop; callable from any thread.
     void Cancel();
     void ChangePasswordForDocOpen(const QString& password);
-    bool InProcessOfResolvingPass() const { return m_resolvingPassword; }
+    bool InProcessOfResolvingPass() const { return m_resolvingPassword.load(); }
 
     QString GetFilePath() const { return m_filePath; }
     QString GetSourceFilePath() const { return m_sourceFilePath; }
@@ -99,7 +101,7 @@ private:
     void FailedUnknown();
     void StoreKWB(const KWB::Error& error);
 
-    bool m_resolvingPassword = false;
+    std::atomic<bool> m_resolvingPassword{false};
     QString m_filePath;
     QString m_password;
     bool m_failOnWrongPassword;

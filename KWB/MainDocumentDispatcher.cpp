@@ -5,6 +5,8 @@
 #include "KWB/DocumentFactory.h"
 #include "KWB/IReadOnlyDoc.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QThread>
 
@@ -32,8 +34,13 @@ MainDocumentDispatcher::~MainDocumentDispatcher()
         QThread* thread = m_threads.value(factory);
         thread->quit();
         thread->wait();
-        delete factory;
     }
+    // Results already posted reach nobody now: a delivered document is
+    // deleted rather than lost.
+    m_listeners.clear();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    for (DocumentFactory* factory : m_order)
+        delete factory;
 }
 
 void MainDocumentDispatcher::InitializeDocumentFactories(const QVector<FilePathsAndSourceName>& requests)
@@ -111,12 +118,19 @@ QVector<AbstractDocumentFactoryListener*> MainDocumentDispatcher::ListenersOf(Do
 void MainDocumentDispatcher::Run(DocumentFactory* factory)
 {
     QThread* worker = m_threads.value(factory);
-    if (!worker || worker->isRunning())
+    if (!worker)
+        return;
+    // A factory waiting for a password has reported: its thread is ending
+    // if it still runs. Any other running thread is busy opening.
+    if (worker->isRunning() && factory->InProcessOfResolvingPass())
+        worker->wait();
+    if (worker->isRunning())
         return;
     // A factory that reported moved itself to this thread; its open must run
     // on the worker again.
     if (factory->thread() != worker)
         factory->moveToThread(worker);
+    ++m_runs[factory];
     worker->start(QThread::InheritPriority);
 }
 
@@ -166,10 +180,6 @@ void MainDocumentDispatcher::RestartFileOpen(const QString& filePath, const QStr
     for (AbstractDocumentFactoryListener* listener : ListenersOf(factory))
         listener->DocumentFactoryAboutToStart(this, factory);
     factory->ChangePasswordForDocOpen(password);
-    // The thread was told to quit when the password question came; a retry
-    // answered at once may find it still ending.
-    if (QThread* worker = m_threads.value(factory))
-        worker->wait();
     Run(factory);
 }
 
@@ -205,9 +215,13 @@ void MainDocumentDispatcher::OnDocumentSuccessfullyOpened(IReadOnlyDoc* docPtr)
 {
     KWB_LOG << Message("start");
     if (DocumentFactory* factory = SenderFactory()) {
+        const QVector<AbstractDocumentFactoryListener*> listeners = ListenersOf(factory);
         if (docPtr) {
-            for (AbstractDocumentFactoryListener* listener : ListenersOf(factory))
+            for (AbstractDocumentFactoryListener* listener : listeners)
                 listener->OnDocumentSuccessfullyOpened(factory, docPtr);
+            // Nobody listens who could take the document over.
+            if (listeners.isEmpty())
+                docPtr->deleteLater();
         }
         LogResult(factory, "has successfully finished");
         QuitThread(factory);
@@ -301,10 +315,13 @@ void MainDocumentDispatcher::DocumentOpenFinished()
         KWB_LOG << Message("Document factory isn't found in factoriesandthreads map");
         return;
     }
-    // Waiting for a password, or already running again after a retry (a
-    // later finished() follows).
-    if (factory->InProcessOfResolvingPass() || worker->isRunning())
+    // Started again since this run ended: a later finished() follows.
+    int& runs = m_runs[factory];
+    if (runs > 0)
+        --runs;
+    if (runs > 0 || factory->InProcessOfResolvingPass())
         return;
+    m_runs.remove(factory);
     m_listeners.remove(factory);
     m_threads.remove(factory);
     m_order.removeOne(factory);

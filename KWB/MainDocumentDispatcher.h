@@ -90,6 +90,8 @@ private:
     ModeManager* m_modeManager;
     QMap<DocumentFactory*, QVector<AbstractDocumentFactoryListener*>> m_listeners;
     QMap<DocumentFactory*, QThread*> m_threads;
+    // Runs of each factory's thread whose finished() is still to come.
+    QMap<DocumentFactory*, int> m_runs;
     // Registration order, which lookups by path follow.
     QVector<DocumentFactory*> m_order;
 };
