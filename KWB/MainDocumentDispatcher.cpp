@@ -321,6 +321,8 @@ void MainDocumentDispatcher::DocumentOpenFinished()
         --runs;
     if (runs > 0 || factory->InProcessOfResolvingPass())
         return;
+    // finished() comes just before the thread lets its QThread go.
+    worker->wait();
     m_runs.remove(factory);
     m_listeners.remove(factory);
     m_threads.remove(factory);

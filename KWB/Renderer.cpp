@@ -8,7 +8,6 @@
 #include "KWB/Wrappers/TextPage.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
 
 #include <exception>
 #include <limits>
@@ -77,7 +76,7 @@ QList<RenderJob>& Renderer::GetQueue(quint32 type)
     return m_queues[QueueIndex(type)];
 }
 
-QMutex& Renderer::GetQueueMutex(quint32 type)
+std::mutex& Renderer::GetQueueMutex(quint32 type)
 {
     return m_queueMutexes[QueueIndex(type)];
 }
@@ -86,7 +85,7 @@ void Renderer::AddJob(RenderJob job)
 {
     job.serial = m_nextSerial.fetch_add(1);
     {
-        QMutexLocker locker(&GetQueueMutex(job.type));
+        std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
         QList<RenderJob>& queue = GetQueue(job.type);
         bool dropped = false;
         if (job.type != RenderJob::PartialUpdate) {
@@ -111,7 +110,7 @@ void Renderer::RemoveJob(RenderJob job)
 {
     if (job.type == RenderJob::PartialUpdate)
         return;
-    QMutexLocker locker(&GetQueueMutex(job.type));
+    std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
     QList<RenderJob>& queue = GetQueue(job.type);
     for (int i = queue.size() - 1; i >= 0; --i) {
         if (SamePageAndSource(queue[i], job)) {
@@ -123,10 +122,10 @@ void Renderer::RemoveJob(RenderJob job)
 
 void Renderer::Resume()
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     if (m_idle) {
         m_idle = false;
-        m_wakeUp.wakeAll();
+        m_wakeUp.notify_all();
     } else if (m_stop) {
         m_stop = false;
         start(QThread::InheritPriority);
@@ -135,12 +134,12 @@ void Renderer::Resume()
 
 void Renderer::Stop()
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     const bool wasStopped = m_stop;
     m_stop = true;
     if (m_idle) {
         m_idle = false;
-        m_wakeUp.wakeAll();
+        m_wakeUp.notify_all();
     }
     if (!wasStopped) {
         if (const IAbortEvent::Ptr event = GetCurrentAbortEvent())
@@ -150,25 +149,25 @@ void Renderer::Stop()
 
 bool Renderer::IsStopping() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_stop;
 }
 
 bool Renderer::IsIdle() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_idle;
 }
 
 void Renderer::SetCurrentAbortEvent(IAbortEvent::Ptr event)
 {
-    QMutexLocker locker(&m_eventMutex);
+    std::lock_guard<std::mutex> locker(m_eventMutex);
     m_currentAbortEvent = std::move(event);
 }
 
 IAbortEvent::Ptr Renderer::GetCurrentAbortEvent() const
 {
-    QMutexLocker locker(&m_eventMutex);
+    std::lock_guard<std::mutex> locker(m_eventMutex);
     return m_currentAbortEvent;
 }
 
@@ -176,7 +175,7 @@ void Renderer::OnDocumentAboutToGetLocked()
 {
     // A nested Lock makes no announcement: the render thread may hold the
     // cancelling mutex while it waits for the very lock this thread holds.
-    if (QThread::currentThread() == m_renderThread || QThread::currentThread() == this ||
+    if (QThread::currentThread() == m_renderThread.load() || QThread::currentThread() == this ||
         m_doc->IsLockedByCurrentThread())
         return;
     m_cancellingMutex.lock();
@@ -187,7 +186,7 @@ void Renderer::OnDocumentAboutToGetLocked()
 
 void Renderer::OnDocumentLocked()
 {
-    if (QThread::currentThread() == m_renderThread || t_cancellingHeld == 0)
+    if (QThread::currentThread() == m_renderThread.load() || t_cancellingHeld == 0)
         return;
     --t_cancellingHeld;
     m_cancellingMutex.unlock();
@@ -217,18 +216,16 @@ void Renderer::ReleaseDocument()
 
 void Renderer::run()
 {
-    m_renderThread = QThread::currentThread();
+    m_renderThread.store(QThread::currentThread());
     for (;;) {
-        m_stateMutex.lock();
-        if (m_stop) {
-            m_stateMutex.unlock();
+        std::unique_lock<std::mutex> state(m_stateMutex);
+        if (m_stop)
             break;
-        }
         RenderJob job;
         const bool found = FetchNextJob(job);
         m_idle = !found;
         if (found) {
-            m_stateMutex.unlock();
+            state.unlock();
             AcquireDocument();
             SetCurrentAbortEvent(job.abortEvent);
             const bool background = job.type == RenderJob::Background;
@@ -249,9 +246,7 @@ void Renderer::run()
         } else {
             ReleaseDocument();
             SetCurrentAbortEvent(nullptr);
-            while (m_idle && !m_stop)
-                m_wakeUp.wait(&m_stateMutex);
-            m_stateMutex.unlock();
+            m_wakeUp.wait(state, [this] { return !m_idle || m_stop; });
         }
     }
     ReleaseDocument();
@@ -260,9 +255,9 @@ void Renderer::run()
 
 bool Renderer::FetchNextJob(RenderJob& job)
 {
-    QMutexLocker foreground(&m_queueMutexes[0]);
-    QMutexLocker partial(&m_queueMutexes[1]);
-    QMutexLocker background(&m_queueMutexes[2]);
+    std::lock_guard<std::mutex> foreground(m_queueMutexes[0]);
+    std::lock_guard<std::mutex> partial(m_queueMutexes[1]);
+    std::lock_guard<std::mutex> background(m_queueMutexes[2]);
     for (const QList<RenderJob>& queue : m_queues) {
         if (!queue.isEmpty()) {
             job = queue.first();
@@ -280,14 +275,14 @@ bool Renderer::IsHead(const RenderJob& job)
 
 void Renderer::PopFinishedJob(const RenderJob& job)
 {
-    QMutexLocker locker(&GetQueueMutex(job.type));
+    std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
     if (IsHead(job))
         GetQueue(job.type).removeFirst();
 }
 
 bool Renderer::KeepForLater(const RenderJob& job, const IPagePtr& page)
 {
-    QMutexLocker locker(&GetQueueMutex(job.type));
+    std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
     if (!IsHead(job))
         return false;
     GetQueue(job.type).first().abortEvent = FreshAbortEvent(job.abortEvent, page);
@@ -298,6 +293,34 @@ void Renderer::Fail(const RenderJob& job, const KWB::Error& error)
 {
     emit Exception(error);
     emit JobFailed(job);
+}
+
+void Renderer::RenderFormFields(const RenderJob& job, PdfPage& page)
+{
+    // A failure here is reported and the page image still delivered.
+    try {
+        if (page.GetNumberOfFormFields() == 0)
+            return;
+        KWB_LOG << Message("Render form fields started");
+        QElapsedTimer timer;
+        timer.start();
+        const ImageVector images = page.RenderFormFields(job.zoom, job.xResolution, job.yResolution, job.size);
+        emit FormFieldsAreRenderedSignal(job.pageNo, images);
+        KWB_LOG << Message(QStringLiteral("Render form fields end: %1").arg(timer.elapsed()));
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message("Error during form field rendering:") << Message(error)
+                << Message(QStringLiteral(". Page No: %1").arg(job.pageNo));
+        if (error.GetErrorCode(error.GetCount() ? error.GetCount() - 1 : 0) != ERR_ABORTED)
+            emit Exception(error);
+    } catch (const DOD::Error& error) {
+        KWB_LOG << Message("Error during form field rendering:") << Message(error)
+                << Message(QStringLiteral(". Page No: %1").arg(job.pageNo));
+        if (error.Code() != DOD::ERR_ABORTED)
+            emit Exception(error);
+    } catch (...) {
+        KWB_LOG << Message("Some unknown exception is caught during render form fields");
+        emit Exception(KWB::Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__));
+    }
 }
 
 Renderer::Outcome Renderer::RenderOneJob(const RenderJob& job, IPagePtr& page)
@@ -335,8 +358,12 @@ Renderer::Outcome Renderer::RenderOneJob(const RenderJob& job, IPagePtr& page)
         timer.start();
         page->Render(image, GetCurrentAbortEvent(), job.rects, false);
         KWB_LOG << Message(QStringLiteral("Render Finished in : %1").arg(timer.elapsed()));
+        if (job.source == MainView && job.renderFormFields) {
+            if (const auto pdfPage = std::dynamic_pointer_cast<PdfPage>(page))
+                RenderFormFields(job, *pdfPage);
+        }
         {
-            QMutexLocker locker(&GetQueueMutex(job.type));
+            std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
             // Superseded or withdrawn while it rendered: its image is stale.
             if (!IsHead(job))
                 return Outcome::Aborted;

@@ -16,6 +16,9 @@
 // - a render that fails for another reason than an abort emits Exception and
 //   then JobFailed with the job; a job for a page the document no longer has
 //   emits JobFailed only (with a log line). Aborts are silent.
+// - a main-view job that asks for them also gets the form-field images of a
+//   PDF page that has fields (FormFieldsAreRenderedSignal, before
+//   PageFinished); text pages have none.
 //
 // The document lock: the thread holds the "Renderer Cancelling Mutex" and the
 // document across consecutive Foreground and PartialUpdate jobs, so another
@@ -44,7 +47,9 @@
 #include <QList>
 #include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 #include <atomic>
 
@@ -52,6 +57,7 @@ namespace Corvanta {
 namespace KWB {
 
 class IReadOnlyDoc;
+class PdfPage;
 
 class Renderer : public QThread {
     Q_OBJECT
@@ -74,7 +80,7 @@ public:
     // The queue of a type and its mutex: Foreground, PartialUpdate, and
     // Background for any other value. Read a queue only under its mutex.
     QList<RenderJob>& GetQueue(quint32 type);
-    QMutex& GetQueueMutex(quint32 type);
+    std::mutex& GetQueueMutex(quint32 type);
 
 public slots:
     void Resume();
@@ -99,6 +105,8 @@ private:
 
     bool FetchNextJob(RenderJob& job);
     Outcome RenderOneJob(const RenderJob& job, IPagePtr& page);
+    // The form-field images of a main-view PDF page (FormFieldsAreRenderedSignal).
+    void RenderFormFields(const RenderJob& job, PdfPage& page);
     void PopFinishedJob(const RenderJob& job);
     // A Background job aborted by another thread's lock: it keeps its place
     // with a new abort event. False when it is no longer the head.
@@ -113,14 +121,14 @@ private:
     void ReleaseDocument();
 
     IReadOnlyDoc* m_doc;
-    QThread* m_renderThread = nullptr;
+    std::atomic<QThread*> m_renderThread{nullptr};
 
     QList<RenderJob> m_queues[3];
-    QMutex m_queueMutexes[3];
+    std::mutex m_queueMutexes[3];
     std::atomic<quint64> m_nextSerial{1};
 
-    mutable QMutex m_stateMutex;
-    QWaitCondition m_wakeUp;
+    mutable std::mutex m_stateMutex;
+    std::condition_variable m_wakeUp;
     bool m_idle = false;
     bool m_stop = true;
 
@@ -129,7 +137,7 @@ private:
     bool m_holdsCancelling = false;
     bool m_holdsDocument = false;
 
-    mutable QMutex m_eventMutex;
+    mutable std::mutex m_eventMutex;
     IAbortEvent::Ptr m_currentAbortEvent;
 
     // Per locking thread: how many announcements took the cancelling mutex

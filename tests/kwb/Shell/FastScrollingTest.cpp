@@ -154,7 +154,7 @@ TEST_F(FastScrollingTest, QueuesAndAbortsKeepUpWithTheView)
         // The queues never hold two jobs for one page and source, and the
         // foreground queue no more than the window.
         for (quint32 type : {quint32(RenderJob::Foreground), quint32(RenderJob::Background)}) {
-            QMutexLocker lock(&renderer.GetQueueMutex(type));
+            std::lock_guard<std::mutex> lock(renderer.GetQueueMutex(type));
             const QList<RenderJob>& queue = renderer.GetQueue(type);
             std::set<std::pair<quint32, quint32>> seen;
             for (const RenderJob& job : queue)

@@ -463,7 +463,7 @@ TEST_F(RenderThreadTest, ALockFromAnotherThreadTakesTheDocumentFromBackgroundJob
     ASSERT_EQ(locked.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_TRUE(Signalled(thumb));
     {
-        QMutexLocker lock(&renderer.GetQueueMutex(RenderJob::Background));
+        std::lock_guard<std::mutex> lock(renderer.GetQueueMutex(RenderJob::Background));
         ASSERT_EQ(renderer.GetQueue(RenderJob::Background).size(), 1);
         EXPECT_EQ(renderer.GetQueue(RenderJob::Background).first(), thumb);
         EXPECT_NE(renderer.GetQueue(RenderJob::Background).first().abortEvent, thumb.abortEvent);
@@ -562,6 +562,65 @@ TEST_F(RealRenderTest, PdfAndTextPagesRenderThroughTheThread)
         EXPECT_TRUE(collector.errors.empty());
         EXPECT_TRUE(collector.failed.empty());
         EXPECT_TRUE(WaitFor([&] { return renderer.IsIdle(); }));
+    }
+}
+
+TEST_F(RealRenderTest, FormFieldsRenderForMainViewPdfJobsThatAskForThem)
+{
+    const QString path = SeveralPagesPdf();
+    if (path.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    const QString copy = QDir(FixtureDir()).filePath(QStringLiteral("fields.pdf"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(path, copy));
+    const std::unique_ptr<KWB::PdfDocument> pdf = OpenPdf(copy);
+    const std::unique_ptr<KWB::TextDocument> text(KWB::TextDocument::CreateNew(TextFile("utf8"), nullptr));
+    ASSERT_TRUE(pdf && text);
+    KWB::Error error;
+    pdf->GetPdfPage(1)->AddNewFormField(KWB::FF_TEXT, QStringLiteral("name"), QRectF(72, -700, 200, 24), &error);
+    pdf->GetPdfPage(1)->AddNewFormField(KWB::FF_CHECK_BOX, QStringLiteral("tick"), QRectF(72, -650, 20, 20), &error);
+    ASSERT_TRUE(error.IsEmpty());
+    ASSERT_EQ(pdf->GetPdfPage(1)->GetNumberOfFormFields(), 2u);
+    struct Case {
+        const char* name;
+        KWB::BasicConversionDocument* doc;
+        KWB::RenderJobSource source;
+        bool ask;
+        bool fields;
+    };
+    const Case cases[] = {
+        {"pdf, main view, asked", pdf.get(), KWB::MainView, true, true},
+        {"pdf, main view, not asked", pdf.get(), KWB::MainView, false, false},
+        {"pdf, thumbnail view, asked", pdf.get(), KWB::ThumbnailView, true, false},
+        {"text, main view, asked", text.get(), KWB::MainView, true, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer& renderer = *c.doc->GetRenderer();
+        Collector collector(&renderer);
+        std::vector<int> fieldSets;
+        QObject sink;
+        QObject::connect(&renderer, &Renderer::FormFieldsAreRenderedSignal, &sink,
+                         [&](quint32 pageNo, KWB::ImageVector images) {
+                             EXPECT_EQ(pageNo, 1u);
+                             fieldSets.push_back(images.size());
+                         },
+                         Qt::QueuedConnection);
+        const double zoom = 0.5 + 0.01 * ++round;
+        RenderJob job(1, zoom, zoom, zoom, QSize(306, 396), c.source,
+                      IAbortEvent::Ptr(KWB::AbortEventFactory::GetAbortEvent(c.doc->GetPage(1))),
+                      RenderJob::Foreground, QImage(), {}, c.ask);
+        renderer.AddJob(job);
+        ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == 1; }));
+        QCoreApplication::processEvents();
+        if (c.fields) {
+            ASSERT_EQ(fieldSets.size(), 1u);
+            EXPECT_EQ(fieldSets.front(), 2);
+        } else {
+            EXPECT_TRUE(fieldSets.empty());
+        }
+        EXPECT_TRUE(collector.errors.empty());
     }
 }
 
