@@ -212,9 +212,9 @@ TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
     draw.DrawOperator(DC::Operator_n());
 }
 
-// The clipped read that the steps of one painting operator share gives what
-// a read of its own gives, as the path, the matrix, the clip and the rules
-// change between reads and back.
+// The clipped read and the clip contour that the steps of one painting
+// operator share give what reads of their own give, as the path, the
+// matrix, the clip and the rules change between reads and back.
 TEST_F(PDFClipInterpreter, SharedClippedReadFollowsEveryInputOfTheRead)
 {
     VUD::PDF::Draw& draw = Pass("q 100 100 m 300 120 l 250 300 l h W n");
@@ -250,6 +250,17 @@ TEST_F(PDFClipInterpreter, SharedClippedReadFollowsEveryInputOfTheRead)
         draw.ReadCurrentPathClipped(got.points, got.flags, got.count, got.subpaths);
         EXPECT_EQ(got.points.size(), 2 * want.points.size());
         EXPECT_EQ(got.count, 2 * want.count);
+        // The clip's contour, kept the same way.
+        const Contour contour = ReadClipContour(draw);
+        std::vector<VUD::PointF> kept;
+        int keptSubpaths = -1;
+        draw.ReadClipContour(kept, keptSubpaths);
+        EXPECT_EQ(keptSubpaths, contour.subpaths);
+        ASSERT_EQ(kept.size(), contour.points.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].x, contour.points[i].x);
+            EXPECT_EQ(kept[i].y, contour.points[i].y);
+        }
     };
     // Two overlapping squares: their rule decides the middle.
     draw.DrawOperator(DC::Operator_re(80, 80, 150, 150));

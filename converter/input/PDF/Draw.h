@@ -410,6 +410,10 @@ public:
     // the clip path and both rules are the same.
     void ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                                 int& subpathCount);
+    // The points of the clip path's contour and its subpath count, as
+    // GetClipContour reads them into empty lists; kept while the clip path
+    // is the same.
+    void ReadClipContour(std::vector<PointF>& points, int& subpathCount);
     // --- end of Graphic lines and shapes ----------------------------------
 
 private:
@@ -428,6 +432,14 @@ private:
         int subpathCount = 0;
     };
     ClippedPathRead m_ClippedRead;
+    // The last contour of ReadClipContour and the clip it was read from.
+    struct ClipContourRead {
+        bool valid = false;
+        std::vector<double> clip;
+        std::vector<PointF> points;
+        int subpathCount = 0;
+    };
+    ClipContourRead m_ClipContour;
 
     // One entered form: its stream key (null when it was not found or was
     // refused), the floor and the state it restores.

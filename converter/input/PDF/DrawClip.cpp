@@ -424,6 +424,24 @@ void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsig
     subpathCount += last.subpathCount;
 }
 
+void Draw::ReadClipContour(std::vector<PointF>& points, int& subpathCount)
+{
+    ClipContourRead& last = m_ClipContour;
+    if (!SameVertices(pState->ClipPath, last.clip) || !last.valid) {
+        last.valid = false;
+        last.points.clear();
+        last.subpathCount = 0;
+        std::vector<unsigned char> flags;
+        std::vector<int> counts;
+        int pointCount = 0;
+        ClipPathReader contour(pState->ClipPath);
+        GetClipContour(last.points, flags, counts, pointCount, last.subpathCount, contour);
+        last.valid = true;
+    }
+    points = last.points;
+    subpathCount = last.subpathCount;
+}
+
 void Draw::GetCurrentPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                                 int& subpathCount, bool clip)
 {

@@ -1100,11 +1100,7 @@ void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, 
     }
     input.matrix = pState->CTM;
     input.lineWidth = pState->LineWidth;
-    std::vector<unsigned char> clipFlags;
-    std::vector<int> clipCounts;
-    int clipPoints = 0;
-    ClipPathReader contour(pState->ClipPath);
-    GetClipContour(input.clipContour, clipFlags, clipCounts, clipPoints, input.clipSubpaths, contour);
+    ReadClipContour(input.clipContour, input.clipSubpaths);
 
     PathCall call;
     call.colour = colour;
