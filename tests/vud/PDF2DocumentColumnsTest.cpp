@@ -401,7 +401,8 @@ TEST(PDF2DocumentTextBoxes, OverlappingAndRotatedText)
          {"{\\sv 136}}", "\\shpleft1950\\shptop2199\\shpright2150\\shpbottom4199"},
          270},
         {"270 degrees: DOCX keeps it", 100, 100, 100, 10, 270, true,
-         {"<v:shape type=\"#_x0000_t136\"", "width:100.0pt;height:10.0pt; rotation:90;", "string=\"label\""},
+         {"<v:shape type=\"#_x0000_t136\" o:spt=\"136\"", "width:100.0pt;height:10.0pt; rotation:90;",
+          "<v:textpath on=\"t\" fitshape=\"t\"", "string=\"label\""},
          270},
     };
     for (const Box& c : cases) {
@@ -431,6 +432,55 @@ TEST(PDF2DocumentTextBoxes, OverlappingAndRotatedText)
             EXPECT_LT(out.find("text"), out.find("#_x0000_t136"));
             EXPECT_TRUE(f.writer->docxPageStream.str().empty());
         }
+    }
+}
+
+// Rotated text that its closing set aside is placed as the copies drawn
+// over one another are; tokens discarded by the analysis are not, nor are
+// overlapped copies the analysis set aside.
+TEST(PDF2DocumentTextBoxes, RotatedTextSetAsideIsPlaced)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    for (const bool docx : {false, true}) {
+        SCOPED_TRACE(docx ? "docx" : "rtf");
+        Fixture f(docx ? PDF2Document::CT_DOCX : PDF2Document::CT_RTF);
+        Token* up = f.Word(u"upwards", 100, 160, 300, 1);
+        up->iRotation = 90;
+        Token* down = f.Word(u"downwards", 300, 380, 200, 1);
+        down->iRotation = 270;
+        Token* discarded = f.Word(u"covered", 100, 160, 400, 2);
+        Token* copy = f.Word(u"copy", 100, 160, 500, 3);
+        copy->bOverlaps = true;
+        for (Token* t : {up, down, discarded, copy}) {
+            t->CloseToken(false, nullptr, &f.doc);
+            t->dLengthInWord = 50;
+        }
+        // What the analysis does: a covered token and an overlapped copy
+        // discarded.
+        discarded->bEmpty = discarded->bSetAside = true;
+        copy->bEmpty = copy->bSetAside = true;
+        ASSERT_TRUE(up->bSetAside && up->bEmpty && down->bSetAside);
+        EXPECT_TRUE(up->IsRotatedTextSetAside() && down->IsRotatedTextSetAside());
+        EXPECT_FALSE(discarded->IsRotatedTextSetAside() || copy->IsRotatedTextSetAside());
+
+        Tokenizer& tokenizer = *f.page->PageTokenizer;
+        tokenizer.pFirst = up;
+        f.writer->iOverlapDupCount = 2;
+        f.writer->TextBoxesToOutput(docx);
+        tokenizer.pFirst = nullptr;
+        const std::string out = docx ? f.Docx() : f.Rtf();
+        if (docx) {
+            EXPECT_NE(out.find("layout-flow:vertical;mso-layout-flow-alt:bottom-to-top"), std::string::npos) << out;
+            EXPECT_NE(out.find(">upwards<"), std::string::npos) << out;
+            EXPECT_NE(out.find("string=\"downwards\""), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(Count(out, "{\\sp{\\sn shapeType}{\\sv 202}}"), 1u) << out;
+            EXPECT_NE(out.find("{\\sp{\\sn txflTextFlow}{\\sv 2}}"), std::string::npos) << out;
+            EXPECT_NE(out.find("{\\sp{\\sn gtextUNICODE}{\\sv downwards}}"), std::string::npos) << out;
+        }
+        EXPECT_EQ(out.find("covered"), std::string::npos) << out;
+        EXPECT_EQ(out.find("copy"), std::string::npos) << out;
     }
 }
 
