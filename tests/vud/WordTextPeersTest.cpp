@@ -1,7 +1,8 @@
 // Running text through vudconvert, judged by independent readers: a
 // Ghostscript page of running text and a python3-docx document (aligned
 // paragraphs, first-line indents, bold, italic, coloured and underlined runs,
-// sizes from 8 to 24 points, Greek and Cyrillic) exported by LibreOffice are
+// sizes from 8 to 24 points, Greek and Cyrillic, a word hyphenated at a line
+// end) exported by LibreOffice are
 // converted to RTF and DOCX in both flavours, ODT and PPTX; python3-docx
 // (DOCX) and LibreOffice's PDF read by pdftotext (the others) must give the
 // source's words in their order (word-sequence similarity of at least 0.98).
@@ -49,6 +50,10 @@ const char* const kParagraphs[] = {
     "Greek \xce\xb1\xce\xbb\xcf\x86\xce\xac \xce\xb2\xce\xae\xcf\x84\xce\xb1 and Cyrillic "
     "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80 stand beside Latin text.",
     "Small print of eight points closes the page after the larger heading.",
+    // A soft hyphen where LibreOffice breaks the line: the page shows
+    // "interna-" at the end of the line.
+    "A sentence of ordinary words runs on until the long word at the end of the line interna\xc2\xadtionalization "
+    "breaks with a hyphen and the paragraph goes on with more ordinary words after it.",
 };
 
 const char* const kDocxPy =
@@ -73,6 +78,7 @@ const char* const kDocxPy =
     "p.add_run(' mix in this line of the page.')\n"
     "d.add_paragraph(texts[5])\n"
     "p = d.add_paragraph(); r = p.add_run(texts[6]); r.font.size = Pt(8)\n"
+    "d.add_paragraph(texts[7])\n"
     "d.save(sys.argv[1])\n";
 
 const char* const kRunningPs = "%!PS\n"
@@ -253,8 +259,18 @@ TEST(WordTextPeers, WordProcessorDocumentReadsAsTheSource)
                               "--convert-to", "pdf", "--outdir", dir.Path(), source})
                   .status,
               0);
-    const Words truth = WordsOf(DocxText(source));
+    // Words as the word-sequence measure reads them: soft hyphens dropped.
+    std::string text = DocxText(source);
+    for (std::size_t at; (at = text.find("\xc2\xad")) != std::string::npos;)
+        text.erase(at, 2);
+    const Words truth = WordsOf(text);
     ASSERT_GT(truth.size(), 100u);
+    // The hyphen at the line end is on the page, and the outputs give the
+    // word whole.
+    ASSERT_NE(TestTools::Run({"pdftotext", "-layout", dir / "source.pdf", "-"}, TestTools::ErrorOutput::Passed)
+                  .output.find("interna-\n"),
+              std::string::npos);
+    ASSERT_NE(std::find(truth.begin(), truth.end(), "internationalization"), truth.end());
     ExpectWordsInEveryFormat(dir, (dir / "source.pdf"), truth);
 }
 
@@ -322,13 +338,19 @@ const char* const kRunsPy =
     "d.save(sys.argv[1])\n";
 
 // What python3-docx reads of the runs of a DOCX: "P" and the alignment of
-// each paragraph, "LINK" with its target and text, "RUN" with bold, italic
+// each paragraph (text boxes' included), "LINK" with its target and text, "RUN" with bold, italic
 // and superscript marks and the text.
 const char* const kRunsReadPy =
     "import sys, docx\n"
     "from docx.oxml.ns import qn\n"
+    "from docx.text.paragraph import Paragraph\n"
     "d = docx.Document(sys.argv[1])\n"
-    "for p in d.paragraphs:\n"
+    "# Every paragraph, those of frames and text boxes too (a shape's\n"
+    "# fallback form repeats its text).\n"
+    "for e in d.element.body.iter(qn('w:p')):\n"
+    "    if any(a.tag.endswith('}Fallback') for a in e.iterancestors()):\n"
+    "        continue\n"
+    "    p = Paragraph(e, d._body)\n"
     "    pr = p._p.find(qn('w:pPr'))\n"
     "    jc = pr.find(qn('w:jc')) if pr is not None else None\n"
     "    print('P', jc.get(qn('w:val')) if jc is not None else '-')\n"
@@ -339,28 +361,53 @@ const char* const kRunsReadPy =
 
 } // namespace
 
-TEST(WordTextPeers, DocxRunsKeepLinksNoteMarksBoldAndItalic)
+// DOCX as python3-docx reads it, RTF as LibreOffice imports it (saved as
+// DOCX and read the same way). The source's faces are named with their
+// style ("LiberationSerif-Bold"): the outputs name the family and carry the
+// style on the run.
+TEST(WordTextPeers, RunsKeepLinksNoteMarksBoldAndItalic)
 {
     const std::string missing = Missing();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
     ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kRunsPy, dir / "runs.docx"}).status, 0);
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
-                              "--headless", "--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"})
+    const std::string profile = "file://" + (dir / "profile");
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
+                              "--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"})
                   .status,
               0);
-    for (const char* format : {"docx", "docx-frames"}) {
+    const std::vector<std::string> formats = {"docx", "docx-frames", "rtf", "rtf-frames"};
+    std::vector<std::string> rtfs;
+    for (const std::string& format : formats) {
+        const std::string out = dir / (format + (format[0] == 'r' ? ".rtf" : ".docx"));
+        ASSERT_EQ(Vudconvert(format, dir / "runs.pdf", out), "") << format;
+        if (format[0] == 'r') {
+            rtfs.push_back(out);
+            const std::string rtf = ReadFile(out);
+            const std::string table = rtf.substr(0, rtf.find("{\\colortbl"));
+            EXPECT_NE(table.find(" Liberation Serif;}"), std::string::npos) << table;
+            EXPECT_EQ(table.find(" Bold;}"), std::string::npos) << table;
+            EXPECT_EQ(table.find(" Italic;}"), std::string::npos) << table;
+        }
+    }
+    std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
+                                     "--convert-to", "docx", "--outdir", dir / "back"};
+    args.insert(args.end(), rtfs.begin(), rtfs.end());
+    ASSERT_EQ(TestTools::Run(args).status, 0);
+    for (const std::string& format : formats) {
         SCOPED_TRACE(format);
-        const std::string out = dir / (std::string(format) + ".docx");
-        ASSERT_EQ(Vudconvert(format, dir / "runs.pdf", out), "");
+        const bool rtf = format[0] == 'r';
+        const std::string out = rtf ? dir / ("back/" + format + ".docx") : dir / (format + ".docx");
         const TestTools::Result read =
             TestTools::Run({"/usr/bin/python3", "-c", kRunsReadPy, out}, TestTools::ErrorOutput::Passed);
         ASSERT_EQ(read.status, 0) << read.output;
         const std::string& r = read.output;
         // The justified paragraph of several lines.
         EXPECT_NE(r.find("P both\n"), std::string::npos) << r;
-        EXPECT_NE(r.find("LINK https://www.example.com/page https://www.example.com/page\n"), std::string::npos) << r;
+        if (!rtf)
+            EXPECT_NE(r.find("LINK https://www.example.com/page https://www.example.com/page\n"), std::string::npos)
+                << r;
         EXPECT_NE(r.find("RUN - - S 7\n"), std::string::npos) << r;
         EXPECT_NE(r.find("RUN B - - Bold words"), std::string::npos) << r;
         EXPECT_NE(r.find("RUN - I - italic words"), std::string::npos) << r;
