@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -101,14 +102,35 @@ std::string Vudconvert(const std::string& format, const std::string& in, const s
     return r.status == 0 ? std::string() : "status " + std::to_string(r.status) + ": " + r.output;
 }
 
+// The paragraphs' text as python3-docx reads it, a line break element as
+// a line end.
 std::string DocxText(const std::string& docx)
 {
     const TestTools::Result r = TestTools::Run(
         {"/usr/bin/python3", "-c",
-         "import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs:\n    print(p.text)\n", docx},
+         "import sys, docx\n"
+         "from docx.oxml.ns import qn\n"
+         "for p in docx.Document(sys.argv[1]).paragraphs:\n"
+         "    print(''.join('\\n' if e.tag == qn('w:br') else (e.text or '') for e in p._p.iter(qn('w:t'), qn('w:br'))))\n",
+         docx},
         TestTools::ErrorOutput::Passed);
     EXPECT_EQ(r.status, 0) << r.output;
     return r.output;
+}
+
+// The words of a text, a word that a hyphen broke at a line end joined
+// again (the word-sequence measure's reading of a hyphenated page).
+Words JoinedWords(std::string text)
+{
+    for (std::size_t at = text.find("-\n"); at != std::string::npos; at = text.find("-\n", at)) {
+        const bool letters = at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1])) && at + 2 < text.size() &&
+                             std::isalpha(static_cast<unsigned char>(text[at + 2]));
+        if (letters)
+            text.erase(at, 2);
+        else
+            ++at;
+    }
+    return WordsOf(text);
 }
 
 std::string PdfText(const std::string& pdf)
@@ -179,9 +201,15 @@ double PlacedShare(const std::vector<PlacedWord>& source, const std::vector<Plac
 }
 
 // Converts `pdf` to every flavour of RTF and DOCX, to ODT and PPTX, and
-// compares the words that the readers give with `truth`.
-void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, const Words& truth)
+// compares the words that the readers give with `truth`; `whole`, when
+// given, is a word each reader must give whole.
+void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, const Words& truth,
+                              const std::string& whole = "")
 {
+    const auto expectWhole = [&whole](const Words& words, const std::string& what) {
+        if (!whole.empty())
+            EXPECT_NE(std::find(words.begin(), words.end(), whole), words.end()) << what << " lacks " << whole;
+    };
     const std::vector<std::string> formats = {"rtf", "rtf-frames", "docx", "docx-frames", "odt", "pptx"};
     std::vector<std::string> rtfs;
     // The flavours that place their text where it stood.
@@ -195,8 +223,9 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
         const std::string out = (dir / (format + extension));
         ASSERT_EQ(Vudconvert(format, pdf, out), "") << format;
         if (isDocx) {
-            const double s = Similarity(WordsOf(DocxText(out)), truth);
-            EXPECT_GE(s, 0.98) << format << "\n" << DocxText(out);
+            const std::string text = DocxText(out);
+            EXPECT_GE(Similarity(JoinedWords(text), truth), 0.98) << format << "\n" << text;
+            expectWhole(JoinedWords(text), format);
         } else {
             rtfs.push_back(out);
         }
@@ -212,7 +241,8 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
         const std::string name = rtf.substr(rtf.rfind('/') + 1);
         const std::string back = dir / ("lo/" + name.substr(0, name.rfind('.')) + ".pdf");
         const std::string text = PdfText(back);
-        EXPECT_GE(Similarity(WordsOf(text), truth), 0.98) << name << "\n" << text;
+        EXPECT_GE(Similarity(JoinedWords(text), truth), 0.98) << name << "\n" << text;
+        expectWhole(JoinedWords(text), name);
         std::string misplaced;
         if (std::find(placed.begin(), placed.end(), rtf) != placed.end()) {
             EXPECT_GE(PlacedShare(PlacedWords(pdf), PlacedWords(back), &misplaced), 0.95) << name << "\n" << misplaced;
@@ -271,7 +301,7 @@ TEST(WordTextPeers, WordProcessorDocumentReadsAsTheSource)
                   .output.find("interna-\n"),
               std::string::npos);
     ASSERT_NE(std::find(truth.begin(), truth.end(), "internationalization"), truth.end());
-    ExpectWordsInEveryFormat(dir, (dir / "source.pdf"), truth);
+    ExpectWordsInEveryFormat(dir, (dir / "source.pdf"), truth, "internationalization");
 }
 
 TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
