@@ -2,10 +2,11 @@
 // Ghostscript page of running text and a python3-docx document (aligned
 // paragraphs, first-line indents, bold, italic, coloured and underlined runs,
 // sizes from 8 to 24 points, Greek and Cyrillic, a word hyphenated at a line
-// end) exported by LibreOffice are
-// converted to RTF and DOCX in both flavours, ODT and PPTX; python3-docx
-// (DOCX) and LibreOffice's PDF read by pdftotext (the others) must give the
-// source's words in their order (word-sequence similarity of at least 0.98).
+// end) exported by LibreOffice are converted to RTF and DOCX in both
+// flavours, ODT and PPTX; python3-docx (DOCX) and LibreOffice's PDF read by
+// pdftotext (the others) must give the source's words in their order
+// (word-sequence similarity of at least 0.98), and the frames flavours and
+// slides must show 95% of the words within their size of their place.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -200,8 +201,9 @@ double PlacedShare(const std::vector<PlacedWord>& source, const std::vector<Plac
     return placed / static_cast<double>(n);
 }
 
-// Converts `pdf` to every flavour of RTF and DOCX, to ODT and PPTX, and
-// compares the words that the readers give with `truth`; `whole`, when
+// Converts `pdf` to every flavour of RTF and DOCX, to ODT and PPTX, compares
+// the words that the readers give with `truth` and, for frames and slides,
+// the words' places through LibreOffice's rendering; `whole`, when
 // given, is a word each reader must give whole.
 void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, const Words& truth,
                               const std::string& whole = "")
@@ -211,8 +213,9 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
             EXPECT_NE(std::find(words.begin(), words.end(), whole), words.end()) << what << " lacks " << whole;
     };
     const std::vector<std::string> formats = {"rtf", "rtf-frames", "docx", "docx-frames", "odt", "pptx"};
-    std::vector<std::string> rtfs;
-    // The flavours that place their text where it stood.
+    // The outputs LibreOffice renders, and among them the flavours that
+    // place their text where it stood (frames and slides).
+    std::vector<std::string> rendered;
     std::vector<std::string> placed;
     for (const std::string& format : formats) {
         const bool isDocx = format.compare(0, 4, "docx") == 0;
@@ -222,29 +225,29 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
                                                          : ".rtf";
         const std::string out = (dir / (format + extension));
         ASSERT_EQ(Vudconvert(format, pdf, out), "") << format;
+        if (!isDocx || format == "docx-frames")
+            rendered.push_back(out);
         if (isDocx) {
             const std::string text = DocxText(out);
             EXPECT_GE(Similarity(JoinedWords(text), truth), 0.98) << format << "\n" << text;
             expectWhole(JoinedWords(text), format);
-        } else {
-            rtfs.push_back(out);
         }
-        if (format == "pptx")
+        if (format == "pptx" || format == "rtf-frames" || format == "docx-frames")
             placed.push_back(out);
     }
     const std::string profile = "file://" + (dir / "profile");
     std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
                                      "--convert-to", "pdf", "--outdir", (dir / "lo")};
-    args.insert(args.end(), rtfs.begin(), rtfs.end());
+    args.insert(args.end(), rendered.begin(), rendered.end());
     ASSERT_EQ(TestTools::Run(args).status, 0);
-    for (const std::string& rtf : rtfs) {
-        const std::string name = rtf.substr(rtf.rfind('/') + 1);
+    for (const std::string& file : rendered) {
+        const std::string name = file.substr(file.rfind('/') + 1);
         const std::string back = dir / ("lo/" + name.substr(0, name.rfind('.')) + ".pdf");
         const std::string text = PdfText(back);
         EXPECT_GE(Similarity(JoinedWords(text), truth), 0.98) << name << "\n" << text;
         expectWhole(JoinedWords(text), name);
         std::string misplaced;
-        if (std::find(placed.begin(), placed.end(), rtf) != placed.end()) {
+        if (std::find(placed.begin(), placed.end(), file) != placed.end()) {
             EXPECT_GE(PlacedShare(PlacedWords(pdf), PlacedWords(back), &misplaced), 0.95) << name << "\n" << misplaced;
         }
     }
