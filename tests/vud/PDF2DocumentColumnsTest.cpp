@@ -484,6 +484,66 @@ TEST(PDF2DocumentTextBoxes, RotatedTextSetAsideIsPlaced)
     }
 }
 
+// The tokens of a column paragraph on a slide: the gap before a token (on
+// the first line, on a later line) and an indented line start decide the
+// tabs of the paragraph's tab list (EMU from the box's left edge); a later
+// line starts with a line break element.
+TEST(PDF2DocumentColumns, SlideTokensTabsAndLineBreaks)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    struct Word {
+        const char16_t* text;
+        float left, right;
+        int line;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Word> words;
+        std::vector<std::string> tabs; // the tab list's positions
+        std::size_t breaks;
+    };
+    // 10-point words: p = 20 half-points, so d1 = 5, d2 = 4, d4 = 10.
+    const std::vector<Case> cases = {
+        {"a wide gap on the first line", {{u"Name", 72, 120, 1}, {u"Value", 300, 340, 1}}, {"2882900"}, 0},
+        {"words 7 points apart", {{u"ab", 72, 84, 1}, {u"cd", 91, 103, 1}}, {"228600"}, 0},
+        {"words 4.5 points apart: no tab", {{u"ab", 72, 84, 1}, {u"cd", 88.5f, 100, 1}}, {}, 0},
+        {"an indented later line",
+         {{u"first line of words", 72, 300, 1}, {u"indented", 120, 300, 2}},
+         {"609600"},
+         1},
+        {"a wide gap on a later line",
+         {{u"first line of words", 72, 300, 1}, {u"a", 72, 100, 2}, {u"b", 200, 240, 2}},
+         {"1612900"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(PDF2Document::CT_PPTX);
+        f.page->PageTokenizer->vColParColumns = {{{1440, 9000}}};
+        f.writer->dMarginLeft = 72;
+        std::vector<Token*> t;
+        for (const Word& w : c.words) {
+            Token* token = f.Word(w.text, w.left, w.right, 200 + 14 * w.line, w.line);
+            token->iColParCount = 1;
+            token->iColParColumn = 1;
+            token->dLengthInWord = w.right - w.left;
+            t.push_back(token);
+        }
+        t.front()->iColParState = 1;
+        t.back()->iColParState = 3;
+        EXPECT_EQ(f.writer->Word_RTF_ColPar(t.front(), false, 0, true, false), t.back());
+        const std::string slide = f.writer->pptSlideStream.str();
+        std::vector<std::string> tabs;
+        const std::regex tab(R"re(<a:tab pos="(\d+)" algn="l" />)re");
+        for (auto it = std::sregex_iterator(slide.begin(), slide.end(), tab); it != std::sregex_iterator(); ++it)
+            tabs.push_back((*it)[1]);
+        EXPECT_EQ(tabs, c.tabs) << slide;
+        EXPECT_EQ(Count(slide, "<a:br>"), c.breaks) << slide;
+        EXPECT_EQ(Count(slide, "<p:sp>"), 1u);
+    }
+}
+
 TEST(PDF2DocumentLayoutTables, SlideBoxesStopAtTheTextBelow)
 {
     if (!std::filesystem::exists(kSans))
