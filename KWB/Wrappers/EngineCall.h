@@ -13,7 +13,8 @@
 // Each failure writes one log line at the wrapper's site: the record's
 // description, or the given text for an exception of no known type.
 // Guarded then stores the record in the optional out-parameter (written only
-// on failure) and answers the neutral value; Throwing throws the record.
+// on failure) and answers the neutral value; Throwing throws the record;
+// Filling stores and throws it.
 
 #include "KWB/Error.h"
 #include "KWB/Lockable.h"
@@ -78,6 +79,20 @@ auto Throwing(Lockable* lockable, const CallSite& site, const char* unknownText,
         return std::forward<Call>(call)();
     } catch (...) {
         throw CaughtError(site, unknownText, log);
+    }
+}
+
+// As Throwing, logging the failure, and also storing the record in the
+// optional out-parameter before it is thrown.
+template <typename Call>
+auto Filling(Lockable* lockable, const CallSite& site, Error* error, Call&& call) -> decltype(call())
+{
+    try {
+        return Throwing(lockable, site, kUnknownException, true, std::forward<Call>(call));
+    } catch (const Error& caught) {
+        if (error)
+            *error = caught;
+        throw;
     }
 }
 

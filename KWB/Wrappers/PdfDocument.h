@@ -194,7 +194,7 @@ public:
     // Local time, the PDF date's offset not applied; null when absent.
     QDateTime GetAttachmentModifyDate(DOD::DAL::Attachment::Ptr attachment, Error* error);
     qint64 GetAttachmentSize(DOD::DAL::Attachment::Ptr attachment, Error* error);
-    quint32 GetAttachmentCompressedSize(DOD::DAL::Attachment::Ptr attachment) { return 0; }
+    quint32 GetAttachmentCompressedSize(DOD::DAL::Attachment::Ptr /*attachment*/) { return 0; }
     // `changed` is set true whatever happens. A second attachment of the same
     // file name is refused with ERR_OBJECT_ALREADY_EXISTS; deleting a name
     // that is not there changes nothing.

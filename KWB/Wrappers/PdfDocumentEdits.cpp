@@ -18,22 +18,11 @@ namespace {
 #define KWB_DOC_SITE KWB_CALL_SITE("KWB/Wrappers/pdfdocument")
 #define KWB_PAGE_SITE KWB_CALL_SITE("KWB/Wrappers/pdfpage")
 
+using Wrappers::Filling;
+
 std::shared_ptr<VUD::PDF::Document> ConversionDocumentOf(const PdfDocument& doc)
 {
     return std::dynamic_pointer_cast<VUD::PDF::Document>(doc.GetVUDDocument());
-}
-
-// Runs `call` under the document lock; a failure is logged, stored in
-// `error` when given, and thrown.
-template <typename Call> void Filling(Lockable* lockable, const Wrappers::CallSite& site, Error* error, Call&& call)
-{
-    try {
-        Wrappers::Throwing(lockable, site, Wrappers::kUnknownException, true, std::forward<Call>(call));
-    } catch (const Error& caught) {
-        if (error)
-            *error = caught;
-        throw;
-    }
 }
 
 // A range that does not fit the document: first * 100000 + last as extra.

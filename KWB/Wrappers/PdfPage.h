@@ -19,16 +19,29 @@
 // crop box. An abort event that is not a PdfAbortEvent (or none) renders
 // without abort; a signalled one ends the render with ERR_ABORTED.
 
+#include "KWB/AcroForms/AcroFormField.h"
+#include "KWB/Annotations/Annotation.h"
 #include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Token_Editing/VectorTokenToolInfo.h"
 #include "KWB/Util/AbortEvent.h"
 
 #include "DOD/DAL/Page.h"
 #include "DOD/Util/Event.h"
 
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
 namespace Corvanta {
 namespace KWB {
 
 class PdfDocument;
+
+// Per form field of a page, in field order, its three appearance images.
+using ImageVector = QVector<QVector<QImage>>;
 
 class PdfAbortEvent : public IAbortEvent {
 public:
@@ -83,6 +96,70 @@ public:
     void Resize(QRectF& size, Error* error);
     void Scale(double factor, Error* error);
     virtual void Rotate(int delta, Error* error);
+
+    // Annotations (KWB/Wrappers/PdfPageAnnotations.cpp). Positions count
+    // every entry of the page's annotation array, pop-ups, replies and
+    // widgets included. Failures fill `error` when given (it is never
+    // cleared) and give the neutral result.
+    //
+    // A new, empty annotation of `type` at the end of the array, as the
+    // model of its kind (no Qt parent). Kinds other than 0 to 18 and 20 give
+    // an empty pointer, touching nothing and reporting nothing.
+    AnnotationPtr AddAnnotation(ANNOTATION_TYPE type, Error* error = nullptr);
+    // Models of the page's own annotations in array order: no pop-ups, no
+    // replies or grouped annotations, no widgets. Never null. A failure
+    // while the models are made is thrown.
+    std::shared_ptr<QVector<AnnotationPtr>> GetAnnotations(Error* error = nullptr) const;
+    // The model of the entry at `index`; empty, without error, for a pop-up,
+    // a widget or a kind without model; ERR_OBJECT_NOT_FOUND past the end.
+    AnnotationPtr GetAnnotation(quint32 index, Error* error = nullptr) const;
+    // Removes the annotation with its replies (and theirs) and its pop-up.
+    // An empty pointer is logged and changes nothing.
+    void RemoveAnnotation(AnnotationPtr annotation, Error* error = nullptr);
+
+    // Form fields (KWB/Wrappers/PdfPageFormFields.cpp), counted from 0 in
+    // the page's widget order. Rectangles are in the views' coordinates.
+    //
+    // A new model of the field at `index`, empty for a type without model.
+    // Failures are logged, stored in `error` when given and thrown (a
+    // signature field: ERR_PDF_UNSUPPORTED_FEATURE; an index past the last:
+    // ERR_OUT_OF_RANGE).
+    AcroFormPtr GetFormField(quint32 index, Error* error = nullptr) const;
+    // 0 on failure.
+    quint32 GetNumberOfFormFields(Error* error = nullptr) const;
+    // A new field of `type` called `name` with one widget at `rect`; a type
+    // above 5 does nothing. A name the form already has is refused.
+    void AddNewFormField(FormFieldsTypes type, const QString& name, const QRectF& rect, Error* error = nullptr);
+    // The per-type creators: failures are thrown, without a log line.
+    void AddNewText(const QString& name, const QRectF& rect);
+    void AddNewCheckBox(const QString& name, const QRectF& rect);
+    void AddNewRadioButton(const QString& name, const QRectF& rect);
+    void AddNewPushButton(const QString& name, const QRectF& rect);
+    void AddNewComboBox(const QString& name, const QRectF& rect);
+    void AddNewListBox(const QString& name, const QRectF& rect);
+    // Removes the fields at the given positions (as they were before the
+    // call, in any order, repeats counting once). The first failure ends
+    // the removal; fields removed before it stay removed.
+    void RemoveFormFields(QList<quint32> indices, Error* error = nullptr);
+    // The appearance images of every field, each model's Renderer given the
+    // three numbers; `size` is not used. Failures are thrown.
+    ImageVector RenderFormFields(qreal zoom, qreal scaleX, qreal scaleY, QSize size);
+
+    // Page content (KWB/Wrappers/PdfPageContent.cpp).
+    //
+    // The text areas that `query` touches, one per text token in content
+    // order, cut to the query's horizontal extent and kept at full height.
+    // Areas and query are PDF user space with y the area's top edge (negate
+    // y for the views). A token that cannot be read is logged and left out,
+    // `error` holding the last such failure.
+    QVector<QRectF> SelectParagraphArea(const QRectF& query, Error* error = nullptr) const;
+    // AddPointsToVectorToken for template kinds 1 to 6, failures only
+    // logged; other kinds do nothing.
+    void CreateVectorToken(VectorTokenToolInfoPtr info);
+    // Appends a stroked path token to the page content drawing the info's
+    // subpaths (points in the views' coordinates) in order. A failure leaves
+    // the token as far as it was built.
+    void AddPointsToVectorToken(VectorTokenToolInfoPtr info, Error* error = nullptr);
 
 private:
     void RenderBox(QImage& image, const DOD::Event::Ptr& event, const QRectF& box, bool forPrinting) const;

@@ -1,0 +1,186 @@
+// The annotations of a PdfPage: creation of every kind, the page's list,
+// lookup by position and removal, each made a model of its kind by one table.
+#include "KWB/Annotations/Caret/CaretAnnotation.h"
+#include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
+#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Line/LineAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.h"
+#include "KWB/Annotations/Highlight/HighlightAnnotation.h"
+#include "KWB/Annotations/Link/LinkAnnotation.h"
+#include "KWB/Annotations/Movie/MovieAnnotation.h"
+#include "KWB/Annotations/PopUp/PopUpAnnotation.h"
+#include "KWB/Annotations/Screen/ScreenAnnotation.h"
+#include "KWB/Annotations/Sound/SoundAnnotation.h"
+#include "KWB/Annotations/Squiggly/SquigglyAnnotation.h"
+#include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
+#include "KWB/Annotations/StrikeOut/StrikeOutAnnotation.h"
+#include "KWB/Annotations/Underline/UnderlineAnnotation.h"
+#include "KWB/DebugLogger.h"
+#include "KWB/Wrappers/EngineCall.h"
+#include "KWB/Wrappers/PdfDocument.h"
+#include "KWB/Wrappers/PdfPage.h"
+
+#include "DOD/DAL/Link.h"
+#include "DOD/DAL/Movie.h"
+#include "DOD/DAL/Screen.h"
+
+#include <vector>
+
+namespace Corvanta {
+namespace KWB {
+
+namespace {
+
+#define KWB_SITE KWB_CALL_SITE("KWB/Wrappers/pdfpage")
+
+using Handle = std::shared_ptr<DOD::DAL::Annotation>;
+
+// One kind: its library creator and the model over the library's class.
+struct AnnotationKind {
+    ANNOTATION_TYPE type;
+    Handle (*create)(DOD::DAL::Page& page);
+    // The model when the handle is of the kind's library class, else empty.
+    AnnotationPtr (*wrap)(const Handle& handle, PdfDocument* doc);
+};
+
+template <typename Dod, std::shared_ptr<Dod> (DOD::DAL::Page::*Add)(const DOD::Util::U16String&)>
+Handle Create(DOD::DAL::Page& page)
+{
+    return (page.*Add)(DOD::Util::U16String());
+}
+
+template <typename Dod, typename Model> AnnotationPtr Wrap(const Handle& handle, PdfDocument* doc)
+{
+    std::shared_ptr<Dod> typed = std::dynamic_pointer_cast<Dod>(handle);
+    return typed ? std::make_shared<Model>(std::move(typed), doc) : AnnotationPtr();
+}
+
+#define KWB_KIND(TYPE, DOD_CLASS, MODEL)                                                                               \
+    AnnotationKind                                                                                                     \
+    {                                                                                                                  \
+        TYPE, &Create<DOD::DAL::DOD_CLASS, &DOD::DAL::Page::Add##DOD_CLASS>, &Wrap<DOD::DAL::DOD_CLASS, MODEL>         \
+    }
+
+// No two library classes of the table derive from one another, so at most
+// one row matches a handle.
+const AnnotationKind kKinds[] = {
+    KWB_KIND(ANNOT_STICKY_NOTE, StickyNote, StickyNoteAnnotation),
+    KWB_KIND(ANNOT_LINK, Link, LinkAnnotation),
+    KWB_KIND(ANNOT_FREE_TEXT, FreeText, FreeTextAnnotation),
+    KWB_KIND(ANNOT_LINE, Line, LineAnnotation),
+    KWB_KIND(ANNOT_SQUARE, Square, SquareAnnotation),
+    KWB_KIND(ANNOT_CIRCLE, Circle, CircleAnnotation),
+    KWB_KIND(ANNOT_POLYGON, Polygon, PolygonAnnotation),
+    KWB_KIND(ANNOT_POLY_LINE, PolyLine, PolyLineAnnotation),
+    KWB_KIND(ANNOT_HIGHLIGHT, Highlight, HighlightAnnotation),
+    KWB_KIND(ANNOT_UNDERLINE, Underline, UnderlineAnnotation),
+    KWB_KIND(ANNOT_SQUIGGLY, Squiggly, SquigglyAnnotation),
+    KWB_KIND(ANNOT_STRIKE_OUT, StrikeOut, StrikeOutAnnotation),
+    KWB_KIND(ANNOT_STAMP, Stamp, StampAnnotation),
+    KWB_KIND(ANNOT_CARET, Caret, CaretAnnotation),
+    KWB_KIND(ANNOT_INK, Ink, InkAnnotation),
+    KWB_KIND(ANNOT_POP_UP, Popup, PopUpAnnotation),
+    KWB_KIND(ANNOT_FILE_ATTACHMENT, FileAttachment, FileAttachmentAnnotation),
+    KWB_KIND(ANNOT_SOUND, Sound, SoundAnnotation),
+    KWB_KIND(ANNOT_MOVIE, Movie, MovieAnnotation),
+    KWB_KIND(ANNOT_SCREEN, Screen, ScreenAnnotation),
+};
+
+#undef KWB_KIND
+
+const AnnotationKind* KindOf(ANNOTATION_TYPE type)
+{
+    for (const AnnotationKind& kind : kKinds)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
+
+// The model of a library annotation by the table: a pop-up only when
+// `popups` is set (a new one from AddAnnotation), never in the lookups.
+AnnotationPtr WrapAnnotation(const Handle& handle, PdfDocument* doc, bool popups)
+{
+    if (!handle)
+        return AnnotationPtr();
+    for (const AnnotationKind& kind : kKinds) {
+        if (kind.type == ANNOT_POP_UP && !popups)
+            continue;
+        if (AnnotationPtr model = kind.wrap(handle, doc))
+            return model;
+    }
+    return AnnotationPtr();
+}
+
+// Drops library handles under the document lock (the library's objects are
+// released only under it).
+template <typename T> void Release(PdfDocument* doc, T& handles)
+{
+    try {
+        ScopedLock lock(doc);
+        handles = T();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+AnnotationPtr PdfPage::AddAnnotation(ANNOTATION_TYPE type, Error* error)
+{
+    const AnnotationKind* kind = KindOf(type);
+    if (!kind)
+        return AnnotationPtr();
+    Handle created = Wrappers::Guarded(m_doc, KWB_SITE, error, Handle(), [&] { return kind->create(*m_page); });
+    AnnotationPtr model = Wrappers::Guarded(nullptr, KWB_SITE, error, AnnotationPtr(),
+                                            [&] { return WrapAnnotation(created, m_doc, true); });
+    Release(m_doc, created);
+    return model;
+}
+
+std::shared_ptr<QVector<AnnotationPtr>> PdfPage::GetAnnotations(Error* error) const
+{
+    auto result = std::make_shared<QVector<AnnotationPtr>>();
+    DOD::DAL::Page::Annotations handles = Wrappers::Guarded(m_doc, KWB_SITE, error, DOD::DAL::Page::Annotations(),
+                                                            [&] { return m_page->EnumerateAnnotations(); });
+    try {
+        Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true, [&] {
+            result->reserve(int(handles.size()));
+            for (const Handle& handle : handles) {
+                AnnotationPtr model = WrapAnnotation(handle, m_doc, false);
+                if (!model)
+                    continue;
+                if (auto* freeText = dynamic_cast<FreeTextAnnotation*>(model.get()))
+                    freeText->Init();
+                result->append(std::move(model));
+            }
+        });
+    } catch (...) {
+        Release(m_doc, handles);
+        throw;
+    }
+    Release(m_doc, handles);
+    return result;
+}
+
+AnnotationPtr PdfPage::GetAnnotation(quint32 index, Error* error) const
+{
+    return Wrappers::Guarded(m_doc, KWB_SITE, error, AnnotationPtr(),
+                             [&] { return WrapAnnotation(m_page->GetAnnotation(index), m_doc, false); });
+}
+
+void PdfPage::RemoveAnnotation(AnnotationPtr annotation, Error* error)
+{
+    if (!annotation) {
+        Message(DebugLogger::GetLoggingMessagePrefix("KWB/Wrappers/pdfpage", __LINE__, __PRETTY_FUNCTION__))
+            << Message("Error! NULL pointer received.");
+        return;
+    }
+    Wrappers::GuardedVoid(m_doc, KWB_SITE, error, [&] { m_page->RemoveAnnotation(annotation->GetDODAnnotation()); });
+}
+
+} // namespace KWB
+} // namespace Corvanta
