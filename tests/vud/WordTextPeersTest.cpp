@@ -2,7 +2,7 @@
 // Ghostscript page of running text and a python3-docx document (aligned
 // paragraphs, first-line indents, bold, italic, coloured and underlined runs,
 // sizes from 8 to 24 points, Greek and Cyrillic, a word hyphenated at a line
-// end) exported by LibreOffice are converted to RTF and DOCX in both
+// end, a bulleted and a numbered list) exported by LibreOffice are converted to RTF and DOCX in both
 // flavours, ODT and PPTX; python3-docx (DOCX) and LibreOffice's PDF read by
 // pdftotext (the others) must give the source's words in their order
 // (word-sequence similarity of at least 0.98), and the frames flavours and
@@ -81,6 +81,10 @@ const char* const kDocxPy =
     "d.add_paragraph(texts[5])\n"
     "p = d.add_paragraph(); r = p.add_run(texts[6]); r.font.size = Pt(8)\n"
     "d.add_paragraph(texts[7])\n"
+    "for w in ('apples', 'pears', 'plums'):\n"
+    "    d.add_paragraph('Bulleted item of ' + w, style='List Bullet')\n"
+    "for w in ('first', 'second', 'third'):\n"
+    "    d.add_paragraph('Numbered item, the ' + w, style='List Number')\n"
     "d.save(sys.argv[1])\n";
 
 const char* const kRunningPs = "%!PS\n"
@@ -120,7 +124,9 @@ std::string DocxText(const std::string& docx)
 }
 
 // The words of a text, a word that a hyphen broke at a line end joined
-// again (the word-sequence measure's reading of a hyphenated page).
+// again (the word-sequence measure's reading of a hyphenated page), without
+// the marks of list items ("1.", a bullet), which python3-docx's reading of
+// the source leaves out.
 Words JoinedWords(std::string text)
 {
     for (std::size_t at = text.find("-\n"); at != std::string::npos; at = text.find("-\n", at)) {
@@ -131,7 +137,14 @@ Words JoinedWords(std::string text)
         else
             ++at;
     }
-    return WordsOf(text);
+    Words words;
+    for (const std::string& w : WordsOf(text)) {
+        const bool number = w.size() >= 2 && w.back() == '.' &&
+                            std::all_of(w.begin(), w.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+        if (!number && w != "\xe2\x80\xa2" && w != "\xef\x82\xb7")
+            words.push_back(w);
+    }
+    return words;
 }
 
 std::string PdfText(const std::string& pdf)
@@ -305,6 +318,16 @@ TEST(WordTextPeers, WordProcessorDocumentReadsAsTheSource)
               std::string::npos);
     ASSERT_NE(std::find(truth.begin(), truth.end(), "internationalization"), truth.end());
     ExpectWordsInEveryFormat(dir, (dir / "source.pdf"), truth, "internationalization");
+    // Every list item is a paragraph of its own in the flowing DOCX.
+    const std::string paragraphs = DocxText(dir / "docx.docx");
+    for (const char* item : {"Bulleted item of apples", "Bulleted item of pears", "Bulleted item of plums",
+                             "Numbered item, the first", "Numbered item, the second", "Numbered item, the third"}) {
+        const std::size_t at = paragraphs.find(item);
+        ASSERT_NE(at, std::string::npos) << item << "\n" << paragraphs;
+        const std::size_t from = paragraphs.rfind('\n', at) + 1, to = paragraphs.find('\n', at);
+        const std::string paragraph = paragraphs.substr(from, to - from);
+        EXPECT_EQ(paragraph.find("item"), paragraph.rfind("item")) << item << "\n" << paragraphs;
+    }
 }
 
 TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
