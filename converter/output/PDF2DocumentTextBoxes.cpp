@@ -148,7 +148,12 @@ void PDF2Document::TextBoxesToOutput(bool docx)
     const std::shared_ptr<Tokenizer> tokenizer = spCurPage ? spCurPage->PageTokenizer : nullptr;
     const bool band = bFlowMode && ((options.GetAddHeader() && options.GetHeaderSize() > 0) ||
                                     (options.GetAddFooter() && options.GetFooterSize() > 0));
-    if (tokenizer && !bODT && (iOverlapDupCount > 0 || band)) {
+    // Only the word processors take these objects: a slide drops overlapped
+    // copies and paints rotated text into its picture, and a drawing writes
+    // every token as text of its own.
+    const bool wordProcessor =
+        m_type == CT_RTF || m_type == CT_RTF_Frames || m_type == CT_DOCX || m_type == CT_DOCX_Frames;
+    if (tokenizer && wordProcessor && !bODT && (iOverlapDupCount > 0 || band)) {
         for (Token* token = tokenizer->pFirst; token; token = token->pNext) {
             const bool placed = token->IsRotatedTextSetAside() || (token->bOverlaps && !token->bSetAside);
             if (!placed || token->sText.empty())

@@ -442,9 +442,10 @@ TEST(PDF2DocumentTextBoxes, RotatedTextSetAsideIsPlaced)
 {
     if (!std::filesystem::exists(kSans))
         GTEST_SKIP() << "Liberation Sans is not installed";
-    for (const bool docx : {false, true}) {
-        SCOPED_TRACE(docx ? "docx" : "rtf");
-        Fixture f(docx ? PDF2Document::CT_DOCX : PDF2Document::CT_RTF);
+    for (const PDF2Document::ConversionType type : {PDF2Document::CT_RTF, PDF2Document::CT_DOCX, PDF2Document::CT_PPTX}) {
+        SCOPED_TRACE(type);
+        const bool docx = type == PDF2Document::CT_DOCX;
+        Fixture f(type);
         Token* up = f.Word(u"upwards", 100, 160, 300, 1);
         up->iRotation = 90;
         Token* down = f.Word(u"downwards", 300, 380, 200, 1);
@@ -470,7 +471,12 @@ TEST(PDF2DocumentTextBoxes, RotatedTextSetAsideIsPlaced)
         f.writer->TextBoxesToOutput(docx);
         tokenizer.pFirst = nullptr;
         const std::string out = docx ? f.Docx() : f.Rtf();
-        if (docx) {
+        if (type == PDF2Document::CT_PPTX) {
+            // A slide places none of them.
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(f.writer->pptSlideStream.str(), "");
+            EXPECT_EQ(f.writer->iOverlapDupCount, 0);
+        } else if (docx) {
             EXPECT_NE(out.find("layout-flow:vertical;mso-layout-flow-alt:bottom-to-top"), std::string::npos) << out;
             EXPECT_NE(out.find(">upwards<"), std::string::npos) << out;
             EXPECT_NE(out.find("string=\"downwards\""), std::string::npos) << out;
