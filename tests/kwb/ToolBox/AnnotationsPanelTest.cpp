@@ -193,8 +193,9 @@ TEST_F(AnnotationsPanelTest, ButtonsFollowThePerModeTable)
             if (it == table.end())
                 continue;
             const ActionTest::Expect expect = it->second[&key - ActionTest::kKeys];
-            if (expect == ActionTest::Expect::On || expect == ActionTest::Expect::Off)
+            if (expect == ActionTest::Expect::On || expect == ActionTest::Expect::Off) {
                 EXPECT_EQ(button->isEnabled(), expect == ActionTest::Expect::On);
+            }
             // The tools are enabled only while annotations are edited.
             EXPECT_EQ(button->isEnabled(),
                       key.mode == ActionTest::Mode::PDFEdit && key.sub == ActionTest::Sub::EditAnnotations);

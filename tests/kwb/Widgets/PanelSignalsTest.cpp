@@ -221,16 +221,18 @@ TEST_F(PanelTeardownTest, DestroyedQuietlyAndUnregistered)
             widget->show();
         ModeObjectItem* item = dynamic_cast<ModeObjectItem*>(object);
         const bool registered = item && item->GetModeManager() == manager;
-        if (registered)
+        if (registered) {
             EXPECT_FALSE(manager->RegisterItem(item)); // already there
+        }
         EmissionCounter counter;
         counter.Watch(object);
         for (QObject* child : object->findChildren<QObject*>())
             counter.Watch(child);
         delete object;
         EXPECT_EQ(counter.hits, 0);
-        if (item)
+        if (item) {
             EXPECT_FALSE(manager->UnregisterItem(item));
+        }
         // A change now reaches none of them (the sanitizer build would see a
         // call into a destroyed object).
         manager->SetInteractionMode(DocumentInteractionMode::Busy, DocumentInteractionSubMode::Busy);
