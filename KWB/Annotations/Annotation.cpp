@@ -37,6 +37,21 @@ template <typename Write> bool Written(PdfDocument* document, const Wrappers::Ca
     });
 }
 
+// The argument types of the models' signals under the names the signals
+// spell them with, so that queued connections can carry them.
+void RegisterSignalTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<Annotation::ANNOTATION_FLAGS>("ANNOTATION_FLAGS");
+        qRegisterMetaType<DashPattern>("KWB::DashPattern");
+        qRegisterMetaType<StickyNoteState>("StickyNoteState");
+        qRegisterMetaType<MarkupAnnotation*>("MarkupAnnotation*");
+        qRegisterMetaType<QVector<QPointF>>("QVector<QPointF>");
+        return true;
+    }();
+    (void)registered;
+}
+
 } // namespace
 
 bool operator==(const AnnotationInfo& a, const AnnotationInfo& b)
@@ -52,9 +67,13 @@ bool operator<(const AnnotationInfo& a, const AnnotationInfo& b)
 Annotation::Annotation(std::shared_ptr<DOD::DAL::Annotation> annotation, PdfDocument* document, QObject* parent)
     : QObject(parent), m_document(document), m_annotation(std::move(annotation))
 {
+    RegisterSignalTypes();
 }
 
-Annotation::Annotation(QObject* parent) : QObject(parent) {}
+Annotation::Annotation(QObject* parent) : QObject(parent)
+{
+    RegisterSignalTypes();
+}
 
 Annotation::~Annotation()
 {

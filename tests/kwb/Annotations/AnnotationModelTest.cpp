@@ -10,6 +10,7 @@
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
 #include "KWB/Annotations/TextMarkupAnnotation.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 #include <chrono>
@@ -435,6 +436,26 @@ TEST_F(AnnotationModelTest, VariantsReadAsStored)
     // Five stored values never equal the solid pattern, which replaces them.
     note->SetBorderDashPattern(DashPattern{{1, 0}, 0}, false);
     EXPECT_EQ(note->GetBorderDashPattern().dashes, QVector<double>({1, 0}));
+}
+
+TEST_F(AnnotationModelTest, SignalsTravelThroughQueuedConnections)
+{
+    const MarkupAnnotationPtr note = Note();
+    QObject receiver;
+    DashPattern dash;
+    std::pair<Annotation::ANNOTATION_FLAGS, bool> flag{Annotation::Invisible, false};
+    QObject::connect(
+        note.get(), &Annotation::AnnotationBorderDashPatternChanged, &receiver, [&](DashPattern p) { dash = p; },
+        Qt::QueuedConnection);
+    QObject::connect(
+        note.get(), &Annotation::AnnotationFlagChanged, &receiver,
+        [&](Annotation::ANNOTATION_FLAGS f, bool state) { flag = {f, state}; }, Qt::QueuedConnection);
+    note->SetBorderDashPattern(DashPattern{{2, 2}, 0}, false);
+    note->SetFlag(Annotation::NoZoom, true, false);
+    EXPECT_TRUE(dash.dashes.isEmpty()) << "not delivered before the event loop runs";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dash, (DashPattern{{2, 2}, 0}));
+    EXPECT_EQ(flag, std::make_pair(Annotation::NoZoom, true));
 }
 
 TEST(AnnotationKeyTest, KeysOrderByPageThenIndexThenType)
