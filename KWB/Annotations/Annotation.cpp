@@ -16,6 +16,8 @@
 #include "DOD/DAL/Popup.h"
 #include "DOD/DAL/StickyNote.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +29,15 @@ namespace KWB {
 namespace {
 
 using Flag = DOD::ADP::Dictionary_Annotation::F;
+
+// A number a PDF file can hold: NaN and the infinities would be written
+// into the file as they are.
+void CheckFinite(std::initializer_list<double> values)
+{
+    for (const double value : values)
+        if (!std::isfinite(value))
+            throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__);
+}
 
 // Runs a write under the lock; false after a failure, which is logged.
 template <typename Write> bool Written(PdfDocument* document, const Wrappers::CallSite& site, Write&& write)
@@ -226,7 +237,10 @@ void Annotation::SetBoundingRect(const QRectF& rect, bool announceOnly)
     }
     if (!(GetBoundingRect() != rect))
         return;
-    if (Written(m_document, KWB_SITE, [&] { Handle().SetCoordinates(Util::FlipY(rect)); }))
+    if (Written(m_document, KWB_SITE, [&] {
+            CheckFinite({rect.x(), rect.y(), rect.width(), rect.height()});
+            Handle().SetCoordinates(Util::FlipY(rect));
+        }))
         emit AnnotationCoordinatesChanged(rect);
 }
 
@@ -280,7 +294,11 @@ void Annotation::SetBorderDashPattern(const KWB::DashPattern& pattern, bool anno
             emit AnnotationBorderDashPatternChanged(pattern);
         return;
     }
-    if (Written(m_document, KWB_SITE, [&] { Handle().SetBorderDashPattern(dashes); }))
+    if (Written(m_document, KWB_SITE, [&] {
+            for (const double dash : dashes)
+                CheckFinite({dash});
+            Handle().SetBorderDashPattern(dashes);
+        }))
         emit AnnotationBorderDashPatternChanged(pattern);
 }
 
@@ -291,7 +309,10 @@ void Annotation::SetBorderLineWidth(double width, bool announce)
             emit AnnotationBorderLineWidthChanged(width);
         return;
     }
-    if (Written(m_document, KWB_SITE, [&] { Handle().SetBorderLineWidth(width); }))
+    if (Written(m_document, KWB_SITE, [&] {
+            CheckFinite({width});
+            Handle().SetBorderLineWidth(width);
+        }))
         emit AnnotationBorderLineWidthChanged(width);
 }
 

@@ -3,6 +3,8 @@
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include <cmath>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -37,6 +39,9 @@ void TextMarkupAnnotation::SetQuadPoints(const QVector<QPointF>& points)
     }
     const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
         Handle();
+        for (const DOD::DAL::Point& p : stored)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__);
         GetDODTextMarkup()->SetQuadPoints(stored);
         return true;
     });

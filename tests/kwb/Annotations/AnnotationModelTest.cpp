@@ -14,6 +14,7 @@
 #include <QJsonArray>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <future>
 #include <map>
@@ -380,6 +381,11 @@ TEST_F(AnnotationModelTest, RefusedValuesAreLoggedAndChangeNothing)
         {"flag outside the table", [&] { note->SetFlag(Annotation::ANNOTATION_FLAGS(3), true, false); }, 1},
         {"dash of four values", [&] { note->SetBorderDashPattern(DashPattern{{1, 2, 3, 4}, 0}, false); }, 1},
         {"opacity above 1", [&] { note->SetOpacity(1.5, false); }, 0},
+        {"opacity not a number", [&] { note->SetOpacity(std::nan(""), false); }, 0},
+        {"width not a number", [&] { note->SetBorderLineWidth(std::nan(""), false); }, 1},
+        {"infinite width", [&] { note->SetBorderLineWidth(HUGE_VAL, false); }, 1},
+        {"dash not a number", [&] { note->SetBorderDashPattern(DashPattern{{1, std::nan("")}, 0}, false); }, 1},
+        {"infinite rectangle", [&] { note->SetBoundingRect(QRectF(0, 0, HUGE_VAL, 5), false); }, 1},
         {"negative opacity", [&] { note->SetOpacity(-0.5, false); }, 0},
     };
     for (const Case& c : cases) {
@@ -395,6 +401,9 @@ TEST_F(AnnotationModelTest, RefusedValuesAreLoggedAndChangeNothing)
     EXPECT_EQ(note->GetBorderLineWidth(), 2.0);
     EXPECT_EQ(note->GetBorderDashPattern(), (DashPattern{{3, 2}, 0}));
     EXPECT_EQ(note->GetOpacity(), 1.0);
+    EXPECT_EQ(note->GetBoundingRect(), QRectF(10, -70, 100, 50));
+    const QString saved = Save(*m_doc);
+    EXPECT_EQ(ReadPage(saved).annots[0].value(QStringLiteral("/Border")).toArray().at(2).toDouble(), 2.0);
 
     // A phase is never stored: such a pattern is written and announced every time.
     int dashes = 0;
@@ -414,9 +423,10 @@ TEST_F(AnnotationModelTest, QuadPointsAreWrittenAsWholeQuadrilaterals)
     const QVector<QPointF> old = highlight->GetQuadPoints();
     LogTail log;
     highlight->SetQuadPoints({{1, 2}, {3, 4}, {5, 6}});
+    highlight->SetQuadPoints({{1, 2}, {3, 4}, {5, 6}, {std::nan(""), 0}});
     EXPECT_TRUE(emitted.empty());
     EXPECT_EQ(highlight->GetQuadPoints(), old);
-    ExpectLogLines(log, 1);
+    ExpectLogLines(log, 2);
     highlight->SetQuadPoints(old);
     ASSERT_EQ(emitted.size(), 1u) << "announced even when equal";
     const QVector<QPointF> next{{150, 95}, {260, 95}, {150, 70}, {260, 70}};
