@@ -1,30 +1,65 @@
 #include "converter/CAD/ODA.h"
 
+#include "converter/CAD/RGBtoACI.h"
 #include "converter/Error.h"
+#include "converter/Util/File.h"
+#include "platform/CADKit/CADKit.h"
 
 #include <mutex>
 
 namespace Corvanta {
 namespace VUD {
 
+namespace Kit = Platform::CADKit;
+
 namespace {
-std::mutex l_KitLock;
-bool l_KitStarted = false;
+// Serialises the kit's start, stop and every conversion.
+std::mutex l_CommonLock;
+// The kit is started.
+bool l_InitCount = false;
 } // namespace
+
+void ODA_Init()
+{
+    std::lock_guard<std::mutex> lock(l_CommonLock);
+    if (l_InitCount)
+        return;
+    const Kit::CAD_Error code = Kit::Start();
+    if (code != Kit::cCAD_OK)
+        throw Error(ERR_ODA_TEIGHA, CORVANTA_HERE, static_cast<std::int64_t>(code));
+    l_InitCount = true;
+}
 
 void ODA_UnInit()
 {
-    std::lock_guard<std::mutex> lock(l_KitLock);
-    if (!l_KitStarted)
+    std::lock_guard<std::mutex> lock(l_CommonLock);
+    if (!l_InitCount)
         return;
-    l_KitStarted = false;
+    Kit::Stop();
+    l_InitCount = false;
+}
+
+bool ODA_IsInitialized()
+{
+    std::lock_guard<std::mutex> lock(l_CommonLock);
+    return l_InitCount;
 }
 
 void ODA_DXFtoDWG(const std::wstring& dxfPath, const std::wstring& dwgPath, bool)
 {
     if (dxfPath.empty() || dwgPath.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE);
+    ODA_Init();
+    Kit::CAD_Error code;
+    {
+        std::lock_guard<std::mutex> lock(l_CommonLock);
+        // Colours of R2000 are indexes: an entity that only names a true
+        // colour takes the index nearest to it.
+        code = Kit::ConvertDXFToDWG(FileTraits::ToU8(dxfPath), FileTraits::ToU8(dwgPath),
+                                    [](std::uint32_t rgb) { return RGBtoACI(static_cast<Color>(rgb)); });
+    }
+    if (code != Kit::cCAD_OK)
+        throw Error(ERR_ODA_TEIGHA, CORVANTA_HERE, static_cast<std::int64_t>(code));
 }
 
 } // namespace VUD

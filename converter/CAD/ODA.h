@@ -7,16 +7,24 @@
 namespace Corvanta {
 namespace VUD {
 
-// Under the kit's own lock: stops the kit when it was started and marks it
-// stopped; does nothing otherwise. Until the DWG writer exists nothing
-// starts the kit, so this does nothing yet.
+// Under the kit's lock: starts the kit once; later calls do nothing.
+void ODA_Init();
+
+// Under the kit's lock: stops the kit when it was started; does nothing
+// otherwise.
 void ODA_UnInit();
 
-// Converts the DXF file `dxfPath` into the DWG file `dwgPath` (AutoCAD 2004
-// when `autoCAD2004`, else AutoCAD 2000), replacing an existing file. An
-// empty path is ERR_WRONG_PARAM. The DWG writer is not part of the kit yet:
-// every conversion fails with ERR_NOT_IMPLEMENTED and writes nothing.
+// Converts the DXF file `dxfPath` into the DWG file `dwgPath`, replacing an
+// existing file only with a complete drawing. Both kinds are written as
+// AutoCAD 2000 (AC1015): `autoCAD2004` asks for the true-colour kind, whose
+// entity colours R2000 holds as colour indexes. An empty path is
+// ERR_WRONG_PARAM, before the kit is touched; a failure of the kit is
+// ERR_ODA_TEIGHA with the kit's code as the extra value, and leaves the file
+// at `dwgPath` as it was.
 void ODA_DXFtoDWG(const std::wstring& dxfPath, const std::wstring& dwgPath, bool autoCAD2004);
+
+// Whether the kit is started, for tests.
+bool ODA_IsInitialized();
 
 } // namespace VUD
 } // namespace Corvanta

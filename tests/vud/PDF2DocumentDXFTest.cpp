@@ -8,6 +8,7 @@
 #include "WriterEngineSupport.h"
 
 #include "converter/CAD/RGBtoACI.h"
+#include "platform/CADKit/CADKit.h"
 #include "converter/Error.h"
 #include "converter/Font.h"
 #include "converter/Initialize.h"
@@ -708,26 +709,38 @@ TEST(PDF2DocumentDXF, ExistingFilesStayAndTheRunFailsOnItsFirstPage)
 TEST(PDF2DocumentDXF, DrawingFilesHandedToTheCADKit)
 {
     CADEngine engine;
-    Scratch out;
-    auto doc = Pages(2);
-    doc->Drawing().contents[2] = OneToken();
     for (auto type : {PDF2Document::CT_DWG, PDF2Document::CT_DWG_RGB}) {
+        Scratch out;
+        auto doc = Pages(2);
+        doc->Drawing().contents[2] = OneToken();
+        Convert(*doc, type, out / "d.dwg");
+        // The RGB kind's background makes page 1 a drawing; the standard
+        // kind's first drawing is page 2.
+        const std::vector<std::string> expected =
+            type == PDF2Document::CT_DWG ? std::vector<std::string>{"d_2.dwg"}
+                                         : std::vector<std::string>{"d_1.dwg", "d_2.dwg"};
+        std::vector<std::string> names = FilesIn(out / "");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
+        for (const std::string& name : names)
+            EXPECT_EQ(ReadFile(out / name).substr(0, 6), "AC1015") << name;
+        // The DXF made for the kit is gone.
+        EXPECT_TRUE(engine.TempFiles().empty());
+
+        // A kit failure (no folder for the drawing) reaches the caller
+        // under the page's entry.
         bool thrown = false;
         try {
-            Convert(*doc, type, out / "d.dwg");
+            Convert(*doc, type, out / "missing/d.dwg");
         } catch (const Error& e) {
             thrown = true;
-            // The page's failure wraps the kit's own.
             EXPECT_EQ(e.Code(), ERR_UNKNOWN);
             ASSERT_GE(e.count, 2u);
-            EXPECT_EQ(e.entries[1].code, ERR_NOT_IMPLEMENTED);
-            // The RGB kind's background makes page 1 a drawing; the
-            // standard kind reaches page 2 first.
             EXPECT_EQ(e.entries[0].sec, type == PDF2Document::CT_DWG ? 2 : 1);
+            EXPECT_EQ(e.entries[1].code, ERR_ODA_TEIGHA);
+            EXPECT_EQ(e.entries[1].sec, Corvanta::Platform::CADKit::cCAD_CreateOutput);
         }
         EXPECT_TRUE(thrown);
-        EXPECT_TRUE(fs::is_empty(out.Path()));
-        // The DXF made for the kit is gone.
         EXPECT_TRUE(engine.TempFiles().empty());
     }
 }

@@ -6,7 +6,8 @@
 // FORMAT names the conversion (the usage lists them). csv-text prints the CSV
 // text and preview the table preview (one row a line, cells separated by tabs),
 // OUTPUT unused; both run in the custom spreadsheet mode with a structure for
-// each page. dxf and dxf-rgb write one drawing per page, named after OUTPUT.
+// each page. dxf, dxf-rgb, dwg and dwg-rgb write one drawing per page, named
+// after OUTPUT.
 // txt-memory writes the text converted in memory to OUTPUT
 // as UTF-8. xml2003 is the XML Spreadsheet 2003 file; fixed-xls and fixed-csv
 // are the fixed-position Excel 2.1 and CSV conversions, which no entry point
@@ -125,6 +126,8 @@ const std::map<std::string, Conversion>& Formats()
         {"pptx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSPowerPoint2007(out, nullptr); }},
         {"dxf", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, false, nullptr); }},
         {"dxf-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, false, true, nullptr); }},
+        {"dwg", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, true, false, nullptr); }},
+        {"dwg-rgb", [](VUD::Document& d, const std::wstring& out) { d.ConvertToACAD(out, true, true, nullptr); }},
         {"xls", [](VUD::Document& d,
                    const std::wstring& out) { d.ConvertToMSExcel21(out, nullptr, VUD::Document::MSExcel21_Auto); }},
         {"xlsx", [](VUD::Document& d, const std::wstring& out) { d.ConvertToMSExcel2007(out, nullptr); }},

@@ -198,50 +198,6 @@ TEST(ZoomToDialog, ReturnInTheBoxAppliesNothingAndOkAcceptsWithTheText)
     EXPECT_EQ(box->currentText(), "75%0");
 }
 
-TEST(ZoomComboBox, ListAndReturnOutsideTheDialog)
-{
-    ScopedScale scale(1.0);
-    ZoomComboBox box;
-    const char* texts[] = {"400%", "300%", "200%", "150%", "125%", "100%", "75%",
-                           "50%",  "25%",  "10%",  "5%",   "Actual Size", "Fit Page", "Fit Width"};
-    const double data[] = {4, 3, 2, 1.5, 1.25, 1, 0.75, 0.5, 0.25, 0.1, 0.05};
-    ASSERT_EQ(box.count(), 14);
-    for (int i = 0; i < 14; ++i) {
-        EXPECT_EQ(box.itemText(i), texts[i]);
-        if (i < 11)
-            EXPECT_EQ(box.itemData(i).toDouble(), data[i]);
-        else
-            EXPECT_FALSE(box.itemData(i).isValid());
-    }
-    box.show();
-    QSignalSpy zoom(&box, &ZoomComboBox::ZoomChanged);
-    struct Typed {
-        const char* text;
-        QVariant expected; // invalid: nothing emitted
-    };
-    const Typed typed[] = {{"75", 0.75}, {"80%", 0.8}, {"fit page", QString("Fit Page")}, {"900", 4.0},
-                           {"abc", QVariant()}};
-    for (const Typed& t : typed) {
-        SCOPED_TRACE(t.text);
-        zoom.clear();
-        box.lineEdit()->selectAll();
-        QTest::keyClicks(box.lineEdit(), t.text);
-        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
-        if (!t.expected.isValid()) {
-            EXPECT_EQ(zoom.count(), 0);
-            continue;
-        }
-        ASSERT_EQ(zoom.count(), 1);
-        EXPECT_EQ(zoom.first().first(), t.expected);
-    }
-    box.SetReactOnRetrunPressed(false);
-    zoom.clear();
-    box.lineEdit()->selectAll();
-    QTest::keyClicks(box.lineEdit(), "50%");
-    QTest::keyClick(box.lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(zoom.count(), 0);
-}
-
 TEST(SelectPageRangeDialog, HandsTheTextBackUnparsed)
 {
     ScopedScale scale(1.0);

@@ -1,0 +1,21 @@
+#include "KWB/Views/MainDocView.h"
+
+#include "KWB/Conversion/ConversionSelectionController.h"
+
+namespace Corvanta {
+namespace KWB {
+
+MainDocView::MainDocView(IReadOnlyDoc* doc, QWidget* parent)
+    : BasicDocView(doc, parent), m_selectionController(new ConversionSelectionController(this))
+{
+}
+
+MainDocView::~MainDocView() = default;
+
+void MainDocView::SetViewMode(ViewMode viewMode)
+{
+    m_viewMode = viewMode;
+}
+
+} // namespace KWB
+} // namespace Corvanta
