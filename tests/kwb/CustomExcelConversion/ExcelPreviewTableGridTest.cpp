@@ -90,10 +90,7 @@ protected:
                           Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &event);
     }
-    void Hover(QGraphicsItem* item, QPointF at)
-    {
-        Mouse(item, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    }
+    void Hover(QGraphicsItem* item, QPointF at) { Mouse(item, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
 
     QGraphicsScene scene;
     std::unique_ptr<QGraphicsView> view;
