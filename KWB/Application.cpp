@@ -2,6 +2,7 @@
 
 #include "KWB/Error.h"
 #include "KWB/Options/XmlParser.h"
+#include "KWB/RenderJob.h"
 #include "DOD/Util/Error.h"
 #include "converter/Error.h"
 #include "pdfcreator/Error.h"
@@ -15,6 +16,7 @@ namespace KWB {
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    RegisterRenderMetaTypes();
     qRegisterMetaType<KWB::Error>("KWBError");
     qRegisterMetaType<PCR::Error>("PCRError");
     qRegisterMetaType<VUD::Error>("VUDError");

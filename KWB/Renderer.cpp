@@ -1,18 +1,67 @@
 #include "KWB/Renderer.h"
 
+#include "KWB/Conversion/IPage.h"
+#include "KWB/DebugLogger.h"
 #include "KWB/IReadOnlyDoc.h"
 #include "KWB/LockingLogger.h"
+#include "KWB/Wrappers/PdfPage.h"
+#include "KWB/Wrappers/TextPage.h"
+
+#include <QElapsedTimer>
+
+#include <exception>
+#include <limits>
+#include <new>
 
 namespace Corvanta {
 namespace KWB {
 
 thread_local int Renderer::t_cancellingHeld = 0;
 
+namespace {
+
+int QueueIndex(quint32 type)
+{
+    if (type == RenderJob::Foreground)
+        return 0;
+    if (type == RenderJob::PartialUpdate)
+        return 1;
+    return 2;
+}
+
+bool SamePageAndSource(const RenderJob& a, const RenderJob& b)
+{
+    return a.pageNo == b.pageNo && a.source == b.source;
+}
+
+void SignalJob(const RenderJob& job)
+{
+    if (job.abortEvent)
+        job.abortEvent->Signal();
+}
+
+// A new unsignalled event of the kind `old` is, or the one that fits the page.
+IAbortEvent::Ptr FreshAbortEvent(const IAbortEvent::Ptr& old, const IPagePtr& page)
+{
+    if (std::dynamic_pointer_cast<PdfAbortEvent>(old))
+        return std::make_shared<PdfAbortEvent>();
+    if (std::dynamic_pointer_cast<TextAbortEvent>(old))
+        return std::make_shared<TextAbortEvent>();
+    if (std::dynamic_pointer_cast<PdfPage>(page))
+        return std::make_shared<PdfAbortEvent>();
+    if (std::dynamic_pointer_cast<TextPage>(page))
+        return std::make_shared<TextAbortEvent>();
+    return nullptr;
+}
+
+} // namespace
+
 Renderer::Renderer(IReadOnlyDoc* doc) : QThread(doc), m_doc(doc)
 {
+    RegisterRenderMetaTypes();
     LockingLogger::RegisterMutex(&m_cancellingMutex, QStringLiteral("Renderer Cancelling Mutex"));
-    connect(doc, &IReadOnlyDoc::AboutToGetLocked, this, &Renderer::OnAboutToGetLocked, Qt::DirectConnection);
-    connect(doc, &IReadOnlyDoc::Locked, this, &Renderer::OnLocked, Qt::DirectConnection);
+    connect(doc, &IReadOnlyDoc::AboutToGetLocked, this, &Renderer::OnDocumentAboutToGetLocked, Qt::DirectConnection);
+    connect(doc, &IReadOnlyDoc::Locked, this, &Renderer::OnDocumentLocked, Qt::DirectConnection);
 }
 
 Renderer::~Renderer()
@@ -22,47 +71,335 @@ Renderer::~Renderer()
     LockingLogger::UnregisterMutex(&m_cancellingMutex);
 }
 
+QList<RenderJob>& Renderer::GetQueue(quint32 type)
+{
+    return m_queues[QueueIndex(type)];
+}
+
+std::mutex& Renderer::GetQueueMutex(quint32 type)
+{
+    return m_queueMutexes[QueueIndex(type)];
+}
+
+void Renderer::AddJob(RenderJob job)
+{
+    job.serial = m_nextSerial.fetch_add(1);
+    {
+        std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
+        QList<RenderJob>& queue = GetQueue(job.type);
+        bool dropped = false;
+        if (job.type != RenderJob::PartialUpdate) {
+            for (int i = queue.size() - 1; i >= 0 && !dropped; --i)
+                dropped = queue[i] == job;
+            if (!dropped) {
+                for (int i = queue.size() - 1; i >= 0; --i) {
+                    if (SamePageAndSource(queue[i], job)) {
+                        SignalJob(queue[i]);
+                        queue.removeAt(i);
+                    }
+                }
+            }
+        }
+        if (!dropped)
+            queue.append(job);
+    }
+    Resume();
+}
+
+void Renderer::RemoveJob(RenderJob job)
+{
+    if (job.type == RenderJob::PartialUpdate)
+        return;
+    std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
+    QList<RenderJob>& queue = GetQueue(job.type);
+    for (int i = queue.size() - 1; i >= 0; --i) {
+        if (SamePageAndSource(queue[i], job)) {
+            SignalJob(queue[i]);
+            queue.removeAt(i);
+        }
+    }
+}
+
+void Renderer::Resume()
+{
+    std::lock_guard<std::mutex> locker(m_stateMutex);
+    if (m_idle) {
+        m_idle = false;
+        m_wakeUp.notify_all();
+    } else if (m_stop) {
+        m_stop = false;
+        start(QThread::InheritPriority);
+    }
+}
+
 void Renderer::Stop()
 {
-    m_stop.store(true);
-    quit();
+    std::lock_guard<std::mutex> locker(m_stateMutex);
+    const bool wasStopped = m_stop;
+    m_stop = true;
+    if (m_idle) {
+        m_idle = false;
+        m_wakeUp.notify_all();
+    }
+    if (!wasStopped) {
+        if (const IAbortEvent::Ptr event = GetCurrentAbortEvent())
+            event->Signal();
+    }
+}
+
+bool Renderer::IsStopping() const
+{
+    std::lock_guard<std::mutex> locker(m_stateMutex);
+    return m_stop;
+}
+
+bool Renderer::IsIdle() const
+{
+    std::lock_guard<std::mutex> locker(m_stateMutex);
+    return m_idle;
 }
 
 void Renderer::SetCurrentAbortEvent(IAbortEvent::Ptr event)
 {
-    QMutexLocker locker(&m_jobMutex);
+    std::lock_guard<std::mutex> locker(m_eventMutex);
     m_currentAbortEvent = std::move(event);
 }
 
-void Renderer::OnAboutToGetLocked()
+IAbortEvent::Ptr Renderer::GetCurrentAbortEvent() const
 {
-    if (QThread::currentThread() == this || m_doc->IsLockedByCurrentThread())
+    std::lock_guard<std::mutex> locker(m_eventMutex);
+    return m_currentAbortEvent;
+}
+
+void Renderer::OnDocumentAboutToGetLocked()
+{
+    // A nested Lock makes no announcement: the render thread may hold the
+    // cancelling mutex while it waits for the very lock this thread holds.
+    if (QThread::currentThread() == m_renderThread.load() || QThread::currentThread() == this ||
+        m_doc->IsLockedByCurrentThread())
         return;
     m_cancellingMutex.lock();
     ++t_cancellingHeld;
-    IAbortEvent::Ptr event;
-    {
-        QMutexLocker locker(&m_jobMutex);
-        event = m_currentAbortEvent;
-    }
-    if (event)
+    if (const IAbortEvent::Ptr event = GetCurrentAbortEvent())
         event->Signal();
 }
 
-void Renderer::OnLocked()
+void Renderer::OnDocumentLocked()
 {
-    if (QThread::currentThread() == this || t_cancellingHeld == 0)
+    if (QThread::currentThread() == m_renderThread.load() || t_cancellingHeld == 0)
         return;
     --t_cancellingHeld;
     m_cancellingMutex.unlock();
 }
 
+void Renderer::AcquireDocument()
+{
+    if (m_holdsDocument)
+        return;
+    m_cancellingMutex.lock();
+    m_holdsCancelling = true;
+    m_doc->Lock();
+    m_holdsDocument = true;
+}
+
+void Renderer::ReleaseDocument()
+{
+    if (m_holdsCancelling) {
+        m_cancellingMutex.unlock();
+        m_holdsCancelling = false;
+    }
+    if (m_holdsDocument) {
+        m_doc->Unlock();
+        m_holdsDocument = false;
+    }
+}
+
 void Renderer::run()
 {
-    // Render jobs arrive with the view's job queue; until then the thread
-    // only runs its event loop until it is stopped.
-    if (!m_stop.load())
-        exec();
+    m_renderThread.store(QThread::currentThread());
+    for (;;) {
+        std::unique_lock<std::mutex> state(m_stateMutex);
+        if (m_stop)
+            break;
+        RenderJob job;
+        const bool found = FetchNextJob(job);
+        m_idle = !found;
+        if (found) {
+            state.unlock();
+            AcquireDocument();
+            SetCurrentAbortEvent(job.abortEvent);
+            const bool background = job.type == RenderJob::Background;
+            if (background && m_holdsCancelling) {
+                m_cancellingMutex.unlock();
+                m_holdsCancelling = false;
+            }
+            IPagePtr page;
+            const Outcome outcome = RenderOneJob(job, page);
+            const bool keep = background && outcome == Outcome::Aborted && !IsStopping() && KeepForLater(job, page);
+            // The page lets its library page go under the document lock,
+            // which this thread still holds here.
+            page.reset();
+            if (background)
+                ReleaseDocument();
+            if (!keep)
+                PopFinishedJob(job);
+        } else {
+            ReleaseDocument();
+            SetCurrentAbortEvent(nullptr);
+            m_wakeUp.wait(state, [this] { return !m_idle || m_stop; });
+        }
+    }
+    ReleaseDocument();
+    SetCurrentAbortEvent(nullptr);
+}
+
+bool Renderer::FetchNextJob(RenderJob& job)
+{
+    std::lock_guard<std::mutex> foreground(m_queueMutexes[0]);
+    std::lock_guard<std::mutex> partial(m_queueMutexes[1]);
+    std::lock_guard<std::mutex> background(m_queueMutexes[2]);
+    for (const QList<RenderJob>& queue : m_queues) {
+        if (!queue.isEmpty()) {
+            job = queue.first();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Renderer::IsHead(const RenderJob& job)
+{
+    const QList<RenderJob>& queue = GetQueue(job.type);
+    return !queue.isEmpty() && queue.first().serial == job.serial;
+}
+
+void Renderer::PopFinishedJob(const RenderJob& job)
+{
+    std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
+    if (IsHead(job))
+        GetQueue(job.type).removeFirst();
+}
+
+bool Renderer::KeepForLater(const RenderJob& job, const IPagePtr& page)
+{
+    std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
+    if (!IsHead(job))
+        return false;
+    GetQueue(job.type).first().abortEvent = FreshAbortEvent(job.abortEvent, page);
+    return true;
+}
+
+void Renderer::Fail(const RenderJob& job, const KWB::Error& error)
+{
+    emit Exception(error);
+    emit JobFailed(job);
+}
+
+void Renderer::RenderFormFields(const RenderJob& job, PdfPage& page)
+{
+    // A failure here is reported and the page image still delivered.
+    try {
+        if (page.GetNumberOfFormFields() == 0)
+            return;
+        KWB_LOG << Message("Render form fields started");
+        QElapsedTimer timer;
+        timer.start();
+        const ImageVector images = page.RenderFormFields(job.zoom, job.xResolution, job.yResolution, job.size);
+        emit FormFieldsAreRenderedSignal(job.pageNo, images);
+        KWB_LOG << Message(QStringLiteral("Render form fields end: %1").arg(timer.elapsed()));
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message("Error during form field rendering:") << Message(error)
+                << Message(QStringLiteral(". Page No: %1").arg(job.pageNo));
+        if (error.GetErrorCode(error.GetCount() ? error.GetCount() - 1 : 0) != ERR_ABORTED)
+            emit Exception(error);
+    } catch (const DOD::Error& error) {
+        KWB_LOG << Message("Error during form field rendering:") << Message(error)
+                << Message(QStringLiteral(". Page No: %1").arg(job.pageNo));
+        if (error.Code() != DOD::ERR_ABORTED)
+            emit Exception(error);
+    } catch (...) {
+        KWB_LOG << Message("Some unknown exception is caught during render form fields");
+        emit Exception(KWB::Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__));
+    }
+}
+
+Renderer::Outcome Renderer::RenderOneJob(const RenderJob& job, IPagePtr& page)
+{
+    QImage image = job.image;
+    // Qt 5 addresses an image's bytes with int: a larger image cannot be
+    // had, whatever the memory.
+    const qint64 bytes = qint64(qMax(job.size.width(), 0)) * 3 * qint64(qMax(job.size.height(), 0));
+    if (image.isNull() && bytes <= qint64(std::numeric_limits<int>::max())) {
+        try {
+            image = QImage(job.size, QImage::Format_RGB888);
+        } catch (const std::bad_alloc&) {
+            image = QImage();
+        }
+    }
+    if (image.isNull()) {
+        KWB_LOG << Message("Not enough memory for image size:") << Message(QString::number(job.size.width())) << Message("x")
+                << Message(QString::number(job.size.height()));
+        Fail(job, KWB::Error(ERR_NOT_ENOUGH_MEMORY, __PRETTY_FUNCTION__, __LINE__));
+        return Outcome::Failed;
+    }
+    const auto isAbort = [](ErrorCode code) { return code == ERR_ABORTED; };
+    try {
+        if (job.pageNo == 0 || job.pageNo > m_doc->GetPageCount()) {
+            KWB_LOG << Message("The document has no page") << Message(job.pageNo) << Message("to render");
+            emit JobFailed(job);
+            return Outcome::Failed;
+        }
+        page = m_doc->GetPage(job.pageNo);
+        KWB_LOG << Message(QStringLiteral("Renderer started for page %1%2")
+                               .arg(page->GetPageNo())
+                               .arg(job.source == MainView ? QStringLiteral(" from Main view")
+                                                           : QStringLiteral(" from Thumbnail view")));
+        QElapsedTimer timer;
+        timer.start();
+        page->Render(image, GetCurrentAbortEvent(), job.rects, false);
+        KWB_LOG << Message(QStringLiteral("Render Finished in : %1").arg(timer.elapsed()));
+        if (job.source == MainView && job.renderFormFields) {
+            if (const auto pdfPage = std::dynamic_pointer_cast<PdfPage>(page))
+                RenderFormFields(job, *pdfPage);
+        }
+        {
+            std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
+            // Superseded or withdrawn while it rendered: its image is stale.
+            if (!IsHead(job))
+                return Outcome::Aborted;
+            KWB_LOG << Message(QStringLiteral("Emit that rendering of page %1 is finished").arg(job.pageNo));
+            emit PageFinished(job.pageNo, image, page, job);
+        }
+        return Outcome::Rendered;
+    } catch (const KWB::Error& error) {
+        const unsigned last = error.GetCount() ? error.GetCount() - 1 : 0;
+        if (isAbort(error.GetErrorCode(last)))
+            return Outcome::Aborted;
+        KWB_LOG << Message(error);
+        Fail(job, error);
+    } catch (const DOD::Error& error) {
+        if (error.Code() == DOD::ERR_ABORTED)
+            return Outcome::Aborted;
+        KWB_LOG << Message(error);
+        emit Exception(error);
+        emit JobFailed(job);
+    } catch (const TDL::Error& error) {
+        if (error.Code() == TDL::ERR_ABORTED)
+            return Outcome::Aborted;
+        KWB_LOG << Message(error);
+        emit Exception(error);
+        emit JobFailed(job);
+    } catch (const std::bad_alloc& error) {
+        KWB_LOG << Message(error.what());
+        Fail(job, KWB::Error(ERR_NOT_ENOUGH_MEMORY, __PRETTY_FUNCTION__, __LINE__));
+    } catch (const std::exception& error) {
+        KWB_LOG << Message(error.what());
+        Fail(job, KWB::Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__, 0, error.what()));
+    } catch (...) {
+        KWB_LOG << Message("Unknown exception raised");
+        Fail(job, KWB::Error(ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__));
+    }
+    return Outcome::Failed;
 }
 
 } // namespace KWB

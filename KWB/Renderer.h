@@ -1,21 +1,55 @@
 #pragma once
 // The render thread of one document, a child object of the document.
 //
-// It keeps a "Renderer Cancelling Mutex" and follows the document's lock
-// signals through direct connections, so its handlers run inside Lock in the
-// locking thread: before another thread waits for the document lock, it takes
-// the cancelling mutex (waiting while the render thread holds it) and signals
-// the abort event of the job being rendered, if any; once that thread holds
-// the document lock it lets the cancelling mutex go. In the render thread
-// itself, and in a thread that already holds the document lock (which the
-// render thread then cannot be rendering under), the handlers do nothing.
+// Views post RenderJobs (AddJob) and withdraw them (RemoveJob) on the GUI
+// thread; the thread renders one job at a time and hands the image back
+// through PageFinished, which must be received through a queued connection
+// (it is emitted while a queue is locked). Three queues, served in the order
+// Foreground, PartialUpdate, Background:
+// - a job equal to one queued for its type is dropped; otherwise every
+//   queued job of its type for the same page and source is aborted and
+//   removed, the running one included (it stays the head of its queue while
+//   it renders), and the new job is appended; PartialUpdate jobs are always
+//   appended and never withdrawn;
+// - a job that was superseded or withdrawn never emits PageFinished, even
+//   when its render got to the end before it noticed the abort;
+// - a render that fails for another reason than an abort emits Exception and
+//   then JobFailed with the job; a job for a page the document no longer has
+//   emits JobFailed only (with a log line). Aborts are silent.
+// - a main-view job that asks for them also gets the form-field images of a
+//   PDF page that has fields (FormFieldsAreRenderedSignal, before
+//   PageFinished); text pages have none.
 //
-// Stop asks the thread to end; the owner then waits for it.
+// The document lock: the thread holds the "Renderer Cancelling Mutex" and the
+// document across consecutive Foreground and PartialUpdate jobs, so another
+// thread that locks the document waits until those queues are empty. A
+// Background job renders holding only the document: another thread's Lock
+// takes the cancelling mutex, aborts that render and gets the document; the
+// aborted job stays at the head of its queue with a new abort event and
+// renders once the thread has the document again. The handlers of the
+// document's AboutToGetLocked and Locked run on the locking thread (direct
+// connections); on the render thread itself, and on a thread that already
+// holds the document (a nested Lock), they do nothing. On every thread the
+// cancelling mutex is taken before the document lock.
+//
+// Stop ends the thread after the current job (aborting it) and releases the
+// document; the owner then waits for the thread. A later AddJob starts it
+// again.
 
+#include "KWB/Error.h"
+#include "KWB/RenderJob.h"
 #include "KWB/Util/AbortEvent.h"
 
+#include "DOD/Util/Error.h"
+#include "textlayer/Error.h"
+
+#include <QImage>
+#include <QList>
 #include <QMutex>
 #include <QThread>
+
+#include <condition_variable>
+#include <mutex>
 
 #include <atomic>
 
@@ -23,6 +57,7 @@ namespace Corvanta {
 namespace KWB {
 
 class IReadOnlyDoc;
+class PdfPage;
 
 class Renderer : public QThread {
     Q_OBJECT
@@ -30,28 +65,84 @@ public:
     explicit Renderer(IReadOnlyDoc* doc);
     ~Renderer() override;
 
-    void Stop();
-    bool IsStopping() const { return m_stop.load(); }
     IReadOnlyDoc* GetDocument() const { return m_doc; }
 
-    // The abort event of the job being rendered (empty when none).
-    void SetCurrentAbortEvent(IAbortEvent::Ptr event);
+    // Queues a job as described above and wakes or starts the thread.
+    void AddJob(RenderJob job);
+    // Aborts and removes every queued job of the argument's type (not
+    // PartialUpdate) for its page and source; does not wake the thread.
+    void RemoveJob(RenderJob job);
+    void Stop();
+    bool IsStopping() const;
+    // True while the thread waits for work (all queues empty).
+    bool IsIdle() const;
+
+    // The queue of a type and its mutex: Foreground, PartialUpdate, and
+    // Background for any other value. Read a queue only under its mutex.
+    QList<RenderJob>& GetQueue(quint32 type);
+    std::mutex& GetQueueMutex(quint32 type);
+
+public slots:
+    void Resume();
+
+signals:
+    void PageFinished(quint32 pageNo, QImage image, IPagePtr page, RenderJob job);
+    void FormFieldsAreRenderedSignal(quint32 pageNo, ImageVector images);
+    void Exception(KWB::Error error);
+    void Exception(DOD::Error error);
+    void Exception(TDL::Error error);
+    void JobFailed(RenderJob job);
 
 private slots:
-    void OnAboutToGetLocked();
-    void OnLocked();
+    void OnDocumentAboutToGetLocked();
+    void OnDocumentLocked();
 
 protected:
     void run() override;
 
 private:
+    enum class Outcome { Rendered, Aborted, Failed };
+
+    bool FetchNextJob(RenderJob& job);
+    Outcome RenderOneJob(const RenderJob& job, IPagePtr& page);
+    // The form-field images of a main-view PDF page (FormFieldsAreRenderedSignal).
+    void RenderFormFields(const RenderJob& job, PdfPage& page);
+    void PopFinishedJob(const RenderJob& job);
+    // A Background job aborted by another thread's lock: it keeps its place
+    // with a new abort event. False when it is no longer the head.
+    bool KeepForLater(const RenderJob& job, const IPagePtr& page);
+    // Whether `job` is still the head of its queue (call under its mutex).
+    bool IsHead(const RenderJob& job);
+    void Fail(const RenderJob& job, const KWB::Error& error);
+
+    void SetCurrentAbortEvent(IAbortEvent::Ptr event);
+    IAbortEvent::Ptr GetCurrentAbortEvent() const;
+    void AcquireDocument();
+    void ReleaseDocument();
+
     IReadOnlyDoc* m_doc;
+    std::atomic<QThread*> m_renderThread{nullptr};
+
+    QList<RenderJob> m_queues[3];
+    std::mutex m_queueMutexes[3];
+    std::atomic<quint64> m_nextSerial{1};
+
+    mutable std::mutex m_stateMutex;
+    std::condition_variable m_wakeUp;
+    bool m_idle = false;
+    bool m_stop = true;
+
     QMutex m_cancellingMutex;
-    QMutex m_jobMutex;
+    // Render thread only: what it holds now.
+    bool m_holdsCancelling = false;
+    bool m_holdsDocument = false;
+
+    mutable std::mutex m_eventMutex;
     IAbortEvent::Ptr m_currentAbortEvent;
-    std::atomic<bool> m_stop{false};
-    // Per locking thread: whether its OnAboutToGetLocked took the cancelling
-    // mutex, so that OnLocked releases exactly what was taken.
+
+    // Per locking thread: how many announcements took the cancelling mutex
+    // and wait for their Locked, so that OnDocumentLocked releases exactly
+    // what was taken.
     static thread_local int t_cancellingHeld;
 };
 

@@ -3,12 +3,17 @@
 // through KWB::PdfPage::Render (the document lock and the box conversion
 // on top) and once straight through the library's content editor, as
 // dodrender renders. Goal: the wrapper at most 1.05 times the library.
+// ThreadRender posts the same pages at the same sizes as render jobs to the
+// document's render thread and waits for every image. Goal: at most 1.1
+// times the library.
 //
 //   kwb_bench [--benchmark_...]   (needs gs on the PATH)
 
 #include "KWB/FileSystem.h"
 #include "KWB/Lockable.h"
 #include "KWB/MessagesLogger.h"
+#include "KWB/RenderJob.h"
+#include "KWB/Renderer.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 
@@ -27,7 +32,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 using namespace Corvanta;
@@ -123,7 +130,42 @@ void LibraryRender(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * doc->GetPageCount());
 }
 
+void ThreadRender(benchmark::State& state)
+{
+    Fixture& f = Get();
+    KWB::Renderer& renderer = *f.doc->GetRenderer();
+    std::mutex mutex;
+    std::condition_variable done;
+    quint32 finished = 0;
+    const QMetaObject::Connection connection = QObject::connect(
+        &renderer, &KWB::Renderer::PageFinished, [&](quint32, QImage image, KWB::IPagePtr, KWB::RenderJob) {
+            benchmark::DoNotOptimize(image.constBits());
+            std::lock_guard<std::mutex> lock(mutex);
+            ++finished;
+            done.notify_all();
+        });
+    const quint32 count = f.doc->GetPageCount();
+    int round = 0;
+    for (auto _ : state) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = 0;
+        }
+        // A zoom of its own per round, so that no job equals one of the
+        // previous round.
+        const double zoom = 1.0 + 1e-6 * ++round;
+        for (quint32 n = 1; n <= count; ++n)
+            renderer.AddJob(KWB::RenderJob(n, zoom, zoom, zoom, f.sizes[n - 1], KWB::MainView,
+                                           std::make_shared<KWB::PdfAbortEvent>(), KWB::RenderJob::Foreground));
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return finished == count; });
+    }
+    QObject::disconnect(connection);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 BENCHMARK(WrapperRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LibraryRender)->Unit(benchmark::kMillisecond);
 
 } // namespace

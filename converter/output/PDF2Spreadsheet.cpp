@@ -141,6 +141,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
         const Page::AutoHorLinesAutoRestore restoreLines(m_page);
 
         Tokenizer& tokenizer = *m_page->PageTokenizer;
+        Token* const firstToken = tokenizer.pFirst;
         // Token preparation before the layout analysis.
         if (selectedPages > options.GetNumOfPagesToCleanTokVHLines()) {
             Split4SpaceTokens(tokenizer.pFirst);
@@ -477,6 +478,7 @@ void PDF2Spreadsheet::Conversion_Excel_Auto21(ProgressMonitor* monitor, const st
             ++currentRow;
             band.Clear();
         }
+        RestoreTokensAfterOCR(firstToken);
         // The rows the next page leaves free.
         extraAfterPage = static_cast<int>(options.GetNumOfRowsBetweenPagesExcel());
         if (customMode && options.GetExtraRowsExcel())

@@ -11,6 +11,7 @@
 #include "converter/output/PDF2Spreadsheet.h"
 
 #include "converter/Document.h"
+#include "converter/Layout/OCR.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Section.h"
@@ -153,7 +154,10 @@ void PDF2Spreadsheet::UnMarkNonConvertToExcelTokens(bool keepExact)
 
 void PDF2Spreadsheet::RestoreTokensAfterOCR(Token* saved)
 {
-    if (!m_page || !m_page->PageTokenizer)
+    // Only character recognition replaces the whole chain. Without it a new
+    // head is the analysis's own (the first token merged away or dropped),
+    // and `saved` may be gone.
+    if (!m_page || !m_page->PageTokenizer || !OCR::IsEngineAvailable() || !m_page->IsForOCR())
         return;
     Tokenizer& tokenizer = *m_page->PageTokenizer;
     if (tokenizer.pFirst == saved)
@@ -550,12 +554,15 @@ void PDF2Spreadsheet::Improve1TokRowPositions(Token* chain)
 
 void PDF2Spreadsheet::CorrectTokensX2(Token* chain)
 {
-    for (Token* a = chain; a; a = a->pNext) {
-        Token* b = a->pNext;
-        if (!b || !IsText(a) || !IsText(b) || a->iRow != b->iRow)
+    // Consecutive selected texts: tokens left out of the conversion between
+    // them do not part two neighbours of a row.
+    Token* a = nullptr;
+    for (Token* b = chain; b; b = b->pNext) {
+        if (!IsSelectedText(b))
             continue;
-        if (b->fXMin - 0.1f <= a->fXMax && b->fXMin > a->fXMin + 1.5f)
+        if (a && a->iRow == b->iRow && b->fXMin - 0.1f <= a->fXMax && b->fXMin > a->fXMin + 1.5f)
             a->fXMax = b->fXMin - 0.1f;
+        a = b;
     }
 }
 

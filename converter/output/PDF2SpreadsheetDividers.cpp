@@ -158,8 +158,7 @@ bool PDF2Spreadsheet::bTableRow(Token* chain, const TableCols& cols, int row, in
         if (!RowToken(t, band, top, bottom) || t->iRow == row || t->iRow < row - above || t->iRow > row + below)
             continue;
         if (t->iRow != current) {
-            if (current >= 0 &&
-                (rowGaps > rowWidths * ratio || pairs > std::max(1, n - 2)))
+            if (current >= 0 && (rowGaps > rowWidths * ratio || pairs > std::max(1, n - 2)))
                 return true;
             current = t->iRow;
             rowGaps = rowWidths = 0;
@@ -237,7 +236,9 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
     std::vector<bool> numeric;
     int rowNo = -1, rowDD = 0, candRow = -1, prevRowY = 0;
     bool hasCand = false;
-    int headerCandTokens = 0;
+    // Tokens of the current row and of the candidate row; the larger count of
+    // the rows that made the header.
+    int rowTokens = 0, candTokens = 0, headerTokens = 0;
 
     auto finishRow = [&](Token* next) -> bool {
         const int c = rowCols.Count();
@@ -338,12 +339,13 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
             header.row = rowNo;
             header.candCount = merging ? p : 0;
             header.rowCount = c;
-            headerCandTokens = merging ? p : 0;
+            headerTokens = merging ? std::max(candTokens, rowTokens) : rowTokens;
         }
         if (rowDD < 2) {
             cand = rowCols;
             hasCand = true;
             candRow = rowNo;
+            candTokens = rowTokens;
         } else {
             hasCand = false;
         }
@@ -367,6 +369,7 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
             rowCols.Clear();
             numeric.clear();
             rowDD = 0;
+            rowTokens = 0;
             // A row of a single token breaks a header that would span it.
             int tokens = 0;
             for (const Token* u = t; u && u->iRow == rowNo && tokens < 2; u = u->pNext)
@@ -384,6 +387,7 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
         if (skipRow)
             continue;
         prevRowY = t->iRowY;
+        ++rowTokens;
         if (rowCols.Count() > 0 && t->fXMin <= rowCols.r.back()) {
             rowCols.l.back() = std::min(rowCols.l.back(), t->fXMin);
             rowCols.r.back() = std::max(rowCols.r.back(), t->fXMax);
@@ -426,7 +430,6 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
     }
     if (!skipRow && !finishRow(nullptr))
         return false;
-    (void)headerCandTokens;
 
     // The extent of the tokens of one row of the band.
     auto rowExtent = [&](int row, float& rowTop, float& rowBottom, int& count) {
@@ -447,15 +450,21 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
         std::vector<VGHorLine> lines(page->VGHorLines.begin(), page->VGHorLines.begin() + static_cast<long>(n));
         std::stable_sort(lines.begin(), lines.end(), [](const VGHorLine& a, const VGHorLine& b) { return a.Y < b.Y; });
         auto spans = [&](const VGHorLine& line) {
-            return LongHor(line, minLen) && line.X1 <= smallestLeft + 2.0 && line.X2 >= largestRight - 2.0;
+            return LongHor(line, minLen) && line.X1 <= smallestLeft && line.X2 >= largestRight - 2.0;
         };
         float aTop, aBottom, hTop, hBottom, bTop, bBottom;
         int aCount, hCount, bCount;
         rowExtent(header.row - 1, aTop, aBottom, aCount);
         rowExtent(header.row, hTop, hBottom, hCount);
         rowExtent(header.row + 1, bTop, bBottom, bCount);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (lines[i].Y < smallestTop - 2.0 || !spans(lines[i]))
+        // The reading starts at the first long line below the top of the
+        // scanned tokens (less 2).
+        std::size_t L = n;
+        for (std::size_t i = 0; i < n && L == n; ++i)
+            if (LongHor(lines[i], minLen) && lines[i].Y > smallestTop - 2.0)
+                L = i;
+        for (std::size_t i = L; i < n; ++i) {
+            if (!spans(lines[i]))
                 continue;
             const bool above = aCount > 0 && lines[i].Y >= aBottom && lines[i].Y <= hTop;
             std::size_t next = i + 1;
@@ -484,7 +493,8 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
             }
         if (count == 1) {
             for (int k = 1; k < header.cols.Count(); ++k) {
-                if (std::fabs(lone->fXMin - header.cols.l[k]) > 1.0f || std::fabs(lone->fXMax - header.cols.r[k]) > 1.0f)
+                if (std::fabs(lone->fXMin - header.cols.l[k]) > 1.0f ||
+                    std::fabs(lone->fXMax - header.cols.r[k]) > 1.0f)
                     continue;
                 bool aboveIn = false;
                 for (const Token* t = chain; t && !aboveIn; t = t->pNext)
@@ -530,6 +540,41 @@ bool PDF2Spreadsheet::FillTableHeader(Token* chain, TableHeader& header, const P
                 header.cols.Erase(k + 1);
                 break;
             }
+        }
+    }
+
+    // A token of the upper header line over a column that the lower line
+    // leaves empty between two of its own: that column came from the upper
+    // line alone and goes.
+    if (header.kind == 2 && header.cols.Count() > headerTokens) {
+        std::vector<const Token*> upper, lower;
+        for (const Token* t = chain; t; t = t->pNext)
+            if (RowToken(t, band, top, bottom)) {
+                if (t->iRow == header.row - 1)
+                    upper.push_back(t);
+                else if (t->iRow == header.row)
+                    lower.push_back(t);
+            }
+        auto lowerOver = [&](int c) {
+            return std::any_of(lower.begin(), lower.end(), [&](const Token* t) {
+                return t->fXMin < header.cols.r[c] && t->fXMax > header.cols.l[c];
+            });
+        };
+        for (std::size_t u = 0; u < upper.size(); ++u) {
+            const Token* t = upper[u];
+            TableCols& h = header.cols;
+            int c = -1;
+            for (int k = 0; k < h.Count() && c < 0; ++k)
+                if (t->fXMin <= h.l[k] && t->fXMax >= h.r[k])
+                    c = k;
+            if (c < 1 || c >= h.Count() - 1)
+                continue;
+            if (u > 0 && upper[u - 1]->fXMax >= h.l[c - 1])
+                continue;
+            if (u + 1 < upper.size() && upper[u + 1]->fXMin <= h.r[c + 1])
+                continue;
+            if (lowerOver(c + 1) && lowerOver(c - 1) && !lowerOver(c))
+                h.Erase(c);
         }
     }
 
@@ -680,14 +725,13 @@ bool PDF2Spreadsheet::Head1stPageExchange(const TableCols& first, TableCols& cur
 // ---------------------------------------------------------------------------
 // Body columns
 
-bool PDF2Spreadsheet::FindPureCols(TableCols& pure, const TableCols& header, int headerRow, int lastRow,
-                                   Token* chain, float xMin, float xMax) const
+bool PDF2Spreadsheet::FindPureCols(TableCols& pure, const TableCols& header, int headerRow, int lastRow, Token* chain,
+                                   float xMin, float xMax) const
 {
     pure.Clear();
     TableCols head = header;
     auto body = [&](const Token* t) {
-        return IsSelectedText(t) && t->iRow > headerRow && t->iRow <= lastRow && !IsLongToken(t) &&
-               !IsRuleToken(t);
+        return IsSelectedText(t) && t->iRow > headerRow && t->iRow <= lastRow && !IsLongToken(t) && !IsRuleToken(t);
     };
     float x = xMin;
     while (true) {
@@ -828,7 +872,8 @@ bool PDF2Spreadsheet::CheckHorHeaderSegments(TableCols& segments, double& segY, 
         const double y = page.VGHorLines[i].Y;
         if (y < lo || y > hi)
             continue;
-        auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return std::fabs(e.first - y) <= 1.0; });
+        auto g =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return std::fabs(e.first - y) <= 1.0; });
         if (g == groups.end())
             groups.emplace_back(y, 1);
         else
@@ -845,7 +890,8 @@ bool PDF2Spreadsheet::CheckHorHeaderSegments(TableCols& segments, double& segY, 
         const VGHorLine& line = page.VGHorLines[i];
         if (std::fabs(line.Y - segY) > 2.0)
             continue;
-        const float x1 = static_cast<float>(std::min(line.X1, line.X2)), x2 = static_cast<float>(std::max(line.X1, line.X2));
+        const float x1 = static_cast<float>(std::min(line.X1, line.X2)),
+                    x2 = static_cast<float>(std::max(line.X1, line.X2));
         for (int s = 0; s < segments.Count(); ++s)
             if ((x1 >= segments.l[s] && x1 <= segments.r[s]) || (x2 >= segments.l[s] && x2 <= segments.r[s]) ||
                 (segments.l[s] >= x1 && segments.l[s] <= x2))
@@ -1035,8 +1081,8 @@ void PDF2Spreadsheet::AdjustColBorders(TableCols& pure, int firstCol, int lastCo
         for (float x = pure.r[i] + 2.0f; x < limit && candidates < 100; x += step, ++candidates) {
             int count = 0;
             for (const Token* t = chain; t; t = t->pNext)
-                if (IsSelectedText(t) && !IsLongToken(t) && t->iRow >= firstRow && t->iRow <= lastRow &&
-                    t->fXMin < x && t->fXMax > x)
+                if (IsSelectedText(t) && !IsLongToken(t) && t->iRow >= firstRow && t->iRow <= lastRow && t->fXMin < x &&
+                    t->fXMax > x)
                     ++count;
             if (count < bestCount) {
                 bestCount = count;
@@ -1055,33 +1101,68 @@ void PDF2Spreadsheet::AdjustColBorders(TableCols& pure, int firstCol, int lastCo
     }
 }
 
+namespace {
+
+// What one pure column holds over the table's rows.
+struct ColumnScan {
+    int tokens = 0;
+    int bodyTokens = 0;
+    int headerTokens = 0;
+    int numbers = 0;
+    // The most sub-columns of a table-like body row, and that row.
+    int subColumns = 0;
+    int bestRow = -1;
+    float bodyLeft = std::numeric_limits<float>::max();
+    float bodyRight = -1;
+    // Two numbers of more than three characters side by side.
+    bool numbersSideBySide = false;
+    // The single token of the upper header row, the first of the lower one.
+    const Token* upper = nullptr;
+    const Token* lower = nullptr;
+    // Body tokens starting left of the split between upper and lower header
+    // tokens, when the lower one starts left of the upper one.
+    bool splitCounted = false;
+    int leftOfSplit = 0;
+    const Token* only = nullptr;
+    const Token* lastHeader = nullptr;
+    std::vector<const Token*> bodyNumbers;
+};
+
+bool Crosses(const Token* t, float from, float to)
+{
+    return t->fXMin < to && t->fXMax > from;
+}
+
+} // namespace
+
 bool PDF2Spreadsheet::FinalProcessing(TableCols& pure, TableHeader& header, int lastRow, Token* chain, Page* page)
 {
-    const bool trail = m_doc->ConvOptions.GetTrailMinusesExcel();
-    const bool europ = m_doc->ConvOptions.GetEuropNumbers();
+    const Options& options = m_doc->ConvOptions;
+    const bool trail = options.GetTrailMinusesExcel();
+    const bool europ = options.GetEuropNumbers();
     const int firstRow = header.row - header.kind + 1;
+    const int upperRow = header.kind == 2 ? header.row - 1 : -1;
     TableCols& head = header.cols;
-    std::vector<int> headerTokensOf(static_cast<std::size_t>(pure.Count()), 0);
-    for (int i = 0; i < pure.Count(); ++i) {
+    auto isNumber = [&](const Token* t) { return IsAnyKindOfNumber(t->sText, trail, 0, europ); };
+
+    auto scan = [&](int i) {
+        ColumnScan s;
         const float left = pure.l[i], right = pure.r[i];
-        // Sub-columns of the body rows and the best row.
-        int bestSub = 0, bestRow = -1, row = -1;
+        int row = -1, upperCount = 0;
+        const Token* upperFirst = nullptr;
+        const Token* prev = nullptr;
         TableCols sub;
-        int numbers = 0, bodyTokens = 0, headerTokens = 0;
-        float bodyLeft = std::numeric_limits<float>::max(), bodyRight = -1;
         for (const Token* t = chain; t; t = t->pNext) {
             if (!IsSelectedText(t) || IsRuleToken(t) || IsLongToken(t) || t->iRow < firstRow || t->iRow > lastRow ||
                 !(t->fXMin > left - 2.0f && t->fXMin <= right))
                 continue;
-            if (t->iRow <= header.row) {
-                ++headerTokens;
-                continue;
-            }
-            ++bodyTokens;
-            if (IsAnyKindOfNumber(t->sText, trail, 0, europ))
-                ++numbers;
-            bodyLeft = std::min(bodyLeft, t->fXMin);
-            bodyRight = std::max(bodyRight, t->fXMax);
+            ++s.tokens;
+            s.only = t;
+            const bool number = isNumber(t);
+            if (prev && prev->iRow == t->iRow && !Crosses(prev, t->fXMin, t->fXMax) && prev->sText.size() > 3 &&
+                t->sText.size() > 3 && number && isNumber(prev))
+                s.numbersSideBySide = true;
+            prev = t;
             if (t->iRow != row) {
                 row = t->iRow;
                 sub.Clear();
@@ -1090,81 +1171,225 @@ bool PDF2Spreadsheet::FinalProcessing(TableCols& pure, TableHeader& header, int 
                 sub.Add(t->fXMin, t->fXMax);
             else
                 sub.r.back() = std::max(sub.r.back(), t->fXMax);
-            if (sub.Count() > bestSub && bTableRow(chain, sub, row, 4, 5, 0.15, false, 0, -1)) {
-                bestSub = sub.Count();
-                bestRow = row;
+            if (t->iRow <= header.row) {
+                ++s.headerTokens;
+                s.lastHeader = t;
+                if (t->iRow == upperRow && ++upperCount == 1)
+                    upperFirst = t;
+                if (t->iRow == header.row && !s.lower)
+                    s.lower = t;
+                continue;
+            }
+            if (!s.splitCounted) {
+                s.upper = upperCount == 1 ? upperFirst : nullptr;
+                s.splitCounted = s.upper && s.lower && s.lower->fXMin < s.upper->fXMin;
+            }
+            ++s.bodyTokens;
+            if (number) {
+                ++s.numbers;
+                s.bodyNumbers.push_back(t);
+            }
+            if (s.splitCounted && t->fXMin < std::min(s.upper->fXMin - 2.0f, s.lower->fXMax))
+                ++s.leftOfSplit;
+            s.bodyLeft = std::min(s.bodyLeft, t->fXMin);
+            s.bodyRight = std::max(s.bodyRight, t->fXMax);
+            if (sub.Count() > s.subColumns && bTableRow(chain, sub, row, 4, 5, 0.15, false, 0, -1)) {
+                s.subColumns = sub.Count();
+                s.bestRow = row;
             }
         }
-        headerTokensOf[static_cast<std::size_t>(i)] = headerTokens;
-        // The header columns of this column.
+        if (!s.bodyTokens)
+            s.upper = upperCount == 1 ? upperFirst : nullptr;
+        if (s.tokens != 1)
+            s.only = nullptr;
+        return s;
+    };
+    // The header columns that belong to pure column i.
+    auto ownHeader = [&](int i) {
+        const float left = pure.l[i], right = pure.r[i];
         const float prevRight = i > 0 ? pure.r[i - 1] : -1.0f;
         const float nextLeft = i + 1 < pure.Count() ? pure.l[i + 1] : 10000.0f;
         std::vector<int> own;
         for (int h = 0; h < head.Count(); ++h)
             if ((head.l[h] > left - 2.0f && head.r[h] <= right) || (head.l[h] > prevRight && head.r[h] < nextLeft))
                 own.push_back(h);
-        if (bestSub <= 1 && own.size() == 2 && bodyTokens > 0) {
+        return own;
+    };
+    auto ruledBetween = [&](int i) {
+        if (!page)
+            return false;
+        const double minLen = options.GetVertGraphicLineMinLen();
+        for (std::size_t k = 0; k < VertCount(*page); ++k) {
+            const VGVertLine& line = page->VGVertLines[k];
+            if (LongVert(line, minLen) && line.X > pure.r[i - 1] && line.X < pure.l[i])
+                return true;
+        }
+        return false;
+    };
+    // Replaces pure column i by `parts`, keeping its outer edges.
+    auto replace = [&](int i, TableCols& parts) {
+        parts.l.front() = std::min(parts.l.front(), pure.l[i]);
+        parts.r.back() = std::max(parts.r.back(), pure.r[i]);
+        pure.Erase(i);
+        for (int k = 0; k < parts.Count(); ++k)
+            pure.Insert(i + k, parts.l[k], parts.r[k]);
+    };
+
+    for (int i = 0; i < pure.Count();) {
+        const ColumnScan s = scan(i);
+        std::vector<int> own = ownHeader(i);
+
+        // One body column under two or three header columns: the header
+        // columns join when the body runs across them.
+        if (s.subColumns == 1 && own.size() == 2) {
             const int a = own[0], b = own[1];
-            if (bodyLeft < 0.3f * head.l[a] + 0.7f * head.r[a] && bodyRight > (head.l[b] + head.r[b]) / 2) {
+            if ((s.splitCounted && s.leftOfSplit == s.bodyTokens) ||
+                (s.bodyLeft < 0.3f * head.l[a] + 0.7f * head.r[a] && s.bodyRight > (head.l[b] + head.r[b]) / 2)) {
                 head.r[a] = head.r[b];
                 head.Erase(b);
                 own.pop_back();
             }
-        } else if (bestSub <= 1 && own.size() == 3 && bodyTokens > 0) {
+        } else if (s.subColumns == 1 && own.size() == 3) {
             const int a = own[0], c = own[2];
-            if (bodyLeft < 0.3f * head.l[a] + 0.7f * head.r[a] && bodyRight > (head.l[c] + head.r[c]) / 2) {
+            if (s.bodyLeft < 0.3f * head.l[a] + 0.7f * head.r[a] && s.bodyRight > (head.l[c] + head.r[c]) / 2) {
                 head.r[a] = head.r[c];
                 head.Erase(c);
                 head.Erase(a + 1);
                 own.resize(1);
             }
         }
-        const int S = std::max(bestSub, static_cast<int>(own.size()));
+
+        // Numbers packed side by side under one header column: the body
+        // alone decides the columns.
+        if (s.subColumns == 1 && own.size() == 1 && s.numbersSideBySide && s.numbers == s.bodyTokens) {
+            TableCols found;
+            if (!FindPureCols(found, TableCols(), header.row, lastRow, chain, s.bodyLeft - 1.0f, s.bodyRight + 1.0f))
+                return false;
+            if (found.Count() > 1) {
+                if (pure.Count() + found.Count() - 1 > kMaxTableColumns)
+                    return false;
+                pure.Erase(i);
+                for (int k = 0; k < found.Count(); ++k)
+                    pure.Insert(i + k, found.l[k], found.r[k]);
+                i += found.Count();
+                continue;
+            }
+        }
+
+        const int S = std::max(s.subColumns, static_cast<int>(own.size()));
         if (S > 1) {
             if (pure.Count() + S - 1 > kMaxTableColumns)
                 return false;
             TableCols parts;
-            if (static_cast<int>(own.size()) > bestSub) {
-                for (std::size_t k = 0; k < own.size(); ++k)
-                    parts.Add(head.l[own[k]], head.r[own[k]]);
+            if (static_cast<int>(own.size()) > s.subColumns) {
+                // The header decides; the first border moves to the right edge
+                // of a number that leaves the fewest numbers across the gap.
+                for (int h : own)
+                    parts.Add(head.l[h], head.r[h]);
+                const float border = parts.r[0], nextLeft = parts.l[1];
+                bool crossed = false;
+                for (const Token* t : s.bodyNumbers)
+                    crossed = crossed || Crosses(t, border, nextLeft);
+                if (crossed) {
+                    float best = -1;
+                    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+                    for (const Token* t : s.bodyNumbers) {
+                        const float edge = t->fXMax;
+                        if (!Crosses(t, border, nextLeft) || edge >= parts.r[1] - 10.0f || edge <= border)
+                            continue;
+                        const float to = std::max(edge + 5.0f, nextLeft);
+                        const std::size_t across = static_cast<std::size_t>(
+                            std::count_if(s.bodyNumbers.begin(), s.bodyNumbers.end(),
+                                          [&](const Token* u) { return Crosses(u, edge, to); }));
+                        if (across < fewest || (across == fewest && edge < best)) {
+                            fewest = across;
+                            best = edge;
+                        }
+                    }
+                    if (best > 0) {
+                        parts.r[0] = best;
+                        parts.l[1] = std::max(best + 5.0f, parts.l[1]);
+                    }
+                }
+                replace(i, parts);
+                AdjustColBorders(pure, i, i + parts.Count() - 1, header.row + 1, lastRow, chain);
             } else {
+                // The best body row decides; a part over a gap between two
+                // header columns splits there.
+                float font = 0;
                 for (const Token* t = chain; t; t = t->pNext)
-                    if (IsSelectedText(t) && !IsRuleToken(t) && !IsLongToken(t) && t->iRow == bestRow &&
-                        t->fXMin > left - 2.0f && t->fXMin <= right) {
+                    if (IsSelectedText(t) && !IsRuleToken(t) && !IsLongToken(t) && t->iRow == s.bestRow &&
+                        t->fXMin > pure.l[i] - 2.0f && t->fXMin <= pure.r[i]) {
+                        font = std::max(font, static_cast<float>(t->dFontSize));
                         if (parts.Count() == 0 || t->fXMin > parts.r.back())
                             parts.Add(t->fXMin, t->fXMax);
                         else
                             parts.r.back() = std::max(parts.r.back(), t->fXMax);
                     }
+                const float margin = std::max(1.0f, font / 2);
+                for (std::size_t k = 0; k + 1 < own.size(); ++k) {
+                    const float gapFrom = head.r[own[k]], gapTo = head.l[own[k + 1]];
+                    for (int p = 0; p < parts.Count(); ++p)
+                        if (gapFrom > parts.l[p] + margin && gapTo < parts.r[p] - margin) {
+                            if (!parts.Insert(p + 1, gapTo, parts.r[p]))
+                                return false;
+                            parts.r[p] = gapFrom;
+                            break;
+                        }
+                }
+                if (!own.empty())
+                    parts.l.front() = std::min(parts.l.front(), head.l[own.front()]);
+                if (pure.Count() + parts.Count() - 1 > kMaxTableColumns)
+                    return false;
+                replace(i, parts);
+                int last = i + parts.Count() - 1;
+                AdjustColBorders(pure, i, last, header.row + 1, lastRow, chain);
+                bool split = false;
+                for (int j = i; j <= last; ++j) {
+                    const int before = pure.Count();
+                    if (bSubColsInsideCol(pure, chain, pure.l[j], pure.r[j], j, header.row + 1, lastRow)) {
+                        split = true;
+                        last += pure.Count() - before;
+                        j += pure.Count() - before;
+                    }
+                }
+                if (split)
+                    AdjustColBorders(pure, i, last, header.row + 1, lastRow, chain);
+                i = last + 1;
+                continue;
             }
-            if (parts.Count() > 1) {
-                parts.l.front() = std::min(parts.l.front(), left);
-                parts.r.back() = std::max(parts.r.back(), right);
-                pure.Erase(i);
-                for (int k = 0; k < parts.Count(); ++k)
-                    pure.Insert(i + k, parts.l[k], parts.r[k]);
-                headerTokensOf.insert(headerTokensOf.begin() + i + 1, static_cast<std::size_t>(parts.Count() - 1), 0);
-                AdjustColBorders(pure, i, i + parts.Count() - 1, header.row + 1, lastRow, chain);
-                i += parts.Count() - 1;
-            }
+            i += parts.Count();
             continue;
         }
-        // A column of header words only goes with its neighbour.
-        if (i > 0 && header.row < lastRow && bodyTokens == 0 && own.empty() && headerTokens > 0) {
-            bool ruled = false;
-            if (page) {
-                const double minLen = m_doc->ConvOptions.GetVertGraphicLineMinLen();
-                for (std::size_t k = 0; k < VertCount(*page) && !ruled; ++k)
-                    ruled = LongVert(page->VGVertLines[k], minLen) && page->VGVertLines[k].X > pure.r[i - 1] &&
-                            page->VGVertLines[k].X < left;
+
+        if (header.row < lastRow && i > 0) {
+            const ColumnScan prev = scan(i - 1);
+            bool join = prev.bodyTokens == 0 && prev.headerTokens > 0 && own.empty();
+            if (!join && header.kind == 2 && s.only && s.only->iRow == upperRow && prev.tokens > 0)
+                join = true;
+            if (!join && own.size() == 1 && prev.headerTokens == 1 && (prev.tokens == 1 || s.tokens == 1) &&
+                s.lastHeader && prev.lastHeader && s.lastHeader->iRow == prev.lastHeader->iRow) {
+                const Token* a = prev.lastHeader;
+                const Token* b = s.lastHeader;
+                const double size = b->dFontSize;
+                join = std::fabs(a->dFontSize - size) < 0.1 * size && b->fXMin - a->fXMax < size &&
+                       !a->vFontIds.empty() && !b->vFontIds.empty() && a->vFontIds[0] == b->vFontIds[0];
             }
-            if (!ruled) {
-                pure.r[i - 1] = std::max(pure.r[i - 1], right);
+            if (join && !ruledBetween(i)) {
+                pure.r[i - 1] = std::max(pure.r[i - 1], pure.r[i]);
                 pure.Erase(i);
-                headerTokensOf.erase(headerTokensOf.begin() + i);
-                --i;
+                continue;
             }
         }
+        // A column of a single upper-header word whose header column the
+        // header row does not need goes with it; the column moving into its
+        // place is passed over.
+        if (header.row < lastRow && s.only && s.only->iRow == upperRow && own.size() == 1 &&
+            header.rowCount > header.candCount) {
+            head.Erase(own[0]);
+            pure.Erase(i);
+        }
+        ++i;
     }
     // Tokens below the table widen the columns they start in.
     for (int i = 0; i < pure.Count(); ++i) {
@@ -1251,8 +1476,8 @@ void PDF2Spreadsheet::RemoveEmptyCols(int firstRow, int headerRows, Section& sec
     const int from = firstRow - headerRows + 1;
     for (std::size_t i = 1; i < section.VertLines.size();) {
         const int left = section.VertLines[i].Pos;
-        const int right = i + 1 < section.VertLines.size() ? section.VertLines[i + 1].Pos
-                                                           : std::numeric_limits<int>::max();
+        const int right =
+            i + 1 < section.VertLines.size() ? section.VertLines[i + 1].Pos : std::numeric_limits<int>::max();
         bool used = false;
         for (const Token* t = chain; t && !used; t = t->pNext)
             used = IsSelectedText(t) && t->iRow >= from && t->fXMin >= left && t->fXMin < right;
@@ -1313,16 +1538,7 @@ void PDF2Spreadsheet::RecalculateStructure(ProgressMonitor* monitor, const PageR
                         MarkRotatedTokens(tokenizer.pFirst, false);
                         MarkRotatedTokens(chain, false);
                     }
-                    // Overlapping neighbours of a row are trimmed apart.
-                    Token* prev = nullptr;
-                    for (Token* t = chain; t; t = t->pNext) {
-                        if (!IsSelectedText(t))
-                            continue;
-                        if (prev && prev->iRow == t->iRow && prev->fXMax >= t->fXMin - 0.1f &&
-                            t->fXMin > prev->fXMin + 1.5f)
-                            prev->fXMax = t->fXMin - 0.1f;
-                        prev = t;
-                    }
+                    CorrectTokensX2(chain);
                     RemoveGarbageExcelRows(chain);
                     CheckVerticalPos(chain);
                     Split2NumberTokens(chain);
@@ -1419,7 +1635,7 @@ void PDF2Spreadsheet::RecalculateStructure(ProgressMonitor* monitor, const PageR
                             skipLimit = pageRange.last;
                     }
                 }
-                (void)savedHead;
+                RestoreTokensAfterOCR(savedHead);
             }
             m_page->Flush(false, true);
         }
@@ -1453,9 +1669,13 @@ void PDF2Spreadsheet::MeasureShift(const TableCols& pure, const TableHeader& hea
         if (close)
             x = static_cast<int>(xs.back());
     }
-    if (record.Sections.empty() || record.Sections.front()->VertLines.size() < 2)
+    // The same border as the reference page placed it: the section's first
+    // column border, after its left padding column when it has one.
+    const std::vector<VertLine>& lines = section.VertLines;
+    const std::size_t border = !lines.empty() && lines.front().Type == VertLine::Skip ? 2 : 1;
+    if (lines.size() <= border)
         return;
-    const int d = x - record.Sections.front()->VertLines[1].Pos;
+    const int d = x - lines[border].Pos;
     if (std::abs(d) > 200)
         return;
     if (m_pageNo % 2 == 1) {

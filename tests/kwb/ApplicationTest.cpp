@@ -20,7 +20,7 @@ TEST(ApplicationObject, NamesTypesAndSettingsFormat)
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Folivex"));
     EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("9"));
     EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Corvanta Software"));
-    for (const char* name : {"KWBError", "PCRError", "VUDError", "DODError", "TDLError"})
+    for (const char* name : {"RenderJob", "IPagePtr", "ImageVector", "KWBError", "PCRError", "VUDError", "DODError", "TDLError"})
         EXPECT_NE(QMetaType::type(name), int(QMetaType::UnknownType)) << name;
 
     // The registered format reads and writes through the program's own

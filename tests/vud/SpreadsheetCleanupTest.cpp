@@ -296,6 +296,21 @@ TEST_F(SpreadsheetTokenPasses, VerticalGraphicLinesSplitTheTokensTheyCross)
     }
 }
 
+TEST_F(SpreadsheetTokenPasses, ANewChainHeadOfTheAnalysisStays)
+{
+    // Without character recognition a head that changed during the page's
+    // conversion is the analysis's own: the kept one may be gone, so the chain
+    // is not replaced by it.
+    Token* first = Page({{u"abcdefgh", Box(10, 50)}, {u"ijkl", Box(60, 80)}});
+    Tokenizer& tokenizer = *m_doc.GetPage(1)->PageTokenizer;
+    Token* second = first->pNext;
+    tokenizer.pFirst = second;
+    m_writer.RestoreTokensAfterOCR(first);
+    EXPECT_EQ(tokenizer.pFirst, second);
+    EXPECT_EQ(Texts(tokenizer.pFirst), "ijkl");
+    tokenizer.pFirst = first;
+}
+
 TEST_F(SpreadsheetTokenPasses, RepeatedRunsRotatedTokensAndBands)
 {
     Token* first = Page({{u"=====", Box(10, 40)}, {u"a--", Box(50, 70)}, {u"kept", Box(80, 100)}});

@@ -119,14 +119,18 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              c.Row(1, {{u"Item", 10, 40}, {u"Qty", 100, 120}, {u"Price", 200, 230}});
              NumberRows(c, 2, 5);
          },
-         1, 1, {{10, 40}, {100, 120}, {200, 230}}},
+         1,
+         1,
+         {{10, 40}, {100, 120}, {200, 230}}},
         {"caption over two lower captions",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Name", 10, 40}, {u"Sales", 100, 230}});
              c.Row(2, {{u"North", 100, 130}, {u"South", 200, 230}});
              NumberRows(c, 3, 6);
          },
-         2, 2, {{10, 40}, {100, 130}, {200, 230}}},
+         2,
+         2,
+         {{10, 40}, {100, 130}, {200, 230}}},
         {"dates and amounts under a text row",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Date", 10, 40}, {u"Desc", 100, 130}, {u"Amount", 200, 240}});
@@ -135,7 +139,9 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
                  c.Row(r, {{u"12.50", 100, 130}, {u"1,200", 200, 240}});
              }
          },
-         1, 1, {{10, 40}, {100, 130}, {200, 240}}},
+         1,
+         1,
+         {{10, 40}, {100, 130}, {200, 240}}},
         {"single-token row breaks the two-row header",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Name", 10, 40}, {u"Sales", 100, 230}});
@@ -143,14 +149,18 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              c.Row(3, {{u"Item", 10, 40}, {u"North", 100, 130}, {u"South", 200, 230}});
              NumberRows(c, 4, 7);
          },
-         3, 1, {{10, 40}, {100, 130}, {200, 230}}},
+         3,
+         1,
+         {{10, 40}, {100, 130}, {200, 230}}},
         {"two-row header without rules",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Region", 10, 40}, {u"Sales", 100, 230}});
              c.Row(2, {{u"Item", 10, 40}, {u"North", 100, 130}, {u"South", 200, 230}});
              NumberRows(c, 3, 6);
          },
-         2, 2, {{10, 40}, {100, 130}, {200, 230}}},
+         2,
+         2,
+         {{10, 40}, {100, 130}, {200, 230}}},
         {"two long rules framing the lower header line",
          [](Chain& c, Page& p) {
              c.Row(1, {{u"Region", 10, 40}, {u"Sales", 100, 230}});
@@ -159,7 +169,9 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              AddHorLine(p, 5, 300, 25);
              AddHorLine(p, 5, 300, 45);
          },
-         2, 1, {{10, 40}, {100, 130}, {200, 230}}},
+         2,
+         1,
+         {{10, 40}, {100, 130}, {200, 230}}},
         {"lone token of the lower header row",
          [](Chain& c, Page&) {
              c.Row(1, {{u"Item", 10, 40}, {u"Unit", 100, 130}});
@@ -167,7 +179,39 @@ TEST(SpreadsheetDividers, HeaderRowsAndKinds)
              for (int r = 3; r <= 6; ++r)
                  c.Row(r, {{u"12", 10, 30}, {u"7.25", 200, 225}});
          },
-         1, 1, {{10, 40}, {100, 230}}},
+         1,
+         1,
+         {{10, 40}, {100, 230}}},
+        {"number in the header row, a wider number below joins two columns",
+         [](Chain& c, Page&) {
+             c.Row(1, {{u"Region", 10, 40}, {u"Sales", 95, 125}, {u"Total", 150, 180}});
+             c.Row(2, {{u"Item", 10, 40}, {u"2024", 100, 120}, {u"Cost", 200, 220}});
+             for (int r = 3; r <= 6; ++r)
+                 c.Row(r, {{u"Bolt", 10, 40}, {u"1,234,567.89", 95, 185}, {u"5", 200, 210}});
+         },
+         2,
+         2,
+         {{10, 40}, {95, 180}, {200, 220}}},
+        {"number in the header row, each column with its own header word",
+         [](Chain& c, Page&) {
+             c.Row(1, {{u"Region", 10, 40}, {u"Sales", 95, 125}, {u"Total", 150, 180}});
+             c.Row(2, {{u"Item", 10, 40}, {u"2024", 100, 120}, {u"2023", 155, 175}, {u"Cost", 200, 220}});
+             for (int r = 3; r <= 6; ++r)
+                 c.Row(r, {{u"Bolt", 10, 40}, {u"1,234,567.89", 95, 185}, {u"5", 200, 210}});
+         },
+         2,
+         2,
+         {{10, 40}, {95, 125}, {150, 180}, {200, 220}}},
+        {"upper caption over a column the lower row leaves empty",
+         [](Chain& c, Page&) {
+             c.Row(1, {{u"Group", 95, 135}, {u"Note", 300, 330}});
+             c.Row(2, {{u"Left", 10, 40}, {u"Right", 200, 230}});
+             for (int r = 3; r <= 6; ++r)
+                 c.Row(r, {{u"12", 10, 30}, {u"7.25", 200, 225}});
+         },
+         2,
+         2,
+         {{10, 40}, {200, 230}, {300, 330}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +278,53 @@ TEST(SpreadsheetDividers, TableRowsAndLimits)
         EXPECT_EQ(Edges(same), Edges(first));
         Cols other = Make({{0, 10}, {50, 90}, {100, 160}});
         EXPECT_FALSE(PDF2Spreadsheet::Head1stPageExchange(first, other));
+    }
+}
+
+TEST(SpreadsheetDividers, HeaderRulesBecomeHeaderColumns)
+{
+    // A header row over four body rows; rules under the header at y 22.
+    auto build = [](Chain& chain) {
+        chain.Row(1, {{u"Name", 10, 40}, {u"Price", 100, 130}});
+        for (int r = 2; r <= 5; ++r)
+            chain.Row(r, {{u"Bolt", 10, 40}, {u"3.50", 100, 125}});
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<double, double, double>> lines; // x1, x2, y
+        std::u16string extra;                                  // a body token at 60-80 on row 3
+        bool result;
+        int row;
+        std::vector<std::pair<int, int>> cols;
+    };
+    const std::vector<Case> cases = {
+        {"two rules: the header columns", {{5, 60, 22}, {90, 140, 22}}, u"", true, 2, {{5, 60}, {90, 140}}},
+        {"one line only", {{5, 140, 22}}, u"", false, 1, {{10, 40}, {100, 130}}},
+        {"overlapping rules", {{5, 95, 22}, {90, 140, 22}}, u"", false, 1, {{10, 40}, {100, 130}}},
+        {"a body token under no rule", {{5, 50, 22}, {90, 140, 22}}, u"x", false, 1, {{10, 40}, {100, 130}}},
+        {"one rule in the header band", {{5, 140, 22}, {5, 140, 300}}, u"", true, 1, {{10, 40}, {100, 130}}},
+        {"rules far below the header", {{5, 60, 300}, {90, 140, 300}}, u"", false, 1, {{10, 40}, {100, 130}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDocument doc({{612, 792, 0}});
+        PDF2Spreadsheet writer(&doc);
+        Page& page = *doc.GetPage(1);
+        for (const auto& [x1, x2, y] : c.lines)
+            AddHorLine(page, x1, x2, y);
+        Chain chain;
+        build(chain);
+        if (!c.extra.empty())
+            chain.Add(c.extra, 5, 60, 80);
+        PDF2Spreadsheet::TableHeader header;
+        header.cols = Make({{10, 40}, {100, 130}});
+        header.row = 1;
+        header.kind = 1;
+        Cols segments;
+        double y = 0;
+        EXPECT_EQ(writer.CheckHorHeaderSegments(segments, y, header, 5, chain.First(), page), c.result);
+        EXPECT_EQ(header.row, c.row);
+        EXPECT_EQ(Edges(header.cols), c.cols);
     }
 }
 
@@ -315,6 +406,138 @@ TEST(SpreadsheetDividers, ColumnsSplitByRulesAndTokens)
     EXPECT_GT(pure.l[1], 20);
 }
 
+TEST(SpreadsheetDividers, FinalColumns)
+{
+    struct Case {
+        const char* name;
+        void (*build)(Chain&);
+        Cols pure;
+        Cols header;
+        int row, kind, rowCount, candCount, last;
+        // The expected columns, or (with `atLeast`) the least edges of the
+        // second one.
+        std::vector<std::pair<int, int>> cols;
+    };
+    const std::vector<Case> cases = {
+        {"numbers packed side by side under one header word",
+         [](Chain& c) {
+             c.Row(1, {{u"Amounts", 100, 173}});
+             // No two rows alike, so that no row looks like a table row.
+             for (int r = 2; r <= 7; ++r) {
+                 const float k = static_cast<float>(r - 2);
+                 c.Row(r, {{u"1234.50", 100 + k, 130 + k}, {u"5678.25", 137 + k, 168 + k}});
+             }
+         },
+         Make({{100, 173}}),
+         Make({{100, 173}}),
+         1,
+         1,
+         1,
+         0,
+         7,
+         {{100, 135}, {137, 173}}},
+        {"a caption of the upper header row alone goes with the column before it",
+         [](Chain& c) {
+             c.Row(1, {{u"Caption", 60, 90}});
+             c.Row(2, {{u"Item", 10, 40}, {u"Cost", 100, 130}});
+             for (int r = 3; r <= 6; ++r)
+                 c.Row(r, {{u"Bolt", 10, 40}, {u"12", 100, 120}});
+         },
+         Make({{10, 40}, {60, 90}, {100, 130}}),
+         Make({{10, 40}, {100, 130}}),
+         2,
+         2,
+         2,
+         1,
+         6,
+         {{10, 90}, {100, 130}}},
+        {"a header word over nothing joins the next column",
+         [](Chain& c) {
+             c.Row(1, {{u"Item", 10, 40}, {u"Qty", 60, 80}});
+             for (int r = 2; r <= 5; ++r)
+                 c.Row(r, {{u"Bolt", 10, 40}, {u"12", 90, 100}});
+         },
+         Make({{10, 40}, {60, 80}, {90, 100}}),
+         Make({{10, 40}, {60, 80}}),
+         1,
+         1,
+         2,
+         0,
+         5,
+         {{10, 40}, {60, 100}}},
+        {"a first column of one upper caption goes",
+         [](Chain& c) {
+             c.Row(1, {{u"Caption", 10, 40}});
+             c.Row(2, {{u"Cost", 100, 130}, {u"Tax", 200, 230}});
+             for (int r = 3; r <= 6; ++r)
+                 c.Row(r, {{u"12", 100, 120}, {u"3", 200, 210}});
+         },
+         Make({{10, 40}, {100, 130}, {200, 230}}),
+         Make({{10, 40}, {100, 130}, {200, 230}}),
+         2,
+         2,
+         2,
+         1,
+         6,
+         {{100, 130}, {200, 230}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDocument doc({{612, 792, 0}});
+        PDF2Spreadsheet writer(&doc);
+        Chain chain;
+        c.build(chain);
+        Cols pure = c.pure;
+        PDF2Spreadsheet::TableHeader header;
+        header.cols = c.header;
+        header.row = c.row;
+        header.kind = c.kind;
+        header.rowCount = c.rowCount;
+        header.candCount = c.candCount;
+        ASSERT_TRUE(writer.FinalProcessing(pure, header, c.last, chain.First(), nullptr));
+        EXPECT_EQ(Edges(pure), c.cols);
+    }
+
+    // Two header words of one caption join their columns when they look alike.
+    for (bool sameFont : {true, false}) {
+        SCOPED_TRACE(sameFont);
+        TestDocument doc({{612, 792, 0}});
+        PDF2Spreadsheet writer(&doc);
+        Chain chain;
+        chain.Row(1, {{u"Item", 10, 40}, {u"Unit", 60, 80}});
+        Token* price = chain.Add(u"Price", 1, 84, 110);
+        if (!sameFont)
+            price->vFontIds.assign(price->sText.size(), 1);
+        for (int r = 2; r <= 5; ++r)
+            chain.Row(r, {{u"Bolt", 10, 40}, {u"12.50", 85, 110}});
+        Cols pure = Make({{10, 40}, {60, 80}, {84, 110}});
+        PDF2Spreadsheet::TableHeader header;
+        header.cols = Make({{10, 40}, {60, 80}, {84, 110}});
+        header.row = 1;
+        header.kind = 1;
+        ASSERT_TRUE(writer.FinalProcessing(pure, header, 5, chain.First(), nullptr));
+        EXPECT_EQ(pure.Count(), sameFont ? 2 : 3);
+    }
+
+    // One body column under two header words: the border between them moves
+    // right of the numbers that cross it.
+    TestDocument doc({{612, 792, 0}});
+    PDF2Spreadsheet writer(&doc);
+    Chain chain;
+    chain.Row(1, {{u"Item", 10, 40}, {u"Net", 100, 130}, {u"Tax", 150, 180}});
+    for (int r = 2; r <= 5; ++r)
+        chain.Row(r, {{u"Bolt", 10, 40}, {r % 2 ? u"12.50" : u"1,234.56", 122, r % 2 ? 140.0f : 165.0f}});
+    Cols pure = Make({{10, 40}, {100, 180}});
+    PDF2Spreadsheet::TableHeader header;
+    header.cols = Make({{10, 40}, {100, 130}, {150, 180}});
+    header.row = 1;
+    header.kind = 1;
+    ASSERT_TRUE(writer.FinalProcessing(pure, header, 5, chain.First(), nullptr));
+    ASSERT_EQ(pure.Count(), 3);
+    EXPECT_GE(pure.r[1], 165);
+    EXPECT_GE(pure.l[2], 170);
+}
+
 TEST(SpreadsheetDividers, DividerPositions)
 {
     TestDocument doc({{612, 792, 0}});
@@ -339,7 +562,6 @@ TEST(SpreadsheetDividers, DividerPositions)
     EXPECT_EQ(writer.CalcVertLinesPos(pure, header, 1, 2, chain.First(), section, true, &page), 55);
     AddVertLine(page, 90, 0, 500);
     EXPECT_EQ(writer.CalcVertLinesPos(pure, header, 1, 2, chain.First(), section, true, &page), 71);
-
 }
 
 } // namespace

@@ -102,6 +102,21 @@ TEST(SpreadsheetRoundTrip, EveryFormatHoldsTheSourceCells)
         }
     }
 
+    // The custom spreadsheet mode's CSV text and table preview (a structure
+    // for each page, its columns recalculated) hold the same rows.
+    for (const char* part : {"all", "p23"})
+        for (const auto& [format, kind] :
+             {std::pair<const char*, const char*>{"csv-text", "csv"}, {"preview", "tsv"}}) {
+            SCOPED_TRACE(std::string(format) + " " + part);
+            std::vector<std::string> args;
+            if (std::string(part) == "p23")
+                args = {"-p", "2-3"};
+            args.insert(args.end(), {format, dir / "source.pdf", dir / "unused"});
+            const std::string text = dir / (std::string(format) + "-" + part + ".txt");
+            Corvanta::TestSupport::WriteFile(text, Vudconvert(args));
+            EXPECT_EQ(Python({"compare", dir / "source.xlsx", kind, text, part}).output, "ok\n");
+        }
+
     // LibreOffice opens every sheet; its UTF-8 CSV export holds the same
     // values.
     const std::string csvFilter = "csv:Text - txt - csv (StarCalc):44,34,76";

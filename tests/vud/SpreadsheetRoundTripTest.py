@@ -5,7 +5,8 @@
 #                             checks that OUT (a conversion of the printed
 #                             source) holds every source cell in the same row
 #                             and column order; prints "ok" or the first
-#                             difference. KIND is xlsx, ods, xls, csv or
+#                             difference. KIND is xlsx, ods, xls, csv, tsv
+#                             (the table preview, cells between tabs) or
 #                             locsv (LibreOffice's UTF-8 CSV export of any
 #                             output); PART is "all" or "p23" (pages 2 and 3).
 import csv
@@ -162,6 +163,9 @@ def out_rows(kind, path):
             if cells:
                 rows.append(cells)
         return [rows]
+    if kind == "tsv":
+        with open(path, encoding="utf-8") as f:
+            return [text_rows(line.rstrip("\n").split("\t") for line in f)]
     with open(path, encoding="utf-8-sig", newline="") as f:
         return [text_rows(csv.reader(f))]
 

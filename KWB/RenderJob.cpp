@@ -1,0 +1,33 @@
+#include "KWB/RenderJob.h"
+
+#include "KWB/Conversion/IPage.h"
+
+namespace Corvanta {
+namespace KWB {
+
+RenderJob::RenderJob(quint32 pageNo_, double zoom_, double xResolution_, double yResolution_, QSize size_,
+                     RenderJobSource source_, IAbortEvent::Ptr abortEvent_, Type type_, QImage image_,
+                     QList<QRectF> rects_, bool renderFormFields_)
+    : pageNo(pageNo_), zoom(zoom_), xResolution(xResolution_), yResolution(yResolution_), size(size_),
+      source(source_), abortEvent(std::move(abortEvent_)), rects(std::move(rects_)), image(std::move(image_)),
+      type(type_), renderFormFields(renderFormFields_)
+{
+}
+
+bool RenderJob::operator==(const RenderJob& other) const
+{
+    // QRectF's own equality is Qt's fuzzy one.
+    return pageNo == other.pageNo && zoom == other.zoom && xResolution == other.xResolution &&
+           yResolution == other.yResolution && size == other.size && source == other.source &&
+           rects == other.rects && type == other.type;
+}
+
+void RegisterRenderMetaTypes()
+{
+    qRegisterMetaType<RenderJob>("RenderJob");
+    qRegisterMetaType<IPagePtr>("IPagePtr");
+    qRegisterMetaType<ImageVector>("ImageVector");
+}
+
+} // namespace KWB
+} // namespace Corvanta
