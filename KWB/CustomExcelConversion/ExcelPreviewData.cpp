@@ -96,8 +96,14 @@ bool ExcelPreviewData::SetItemAt(int r, quint32 c, ExcelPreviewItem* cell)
     if (r < 0 || c > static_cast<quint32>(std::numeric_limits<int>::max()) || !owned)
         return false;
     const int column = static_cast<int>(c);
-    RowMap& row = m_rows[r];
-    row[column] = std::move(owned);
+    // Refills write row after row, cell after cell: append at the ends
+    // without a search.
+    RowMap& row =
+        !m_rows.empty() && m_rows.rbegin()->first == r ? m_rows.rbegin()->second : m_rows.try_emplace(r).first->second;
+    if (row.empty() || row.rbegin()->first < column)
+        row.emplace_hint(row.end(), column, std::move(owned));
+    else
+        row[column] = std::move(owned);
     CellAdded(column);
     return true;
 }
