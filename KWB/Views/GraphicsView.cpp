@@ -19,6 +19,8 @@ GraphicsScene::GraphicsScene(QObject* parent) : QGraphicsScene(parent)
 
 GraphicsView::GraphicsView(QWidget* parent) : QGraphicsView(parent), m_scene(new GraphicsScene(this))
 {
+    qRegisterMetaType<FilePathsAndSourceNames>("FilePathsAndSourceNames");
+    qRegisterMetaType<FilePathsAndSourceNames>("KWB::FilePathsAndSourceNames");
     setScene(m_scene);
     setStyleSheet(QStringLiteral("background: transparent"));
     setWindowOpacity(0);
@@ -27,6 +29,7 @@ GraphicsView::GraphicsView(QWidget* parent) : QGraphicsView(parent), m_scene(new
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 void GraphicsView::mousePressEvent(QMouseEvent* e)
