@@ -110,3 +110,28 @@ void ShowWithViewport(KWB::BasicDocView& view, QSize viewport);
 
 } // namespace KWBTest
 } // namespace Corvanta
+
+namespace Corvanta {
+namespace KWBTest {
+
+// Ghostscript: `pages` pages cycling through Letter, A4, A4 landscape and a
+// small 300 x 400 page, each with "Page n" and a coloured bar; every tenth
+// page carries /Rotate 90. Empty when gs is missing.
+QString MixedSizesPdf(int pages);
+// One page, MediaBox 14,400 points square, then a Letter page.
+QString HugePagePdf();
+// One Letter page whose crop box has zero width.
+QString ZeroWidthCropPdf();
+
+// A view of the given mode, columns and source over any document.
+class ModeView : public KWB::BasicDocView {
+public:
+    ModeView(KWB::IReadOnlyDoc* doc, int perRow, bool continuous, KWB::RenderJobSource source);
+    int GetPagesPerRow() const override { return m_perRow; }
+
+private:
+    int m_perRow;
+};
+
+} // namespace KWBTest
+} // namespace Corvanta
