@@ -605,8 +605,10 @@ void BasicDocView::OnDocumentPagesMoved(quint32 first, quint32 last, quint32 tar
             from = int(first) - 1 + k;
             to = int(target) - 1 + k;
         } else {
+            // Back from target..target+n-1 to first..last: each step takes
+            // the block's first page to the range's end.
             from = int(target) - 1;
-            to = int(first);
+            to = int(last) - 1;
         }
         if (valid(from) && valid(to))
             m_pageItems.move(from, to);
