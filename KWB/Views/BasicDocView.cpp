@@ -745,7 +745,9 @@ void BasicDocView::SliderDraggedToSomePosition()
     m_sliderJumpPending = true;
     if (m_source == MainView)
         m_scrollArea->SetScrollingEnabled(false);
-    UpdateLayout(GetCurrentPageNo(), false);
+    // The pages at the slider decide the current page (forcing the old one
+    // would keep it while the view shows pages far away).
+    UpdateLayout(0, false);
 }
 
 void BasicDocView::SliderReleasedSlot()
@@ -785,7 +787,7 @@ void BasicDocView::CommitAfterRender()
     m_hScrollBar->setValue(m_hScrollBar->sliderPosition());
     ConnectSliders();
     m_commitInProgress = true;
-    UpdateLayout(GetCurrentPageNo(), true);
+    UpdateLayout(m_pageJumpPending ? GetCurrentPageNo() : 0, true);
     m_scrollArea->SetScrollingEnabled(true);
     m_pageJumpPending = false;
     m_sliderJumpPending = false;
