@@ -87,10 +87,11 @@ TEST_F(ViewScrollingTest, TwoThousandActionsEndSettled)
     for (quint32 p = 1; p <= view.GetPageCount(); ++p) {
         BasicPageItem* item = view.GetPageItem(p);
         EXPECT_NE(item->renderState, unsigned(BasicPageItem::RenderPending)) << p;
-        if (view.GetVisiblePages().contains(p))
+        if (view.GetVisiblePages().contains(p)) {
             EXPECT_EQ(item->GetImage().size(), item->GetRenderSize()) << p;
-        else if (!view.GetPrefetchPages().contains(p))
+        } else if (!view.GetPrefetchPages().contains(p)) {
             EXPECT_TRUE(item->GetImage().isNull()) << p;
+        }
     }
     EXPECT_TRUE(view.GetScrollArea()->IsScrollingEnabled());
     EXPECT_GT(doc->GetCurrentPage(), 1u) << "the view moved; value " << bar->value() << " of " << bar->maximum() << " visible " << view.GetVisiblePages().size();
