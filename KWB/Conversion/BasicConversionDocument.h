@@ -12,6 +12,8 @@
 namespace Corvanta {
 namespace KWB {
 
+class ExcelPreviewModel;
+
 class BasicConversionDocument : public BasicDocument {
     Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
 
     ConversionSelection* GetConversionSelection() const { return m_selection.get(); }
     std::shared_ptr<VUD::Document> GetVUDDocument() const { return m_vudDocument; }
+    // The model of the custom spreadsheet preview, a child of the document;
+    // null before the preview was first updated.
+    ExcelPreviewModel* GetCustomExcelPreviewModel() const { return m_customExcelPreviewModel; }
 
 protected:
     // Takes ownership of `document`.
@@ -32,6 +37,7 @@ protected:
 private:
     std::unique_ptr<ConversionSelection> m_selection;
     std::shared_ptr<VUD::Document> m_vudDocument;
+    ExcelPreviewModel* m_customExcelPreviewModel = nullptr;
 };
 
 } // namespace KWB
