@@ -52,5 +52,24 @@ public:
     };
 };
 
+class Word2007ConversionOptions {
+public:
+    // The engine's DOCX layouts, same values.
+    enum MSWord2007Format {
+        Standard = 0,
+        Frames = 1,
+    };
+};
+
+class WordRTFConversionOptions {
+public:
+    // The engine's RTF writers, same values.
+    enum MSWordRTFFormat {
+        Simple = 0,
+        Standard = 1,
+        Frames = 2,
+    };
+};
+
 } // namespace KWB
 } // namespace Corvanta
