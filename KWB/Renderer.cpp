@@ -128,7 +128,13 @@ void Renderer::Resume()
         m_wakeUp.notify_all();
     } else if (m_stop) {
         m_stop = false;
-        start(QThread::InheritPriority);
+        // A loop that has not seen the stop yet goes on; one that has ended
+        // is past every lock, and its thread is let finish first.
+        if (!m_looping) {
+            wait();
+            m_looping = true;
+            start(QThread::InheritPriority);
+        }
     }
 }
 
@@ -219,8 +225,10 @@ void Renderer::run()
     m_renderThread.store(QThread::currentThread());
     for (;;) {
         std::unique_lock<std::mutex> state(m_stateMutex);
-        if (m_stop)
+        if (m_stop) {
+            m_looping = false;
             break;
+        }
         RenderJob job;
         const bool found = FetchNextJob(job);
         m_idle = !found;

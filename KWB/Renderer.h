@@ -131,6 +131,9 @@ private:
     std::condition_variable m_wakeUp;
     bool m_idle = false;
     bool m_stop = true;
+    // The thread's loop runs (set by Resume when it starts the thread,
+    // cleared by the loop when it ends).
+    bool m_looping = false;
 
     QMutex m_cancellingMutex;
     // Render thread only: what it holds now.

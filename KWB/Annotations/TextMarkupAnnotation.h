@@ -1,12 +1,15 @@
 #pragma once
 // The model base of the text markups: highlight, underline, squiggly, strike-out
-// and caret.
-// The constructor stores the library annotation and the document and
-// touches nothing of the document (KWB/Annotations/Annotation.h).
+// and caret. Quad points are exchanged in PDF user space (y up), in the
+// library's order. The constructor stores the library annotation and the
+// document and touches nothing of the document (KWB/Annotations/Annotation.h).
 
 #include "KWB/Annotations/MarkupAnnotation.h"
 
 #include "DOD/DAL/TextMarkup.h"
+
+#include <QPointF>
+#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
@@ -19,6 +22,15 @@ public:
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_TEXT_MARKUP; }
     std::shared_ptr<DOD::DAL::TextMarkup> GetDODTextMarkup() const { return Typed<DOD::DAL::TextMarkup>(); }
+
+    // Empty on failure (a caret among others).
+    QVector<QPointF> GetQuadPoints() const;
+    // Writes whole quadrilaterals (4n points) and announces them, equal to
+    // the stored ones or not; any other count is logged and changes nothing.
+    void SetQuadPoints(const QVector<QPointF>& points);
+
+signals:
+    void QuadPointsChanged(QVector<QPointF> points);
 };
 
 } // namespace KWB

@@ -1,5 +1,6 @@
 // The annotations of a PdfPage: creation of every kind, the page's list,
 // lookup by position and removal, each made a model of its kind by one table.
+#include "KWB/Annotations/AnnotationModels.h"
 #include "KWB/Annotations/Caret/CaretAnnotation.h"
 #include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
@@ -40,12 +41,11 @@ namespace {
 
 using Handle = std::shared_ptr<DOD::DAL::Annotation>;
 
-// One kind: its library creator and the model over the library's class.
+// One kind: its library creator (the models come from
+// Annotations::MakeAnnotationModel).
 struct AnnotationKind {
     ANNOTATION_TYPE type;
     Handle (*create)(DOD::DAL::Page& page);
-    // The model when the handle is of the kind's library class, else empty.
-    AnnotationPtr (*wrap)(const Handle& handle, PdfDocument* doc);
 };
 
 template <typename Dod, std::shared_ptr<Dod> (DOD::DAL::Page::*Add)(const DOD::Util::U16String&)>
@@ -54,20 +54,12 @@ Handle Create(DOD::DAL::Page& page)
     return (page.*Add)(DOD::Util::U16String());
 }
 
-template <typename Dod, typename Model> AnnotationPtr Wrap(const Handle& handle, PdfDocument* doc)
-{
-    std::shared_ptr<Dod> typed = std::dynamic_pointer_cast<Dod>(handle);
-    return typed ? std::make_shared<Model>(std::move(typed), doc) : AnnotationPtr();
-}
-
 #define KWB_KIND(TYPE, DOD_CLASS, MODEL)                                                                               \
     AnnotationKind                                                                                                     \
     {                                                                                                                  \
-        TYPE, &Create<DOD::DAL::DOD_CLASS, &DOD::DAL::Page::Add##DOD_CLASS>, &Wrap<DOD::DAL::DOD_CLASS, MODEL>         \
+        TYPE, &Create<DOD::DAL::DOD_CLASS, &DOD::DAL::Page::Add##DOD_CLASS>                                            \
     }
 
-// No two library classes of the table derive from one another, so at most
-// one row matches a handle.
 const AnnotationKind kKinds[] = {
     KWB_KIND(ANNOT_STICKY_NOTE, StickyNote, StickyNoteAnnotation),
     KWB_KIND(ANNOT_LINK, Link, LinkAnnotation),
@@ -105,15 +97,10 @@ const AnnotationKind* KindOf(ANNOTATION_TYPE type)
 // `popups` is set (a new one from AddAnnotation), never in the lookups.
 AnnotationPtr WrapAnnotation(const Handle& handle, PdfDocument* doc, bool popups)
 {
-    if (!handle)
+    AnnotationPtr model = Annotations::MakeAnnotationModel(handle, doc);
+    if (model && !popups && model->GetAnnotationType() == ANNOT_POP_UP)
         return AnnotationPtr();
-    for (const AnnotationKind& kind : kKinds) {
-        if (kind.type == ANNOT_POP_UP && !popups)
-            continue;
-        if (AnnotationPtr model = kind.wrap(handle, doc))
-            return model;
-    }
-    return AnnotationPtr();
+    return model;
 }
 
 // Drops library handles under the document lock (the library's objects are

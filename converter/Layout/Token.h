@@ -127,6 +127,11 @@ public:
     // two in all).
     void SearchForHyper();
 
+    // Rotated text that its closing kept out of the flow (set aside with
+    // its characters): the writers place it on its own, as a text box or
+    // word art, or paint it into the page background.
+    bool IsRotatedTextSetAside() const { return iRotation != 0 && bSetAside && !sText.empty(); }
+
     // The number of link ranges that a reader may use, clamped to the
     // two slots.
     int GetLinkCount() const;

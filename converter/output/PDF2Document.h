@@ -496,7 +496,7 @@ private:
     // ODT: the first column's first paragraph gets `before` twips of space
     // before and `after` of space after, in place at iOOStylePropsPos.
     void MoveFirstColumnSpace(int before, int after);
-    Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,
+    Token* ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q, int W,
                          const std::vector<Tokenizer::Column>* columns, int section, int column);
     Token* WriteParagraphRuns(Token* first, ParagraphRecord& rec, bool frames, bool docx, double pageWidth, bool ocr);
     bool IsNumber(const Token* token) const;

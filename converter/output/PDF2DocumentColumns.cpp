@@ -355,7 +355,7 @@ Token* PDF2Document::Word_RTF_ColPar(Token* first, bool frames, int, bool pptx, 
     };
 
     if (pptx)
-        return ColParToSlide(tokens, a, h, n, p, q, columns, section, column);
+        return ColParToSlide(tokens, a, h, n, p, q, W, columns, section, column);
 
     // Footer frames: text at the page's foot, one frame per token.
     {
@@ -1106,7 +1106,7 @@ void PDF2Document::MoveFirstColumnSpace(int before, int after)
     styles.seekp(end);
 }
 
-Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q,
+Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, double h, int n, int p, int q, int W,
                                   const std::vector<Tokenizer::Column>* columns, int section, int column)
 {
     Token* first = tokens.front();
@@ -1171,40 +1171,96 @@ Token* PDF2Document::ColParToSlide(const std::vector<Token*>& tokens, double a, 
         iPrevFlowPosY = iFlowPosY;
     iFlowPosY = std::max(iFlowPosY, iLastLineY);
 
-    // The tokens, with tabs in the paragraph's tab list.
+    // The tokens, with tabs in the paragraph's tab list. Tab positions
+    // are measured from the slide's left margin, gaps from the previous
+    // token's right edge (a slide writes no dot leaders).
+    const int N1 = columns ? static_cast<int>(columns->size()) : 0;
+    const int R = columns && column + 1 < N1 ? (*columns)[static_cast<std::size_t>(column + 1)].iLeft - iColSpacing
+                                             : Trunc((spCurPage->GetPageWidth(true) - dMarginRight) * 20 - iColSpacing);
+    int Q = 0;
+    if (n > 1) {
+        Q = R - Trunc(20 * a) - W;
+        const int f = std::max(20, p);
+        if (5 * f < Q)
+            Q -= 5 * f;
+        else if (3 * f < Q)
+            Q -= 3 * f;
+    }
+    const int d1 = p > 15 ? p / 4 : 4;
+    const int d2 = p > 23 ? p / 6 : 4;
+    const int d3 = p / 2;
+    const int d4 = p < 14 ? 7 : p / 2;
+    const auto rightClass = [&](const Token* u) {
+        const double room = (R - Q) - 20.0 * u->fXMax + 10;
+        return room < 3 * p ? 1 : room < 5 * p ? 2 : 0;
+    };
+    const auto isNum = [&](const Token* t) {
+        return !t->sText.empty() &&
+               (IsAnyKindOfNumber(t->sText, false, 0, pDoc->ConvOptions.GetEuropNumbers()) || t->sText[0] == u'$');
+    };
+    // The box's left edge on the slide, from which its tab list counts.
+    const int boxLeft = Trunc(a - dMarginLeft);
     std::vector<int> tabs;
     Token* lastWritten = first;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        Token* u = tokens[i];
-        Token* v = i > 0 ? tokens[i - 1] : nullptr;
+    Token* v = nullptr;
+    for (Token* u : tokens) {
+        // The pending tab, in twips from the slide's margin.
         int tab = 0;
-        if (v && u->iRow == v->iRow) {
+        const int X = Trunc((u->fXMin - dMarginLeft) * 20);
+        if (v) {
             const double g = u->fXMin - v->fXMax;
-            if (g > std::max(4, p / 4))
-                tab = Trunc((u->fXMin - dMarginLeft) - 5 / 20.0);
+            const int cls = rightClass(u);
+            if (u->iRow > first->iRow && u->iRow > v->iRow) {
+                // An indented line start.
+                if ((u->fXMin - a) * 20 > 2 * p)
+                    tab = X;
+            } else if (u->iRow > first->iRow && u->iRow == v->iRow) {
+                if (g > p / 2.0)
+                    tab = X - d3;
+            } else if (u->iRow == first->iRow) {
+                if (g > d4 || (n == 1 && g > std::max((static_cast<double>(v->fXMax) - v->fXMin) / 3, p / 4.0)))
+                    tab = cls == 1 ? X - 50 : cls == 2 ? X - 20 : X - 5;
+                else if (g > d1 && isNum(u) && isNum(v))
+                    tab = cls == 0 ? X - 5 : X - 20;
+                else if (g > d1)
+                    tab = X - 5;
+            }
         }
-        if (u->sText.empty())
-            continue;
+        // The scale: a token near the right edge is kept a little narrower.
         const double len = Experimental_GetTokenLengthInWord(u);
-        const double S = len > u->dFontSize / 2 ? (static_cast<double>(u->fXMax) - u->fXMin) * 100 / len : 100;
-        bool afterTab = false;
-        if (tab > 0 && (S > 100 || tab > 5 || !v || u->iRow > v->iRow)) {
-            tabs.push_back((tab - Trunc(a)) * 127);
-            afterTab = true;
+        double S = len > u->dFontSize / 2 ? (static_cast<double>(u->fXMax) - u->fXMin) * 100 / len : 100;
+        const int cls = rightClass(u);
+        if (cls == 1 || cls == 2) {
+            if ((R - Q) - 20 * u->fXMax >= p)
+                S *= 0.98;
+            else if (S <= 102)
+                S *= 0.96;
+            else
+                S = std::max(100.0, S * 0.9);
         }
-        if (v && u->iRow != first->iRow && u->iRow != v->iRow)
-            out << "          <a:br>\n"
-                << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(u->dFontSize * 100) << "\" smtClean=\"0\">\n"
-                << "              <a:solidFill>\n"
-                << "                <a:srgbClr val=\"000000\"/>\n"
-                << "              </a:solidFill>\n"
-                << "              <a:latin typeface=\"Times New Roman\"/>\n"
-                << "            </a:rPr>\n"
-                << "          </a:br>\n";
-        PutTokenTextPPT2007(u, S, afterTab);
+        if (!u->sText.empty()) {
+            const int t = tab / 20;
+            bool afterTab = false;
+            if (t > 0 && (S > 100 || t > 5 || !v || u->iRow > v->iRow)) {
+                tabs.push_back((t - boxLeft) * 127);
+                afterTab = true;
+            }
+            if (v && u->iRow != first->iRow && u->iRow != v->iRow)
+                out << "          <a:br>\n"
+                    << "            <a:rPr lang=\"en-CA\" sz=\"" << Trunc(u->dFontSize * 100) << "\" smtClean=\"0\">\n"
+                    << "              <a:solidFill>\n"
+                    << "                <a:srgbClr val=\"000000\"/>\n"
+                    << "              </a:solidFill>\n"
+                    << "              <a:latin typeface=\"Times New Roman\"/>\n"
+                    << "            </a:rPr>\n"
+                    << "          </a:br>\n";
+            PutTokenTextPPT2007(u, S, afterTab);
+        }
         lastWritten = u;
+        v = u;
         if (EndsSection(u)) {
             iFlowPosY = std::max(iFlowPosY, iColSectBottomY);
+            dLastDescent = std::max(dLastDescent, dColSectBottomDescent);
             break;
         }
     }

@@ -4,6 +4,7 @@
 // margins from the content and the PPTX compression of wide text.
 
 #include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
 
 #include "converter/Document.h"
 #include "converter/Error.h"
@@ -511,16 +512,10 @@ void PDF2Document::PutTokenTextDOCX(std::ostream& out, Token* token, const std::
         Color color = 0;
         bool italic = false, bold = false, strike = false, underline = false;
         if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[p])) {
-            // A face named with its style words is the family in that
-            // style: readers know families, not "Liberation Serif Bold".
-            std::string face;
-            WStrToU8(tracker->faceName, face);
-            italic = tracker->isItalic || FontStyleExits(face, "Italic");
-            bold = tracker->isBold || FontStyleExits(face, "Bold");
-            std::wstring family = tracker->faceName;
-            if (italic || bold)
-                U8ToWStr(RemoveFontStyles(face, "Bold Italic"), family);
-            name = XmlText(family);
+            const RunFace face = FaceOf(*tracker);
+            italic = face.italic;
+            bold = face.bold;
+            name = XmlText(face.family);
             size = tracker->size;
             color = tracker->color;
             strike = tracker->isStrikeOut;

@@ -4,6 +4,7 @@
 // types), the slide frame, text boxes, their tab lists and text runs.
 
 #include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
 
 #include "converter/Document.h"
 #include "converter/Error.h"
@@ -323,17 +324,13 @@ void PDF2Document::PutTokenTextPPT2007(Token* token, double scale, bool tab)
         bool bold = false, italic = false;
         unsigned int colour = 0;
         if (const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(token->vFontIds[from])) {
-            std::string face;
-            WStrToU8(tracker->faceName, face);
-            bold = FontStyleExits(face, "Bold") || tracker->isBold;
-            italic = FontStyleExits(face, "Italic") || tracker->isItalic;
-            // The typeface is a family: its style words would make readers
-            // fall back to another font. Names come from the PDF: escaped
+            // The typeface is a family. Names come from the PDF: escaped
             // for the attribute.
-            if (bold || italic)
-                face = RemoveFontStyles(face, "Bold Italic");
+            const RunFace face = FaceOf(*tracker);
+            bold = face.bold;
+            italic = face.italic;
             std::u16string face16;
-            U8ToU16(face, face16);
+            WStrToU16(face.family, face16);
             name.clear();
             AdjustUnicodeTextForXML(face16, name);
             size = tracker->size * c;

@@ -93,6 +93,10 @@ void PDF2Document::PreparePage(RunState& run)
     iOverlapDupCount = 0;
     if (tokenizer) {
         for (Token* token = tokenizer->pFirst; token; token = token->pNext) {
+            // Rotated text set aside by the analysis is placed like the
+            // copies drawn over one another: after the flow, on its own.
+            if (token->IsRotatedTextSetAside())
+                ++iOverlapDupCount;
             if (token->bOverlaps) {
                 ++iOverlapDupCount;
                 // A drawing keeps the copies drawn over one another.

@@ -116,6 +116,18 @@ void ClampIntoPage(Token* t, double pageWidth, bool keepEmpty)
         x -= d;
 }
 
+namespace {
+
+// The bullet of a list item: U+2022, and the bullets that PDFs written
+// from word processors carry in its place (the Symbol font's bullet as a
+// private-use character, the black and the white circle).
+bool IsBullet(char16_t c)
+{
+    return c == 0x2022 || c == 0xF0B7 || c == 0x25CF || c == 0x25E6;
+}
+
+} // namespace
+
 bool PDF2Document::bTokenStartsFromListNumbering(Token* token)
 {
     if (!token)
@@ -141,7 +153,7 @@ bool PDF2Document::bTokenStartsFromListNumbering(Token* token)
     }
     if (n >= 3 && s[0] == u'(' && (s[2] == u')' || (n >= 4 && s[3] == u')' && IsDigit(s[2]))))
         return true;
-    if (s[0] == 0x2794 || s[0] == 0x25A0 || s[0] == 0x2022 || s[0] == u'-')
+    if (s[0] == 0x2794 || s[0] == 0x25A0 || IsBullet(s[0]) || s[0] == u'-')
         return true;
     if (n >= 6 && IsDigit(s[0]) && (s[1] == u' ' || (IsDigit(s[1]) && s[2] == u' ')))
         return true;
@@ -882,7 +894,7 @@ Token* PDF2Document::ScanParagraph(Token* first, ParagraphRecord& rec, double pa
                     stop = true;
                 if (!stop && n >= 1 && restartLimit > 0)
                     stop = true;
-                if (!stop && n >= 1 && p->sText.size() >= 2 && p->sText[0] == 0x2022)
+                if (!stop && n >= 1 && p->sText.size() >= 2 && IsBullet(p->sText[0]))
                     stop = true;
                 if (!stop && n == 1 && maxLineY - first->fYBottom > 0.3 * first->dFontSize)
                     stop = true;

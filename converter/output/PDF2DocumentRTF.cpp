@@ -97,7 +97,8 @@ void PDF2Document::WriteRTFHeader(std::ostream& out)
         const FontTracker::Ptr tracker = pDoc->OutputFonts.GetTrackerFromID(id);
         if (!tracker)
             break;
-        out << "\n{\\f" << id << " " << RTFFontName(tracker->faceName) << ";}";
+        // The family: the runs carry the style the face name states.
+        out << "\n{\\f" << id << " " << RTFFontName(FaceOf(*tracker).family) << ";}";
     }
     out << "\n{\\f" << 1000000 << " "
         << "Times New Roman"

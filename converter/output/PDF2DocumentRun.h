@@ -19,6 +19,7 @@
 namespace Corvanta {
 namespace VUD {
 
+class FontTracker;
 class Token;
 
 // Measures shared by the writer's source files: the largest length in
@@ -36,6 +37,17 @@ inline int Trunc(double v)
 std::string Points(double v);
 // "rrggbb" of a colour 0x00BBGGRR.
 std::string HexColour(std::uint32_t bgr);
+
+// A run font as readers know it: a face named with its style words
+// ("Liberation Serif Bold") is its family ("Liberation Serif") in that
+// style; a reader given the face name falls back to another font and
+// loses the style.
+struct RunFace {
+    std::wstring family;
+    bool bold = false;
+    bool italic = false;
+};
+RunFace FaceOf(const FontTracker& tracker);
 
 // Moves a token that reaches beyond the page width back inside, unless it
 // would then overlap the token before it (or, with `keepEmpty`, it is

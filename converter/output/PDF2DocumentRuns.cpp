@@ -11,6 +11,7 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/output/PDF2Document.h"
+#include "converter/output/PDF2DocumentRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,19 @@ FontTracker::Ptr PDF2Document::TrackerOf(unsigned int id) const
     return tracker;
 }
 
+RunFace FaceOf(const FontTracker& tracker)
+{
+    RunFace face;
+    std::string name;
+    WStrToU8(tracker.faceName, name);
+    face.bold = tracker.isBold || FontStyleExits(name, "Bold");
+    face.italic = tracker.isItalic || FontStyleExits(name, "Italic");
+    face.family = tracker.faceName;
+    if (face.bold || face.italic)
+        U8ToWStr(RemoveFontStyles(name, "Bold Italic"), face.family);
+    return face;
+}
+
 bool PDF2Document::SetFont(unsigned int id, int script)
 {
     // Id 0 means "no font in force": never a font of a character.
@@ -138,9 +152,10 @@ bool PDF2Document::SetFont(unsigned int id, int script)
             out << "\\ul0\\nosupersub\\cf" << id - 1 << "\\f" << id << "\\fs"
                 << static_cast<int>(2 * s + 2 * options.GetFontRoundUpValueRTF());
         }
+        const RunFace face = FaceOf(*tracker);
         if (options.GetBoldInRTF())
-            out << (tracker->isBold ? "\\b" : "\\b0");
-        out << (tracker->isItalic ? "\\i" : "\\i0");
+            out << (face.bold ? "\\b" : "\\b0");
+        out << (face.italic ? "\\i" : "\\i0");
         if (tracker->isUnderlined) {
             out << "\\ul";
             underlined = true;

@@ -1,5 +1,6 @@
-// Text that cannot flow: strings drawn over one another, rotated ones among
-// them, become positioned objects of their own after the page's flow. An
+// Text that cannot flow: strings drawn over one another, and rotated text
+// that the analysis set aside, become positioned objects of their own after
+// the page's flow. An
 // upright token or one turned by 90 degrees is a text box (an RTF shape of
 // type 202, a DOCX VML text box); any other angle is word art (an RTF shape
 // of type 136, a DOCX VML text path). DOCX collects them in docxPageStream
@@ -84,6 +85,9 @@ void PDF2Document::ShowTokenWordArt(int left, int top, int right, int bottom, in
     const unsigned red = (colour >> 16) & 0xFFu, green = (colour >> 8) & 0xFFu, blue = colour & 0xFFu;
     const int angle = 360 - std::abs(token->iRotation);
     if (isDocx) {
+        // The shape names its kind (o:spt) and switches its text path on:
+        // the document holds no shape type definition for the type to
+        // refer to, and a text path is off unless it says otherwise.
         char fill[8];
         std::snprintf(fill, sizeof fill, "%02x%02x%02x", red, green, blue);
         const auto points = [](int twips) {
@@ -100,14 +104,14 @@ void PDF2Document::ShowTokenWordArt(int left, int top, int right, int bottom, in
                        << "        <w:noProof />\n"
                        << "      </w:rPr>\n"
                        << "      <w:pict>\n"
-                       << "       <v:shape type=\"#_x0000_t136\" style=\"position:absolute;margin-left:" << points(left)
+                       << "       <v:shape type=\"#_x0000_t136\" o:spt=\"136\" style=\"position:absolute;margin-left:" << points(left)
                        << "pt;margin-top:" << points(top) << "pt;width:" << points(std::abs(right - left))
                        << "pt;height:" << points(std::abs(bottom - top)) << "pt; rotation:" << angle << ";z-index:-"
                        << std::max(100000 - token->iZOrder, 1)
                        << "; mso-position-horizontal-relative:page;mso-position-vertical-relative:page\" "
                           "o:allowincell=\"f\" fillcolor=\"#"
                        << fill << "\" stroked=\"f\">\n"
-                       << "        <v:textpath style=\"font-family:&quot;Arial&quot;;font-size:" << size
+                       << "        <v:textpath on=\"t\" fitshape=\"t\" style=\"font-family:&quot;Arial&quot;;font-size:" << size
                        << "pt;v-text-kern:t\" string=\"" << text << "\" />\n"
                        << "        <w10:wrap anchorx=\"page\" anchory=\"page\" />\n"
                        << "       </v:shape>\n"
@@ -144,9 +148,15 @@ void PDF2Document::TextBoxesToOutput(bool docx)
     const std::shared_ptr<Tokenizer> tokenizer = spCurPage ? spCurPage->PageTokenizer : nullptr;
     const bool band = bFlowMode && ((options.GetAddHeader() && options.GetHeaderSize() > 0) ||
                                     (options.GetAddFooter() && options.GetFooterSize() > 0));
-    if (tokenizer && !bODT && (iOverlapDupCount > 0 || band)) {
+    // Only the word processors take these objects: a slide drops overlapped
+    // copies and paints rotated text into its picture, and a drawing writes
+    // every token as text of its own.
+    const bool wordProcessor =
+        m_type == CT_RTF || m_type == CT_RTF_Frames || m_type == CT_DOCX || m_type == CT_DOCX_Frames;
+    if (tokenizer && wordProcessor && !bODT && (iOverlapDupCount > 0 || band)) {
         for (Token* token = tokenizer->pFirst; token; token = token->pNext) {
-            if (!token->bOverlaps || token->bSetAside || token->sText.empty())
+            const bool placed = token->IsRotatedTextSetAside() || (token->bOverlaps && !token->bSetAside);
+            if (!placed || token->sText.empty())
                 continue;
             const double len = Experimental_GetTokenLengthInWord(token);
             const double fLeft = token->fXMin, fRight = token->fXMax, fTop = token->fYTop,

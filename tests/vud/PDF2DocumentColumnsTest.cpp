@@ -401,7 +401,8 @@ TEST(PDF2DocumentTextBoxes, OverlappingAndRotatedText)
          {"{\\sv 136}}", "\\shpleft1950\\shptop2199\\shpright2150\\shpbottom4199"},
          270},
         {"270 degrees: DOCX keeps it", 100, 100, 100, 10, 270, true,
-         {"<v:shape type=\"#_x0000_t136\"", "width:100.0pt;height:10.0pt; rotation:90;", "string=\"label\""},
+         {"<v:shape type=\"#_x0000_t136\" o:spt=\"136\"", "width:100.0pt;height:10.0pt; rotation:90;",
+          "<v:textpath on=\"t\" fitshape=\"t\"", "string=\"label\""},
          270},
     };
     for (const Box& c : cases) {
@@ -431,6 +432,121 @@ TEST(PDF2DocumentTextBoxes, OverlappingAndRotatedText)
             EXPECT_LT(out.find("text"), out.find("#_x0000_t136"));
             EXPECT_TRUE(f.writer->docxPageStream.str().empty());
         }
+    }
+}
+
+// Rotated text that its closing set aside is placed as the copies drawn
+// over one another are; tokens discarded by the analysis are not, nor are
+// overlapped copies the analysis set aside.
+TEST(PDF2DocumentTextBoxes, RotatedTextSetAsideIsPlaced)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    for (const PDF2Document::ConversionType type : {PDF2Document::CT_RTF, PDF2Document::CT_DOCX, PDF2Document::CT_PPTX}) {
+        SCOPED_TRACE(type);
+        const bool docx = type == PDF2Document::CT_DOCX;
+        Fixture f(type);
+        Token* up = f.Word(u"upwards", 100, 160, 300, 1);
+        up->iRotation = 90;
+        Token* down = f.Word(u"downwards", 300, 380, 200, 1);
+        down->iRotation = 270;
+        Token* discarded = f.Word(u"covered", 100, 160, 400, 2);
+        Token* copy = f.Word(u"copy", 100, 160, 500, 3);
+        copy->bOverlaps = true;
+        for (Token* t : {up, down, discarded, copy}) {
+            t->CloseToken(false, nullptr, &f.doc);
+            t->dLengthInWord = 50;
+        }
+        // What the analysis does: a covered token and an overlapped copy
+        // discarded.
+        discarded->bEmpty = discarded->bSetAside = true;
+        copy->bEmpty = copy->bSetAside = true;
+        ASSERT_TRUE(up->bSetAside && up->bEmpty && down->bSetAside);
+        EXPECT_TRUE(up->IsRotatedTextSetAside() && down->IsRotatedTextSetAside());
+        EXPECT_FALSE(discarded->IsRotatedTextSetAside() || copy->IsRotatedTextSetAside());
+
+        Tokenizer& tokenizer = *f.page->PageTokenizer;
+        tokenizer.pFirst = up;
+        f.writer->iOverlapDupCount = 2;
+        f.writer->TextBoxesToOutput(docx);
+        tokenizer.pFirst = nullptr;
+        const std::string out = docx ? f.Docx() : f.Rtf();
+        if (type == PDF2Document::CT_PPTX) {
+            // A slide places none of them.
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(f.writer->pptSlideStream.str(), "");
+            EXPECT_EQ(f.writer->iOverlapDupCount, 0);
+        } else if (docx) {
+            EXPECT_NE(out.find("layout-flow:vertical;mso-layout-flow-alt:bottom-to-top"), std::string::npos) << out;
+            EXPECT_NE(out.find(">upwards<"), std::string::npos) << out;
+            EXPECT_NE(out.find("string=\"downwards\""), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(Count(out, "{\\sp{\\sn shapeType}{\\sv 202}}"), 1u) << out;
+            EXPECT_NE(out.find("{\\sp{\\sn txflTextFlow}{\\sv 2}}"), std::string::npos) << out;
+            EXPECT_NE(out.find("{\\sp{\\sn gtextUNICODE}{\\sv downwards}}"), std::string::npos) << out;
+        }
+        EXPECT_EQ(out.find("covered"), std::string::npos) << out;
+        EXPECT_EQ(out.find("copy"), std::string::npos) << out;
+    }
+}
+
+// The tokens of a column paragraph on a slide: the gap before a token (on
+// the first line, on a later line) and an indented line start decide the
+// tabs of the paragraph's tab list (EMU from the box's left edge); a later
+// line starts with a line break element.
+TEST(PDF2DocumentColumns, SlideTokensTabsAndLineBreaks)
+{
+    if (!std::filesystem::exists(kSans))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    struct Word {
+        const char16_t* text;
+        float left, right;
+        int line;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Word> words;
+        std::vector<std::string> tabs; // the tab list's positions
+        std::size_t breaks;
+    };
+    // 10-point words: p = 20 half-points, so d1 = 5, d2 = 4, d4 = 10.
+    const std::vector<Case> cases = {
+        {"a wide gap on the first line", {{u"Name", 72, 120, 1}, {u"Value", 300, 340, 1}}, {"2882900"}, 0},
+        {"words 7 points apart", {{u"ab", 72, 84, 1}, {u"cd", 91, 103, 1}}, {"228600"}, 0},
+        {"words 4.5 points apart: no tab", {{u"ab", 72, 84, 1}, {u"cd", 88.5f, 100, 1}}, {}, 0},
+        {"an indented later line",
+         {{u"first line of words", 72, 300, 1}, {u"indented", 120, 300, 2}},
+         {"609600"},
+         1},
+        {"a wide gap on a later line",
+         {{u"first line of words", 72, 300, 1}, {u"a", 72, 100, 2}, {u"b", 200, 240, 2}},
+         {"1612900"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(PDF2Document::CT_PPTX);
+        f.page->PageTokenizer->vColParColumns = {{{1440, 9000}}};
+        f.writer->dMarginLeft = 72;
+        std::vector<Token*> t;
+        for (const Word& w : c.words) {
+            Token* token = f.Word(w.text, w.left, w.right, 200 + 14 * w.line, w.line);
+            token->iColParCount = 1;
+            token->iColParColumn = 1;
+            token->dLengthInWord = w.right - w.left;
+            t.push_back(token);
+        }
+        t.front()->iColParState = 1;
+        t.back()->iColParState = 3;
+        EXPECT_EQ(f.writer->Word_RTF_ColPar(t.front(), false, 0, true, false), t.back());
+        const std::string slide = f.writer->pptSlideStream.str();
+        std::vector<std::string> tabs;
+        const std::regex tab(R"re(<a:tab pos="(\d+)" algn="l" />)re");
+        for (auto it = std::sregex_iterator(slide.begin(), slide.end(), tab); it != std::sregex_iterator(); ++it)
+            tabs.push_back((*it)[1]);
+        EXPECT_EQ(tabs, c.tabs) << slide;
+        EXPECT_EQ(Count(slide, "<a:br>"), c.breaks) << slide;
+        EXPECT_EQ(Count(slide, "<p:sp>"), 1u);
     }
 }
 

@@ -581,6 +581,7 @@ TEST(PDF2DocumentTabs, ListNumberingStarts)
         {u"1-5", u"", true},        {u"a)x", u"", true},       {u"(3)", u"", true},
         {u"- item", u"", true},     {u"*", u"", true},         {u"12 apples", u"", true},
         {u"o   item", u"", true},   {u"! note", u"", true},    {u"word", u"", false},
+        {u"\uF0B7  item", u"", true}, {u"\u25CF item", u"", true}, {u"\u25E6 item", u"", true},
         {u"", u"", false},
     };
     for (const Case& c : cases) {

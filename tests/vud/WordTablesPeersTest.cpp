@@ -114,6 +114,22 @@ elif kind == 'dropcap':
     p.add_run('W').font.size = Pt(40)
     d.add_paragraph('ith a drop capital this paragraph opens, and its text runs on beside the large letter for '
                     'three lines and further below it so that the page shows a classic book opening.')
+elif kind == 'rotated':
+    # Two labels in text boxes, one reading upwards and one downwards, both
+    # anchored in the last paragraph (where the converter puts the page's
+    # positioned objects) so that the reading order is the same.
+    d.add_paragraph('A paragraph of running text stands above two turned labels on this page.')
+    p = d.add_paragraph('The text goes on below with another plain paragraph of words.')
+    from docx.oxml import parse_xml
+    for ident, left, flow, words in (('up', 40, ';mso-layout-flow-alt:bottom-to-top', 'Vertical caption'),
+                                     ('down', 300, '', 'Downward note')):
+        p._p.append(parse_xml(
+            '<w:r xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+            'xmlns:v="urn:schemas-microsoft-com:vml"><w:pict><v:shape id="%s" type="#_x0000_t202" '
+            'style="position:absolute;margin-left:%dpt;margin-top:40pt;width:20pt;height:120pt" stroked="f" '
+            'filled="f"><v:textbox style="layout-flow:vertical%s" inset="0,0,0,0"><w:txbxContent><w:p><w:r>'
+            '<w:t>%s</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>'
+            % (ident, left, flow, words)))
 d.save(out)
 )PY";
 
@@ -163,6 +179,13 @@ elif what == 'rules':
     rows = [y for y in range(h) if longest(px[x, y] for x in range(w)) >= 100]
     cols = [x for x in range(w) if longest(px[x, y] for y in range(h)) >= 40]
     print(json.dumps({'rows': rows, 'cols': cols}))
+elif what == 'ink':
+    # The dark pixels of a 72 dpi grey page picture inside a box (points).
+    from PIL import Image
+    im = Image.open(path).convert('L'); px = im.load()
+    x0, y0, x1, y1 = (int(float(v)) for v in sys.argv[3:7])
+    print(sum(1 for x in range(max(0, x0), min(im.size[0], x1)) for y in range(max(0, y0), min(im.size[1], y1))
+              if px[x, y] < 128))
 elif what == 'odf':
     from odf.opendocument import load
     load(path)
@@ -198,9 +221,11 @@ std::string Vudconvert(const std::string& format, const std::string& in, const s
 struct Peers {
     ScratchDir dir;
     std::string profile = "file://" + (dir / "profile");
-    std::string Judge(const std::string& what, const std::string& path)
+    std::string Judge(const std::string& what, const std::string& path, const std::vector<std::string>& more = {})
     {
-        return Output({"/usr/bin/python3", dir / "judge.py", what, path});
+        std::vector<std::string> args = {"/usr/bin/python3", dir / "judge.py", what, path};
+        args.insert(args.end(), more.begin(), more.end());
+        return Output(args);
     }
     // LibreOffice turns every file into PDF in `out`.
     void ToPdf(const std::vector<std::string>& files, const std::string& out)
@@ -404,6 +429,139 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
         EXPECT_NE(cols.find(std::string("[\"") + kind[4] + "\"]"), std::string::npos) << kind << " " << cols;
         const std::string odf = p.Judge("odfcols", p.dir / (std::string(kind) + "-odt.odt"));
         EXPECT_EQ(odf, std::string("[\"") + kind[4] + "\"]\n") << kind;
+    }
+}
+
+// Turned text: two labels drawn at 90 and 270 degrees. RTF and DOCX place
+// them after the page's flow as a vertical text box and as word art
+// (python3-docx finds the text box's words and the text path's string, in
+// LibreOffice's import of the RTF too); ODT and slides paint them into the
+// page picture. In every output LibreOffice's rendering shows each label at
+// its place, and the other words follow the source's.
+TEST(WordTablesPeers, TurnedLabelsKeepTheirTextAndPlace)
+{
+    const std::string missing = Missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    Peers p;
+    const std::string source = p.dir / "rotated.docx", pdf = p.dir / "rotated.pdf";
+    ASSERT_EQ(TestTools::Run({"/usr/bin/python3", p.dir / "make.py", "rotated", source}).status, 0);
+    p.ToPdf({source}, p.dir.Path());
+    const Words truth = WordsOf(p.Judge("words", source));
+    const Words labels = {"Vertical", "caption", "Downward", "note"};
+    const auto withoutLabels = [&labels](const Words& words) {
+        Words out;
+        for (const std::string& w : words)
+            if (std::find(labels.begin(), labels.end(), w) == labels.end())
+                out.push_back(w);
+        return out;
+    };
+    ASSERT_EQ(truth.size() - withoutLabels(truth).size(), labels.size());
+
+    // Each label's box on the source page (points), widened by 3 points.
+    struct Box {
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    };
+    std::vector<Box> boxes(2);
+    {
+        const std::string bbox = Output({"pdftotext", "-bbox", pdf, "-"});
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            const std::size_t at = bbox.find(">" + labels[k] + "<");
+            ASSERT_NE(at, std::string::npos) << labels[k];
+            const std::size_t open = bbox.rfind("<word", at);
+            double v[4];
+            const char* keys[] = {"xMin=\"", "yMin=\"", "xMax=\"", "yMax=\""};
+            for (int i = 0; i < 4; ++i)
+                v[i] = std::stod(bbox.substr(bbox.find(keys[i], open) + 6));
+            Box& b = boxes[k / 2];
+            b.x0 = std::min(b.x0, v[0] - 3);
+            b.y0 = std::min(b.y0, v[1] - 3);
+            b.x1 = std::max(b.x1, v[2] + 3);
+            b.y1 = std::max(b.y1, v[3] + 3);
+        }
+    }
+    const auto ink = [&](const std::string& page, const Box& b, const std::string& stem) {
+        Output({"pdftoppm", "-r", "72", "-gray", "-f", "1", "-l", "1", page, stem});
+        return std::stoi(p.Judge("ink", stem + "-1.pgm", {std::to_string(b.x0), std::to_string(b.y0),
+                                                         std::to_string(b.x1), std::to_string(b.y1)}));
+    };
+    std::vector<int> sourceInk;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        sourceInk.push_back(ink(pdf, boxes[k], p.dir / ("src" + std::to_string(k))));
+        ASSERT_GT(sourceInk.back(), 50) << labels[2 * k];
+    }
+
+    std::vector<std::string> outputs;
+    for (const std::string& format : kFormats) {
+        SCOPED_TRACE(format);
+        const std::string out = p.dir / ("rotated-" + format + "." + Extension(format));
+        ASSERT_EQ(Vudconvert(format, pdf, out), "");
+        outputs.push_back(out);
+        if (Extension(format) == "docx") {
+            ExpectWellFormed(p, out);
+            const std::string xml = Output({"/usr/bin/python3", "-c",
+                                      "import sys, zipfile\n"
+                                      "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode())",
+                                      out});
+            // Upwards: a text box laid out bottom to top; downwards: word
+            // art turned by 90 degrees.
+            const std::size_t box = xml.find("mso-layout-flow-alt:bottom-to-top");
+            ASSERT_NE(box, std::string::npos);
+            EXPECT_NE(xml.find(">Vertical caption<", box), std::string::npos);
+            const std::size_t art = xml.find("string=\"Downward note\"");
+            ASSERT_NE(art, std::string::npos);
+            EXPECT_NE(xml.rfind("rotation:90;", art), std::string::npos);
+        }
+    }
+    p.ToPdf(outputs, p.dir / "lo");
+    std::vector<std::string> imported;
+    for (const std::string& out : outputs)
+        if (out.find(".rtf") != std::string::npos || out.find(".odt") != std::string::npos)
+            imported.push_back(out);
+    {
+        std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + p.profile,
+                                         "--headless", "--convert-to", "docx", "--outdir", p.dir / "back"};
+        args.insert(args.end(), imported.begin(), imported.end());
+        ASSERT_EQ(TestTools::Run(args).status, 0);
+    }
+    // A label's words, one after the other, somewhere in `words`.
+    const auto holds = [](const Words& words, const std::string& a, const std::string& b) {
+        for (std::size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i] == a && words[i + 1] == b)
+                return true;
+        return false;
+    };
+    for (const std::string& format : kFormats) {
+        SCOPED_TRACE(format);
+        const std::string stem = "rotated-" + format;
+        // The labels are drawn at their place: at least half the source's
+        // ink inside each label's box. LibreOffice's RTF import draws word
+        // art turned by 90 or 270 degrees in the box as RTF states it for
+        // such turns (height and width exchanged), so there only the text
+        // box is looked for at its place.
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            if (Extension(format) == "rtf" && k == 1)
+                continue;
+            EXPECT_GE(ink(p.dir / ("lo/" + stem + ".pdf"), boxes[k], p.dir / (stem + std::to_string(k))),
+                      sourceInk[k] / 2)
+                << labels[2 * k];
+        }
+        if (format == "pptx") {
+            const Words words = WordsOf(p.PdfText(p.dir / ("lo/" + stem + ".pdf")));
+            EXPECT_GE(Recall(words, withoutLabels(truth)), 0.98);
+            continue;
+        }
+        const Words words = WordsOf(p.Judge("words", Extension(format) == "docx" ? p.dir / (stem + ".docx")
+                                                                               : p.dir / ("back/" + stem + ".docx")));
+        // A positioned object has no place in the reading order: the flow's
+        // words follow the source's, and each label is there as a whole
+        // (RTF and DOCX as text, ODT in the page picture).
+        EXPECT_GE(Similarity(withoutLabels(words), withoutLabels(truth)), 0.98);
+        if (format != "odt") {
+            EXPECT_TRUE(holds(words, "Vertical", "caption"));
+            EXPECT_TRUE(holds(words, "Downward", "note"));
+            EXPECT_EQ(words.size(), truth.size());
+        }
     }
 }
 

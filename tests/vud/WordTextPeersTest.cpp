@@ -1,10 +1,12 @@
 // Running text through vudconvert, judged by independent readers: a
 // Ghostscript page of running text and a python3-docx document (aligned
 // paragraphs, first-line indents, bold, italic, coloured and underlined runs,
-// sizes from 8 to 24 points, Greek and Cyrillic) exported by LibreOffice are
-// converted to RTF and DOCX in both flavours, ODT and PPTX; python3-docx
-// (DOCX) and LibreOffice's PDF read by pdftotext (the others) must give the
-// source's words in their order (word-sequence similarity of at least 0.98).
+// sizes from 8 to 24 points, Greek and Cyrillic, a word hyphenated at a line
+// end, a bulleted and a numbered list) exported by LibreOffice are converted to RTF and DOCX in both
+// flavours, ODT and PPTX; python3-docx (DOCX) and LibreOffice's PDF read by
+// pdftotext (the others) must give the source's words in their order
+// (word-sequence similarity of at least 0.98), and the frames flavours and
+// slides must show 95% of the words within their size of their place.
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -49,6 +52,10 @@ const char* const kParagraphs[] = {
     "Greek \xce\xb1\xce\xbb\xcf\x86\xce\xac \xce\xb2\xce\xae\xcf\x84\xce\xb1 and Cyrillic "
     "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80 stand beside Latin text.",
     "Small print of eight points closes the page after the larger heading.",
+    // A soft hyphen where LibreOffice breaks the line: the page shows
+    // "interna-" at the end of the line.
+    "A sentence of ordinary words runs on until the long word at the end of the line interna\xc2\xadtionalization "
+    "breaks with a hyphen and the paragraph goes on with more ordinary words after it.",
 };
 
 const char* const kDocxPy =
@@ -73,6 +80,11 @@ const char* const kDocxPy =
     "p.add_run(' mix in this line of the page.')\n"
     "d.add_paragraph(texts[5])\n"
     "p = d.add_paragraph(); r = p.add_run(texts[6]); r.font.size = Pt(8)\n"
+    "d.add_paragraph(texts[7])\n"
+    "for w in ('apples', 'pears', 'plums'):\n"
+    "    d.add_paragraph('Bulleted item of ' + w, style='List Bullet')\n"
+    "for w in ('first', 'second', 'third'):\n"
+    "    d.add_paragraph('Numbered item, the ' + w, style='List Number')\n"
     "d.save(sys.argv[1])\n";
 
 const char* const kRunningPs = "%!PS\n"
@@ -95,14 +107,44 @@ std::string Vudconvert(const std::string& format, const std::string& in, const s
     return r.status == 0 ? std::string() : "status " + std::to_string(r.status) + ": " + r.output;
 }
 
+// The paragraphs' text as python3-docx reads it, a line break element as
+// a line end.
 std::string DocxText(const std::string& docx)
 {
     const TestTools::Result r = TestTools::Run(
         {"/usr/bin/python3", "-c",
-         "import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs:\n    print(p.text)\n", docx},
+         "import sys, docx\n"
+         "from docx.oxml.ns import qn\n"
+         "for p in docx.Document(sys.argv[1]).paragraphs:\n"
+         "    print(''.join('\\n' if e.tag == qn('w:br') else (e.text or '') for e in p._p.iter(qn('w:t'), qn('w:br'))))\n",
+         docx},
         TestTools::ErrorOutput::Passed);
     EXPECT_EQ(r.status, 0) << r.output;
     return r.output;
+}
+
+// The words of a text, a word that a hyphen broke at a line end joined
+// again (the word-sequence measure's reading of a hyphenated page), without
+// the marks of list items ("1.", a bullet), which python3-docx's reading of
+// the source leaves out.
+Words JoinedWords(std::string text)
+{
+    for (std::size_t at = text.find("-\n"); at != std::string::npos; at = text.find("-\n", at)) {
+        const bool letters = at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1])) && at + 2 < text.size() &&
+                             std::isalpha(static_cast<unsigned char>(text[at + 2]));
+        if (letters)
+            text.erase(at, 2);
+        else
+            ++at;
+    }
+    Words words;
+    for (const std::string& w : WordsOf(text)) {
+        const bool number = w.size() >= 2 && w.back() == '.' &&
+                            std::all_of(w.begin(), w.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+        if (!number && w != "\xe2\x80\xa2" && w != "\xef\x82\xb7")
+            words.push_back(w);
+    }
+    return words;
 }
 
 std::string PdfText(const std::string& pdf)
@@ -172,13 +214,21 @@ double PlacedShare(const std::vector<PlacedWord>& source, const std::vector<Plac
     return placed / static_cast<double>(n);
 }
 
-// Converts `pdf` to every flavour of RTF and DOCX, to ODT and PPTX, and
-// compares the words that the readers give with `truth`.
-void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, const Words& truth)
+// Converts `pdf` to every flavour of RTF and DOCX, to ODT and PPTX, compares
+// the words that the readers give with `truth` and, for frames and slides,
+// the words' places through LibreOffice's rendering; `whole`, when
+// given, is a word each reader must give whole.
+void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, const Words& truth,
+                              const std::string& whole = "")
 {
+    const auto expectWhole = [&whole](const Words& words, const std::string& what) {
+        if (!whole.empty())
+            EXPECT_NE(std::find(words.begin(), words.end(), whole), words.end()) << what << " lacks " << whole;
+    };
     const std::vector<std::string> formats = {"rtf", "rtf-frames", "docx", "docx-frames", "odt", "pptx"};
-    std::vector<std::string> rtfs;
-    // The flavours that place their text where it stood.
+    // The outputs LibreOffice renders, and among them the flavours that
+    // place their text where it stood (frames and slides).
+    std::vector<std::string> rendered;
     std::vector<std::string> placed;
     for (const std::string& format : formats) {
         const bool isDocx = format.compare(0, 4, "docx") == 0;
@@ -188,27 +238,29 @@ void ExpectWordsInEveryFormat(const ScratchDir& dir, const std::string& pdf, con
                                                          : ".rtf";
         const std::string out = (dir / (format + extension));
         ASSERT_EQ(Vudconvert(format, pdf, out), "") << format;
+        if (!isDocx || format == "docx-frames")
+            rendered.push_back(out);
         if (isDocx) {
-            const double s = Similarity(WordsOf(DocxText(out)), truth);
-            EXPECT_GE(s, 0.98) << format << "\n" << DocxText(out);
-        } else {
-            rtfs.push_back(out);
+            const std::string text = DocxText(out);
+            EXPECT_GE(Similarity(JoinedWords(text), truth), 0.98) << format << "\n" << text;
+            expectWhole(JoinedWords(text), format);
         }
-        if (format == "pptx")
+        if (format == "pptx" || format == "rtf-frames" || format == "docx-frames")
             placed.push_back(out);
     }
     const std::string profile = "file://" + (dir / "profile");
     std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
                                      "--convert-to", "pdf", "--outdir", (dir / "lo")};
-    args.insert(args.end(), rtfs.begin(), rtfs.end());
+    args.insert(args.end(), rendered.begin(), rendered.end());
     ASSERT_EQ(TestTools::Run(args).status, 0);
-    for (const std::string& rtf : rtfs) {
-        const std::string name = rtf.substr(rtf.rfind('/') + 1);
+    for (const std::string& file : rendered) {
+        const std::string name = file.substr(file.rfind('/') + 1);
         const std::string back = dir / ("lo/" + name.substr(0, name.rfind('.')) + ".pdf");
         const std::string text = PdfText(back);
-        EXPECT_GE(Similarity(WordsOf(text), truth), 0.98) << name << "\n" << text;
+        EXPECT_GE(Similarity(JoinedWords(text), truth), 0.98) << name << "\n" << text;
+        expectWhole(JoinedWords(text), name);
         std::string misplaced;
-        if (std::find(placed.begin(), placed.end(), rtf) != placed.end()) {
+        if (std::find(placed.begin(), placed.end(), file) != placed.end()) {
             EXPECT_GE(PlacedShare(PlacedWords(pdf), PlacedWords(back), &misplaced), 0.95) << name << "\n" << misplaced;
         }
     }
@@ -253,9 +305,29 @@ TEST(WordTextPeers, WordProcessorDocumentReadsAsTheSource)
                               "--convert-to", "pdf", "--outdir", dir.Path(), source})
                   .status,
               0);
-    const Words truth = WordsOf(DocxText(source));
+    // Words as the word-sequence measure reads them: soft hyphens dropped.
+    std::string text = DocxText(source);
+    for (std::size_t at; (at = text.find("\xc2\xad")) != std::string::npos;)
+        text.erase(at, 2);
+    const Words truth = WordsOf(text);
     ASSERT_GT(truth.size(), 100u);
-    ExpectWordsInEveryFormat(dir, (dir / "source.pdf"), truth);
+    // The hyphen at the line end is on the page, and the outputs give the
+    // word whole.
+    ASSERT_NE(TestTools::Run({"pdftotext", "-layout", dir / "source.pdf", "-"}, TestTools::ErrorOutput::Passed)
+                  .output.find("interna-\n"),
+              std::string::npos);
+    ASSERT_NE(std::find(truth.begin(), truth.end(), "internationalization"), truth.end());
+    ExpectWordsInEveryFormat(dir, (dir / "source.pdf"), truth, "internationalization");
+    // Every list item is a paragraph of its own in the flowing DOCX.
+    const std::string paragraphs = DocxText(dir / "docx.docx");
+    for (const char* item : {"Bulleted item of apples", "Bulleted item of pears", "Bulleted item of plums",
+                             "Numbered item, the first", "Numbered item, the second", "Numbered item, the third"}) {
+        const std::size_t at = paragraphs.find(item);
+        ASSERT_NE(at, std::string::npos) << item << "\n" << paragraphs;
+        const std::size_t from = paragraphs.rfind('\n', at) + 1, to = paragraphs.find('\n', at);
+        const std::string paragraph = paragraphs.substr(from, to - from);
+        EXPECT_EQ(paragraph.find("item"), paragraph.rfind("item")) << item << "\n" << paragraphs;
+    }
 }
 
 TEST(WordTextPeers, HostileLinkTargetKeepsTheRtfWhole)
@@ -322,13 +394,19 @@ const char* const kRunsPy =
     "d.save(sys.argv[1])\n";
 
 // What python3-docx reads of the runs of a DOCX: "P" and the alignment of
-// each paragraph, "LINK" with its target and text, "RUN" with bold, italic
+// each paragraph (text boxes' included), "LINK" with its target and text, "RUN" with bold, italic
 // and superscript marks and the text.
 const char* const kRunsReadPy =
     "import sys, docx\n"
     "from docx.oxml.ns import qn\n"
+    "from docx.text.paragraph import Paragraph\n"
     "d = docx.Document(sys.argv[1])\n"
-    "for p in d.paragraphs:\n"
+    "# Every paragraph, those of frames and text boxes too (a shape's\n"
+    "# fallback form repeats its text).\n"
+    "for e in d.element.body.iter(qn('w:p')):\n"
+    "    if any(a.tag.endswith('}Fallback') for a in e.iterancestors()):\n"
+    "        continue\n"
+    "    p = Paragraph(e, d._body)\n"
     "    pr = p._p.find(qn('w:pPr'))\n"
     "    jc = pr.find(qn('w:jc')) if pr is not None else None\n"
     "    print('P', jc.get(qn('w:val')) if jc is not None else '-')\n"
@@ -339,28 +417,53 @@ const char* const kRunsReadPy =
 
 } // namespace
 
-TEST(WordTextPeers, DocxRunsKeepLinksNoteMarksBoldAndItalic)
+// DOCX as python3-docx reads it, RTF as LibreOffice imports it (saved as
+// DOCX and read the same way). The source's faces are named with their
+// style ("LiberationSerif-Bold"): the outputs name the family and carry the
+// style on the run.
+TEST(WordTextPeers, RunsKeepLinksNoteMarksBoldAndItalic)
 {
     const std::string missing = Missing();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed";
     ScratchDir dir;
     ASSERT_EQ(TestTools::Run({"/usr/bin/python3", "-c", kRunsPy, dir / "runs.docx"}).status, 0);
-    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=file://" + (dir / "profile"),
-                              "--headless", "--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"})
+    const std::string profile = "file://" + (dir / "profile");
+    ASSERT_EQ(TestTools::Run({"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
+                              "--convert-to", "pdf", "--outdir", dir.Path(), dir / "runs.docx"})
                   .status,
               0);
-    for (const char* format : {"docx", "docx-frames"}) {
+    const std::vector<std::string> formats = {"docx", "docx-frames", "rtf", "rtf-frames"};
+    std::vector<std::string> rtfs;
+    for (const std::string& format : formats) {
+        const std::string out = dir / (format + (format[0] == 'r' ? ".rtf" : ".docx"));
+        ASSERT_EQ(Vudconvert(format, dir / "runs.pdf", out), "") << format;
+        if (format[0] == 'r') {
+            rtfs.push_back(out);
+            const std::string rtf = ReadFile(out);
+            const std::string table = rtf.substr(0, rtf.find("{\\colortbl"));
+            EXPECT_NE(table.find(" Liberation Serif;}"), std::string::npos) << table;
+            EXPECT_EQ(table.find(" Bold;}"), std::string::npos) << table;
+            EXPECT_EQ(table.find(" Italic;}"), std::string::npos) << table;
+        }
+    }
+    std::vector<std::string> args = {"timeout", "300", "soffice", "-env:UserInstallation=" + profile, "--headless",
+                                     "--convert-to", "docx", "--outdir", dir / "back"};
+    args.insert(args.end(), rtfs.begin(), rtfs.end());
+    ASSERT_EQ(TestTools::Run(args).status, 0);
+    for (const std::string& format : formats) {
         SCOPED_TRACE(format);
-        const std::string out = dir / (std::string(format) + ".docx");
-        ASSERT_EQ(Vudconvert(format, dir / "runs.pdf", out), "");
+        const bool rtf = format[0] == 'r';
+        const std::string out = rtf ? dir / ("back/" + format + ".docx") : dir / (format + ".docx");
         const TestTools::Result read =
             TestTools::Run({"/usr/bin/python3", "-c", kRunsReadPy, out}, TestTools::ErrorOutput::Passed);
         ASSERT_EQ(read.status, 0) << read.output;
         const std::string& r = read.output;
         // The justified paragraph of several lines.
         EXPECT_NE(r.find("P both\n"), std::string::npos) << r;
-        EXPECT_NE(r.find("LINK https://www.example.com/page https://www.example.com/page\n"), std::string::npos) << r;
+        if (!rtf)
+            EXPECT_NE(r.find("LINK https://www.example.com/page https://www.example.com/page\n"), std::string::npos)
+                << r;
         EXPECT_NE(r.find("RUN - - S 7\n"), std::string::npos) << r;
         EXPECT_NE(r.find("RUN B - - Bold words"), std::string::npos) << r;
         EXPECT_NE(r.find("RUN - I - italic words"), std::string::npos) << r;

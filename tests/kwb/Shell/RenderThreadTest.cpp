@@ -440,6 +440,20 @@ TEST_F(RenderThreadTest, StopEndsTheThreadAndFreesTheDocument)
     }
 }
 
+TEST_F(RenderThreadTest, AJobRightAfterStopStartsTheThreadAgain)
+{
+    GatedDoc doc(5);
+    Renderer& renderer = *doc.GetRenderer();
+    Collector collector(&renderer);
+    for (quint32 round = 1; round <= 20; ++round) {
+        renderer.Stop();
+        // The thread may still be ending: the job must not be lost.
+        renderer.AddJob(Job(1 + round % 5, 1.0 + round));
+        ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == round; })) << round;
+    }
+    EXPECT_TRUE(Settled(doc));
+}
+
 TEST_F(RenderThreadTest, ALockFromAnotherThreadTakesTheDocumentFromBackgroundJobsOnly)
 {
     GatedDoc doc(5);

@@ -2,6 +2,7 @@
 // qpdf's JSON of the file saved through SaveTo; the page's list, lookup by
 // position and removal with replies and pop-up on byte-written pages.
 #include "kwb/Wrappers/EditFixture.h"
+#include "kwb/Wrappers/LogTail.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/Annotations/Caret/CaretAnnotation.h"
@@ -37,59 +38,11 @@ namespace {
 
 using namespace KWB;
 
-// The reference of page 1 and the dictionaries of its /Annots, from qpdf's
-// JSON (key "qpdf") of `path`.
-struct SavedPage {
-    QString ref;
-    QStringList annotRefs;
-    QList<QJsonObject> annots;
-};
-
-SavedPage ReadPage(const QString& path)
-{
-    SavedPage page;
-    const QJsonObject json = QpdfJson(path, {QStringLiteral("qpdf")});
-    const QJsonObject pages = QpdfObject(json, QpdfCatalog(json).value(QStringLiteral("/Pages")).toString());
-    page.ref = pages.value(QStringLiteral("/Kids")).toArray().at(0).toString();
-    for (const QJsonValue& ref : QpdfObject(json, page.ref).value(QStringLiteral("/Annots")).toArray()) {
-        page.annotRefs << ref.toString();
-        page.annots << QpdfObject(json, ref.toString());
-    }
-    return page;
-}
-
 bool HasObject(const QString& path, const QString& ref)
 {
     const QJsonObject json = QpdfJson(path, {QStringLiteral("qpdf")});
     return json.value(QStringLiteral("qpdf")).toArray().at(1).toObject().contains(QStringLiteral("obj:") + ref);
 }
-
-// What the log gets from here on.
-class LogTail {
-public:
-    LogTail()
-    {
-        m_log = MessagesLogger::GetInstance()->GetMessagesLogger();
-        if (!m_log)
-            return;
-        std::fflush(m_log);
-        m_file.setFileName(MessagesLogger::GetLogFilePath());
-        if (m_file.open(QIODevice::ReadOnly))
-            m_start = m_file.size();
-    }
-    bool Available() const { return m_log && m_file.isOpen(); }
-    QString Text()
-    {
-        std::fflush(m_log);
-        m_file.seek(m_start);
-        return QString::fromUtf8(m_file.readAll());
-    }
-
-private:
-    std::FILE* m_log = nullptr;
-    QFile m_file;
-    qint64 m_start = 0;
-};
 
 struct Kind {
     ANNOTATION_TYPE type;

@@ -1,8 +1,11 @@
 #include "kwb/Wrappers/PageFixtures.h"
 
+#include "kwb/Wrappers/DocumentSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 
 #include <string>
 #include <vector>
@@ -27,7 +30,8 @@ QByteArray PageWith(const std::string& catalogExtra, const std::string& pageExtr
     return BuildPdf(objects);
 }
 
-// Runs Ghostscript on `program` into a private file renamed into place.
+} // namespace
+
 QString Ghostscript(const QString& name, const QByteArray& program)
 {
     const QString path = QDir(FixtureDir()).filePath(name);
@@ -46,7 +50,18 @@ QString Ghostscript(const QString& name, const QByteArray& program)
     return path;
 }
 
-} // namespace
+SavedPage ReadPage(const QString& path)
+{
+    SavedPage page;
+    const QJsonObject json = QpdfJson(path, {QStringLiteral("qpdf")});
+    const QJsonObject pages = QpdfObject(json, QpdfCatalog(json).value(QStringLiteral("/Pages")).toString());
+    page.ref = pages.value(QStringLiteral("/Kids")).toArray().at(0).toString();
+    for (const QJsonValue& ref : QpdfObject(json, page.ref).value(QStringLiteral("/Annots")).toArray()) {
+        page.annotRefs << ref.toString();
+        page.annots << QpdfObject(json, ref.toString());
+    }
+    return page;
+}
 
 QString BlankPagePdf()
 {

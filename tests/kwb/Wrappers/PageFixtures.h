@@ -6,11 +6,18 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "kwb/Wrappers/EditFixture.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace Corvanta {
 namespace KWBTest {
 
+// Ghostscript's pdfwrite output of the PostScript `program`, written once
+// per process into the fixture folder under `name` (through a private file
+// renamed into place); empty without Ghostscript.
+QString Ghostscript(const QString& name, const QByteArray& program);
 // A 300 x 300 page with one filled square and no text, annotations or form.
 QString BlankPagePdf();
 // Annots: a sticky note (0), its pop-up (1), a reply to the note (2), a
@@ -31,6 +38,15 @@ QString TextPdf();
 // notes replying to each other (/IRT cycle); a field whose /Kids hold its
 // parent; a widget of the form without /FT.
 QString HostilePdf(const char* kind); // "annots", "irt", "kids", "noft"
+
+// The reference of page 1 and the dictionaries of its /Annots, from qpdf's
+// JSON (key "qpdf") of `path`.
+struct SavedPage {
+    QString ref;
+    QStringList annotRefs;
+    QList<QJsonObject> annots;
+};
+SavedPage ReadPage(const QString& path);
 
 // An edit test over one of the Ghostscript fixtures above, skipped without
 // Ghostscript; its path is m_fixture.

@@ -1,0 +1,96 @@
+#include "KWB/Annotations/AnnotationModels.h"
+
+#include "KWB/Annotations/Caret/CaretAnnotation.h"
+#include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
+#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Ink/InkAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Line/LineAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.h"
+#include "KWB/Annotations/Highlight/HighlightAnnotation.h"
+#include "KWB/Annotations/Link/LinkAnnotation.h"
+#include "KWB/Annotations/Movie/MovieAnnotation.h"
+#include "KWB/Annotations/PopUp/PopUpAnnotation.h"
+#include "KWB/Annotations/Screen/ScreenAnnotation.h"
+#include "KWB/Annotations/Sound/SoundAnnotation.h"
+#include "KWB/Annotations/Squiggly/SquigglyAnnotation.h"
+#include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
+#include "KWB/Annotations/StrikeOut/StrikeOutAnnotation.h"
+#include "KWB/Annotations/Underline/UnderlineAnnotation.h"
+
+#include "DOD/DAL/Link.h"
+#include "DOD/DAL/Movie.h"
+#include "DOD/DAL/Screen.h"
+#include "DOD/Util/Error.h"
+
+namespace Corvanta {
+namespace KWB {
+namespace Annotations {
+
+namespace {
+
+using Handle = std::shared_ptr<DOD::DAL::Annotation>;
+using Wrap = AnnotationPtr (*)(const Handle& handle, PdfDocument* document);
+
+template <typename Dod, typename Model> AnnotationPtr WrapAs(const Handle& handle, PdfDocument* document)
+{
+    std::shared_ptr<Dod> typed = std::dynamic_pointer_cast<Dod>(handle);
+    return typed ? std::make_shared<Model>(std::move(typed), document, nullptr) : AnnotationPtr();
+}
+
+// No two library classes here derive from one another, so at most one
+// entry matches a handle.
+const Wrap kWraps[] = {
+    &WrapAs<DOD::DAL::StickyNote, StickyNoteAnnotation>,
+    &WrapAs<DOD::DAL::Link, LinkAnnotation>,
+    &WrapAs<DOD::DAL::FreeText, FreeTextAnnotation>,
+    &WrapAs<DOD::DAL::Line, LineAnnotation>,
+    &WrapAs<DOD::DAL::Square, SquareAnnotation>,
+    &WrapAs<DOD::DAL::Circle, CircleAnnotation>,
+    &WrapAs<DOD::DAL::Polygon, PolygonAnnotation>,
+    &WrapAs<DOD::DAL::PolyLine, PolyLineAnnotation>,
+    &WrapAs<DOD::DAL::Highlight, HighlightAnnotation>,
+    &WrapAs<DOD::DAL::Underline, UnderlineAnnotation>,
+    &WrapAs<DOD::DAL::Squiggly, SquigglyAnnotation>,
+    &WrapAs<DOD::DAL::StrikeOut, StrikeOutAnnotation>,
+    &WrapAs<DOD::DAL::Stamp, StampAnnotation>,
+    &WrapAs<DOD::DAL::Caret, CaretAnnotation>,
+    &WrapAs<DOD::DAL::Ink, InkAnnotation>,
+    &WrapAs<DOD::DAL::Popup, PopUpAnnotation>,
+    &WrapAs<DOD::DAL::FileAttachment, FileAttachmentAnnotation>,
+    &WrapAs<DOD::DAL::Sound, SoundAnnotation>,
+    &WrapAs<DOD::DAL::Movie, MovieAnnotation>,
+    &WrapAs<DOD::DAL::Screen, ScreenAnnotation>,
+};
+
+} // namespace
+
+AnnotationPtr MakeAnnotationModel(const std::shared_ptr<DOD::DAL::Annotation>& handle, PdfDocument* document)
+{
+    if (!handle)
+        return AnnotationPtr();
+    for (const Wrap wrap : kWraps)
+        if (AnnotationPtr model = wrap(handle, document))
+            return model;
+    return AnnotationPtr();
+}
+
+QDateTime ToQDateTime(const DOD::DAL::Date& date)
+{
+    std::uint8_t month = 0;
+    try {
+        month = date.GetMonth();
+    } catch (const DOD::Error&) {
+        return QDateTime(); // the empty date
+    }
+    const QDate day(date.GetYear(), month, date.GetDay());
+    const QTime time(date.GetHour(), date.GetMinute(), date.GetSecond(), 0);
+    return QDateTime(day, time, Qt::LocalTime);
+}
+
+} // namespace Annotations
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,30 @@
+#pragma once
+// What the annotation models share: the one rule that makes the model of a
+// library annotation from its class, and the conversion of library dates.
+
+#include "KWB/Annotations/Annotation.h"
+
+#include "DOD/DAL/Date.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace Corvanta {
+namespace KWB {
+namespace Annotations {
+
+// The model of the handle's library class (pop-ups included), with a null
+// Qt parent over `document`; empty for an empty handle and for a class no
+// model wraps (widgets among others). Each caller filters the kinds it
+// accepts. Takes no lock: the caller holds the document's lock or owns the
+// handle alone.
+AnnotationPtr MakeAnnotationModel(const std::shared_ptr<DOD::DAL::Annotation>& handle, PdfDocument* document);
+
+// The local date-time of the date's fields, the offset from UTC ignored;
+// invalid for the library's empty date.
+QDateTime ToQDateTime(const DOD::DAL::Date& date);
+
+} // namespace Annotations
+} // namespace KWB
+} // namespace Corvanta
