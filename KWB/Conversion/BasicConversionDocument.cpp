@@ -62,11 +62,14 @@ BasicConversionDocument::BasicConversionDocument(const QString& filePath, QObjec
 BasicConversionDocument::~BasicConversionDocument()
 {
     m_cecSettings.reset();
+    m_tablePreviews.clear();
     m_vudDocument.reset();
 }
 
 void BasicConversionDocument::InitializeForConversion()
 {
+    for (quint32 n = 0; n < GetPageCount(); ++n)
+        m_tablePreviews.append(CEC::TablePreviewData());
     m_selection->InitializePageCollection();
     m_cecDocConverter->InitializePageConversionCollection();
 }

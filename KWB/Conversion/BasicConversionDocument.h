@@ -14,6 +14,7 @@
 #include "KWB/Conversion/ConversionSelection.h"
 #include "KWB/Conversion/DocumentSettings.h"
 #include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Conversion/TablePreviewData.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "converter/Document.h"
 #include "converter/Options.h"
@@ -157,6 +158,8 @@ private:
     CustomExcelDocWorker* m_customExcelWorker;
     ExcelPreviewModel* m_customExcelPreviewModel = nullptr;
     std::unique_ptr<CEC::DocumentSettings> m_cecSettings;
+    // One table preview per page, element n - 1 for page n.
+    QVector<CEC::TablePreviewData> m_tablePreviews;
     std::shared_ptr<VUD::Document> m_vudDocument;
 };
 
