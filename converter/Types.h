@@ -17,6 +17,12 @@ struct PointF {
     double y = 0.0;
 };
 
+// A point of two 32-bit integers, x then y.
+struct PointI {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
 // A rectangle of four reals: the minimum corner (left, top) first.
 struct RectF {
     double left = 0.0;

@@ -1,17 +1,40 @@
 #pragma once
-// A document with its conversion side: the conversion selection and the
-// conversion engine's document over the file, which the conversion
-// operations run on.
+// A document with its conversion side: the conversion engine's document over
+// the file, the user's conversion selection and its transfer into the
+// engine, one call per output format, and the custom spreadsheet settings.
+//
+// Engine calls run under the document lock (the conversion calls for the
+// whole conversion) and report failures through the optional error record;
+// the conversion calls write exactly where they are told and never remove or
+// prepare anything there. A cancel goes through the progress monitor and
+// ends a call with ERR_ABORTED.
 
 #include "KWB/BasicDocument.h"
+#include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/ConversionSelection.h"
+#include "KWB/Conversion/DocumentSettings.h"
+#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Conversion/TablePreviewData.h"
+#include "KWB/Wrappers/EngineCall.h"
 #include "converter/Document.h"
+#include "converter/Options.h"
+
+#include <QList>
+#include <QPair>
+#include <QRectF>
+#include <QString>
+#include <QVector>
 
 #include <memory>
 
 namespace Corvanta {
 namespace KWB {
 
+class AsyncDocumentConverter;
+class BasicConversionPage;
+class CECDocConverter;
+class CustomExcelDocWorker;
+class DocumentConverter;
 class ExcelPreviewModel;
 
 class BasicConversionDocument : public BasicDocument {
@@ -20,24 +43,124 @@ public:
     BasicConversionDocument(const QString& filePath, QObject* parent);
     ~BasicConversionDocument() override;
 
-    // Prepares the document for conversions; nothing is needed beyond what
-    // the constructor of the conversion document did.
-    void InitializeForConversion() override {}
+    // Builds the per-page collections once the pages are known; the
+    // document factory calls it before the document reaches the user
+    // interface.
+    void InitializeForConversion() override;
 
-    ConversionSelection* GetConversionSelection() const { return m_selection.get(); }
+    // Document formats.
+    virtual void ConvertToMSExcel2007(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    virtual void ConvertToACAD(const QString& path, ConversionParams::TargetFormat format,
+                               AutoCADConversionOptions::ColorPalette palette, AutoCADConversionOptions::Units units,
+                               AutoCADConversionOptions::PolylineWidth lineWidth, double insertionX,
+                               double insertionY, bool mergeSegments, double scale, ProgressMonitor* monitor,
+                               KWB::Error* error);
+    virtual void ConvertToCSV(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    virtual void ConvertToHTML(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    // Image formats: the files go beside `path`, named by its base name,
+    // the page number and the engine's extension.
+    virtual void ConvertToBMP(const QString& path, ProgressMonitor* monitor, bool blackAndWhite, bool htmlGallery,
+                              quint16 resolution, unsigned int height, unsigned int width, KWB::Error* error);
+    virtual void ConvertToJPEG(const QString& path, ProgressMonitor* monitor, bool blackAndWhite, bool htmlGallery,
+                               quint16 resolution, unsigned int height, unsigned int width, quint8 quality,
+                               KWB::Error* error);
+    virtual void ConvertToGIF(const QString& path, ProgressMonitor* monitor, bool multiPage, bool blackAndWhite,
+                              bool htmlGallery, quint16 resolution, unsigned int height, unsigned int width,
+                              unsigned int frameDelay, KWB::Error* error);
+    virtual void ConvertToTIFF(const QString& path, ProgressMonitor* monitor, bool multiPage, bool blackAndWhite,
+                               bool htmlGallery, quint16 resolution, unsigned int height, unsigned int width,
+                               KWB::Error* error);
+    virtual void ConvertToPNG(const QString& path, ProgressMonitor* monitor, bool blackAndWhite, bool htmlGallery,
+                              quint16 resolution, unsigned int height, unsigned int width, KWB::Error* error);
+    virtual void ConvertToOOoImpress(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    virtual void ConvertToOOoCalc(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    virtual void ConvertToMSPowerPoint2007(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    virtual void ConvertToMSWord2007(const QString& path, ProgressMonitor* monitor,
+                                     Word2007ConversionOptions::MSWord2007Format format, KWB::Error* error);
+    virtual void ConvertToMSWordRTF(const QString& path, ProgressMonitor* monitor,
+                                    WordRTFConversionOptions::MSWordRTFFormat format, KWB::Error* error);
+    virtual void ConvertToOOoWriter(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    virtual void ConvertToText(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    // Replaces `text` with the text of the selection; kept on failure.
+    virtual void ConvertToTextBuffer(QString& text, ProgressMonitor* monitor, KWB::Error* error);
+
+    // The application's conversion settings into the engine document.
+    virtual void LoadConversionOptions(KWB::Error* error) const;
+    // Without lock; an engine refusal reaches the caller as a KWB::Error.
+    virtual void SetConversionOptions(const VUD::Options& options);
+
+    // The page as a conversion page; empty when there is none.
+    std::shared_ptr<BasicConversionPage> GetConversionPage(unsigned int pageNo) const;
+
+    // The selection, forwarded to the conversion selection.
+    bool AddSelectionOnPage(unsigned int page, QRectF rect);
+    void AddSelection(QList<QPair<unsigned int, QRectF>> selections);
+    bool SelectWholePage(unsigned int page);
+    void SelectPage(unsigned int page);
+    void SelectPageRange(unsigned int first, unsigned int last);
+    void SelectAllPages();
+    QVector<quint32> DeselectLast();
+    void DeselectLastFromPage(unsigned int page);
+    void DeselectAll();
+    void DeselectAllFromPage(unsigned int page);
+    bool CanDeselectLast() const;
+    const QList<QRectF>& GetConversionSelectionFromPage(unsigned int page) const;
+    bool IsWholePageSelected(unsigned int page) const;
+    SelectionForcing GetSelectionForcing() const;
+    void SetSelectionForcing(SelectionForcing forcing);
+
+    // Whether some page is whole or has a rectangle.
+    bool HasSelectionSet() const;
+    // Every page whole, without an undo step.
+    void DoBatchSelection();
+    // Replaces the engine selection of one page by the mapped rectangles.
+    // For a page the document lacks nothing is mapped and the engine's
+    // refusal is logged.
+    void SetSelection(unsigned int pageNo, const QList<QRectF>& rects, KWB::Error* error);
+    void ClearAllSelections(KWB::Error* error);
+    // The selection into the engine: cleared, then whole pages and each
+    // page's rectangles; a failing whole page ends the transfer.
+    void ApplyConversionSelection(KWB::Error* error);
+    void ApplySpreadsheetSelection(KWB::Error* error);
+
+    ConversionSelection* GetConversionSelection() const { return m_selection; }
     std::shared_ptr<VUD::Document> GetVUDDocument() const { return m_vudDocument; }
+    DocumentConverter* GetConverter() const { return m_converter; }
+    AsyncDocumentConverter* GetAsyncConverter() const { return m_asyncConverter; }
+    CustomExcelDocWorker* GetCustomExcelWorker() const { return m_customExcelWorker; }
+    CECDocConverter* GetCECDocConverter() const { return m_cecDocConverter; }
+    CEC::DocumentSettings* GetCECDocumentSettings() const { return m_cecSettings.get(); }
     // The model of the custom spreadsheet preview, a child of the document;
     // null before the preview was first updated.
     ExcelPreviewModel* GetCustomExcelPreviewModel() const { return m_customExcelPreviewModel; }
 
+signals:
+    void SelectionOnPageChangedSignal(int pageNo);
+    void ConversionSelectionChanged(IReadOnlyDoc* document);
+    void CanDeselectLastChanged(bool canDeselectLast);
+    void TablePreviewChanged(IReadOnlyDoc* document);
+
 protected:
-    // Takes ownership of `document`.
+    // Takes ownership of `document`; an earlier one is released.
     void SetVUDDocument(VUD::Document* document) { m_vudDocument.reset(document); }
 
+private slots:
+    void EmitConversionSelection(int pageNo);
+    void SelectionOnPageChangedSlot(int pageNo);
+
 private:
-    std::unique_ptr<ConversionSelection> m_selection;
-    std::shared_ptr<VUD::Document> m_vudDocument;
+    void ApplySelection(const Wrappers::CallSite& site, KWB::Error* error);
+
+    ConversionSelection* m_selection;
+    CECDocConverter* m_cecDocConverter;
+    DocumentConverter* m_converter;
+    AsyncDocumentConverter* m_asyncConverter;
+    CustomExcelDocWorker* m_customExcelWorker;
     ExcelPreviewModel* m_customExcelPreviewModel = nullptr;
+    std::unique_ptr<CEC::DocumentSettings> m_cecSettings;
+    // One table preview per page, element n - 1 for page n.
+    QVector<CEC::TablePreviewData> m_tablePreviews;
+    std::shared_ptr<VUD::Document> m_vudDocument;
 };
 
 } // namespace KWB

@@ -11,24 +11,57 @@ constexpr int kSteps = 100;
 
 ProgressMonitor::ProgressMonitor(Context context, QObject* parent) : QObject(parent), m_context(context) {}
 
-QString ProgressMonitor::GetContextText() const
+QString ProgressMonitor::StringFromVUDProgressMessage(VUD::ProgressMonitor::Message message, Context context)
 {
-    switch (m_context) {
-    case DocumentOpening:
-        return QStringLiteral("Opening...");
-    case Searching:
-        return QStringLiteral("Searching...");
-    default:
-        return QStringLiteral("Converting...");
+    switch (message) {
+    case VUD::ProgressMonitor::MSG_DEFAULT:
+        switch (context) {
+        case Opening:
+            return QObject::tr("Opening...");
+        case Converting:
+            return QObject::tr("Converting...");
+        case Searching:
+            return QObject::tr("Searching...");
+        case Recalculating:
+            return QObject::tr("Recalculating...");
+        }
+        return QString();
+    case VUD::ProgressMonitor::MSG_OCR:
+        return QObject::tr("Performing OCR...");
+    case VUD::ProgressMonitor::MSG_PRE_CONVERSION:
+        return QObject::tr("Document Pre-conversion...");
+    case VUD::ProgressMonitor::MSG_BACKGROUND_IMAGE:
+        return QObject::tr("Generating Background Image...");
+    case VUD::ProgressMonitor::MSG_PARSING_PAGE:
+        return QObject::tr("Parsing Page Content...");
+    case VUD::ProgressMonitor::MSG_OPENING:
+        return QObject::tr("Opening...");
+    case VUD::ProgressMonitor::MSG_SAVING:
+        return QObject::tr("Saving...");
+    case VUD::ProgressMonitor::MSG_TABLE_STRUCTURES:
+        return QObject::tr("Calculating Table Structures...");
+    case VUD::ProgressMonitor::MSG_DOCUMENT_ANALYSIS:
+        return QObject::tr("Performing Document Analysis...");
     }
+    return QString();
 }
 
-int ProgressMonitor::Show(int, int, Message)
+QString ProgressMonitor::GetContextText() const
 {
-    if (m_depth++ == 0)
-        emit Started(0, kSteps, 0, GetContextText());
-    else
-        emit MessageChanged(GetContextText());
+    return StringFromVUDProgressMessage(VUD::ProgressMonitor::MSG_DEFAULT, m_context);
+}
+
+int ProgressMonitor::Show(int, int, Message message)
+{
+    const int before = m_depth++;
+    m_lastMessage = message;
+    const QString text = StringFromVUDProgressMessage(message, m_context);
+    if (before == 0) {
+        emit StartedExtended(0, kSteps, 0, text, int(m_context), int(message));
+        emit Started(0, kSteps, 0, text);
+    } else {
+        emit MessageChanged(text);
+    }
     return kSteps;
 }
 
@@ -38,26 +71,34 @@ void ProgressMonitor::SetProgress(int step)
         emit Progress(step);
 }
 
-void ProgressMonitor::SetMessage(Message)
+void ProgressMonitor::SetMessage(Message message)
 {
-    emit MessageChanged(GetContextText());
+    m_lastMessage = message;
+    emit MessageChanged(StringFromVUDProgressMessage(message, m_context));
 }
 
 void ProgressMonitor::Hide()
 {
+    // An unmatched Hide leaves the depth at 0.
     if (m_depth > 0 && --m_depth == 0)
         emit Finished();
 }
 
 bool ProgressMonitor::InterruptionRequested()
 {
-    return m_interrupted.load();
+    return m_interrupted.load(std::memory_order_relaxed);
+}
+
+void ProgressMonitor::Reset()
+{
+    m_interrupted.store(false, std::memory_order_relaxed);
+    m_depth = 0;
 }
 
 void ProgressMonitor::Cancel()
 {
-    KWB_LOG << KWB::Message("Cancel requested");
-    m_interrupted.store(true);
+    KWB_LOG;
+    m_interrupted.store(true, std::memory_order_relaxed);
 }
 
 } // namespace KWB

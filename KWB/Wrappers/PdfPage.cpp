@@ -134,7 +134,11 @@ qreal PdfPage::GetInchesInUnit() const
 
 qreal PdfPage::GetPointsInUnit() const
 {
-    return Wrappers::Guarded(m_doc, KWB_SITE, nullptr, qreal(1.0), [&] { return qreal(m_page->GetUserUnit()); });
+    // A unit that is no finite positive number (a hostile /UserUnit 0) counts as 1.
+    return Wrappers::Guarded(m_doc, KWB_SITE, nullptr, qreal(1.0), [&] {
+        const qreal unit = qreal(m_page->GetUserUnit());
+        return std::isfinite(unit) && unit > 0 ? unit : qreal(1.0);
+    });
 }
 
 void PdfPage::SetPointsInUnit(qreal points)

@@ -1,0 +1,1 @@
+#include "KWB/Conversion/DocumentConverter.h"

@@ -1,0 +1,1 @@
+#include "KWB/CustomExcelConversion/CECDocConverter.h"

@@ -1,0 +1,408 @@
+// Conversions through the application's document: every output format of a
+// real document judged by an independent reader, the selection deciding the
+// content, refusals, cancel and conversions beside other engine calls.
+
+#include "kwb/Conversion/ConversionSupport.h"
+
+#include "KWB/Conversion/BasicConversionPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using KWB::BasicConversionDocument;
+using KWB::ProgressMonitor;
+
+const QStringList kReportWords{QStringLiteral("Quarterly"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                               QStringLiteral("R1C1"), QStringLiteral("R4C3")};
+
+// Readers of the outputs: each prints the texts it finds.
+const char* const kDocx = "import sys, docx\n"
+                          "d = docx.Document(sys.argv[1])\n"
+                          "for p in d.paragraphs: print(p.text)\n"
+                          "for t in d.tables:\n"
+                          "    for r in t.rows:\n"
+                          "        for c in r.cells: print(c.text)\n";
+const char* const kXlsx = "import sys, openpyxl\n"
+                          "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                          "for ws in wb.worksheets:\n"
+                          "    for row in ws.iter_rows(values_only=True):\n"
+                          "        print(' '.join(str(v) for v in row if v is not None))\n";
+const char* const kOdf = "import sys\n"
+                         "from odf.opendocument import load\n"
+                         "from odf import text, teletype\n"
+                         "d = load(sys.argv[1])\n"
+                         "for p in d.getElementsByType(text.P): print(teletype.extractText(p))\n";
+const char* const kDxf = "import sys, ezdxf\n"
+                         "d = ezdxf.readfile(sys.argv[1])\n"
+                         "for e in d.modelspace().query('TEXT MTEXT'):\n"
+                         "    print(e.dxf.text if e.dxftype() == 'TEXT' else e.plain_text())\n";
+const char* const kImage = "import sys\n"
+                           "from PIL import Image\n"
+                           "for p in sys.argv[1:]:\n"
+                           "    im = Image.open(p)\n"
+                           "    print(im.size[0], im.size[1], im.mode, getattr(im, 'n_frames', 1), "
+                           "im.info.get('duration', 0))\n";
+
+QString Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString Reader(const char* script, const QString& path)
+{
+    QByteArray out;
+    return Python(QLatin1String(script), {path}, &out) ? QString::fromUtf8(out) : QString();
+}
+
+QString Ogrinfo(const QString& path)
+{
+    QByteArray out;
+    return RunProgram(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), path}, &out)
+               ? QString::fromUtf8(out)
+               : QString();
+}
+
+// Whether another thread gets the document lock within a minute.
+bool LockIsFree(BasicConversionDocument& doc)
+{
+    auto probe = std::async(std::launch::async, [&doc] {
+        doc.Lock();
+        doc.Unlock();
+    });
+    return probe.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+}
+
+class ConversionCallsTest : public DocumentTest {
+protected:
+    static std::unique_ptr<BasicConversionDocument> Report()
+    {
+        const QString pdf = ReportPdf();
+        if (pdf.isEmpty())
+            return nullptr;
+        auto doc = OpenForConversion(pdf);
+        if (doc) {
+            doc->SelectAllPages();
+            doc->ApplyConversionSelection(nullptr);
+        }
+        return doc;
+    }
+};
+
+TEST_F(ConversionCallsTest, EveryDocumentFormatReadsBackInItsReader)
+{
+    const auto doc = Report();
+    if (!doc)
+        GTEST_SKIP() << "python3-docx or LibreOffice is missing";
+    using Call = std::function<void(const QString&, KWB::Error*)>;
+    using Check = std::function<QString(const QString&)>;
+    BasicConversionDocument* d = doc.get();
+    struct Case {
+        const char* file;
+        Call call;
+        Check read;
+    };
+    const Check lo = [](const QString& p) { return LibreOfficeText(p); };
+    const Case cases[] = {
+        {"out.docx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSWord2007(p, nullptr, KWB::Word2007ConversionOptions::Standard, e); },
+         [](const QString& p) { return Reader(kDocx, p); }},
+        {"out.xlsx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSExcel2007(p, nullptr, e); },
+         [](const QString& p) { return Reader(kXlsx, p); }},
+        {"out.odt", [d](const QString& p, KWB::Error* e) { d->ConvertToOOoWriter(p, nullptr, e); },
+         [](const QString& p) { return Reader(kOdf, p); }},
+        {"out.ods", [d](const QString& p, KWB::Error* e) { d->ConvertToOOoCalc(p, nullptr, e); },
+         [](const QString& p) { return Reader(kOdf, p); }},
+        {"out.odp", [d](const QString& p, KWB::Error* e) { d->ConvertToOOoImpress(p, nullptr, e); },
+         [](const QString& p) { return Reader(kOdf, p); }},
+        {"out.dxf", [d](const QString& p, KWB::Error* e) {
+             d->ConvertToACAD(p, KWB::ConversionParams::AutoCADDXF, KWB::AutoCADConversionOptions::RGBPalette,
+                              KWB::AutoCADConversionOptions::Millimeters, KWB::AutoCADConversionOptions::WidthFromSource,
+                              0, 0, false, 1, nullptr, e);
+         }, [](const QString& p) { return Reader(kDxf, p); }},
+        {"out.dwg", [d](const QString& p, KWB::Error* e) {
+             d->ConvertToACAD(p, KWB::ConversionParams::AutoCADDWG, KWB::AutoCADConversionOptions::StandardPalette,
+                              KWB::AutoCADConversionOptions::Inches, KWB::AutoCADConversionOptions::WidthZero, 0, 0,
+                              true, 1, nullptr, e);
+         }, Ogrinfo},
+        {"out.rtf", [d](const QString& p, KWB::Error* e) { d->ConvertToMSWordRTF(p, nullptr, KWB::WordRTFConversionOptions::Standard, e); }, lo},
+        {"out.pptx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSPowerPoint2007(p, nullptr, e); }, lo},
+        {"out.html", [d](const QString& p, KWB::Error* e) { d->ConvertToHTML(p, nullptr, e); }, lo},
+        {"out.csv", [d](const QString& p, KWB::Error* e) { d->ConvertToCSV(p, nullptr, e); }, Read},
+        {"out.txt", [d](const QString& p, KWB::Error* e) { d->ConvertToText(p, nullptr, e); }, Read},
+    };
+    const QString folder = NewFolder(QStringLiteral("formats"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = QDir(folder).filePath(QLatin1String(c.file));
+        KWB::Error error(KWB::ERR_UNKNOWN, "x", 1);
+        c.call(path, &error);
+        EXPECT_TRUE(error.IsEmpty()) << LastCode(error);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        const QString text = c.read(path);
+        // The spreadsheets hold the table; the others every word.
+        const bool tableOnly = QString(QLatin1String(c.file)).contains(QRegularExpression(QStringLiteral("xlsx|ods|csv")));
+        for (const QString& word : kReportWords) {
+            if (!tableOnly || word.startsWith(QLatin1Char('R'))) {
+                EXPECT_TRUE(text.contains(word)) << word.toStdString() << " not in\n" << text.toStdString();
+            }
+        }
+    }
+
+    QString buffer = QStringLiteral("old");
+    KWB::Error error;
+    doc->ConvertToTextBuffer(buffer, nullptr, &error);
+    EXPECT_TRUE(error.IsEmpty());
+    for (const QString& word : kReportWords)
+        EXPECT_TRUE(buffer.contains(word)) << word.toStdString();
+    EXPECT_EQ(buffer, Read(QDir(folder).filePath(QStringLiteral("out.txt"))).remove(QChar(0xfeff)));
+}
+
+TEST_F(ConversionCallsTest, TheSelectionDecidesTheContent)
+{
+    const auto doc = Report();
+    if (!doc)
+        GTEST_SKIP() << "python3-docx or LibreOffice is missing";
+    // The table's box from pdftotext's words, in user space.
+    QByteArray html;
+    ASSERT_TRUE(RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), ReportPdf(), QStringLiteral("-")}, &html));
+    QRectF table;
+    QRegularExpression word(QStringLiteral(
+        "xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">(R[1-4]C[1-3])<"));
+    auto it = word.globalMatch(QString::fromUtf8(html));
+    const double height = doc->GetConversionPage(1)->GetCropBox().height();
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QRectF box(m.captured(1).toDouble(), m.captured(2).toDouble() - height,
+                         m.captured(3).toDouble() - m.captured(1).toDouble(),
+                         m.captured(4).toDouble() - m.captured(2).toDouble());
+        table = table.isNull() ? box : table.united(box);
+    }
+    ASSERT_FALSE(table.isNull());
+    doc->DeselectAll();
+    doc->AddSelection({{1, table.adjusted(-8, -8, 8, 8)}});
+    doc->ApplyConversionSelection(nullptr);
+    const QString path = QDir(NewFolder(QStringLiteral("table"))).filePath(QStringLiteral("table.docx"));
+    KWB::Error error;
+    doc->ConvertToMSWord2007(path, nullptr, KWB::Word2007ConversionOptions::Standard, &error);
+    EXPECT_TRUE(error.IsEmpty());
+    const QString text = Reader(kDocx, path);
+    EXPECT_TRUE(text.contains(QStringLiteral("R1C1")) && text.contains(QStringLiteral("R4C3"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Alpha")) || text.contains(QStringLiteral("Beta"))) << text.toStdString();
+}
+
+TEST_F(ConversionCallsTest, TextOutsideTheBasicPlaneComesBackUnchanged)
+{
+    const QString line = QStringLiteral("Clef \U0001D11E and smile \U0001F600 here");
+    QByteArray bytes = line.toUtf8() + "\n";
+    const QString path = WriteFixture(QStringLiteral("astral.txt"), bytes);
+    const auto doc = OpenForConversion(path);
+    ASSERT_TRUE(doc);
+    doc->DoBatchSelection();
+    doc->ApplyConversionSelection(nullptr);
+    QString text;
+    KWB::Error error;
+    doc->ConvertToTextBuffer(text, nullptr, &error);
+    EXPECT_TRUE(error.IsEmpty()) << LastCode(error);
+    EXPECT_TRUE(text.contains(line)) << text.toStdString();
+}
+
+TEST_F(ConversionCallsTest, ImagesAreNamedAndSizedAsAsked)
+{
+    if (!HasPythonModule("PIL"))
+        GTEST_SKIP() << "python3-pil is missing";
+    const auto twelve = OpenForConversion(SeveralPagesPdf(12));
+    const auto nine = OpenForConversion(SeveralPagesPdf(9));
+    if (!twelve || !nine)
+        GTEST_SKIP() << "Ghostscript is missing";
+    for (BasicConversionDocument* d : {twelve.get(), nine.get()}) {
+        d->SelectPage(3);
+        d->SelectPage(d->GetPageCount() == 12 ? 11 : 4);
+        d->ApplyConversionSelection(nullptr);
+    }
+    struct Case {
+        BasicConversionDocument* doc;
+        std::function<void(BasicConversionDocument*, const QString&, KWB::Error*)> call;
+        const char* path;
+        QStringList files;
+        const char* firstImage; // the reader's line of the first file
+    };
+    const Case cases[] = {
+        {twelve.get(), [](BasicConversionDocument* d, const QString& p, KWB::Error* e) { d->ConvertToPNG(p, nullptr, false, false, 72, 0, 0, e); },
+         "scan.png", {"scan_03.png", "scan_11.png"}, "612 792 RGB 1 0"},
+        {nine.get(), [](BasicConversionDocument* d, const QString& p, KWB::Error* e) { d->ConvertToPNG(p, nullptr, true, true, 0, 396, 0, e); },
+         "scan.png", {"scan_3.png", "scan_4.png", "scan.htm"}, "306 396 L 1 0"},
+        {nine.get(), [](BasicConversionDocument* d, const QString& p, KWB::Error* e) { d->ConvertToJPEG(p, nullptr, false, false, 0, 0, 153, 90, e); },
+         "a.b.jpeg", {"a.b_3.jpg", "a.b_4.jpg"}, "153 198 RGB 1 0"},
+        {nine.get(), [](BasicConversionDocument* d, const QString& p, KWB::Error* e) { d->ConvertToBMP(p, nullptr, false, false, 36, 0, 0, e); },
+         "scan.bmp", {"scan_3.bmp", "scan_4.bmp"}, "306 396 RGB 1 0"},
+        {nine.get(), [](BasicConversionDocument* d, const QString& p, KWB::Error* e) { d->ConvertToGIF(p, nullptr, true, false, false, 36, 0, 0, 50, e); },
+         "anim.gif", {"anim.gif"}, "306 396 P 2 500"},
+        {nine.get(), [](BasicConversionDocument* d, const QString& p, KWB::Error* e) { d->ConvertToTIFF(p, nullptr, true, false, false, 36, 0, 0, e); },
+         "multi.tif", {"multi.tif"}, "306 396 RGB 2 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString folder = NewFolder(QStringLiteral("images"));
+        KWB::Error error;
+        c.call(c.doc, QDir(folder).filePath(QLatin1String(c.path)), &error);
+        EXPECT_TRUE(error.IsEmpty()) << LastCode(error);
+        QStringList written = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QStringList expected = c.files;
+        expected.sort();
+        EXPECT_EQ(written, expected);
+        QByteArray out;
+        ASSERT_TRUE(Python(QLatin1String(kImage), {QDir(folder).filePath(c.files.first())}, &out));
+        EXPECT_EQ(QString::fromUtf8(out).trimmed(), QLatin1String(c.firstImage));
+        if (QString(QLatin1String(c.path)).endsWith(QLatin1String(".tif")) && HasProgram("tiffinfo")) {
+            QByteArray info;
+            RunProgram(QStringLiteral("tiffinfo"), {QDir(folder).filePath(c.files.first())}, &info);
+            EXPECT_EQ(QString::fromUtf8(info).count(QStringLiteral("TIFF Directory")), 2);
+        }
+    }
+}
+
+TEST_F(ConversionCallsTest, RefusalsWriteNothingAndFreeTheLock)
+{
+    const auto doc = OpenForConversion(SeveralPagesPdf(6));
+    if (!doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString folder = NewFolder(QStringLiteral("refused"));
+    const QString missing = QDir(folder).filePath(QStringLiteral("no/such/folder/out.png"));
+    struct Case {
+        const char* name;
+        bool select;
+        std::function<void(const QString&, KWB::Error*)> call;
+        KWB::ErrorCode code;
+    };
+    BasicConversionDocument* d = doc.get();
+    const Case cases[] = {
+        {"no selection", false, [d](const QString& p, KWB::Error* e) { d->ConvertToOOoWriter(p, nullptr, e); }, KWB::ERR_NO_SELECTION},
+        {"no selection, images", false, [d](const QString& p, KWB::Error* e) { d->ConvertToPNG(p, nullptr, false, false, 72, 0, 0, e); }, KWB::ERR_NO_SELECTION},
+        {"CAD scale 0", true, [d](const QString& p, KWB::Error* e) {
+             d->ConvertToACAD(p, KWB::ConversionParams::AutoCADDXF, KWB::AutoCADConversionOptions::RGBPalette,
+                              KWB::AutoCADConversionOptions::Millimeters, KWB::AutoCADConversionOptions::WidthFromSource,
+                              0, 0, false, 0, nullptr, e);
+         }, KWB::ERR_OUT_OF_RANGE},
+        {"JPEG quality 0", true, [d](const QString& p, KWB::Error* e) { d->ConvertToJPEG(p, nullptr, false, false, 72, 0, 0, 0, e); }, KWB::ERR_WRONG_PARAM},
+        {"JPEG quality 101", true, [d](const QString& p, KWB::Error* e) { d->ConvertToJPEG(p, nullptr, false, false, 72, 0, 0, 101, e); }, KWB::ERR_WRONG_PARAM},
+        {"two sizes", true, [d](const QString& p, KWB::Error* e) { d->ConvertToPNG(p, nullptr, false, false, 72, 100, 0, e); }, KWB::ERR_WRONG_PARAM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->DeselectAll();
+        if (c.select)
+            doc->SelectAllPages();
+        doc->ApplyConversionSelection(nullptr);
+        KWB::Error error;
+        c.call(QDir(folder).filePath(QStringLiteral("out.dxf")), &error);
+        EXPECT_EQ(LastCode(error), c.code);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(LockIsFree(*doc));
+    }
+    // An output folder that does not exist.
+    KWB::Error error;
+    doc->ConvertToPNG(missing, nullptr, false, false, 72, 0, 0, &error);
+    EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("no"))));
+    // The CAD settings stay as the failed call set them.
+    EXPECT_TRUE(doc->GetVUDDocument()->ConvOptions.GetACADUnitsMM());
+    EXPECT_TRUE(LockIsFree(*doc));
+
+    // The custom spreadsheet mode: the spreadsheets convert without a
+    // selection, HTML is refused.
+    doc->DeselectAll();
+    doc->ApplyConversionSelection(nullptr);
+    doc->GetVUDDocument()->EnableCustSpreadsheetMode(VUD::Document::CustSpreadsheetForecastType(0), nullptr);
+    KWB::Error html;
+    doc->ConvertToHTML(QDir(folder).filePath(QStringLiteral("mode.html")), nullptr, &html);
+    EXPECT_EQ(LastCode(html), KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("mode.html"))));
+    KWB::Error csv;
+    doc->ConvertToCSV(QDir(folder).filePath(QStringLiteral("mode.csv")), nullptr, &csv);
+    EXPECT_TRUE(csv.IsEmpty()) << LastCode(csv);
+    KWB::Error xlsx;
+    doc->ConvertToMSExcel2007(QDir(folder).filePath(QStringLiteral("mode.xlsx")), nullptr, &xlsx);
+    EXPECT_TRUE(xlsx.IsEmpty()) << LastCode(xlsx);
+    EXPECT_TRUE(LockIsFree(*doc));
+}
+
+TEST_F(ConversionCallsTest, CancelThroughTheMonitorEndsWithAborted)
+{
+    const auto doc = OpenForConversion(SeveralPagesPdf(400));
+    if (!doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    doc->SelectAllPages();
+    doc->ApplyConversionSelection(nullptr);
+    ProgressMonitor monitor(ProgressMonitor::Converting);
+    int progress = 0;
+    int finished = 0;
+    QObject::connect(&monitor, &ProgressMonitor::Progress, [&] {
+        if (progress++ == 0)
+            monitor.Cancel();
+    });
+    QObject::connect(&monitor, &ProgressMonitor::Finished, [&] { ++finished; });
+    const QString path = QDir(NewFolder(QStringLiteral("cancel"))).filePath(QStringLiteral("big.docx"));
+    KWB::Error error;
+    doc->ConvertToMSWord2007(path, &monitor, KWB::Word2007ConversionOptions::Standard, &error);
+    EXPECT_EQ(LastCode(error), KWB::ERR_ABORTED);
+    EXPECT_EQ(progress, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(monitor.InterruptionRequested());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(LockIsFree(*doc));
+
+    // After Reset the same monitor runs a conversion to its end.
+    monitor.Reset();
+    progress = 1; // no further cancel
+    KWB::Error done;
+    doc->DeselectAll();
+    doc->SelectPage(1);
+    doc->ApplyConversionSelection(nullptr);
+    doc->ConvertToText(path + QStringLiteral(".txt"), &monitor, &done);
+    EXPECT_TRUE(done.IsEmpty());
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(ConversionCallsTest, AConversionOnAnotherThreadBesideGuiCalls)
+{
+    const auto doc = OpenForConversion(SeveralPagesPdf(60));
+    if (!doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    doc->SelectAllPages();
+    doc->ApplyConversionSelection(nullptr);
+    const QString path = QDir(NewFolder(QStringLiteral("thread"))).filePath(QStringLiteral("t.txt"));
+    KWB::Error error;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        doc->ConvertToText(path, nullptr, &error);
+        done = true;
+    });
+    const auto page = doc->GetConversionPage(2);
+    int asked = 0;
+    while (!done) {
+        KWB::Error rotation;
+        EXPECT_EQ(page->GetVUDRotation(&rotation), 0u);
+        ++asked;
+    }
+    worker.join();
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_GT(asked, 0);
+    EXPECT_TRUE(Read(path).contains(QStringLiteral("Page 60")));
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
