@@ -5,7 +5,8 @@
 // LibreOffice, one table area is laid over each table and the dividers are
 // recalculated. The custom XLSX conversion read by python3-openpyxl and the
 // custom Excel 2.1 conversion read by python3-xlrd keep each source column in
-// one output column; the shift of the even page is measured. A Ghostscript
+// one output column; the shift of the even page is measured, and with it the
+// moved page converts into the columns of the odd page. A Ghostscript
 // page shows the bands that hold no table and the footer line.
 
 #include "PDFSourceTestSupport.h"
@@ -181,9 +182,10 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
     const std::string pdf = Printed("shift");
     struct Case {
         int dx;
-        int shift; // recorded
+        int shift;       // recorded
+        bool misplaces;  // whether the page converted without the shift loses its columns
     };
-    for (const Case& c : {Case{18, 18}, Case{250, 0}}) {
+    for (const Case& c : {Case{18, 18, false}, Case{60, 60, true}, Case{250, 0, false}}) {
         SCOPED_TRACE(c.dx);
         const std::string shifted = Shifted(pdf, c.dx);
         std::map<PageNumber, std::size_t> sections;
@@ -199,6 +201,22 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < after.size(); ++i)
             EXPECT_NEAR(after[i].Pos, before[i].Pos, 1) << i;
+        if (c.shift == 0)
+            continue;
+        // With the recorded shift the moved page's columns land in the odd
+        // page's output columns; with none, 60 points are too many for that.
+        const std::string xlsx = scratch / ("shifted" + std::to_string(c.dx) + ".xlsx");
+        doc->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(xlsx), nullptr);
+        EXPECT_EQ(Python({"compare", "shift", "xlsx", xlsx}).output, "ok\n");
+        const std::string csv = scratch / ("shifted" + std::to_string(c.dx) + ".csv");
+        doc->ConvertToCSV(VUDTest::StartedEngine::Wide(csv), nullptr);
+        EXPECT_EQ(Python({"compare", "shift", "csv", csv}).output, "ok\n");
+        if (!c.misplaces)
+            continue;
+        doc->GetPage(1)->SetEvenPagesShift(0);
+        const std::string unshifted = scratch / ("unshifted" + std::to_string(c.dx) + ".xlsx");
+        doc->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(unshifted), nullptr);
+        EXPECT_NE(Python({"compare", "shift", "xlsx", unshifted}).output, "ok\n");
     }
 }
 
