@@ -97,10 +97,12 @@ protected:
     }
     // The document of `pdf` in the custom spreadsheet mode, every page
     // selected, with the given ranges (first pages) and one table area over
-    // the words of each range, `margin` wider than them; the table sections.
+    // the words of each range (of its first page only with `overFirstPage`),
+    // `margin` wider than them; the table sections.
     std::unique_ptr<VUD::PDF::Document> WithTables(const std::string& pdf,
                                                    const std::vector<std::pair<PageNumber, PageNumber>>& ranges,
-                                                   int margin, std::map<PageNumber, std::size_t>& sections)
+                                                   int margin, std::map<PageNumber, std::size_t>& sections,
+                                                   bool overFirstPage = false)
     {
         const std::map<PageNumber, Box> boxes = Boxes(pdf);
         auto doc = Open(pdf);
@@ -111,7 +113,7 @@ protected:
             if (last > first)
                 doc->CopyPageStructure(first, VUD::PageRange{first, last});
             Box all = boxes.at(first);
-            for (PageNumber p = first + 1; p <= last; ++p) {
+            for (PageNumber p = first + 1; p <= last && !overFirstPage; ++p) {
                 const Box& b = boxes.at(p);
                 all = {std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
                        std::max(all.bottom, b.bottom)};
@@ -211,12 +213,23 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
         const std::string csv = scratch / ("shifted" + std::to_string(c.dx) + ".csv");
         doc->ConvertToCSV(VUDTest::StartedEngine::Wide(csv), nullptr);
         EXPECT_EQ(Python({"compare", "shift", "csv", csv}).output, "ok\n");
+        const std::string xls = scratch / ("shifted" + std::to_string(c.dx) + ".xls");
+        doc->ConvertToMSExcel21(VUDTest::StartedEngine::Wide(xls), nullptr, VUD::Document::MSExcel21_Auto);
+        EXPECT_EQ(Python({"compare", "shift", "xls", xls}).output, "ok\n");
         if (!c.misplaces)
             continue;
         doc->GetPage(1)->SetEvenPagesShift(0);
         const std::string unshifted = scratch / ("unshifted" + std::to_string(c.dx) + ".xlsx");
         doc->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(unshifted), nullptr);
         EXPECT_NE(Python({"compare", "shift", "xlsx", unshifted}).output, "ok\n");
+        // An area drawn over the odd page's table only serves the moved page too.
+        std::map<PageNumber, std::size_t> odd;
+        auto over = WithTables(shifted, {{1, 2}}, 4, odd, true);
+        over->RecalculateVertLines(VUD::PageRange{1, 2}, false, nullptr);
+        over->RecalculateVertLinesShift(VUD::PageRange{1, 2}, nullptr);
+        const std::string oddXlsx = scratch / "odd.xlsx";
+        over->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(oddXlsx), nullptr);
+        EXPECT_EQ(Python({"compare", "shift", "xlsx", oddXlsx}).output, "ok\n");
     }
 }
 
