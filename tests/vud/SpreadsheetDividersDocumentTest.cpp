@@ -187,7 +187,7 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
         int shift;       // recorded
         bool misplaces;  // whether the page converted without the shift loses its columns
     };
-    for (const Case& c : {Case{18, 18, false}, Case{60, 60, true}, Case{250, 0, false}}) {
+    for (const Case& c : {Case{18, 18, false}, Case{60, 60, true}, Case{130, 130, true}, Case{250, 0, false}}) {
         SCOPED_TRACE(c.dx);
         const std::string shifted = Shifted(pdf, c.dx);
         std::map<PageNumber, std::size_t> sections;
@@ -206,7 +206,7 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
         if (c.shift == 0)
             continue;
         // With the recorded shift the moved page's columns land in the odd
-        // page's output columns; with none, 60 points are too many for that.
+        // page's output columns; with none, 60 points and more are too many for that.
         const std::string xlsx = scratch / ("shifted" + std::to_string(c.dx) + ".xlsx");
         doc->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(xlsx), nullptr);
         EXPECT_EQ(Python({"compare", "shift", "xlsx", xlsx}).output, "ok\n");
@@ -222,14 +222,16 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
         const std::string unshifted = scratch / ("unshifted" + std::to_string(c.dx) + ".xlsx");
         doc->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(unshifted), nullptr);
         EXPECT_NE(Python({"compare", "shift", "xlsx", unshifted}).output, "ok\n");
-        // An area drawn over the odd page's table only serves the moved page too.
+        // An area drawn over the odd page's table only selects the moved
+        // page's cells too: at 130 points its last column lies wholly beyond.
         std::map<PageNumber, std::size_t> odd;
         auto over = WithTables(shifted, {{1, 2}}, 4, odd, true);
         over->RecalculateVertLines(VUD::PageRange{1, 2}, false, nullptr);
         over->RecalculateVertLinesShift(VUD::PageRange{1, 2}, nullptr);
-        const std::string oddXlsx = scratch / "odd.xlsx";
+        EXPECT_NEAR(over->GetPage(1)->GetEvenPagesShift(), c.shift, 1);
+        const std::string oddXlsx = scratch / ("odd" + std::to_string(c.dx) + ".xlsx");
         over->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(oddXlsx), nullptr);
-        EXPECT_EQ(Python({"compare", "shift", "xlsx", oddXlsx}).output, "ok\n");
+        EXPECT_EQ(Python({"cells", "xlsx", oddXlsx}).output, Python({"cells", "xlsx", xlsx}).output);
     }
 }
 

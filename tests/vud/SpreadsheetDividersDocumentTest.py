@@ -7,6 +7,7 @@
 #                          ("PAGE LEFT TOP RIGHT BOTTOM", page units from the
 #                          top left), LibreOffice's page header and footer left
 #                          out
+#   cells KIND OUT         every non-empty output cell, "ROW COLUMN TEXT"
 #   compare SOURCE KIND OUT
 #                          KIND xlsx, xls or csv: whether each source column's cells
 #                          share one output column (95% of all cells at
@@ -197,5 +198,8 @@ if __name__ == "__main__":
         make(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "boxes":
         boxes(sys.argv[2])
+    elif sys.argv[1] == "cells":
+        for row, column, value in out_cells(sys.argv[2], sys.argv[3]):
+            print(row, column, value)
     else:
         print(compare(sys.argv[2], sys.argv[3], sys.argv[4]))
