@@ -186,6 +186,26 @@ char ReaderWriter::Next()
 // ---------------------------------------------------------------------------
 // Reading
 
+ObjectPtr ReaderWriter::NewObject()
+{
+    if (m_spare.empty())
+        return std::make_shared<Object>();
+    ObjectPtr object = std::move(m_spare.back());
+    m_spare.pop_back();
+    return object;
+}
+
+void ReaderWriter::Recycle(ObjectPtr&& object)
+{
+    ObjectPtr held = std::move(object);
+    if (!held || held.use_count() != 1 || m_spare.size() >= kMaxSpareObjects)
+        return;
+    for (ObjectPtr& member : held->array.items)
+        Recycle(std::move(member));
+    held->Clear();
+    m_spare.push_back(std::move(held));
+}
+
 ObjectPtr ReaderWriter::ReadObject(bool skeleton, bool references)
 {
     return Guarded([&] {
@@ -234,12 +254,12 @@ ObjectPtr ReaderWriter::ReadObjectRecurse(bool skeleton, bool references)
             if (readPos >= m_length || At(readPos) != '>')
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
             ++readPos;
-            auto marker = std::make_shared<Object>();
+            auto marker = NewObject();
             marker->value = kDictEnd;
             return marker;
         }
         case ']': {
-            auto marker = std::make_shared<Object>();
+            auto marker = NewObject();
             marker->value = kArrayEnd;
             return marker;
         }
@@ -259,10 +279,14 @@ ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
             break;
         ++end;
     }
-    auto object = std::make_shared<Object>();
-    object->value.reserve(static_cast<std::size_t>(end - start));
-    for (std::int64_t p = start; p < end; ++p)
-        object->value.push_back(At(p));
+    auto object = NewObject();
+    if (start >= m_windowFirst && end <= m_windowEnd) {
+        object->value.assign(m_window.data() + (start - m_windowFirst), static_cast<std::size_t>(end - start));
+    } else {
+        object->value.reserve(static_cast<std::size_t>(end - start));
+        for (std::int64_t p = start; p < end; ++p)
+            object->value.push_back(At(p));
+    }
     readPos = end;
 
     if (references && end < m_length && IsWhiteSpace(At(end)) && IsUnsignedInteger(object->value)) {
@@ -316,7 +340,7 @@ bool ReaderWriter::ReadObjectAsUnsignedInt(Std::String& text)
 
 ObjectPtr ReaderWriter::NameContext()
 {
-    auto object = std::make_shared<Object>();
+    auto object = NewObject();
     object->type = OBJ_NAME;
     Std::String& name = object->value;
     name.reserve(20);
@@ -351,7 +375,7 @@ ObjectPtr ReaderWriter::NameContext()
 
 ObjectPtr ReaderWriter::LiteralStringContext(bool skeleton)
 {
-    auto object = std::make_shared<Object>();
+    auto object = NewObject();
     object->type = OBJ_STRING;
     Std::String& out = object->value;
     auto put = [&](char ch) {
@@ -419,7 +443,7 @@ ObjectPtr ReaderWriter::LiteralStringContext(bool skeleton)
 
 ObjectPtr ReaderWriter::HexStringContext(bool skeleton)
 {
-    auto object = std::make_shared<Object>();
+    auto object = NewObject();
     object->type = OBJ_STRING;
     auto nextDigit = [&] {
         char c;
@@ -449,21 +473,23 @@ ObjectPtr ReaderWriter::HexStringContext(bool skeleton)
 ObjectPtr ReaderWriter::ArrayContext(bool skeleton)
 {
     DepthGuard guard(m_depth);
-    auto object = std::make_shared<Object>();
+    auto object = NewObject();
     object->MakeArray();
     for (;;) {
         ObjectPtr member = ReadObjectRecurse(skeleton, true);
         if (!member)
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-        if (IsMarker(*member, kArrayEnd))
+        if (IsMarker(*member, kArrayEnd)) {
+            Recycle(std::move(member));
             return object;
+        }
         object->array.PushBack(std::move(member));
     }
 }
 
 ObjectPtr ReaderWriter::DictonaryOrStreamContext(bool skeleton)
 {
-    auto object = std::make_shared<Object>();
+    auto object = NewObject();
     {
         DepthGuard guard(m_depth);
         object->MakeDictionary();
@@ -476,21 +502,33 @@ ObjectPtr ReaderWriter::DictonaryOrStreamContext(bool skeleton)
         for (;;) {
             ObjectPtr key = readKey();
             // PostScript-style "def" between entries is noise.
-            while (key->type == OBJ_UNSET && key->value == "def")
+            while (key->type == OBJ_UNSET && key->value == "def") {
+                Recycle(std::move(key));
                 key = readKey();
-            if (IsMarker(*key, kDictEnd))
+            }
+            if (IsMarker(*key, kDictEnd)) {
+                Recycle(std::move(key));
                 break;
+            }
             const bool isName = key->type == OBJ_NAME;
             ObjectPtr value = ReadObjectRecurse(skeleton, isName);
             if (!value)
                 throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
             // A key without its value ("<< /A >>"): the ">>" closes this
             // dictionary, not the one around it.
-            if (IsMarker(*value, kDictEnd))
+            if (IsMarker(*value, kDictEnd)) {
+                Recycle(std::move(value));
+                Recycle(std::move(key));
                 break;
-            if (!isName || value->type == OBJ_NULL)
-                continue; // a key of another kind is dropped with its value
+            }
+            if (!isName || value->type == OBJ_NULL) {
+                // A key of another kind is dropped with its value.
+                Recycle(std::move(value));
+                Recycle(std::move(key));
+                continue;
+            }
             object->dictionary.Set(key->value, std::move(value));
+            Recycle(std::move(key));
         }
     }
 

@@ -17,6 +17,7 @@
 #include "DOD/Util/StringTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Corvanta {
 namespace DOD {
@@ -63,6 +64,13 @@ public:
     // moves the write position past it.
     void WriteObject(const Object& object);
 
+    // Hands back an object the caller read and is done with: when no one
+    // else holds it, it (and the members of an array, by the same rule) is
+    // emptied and its memory serves a later read, which gives it out as a
+    // new object would be. A reader of many small objects (a content
+    // stream) so spares their allocations.
+    void Recycle(ObjectPtr&& object);
+
 private:
     std::int64_t readPos = 0;
     std::int64_t writePos = 0;
@@ -83,6 +91,12 @@ private:
     int m_depth = 0;
     // Output collected before it goes to the stream in one write.
     Std::String m_out;
+    // Emptied objects handed back, at most kMaxSpareObjects.
+    std::vector<ObjectPtr> m_spare;
+    static constexpr std::size_t kMaxSpareObjects = 4096;
+
+    // A new, empty object: a spare one when there is one.
+    ObjectPtr NewObject();
 
     void BeginRead();
     char At(std::int64_t pos);

@@ -6,7 +6,7 @@ namespace Corvanta {
 namespace KWB {
 
 MainDocView::MainDocView(IReadOnlyDoc* doc, QWidget* parent)
-    : BasicDocView(doc, parent), m_selectionController(new ConversionSelectionController(this))
+    : BasicDocView(doc, nullptr, MainView, nullptr, parent, 0), m_selectionController(new ConversionSelectionController(this))
 {
 }
 

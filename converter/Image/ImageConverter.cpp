@@ -155,21 +155,7 @@ void ImageConverter::Load(const unsigned char* pixels, long width, long height, 
     if (width > 0x7FFFFFFFL || height > 0x7FFFFFFFL)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
 
-    std::shared_ptr<Header> header(new (std::nothrow) Header());
-    if (!header)
-        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(sizeof(Header)));
-    std::memset(header->info, 0, sizeof header->info);
-    PutLE32(header->info, 40);
-    PutLE32(header->info + 4, static_cast<std::uint32_t>(width));
-    PutLE32(header->info + 8, static_cast<std::uint32_t>(height));
-    PutLE16(header->info + 12, 1);
-    PutLE16(header->info + 14, static_cast<std::uint32_t>(bits));
-    PutLE32(header->info + 20, static_cast<std::uint32_t>(std::uint64_t(height) * std::uint64_t(stride)));
-    PutLE32(header->info + 32, bits == 8 ? 256 : 0);
-    for (unsigned i = 0; i < 256; ++i)
-        header->palette[i] = (i << 16) | (i << 8) | i;
-    header->length = bits == 8 ? 1064 : 40;
-    m_header = header;
+    m_header = MakeHeader(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), bits, stride);
 
     try {
         LoadFromArray(pixels, width, height, bitsPerPixel, stride, flip, angle, bgr);
@@ -177,6 +163,47 @@ void ImageConverter::Load(const unsigned char* pixels, long width, long height, 
         Clear();
         throw;
     }
+}
+
+std::shared_ptr<ImageConverter::Header> ImageConverter::MakeHeader(std::uint32_t width, std::uint32_t height, int bits,
+                                                                   long stride)
+{
+    std::shared_ptr<Header> header(new (std::nothrow) Header());
+    if (!header)
+        throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(sizeof(Header)));
+    std::memset(header->info, 0, sizeof header->info);
+    PutLE32(header->info, 40);
+    PutLE32(header->info + 4, width);
+    PutLE32(header->info + 8, height);
+    PutLE16(header->info + 12, 1);
+    PutLE16(header->info + 14, static_cast<std::uint32_t>(bits));
+    PutLE32(header->info + 20, static_cast<std::uint32_t>(std::uint64_t(height) * std::uint64_t(stride)));
+    PutLE32(header->info + 32, bits == 8 ? 256 : 0);
+    for (unsigned i = 0; i < 256; ++i)
+        header->palette[i] = (i << 16) | (i << 8) | i;
+    header->length = bits == 8 ? 1064 : 40;
+    return header;
+}
+
+void ImageConverter::Adopt(std::shared_ptr<unsigned char[]> pixels, long width, long height, char bitsPerPixel)
+{
+    Clear();
+    const int bits = static_cast<unsigned char>(bitsPerPixel);
+    if (!pixels || width <= 0 || height <= 0 || width > 0x7FFFFFFFL || height > 0x7FFFFFFFL)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (bits != 8 && bits != 24)
+        throw Error(ERR_NOT_IMPLEMENTED, CORVANTA_HERE, bits);
+    const std::uint32_t w = static_cast<std::uint32_t>(width);
+    const std::uint32_t h = static_cast<std::uint32_t>(height);
+    const std::size_t rowLength = std::size_t(w) * (bits == 8 ? 1 : 3);
+    m_header = MakeHeader(w, h, bits, static_cast<long>(rowLength));
+    m_pixels = std::move(pixels);
+    m_width = w;
+    m_height = h;
+    m_bitsPerPixel = static_cast<std::uint8_t>(bits);
+    m_rowLength = rowLength;
+    m_frameDelay = 0;
+    m_loaded = true;
 }
 
 void ImageConverter::LoadFromArray(const unsigned char* pixels, long width, long height, char bitsPerPixel,
@@ -212,7 +239,12 @@ void ImageConverter::LoadFromArray(const unsigned char* pixels, long width, long
         alpha = Allocate(count);
 
     unsigned char* dst = out.get();
-    if (bits == 8) {
+    if (a == 0 && !flip && (bits == 8 || (bits == 24 && !bgr))) {
+        // Rows as they stand: copied whole.
+        const std::size_t rowBytes = std::size_t(w) * outStep;
+        for (std::uint32_t r = 0; r < h; ++r)
+            std::memcpy(dst + std::size_t(r) * rowBytes, pixels + std::size_t(r) * std::size_t(stride), rowBytes);
+    } else if (bits == 8) {
         MapPlane(pixels, w, h, static_cast<std::size_t>(stride), 1, flip, a,
                  [dst](std::size_t i, const unsigned char* p) { dst[i] = *p; });
     } else {

@@ -39,6 +39,11 @@ public:
     void LoadFromArray(const unsigned char* pixels, long width, long height, char bitsPerPixel, long stride,
                        bool flip, long angle, bool bgr);
 
+    // Takes `pixels` (width x height, 8-bit gray or 24-bit RGB rows of
+    // width x 1 or 3 bytes, top row first) as the image's own, without a
+    // copy; the converter gets the header Load would give those rows.
+    void Adopt(std::shared_ptr<unsigned char[]> pixels, long width, long height, char bitsPerPixel);
+
     // Palette entries 0x00RRGGBB and the colours-used count of the header;
     // ERR_NOT_INITIALIZED before the first load.
     const unsigned long* GetPaletteQuads() const;
@@ -81,6 +86,7 @@ private:
         std::size_t length; // 40 or 1064
     };
 
+    static std::shared_ptr<Header> MakeHeader(std::uint32_t width, std::uint32_t height, int bits, long stride);
     void Clear();
     void RequireLoaded() const;
     const Header& RequireHeader() const;

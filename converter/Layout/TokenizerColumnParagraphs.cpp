@@ -355,6 +355,10 @@ private:
                     return;
                 }
             }
+            if (LineEndsColumns(y)) {
+                ColumnsEndClose();
+                return;
+            }
             curLine_ = y->iRow;
             f_ = y;
             renumbered_ = false;
@@ -362,6 +366,69 @@ private:
         }
 
         FindColumn();
+    }
+
+    // A line that starts below the bottom of every column and runs from a
+    // column well into the gap after it is full-width text under the
+    // columns, not a further line of that column: the text of a column never
+    // grows past its right edge by a good part of the gap, and a line below
+    // all columns has no column beside it that would show it to be one.
+    bool LineEndsColumns(Token* y) const
+    {
+        if (!RegionOpen() || !regionLast_ || n_ < 2 || curLine_ < 0)
+            return false;
+        double bottom[kMaxColumns];
+        std::fill(bottom, bottom + n_, -1.0e30);
+        for (Token* t = regionFirst_; t; t = t->pNext) {
+            if (IsFree(t) && t->iColParColumn >= 1 && t->iColParColumn <= n_)
+                bottom[t->iColParColumn - 1] = std::max(bottom[t->iColParColumn - 1], double(t->fYBottom));
+            if (t == regionLast_)
+                break;
+        }
+        int left = 0;
+        int right = 0;
+        bool any = false;
+        for (Token* t = y; t && t->iRow == y->iRow; t = t->pNext) {
+            if (!IsFree(t) || t->iWordTable >= 0)
+                continue;
+            for (int k = 0; k < n_; ++k)
+                if (bottom[k] < -1.0e29 || t->fYTop <= bottom[k])
+                    return false;
+            const int l = Twips(t->fXMin);
+            const int r = Twips(ColPar::RightEdge(t));
+            left = any ? std::min(left, l) : l;
+            right = any ? std::max(right, r) : r;
+            any = true;
+        }
+        if (!any)
+            return false;
+        for (int k = 0; k + 1 < n_; ++k) {
+            if (!(L_[k] - 10 < left && left < R_[k] + 10))
+                continue;
+            const int gap = L_[k + 1] - R_[k];
+            return gap > 0 && right < L_[k + 1] - 10 && right > R_[k] + std::max(10, gap / 4);
+        }
+        return false;
+    }
+
+    // The region closed at the end of its columns: judged over its own lines
+    // as at the end of the text, saved, and the scan goes on with the line
+    // below (`y_`, which begins it).
+    void ColumnsEndClose()
+    {
+        Token* const y = y_;
+        if (!Evidence() && y->iRow - startLine_ >= 5)
+            confirmed_ = tk_.CheckIfColPar(regionFirst_, regionLast_, n_, L_, R_, page_);
+        if (confirmed_ || pairs_ > 0) {
+            const int before = n_;
+            tk_.CheckAndMergeColumns(start_, regionFirst_, regionLast_, n_, L_, R_, pairs_, lo_, hi_, page_);
+            if (n_ >= 2 && n_ < before)
+                tk_.EliminateEmptyCols(regionFirst_, regionLast_, n_, L_, R_, 0, nullptr, nullptr);
+            if (n_ >= 2)
+                Save(regionFirst_, regionLast_, n_, L_, R_);
+        }
+        Reset();
+        Back(y);
     }
 
     // The first long horizontal rule between the region's last line and the

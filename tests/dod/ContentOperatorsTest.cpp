@@ -712,3 +712,55 @@ TEST_F(ContentOperators, OldVersionsWriteNamesWithoutEscapes)
 }
 
 } // namespace
+
+namespace {
+
+// Keeps the operand objects of every other operator it is handed (as a
+// hook that needs them later does), and a copy of every operator's text.
+class KeepEveryOther : public Operators {
+public:
+    KeepEveryOther() : Operators(PDF_VERSION_1_7, false) {}
+    bool OnOperatorCreated(Operator& op) override
+    {
+        if (seen.size() % 2 == 0)
+            kept.push_back(op.operands);
+        seen.push_back(Operator(op));
+        return true;
+    }
+    std::vector<std::vector<ObjectPtr>> kept;
+    std::vector<Operator> seen;
+};
+
+std::string Text(const Operator& op)
+{
+    Operators one(PDF_VERSION_1_7, false);
+    one.operators.push_back(Operator(op));
+    return Save(one);
+}
+
+} // namespace
+
+// Operand objects a hook lets go of serve the next operators' operands;
+// objects it keeps stay as they were read, and every operator a hook sees is
+// the one a fresh read gives.
+TEST_F(ContentOperators, OperandsReadIntoObjectsTheHookLetGoOf)
+{
+    const std::string content =
+        "q 1 0 0 1 72.5 -3 cm /F1 12 Tf [(Hello) -250 (world, a longer string than fits inline) 3.5] TJ "
+        "<< /MCID 7 /Alt (x) >> BDC [1 2] 0 d /P0 gs EMC 0.5 g 10 20 m 30 40 l S "
+        "(x) Tj [] TJ [[1 2] /N true null] 9 sh Q BT (again) ' 1 2 (three) \" ET";
+    KeepEveryOther hook;
+    LoadInto(hook, content);
+    const std::unique_ptr<Operators> fresh = Load(content, false);
+    ASSERT_EQ(hook.seen.size(), fresh->operators.size());
+    for (std::size_t i = 0; i < hook.seen.size(); ++i)
+        EXPECT_EQ(Text(hook.seen[i]), Text(fresh->operators[i])) << i;
+    // The kept operands still hold what was read.
+    ASSERT_EQ(hook.kept.size(), (fresh->operators.size() + 1) / 2);
+    for (std::size_t k = 0; k < hook.kept.size(); ++k) {
+        Operator again;
+        again.name = fresh->operators[2 * k].name;
+        again.operands = hook.kept[k];
+        EXPECT_EQ(Text(again), Text(fresh->operators[2 * k])) << 2 * k;
+    }
+}

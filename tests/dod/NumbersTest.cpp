@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -148,6 +149,53 @@ TEST_F(StdLocaleTest, RealsNarrowAndWide)
     double value = 0;
     EXPECT_TRUE(DOD::Str2Double(std::string("1e400"), value));
     EXPECT_TRUE(std::isinf(value) && value > 0);
+}
+
+// The narrow readers give what the C library reads in the "C" locale, bit
+// for bit, on plain numbers of every length and on forms it reads its own
+// way (white space, exponents, signs alone, two points, overlong digits).
+TEST_F(StdLocaleTest, NarrowReadersAgreeWithTheCLibrary)
+{
+    std::vector<std::string> texts = {"0", "-0", "+0", "-0.0", ".5", "-.5", "5.", "+5.25", ".", "-", "+", "",
+                                      "1.2.3", " 1.5", "1.5 ", "1e3", "0x10", "inf", "nan", "--1", "+-1", "1-",
+                                      "9007199254740992", "9007199254740993", "9007199254740993.0",
+                                      "0.1234567890123456789012", "0.12345678901234567890123", "123456789",
+                                      "1234567890", "-2147483648", "2147483647", "2147483648", "0000000001",
+                                      "1.000000000000000000000000000001", "72.5", "-3", "612.00", "0.30000000000000004"};
+    std::uint64_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(seed >> 33);
+    };
+    for (int k = 0; k < 20000; ++k) {
+        std::string t;
+        if (next() % 3 == 0)
+            t += next() % 2 ? "-" : "+";
+        const unsigned before = next() % 18, after = next() % 25;
+        for (unsigned i = 0; i < before; ++i)
+            t += static_cast<char>('0' + next() % 10);
+        if (next() % 4 != 0)
+            t += '.';
+        for (unsigned i = 0; i < after; ++i)
+            t += static_cast<char>('0' + next() % 10);
+        texts.push_back(t);
+    }
+    const locale_t c = DOD::COS::GetStdLocale();
+    for (const std::string& t : texts) {
+        SCOPED_TRACE("text \"" + t + "\"");
+        char* end = nullptr;
+        const double want = strtod_l(t.c_str(), &end, c);
+        const bool wantOk = !t.empty() && end == t.c_str() + t.size();
+        double got = 4711;
+        const bool ok = DOD::Str2Double(t, got);
+        EXPECT_EQ(ok, wantOk);
+        if (wantOk) {
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " against " << want;
+        }
+        std::int32_t whole = 4711, wholeWant = 4711;
+        EXPECT_EQ(DOD::Str2Int(t, 10, whole), DOD::Util::ParseInt32(t, c, 10, wholeWant));
+        EXPECT_EQ(whole, wholeWant);
+    }
 }
 
 // Puts LC_NUMERIC in a locale with a decimal comma: an installed one, or one

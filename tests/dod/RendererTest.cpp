@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -498,3 +499,46 @@ TEST_F(RenderTest, FillsWithBothRulesAndStrokesOverFills)
 }
 
 } // namespace
+
+// The background is painted in its converted colour over the blank rows; a
+// background of the blank colour itself leaves them as they are.
+TEST_F(RenderTest, PaintsTheBackgroundColourOverTheBlankRowsInEveryModel)
+{
+    auto& renderer = RendererFor(OnePagePdf("0 0 1 rg 10.3 10.6 30.4 20.2 re f"));
+    struct Case {
+        DAL::ColorModel model;
+        DAL::ColorSpace space;
+        unsigned bpp;
+        std::vector<double> background;
+        std::vector<std::uint8_t> corner; // empty: anything but blank
+    } cases[] = {
+        {DAL::CM_RGB, DAL::CS_SRGB, 3, {1, 1, 1}, {255, 255, 255}},
+        {DAL::CM_RGB, DAL::CS_SRGB, 3, {0.5, 1, 1}, {128, 255, 255}},
+        {DAL::CM_RGB, DAL::CS_SRGB, 3, {1, 1, 0.996}, {255, 255, 254}},
+        {DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2, 1, {1}, {255}},
+        {DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_2_2, 1, {0.25}, {}},
+        {DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, 4, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {DAL::CM_CMYK, DAL::CS_ISO_COATED_V2, 4, {0, 0, 0, 0.5}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + " background ending " + std::to_string(c.background.back()));
+        std::vector<std::uint8_t> buffer(50 * 50 * c.bpp, 0x5A);
+        PixArray array(buffer.data(), 50, 50, c.model, c.space, c.background);
+        renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_OUTWARD, static_cast<Monitor*>(nullptr), 0);
+        EXPECT_EQ(renderer.GetErrorCount(), 0u);
+        // The right half holds the background alone, the rectangle's middle
+        // its own colour.
+        const std::uint8_t* corner = buffer.data() + (49 * 50 + 49) * std::size_t(c.bpp);
+        const std::vector<std::uint8_t> got(corner, corner + c.bpp);
+        if (!c.corner.empty())
+            EXPECT_EQ(got, c.corner);
+        else
+            EXPECT_NE(got, std::vector<std::uint8_t>(c.bpp, c.model == DAL::CM_CMYK ? 0 : 255));
+        for (unsigned y = 0; y < 50; ++y)
+            for (unsigned x = 25; x < 50; ++x)
+                ASSERT_TRUE(std::equal(corner, corner + c.bpp, buffer.data() + (y * 50 + x) * std::size_t(c.bpp)))
+                    << "(" << x << ", " << y << ")";
+        const std::uint8_t* middle = buffer.data() + (37 * 50 + 12) * std::size_t(c.bpp);
+        EXPECT_FALSE(std::equal(corner, corner + c.bpp, middle)) << "the rectangle is missing";
+    }
+}

@@ -217,6 +217,50 @@ TEST_F(ColumnParagraphs, TwoColumnsWithShiftedBaselinesBecomeOneColumnParagraph)
     }
 }
 
+// A line below the bottom of both columns: full-width text that runs from
+// the left column well into the gap (to 290 of a 270-320 gap) closes the
+// columns and follows them; a short line there is the left column's last.
+TEST_F(ColumnParagraphs, AFullWidthLineBelowTheColumnsFollowsThem)
+{
+    const struct {
+        const char* name;
+        int lines;
+        float offset;
+        float right;
+        bool closes;
+    } cases[] = {
+        {"equal baselines, full-width line", 6, 0.0f, 290.0f, true},
+        {"shifted baselines, full-width line", 8, 7.0f, 290.0f, true},
+        {"equal baselines, short last line", 6, 0.0f, 200.0f, false},
+        {"shifted baselines, last line to the column edge", 8, 7.0f, 272.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Spec> specs = TwoColumns(c.lines, c.offset);
+        const float baseline = 100.0f + 14.0f * c.lines + c.offset + 10.0f;
+        specs.push_back({U("Below"), 50, c.right, baseline - 10.0f, baseline, specs.back().row + 1, 1, 10.0});
+        tk.vColParColumns.clear();
+        SetChain(tk, fx, specs);
+        tk.CalcColumns(page);
+        ASSERT_EQ(tk.vColParColumns.size(), 1u);
+        const auto chain = Chain();
+        ASSERT_EQ(chain.size(), specs.size());
+        std::vector<std::u16string> expected;
+        for (const char* col : {"L", "R"}) {
+            for (int i = 1; i <= c.lines; ++i)
+                expected.push_back(U(col + std::to_string(i)));
+            if (!c.closes && col[0] == 'L')
+                expected.push_back(u"Below");
+        }
+        if (c.closes)
+            expected.push_back(u"Below");
+        EXPECT_EQ(Texts(chain), expected);
+        const Token* below = *std::find_if(chain.begin(), chain.end(), [](const Token* t) { return t->sText == u"Below"; });
+        EXPECT_EQ(below->iColParCount, c.closes ? 0 : 1);
+        EXPECT_EQ(chain[2 * c.lines - (c.closes ? 1 : 0)]->iColParState, 3);
+    }
+}
+
 TEST_F(ColumnParagraphs, EqualBaselinesAreAcceptedByTheFillTest)
 {
     // Six justified lines per column sharing their baselines.

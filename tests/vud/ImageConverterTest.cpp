@@ -92,6 +92,74 @@ TEST(ImageConverter, LoadOrientation)
     EXPECT_EQ(Pixels(conv), (std::vector<unsigned char>{20, 21, 22, 10, 11, 12}));
 }
 
+// Three-byte pixels in padded rows, every flip and angle, against the rule
+// built step by step on pixel numbers; with `bgr` the bytes are swapped.
+TEST(ImageConverter, LoadOrientationOfRGBRows)
+{
+    const unsigned W = 4, H = 3, stride = W * 3 + 5;
+    std::vector<unsigned char> source(stride * H, 0xEE);
+    std::vector<unsigned char> numbers(W * H);
+    for (unsigned y = 0; y < H; ++y)
+        for (unsigned x = 0; x < W; ++x) {
+            const unsigned n = y * W + x;
+            numbers[n] = static_cast<unsigned char>(n);
+            for (unsigned k = 0; k < 3; ++k)
+                source[y * stride + x * 3 + k] = static_cast<unsigned char>(n * 3 + k);
+        }
+    for (bool bgr : {false, true})
+        for (bool flip : {false, true})
+            for (long angle : {0L, 90L, 180L, 270L}) {
+                ImageConverter conv;
+                conv.Load(source.data(), W, H, 24, stride, flip, angle, bgr);
+                unsigned w = W, h = H;
+                const std::vector<unsigned char> order = Reference(numbers, w, h, flip, static_cast<int>(angle));
+                std::vector<unsigned char> expected;
+                for (unsigned char n : order)
+                    for (unsigned k = 0; k < 3; ++k)
+                        expected.push_back(static_cast<unsigned char>(n * 3 + (bgr ? 2 - k : k)));
+                EXPECT_EQ(conv.GetWidth(), w);
+                EXPECT_EQ(conv.GetHeight(), h);
+                EXPECT_EQ(conv.GetRowLength(), std::size_t(w) * 3);
+                EXPECT_EQ(Pixels(conv), expected) << "bgr " << bgr << " flip " << flip << " angle " << angle;
+            }
+}
+
+// A buffer taken over is the image Load makes of the same packed rows, its
+// header included (the BMP and PNG files are the same bytes).
+TEST(ImageConverter, AdoptEqualsLoadOfPackedRows)
+{
+    for (char bits : {8, 24}) {
+        const unsigned W = 7, H = 5, step = bits == 8 ? 1 : 3;
+        std::shared_ptr<unsigned char[]> rows(new unsigned char[W * H * step]);
+        for (unsigned i = 0; i < W * H * step; ++i)
+            rows[i] = static_cast<unsigned char>(i * 37 + 11);
+        ImageConverter loaded, adopted;
+        loaded.Load(rows.get(), W, H, bits, W * step, false, 0, false);
+        adopted.Adopt(rows, W, H, bits);
+        EXPECT_EQ(adopted.GetPixels(), rows.get()) << "copied";
+        EXPECT_EQ(adopted.GetWidth(), loaded.GetWidth());
+        EXPECT_EQ(adopted.GetHeight(), loaded.GetHeight());
+        EXPECT_EQ(adopted.GetBitsPerPixel(), loaded.GetBitsPerPixel());
+        EXPECT_EQ(Pixels(adopted), Pixels(loaded));
+        EXPECT_EQ(adopted.GetPaletteCount(), loaded.GetPaletteCount());
+        for (auto encode : {&ImageConverter::EncodeBMP, &ImageConverter::EncodePNG}) {
+            unsigned char *a = nullptr, *b = nullptr;
+            std::size_t na = 0, nb = 0;
+            (adopted.*encode)(&a, na);
+            (loaded.*encode)(&b, nb);
+            std::unique_ptr<unsigned char[]> ownA(a), ownB(b);
+            ASSERT_EQ(na, nb);
+            EXPECT_EQ(std::memcmp(a, b, na), 0) << int(bits);
+        }
+    }
+    ImageConverter c;
+    std::shared_ptr<unsigned char[]> rows(new unsigned char[8]);
+    EXPECT_VUD_ERROR(c.Adopt(nullptr, 2, 1, 24), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(c.Adopt(rows, 0, 1, 8), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR_SEC(c.Adopt(rows, 2, 1, 32), ERR_NOT_IMPLEMENTED, 32);
+    EXPECT_FALSE(c.IsLoaded());
+}
+
 TEST(ImageConverter, LoadFormatsAndRefusals)
 {
     const unsigned char bgra[8] = {1, 2, 3, 4, 5, 6, 7, 8};

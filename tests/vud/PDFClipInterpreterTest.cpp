@@ -212,6 +212,87 @@ TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
     draw.DrawOperator(DC::Operator_n());
 }
 
+// The clipped read and the clip contour that the steps of one painting
+// operator share give what reads of their own give, as the path, the
+// matrix, the clip and the rules change between reads and back.
+TEST_F(PDFClipInterpreter, SharedClippedReadFollowsEveryInputOfTheRead)
+{
+    VUD::PDF::Draw& draw = Pass("q 100 100 m 300 120 l 250 300 l h W n");
+    struct Read {
+        std::vector<VUD::PointF> points;
+        std::vector<unsigned char> flags;
+        int count = 0, subpaths = 0;
+    };
+    auto direct = [&] {
+        Read r;
+        agg::conv_transform<agg::path_storage> transformed(draw.aggPath, draw.pState->CTM);
+        VUD::PDF::TransformedPathReader path(transformed);
+        VUD::PDF::ClipPathReader clip(draw.pState->ClipPath);
+        VUD::PDF::GetPathPointsAGG(r.points, r.flags, r.count, r.subpaths, path, true, clip,
+                                   draw.pState->ClipFillRule, draw.iFillRule);
+        return r;
+    };
+    int step = 0;
+    auto expectSame = [&] {
+        SCOPED_TRACE("step " + std::to_string(++step));
+        const Read want = direct();
+        Read got;
+        draw.ReadCurrentPathClipped(got.points, got.flags, got.count, got.subpaths);
+        ASSERT_EQ(got.points.size(), want.points.size());
+        for (std::size_t i = 0; i < want.points.size(); ++i) {
+            EXPECT_EQ(got.points[i].x, want.points[i].x);
+            EXPECT_EQ(got.points[i].y, want.points[i].y);
+        }
+        EXPECT_EQ(got.flags, want.flags);
+        EXPECT_EQ(got.count, want.count);
+        EXPECT_EQ(got.subpaths, want.subpaths);
+        // The counters and lists go on from where they were.
+        draw.ReadCurrentPathClipped(got.points, got.flags, got.count, got.subpaths);
+        EXPECT_EQ(got.points.size(), 2 * want.points.size());
+        EXPECT_EQ(got.count, 2 * want.count);
+        // The clip's contour, kept the same way.
+        const Contour contour = ReadClipContour(draw);
+        std::vector<VUD::PointF> kept;
+        int keptSubpaths = -1;
+        draw.ReadClipContour(kept, keptSubpaths);
+        EXPECT_EQ(keptSubpaths, contour.subpaths);
+        ASSERT_EQ(kept.size(), contour.points.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].x, contour.points[i].x);
+            EXPECT_EQ(kept[i].y, contour.points[i].y);
+        }
+    };
+    // Two overlapping squares: their rule decides the middle.
+    draw.DrawOperator(DC::Operator_re(80, 80, 150, 150));
+    expectSame();
+    expectSame();
+    draw.DrawOperator(DC::Operator_re(150, 150, 150, 150));
+    expectSame(); // the path grew
+    draw.iFillRule = VUD::PDF::GraphicsState::EvenOdd;
+    expectSame();
+    draw.iFillRule = VUD::PDF::GraphicsState::NonZero;
+    expectSame();
+    draw.pState->CTM = agg::trans_affine(1, 0, 0, 1, 20, -10) * draw.pState->CTM;
+    expectSame(); // the matrix moved
+    const agg::path_storage clip = draw.pState->ClipPath;
+    draw.pState->ClipPath.remove_all();
+    draw.pState->ClipPath.move_to(0, 0);
+    draw.pState->ClipPath.line_to(400, 0);
+    draw.pState->ClipPath.line_to(0, 600);
+    draw.pState->ClipPath.close_polygon();
+    expectSame(); // another clip
+    draw.pState->ClipFillRule = VUD::PDF::GraphicsState::EvenOdd;
+    expectSame();
+    draw.pState->ClipPath = clip;
+    draw.pState->ClipFillRule = VUD::PDF::GraphicsState::NonZero;
+    expectSame(); // back to the first clip
+    draw.DrawOperator(DC::Operator_n());
+    expectSame(); // no path at all
+    draw.DrawOperator(DC::Operator_re(0, 0, 612, 792));
+    expectSame();
+    draw.DrawOperator(DC::Operator_n());
+}
+
 TEST_F(PDFClipInterpreter, ConstructionOperatorsThroughTheDispatch)
 {
     VUD::PDF::Draw& draw = Pass("");

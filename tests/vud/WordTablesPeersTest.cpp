@@ -45,6 +45,18 @@ Words Joined(Words words)
     return out;
 }
 
+// A column page's closing paragraph comes after every word of its columns
+// (the column words end in their paragraph's digit).
+bool ClosingFollowsColumns(const Words& words)
+{
+    const auto closing = std::find(words.begin(), words.end(), "closing");
+    if (closing == words.end())
+        return false;
+    return std::none_of(closing, words.end(), [](const std::string& w) {
+        return !w.empty() && w.back() >= '0' && w.back() <= '9';
+    });
+}
+
 std::string Missing()
 {
     for (const char* tool : {"gs", "pdftotext", "pdftoppm", "soffice", "timeout", "xmllint"})
@@ -98,12 +110,8 @@ elif kind in ('cols2', 'cols3'):
     columns(d.add_section(WD_SECTION.CONTINUOUS), n)
     for i in range(6):
         d.add_paragraph(' '.join(greek[(i * 5 + j) % len(greek)] + str(i) for j in range(40 if n == 2 else 30)))
-    # The layout analysis takes a full-width paragraph right below two
-    # balanced columns for the first column's: the two-column page ends
-    # with its columns.
-    if n == 3:
-        columns(d.add_section(WD_SECTION.CONTINUOUS), 1)
-        d.add_paragraph('A closing full width paragraph after the columns.')
+    columns(d.add_section(WD_SECTION.CONTINUOUS), 1)
+    d.add_paragraph('A closing full width paragraph after the columns.')
 elif kind == 'dropcap':
     p = d.add_paragraph()
     frame = OxmlElement('w:framePr')
@@ -316,6 +324,8 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
                 ExpectWellFormed(p, out);
                 const std::string text = p.Judge("words", out);
                 EXPECT_GE(Similarity(Joined(WordsOf(text)), Joined(truth)), 0.98) << text;
+                if (kind == "cols2" || kind == "cols3")
+                    EXPECT_TRUE(ClosingFollowsColumns(WordsOf(text))) << text;
                 if (format == "docx")
                     viaOffice.push_back(out);
             } else {
@@ -353,6 +363,8 @@ TEST(WordTablesPeers, TablesColumnsAndDropCapitalsReadAsTheSource)
                   0.98)
             << name << "\n"
             << text;
+        if (kind == "cols2" || kind == "cols3")
+            EXPECT_TRUE(ClosingFollowsColumns(WordsOf(text))) << name << "\n" << text;
     }
 
     // The drop capital's letter is there, in its text box.

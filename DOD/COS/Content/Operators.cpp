@@ -355,6 +355,7 @@ void ContentLoader::Run()
             continue;
         }
         m_op.name = std::move(object->value);
+        m_reader.Recycle(std::move(object));
         if (!Deliver())
             return;
     }
@@ -364,6 +365,9 @@ bool ContentLoader::Deliver()
 {
     if (!m_list.OnOperatorCreated(m_op))
         return false;
+    // Operands the hook did not keep serve the next ones.
+    for (ObjectPtr& operand : m_op.operands)
+        m_reader.Recycle(std::move(operand));
     m_op.Clear();
     m_operandStart = -1;
     return true;

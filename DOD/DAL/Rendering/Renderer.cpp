@@ -309,6 +309,37 @@ void Renderer::Render(PixArray array, double pageX1, double pageX2, double pageY
     end();
 }
 
+namespace {
+
+bool IsBlank(const agg::gray8& c, std::uint8_t blank)
+{
+    return c.v == blank && c.a == 255;
+}
+
+bool IsBlank(const agg::rgba8& c, std::uint8_t blank)
+{
+    return c.r == blank && c.g == blank && c.b == blank && c.a == 255;
+}
+
+bool IsBlank(const agg::cmyka8& c, std::uint8_t blank)
+{
+    return c.c == blank && c.m == blank && c.y == blank && c.k == blank && c.a == 255;
+}
+
+// The solid fill colour is opaque and has `blank` in every channel, and
+// the fill colour space is no pattern.
+bool FillPaintsBlank(RenderState& st, std::uint8_t blank)
+{
+    if (!st.clipMask.IsOpen() || (!st.gs.fillColorSpace.IsEmpty() &&
+                                  st.gs.fillColorSpace->type == ADP::ColorSpace::TYPE_PATTERN))
+        return false;
+    bool result = false;
+    st.WithPipeline([&](auto& p) { result = IsBlank(p.fill.color(), blank); });
+    return result;
+}
+
+} // namespace
+
 void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pageY1, double pageY2, double renderX1,
                         double renderX2, double renderY1, double renderY2, std::int32_t rotation,
                         BoxAdjustment adjustment, Event::Ptr abortEvent, std::size_t checkInterval)
@@ -470,7 +501,9 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
         ADP::Content::Operator_rg rgop(bg[0], bg[1], bg[2]);
         Operator_rg(&rgop);
     }
-    {
+    // A background of the rows' own colour paints nothing: blending a
+    // colour over itself keeps every byte, whatever the coverage.
+    if (!FillPaintsBlank(st, blank)) {
         ADP::Content::Operator_re re(vx1, vy1, vx2 - vx1, vy2 - vy1);
         Operator_re(&re);
         Operator_f(nullptr, false);

@@ -347,7 +347,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     const std::uint32_t height = static_cast<std::uint32_t>(h);
     const std::uint64_t rowBytes = std::uint64_t(width) * 3;
     const std::uint64_t size = rowBytes * height;
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+    std::shared_ptr<unsigned char[]> buffer(new unsigned char[size]);
 
     DOD::DAL::Rendering::PixArray array(buffer.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
                                         {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
@@ -377,8 +377,10 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     if (!m_PaintBackground)
         return nullptr;
 
+    // The rows run top row first, as the picture holds them: it takes the
+    // buffer over.
     auto image = std::make_shared<ImageConverter>();
-    image->Load(buffer.get(), width, height, 24, static_cast<long>(rowBytes), false, 0, false);
+    image->Adopt(std::move(buffer), width, height, 24);
     return image;
 }
 

@@ -403,9 +403,44 @@ public:
     // Reads the current path for the line recorders; false when no lines
     // are to be recorded.
     bool ReadLinePath(LinePath& path, unsigned long colour, bool filled);
+    // The current path through the current matrix, intersected with the
+    // clip path, appended as GetPathPointsAGG appends it. The steps of one
+    // painting operator (lines, shapes, blocks) read the same clipped path:
+    // the last result is kept and given again while the path, the matrix,
+    // the clip path and both rules are the same.
+    void ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                                int& subpathCount);
+    // The points of the clip path's contour and its subpath count, as
+    // GetClipContour reads them into empty lists; kept while the clip path
+    // is the same.
+    void ReadClipContour(std::vector<PointF>& points, int& subpathCount);
     // --- end of Graphic lines and shapes ----------------------------------
 
 private:
+    // The last clipped read of ReadCurrentPathClipped and what it was read
+    // from (vertices as x, y, command).
+    struct ClippedPathRead {
+        bool valid = false;
+        std::vector<double> path;
+        std::vector<double> clip;
+        double matrix[6] = {0, 0, 0, 0, 0, 0};
+        std::int32_t clipRule = 0;
+        std::int32_t fillRule = 0;
+        std::vector<PointF> points;
+        std::vector<unsigned char> flags;
+        int pointCount = 0;
+        int subpathCount = 0;
+    };
+    ClippedPathRead m_ClippedRead;
+    // The last contour of ReadClipContour and the clip it was read from.
+    struct ClipContourRead {
+        bool valid = false;
+        std::vector<double> clip;
+        std::vector<PointF> points;
+        int subpathCount = 0;
+    };
+    ClipContourRead m_ClipContour;
+
     // One entered form: its stream key (null when it was not found or was
     // refused), the floor and the state it restores.
     struct FormEntry {

@@ -363,9 +363,92 @@ void Draw::GetClipRect(PointF rect[4]) const
     GetPathClipRect(pState->ClipPath, rect);
 }
 
+namespace {
+
+// The vertices of `path` as x, y, command; true when they equal `into`
+// already (which is then left as it is).
+bool SameVertices(const agg::path_storage& path, std::vector<double>& into)
+{
+    const unsigned n = path.total_vertices();
+    bool same = into.size() == std::size_t(n) * 3;
+    for (unsigned i = 0; i < n && same; ++i) {
+        double x = 0, y = 0;
+        const unsigned cmd = path.vertex(i, &x, &y);
+        same = into[3 * i] == x && into[3 * i + 1] == y && into[3 * i + 2] == double(cmd);
+    }
+    if (same)
+        return true;
+    into.resize(std::size_t(n) * 3);
+    for (unsigned i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        into[3 * i + 2] = double(path.vertex(i, &x, &y));
+        into[3 * i] = x;
+        into[3 * i + 1] = y;
+    }
+    return false;
+}
+
+} // namespace
+
+void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                                  int& subpathCount)
+{
+    ClippedPathRead& last = m_ClippedRead;
+    double matrix[6];
+    pState->CTM.store_to(matrix);
+    // Every input is compared (and the record made current) before the
+    // answer is taken.
+    bool same = last.valid;
+    same = SameVertices(aggPath, last.path) && same;
+    same = SameVertices(pState->ClipPath, last.clip) && same;
+    same = std::equal(matrix, matrix + 6, last.matrix) && same;
+    same = same && last.clipRule == pState->ClipFillRule && last.fillRule == iFillRule;
+    if (!same) {
+        last.valid = false;
+        std::copy(matrix, matrix + 6, last.matrix);
+        last.clipRule = pState->ClipFillRule;
+        last.fillRule = iFillRule;
+        last.points.clear();
+        last.flags.clear();
+        last.pointCount = last.subpathCount = 0;
+        agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
+        TransformedPathReader path(transformed);
+        ClipPathReader clipPath(pState->ClipPath);
+        GetPathPointsAGG(last.points, last.flags, last.pointCount, last.subpathCount, path, true, clipPath,
+                         pState->ClipFillRule, iFillRule);
+        last.valid = true;
+    }
+    points.insert(points.end(), last.points.begin(), last.points.end());
+    flags.insert(flags.end(), last.flags.begin(), last.flags.end());
+    pointCount += last.pointCount;
+    subpathCount += last.subpathCount;
+}
+
+void Draw::ReadClipContour(std::vector<PointF>& points, int& subpathCount)
+{
+    ClipContourRead& last = m_ClipContour;
+    if (!SameVertices(pState->ClipPath, last.clip) || !last.valid) {
+        last.valid = false;
+        last.points.clear();
+        last.subpathCount = 0;
+        std::vector<unsigned char> flags;
+        std::vector<int> counts;
+        int pointCount = 0;
+        ClipPathReader contour(pState->ClipPath);
+        GetClipContour(last.points, flags, counts, pointCount, last.subpathCount, contour);
+        last.valid = true;
+    }
+    points = last.points;
+    subpathCount = last.subpathCount;
+}
+
 void Draw::GetCurrentPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                                 int& subpathCount, bool clip)
 {
+    if (clip && points.empty() && flags.empty()) {
+        ReadCurrentPathClipped(points, flags, pointCount, subpathCount);
+        return;
+    }
     agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
     TransformedPathReader path(transformed);
     ClipPathReader clipPath(pState->ClipPath);

@@ -378,11 +378,16 @@ bool Draw::ReadLinePath(LinePath& path, unsigned long colour, bool filled)
 {
     if (!pPage || pPage->DrawingCollected || !pState)
         return false;
-    agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
-    TransformedPathReader reader(transformed);
-    ClipPathReader clip(pState->ClipPath);
     int count = 0, subpaths = 0;
-    GetPathPointsAGG(path.points, path.flags, count, subpaths, reader, filled, clip, pState->ClipFillRule, iFillRule);
+    if (filled && path.points.empty() && path.flags.empty()) {
+        ReadCurrentPathClipped(path.points, path.flags, count, subpaths);
+    } else {
+        agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
+        TransformedPathReader reader(transformed);
+        ClipPathReader clip(pState->ClipPath);
+        GetPathPointsAGG(path.points, path.flags, count, subpaths, reader, filled, clip, pState->ClipFillRule,
+                         iFillRule);
+    }
     path.scaledWidth = pState->LineWidth * std::sqrt(std::fabs(pState->CTM.determinant()));
     path.zOrder = iZOrder;
     path.colour = colour;

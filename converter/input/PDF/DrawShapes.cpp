@@ -1089,10 +1089,7 @@ void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, 
     ClipPathReader clip(pState->ClipPath);
     int count = 0, subpaths = 0;
     if (fill) {
-        agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
-        TransformedPathReader reader(transformed);
-        GetPathPointsAGG(input.points, input.flags, count, subpaths, reader, true, clip, pState->ClipFillRule,
-                         iFillRule);
+        ReadCurrentPathClipped(input.points, input.flags, count, subpaths);
     } else {
         // A stroke is read in user space and transformed point by point.
         agg::trans_affine identity;
@@ -1103,11 +1100,7 @@ void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, 
     }
     input.matrix = pState->CTM;
     input.lineWidth = pState->LineWidth;
-    std::vector<unsigned char> clipFlags;
-    std::vector<int> clipCounts;
-    int clipPoints = 0;
-    ClipPathReader contour(pState->ClipPath);
-    GetClipContour(input.clipContour, clipFlags, clipCounts, clipPoints, input.clipSubpaths, contour);
+    ReadClipContour(input.clipContour, input.clipSubpaths);
 
     PathCall call;
     call.colour = colour;

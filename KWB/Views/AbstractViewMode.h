@@ -1,0 +1,151 @@
+#pragma once
+// The page-layout strategies of a document view. A mode measures the pages
+// at zoom 1, turns a fitting mode into a zoom, says what the scroll bars
+// show, where every page lies in view coordinates, which pages are visible,
+// which are rendered ahead (the rows just before and after) and which page
+// is current, and how scroll-bar actions move. The view asks; the mode
+// computes. Lengths are device-independent pixels of the view; a point is
+// worth content scale × physical DPI / 72 pixels.
+//
+// ContinuousViewMode stacks all rows and scrolls smoothly; DiscreteViewMode
+// shows one row at a time, each row owning a band of the scroll range at
+// least one viewport high. Both lay out one or two columns. A view without
+// pages gets empty layouts (no positions, no visible pages).
+// GUI thread only.
+
+#include <QObject>
+#include <QPointF>
+#include <QSet>
+#include <QSizeF>
+#include <QVector>
+
+namespace Corvanta {
+namespace KWB {
+
+class BasicDocView;
+
+class AbstractViewMode : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AbstractViewMode(const BasicDocView* view);
+
+    quint32 GetColumnsCount() const;
+
+    virtual int VerticalAction(int action) = 0;
+    virtual int HorizontalAction(int action) = 0;
+    virtual void GoToPage(quint32 pageNo, int& vValue, int& hValue) = 0;
+    virtual void GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue) = 0;
+    virtual void InitLayout() = 0;
+    virtual bool FitPages(double& zoom, bool flag) = 0;
+    virtual void GetNewScrollsState(int& vValue, int& vPageStep, int& vMax, int& hValue, int& hPageStep, int& hMax) = 0;
+    virtual void GetNewLayout(QVector<QPointF>& positions, QSet<quint32>& visible, QSet<quint32>& prefetch,
+                              quint32& currentPage, double& zoom, bool& hOverflow, bool& vOverflow,
+                              bool readValues) = 0;
+    virtual int GetMode() const = 0;
+    virtual int GetValidVerticalScrollValueForPosition(int position) { return position; }
+    virtual int GetVisiblePagesCount() const { return 0; }
+
+    int GetVerticalSingleStep() const { return m_vSingleStep; }
+    int GetVerticalPageStep() const { return m_vPageStep; }
+    int GetHorizontalSingleStep() const { return m_hSingleStep; }
+    int GetHorizontalPageStep() const { return m_hPageStep; }
+
+protected:
+    // Shared arithmetic of the two modes.
+    static int Nearest(double x);
+    static int Clamp(int value, int maximum);
+    double ClampZoom(double zoom, double fallback) const;
+    // Page sizes at zoom 1 (scene size of each item over page 1's scale).
+    QVector<QSizeF> MeasurePages() const;
+    // Viewport height corrected for a horizontal bar about to appear or go.
+    double CorrectedHeight(double h, bool overflow) const;
+    int HorizontalStepAction(int action) const;
+
+    const BasicDocView* m_view;
+    double m_pixelsPerPointX;
+    double m_pixelsPerPointY;
+    int m_vSingleStep = 0;
+    int m_hSingleStep = 0;
+    int m_vPageStep = 0;
+    int m_hPageStep = 0;
+};
+
+class ContinuousViewMode : public AbstractViewMode {
+    Q_OBJECT
+
+public:
+    explicit ContinuousViewMode(const BasicDocView* view);
+
+    int VerticalAction(int action) override;
+    int HorizontalAction(int action) override { return HorizontalStepAction(action); }
+    void GoToPage(quint32 pageNo, int& vValue, int& hValue) override;
+    void GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue) override;
+    void InitLayout() override;
+    bool FitPages(double& zoom, bool flag) override;
+    void GetNewScrollsState(int& vValue, int& vPageStep, int& vMax, int& hValue, int& hPageStep, int& hMax) override;
+    void GetNewLayout(QVector<QPointF>& positions, QSet<quint32>& visible, QSet<quint32>& prefetch,
+                      quint32& currentPage, double& zoom, bool& hOverflow, bool& vOverflow, bool readValues) override;
+    int GetMode() const override { return 1; }
+
+    void CalculateLayout();
+
+    double GetContentWidth() const { return m_contentWidth; }
+    double GetContentHeight() const { return m_contentHeight; }
+    QVector<QPointF> GetLayoutPositions() const { return m_positions; }
+
+private:
+    double m_hGap;
+    double m_vGap;
+    double m_contentWidth;
+    double m_contentHeight;
+    int m_rowCount = 0;
+    quint32 m_columnCount = 0;
+    double m_zoom = 0;
+    bool m_fitPending = false;
+    QVector<double> m_columnWidths;
+    QVector<double> m_rowHeights;
+    QVector<QPointF> m_positions;
+    QVector<QSizeF> m_pageSizes;
+};
+
+class DiscreteViewMode : public AbstractViewMode {
+    Q_OBJECT
+
+public:
+    explicit DiscreteViewMode(const BasicDocView* view);
+
+    int VerticalAction(int action) override;
+    int HorizontalAction(int action) override { return HorizontalStepAction(action); }
+    void GoToPage(quint32 pageNo, int& vValue, int& hValue) override;
+    void GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue) override;
+    void InitLayout() override;
+    bool FitPages(double& zoom, bool flag) override;
+    void GetNewScrollsState(int& vValue, int& vPageStep, int& vMax, int& hValue, int& hPageStep, int& hMax) override;
+    void GetNewLayout(QVector<QPointF>& positions, QSet<quint32>& visible, QSet<quint32>& prefetch,
+                      quint32& currentPage, double& zoom, bool& hOverflow, bool& vOverflow, bool readValues) override;
+    int GetMode() const override { return 0; }
+    int GetValidVerticalScrollValueForPosition(int position) override;
+
+    double GetContentWidth() const { return m_contentWidth; }
+    double GetContentHeight() const { return m_contentHeight; }
+    int GetRowSpan() const { return m_rowSpan; }
+
+private:
+    double m_hGap;
+    double m_vGap;
+    double m_contentWidth;
+    double m_contentHeight;
+    int m_rowCount = 0;
+    quint32 m_columnCount = 0;
+    double m_zoom = 0;
+    bool m_fitPending = false;
+    double m_highestPage = 0;
+    int m_rowSpan = 0;
+    QVector<double> m_columnWidths;
+    QVector<QPointF> m_rowPositions;
+    QVector<QSizeF> m_pageSizes;
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,305 @@
+#include "KWB/DebugLogger.h"
+#include "KWB/Views/AbstractViewMode.h"
+#include "KWB/Views/BasicDocView.h"
+#include "KWB/Views/BasicPageItem.h"
+
+#include <QAbstractSlider>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvanta {
+namespace KWB {
+
+DiscreteViewMode::DiscreteViewMode(const BasicDocView* view)
+    : AbstractViewMode(view), m_hGap(BasicDocView::PAGE_GAP * m_pixelsPerPointX),
+      m_vGap(BasicDocView::PAGE_GAP * m_pixelsPerPointY), m_contentWidth(view->GetViewportSize().width()),
+      m_contentHeight(view->GetViewportSize().height())
+{
+}
+
+void DiscreteViewMode::InitLayout()
+{
+    m_columnCount = GetColumnsCount();
+    m_pageSizes = MeasurePages();
+    const int count = m_pageSizes.size();
+    const int columns = static_cast<int>(m_columnCount);
+    m_rowCount = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(m_columnCount)));
+    m_columnWidths.fill(0.0, columns);
+    m_highestPage = 0;
+    for (int i = 0; i < count; ++i) {
+        m_highestPage = std::max(m_highestPage, m_pageSizes[i].height());
+        m_columnWidths[i % columns] = std::max(m_columnWidths[i % columns], m_pageSizes[i].width());
+    }
+    m_rowPositions.resize(count);
+    m_contentWidth = m_hGap;
+    for (int r = 0; r < m_rowCount; ++r) {
+        double x = m_hGap;
+        for (int c = 0; c < columns; ++c) {
+            const int i = r * columns + c;
+            if (i >= count)
+                break;
+            const QSizeF size = m_pageSizes[i];
+            m_rowPositions[i] =
+                QPointF((m_columnWidths[c] - size.width()) * 0.5 + x, (m_highestPage - size.height()) * 0.5);
+            x += m_columnWidths[c] + m_hGap;
+        }
+        if (r == 0)
+            m_contentWidth = x;
+    }
+    m_contentHeight = (2 * m_vGap + m_highestPage) * m_rowCount;
+}
+
+bool DiscreteViewMode::FitPages(double& zoom, bool flag)
+{
+    const FittingMode mode = m_view->GetFittingMode();
+    if (flag && mode != FitWidth && mode != FitPage) {
+        const double previous = m_zoom;
+        zoom = ClampZoom(zoom, m_zoom);
+        m_zoom = zoom;
+        return m_zoom != previous;
+    }
+    switch (mode) {
+    case ActualSize:
+        zoom = 1.0;
+        m_zoom = 1.0;
+        return true;
+    case CustomZoom:
+        if (m_zoom == 0)
+            m_zoom = 1.0;
+        return false;
+    case FitWidth:
+    case FitPage: {
+        m_fitPending = true;
+        const QSizeF viewport = m_view->GetViewportSize();
+        const double w = viewport.width();
+        double h = viewport.height();
+        if (m_view->IsScollBarVisible(Qt::Horizontal))
+            h += m_view->GetScrollBarThickness(Qt::Horizontal);
+        double z = w / m_contentWidth;
+        if (mode == FitPage) {
+            const double H = 2 * m_vGap + m_highestPage;
+            if (H > 0 && h < z * H)
+                z = h / H;
+        }
+        zoom = ClampZoom(z, m_zoom);
+        m_zoom = zoom;
+        return true;
+    }
+    default:
+        KWB_LOG << Message("Unhandled fitting mode:") << Message(QString::number(mode));
+        return false;
+    }
+}
+
+void DiscreteViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vMax, int& hValue, int& hPageStep,
+                                          int& hMax)
+{
+    const double zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const QSizeF viewport = m_view->GetViewportSize();
+    const double w = viewport.width();
+    const double W = m_contentWidth * zoom;
+    const double h = CorrectedHeight(viewport.height(), W > w);
+    const int hMaxOld = m_view->GetScrollBarMaximum(Qt::Horizontal);
+    const int vMaxOld = m_view->GetScrollBarMaximum(Qt::Vertical);
+    double rh = m_view->GetScrollBarValue(Qt::Horizontal) / double(hMaxOld ? hMaxOld : 1);
+    double rv = m_view->GetScrollBarValue(Qt::Vertical) / double(vMaxOld ? vMaxOld : 1);
+    m_rowSpan = std::max(1, Nearest(std::max(h, (2 * m_vGap + m_highestPage) * zoom)));
+    m_contentHeight = double(m_rowSpan) * m_rowCount;
+    const int count = m_pageSizes.size();
+    const quint32 page = count ? std::max(1u, std::min(m_view->GetCurrentPageNo(), quint32(count))) : 1;
+    const int row = int((page - 1) / std::max(1u, m_columnCount));
+    if (m_fitPending) {
+        const FittingMode mode = m_view->GetFittingMode();
+        if ((mode == FitWidth || mode == FitPage) && count > 0) {
+            double Y = m_rowPositions[page - 1].y();
+            if (m_columnCount == 2) {
+                if (page % 2 == 1 && page < quint32(count))
+                    Y = std::min(Y, m_rowPositions[page].y());
+                else if (page % 2 == 0)
+                    Y = std::min(Y, m_rowPositions[page - 2].y());
+            }
+            rh = 0.5;
+            const double range = m_contentHeight - h;
+            rv = range > 0 ? (double(m_rowSpan) * row + (Y - m_vGap) * zoom +
+                              (m_rowSpan - m_highestPage * zoom) * 0.5) /
+                                 range
+                           : 0;
+        }
+        m_fitPending = false;
+    }
+    if (W <= w) {
+        hMax = static_cast<int>(w);
+        rh = 0.5;
+    } else {
+        hMax = Nearest(W - w);
+    }
+    m_hSingleStep = Nearest(m_pixelsPerPointX * BasicDocView::SCROLL_STEP);
+    m_hPageStep = hPageStep = static_cast<int>(w);
+    hValue = Nearest(rh * hMax);
+    if (h < m_contentHeight) {
+        vMax = Nearest(m_contentHeight - h);
+    } else {
+        vMax = 0;
+        rv = 0;
+    }
+    m_vSingleStep = Nearest(BasicDocView::SCROLL_STEP * m_pixelsPerPointY);
+    m_vPageStep = vPageStep = static_cast<int>(h);
+    if (m_rowSpan == int(h)) {
+        vValue = m_rowSpan * row;
+    } else {
+        int v = Nearest(rv * vMax);
+        const int bandStart = row * m_rowSpan;
+        const int bandEnd = (row + 1) * m_rowSpan;
+        if (v + h <= bandEnd)
+            v = std::max(v, bandStart);
+        else
+            v = int(bandEnd - h);
+        vValue = v;
+    }
+    vValue = Clamp(vValue, vMax);
+}
+
+void DiscreteViewMode::GetNewLayout(QVector<QPointF>& positions, QSet<quint32>& visible, QSet<quint32>& prefetch,
+                                    quint32& currentPage, double& zoom, bool& hOverflow, bool& vOverflow,
+                                    bool readValues)
+{
+    zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const QSizeF viewport = m_view->GetViewportSize();
+    const double w = viewport.width();
+    double h = viewport.height();
+    const double V = readValues ? m_view->GetScrollBarValue(Qt::Vertical)
+                                : GetValidVerticalScrollValueForPosition(m_view->GetScrollBarPosition(Qt::Vertical));
+    const double Hz =
+        readValues ? m_view->GetScrollBarValue(Qt::Horizontal) : m_view->GetScrollBarPosition(Qt::Horizontal);
+    hOverflow = w < m_contentWidth * zoom;
+    vOverflow = h < m_contentHeight;
+    h = CorrectedHeight(h, hOverflow);
+    const int vMax = m_view->GetScrollBarMaximum(Qt::Vertical);
+    const double rv = vMax ? V / vMax : 0;
+    const int hMax = m_view->GetScrollBarMaximum(Qt::Horizontal);
+    double rh = hMax ? Hz / hMax : 0.5;
+    if (!hOverflow)
+        rh = 0.5;
+    positions.clear();
+    visible.clear();
+    prefetch.clear();
+    const int count = m_pageSizes.size();
+    currentPage = 0;
+    if (count == 0)
+        return;
+    const int columns = int(std::max(1u, m_columnCount));
+    const int rowSpan = std::max(1, m_rowSpan);
+    const int row = std::max(0, std::min(int(std::floor(V / rowSpan)), m_rowCount - 1));
+    const int f = row * columns;
+    const int l = std::min(f + columns - 1, count - 1);
+    currentPage = std::max(quint32(f + 1), std::min(m_view->GetCurrentPageNo(), quint32(l + 1)));
+    visible.insert(quint32(f + 1));
+    visible.insert(quint32(l + 1));
+    if (f > 0) {
+        prefetch.insert(quint32(f));
+        if (columns == 2 && f > 1)
+            prefetch.insert(quint32(f - 1));
+    }
+    if (l + 2 <= count)
+        prefetch.insert(quint32(l + 2));
+    if (columns == 2 && l + 3 <= count)
+        prefetch.insert(quint32(l + 3));
+    const double shift = m_hGap * zoom < 1 ? 1 - m_hGap * zoom : 0;
+    positions.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const int r = i / columns;
+        const QPointF p = m_rowPositions[i];
+        positions[i] = QPointF((i % columns ? shift : 0) + (w - m_contentWidth * zoom) * rh + p.x() * zoom,
+                               p.y() * zoom + double(rowSpan) * r + (h - m_contentHeight) * rv +
+                                   (rowSpan - m_highestPage * zoom) * 0.5);
+    }
+}
+
+int DiscreteViewMode::GetValidVerticalScrollValueForPosition(int position)
+{
+    const int rowSpan = std::max(1, m_rowSpan);
+    const double h = m_view->GetViewportSize().height();
+    const int E = rowSpan * (position / rowSpan + 1);
+    const double c = E - (position + h);
+    if (c >= 0)
+        return position;
+    if (-c > h * 0.5 && E < m_contentHeight)
+        return E;
+    return int(E - h);
+}
+
+int DiscreteViewMode::VerticalAction(int action)
+{
+    const int v = m_view->GetScrollBarValue(Qt::Vertical);
+    const int rowSpan = std::max(1, m_rowSpan);
+    const double h = m_view->GetViewportSize().height();
+    const double zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const double below = double(v / rowSpan + 1) * rowSpan - (v + h);
+    const int above = v % rowSpan;
+    const int page = m_vPageStep;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        return below <= 0 ? v + page : v + int(std::min(double(m_vSingleStep), below));
+    case QAbstractSlider::SliderSingleStepSub:
+        return above <= 0 ? v - page : v - std::min(m_vSingleStep, above);
+    case QAbstractSlider::SliderPageStepAdd:
+        if (below > 0 && below < page)
+            return below >= m_vGap * zoom ? int(v + below) : int(v + page + below);
+        return v + page;
+    case QAbstractSlider::SliderPageStepSub:
+        if (above > 0 && above < page)
+            return above >= m_vGap * zoom ? v - above : v - (page + above);
+        return v - page;
+    case QAbstractSlider::SliderMove:
+        return m_view->GetScrollBarPosition(Qt::Vertical);
+    default:
+        return v;
+    }
+}
+
+void DiscreteViewMode::GoToPage(quint32 pageNo, int& vValue, int& hValue)
+{
+    const int count = m_pageSizes.size();
+    if (pageNo == 0 || int(pageNo) > count)
+        return;
+    const QSizeF viewport = m_view->GetViewportSize();
+    const double w = viewport.width();
+    const double h = viewport.height();
+    const double zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const QPointF p = m_rowPositions[int(pageNo) - 1];
+    const int r = int((pageNo - 1) / std::max(1u, m_columnCount));
+    if (h <= m_contentHeight) {
+        double t = p.y() * zoom + (m_rowSpan - m_highestPage * zoom) * 0.5 + double(m_rowSpan) * r - zoom * m_vGap;
+        const double bandEnd = double(r + 1) * m_rowSpan;
+        if (t + h > bandEnd)
+            t = bandEnd - h;
+        vValue = Clamp(Nearest(t), m_view->GetScrollBarMaximum(Qt::Vertical));
+    } else {
+        vValue = 0;
+    }
+    const int hMax = m_view->GetScrollBarMaximum(Qt::Horizontal);
+    hValue = w > m_contentWidth * zoom ? hMax / 2 : Clamp(Nearest(zoom * (p.x() - m_hGap)), hMax);
+}
+
+void DiscreteViewMode::GoTo(quint32 pageNo, QPointF point, int& vValue, int& hValue)
+{
+    const int count = m_pageSizes.size();
+    if (pageNo == 0 || int(pageNo) > count)
+        return;
+    const QSizeF viewport = m_view->GetViewportSize();
+    const double zoom = m_zoom > 0 ? m_zoom : 1.0;
+    const QRectF box = m_view->GetPageItem(pageNo)->boundingRect();
+    const QPointF p = m_rowPositions[int(pageNo) - 1];
+    const int r = int((pageNo - 1) / std::max(1u, m_columnCount));
+    vValue = Clamp(Nearest((point.y() - box.y()) * zoom + (m_rowSpan - zoom * m_highestPage) * 0.5 +
+                           double(m_rowSpan) * r + p.y() * zoom - viewport.height() * 0.5),
+                   m_view->GetScrollBarMaximum(Qt::Vertical));
+    vValue = GetValidVerticalScrollValueForPosition(vValue);
+    hValue = Clamp(Nearest(p.x() * zoom + (point.x() - box.x()) * zoom - viewport.width() * 0.5),
+                   m_view->GetScrollBarMaximum(Qt::Horizontal));
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,155 @@
+// The page item: its sizes from the crop box, the render states it accepts
+// images in, and what it paints.
+
+#include "kwb/Views/ViewFixtures.h"
+
+#include "KWB/Views/BasicPageItem.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using KWB::BasicPageItem;
+using KWB::RenderJob;
+
+class PageItemTest : public ::testing::Test {
+protected:
+    PointIsPixel m_scale;
+};
+
+std::shared_ptr<KWB::IPage> PageWithBox(const FakeViewDoc& doc, QRectF box)
+{
+    return std::make_shared<FakeViewPage>(&doc, 1, box, 0);
+}
+
+// The item painted at its scaled size on a grey ground.
+QImage Paint(BasicPageItem& item)
+{
+    const QSize size = item.GetScaledBoundingSize();
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    painter.scale(item.scale(), item.scale());
+    painter.translate(-item.boundingRect().topLeft());
+    item.paint(&painter, nullptr, nullptr);
+    return image;
+}
+
+TEST_F(PageItemTest, SizesFollowTheCropBox)
+{
+    FakeViewDoc doc({});
+    struct Case {
+        QRectF box;
+        double scale;
+        QRectF bounding;
+        QSize scaled;
+    };
+    const Case cases[] = {
+        {{10, 20, 612, 792}, 1.0, {10, 20, 612, 792}, {612, 792}}, // 72 dpi, scale 1: the crop box
+        {{0, 0, 612, 792}, 1.5, {0, 0, 612, 792}, {918, 1188}},
+        {{0, 0, 67, 10}, 1.5, {0, 0, 67, 10}, {101, 15}},          // 100.5 rounds away from zero
+        {{0, 0, 0, 792}, 1.0, {0, 0, 1, 792}, {1, 792}},           // zero width: one pixel
+        {{612, 792, -612, -792}, 1.0, {0, 0, 612, 792}, {612, 792}}, // corners put in order
+        {{0, 0, std::nan(""), 50}, 2.0, {0, 0, 1, 50}, {2, 100}},
+    };
+    for (const Case& c : cases) {
+        BasicPageItem item(PageWithBox(doc, c.box), nullptr);
+        item.setScale(c.scale);
+        EXPECT_EQ(item.boundingRect(), c.bounding) << c.box.width();
+        EXPECT_EQ(item.GetScaledBoundingSize(), c.scaled) << c.box.width();
+        const double ratio = KWB::GetDevicePixelRatio();
+        EXPECT_EQ(item.GetRenderSize(), QSize(int(std::lround(c.scaled.width() * ratio)),
+                                              int(std::lround(c.scaled.height() * ratio))));
+        EXPECT_GE(item.GetRenderSize().width(), 1);
+    }
+}
+
+TEST_F(PageItemTest, TakesImagesOnlyForItsPendingJob)
+{
+    FakeViewDoc doc({{100, 100}});
+    const auto page = doc.GetPage(1);
+    BasicPageItem item(page, nullptr);
+    const RenderJob job(1, 1.0, 1.0, 1.0, QSize(100, 100), KWB::MainView, nullptr, RenderJob::Foreground);
+    const RenderJob other(1, 2.0, 1.0, 1.0, QSize(200, 200), KWB::MainView, nullptr, RenderJob::Foreground);
+    QImage red(100, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+
+    for (unsigned state : {0u, 1u}) {
+        item.renderState = state;
+        item.currentJob = job;
+        item.SetImage(red, page, job);
+        EXPECT_TRUE(item.GetImage().isNull()) << "state " << state;
+    }
+    item.renderState = BasicPageItem::RenderPending;
+    item.SetImage(red, page, other);
+    EXPECT_TRUE(item.GetImage().isNull()) << "another job";
+    item.SetImage(red, doc.GetPage(1), job);
+    EXPECT_FALSE(item.GetImage().isNull()) << "an equal page object of the same page";
+    EXPECT_EQ(item.renderState, 0u);
+    EXPECT_EQ(item.currentJob, RenderJob());
+
+    // A zoom alone keeps the picture, stretched to the new size.
+    item.setScale(2.0);
+    QImage painted = Paint(item);
+    EXPECT_EQ(painted.size(), QSize(200, 200));
+    EXPECT_EQ(painted.pixelColor(150, 150), QColor(Qt::red));
+    item.ClearRenderCache();
+    painted = Paint(item);
+    EXPECT_EQ(painted.pixelColor(150, 150), QColor(Qt::white));
+    EXPECT_EQ(item.renderState, 1u);
+    EXPECT_FALSE(item.HoldsImage());
+
+    // A failed job settles the page white and counts as shown.
+    item.renderState = BasicPageItem::RenderPending;
+    item.currentJob = other;
+    item.SettleFailedJob(job);
+    EXPECT_EQ(item.renderState, 2u) << "not its job";
+    item.SettleFailedJob(other);
+    EXPECT_EQ(item.renderState, 0u);
+    EXPECT_TRUE(item.HoldsImage());
+}
+
+TEST_F(PageItemTest, SearchHighlightIsClippedToThePage)
+{
+    FakeViewDoc doc({{100, 100}});
+    BasicPageItem item(doc.GetPage(1), nullptr);
+    QRectF empty(10, 10, 0, 30);
+    item.SetSearchRect(empty);
+    QImage painted = Paint(item);
+    EXPECT_EQ(painted.pixelColor(10, 20), QColor(Qt::white)) << "width 0 paints nothing";
+    QRectF edge(80, 40, 50, 10);
+    item.SetSearchRect(edge);
+    painted = Paint(item);
+    const QColor inside = painted.pixelColor(90, 45);
+    EXPECT_NE(inside, QColor(Qt::white));
+    EXPECT_GT(inside.red(), inside.blue()) << "yellow wash";
+    EXPECT_EQ(painted.pixelColor(50, 45), QColor(Qt::white));
+    item.ClearSearchRect();
+    EXPECT_EQ(Paint(item).pixelColor(90, 45), QColor(Qt::white));
+}
+
+TEST_F(PageItemTest, CentringATurnedItem)
+{
+    FakeViewDoc doc({{200, 100}});
+    BasicPageItem item(doc.GetPage(1), nullptr);
+    item.setScale(1.5);
+    item.SetRotation(90);
+    item.SetSceneBoundingRectCenter(QPointF(300, 400));
+    EXPECT_NEAR(item.sceneBoundingRect().center().x(), 300, 1e-9);
+    EXPECT_NEAR(item.sceneBoundingRect().center().y(), 400, 1e-9);
+    EXPECT_NEAR(item.sceneBoundingRect().width(), 150, 1e-9);
+    EXPECT_NEAR(item.sceneBoundingRect().height(), 300, 1e-9);
+    item.SetSceneBoundingRectTopLeft(5, 7);
+    EXPECT_NEAR(item.sceneBoundingRect().left(), 5, 1e-9);
+    EXPECT_NEAR(item.sceneBoundingRect().top(), 7, 1e-9);
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta

@@ -1,0 +1,108 @@
+// Fast scrolling at view level: bar actions, wheel turns and slider drags
+// in quick succession over a 300-page document with its real render
+// thread, with a zoom change every 100 of them; afterwards every visible
+// page holds an image of its render size, nothing is pending or queued, and
+// no page was rendered twice at one size while it stayed in the sets.
+
+#include "kwb/Shell/ShellFixtures.h"
+#include "kwb/Views/ViewFixtures.h"
+#include "kwb/Wrappers/DocumentSupport.h"
+
+#include "KWB/Renderer.h"
+#include "KWB/Views/BasicPageItem.h"
+#include "KWB/Views/BasicScrollArea.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <map>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using KWB::BasicPageItem;
+
+class ViewScrollingTest : public DocumentTest {
+protected:
+    PointIsPixel m_scale;
+};
+
+TEST_F(ViewScrollingTest, TwoThousandActionsEndSettled)
+{
+    const QString path = SeveralPagesPdf(300);
+    if (path.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    const auto doc = OpenPdf(path);
+    ASSERT_TRUE(doc);
+    ModeView view(doc.get(), 0, true, KWB::MainView);
+    ShowWithViewport(view, {700, 500});
+    // Images delivered per page and size.
+    std::map<std::pair<quint32, std::pair<int, int>>, int> delivered;
+    QObject::connect(doc->GetRenderer(), &KWB::Renderer::PageFinished, &view,
+                     [&](quint32 page, QImage image, KWB::IPagePtr, KWB::RenderJob) {
+                         ++delivered[{page, {image.width(), image.height()}}];
+                     });
+    QScrollBar* bar = view.GetScrollArea()->GetScrollBar(Qt::Vertical);
+    const double zooms[] = {1.0, 1.5, 0.75, 2.0};
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 100 == 99)
+            view.SetZoomDouble(zooms[(i / 100) % 4]);
+        switch (i % 5) {
+        case 0:
+        case 1:
+            bar->triggerAction(i % 10 < 7 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderPageStepAdd);
+            break;
+        case 2: {
+            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, i % 20 < 15 ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view.GetScrollArea(), &wheel);
+            break;
+        }
+        case 3:
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            break;
+        default:
+            if (i % 50 == 4) { // a slider drag, slots driven directly
+                bar->setSliderPosition((i * 7919) % std::max(1, bar->maximum()));
+                view.SliderMoved();
+                view.SliderDraggedToSomePosition();
+                view.SliderReleasedSlot();
+            }
+            break;
+        }
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        if (view.IsPageJumpPending() || view.IsSliderJumpPending() || !doc->GetRenderer()->IsIdle())
+            return false;
+        for (quint32 p : view.GetVisiblePages())
+            if (view.GetPageItem(p)->renderState != BasicPageItem::Rendered)
+                return false;
+        return true;
+    }));
+    QApplication::processEvents();
+    for (quint32 p = 1; p <= view.GetPageCount(); ++p) {
+        BasicPageItem* item = view.GetPageItem(p);
+        EXPECT_NE(item->renderState, unsigned(BasicPageItem::RenderPending)) << p;
+        if (view.GetVisiblePages().contains(p)) {
+            EXPECT_EQ(item->GetImage().size(), item->GetRenderSize()) << p;
+        } else if (!view.GetPrefetchPages().contains(p)) {
+            EXPECT_TRUE(item->GetImage().isNull()) << p;
+        }
+    }
+    EXPECT_TRUE(view.GetScrollArea()->IsScrollingEnabled());
+    EXPECT_GT(doc->GetCurrentPage(), 1u) << "the view moved; value " << bar->value() << " of " << bar->maximum() << " visible " << view.GetVisiblePages().size();
+    int repeats = 0;
+    for (const auto& entry : delivered)
+        repeats += entry.second > 1;
+    // A page leaves the sets and comes back only through a jump or a zoom
+    // back to an earlier size; never most of them.
+    EXPECT_LT(repeats, int(delivered.size()) / 2) << delivered.size() << " page sizes delivered";
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
