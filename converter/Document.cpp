@@ -198,13 +198,19 @@ void Document::MarkAllSelectedTokens(const PageNumber page)
         const Page::Ptr target = GetPage(number);
         if (!target->PageTokenizer)
             throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, number);
+        // In the custom spreadsheet mode the rectangles follow the range's
+        // column lines, which on even pages stand the even-page shift further
+        // right: so do the rectangles there.
+        const double shift = CustSpreadsheetMode && number % 2 == 0 && target->RangeCSData
+                                 ? target->RangeCSData->RangeProps.ShiftEvenPages
+                                 : 0.0;
         // One walk of the chain, each token against every rectangle: the
         // marks are only ever set, so the order of the tests does not matter.
         for (Token* token = target->PageTokenizer->pFirst; token; token = token->pNext) {
             if (token->bEmpty)
                 continue;
             for (const Selection& rect : rects)
-                if (InRectangle(token->fXMin, token->fXMax, token->fYTop, token->fYBottom, rect)) {
+                if (InRectangle(token->fXMin - shift, token->fXMax - shift, token->fYTop, token->fYBottom, rect)) {
                     token->bActive = true;
                     break;
                 }

@@ -5,7 +5,8 @@
 // LibreOffice, one table area is laid over each table and the dividers are
 // recalculated. The custom XLSX conversion read by python3-openpyxl and the
 // custom Excel 2.1 conversion read by python3-xlrd keep each source column in
-// one output column; the shift of the even page is measured. A Ghostscript
+// one output column; the shift of the even page is measured, and with it the
+// moved page converts into the columns of the odd page. A Ghostscript
 // page shows the bands that hold no table and the footer line.
 
 #include "PDFSourceTestSupport.h"
@@ -96,10 +97,12 @@ protected:
     }
     // The document of `pdf` in the custom spreadsheet mode, every page
     // selected, with the given ranges (first pages) and one table area over
-    // the words of each range, `margin` wider than them; the table sections.
+    // the words of each range (of its first page only with `overFirstPage`),
+    // `margin` wider than them; the table sections.
     std::unique_ptr<VUD::PDF::Document> WithTables(const std::string& pdf,
                                                    const std::vector<std::pair<PageNumber, PageNumber>>& ranges,
-                                                   int margin, std::map<PageNumber, std::size_t>& sections)
+                                                   int margin, std::map<PageNumber, std::size_t>& sections,
+                                                   bool overFirstPage = false)
     {
         const std::map<PageNumber, Box> boxes = Boxes(pdf);
         auto doc = Open(pdf);
@@ -110,7 +113,7 @@ protected:
             if (last > first)
                 doc->CopyPageStructure(first, VUD::PageRange{first, last});
             Box all = boxes.at(first);
-            for (PageNumber p = first + 1; p <= last; ++p) {
+            for (PageNumber p = first + 1; p <= last && !overFirstPage; ++p) {
                 const Box& b = boxes.at(p);
                 all = {std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
                        std::max(all.bottom, b.bottom)};
@@ -181,9 +184,10 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
     const std::string pdf = Printed("shift");
     struct Case {
         int dx;
-        int shift; // recorded
+        int shift;       // recorded
+        bool misplaces;  // whether the page converted without the shift loses its columns
     };
-    for (const Case& c : {Case{18, 18}, Case{250, 0}}) {
+    for (const Case& c : {Case{18, 18, false}, Case{60, 60, true}, Case{130, 130, true}, Case{250, 0, false}}) {
         SCOPED_TRACE(c.dx);
         const std::string shifted = Shifted(pdf, c.dx);
         std::map<PageNumber, std::size_t> sections;
@@ -199,6 +203,35 @@ TEST_F(SpreadsheetDividersDocument, EvenPageShift)
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < after.size(); ++i)
             EXPECT_NEAR(after[i].Pos, before[i].Pos, 1) << i;
+        if (c.shift == 0)
+            continue;
+        // With the recorded shift the moved page's columns land in the odd
+        // page's output columns; with none, 60 points and more are too many for that.
+        const std::string xlsx = scratch / ("shifted" + std::to_string(c.dx) + ".xlsx");
+        doc->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(xlsx), nullptr);
+        EXPECT_EQ(Python({"compare", "shift", "xlsx", xlsx}).output, "ok\n");
+        const std::string csv = scratch / ("shifted" + std::to_string(c.dx) + ".csv");
+        doc->ConvertToCSV(VUDTest::StartedEngine::Wide(csv), nullptr);
+        EXPECT_EQ(Python({"compare", "shift", "csv", csv}).output, "ok\n");
+        const std::string xls = scratch / ("shifted" + std::to_string(c.dx) + ".xls");
+        doc->ConvertToMSExcel21(VUDTest::StartedEngine::Wide(xls), nullptr, VUD::Document::MSExcel21_Auto);
+        EXPECT_EQ(Python({"compare", "shift", "xls", xls}).output, "ok\n");
+        if (!c.misplaces)
+            continue;
+        doc->GetPage(1)->SetEvenPagesShift(0);
+        const std::string unshifted = scratch / ("unshifted" + std::to_string(c.dx) + ".xlsx");
+        doc->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(unshifted), nullptr);
+        EXPECT_NE(Python({"compare", "shift", "xlsx", unshifted}).output, "ok\n");
+        // An area drawn over the odd page's table only selects the moved
+        // page's cells too: at 130 points its last column lies wholly beyond.
+        std::map<PageNumber, std::size_t> odd;
+        auto over = WithTables(shifted, {{1, 2}}, 4, odd, true);
+        over->RecalculateVertLines(VUD::PageRange{1, 2}, false, nullptr);
+        over->RecalculateVertLinesShift(VUD::PageRange{1, 2}, nullptr);
+        EXPECT_NEAR(over->GetPage(1)->GetEvenPagesShift(), c.shift, 1);
+        const std::string oddXlsx = scratch / ("odd" + std::to_string(c.dx) + ".xlsx");
+        over->ConvertToMSExcel2007(VUDTest::StartedEngine::Wide(oddXlsx), nullptr);
+        EXPECT_EQ(Python({"cells", "xlsx", oddXlsx}).output, Python({"cells", "xlsx", xlsx}).output);
     }
 }
 

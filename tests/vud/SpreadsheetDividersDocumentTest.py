@@ -7,8 +7,9 @@
 #                          ("PAGE LEFT TOP RIGHT BOTTOM", page units from the
 #                          top left), LibreOffice's page header and footer left
 #                          out
+#   cells KIND OUT         every non-empty output cell, "ROW COLUMN TEXT"
 #   compare SOURCE KIND OUT
-#                          KIND xlsx or xls: whether each source column's cells
+#                          KIND xlsx, xls or csv: whether each source column's cells
 #                          share one output column (95% of all cells at
 #                          least) and no two source columns share one; prints
 #                          "ok" or what went wrong
@@ -119,6 +120,18 @@ def out_cells(kind, path):
             for c in row:
                 if c.value is not None and str(c.value).strip():
                     cells.append((c.row, c.column, c.value))
+    elif kind == "csv":
+        import csv
+        import io
+        data = open(path, "rb").read()
+        text = data.decode("utf-16") if data[:2] in (b"\xff\xfe", b"\xfe\xff") else data.decode("utf-8-sig")
+        for r, row in enumerate(csv.reader(io.StringIO(text))):
+            for c, value in enumerate(row):
+                if value.strip():
+                    try:
+                        cells.append((r, c, float(value.replace(",", ""))))
+                    except ValueError:
+                        cells.append((r, c, value))
     else:
         import xlrd
         s = xlrd.open_workbook(path).sheet_by_index(0)
@@ -185,5 +198,8 @@ if __name__ == "__main__":
         make(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "boxes":
         boxes(sys.argv[2])
+    elif sys.argv[1] == "cells":
+        for row, column, value in out_cells(sys.argv[2], sys.argv[3]):
+            print(row, column, value)
     else:
         print(compare(sys.argv[2], sys.argv[3], sys.argv[4]))
