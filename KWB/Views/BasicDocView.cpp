@@ -322,8 +322,13 @@ void BasicDocView::UpdateLayout(quint32 pageNo, bool apply)
         BasicPageItem* item = GetPageItem(p);
         if (!item)
             continue;
-        if (item->renderState == BasicPageItem::RenderPending)
+        if (item->renderState == BasicPageItem::RenderPending) {
             Withdraw(item, p, prefetchType);
+            // The withdrawal took the page's job off the queue it shares with
+            // the visible pages: a page that stays shown needs a new one.
+            if (visible.contains(p))
+                item->renderState = BasicPageItem::NeedsRendering;
+        }
         if (visible.contains(p)) {
             if (discrete && mainView && jumpPending)
                 ready = true;
@@ -339,8 +344,11 @@ void BasicDocView::UpdateLayout(quint32 pageNo, bool apply)
         BasicPageItem* item = GetPageItem(p);
         if (!item)
             continue;
-        if (item->renderState == BasicPageItem::RenderPending)
+        if (item->renderState == BasicPageItem::RenderPending) {
             Withdraw(item, p, RenderJob::Foreground);
+            if (prefetch.contains(p))
+                item->renderState = BasicPageItem::NeedsRendering;
+        }
         if (!prefetch.contains(p))
             item->ClearRenderCache();
     }
