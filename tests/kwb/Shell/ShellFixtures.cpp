@@ -1,4 +1,5 @@
 #include "kwb/Shell/ShellFixtures.h"
+#include "kwb/Wrappers/PageFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,29 +9,6 @@
 namespace Corvanta {
 namespace KWBTest {
 
-namespace {
-
-// Ghostscript writes into a name of its own; the file appears whole.
-QString GhostscriptPdf(const QString& name, const QByteArray& ps)
-{
-    const QString path = QDir(FixtureDir()).filePath(name);
-    if (QFileInfo::exists(path))
-        return path;
-    if (!HasProgram("gs"))
-        return QString();
-    const QString source = WriteFixture(name + QStringLiteral(".ps"), ps);
-    const QString partial = path + QStringLiteral(".part");
-    if (source.isEmpty() ||
-        !RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + partial, source}) ||
-        !QFile::rename(partial, path))
-        return QString();
-    return path;
-}
-
-} // namespace
-
 QString SeveralPagesPdf(int pages)
 {
     QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n";
@@ -38,7 +16,7 @@ QString SeveralPagesPdf(int pages)
         ps += "/Helvetica findfont 48 scalefont setfont 60 700 moveto (Page " + QByteArray::number(n) + ") show\n";
         ps += "0 0 1 setrgbcolor 60 100 " + QByteArray::number(60 * n) + " 40 rectfill showpage\n";
     }
-    return GhostscriptPdf(QStringLiteral("pages-%1.pdf").arg(pages), ps);
+    return Ghostscript(QStringLiteral("pages-%1.pdf").arg(pages), ps);
 }
 
 QString HeavyVectorPdf()
@@ -57,7 +35,7 @@ QString HeavyVectorPdf()
                           "  /Helvetica findfont 36 scalefont setfont 0 setgray 40 740 moveto pg 10 string cvs show\n"
                           "  showpage\n"
                           "} for\n";
-    return GhostscriptPdf(QStringLiteral("heavy-300.pdf"), ps);
+    return Ghostscript(QStringLiteral("heavy-300.pdf"), ps);
 }
 
 QString NamedCopy(const QString& name)
