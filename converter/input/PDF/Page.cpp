@@ -35,6 +35,10 @@ namespace DAL = DOD::DAL;
 class PageMeasures : public ADP::DictionaryBase {
     CORVANTA_TYPED_CLASS(PageMeasures, ADP::DictionaryBase, CORVANTA_FIELDS_PageMeasures,
                          ADP::Kit::KindCheck(ADP::DTG_PAGE_TREE, ADP::DT_PAGE))
+
+public:
+    // Only read, never saved: the page's other entries are not copied.
+    static constexpr bool kKeepsUnmodelled = false;
 };
 
 CORVANTA_TYPED_CLASS_DEFINE(PageMeasures, ADP::DictionaryBase)
