@@ -3,6 +3,7 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionPage.h"
 #include "KWB/Conversion/DocumentConverter.h"
+#include "KWB/Conversion/PageConversionSelection.h"
 #include "KWB/CustomExcelConversion/CECDocConverter.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
 #include "KWB/Options/VUDOptions.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <string>
 
 namespace Corvanta {
@@ -199,15 +201,48 @@ void BasicConversionDocument::DoBatchSelection()
 
 void BasicConversionDocument::SetSelection(unsigned int pageNo, const QList<QRectF>& rects, KWB::Error* error)
 {
-    Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
-        VUD::Document::PageSelections list;
+    ScopedLock lock(this);
+    VUD::Document::PageSelections list;
+    TransferRectangles(KWB_SITE, pageNo, rects, list, error, nullptr);
+}
+
+void BasicConversionDocument::TransferRectangles(const Wrappers::CallSite& site, unsigned int pageNo,
+                                                 const QList<QRectF>& rects, VUD::Document::PageSelections& list,
+                                                 KWB::Error* error, const PageGeometry* measured)
+{
+    Wrappers::GuardedVoid(nullptr, site, error, [&] {
+        list.clear();
         // A page the document lacks maps nothing; the engine refuses it.
-        if (const std::shared_ptr<BasicConversionPage> page = rects.isEmpty() ? nullptr : GetConversionPage(pageNo))
-            for (const QRectF& rect : rects)
-                list.push_back(page->MapToVUDFromUserSpace(rect));
-        ScopedLock lock(this);
+        PageGeometry geometry;
+        if (measured)
+            geometry = *measured;
+        if (!rects.isEmpty() && (measured || MeasurePage(pageNo, geometry)))
+            BasicConversionPage::MapRectangles(BasicConversionPage::TransformOf(geometry, true), geometry.rotation,
+                                               rects, list);
         m_vudDocument->SetSelection(pageNo, list);
     });
+}
+
+bool BasicConversionDocument::MeasureEnginePage(unsigned int pageNo, PageGeometry& geometry) const
+{
+    // The engine's page list read in place: a copy of its shared pointer per
+    // page would cost more than the mapping.
+    const std::vector<VUD::Page::Ptr>& pages = m_vudDocument->Pages;
+    return pageNo >= 1 && pageNo <= pages.size() && pages[pageNo - 1] &&
+           BasicConversionPage::EngineGeometry(*pages[pageNo - 1], geometry);
+}
+
+bool BasicConversionDocument::MeasurePage(unsigned int pageNo, PageGeometry& geometry) const
+{
+    // A PDF's engine page holds the box and user unit itself; other pages
+    // answer through their page object.
+    if (MeasureEnginePage(pageNo, geometry))
+        return true;
+    const std::shared_ptr<BasicConversionPage> page = GetConversionPage(pageNo);
+    if (!page)
+        return false;
+    geometry = page->GetGeometry();
+    return true;
 }
 
 void BasicConversionDocument::ClearAllSelections(KWB::Error* error)
@@ -219,22 +254,54 @@ void BasicConversionDocument::ApplySelection(const Wrappers::CallSite& site, KWB
 {
     if (error)
         error->Clear();
+    // One lock for the whole transfer: taking the document lock tells its
+    // listeners and locks the library too, which would cost more per page
+    // than the engine's own work. A conversion holds it next anyway.
+    ScopedLock lock(this);
     ClearAllSelections(nullptr);
     const quint32 count = GetPageCount();
-    for (quint32 n = 1; n <= count; ++n) {
-        if (m_selection->IsWholePageSelected(n)) {
-            bool failed = false;
-            Wrappers::GuardedVoid(this, site, error, [&] {
-                failed = true;
-                m_vudDocument->SelectPage(n);
-                failed = false;
-            });
-            if (failed)
-                return;
-        } else {
-            const QList<QRectF>& rects = m_selection->GetSelectionRectsFromPage(n);
-            if (!rects.isEmpty())
-                SetSelection(n, rects, nullptr);
+    // Pages go in runs: first the run's selection entries and engine pages
+    // are read (independent reads the processor overlaps; they lie scattered
+    // over the heap), then each page is handed to the engine. Outside the
+    // custom spreadsheet mode measuring an engine page cannot fail; in it
+    // every page is measured where it is transferred, so that its failure is
+    // logged in order.
+    constexpr quint32 kRun = 32;
+    struct Entry {
+        const PageConversionSelection* selection = nullptr;
+        bool measured = false;
+        PageGeometry geometry;
+    };
+    Entry run[kRun];
+    const bool measureAhead = !m_vudDocument->IsCustSpreadsheetModeEnabled();
+    VUD::Document::PageSelections list;
+    for (quint32 first = 1; first <= count; first += kRun) {
+        const quint32 size = std::min(kRun, count - first + 1);
+        for (quint32 k = 0; k < size; ++k) {
+            Entry& entry = run[k];
+            entry.selection = m_selection->GetPageSelection(first + k);
+            entry.measured = measureAhead && entry.selection && !entry.selection->IsWholePageSelected() &&
+                             !entry.selection->GetSelectionRectsFromPage().isEmpty() &&
+                             MeasureEnginePage(first + k, entry.geometry);
+        }
+        for (quint32 k = 0; k < size; ++k) {
+            const quint32 n = first + k;
+            const Entry& entry = run[k];
+            if (!entry.selection)
+                continue;
+            if (entry.selection->IsWholePageSelected()) {
+                bool failed = false;
+                Wrappers::GuardedVoid(nullptr, site, error, [&] {
+                    failed = true;
+                    m_vudDocument->SelectPage(n);
+                    failed = false;
+                });
+                if (failed)
+                    return;
+            } else if (!entry.selection->GetSelectionRectsFromPage().isEmpty()) {
+                TransferRectangles(site, n, entry.selection->GetSelectionRectsFromPage(), list, nullptr,
+                                   entry.measured ? &entry.geometry : nullptr);
+            }
         }
     }
 }

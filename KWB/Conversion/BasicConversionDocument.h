@@ -13,6 +13,7 @@
 #include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/ConversionSelection.h"
 #include "KWB/Conversion/DocumentSettings.h"
+#include "KWB/Conversion/PageTransform.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Conversion/TablePreviewData.h"
 #include "KWB/Wrappers/EngineCall.h"
@@ -119,7 +120,8 @@ public:
     void SetSelection(unsigned int pageNo, const QList<QRectF>& rects, KWB::Error* error);
     void ClearAllSelections(KWB::Error* error);
     // The selection into the engine: cleared, then whole pages and each
-    // page's rectangles; a failing whole page ends the transfer.
+    // page's rectangles, all under one lock; a failing whole page ends the
+    // transfer.
     void ApplyConversionSelection(KWB::Error* error);
     void ApplySpreadsheetSelection(KWB::Error* error);
 
@@ -150,6 +152,17 @@ private slots:
 
 private:
     void ApplySelection(const Wrappers::CallSite& site, KWB::Error* error);
+    // The engine selection of page `pageNo` replaced by the mapped
+    // rectangles (`list` is the caller's buffer), the page measured here
+    // unless `measured` is given; failures logged at `site`. The caller holds
+    // the lock.
+    void TransferRectangles(const Wrappers::CallSite& site, unsigned int pageNo, const QList<QRectF>& rects,
+                            VUD::Document::PageSelections& list, KWB::Error* error,
+                            const PageGeometry* measured);
+    // What the page's mapping is built from; false for a page the document
+    // lacks. The Engine form reads a PDF's engine page only.
+    bool MeasurePage(unsigned int pageNo, PageGeometry& geometry) const;
+    bool MeasureEnginePage(unsigned int pageNo, PageGeometry& geometry) const;
 
     ConversionSelection* m_selection;
     CECDocConverter* m_cecDocConverter;

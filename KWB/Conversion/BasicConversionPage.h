@@ -60,6 +60,18 @@ public:
     double MapPointsToUserUnits(double points) const;
     double MapUserUnitsToPoints(double units) const;
 
+    // Read through the page's own operations, the engine reads under one lock.
+    PageGeometry GetGeometry() const;
+    static PageTransform TransformOf(const PageGeometry& geometry, bool toVUD);
+    // User-space rectangles through `toVUD`, appended to `list`, the corners
+    // chosen by `rotation` so that top <= bottom and left <= right.
+    static void MapRectangles(const PageTransform& toVUD, unsigned int rotation, const QList<QRectF>& rects,
+                              VUD::Document::PageSelections& list);
+    // The geometry as the engine page holds it, for a page of a PDF (the
+    // engine measures the page by the same box and user unit): no page object
+    // needed. False for other engine pages. The caller holds the lock.
+    static bool EngineGeometry(const VUD::Page& page, PageGeometry& geometry);
+
 private:
     PageTransform Transform(bool toVUD) const;
 

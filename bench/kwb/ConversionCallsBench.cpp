@@ -46,6 +46,11 @@ QString Ghostscript(const QString& dir, const QString& name, const QByteArray& p
     return path;
 }
 
+QRectF Rect(int k)
+{
+    return QRectF(50 + 100 * k, -700, 80, 50 + k);
+}
+
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<KWB::PdfDocument> text;      // 200 pages of running text, all selected
@@ -82,14 +87,14 @@ struct Fixture {
         selection.reset(KWB::PdfDocument::CreateNew(Ghostscript(dir.path(), QStringLiteral("blank"), blank),
                                                     QString(), QString(), nullptr));
         selection->InitializeForConversion();
+        for (quint32 n = 1; n <= selection->GetPageCount(); ++n)
+            for (int k = 0; k < 5; ++k)
+                selection->AddSelectionOnPage(n, Rect(k));
         for (quint32 n = 1; n <= selection->GetPageCount(); ++n) {
             const auto page = selection->GetConversionPage(n);
             VUD::Document::PageSelections list;
-            for (int k = 0; k < 5; ++k) {
-                const QRectF rect(50 + 100 * k, -700, 80, 50 + k);
-                selection->AddSelectionOnPage(n, rect);
-                list.push_back(page->MapToVUDFromUserSpace(rect));
-            }
+            for (int k = 0; k < 5; ++k)
+                list.push_back(page->MapToVUDFromUserSpace(Rect(k)));
             mapped.push_back(list);
         }
     }
