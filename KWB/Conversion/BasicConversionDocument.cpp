@@ -107,6 +107,95 @@ void BasicConversionDocument::SetConversionOptions(const VUD::Options& options)
                        [&] { m_vudDocument->SetOptions(options); });
 }
 
+// Tokens and search
+
+QList<QRectF> BasicConversionDocument::GetConversionTokens(quint32 pageNo, KWB::Error* error) const
+{
+    if (error)
+        error->Clear();
+    QList<QRectF> boxes;
+    if (!m_vudDocument)
+        return boxes;
+    Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
+        const std::shared_ptr<BasicConversionPage> page = ConversionPageOf(pageNo);
+        VUD::TokenInfos infos;
+        {
+            ScopedLock lock(const_cast<BasicConversionDocument*>(this));
+            m_vudDocument->GetTokenInfos(pageNo, infos, nullptr);
+        }
+        for (const VUD::TokenInfo& info : infos)
+            boxes.append(page->MapFromVUDToUserSpace(info));
+    });
+    return boxes;
+}
+
+QList<QRectF> BasicConversionDocument::GetSelectedTokens(quint32 pageNo, const QRectF& area) const
+{
+    QList<QRectF> boxes;
+    if (!m_vudDocument)
+        return boxes;
+    Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] {
+        const std::shared_ptr<BasicConversionPage> page = ConversionPageOf(pageNo);
+        VUD::TokenInfos infos;
+        {
+            ScopedLock lock(const_cast<BasicConversionDocument*>(this));
+            m_vudDocument->GetSelectedTokenInfos(pageNo, infos, nullptr);
+        }
+        for (const VUD::TokenInfo& info : infos) {
+            const QRectF box = page->MapFromVUDToUserSpace(info);
+            if (box.intersects(area))
+                boxes.append(box);
+        }
+    });
+    return boxes;
+}
+
+bool BasicConversionDocument::Search(quint32& pageNo, const QString& text, bool wholeWords, bool caseSensitive,
+                                     VUD::ProgressMonitor* monitor, QRectF& hit, KWB::Error* error)
+{
+    if (error)
+        error->Clear();
+    if (!m_vudDocument)
+        return false;
+    return Wrappers::Guarded(nullptr, KWB_SITE, error, false, [&] {
+        VUD::PageNumber page = pageNo;
+        // One wide character per code point, as the engine takes text.
+        const std::wstring wide = text.toStdWString();
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool found = false;
+        {
+            ScopedLock lock(this);
+            found = m_vudDocument->Search(page, wide, caseSensitive, wholeWords, monitor, x0, y0, x1, y1);
+        }
+        if (!found)
+            return false;
+        const std::shared_ptr<BasicConversionPage> conversionPage = ConversionPageOf(page);
+        const QPointF a = conversionPage->MapFromVUDToUserSpace(VUD::PointF{x0, y0});
+        const QPointF b = conversionPage->MapFromVUDToUserSpace(VUD::PointF{x1, y1});
+        hit = QRectF(a, QSizeF(b.x() - a.x(), b.y() - a.y())).normalized();
+        pageNo = page;
+        return true;
+    });
+}
+
+void BasicConversionDocument::ResetSearch(KWB::Error* error)
+{
+    if (error)
+        error->Clear();
+    if (!m_vudDocument)
+        return;
+    Wrappers::GuardedVoid(this, KWB_SITE, error, [&] { m_vudDocument->ResetSearch(); });
+}
+
+std::shared_ptr<BasicConversionPage> BasicConversionDocument::ConversionPageOf(quint32 pageNo) const
+{
+    // The page lookup of the document, which fails for a page it lacks.
+    std::shared_ptr<BasicConversionPage> page = std::dynamic_pointer_cast<BasicConversionPage>(GetPage(pageNo));
+    if (!page)
+        throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, pageNo);
+    return page;
+}
+
 // Selection
 
 bool BasicConversionDocument::AddSelectionOnPage(unsigned int page, QRectF rect)

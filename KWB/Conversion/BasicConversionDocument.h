@@ -85,6 +85,20 @@ public:
     // Replaces `text` with the text of the selection; kept on failure.
     virtual void ConvertToTextBuffer(QString& text, ProgressMonitor* monitor, KWB::Error* error);
 
+    // The engine's token boxes of page `pageNo` in its user space, in the
+    // engine's order; empty on failure.
+    virtual QList<QRectF> GetConversionTokens(quint32 pageNo, KWB::Error* error) const;
+    // Those of the engine selection of the page meeting `area`. Failures
+    // reach the caller as a KWB::Error.
+    virtual QList<QRectF> GetSelectedTokens(quint32 pageNo, const QRectF& area) const;
+    // The next hit of `text` from page `pageNo` on (wrapping; the same text
+    // and flags continue the running search): its page and normalised box.
+    // False, both left alone, when nothing (more) is found; the search then
+    // starts anew.
+    virtual bool Search(quint32& pageNo, const QString& text, bool wholeWords, bool caseSensitive,
+                        VUD::ProgressMonitor* monitor, QRectF& hit, KWB::Error* error);
+    virtual void ResetSearch(KWB::Error* error);
+
     // The application's conversion settings into the engine document.
     virtual void LoadConversionOptions(KWB::Error* error) const;
     // Without lock; an engine refusal reaches the caller as a KWB::Error.
@@ -152,6 +166,8 @@ private slots:
 
 private:
     void ApplySelection(const Wrappers::CallSite& site, KWB::Error* error);
+    // GetPage as a conversion page; throws for a page the document lacks.
+    std::shared_ptr<BasicConversionPage> ConversionPageOf(quint32 pageNo) const;
     // The engine selection of page `pageNo` replaced by the mapped
     // rectangles (`list` is the caller's buffer), the page measured here
     // unless `measured` is given; failures logged at `site`. The caller holds

@@ -6,6 +6,7 @@
 #include "converter/input/PDF/Page.h"
 
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 namespace Corvanta {
@@ -15,9 +16,14 @@ namespace KWB {
 
 namespace {
 
-// To the nearest integer, halves upwards (2.5 gives 3, -2.5 gives -2).
+// To the nearest integer, halves upwards (2.5 gives 3, -2.5 gives -2);
+// values past the 32-bit range (hostile positions) saturate.
 std::int32_t RoundHalfUp(double v)
 {
+    if (!(v < 2147483647.0))
+        return std::numeric_limits<std::int32_t>::max();
+    if (!(v > -2147483648.0))
+        return std::numeric_limits<std::int32_t>::min();
     if (v >= 0)
         return std::int32_t(v + 0.5);
     const double k = std::trunc(v - 1);

@@ -5,8 +5,6 @@
 #include "kwb/Conversion/ConversionSupport.h"
 
 #include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/Wrappers/PdfDocument.h"
-#include "KWB/Wrappers/PdfPage.h"
 
 #include <gtest/gtest.h>
 
@@ -40,26 +38,6 @@ QString Turned(int degrees)
         !QFile::rename(partial, path))
         return QString();
     return path;
-}
-
-// `source` with page 1 given /UserUnit 2 by our own writer.
-QString UnitTwo(const QString& source)
-{
-    if (source.isEmpty())
-        return source;
-    const QString path = QFileInfo(source).absoluteDir().filePath(QFileInfo(source).completeBaseName() +
-                                                                  QStringLiteral("-unit2.pdf"));
-    if (QFileInfo::exists(path))
-        return path;
-    const auto doc = OpenForConversion(source);
-    auto* pdf = dynamic_cast<KWB::PdfDocument*>(doc.get());
-    if (!pdf)
-        return QString();
-    pdf->GetPdfPage(1)->SetPointsInUnit(2);
-    KWB::Error error;
-    // The save writes a private file and renames it into place.
-    pdf->SaveTo(path, &error);
-    return error.IsEmpty() ? path : QString();
 }
 
 // pdftotext -bbox words of page 1 as user-space rectangles of a page `height`
