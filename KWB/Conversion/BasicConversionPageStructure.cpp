@@ -497,15 +497,16 @@ QVector<double> BasicConversionPage::GetHorizontalLines(quint64 count, quint64 s
     const qint32 bottom = GetSectionBottomPos(section, error);
     if (Failed(error))
         return {};
-    // The count is the caller's bound: without a record it is walked whole,
-    // reads failing neutrally; a walk past the page's lines with a record
-    // ends at the first failed read.
+    // The count is only the caller's bound: the walk ends at the first read
+    // that fails, with a record the list then empty and the error kept;
+    // without one the lines found so far are the result (a hostile count
+    // never walks on).
     for (quint64 i = 0; i < count; ++i) {
-        const qint32 p = GetHorizontalLinePos(i, error);
-        if (Failed(error))
-            return {};
-        if (!error && !m_vudPage)
-            break;
+        KWB::Error own;
+        KWB::Error* const record = error ? error : &own;
+        const qint32 p = GetHorizontalLinePos(i, record);
+        if (Failed(record) || !m_vudPage)
+            return error || !m_vudPage ? QVector<double>() : lines;
         const quint32 r = GetVUDRotation(nullptr);
         const bool inside = (r == 0 || r == 90) ? top < p && p < bottom : bottom < p && p < top;
         if (inside)

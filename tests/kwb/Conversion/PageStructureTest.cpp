@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -183,6 +184,240 @@ TEST_F(PageStructureTest, SectionsMergeAndClampAtEveryRotation)
         }
         EXPECT_GE(page->GetNumberOfSections(&error), 1u);
         EXPECT_TRUE(error.IsEmpty());
+    }
+}
+
+// Engine positions as user positions along the two structure axes of a
+// Letter page turned by `degrees` (unit 1, crop box at 0).
+struct Axes {
+    int degrees;
+    qint32 Row(qint32 engine) const // sections, row lines, bands
+    {
+        const bool grows = degrees == 0 || degrees == 90;
+        const qint32 origin = degrees == 0 ? -792 : degrees == 270 ? 612 : 0;
+        return origin + (grows ? engine : -engine);
+    }
+    qint32 Column(qint32 engine) const // column lines
+    {
+        switch (degrees) {
+        case 0: return engine;
+        case 90: return -engine;
+        case 180: return 612 - engine;
+        default: return engine - 792;
+        }
+    }
+};
+
+TEST_F(PageStructureTest, ColumnLinesAndRowLinesAtTheRotations)
+{
+    for (const int degrees : {0, 90, 180, 270}) {
+        SCOPED_TRACE(degrees);
+        const auto doc = Open(degrees);
+        if (!doc)
+            GTEST_SKIP() << "Ghostscript or qpdf is missing";
+        const Axes a{degrees};
+        const auto page = doc->GetConversionPage(1);
+        const auto engine = doc->GetVUDDocument()->GetPage(1);
+        KWB::Error error;
+        // A table over the grid's rows (engine y 92..242 upright, 550..700
+        // turned by 180), skipped bands around it.
+        const qint32 t = degrees == 180 ? 532 : 80, u = t + 180;
+        ASSERT_EQ(page->AddSection(a.Row(t), &error), 1u);
+        ASSERT_EQ(page->AddSection(a.Row(u), &error), 2u);
+        page->SetSectionSkipped(2, &error);
+        ASSERT_TRUE(error.IsEmpty());
+
+        // Column lines: in order, an existing position keeps its type,
+        // unknown types are stored as the default format.
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(100), CEC::TextFormat, &error), 1u);
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(300), CEC::DefaultFormat, &error), 2u);
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(200), CEC::SkipColumn, &error), 2u);
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(200), CEC::DefaultFormat, &error), 2u);
+        EXPECT_EQ(page->GetVerticalLineColumnType(1, 2, &error), CEC::SkipColumn);
+        EXPECT_EQ(page->GetVerticalLinePos(1, 3, &error), a.Column(300));
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(400), CEC::ColumnType(5), &error), 4u);
+        EXPECT_EQ(engine->GetVertLineColumnType(1, 4), VUD::VertLine::Default);
+        EXPECT_TRUE(page->DeleteVerticalLine(1, 2, &error));
+        EXPECT_EQ(page->GetVerticalLinePos(1, 2, &error), a.Column(300));
+        page->SetVerticalLinePos(1, 3, a.Column(450), &error);
+        EXPECT_EQ(engine->GetVertLinePos(1, 3), 450);
+        EXPECT_TRUE(error.IsEmpty());
+        // Lines 0, 100, 300, 450: a run of types clipped to the lines.
+        page->SetVerticalLineColumnType(1, 1, 10, CEC::SkipColumn, &error);
+        page->SetVerticalLineColumnType(1, 4, 9, CEC::DefaultFormat, &error);
+        page->SetVerticalLineColumnType(1, 3, 1, CEC::DefaultFormat, &error);
+        page->SetVerticalLineColumnType(1, 0, 0, CEC::ColumnType(3), &error);
+        EXPECT_TRUE(error.IsEmpty());
+        const CEC::ColumnType types[] = {CEC::DefaultFormat, CEC::SkipColumn, CEC::SkipColumn, CEC::SkipColumn};
+        for (quint64 j = 0; j < 4; ++j)
+            EXPECT_EQ(page->GetVerticalLineColumnType(1, j, nullptr), types[j]) << j;
+        EXPECT_EQ(page->GetVerticalLeftOffset(1), 0u);
+        EXPECT_EQ(page->GetVerticalRightOffset(1), 1u);
+        // (0 skip, 100 default, 300 skip): the table's columns are 1 to 2.
+        page->DeleteVerticalLine(1, 3, nullptr);
+        page->SetVerticalLineColumnType(1, 0, 1, CEC::SkipColumn, nullptr);
+        page->SetVerticalLineColumnType(1, 1, CEC::DefaultFormat, nullptr);
+        EXPECT_EQ(page->GetVerticalLeftOffset(1), 1u);
+        EXPECT_EQ(page->GetVerticalRightOffset(1), 2u);
+        EXPECT_EQ(page->GetVerticalLeftOffset(2), 0u) << "skipped";
+        EXPECT_EQ(page->GetVerticalLinePos(1, kHuge, &error), -1);
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+
+        // Row lines: edits refused while custom row lines are off, reads
+        // failing until the page's automatic lines are counted.
+        EXPECT_EQ(page->AddHorizontalLine(a.Row(150), &error), -1);
+        EXPECT_EQ(LastCode(error), KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION);
+        EXPECT_EQ(page->GetHorizontalLinePos(0, &error), -1);
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        monitor.Cancel();
+        EXPECT_EQ(page->GetNumberOfHorizontalLines(&monitor, &error), 0u);
+        page->EnableCustomHorizontalLines(&monitor, &error);
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_FALSE(page->IsCustomHorizontalLinesEnabled(nullptr));
+        monitor.Reset();
+        // Turned, the grid's text runs across or upside down on the
+        // displayed page: its band holds no text rows there.
+        const bool rows = degrees == 0;
+        const quint64 n = page->GetNumberOfHorizontalLines(&monitor, &error);
+        ASSERT_TRUE(error.IsEmpty());
+        if (rows)
+            ASSERT_GT(n, 1u);
+        QVector<qint32> automatic;
+        for (quint64 i = 0; i < n; ++i)
+            automatic << page->GetHorizontalLinePos(i, nullptr);
+
+        // The calculation settings: only with custom row lines off.
+        EXPECT_EQ(page->GetHorizontalLinesCalcKeyColumn(1, &error), -1);
+        EXPECT_EQ(LastCode(error), KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION);
+        CEC::HorizontalLinesCalcMode mode = CEC::KeyColumn;
+        quint32 key = 9;
+        qint32 shift = 9;
+        page->GetHorizontalLinesCalcParams(1, mode, key, shift, &error);
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_EQ(std::make_tuple(mode, key, shift), std::make_tuple(CEC::Standard, 0u, 0));
+        page->SetHorizontalLinesCalcMode(1, CEC::HorizontalLinesCalcMode(3), &error);
+        page->SetHorizontalLinesCalcParams(1, CEC::HorizontalLinesCalcMode(3), 1, 5, &error);
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_EQ(page->GetHorizontalLinesShift(1, nullptr), 0);
+        page->SetHorizontalLinesShift(1, -7, &error);
+        EXPECT_EQ(page->GetHorizontalLinesShift(1, &error), -7);
+        page->GetHorizontalLinesCalcParams(1, mode, key, shift, &error);
+        EXPECT_EQ(shift, -7);
+        page->SetHorizontalLinesCalcMode(1, CEC::KeyColumn, &error);
+        EXPECT_EQ(page->GetHorizontalLinesCalcMode(1, &error), CEC::KeyColumn);
+        EXPECT_EQ(page->GetHorizontalLinesCalcKeyColumn(1, &error), 0);
+        page->SetHorizontalLinesCalcParams(1, CEC::Standard, 0, 0, &error);
+        EXPECT_TRUE(error.IsEmpty());
+        page->RecalculateCustomHorizontalLines(1, false, CEC::Standard, 0, 0, &monitor, &error);
+        EXPECT_EQ(LastCode(error), KWB::ERR_INCONSISTENCY);
+        const quint64 counted = page->GetNumberOfHorizontalLines(&monitor, &error);
+        automatic.clear();
+        for (quint64 i = 0; i < counted; ++i)
+            automatic << page->GetHorizontalLinePos(i, nullptr);
+
+        // Switching on copies the calculated lines; a moved line stays
+        // across off and on.
+        page->EnableCustomHorizontalLines(&monitor, &error);
+        ASSERT_TRUE(page->IsCustomHorizontalLinesEnabled(&error));
+        QVector<qint32> custom;
+        for (quint64 i = 0; i < counted; ++i)
+            custom << page->GetHorizontalLinePos(i, nullptr);
+        EXPECT_EQ(custom, automatic);
+        EXPECT_EQ(page->GetHorizontalLinesCalcMode(1, &error), CEC::Standard);
+        EXPECT_EQ(LastCode(error), KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION);
+        // Lines strictly inside the table, in page order.
+        const QVector<double> inside = page->GetHorizontalLines(counted, 1, &error);
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_EQ(inside.isEmpty(), !rows);
+        for (const double p : inside)
+            EXPECT_TRUE(a.Row(t) < a.Row(u) ? a.Row(t) < p && p < a.Row(u) : a.Row(u) < p && p < a.Row(t));
+        EXPECT_TRUE(page->GetHorizontalLines(quint64(1) << 40, 1, &error).isEmpty());
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        EXPECT_EQ(page->GetHorizontalLines(quint64(1) << 40, 1, nullptr), inside) << "a bound, not a count";
+
+        const qint64 added = page->AddHorizontalLine(a.Row(t + 3), &error);
+        ASSERT_GE(added, 0);
+        EXPECT_EQ(page->GetHorizontalLinePos(quint64(added), &error), a.Row(t + 3));
+        EXPECT_EQ(page->AddHorizontalLine(a.Row(t + 3), &error), added) << "one stands there";
+        page->SetHorizontalLinePos(quint64(added), a.Row(600), &error); // out of order, kept in place
+        EXPECT_EQ(page->GetHorizontalLinePos(quint64(added), &error), a.Row(600));
+        page->DisableCustomHorizontalLines(&error);
+        page->EnableCustomHorizontalLines(&monitor, &error);
+        EXPECT_EQ(page->GetHorizontalLinePos(quint64(added), &error), a.Row(600));
+        page->DeleteHorizontalLine(quint64(added), &error);
+        EXPECT_EQ(page->GetNumberOfHorizontalLines(&monitor, &error), counted);
+        EXPECT_EQ(page->AddHorizontalLine(1, a.Row(u + 40), &error), -1);
+        EXPECT_EQ(LastCode(error), KWB::ERR_OUT_OF_RANGE);
+        page->RecalculateCustomHorizontalLines(1, true, CEC::Standard, 0, 0, &monitor, &error);
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_EQ(page->GetNumberOfHorizontalLines(1, &monitor, &error) > 0, rows);
+        EXPECT_TRUE(error.IsEmpty());
+    }
+}
+
+TEST_F(PageStructureTest, BandsSplitModesAndRanges)
+{
+    for (const int degrees : {0, 90}) {
+        SCOPED_TRACE(degrees);
+        const auto doc = Open(degrees);
+        if (!doc)
+            GTEST_SKIP() << "Ghostscript or qpdf is missing";
+        const Axes a{degrees};
+        const auto p1 = doc->GetConversionPage(1);
+        const auto p2 = doc->GetConversionPage(2);
+        const auto p3 = doc->GetConversionPage(3);
+        KWB::Error error;
+        // Pages 1 to 3 as one range: a split mode set through one page reads
+        // back through another; 5 is ignored.
+        p2->CopyStructureFrom(1, &error);
+        p3->CopyStructureFrom(2, &error);
+        EXPECT_TRUE(error.IsEmpty());
+        const CEC::PageRange range = p2->GetRange(&error);
+        EXPECT_EQ(std::make_pair(range.first, range.last), std::make_pair(1u, 3u));
+        EXPECT_FALSE(p2->IsFirstInRange(&error));
+        EXPECT_FALSE(p2->IsLastInRange(&error));
+        for (int mode = 0; mode <= 4; ++mode) {
+            p1->SetSplitMode(CEC::SplitMode(mode), &error);
+            EXPECT_EQ(p3->GetSplitMode(&error), mode);
+        }
+        p1->SetSplitMode(CEC::SplitMode(5), &error);
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_EQ(p3->GetSplitMode(&error), 4);
+
+        // Bands: round trips within one engine unit, refusals of crossing
+        // bands, truncation toward zero.
+        p1->SetFooterPos(a.Row(700), &error);
+        p1->SetHeaderPos(a.Row(100), &error);
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_EQ(p2->GetHeaderPos(&error), a.Row(100));
+        EXPECT_EQ(p2->GetFooterPos(&error), a.Row(700));
+        p1->SetHeaderPos(a.Row(701), &error);
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        p1->SetFooterPos(a.Row(99), &error);
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        EXPECT_EQ(p1->GetHeaderPos(nullptr), a.Row(100));
+        EXPECT_TRUE(p1->SetUseHeader(true, &error));
+        EXPECT_TRUE(p3->GetUseHeader(&error));
+        p1->SetShowLastFooter(true, &error);
+        EXPECT_TRUE(p2->GetShowLastFooter(&error));
+        EXPECT_TRUE(error.IsEmpty());
+
+        // Page 2 leaves the range keeping its structure: three ranges.
+        EXPECT_FALSE(p2->ExcludeFromTheRange(true, &error) == false);
+        EXPECT_EQ(p1->GetRange(&error).last, 1u);
+        EXPECT_EQ(p3->GetRange(&error).first, 3u);
+        EXPECT_TRUE(p2->IsFirstInRange(&error) && p2->IsLastInRange(&error));
+        EXPECT_EQ(p2->GetSplitMode(&error), 4);
+        EXPECT_FALSE(p2->ExcludeFromTheRange(true, &error));
+        EXPECT_TRUE(error.IsEmpty());
+        p1->CopyStructureFrom(3, &error);
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        p1->CopyStructureTo(1, &error);
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        // The range read leaves a caller's error alone on success.
+        KWB::Error kept(KWB::ERR_UNKNOWN, "x", 1);
+        EXPECT_EQ(p3->GetRange(&kept).first, 3u);
+        EXPECT_EQ(LastCode(kept), KWB::ERR_UNKNOWN);
     }
 }
 
