@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -419,6 +421,158 @@ TEST_F(PageStructureTest, BandsSplitModesAndRanges)
         EXPECT_EQ(p3->GetRange(&kept).first, 3u);
         EXPECT_EQ(LastCode(kept), KWB::ERR_UNKNOWN);
     }
+}
+
+// The cells of every sheet, one row per line, cells joined by "|", text
+// cells quoted (repr), whole numbers bare.
+QStringList SheetRows(const QString& xlsx)
+{
+    QByteArray out;
+    if (!Python(QStringLiteral("import sys, openpyxl\n"
+                               "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                               "for ws in wb.worksheets:\n"
+                               "    for row in ws.iter_rows(values_only=True):\n"
+                               "        cells = [repr(int(v)) if isinstance(v, float) and v.is_integer() else repr(v)\n"
+                               "                 for v in row if v is not None]\n"
+                               "        if cells: print('|'.join(cells))\n"),
+                {xlsx}, &out))
+        return {QStringLiteral("<unreadable>")};
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST_F(PageStructureTest, AStructureBuiltThroughThePageDecidesTheCells)
+{
+    if (!HasPythonModule("openpyxl"))
+        GTEST_SKIP() << "python3-openpyxl is missing";
+    struct Case {
+        int degrees;
+        bool unitTwo;
+    };
+    for (const Case c : {Case{0, false}, Case{0, true}, Case{90, false}, Case{270, false}}) {
+        SCOPED_TRACE(c.degrees);
+        SCOPED_TRACE(c.unitTwo);
+        const auto doc = Open(c.degrees, c.unitTwo);
+        if (!doc)
+            GTEST_SKIP() << "Ghostscript or qpdf is missing";
+        const auto page = doc->GetConversionPage(1);
+        KWB::Error error;
+        // The grid's rectangle as the page shows it, passed as the page
+        // editing does for a drawn rectangle at each rotation.
+        const QRect r(62, -710, 420, 170);
+        const qint32 x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        const std::array<qint32, 4> edges = c.degrees == 0    ? std::array<qint32, 4>{x, y, x + w, y + h}
+                                            : c.degrees == 90 ? std::array<qint32, 4>{y + h, x, y, x + w}
+                                                              : std::array<qint32, 4>{y, x + w, y + h, x};
+        const qint64 table = page->AddTable(edges[0], edges[1], edges[2], edges[3], false, &monitor, &error);
+        ASSERT_TRUE(error.IsEmpty()) << LastCode(error);
+        ASSERT_GE(table, 0);
+        const quint64 s = quint64(table);
+        if (c.degrees == 0) {
+            // Lines 0 (skip), 62, 172, 272, 372 (skipped column), 482 (skip).
+            for (const qint32 rule : {172, 272, 372})
+                page->AddVerticalLine(s, rule, CEC::DefaultFormat, &error);
+            page->SetVerticalLineColumnType(s, 1, CEC::TextFormat, &error);
+            page->SetVerticalLineColumnType(s, 4, CEC::SkipColumn, &error);
+            EXPECT_EQ(page->GetVerticalLeftOffset(s), 1u);
+            EXPECT_EQ(page->GetVerticalRightOffset(s), 4u);
+            // Footer first: a new range holds both bands at 12.
+            page->SetFooterPos(-520, &error);
+            page->SetHeaderPos(-725, &error);
+            EXPECT_TRUE(page->SetUseHeader(true, &error));
+            EXPECT_TRUE(page->SetUseFooter(true, &error));
+            page->SetSplitMode(CEC::NeverSplit, &error);
+            ASSERT_TRUE(error.IsEmpty()) << LastCode(error);
+        } else {
+            page->RecalculateVerticalLines(s, &monitor, &error);
+            ASSERT_TRUE(error.IsEmpty()) << LastCode(error);
+        }
+        const QString xlsx = QDir(NewFolder(QStringLiteral("cells"))).filePath(QStringLiteral("grid.xlsx"));
+        doc->ConvertToMSExcel2007(xlsx, nullptr, &error);
+        ASSERT_TRUE(error.IsEmpty()) << LastCode(error);
+        const QStringList rows = SheetRows(xlsx);
+        const QString all = rows.join(QLatin1Char('\n'));
+        if (c.degrees == 0) {
+            QStringList expected;
+            for (const auto& row : kGridCells)
+                expected << QStringLiteral("'%1'|%2|'%3'").arg(QLatin1String(row[0]), QLatin1String(row[1]),
+                                                                 QLatin1String(row[2]));
+            EXPECT_EQ(rows, expected) << all.toStdString();
+            // One row line fewer, one row fewer.
+            page->EnableCustomHorizontalLines(&monitor, &error);
+            const quint64 n = page->GetNumberOfHorizontalLines(&monitor, &error);
+            QVector<quint64> insideIndices;
+            const qint32 top = page->GetSectionTopPos(s, nullptr), bottom = page->GetSectionBottomPos(s, nullptr);
+            for (quint64 i = 0; i < n; ++i) {
+                const qint32 p = page->GetHorizontalLinePos(i, nullptr);
+                if (top < p && p < bottom)
+                    insideIndices << i;
+            }
+            ASSERT_FALSE(insideIndices.isEmpty());
+            page->DeleteHorizontalLine(insideIndices.first(), &error);
+            ASSERT_TRUE(error.IsEmpty());
+            const QString fewer = QDir(NewFolder(QStringLiteral("cells"))).filePath(QStringLiteral("fewer.xlsx"));
+            doc->ConvertToMSExcel2007(fewer, nullptr, &error);
+            ASSERT_TRUE(error.IsEmpty()) << LastCode(error);
+            EXPECT_EQ(SheetRows(fewer).size(), rows.size() - 1);
+        } else {
+            // Every text of the grid in some cell, none twice.
+            for (const auto& row : kGridCells)
+                for (const char* text : row) {
+                    const QString cell = QLatin1String(text);
+                    const int count = all.count(QRegularExpression(QStringLiteral("(^|[|\\n'])%1($|[|\\n'])")
+                                                                       .arg(QRegularExpression::escape(cell))));
+                    EXPECT_EQ(count, 1) << text << "\n" << all.toStdString();
+                }
+        }
+    }
+}
+
+TEST_F(PageStructureTest, TokensAndSearch)
+{
+    OPEN_OR_SKIP(doc, 90)
+    const auto page = doc->GetConversionPage(1);
+    KWB::Error error;
+    const QList<QRectF> tokens = doc->GetConversionTokens(1, &error);
+    EXPECT_TRUE(error.IsEmpty());
+    ASSERT_FALSE(tokens.isEmpty());
+    EXPECT_EQ(page->GetConversionTokens(), tokens);
+    EXPECT_TRUE(doc->GetConversionTokens(0, &error).isEmpty());
+    EXPECT_FALSE(error.IsEmpty());
+    // The title lies at PDF y 740..754 from x 72: the tokens meeting a
+    // rectangle there and their bounds.
+    const QRectF title(60, -760, 200, 30);
+    const QList<QRectF> meeting = page->GetConversionTokens(title);
+    ASSERT_FALSE(meeting.isEmpty());
+    QRectF bounds(0, 0, 0, 0);
+    for (const QRectF& t : meeting)
+        bounds |= t;
+    EXPECT_EQ(page->GetSelectedTokensBoundingRect(title), bounds);
+    EXPECT_NEAR(bounds.left(), 72, 1.5);
+    EXPECT_EQ(page->GetSelectedTokensBoundingRect(QRectF(0, -10, 5, 5)), QRectF(0, 0, 0, 0));
+    // At 90 a section band spans the crop box's full height.
+    const QRectF band = page->GetTokensBoundingRect(0);
+    EXPECT_LT(band.top(), -700);
+    EXPECT_GT(band.bottom(), -510);
+    // The engine selection of the page: none yet, then the whole page.
+    EXPECT_TRUE(page->GetCECTokens(QRectF(0, -792, 612, 792)).isEmpty());
+    EXPECT_THROW(doc->GetSelectedTokens(99, QRectF(0, -792, 612, 792)), KWB::Error);
+
+    // Search: "Charlie" on pages 1, 3, 4, 6; from page 5 it wraps to 6.
+    quint32 pageNo = 5;
+    QRectF hit;
+    ASSERT_TRUE(doc->Search(pageNo, QStringLiteral("Charlie"), false, true, nullptr, hit, &error));
+    EXPECT_EQ(pageNo, 6u);
+    EXPECT_GT(hit.width(), 0);
+    EXPECT_GT(hit.height(), 0);
+    EXPECT_TRUE(doc->Search(pageNo, QStringLiteral("Charlie"), false, true, nullptr, hit, &error));
+    EXPECT_EQ(pageNo, 1u) << "wrapped";
+    quint32 kept = 2;
+    QRectF keptBox(1, 2, 3, 4);
+    EXPECT_FALSE(doc->Search(kept, QString(), false, true, nullptr, keptBox, &error));
+    EXPECT_EQ(kept, 2u);
+    EXPECT_EQ(keptBox, QRectF(1, 2, 3, 4));
+    doc->ResetSearch(&error);
+    EXPECT_TRUE(error.IsEmpty());
 }
 
 } // namespace
