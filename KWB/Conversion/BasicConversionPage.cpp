@@ -155,7 +155,12 @@ VUD::PointF BasicConversionPage::MapToVUDFromUserSpace(const QPointF& point) con
 
 VUD::PointI BasicConversionPage::MapToVUDFromUserSpace(const QPoint& point) const
 {
-    const VUD::PointF v = MapToVUDFromUserSpace(QPointF(point));
+    return MapPointToVUD(MatrixToVUDUserSpace(), point);
+}
+
+VUD::PointI BasicConversionPage::MapPointToVUD(const PageTransform& t, const QPoint& point)
+{
+    const Applied v = Apply(t, double(point.x()), -double(point.y()));
     return VUD::PointI{RoundHalfUp(v.x), RoundHalfUp(v.y)};
 }
 
@@ -207,7 +212,11 @@ void BasicConversionPage::MapRectangles(const PageTransform& t, unsigned int rot
 
 QPoint BasicConversionPage::MapFromVUDToUserSpace(const VUD::PointI& point) const
 {
-    const PageTransform t = MatrixFromVUDUserSpace();
+    return MapPointFromVUD(MatrixFromVUDUserSpace(), point);
+}
+
+QPoint BasicConversionPage::MapPointFromVUD(const PageTransform& t, const VUD::PointI& point)
+{
     const float x = float(point.x);
     const float y = float(point.y);
     const float px = t.a * x + t.b * y + t.c;

@@ -204,6 +204,9 @@ public:
     // chosen by `rotation` so that top <= bottom and left <= right.
     static void MapRectangles(const PageTransform& toVUD, unsigned int rotation, const QList<QRectF>& rects,
                               VUD::Document::PageSelections& list);
+    // The integer point forms of the mapping through a given transform.
+    static QPoint MapPointFromVUD(const PageTransform& fromVUD, const VUD::PointI& point);
+    static VUD::PointI MapPointToVUD(const PageTransform& toVUD, const QPoint& point);
     // The geometry as the engine page holds it, for a page of a PDF (the
     // engine measures the page by the same box and user unit): no page object
     // needed. False for other engine pages. The caller holds the lock.
@@ -212,11 +215,15 @@ public:
 private:
     PageTransform Transform(bool toVUD) const;
     // The structure axis (see above) between user space and engine units.
+    // Measured once per operation under the lock the caller holds: from the
+    // engine page of a PDF, else through the page's own operations.
+    PageGeometry Measured() const;
     bool Upright() const;
     int ToEngineY(qint32 position) const;
     int ToEngineX(qint32 position) const;
     qint32 FromEngineY(int value) const;
     qint32 FromEngineX(int value) const;
+    static qint32 FromEngine(int value, const PageGeometry& geometry, bool column);
     // +1 where user positions on the structure axis grow with the engine's
     // (rotation 0 and 90), else -1.
     int AxisSign() const;

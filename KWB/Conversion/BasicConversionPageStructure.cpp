@@ -83,6 +83,14 @@ template <typename Call> auto BasicConversionPage::Locked(Call&& call) const -> 
 // The structure axis. Mapping failures (a page the custom spreadsheet mode
 // left without structure) leave as exceptions for the calling operation.
 
+PageGeometry BasicConversionPage::Measured() const
+{
+    PageGeometry geometry;
+    if (!EngineGeometry(*m_vudPage, geometry))
+        geometry = GetGeometry();
+    return geometry;
+}
+
 bool BasicConversionPage::Upright() const
 {
     const quint32 r = Locked([&] { return quint32(m_vudPage->GetPageRotation()); });
@@ -99,16 +107,22 @@ int BasicConversionPage::ToEngineX(qint32 p) const
     return (Upright() ? MapToVUDFromUserSpace(QPoint(p, 0)) : MapToVUDFromUserSpace(QPoint(0, p))).x;
 }
 
+qint32 BasicConversionPage::FromEngine(int v, const PageGeometry& g, bool column)
+{
+    const QPoint user =
+        MapPointFromVUD(TransformOf(g, false), column ? VUD::PointI{v, 0} : VUD::PointI{0, v});
+    const bool upright = g.rotation == 0 || g.rotation == 180;
+    return upright == column ? user.x() : user.y();
+}
+
 qint32 BasicConversionPage::FromEngineY(int v) const
 {
-    const QPoint user = MapFromVUDToUserSpace(VUD::PointI{0, v});
-    return Upright() ? user.y() : user.x();
+    return FromEngine(v, Locked([&] { return Measured(); }), false);
 }
 
 qint32 BasicConversionPage::FromEngineX(int v) const
 {
-    const QPoint user = MapFromVUDToUserSpace(VUD::PointI{v, 0});
-    return Upright() ? user.x() : user.y();
+    return FromEngine(v, Locked([&] { return Measured(); }), true);
 }
 
 int BasicConversionPage::AxisSign() const
@@ -219,16 +233,16 @@ quint64 BasicConversionPage::GetNumberOfSections(KWB::Error* error) const
 qint32 BasicConversionPage::GetSectionBottomPos(quint64 section, KWB::Error* error) const
 {
     return Structure(KWB_SITE, error, qint32(0), [&] {
-        const int v = Locked([&] { return m_vudPage->GetSectBottomPos(std::size_t(section)); });
-        return FromEngineY(v);
+        // The value and the page's measure under one hold of the lock.
+        return Locked([&] { return FromEngine(m_vudPage->GetSectBottomPos(std::size_t(section)), Measured(), false); });
     });
 }
 
 qint32 BasicConversionPage::GetSectionTopPos(quint64 section, KWB::Error* error) const
 {
     return Structure(KWB_SITE, error, qint32(0), [&] {
-        const int v = Locked([&] { return m_vudPage->GetSectTopPos(std::size_t(section)); });
-        return FromEngineY(v);
+        // The value and the page's measure under one hold of the lock.
+        return Locked([&] { return FromEngine(m_vudPage->GetSectTopPos(std::size_t(section)), Measured(), false); });
     });
 }
 
@@ -380,8 +394,8 @@ quint64 BasicConversionPage::GetVerticalRightOffset(quint64 section) const
 qint32 BasicConversionPage::GetVerticalLinePos(quint64 section, quint64 line, KWB::Error* error) const
 {
     return Structure(KWB_SITE, error, qint32(-1), [&] {
-        const int v = Locked([&] { return m_vudPage->GetVertLinePos(std::size_t(section), std::size_t(line)); });
-        return FromEngineX(v);
+        // The value and the page's measure under one hold of the lock.
+        return Locked([&] { return FromEngine(m_vudPage->GetVertLinePos(std::size_t(section), std::size_t(line)), Measured(), true); });
     });
 }
 
@@ -473,16 +487,16 @@ bool BasicConversionPage::IsCustomHorizontalLinesEnabled(KWB::Error* error) cons
 qint32 BasicConversionPage::GetHorizontalLinePos(quint64 line, KWB::Error* error) const
 {
     return Structure(KWB_SITE, error, qint32(-1), [&] {
-        const int v = Locked([&] { return m_vudPage->GetHorLinePos(std::size_t(line)); });
-        return FromEngineY(v);
+        // The value and the page's measure under one hold of the lock.
+        return Locked([&] { return FromEngine(m_vudPage->GetHorLinePos(std::size_t(line)), Measured(), false); });
     });
 }
 
 qint32 BasicConversionPage::GetHorizontalLinePos(quint64 section, quint64 line, KWB::Error* error) const
 {
     return Structure(KWB_SITE, error, qint32(-1), [&] {
-        const int v = Locked([&] { return m_vudPage->GetHorLinePos(std::size_t(section), std::size_t(line)); });
-        return FromEngineY(v);
+        // The value and the page's measure under one hold of the lock.
+        return Locked([&] { return FromEngine(m_vudPage->GetHorLinePos(std::size_t(section), std::size_t(line)), Measured(), false); });
     });
 }
 
