@@ -271,11 +271,18 @@ TEST_F(PageStructureTest, ColumnLinesAndRowLinesAtTheRotations)
         EXPECT_EQ(LastCode(error), KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION);
         EXPECT_EQ(page->GetHorizontalLinePos(0, &error), -1);
         EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        // A cancel requested already: neutral results, empty records, no change.
         monitor.Cancel();
         EXPECT_EQ(page->GetNumberOfHorizontalLines(&monitor, &error), 0u);
+        EXPECT_EQ(page->GetNumberOfHorizontalLines(1, &monitor, &error), 0u);
         page->EnableCustomHorizontalLines(&monitor, &error);
+        page->RecalculateVerticalLines(1, &monitor, &error);
+        page->RecalculateCustomHorizontalLines(1, true, CEC::Standard, 0, 0, &monitor, &error);
+        EXPECT_EQ(page->AddTable(a.Column(10), a.Row(300), a.Column(200), a.Row(400), true, &monitor, &error), -1);
         EXPECT_TRUE(error.IsEmpty());
         EXPECT_FALSE(page->IsCustomHorizontalLinesEnabled(nullptr));
+        EXPECT_EQ(page->GetNumberOfSections(nullptr), 3u);
+        EXPECT_EQ(page->GetNumberOfVerticalLines(1, nullptr), 3u);
         monitor.Reset();
         // Turned, the grid's text runs across or upside down on the
         // displayed page: its band holds no text rows there.
