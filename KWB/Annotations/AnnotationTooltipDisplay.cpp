@@ -31,7 +31,8 @@ AnnotationTooltipDisplay::AnnotationTooltipDisplay(double x, double y, const QDa
     m_content = new QWidget;
     m_content->setAttribute(Qt::WA_TranslucentBackground);
     QVBoxLayout* layout = new QVBoxLayout(m_content);
-    m_dateLabel = PlainLabel(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString(), m_content);
+    m_dateLabel =
+        PlainLabel(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString(), m_content);
     layout->addWidget(m_dateLabel);
     QFrame* line = new QFrame(m_content);
     line->setFrameShape(QFrame::HLine);

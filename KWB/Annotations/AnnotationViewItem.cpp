@@ -98,7 +98,8 @@ AnnotationViewItem::AnnotationViewItem(AnnotationPtr annotation, MainDocViewPage
     setTransform(QTransform::fromTranslate(placed.x(), placed.y()));
     CreateContextMenu();
     if (m_annotation) {
-        connect(m_annotation.get(), &Annotation::AnnotationCoordinatesChanged, this, &AnnotationViewItem::SetBorderRect);
+        connect(m_annotation.get(), &Annotation::AnnotationCoordinatesChanged, this,
+                &AnnotationViewItem::SetBorderRect);
         connect(m_annotation.get(), &Annotation::StateChanged, this, &AnnotationViewItem::SetState);
     }
     if (m_pageItem) {
@@ -341,11 +342,26 @@ void AnnotationViewItem::RequestState(StickyNoteState state)
     }
 }
 
-void AnnotationViewItem::SetStatusNone() { RequestState(STATE_NONE); }
-void AnnotationViewItem::SetStatusAccept() { RequestState(STATE_ACCEPTED); }
-void AnnotationViewItem::SetStatusCancelled() { RequestState(STATE_CANCELLED); }
-void AnnotationViewItem::SetStatusCompleted() { RequestState(STATE_COMPLETED); }
-void AnnotationViewItem::SetStatusRejected() { RequestState(STATE_REJECTED); }
+void AnnotationViewItem::SetStatusNone()
+{
+    RequestState(STATE_NONE);
+}
+void AnnotationViewItem::SetStatusAccept()
+{
+    RequestState(STATE_ACCEPTED);
+}
+void AnnotationViewItem::SetStatusCancelled()
+{
+    RequestState(STATE_CANCELLED);
+}
+void AnnotationViewItem::SetStatusCompleted()
+{
+    RequestState(STATE_COMPLETED);
+}
+void AnnotationViewItem::SetStatusRejected()
+{
+    RequestState(STATE_REJECTED);
+}
 
 void AnnotationViewItem::SetBorderRect(QRectF rectInUserSpace)
 {

@@ -13,7 +13,8 @@ class AnnotationViewPrediciton : public QGraphicsObject {
     Q_OBJECT
 
 public:
-    explicit AnnotationViewPrediciton(QGraphicsItem* parent) : QGraphicsObject(parent) {}
+    explicit AnnotationViewPrediciton(QGraphicsItem* parent);
+    ~AnnotationViewPrediciton() override;
 
     virtual void Resize(double, double) {}
     virtual void SetBoundingRect(const QRectF&) {}

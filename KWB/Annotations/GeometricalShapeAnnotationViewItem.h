@@ -29,6 +29,7 @@ public:
     // model's colour and opacity and the pen, dash and fill the item had
     // before are shown again. Returns the dialog's result.
     int RunOptionsDialog(ClosedShapeOptionsDialog& dialog);
+    using MarkupAnnotationViewItem::RunOptionsDialog;
 
 public slots:
     // Truncated toward zero (1.9 gives 1); values beyond an int, and NaN,

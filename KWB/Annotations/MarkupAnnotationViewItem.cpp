@@ -14,7 +14,8 @@ MarkupAnnotationViewItem::MarkupAnnotationViewItem(MarkupAnnotationPtr annotatio
     (void)itemType;
     if (m_markupAnnotation) {
         m_opacity = m_markupAnnotation->GetOpacity();
-        connect(m_markupAnnotation.get(), &MarkupAnnotation::OpacityChanged, this, &MarkupAnnotationViewItem::SetOpacity);
+        connect(m_markupAnnotation.get(), &MarkupAnnotation::OpacityChanged, this,
+                &MarkupAnnotationViewItem::SetOpacity);
     }
 }
 
@@ -37,10 +38,10 @@ int MarkupAnnotationViewItem::RunWithPreview(QDialog& dialog, const QList<QMetaO
 
 int MarkupAnnotationViewItem::RunOptionsDialog(MarkupAnnotationOptionsDialog& dialog)
 {
-    return RunWithPreview(
-        dialog, {connect(&dialog, &MarkupAnnotationOptionsDialog::ColorChanged, this, &MarkupAnnotationViewItem::SetColor),
-                 connect(&dialog, &MarkupAnnotationOptionsDialog::OpacityChanged, this,
-                         &MarkupAnnotationViewItem::SetOpacity)});
+    return RunWithPreview(dialog, {connect(&dialog, &MarkupAnnotationOptionsDialog::ColorChanged, this,
+                                           &MarkupAnnotationViewItem::SetColor),
+                                   connect(&dialog, &MarkupAnnotationOptionsDialog::OpacityChanged, this,
+                                           &MarkupAnnotationViewItem::SetOpacity)});
 }
 
 int MarkupAnnotationViewItem::RunOptionsDialog(AttachedAnnotationsOptionsDialog& dialog)
