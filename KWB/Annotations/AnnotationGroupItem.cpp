@@ -129,8 +129,11 @@ void AnnotationGroupItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     if (event->buttons() != Qt::LeftButton)
         return;
-    m_prediction->SetVisible(true);
-    setCursor(Qt::SizeAllCursor);
+    // Shown once per drag: every step would walk all member previews.
+    if (!m_prediction->isVisible()) {
+        m_prediction->SetVisible(true);
+        setCursor(Qt::SizeAllCursor);
+    }
     // The step in the page's coordinates decides the direction; the preview
     // moves by the same step in the group's coordinates, so that it follows
     // the pointer at any zoom.
@@ -140,14 +143,17 @@ void AnnotationGroupItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
             m_pageItem->mapFromScene(event->scenePos()) - m_pageItem->mapFromScene(event->lastScenePos());
         const QRectF r = m_prediction->mapRectToItem(m_pageItem, m_prediction->boundingRect());
         const QRectF p = m_pageItem->boundingRect();
+        QPointF allowed;
         if ((pageStep.y() < 0 && r.top() > p.top()) || (pageStep.y() > 0 && r.bottom() < p.bottom()))
-            m_prediction->moveBy(0, groupStep.y());
+            allowed.setY(groupStep.y());
         if ((pageStep.x() < 0 && r.left() > p.left()) || (pageStep.x() > 0 && r.right() < p.right()))
-            m_prediction->moveBy(groupStep.x(), 0);
+            allowed.setX(groupStep.x());
+        // One move for both directions: each move re-indexes every preview.
+        if (!allowed.isNull())
+            m_prediction->moveBy(allowed.x(), allowed.y());
     } else {
         m_prediction->moveBy(groupStep.x(), groupStep.y());
     }
-    m_prediction->update();
     event->accept();
 }
 

@@ -624,6 +624,12 @@ TEST_F(GroupTest, CtrlClickOnAMember)
     // A release at the press position: nothing.
     Click(m_group, onCircle, onCircle);
     EXPECT_EQ(moved.count(), 1);
+    // Keys are passed on; the group holds the focus.
+    EXPECT_TRUE(m_group->isSelected());
+    QSignalSpy keys(m_group, &AnnotationGroupItem::KeyPressed);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    Scene()->sendEvent(m_group, &key);
+    EXPECT_EQ(keys.count(), 1);
 }
 
 TEST_F(GroupTest, DragMovesThePreviewAndReportsModelSpace)
