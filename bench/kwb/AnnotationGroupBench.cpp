@@ -10,6 +10,7 @@
 #include "KWB/Annotations/AnnotationGroupItem.h"
 #include "KWB/Annotations/AnnotationViewItem.h"
 #include "KWB/Annotations/AnnotationViewPrediciton.h"
+#include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
 #include <benchmark/benchmark.h>
@@ -34,15 +35,6 @@ QApplication& App()
     return app;
 }
 
-class MainPageItems : public KWB::AbstractPageItemFactory {
-public:
-    KWB::BasicPageItem* Get(std::shared_ptr<KWB::IPage> page, KWB::BasicDocView* view, KWB::ModeManager*,
-                            QGraphicsItem* parent) override
-    {
-        return new KWB::MainDocViewPageItem(std::move(page), view, parent);
-    }
-};
-
 class Preview : public KWB::AnnotationViewPrediciton {
 public:
     Preview(QRectF rect, QGraphicsItem* parent) : AnnotationViewPrediciton(parent), m_rect(rect) { hide(); }
@@ -64,8 +56,8 @@ public:
 };
 
 struct Scene {
-    KWBTest::FakeViewDoc doc{{QSizeF(2000, 2000)}};
-    KWB::BasicDocView view{&doc, std::make_shared<MainPageItems>(), KWB::MainView, nullptr};
+    // The view owns the document.
+    KWB::MainDocView view{new KWBTest::FakeViewDoc({QSizeF(2000, 2000)})};
     KWB::MainDocViewPageItem* page = nullptr;
 
     Scene()
@@ -74,7 +66,7 @@ struct Scene {
         view.show();
         QApplication::processEvents();
         view.InitLayout();
-        page = dynamic_cast<KWB::MainDocViewPageItem*>(view.GetPageItem(1));
+        page = view.GetPageItem(1);
     }
 };
 

@@ -22,7 +22,7 @@
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
 #include "KWB/Renderer.h"
 #include "KWB/Util/UIScale.h"
-#include "KWB/Views/BasicDocView.h"
+#include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/Wrappers/PdfDocument.h"
@@ -72,15 +72,6 @@ private:
     double m_saved;
 };
 
-class MainPageItems : public KWB::AbstractPageItemFactory {
-public:
-    KWB::BasicPageItem* Get(std::shared_ptr<KWB::IPage> page, KWB::BasicDocView* view, KWB::ModeManager*,
-                            QGraphicsItem* parent) override
-    {
-        return new MainDocViewPageItem(std::move(page), view, parent);
-    }
-};
-
 // A preview that covers its item's border rectangle, drawn as a grey frame.
 class FramePreview : public KWB::AnnotationViewPrediciton {
 public:
@@ -116,26 +107,29 @@ protected:
         ModelsPageTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        MakeView(1.0);
+        SetPixelsPerPoint(1.0);
+        // The view owns the document.
+        m_view = std::make_unique<KWB::MainDocView>(m_doc.release());
+        ShowWithViewport(*m_view, QSize(600, 600));
+        m_pageItem = m_view->GetPageItem(1);
+        ASSERT_NE(m_pageItem, nullptr);
     }
     void TearDown() override
     {
+        m_page.reset();
         m_view.reset();
         m_ppu.reset();
         ModelsPageTest::TearDown();
     }
 
-    void MakeView(double ppu)
+    void SetPixelsPerPoint(double ppu)
     {
-        m_view.reset();
         m_ppu.reset();
         m_ppu = std::make_unique<PixelsPerPoint>(ppu);
-        m_view =
-            std::make_unique<KWB::BasicDocView>(m_doc.get(), std::make_shared<MainPageItems>(), KWB::MainView, nullptr);
-        ShowWithViewport(*m_view, QSize(600, 600));
-        m_pageItem = dynamic_cast<MainDocViewPageItem*>(m_view->GetPageItem(1));
-        ASSERT_NE(m_pageItem, nullptr);
+        if (m_pageItem)
+            m_pageItem->UpdateOnNewSize();
     }
+    KWB::PdfDocument* Doc() const { return static_cast<KWB::PdfDocument*>(m_view->GetDoc()); }
 
     KWB::MarkupAnnotationPtr Model(quint32 index)
     {
@@ -173,7 +167,7 @@ protected:
     }
 
     std::unique_ptr<PixelsPerPoint> m_ppu;
-    std::unique_ptr<KWB::BasicDocView> m_view;
+    std::unique_ptr<KWB::MainDocView> m_view;
     MainDocViewPageItem* m_pageItem = nullptr;
 };
 
@@ -187,10 +181,9 @@ TEST_F(AnnotationItemsTest, PlacementAtTwoZoomsAndTurned)
     } cases[] = {{1, 1, 0}, {1, 2, 0}, {2, 1, 0}, {1, 1, 90}, {2, 2, 90}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "ppu " << c.ppu << " zoom " << c.zoom << " rotation " << c.rotation);
-        MakeView(c.ppu);
+        SetPixelsPerPoint(c.ppu);
         m_view->SetZoomDouble(c.zoom);
-        if (c.rotation)
-            m_pageItem->SetRotation(c.rotation);
+        m_pageItem->SetRotation(c.rotation);
         ASSERT_DOUBLE_EQ(m_pageItem->scale(), c.zoom);
         ShapeItem* item = MakeItem(0);
         EXPECT_EQ(item->transform(), QTransform::fromTranslate(10 * c.ppu, -70 * c.ppu));
@@ -210,12 +203,13 @@ TEST_F(AnnotationItemsTest, PlacementAtTwoZoomsAndTurned)
         EXPECT_EQ(item->GetSelectionRect(), item->GetBorderRect().adjusted(-s / 4, -s / 4, s / 4, s / 4));
         m_pageItem->SetRotation(quint16((c.rotation + 90) % 360));
         EXPECT_EQ(item->GetPageRotation(), (c.rotation + 90) % 360);
+        delete item;
     }
 }
 
 TEST_F(AnnotationItemsTest, MappingsToAndFromModelSpace)
 {
-    MakeView(2.0);
+    SetPixelsPerPoint(2.0);
     ShapeItem* item = MakeItem(0);
     // The item's origin is model (10, -70); two pixels per unit.
     EXPECT_EQ(item->MapFromUserSpace(QPointF(10, -70)), QPointF(0, 0));
@@ -294,7 +288,7 @@ TEST_F(AnnotationItemsTest, FollowsTheModelsRectangleAndRepaintsOnlyOnChange)
     ShapeItem* item = MakeItem(0);
     KWB::AnnotationPtr model = item->GetAnnotation();
     // The page's own render first.
-    for (int i = 0; i < 300 && !(m_pageItem->HoldsImage() && m_doc->GetRenderer()->IsIdle()); ++i)
+    for (int i = 0; i < 300 && !(m_pageItem->HoldsImage() && Doc()->GetRenderer()->IsIdle()); ++i)
         QTest::qWait(10);
     QApplication::processEvents();
     QSignalSpy changed(Scene(), &QGraphicsScene::changed);
@@ -537,7 +531,7 @@ protected:
         AnnotationItemsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        MakeView(2.0);
+        SetPixelsPerPoint(2.0);
         // The square (150 20 190 60) and the circle (200 20 240 60), page
         // items of 80 x 80 at y -120.
         m_square = MakeItem(8);
