@@ -842,6 +842,22 @@ TEST_F(GroupTest, PictureOfThePreviewMidDrag)
               Qt::NoButton);
 }
 
+// An item whose annotation left the page: the status slots and the menu
+// log the model's failure and change nothing; nothing leaves the slot.
+TEST_F(AnnotationItemsTest, AnItemOfARemovedAnnotationStaysQuiet)
+{
+    ShapeItem* item = MakeItem(9);
+    m_page->RemoveAnnotation(item->GetAnnotation());
+    QSignalSpy state(item, &AnnotationViewItem::StateChanged);
+    EXPECT_NO_THROW(item->SetStatusAccept());
+    EXPECT_NO_THROW(item->SetStatusNone());
+    EXPECT_TRUE(Checked(item->GetContextMenu()).isEmpty());
+    EXPECT_EQ(state.count(), 0);
+    item->SetTooltipVisible(true);
+    ASSERT_NE(item->GetTooltip(), nullptr);
+    EXPECT_TRUE(item->GetTooltip()->GetText().isEmpty());
+}
+
 TEST_F(AnnotationItemsTest, HostileRectanglesAndContents)
 {
     KWB::MarkupAnnotationPtr model = Model(9);
