@@ -7,7 +7,7 @@
 // document's lock (none without a document); failures are logged and come
 // back through the optional error record with a neutral result.
 
-#include "KWB/Conversion/CECTypes.h"
+#include "KWB/Conversion/PageStructureTypes.h"
 #include "KWB/Conversion/IPage.h"
 #include "KWB/Conversion/PageTransform.h"
 #include "KWB/Wrappers/EngineCall.h"
@@ -16,6 +16,7 @@
 #include "converter/TokenInfo.h"
 #include "converter/Types.h"
 
+#include <QList>
 #include <QPoint>
 #include <QPointF>
 #include <QVector>
@@ -40,13 +41,13 @@ public:
 
     // The engine page must be set. The record is written on failure only;
     // then 3 (not an image page) and 0.
-    VUD::Page::PageKind GetPageKind(KWB::Error* error) const;
-    quint32 GetVUDRotation(KWB::Error* error) const;
+    virtual VUD::Page::PageKind GetPageKind(KWB::Error* error) const;
+    virtual quint32 GetVUDRotation(KWB::Error* error) const;
     // False without engine page or on failure.
-    bool IsOcrPage() const;
+    virtual bool IsOcrPage() const;
     // True without engine page and on failure (outside the custom spreadsheet
     // mode the engine refuses to answer).
-    bool IsSkipped(KWB::Error* error) const;
+    virtual bool IsSkipped(KWB::Error* error) const;
 
     // Conversion tokens in user space, asked of the document on every call.
     // GetCECTokens lets the document's error through as a KWB::Error.

@@ -27,7 +27,7 @@ bool Failed(const KWB::Error* error)
 
 VUD::VertLine::ColumnType EngineColumnType(CEC::ColumnType type)
 {
-    return type == CEC::TextFormat || type == CEC::SkipColumn ? VUD::VertLine::ColumnType(type)
+    return type == CEC::TextColumn || type == CEC::SkippedColumn ? VUD::VertLine::ColumnType(type)
                                                                 : VUD::VertLine::Default;
 }
 
@@ -323,7 +323,7 @@ void BasicConversionPage::SetSectionSkipped(quint64 section, KWB::Error* error)
     if (Failed(error) || n == 0)
         return;
     for (quint64 j = 0; j < n; ++j) {
-        SetVerticalLineColumnType(section, j, CEC::SkipColumn, error);
+        SetVerticalLineColumnType(section, j, CEC::SkippedColumn, error);
         if (Failed(error))
             return;
     }
@@ -361,10 +361,10 @@ quint64 BasicConversionPage::GetNumberOfVerticalLines(quint64 section, KWB::Erro
 CEC::ColumnType BasicConversionPage::GetVerticalLineColumnType(quint64 section, quint64 line,
                                                                KWB::Error* error) const
 {
-    return Structure(KWB_SITE, error, CEC::DefaultFormat, [&] {
+    return Structure(KWB_SITE, error, CEC::GeneralColumn, [&] {
         const auto type =
             Locked([&] { return m_vudPage->GetVertLineColumnType(std::size_t(section), std::size_t(line)); });
-        return type >= 0 && type <= 2 ? CEC::ColumnType(type) : CEC::DefaultFormat;
+        return type >= 0 && type <= 2 ? CEC::ColumnType(type) : CEC::GeneralColumn;
     });
 }
 
@@ -373,7 +373,7 @@ quint64 BasicConversionPage::GetVerticalLeftOffset(quint64 section) const
     if (IsSectionSkipped(section, nullptr) || GetNumberOfVerticalLines(section, nullptr) == 0)
         return 0;
     quint64 j = 0;
-    while (GetVerticalLineColumnType(section, j, nullptr) == CEC::SkipColumn) {
+    while (GetVerticalLineColumnType(section, j, nullptr) == CEC::SkippedColumn) {
         ++j;
         if (j >= GetNumberOfVerticalLines(section, nullptr))
             return j;
@@ -386,7 +386,7 @@ quint64 BasicConversionPage::GetVerticalRightOffset(quint64 section) const
     if (GetNumberOfVerticalLines(section, nullptr) == 0)
         return 0;
     for (quint64 k = GetNumberOfVerticalLines(section, nullptr) - 1; k > 0; --k)
-        if (GetVerticalLineColumnType(section, k - 1, nullptr) != CEC::SkipColumn)
+        if (GetVerticalLineColumnType(section, k - 1, nullptr) != CEC::SkippedColumn)
             return k;
     return 0;
 }

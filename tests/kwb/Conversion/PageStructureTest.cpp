@@ -76,7 +76,7 @@ TEST_F(PageStructureTest, OutsideTheModeEveryOperationRefusesAndWithoutEnginePag
         {"GetNumberOfSections", [p](KWB::Error* e) { return p->GetNumberOfSections(e) == 0; }},
         {"GetSectionTopPos", [p](KWB::Error* e) { return p->GetSectionTopPos(0, e) == 0; }},
         {"IsSectionSkipped", [p](KWB::Error* e) { return p->IsSectionSkipped(0, e); }},
-        {"AddVerticalLine", [p](KWB::Error* e) { return p->AddVerticalLine(0, 10, CEC::TextFormat, e) == 0; }},
+        {"AddVerticalLine", [p](KWB::Error* e) { return p->AddVerticalLine(0, 10, CEC::TextColumn, e) == 0; }},
         {"DeleteVerticalLine", [p](KWB::Error* e) { return !p->DeleteVerticalLine(0, 0, e); }},
         {"GetVerticalLinePos", [p](KWB::Error* e) { return p->GetVerticalLinePos(0, 0, e) == -1; }},
         {"AddHorizontalLine", [p](KWB::Error* e) { return p->AddHorizontalLine(-100, e) == -1; }},
@@ -231,11 +231,11 @@ TEST_F(PageStructureTest, ColumnLinesAndRowLinesAtTheRotations)
 
         // Column lines: in order, an existing position keeps its type,
         // unknown types are stored as the default format.
-        EXPECT_EQ(page->AddVerticalLine(1, a.Column(100), CEC::TextFormat, &error), 1u);
-        EXPECT_EQ(page->AddVerticalLine(1, a.Column(300), CEC::DefaultFormat, &error), 2u);
-        EXPECT_EQ(page->AddVerticalLine(1, a.Column(200), CEC::SkipColumn, &error), 2u);
-        EXPECT_EQ(page->AddVerticalLine(1, a.Column(200), CEC::DefaultFormat, &error), 2u);
-        EXPECT_EQ(page->GetVerticalLineColumnType(1, 2, &error), CEC::SkipColumn);
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(100), CEC::TextColumn, &error), 1u);
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(300), CEC::GeneralColumn, &error), 2u);
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(200), CEC::SkippedColumn, &error), 2u);
+        EXPECT_EQ(page->AddVerticalLine(1, a.Column(200), CEC::GeneralColumn, &error), 2u);
+        EXPECT_EQ(page->GetVerticalLineColumnType(1, 2, &error), CEC::SkippedColumn);
         EXPECT_EQ(page->GetVerticalLinePos(1, 3, &error), a.Column(300));
         EXPECT_EQ(page->AddVerticalLine(1, a.Column(400), CEC::ColumnType(5), &error), 4u);
         EXPECT_EQ(engine->GetVertLineColumnType(1, 4), VUD::VertLine::Default);
@@ -245,20 +245,20 @@ TEST_F(PageStructureTest, ColumnLinesAndRowLinesAtTheRotations)
         EXPECT_EQ(engine->GetVertLinePos(1, 3), 450);
         EXPECT_TRUE(error.IsEmpty());
         // Lines 0, 100, 300, 450: a run of types clipped to the lines.
-        page->SetVerticalLineColumnType(1, 1, 10, CEC::SkipColumn, &error);
-        page->SetVerticalLineColumnType(1, 4, 9, CEC::DefaultFormat, &error);
-        page->SetVerticalLineColumnType(1, 3, 1, CEC::DefaultFormat, &error);
+        page->SetVerticalLineColumnType(1, 1, 10, CEC::SkippedColumn, &error);
+        page->SetVerticalLineColumnType(1, 4, 9, CEC::GeneralColumn, &error);
+        page->SetVerticalLineColumnType(1, 3, 1, CEC::GeneralColumn, &error);
         page->SetVerticalLineColumnType(1, 0, 0, CEC::ColumnType(3), &error);
         EXPECT_TRUE(error.IsEmpty());
-        const CEC::ColumnType types[] = {CEC::DefaultFormat, CEC::SkipColumn, CEC::SkipColumn, CEC::SkipColumn};
+        const CEC::ColumnType types[] = {CEC::GeneralColumn, CEC::SkippedColumn, CEC::SkippedColumn, CEC::SkippedColumn};
         for (quint64 j = 0; j < 4; ++j)
             EXPECT_EQ(page->GetVerticalLineColumnType(1, j, nullptr), types[j]) << j;
         EXPECT_EQ(page->GetVerticalLeftOffset(1), 0u);
         EXPECT_EQ(page->GetVerticalRightOffset(1), 1u);
         // (0 skip, 100 default, 300 skip): the table's columns are 1 to 2.
         page->DeleteVerticalLine(1, 3, nullptr);
-        page->SetVerticalLineColumnType(1, 0, 1, CEC::SkipColumn, nullptr);
-        page->SetVerticalLineColumnType(1, 1, CEC::DefaultFormat, nullptr);
+        page->SetVerticalLineColumnType(1, 0, 1, CEC::SkippedColumn, nullptr);
+        page->SetVerticalLineColumnType(1, 1, CEC::GeneralColumn, nullptr);
         EXPECT_EQ(page->GetVerticalLeftOffset(1), 1u);
         EXPECT_EQ(page->GetVerticalRightOffset(1), 2u);
         EXPECT_EQ(page->GetVerticalLeftOffset(2), 0u) << "skipped";
@@ -477,9 +477,9 @@ TEST_F(PageStructureTest, AStructureBuiltThroughThePageDecidesTheCells)
         if (c.degrees == 0) {
             // Lines 0 (skip), 62, 172, 272, 372 (skipped column), 482 (skip).
             for (const qint32 rule : {172, 272, 372})
-                page->AddVerticalLine(s, rule, CEC::DefaultFormat, &error);
-            page->SetVerticalLineColumnType(s, 1, CEC::TextFormat, &error);
-            page->SetVerticalLineColumnType(s, 4, CEC::SkipColumn, &error);
+                page->AddVerticalLine(s, rule, CEC::GeneralColumn, &error);
+            page->SetVerticalLineColumnType(s, 1, CEC::TextColumn, &error);
+            page->SetVerticalLineColumnType(s, 4, CEC::SkippedColumn, &error);
             EXPECT_EQ(page->GetVerticalLeftOffset(s), 1u);
             EXPECT_EQ(page->GetVerticalRightOffset(s), 4u);
             // Footer first: a new range holds both bands at 12.

@@ -1,19 +1,15 @@
 #pragma once
 // The values of a page's custom spreadsheet structure as the application
-// sees them; each enumeration has the numbers of the conversion engine's own.
+// sees them (the column type with the line kinds in CECTypes.h); each
+// enumeration has the numbers of the conversion engine's own.
+
+#include "KWB/CustomExcelConversion/CECTypes.h"
 
 #include <QtGlobal>
 
 namespace Corvanta {
 namespace KWB {
 namespace CEC {
-
-// How the column a column line starts is converted.
-enum ColumnType : qint32 {
-    DefaultFormat = 0,
-    TextFormat = 1,
-    SkipColumn = 2,
-};
 
 // The rule by which the row lines of a section are calculated.
 enum HorizontalLinesCalcMode : qint32 {
