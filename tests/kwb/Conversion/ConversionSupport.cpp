@@ -57,6 +57,17 @@ bool Soffice(const QStringList& args)
 
 } // namespace
 
+QString LibreOfficeCsv(const QString& path)
+{
+    if (!HasProgram("soffice"))
+        return QString();
+    const QString folder = NewFolder(QStringLiteral("csv"));
+    if (!Soffice({QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"), folder, path}))
+        return QString();
+    QFile file(QDir(folder).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString ReportPdf()
 {
     const QString path = QDir(FixtureDir()).filePath(QStringLiteral("report.pdf"));

@@ -51,6 +51,10 @@ extern const char* const kGridCells[5][4];
 QString TurnedCopy(const QString& source, int degrees);
 QString UnitTwo(const QString& source, bool everyPage = false);
 
+// The first sheet of a spreadsheet as LibreOffice headless exports it to
+// CSV; empty when LibreOffice is missing or cannot read it.
+QString LibreOfficeCsv(const QString& path);
+
 // A new empty folder below the fixture folder.
 QString NewFolder(const QString& name);
 

@@ -504,6 +504,14 @@ TEST_F(PageStructureTest, AStructureBuiltThroughThePageDecidesTheCells)
                 expected << QStringLiteral("'%1'|%2|'%3'").arg(QLatin1String(row[0]), QLatin1String(row[1]),
                                                                  QLatin1String(row[2]));
             EXPECT_EQ(rows, expected) << all.toStdString();
+            // LibreOffice reads the same cells.
+            if (!c.unitTwo && HasProgram("soffice")) {
+                QStringList csv;
+                for (const auto& row : kGridCells)
+                    csv << QStringLiteral("%1,%2,%3").arg(QLatin1String(row[0]), QLatin1String(row[1]),
+                                                          QLatin1String(row[2]));
+                EXPECT_EQ(LibreOfficeCsv(xlsx).split(QLatin1Char('\n'), Qt::SkipEmptyParts), csv);
+            }
             // One row line fewer, one row fewer.
             page->EnableCustomHorizontalLines(&monitor, &error);
             const quint64 n = page->GetNumberOfHorizontalLines(&monitor, &error);
