@@ -6,14 +6,10 @@
 //
 //   kwb_bench --benchmark_filter=ColumnLines
 
+#include "BenchEngines.h"
 #include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/FileSystem.h"
-#include "KWB/MessagesLogger.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
-#include "DOD/DAL/Initialize.h"
-#include "converter/Initialize.h"
-#include "textlayer/Library.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +19,6 @@
 
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace Corvanta;
 
@@ -40,16 +35,7 @@ struct StructureFixture {
 
     StructureFixture()
     {
-        TDL::Initialize();
-        DOD::DAL::Initialize({CORVANTA_DATA_DIR}, "", nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
-                             DOD::DAL::CS_ISO_COATED_V2, true);
-        VUD::Initialize({QString::fromUtf8(CORVANTA_DATA_DIR).toStdWString()}, L"", nullptr);
-        qputenv("CORVANTA_USER_DATA_DIR", dir.path().toLocal8Bit());
-        KWB::InitFileSystem(dir.path().toStdWString());
-        const int report = ::dup(STDOUT_FILENO);
-        KWB::MessagesLogger::GetInstance()->Initialization();
-        ::dup2(report, STDOUT_FILENO);
-        ::close(report);
+        KWBBench::StartEngines();
 
         // A tall page: 50 bands of 20 points.
         const std::string content = "0 0 1 rg 10 10 100 50 re f";
