@@ -338,6 +338,20 @@ TEST_F(MainDocViewTest, OverlayReplacesDialogsAndSwallowsPresses)
     EXPECT_TRUE(second.isNull());
 }
 
+// The first job of a PDF page asks for its form fields; once an image came
+// at a size, only a new scale or size asks again.
+TEST_F(MainDocViewTest, FormFieldsAreDrawnOncePerSize)
+{
+    KWB::MainDocViewPageItem* item = m_view->GetPageItem(1);
+    ASSERT_NE(item->GetFormRenderInfo(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return item->HoldsImage() && item->renderState == KWB::BasicPageItem::Rendered; }));
+    EXPECT_FALSE(item->DoFormFieldsdHaveToBeRendered());
+    m_view->SetZoomDouble(m_view->GetZoom() * 1.5);
+    EXPECT_TRUE(item->DoFormFieldsdHaveToBeRendered());
+    EXPECT_TRUE(item->currentJob.renderFormFields || item->renderState != KWB::BasicPageItem::RenderPending)
+        << "the new job asks for the fields";
+}
+
 TEST_F(MainDocViewTest, DeletingPagesReportsTheNewCount)
 {
     auto* forms = new RecordingMainForms;
