@@ -6,6 +6,8 @@
 #include "kwb/MainView/MainViewSupport.h"
 #include "kwb/Views/ViewFixtures.h"
 
+#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Dialogs/SearchTextDialog.h"
 #include "KWB/Options/Options.h"
 #include "KWB/SearchTextController.h"
@@ -191,6 +193,27 @@ TEST_F(SearchTest, TheDialogMovesOffTheMatch)
     EXPECT_EQ(m_controller->GetHitPage(), 0u);
     EXPECT_TRUE(Mark(1).isEmpty());
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The progress of a long search shows over the view and closes when the
+// phase ends or the user cancels.
+TEST_F(SearchTest, ProgressShowsOnTheOverlay)
+{
+    KWB::ProgressMonitor* monitor = m_controller->GetProgressMonitor();
+    ASSERT_EQ(monitor->GetContext(), KWB::ProgressMonitor::Searching);
+    emit monitor->Started(0, 100, 0, QStringLiteral("Searching..."));
+    auto* dialog = qobject_cast<KWB::MainProgressDialog*>(m_view->GetDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(m_view->GetOverlay()->isVisible());
+    emit monitor->Progress(40);
+    emit monitor->Finished();
+    EXPECT_EQ(m_view->GetDialog(), nullptr) << "accepted, so the overlay lets it go";
+    EXPECT_FALSE(m_view->GetOverlay()->isVisible());
+
+    emit monitor->Started(0, 100, 0, QStringLiteral("Searching..."));
+    ASSERT_NE(m_view->GetDialog(), nullptr);
+    m_controller->OnSearchCancel();
+    EXPECT_EQ(m_view->GetDialog(), nullptr);
 }
 
 } // namespace
