@@ -117,6 +117,17 @@ TEST_F(MainDocViewTest, ViewModesChooseLayoutAndColumns)
         EXPECT_EQ(m_view->GetPagesPerRow(), c.perRow) << c.mode;
         EXPECT_EQ(m_view->IsDiscrete(), c.discrete) << c.mode;
     }
+    // Back to the current page after the switch.
+    m_view->SetViewMode(KWB::ViewMode(1));
+    m_view->GoToPage(6, true);
+    ASSERT_EQ(m_view->GetCurrentPageNo(), 6u);
+    m_view->SetViewMode(KWB::ViewMode(2));
+    EXPECT_TRUE(m_view->IsPageVisible(6));
+    EXPECT_EQ(m_view->GetCurrentPageNo(), 6u);
+    const int value = m_view->GetScrollBarValue(Qt::Vertical);
+    m_view->SetViewMode(KWB::ViewMode(2));
+    EXPECT_EQ(m_view->GetScrollBarValue(Qt::Vertical), value) << "the same mode again changes nothing";
+
     KWB::AbstractViewMode* before = m_view->GetViewModeObject();
     m_view->SetViewMode(KWB::ViewMode(7));
     EXPECT_EQ(unsigned(m_view->GetViewMode()), 7u) << "an unknown mode is stored";
