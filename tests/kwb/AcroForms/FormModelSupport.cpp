@@ -152,10 +152,15 @@ QList<KWB::AcroFormPtr> ModelsNamed(KWB::PdfPage& page, const QString& name)
 {
     QList<KWB::AcroFormPtr> found;
     const quint32 count = page.GetNumberOfFormFields();
-    for (quint32 i = 0; i < count; ++i)
-        if (const KWB::AcroFormPtr model = page.GetFormField(i))
-            if (NameOf(model) == name)
+    for (quint32 i = 0; i < count; ++i) {
+        try {
+            const KWB::AcroFormPtr model = page.GetFormField(i);
+            if (model && NameOf(model) == name)
                 found << model;
+        } catch (const KWB::Error&) {
+            // a field that cannot be read (a /Parent loop) is no match
+        }
+    }
     return found;
 }
 
