@@ -149,8 +149,15 @@ TEST_F(FormHostileTest, NeutralResultsOrKWBErrors)
     bare->SetNormalCaption(QStringLiteral("Go"));
     EXPECT_EQ(bare->GetNormalCaption(), QStringLiteral("Go"));
 
+    // The page's render gives every field its pictures, empty ones for the
+    // fields that cannot be read or drawn.
     ImageVector pictures;
-    Contained("page render", [&] { pictures = page->RenderFormFields(1, 1, 1, QSize()); });
+    EXPECT_FALSE(Contained("page render", [&] { pictures = page->RenderFormFields(1, 1, 1, QSize()); }));
+    ASSERT_EQ(pictures.size(), int(count));
+    int drawn = 0;
+    for (const QVector<QImage>& field : pictures)
+        drawn += !field.value(0).isNull();
+    EXPECT_GE(drawn, 3);
     EXPECT_FALSE(doc->IsLockedByCurrentThread());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
 }
