@@ -395,6 +395,7 @@ TEST_F(FormModelTest, FillingAndDesignAreSavedAsQpdfReadsThem)
              const QJsonObject f = FieldNamed(q, "list");
              EXPECT_EQ(Texts(f.value("/V")), (QStringList{"x", "3"}));
              EXPECT_EQ(Texts(f.value("/DV")), (QStringList{"y", "3"}));
+             EXPECT_EQ(f.value("/I").toArray(), (QJsonArray{0, 2}));
              EXPECT_EQ(FfOf(f), 2097152 | 67108864);
          }},
         {"push button captions and name",
