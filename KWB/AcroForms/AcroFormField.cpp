@@ -292,6 +292,11 @@ void AcroFormField::RenderPictures(double zoom, double pixelsPerUnitX, double pi
             QImage& image = images[i];
             if (image.isNull())
                 continue;
+            // The normal appearance drawn twice the same way is drawn once.
+            if (rule.normalForAll && i == Rollover) {
+                image = images[Normal];
+                continue;
+            }
             DOD::DAL::Rendering::PixArray pixels(image.bits(), std::uint32_t(image.width()),
                                                  std::uint32_t(image.height()), DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
                                                  std::vector<double>(), DOD::DAL::Rendering::PixArray::BPC_8,

@@ -10,6 +10,7 @@
 
 #include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/Error.h"
+#include "KWB/Lockable.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 
@@ -117,6 +118,26 @@ void FormFieldPictures(benchmark::State& state)
     state.counters["pictures"] = pictures;
 }
 
+// What the models add to the library's drawing: a model per field and its
+// three pictures allocated, nothing drawn.
+void FormFieldModels(benchmark::State& state)
+{
+    FormFixture& f = Form();
+    if (!f.doc) {
+        state.SkipWithError("no form (gs missing?)");
+        return;
+    }
+    const auto page = f.doc->GetPdfPage(1);
+    for (auto _ : state) {
+        KWB::ScopedLock lock(f.doc.get());
+        for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i) {
+            QVector<QImage> images(3);
+            page->GetFormField(i)->CalculatePicturesSize(kDpi / 72, 1, 1, images);
+            benchmark::DoNotOptimize(images.constData());
+        }
+    }
+}
+
 void PdftoppmFormPage(benchmark::State& state)
 {
     FormFixture& f = Form();
@@ -133,4 +154,5 @@ void PdftoppmFormPage(benchmark::State& state)
 } // namespace
 
 BENCHMARK(FormFieldPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FormFieldModels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PdftoppmFormPage)->Unit(benchmark::kMillisecond)->UseRealTime();
