@@ -124,30 +124,6 @@ QString HostileFormsPdf()
     return WriteFixture(QStringLiteral("form-hostile.pdf"), BuildPdf(objects));
 }
 
-QString ManyFieldsPdf(int count)
-{
-    std::string annots, content = "0 0 1 rg 20 20 40 40 re f";
-    std::vector<std::string> fields;
-    const int first = 6;
-    for (int i = 0; i < count; ++i) {
-        const int x = 20 + (i % 10) * 58, y = 740 - (i / 10) * 24;
-        annots += std::to_string(first + i) + " 0 R ";
-        fields.push_back("<< /Type /Annot /Subtype /Widget /P 3 0 R /F 4 /FT /Tx /T (f" + std::to_string(i) +
-                         ") /V (v" + std::to_string(i) + ") /DA (/Helv 9 Tf 0 g) /MK << /BC [0] /BG [0.9] >> /Rect [" +
-                         std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 54) + " " +
-                         std::to_string(y + 20) + "] >>");
-    }
-    std::vector<std::string> objects{
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + annots +
-            "] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 5 0 R >> >> >> >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [" + annots + "] >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"};
-    objects.insert(objects.end(), fields.begin(), fields.end());
-    return WriteFixture(QStringLiteral("form-many-%1.pdf").arg(count), BuildPdf(objects));
-}
-
 QList<KWB::AcroFormPtr> ModelsNamed(KWB::PdfPage& page, const QString& name)
 {
     QList<KWB::AcroFormPtr> found;

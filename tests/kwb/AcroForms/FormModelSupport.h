@@ -28,8 +28,6 @@ QString FormModelsPdf();
 // "allflags" (/Ff -1), "norect" (no /Rect), "bare" (a push button
 // without /MK).
 QString HostileFormsPdf();
-// `count` text fields with values on one Letter page, in a grid.
-QString ManyFieldsPdf(int count);
 
 // The field models of page 1 whose fully qualified name is `name`, in page
 // order.
