@@ -5,11 +5,14 @@
 #include "KWB/PDFCreation/AbstractPDFCreationListener.h"
 #include "KWB/PDFCreation/CreationProgressBubble.h"
 #include "KWB/PDFCreation/PCROptions.h"
+#include "KWB/PDFCreation/PDFCreationController.h"
 #include "KWB/PDFCreation/PDFCreationDispatcher.h"
 #include "KWB/PDFCreation/PDFCreationFactory.h"
 #include "KWB/PDFCreation/PDFCreationProgressDialog.h"
 #include "KWB/PDFCreation/SolicitedPDFCreationProgressPanel.h"
 
+#include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionManager.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/UnsupportedDocumentDialog.h"
 #include "KWB/FileSystem.h"
@@ -21,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -321,6 +327,122 @@ TEST_F(PDFCreationJobs, ADispatcherThatGoesCancelsAndWaitsForItsJobs)
         EXPECT_EQ(QFile::exists(d), left.contains(d));
     for (const QString& d : left)
         QFile::remove(d);
+}
+
+// Answers the file dialog with `files` (none: cancel).
+void ChooseFiles(QWidget* modal, const QStringList& files)
+{
+    auto* panel = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(panel, nullptr);
+    if (files.isEmpty()) {
+        panel->reject();
+        return;
+    }
+    QStringList quoted;
+    for (const QString& f : files)
+        quoted << QLatin1Char('"') + f + QLatin1Char('"');
+    panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(' '));
+    auto* box = panel->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            button->click();
+}
+
+TEST_F(PDFCreationJobs, CreatePdfMakesOneJobAndDialogPerChosenFile)
+{
+    const QString a =
+        Image(QStringLiteral("a.png"), {QStringLiteral("-size"), QStringLiteral("30x20"), QStringLiteral("xc:red")});
+    const QString b =
+        Image(QStringLiteral("b.jpg"), {QStringLiteral("-size"), QStringLiteral("30x20"), QStringLiteral("xc:green")});
+    if (a.isEmpty() || b.isEmpty())
+        GTEST_SKIP() << "ImageMagick missing";
+    KitTest::ScopedScale scale(1.0);
+    QWidget window;
+    SolicitedPDFCreationProgressPanel panel;
+    CreationProgressBubble bubble(2, 24, 50, &window);
+    bubble.hide();
+    window.show();
+    Action* button = ActionManager::GetInstance()->GetAction(109);
+    ASSERT_NE(button, nullptr);
+    button->SetEnabled(false);
+    for (bool balloons : {true, false}) {
+        SCOPED_TRACE(balloons ? "balloons on" : "balloons off");
+        PDFCreationController controller(&panel);
+        controller.SetCreationBubble(&bubble, balloons);
+        QSignalSpy created(&controller, &PDFCreationController::NewPDFDocumentCreated);
+        {
+            // A cancelled choice changes nothing.
+            DialogTest::ModalAnswer answer([](QWidget* m) { ChooseFiles(m, {}); });
+            controller.CreatePDF();
+        }
+        EXPECT_EQ(panel.CurrentNumberOfDialogs(), 0);
+        EXPECT_FALSE(button->isEnabled());
+        bool bubbleSeen = false, buttonSeen = false;
+        int mostDialogs = 0;
+        QStringList headings;
+        {
+            DialogTest::ModalAnswer answer([&](QWidget* m) { ChooseFiles(m, {a, b}); });
+            controller.CreatePDF();
+        }
+        for (const PDFCreationProgressDialog* d : panel.GetDialogs())
+            headings << d->GetHeadingLabel()->text();
+        for (int i = 0; i < 6000 && created.size() < 2; ++i) {
+            bubbleSeen = bubbleSeen || bubble.isVisible();
+            buttonSeen = buttonSeen || button->isEnabled();
+            mostDialogs = std::max(mostDialogs, panel.CurrentNumberOfDialogs());
+            QTest::qWait(5);
+        }
+        ASSERT_EQ(created.size(), 2);
+        EXPECT_EQ(headings, (QStringList{QDir::toNativeSeparators(a), QDir::toNativeSeparators(b)}));
+        EXPECT_EQ(bubbleSeen, balloons);
+        EXPECT_TRUE(buttonSeen);
+        QStringList sources;
+        for (const QList<QVariant>& c : created) {
+            sources << c[1].toString();
+            EXPECT_TRUE(QFile::exists(c[0].toString()));
+            QFile::remove(c[0].toString());
+        }
+        sources.sort();
+        EXPECT_EQ(sources, (QStringList{QDir::toNativeSeparators(a), QDir::toNativeSeparators(b)}));
+        QTest::qWait(50); // the dialogs' close requests arrive queued
+        EXPECT_EQ(panel.CurrentNumberOfDialogs(), 0);
+        EXPECT_FALSE(bubble.isVisible());
+        EXPECT_FALSE(button->isEnabled());
+        // The footer button toggles the panel.
+        controller.ShowProgressDialogPanel();
+        EXPECT_TRUE(panel.isVisible());
+        controller.ShowProgressDialogPanel();
+        EXPECT_FALSE(panel.isVisible());
+    }
+}
+
+TEST_F(PDFCreationJobs, ACancelInTheDialogOpensNothing)
+{
+    const QString big = Image(QStringLiteral("slow.png"),
+                              {QStringLiteral("-size"), QStringLiteral("2000x2000"), QStringLiteral("plasma:")});
+    if (big.isEmpty())
+        GTEST_SKIP() << "ImageMagick missing";
+    KitTest::ScopedScale scale(1.0);
+    SolicitedPDFCreationProgressPanel panel;
+    PDFCreationController controller(&panel);
+    QSignalSpy created(&controller, &PDFCreationController::NewPDFDocumentCreated);
+    {
+        DialogTest::ModalAnswer answer([&](QWidget* m) { ChooseFiles(m, {big}); });
+        controller.CreatePDF();
+    }
+    ASSERT_EQ(panel.CurrentNumberOfDialogs(), 1);
+    bool shown = false;
+    DialogTest::ModalAnswer noBox([&shown](QWidget* m) {
+        shown = true;
+        m->close();
+    });
+    panel.GetDialogs()[0]->GetCancelButton()->click();
+    for (int i = 0; i < 6000 && panel.CurrentNumberOfDialogs() > 0; ++i)
+        QTest::qWait(5);
+    EXPECT_EQ(panel.CurrentNumberOfDialogs(), 0);
+    QTest::qWait(50);
+    EXPECT_TRUE(created.isEmpty());
+    EXPECT_FALSE(shown);
 }
 
 TEST(SolicitedPDFCreationProgressPanel, SlotsFollowTheListAndTheLastRemovalHides)
