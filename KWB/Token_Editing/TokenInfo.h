@@ -1,7 +1,6 @@
 #pragma once
-// The identity of an editable item of a page's content, and the values the
-// token-editing parts of a page exchange: the tool of a page and the record
-// that describes a new selection.
+// The identity of an editable item of a page's content, and the tool of a
+// page's token editing.
 
 #include <QMetaType>
 #include <QtGlobal>
@@ -49,21 +48,7 @@ enum TokenEditTool : qint32 {
     TokenEditSkew = 4,      // skew about the pivot
 };
 
-// What a new selection holds: the transformation of its one token (angles in
-// radians), or nothing (isValid false, all numbers 0) for several tokens.
-struct TokenTransformationData {
-    double translateX = 0;
-    double translateY = 0;
-    double rotation = 0;
-    double scaleX = 0;
-    double scaleY = 0;
-    double skewX = 0;
-    double skewY = 0;
-    bool isValid = false;
-};
-
 } // namespace KWB
 } // namespace Corvanta
 
 Q_DECLARE_METATYPE(Corvanta::KWB::TokenInfo)
-Q_DECLARE_METATYPE(Corvanta::KWB::TokenTransformationData)

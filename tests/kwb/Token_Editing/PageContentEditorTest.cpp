@@ -136,6 +136,31 @@ TEST_F(TokenPageTest, DeletionShiftsIndicesAndFetchesPastTheCountAreErrors)
     EXPECT_TRUE(words.contains(QStringLiteral("Beta")));
 }
 
+// The one-walk queries number the runs as the index fetches do, on a page of
+// 5,000 runs.
+TEST_F(TokenPageTest, QueriesOnAPageOfManyRunsGiveTheFetchIndices)
+{
+    const QString path = ManyRunsPdf();
+    ASSERT_FALSE(path.isEmpty());
+    const auto doc = OpenPdf(path);
+    ASSERT_TRUE(doc);
+    const auto editor = EditorOf(*doc);
+    ASSERT_EQ(editor->GetNumberOfTextTokens(), 5000u);
+    const QVector<TokenInfo> all = Infos(editor->GetAllTokens(QRectF(0, -792, 612, 792)));
+    ASSERT_EQ(all.size(), 5000);
+    for (int i = 0; i < all.size(); ++i)
+        ASSERT_EQ(all[i], (TokenInfo{TokenTypeText, i}));
+    // Run 50 r + c stands at (20 + 11 c, 20 + 7.5 r).
+    for (const int run : {0, 1275, 4999}) {
+        const int r = run / 50, c = run % 50;
+        std::unique_ptr<PdfToken> hit(editor->GetToken(20 + 11 * c + 2, -(20 + 7.5 * r + 3)));
+        ASSERT_TRUE(hit) << run;
+        EXPECT_EQ(hit->GetTokenInfo(), (TokenInfo{TokenTypeText, run}));
+        std::unique_ptr<PdfTextToken> fetched(editor->GetTextToken(unsigned(run)));
+        EXPECT_EQ(fetched->GetBoundingRectangle(), hit->GetBoundingRectangle());
+    }
+}
+
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta

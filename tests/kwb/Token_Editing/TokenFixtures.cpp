@@ -50,10 +50,10 @@ QString ManyRunsPdf()
 {
     return Ghostscript(QStringLiteral("manyruns.pdf"), R"(%!PS
 << /PageSize [612 792] >> setpagedevice
-/Helvetica findfont 10 scalefont setfont
+/Helvetica findfont 6 scalefont setfont
 0 1 99 { /row exch def
   0 1 49 { /col exch def
-    20 col 11 mul add 20 row 7.5 mul add moveto (w) show
+    20 col 11 mul add 20 row 7.5 mul add col 2 mod 0.5 mul add moveto (w) show
   } for
 } for
 showpage

@@ -27,7 +27,9 @@ namespace KWBTest {
 QString TokenPagePdf();
 // The same page turned by qpdf --rotate=+90.
 QString TokenPageRotatedPdf();
-// 5,000 runs "w" of 10-point Helvetica in rows of 50.
+// 5,000 runs "w" of 6-point Helvetica in 100 rows of 50, run 50 r + c at
+// (20 + 11 c, 20 + 7.5 r), every odd run half a point higher (so that each
+// run is one text-showing operator).
 QString ManyRunsPdf();
 
 struct Word {
