@@ -1,5 +1,6 @@
 #include "KWB/Token_Editing/PDFPageContentEditor.h"
 
+#include "KWB/DebugLogger.h"
 #include "KWB/Util/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
@@ -36,11 +37,21 @@ PDFPageContentEditor::~PDFPageContentEditor()
 
 void PDFPageContentEditor::Open()
 {
-    if (!m_page)
-        throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__);
+    if (!m_page) {
+        KWB_LOG << Message("A content editor needs a PDF page");
+        return;
+    }
     m_document = m_page->GetPdfDoc();
     const DOD::DAL::Page::Ptr page = m_page->GetDODPage();
-    m_contentEditor = Locked(m_document, EDITOR_SITE, [&] { return page->GetContentEditor(); });
+    m_contentEditor = Wrappers::Guarded(m_document, EDITOR_SITE, nullptr, std::shared_ptr<DOD::DAL::ContentEditor>(),
+                                        [&] { return page->GetContentEditor(); });
+}
+
+DOD::DAL::ContentEditor& PDFPageContentEditor::Editor() const
+{
+    if (!m_contentEditor)
+        throw Error(ERR_OBJECT_NOT_FOUND, __PRETTY_FUNCTION__, __LINE__);
+    return *m_contentEditor;
 }
 
 QVector<PdfToken*> PDFPageContentEditor::Wrap(const std::vector<DOD::DAL::TextToken::Ptr>& texts,
@@ -65,7 +76,7 @@ QVector<PdfToken*> PDFPageContentEditor::GetAllTokens(double x, double y) const
     std::vector<DOD::DAL::VectorToken::Ptr> vectors;
     std::vector<DOD::DAL::ImageToken::Ptr> images;
     DOD::DAL::ContentEditor::TokenIndices indices;
-    Locked(m_document, EDITOR_SITE, [&] { m_contentEditor->GetAllTokens(x, -y, texts, vectors, images, indices); });
+    Locked(m_document, EDITOR_SITE, [&] { Editor().GetAllTokens(x, -y, texts, vectors, images, indices); });
     return Wrap(texts, vectors, images, indices);
 }
 
@@ -93,7 +104,7 @@ QVector<PdfToken*> PDFPageContentEditor::GetAllTokens(const QPointF& p1, const Q
     std::vector<DOD::DAL::ImageToken::Ptr> images;
     DOD::DAL::ContentEditor::TokenIndices indices;
     Locked(m_document, EDITOR_SITE,
-           [&] { m_contentEditor->GetAllTokens(lowerLeft, upperRight, texts, vectors, images, indices); });
+           [&] { Editor().GetAllTokens(lowerLeft, upperRight, texts, vectors, images, indices); });
     return Wrap(texts, vectors, images, indices);
 }
 
@@ -106,12 +117,12 @@ QVector<PdfToken*> PDFPageContentEditor::GetAllTokens(const QRectF& rect)
 
 unsigned int PDFPageContentEditor::GetNumberOfTextTokens() const
 {
-    return Locked(m_document, EDITOR_SITE, [&] { return m_contentEditor->GetNumberOfTextTokens(); });
+    return Locked(m_document, EDITOR_SITE, [&] { return Editor().GetNumberOfTextTokens(); });
 }
 
 PdfTextToken* PDFPageContentEditor::GetTextToken(unsigned int index) const
 {
-    auto token = Locked(m_document, EDITOR_SITE, [&] { return m_contentEditor->GetTextToken(index); });
+    auto token = Locked(m_document, EDITOR_SITE, [&] { return Editor().GetTextToken(index); });
     return token ? new PdfTextToken(token, index, m_document) : nullptr;
 }
 
@@ -127,17 +138,17 @@ PdfToken* PDFPageContentEditor::AddTextTokenBack(const QFont&, double)
 
 void PDFPageContentEditor::DeleteTextToken(unsigned int index)
 {
-    Locked(m_document, EDITOR_SITE, [&] { m_contentEditor->DeleteTextToken(index); });
+    Locked(m_document, EDITOR_SITE, [&] { Editor().DeleteTextToken(index); });
 }
 
 unsigned int PDFPageContentEditor::GetNumberOfImageTokens() const
 {
-    return Locked(m_document, EDITOR_SITE, [&] { return m_contentEditor->GetNumberOfImageTokens(); });
+    return Locked(m_document, EDITOR_SITE, [&] { return Editor().GetNumberOfImageTokens(); });
 }
 
 PdfImageToken* PDFPageContentEditor::GetImageToken(unsigned int index) const
 {
-    auto token = Locked(m_document, EDITOR_SITE, [&] { return m_contentEditor->GetImageToken(index); });
+    auto token = Locked(m_document, EDITOR_SITE, [&] { return Editor().GetImageToken(index); });
     return token ? new PdfImageToken(token, index, m_document) : nullptr;
 }
 
@@ -153,17 +164,17 @@ PdfToken* PDFPageContentEditor::AddImageTokenBack(const QImage&)
 
 void PDFPageContentEditor::DeleteImageToken(unsigned int index)
 {
-    Locked(m_document, EDITOR_SITE, [&] { m_contentEditor->DeleteImageToken(index); });
+    Locked(m_document, EDITOR_SITE, [&] { Editor().DeleteImageToken(index); });
 }
 
 unsigned int PDFPageContentEditor::GetNumberOfVectorTokens() const
 {
-    return Locked(m_document, EDITOR_SITE, [&] { return m_contentEditor->GetNumberOfVectorTokens(); });
+    return Locked(m_document, EDITOR_SITE, [&] { return Editor().GetNumberOfVectorTokens(); });
 }
 
 PdfVectorToken* PDFPageContentEditor::GetVectorToken(unsigned int index) const
 {
-    auto token = Locked(m_document, EDITOR_SITE, [&] { return m_contentEditor->GetVectorToken(index); });
+    auto token = Locked(m_document, EDITOR_SITE, [&] { return Editor().GetVectorToken(index); });
     return token ? new PdfVectorToken(token, index, m_document) : nullptr;
 }
 
@@ -179,7 +190,7 @@ PdfToken* PDFPageContentEditor::AddVectorTokenBack()
 
 void PDFPageContentEditor::DeleteVectorToken(unsigned int index)
 {
-    Locked(m_document, EDITOR_SITE, [&] { m_contentEditor->DeleteVectorToken(index); });
+    Locked(m_document, EDITOR_SITE, [&] { Editor().DeleteVectorToken(index); });
 }
 
 void PDFPageContentEditor::DeleteToken(PdfToken* token)

@@ -15,7 +15,8 @@
 // Each call into the document access layer holds the document's lock, never
 // a whole sequence of calls; the queries take one walk per kind over the
 // page content. Failures of the layer (an index past the count,
-// ERR_OUT_OF_RANGE) reach the caller as a KWB::Error. GUI thread.
+// ERR_OUT_OF_RANGE; ERR_OBJECT_NOT_FOUND for a page without content editor)
+// reach the caller as a KWB::Error. GUI thread.
 
 #include "KWB/Token_Editing/PdfImageToken.h"
 #include "KWB/Token_Editing/PdfTextToken.h"
@@ -85,7 +86,10 @@ public:
     PdfDocument* GetDocument() const { return m_document; }
 
 private:
+    // Takes the page's token view; a page without one (not a PDF page, or
+    // a failure, logged) leaves every query failing with a KWB::Error.
     void Open();
+    DOD::DAL::ContentEditor& Editor() const;
     QVector<PdfToken*> Wrap(const std::vector<DOD::DAL::TextToken::Ptr>& texts,
                             const std::vector<DOD::DAL::VectorToken::Ptr>& vectors,
                             const std::vector<DOD::DAL::ImageToken::Ptr>& images,
