@@ -2,6 +2,7 @@
 
 #include "KWB/DebugLogger.h"
 #include "KWB/Util/Geometry.h"
+#include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
@@ -21,6 +22,15 @@ template <typename Call> auto Locked(PdfDocument* document, const Wrappers::Call
 }
 
 } // namespace
+
+PDFPageContentEditor::PDFPageContentEditor(MainDocViewPageItem* pageItem, QObject* parent)
+    : QObject(parent), m_pageItem(pageItem),
+      m_page(pageItem ? std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage()) : nullptr)
+{
+    if (pageItem)
+        setParent(pageItem);
+    Open();
+}
 
 PDFPageContentEditor::PDFPageContentEditor(std::shared_ptr<PdfPage> page, QObject* parent)
     : QObject(parent), m_page(std::move(page))
