@@ -13,7 +13,9 @@ out=${2:?usage: $0 BUILD_DIR OUT_DIR}
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: skipped"; exit 77; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-TOKEN_EDITING_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
+# The X11 platform's libraries leak at exit, which a sanitizer build would
+# report as a failure.
+TOKEN_EDITING_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
     xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
     "$build/tests/kwb_tests" --gtest_filter='TokenEditingViewTest.SelectionBoxModesScreenshots'
 ls "$out"
