@@ -39,8 +39,10 @@ void OnPageTextEdit::TextChangedSlot()
     const QFontMetrics metrics(font());
     m_textWidth = metrics.horizontalAdvance(toPlainText());
     m_textHeight = metrics.height();
+    // Grows with the text once it is as wide as the text it began with;
+    // deleting characters never makes it narrower.
     if (m_textWidth >= m_oldWidth) {
-        resize(m_textWidth, m_textHeight + m_textHeight / GetHeightAdjust());
+        resize(qMax(m_textWidth, width()), m_textHeight + m_textHeight / GetHeightAdjust());
         update();
     }
 }
