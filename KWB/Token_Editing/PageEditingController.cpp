@@ -233,33 +233,39 @@ void PageEditingController::ProcesPageAreaSelectionRequest(QGraphicsSceneMouseEv
         DescribeSeveral();
 }
 
+bool PageEditingController::Execute(UndoCommand* command)
+{
+    MainDocView* view = m_item->GetDocView();
+    if (!view) {
+        KWB_LOG << Message("A token edit without a document view is dropped");
+        delete command;
+        return false;
+    }
+    return view->ExecuteCommand(command);
+}
+
 void PageEditingController::ProcessTranslateTokensRequest(QVector<QRectF> rectsToUpdate, qreal tx, qreal ty)
 {
-    PdfDocument* doc = Document();
     double dx = tx, dy = ty;
-    m_item->GetDocView()->ExecuteCommand(
-        new PdfTokenTranslateCommand(SelectedInfos(), rectsToUpdate, dx, dy, this, doc));
+    Execute(new PdfTokenTranslateCommand(SelectedInfos(), rectsToUpdate, dx, dy, this, Document()));
 }
 
 void PageEditingController::ProcessRotateTokensRequest(QVector<QRectF> rectsToUpdate, QPointF pivot,
                                                        qreal rotationInRAD)
 {
-    m_item->GetDocView()->ExecuteCommand(
-        new PdfTokenRotationCommand(SelectedInfos(), rectsToUpdate, pivot, rotationInRAD, this, Document()));
+    Execute(new PdfTokenRotationCommand(SelectedInfos(), rectsToUpdate, pivot, rotationInRAD, this, Document()));
 }
 
 void PageEditingController::ProcessScaleTokensRequest(QVector<QRectF> rectsToUpdate, QPointF pivot, qreal scaleX,
                                                       qreal scaleY)
 {
-    m_item->GetDocView()->ExecuteCommand(
-        new PdfTokenScaleCommand(SelectedInfos(), rectsToUpdate, pivot, scaleX, scaleY, this, Document()));
+    Execute(new PdfTokenScaleCommand(SelectedInfos(), rectsToUpdate, pivot, scaleX, scaleY, this, Document()));
 }
 
 void PageEditingController::ProcessSkewTokensRequest(QVector<QRectF> rectsToUpdate, QPointF pivot, qreal skewX,
                                                      qreal skewY)
 {
-    m_item->GetDocView()->ExecuteCommand(
-        new PdfTokenSkewCommand(SelectedInfos(), rectsToUpdate, pivot, skewX, skewY, this, Document()));
+    Execute(new PdfTokenSkewCommand(SelectedInfos(), rectsToUpdate, pivot, skewX, skewY, this, Document()));
 }
 
 template <typename Edit>

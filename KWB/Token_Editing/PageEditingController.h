@@ -35,6 +35,7 @@ class MainDocViewPageItem;
 class PDFPageContentEditor;
 class PdfDocument;
 class PdfToken;
+class UndoCommand;
 
 class PageEditingController : public QObject {
     Q_OBJECT
@@ -100,6 +101,8 @@ private:
     PdfDocument* Document() const;
     QVector<TokenInfo> SelectedInfos() const;
     void Report(const Error& error) const;
+    // Hands the command to the view (which owns it from then on).
+    bool Execute(UndoCommand* command);
 
     MainDocViewPageItem* m_item;
     BoundingBox* m_box = nullptr;
