@@ -347,6 +347,41 @@ TEST_F(TokenEditingViewTest, TheInPlaceEditorKeepsTheTextOnReturnAndDiscardsItOn
     delete box;
 }
 
+// Adding a token already held or removing a foreign one changes nothing;
+// two tokens ask for flattening and frame both axis-aligned; removing one
+// frames the other.
+TEST_F(TokenEditingViewTest, TheBoxHoldsEachTokenOnceAndFramesWhatRemains)
+{
+    PDFPageContentEditor* editor = m_item->GetContentEditor();
+    BoundingBox box(editor->GetTextToken(2), m_item, m_item->GetLayer(MainDocViewPageItem::PageContentLayer),
+                    TokenEditMoveScale);
+    EXPECT_FALSE(box.GetShouldFlattenTokens());
+    EXPECT_TRUE(box.IsRotated()); // the run turned by 30 degrees
+    box.AddToken(editor->GetTextToken(2));
+    EXPECT_EQ(box.GetTokens().size(), 1);
+    PdfToken* red = editor->GetVectorToken(0);
+    box.AddToken(red);
+    ASSERT_EQ(box.GetTokens().size(), 2);
+    EXPECT_TRUE(box.GetShouldFlattenTokens());
+    EXPECT_FALSE(box.IsRotated());
+    std::unique_ptr<PdfToken> rotated(editor->GetTextToken(2));
+    const QRectF both = m_item->MapToUserSpace(box.GetBoundingBoxRect()->RectInParentsCoords());
+    EXPECT_NEAR(both.left(), 100, 1e-6);
+    EXPECT_NEAR(both.top(), rotated->GetBoundingRectangle().top(), 1e-6);
+    std::unique_ptr<PdfToken> foreign(editor->GetVectorToken(1));
+    box.RemoveToken(foreign.get());
+    EXPECT_EQ(box.GetTokens().size(), 2);
+    box.RemoveToken(red);
+    delete red; // handed back
+    ASSERT_EQ(box.GetTokens().size(), 1);
+    const QRectF rest = m_item->MapToUserSpace(box.GetBoundingBoxRect()->RectInParentsCoords());
+    const QRectF expected = rotated->GetBoundingRectangle();
+    EXPECT_NEAR(rest.left(), expected.left(), 1e-6);
+    EXPECT_NEAR(rest.width(), expected.width(), 1e-6);
+    EXPECT_NEAR(rest.height(), expected.height(), 1e-6);
+    EXPECT_FALSE(box.IsRotated());
+}
+
 // A selection whose run goes away under it, and a token whose layer calls
 // fail: no crash, an error for the view, a consistent document.
 TEST_F(TokenEditingViewTest, ContentChangedUnderASelectionEndsInAnErrorNotACrash)
