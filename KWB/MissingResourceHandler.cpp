@@ -77,7 +77,7 @@ std::string MissingResourceHandler::RequestPath(const std::wstring& wideName)
     bytes.replace('\\', '/');
     // Names come from documents: nothing of them may reach the request line
     // or its headers unescaped.
-    return std::string("/download/") + QUrl::toPercentEncoding(QString::fromLatin1(bytes), "/").toStdString();
+    return std::string("/download/") + bytes.toPercentEncoding("/").toStdString();
 }
 
 bool MissingResourceHandler::GetMissingResourceCommon(const std::wstring& wideName)

@@ -5,6 +5,7 @@
 #include "KWB/UndoStack.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMouseEvent>
@@ -20,7 +21,12 @@ MainDocView::MainDocView(IReadOnlyDoc* doc, QWidget* parent)
         m_undoStack = new UndoStack(this, 10);
 }
 
-MainDocView::~MainDocView() = default;
+MainDocView::~MainDocView()
+{
+    // Rendered pages still queued for this view hold pages of the document,
+    // which goes with the view's children: they go first.
+    QCoreApplication::removePostedEvents(this);
+}
 
 MainDocView* MainDocView::CreateMainDocView(IReadOnlyDoc* doc, ModeManager*, QWidget* parent)
 {
