@@ -1,30 +1,139 @@
 #include "KWB/UndoStack.h"
 
+#include "KWB/DebugLogger.h"
+#include "KWB/UndoCommand.h"
+
 namespace Corvanta {
 namespace KWB {
 
-UndoStack::UndoStack(QObject* parent, int limit) : QObject(parent), m_limit(limit) {}
+UndoStack::UndoStack(int limit, QObject* parent) : QObject(parent), m_limit(limit) {}
 
-UndoStack::~UndoStack() = default;
+UndoStack::~UndoStack()
+{
+    DeleteFrom(0);
+}
+
+void UndoStack::DeleteFrom(int first)
+{
+    while (m_commands.size() > first)
+        delete m_commands.takeLast();
+}
+
+bool UndoStack::Push(UndoCommand* command)
+{
+    if (!command)
+        return false;
+    if (!command->Redo()) {
+        delete command;
+        return false;
+    }
+    if (m_canRedo) {
+        DeleteFrom(m_index + 1);
+        m_canRedo = false;
+        m_commands.append(command);
+        ++m_index;
+        if (m_index == 0)
+            emit CleanChanged(false);
+        emit CanRedoChanged(false);
+    } else {
+        if (m_limit > 0 && m_commands.size() >= m_limit) {
+            delete m_commands.takeFirst();
+            --m_index;
+            m_cleanReachable = false;
+        } else if (m_commands.isEmpty()) {
+            m_cleanReachable = true;
+            emit CleanChanged(false);
+        }
+        m_commands.append(command);
+        ++m_index;
+    }
+    if (!m_canUndo) {
+        m_canUndo = true;
+        emit CanUndoChanged(true);
+    }
+    return true;
+}
+
+void UndoStack::Undo()
+{
+    if (!m_canUndo || m_index < 0 || m_index >= m_commands.size())
+        return;
+    try {
+        m_commands[m_index]->undo();
+        --m_index;
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message(error);
+    } catch (const DOD::Error& error) {
+        KWB_LOG << Message(error);
+    } catch (...) {
+        KWB_LOG << Message("Some unknown exception is caught");
+    }
+    if (m_index < 0) {
+        m_canUndo = false;
+        emit CanUndoChanged(false);
+    }
+    if (m_commands.size() == m_index + 2) {
+        m_canRedo = true;
+        emit CanRedoChanged(true);
+    }
+    if (m_index == -1 && m_cleanReachable)
+        emit CleanChanged(true);
+}
+
+void UndoStack::Redo()
+{
+    if (!m_canRedo || m_index + 1 >= m_commands.size())
+        return;
+    try {
+        ++m_index;
+        m_commands[m_index]->redo();
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message(error);
+    } catch (const DOD::Error& error) {
+        KWB_LOG << Message(error);
+    } catch (...) {
+        KWB_LOG << Message("Some unknown exception is caught");
+    }
+    if (m_index == m_commands.size() - 1) {
+        m_canRedo = false;
+        emit CanRedoChanged(false);
+    }
+    if (m_index == 0) {
+        m_canUndo = true;
+        emit CanUndoChanged(true);
+        emit CleanChanged(false);
+    }
+}
 
 void UndoStack::SetClean()
 {
-    const bool changed = !m_clean;
-    m_clean = true;
-    if (changed)
-        emit CleanChanged(true);
+    DeleteFrom(0);
+    m_canUndo = false;
+    m_canRedo = false;
+    m_cleanReachable = true;
+    m_index = -1;
+    emit CleanChanged(true);
+    emit CanUndoChanged(false);
+    emit CanRedoChanged(false);
+}
+
+void UndoStack::ClearAllStack()
+{
+    DeleteFrom(0);
 }
 
 void UndoStack::UpdateStackState()
 {
-    emit CanUndoChanged(CanUndo());
-    emit CanRedoChanged(CanRedo());
-    emit CleanChanged(m_clean);
+    emit CanRedoChanged(m_canRedo);
+    emit CanUndoChanged(m_canUndo);
+    emit CleanChanged(IsClean());
 }
 
-void UndoStack::Undo() {}
-
-void UndoStack::Redo() {}
+void UndoStack::DisableStackState()
+{
+    emit CanRedoChanged(false);
+    emit CanUndoChanged(false);
+}
 
 } // namespace KWB
 } // namespace Corvanta

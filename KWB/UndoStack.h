@@ -1,43 +1,67 @@
 #pragma once
-// The undo stack of one PDF document view.
+// The executed commands of one document view, oldest first.
 //
-// First form: it holds no commands yet (edits are not pushed), so it can
-// neither undo nor redo and is clean until SetClean is asked otherwise; it
-// declares the signals the commands and the tabs bind to. The view's undo
-// issue fills it in place. GUI thread only.
+// Push executes a command and keeps it; Undo and Redo move through the kept
+// commands. At most `limit` commands are kept: pushing beyond drops the
+// oldest, after which undoing everything no longer reaches the saved state,
+// so the stack does not report clean again until SetClean (after a save).
+// The stack owns its commands and deletes them newest first. No exception
+// leaves Undo or Redo. GUI thread only.
 
+#include <QList>
 #include <QObject>
 
 namespace Corvanta {
 namespace KWB {
 
+class UndoCommand;
+
 class UndoStack : public QObject {
     Q_OBJECT
 
 public:
-    explicit UndoStack(QObject* parent = nullptr, int limit = 10);
+    UndoStack(int limit, QObject* parent = nullptr);
     ~UndoStack() override;
 
-    bool CanUndo() const { return false; }
-    bool CanRedo() const { return false; }
-    bool IsClean() const { return m_clean; }
-    int GetLimit() const { return m_limit; }
-    void SetClean();
-    // Announces the current states again.
+    // Executes the command; false (and the command deleted, nothing
+    // changed, nothing emitted) when its first run failed. Owns it in every
+    // case.
+    bool Push(UndoCommand* command);
+
+    // Deletes every command, leaving flags, index and listeners untouched.
+    void ClearAllStack();
+    void ClearPartOfStack() {}
+
+    bool CanUndo() const { return m_canUndo; }
+    bool CanRedo() const { return m_canRedo; }
+    bool IsClean() const { return m_cleanReachable && m_index == -1; }
+    int Count() const { return m_commands.size(); }
+    int GetIndex() const { return m_index; }
+
+    // Re-emits the three states (can redo, can undo, clean), in that order.
     void UpdateStackState();
+    // Emits "cannot redo" and "cannot undo" without changing the state.
+    void DisableStackState();
 
 public slots:
+    void SetClean();
     void Undo();
     void Redo();
 
 signals:
-    void CanUndoChanged(bool canUndo);
     void CanRedoChanged(bool canRedo);
+    void CanUndoChanged(bool canUndo);
     void CleanChanged(bool clean);
 
 private:
+    void DeleteFrom(int first);
+
+    bool m_canRedo = false;
+    bool m_canUndo = false;
+    bool m_cleanReachable = true;
+    int m_index = -1;
     int m_limit;
-    bool m_clean = true;
+    QList<UndoCommand*> m_commands;
 };
 
 } // namespace KWB

@@ -412,7 +412,7 @@ void ActionManager::DocumentChange(MainDocView* previous, MainDocView* current)
 
     if (Action* area = GetAction(67)) {
         bool on = false;
-        if (selection)
+        if (selection && selection->metaObject()->indexOfMethod("IsAreaSelection()") >= 0)
             QMetaObject::invokeMethod(selection, "IsAreaSelection", Qt::DirectConnection, Q_RETURN_ARG(bool, on));
         area->setChecked(on);
     }

@@ -408,5 +408,15 @@ void BasicConversionDocument::ConvertToPNG(const QString& path, ProgressMonitor*
     KWB_CONVERT_IMAGES(VUD::PDF2Image::PNG, 1, 1);
 }
 
+bool BasicConversionDocument::Search(unsigned&, const QString&, bool, bool, VUD::ProgressMonitor*, QRectF&,
+                                     KWB::Error* error)
+{
+    if (error)
+        *error = KWB::Error(ERR_NOT_IMPLEMENTED, __PRETTY_FUNCTION__, __LINE__);
+    return false;
+}
+
+void BasicConversionDocument::ResetSearch(KWB::Error*) {}
+
 } // namespace KWB
 } // namespace Corvanta

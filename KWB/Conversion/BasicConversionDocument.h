@@ -109,6 +109,13 @@ public:
     SelectionForcing GetSelectionForcing() const;
     void SetSelectionForcing(SelectionForcing forcing);
 
+    // The next match of a text search (user space of its page); not built
+    // yet: no match, the record filled with ERR_NOT_IMPLEMENTED.
+    virtual bool Search(unsigned& pageNo, const QString& text, bool wholeWords, bool caseSensitive,
+                        VUD::ProgressMonitor* monitor, QRectF& rect, KWB::Error* error);
+    // Forgets the current search.
+    virtual void ResetSearch(KWB::Error* error);
+
     // Whether some page is whole or has a rectangle.
     bool HasSelectionSet() const;
     // Every page whole, without an undo step.

@@ -191,5 +191,96 @@ double BasicConversionPage::MapUserUnitsToPoints(double units) const
     return units * GetPointsInUnit();
 }
 
+namespace {
+
+void NotBuilt(KWB::Error* error, const char* function)
+{
+    if (error)
+        *error = KWB::Error(ERR_NOT_IMPLEMENTED, function, __LINE__);
+}
+
+} // namespace
+
+QList<QRectF> BasicConversionPage::GetConversionTokens()
+{
+    return {};
+}
+
+QList<QRectF> BasicConversionPage::GetConversionTokens(const QRectF&)
+{
+    return {};
+}
+
+qint64 BasicConversionPage::AddHorizontalLine(int, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return -1;
+}
+
+qint64 BasicConversionPage::AddHorizontalLine(quint64, int, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return -1;
+}
+
+void BasicConversionPage::DeleteHorizontalLine(quint64, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+}
+
+int BasicConversionPage::GetHorizontalLinePos(quint64, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return 0;
+}
+
+unsigned int BasicConversionPage::AddVerticalLine(quint64, int, CEC::ColumnType, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return 0;
+}
+
+bool BasicConversionPage::DeleteVerticalLine(quint64, quint64, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return false;
+}
+
+quint64 BasicConversionPage::GetNumberOfVerticalLines(quint64, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return 0;
+}
+
+CEC::ColumnType BasicConversionPage::GetVerticalLineColumnType(quint64, quint64, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return CEC::GeneralColumn;
+}
+
+int BasicConversionPage::GetSectionTopPos(quint64, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return 0;
+}
+
+int BasicConversionPage::GetSectionBottomPos(quint64, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return 0;
+}
+
+bool BasicConversionPage::SetUseHeader(bool, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return false;
+}
+
+bool BasicConversionPage::SetUseFooter(bool, KWB::Error* error)
+{
+    NotBuilt(error, __PRETTY_FUNCTION__);
+    return false;
+}
+
 } // namespace KWB
 } // namespace Corvanta

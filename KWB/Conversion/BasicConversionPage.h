@@ -9,11 +9,13 @@
 
 #include "KWB/Conversion/IPage.h"
 #include "KWB/Conversion/PageTransform.h"
+#include "KWB/CustomExcelConversion/CECTypes.h"
 #include "converter/Document.h"
 #include "converter/Page.h"
 #include "converter/TokenInfo.h"
 #include "converter/Types.h"
 
+#include <QList>
 #include <QPoint>
 #include <QPointF>
 
@@ -37,7 +39,7 @@ public:
     // The engine page must be set. The record is written on failure only;
     // then 3 (not an image page) and 0.
     VUD::Page::PageKind GetPageKind(KWB::Error* error) const;
-    quint32 GetVUDRotation(KWB::Error* error) const;
+    virtual quint32 GetVUDRotation(KWB::Error* error) const;
     // False without engine page or on failure.
     bool IsOcrPage() const;
     // True without engine page and on failure (outside the custom spreadsheet
@@ -59,6 +61,25 @@ public:
     QRectF MapFromVUDToUserSpace(const VUD::TokenInfo& token) const;
     double MapPointsToUserUnits(double points) const;
     double MapUserUnitsToPoints(double units) const;
+
+    // Conversion tokens (word rectangles, user space) and the custom
+    // spreadsheet structure of the page. Not built yet: each gives its
+    // neutral result (no tokens, 0, false, a negative index) and fills the
+    // record with ERR_NOT_IMPLEMENTED.
+    virtual QList<QRectF> GetConversionTokens();
+    virtual QList<QRectF> GetConversionTokens(const QRectF& rect);
+    virtual qint64 AddHorizontalLine(int pos, KWB::Error* error);
+    virtual qint64 AddHorizontalLine(quint64 section, int pos, KWB::Error* error);
+    virtual void DeleteHorizontalLine(quint64 index, KWB::Error* error);
+    virtual int GetHorizontalLinePos(quint64 index, KWB::Error* error);
+    virtual unsigned int AddVerticalLine(quint64 section, int pos, CEC::ColumnType type, KWB::Error* error);
+    virtual bool DeleteVerticalLine(quint64 section, quint64 index, KWB::Error* error);
+    virtual quint64 GetNumberOfVerticalLines(quint64 section, KWB::Error* error);
+    virtual CEC::ColumnType GetVerticalLineColumnType(quint64 section, quint64 index, KWB::Error* error);
+    virtual int GetSectionTopPos(quint64 section, KWB::Error* error);
+    virtual int GetSectionBottomPos(quint64 section, KWB::Error* error);
+    virtual bool SetUseHeader(bool use, KWB::Error* error);
+    virtual bool SetUseFooter(bool use, KWB::Error* error);
 
 private:
     PageTransform Transform(bool toVUD) const;

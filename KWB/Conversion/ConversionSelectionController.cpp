@@ -1,5 +1,8 @@
 #include "KWB/Conversion/ConversionSelectionController.h"
 
+#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Views/MainDocView.h"
+
 namespace Corvanta {
 namespace KWB {
 
@@ -11,6 +14,21 @@ void ConversionSelectionController::SetSelectionForcing(SelectionForcing selecti
 {
     m_selectionForcing = selectionForcing;
 }
+
+void ConversionSelectionController::DeselectAll()
+{
+    auto* view = qobject_cast<MainDocView*>(parent());
+    if (BasicConversionDocument* document = view ? view->GetConversionDocument() : nullptr)
+        document->DeselectAll();
+}
+
+void ConversionSelectionController::OnFirstPageMoved(QPointF) {}
+
+void ConversionSelectionController::OnMousePress(QMouseEvent*) {}
+
+void ConversionSelectionController::OnMouseMove(QMouseEvent*) {}
+
+void ConversionSelectionController::OnMouseRelease(QMouseEvent*) {}
 
 } // namespace KWB
 } // namespace Corvanta

@@ -106,6 +106,7 @@ public:
     QSet<quint32> GetVisiblePages() const { return m_visible; }
     QSet<quint32> GetPrefetchPages() const { return m_prefetch; }
     RenderJobSource GetRenderJobSource() const { return m_source; }
+    ModeManager* GetModeManager() const { return m_modeManager; }
     bool IsPageJumpPending() const { return m_pageJumpPending; }
     bool IsSliderJumpPending() const { return m_sliderJumpPending; }
 

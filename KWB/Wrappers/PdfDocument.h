@@ -90,9 +90,9 @@ public:
 
     // Undo steps of the library, under the lock; failures are thrown
     // (ERR_OBJECT_NOT_FOUND from Undo with nothing to undo).
-    void TakeSnapshot();
-    void Undo(bool keepRedo);
-    void Redo();
+    virtual void TakeSnapshot();
+    virtual void Undo(bool keepRedo);
+    virtual void Redo();
     void Save();
     // Writes the whole document to `targetPath` (see above); on failure
     // `error` is filled when given and nothing changes.

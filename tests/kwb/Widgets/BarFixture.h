@@ -45,10 +45,10 @@ private:
     quint32 m_current = 1;
 };
 
-// A document with its view.
+// A document with its view, which owns the document.
 struct DocView {
-    DocView(quint32 pages, int type = 0) : doc(pages, type), view(&doc) {}
-    FakeDoc doc;
+    DocView(quint32 pages, int type = 0) : doc(*new FakeDoc(pages, type)), view(&doc) {}
+    FakeDoc& doc;
     MainDocView view;
 };
 

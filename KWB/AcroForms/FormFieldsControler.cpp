@@ -1,0 +1,1 @@
+#include "KWB/AcroForms/FormFieldsControler.h"

@@ -1,0 +1,50 @@
+#pragma once
+// The form-field controller of one document view: the page controllers of
+// its pages, the add-field tool and the page context menu.
+//
+// Placeholder: keeps nothing, no add-field operation is ever active, and
+// field creation writes a log line only; the form-field control component
+// fills it in place. The operations are virtual so that the view's tests can
+// record them.
+
+#include "KWB/ModeManager/DocumentInteractionMode.h"
+
+#include <QGraphicsObject>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+
+namespace Corvanta {
+namespace KWB {
+
+class FormFieldsControler;
+
+// The overlay that shows the new field under the mouse while it is placed.
+class AddFormsOperationsLayer : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit AddFormsOperationsLayer(QGraphicsItem* parent = nullptr) : QGraphicsObject(parent) {}
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+    virtual void MakeCursorIndicatorVisible(bool, bool, bool) {}
+};
+
+class MainFormFieldsControler : public QObject {
+    Q_OBJECT
+public:
+    explicit MainFormFieldsControler(QObject* parent = nullptr) : QObject(parent) {}
+    ~MainFormFieldsControler() override = default;
+
+    virtual void AddNewFormField(QPointF from, QPointF to);
+    virtual void InsertFormFields(quint32, quint32) {}
+    virtual bool IsActiveAddFormOperation() { return false; }
+    virtual AddFormsOperationsLayer* GetAddFormsOperationLayer() { return nullptr; }
+    virtual void ManageActiveFormFieldControler(FormFieldsControler*) {}
+    virtual void RemoveFormsControlerFromList(quint32) {}
+    virtual void MoveFormFieldsControllers(quint32, quint32, quint32, bool, bool) {}
+    virtual void SetWorkingMode(DocumentInteractionMode, DocumentInteractionSubMode) {}
+    virtual void ShowPageContextMenu(QPoint) {}
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,35 @@
+#pragma once
+// The custom spreadsheet controller of one document view.
+//
+// Placeholder: UnInitialize restores the view's arrow cursor; the template
+// slots write a log line only. The custom spreadsheet document control fills
+// it in place.
+
+#include <QObject>
+#include <QString>
+
+namespace Corvanta {
+namespace KWB {
+
+class MainDocView;
+
+class CECDocController : public QObject {
+    Q_OBJECT
+public:
+    explicit CECDocController(MainDocView* view);
+    ~CECDocController() override = default;
+
+    MainDocView* GetMainDocView() const { return m_view; }
+    // The custom spreadsheet mouse handling ends: the arrow cursor is back.
+    void UnInitialize();
+
+public slots:
+    void LoadCustomExcelTemplate(QString path);
+    void SaveCustomExcelTemplate(QString path);
+
+private:
+    MainDocView* m_view;
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,1 @@
+#include "KWB/Token_Editing/PDFPageContentEditor.h"

@@ -1,0 +1,36 @@
+#pragma once
+// A tool of page-content editing on one page. The page item's token-edit
+// mouse handler forwards hover, press, move, release and double-click events
+// to these handlers, which are public for that reason.
+//
+// Placeholder: the handlers do nothing; the page-content editing component
+// fills it in place.
+
+#include <QGraphicsObject>
+
+namespace Corvanta {
+namespace KWB {
+
+class TokenEditAbstractTool : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit TokenEditAbstractTool(QGraphicsItem* parent = nullptr) : QGraphicsObject(parent) {}
+    ~TokenEditAbstractTool() override = default;
+
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override { QGraphicsObject::hoverEnterEvent(event); }
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override { QGraphicsObject::hoverMoveEvent(event); }
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override { QGraphicsObject::hoverLeaveEvent(event); }
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override { QGraphicsObject::mousePressEvent(event); }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override { QGraphicsObject::mouseMoveEvent(event); }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override { QGraphicsObject::mouseReleaseEvent(event); }
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        QGraphicsObject::mouseDoubleClickEvent(event);
+    }
+};
+
+} // namespace KWB
+} // namespace Corvanta
