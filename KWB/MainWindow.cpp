@@ -4,6 +4,7 @@
 #include "KWB/BubbleHintController.h"
 #include "KWB/Config.h"
 #include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/CustomExcelConversion/CustomExcelPanel.h"
 #include "KWB/CustomExcelConversion/ExcelItemDelegate.h"
 #include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
@@ -340,6 +341,12 @@ void MainWindow::DocumentChange(MainDocView* previous, MainDocView* current)
 {
     Options* options = Options::GetInstance();
     if (previous) {
+        if (QObject* controller = previous->GetCECDocController()) {
+            disconnect(this, SIGNAL(LoadCECTemplateRequest(QString)), controller,
+                       SLOT(LoadCustomExcelTemplate(QString)));
+            disconnect(this, SIGNAL(SaveCECTemplateRequest(QString)), controller,
+                       SLOT(SaveCustomExcelTemplate(QString)));
+        }
         if (auto* doc = qobject_cast<BasicConversionDocument*>(previous->GetDoc()))
             disconnect(doc, &BasicConversionDocument::TablePreviewChanged, this,
                        &MainWindow::CustomExcelPreviewModelChanged);
@@ -361,6 +368,16 @@ void MainWindow::DocumentChange(MainDocView* previous, MainDocView* current)
         } else {
             m_customExcelPanel->SetVisible(false);
             m_previewDock->SetVisible(false);
+        }
+        // Each request reaches exactly the current view's controller.
+        if (QObject* controller = current->GetCECDocController()) {
+            const QMetaObject* meta = controller->metaObject();
+            if (meta->indexOfSlot("LoadCustomExcelTemplate(QString)") >= 0)
+                connect(this, SIGNAL(LoadCECTemplateRequest(QString)), controller,
+                        SLOT(LoadCustomExcelTemplate(QString)), Qt::UniqueConnection);
+            if (meta->indexOfSlot("SaveCustomExcelTemplate(QString)") >= 0)
+                connect(this, SIGNAL(SaveCECTemplateRequest(QString)), controller,
+                        SLOT(SaveCustomExcelTemplate(QString)), Qt::UniqueConnection);
         }
         if (doc)
             connect(doc, &BasicConversionDocument::TablePreviewChanged, this,

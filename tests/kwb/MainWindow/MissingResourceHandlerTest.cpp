@@ -83,12 +83,12 @@ private:
             }
             const std::string path = line.substr(4, line.rfind(' ') - 4);
             std::string answer;
-            if (path.rfind("/download/ok/", 0) == 0) {
+            if (path.find("/ok/") != std::string::npos) {
                 const std::string body = "payload:" + path;
                 answer = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-            } else if (path.rfind("/download/cut/", 0) == 0) {
+            } else if (path.find("/cut/") != std::string::npos) {
                 answer = "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\nonly a little";
-            } else if (path.rfind("/download/moved/", 0) == 0) {
+            } else if (path.find("/moved/") != std::string::npos) {
                 answer = "HTTP/1.0 302 Found\r\nLocation: /download/ok/x\r\nContent-Length: 0\r\n\r\n";
             } else {
                 answer = "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found";
@@ -124,15 +124,16 @@ class MissingResourceHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_userData = GetUserDataDirPath(true);
+        // A folder of its own inside the user data directory, which also
+        // holds the log.
+        m_userData = GetUserDataDirPath(true) + QStringLiteral("downloads/");
         QDir(m_userData).removeRecursively();
         QDir().mkpath(m_userData);
     }
     void TearDown() override
     {
         m_handler.SetDownloadServer(QString());
-        for (const char* folder : {"ok", "cut", "missing", "moved", "new"})
-            QDir(m_userData + QLatin1String(folder)).removeRecursively();
+        QDir(m_userData).removeRecursively();
     }
     QString m_userData;
     MissingResourceHandler m_handler;
@@ -153,32 +154,32 @@ TEST_F(MissingResourceHandlerTest, StoresOnlyCompleteAnswersOfStatus200)
         bool stored;
     };
     const Case cases[] = {
-        {L"missing/a.icc", false}, // 404
-        {L"cut/b.icc", false},     // the body breaks off
-        {L"moved/c.icc", false},   // redirects are not followed
-        {L"ok/d.icc", true},
+        {L"downloads/missing/a.icc", false}, // 404
+        {L"downloads/cut/b.icc", false},     // the body breaks off
+        {L"downloads/moved/c.icc", false},   // redirects are not followed
+        {L"downloads/ok/d.icc", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromStdWString(c.name).toStdString());
         EXPECT_EQ(m_handler.GetMissingResource(c.name), c.stored);
-        const QString target = m_userData + QString::fromStdWString(c.name);
+        const QString target = GetUserDataDirPath(true) + QString::fromStdWString(c.name);
         EXPECT_EQ(QFileInfo::exists(target), c.stored);
     }
     QFile stored(m_userData + QStringLiteral("ok/d.icc"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(stored.readAll(), QByteArray("payload:/download/ok/d.icc"));
+    EXPECT_EQ(stored.readAll(), QByteArray("payload:/download/downloads/ok/d.icc"));
     // Nothing else was left behind: no partial or temporary file.
     QStringList after = FilesUnder(m_userData);
     after.removeAll(stored.fileName());
     EXPECT_EQ(after, before);
 
     // The library's face takes UTF-8 names and a missing folder is made.
-    EXPECT_TRUE(m_handler.GetMissingResource(std::string("ok/\xc3\xa9t\xc3\xa9.icc")));
+    EXPECT_TRUE(m_handler.GetMissingResource(std::string("downloads/ok/\xc3\xa9t\xc3\xa9.icc")));
     EXPECT_TRUE(QFileInfo::exists(m_userData + QString::fromUtf8("ok/\xc3\xa9t\xc3\xa9.icc")));
     const std::vector<std::string> requests = server.Requests();
     ASSERT_EQ(requests.size(), 5u);
-    EXPECT_EQ(requests[0], "GET /download/missing/a.icc HTTP/1.0");
-    EXPECT_EQ(requests[4], "GET /download/ok/%E9t%E9.icc HTTP/1.0");
+    EXPECT_EQ(requests[0], "GET /download/downloads/missing/a.icc HTTP/1.0");
+    EXPECT_EQ(requests[4], "GET /download/downloads/ok/%E9t%E9.icc HTTP/1.0");
 }
 
 TEST_F(MissingResourceHandlerTest, RefusesClimbingNamesAndAsksNothingWithoutAServer)
