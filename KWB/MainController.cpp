@@ -71,6 +71,8 @@ MainController::MainController()
 {
     m_smallDialogs = new SmallDialogsController(this);
     RegisterFilePathsAndSourceNamesMetaType();
+    // The spelling the views' and the window's signals use.
+    qRegisterMetaType<FilePathsAndSourceNames>("KWB::FilePathsAndSourceNames");
     m_modeManager = new ModeManager(this);
     m_mainWindow = new MainWindow(m_modeManager, this, nullptr);
     m_windowGuard = m_mainWindow;
