@@ -11,6 +11,7 @@
 #include "KWB/Dialogs/PasswordDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
 #include "KWB/MainController.h"
+#include "KWB/DocumentFactory.h"
 #include "KWB/MainDocumentDispatcher.h"
 #include "KWB/PreviewPanel/PreviewPanelWidget.h"
 #include "KWB/MainWindow.h"
@@ -159,7 +160,8 @@ protected:
         return Settle();
     }
     bool Open(const QString& path) { return Open(QStringList{path}); }
-    // True once every tab holds a view and the dispatcher has no factory.
+    // True once every tab holds a view and no factory is at work (a factory
+    // whose password question was cancelled stays for a later request).
     bool Settle(int ms = 60000)
     {
         return WaitFor(
@@ -167,7 +169,11 @@ protected:
                 for (int i = 0; i < Tabs()->count(); ++i)
                     if (!Tabs()->GetDocView(i))
                         return false;
-                return m_controller->GetDocumentDispatcher()->GetDocumentFactories().isEmpty();
+                KWB::MainDocumentDispatcher* dispatcher = m_controller->GetDocumentDispatcher();
+                for (KWB::DocumentFactory* factory : dispatcher->GetDocumentFactories())
+                    if (!factory->InProcessOfResolvingPass())
+                        return false;
+                return true;
             },
             ms);
     }
