@@ -1,0 +1,108 @@
+#pragma once
+// What the annotation options dialogs share: the colour button's icon, the
+// opacity pair of slider (per cent) and line edit, the opacity validator and
+// the modification date's text. GUI thread only.
+
+#include <QColor>
+#include <QDateTime>
+#include <QIcon>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QValidator;
+class QObject;
+class QWidget;
+
+namespace Corvanta {
+namespace KWB {
+namespace OptionsDialogKit {
+
+// A 16 x 16 picture filled with the colour.
+QIcon ColorIcon(const QColor& color);
+
+// Shows an opacity of 0 to 1: the slider at x * 100 truncated, then the line
+// edit at x * 100 written in the shortest form of at most 15 significant
+// digits (the line edit keeps its first 4 characters).
+void ShowOpacity(QSlider* slider, QLineEdit* lineEdit, double opacity);
+
+// The line edit's text read as a decimal integer; 0 when it is none.
+int OpacityTextValue(const QString& text);
+
+// Accepts one or two decimal digits, or 100.
+QValidator* NewOpacityValidator(QObject* parent);
+
+// "dd/MM/yyyy hh:mm:ss" as the date holds it; empty for an invalid date.
+QString DateText(const QDateTime& date);
+
+// Runs the colour pick dialog over `parent`, preset with `preset` unless it
+// is null. True with `chosen` set when the user picked a colour.
+bool PickColor(QWidget* parent, const QColor* preset, QColor& chosen);
+
+// The fields every options dialog has: the colour (and its button), the
+// opacity pair, title, subject and the date label, with what the user
+// changed of them. The dialog makes its connections to its own slots and
+// calls Track once to follow the user's changes; a setter is no change.
+class CommonFields {
+public:
+    CommonFields(QAbstractButton* colorButton, QSlider* slider, QLineEdit* opacityEdit, QLineEdit* titleEdit,
+                 QLineEdit* subjectEdit, QLabel* dateLabel);
+
+    // Connects the change tracking; `context` is the dialog.
+    void Track(QObject* context);
+
+    void SetColor(const QColor& color);
+    QColor GetColor() const { return m_color; }
+    void SetOpacity(double opacity);
+    double GetOpacity() const;
+    void SetTitle(const QString& title);
+    QString GetTitle() const;
+    void SetSubject(const QString& subject);
+    QString GetSubject() const;
+    void SetModificationDate(const QDateTime& date);
+
+    // The slots of the opacity pair. Only a text the user edited moves the
+    // slider; the text a setter wrote (33.3 for a third) stands for the
+    // value set.
+    void UpdateOpacityLineEdit(int value);
+    void UpdateOpacitySlider();
+    // The colour pick dialog preset with the colour (or not); true when the
+    // user chose one, which is then stored and counted as a change.
+    bool PickColor(QWidget* dialog, bool preset);
+
+    bool IsColorChanged() const { return m_colorChanged; }
+    bool IsOpacityChanged() const { return m_opacityChanged; }
+    bool IsTitleChanged() const { return m_titleChanged; }
+    bool IsSubjectChanged() const { return m_subjectChanged; }
+
+    // Runs `set` as a setter: what it changes is not the user's change.
+    template <typename F> void Setting(F set)
+    {
+        const bool outer = m_setting;
+        m_setting = true;
+        set();
+        m_setting = outer;
+    }
+    bool InSetter() const { return m_setting; }
+
+private:
+    QAbstractButton* m_colorButton;
+    QSlider* m_slider;
+    QLineEdit* m_opacityEdit;
+    QLineEdit* m_titleEdit;
+    QLineEdit* m_subjectEdit;
+    QLabel* m_dateLabel;
+    QColor m_color;
+    bool m_setting = false;
+    bool m_opacityTextEdited = false;
+    bool m_colorChanged = false;
+    bool m_opacityChanged = false;
+    bool m_titleChanged = false;
+    bool m_subjectChanged = false;
+};
+
+} // namespace OptionsDialogKit
+} // namespace KWB
+} // namespace Corvanta
