@@ -2,6 +2,18 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ExcelAction.h"
+#include "KWB/BasicDocument.h"
+#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/ConversionSelectionController.h"
+#include "KWB/Conversion/DocumentSettings.h"
+#include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/Annotations/AnnotationController.h"
+#include "KWB/SearchTextController.h"
+#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Options/Options.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/UndoStack.h"
+#include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Widgets/ActionGroup.h"
 
 #include <QSignalMapper>
@@ -362,13 +374,218 @@ void ActionManager::ExcelPreviewActionToggled(bool toggle)
         command->activate(QAction::Trigger);
 }
 
+void ActionManager::Bind(QObject* sender, const char* signal, QObject* receiver, const char* slot)
+{
+    if (!sender || !receiver)
+        return;
+    // A controller without the slot (not built yet) gets no connection.
+    if (receiver->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(slot + 1).constData()) < 0 ||
+        sender->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signal + 1).constData()) < 0)
+        return;
+    const QMetaObject::Connection connection = connect(sender, signal, receiver, slot);
+    if (connection)
+        m_viewConnections.append(connection);
+}
+
+void ActionManager::SetEnabledOf(unsigned int identifier, bool enabled)
+{
+    if (Action* action = GetAction(identifier))
+        action->SetEnabled(enabled);
+}
+
 void ActionManager::DocumentChange(MainDocView* previous, MainDocView* current)
 {
     Q_UNUSED(previous);
+    // Every connection made for the previous view goes, whatever became of
+    // its controllers since.
+    for (const QMetaObject::Connection& connection : m_viewConnections)
+        disconnect(connection);
+    m_viewConnections.clear();
+
     m_currentView = current;
+    m_currentViewGuard = current;
+    if (!current)
+        return;
+
+    auto* doc = qobject_cast<BasicConversionDocument*>(current->GetDoc());
+    QObject* selection = current->GetConversionSelectionController();
+    QObject* search = current->GetSearchTextController();
+    QObject* spreadsheet = current->GetCECDocController();
+    QObject* annotations = current->GetAnnotationController();
+
+    if (Action* area = GetAction(67)) {
+        bool on = false;
+        if (selection && selection->metaObject()->indexOfMethod("IsAreaSelection()") >= 0)
+            QMetaObject::invokeMethod(selection, "IsAreaSelection", Qt::DirectConnection, Q_RETURN_ARG(bool, on));
+        area->setChecked(on);
+    }
+    const quint32 pages = current->GetPageCount();
+    const quint32 page = current->GetCurrentPageNo();
+    SetEnabledOf(52, pages > 1);
+    SetEnabledOf(53, pages > 1);
+    SetEnabledOf(54, true);
+    SetEnabledOf(55, true);
+    SetEnabledOf(51, true);
+    SetEnabledOf(25, page != 1);
+    SetEnabledOf(26, page != 1);
+    SetEnabledOf(28, page != pages);
+    SetEnabledOf(27, page != pages);
+
+    Bind(current, SIGNAL(CurrentPageNoChanged(quint32)), this, SLOT(UpdateDocumentNavigationActions()));
+    Bind(GetAction(15), SIGNAL(triggered()), selection, SLOT(SelectPageRange()));
+    Bind(GetAction(16), SIGNAL(triggered()), selection, SLOT(SelectAll()));
+    Bind(GetAction(17), SIGNAL(triggered()), selection, SLOT(SelectCurrentPage()));
+    Bind(GetAction(18), SIGNAL(triggered()), selection, SLOT(DeselectAll()));
+    Bind(GetAction(19), SIGNAL(triggered()), selection, SLOT(DeselectLast()));
+    Bind(GetAction(26), SIGNAL(triggered()), current, SLOT(GoToPreviousPage()));
+    Bind(GetAction(27), SIGNAL(triggered()), current, SLOT(GoToNextPage()));
+    Bind(GetAction(25), SIGNAL(triggered()), current, SLOT(GoToFirstPage()));
+    Bind(GetAction(28), SIGNAL(triggered()), current, SLOT(GoToLastPage()));
+    Bind(GetAction(40), SIGNAL(triggered()), current, SLOT(RotateCW()));
+    Bind(GetAction(41), SIGNAL(triggered()), current, SLOT(RotateCCW()));
+
+    // The preview toggle keeps exactly one connection, to this registry; it
+    // is not tied to the view and so is not in the list.
+    if (Action* toggle = GetAction(kPreviewToggleId)) {
+        disconnect(toggle, &QAction::toggled, nullptr, nullptr);
+        toggle->setChecked(Options::GetInstance()->GetCustomExcelPreviewVisible());
+        connect(toggle, &QAction::toggled, this, &ActionManager::ExcelPreviewActionToggled);
+    }
+
+    if (doc && doc->GetCECDocumentSettings()) {
+        const int tool = int(doc->GetCECDocumentSettings()->tool);
+        unsigned int id = tool == int(CEC::ToolNone) ? 100 : 0;
+        for (const ToolMapping& mapping : kSpreadsheetTools)
+            if (mapping.value == tool)
+                id = mapping.action;
+        if (Action* action = id ? GetAction(id) : nullptr)
+            action->setChecked(true);
+    }
+
+    Bind(GetAction(67), SIGNAL(toggled(bool)), selection, SLOT(SetAreaSelection(bool)));
+    Bind(GetAction(70), SIGNAL(triggered()), search, SLOT(OnSearchStart()));
+    Bind(GetAction(20), SIGNAL(triggered()), search, SLOT(OnSearchNext()));
+
+    Bind(this, SIGNAL(CustomExcelToolChanged(CEC::Tool)), spreadsheet, SLOT(SetTool(CEC::Tool)));
+    Bind(GetAction(72), SIGNAL(CustomConvertToExcel()), spreadsheet, SLOT(ConvertToExcel()));
+    Bind(GetAction(97), SIGNAL(triggered()), spreadsheet, SLOT(ConvertToExcel()));
+    Bind(GetAction(94), SIGNAL(triggered()), spreadsheet, SLOT(RecalculateVerticalLines()));
+    Bind(GetAction(96), SIGNAL(triggered()), spreadsheet, SLOT(DeactivateCustomExcelConversion()));
+    Bind(GetAction(101), SIGNAL(triggered()), spreadsheet, SLOT(ShowHorizontalLines()));
+    Bind(GetAction(102), SIGNAL(triggered()), spreadsheet, SLOT(OnHideHorizontalLines()));
+    Bind(GetAction(103), SIGNAL(triggered()), spreadsheet, SLOT(EnableCustomHorizontaLines()));
+    Bind(GetAction(104), SIGNAL(triggered()), spreadsheet, SLOT(OnDisableCustomHorizontalLines()));
+    Bind(GetAction(95), SIGNAL(triggered()), spreadsheet, SLOT(UpdateTablePreview()));
+    Bind(GetAction(108), SIGNAL(triggered()), spreadsheet, SLOT(SetPreviewDockSettingShown()));
+    Bind(GetAction(107), SIGNAL(triggered()), spreadsheet, SLOT(SetPreviewDockSettingHidden()));
+    Bind(this, SIGNAL(AnnotationToolChanged(ANNOTATION_TOOL)), annotations, SLOT(SetTool(ANNOTATION_TOOL)));
+
+    auto* basic = qobject_cast<BasicDocument*>(current->GetDoc());
+    if (doc && basic && basic->GetDocumentInteractionMode() == DocumentInteractionMode::Conversion &&
+        basic->GetDocumentInteractionSubMode() == DocumentInteractionSubMode::Conversion) {
+        const bool selected = doc->HasSelectionSet();
+        for (unsigned int id : {72u, 73u, 75u, 74u, 76u, 79u, 80u, 81u, 83u, 78u})
+            SetEnabledOf(id, id == 74 ? selected && ConversionOptions::GetInstance()->GetMSWordFormat() != 2 : selected);
+    }
+
+    UpdateDeselectActions(doc && doc->CanDeselectLast());
+    Bind(doc, SIGNAL(CanDeselectLastChanged(bool)), this, SLOT(UpdateDeselectActions(bool)));
+
+    if (current->GetDoc() && current->GetDoc()->GetType() == 0) {
+        QObject* stack = current->GetUndoStack();
+        Bind(GetAction(12), SIGNAL(triggered()), stack, SLOT(Undo()));
+        Bind(GetAction(13), SIGNAL(triggered()), stack, SLOT(Redo()));
+        Bind(stack, SIGNAL(CanRedoChanged(bool)), this, SLOT(SetRedoActionEnabled(bool)));
+        Bind(stack, SIGNAL(CanUndoChanged(bool)), this, SLOT(SetUndoActionEnabled(bool)));
+        Bind(stack, SIGNAL(CleanChanged(bool)), this, SLOT(SetSaveActionsDisabled(bool)));
+        UndoStack* undo = current->GetUndoStack();
+        SetEnabledOf(12, undo && undo->CanUndo());
+        SetEnabledOf(13, undo && undo->CanRedo());
+        const bool modified = current->IsDocumentModified();
+        SetEnabledOf(1, modified);
+        SetEnabledOf(2, modified);
+        SetEnabledOf(4, true);
+        SetEnabledOf(24, true);
+    } else {
+        for (unsigned int id : {12u, 13u, 1u, 2u, 4u, 24u})
+            SetEnabledOf(id, false);
+    }
 }
 
-void ActionManager::OnActionInteractionModeChanged(DocumentInteractionMode, DocumentInteractionSubMode) {}
+void ActionManager::OnActionInteractionModeChanged(DocumentInteractionMode mode, DocumentInteractionSubMode subMode)
+{
+    if (mode != DocumentInteractionMode::Conversion || subMode != DocumentInteractionSubMode::Conversion)
+        return;
+    MainDocView* view = CurrentView();
+    auto* doc = view ? qobject_cast<BasicConversionDocument*>(view->GetDoc()) : nullptr;
+    const bool selected = doc && doc->HasSelectionSet();
+    QObject* origin = sender();
+    for (unsigned int id : {72u, 73u, 75u, 74u, 76u, 79u, 80u, 81u, 82u, 83u, 78u}) {
+        Action* action = GetAction(id);
+        if (action && action == origin)
+            action->SetEnabled(selected);
+    }
+}
+
+void ActionManager::UpdateDeselectActions(bool canDeselect)
+{
+    SetEnabledOf(19, canDeselect);
+    SetEnabledOf(18, canDeselect);
+}
+
+void ActionManager::UpdateDocumentNavigationActions()
+{
+    auto* view = qobject_cast<MainDocView*>(sender());
+    if (!view)
+        return;
+    const quint32 pages = view->GetPageCount();
+    const quint32 page = view->GetCurrentPageNo();
+    for (unsigned int id : {25u, 26u, 28u, 27u})
+        SetEnabledOf(id, true);
+    if (page == 1) {
+        SetEnabledOf(25, false);
+        SetEnabledOf(26, false);
+    }
+    if (page == pages) {
+        SetEnabledOf(28, false);
+        SetEnabledOf(27, false);
+    }
+}
+
+void ActionManager::SetSaveActionsEnabled(bool enabled)
+{
+    SetEnabledOf(1, enabled);
+    SetEnabledOf(2, enabled);
+}
+
+void ActionManager::SetUndoActionEnabled(bool enabled)
+{
+    SetEnabledOf(12, enabled);
+}
+
+void ActionManager::SetRedoActionEnabled(bool enabled)
+{
+    SetEnabledOf(13, enabled);
+}
+
+void ActionManager::SetSaveActionsDisabled(bool disabled)
+{
+    MainDocView* view = CurrentView();
+    const bool modified = view && qobject_cast<PdfDocument*>(view->GetDoc()) && view->IsDocumentModified();
+    for (unsigned int id : {1u, 2u})
+        if (Action* action = GetAction(id))
+            action->SetEnabled(!(disabled && !modified));
+}
+
+void ActionManager::SetUndoActionDisabled(bool disabled)
+{
+    SetEnabledOf(12, !disabled);
+}
+
+void ActionManager::SetRedoActionDisabled(bool disabled)
+{
+    SetEnabledOf(13, !disabled);
+}
 
 } // namespace KWB
 } // namespace Corvanta

@@ -69,6 +69,8 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QVector>
 
 class QSignalMapper;
 
@@ -106,7 +108,9 @@ public:
     void MapAction(unsigned int identifier, unsigned int group, unsigned int value);
     void MapFormFieldActions();
 
-    // Moves the document commands from one view to the other.
+    // Moves the document commands from one view to the other: every
+    // connection made for the previous view is cut, the new view's made
+    // once each, and the states that depend on the new document set.
     void DocumentChange(MainDocView* previous, MainDocView* current) override;
 
 signals:
@@ -124,6 +128,17 @@ public slots:
     // Re-applies the selection-dependent state of the conversion commands
     // after a change of mode.
     void OnActionInteractionModeChanged(DocumentInteractionMode mode, DocumentInteractionSubMode subMode);
+    void UpdateDeselectActions(bool canDeselect);
+    // The sender (a document view) is measured, not the current view.
+    void UpdateDocumentNavigationActions();
+    void SetSaveActionsEnabled(bool enabled);
+    void SetUndoActionEnabled(bool enabled);
+    void SetRedoActionEnabled(bool enabled);
+    // Save and Save As disabled when `disabled` and the current PDF document
+    // reports no other modification.
+    void SetSaveActionsDisabled(bool disabled);
+    void SetUndoActionDisabled(bool disabled);
+    void SetRedoActionDisabled(bool disabled);
 
 private:
     explicit ActionManager(ModeManager* manager);
@@ -133,10 +148,18 @@ private:
     void MapCustomExcelConversionActions();
     void SetupModes();
     void SetPreviewChecked(bool checked);
+    void Bind(QObject* sender, const char* signal, QObject* receiver, const char* slot);
+    void SetEnabledOf(unsigned int identifier, bool enabled);
 
     QMap<unsigned int, Action*> m_actions;
     QMap<unsigned int, QSignalMapper*> m_mappers;
+    // The current view; read through CurrentView, which answers null once
+    // the view is gone.
     MainDocView* m_currentView = nullptr;
+    QPointer<QObject> m_currentViewGuard;
+    MainDocView* CurrentView() const { return m_currentViewGuard ? m_currentView : nullptr; }
+    // The connections made for the current view, cut by the next change.
+    QVector<QMetaObject::Connection> m_viewConnections;
 
     static ActionManager* s_instance;
 };

@@ -73,6 +73,7 @@ void Options::Reset()
     m_printPageOrientation = QPrinter::Portrait;
     m_customExcelPanelVisible = true;
     m_customExcelPreviewVisible = false;
+    m_downloadServer.clear();
 }
 
 void Options::SetFooterToolbarVisible(bool visible)
@@ -116,6 +117,7 @@ void Options::LoadDefault()
     SetLastOpenSaveDirPath(settings->Value(QStringLiteral("FileOpenDialog/LastFileOpenedDir"), none).toString());
     m_customExcelPanelVisible = ReadBool(*settings, "CustomExcelPanel/Visible");
     m_customExcelPreviewVisible = ReadBool(*settings, "CustomExcelPreview/Visible");
+    m_downloadServer = settings->Value(QStringLiteral("MissingResources/DownloadServer"), none).toString();
 }
 
 void Options::SaveDefault()
@@ -140,6 +142,8 @@ void Options::SaveDefault()
     settings->SetValue(QStringLiteral("FileOpenDialog/LastFileOpenedDir"), GetLastOpenSaveDirPath());
     settings->SetValue(QStringLiteral("CustomExcelPanel/Visible"), m_customExcelPanelVisible);
     settings->SetValue(QStringLiteral("CustomExcelPreview/Visible"), m_customExcelPreviewVisible);
+    if (!m_downloadServer.isEmpty())
+        settings->SetValue(QStringLiteral("MissingResources/DownloadServer"), m_downloadServer);
     // Destroying the store writes the file (the previous one stays when
     // that fails).
 }

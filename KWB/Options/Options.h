@@ -62,6 +62,10 @@ public:
     void SetCustomExcelPanelVisible(bool visible) { m_customExcelPanelVisible = visible; }
     bool GetCustomExcelPreviewVisible() const { return m_customExcelPreviewVisible; }
     void SetCustomExcelPreviewVisible(bool visible) { m_customExcelPreviewVisible = visible; }
+    // The server missing resource files are fetched from ("host" or
+    // "host:port"); empty, the default, means no download.
+    QString GetDownloadServer() const { return m_downloadServer; }
+    void SetDownloadServer(const QString& server) { m_downloadServer = server; }
 
 signals:
     void FooterToolbarVisibleChanged(bool visible);
@@ -86,6 +90,7 @@ private:
     QPrinter::Orientation m_printPageOrientation = QPrinter::Portrait;
     bool m_customExcelPanelVisible = true;
     bool m_customExcelPreviewVisible = false;
+    QString m_downloadServer;
 };
 
 } // namespace KWB

@@ -1,20 +1,45 @@
 #pragma once
-// The document tabs of the main window.
+// The document tabs of the main window, one per document, and the listener
+// of every document factory.
 //
-// Placeholder: this first form holds only the signals the main controller
-// connects to by signature, in their final order, and the listener
-// callbacks of a document factory, each of which writes one log line and
-// does nothing else. The tabs fill it in place. GUI thread only.
+// While a document opens its tab holds an overlay with the open-progress
+// dialog (or, while a password is asked, an empty overlay); on success the
+// overlay gives way to the document's main view at the same place, on
+// failure the tab goes and the errors are shown (the factory's application
+// error record first, then each engine's), so no failed open vanishes
+// without a word. A created document (type 1) is titled "*" + the source's
+// base name + ".pdf"; every other the file name; the tool tip is the source
+// path or the file path.
+//
+// Saving never gives up the user's file before the new one is complete: a
+// document is written to a new file beside the target and renamed over it
+// (the document's SaveTo). Save As checks that the target can be replaced
+// ("Cannot remove existing file: ..." otherwise) and asks again after a
+// failure. Closing a modified document asks first; when "Yes" saves and the
+// save fails, the error is shown and the tab stays open (CloseTab answers
+// false), except after an error (errorHappened), when the tab closes. A
+// read-only file ("Save" failing with code 37) runs Save As for that very
+// tab. A closed document's temporary file is deleted once the event loop
+// runs again. GUI thread only.
 
 #include "KWB/AbstractDocumentFactoryListener.h"
+#include "KWB/Error.h"
 
+#include <QList>
+#include <QMap>
+#include <QSize>
 #include <QString>
 #include <QTabWidget>
 
 namespace Corvanta {
 namespace KWB {
 
+class DocumentFactory;
+class IReadOnlyDoc;
 class MainDocView;
+class MainDocViewOverlay;
+class MainTabBar;
+class MainWindow;
 class ModeManager;
 
 class MainTabWidget : public QTabWidget, public AbstractDocumentFactoryListener {
@@ -35,6 +60,37 @@ public:
     void OnUnsupportedDocumentFormat(MainDocumentDispatcher* dispatcher, DocumentFactory* factory) override;
     void OnWrongPasswordForDocument(MainDocumentDispatcher* dispatcher, DocumentFactory* factory) override;
 
+    IReadOnlyDoc* GetCurrentDoc() const;
+    MainDocView* GetCurrentDocView() const;
+    MainDocView* GetDocView(int index) const;
+    MainDocView* GetDocView(IReadOnlyDoc* doc) const;
+    int GetDocumentCount() const { return m_views.size(); }
+    QWidget* GetMainWindow() const { return m_mainWindow; }
+    QSize GetActualSize() const { return QSize(m_actualWidth, m_actualHeight); }
+    MainTabBar* GetTabBar() const { return m_tabBar; }
+    int GetHighlightedTab() const { return m_highlighted; }
+    MainDocViewOverlay* GetMainDocViewOverlay(DocumentFactory* factory) const;
+    MainDocViewOverlay* AddOverlayTab(MainDocViewOverlay* overlay, DocumentFactory* factory);
+    void RemoveOverlayTab(MainDocViewOverlay* overlay);
+    void InsertDocumentView(MainDocView* view, int index);
+    bool SaveCreatedPDFDocumentAs(int index);
+    void SetTabText(int index, const QString& text);
+    void ShowErrorMessage(int index, MainDocViewOverlay* overlay, const VUD::Error& error);
+    void ShowErrorMessage(int index, MainDocViewOverlay* overlay, const DOD::Error& error);
+    void ShowErrorMessage(int index, MainDocViewOverlay* overlay, const TDL::Error& error);
+    void ShowPasswordDialog(DocumentFactory* factory);
+    void SetStyleSheet();
+    void setStyleSheet(const QString& styleSheet) { QWidget::setStyleSheet(styleSheet); }
+
+public slots:
+    bool CloseTab(int index, bool errorHappened);
+    bool CloseTab(int index) { return CloseTab(index, false); }
+    void CloseTabDueToError(KWB::MainDocView* view);
+    void CloseCurrentTab();
+    void SaveCurrentDoc();
+    bool SaveCurrentDocAs();
+    void OnCleanChanged(bool clean);
+
 signals:
     void DocumentClosed(MainDocView* mainDocView);
     void DocumentOpened(MainDocView* docViewPtr);
@@ -42,6 +98,38 @@ signals:
     void DocumentPasswordChanged(QString filePath, QString password);
     void DocumentPasswordCancelled(QString filePath);
     void DocumentResourcesReleased(QString tempFilePath);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void tabInserted(int index) override;
+
+private slots:
+    void OnCurrentTabChanged(int index);
+    void OnDocumentFilePathNameChanged(QString path);
+    void OnProgressDialogCancelled();
+    void ShowBubbleHintStep2();
+    void OnDocumentResourcesReleased(QString path);
+    void TabClicked(int index);
+
+private:
+    MainWindow* Window() const;
+    void UpdateRecentFilesMenu();
+    // Saves the document of tab `index` in place; false when the save
+    // failed (the error has been shown). A read-only file runs Save As.
+    bool SaveInPlace(int index, bool* readOnlyHandled);
+    void DetachDialog(MainDocumentDispatcher* dispatcher, DocumentFactory* factory, MainDocViewOverlay* overlay);
+    void ShowOpenErrors(DocumentFactory* factory, QWidget* parent);
+
+    bool m_stepTwoHintGiven = false;
+    int m_highlighted = -1;
+    int m_actualWidth = -1;
+    int m_actualHeight = -1;
+    MainTabBar* m_tabBar;
+    QWidget* m_mainWindow;
+    QList<MainDocView*> m_views;
+    QMap<DocumentFactory*, MainDocViewOverlay*> m_overlays;
+    ModeManager* m_modeManager;
 };
 
 } // namespace KWB

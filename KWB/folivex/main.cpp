@@ -13,7 +13,12 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/ErrorHandler.h"
 #include "KWB/FileSystem.h"
-#include "KWB/FirstPageController.h"
+#include "KWB/MainController.h"
+#include "KWB/MissingResourceHandler.h"
+#include "KWB/Actions/ActionManager.h"
+#include "KWB/PDFCreation/PCROptions.h"
+#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/RecentFiles.h"
 #include "KWB/MessagesLogger.h"
 #include "KWB/Options/CommonUIOptions.h"
 #include "KWB/Options/ConversionOptions.h"
@@ -78,13 +83,22 @@ int main(int argc, char** argv)
 {
     // The Qt library-path replacement is left out on Linux: it would hide
     // Qt's plugins.
+    KWB::Error fileSystemError;
     try {
         KWB::InitFileSystem();
     } catch (const KWB::Error& error) {
-        std::fprintf(stderr, "folivex: %s\n", qPrintable(KWB::Util::GetCompleteErrorDescription(error, true)));
-        return 1;
+        fileSystemError = error;
+    } catch (...) {
+        fileSystemError = KWB::Error(KWB::ERR_UNKNOWN, __PRETTY_FUNCTION__, __LINE__);
     }
     KWB::Application app(argc, argv);
+    if (!fileSystemError.IsEmpty()) {
+        // Without its folders the program cannot run: the user is told why.
+        std::fprintf(stderr, "folivex: %s\n",
+                     qPrintable(KWB::Util::GetCompleteErrorDescription(fileSystemError, true)));
+        KWB::ErrorMessageDialog::ShowError(fileSystemError);
+        return 1;
+    }
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
 
     KWB::CommonUIOptions::GetInstance()->LoadDefault();
@@ -97,7 +111,10 @@ int main(int argc, char** argv)
                           .arg(KWB::GetUIScaledSize(1.0)));
 
     KWB::Options::GetInstance()->LoadDefault();
+    KWB::RecentFiles::Instance()->LoadFromSettings();
     KWB::ConversionOptions::GetInstance()->LoadDefault();
+    KWB::PDFCreationOptions::GetInstance().LoadDefault();
+    KWB::l_MissingResourceHandler.SetDownloadServer(KWB::Options::GetInstance()->GetDownloadServer());
 
     const QString dataDir = QDir::toNativeSeparators(KWB::GetDataDirPath(true));
     const QString userDataDir = QDir::toNativeSeparators(KWB::GetUserDataDirPath(true));
@@ -113,7 +130,8 @@ int main(int argc, char** argv)
 
     MAIN_LOG << KWB::Message("DOD Initialization is started!");
     const DOD::Error dod =
-        DOD::DAL::Initialize({dataDir.toStdString(), userDataDir.toStdString()}, tempRoot.toStdString(), nullptr,
+        DOD::DAL::Initialize({dataDir.toStdString(), userDataDir.toStdString()}, tempRoot.toStdString(),
+                             static_cast<DOD::MissingResourceHandler*>(&KWB::l_MissingResourceHandler),
                              DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
     if (Failed(dod)) {
         MAIN_LOG << KWB::Message("DOD Initialization error: ") << KWB::Message(dod);
@@ -123,7 +141,8 @@ int main(int argc, char** argv)
 
     MAIN_LOG << KWB::Message("VUD Initialization is started!");
     const VUD::Error vud =
-        VUD::Initialize({dataDir.toStdWString(), userDataDir.toStdWString()}, tempRoot.toStdWString(), nullptr);
+        VUD::Initialize({dataDir.toStdWString(), userDataDir.toStdWString()}, tempRoot.toStdWString(),
+                       static_cast<VUD::MissingResourceHandler*>(&KWB::l_MissingResourceHandler));
     if (Failed(vud)) {
         MAIN_LOG << KWB::Message("VUD Initialization error: ") << KWB::Message(vud);
         return int(vud.Code());
@@ -146,20 +165,19 @@ int main(int argc, char** argv)
     }
     MAIN_LOG << KWB::Message("PCR Initialization is finished!");
 
-    int exitCode = 0;
-    {
-        // Stands in for the main controller until the main window exists.
-        KWB::FirstPageController controller;
-        const QStringList arguments = QCoreApplication::arguments();
-        bool shown = false;
-        if (arguments.size() >= 2)
-            shown = controller.Open(arguments.at(1), PasswordFromStandardInput());
-        else
-            shown = controller.OpenFromPanel();
-        if (shown)
-            exitCode = app.exec();
-    }
+    KWB::PCROptions::GetInstance().LoadDefault();
 
+    auto* controller = new KWB::MainController();
+    app.installEventFilter(controller);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 2)
+        controller->OnOpenFileRequested(arguments.at(1), QString(), PasswordFromStandardInput());
+    const int exitCode = app.exec();
+
+    app.removeEventFilter(controller);
+    delete controller;
+    KWB::RecentFiles::Destroy();
+    KWB::ActionManager::Destroy();
     KWB::Options::Destroy();
     MAIN_LOG << KWB::Message("PCR Uninitialization is started!");
     PCR::UnInitialize();

@@ -71,6 +71,11 @@ TEST_F(RegistryTest, EnabledStateOfEveryCommandInEveryKey)
                 break;
             }
             action->QAction::setEnabled(primed);
+            // In plain conversion the convert commands follow the current
+            // document's selection, and without a document there is none.
+            const bool convert = id == 82 || (id >= 72 && id <= 76) || (id >= 78 && id <= 81) || id == 83;
+            if (convert && kKeys[k].mode == Mode::Conversion && kKeys[k].sub == Sub::Conversion)
+                expected[id] = false;
         }
         m_manager->SetInteractionMode(kKeys[k].mode, kKeys[k].sub);
         for (const auto& [id, enabled] : expected)

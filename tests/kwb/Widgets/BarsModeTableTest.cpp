@@ -109,6 +109,11 @@ TEST_F(BarsModeTableTest, WhatTheUserReachesAndSeesInEveryMode)
             const bool primed = e == Expect::On ? false : e == Expect::Off ? true : (id + k) % 2 == 0;
             A(id)->SetEnabled(primed);
             expected[id] = e == Expect::On ? true : e == Expect::Off ? false : A(id)->isEnabled();
+            // In plain conversion the convert commands follow the current
+            // document's selection, and without a document there is none.
+            const bool convert = id == 82 || (id >= 72 && id <= 76) || (id >= 78 && id <= 81) || id == 83;
+            if (convert && kKeys[k].mode == ActionTest::Mode::Conversion && kKeys[k].sub == ActionTest::Sub::Conversion)
+                expected[id] = false;
         }
         m_manager->SetInteractionMode(kKeys[k].mode, kKeys[k].sub);
         const bool edit = kKeys[k].mode == ActionTest::Mode::PDFEdit;

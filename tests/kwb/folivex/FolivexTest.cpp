@@ -1,103 +1,66 @@
-// The first folivex: offscreen, the window's page agrees with pdftoppm and
-// refused files end in the error box; under Xvfb the real program opens a
-// PDF, a text file, a damaged file and a protected one (password on
-// standard input, or typed into the password dialog), writes its log, and
-// ends with status 0 when its window is closed.
-#include "kwb/Dialogs/DialogTestSupport.h"
-#include "kwb/Widgets/KitScale.h"
+// The running folivex under Xvfb: started on a PDF it shows page 1 as
+// pdftoppm draws it; zoomed by Control and the wheel, turned to page 2 and
+// given a second document through Control+O; Control+Q ends it with status
+// 0 and the engines' un-initialisation logged in order. Also: a text file,
+// a damaged file (an error box, the window stays), the password on standard
+// input, and an open empty pipe that does not hold start-up. Screenshots
+// are kept for review in build/*/test-artefacts/folivex.
+#include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
-#include "KWB/FirstPageController.h"
-#include "KWB/Util/UIScale.h"
-
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <cmath>
 
 using namespace Corvanta;
-using namespace Corvanta::KWB;
 using namespace Corvanta::KWBTest;
 
 namespace {
 
-TEST_F(DocumentTest, FirstPageWindowShowsThePageAsPdftoppmDoes)
+// Three 4 x 3 inch pages by Ghostscript: text in the standard fonts and
+// filled and stroked shapes in colour, different on each page.
+QString SmallPagesPdf(const char* name, int pages)
 {
-    const QString path = LetterA4Pdf();
-    if (path.isEmpty() || !HasProgram("pdftoppm"))
-        GTEST_SKIP() << "gs or pdftoppm missing";
-    KitTest::ScopedScale scale(1.0);
-    FirstPageController controller;
-    ASSERT_TRUE(controller.Open(path, QString()));
-    FirstPageWindow* window = controller.GetWindow();
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("lettera4.pdf"));
-    EXPECT_TRUE(window->isVisible());
-    const QImage page = window->GetPageLabel()->grab().toImage();
-    const double dpi = FirstPageController::PageViewResolution();
-    EXPECT_EQ(page.width(), int(std::ceil(612 * dpi / 72 - 1e-6)));
-    TestSupport::Image reference;
-    ASSERT_TRUE(Pdftoppm(path, 1, 0, reference, page.size()));
-    const TestSupport::Comparison c = TestSupport::CompareImages(ToTestImage(page), reference);
-    EXPECT_TRUE(c.agrees) << c.Describe();
-    DialogTest::GrabAndKeep(window, QStringLiteral("folivex-first-page"));
+    const QString path = QDir(FixtureDir()).filePath(QString::fromLatin1(name));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString ps = path + QStringLiteral(".ps");
+    QFile file(ps);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QStringLiteral("%!PS\n<< /PageSize [288 216] >> setpagedevice\n1 1 %1 {\n/n exch def\n"
+                              "0.9 0.2 0.2 setrgbcolor 20 20 120 40 n 20 mul add rectfill\n"
+                              "0.1 0.3 0.8 setrgbcolor 4 setlinewidth 160 30 100 70 rectstroke\n"
+                              "0 0.6 0.2 setrgbcolor newpath 220 160 n 10 mul 0 360 arc fill\n"
+                              "0 setgray /Helvetica findfont 24 scalefont setfont 20 170 moveto (Page ) show "
+                              "n 3 string cvs show\n/Times-Roman findfont 14 scalefont setfont 20 130 moveto "
+                              "(The quick brown fox) show\nshowpage\n} for\n")
+                   .arg(pages)
+                   .toLatin1());
+    file.close();
+    const QString temp = path + QStringLiteral(".part");
+    QByteArray output;
+    if (!RunProgram(QStringLiteral("gs"),
+                    {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                     QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + temp, ps},
+                    &output)) {
+        ADD_FAILURE() << output.toStdString();
+        return QString();
+    }
+    QFile::rename(temp, path);
+    return path;
 }
-
-TEST_F(DocumentTest, FirstPageControllerShowsErrorsAndEndsQuietlyOnCancel)
-{
-    const QString unknown = WriteFixture(QStringLiteral("notes.doc"), "not a document we open");
-    const QString bad = WriteFixture(QStringLiteral("bad.pdf"), "%PDF-1.4\nthis is not a PDF body\n");
-    KitTest::ScopedScale scale(1.0);
-    for (const QString& path : {unknown, bad}) {
-        FirstPageController controller;
-        QString text;
-        DialogTest::ModalAnswer answer([&](QWidget* dialog) {
-            text = dialog->windowTitle();
-            DialogTest::GrabAndKeep(dialog, QStringLiteral("folivex-error-%1").arg(QFileInfo(path).baseName()));
-            dialog->close();
-        });
-        EXPECT_FALSE(controller.Open(path, QString()));
-        EXPECT_TRUE(answer.Answered()) << path.toStdString();
-        EXPECT_FALSE(controller.GetWindow());
-    }
-    // A protected file: the password dialog, whose cancel ends quietly and
-    // whose right password opens.
-    const QString locked = EncryptedPdf("aes128");
-    if (locked.isEmpty())
-        GTEST_SKIP() << "qpdf missing";
-    {
-        FirstPageController controller;
-        DialogTest::ModalAnswer answer([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
-        EXPECT_FALSE(controller.Open(locked, QStringLiteral("wrong")));
-        EXPECT_TRUE(answer.Answered());
-    }
-    {
-        FirstPageController controller;
-        DialogTest::ModalAnswer answer([](QWidget* dialog) {
-            auto* field = dialog->findChild<QLineEdit*>();
-            ASSERT_TRUE(field);
-            EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-            field->setText(QStringLiteral("secret"));
-            DialogTest::GrabAndKeep(dialog, QStringLiteral("folivex-password"));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        EXPECT_TRUE(controller.Open(locked, QString()));
-        EXPECT_TRUE(answer.Answered());
-        EXPECT_TRUE(controller.GetWindow());
-    }
-}
-
-// --- The running program under Xvfb ------------------------------------------
 
 const char kScript[] = R"SH(
 set -u
-HOME_DIR="$1"; OUT="$2"; CASE="$3"; FILE="$4"
+HOME_DIR="$1"; OUT="$2"; CASE="$3"; FILE="$4"; SECOND="${5:-}"
 export HOME="$HOME_DIR"
+shot() { sleep "${2:-1.5}"; import -window root "$OUT/$1.png"; }
 wait_window() {
   for i in $(seq 1 600); do
     W=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
@@ -107,86 +70,145 @@ wait_window() {
   return 1
 }
 finish() {
-  for i in $(seq 1 600); do
-    if ! kill -0 "$PID" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
+  for i in $(seq 1 300); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$PID" 2>/dev/null; then kill "$PID"; echo timeout > "$OUT/exit"; return; fi
   wait "$PID"; echo $? > "$OUT/exit"
 }
+geometry() { xdotool getwindowgeometry --shell "$1" > "$OUT/geometry"; }
+# Without a window manager the focus is given back by hand.
+k() { xdotool windowfocus --sync "$W" 2>/dev/null; xdotool key "$@"; }
 case "$CASE" in
+tour)
+  "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
+  W=$(wait_window '^Folivex ') || { kill $PID; exit 0; }
+  geometry "$W"; sleep 2
+  # A key hides the hint bubbles.
+  k shift; shot page1
+  eval "$(cat "$OUT/geometry")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) keydown ctrl click 4 keyup ctrl
+  shot zoom125
+  k ctrl+Right; shot page2
+  xdotool click 5; k Next; shot pagedown
+  k ctrl+o; sleep 2; xdotool type --delay 10 "$SECOND"; xdotool key Return
+  sleep 2; k shift; shot second
+  k ctrl+Tab; shot back
+  k ctrl+q; finish ;;
 show)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
-  W=$(wait_window "$(basename "$FILE")") && echo found > "$OUT/window"
-  sleep 1; import -window root "$OUT/screen.png"
-  [ -n "${W:-}" ] && "$XCLOSE" "$W"
-  finish ;;
+  W=$(wait_window '^Folivex ') && geometry "$W"
+  sleep 2; k shift; shot page1
+  k ctrl+q; finish ;;
+damaged)
+  "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
+  W=$(wait_window '^Folivex ')
+  shot error 3
+  E=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -v "^$W$" | head -1)
+  [ -n "$E" ] && { echo shown > "$OUT/dialog"; xdotool windowfocus --sync "$E"; xdotool key Return; }
+  sleep 1; k ctrl+q; finish ;;
 stdin)
   printf 'secret\n' | "$FOLIVEX" "$FILE" > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
-  W=$(wait_window "$(basename "$FILE")") && echo found > "$OUT/window"
+  W=$(wait_window '^Folivex ') && geometry "$W"
+  sleep 2; k shift; shot page1
   xdotool search --onlyvisible --name '^Password$' > /dev/null 2>&1 && echo asked > "$OUT/dialog"
-  sleep 1; import -window root "$OUT/screen.png"
-  [ -n "${W:-}" ] && "$XCLOSE" "$W"
-  finish ;;
-dialog)
+  k ctrl+q; finish ;;
+openpipe)
   # Standard input stays open and empty, as when another program starts it.
-  mkfifo "$OUT/in"; sleep 120 > "$OUT/in" & SLEEPER=$!
+  mkfifo "$OUT/in"; sleep 60 > "$OUT/in" & SLEEPER=$!
   "$FOLIVEX" "$FILE" < "$OUT/in" > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   D=$(wait_window '^Password$') && echo asked > "$OUT/dialog"
-  sleep 0.5; import -window root "$OUT/dialog.png"
-  if [ -n "${D:-}" ]; then xdotool windowfocus --sync "$D"; xdotool type --delay 20 secret; xdotool key Return; fi
-  W=$(wait_window "$(basename "$FILE")") && echo found > "$OUT/window"
-  sleep 1; import -window root "$OUT/screen.png"
-  [ -n "${W:-}" ] && "$XCLOSE" "$W"
-  finish; kill "$SLEEPER" ;;
-panel)
-  "$FOLIVEX" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
-  P=$(wait_window '^Open$') && echo asked > "$OUT/dialog"
-  sleep 0.5; import -window root "$OUT/dialog.png"
-  if [ -n "${P:-}" ]; then xdotool windowfocus --sync "$P"; xdotool key ctrl+a; xdotool type --delay 10 "$FILE"; xdotool key Return; fi
-  W=$(wait_window "$(basename "$FILE")") && echo found > "$OUT/window"
-  sleep 1; import -window root "$OUT/screen.png"
-  [ -n "${W:-}" ] && "$XCLOSE" "$W"
-  finish ;;
-error)
-  "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
-  for i in $(seq 1 600); do
-    E=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -1); [ -n "$E" ] && break; sleep 0.1
-  done
-  sleep 1; import -window root "$OUT/screen.png"
-  if [ -n "${E:-}" ]; then echo shown > "$OUT/dialog"; xdotool windowfocus --sync "$E"; xdotool key Return; fi
-  finish ;;
+  shot password 1
+  [ -n "${D:-}" ] && { xdotool windowfocus --sync "$D"; xdotool type --delay 20 secret; xdotool key Return; }
+  W=$(wait_window '^Folivex ') && geometry "$W"
+  sleep 2; k shift; shot page1
+  k ctrl+q; finish; kill "$SLEEPER" ;;
 esac
 )SH";
 
-struct CaseResult {
-    QString exit, log;
-    bool window = false, dialog = false;
+struct ProgramRun {
+    QString exit, log, out;
+    bool dialog = false;
+    QRect window;
+    QImage Shot(const char* name) const
+    {
+        return QImage(QDir(out).filePath(QStringLiteral("%1.png").arg(QLatin1String(name))));
+    }
 };
+
+// The view's dark background, rgb(51, 51, 51).
+bool Background(QRgb c)
+{
+    return qRed(c) == 51 && qGreen(c) == 51 && qBlue(c) == 51;
+}
+
+// The page shown: through the window's centre column, the first long run
+// of rows that are not the view's background below the tool bars; then,
+// through that run's middle row, the columns that are not background.
+QRect PageRect(const QImage& screen, const QRect& window, int fromTop = 120)
+{
+    if (screen.isNull() || window.isEmpty())
+        return QRect();
+    const int x = window.center().x();
+    const int bottom = std::min(window.bottom(), screen.height() - 1) - 40;
+    int first = -1, last = -1;
+    for (int y = window.top() + fromTop; y <= bottom; ++y) {
+        const bool page = !Background(screen.pixel(x, y));
+        if (page && first < 0)
+            first = y;
+        if (!page && first >= 0) {
+            if (y - first > 40)
+                break;
+            first = -1; // a label or a frame line, not a page
+        }
+        if (page)
+            last = y;
+    }
+    if (first < 0 || last - first < 40)
+        return QRect();
+    const int y = (first + last) / 2;
+    int left = x, right = x;
+    while (left > window.left() && !Background(screen.pixel(left - 1, y)))
+        --left;
+    while (right < std::min(window.right(), screen.width() - 1) && !Background(screen.pixel(right + 1, y)))
+        ++right;
+    return QRect(QPoint(left, first), QPoint(right, last));
+}
+
+bool AgreesWithPdftoppm(const QImage& screen, const QRect& page, const QString& pdf, int n, std::string& why)
+{
+    TestSupport::Image reference;
+    if (!Pdftoppm(pdf, n, 0, reference, page.size())) {
+        why = "pdftoppm failed";
+        return false;
+    }
+    // Text edges at 96 dpi differ a little between the two renderers:
+    // 2 % of the pixels, no region over 0.5 % of the page.
+    const TestSupport::Comparison c =
+        TestSupport::CompareImages(ToTestImage(screen.copy(page)), reference, 48, 0.02, 0.005);
+    why = c.Describe();
+    return c.agrees;
+}
 
 class FolivexUnderXvfb : public DocumentTest {
 protected:
     void SetUp() override
     {
-#if defined(FOLIVEX_PATH) && defined(XCLOSE_PATH)
-        for (const char* program : {"xvfb-run", "xdotool", "import"})
+#if defined(FOLIVEX_PATH)
+        for (const char* program : {"xvfb-run", "xdotool", "import", "pdftoppm"})
             if (!HasProgram(program))
                 GTEST_SKIP() << program << " missing";
 #else
-        GTEST_SKIP() << "folivex or xclose not built";
+        GTEST_SKIP() << "folivex not built";
 #endif
     }
 
-    // Runs one case in a fresh home, keeping the screenshots among the test
-    // artefacts under `name`.
-    CaseResult RunCase(const char* name, const char* scenario, const QString& fixture, const QString& fileName)
+    ProgramRun Start(const char* name, const char* scenario, const QString& file, const QString& second = QString())
     {
-        CaseResult run;
-#if defined(FOLIVEX_PATH) && defined(XCLOSE_PATH)
-        QTemporaryDir home, out;
-        const QString file = QDir(out.path()).filePath(fileName);
-        QFile::copy(fixture, file);
-        const QString script = QDir(out.path()).filePath(QStringLiteral("run.sh"));
+        ProgramRun run;
+#if defined(FOLIVEX_PATH)
+        m_out.reset(new QTemporaryDir);
+        QTemporaryDir home;
+        run.out = m_out->path();
+        const QString script = QDir(run.out).filePath(QStringLiteral("run.sh"));
         QFile scriptFile(script);
         scriptFile.open(QIODevice::WriteOnly);
         scriptFile.write(kScript);
@@ -196,97 +218,122 @@ protected:
         environment.remove(QStringLiteral("CORVANTA_USER_DATA_DIR"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("FOLIVEX"), QStringLiteral(FOLIVEX_PATH));
-        environment.insert(QStringLiteral("XCLOSE"), QStringLiteral(XCLOSE_PATH));
         // Qt and fontconfig keep caches to the end of the process.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("xvfb-run"),
                       {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1200x24 -dpi 96"),
-                       QStringLiteral("bash"), script, home.path(), out.path(), QString::fromLatin1(scenario), file});
-        EXPECT_TRUE(process.waitForFinished(240000)) << name;
+                       QStringLiteral("bash"), script, home.path(), run.out, QString::fromLatin1(scenario), file,
+                       second});
+        EXPECT_TRUE(process.waitForFinished(120000)) << name;
         auto read = [&](const QString& path) {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
         };
-        run.exit = read(QDir(out.path()).filePath(QStringLiteral("exit")));
-        run.window = QFile::exists(QDir(out.path()).filePath(QStringLiteral("window")));
-        run.dialog = QFile::exists(QDir(out.path()).filePath(QStringLiteral("dialog")));
+        run.exit = read(QDir(run.out).filePath(QStringLiteral("exit")));
+        run.dialog = QFile::exists(QDir(run.out).filePath(QStringLiteral("dialog")));
         run.log = read(QDir(home.path()).filePath(QStringLiteral(".Corvanta Software/KWB/1.0/Main.log")));
+        QMap<QString, int> geometry;
+        for (const QString& line : read(QDir(run.out).filePath(QStringLiteral("geometry"))).split('\n')) {
+            const QStringList kv = line.split('=');
+            if (kv.size() == 2)
+                geometry.insert(kv[0], kv[1].toInt());
+        }
+        run.window = QRect(geometry.value("X"), geometry.value("Y"), geometry.value("WIDTH"), geometry.value("HEIGHT"));
         const QString keep = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/folivex");
         QDir().mkpath(keep);
-        for (const char* shot : {"screen", "dialog"}) {
-            const QString from = QDir(out.path()).filePath(QStringLiteral("%1.png").arg(QLatin1String(shot)));
-            const QString to = QStringLiteral("%1/%2-%3.png").arg(keep, QLatin1String(name), QLatin1String(shot));
+        for (const QString& shot : QDir(run.out).entryList({QStringLiteral("*.png")})) {
+            const QString to = QStringLiteral("%1/%2-%3").arg(keep, QLatin1String(name), shot);
             QFile::remove(to);
-            QFile::copy(from, to);
+            QFile::copy(QDir(run.out).filePath(shot), to);
         }
         if (run.exit != QLatin1String("0"))
-            ADD_FAILURE() << name << ": " << read(QDir(out.path()).filePath(QStringLiteral("stderr"))).toStdString();
+            ADD_FAILURE() << name << ": " << read(QDir(run.out).filePath(QStringLiteral("stderr"))).toStdString();
 #else
-        (void)name, (void)scenario, (void)fixture, (void)fileName;
+        (void)name, (void)scenario, (void)file, (void)second;
 #endif
         return run;
     }
+    std::unique_ptr<QTemporaryDir> m_out;
 };
 
-TEST_F(FolivexUnderXvfb, ShowsAPdfLogsAndEndsWhenClosed)
+TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
 {
-    const QString pdf = LetterA4Pdf();
-    if (pdf.isEmpty())
+    const QString three = SmallPagesPdf("small3.pdf", 3);
+    const QString other = SmallPagesPdf("small2.pdf", 2);
+    if (three.isEmpty())
         GTEST_SKIP() << "gs missing";
-    const CaseResult run = RunCase("sample", "show", pdf, QStringLiteral("sample.pdf"));
-    EXPECT_TRUE(run.window);
+    QTemporaryDir files;
+    const QString first = QDir(files.path()).filePath(QStringLiteral("three.pdf"));
+    const QString second = QDir(files.path()).filePath(QStringLiteral("second.pdf"));
+    QFile::copy(three, first);
+    QFile::copy(other, second);
+    const ProgramRun run = Start("tour", "tour", first, second);
+    ASSERT_FALSE(run.window.isEmpty()) << "no main window";
+
+    std::string why;
+    const QImage page1 = run.Shot("page1");
+    const QRect r1 = PageRect(page1, run.window);
+    ASSERT_FALSE(r1.isEmpty());
+    EXPECT_TRUE(AgreesWithPdftoppm(page1, r1, first, 1, why)) << why;
+
+    const QImage zoomed = run.Shot("zoom125");
+    const QRect r2 = PageRect(zoomed, run.window);
+    EXPECT_NEAR(double(r2.width()) / r1.width(), 1.25, 0.01);
+
+    const QImage page2 = run.Shot("page2");
+    const QRect r3 = PageRect(page2, run.window);
+    ASSERT_FALSE(r3.isEmpty());
+    EXPECT_NEAR(r3.width(), r2.width(), 2);
+    // Page 2 at the zoom of 125 %.
+    EXPECT_TRUE(AgreesWithPdftoppm(page2, r3, first, 2, why)) << why;
+    const QImage secondShot = run.Shot("second");
+    const QRect r4 = PageRect(secondShot, run.window);
+    ASSERT_FALSE(r4.isEmpty());
+    EXPECT_TRUE(AgreesWithPdftoppm(secondShot, r4, second, 1, why)) << "second document: " << why;
+    // Back on the first document, as it was left.
+    const QImage back = run.Shot("back");
+    const QImage left = run.Shot("pagedown");
+    const QRect view(run.window.left() + 60, run.window.top() + 160, run.window.width() - 80, run.window.height() - 220);
+    EXPECT_EQ(back.copy(view), left.copy(view)) << "the first document's view as it was";
+
     EXPECT_EQ(run.exit, QStringLiteral("0"));
-    for (const char* line :
-         {"Logging started on", "TDL Initialization is finished!", "DOD Initialization is finished!",
-          "VUD Initialization is finished!", "PCR Initialization is finished!", "Start creating page no 1",
-          "PCR Uninitialization is started!", "PCR Uninitialization is finished!", "VUD Uninitialization is started!",
-          "VUD Uninitialization is finished!", "DOD Uninitialization is started!", "DOD Uninitialization is finished!",
-          "TDL Uninitialization is started!", "TDL Uninitialization is finished!", "KWB::UnInitFileSystem is started!",
-          "KWB::UnInitFileSystem is finished!", "Logging finished on ---"})
-        EXPECT_TRUE(run.log.contains(QLatin1String(line))) << line;
-    EXPECT_LT(run.log.indexOf(QLatin1String("PCR Uninitialization")),
-              run.log.indexOf(QLatin1String("TDL Uninitialization")));
+    int at = 0;
+    for (const char* line : {"PCR Uninitialization is started!", "PCR Uninitialization is finished!",
+                             "VUD Uninitialization is started!", "VUD Uninitialization is finished!",
+                             "DOD Uninitialization is started!", "DOD Uninitialization is finished!",
+                             "TDL Uninitialization is started!", "TDL Uninitialization is finished!",
+                             "KWB::UnInitFileSystem is started!", "KWB::UnInitFileSystem is finished!"}) {
+        const int found = run.log.indexOf(QLatin1String(line), at);
+        EXPECT_GE(found, 0) << line;
+        at = std::max(at, found);
+    }
+    EXPECT_TRUE(run.log.contains(QLatin1String("second.pdf")));
 }
 
-TEST_F(FolivexUnderXvfb, ShowsATextFileAndRefusesADamagedPdf)
+TEST_F(FolivexUnderXvfb, ATextFileADamagedFileAndThePasswordOnStandardInput)
 {
-    const CaseResult text = RunCase("notes", "show", TextFile("utf8"), QStringLiteral("notes.txt"));
-    EXPECT_TRUE(text.window);
+    const ProgramRun text = Start("notes", "show", TextFile("utf8"));
     EXPECT_EQ(text.exit, QStringLiteral("0"));
-    const CaseResult bad =
-        RunCase("bad", "error", WriteFixture(QStringLiteral("bad.pdf"), "%PDF-1.4\nnot a PDF body\n"),
-                QStringLiteral("bad.pdf"));
-    EXPECT_TRUE(bad.dialog);
+    EXPECT_FALSE(PageRect(text.Shot("page1"), text.window).isEmpty()) << "the text's first page is shown";
+
+    const ProgramRun bad =
+        Start("damaged", "damaged", WriteFixture(QStringLiteral("damaged.pdf"), "%PDF-1.4\nnot a PDF body\n"));
+    EXPECT_TRUE(bad.dialog) << "an error box";
     EXPECT_EQ(bad.exit, QStringLiteral("0"));
-    EXPECT_TRUE(bad.log.contains(QLatin1String("[DOD error: "))) << bad.log.toStdString();
-    EXPECT_TRUE(bad.log.contains(QLatin1String("Logging finished on ---")));
-}
 
-TEST_F(FolivexUnderXvfb, WithoutAFileAsksForOneFirst)
-{
-    const QString pdf = LetterA4Pdf();
-    if (pdf.isEmpty())
-        GTEST_SKIP() << "gs missing";
-    const CaseResult run = RunCase("panel", "panel", pdf, QStringLiteral("chosen.pdf"));
-    EXPECT_TRUE(run.dialog);
-    EXPECT_TRUE(run.window);
-    EXPECT_EQ(run.exit, QStringLiteral("0"));
-}
-
-TEST_F(FolivexUnderXvfb, TakesThePasswordFromStandardInputOrTheDialog)
-{
     const QString locked = EncryptedPdf("aes128");
     if (locked.isEmpty())
         GTEST_SKIP() << "qpdf missing";
-    const CaseResult piped = RunCase("locked-stdin", "stdin", locked, QStringLiteral("locked.pdf"));
-    EXPECT_TRUE(piped.window);
-    EXPECT_FALSE(piped.dialog);
+    const ProgramRun piped = Start("stdin", "stdin", locked);
+    EXPECT_FALSE(piped.dialog) << "the password came on standard input";
+    EXPECT_FALSE(PageRect(piped.Shot("page1"), piped.window).isEmpty());
     EXPECT_EQ(piped.exit, QStringLiteral("0"));
-    const CaseResult typed = RunCase("locked-dialog", "dialog", locked, QStringLiteral("locked.pdf"));
-    EXPECT_TRUE(typed.dialog);
-    EXPECT_TRUE(typed.window);
-    EXPECT_EQ(typed.exit, QStringLiteral("0"));
+    EXPECT_FALSE(piped.log.contains(QLatin1String("secret"))) << "no log line holds the password";
+
+    const ProgramRun waiting = Start("openpipe", "openpipe", locked);
+    EXPECT_TRUE(waiting.dialog) << "an open empty pipe does not hold start-up: the dialog asks";
+    EXPECT_EQ(waiting.exit, QStringLiteral("0"));
 }
 
 } // namespace
