@@ -364,9 +364,11 @@ TEST_F(PageStructureTest, ColumnLinesAndRowLinesAtTheRotations)
     }
 }
 
+QStringList SheetRows(const QString& xlsx);
+
 TEST_F(PageStructureTest, BandsSplitModesAndRanges)
 {
-    for (const int degrees : {0, 90}) {
+    for (const int degrees : {0, 90, 180, 270}) {
         SCOPED_TRACE(degrees);
         const auto doc = Open(degrees);
         if (!doc)
@@ -400,6 +402,9 @@ TEST_F(PageStructureTest, BandsSplitModesAndRanges)
         EXPECT_TRUE(error.IsEmpty());
         EXPECT_EQ(p2->GetHeaderPos(&error), a.Row(100));
         EXPECT_EQ(p2->GetFooterPos(&error), a.Row(700));
+        const auto engine3 = doc->GetVUDDocument()->GetPage(3);
+        EXPECT_EQ(std::make_pair(engine3->GetHeaderPos(), engine3->GetFooterPos()), std::make_pair(100, 700));
+        EXPECT_EQ(doc->GetVUDDocument()->GetPage(1)->GetSplitMode(), VUD::PageRangeProps::SplitAt3Spaces);
         p1->SetHeaderPos(a.Row(701), &error);
         EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
         p1->SetFooterPos(a.Row(99), &error);
@@ -427,6 +432,59 @@ TEST_F(PageStructureTest, BandsSplitModesAndRanges)
         KWB::Error kept(KWB::ERR_UNKNOWN, "x", 1);
         EXPECT_EQ(p3->GetRange(&kept).first, 3u);
         EXPECT_EQ(LastCode(kept), KWB::ERR_UNKNOWN);
+
+        // Pages 4 to 6 as one range of two sections with bands and a split
+        // mode; page 5 leaves it without its structure: it starts over with
+        // one skipped section and the default properties, its neighbours
+        // keep theirs as ranges of their own.
+        const auto p4 = doc->GetConversionPage(4);
+        const auto p5 = doc->GetConversionPage(5);
+        const auto p6 = doc->GetConversionPage(6);
+        ASSERT_EQ(p4->AddSection(a.Row(80), &error), 1u);
+        p4->SetFooterPos(a.Row(650), &error);
+        p4->SetHeaderPos(a.Row(50), &error);
+        p4->SetUseHeader(true, &error);
+        p4->SetSplitMode(CEC::SplitMode(2), &error);
+        p5->CopyStructureFrom(4, &error);
+        p6->CopyStructureFrom(5, &error);
+        ASSERT_TRUE(error.IsEmpty()) << LastCode(error);
+        EXPECT_EQ(p5->GetNumberOfSections(&error), 2u);
+        EXPECT_TRUE(p5->ExcludeFromTheRange(false, &error));
+        EXPECT_TRUE(error.IsEmpty()) << LastCode(error);
+        for (const auto& [page, number] : {std::pair{p4, 4u}, std::pair{p5, 5u}, std::pair{p6, 6u}}) {
+            SCOPED_TRACE(number);
+            const CEC::PageRange own = page->GetRange(&error);
+            EXPECT_EQ(std::make_pair(own.first, own.last), std::make_pair(number, number));
+            EXPECT_TRUE(page->IsFirstInRange(&error) && page->IsLastInRange(&error));
+            const bool reset = number == 5;
+            EXPECT_EQ(page->GetNumberOfSections(&error), reset ? 1u : 2u);
+            EXPECT_EQ(page->IsSectionSkipped(0, &error), true);
+            EXPECT_EQ(page->GetSplitMode(&error), reset ? CEC::NeverSplit : CEC::SplitMode(2));
+            EXPECT_EQ(page->GetUseHeader(&error), !reset);
+            EXPECT_EQ(page->GetHeaderPos(&error), a.Row(reset ? 12 : 50));
+            EXPECT_EQ(page->GetFooterPos(&error), a.Row(reset ? 12 : 650));
+            const auto engine = doc->GetVUDDocument()->GetPage(number);
+            EXPECT_EQ(engine->GetHeaderPos(), reset ? 12 : 50);
+            EXPECT_EQ(engine->GetNumberOfSections(), reset ? 1u : 2u);
+        }
+        EXPECT_TRUE(error.IsEmpty()) << LastCode(error);
+        p5->GetSectionTopPos(1, &error);
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        // Alone now: nothing to leave.
+        KWB::Error none;
+        EXPECT_FALSE(p5->ExcludeFromTheRange(false, &none));
+        EXPECT_TRUE(none.IsEmpty());
+        // The sheet holds the grid of pages 4 and 6 and nothing of page 5's
+        // tables.
+        if (degrees == 0 && HasPythonModule("openpyxl")) {
+            const QString xlsx = QDir(NewFolder(QStringLiteral("ranges"))).filePath(QStringLiteral("ranges.xlsx"));
+            doc->ConvertToMSExcel2007(xlsx, nullptr, &error);
+            ASSERT_TRUE(error.IsEmpty()) << LastCode(error);
+            const QString all = SheetRows(xlsx).join(QLatin1Char('\n'));
+            EXPECT_EQ(all.count(QStringLiteral("Alpha")), 2) << all.toStdString();
+            EXPECT_FALSE(all.contains(QStringLiteral("T1R1C1")) || all.contains(QStringLiteral("T2R3C3")))
+                << all.toStdString();
+        }
     }
 }
 
