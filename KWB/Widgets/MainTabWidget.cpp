@@ -1,6 +1,7 @@
 #include "KWB/Widgets/MainTabWidget.h"
 
 #include "KWB/DebugLogger.h"
+#include "KWB/Views/MainDocView.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -8,6 +9,27 @@ namespace KWB {
 MainTabWidget::MainTabWidget(ModeManager*, QWidget* parent) : QTabWidget(parent) {}
 
 MainTabWidget::~MainTabWidget() = default;
+
+MainDocView* MainTabWidget::GetCurrentDocView() const
+{
+    return qobject_cast<MainDocView*>(currentWidget());
+}
+
+IReadOnlyDoc* MainTabWidget::GetCurrentDoc() const
+{
+    MainDocView* view = GetCurrentDocView();
+    return view ? view->GetDoc() : nullptr;
+}
+
+MainDocView* MainTabWidget::GetDocView(IReadOnlyDoc* doc) const
+{
+    for (int i = 0; i < count(); ++i) {
+        auto* view = qobject_cast<MainDocView*>(widget(i));
+        if (view && doc && view->GetDoc() == doc)
+            return view;
+    }
+    return nullptr;
+}
 
 void MainTabWidget::DocumentFactoryAboutToStart(MainDocumentDispatcher*, DocumentFactory*)
 {

@@ -14,6 +14,7 @@
 namespace Corvanta {
 namespace KWB {
 
+class IReadOnlyDoc;
 class MainDocView;
 class ModeManager;
 
@@ -23,6 +24,12 @@ class MainTabWidget : public QTabWidget, public AbstractDocumentFactoryListener 
 public:
     explicit MainTabWidget(ModeManager* manager, QWidget* parent = nullptr);
     ~MainTabWidget() override;
+
+    // The current tab's view and its document, or null; the view showing
+    // the document, or null.
+    IReadOnlyDoc* GetCurrentDoc() const;
+    MainDocView* GetCurrentDocView() const;
+    MainDocView* GetDocView(IReadOnlyDoc* doc) const;
 
     void DocumentFactoryAboutToStart(MainDocumentDispatcher* dispatcher, DocumentFactory* factory) override;
     void OnDocumentOpenCancelled(MainDocumentDispatcher* dispatcher, DocumentFactory* factory) override;

@@ -1,0 +1,356 @@
+// The conversion controller on a real document view in a tab widget: the
+// commands with their save panels and replace questions answered as a user
+// does, the progress dialog over the view, the end handlers, the names the
+// controller settles, and the choice dialog.
+#include "kwb/Conversion/ConversionSupport.h"
+#include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
+
+#include "KWB/Conversion/AsyncDocumentConverter.h"
+#include "KWB/Conversion/BasicConversionDialog.h"
+#include "KWB/Conversion/ConversionController.h"
+#include "KWB/Dialogs/InfoMessageDialog.h"
+#include "KWB/Dialogs/MainProgressDialog.h"
+#include "KWB/Dialogs/QuestionMessageDialog.h"
+#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Widgets/MainTabWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QUrl>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using KWB::ConversionController;
+using KWB::ConversionParams;
+using namespace KWB::OptionsDialogTest;
+
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Records the files the program asks the desktop to open.
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    UrlSink() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~UrlSink() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
+// Answers every replace question with `answer` and keeps the texts.
+class Questions {
+public:
+    explicit Questions(int answer)
+        : m_watch(
+              [this, answer](KWB::QuestionMessageDialog* box) {
+                  texts << box->GetMessageLabel()->text();
+                  (answer == KWB::KWBYes ? box->GetYesButton() : box->GetNoButton())->click();
+                  return true;
+              },
+              0)
+    {
+    }
+    QStringList texts;
+
+private:
+    ModalWatch<KWB::QuestionMessageDialog> m_watch;
+};
+
+class ConversionControllerTest : public DocumentTest {
+protected:
+    void Open(const QString& pdf)
+    {
+        m_doc = OpenForConversion(pdf);
+        if (!m_doc)
+            return;
+        m_doc->SelectAllPages();
+        m_doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Conversion,
+                                          KWB::DocumentInteractionSubMode::Conversion);
+        m_tabs.reset(new KWB::MainTabWidget(nullptr));
+        m_tabs->resize(900, 700);
+        m_view = new KWB::MainDocView(m_doc.get(), m_tabs.get());
+        m_tabs->addTab(m_view, QStringLiteral("doc"));
+        m_tabs->show();
+        m_controller.reset(new ConversionController(m_tabs.get(), nullptr));
+        QObject::connect(m_controller.get(), &ConversionController::ActivateBusyMode, [this](KWB::MainDocView*) {
+            ++m_busy;
+            m_doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+        });
+        QObject::connect(m_doc->GetAsyncConverter(), &QThread::finished, [this] { ++m_ends; });
+    }
+    void TearDown() override
+    {
+        if (m_doc)
+            m_doc->GetAsyncConverter()->wait();
+        m_controller.reset();
+        m_tabs.reset();
+        m_doc.reset();
+        KWB::ConversionOptions::GetInstance()->SetMSWordFormat(KWB::MSWordFormat2007);
+        KWB::ConversionOptions::GetInstance()->SetOpenFileAfterConversion(false);
+    }
+    // Waits until the job's end handler ran (the document left the busy mode).
+    bool WaitForEnd(int ends)
+    {
+        return WaitFor([&] {
+            return m_ends >= ends &&
+                   m_doc->GetDocumentInteractionMode() == KWB::DocumentInteractionMode::Conversion;
+        });
+    }
+    void ExpectMode22() const
+    {
+        EXPECT_EQ(m_doc->GetDocumentInteractionMode(), KWB::DocumentInteractionMode::Conversion);
+        EXPECT_EQ(m_doc->GetDocumentInteractionSubMode(), KWB::DocumentInteractionSubMode::Conversion);
+    }
+
+    std::unique_ptr<KWB::BasicConversionDocument> m_doc;
+    std::unique_ptr<KWB::MainTabWidget> m_tabs;
+    KWB::MainDocView* m_view = nullptr;
+    std::unique_ptr<ConversionController> m_controller;
+    int m_busy = 0;
+    int m_ends = 0;
+};
+
+TEST_F(ConversionControllerTest, WordReplacesTheChosenFileAfterSuccessAndOpensIt)
+{
+    Open(SeveralPagesPdf(3));
+    if (!m_doc || !HasPythonModule("docx"))
+        GTEST_SKIP() << "Ghostscript or python3-docx is missing";
+    const QString dir = NewFolder(QStringLiteral("word"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
+    ASSERT_TRUE(WriteFile(out, "known bytes"));
+    KWB::ConversionOptions::GetInstance()->SetMSWordFormat(KWB::MSWordFormat2007);
+    KWB::ConversionOptions::GetInstance()->SetOpenFileAfterConversion(true);
+    UrlSink urls;
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+    Questions questions(KWB::KWBYes);
+
+    m_controller->ConvertToStandardWord();
+    EXPECT_EQ(m_busy, 1);
+    EXPECT_TRUE(qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog()));
+    ASSERT_TRUE(WaitForEnd(1));
+    ExpectMode22();
+    EXPECT_EQ(panels.Count(), 1);
+    ASSERT_EQ(questions.texts.size(), 1);
+    EXPECT_EQ(questions.texts.first(), QStringLiteral("out.docx already exists.\nDo you want to replace it?"));
+    QByteArray text;
+    ASSERT_TRUE(Python(QStringLiteral("import sys, docx\n"
+                                      "for p in docx.Document(sys.argv[1]).paragraphs: print(p.text)\n"),
+                       {out}, &text));
+    EXPECT_TRUE(text.contains("Page 2")) << text.constData();
+    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("out.docx")});
+    EXPECT_EQ(urls.opened, QStringList{out});
+    WaitFor([&] { return !m_view->GetOverlay()->GetDialog(); }, 5000);
+    EXPECT_FALSE(m_view->GetOverlay()->GetDialog());
+}
+
+TEST_F(ConversionControllerTest, TheSettledNameIsAskedAboutAndTheChosenOneKept)
+{
+    Open(SeveralPagesPdf(2));
+    if (!m_doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("settled"));
+    const QString doc = QDir(dir).filePath(QStringLiteral("report.doc"));
+    const QString docx = doc + QStringLiteral(".docx");
+    ASSERT_TRUE(WriteFile(doc, "user doc"));
+    ASSERT_TRUE(WriteFile(docx, "user docx"));
+    // No: the panel reopens; the second panel is cancelled.
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, doc); }, [](QFileDialog* p) { Panels::Cancel(p); }});
+    Questions questions(KWB::KWBNo);
+    m_controller->ConvertToStandardWord();
+    EXPECT_EQ(panels.Count(), 2);
+    ASSERT_EQ(questions.texts.size(), 1);
+    EXPECT_TRUE(questions.texts.first().startsWith(QStringLiteral("report.doc.docx already exists.")));
+    EXPECT_EQ(m_busy, 0);
+    EXPECT_EQ(ReadFile(doc), "user doc");
+    EXPECT_EQ(ReadFile(docx), "user docx");
+}
+
+TEST_F(ConversionControllerTest, ACancelLeavesTheFileAndTellsSo)
+{
+    Open(SeveralPagesPdf(400));
+    if (!m_doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("cancel"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
+    ASSERT_TRUE(WriteFile(out, "known bytes"));
+    const QStringList before = Entries(dir);
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+    Questions questions(KWB::KWBYes);
+    QStringList infos;
+    ModalWatch<KWB::InfoMessageDialog> info(
+        [&](KWB::InfoMessageDialog* box) {
+            infos << box->GetMessageLabel()->text();
+            box->GetOkButton()->click();
+            return true;
+        },
+        0);
+    bool pressed = false;
+    QObject::connect(m_doc->GetAsyncConverter(), &KWB::AsyncDocumentConverter::Progress, [&] {
+        auto* dialog = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog());
+        if (pressed || !dialog)
+            return;
+        pressed = true;
+        dialog->OnCancelButtonClicked();
+    });
+    m_controller->ConvertToStandardWord();
+    ASSERT_TRUE(WaitForEnd(1));
+    WaitFor([&] { return !infos.isEmpty(); }, 10000);
+    EXPECT_TRUE(pressed);
+    ExpectMode22();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos.first(), QStringLiteral("Conversion cancelled for document: ") + m_doc->GetFilePath());
+    EXPECT_EQ(ReadFile(out), "known bytes");
+    EXPECT_EQ(Entries(dir), before);
+}
+
+TEST_F(ConversionControllerTest, PageFilesAreListedAndRefusedNamesReopenThePanel)
+{
+    Open(SeveralPagesPdf(3));
+    if (!m_doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("pages"));
+    const QString chosen = QDir(dir).filePath(QStringLiteral("shot.png"));
+    ASSERT_TRUE(WriteFile(QDir(dir).filePath(QStringLiteral("shot_1.png")), "one"));
+    ASSERT_TRUE(WriteFile(QDir(dir).filePath(QStringLiteral("shot_3.png")), "three"));
+    KWB::Convert2ImagesDialogSettings settings;
+    std::unique_ptr<ConversionParams> job(ConversionController::CreateImagesJob(settings));
+    EXPECT_EQ(m_controller->GetOutputFileList(job.get(), chosen),
+              (QStringList{QDir(dir).filePath(QStringLiteral("shot_1.png")),
+                           QDir(dir).filePath(QStringLiteral("shot_2.png")),
+                           QDir(dir).filePath(QStringLiteral("shot_3.png"))}));
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); },
+                       [](QFileDialog* p) { Panels::Cancel(p); }});
+        Questions questions(KWB::KWBNo);
+        EXPECT_FALSE(m_controller->OpenSaveAsDialog(job.get()));
+        ASSERT_EQ(questions.texts.size(), 1);
+        EXPECT_EQ(questions.texts.first(),
+                  QStringLiteral("Folowing files already exists. Do you want to replace them?\nshot_1.png\nshot_3.png\n"));
+    }
+    {
+        // A page file name that is a folder: refused before anything runs.
+        QDir(dir).mkdir(QStringLiteral("shot_2.png"));
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, chosen); },
+                       [](QFileDialog* p) { Panels::Cancel(p); }});
+        ErrorBoxes errors;
+        EXPECT_FALSE(m_controller->OpenSaveAsDialog(job.get()));
+        ASSERT_EQ(errors.Count(), 1);
+        EXPECT_EQ(errors.Texts().first(),
+                  QStringLiteral("Cannot access file: ") + QDir(dir).filePath(QStringLiteral("shot_2.png")));
+        QDir(dir).rmdir(QStringLiteral("shot_2.png"));
+    }
+    EXPECT_EQ(ReadFile(QDir(dir).filePath(QStringLiteral("shot_1.png"))), "one");
+    EXPECT_EQ(ReadFile(QDir(dir).filePath(QStringLiteral("shot_3.png"))), "three");
+}
+
+TEST_F(ConversionControllerTest, NamesFormatsAndImageJobs)
+{
+    ConversionController controller(nullptr, nullptr);
+    struct Case {
+        const char* chosen;
+        ConversionParams::TargetFormat format;
+        const char* settled;
+    };
+    const Case cases[] = {
+        {"/d/report.DOCX", ConversionParams::Word2007, "/d/report.DOCX"},
+        {"/d/report.doc", ConversionParams::Word2007, "/d/report.doc.docx"},
+        {"/d/report", ConversionParams::Text, "/d/report.txt"},
+        {"/d/a.b.dxf", ConversionParams::AutoCADDXF, "/d/a.b.dxf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(controller.SettleExtension(QString::fromLatin1(c.chosen), c.format), QString::fromLatin1(c.settled));
+    EXPECT_EQ(controller.GetFileFormatExtension(ConversionParams::WordRTF), QStringLiteral("rtf"));
+    EXPECT_EQ(controller.GetFileFormatDescription(ConversionParams::AutoCADDXF), QStringLiteral("AutoCAD DXF"));
+    EXPECT_EQ(controller.GetFileFormatExtension(ConversionParams::WordAuto), QString());
+    EXPECT_EQ(controller.GetCurrentFilePathName(), QString());
+    EXPECT_TRUE(controller.GetCurrentSelectedPageList().isEmpty());
+
+    struct ImageCase {
+        int sizeDefinedBy, dimension, scale;
+        quint16 resolution;
+        quint32 width, height;
+    };
+    const ImageCase images[] = {
+        {1, 0, 100, 60, 0, 0}, {1, 0, 1, 1, 0, 0}, {1, 0, 250, 150, 0, 0}, {0, 0, 100, 0, 1000, 0},
+        {0, 1, 100, 0, 0, 1000},
+    };
+    for (const ImageCase& c : images) {
+        KWB::Convert2ImagesDialogSettings settings;
+        settings.sizeDefinedBy = c.sizeDefinedBy;
+        settings.dimension = c.dimension;
+        settings.scalePercent = c.scale;
+        std::unique_ptr<ConversionParams> job(ConversionController::CreateImagesJob(settings));
+        auto* images = static_cast<KWB::ImagesConversionOptions*>(job.get());
+        EXPECT_EQ(images->resolution, c.resolution) << c.scale;
+        EXPECT_EQ(images->width, c.width);
+        EXPECT_EQ(images->height, c.height);
+    }
+    KWB::Convert2ImagesDialogSettings gif;
+    gif.imageFormat = 3;
+    gif.gifAnimationSpeed = 3;
+    gif.multipageImage = true;
+    std::unique_ptr<ConversionParams> job(ConversionController::CreateImagesJob(gif));
+    ASSERT_EQ(job->targetFormat, ConversionParams::GIF);
+    EXPECT_EQ(static_cast<KWB::GIFConversionOptions*>(job.get())->animationDelay, 300u);
+    EXPECT_TRUE(static_cast<KWB::GIFConversionOptions*>(job.get())->multipage);
+}
+
+TEST_F(ConversionControllerTest, ChoiceDialogsCellsAndFocus)
+{
+    using Cell = KWB::ConversionDialogCellWidget;
+    using Creator = KWB::BasicConversionDialog* (*)(QWidget*);
+    struct Case {
+        Creator create;
+        const char* title;
+        int cells;
+        bool focusOnCancel;
+    };
+    const Case cases[] = {
+        {&KWB::BasicConversionDialog::CreateFirstExcelDialog, "Convert to Excel", 2, false},
+        {&KWB::BasicConversionDialog::CreateSecondWordDialog, "Convert to Word", 2, false},
+        {&KWB::BasicConversionDialog::CreateOpenOfficeDialog, "Convert to OpenOffice", 3, true},
+    };
+    KWB::ConversionOptions::GetInstance()->SetMSWordFormat(KWB::MSWordFormat2007);
+    for (const Case& c : cases) {
+        std::unique_ptr<KWB::BasicConversionDialog> dialog(c.create(nullptr));
+        EXPECT_EQ(dialog->windowTitle(), QString::fromLatin1(c.title));
+        const QList<Cell*> cells = dialog->findChildren<Cell*>();
+        EXPECT_EQ(cells.size(), c.cells);
+        ASSERT_TRUE(dialog->GetInitialInFocusButton());
+        EXPECT_EQ(dialog->GetInitialInFocusButton() == dialog->GetCancelButton(), c.focusOnCancel) << c.title;
+    }
+    // The "Text" cell is off while Word output is DOCX; pressing a cell
+    // accepts with its choice.
+    std::unique_ptr<KWB::BasicConversionDialog> word(KWB::BasicConversionDialog::CreateSecondWordDialog(nullptr));
+    const QList<Cell*> cells = word->findChildren<Cell*>();
+    ASSERT_EQ(cells.size(), 2);
+    int disabled = 0;
+    for (Cell* cell : cells)
+        disabled += cell->GetButton()->isEnabled() ? 0 : 1;
+    EXPECT_EQ(disabled, 1);
+
+    std::unique_ptr<KWB::BasicConversionDialog> oo(KWB::BasicConversionDialog::CreateOpenOfficeDialog(nullptr));
+    QTimer::singleShot(0, [&] {
+        for (Cell* cell : oo->findChildren<Cell*>())
+            if (cell->GetButton()->text() == QStringLiteral("Conver&t")) // Impress
+                cell->GetButton()->click();
+    });
+    EXPECT_EQ(oo->exec(), QDialog::Accepted);
+    EXPECT_EQ(oo->GetSelectedDialogOption(), Cell::OpenOfficeImpress);
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
+
+#include "ConversionControllerTest.moc"
