@@ -3,6 +3,7 @@
 // does, the progress dialog over the view, the end handlers, the names the
 // controller settles, and the choice dialog.
 #include "kwb/Conversion/ConversionSupport.h"
+#include "KWB/Widgets/DialogButtons.h"
 #include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
 
 #include "KWB/Conversion/AsyncDocumentConverter.h"
@@ -13,6 +14,7 @@
 #include "KWB/Dialogs/QuestionMessageDialog.h"
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/Views/MainDocView.h"
+#include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Widgets/MainTabWidget.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +72,8 @@ class ConversionControllerTest : public DocumentTest {
 protected:
     void Open(const QString& pdf)
     {
-        m_doc = OpenForConversion(pdf);
+        // The view takes the document over.
+        m_doc = OpenForConversion(pdf).release();
         if (!m_doc)
             return;
         m_doc->SelectAllPages();
@@ -78,7 +81,7 @@ protected:
                                           KWB::DocumentInteractionSubMode::Conversion);
         m_tabs.reset(new KWB::MainTabWidget(nullptr));
         m_tabs->resize(900, 700);
-        m_view = new KWB::MainDocView(m_doc.get(), m_tabs.get());
+        m_view = new KWB::MainDocView(m_doc, m_tabs.get());
         m_tabs->addTab(m_view, QStringLiteral("doc"));
         m_tabs->show();
         m_controller.reset(new ConversionController(m_tabs.get(), nullptr));
@@ -94,7 +97,7 @@ protected:
             m_doc->GetAsyncConverter()->wait();
         m_controller.reset();
         m_tabs.reset();
-        m_doc.reset();
+        m_doc = nullptr;
         KWB::ConversionOptions::GetInstance()->SetMSWordFormat(KWB::MSWordFormat2007);
         KWB::ConversionOptions::GetInstance()->SetOpenFileAfterConversion(false);
     }
@@ -112,7 +115,7 @@ protected:
         EXPECT_EQ(m_doc->GetDocumentInteractionSubMode(), KWB::DocumentInteractionSubMode::Conversion);
     }
 
-    std::unique_ptr<KWB::BasicConversionDocument> m_doc;
+    KWB::BasicConversionDocument* m_doc = nullptr;
     std::unique_ptr<KWB::MainTabWidget> m_tabs;
     KWB::MainDocView* m_view = nullptr;
     std::unique_ptr<ConversionController> m_controller;
@@ -141,7 +144,7 @@ TEST_F(ConversionControllerTest, WordReplacesTheChosenFileAfterSuccessAndOpensIt
     ExpectMode22();
     EXPECT_EQ(panels.Count(), 1);
     ASSERT_EQ(questions.texts.size(), 1);
-    EXPECT_EQ(questions.texts.first(), QStringLiteral("out.docx already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(questions.texts.first().toStdString(), "out.docx already exists.\nDo you want to replace it?\n"); // the box ends its text with a line break
     QByteArray text;
     ASSERT_TRUE(Python(QStringLiteral("import sys, docx\n"
                                       "for p in docx.Document(sys.argv[1]).paragraphs: print(p.text)\n"),
@@ -208,7 +211,7 @@ TEST_F(ConversionControllerTest, ACancelLeavesTheFileAndTellsSo)
     EXPECT_TRUE(pressed);
     ExpectMode22();
     ASSERT_EQ(infos.size(), 1);
-    EXPECT_EQ(infos.first(), QStringLiteral("Conversion cancelled for document: ") + m_doc->GetFilePath());
+    EXPECT_EQ(infos.first().toStdString(), ("Conversion cancelled for document: " + m_doc->GetFilePath() + "\n").toStdString());
     EXPECT_EQ(ReadFile(out), "known bytes");
     EXPECT_EQ(Entries(dir), before);
 }
@@ -234,8 +237,8 @@ TEST_F(ConversionControllerTest, PageFilesAreListedAndRefusedNamesReopenThePanel
         Questions questions(KWB::KWBNo);
         EXPECT_FALSE(m_controller->OpenSaveAsDialog(job.get()));
         ASSERT_EQ(questions.texts.size(), 1);
-        EXPECT_EQ(questions.texts.first(),
-                  QStringLiteral("Folowing files already exists. Do you want to replace them?\nshot_1.png\nshot_3.png\n"));
+        EXPECT_EQ(questions.texts.first().toStdString(),
+                  "Folowing files already exists. Do you want to replace them?\nshot_1.png\nshot_3.png\n");
     }
     {
         // A page file name that is a folder: refused before anything runs.
@@ -245,8 +248,8 @@ TEST_F(ConversionControllerTest, PageFilesAreListedAndRefusedNamesReopenThePanel
         ErrorBoxes errors;
         EXPECT_FALSE(m_controller->OpenSaveAsDialog(job.get()));
         ASSERT_EQ(errors.Count(), 1);
-        EXPECT_EQ(errors.Texts().first(),
-                  QStringLiteral("Cannot access file: ") + QDir(dir).filePath(QStringLiteral("shot_2.png")));
+        EXPECT_EQ(errors.Texts().first().toStdString(),
+                  ("Cannot access file: " + QDir(dir).filePath(QStringLiteral("shot_2.png"))).toStdString());
         QDir(dir).rmdir(QStringLiteral("shot_2.png"));
     }
     EXPECT_EQ(ReadFile(QDir(dir).filePath(QStringLiteral("shot_1.png"))), "one");
@@ -327,7 +330,7 @@ TEST_F(ConversionControllerTest, ChoiceDialogsCellsAndFocus)
         const QList<Cell*> cells = dialog->findChildren<Cell*>();
         EXPECT_EQ(cells.size(), c.cells);
         ASSERT_TRUE(dialog->GetInitialInFocusButton());
-        EXPECT_EQ(dialog->GetInitialInFocusButton() == dialog->GetCancelButton(), c.focusOnCancel) << c.title;
+        EXPECT_EQ(dialog->GetInitialInFocusButton() == static_cast<QWidget*>(dialog->GetCancelButton()), c.focusOnCancel) << c.title;
     }
     // The "Text" cell is off while Word output is DOCX; pressing a cell
     // accepts with its choice.

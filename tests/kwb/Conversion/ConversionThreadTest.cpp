@@ -49,7 +49,7 @@ enum class Outcome { None, Finished, Error, Cancelled };
 
 // Runs the job on the document's thread; the outcome signal's job must be
 // the job given.
-Outcome Run(KWB::BasicConversionDocument& doc, ConversionParams* job)
+Outcome RunJob(KWB::BasicConversionDocument& doc, ConversionParams* job)
 {
     AsyncDocumentConverter* thread = doc.GetAsyncConverter();
     Outcome outcome = Outcome::None;
@@ -158,7 +158,7 @@ TEST_F(ConversionThreadTest, OutcomesOfJobs)
              new KWB::WordAutoConversionOptions}) {
         job->filePath = QDir(dir).filePath(QStringLiteral("none.out"));
         job->error.Push(KWB::Error(KWB::ERR_SUCCESS, "f", 1));
-        EXPECT_EQ(Run(*doc, job), Outcome::Finished) << job->targetFormat;
+        EXPECT_EQ(RunJob(*doc, job), Outcome::Finished) << job->targetFormat;
         delete job;
     }
     EXPECT_EQ(Entries(dir), before);
@@ -166,7 +166,7 @@ TEST_F(ConversionThreadTest, OutcomesOfJobs)
     // The clipboard format ends with the text in the path field.
     {
         KWB::TextToClipboardConversionOptions job;
-        EXPECT_EQ(Run(*doc, &job), Outcome::Finished);
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Finished);
         EXPECT_TRUE(job.filePath.contains(QStringLiteral("Page 2"))) << job.filePath.toStdString();
     }
 
@@ -178,7 +178,7 @@ TEST_F(ConversionThreadTest, OutcomesOfJobs)
         KWB::ProgressMonitor* monitor = doc->GetAsyncConverter()->GetMonitor();
         QObject::connect(monitor, &KWB::ProgressMonitor::Finished, monitor, [monitor] { monitor->Cancel(); },
                          Qt::DirectConnection);
-        EXPECT_EQ(Run(*doc, &job), Outcome::Cancelled);
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Cancelled);
         QObject::disconnect(monitor, &KWB::ProgressMonitor::Finished, monitor, nullptr);
         EXPECT_TRUE(job.error.IsEmpty());
         EXPECT_EQ(ReadBytes(target), "previous");
@@ -189,7 +189,7 @@ TEST_F(ConversionThreadTest, OutcomesOfJobs)
     {
         KWB::TextConversionOptions job;
         job.filePath = target;
-        EXPECT_EQ(Run(*doc, &job), Outcome::Finished);
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Finished);
         EXPECT_TRUE(QString::fromUtf8(ReadBytes(target)).contains(QStringLiteral("Page 3")));
         EXPECT_EQ(Entries(dir), before);
     }
@@ -200,7 +200,7 @@ TEST_F(ConversionThreadTest, OutcomesOfJobs)
         doc->DeselectAll();
         KWB::TextConversionOptions job;
         job.filePath = target;
-        EXPECT_EQ(Run(*doc, &job), Outcome::Error);
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Error);
         EXPECT_NE(job.error.GetErrorCode(0), KWB::ERR_SUCCESS);
         EXPECT_EQ(ReadBytes(target), "previous");
         EXPECT_EQ(Entries(dir), before);
@@ -211,7 +211,7 @@ TEST_F(ConversionThreadTest, OutcomesOfJobs)
     {
         KWB::TextConversionOptions job;
         job.filePath = QDir(dir).filePath(QStringLiteral("gone/out.txt"));
-        EXPECT_EQ(Run(*doc, &job), Outcome::Error);
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Error);
         EXPECT_EQ(job.error.GetErrorCode(0), KWB::ERR_DIR_CREATE);
     }
 }
