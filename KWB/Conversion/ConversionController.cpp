@@ -6,6 +6,7 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/Convert2AutoCADDialog.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
@@ -282,8 +283,25 @@ void ConversionController::ConvertToOpenOffice() {
 }
 
 void ConversionController::ConvertToAutoCad() {
-    // The CAD option dialog is not part of this build: the command only logs.
-    KWB_LOG << Message("The AutoCAD conversion dialog is not available");
+    if (!HasCurrentView("AutoCAD"))
+        return;
+    Convert2AutoCADDialog dialog(tabWidget);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AutoCADConversionOptions* job = nullptr;
+    if (dialog.GetFormat() != ConversionParams::AutoCADDWG)
+        job = new AutoCADDXFConversionOptions;
+    else
+        job = new AutoCADDWGConversionOptions;
+    job->colorPalette = dialog.GetColorPalette();
+    job->units = dialog.GetUnits();
+    job->polylineWidth = dialog.GetPolylineWidth();
+    job->insertionPointX = dialog.GetInsertionPointX();
+    job->insertionPointY = dialog.GetInsertionPointY();
+    job->mergeSegments = dialog.GetMergeSegments();
+    job->scale = dialog.GetScale();
+    KWB_LOG << Message("Starting AutoCad conversion");
+    StartConversion(job);
 }
 
 ConversionParams* ConversionController::CreateImagesJob(const Convert2ImagesDialogSettings& settings) {

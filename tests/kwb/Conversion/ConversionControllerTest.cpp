@@ -9,6 +9,10 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/ConversionController.h"
+#include "KWB/Conversion/Convert2AutoCADDialog.h"
+#include "KWB/Widgets/CheckBox.h"
+#include "KWB/Widgets/LineEdit.h"
+#include "KWB/Widgets/RadioButton.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
@@ -350,6 +354,81 @@ TEST_F(ConversionControllerTest, ChoiceDialogsCellsAndFocus)
     });
     EXPECT_EQ(oo->exec(), QDialog::Accepted);
     EXPECT_EQ(oo->GetSelectedDialogOption(), Cell::OpenOfficeImpress);
+}
+
+TEST_F(ConversionControllerTest, CadDialogChecksItsNumbersAndStoresOnlyWhenAsked)
+{
+    KWB::ConversionOptions* options = KWB::ConversionOptions::GetInstance();
+    options->SetAutoCADX(12345678);
+    options->SetAutoCADY(0);
+    options->SetAutoCADScale(1);
+    struct Case {
+        const char* scale;
+        const char* x;
+        const char* message; // empty: accepted
+    };
+    const char* const scaleMessage = "The scale should not be less than 0.00001 and greater than 100,000";
+    const char* const pointMessage = "The transition values cannot be greater than 100,000,000";
+    const Case cases[] = {
+        {"0.00001", "0", ""},
+        {"100000", "-100000000", ""},
+        {"0.000009", "0", scaleMessage},
+        {"100000.01", "0", scaleMessage},
+        {"abc", "0", scaleMessage},
+        {"1", "100000001", pointMessage},
+        {"1", "", pointMessage},
+        {"0", "100000001", scaleMessage}, // both wrong: the scale message alone
+    };
+    for (const Case& c : cases) {
+        KWB::Convert2AutoCADDialog dialog(nullptr);
+        EXPECT_EQ(dialog.GetXEdit()->text(), QStringLiteral("12345678"));
+        dialog.GetScaleEdit()->setText(QString::fromLatin1(c.scale));
+        dialog.GetXEdit()->setText(QString::fromLatin1(c.x));
+        QStringList infos;
+        ModalWatch<KWB::InfoMessageDialog> info(
+            [&](KWB::InfoMessageDialog* box) {
+                infos << box->GetMessageLabel()->text().trimmed();
+                box->GetOkButton()->click();
+                return true;
+            },
+            0);
+        QTimer::singleShot(0, [&] { dialog.GetConvertButton()->click(); });
+        QTimer::singleShot(2000, [&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        const int result = dialog.exec();
+        if (*c.message) {
+            EXPECT_EQ(result, QDialog::Rejected) << c.scale << " " << c.x;
+            EXPECT_EQ(infos, QStringList{QString::fromLatin1(c.message)}) << c.scale << " " << c.x;
+        } else {
+            EXPECT_EQ(result, QDialog::Accepted) << c.scale;
+            EXPECT_TRUE(infos.isEmpty());
+            EXPECT_EQ(dialog.GetScale(), QString::fromLatin1(c.scale).toDouble());
+        }
+    }
+    // Accepted unchanged: the stored values pass on exactly, and are kept.
+    {
+        KWB::Convert2AutoCADDialog dialog(nullptr);
+        dialog.GetScaleEdit()->setText(QStringLiteral("2.5"));
+        dialog.GetDXFButton()->setChecked(true);
+        QTimer::singleShot(0, [&] { dialog.GetConvertButton()->click(); });
+        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(dialog.GetInsertionPointX(), 12345678.0);
+        EXPECT_EQ(dialog.GetFormat(), ConversionParams::AutoCADDXF);
+        EXPECT_EQ(options->GetAutoCADScale(), 1.0);
+    }
+    {
+        KWB::Convert2AutoCADDialog dialog(nullptr);
+        dialog.GetScaleEdit()->setText(QStringLiteral("2.5"));
+        dialog.GetSaveAsDefault()->setChecked(true);
+        QTimer::singleShot(0, [&] { dialog.GetConvertButton()->click(); });
+        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(options->GetAutoCADScale(), 2.5);
+        EXPECT_EQ(options->GetAutoCADX(), 12345678.0);
+    }
+    options->SetAutoCADScale(1);
+    options->SetAutoCADX(0);
 }
 
 } // namespace
