@@ -7,6 +7,7 @@
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/Convert2AutoCADDialog.h"
+#include "KWB/Conversion/Convert2ImagesDialog.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
@@ -356,9 +357,14 @@ ConversionParams* ConversionController::CreateImagesJob(const Convert2ImagesDial
 }
 
 void ConversionController::ConvertToImages() {
-    // The image option dialog is not part of this build: the command only
-    // logs. CreateImagesJob builds the job of the kept settings.
-    KWB_LOG << Message("The image conversion dialog is not available");
+    if (!HasCurrentView("Images"))
+        return;
+    Convert2ImagesDialog dialog(imageSettings, tabWidget);
+    if (!dialog.Exec())
+        return;
+    ConversionParams* job = CreateImagesJob(imageSettings);
+    KWB_LOG << Message("Starting Image conversion");
+    StartConversion(job);
 }
 
 // The batch belongs to the batch converter.

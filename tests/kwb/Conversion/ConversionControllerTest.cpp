@@ -10,6 +10,9 @@
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/ConversionController.h"
 #include "KWB/Conversion/Convert2AutoCADDialog.h"
+#include "KWB/Conversion/Convert2ImagesDialog.h"
+#include "KWB/Widgets/Slider.h"
+#include "KWB/Widgets/SpinBox.h"
 #include "KWB/Widgets/CheckBox.h"
 #include "KWB/Widgets/LineEdit.h"
 #include "KWB/Widgets/RadioButton.h"
@@ -71,6 +74,17 @@ public:
 private:
     ModalWatch<KWB::QuestionMessageDialog> m_watch;
 };
+
+// With CORVANTA_SCREENSHOTS set to a folder, shown dialogs are saved there
+// for review by eye (tests/kwb/Conversion/screenshots.sh).
+void Screenshot(QWidget* widget, const char* name)
+{
+    const QString dir = qEnvironmentVariable("CORVANTA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    widget->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
 
 class ConversionControllerTest : public DocumentTest {
 protected:
@@ -144,6 +158,7 @@ TEST_F(ConversionControllerTest, WordReplacesTheChosenFileAfterSuccessAndOpensIt
     m_controller->ConvertToStandardWord();
     EXPECT_EQ(m_busy, 1);
     EXPECT_TRUE(qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog()));
+    Screenshot(m_tabs.get(), "progress-over-view");
     ASSERT_TRUE(WaitForEnd(1));
     ExpectMode22();
     EXPECT_EQ(panels.Count(), 1);
@@ -352,6 +367,8 @@ TEST_F(ConversionControllerTest, ChoiceDialogsCellsAndFocus)
             if (cell->GetButton()->text() == QStringLiteral("Conver&t")) // Impress
                 cell->GetButton()->click();
     });
+    oo->show();
+    Screenshot(oo.get(), "openoffice-dialog");
     EXPECT_EQ(oo->exec(), QDialog::Accepted);
     EXPECT_EQ(oo->GetSelectedDialogOption(), Cell::OpenOfficeImpress);
 }
@@ -393,7 +410,7 @@ TEST_F(ConversionControllerTest, CadDialogChecksItsNumbersAndStoresOnlyWhenAsked
             },
             0);
         QTimer::singleShot(0, [&] { dialog.GetConvertButton()->click(); });
-        QTimer::singleShot(2000, [&] {
+        QTimer::singleShot(300, [&] {
             if (dialog.isVisible())
                 dialog.reject();
         });
@@ -412,6 +429,8 @@ TEST_F(ConversionControllerTest, CadDialogChecksItsNumbersAndStoresOnlyWhenAsked
         KWB::Convert2AutoCADDialog dialog(nullptr);
         dialog.GetScaleEdit()->setText(QStringLiteral("2.5"));
         dialog.GetDXFButton()->setChecked(true);
+        dialog.show();
+        Screenshot(&dialog, "autocad-dialog");
         QTimer::singleShot(0, [&] { dialog.GetConvertButton()->click(); });
         ASSERT_EQ(dialog.exec(), QDialog::Accepted);
         EXPECT_EQ(dialog.GetInsertionPointX(), 12345678.0);
@@ -429,6 +448,82 @@ TEST_F(ConversionControllerTest, CadDialogChecksItsNumbersAndStoresOnlyWhenAsked
     }
     options->SetAutoCADScale(1);
     options->SetAutoCADX(0);
+}
+
+TEST_F(ConversionControllerTest, ImageDialogStatesAndItsRecord)
+{
+    KWB::Convert2ImagesDialogSettings record;
+    // Runs the dialog on the record; `act` works the controls, then the
+    // footer button `button` (0 Convert, 1 Cancel) is pressed.
+    auto run = [&](const std::function<void(KWB::Convert2ImagesDialog&)>& act, int button) {
+        KWB::Convert2ImagesDialog dialog(record, nullptr);
+        bool result = false;
+        QTimer::singleShot(0, [&] {
+            act(dialog);
+            (button == 0 ? dialog.GetConvertButton() : dialog.GetCancelButton())->click();
+        });
+        result = dialog.Exec();
+        return result;
+    };
+    run([](KWB::Convert2ImagesDialog& d) {
+        Screenshot(&d, "images-dialog");
+        // The defaults.
+        EXPECT_TRUE(d.GetFormatButton(2)->isChecked());
+        EXPECT_FALSE(d.GetQualitySlider()->isEnabled());
+        EXPECT_TRUE(d.GetGalleryBox()->isEnabled());
+        EXPECT_FALSE(d.GetMultipageBox()->isEnabled());
+        EXPECT_TRUE(d.GetSizeByButton(0)->isChecked());
+        EXPECT_TRUE(d.GetDimensionButton(0)->isChecked());
+        EXPECT_TRUE(d.GetWidthBox()->isEnabled());
+        EXPECT_FALSE(d.GetHeightBox()->isEnabled());
+        EXPECT_FALSE(d.GetScaleButton(0)->isEnabled());
+        EXPECT_TRUE(d.GetScaleButton(2)->isChecked());
+        // GIF and multi-page: no gallery, the speed row on; JPG then drops
+        // the multi-page choice.
+        d.GetFormatButton(3)->setChecked(true);
+        d.GetMultipageBox()->setChecked(true);
+        EXPECT_FALSE(d.GetGalleryBox()->isEnabled());
+        EXPECT_TRUE(d.GetSpeedBox()->isEnabled());
+        d.GetFormatButton(1)->setChecked(true);
+        EXPECT_FALSE(d.GetMultipageBox()->isChecked());
+        EXPECT_FALSE(d.GetMultipageBox()->isEnabled());
+        EXPECT_FALSE(d.GetSpeedBox()->isEnabled());
+        EXPECT_TRUE(d.GetQualitySlider()->isEnabled());
+        d.GetQualitySlider()->setValue(42);
+        EXPECT_EQ(d.GetQualityValueLabel()->text(), QStringLiteral("42%"));
+        // TIFF with a gallery: the gallery goes, multi-page comes.
+        d.GetFormatButton(2)->setChecked(true);
+        d.GetGalleryBox()->setChecked(true);
+        d.GetFormatButton(4)->setChecked(true);
+        EXPECT_FALSE(d.GetGalleryBox()->isChecked());
+        EXPECT_FALSE(d.GetGalleryBox()->isEnabled());
+        EXPECT_TRUE(d.GetMultipageBox()->isEnabled());
+        // Scale, Other 75.
+        d.GetSizeByButton(1)->setChecked(true);
+        EXPECT_FALSE(d.GetWidthBox()->isEnabled());
+        d.GetScaleButton(5)->setChecked(true);
+        EXPECT_TRUE(d.GetOtherScaleBox()->isEnabled());
+        d.GetOtherScaleBox()->setValue(75);
+    }, 0);
+    EXPECT_EQ(record.imageFormat, 4);
+    EXPECT_EQ(record.sizeDefinedBy, 1);
+    EXPECT_EQ(record.scalePercent, 75);
+    // The next run shows Other with 75; 200% wins over the Other value.
+    run([](KWB::Convert2ImagesDialog& d) {
+        EXPECT_TRUE(d.GetScaleButton(5)->isChecked());
+        EXPECT_EQ(d.GetOtherScaleBox()->value(), 75);
+        d.GetScaleButton(3)->setChecked(true);
+    }, 0);
+    EXPECT_EQ(record.scalePercent, 200);
+    // Cancel, and Reset then Cancel, leave the record.
+    run([](KWB::Convert2ImagesDialog& d) { d.GetFormatButton(0)->setChecked(true); }, 1);
+    EXPECT_EQ(record.imageFormat, 4);
+    run([](KWB::Convert2ImagesDialog& d) {
+        d.GetResetButton()->click();
+        EXPECT_TRUE(d.GetFormatButton(2)->isChecked());
+    }, 1);
+    EXPECT_EQ(record.imageFormat, 4);
+    EXPECT_EQ(record.scalePercent, 200);
 }
 
 } // namespace
