@@ -82,12 +82,13 @@ void Screenshot(QWidget* widget, const char* name)
     const QString dir = qEnvironmentVariable("CORVANTA_SCREENSHOTS");
     if (dir.isEmpty())
         return;
-    QApplication::processEvents();
     widget->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 class ConversionControllerTest : public DocumentTest {
 protected:
+    // Widgets at their real sizes.
+    void SetUp() override { m_scale.reset(new KWB::KitTest::ScopedScale(1.0)); }
     void Open(const QString& pdf)
     {
         // The view takes the document over.
@@ -118,6 +119,7 @@ protected:
         m_doc = nullptr;
         KWB::ConversionOptions::GetInstance()->SetMSWordFormat(KWB::MSWordFormat2007);
         KWB::ConversionOptions::GetInstance()->SetOpenFileAfterConversion(false);
+        m_scale.reset();
     }
     // Waits until the job's end handler ran (the document left the busy mode).
     bool WaitForEnd(int ends)
@@ -139,6 +141,7 @@ protected:
     std::unique_ptr<ConversionController> m_controller;
     int m_busy = 0;
     int m_ends = 0;
+    std::unique_ptr<KWB::KitTest::ScopedScale> m_scale;
 };
 
 TEST_F(ConversionControllerTest, WordReplacesTheChosenFileAfterSuccessAndOpensIt)
