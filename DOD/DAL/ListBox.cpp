@@ -8,6 +8,7 @@
 #include "DOD/DAL/PageAnnotationFamily.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvanta {
 namespace DOD {
@@ -421,10 +422,16 @@ Std::String ListBox::BuildContent(const Values& selection, bool ownLook) const
     options.m_textColor[0] = color.red;
     options.m_textColor[1] = color.green;
     options.m_textColor[2] = color.blue;
-    // One line per option, showing its display text.
+    // One line per option, showing its display text; only as many lines as
+    // the box can show are set (a list of many options would otherwise be
+    // set whole, far below the box).
+    const double fit = (H - options.m_marginTop - options.m_marginBottom) / options.m_leading;
+    const std::size_t shown =
+        std::isfinite(fit) && fit < double(choices.displays.size()) ? std::size_t(std::max(0.0, fit)) + 2
+                                                                     : choices.displays.size();
     Util::U16String text;
-    for (const Util::U16String& display : choices.displays)
-        text += ChoiceOptions::OneLine(display) + u"\n";
+    for (std::size_t i = 0; i < choices.displays.size() && i < shown; ++i)
+        text += ChoiceOptions::OneLine(choices.displays[i]) + u"\n";
     options.SetText(text);
     options.SetTextLineWrapping(false);
     Helpers::TypeSetter setter(options);

@@ -1,9 +1,17 @@
 #pragma once
-// The model of a combo box (KWB/AcroForms/AcroFormField.h).
+// The model of a combo box (KWB/AcroForms/AcroFormField.h): names, options
+// as item texts and exported values (KWB/AcroForms/ChoiceTexts.h), current
+// and default selection, the combo-box flags, its pictures (appearance i in
+// picture i, Down without its text) and the keys "Name", "ComboBoxItems",
+// "ComboBoxExportedValues", "ComboBoxSelection", "SortComboBox",
+// "EditComboBox", "ComboBoxSpellChecking" (the do-not-spell-check flag as
+// it is) and "CommitOnCombotBoxSelectionChange" of the property map.
 
 #include "KWB/AcroForms/AcroFormField.h"
 
 #include "DOD/DAL/ComboBox.h"
+
+#include <QStringList>
 
 namespace Corvanta {
 namespace KWB {
@@ -11,10 +19,33 @@ namespace KWB {
 class ComboBoxAcroForm : public AcroFormField {
     Q_OBJECT
 public:
+    enum Flags : quint32 { Edit = 0, Sort = 1, DoNotSpellCheck = 2, CommitOnSelChange = 3 };
+
     ComboBoxAcroForm(std::shared_ptr<DOD::DAL::ComboBox> field, PdfDocument* document, QObject* parent = nullptr);
-    ~ComboBoxAcroForm() override = default;
+    ~ComboBoxAcroForm() override;
 
     FormFieldsTypes GetType() const override { return FF_COMBO_BOX; }
+    void Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images) override;
+    void SetProperties(QMap<QString, QVariant>& properties) override;
+
+    QString GetPartialName() const { return PartialNameOfField(); }
+    void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
+    QString GetName() const { return NameOfField(); }
+    double GetTextFontSize() const { return GetTextSize(); }
+    void SetTextFontSize(double size) { SetTextSize(size); }
+    void SetTextColor(const QColor& color) { SetColor(color); }
+    // Appended in option order; the lists are not cleared.
+    void GetOptions(QStringList& items, QStringList& exportedValues) const;
+    void SetOptions(const QStringList& items, const QStringList& exportedValues);
+    void AddOptions(const QStringList& items, const QStringList& exportedValues);
+    void RemoveOptions(const QStringList& items);
+    QString GetSelection() const;
+    void SetSelection(const QString& item);
+    QString GetDefaultSelection() const;
+    void SetDefaultSelection(const QString& item);
+    bool GetComboSpecificFlag(Flags flag) const;
+    void SetComboSpecificFlag(Flags flag, bool on);
+
     std::shared_ptr<DOD::DAL::ComboBox> GetDODComboBox() const { return Typed<DOD::DAL::ComboBox>(); }
 };
 

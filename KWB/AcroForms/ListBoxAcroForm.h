@@ -1,9 +1,19 @@
 #pragma once
-// The model of a list box (KWB/AcroForms/AcroFormField.h).
+// The model of a list box (KWB/AcroForms/AcroFormField.h): names, options
+// as item texts and exported values (KWB/AcroForms/ChoiceTexts.h), current
+// and default selection as lists of item texts, the list-box flags, its
+// pictures (appearance i in picture i, Down without its texts) and the keys
+// "Name", "ListBoxItems", "ListBoxExportedValues", "ListBoxSelection" (the
+// default selection), "SortListBox", "Multiselection",
+// "ListBoxSpellChecking" (the do-not-spell-check flag as it is) and
+// "CommitOnListBoxSelectionChange" of the property map. A map that turns
+// multiple selection on applies it before the selection it brings.
 
 #include "KWB/AcroForms/AcroFormField.h"
 
 #include "DOD/DAL/ListBox.h"
+
+#include <QStringList>
 
 namespace Corvanta {
 namespace KWB {
@@ -11,10 +21,31 @@ namespace KWB {
 class ListBoxAcroForm : public AcroFormField {
     Q_OBJECT
 public:
+    enum Flags : quint32 { Sort = 0, MultiSelect = 1, DoNotSpellCheck = 2, CommitOnSelChange = 3 };
+
     ListBoxAcroForm(std::shared_ptr<DOD::DAL::ListBox> field, PdfDocument* document, QObject* parent = nullptr);
-    ~ListBoxAcroForm() override = default;
+    ~ListBoxAcroForm() override;
 
     FormFieldsTypes GetType() const override { return FF_LIST_BOX; }
+    void Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images) override;
+    void SetProperties(QMap<QString, QVariant>& properties) override;
+
+    QString GetPartialName() const { return PartialNameOfField(); }
+    void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
+    QString GetName() const { return NameOfField(); }
+    // Appended in option order; the lists are not cleared.
+    void GetOptions(QStringList& items, QStringList& exportedValues) const;
+    void SetOptions(const QStringList& items, const QStringList& exportedValues);
+    void AddOptions(const QStringList& items, const QStringList& exportedValues);
+    void RemoveOptions(const QStringList& items);
+    // Appended to the list.
+    void GetSelection(QStringList& items) const;
+    void SetSelection(const QStringList& items);
+    void GetDefaultSelection(QStringList& items) const;
+    void SetDefaultSelection(const QStringList& items);
+    bool GetListBoxSpecificFlag(Flags flag) const;
+    void SetListBoxSpecificFlag(Flags flag, bool on);
+
     std::shared_ptr<DOD::DAL::ListBox> GetDODListBox() const { return Typed<DOD::DAL::ListBox>(); }
 };
 

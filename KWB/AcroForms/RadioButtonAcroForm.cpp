@@ -1,12 +1,95 @@
 #include "KWB/AcroForms/RadioButtonAcroForm.h"
 
+
 namespace Corvanta {
 namespace KWB {
 
-RadioButtonAcroForm::RadioButtonAcroForm(std::shared_ptr<DOD::DAL::RadioButton> field, PdfDocument* document,
-                                         QObject* parent)
+namespace {
+using Dod = DOD::DAL::RadioButton;
+} // namespace
+
+RadioButtonAcroForm::RadioButtonAcroForm(std::shared_ptr<Dod> field, PdfDocument* document, QObject* parent)
     : AcroFormField(std::move(field), document, parent)
 {
+}
+
+RadioButtonAcroForm::~RadioButtonAcroForm() = default;
+
+bool RadioButtonAcroForm::IsChecked() const
+{
+    return IsOn<Dod>(false);
+}
+
+void RadioButtonAcroForm::SetState(bool checked)
+{
+    SetOn<Dod>(checked, false);
+}
+
+bool RadioButtonAcroForm::IsCheckedAsDefault() const
+{
+    return IsOn<Dod>(true);
+}
+
+void RadioButtonAcroForm::SetDefaultState(bool checked)
+{
+    SetOn<Dod>(checked, true);
+}
+
+QString RadioButtonAcroForm::GetExportedValue() const
+{
+    return ExportedValueOf<Dod>();
+}
+
+void RadioButtonAcroForm::SetExportedValue(const QString& value)
+{
+    SetExportedValueOf<Dod>(value);
+}
+
+void RadioButtonAcroForm::GetFieldsSameGroup(QVector<std::shared_ptr<RadioButtonAcroForm>>& group) const
+{
+    AppendGroup<Dod, RadioButtonAcroForm>(group);
+}
+
+namespace {
+
+// The library flag of a model flag; other values pass unchanged.
+DOD::DAL::FormField::Flag LibraryFlag(RadioButtonAcroForm::Flag flag)
+{
+    switch (flag) {
+    case RadioButtonAcroForm::NoToggleToOff:
+        return DOD::DAL::FormField::NoToggleToOff;
+    case RadioButtonAcroForm::RadiosInUnison:
+        return DOD::DAL::FormField::RadiosInUnison;
+    }
+    return DOD::DAL::FormField::Flag(flag);
+}
+
+} // namespace
+
+bool RadioButtonAcroForm::GetRadioSpecificFlag(Flag flag) const
+{
+    return GetLibraryFlag(LibraryFlag(flag));
+}
+
+void RadioButtonAcroForm::SetRadioButtonFlag(Flag flag, bool on)
+{
+    SetLibraryFlag(LibraryFlag(flag), on);
+}
+
+void RadioButtonAcroForm::Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images)
+{
+    RenderPictures(zoom, pixelsPerUnitX, pixelsPerUnitY, images, RenderRule());
+}
+
+void RadioButtonAcroForm::SetProperties(QMap<QString, QVariant>& properties)
+{
+    std::vector<PropertyAction> actions = GroupActions<Dod, RadioButtonAcroForm>();
+    actions.push_back({"RadioChecked", [this](const QVariant& v) { SetState(v.toBool()); }});
+    actions.push_back({"RadioExportedValue", [](const QVariant&) {}});
+    actions.push_back({"RadioNoToggleOff", [this](const QVariant& v) { SetRadioButtonFlag(NoToggleToOff, v.toBool()); }});
+    actions.push_back({"RadioUnison", [this](const QVariant& v) { SetRadioButtonFlag(RadiosInUnison, v.toBool()); }});
+    actions.push_back({"Name", [this](const QVariant& v) { SetPartialName(v.toString()); }});
+    ApplyProperties(properties, actions);
 }
 
 } // namespace KWB

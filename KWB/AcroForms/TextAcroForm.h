@@ -1,5 +1,10 @@
 #pragma once
-// The model of a text field (KWB/AcroForms/AcroFormField.h).
+// The model of a text field (KWB/AcroForms/AcroFormField.h): names, value
+// and default text, the text-field flags, its pictures (Normal and
+// Rollover the normal appearance, Down the same without its text) and the
+// keys "Name", "Text", "MultilineText", "Password", "Scrolltext" (the
+// do-not-scroll flag as it is), "LimitCharacters" and
+// "NumberOfLimitedCharacters" (both ignored) of the property map.
 
 #include "KWB/AcroForms/AcroFormField.h"
 
@@ -11,11 +16,33 @@ namespace KWB {
 class TextAcroForm : public AcroFormField {
     Q_OBJECT
 public:
+    enum Flags : quint32 { Multiline = 0, Password = 1, FileSelect = 2, DoNotSpellCheck = 3, DoNotScroll = 4 };
+
     TextAcroForm(std::shared_ptr<DOD::DAL::Text> field, PdfDocument* document, QObject* parent = nullptr);
-    ~TextAcroForm() override = default;
+    ~TextAcroForm() override;
 
     FormFieldsTypes GetType() const override { return FF_TEXT; }
+    void Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images) override;
+    void SetProperties(QMap<QString, QVariant>& properties) override;
+
+    QString GetPartialName() const { return PartialNameOfField(); }
+    void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
+    QString GetName() const { return NameOfField(); }
+    QString GetText() const;
+    // Cut to the field's /MaxLen by the library.
+    void SetText(const QString& text);
+    QString GetDefaultText() const;
+    void SetDefaultText(const QString& text);
+    // The model keeps no maximum length: 0, and nothing written.
+    long long GetMaxLength() const;
+    void SetMaxLength(long long length);
+    bool GetTextSpecificFlag(Flags flag) const;
+    void SetTextSpecificFlag(Flags flag, bool on);
+
     std::shared_ptr<DOD::DAL::Text> GetDODText() const { return Typed<DOD::DAL::Text>(); }
+
+signals:
+    void OnePictureRendered(QVector<QImage> images);
 };
 
 } // namespace KWB

@@ -137,11 +137,17 @@ ImageVector PdfPage::RenderFormFields(qreal zoom, qreal scaleX, qreal scaleY, QS
     const quint32 pageNo = GetPageNo();
     LogPage("Render form fields started for page ", pageNo, __LINE__, __PRETTY_FUNCTION__);
     result.reserve(int(std::min<quint32>(count, 4096)));
+    // A field that cannot be read or drawn (damaged, a /Parent loop) gets
+    // empty pictures, logged, and the page's other fields are still drawn.
     for (quint32 index = 0; index < count; ++index) {
         QVector<QImage> images(3);
-        if (const AcroFormPtr model = GetFormField(index))
-            Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true,
-                               [&] { model->Renderer(zoom, scaleX, scaleY, images); });
+        try {
+            if (const AcroFormPtr model = GetFormField(index))
+                Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true,
+                                   [&] { model->Renderer(zoom, scaleX, scaleY, images); });
+        } catch (const Error&) {
+            images = QVector<QImage>(3);
+        }
         result.append(images);
     }
     LogPage("Render form fields is finished for page ", pageNo, __LINE__, __PRETTY_FUNCTION__);
