@@ -365,7 +365,7 @@ TEST_F(ConversionControllerTest, ChoiceDialogsCellsAndFocus)
     EXPECT_EQ(disabled, 1);
 
     std::unique_ptr<KWB::BasicConversionDialog> oo(KWB::BasicConversionDialog::CreateOpenOfficeDialog(nullptr));
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, oo.get(), [&] {
         for (Cell* cell : oo->findChildren<Cell*>())
             if (cell->GetButton()->text() == QStringLiteral("Conver&t")) // Impress
                 cell->GetButton()->click();
@@ -412,8 +412,8 @@ TEST_F(ConversionControllerTest, CadDialogChecksItsNumbersAndStoresOnlyWhenAsked
                 return true;
             },
             0);
-        QTimer::singleShot(0, [&] { dialog.GetConvertButton()->click(); });
-        QTimer::singleShot(300, [&] {
+        QTimer::singleShot(0, &dialog, [&] { dialog.GetConvertButton()->click(); });
+        QTimer::singleShot(300, &dialog, [&] {
             if (dialog.isVisible())
                 dialog.reject();
         });
@@ -434,7 +434,7 @@ TEST_F(ConversionControllerTest, CadDialogChecksItsNumbersAndStoresOnlyWhenAsked
         dialog.GetDXFButton()->setChecked(true);
         dialog.show();
         Screenshot(&dialog, "autocad-dialog");
-        QTimer::singleShot(0, [&] { dialog.GetConvertButton()->click(); });
+        QTimer::singleShot(0, &dialog, [&] { dialog.GetConvertButton()->click(); });
         ASSERT_EQ(dialog.exec(), QDialog::Accepted);
         EXPECT_EQ(dialog.GetInsertionPointX(), 12345678.0);
         EXPECT_EQ(dialog.GetFormat(), ConversionParams::AutoCADDXF);
@@ -444,7 +444,7 @@ TEST_F(ConversionControllerTest, CadDialogChecksItsNumbersAndStoresOnlyWhenAsked
         KWB::Convert2AutoCADDialog dialog(nullptr);
         dialog.GetScaleEdit()->setText(QStringLiteral("2.5"));
         dialog.GetSaveAsDefault()->setChecked(true);
-        QTimer::singleShot(0, [&] { dialog.GetConvertButton()->click(); });
+        QTimer::singleShot(0, &dialog, [&] { dialog.GetConvertButton()->click(); });
         ASSERT_EQ(dialog.exec(), QDialog::Accepted);
         EXPECT_EQ(options->GetAutoCADScale(), 2.5);
         EXPECT_EQ(options->GetAutoCADX(), 12345678.0);
@@ -461,7 +461,7 @@ TEST_F(ConversionControllerTest, ImageDialogStatesAndItsRecord)
     auto run = [&](const std::function<void(KWB::Convert2ImagesDialog&)>& act, int button) {
         KWB::Convert2ImagesDialog dialog(record, nullptr);
         bool result = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
             act(dialog);
             (button == 0 ? dialog.GetConvertButton() : dialog.GetCancelButton())->click();
         });
