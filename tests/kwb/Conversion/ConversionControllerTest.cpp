@@ -529,6 +529,41 @@ TEST_F(ConversionControllerTest, ImageDialogStatesAndItsRecord)
     EXPECT_EQ(record.scalePercent, 200);
 }
 
+TEST_F(ConversionControllerTest, WordSettingsDecideTheJob)
+{
+    Open(SeveralPagesPdf(2));
+    if (!m_doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    struct Case {
+        int setting;
+        bool asks;           // a save panel appears
+        const char* filter;  // its name filter
+    };
+    const Case cases[] = {
+        {0, true, "Word 2007 Document (*.docx)"},
+        {1, true, "Rich Text Format Document (Word flavor) (*.rtf)"},
+        {2, true, "Word 2007 Document (*.docx)"},
+        {3, false, ""},
+    };
+    for (const Case& c : cases) {
+        KWB::ConversionOptions::GetInstance()->SetMSWordFormat(static_cast<KWB::MSWordFormat>(c.setting));
+        for (void (ConversionController::*command)() :
+             {&ConversionController::ConvertToStandardWord, &ConversionController::ConvertToFramesWord,
+              &ConversionController::ConvertToTextWord}) {
+            QStringList filters;
+            Panels panels(std::deque<std::function<void(QFileDialog*)>>{[&](QFileDialog* p) {
+                filters << p->nameFilters();
+                Panels::Cancel(p);
+            }});
+            (m_controller.get()->*command)();
+            EXPECT_EQ(panels.Count(), c.asks ? 1 : 0) << c.setting;
+            if (c.asks)
+                EXPECT_EQ(filters, QStringList{QString::fromLatin1(c.filter)}) << c.setting;
+        }
+    }
+    EXPECT_EQ(m_busy, 0);
+}
+
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta
