@@ -1,1 +1,59 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
+
+#include "KWB/Conversion/DocumentConverter.h"
+#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/DebugLogger.h"
+
+namespace Corvanta {
+namespace KWB {
+
+AsyncDocumentConverter::AsyncDocumentConverter(DocumentConverter* converter, QObject* parent)
+    : QThread(parent), m_converter(converter),
+      m_monitor(new ProgressMonitor(ProgressMonitor::Converting, this)) {
+    qRegisterMetaType<ConversionParams*>("ConversionParams*");
+    connect(m_monitor, &ProgressMonitor::Started, this, &AsyncDocumentConverter::ConversionStarted);
+    connect(m_monitor, &ProgressMonitor::Progress, this, &AsyncDocumentConverter::Progress);
+    connect(m_monitor, &ProgressMonitor::MessageChanged, this, &AsyncDocumentConverter::MessageChanged);
+    connect(m_monitor, &ProgressMonitor::Finished, this, &AsyncDocumentConverter::Finished);
+}
+
+AsyncDocumentConverter::~AsyncDocumentConverter() {
+    // The document goes only when its conversion is over; never leave a
+    // running thread behind an object that is gone.
+    wait();
+}
+
+BasicConversionDocument* AsyncDocumentConverter::GetDocument() const {
+    return m_converter ? m_converter->GetDocument() : nullptr;
+}
+
+void AsyncDocumentConverter::StartConversion(ConversionParams* job) {
+    m_job = job;
+    m_monitor->Reset();
+    start();
+}
+
+void AsyncDocumentConverter::Cancel() {
+    if (m_monitor)
+        m_monitor->Cancel();
+}
+
+void AsyncDocumentConverter::run() {
+    ConversionParams* job = m_job;
+    bool cancelled = false;
+    if (m_converter)
+        m_converter->Convert(job, m_monitor, &cancelled);
+    else
+        cancelled = m_monitor->InterruptionRequested();
+    if (cancelled) {
+        emit ConversionCancelled(job);
+    } else if (job && job->error.GetCount() > 0 && job->error.GetErrorCode(0) != ERR_SUCCESS) {
+        KWB_LOG << Message(job->error);
+        emit ConversionError(job);
+    } else {
+        emit ConversionFinished(job);
+    }
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,20 +1,618 @@
 #include "KWB/Conversion/ConversionController.h"
 
+#include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionManager.h"
+#include "KWB/Actions/ExcelAction.h"
+#include "KWB/Conversion/AsyncDocumentConverter.h"
+#include "KWB/Conversion/BasicConversionDialog.h"
+#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/Convert2AutoCADDialog.h"
+#include "KWB/Conversion/Convert2ImagesDialog.h"
+#include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/DebugLogger.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/Dialogs/FileDialog.h"
+#include "KWB/Dialogs/InfoMessageDialog.h"
+#include "KWB/Dialogs/MainProgressDialog.h"
+#include "KWB/Dialogs/QuestionMessageDialog.h"
+#include "KWB/FileSystem.h"
+#include "KWB/Options/ConversionOptions.h"
+#include "KWB/StagedOutput.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Widgets/MainTabWidget.h"
+#include "converter/Document.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
 
 namespace Corvanta {
 namespace KWB {
 
+namespace {
+
+struct FormatEntry {
+    ConversionParams::TargetFormat format;
+    const char* extension;
+    const char* description;
+};
+
+const FormatEntry kFormats[] = {
+    {ConversionParams::AutoCADDWG, "dwg", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "AutoCAD DWG")},
+    {ConversionParams::AutoCADDXF, "dxf", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "AutoCAD DXF")},
+    {ConversionParams::OOoCalc, "ods", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "OpenOffice Calc Spreadsheet")},
+    {ConversionParams::CSV, "csv", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "Comma Separated Values")},
+    {ConversionParams::Excel2007, "xlsx",
+     QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "Excel 2007 Spreadsheet")},
+    {ConversionParams::CustomCSV, "csv", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "Comma Separated Values")},
+    {ConversionParams::CustomExcel2007, "xlsx",
+     QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "Excel 2007 Spreadsheet")},
+    {ConversionParams::HTML, "html", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "HTML File")},
+    {ConversionParams::BMP, "bmp", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "BMP File")},
+    {ConversionParams::JPEG, "jpg", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "JPEG File")},
+    {ConversionParams::GIF, "gif", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "GIF File")},
+    {ConversionParams::TIFF, "tif", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "TIFF File")},
+    {ConversionParams::PNG, "png", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "PNG File")},
+    {ConversionParams::OOoImpress, "odp",
+     QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "OpenOffice Impress Presentation")},
+    {ConversionParams::PowerPoint2007, "pptx",
+     QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "PowerPoint 2007 Presentation")},
+    {ConversionParams::Text, "txt", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "Text File")},
+    {ConversionParams::Word2007, "docx", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "Word 2007 Document")},
+    {ConversionParams::WordRTF, "rtf", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "Rich Text Format Document (Word flavor)")},
+    {ConversionParams::OOoWriter, "odt", QT_TRANSLATE_NOOP("Corvanta::KWB::ConversionController", "OpenOffice Writer Document")},
+};
+
+const FormatEntry* FindFormat(ConversionParams::TargetFormat format) {
+    for (const FormatEntry& entry : kFormats) {
+        if (entry.format == format)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool IsImageFormat(ConversionParams::TargetFormat format) {
+    return format >= ConversionParams::BMP && format <= ConversionParams::PNG;
+}
+
+bool IsCadFormat(ConversionParams::TargetFormat format) {
+    return format == ConversionParams::AutoCADDWG || format == ConversionParams::AutoCADDXF;
+}
+
+} // namespace
+
 ConversionController::ConversionController(MainTabWidget* tabWidget, ModeManager* modeManager, QObject* parent)
-    : QObject(parent), m_tabWidget(tabWidget), m_modeManager(modeManager)
-{
+    : QObject(parent), tabWidget(tabWidget), imageSettings(), modeManager(modeManager) {
+    qRegisterMetaType<ConversionParams*>("ConversionParams*");
+    ActionManager* actions = ActionManager::GetInstance();
+    if (!actions)
+        return;
+    struct Wiring {
+        unsigned id;
+        void (ConversionController::*slot)();
+    };
+    const Wiring wirings[] = {
+        {73, &ConversionController::ConvertToStandardWord}, {75, &ConversionController::ConvertToFramesWord},
+        {74, &ConversionController::ConvertToTextWord},     {79, &ConversionController::ConvertToHtml},
+        {76, &ConversionController::ConvertToPowerPoint},   {81, &ConversionController::ConvertToText},
+        {82, &ConversionController::ConvertToClipboardText}, {78, &ConversionController::ConvertToOpenOffice},
+        {80, &ConversionController::ConvertToAutoCad},      {83, &ConversionController::ConvertToImages},
+    };
+    for (const Wiring& wiring : wirings) {
+        if (Action* action = actions->GetAction(wiring.id))
+            connect(action, &QAction::triggered, this, wiring.slot);
+    }
+    if (auto* excel = qobject_cast<ExcelAction*>(actions->GetAction(72)))
+        connect(excel, &ExcelAction::AutoConvertToExcel, this, &ConversionController::ConvertToExcel);
 }
 
 ConversionController::~ConversionController() = default;
 
-void ConversionController::BatchConvert()
-{
-    KWB_LOG << Message("Batch Conversion is not available yet");
+bool ConversionController::HasCurrentView(const char* command) const {
+    if (tabWidget && tabWidget->GetCurrentDocView() && tabWidget->GetCurrentDoc() &&
+        dynamic_cast<BasicConversionDocument*>(tabWidget->GetCurrentDoc()))
+        return true;
+    KWB_LOG << Message("No current document for") << Message(command);
+    return false;
+}
+
+// The commands without options.
+
+void ConversionController::ConvertToHtml() {
+    if (!HasCurrentView("HTML"))
+        return;
+    auto* job = new HtmlConversionOptions;
+    KWB_LOG << Message("Starting HTML conversion");
+    StartConversion(job);
+}
+
+void ConversionController::ConvertToPowerPoint() {
+    if (!HasCurrentView("PowerPoint"))
+        return;
+    auto* job = new PowerPoint2007ConversionOptions;
+    KWB_LOG << Message("Starting MS PowerPoint 2007 conversion");
+    StartConversion(job);
+}
+
+void ConversionController::ConvertToText() {
+    if (!HasCurrentView("Text"))
+        return;
+    auto* job = new TextConversionOptions;
+    KWB_LOG << Message("Starting Text conversion");
+    StartConversion(job);
+}
+
+void ConversionController::ConvertToWord() {
+    if (!HasCurrentView("Word"))
+        return;
+    auto* job = new WordAutoConversionOptions;
+    job->format = 1;
+    KWB_LOG << Message("Starting MS Word Auto Standard conversion");
+    StartConversion(job);
+}
+
+void ConversionController::ConvertToStandardWord() {
+    if (!HasCurrentView("Word"))
+        return;
+    const MSWordFormat setting = ConversionOptions::GetInstance()->GetMSWordFormat();
+    if (setting == MSWordFormat2007) {
+        auto* job = new Word2007ConversionOptions;
+        job->format = Word2007ConversionOptions::Standard;
+        KWB_LOG << Message("Starting MS Word 2007 Standard conversion");
+        StartConversion(job);
+    } else if (setting == MSWordFormatRTF) {
+        auto* job = new WordRTFConversionOptions;
+        job->format = WordRTFConversionOptions::Standard;
+        KWB_LOG << Message("Starting MS Word RTF Standard conversion");
+        StartConversion(job);
+    }
+}
+
+void ConversionController::ConvertToFramesWord() {
+    if (!HasCurrentView("Word"))
+        return;
+    const MSWordFormat setting = ConversionOptions::GetInstance()->GetMSWordFormat();
+    if (setting == MSWordFormat2007) {
+        auto* job = new Word2007ConversionOptions;
+        job->format = Word2007ConversionOptions::Frames;
+        KWB_LOG << Message("Starting MS Word 2007 Frames conversion");
+        StartConversion(job);
+    } else if (setting == MSWordFormatRTF) {
+        auto* job = new WordRTFConversionOptions;
+        job->format = WordRTFConversionOptions::Frames;
+        KWB_LOG << Message("Starting MS Word RTF Frames conversion");
+        StartConversion(job);
+    }
+}
+
+void ConversionController::ConvertToTextWord() {
+    if (!HasCurrentView("Word"))
+        return;
+    const MSWordFormat setting = ConversionOptions::GetInstance()->GetMSWordFormat();
+    if (setting == MSWordFormat2007) {
+        // DOCX has no text-only writer: the standard one serves.
+        auto* job = new Word2007ConversionOptions;
+        job->format = Word2007ConversionOptions::Standard;
+        KWB_LOG << Message("Starting MS Word 2007 Simple conversion (Inconsistency!!!)");
+        StartConversion(job);
+    } else if (setting == MSWordFormatRTF) {
+        auto* job = new WordRTFConversionOptions;
+        job->format = WordRTFConversionOptions::Simple;
+        KWB_LOG << Message("Starting MS Word RTF Simple conversion");
+        StartConversion(job);
+    }
+}
+
+void ConversionController::ConvertToClipboardText() {
+    if (!HasCurrentView("Clipboard"))
+        return;
+    auto* job = new TextToClipboardConversionOptions;
+    MainDocView* view = tabWidget->GetCurrentDocView();
+    view->ResetSearch();
+    KWB_LOG << Message("Starting Clipboard conversion");
+    RunJob(job, view);
+}
+
+// The commands with options.
+
+void ConversionController::ConvertToExcel() {
+    if (!HasCurrentView("Excel"))
+        return;
+    BasicConversionDialog* dialog = BasicConversionDialog::CreateFirstExcelDialog(tabWidget);
+    if (QWidget* focus = dialog->GetInitialInFocusButton())
+        focus->setFocus(Qt::OtherFocusReason);
+    if (dialog->exec() == QDialog::Accepted) {
+        if (dialog->GetSelectedDialogOption() == ConversionDialogCellWidget::CustomExel) {
+            KWB_LOG;
+            auto* job = new CustomExcel2007ConversionOptions;
+            KWB_LOG << Message("Activating Custom Excel conversion");
+            ActivateCustomExcelConversion(job);
+        } else if (dialog->GetSelectedDialogOption() == ConversionDialogCellWidget::AutomaticExel) {
+            KWB_LOG;
+            ConversionParams* job = nullptr;
+            if (ConversionOptions::GetInstance()->GetMSExcelFormat() == MSExcelFormatCSV)
+                job = new CsvConversionOptions;
+            else
+                job = new Excel2007ConversionOptions;
+            KWB_LOG << Message("Starting MS Excel conversion");
+            StartConversion(job);
+        }
+    }
+    delete dialog;
+}
+
+void ConversionController::ActivateCustomExcelConversion(ConversionParams* job) {
+    MainDocView* view = tabWidget ? tabWidget->GetCurrentDocView() : nullptr;
+    CECDocController* controller = view ? view->GetCECDocController() : nullptr;
+    if (!controller) {
+        KWB_LOG << Message("No custom spreadsheet controller for the current view");
+        delete job;
+        return;
+    }
+    controller->ActivateCustomExcelConversion(job);
+}
+
+void ConversionController::ConvertToOpenOffice() {
+    if (!HasCurrentView("OpenOffice"))
+        return;
+    BasicConversionDialog* dialog = BasicConversionDialog::CreateOpenOfficeDialog(tabWidget);
+    if (QWidget* focus = dialog->GetInitialInFocusButton())
+        focus->setFocus(Qt::OtherFocusReason);
+    if (dialog->exec() == QDialog::Accepted) {
+        switch (dialog->GetSelectedDialogOption()) {
+        case ConversionDialogCellWidget::OpenOfficeCalc:
+            KWB_LOG << Message("Starting OOo Calc conversion");
+            StartConversion(new CalcConversionOptions);
+            break;
+        case ConversionDialogCellWidget::OpenOfficeImpress:
+            KWB_LOG << Message("Starting OOo Impress conversion");
+            StartConversion(new ImpressConversionOptions);
+            break;
+        case ConversionDialogCellWidget::OpenOfficeWriter:
+            KWB_LOG << Message("Starting OOo Writer conversion");
+            StartConversion(new WriterConversionOptions);
+            break;
+        default:
+            break;
+        }
+    }
+    delete dialog;
+}
+
+void ConversionController::ConvertToAutoCad() {
+    if (!HasCurrentView("AutoCAD"))
+        return;
+    Convert2AutoCADDialog dialog(tabWidget);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AutoCADConversionOptions* job = nullptr;
+    if (dialog.GetFormat() != ConversionParams::AutoCADDWG)
+        job = new AutoCADDXFConversionOptions;
+    else
+        job = new AutoCADDWGConversionOptions;
+    job->colorPalette = dialog.GetColorPalette();
+    job->units = dialog.GetUnits();
+    job->polylineWidth = dialog.GetPolylineWidth();
+    job->insertionPointX = dialog.GetInsertionPointX();
+    job->insertionPointY = dialog.GetInsertionPointY();
+    job->mergeSegments = dialog.GetMergeSegments();
+    job->scale = dialog.GetScale();
+    KWB_LOG << Message("Starting AutoCad conversion");
+    StartConversion(job);
+}
+
+ConversionParams* ConversionController::CreateImagesJob(const Convert2ImagesDialogSettings& settings) {
+    ImagesConversionOptions* job = nullptr;
+    switch (settings.imageFormat) {
+    case 0:
+        job = new BMPConversionOptions;
+        break;
+    case 1: {
+        auto* jpeg = new JPEGConversionOptions;
+        jpeg->quality = static_cast<quint8>(qBound(0, settings.jpegQuality, 255));
+        job = jpeg;
+        break;
+    }
+    case 3: {
+        auto* gif = new GIFConversionOptions;
+        gif->animationDelay = static_cast<quint32>(qMax(0, settings.gifAnimationSpeed)) * 100;
+        gif->multipage = settings.multipageImage;
+        job = gif;
+        break;
+    }
+    case 4: {
+        auto* tiff = new TIFFConversionOptions;
+        tiff->multipage = settings.multipageImage;
+        job = tiff;
+        break;
+    }
+    default:
+        job = new PNGConversionOptions;
+        break;
+    }
+    job->blackAndWhite = settings.blackAndWhite;
+    job->createHtmlGallery = settings.createHtmlGallery;
+    if (settings.sizeDefinedBy == 1) {
+        job->height = 0;
+        job->width = 0;
+        // A scale below 2 % would truncate to no resolution at all, which
+        // the engine refuses.
+        const double ppi = std::trunc(double(PPI_FOR_100_PERCENT) * settings.scalePercent / 100.0);
+        job->resolution = static_cast<quint16>(qBound(1.0, ppi, 65535.0));
+    } else {
+        job->resolution = 0;
+        if (settings.dimension == 1) {
+            job->height = static_cast<quint32>(qMax(0, settings.height));
+            job->width = 0;
+        } else {
+            job->width = static_cast<quint32>(qMax(0, settings.width));
+            job->height = 0;
+        }
+    }
+    return job;
+}
+
+void ConversionController::ConvertToImages() {
+    if (!HasCurrentView("Images"))
+        return;
+    Convert2ImagesDialog dialog(imageSettings, tabWidget);
+    if (!dialog.Exec())
+        return;
+    ConversionParams* job = CreateImagesJob(imageSettings);
+    KWB_LOG << Message("Starting Image conversion");
+    StartConversion(job);
+}
+
+// The batch belongs to the batch converter.
+
+void ConversionController::BatchConvert() {
+    KWB_LOG << Message("Batch conversion is not available in this build");
+}
+
+void ConversionController::OnBatchFinished() {
+    KWB_LOG << Message("Batch finished");
+}
+
+// The output file.
+
+QString ConversionController::GetFileFormatDescription(ConversionParams::TargetFormat format) const {
+    const FormatEntry* entry = FindFormat(format);
+    return entry ? tr(entry->description) : QString();
+}
+
+QString ConversionController::GetFileFormatExtension(ConversionParams::TargetFormat format) const {
+    const FormatEntry* entry = FindFormat(format);
+    return entry ? QString::fromLatin1(entry->extension) : QString();
+}
+
+QString ConversionController::GetCurrentFilePathName() const {
+    if (!tabWidget)
+        return QString();
+    IReadOnlyDoc* doc = tabWidget->GetCurrentDoc();
+    if (!doc)
+        return QString();
+    QString path = doc->GetFilePath();
+    if (path.isEmpty()) {
+        if (auto* basic = dynamic_cast<BasicDocument*>(doc))
+            path = basic->GetSourceFilePath();
+    }
+    return path;
+}
+
+QList<quint32> ConversionController::GetCurrentSelectedPageList() {
+    QList<quint32> pages;
+    MainDocView* view = tabWidget ? tabWidget->GetCurrentDocView() : nullptr;
+    BasicConversionDocument* doc = view ? view->GetConversionDocument() : nullptr;
+    if (!doc)
+        return pages;
+    const quint32 count = doc->GetPageCount();
+    for (quint32 page = 1; page <= count; ++page) {
+        if (doc->IsWholePageSelected(page) || !doc->GetConversionSelectionFromPage(page).isEmpty())
+            pages.append(page);
+    }
+    return pages;
+}
+
+bool ConversionController::IsPageFileMode(const ConversionParams* job) const {
+    IReadOnlyDoc* doc = tabWidget ? tabWidget->GetCurrentDoc() : nullptr;
+    if (!doc || doc->GetPageCount() < 2)
+        return false;
+    switch (job->targetFormat) {
+    case ConversionParams::AutoCADDWG:
+    case ConversionParams::AutoCADDXF:
+    case ConversionParams::BMP:
+    case ConversionParams::JPEG:
+    case ConversionParams::PNG:
+        return true;
+    case ConversionParams::GIF:
+        return !static_cast<const GIFConversionOptions*>(job)->multipage;
+    case ConversionParams::TIFF:
+        return !static_cast<const TIFFConversionOptions*>(job)->multipage;
+    default:
+        return false;
+    }
+}
+
+QString ConversionController::SettleExtension(const QString& path, ConversionParams::TargetFormat format) const {
+    const QString extension = GetFileFormatExtension(format);
+    const QFileInfo info(path);
+    if (extension.isEmpty() || info.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+        return path;
+    return info.absoluteFilePath() + "." + extension;
+}
+
+QStringList ConversionController::GetOutputFileList(const ConversionParams* job, const QString& path) {
+    if (!IsPageFileMode(job))
+        return QStringList{path};
+    const QFileInfo info(path);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.completeSuffix();
+    const QString dir = info.absolutePath();
+    IReadOnlyDoc* doc = tabWidget->GetCurrentDoc();
+    const int digits = QString::number(doc->GetPageCount()).size();
+    QStringList files;
+    for (quint32 page : GetCurrentSelectedPageList()) {
+        const QString number = job->targetFormat == ConversionParams::AutoCADDXF
+                                   ? QString::number(page)
+                                   : QString("%1").arg(page, digits, 10, QChar('0'));
+        files.append(dir + "/" + base + "_" + number + "." + suffix);
+    }
+    if (IsImageFormat(job->targetFormat) && static_cast<const ImagesConversionOptions*>(job)->createHtmlGallery)
+        files.append(dir + "/" + base + ".htm");
+    return files;
+}
+
+bool ConversionController::OpenSaveAsDialog(ConversionParams* job) {
+    const QString extension = GetFileFormatExtension(job->targetFormat);
+    const QString filter = GetFileFormatDescription(job->targetFormat) + " (*." + extension + ")";
+    job->filePath = QFileInfo(GetCurrentFilePathName()).completeBaseName() + "." + extension;
+    for (;;) {
+        // Every question about replacing concerns the final names, asked
+        // below, so the panel's own question is off.
+        const QString chosen =
+            FileDialog::GetSaveAsDialog(tabWidget, job->filePath, filter, nullptr, QString(), true);
+        job->filePath = chosen;
+        if (chosen.isEmpty())
+            return false;
+        const QString finalPath = SettleExtension(chosen, job->targetFormat);
+        const QStringList files = GetOutputFileList(job, finalPath);
+
+        QString refused;
+        for (const QString& file : files) {
+            if (!StagedOutput::CanReplace(file)) {
+                refused = file;
+                break;
+            }
+        }
+        if (!refused.isEmpty()) {
+            ErrorMessageDialog::ShowError(tr("Cannot access file: ") + refused);
+            continue;
+        }
+
+        QStringList existing;
+        for (const QString& file : files) {
+            if (QFile::exists(file))
+                existing.append(file);
+        }
+        if (!existing.isEmpty()) {
+            QString question;
+            if (existing.size() == 1) {
+                question = QFileInfo(existing.first()).fileName() + tr(" already exists.") + "\n" +
+                           tr("Do you want to replace it?");
+            } else {
+                question = tr("Folowing files already exists. Do you want to replace them?") + "\n";
+                for (int i = 0; i < existing.size() && i < 10; ++i)
+                    question += QFileInfo(existing.at(i)).fileName() + "\n";
+                if (existing.size() > 10)
+                    question += "...";
+            }
+            if (QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), nullptr) != KWBYes)
+                continue;
+        }
+        job->filePath = finalPath;
+        return true;
+    }
+}
+
+// Running a job.
+
+void ConversionController::StartConversion(ConversionParams* job) {
+    if (!OpenSaveAsDialog(job)) {
+        delete job;
+        return;
+    }
+    MainDocView* view = tabWidget->GetCurrentDocView();
+    if (!view) {
+        KWB_LOG << Message("The document closed while its output was chosen");
+        delete job;
+        return;
+    }
+    view->ResetSearch();
+    RunJob(job, view);
+}
+
+void ConversionController::RunJob(ConversionParams* job, MainDocView* view) {
+    auto* document = dynamic_cast<BasicConversionDocument*>(tabWidget->GetCurrentDoc());
+    AsyncDocumentConverter* thread = document ? document->GetAsyncConverter() : nullptr;
+    if (!thread) {
+        KWB_LOG << Message("The current document cannot be converted");
+        delete job;
+        return;
+    }
+    auto* dialog = new MainProgressDialog(true, tabWidget);
+    view->GetOverlay()->SetDialog(dialog);
+
+    connect(thread, &AsyncDocumentConverter::ConversionCancelled, this, &ConversionController::OnConversionCancelled,
+            Qt::UniqueConnection);
+    connect(thread, &AsyncDocumentConverter::ConversionFinished, this, &ConversionController::OnConversionFinished,
+            Qt::UniqueConnection);
+    connect(thread, &AsyncDocumentConverter::ConversionError, this, &ConversionController::OnConversionError,
+            Qt::UniqueConnection);
+    connect(thread, &AsyncDocumentConverter::ConversionStarted, dialog, &MainProgressDialog::Initialize);
+    connect(thread, &AsyncDocumentConverter::Progress, dialog, &MainProgressDialog::SetProgress);
+    connect(thread, &QThread::finished, dialog, &QDialog::accept);
+    connect(dialog, &MainProgressDialog::CancelClicked, thread, &AsyncDocumentConverter::Cancel);
+
+    document->LoadConversionOptions(nullptr);
+    emit ActivateBusyMode(view);
+    KWB_LOG << Message("Conversion thread started");
+    thread->StartConversion(job);
+}
+
+void ConversionController::OnConversionFinished(ConversionParams* conversionOptionsPtr) {
+    KWB_LOG << Message("Conversion finished!");
+    EndConversion(conversionOptionsPtr, Outcome::Finished);
+}
+
+void ConversionController::OnConversionError(ConversionParams* conversionOptionsPtr) {
+    KWB_LOG << Message("Error during conversion: ")
+            << Message(conversionOptionsPtr ? conversionOptionsPtr->error : Error());
+    EndConversion(conversionOptionsPtr, Outcome::Error);
+}
+
+void ConversionController::OnConversionCancelled(ConversionParams* conversionOptionsPtr) {
+    KWB_LOG << Message("Conversion cancelled!");
+    EndConversion(conversionOptionsPtr, Outcome::Cancelled);
+}
+
+void ConversionController::EndConversion(ConversionParams* job, Outcome outcome) {
+    auto* thread = qobject_cast<AsyncDocumentConverter*>(sender());
+    BasicConversionDocument* document = thread ? thread->GetDocument() : nullptr;
+    if (document) {
+        const std::shared_ptr<VUD::Document> engine = document->GetVUDDocument();
+        const bool custom = engine && engine->IsCustSpreadsheetModeEnabled();
+        document->SetDocumentInteractionMode(DocumentInteractionMode::Conversion,
+                                             custom ? DocumentInteractionSubMode::CustomSpreadsheetConversion
+                                                    : DocumentInteractionSubMode::Conversion);
+    }
+    if (outcome == Outcome::Finished && job) {
+        if (job->targetFormat == ConversionParams::TextToClipboard) {
+            QApplication::clipboard()->setText(job->filePath, QClipboard::Clipboard);
+        } else if (ConversionOptions::GetInstance()->GetOpenFileAfterConversion() &&
+                   !IsCadFormat(job->targetFormat) && !IsImageFormat(job->targetFormat)) {
+            ShellOpenFile(job->filePath);
+        }
+    }
+    if (thread) {
+        thread->wait();
+        disconnect(thread, &AsyncDocumentConverter::ConversionCancelled, this,
+                   &ConversionController::OnConversionCancelled);
+        disconnect(thread, &AsyncDocumentConverter::ConversionFinished, this,
+                   &ConversionController::OnConversionFinished);
+        disconnect(thread, &AsyncDocumentConverter::ConversionError, this, &ConversionController::OnConversionError);
+    }
+    if (outcome == Outcome::Error && job) {
+        QWidget* parent = tabWidget && document ? tabWidget->GetDocView(document) : nullptr;
+        ErrorMessageDialog::ShowError(job->error, parent);
+    } else if (outcome == Outcome::Cancelled) {
+        InfoMessageDialog::ShowInfo(tr("Conversion cancelled for document: ") +
+                                    (document ? document->GetFilePath() : QString()));
+    }
+    delete job;
 }
 
 } // namespace KWB

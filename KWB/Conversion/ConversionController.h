@@ -1,12 +1,25 @@
 #pragma once
-// The conversion commands of the main window.
+// Turns the user's convert commands into conversion jobs and runs them on
+// the current document's conversion thread with a progress dialog over the
+// view; when the job ends, restores the document's interaction mode, opens
+// the result with the system or puts it on the clipboard, or reports the
+// error or the cancellation, and deletes the job.
 //
-// Placeholder: this first form holds the constructor, the batch conversion
-// slot and the busy-mode signal the main controller connects to; the slot
-// writes one log line and converts nothing. The conversion control fills it
-// in place. GUI thread only.
+// Output names are settled (the format's extension appended) before any
+// check; the user is asked about every final name that exists, and nothing
+// is deleted before the conversion: the conversion writes staged and puts
+// its files in place only when it succeeded (KWB/StagedOutput.h).
+//
+// A command reached without a current document or view does nothing but log.
+// GUI thread only.
 
+#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/Convert2ImagesDialogSettings.h"
+
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 namespace Corvanta {
 namespace KWB {
@@ -17,20 +30,73 @@ class ModeManager;
 
 class ConversionController : public QObject {
     Q_OBJECT
-
 public:
+    // The rendering resolution of a scale of 100 %.
+    static const quint16 PPI_FOR_100_PERCENT = 60;
+
     ConversionController(MainTabWidget* tabWidget, ModeManager* modeManager, QObject* parent = nullptr);
     ~ConversionController() override;
 
-public slots:
-    void BatchConvert();
+    Convert2ImagesDialogSettings& GetImageSettings() { return imageSettings; }
+    // The job of the image settings, sized as they say (a scale gives a
+    // resolution of at least 1).
+    static ConversionParams* CreateImagesJob(const Convert2ImagesDialogSettings& settings);
+
+    // The save dialog of a job: sets its filePath to the final output path
+    // (extension settled). True when the conversion may start; false when
+    // the user cancelled.
+    bool OpenSaveAsDialog(ConversionParams* job);
+    QString GetFileFormatDescription(ConversionParams::TargetFormat format) const;
+    QString GetFileFormatExtension(ConversionParams::TargetFormat format) const;
+    QString GetCurrentFilePathName() const;
+    QList<quint32> GetCurrentSelectedPageList();
+
+    // The files a job with the final path `path` writes: the page files in
+    // page-file mode (with the gallery page where it applies), else the path.
+    QStringList GetOutputFileList(const ConversionParams* job, const QString& path);
+    // The path with the format's extension appended unless its suffix is
+    // that extension already (compared without regard to case).
+    QString SettleExtension(const QString& path, ConversionParams::TargetFormat format) const;
+
+    // The custom spreadsheet mode of the current view starts with the job.
+    void ActivateCustomExcelConversion(ConversionParams* job);
 
 signals:
-    void ActivateBusyMode(MainDocView* view);
+    void ActivateBusyMode(MainDocView* docView);
+
+public slots:
+    void BatchConvert();
+    void ConvertToAutoCad();
+    void ConvertToExcel();
+    void ConvertToHtml();
+    void ConvertToImages();
+    void ConvertToOpenOffice();
+    void ConvertToPowerPoint();
+    void ConvertToText();
+    void ConvertToClipboardText();
+    void ConvertToWord();
+    void ConvertToStandardWord();
+    void ConvertToFramesWord();
+    void ConvertToTextWord();
+    void OnBatchFinished();
+    void OnConversionCancelled(ConversionParams* conversionOptionsPtr);
+    void OnConversionError(ConversionParams* conversionOptionsPtr);
+    void OnConversionFinished(ConversionParams* conversionOptionsPtr);
 
 private:
-    MainTabWidget* m_tabWidget;
-    ModeManager* m_modeManager;
+    enum class Outcome { Finished, Error, Cancelled };
+
+    void StartConversion(ConversionParams* job);
+    // Progress dialog, connections, options, busy mode and start; the job
+    // is the thread's from here on.
+    void RunJob(ConversionParams* job, MainDocView* view);
+    void EndConversion(ConversionParams* job, Outcome outcome);
+    bool HasCurrentView(const char* command) const;
+    bool IsPageFileMode(const ConversionParams* job) const;
+
+    MainTabWidget* tabWidget;
+    Convert2ImagesDialogSettings imageSettings;
+    ModeManager* modeManager;
 };
 
 } // namespace KWB

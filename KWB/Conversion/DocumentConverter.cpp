@@ -1,1 +1,164 @@
 #include "KWB/Conversion/DocumentConverter.h"
+
+#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/DebugLogger.h"
+#include "KWB/StagedOutput.h"
+
+namespace Corvanta {
+namespace KWB {
+
+namespace {
+
+bool HasFailed(const Error& error) {
+    return error.GetCount() > 0 && error.GetErrorCode(0) != ERR_SUCCESS;
+}
+
+bool WritesFile(ConversionParams::TargetFormat format) {
+    switch (format) {
+    case ConversionParams::ExcelAuto:
+    case ConversionParams::CustomExcelAuto:
+    case ConversionParams::Publisher:
+    case ConversionParams::TextToClipboard:
+    case ConversionParams::WordAuto:
+        return false;
+    default:
+        return format >= ConversionParams::AutoCADDWG && format <= ConversionParams::OOoWriter &&
+               static_cast<int>(format) != 16;
+    }
+}
+
+} // namespace
+
+DocumentConverter::DocumentConverter(BasicConversionDocument* document, QObject* parent)
+    : QObject(parent), m_document(document) {}
+
+DocumentConverter::DocumentConverter(QObject* parent) : QObject(parent), m_document(nullptr) {}
+
+bool DocumentConverter::Dispatch(ConversionParams* job, const QString& path, ProgressMonitor* monitor) {
+    BasicConversionDocument* doc = m_document;
+    Error* error = &job->error;
+    switch (job->targetFormat) {
+    case ConversionParams::CustomCSV:
+    case ConversionParams::CSV:
+        doc->ConvertToCSV(path, monitor, error);
+        return true;
+    case ConversionParams::CustomExcel2007:
+    case ConversionParams::Excel2007:
+        doc->ConvertToMSExcel2007(path, monitor, error);
+        return true;
+    case ConversionParams::AutoCADDWG:
+    case ConversionParams::AutoCADDXF: {
+        auto* cad = static_cast<AutoCADConversionOptions*>(job);
+        doc->ConvertToACAD(path, job->targetFormat, cad->colorPalette, cad->units, cad->polylineWidth,
+                           cad->insertionPointX, cad->insertionPointY, cad->mergeSegments, cad->scale, monitor,
+                           error);
+        return true;
+    }
+    case ConversionParams::OOoCalc:
+        doc->ConvertToOOoCalc(path, monitor, error);
+        return true;
+    case ConversionParams::HTML:
+        doc->ConvertToHTML(path, monitor, error);
+        return true;
+    case ConversionParams::BMP: {
+        auto* img = static_cast<ImagesConversionOptions*>(job);
+        doc->ConvertToBMP(path, monitor, img->blackAndWhite, img->createHtmlGallery, img->resolution, img->height,
+                          img->width, error);
+        return true;
+    }
+    case ConversionParams::JPEG: {
+        auto* img = static_cast<JPEGConversionOptions*>(job);
+        doc->ConvertToJPEG(path, monitor, img->blackAndWhite, img->createHtmlGallery, img->resolution, img->height,
+                           img->width, img->quality, error);
+        return true;
+    }
+    case ConversionParams::GIF: {
+        auto* img = static_cast<GIFConversionOptions*>(job);
+        doc->ConvertToGIF(path, monitor, img->multipage, img->blackAndWhite, img->createHtmlGallery,
+                          img->resolution, img->height, img->width, img->animationDelay, error);
+        return true;
+    }
+    case ConversionParams::TIFF: {
+        auto* img = static_cast<TIFFConversionOptions*>(job);
+        doc->ConvertToTIFF(path, monitor, img->multipage, img->blackAndWhite, img->createHtmlGallery,
+                           img->resolution, img->height, img->width, error);
+        return true;
+    }
+    case ConversionParams::PNG: {
+        auto* img = static_cast<ImagesConversionOptions*>(job);
+        doc->ConvertToPNG(path, monitor, img->blackAndWhite, img->createHtmlGallery, img->resolution, img->height,
+                          img->width, error);
+        return true;
+    }
+    case ConversionParams::OOoImpress:
+        doc->ConvertToOOoImpress(path, monitor, error);
+        return true;
+    case ConversionParams::PowerPoint2007:
+        doc->ConvertToMSPowerPoint2007(path, monitor, error);
+        return true;
+    case ConversionParams::Text:
+        doc->ConvertToText(path, monitor, error);
+        return true;
+    case ConversionParams::Word2007:
+        doc->ConvertToMSWord2007(path, monitor, static_cast<Word2007ConversionOptions*>(job)->format, error);
+        return true;
+    case ConversionParams::WordRTF:
+        doc->ConvertToMSWordRTF(path, monitor, static_cast<WordRTFConversionOptions*>(job)->format, error);
+        return true;
+    case ConversionParams::OOoWriter:
+        doc->ConvertToOOoWriter(path, monitor, error);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DocumentConverter::Convert(ConversionParams* job, ProgressMonitor* monitor, bool* cancelled) {
+    auto readCancel = [&] {
+        const bool flag = monitor && monitor->InterruptionRequested();
+        if (cancelled)
+            *cancelled = flag;
+        return flag;
+    };
+    if (!job)
+        return;
+    if (!m_document) {
+        KWB_LOG << Message("No document to convert");
+        job->error.Push(Error(ERR_NOT_INITIALIZED, __PRETTY_FUNCTION__, __LINE__));
+        readCancel();
+        return;
+    }
+    const bool custom =
+        job->targetFormat == ConversionParams::CustomCSV || job->targetFormat == ConversionParams::CustomExcel2007;
+    if (!custom)
+        m_document->ApplyConversionSelection(nullptr);
+
+    if (job->targetFormat == ConversionParams::TextToClipboard) {
+        m_document->ConvertToTextBuffer(job->filePath, monitor, &job->error);
+        readCancel();
+        return;
+    }
+    if (!WritesFile(job->targetFormat)) {
+        readCancel();
+        return;
+    }
+
+    StagedOutput staging;
+    if (!staging.Begin(job->filePath, &job->error)) {
+        KWB_LOG << Message("Cannot create the staging folder for") << Message(job->filePath);
+        readCancel();
+        return;
+    }
+    Dispatch(job, staging.GetStagedPath(), monitor);
+    if (readCancel() || HasFailed(job->error)) {
+        staging.Discard();
+        return;
+    }
+    if (!staging.Commit(&job->error))
+        KWB_LOG << Message("Cannot move the output into place:") << Message(job->error);
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,5 +1,6 @@
 #include "KWB/CustomExcelConversion/CECDocController.h"
 
+#include "KWB/Conversion/ConversionParams.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Views/MainDocView.h"
 
@@ -12,6 +13,12 @@ void CECDocController::UnInitialize()
 {
     if (m_view)
         m_view->setCursor(Qt::ArrowCursor);
+}
+
+void CECDocController::ActivateCustomExcelConversion(ConversionParams* options)
+{
+    KWB_LOG << Message("The custom spreadsheet mode is not built yet");
+    delete options;
 }
 
 void CECDocController::LoadCustomExcelTemplate(QString path)

@@ -11,6 +11,7 @@
 namespace Corvanta {
 namespace KWB {
 
+class ConversionParams;
 class MainDocView;
 
 class CECDocController : public QObject {
@@ -22,6 +23,9 @@ public:
     MainDocView* GetMainDocView() const { return m_view; }
     // The custom spreadsheet mouse handling ends: the arrow cursor is back.
     void UnInitialize();
+    // Takes over the job and starts the custom spreadsheet mode with it.
+    // Placeholder: logs and deletes the job.
+    void ActivateCustomExcelConversion(ConversionParams* options);
 
 public slots:
     void LoadCustomExcelTemplate(QString path);

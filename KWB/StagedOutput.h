@@ -1,0 +1,64 @@
+#pragma once
+// Writing a user's output files so that nothing at the user's names changes
+// until the new files are complete.
+//
+// A writer is pointed at a path inside a private staging folder, created in
+// the output's own folder (exclusively, mode 0700, checked to be a directory
+// of the effective user and not a link) under a hidden name. The writer uses
+// the final file name there, so companion folders, page-file numbers and
+// multi-page names come out as they will stand. Commit moves every entry of
+// the staging folder over the name of the same entry in the output folder:
+// each file is synced and renamed into place; a folder of the same name
+// already there is renamed aside and removed only once the new one stands.
+// The staging folder is removed last. Discard (also the destructor) removes
+// the staging folder with whatever the writer left in it; the user's files
+// are never touched then.
+//
+// Every step is checked; failures come back as KWB::Error entries of
+// ERR_DIR_CREATE, ERR_FILE_IO or ERR_FILE_ACCESS_DENIED with the error number.
+
+#include "KWB/Error.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Corvanta {
+namespace KWB {
+
+class StagedOutput {
+public:
+    StagedOutput() = default;
+    ~StagedOutput();
+    StagedOutput(const StagedOutput&) = delete;
+    StagedOutput& operator=(const StagedOutput&) = delete;
+
+    // Creates the staging folder beside `finalPath` (an absolute or relative
+    // file path). False with the error filled when that fails.
+    bool Begin(const QString& finalPath, Error* error);
+    // The path the writer is to write: the final file name in the staging
+    // folder. Empty before Begin.
+    QString GetStagedPath() const { return m_stagedPath; }
+    QString GetStagingDir() const { return m_stagingDir; }
+
+    // Moves every staged entry into place. Entries already moved stay
+    // moved when a later one fails; the staging folder is removed either way.
+    bool Commit(Error* error);
+    // Removes the staging folder and its contents; the output folder is left
+    // as it was.
+    void Discard();
+
+    // Whether an entry at `path` could be replaced by a commit: nothing
+    // there, or a file (not a folder) in a folder the user may write.
+    static bool CanReplace(const QString& path);
+
+    // The prefix of every staging folder's name.
+    static const char* StagingPrefix();
+
+private:
+    QString m_targetDir;
+    QString m_stagingDir;
+    QString m_stagedPath;
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,305 @@
+// The conversion thread and the staged output it writes through: outcomes of
+// jobs on a real document, files at the user's names that stay as they were
+// on a cancel, an error or a killed process, and kwbconvert, the command-line
+// form of the menu road.
+#include "kwb/Conversion/ConversionSupport.h"
+
+#include "KWB/Conversion/AsyncDocumentConverter.h"
+#include "KWB/Conversion/DocumentConverter.h"
+#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/StagedOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using KWB::AsyncDocumentConverter;
+using KWB::ConversionParams;
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Every entry of the folder, hidden ones included.
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+enum class Outcome { None, Finished, Error, Cancelled };
+
+// Runs the job on the document's thread; the outcome signal's job must be
+// the job given.
+Outcome RunJob(KWB::BasicConversionDocument& doc, ConversionParams* job)
+{
+    AsyncDocumentConverter* thread = doc.GetAsyncConverter();
+    Outcome outcome = Outcome::None;
+    ConversionParams* returned = nullptr;
+    QObject context;
+    QObject::connect(thread, &AsyncDocumentConverter::ConversionFinished, &context, [&](ConversionParams* j) {
+        outcome = Outcome::Finished;
+        returned = j;
+    });
+    QObject::connect(thread, &AsyncDocumentConverter::ConversionError, &context, [&](ConversionParams* j) {
+        outcome = Outcome::Error;
+        returned = j;
+    });
+    QObject::connect(thread, &AsyncDocumentConverter::ConversionCancelled, &context, [&](ConversionParams* j) {
+        outcome = Outcome::Cancelled;
+        returned = j;
+    });
+    bool threadFinished = false;
+    QObject::connect(thread, &QThread::finished, &context, [&] { threadFinished = true; });
+    thread->StartConversion(job);
+    WaitFor([&] { return threadFinished && outcome != Outcome::None; });
+    thread->wait();
+    EXPECT_EQ(returned, job);
+    return outcome;
+}
+
+class ConversionThreadTest : public DocumentTest {};
+
+TEST_F(ConversionThreadTest, StagedOutputReplacesOnlyOnCommit)
+{
+    const QString dir = NewFolder(QStringLiteral("staged"));
+    const QString target = QDir(dir).filePath(QStringLiteral("out.txt"));
+    WriteBytes(target, "old");
+    QDir(dir).mkdir(QStringLiteral("out_files"));
+    WriteBytes(QDir(dir).filePath(QStringLiteral("out_files/a")), "old a");
+    const QStringList before = Entries(dir);
+
+    {
+        // Discarded: the folder is as before.
+        KWB::StagedOutput staged;
+        KWB::Error error;
+        ASSERT_TRUE(staged.Begin(target, &error));
+        struct stat st;
+        ASSERT_EQ(lstat(QFile::encodeName(staged.GetStagingDir()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_TRUE(QFileInfo(staged.GetStagingDir()).fileName().startsWith('.'));
+        WriteBytes(staged.GetStagedPath(), "new");
+        staged.Discard();
+        EXPECT_EQ(Entries(dir), before);
+        EXPECT_EQ(ReadBytes(target), "old");
+    }
+    {
+        // Committed: the file and the companion folder are the new ones.
+        KWB::StagedOutput staged;
+        KWB::Error error;
+        ASSERT_TRUE(staged.Begin(target, &error));
+        WriteBytes(staged.GetStagedPath(), "new");
+        QDir(staged.GetStagingDir()).mkdir(QStringLiteral("out_files"));
+        WriteBytes(QDir(staged.GetStagingDir()).filePath(QStringLiteral("out_files/b")), "new b");
+        ASSERT_TRUE(staged.Commit(&error));
+        EXPECT_TRUE(error.IsEmpty());
+        EXPECT_EQ(Entries(dir), before);
+        EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(Entries(QDir(dir).filePath(QStringLiteral("out_files"))), QStringList{QStringLiteral("b")});
+    }
+    {
+        // A folder where the file goes: refused, checked and reported.
+        const QString blocked = QDir(dir).filePath(QStringLiteral("blocked.txt"));
+        QDir(dir).mkdir(QStringLiteral("blocked.txt"));
+        EXPECT_FALSE(KWB::StagedOutput::CanReplace(blocked));
+        EXPECT_TRUE(KWB::StagedOutput::CanReplace(target));
+        EXPECT_TRUE(KWB::StagedOutput::CanReplace(QDir(dir).filePath(QStringLiteral("missing.txt"))));
+        KWB::StagedOutput staged;
+        KWB::Error error;
+        ASSERT_TRUE(staged.Begin(blocked, &error));
+        WriteBytes(staged.GetStagedPath(), "new");
+        EXPECT_FALSE(staged.Commit(&error));
+        EXPECT_FALSE(error.IsEmpty());
+        EXPECT_TRUE(QFileInfo(blocked).isDir());
+        EXPECT_EQ(Entries(dir).filter(QLatin1String(KWB::StagedOutput::StagingPrefix())), QStringList());
+    }
+    {
+        KWB::StagedOutput staged;
+        KWB::Error error;
+        EXPECT_FALSE(staged.Begin(QDir(dir).filePath(QStringLiteral("no/such/folder/x.txt")), &error));
+        EXPECT_EQ(error.GetErrorCode(0), KWB::ERR_DIR_CREATE);
+    }
+}
+
+TEST_F(ConversionThreadTest, OutcomesOfJobs)
+{
+    const auto doc = OpenForConversion(SeveralPagesPdf(3));
+    if (!doc)
+        GTEST_SKIP() << "Ghostscript is missing";
+    doc->SelectAllPages();
+    const QString dir = NewFolder(QStringLiteral("outcomes"));
+    const QString target = QDir(dir).filePath(QStringLiteral("out.txt"));
+    WriteBytes(target, "previous");
+    const QStringList before = Entries(dir);
+
+    // Formats without a call finish and write nothing; a record whose
+    // newest entry has code 0 is a success.
+    for (ConversionParams* job : std::initializer_list<ConversionParams*>{
+             new KWB::ExcelAutoConversionOptions, new KWB::PublisherConversionOptions,
+             new KWB::WordAutoConversionOptions}) {
+        job->filePath = QDir(dir).filePath(QStringLiteral("none.out"));
+        job->error.Push(KWB::Error(KWB::ERR_SUCCESS, "f", 1));
+        EXPECT_EQ(RunJob(*doc, job), Outcome::Finished) << job->targetFormat;
+        delete job;
+    }
+    EXPECT_EQ(Entries(dir), before);
+
+    // The clipboard format ends with the text in the path field.
+    {
+        KWB::TextToClipboardConversionOptions job;
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Finished);
+        EXPECT_TRUE(job.filePath.contains(QStringLiteral("Page 2"))) << job.filePath.toStdString();
+    }
+
+    // A cancel that arrives once the engine closed its last progress level
+    // still wins: the complete output is discarded.
+    {
+        KWB::TextConversionOptions job;
+        job.filePath = target;
+        KWB::ProgressMonitor* monitor = doc->GetAsyncConverter()->GetMonitor();
+        QObject::connect(monitor, &KWB::ProgressMonitor::Finished, monitor, [monitor] { monitor->Cancel(); },
+                         Qt::DirectConnection);
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Cancelled);
+        QObject::disconnect(monitor, &KWB::ProgressMonitor::Finished, monitor, nullptr);
+        EXPECT_TRUE(job.error.IsEmpty());
+        EXPECT_EQ(ReadBytes(target), "previous");
+        EXPECT_EQ(Entries(dir), before);
+    }
+
+    // The next job converts normally and replaces the file.
+    {
+        KWB::TextConversionOptions job;
+        job.filePath = target;
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Finished);
+        EXPECT_TRUE(QString::fromUtf8(ReadBytes(target)).contains(QStringLiteral("Page 3")));
+        EXPECT_EQ(Entries(dir), before);
+    }
+
+    // An engine error: nothing selected.
+    {
+        WriteBytes(target, "previous");
+        doc->DeselectAll();
+        KWB::TextConversionOptions job;
+        job.filePath = target;
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Error);
+        EXPECT_NE(job.error.GetErrorCode(0), KWB::ERR_SUCCESS);
+        EXPECT_EQ(ReadBytes(target), "previous");
+        EXPECT_EQ(Entries(dir), before);
+        doc->SelectAllPages();
+    }
+
+    // A folder that cannot take the output: an error, never success.
+    {
+        KWB::TextConversionOptions job;
+        job.filePath = QDir(dir).filePath(QStringLiteral("gone/out.txt"));
+        EXPECT_EQ(RunJob(*doc, &job), Outcome::Error);
+        EXPECT_EQ(job.error.GetErrorCode(0), KWB::ERR_DIR_CREATE);
+    }
+}
+
+#ifdef KWBCONVERT_PATH
+struct KwbConvertRun {
+    int exitCode = -1;
+    QString output;
+};
+
+KwbConvertRun KwbConvert(const QStringList& args)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QStringLiteral(KWBCONVERT_PATH), args);
+    KwbConvertRun run;
+    if (!process.waitForFinished(240000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return run;
+}
+
+TEST_F(ConversionThreadTest, KwbConvertWritesReplacesAndKeepsOnCancel)
+{
+    const QString pdf = SeveralPagesPdf(3);
+    if (pdf.isEmpty() || !HasPythonModule("docx"))
+        GTEST_SKIP() << "Ghostscript or python3-docx is missing";
+    const QString dir = NewFolder(QStringLiteral("kwbconvert"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
+    WriteBytes(out, "known bytes");
+
+    KwbConvertRun run = KwbConvert({QStringLiteral("docx"), pdf, out});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.output, QString());
+    QByteArray text;
+    ASSERT_TRUE(Python(QStringLiteral("import sys, docx\n"
+                                      "for p in docx.Document(sys.argv[1]).paragraphs: print(p.text)\n"),
+                       {out}, &text));
+    EXPECT_TRUE(text.contains("Page 1")) << text.constData();
+    EXPECT_TRUE(text.contains("Page 3")) << text.constData();
+    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("out.docx")});
+
+    const QString big = SeveralPagesPdf(300);
+    WriteBytes(out, "known bytes");
+    run = KwbConvert({QStringLiteral("--cancel-after"), QStringLiteral("1"), QStringLiteral("docx"), big, out});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, QStringLiteral("cancelled"));
+    EXPECT_EQ(ReadBytes(out), "known bytes");
+    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("out.docx")});
+
+    // A failure prints the code's name; a wrong command line the usage.
+    run = KwbConvert({QStringLiteral("docx"), QDir(dir).filePath(QStringLiteral("missing.pdf")), out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("ERR_"))) << run.output.toStdString();
+    run = KwbConvert({QStringLiteral("nosuchformat"), pdf, out});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(ReadBytes(out), "known bytes");
+}
+
+TEST_F(ConversionThreadTest, AKilledConversionLeavesTheUsersFile)
+{
+    const QString big = SeveralPagesPdf(300);
+    if (big.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("killed"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
+    WriteBytes(out, "known bytes");
+    QProcess process;
+    process.start(QStringLiteral(KWBCONVERT_PATH), {QStringLiteral("docx"), big, out});
+    ASSERT_TRUE(process.waitForStarted());
+    // Killed once its staging folder exists, while the engine writes.
+    const bool staging = WaitFor([&] {
+        return !Entries(dir).filter(QLatin1String(KWB::StagedOutput::StagingPrefix())).isEmpty();
+    });
+    ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+    process.waitForFinished();
+    EXPECT_TRUE(staging);
+    EXPECT_EQ(ReadBytes(out), "known bytes");
+    for (const QString& entry : Entries(dir))
+        EXPECT_TRUE(entry == QLatin1String("out.docx") || entry.startsWith(KWB::StagedOutput::StagingPrefix()))
+            << entry.toStdString();
+}
+#endif
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta

@@ -1,0 +1,227 @@
+// kwbconvert: runs one conversion the way the application's menus run it,
+// after their dialogs: the document is opened through the document factory,
+// the selection is made on the conversion document and transferred by the
+// document converter, and the job runs on the document's conversion thread
+// with its progress monitor, writing staged and moving its output into place
+// only when it succeeded.
+//
+//   kwbconvert [--select all|PAGE] [--cancel-after N] FORMAT INPUT OUTPUT
+//
+// FORMAT: docx, docx-frames, rtf, rtf-frames, rtf-text, xlsx, csv, odt, ods,
+// odp, pptx, html, txt, dxf, dwg, bmp, jpg, png, gif, gif-all, tif, tif-all
+// (images: 800 pixels wide; the -all forms one file of all pages).
+// OUTPUT is the final path (no extension is appended). --cancel-after N
+// presses the cancel after N progress steps. Prints nothing and exits with 0
+// on success, prints "cancelled" and exits with 2 on a cancel, prints the
+// error code's name and exits with 1 on a failure; a wrong command line
+// prints the usage on stderr and exits with 3.
+// A test-support program: built with the tests, never installed.
+
+#include "KWB/Application.h"
+#include "KWB/Conversion/AsyncDocumentConverter.h"
+#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/ConversionController.h"
+#include "KWB/DocumentFactory.h"
+#include "KWB/FileSystem.h"
+#include "KWB/Options/ConversionOptions.h"
+#include "DOD/DAL/Initialize.h"
+#include "converter/Initialize.h"
+#include "textlayer/Library.h"
+#include "KWB/MessagesLogger.h"
+#include "KWB/Util/ErrorNames.h"
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace Corvanta;
+
+// Qt's offscreen platform plugin never frees the screen entries it makes at
+// start; only allocations inside that set-up are matched.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+           "leak:QObject::QObject\n";
+}
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: kwbconvert [--select all|PAGE] [--cancel-after N] FORMAT INPUT OUTPUT\n");
+    return 3;
+}
+
+KWB::ConversionParams* CreateJob(const std::string& format) {
+    using namespace KWB;
+    if (format == "docx" || format == "docx-frames") {
+        auto* job = new Word2007ConversionOptions;
+        job->format = format == "docx" ? Word2007ConversionOptions::Standard : Word2007ConversionOptions::Frames;
+        return job;
+    }
+    if (format == "rtf" || format == "rtf-frames" || format == "rtf-text") {
+        auto* job = new WordRTFConversionOptions;
+        job->format = format == "rtf"          ? WordRTFConversionOptions::Standard
+                      : format == "rtf-frames" ? WordRTFConversionOptions::Frames
+                                               : WordRTFConversionOptions::Simple;
+        return job;
+    }
+    if (format == "xlsx")
+        return new Excel2007ConversionOptions;
+    if (format == "csv")
+        return new CsvConversionOptions;
+    if (format == "odt")
+        return new WriterConversionOptions;
+    if (format == "ods")
+        return new CalcConversionOptions;
+    if (format == "odp")
+        return new ImpressConversionOptions;
+    if (format == "pptx")
+        return new PowerPoint2007ConversionOptions;
+    if (format == "html")
+        return new HtmlConversionOptions;
+    if (format == "txt")
+        return new TextConversionOptions;
+    if (format == "dxf" || format == "dwg") {
+        AutoCADConversionOptions* job = format == "dxf" ? static_cast<AutoCADConversionOptions*>(new AutoCADDXFConversionOptions)
+                                                        : new AutoCADDWGConversionOptions;
+        return job;
+    }
+    const char* images[] = {"bmp", "jpg", "png", "gif", "tif"};
+    for (int i = 0; i < 5; ++i) {
+        if (format == images[i] || format == std::string(images[i]) + "-all") {
+            Convert2ImagesDialogSettings settings;
+            settings.imageFormat = i;
+            settings.sizeDefinedBy = 0;
+            settings.dimension = 0;
+            settings.width = 800;
+            settings.multipageImage = format.size() > 3;
+            return ConversionController::CreateImagesJob(settings);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string select = "all";
+    long cancelAfter = -1;
+    int i = 1;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
+        if (i + 1 >= argc)
+            return Usage();
+        if (std::strcmp(argv[i], "--select") == 0)
+            select = argv[i + 1];
+        else if (std::strcmp(argv[i], "--cancel-after") == 0)
+            cancelAfter = std::strtol(argv[i + 1], nullptr, 10);
+        else
+            return Usage();
+    }
+    if (argc - i != 3)
+        return Usage();
+    std::unique_ptr<KWB::ConversionParams> job(CreateJob(argv[i]));
+    if (!job)
+        return Usage();
+    const QString input = QString::fromLocal8Bit(argv[i + 1]);
+    const QString output = QString::fromLocal8Bit(argv[i + 2]);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KWB::Application app(argc, argv);
+    // The log takes standard output over: it goes into a user data folder of
+    // this run, and standard output is handed back for the result.
+    QTemporaryDir userData;
+    if (qEnvironmentVariableIsEmpty("CORVANTA_USER_DATA_DIR") && userData.isValid())
+        qputenv("CORVANTA_USER_DATA_DIR", userData.path().toLocal8Bit());
+    const int resultOutput = ::dup(STDOUT_FILENO);
+    KWB::MessagesLogger::GetInstance()->Initialization();
+    if (resultOutput >= 0) {
+        ::dup2(resultOutput, STDOUT_FILENO);
+        ::close(resultOutput);
+    }
+
+    QTemporaryDir tempBase;
+    TDL::Initialize();
+    DOD::DAL::Initialize({CORVANTA_DATA_DIR}, "", nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
+                         DOD::DAL::CS_ISO_COATED_V2, true);
+    VUD::Initialize({QString::fromUtf8(CORVANTA_DATA_DIR).toStdWString()}, L"", nullptr);
+    KWB::InitFileSystem(tempBase.path().toStdWString());
+    KWB::ConversionOptions::GetInstance()->LoadDefault();
+
+    int exitCode = 0;
+    {
+        KWB::DocumentFactory factory(input, QString(), QString(), true, nullptr, nullptr);
+        std::unique_ptr<KWB::IReadOnlyDoc> opened(factory.OpenDocument());
+        auto* doc = dynamic_cast<KWB::BasicConversionDocument*>(opened.get());
+        if (!doc) {
+            KWB::Error error;
+            if (factory.HasVUDException())
+                error = KWB::Error(factory.GetVUDException());
+            else if (factory.HasDODException())
+                error = KWB::Error(factory.GetDODException());
+            else if (factory.HasTDLException())
+                error = KWB::Error(factory.GetTDLException());
+            const KWB::ErrorCode code = error.GetCount() ? error.GetErrorCode(0) : KWB::ERR_FILE_OPEN;
+            std::printf("%s\n", KWB::Util::GetErrorName(code).toStdString().c_str());
+            KWB::MessagesLogger::Destroy();
+            return 1;
+        }
+        if (select == "all") {
+            doc->SelectAllPages();
+        } else {
+            const long page = std::strtol(select.c_str(), nullptr, 10);
+            if (page < 1 || !doc->SelectWholePage(static_cast<unsigned>(page))) {
+                std::printf("ERR_OUT_OF_RANGE\n");
+                KWB::MessagesLogger::Destroy();
+                return 1;
+            }
+        }
+        job->filePath = output;
+        doc->LoadConversionOptions(nullptr);
+
+        KWB::AsyncDocumentConverter* thread = doc->GetAsyncConverter();
+        QEventLoop loop;
+        enum { None, Finished, Failed, Cancelled } outcome = None;
+        long steps = 0;
+        QObject::connect(thread, &KWB::AsyncDocumentConverter::Progress, &loop, [&](int) {
+            if (cancelAfter >= 0 && ++steps >= cancelAfter)
+                thread->Cancel();
+        });
+        QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionFinished, &loop,
+                         [&](KWB::ConversionParams*) { outcome = Finished; });
+        QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionError, &loop,
+                         [&](KWB::ConversionParams*) { outcome = Failed; });
+        QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionCancelled, &loop,
+                         [&](KWB::ConversionParams*) { outcome = Cancelled; });
+        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        thread->StartConversion(job.get());
+        if (cancelAfter == 0)
+            thread->Cancel();
+        loop.exec();
+        thread->wait();
+
+        if (outcome == Cancelled) {
+            std::printf("cancelled\n");
+            exitCode = 2;
+        } else if (outcome != Finished) {
+            const KWB::ErrorCode code = job->error.GetCount() ? job->error.GetErrorCode(0) : KWB::ERR_UNKNOWN;
+            std::printf("%s\n", KWB::Util::GetErrorName(code).toStdString().c_str());
+            exitCode = 1;
+        }
+        std::fflush(stdout);
+    }
+    KWB::UnInitFileSystem();
+    VUD::UnInitialize();
+    DOD::DAL::UnInitialize();
+    TDL::UnInitialize();
+    KWB::MessagesLogger::Destroy();
+    return exitCode;
+}
