@@ -30,16 +30,6 @@ namespace {
 
 constexpr int kFiles = 20;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kwb_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Twenty copies of one 4000 x 3000 JPEG (a gradient with noise, so that it
 // compresses like a photograph), made by ImageMagick; none without it.
 struct Jpegs {
@@ -75,7 +65,7 @@ Jpegs& Files()
 
 void TwentyJpegsThroughCreatePdf(benchmark::State& state)
 {
-    App();
+    KWBBench::App();
     Jpegs& f = Files();
     if (f.paths.size() != kFiles) {
         state.SkipWithError("ImageMagick convert missing");

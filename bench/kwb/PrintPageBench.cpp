@@ -30,16 +30,6 @@ namespace {
 
 constexpr int kDpi = 300;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kwb_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A Letter page of 40 lines of text over a few filled and stroked shapes.
 struct LetterPage {
     QTemporaryDir dir;
@@ -89,7 +79,7 @@ LetterPage& Page()
 
 void PrintPageRenderAndPaint(benchmark::State& state)
 {
-    App();
+    KWBBench::App();
     KWBBench::StartEngines();
     LetterPage& f = Page();
     KWB::PdfDocument doc(f.path, QString(), QString(), nullptr);
