@@ -9,6 +9,7 @@
 #include "converter/Initialize.h"
 #include "textlayer/Library.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,6 +37,20 @@ inline void StartEngines()
         return true;
     }();
     (void)started;
+}
+
+// The one offscreen application of the process, shared by every benchmark
+// that needs widgets (an inline function: one instance across files).
+inline QApplication& App()
+{
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *running;
+    static int argc = 1;
+    static char name[] = "kwb_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
 }
 
 } // namespace KWBBench
