@@ -160,10 +160,17 @@ bool DirectoryWatcher::Met(const std::string& name) const
     return m_metNames.count(name) != 0;
 }
 
-void DirectoryWatcher::Remember(const std::string& name, dev_t device, ino_t inode)
+namespace {
+std::tuple<std::string, dev_t, ino_t, long long, long> Identity(const std::string& name, const struct stat& st)
+{
+    return std::make_tuple(name, st.st_dev, st.st_ino, (long long)st.st_ctim.tv_sec, long(st.st_ctim.tv_nsec));
+}
+} // namespace
+
+void DirectoryWatcher::Remember(const std::string& name, const struct stat& st)
 {
     m_metNames.insert(name);
-    m_metFiles.insert(std::make_tuple(name, device, inode));
+    m_metFiles.insert(Identity(name, st));
 }
 
 bool DirectoryWatcher::CheckForPrintJob(std::string& path, int& jobNumber)
@@ -182,7 +189,7 @@ bool DirectoryWatcher::CheckForPrintJob(std::string& path, int& jobNumber)
             // A new file under a name met before is a new job.
             struct stat st {};
             const std::string full = m_watchDir + name;
-            if (::lstat(full.c_str(), &st) != 0 || m_metFiles.count(std::make_tuple(name, st.st_dev, st.st_ino)))
+            if (::lstat(full.c_str(), &st) != 0 || m_metFiles.count(Identity(name, st)))
                 continue;
             m_metNames.erase(name);
         }
@@ -255,12 +262,12 @@ DirectoryWatcher::Intake DirectoryWatcher::TakeJob(const std::string& path)
             return Intake::Rejected;
         }
         if (!S_ISREG(st.st_mode)) {
-            Remember(name, st.st_dev, st.st_ino);
+            Remember(name, st);
             LogRejected(path, S_ISLNK(st.st_mode) ? "a symbolic link" : "not a regular file");
             return Intake::Rejected;
         }
         if (st.st_nlink != 1) {
-            Remember(name, st.st_dev, st.st_ino);
+            Remember(name, st);
             LogRejected(path, "more than one link");
             return Intake::Rejected;
         }
@@ -270,7 +277,7 @@ DirectoryWatcher::Intake DirectoryWatcher::TakeJob(const std::string& path)
         if (st.st_uid == 0 && (mode & 0077) == 0) {
             // The backend is still writing it.
             if (waited >= m_waitLimit) {
-                Remember(name, st.st_dev, st.st_ino);
+                Remember(name, st);
                 LogRejected(path, "still being written after the waiting time");
                 return Intake::Rejected;
             }
@@ -279,12 +286,12 @@ DirectoryWatcher::Intake DirectoryWatcher::TakeJob(const std::string& path)
             waited += m_waitStep;
             continue;
         }
-        Remember(name, st.st_dev, st.st_ino);
+        Remember(name, st);
         LogRejected(path, st.st_uid == m_userId ? "mode is not 0600" : "owned by another user");
         return Intake::Rejected;
     }
 
-    Remember(name, st.st_dev, st.st_ino);
+    Remember(name, st);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         LogRejected(path, "cannot be opened");

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <tuple>
 
@@ -79,7 +80,7 @@ public:
 private:
     enum class Intake { Taken, Rejected, Stopped };
     Intake TakeJob(const std::string& path);
-    void Remember(const std::string& name, dev_t device, ino_t inode);
+    void Remember(const std::string& name, const struct ::stat& st);
     bool Met(const std::string& name) const;
     bool Sleep(unsigned int seconds);
 
@@ -91,9 +92,10 @@ private:
     uid_t m_userId;
     std::string m_suffix = ".ps";
     std::atomic<bool> m_shutdown{false};
-    // Names met, and (name, device, inode) of the files they were.
+    // Names met, and (name, device, inode, change time) of the files they
+    // were: a new file under a met name, even on a reused inode, is a new job.
     std::set<std::string> m_metNames;
-    std::set<std::tuple<std::string, dev_t, ino_t>> m_metFiles;
+    std::set<std::tuple<std::string, dev_t, ino_t, long long, long>> m_metFiles;
 };
 
 // A transport that owns the watcher and its thread: watching starts with

@@ -3,6 +3,7 @@
 // pdftotext and qpdf, and the program's start-up refusals.
 
 #include "KWB/PDFCreation/PCROptions.h"
+#include "KWB/PDFCreation/PDFCreationOptions.h"
 #include "KWB/printrelay/DirectoryWatcher.h"
 #include "KWB/printrelay/FileNaming.h"
 #include "KWB/printrelay/PDFCreationThread.h"
@@ -142,7 +143,13 @@ TEST(PrintRelayNaming, StemsNamesAndNumberedNames)
 
 // Every file of the table is passed over; a proper job made afterwards, with
 // a number below an earlier one, is still taken.
-TEST(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
+class PrintRelayWatcher : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { KWBTest::EngineScope::Start(); }
+    static void TearDownTestSuite() { KWBTest::EngineScope::Stop(); }
+};
+
+TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
 {
     const QString user = UserName();
     ASSERT_FALSE(user.isEmpty());
@@ -165,8 +172,9 @@ TEST(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
     ASSERT_TRUE(WriteFile(name("8"), Job("%%Corv: bad \xff\xfe utf-8"), 0600));
     ASSERT_TRUE(WriteFile(name("9"), Job("%%Corv: other owner"), 0600));
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(name("9")).constData(), 65534, 65534), 0);
+    }
     ASSERT_TRUE(WriteFile(name("20"), Job("%%Corv: first proper"), 0600));
 
     RecordingTransport transport(spool.path(), 2);
@@ -190,13 +198,14 @@ TEST(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
         EXPECT_TRUE(QFileInfo::exists(name(kept)) || QFileInfo(name(kept)).isSymLink()) << kept;
     EXPECT_TRUE(QFileInfo(name("1")).isSymLink());
     EXPECT_EQ(QFile(secret).size(), Job("%%Corv: secret").size());
-    if (root)
+    if (root) {
         EXPECT_TRUE(QFileInfo::exists(name("9")));
+    }
 }
 
 // A file still being written (root's, 0200) is waited for; one that never
 // completes is given up after the bound and the next job goes on.
-TEST(PrintRelayWatcher, WaitsForAFileBeingWritten)
+TEST_F(PrintRelayWatcher, WaitsForAFileBeingWritten)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make the backend's files";
@@ -325,6 +334,10 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     env.insert("HOME", home.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("XDG_RUNTIME_DIR");
+    env.insert("CORVANTA_USER_DATA_DIR", home.filePath("userdata"));
+    QDir().mkpath(home.filePath("userdata"));
+    // Qt's platform set-up keeps allocations to the end of the process.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
     QTemporaryDir emptyBin;
     QProcessEnvironment noGs = env;
     noGs.insert("PATH", emptyBin.path());
@@ -341,13 +354,15 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     first.setProcessEnvironment(env);
     first.start(PRINTRELAY_PATH, QStringList());
     ASSERT_TRUE(first.waitForStarted());
-    const QString log = home.filePath(".Corvanta Software/KWB/1.0/printrelay.log");
+    const QString log = home.filePath("userdata/printrelay.log");
     ASSERT_TRUE(WaitFor(
         [&] {
             QFile f(log);
             return f.open(QIODevice::ReadOnly) && f.readAll().contains("Print Relay is running");
         },
-        60000));
+        60000))
+        << QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden).join(",").toStdString()
+        << first.readAllStandardError().constData();
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(PRINTRELAY_PATH, QStringList());
@@ -359,4 +374,67 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     EXPECT_TRUE(f.readAll().contains("Print Relay is already running for this user"));
     first.terminate();
     first.waitForFinished(10000);
+}
+
+// A running relay takes a spool job from the system's spool folder, names the
+// PDF after the job's title in the configured folder and numbers a second one.
+TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
+{
+    if (!HasProgram("gs") || !HasProgram("pdftotext") || !HasProgram("qpdf"))
+        GTEST_SKIP() << "needs gs, pdftotext and qpdf";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString userData = home.filePath("userdata");
+    const QString out = home.filePath("PDFs");
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out));
+    PDFCreationOptions options;
+    options.SetPromptDestination(false);
+    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+    options.SetDefaultFileName(PDFCreationOptions::DefaultLocationAndName);
+    options.SetOutputDirPath(out);
+    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    const QString settings = userData + "/Options.PDFCreation.xml";
+    options.Save(settings);
+    ASSERT_TRUE(QFileInfo::exists(settings));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("CORVANTA_USER_DATA_DIR", userData);
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.remove("XDG_RUNTIME_DIR");
+    QProcess relay;
+    relay.setProcessEnvironment(env);
+    relay.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(relay.waitForStarted());
+
+    const QString user = UserName();
+    const QByteArray content = Job("%%Corv: Quarterly Report \xe2\x80\x93 Q3");
+    const QString title = QString::fromUtf8("Quarterly Report \xe2\x80\x93 Q3");
+    int job = 1000000000 + int(::getpid() % 100000) * 10;
+    for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
+        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(user).arg(++job);
+        const QString pdf = out + "/" + expected;
+        ASSERT_TRUE(WriteFile(spool + ".new", content, 0600));
+        ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
+        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000))
+            << expected.toStdString();
+        QFile::remove(spool);
+        QByteArray text;
+        ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
+        EXPECT_TRUE(text.contains("Relay works")) << text.constData();
+        QByteArray check;
+        EXPECT_TRUE(RunProgram("qpdf", {"--check", pdf}, &check)) << check.constData();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                QFile f(settings);
+                return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
+            },
+            10000));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    relay.terminate();
+    relay.waitForFinished(10000);
 }
