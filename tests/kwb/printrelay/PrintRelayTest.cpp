@@ -438,3 +438,73 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
     relay.terminate();
     relay.waitForFinished(10000);
 }
+
+// Seven jobs at once: never more than five Ghostscript processes run at a
+// time (a wrapper on the PATH records them), and every job gives its PDF.
+TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
+{
+    if (!HasProgram("gs") || !QFileInfo::exists("/usr/bin/gs"))
+        GTEST_SKIP() << "needs gs";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString userData = home.filePath("userdata");
+    const QString out = home.filePath("PDFs");
+    const QString bin = home.filePath("bin");
+    const QString runs = home.filePath("runs");
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin) && QDir().mkpath(runs));
+    const QByteArray wrapper = "#!/bin/sh\nmkdir \"" + QFile::encodeName(runs) + "/run.$$\"\nls \"" +
+                               QFile::encodeName(runs) + "\" | grep -c '^run\\.' >> \"" +
+                               QFile::encodeName(home.filePath("counts")) + "\"\nsleep 1\n/usr/bin/gs \"$@\"\nrc=$?\nrmdir \"" +
+                               QFile::encodeName(runs) + "/run.$$\"\nexit $rc\n";
+    ASSERT_TRUE(WriteFile(bin + "/gs", wrapper, 0700));
+    PDFCreationOptions options;
+    options.SetPromptDestination(false);
+    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+    options.SetOutputDirPath(out);
+    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    options.Save(userData + "/Options.PDFCreation.xml");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("PATH", bin + ":" + env.value("PATH"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("CORVANTA_USER_DATA_DIR", userData);
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.remove("XDG_RUNTIME_DIR");
+    QProcess relay;
+    relay.setProcessEnvironment(env);
+    relay.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(relay.waitForStarted());
+
+    const QString user = UserName();
+    const int base = 1100000000 + int(::getpid() % 100000) * 10;
+    QStringList spools;
+    for (int i = 0; i < 7; ++i) {
+        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(user).arg(base + i);
+        ASSERT_TRUE(WriteFile(spool + ".new", Job("%%Corv: job " + QByteArray::number(i)), 0600));
+        spools << spool;
+    }
+    for (const QString& spool : spools)
+        ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
+    EXPECT_TRUE(WaitFor([&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7; }, 120000))
+        << QDir(out).entryList().join(",").toStdString();
+    relay.terminate();
+    relay.waitForFinished(10000);
+    for (const QString& spool : spools) {
+        EXPECT_FALSE(QFileInfo::exists(spool));
+        QFile::remove(spool);
+    }
+    QFile counts(home.filePath("counts"));
+    ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = counts.readAll().split('\n');
+    int most = 0, started = 0;
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        ++started;
+        most = std::max(most, line.toInt());
+    }
+    EXPECT_EQ(started, 7);
+    EXPECT_LE(most, 5);
+    EXPECT_GE(most, 2);
+}
