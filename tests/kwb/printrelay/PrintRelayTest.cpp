@@ -508,3 +508,37 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
     EXPECT_LE(most, 5);
     EXPECT_GE(most, 2);
 }
+
+// The autostart entry and the systemd user unit the build writes.
+TEST(PrintRelayProgram, AutostartEntryAndUnitAreValid)
+{
+    const QString entry = PRINTRELAY_UNITS_DIR "/corvanta-printrelay.desktop";
+    const QString unit = PRINTRELAY_UNITS_DIR "/corvanta-printrelay.service";
+    ASSERT_TRUE(QFileInfo::exists(entry) && QFileInfo::exists(unit));
+    QFile e(entry);
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    const QByteArray text = e.readAll();
+    EXPECT_TRUE(text.contains("NoDisplay=true") && text.contains("/bin/printrelay\"")) << text.constData();
+    if (!HasProgram("desktop-file-validate") || !HasProgram("systemd-analyze"))
+        GTEST_SKIP() << "needs desktop-file-validate and systemd-analyze";
+    QByteArray output;
+    EXPECT_TRUE(RunProgram("desktop-file-validate", {entry}, &output)) << output.constData();
+    // The unit names the installed program, which a build tree does not
+    // have: a unit pointing at the built one is checked instead.
+    QTemporaryDir dir;
+    QFile u(unit);
+    ASSERT_TRUE(u.open(QIODevice::ReadOnly));
+    QByteArray body = u.readAll();
+    const int start = body.indexOf("ExecStart=");
+    const int end = body.indexOf('\n', start);
+    body.replace(start, end - start, QByteArray("ExecStart=\"") + PRINTRELAY_PATH + "\"");
+    ASSERT_TRUE(WriteFile(dir.filePath("corvanta-printrelay.service"), body, 0644));
+    QProcess verify;
+    // The manager's system mode: the user mode needs a session's runtime folder.
+    verify.start("systemd-analyze", {"verify", dir.filePath("corvanta-printrelay.service")});
+    ASSERT_TRUE(verify.waitForFinished(60000));
+    const QByteArray errors = verify.readAllStandardError();
+    if (errors.contains("Failed to connect") || errors.contains("Failed to lookup") || errors.contains("not been booted"))
+        GTEST_SKIP() << "systemd-analyze does not run here: " << errors.constData();
+    EXPECT_EQ(verify.exitCode(), 0) << errors.constData();
+}
