@@ -8,6 +8,7 @@ namespace KWB {
 MainEditingController::MainEditingController(MainDocView* view)
     : QObject(view), m_view(view)
 {
+    qRegisterMetaType<TokenTransformationData>("TokenTransformationData");
 }
 
 } // namespace KWB

@@ -369,7 +369,7 @@ void BasicDocView::UpdateLayout(quint32 pageNo, bool apply)
         if (item->renderState == BasicPageItem::NeedsRendering || item->renderState == BasicPageItem::RenderPending) {
             RenderJob job = MakeJob(item, p, isVisible ? RenderJob::Foreground : prefetchType);
             if (item->renderState != BasicPageItem::RenderPending || item->currentJob != job) {
-                job.renderFormFields = false;
+                job.renderFormFields = m_source == MainView && item->DoFormFieldsdHaveToBeRendered();
                 PostJob(item, std::move(job));
             }
         }
@@ -673,7 +673,7 @@ void BasicDocView::OnDocumentPageContentChanged(quint32 pageNo, QList<QRectF> re
     RenderJob job = MakeJob(item, pageNo, RenderJob::PartialUpdate);
     job.image = item->GetImage();
     job.rects = rectList;
-    job.renderFormFields = false;
+    job.renderFormFields = item->DoFormFieldsdHaveToBeRendered();
     PostJob(item, std::move(job));
 }
 

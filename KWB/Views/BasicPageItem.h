@@ -63,6 +63,9 @@ public:
     // item leaves "render pending" and keeps the image it had (or white).
     void SettleFailedJob(const RenderJob& job);
     virtual void ClearRenderCache();
+    // Whether a job should also draw the page's form fields (main page
+    // items of PDF pages whose fields were not drawn at this size).
+    virtual bool DoFormFieldsdHaveToBeRendered() const { return false; }
     void UpdateOnNewSize();
 
     void SetSceneBoundingRectTopLeft(QPointF p);

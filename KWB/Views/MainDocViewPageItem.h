@@ -115,7 +115,7 @@ public:
     PDFPageContentEditor* GetContentEditor();
     void LoadContentEditor();
     void InsertAcroForms();
-    bool DoFormFieldsdHaveToBeRendered() const;
+    bool DoFormFieldsdHaveToBeRendered() const override;
     AcroFormsRenderJobInfo* GetFormRenderInfo() const { return m_formRenderInfo; }
 
     // Conversion selection and snapshot.

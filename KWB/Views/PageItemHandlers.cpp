@@ -2,9 +2,6 @@
 
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
-#include "KWB/Annotations/Annotation_AbstractTool.h"
-#include "KWB/CustomExcelConversion/Tools/BaseCECTool.h"
-#include "KWB/Token_Editing/TokenEditAbstractTool.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
@@ -13,19 +10,6 @@
 
 namespace Corvanta {
 namespace KWB {
-
-namespace {
-
-// Replaces the tool a handler owns; the old one goes later, since it may be
-// the sender of the call.
-template <typename Tool> void ReplaceTool(Tool*& current, Tool* tool)
-{
-    if (current && current != tool)
-        current->deleteLater();
-    current = tool;
-}
-
-} // namespace
 
 AcroFormPageItemMouseHandler::AcroFormPageItemMouseHandler(MainDocViewPageItem* item)
     : NoOpPageItemMouseHandler(item), m_item(item)
@@ -84,141 +68,6 @@ void AcroFormPageItemMouseHandler::OnMouseRelease(QGraphicsSceneMouseEvent* even
         }
     }
     event->accept();
-}
-
-void AnnotationPageItemMouseHandler::SetAnnotationTool(Annotation_AbstractTool* tool)
-{
-    ReplaceTool(m_tool, tool);
-}
-
-void AnnotationPageItemMouseHandler::OnMouseHoverEnter(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverEnterEvent(event);
-}
-
-void AnnotationPageItemMouseHandler::OnMouseHoverMove(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverMoveEvent(event);
-}
-
-void AnnotationPageItemMouseHandler::OnMouseHoverLeave(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverLeaveEvent(event);
-}
-
-void AnnotationPageItemMouseHandler::OnMousePress(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mousePressEvent(event);
-    event->accept();
-}
-
-void AnnotationPageItemMouseHandler::OnMouseMove(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mouseMoveEvent(event);
-    event->accept();
-}
-
-void AnnotationPageItemMouseHandler::OnMouseRelease(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mouseReleaseEvent(event);
-    event->accept();
-}
-
-void CECPageItemMouseHandler::SetTool(BaseCECTool* tool)
-{
-    ReplaceTool(m_tool, tool);
-}
-
-void CECPageItemMouseHandler::OnMouseHoverEnter(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverEnterEvent(event);
-}
-
-void CECPageItemMouseHandler::OnMouseHoverMove(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverMoveEvent(event);
-}
-
-void CECPageItemMouseHandler::OnMouseHoverLeave(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverLeaveEvent(event);
-}
-
-void CECPageItemMouseHandler::OnMousePress(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mousePressEvent(event);
-    event->accept();
-}
-
-void CECPageItemMouseHandler::OnMouseMove(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mouseMoveEvent(event);
-    event->accept();
-}
-
-void CECPageItemMouseHandler::OnMouseRelease(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mouseReleaseEvent(event);
-    event->accept();
-}
-
-void TokenEditMouseHandler::SetTokenEditTool(TokenEditAbstractTool* tool)
-{
-    ReplaceTool(m_tool, tool);
-}
-
-void TokenEditMouseHandler::OnMouseHoverEnter(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverEnterEvent(event);
-}
-
-void TokenEditMouseHandler::OnMouseHoverMove(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverMoveEvent(event);
-}
-
-void TokenEditMouseHandler::OnMouseHoverLeave(QGraphicsSceneHoverEvent* event)
-{
-    if (m_tool)
-        m_tool->hoverLeaveEvent(event);
-}
-
-void TokenEditMouseHandler::OnMousePress(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mousePressEvent(event);
-}
-
-void TokenEditMouseHandler::OnMouseMove(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mouseMoveEvent(event);
-}
-
-void TokenEditMouseHandler::OnMouseRelease(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mouseReleaseEvent(event);
-}
-
-void TokenEditMouseHandler::OnMouseDoubleClick(QGraphicsSceneMouseEvent* event)
-{
-    if (m_tool)
-        m_tool->mouseDoubleClickEvent(event);
 }
 
 } // namespace KWB

@@ -14,21 +14,22 @@
 // A handler owns its tool: setting another schedules the previous one for
 // deletion. Every handler is a Qt child of its page item. GUI thread only.
 
+#include "KWB/Annotations/Annotation_AbstractTool.h"
+#include "KWB/CustomExcelConversion/Tools/BaseCECTool.h"
+#include "KWB/Token_Editing/TokenEditAbstractTool.h"
+
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QObject>
 #include <QPointF>
 
 class QGraphicsSceneContextMenuEvent;
-class QGraphicsSceneHoverEvent;
-class QGraphicsSceneMouseEvent;
 class QKeyEvent;
 
 namespace Corvanta {
 namespace KWB {
 
-class Annotation_AbstractTool;
-class BaseCECTool;
 class MainDocViewPageItem;
-class TokenEditAbstractTool;
 
 class AbstractPageItemKeyHandler : public QObject {
     Q_OBJECT
@@ -90,58 +91,73 @@ private:
     QPointF m_lastPressPos;
 };
 
-class AnnotationPageItemMouseHandler : public NoOpPageItemMouseHandler {
-    Q_OBJECT
+// Hands each event to the tool of the page, when one is set; `Accepting`
+// handlers accept presses, moves and releases, tool or not, and
+// `DoubleClicks` ones also forward double clicks. Owns its tool.
+template <typename Tool, bool Accepting, bool DoubleClicks>
+class ForwardingPageItemMouseHandler : public NoOpPageItemMouseHandler {
 public:
-    explicit AnnotationPageItemMouseHandler(QObject* parent = nullptr) : NoOpPageItemMouseHandler(parent) {}
-    void SetAnnotationTool(Annotation_AbstractTool* tool);
-    Annotation_AbstractTool* GetAnnotationTool() const { return m_tool; }
+    explicit ForwardingPageItemMouseHandler(QObject* parent) : NoOpPageItemMouseHandler(parent) {}
 
-    void OnMouseHoverEnter(QGraphicsSceneHoverEvent* event) override;
-    void OnMouseHoverMove(QGraphicsSceneHoverEvent* event) override;
-    void OnMouseHoverLeave(QGraphicsSceneHoverEvent* event) override;
-    void OnMousePress(QGraphicsSceneMouseEvent* event) override;
-    void OnMouseMove(QGraphicsSceneMouseEvent* event) override;
-    void OnMouseRelease(QGraphicsSceneMouseEvent* event) override;
+    void OnMouseHoverEnter(QGraphicsSceneHoverEvent* event) override { Forward(&Tool::hoverEnterEvent, event); }
+    void OnMouseHoverMove(QGraphicsSceneHoverEvent* event) override { Forward(&Tool::hoverMoveEvent, event); }
+    void OnMouseHoverLeave(QGraphicsSceneHoverEvent* event) override { Forward(&Tool::hoverLeaveEvent, event); }
+    void OnMousePress(QGraphicsSceneMouseEvent* event) override { Take(&Tool::mousePressEvent, event); }
+    void OnMouseMove(QGraphicsSceneMouseEvent* event) override { Take(&Tool::mouseMoveEvent, event); }
+    void OnMouseRelease(QGraphicsSceneMouseEvent* event) override { Take(&Tool::mouseReleaseEvent, event); }
+    void OnMouseDoubleClick(QGraphicsSceneMouseEvent* event) override
+    {
+        if constexpr (DoubleClicks)
+            Forward(&Tool::mouseDoubleClickEvent, event);
+    }
+
+protected:
+    Tool* CurrentTool() const { return m_tool; }
+    // The previous tool goes later: it may be the caller.
+    void ReplaceTool(Tool* tool)
+    {
+        if (m_tool && m_tool != tool)
+            m_tool->deleteLater();
+        m_tool = tool;
+    }
 
 private:
-    Annotation_AbstractTool* m_tool = nullptr;
+    template <typename Event> void Forward(void (Tool::*handler)(Event*), Event* event)
+    {
+        if (m_tool)
+            (m_tool->*handler)(event);
+    }
+    void Take(void (Tool::*handler)(QGraphicsSceneMouseEvent*), QGraphicsSceneMouseEvent* event)
+    {
+        Forward(handler, event);
+        if constexpr (Accepting)
+            event->accept();
+    }
+
+    Tool* m_tool = nullptr;
 };
 
-class CECPageItemMouseHandler : public NoOpPageItemMouseHandler {
+class AnnotationPageItemMouseHandler : public ForwardingPageItemMouseHandler<Annotation_AbstractTool, true, false> {
     Q_OBJECT
 public:
-    explicit CECPageItemMouseHandler(QObject* parent = nullptr) : NoOpPageItemMouseHandler(parent) {}
-    void SetTool(BaseCECTool* tool);
-    BaseCECTool* GetCurrentTool() const { return m_tool; }
-
-    void OnMouseHoverEnter(QGraphicsSceneHoverEvent* event) override;
-    void OnMouseHoverMove(QGraphicsSceneHoverEvent* event) override;
-    void OnMouseHoverLeave(QGraphicsSceneHoverEvent* event) override;
-    void OnMousePress(QGraphicsSceneMouseEvent* event) override;
-    void OnMouseMove(QGraphicsSceneMouseEvent* event) override;
-    void OnMouseRelease(QGraphicsSceneMouseEvent* event) override;
-
-private:
-    BaseCECTool* m_tool = nullptr;
+    explicit AnnotationPageItemMouseHandler(QObject* parent = nullptr) : ForwardingPageItemMouseHandler(parent) {}
+    void SetAnnotationTool(Annotation_AbstractTool* tool) { ReplaceTool(tool); }
+    Annotation_AbstractTool* GetAnnotationTool() const { return CurrentTool(); }
 };
 
-class TokenEditMouseHandler : public NoOpPageItemMouseHandler {
+class CECPageItemMouseHandler : public ForwardingPageItemMouseHandler<BaseCECTool, true, false> {
+    Q_OBJECT
 public:
-    explicit TokenEditMouseHandler(QObject* parent = nullptr) : NoOpPageItemMouseHandler(parent) {}
-    void SetTokenEditTool(TokenEditAbstractTool* tool);
-    TokenEditAbstractTool* GetTokenEditTool() const { return m_tool; }
+    explicit CECPageItemMouseHandler(QObject* parent = nullptr) : ForwardingPageItemMouseHandler(parent) {}
+    void SetTool(BaseCECTool* tool) { ReplaceTool(tool); }
+    BaseCECTool* GetCurrentTool() const { return CurrentTool(); }
+};
 
-    void OnMouseHoverEnter(QGraphicsSceneHoverEvent* event) override;
-    void OnMouseHoverMove(QGraphicsSceneHoverEvent* event) override;
-    void OnMouseHoverLeave(QGraphicsSceneHoverEvent* event) override;
-    void OnMousePress(QGraphicsSceneMouseEvent* event) override;
-    void OnMouseMove(QGraphicsSceneMouseEvent* event) override;
-    void OnMouseRelease(QGraphicsSceneMouseEvent* event) override;
-    void OnMouseDoubleClick(QGraphicsSceneMouseEvent* event) override;
-
-private:
-    TokenEditAbstractTool* m_tool = nullptr;
+class TokenEditMouseHandler : public ForwardingPageItemMouseHandler<TokenEditAbstractTool, false, true> {
+public:
+    explicit TokenEditMouseHandler(QObject* parent = nullptr) : ForwardingPageItemMouseHandler(parent) {}
+    void SetTokenEditTool(TokenEditAbstractTool* tool) { ReplaceTool(tool); }
+    TokenEditAbstractTool* GetTokenEditTool() const { return CurrentTool(); }
 };
 
 } // namespace KWB

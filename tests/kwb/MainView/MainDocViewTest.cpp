@@ -11,6 +11,9 @@
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
 #include "KWB/Conversion/ConversionSelectionController.h"
+#include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/Token_Editing/MainEditingController.h"
+#include "KWB/Token_Editing/PageEditingController.h"
 #include "KWB/Views/AbstractViewMode.h"
 #include "KWB/Views/BasicScrollArea.h"
 #include "KWB/Views/DocViewMouseHandlers.h"
@@ -114,6 +117,17 @@ TEST_F(MainDocViewTest, ViewModesChooseLayoutAndColumns)
         EXPECT_EQ(m_view->GetPagesPerRow(), c.perRow) << c.mode;
         EXPECT_EQ(m_view->IsDiscrete(), c.discrete) << c.mode;
     }
+    // Back to the current page after the switch.
+    m_view->SetViewMode(KWB::ViewMode(1));
+    m_view->GoToPage(6, true);
+    ASSERT_EQ(m_view->GetCurrentPageNo(), 6u);
+    m_view->SetViewMode(KWB::ViewMode(2));
+    EXPECT_TRUE(m_view->IsPageVisible(6));
+    EXPECT_EQ(m_view->GetCurrentPageNo(), 6u);
+    const int value = m_view->GetScrollBarValue(Qt::Vertical);
+    m_view->SetViewMode(KWB::ViewMode(2));
+    EXPECT_EQ(m_view->GetScrollBarValue(Qt::Vertical), value) << "the same mode again changes nothing";
+
     KWB::AbstractViewMode* before = m_view->GetViewModeObject();
     m_view->SetViewMode(KWB::ViewMode(7));
     EXPECT_EQ(unsigned(m_view->GetViewMode()), 7u) << "an unknown mode is stored";
@@ -336,6 +350,67 @@ TEST_F(MainDocViewTest, OverlayReplacesDialogsAndSwallowsPresses)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());
+}
+
+// The first job of a PDF page asks for its form fields; once an image came
+// at a size, only a new scale or size asks again.
+TEST_F(MainDocViewTest, FormFieldsAreDrawnOncePerSize)
+{
+    KWB::MainDocViewPageItem* item = m_view->GetPageItem(1);
+    ASSERT_NE(item->GetFormRenderInfo(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return item->HoldsImage() && item->renderState == KWB::BasicPageItem::Rendered; }));
+    EXPECT_FALSE(item->DoFormFieldsdHaveToBeRendered());
+    m_view->SetZoomDouble(m_view->GetZoom() * 1.5);
+    EXPECT_TRUE(item->DoFormFieldsdHaveToBeRendered());
+    EXPECT_TRUE(item->currentJob.renderFormFields || item->renderState != KWB::BasicPageItem::RenderPending)
+        << "the new job asks for the fields";
+}
+
+TEST_F(MainDocViewTest, RelaysOfTheViewsControllersAndSignals)
+{
+    // The editing controller relays every page's token selection.
+    KWB::MainEditingController* editing = m_view->CreateEditingController();
+    ASSERT_NE(editing, nullptr);
+    EXPECT_EQ(m_view->CreateEditingController(), editing) << "one per view";
+    QSignalSpy tokens(editing, &KWB::MainEditingController::TokenSelectionChanged);
+    KWB::TokenTransformationData data;
+    data.isValid = true;
+    data.translateX = 3;
+    emit m_view->GetPageItem(7)->GetEditingController()->TokenSelectionChanged(data);
+    ASSERT_EQ(tokens.count(), 1);
+    EXPECT_EQ(tokens.at(0).at(0).value<KWB::TokenTransformationData>().translateX, 3);
+    EXPECT_NE(m_view->CreateAnnotationController(), nullptr);
+
+    // A page's changed conversion selection reaches its item and the view's
+    // listeners.
+    QSignalSpy selection(m_view.get(), &KWB::MainDocView::ConversionSelectionChanged);
+    QSignalSpy itemSelection(m_view->GetPageItem(4), &KWB::MainDocViewPageItem::ConversionSelectionChanged);
+    ASSERT_TRUE(m_doc->SelectWholePage(4));
+    EXPECT_EQ(selection.count(), 1);
+    EXPECT_EQ(itemSelection.count(), 1);
+    m_view->GetConversionSelectionController()->DeselectAll();
+    EXPECT_FALSE(m_doc->HasSelectionSet());
+
+    // The edit buttons follow the stack in the editing modes only.
+    QSignalSpy buttons(m_view.get(), &KWB::MainDocView::UpdateEditButtonsStateSignal);
+    ASSERT_TRUE(m_view->ExecuteCommand(new TitleCommand(m_doc, "Edited", m_view.get())));
+    m_doc->SetDocumentInteractionMode(Mode::PDFEdit, Sub::EditAnnotations);
+    m_doc->SetDocumentInteractionMode(Mode::Conversion, Sub::Conversion);
+    ASSERT_EQ(buttons.count(), 2);
+    EXPECT_EQ(buttons.at(0), (QList<QVariant>{true, false, true}));
+    EXPECT_EQ(buttons.at(1), (QList<QVariant>{false, false, false}));
+
+    // Leaving the custom spreadsheet handling gives the arrow back.
+    m_view->setCursor(Qt::CrossCursor);
+    m_view->GetCECDocController()->UnInitialize();
+    EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor);
+
+    QSignalSpy close(m_view.get(), &KWB::MainDocView::CloseDocumentSignal);
+    QSignalSpy error(m_view.get(), &KWB::MainDocView::ErrorOccured);
+    m_view->CloseDocument();
+    m_view->SignalError(KWB::Error(KWB::ERR_WRONG_PARAM, "x", 1));
+    EXPECT_EQ(close.count(), 1);
+    ASSERT_EQ(error.count(), 1);
 }
 
 TEST_F(MainDocViewTest, DeletingPagesReportsTheNewCount)

@@ -120,7 +120,7 @@ public:
             ++count;
             for (QLabel* label : modal->findChildren<QLabel*>())
                 if (!label->text().isEmpty())
-                    texts << label->text();
+                    texts << label->text().simplified();
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->done(0);
             else

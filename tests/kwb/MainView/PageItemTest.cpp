@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "KWB/Views/GraphicsView.h"
+
 #include <QDataStream>
+#include <QDir>
 #include <QSignalSpy>
 
 namespace Corvanta {
@@ -182,8 +185,29 @@ TEST_F(MainPageItemTest, ConversionSelectionDrawsWholeTokensInsideThePage)
     ASSERT_TRUE(m_doc->AddSelectionOnPage(1, QRectF(55, 12, 2, 2)));
     m_item->OnPageConversionSelectionChanged();
     EXPECT_EQ(shown->path().boundingRect(), QRectF(100, 20, 40, 20));
+
+    QDir().mkpath(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/mainview"));
+    // What the view shows: the token tinted, the page around it white.
+    ShowWithViewport(*m_view, QSize(500, 700));
+    m_item->renderState = KWB::BasicPageItem::RenderPending;
+    m_item->currentJob = KWB::RenderJob();
+    QImage white(m_item->GetRenderSize(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    m_item->SetImage(white, m_item->GetPage(), KWB::RenderJob());
+    auto grabAt = [&](QPointF itemPoint) {
+        const QPoint at = m_view->GetGraphicsView()->mapFromScene(m_item->mapToScene(itemPoint));
+        const QImage grab = m_view->GetGraphicsView()->viewport()->grab().toImage();
+        return grab.pixelColor(at);
+    };
+    const QColor tinted = grabAt(QPointF(120, 30));
+    EXPECT_LT(tinted.red(), 200) << "the selected token is tinted";
+    EXPECT_GT(tinted.blue(), tinted.red());
+    EXPECT_EQ(grabAt(QPointF(180, 30)), QColor(Qt::white));
+    m_view->GetGraphicsView()->viewport()->grab().save(
+        QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/mainview/conversion-selection.png"));
     m_item->SetConversionSelectionVisible(false);
     EXPECT_FALSE(shown->IsSelectionVisible());
+    EXPECT_EQ(grabAt(QPointF(120, 30)), QColor(Qt::white)) << "switched off";
 }
 
 // The structure edits: a section between 100 and 500 (top to bottom), the

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace Corvanta {
@@ -338,6 +339,30 @@ TEST_F(PageOperations, MoveTargetsAndRotationArithmetic)
         ASSERT_TRUE(PdfInfo(Save(), 1, page));
         EXPECT_EQ(page.rotation, undo ? 0 : 270);
         Fresh();
+    }
+}
+
+TEST_F(PageOperations, AConversionDocumentThatRefusesDuringUndoClosesTheDocument)
+{
+    m_view->ExecuteCommand(new KWB::DeletePagesCommand(m_view.get(), nullptr, m_doc, 2, 2));
+    ASSERT_EQ(ConversionPages(), 5);
+    // In the custom spreadsheet mode the conversion document takes no page.
+    const auto vud = std::dynamic_pointer_cast<VUD::PDF::Document>(m_doc->GetVUDDocument());
+    ASSERT_NE(vud, nullptr);
+    {
+        KWB::ScopedLock lock(m_doc);
+        vud->EnableCustSpreadsheetMode(VUD::Document::ForecastNone, nullptr);
+    }
+    QSignalSpy closing(m_view.get(), &KWB::MainDocView::CloseDocumentSignal);
+    m_view->GetUndoStack()->Undo();
+    EXPECT_EQ(closing.size(), 1);
+    ASSERT_EQ(m_errors.Count(), 1);
+    EXPECT_TRUE(m_errors.Messages()[0].contains(QStringLiteral("ERR_OBJ_NOT_SUPPORTED_OPERATION")))
+        << m_errors.Messages()[0].toStdString();
+    m_errors.Clear();
+    {
+        KWB::ScopedLock lock(m_doc);
+        vud->DisableCustSpreadsheetMode();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "KWB/Widgets/ProgressWidgets.h"
 #include "kwb/Dialogs/DialogTestSupport.h"
+#include "kwb/Widgets/KitScale.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ TEST(PDFCreationProgressListener, CancelFromAnotherThreadReachesTheNextPoll)
 
 TEST(PDFCreationProgressDialog, LinesButtonsAndCloseRequest)
 {
+    KitTest::ScopedScale scale(1.0);
     // A heading that looks like markup is shown as it is.
     PDFCreationProgressDialog single(QStringLiteral("<b>Job</b> 1"), QString());
     EXPECT_EQ(single.GetSecondLineLabel(), nullptr);
@@ -105,6 +107,7 @@ TEST(PDFCreationProgressDialog, LinesButtonsAndCloseRequest)
 
 TEST(PDFCreationProgressDialog, VisibleRegionFollowsThePath)
 {
+    KitTest::ScopedScale scale(1.0);
     PDFCreationProgressDialog dialog(QStringLiteral("job"), QString());
     QPainterPath path;
     path.addRect(0, 0, 40, 20);
