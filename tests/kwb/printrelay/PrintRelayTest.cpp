@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,26 @@ bool WaitFor(const std::function<bool()>& done, int ms)
     }
     return true;
 }
+
+// The tests that run a relay share the system's spool folder, where any
+// relay of the user takes any job: they run one at a time, also when the
+// test programs run in parallel.
+class SpoolFolderLock {
+public:
+    SpoolFolderLock() : m_fd(::open("/tmp/corvanta-printrelay-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~SpoolFolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -328,6 +349,7 @@ TEST_F(PrintRelayConversion, ConvertsAndReplacesOnlyWithACompletePDF)
 
 TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
 {
+    SpoolFolderLock lock;
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -341,12 +363,17 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     QTemporaryDir emptyBin;
     QProcessEnvironment noGs = env;
     noGs.insert("PATH", emptyBin.path());
+    // A job waiting in the spool folder is left for a relay that can work.
+    const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(UserName()).arg(1200000000 + int(::getpid() % 100000));
+    ASSERT_TRUE(WriteFile(spool, Job("%%Corv: waiting"), 0600));
     QProcess relay;
     relay.setProcessEnvironment(noGs);
     relay.start(PRINTRELAY_PATH, QStringList());
     ASSERT_TRUE(relay.waitForFinished(60000));
     EXPECT_NE(relay.exitCode(), 0);
-    EXPECT_TRUE(relay.readAllStandardError().contains("Ghostscript")) ;
+    EXPECT_TRUE(relay.readAllStandardError().contains("Ghostscript"));
+    EXPECT_TRUE(QFileInfo::exists(spool));
+    QFile::remove(spool);
 
     if (!HasProgram("gs"))
         return;
@@ -380,6 +407,7 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
 // PDF after the job's title in the configured folder and numbers a second one.
 TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
 {
+    SpoolFolderLock lock;
     if (!HasProgram("gs") || !HasProgram("pdftotext") || !HasProgram("qpdf"))
         GTEST_SKIP() << "needs gs, pdftotext and qpdf";
     QTemporaryDir home;
@@ -443,6 +471,7 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
 // time (a wrapper on the PATH records them), and every job gives its PDF.
 TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
 {
+    SpoolFolderLock lock;
     if (!HasProgram("gs") || !QFileInfo::exists("/usr/bin/gs"))
         GTEST_SKIP() << "needs gs";
     QTemporaryDir home;
