@@ -340,6 +340,16 @@ TEST_F(PrintRelayConversion, ConvertsAndReplacesOnlyWithACompletePDF)
     EXPECT_FALSE(QFileInfo::exists(bad.psFilePath));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".part").size(), 0);
 
+    // Without a PDF path nothing starts and nothing is counted.
+    {
+        PDFCreationThread thread;
+        const int running = PrintingJobSecurityRequest::NumberOfInProgressConversionsJobs();
+        EXPECT_THROW(thread.Start(PCROptions::GetInstance(), MakeJob("unused", Job("%%Corv: unused")), QString(), PDFCreationOptions::DoNothing, false),
+                     Error);
+        EXPECT_FALSE(thread.isRunning());
+        EXPECT_EQ(PrintingJobSecurityRequest::NumberOfInProgressConversionsJobs(), running);
+    }
+
     // A readable one replaces it.
     const PrintingJob other = MakeJob("other", Job("%%Corv: other", "Second edition"));
     ASSERT_TRUE(Run(other, pdf, true));
