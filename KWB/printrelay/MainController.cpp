@@ -5,7 +5,6 @@
 #include "KWB/FileSystem.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
-#include "KWB/Util/ErrorNames.h"
 #include "KWB/printrelay/FileNaming.h"
 #include "KWB/printrelay/PDFCreationThread.h"
 
@@ -88,9 +87,7 @@ void MainController::DropJob(const PrintingJob& job)
 
 void MainController::ReportError(const Error& error)
 {
-    const QString text = Util::GetCompleteErrorDescription(error, true);
     KWB_LOG << Message("PDF creation error: ") << Message(error);
-    emit JobFailed(QString(), text);
     ErrorMessageDialog::ShowError(error);
 }
 

@@ -36,10 +36,6 @@ public slots:
     void EnqueuePrintingRequest(PrintingJob job);
     void Quit(bool beSilent = false);
 
-signals:
-    // Emitted when a job ended in an error (the error is also shown and logged).
-    void JobFailed(QString pdfFilePath, QString message);
-
 private slots:
     void ConversionFromPSToPDFDone(QString pdfFilePath, QString password, int openResultAction);
     void ConversionFromPSToPDFFailed(QString pdfFilePath);
