@@ -1,0 +1,32 @@
+#pragma once
+// Turning a print job's title into a file name, and finding a free numbered
+// name when the wanted file exists.
+
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+namespace Corvanta {
+namespace KWB {
+
+// The file name of `path` (behind its last "/") without its extension.
+std::wstring GetFileStemName(const std::wstring& path);
+
+// `name` made a safe file name: a reserved device name or an empty name
+// becomes "Document"; < > : " / \ | ? * and control characters become "_";
+// a leading "." becomes "_"; the result is cut on a character boundary so
+// that with " (n)" and ".pdf" it fits a file name's 255 bytes.
+std::wstring RemoveInvalidFileNameChars(const std::wstring& name);
+
+// Replaces `path` by stem + " (n)" + extension for the first n from 0 at
+// which nothing exists. Without an extension or without a free name an error
+// is shown (parent `parent`) and false returned, `path` unchanged.
+bool GetAutoFileName(std::wstring& path, QWidget* parent);
+
+// `text` as an absolute, clean path; a relative one counts from `base`.
+QString AbsoluteCleanPath(const QString& text, const QString& base);
+
+} // namespace KWB
+} // namespace Corvanta

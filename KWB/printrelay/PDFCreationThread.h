@@ -1,0 +1,58 @@
+#pragma once
+// One print job's conversion on a thread of its own: Ghostscript turns the
+// job's private copy into the PDF, the engine post-processes it, and the
+// finished file is placed at the output path. With `replaceExisting` a file
+// already there stays until the new PDF is complete, which then takes its
+// place; a failed or cancelled job leaves it as it was. The spool file and
+// the private copy are removed after the conversion, whatever its outcome.
+
+#include "KWB/Error.h"
+#include "KWB/PDFCreation/PCROptions.h"
+#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/printrelay/PrintingJobs.h"
+
+#include <QThread>
+
+namespace Corvanta {
+namespace KWB {
+
+class PDFCreationProgressListener;
+
+class PDFCreationThread : public QThread {
+    Q_OBJECT
+public:
+    explicit PDFCreationThread(QObject* parent = nullptr);
+    ~PDFCreationThread() override;
+
+    // Throws KWB::Error ERR_WRONG_PARAM for an empty copy or PDF path. Counts
+    // the conversion as in progress before the thread starts.
+    void Start(const PCROptions& options, const PrintingJob& job, const QString& pdfFilePath,
+               PDFCreationOptions::OpenResultAction action, bool replaceExisting);
+
+    void GetError(Error& error) const { error = m_lastError; }
+    void RemovePSFile() const;
+    PDFCreationProgressListener* GetProgressListener() const { return m_progressListener; }
+    const PrintingJob& GetJob() const { return m_job; }
+
+public slots:
+    void Cancel();
+
+signals:
+    void ConversionSuccessfullyFinished(QString pdfFilePath, QString password, int openResultAction);
+    void ConversionFailed(QString pdfFilePath);
+
+protected:
+    void run() override;
+
+private:
+    Error m_lastError;
+    PDFCreationProgressListener* m_progressListener;
+    PCROptions m_options;
+    PrintingJob m_job;
+    QString m_pdfFilePath;
+    PDFCreationOptions::OpenResultAction m_openResultAction = PDFCreationOptions::DoNothing;
+    bool m_replaceExisting = false;
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,102 @@
+#pragma once
+// The print relay's job queue between the spool watcher and the conversions:
+// the listener turns each job the watcher found into a queued signal to the
+// GUI thread, the queue holds the jobs in the order they were found, and the
+// consumer thread hands them to the GUI thread one at a time while fewer
+// than five conversions run.
+
+#include "KWB/printrelay/DirectoryWatcher.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QMutex>
+#include <QObject>
+#include <QSemaphore>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+
+namespace Corvanta {
+
+// One print job: its title and spool file, and the private copy the
+// conversion reads with what identifies the spool file that was taken.
+struct PrintingJob {
+    QString docName;
+    QString psFilePath;
+    QString copyPath;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    PCR::SpoolJobFile SpoolFile() const;
+};
+
+class PrintingJobSecurityRequest {
+public:
+    static constexpr int kMaxConversions = 5;
+
+    static void EnqueuePrintingJob(const PrintingJob& job);
+    // Blocks while the queue is empty; false when woken without a job (stop).
+    static bool DequeuePrintingJob(PrintingJob& job);
+    // Releases a consumer blocked in DequeuePrintingJob without a job.
+    static void WakeConsumer();
+    static int NumberOfUnprocessedPrintingJobs();
+    // Waits while kMaxConversions conversions are in progress.
+    static void CheckNumberOfInProgressConversionsJobs(const std::atomic<bool>* stop = nullptr);
+    static void IncrementNumberOfInProgressConversionsJobs();
+    static void DecrementNumberOfInProgressConversionsJobs();
+    static int NumberOfInProgressConversionsJobs();
+    static PrintingJobSecurityRequest* GetInstance() { return &m_instance; }
+
+private:
+    static PrintingJobSecurityRequest m_instance;
+
+    int m_inProgressCount = 0;
+    QSemaphore m_unprocessedJobs{0};
+    QMutex m_queueMutex;
+    QMutex m_countMutex;
+    QWaitCondition m_slotFreed;
+    QList<PrintingJob> m_jobs;
+};
+
+namespace KWB {
+
+class PCRMessageListener : public QObject, public PCR::PortMon::MessageTransport {
+    Q_OBJECT
+public:
+    // Watches `watchDir`; the watcher starts once the listener is built.
+    explicit PCRMessageListener(QObject* parent = nullptr, const std::string& watchDir = "/tmp/",
+                                unsigned int waitStep = 1, unsigned int waitLimit = 900);
+    ~PCRMessageListener() override;
+
+    void OnNewJob(const std::wstring& title, const std::wstring& spoolPath, const PCR::SpoolJobFile& file) override;
+    virtual void OnQuit();
+
+signals:
+    void MessageReceivedToListener(PrintingJob job);
+};
+
+class ConsumingPrintingJobsThread : public QThread {
+    Q_OBJECT
+public:
+    explicit ConsumingPrintingJobsThread(QObject* parent = nullptr);
+    ~ConsumingPrintingJobsThread() override;
+
+    // Ends run at its next wait: sets the stop request and wakes the thread.
+    void RequestStop();
+
+signals:
+    void NewPrintingRequested(PrintingJob job);
+
+protected:
+    void run() override;
+
+private:
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace KWB
+} // namespace Corvanta
+
+Q_DECLARE_METATYPE(Corvanta::PrintingJob)

@@ -1,0 +1,583 @@
+// The print relay: output naming, the spool watcher's intake rules on a spool
+// folder of the test's own, one job's conversion by Ghostscript judged by
+// pdftotext and qpdf, and the program's start-up refusals.
+
+#include "KWB/PDFCreation/PCROptions.h"
+#include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/printrelay/DirectoryWatcher.h"
+#include "KWB/printrelay/FileNaming.h"
+#include "KWB/printrelay/PDFCreationThread.h"
+#include "KWB/printrelay/PrintingJobs.h"
+#include "kwb/Wrappers/DocumentFixtures.h"
+#include "pdfcreator/Initialize.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Corvanta;
+using namespace Corvanta::KWB;
+using KWBTest::HasProgram;
+using KWBTest::RunProgram;
+
+namespace {
+
+QString UserName()
+{
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromUtf8(entry->pw_name) : QString();
+}
+
+// A PostScript job printing `text`, with the backend's title line.
+QByteArray Job(const QByteArray& titleLine, const QByteArray& text = "Relay works")
+{
+    return "%!PS-Adobe-3.0\n" + titleLine + "\n/Helvetica findfont 24 scalefont setfont 72 700 moveto (" + text +
+           ") show showpage\n";
+}
+
+bool WriteFile(const QString& path, const QByteArray& data, mode_t mode)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(data);
+    file.close();
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Records the jobs the watcher hands on.
+class RecordingTransport : public PCR::PortMon::MessageTransport {
+public:
+    RecordingTransport(const QString& dir, unsigned int limit)
+        : PCR::PortMon::MessageTransport(QFile::encodeName(dir).toStdString(), 1, limit)
+    {
+    }
+    ~RecordingTransport() override { Stop(); }
+    void OnNewJob(const std::wstring& title, const std::wstring& spoolPath, const PCR::SpoolJobFile& file) override
+    {
+        QMutexLocker lock(&mutex);
+        titles << QString::fromStdWString(title);
+        paths << QFileInfo(QString::fromStdWString(spoolPath)).fileName();
+        QFile copy(QString::fromStdWString(file.copyPath));
+        copies << (copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray());
+        PCR::RemoveTakenSpoolFile(spoolPath, file);
+    }
+    QStringList Paths()
+    {
+        QMutexLocker lock(&mutex);
+        return paths;
+    }
+    QMutex mutex;
+    QStringList titles, paths;
+    QList<QByteArray> copies;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ::usleep(20000);
+    }
+    return true;
+}
+
+// The tests that run a relay share the system's spool folder, where any
+// relay of the user takes any job: they run one at a time, also when the
+// test programs run in parallel.
+class SpoolFolderLock {
+public:
+    SpoolFolderLock() : m_fd(::open("/tmp/corvanta-printrelay-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~SpoolFolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+TEST(PrintRelayNaming, StemsNamesAndNumberedNames)
+{
+    struct Case {
+        std::wstring in, stem;
+    } stems[] = {{L"a/b/Report.final.doc", L"Report.final"}, {L"notes", L"notes"}, {L".profile", L""},
+                 {L"x\\y.txt", L"x\\y"}};
+    for (const Case& c : stems)
+        EXPECT_EQ(GetFileStemName(c.in), c.stem);
+
+    struct Clean {
+        std::wstring in, out;
+    } cleans[] = {{L"CON", L"Document"},      {L"lpt9", L"Document"},
+                  {L"Con", L"Con"},           {L"", L"Document"},
+                  {L"a/b:c?", L"a_b_c_"},     {L"COM1?", L"COM1_"},
+                  {L"../../x", L"_._.._x"},   {L"a\x01\x1f" L"b\x7f", L"a__b_"},
+                  {L".hidden", L"_hidden"},   {L"Quarterly Report \x2013 Q3", L"Quarterly Report \x2013 Q3"}};
+    for (const Clean& c : cleans)
+        EXPECT_EQ(RemoveInvalidFileNameChars(c.in), c.out) << QString::fromStdWString(c.in).toStdString();
+
+    // Long names are cut on a character boundary so that " (n).pdf" fits.
+    const std::wstring longName(300, L'\x00e9');
+    const QByteArray cut = QString::fromStdWString(RemoveInvalidFileNameChars(longName)).toUtf8();
+    EXPECT_LE(cut.size() + 13 + 4, 255);
+    EXPECT_GT(cut.size(), 200);
+    EXPECT_TRUE(QString::fromUtf8(cut).toUtf8() == cut && !cut.contains("\xef\xbf\xbd"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(WriteFile(dir.filePath("Report.pdf"), "x", 0600));
+    ASSERT_TRUE(WriteFile(dir.filePath("Report (0).pdf"), "x", 0600));
+    std::wstring path = dir.filePath("Report.pdf").toStdWString();
+    ASSERT_TRUE(GetAutoFileName(path, nullptr));
+    EXPECT_EQ(QString::fromStdWString(path), dir.filePath("Report (1).pdf"));
+    path = L"/x/a.b.pdf";
+    ASSERT_TRUE(GetAutoFileName(path, nullptr));
+    EXPECT_EQ(path, L"/x/a.b (0).pdf");
+
+    EXPECT_EQ(AbsoluteCleanPath("Docs/../out/a.pdf", "/home/u"), QString("/home/u/out/a.pdf"));
+    EXPECT_EQ(AbsoluteCleanPath("/tmp//x/./a.pdf", "/home/u"), QString("/tmp/x/a.pdf"));
+}
+
+// Every file of the table is passed over; a proper job made afterwards, with
+// a number below an earlier one, is still taken.
+class PrintRelayWatcher : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { KWBTest::EngineScope::Start(); }
+    static void TearDownTestSuite() { KWBTest::EngineScope::Stop(); }
+};
+
+TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
+{
+    const QString user = UserName();
+    ASSERT_FALSE(user.isEmpty());
+    QTemporaryDir spool;
+    ASSERT_TRUE(spool.isValid());
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString secret = outside.filePath("secret.ps");
+    ASSERT_TRUE(WriteFile(secret, Job("%%Corv: secret"), 0600));
+    auto name = [&](const char* number) { return spool.filePath(user + "_" + number + ".ps"); };
+
+    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(name("1")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(name("2")).constData()), 0);
+    ASSERT_TRUE(WriteFile(name("3"), Job("%%Corv: wide open"), 0644));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(name("4")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(name("5")));
+    ASSERT_TRUE(WriteFile(name("123456789012"), Job("%%Corv: huge number"), 0600));
+    ASSERT_TRUE(WriteFile(name("6"), Job("%%Corv: "), 0600));
+    ASSERT_TRUE(WriteFile(name("7"), "%!PS\n%%Corv: " + QByteArray(1 << 20, 'a'), 0600));
+    ASSERT_TRUE(WriteFile(name("8"), Job("%%Corv: bad \xff\xfe utf-8"), 0600));
+    ASSERT_TRUE(WriteFile(name("9"), Job("%%Corv: other owner"), 0600));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(name("9")).constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(WriteFile(name("20"), Job("%%Corv: first proper"), 0600));
+
+    RecordingTransport transport(spool.path(), 2);
+    transport.Start();
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }, 10000));
+    // A job numbered below one already taken, and one whose title has
+    // control characters and dots.
+    ASSERT_TRUE(WriteFile(name("10"), Job("%%Corv: ../../x\x01y"), 0600));
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 10000));
+    ::usleep(1500000);
+    transport.Stop();
+
+    EXPECT_EQ(transport.paths, QStringList({user + "_20.ps", user + "_10.ps"}));
+    EXPECT_EQ(transport.titles, QStringList({"first proper", QString("../../x\x01y")}));
+    ASSERT_EQ(transport.copies.size(), 2);
+    EXPECT_EQ(transport.copies[0], Job("%%Corv: first proper"));
+    // The taken files are gone; every rejected one, and a link's target, stays.
+    EXPECT_FALSE(QFileInfo::exists(name("20")));
+    EXPECT_FALSE(QFileInfo::exists(name("10")));
+    for (const char* kept : {"2", "3", "4", "5", "123456789012", "6", "7", "8"})
+        EXPECT_TRUE(QFileInfo::exists(name(kept)) || QFileInfo(name(kept)).isSymLink()) << kept;
+    EXPECT_TRUE(QFileInfo(name("1")).isSymLink());
+    EXPECT_EQ(QFile(secret).size(), Job("%%Corv: secret").size());
+    if (root) {
+        EXPECT_TRUE(QFileInfo::exists(name("9")));
+    }
+}
+
+// A file still being written (root's, 0200) is waited for; one that never
+// completes is given up after the bound and the next job goes on.
+TEST_F(PrintRelayWatcher, WaitsForAFileBeingWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make the backend's files";
+    const QString user = UserName();
+    QTemporaryDir spool;
+    ASSERT_TRUE(spool.isValid());
+    const QString pending = spool.filePath(user + "_1.ps");
+    const QString never = spool.filePath(user + "_2.ps");
+    const QString next = spool.filePath(user + "_3.ps");
+    ASSERT_TRUE(WriteFile(pending, Job("%%Corv: pending"), 0200));
+    ASSERT_TRUE(WriteFile(never, Job("%%Corv: never"), 0200));
+    ASSERT_TRUE(WriteFile(next, Job("%%Corv: next"), 0600));
+    RecordingTransport transport(spool.path(), 2);
+    transport.Start();
+    ::sleep(1);
+    EXPECT_TRUE(transport.Paths().isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(pending).constData(), 0600), 0);
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 15000));
+    transport.Stop();
+    EXPECT_EQ(transport.paths, QStringList({user + "_1.ps", user + "_3.ps"}));
+    EXPECT_TRUE(QFileInfo::exists(never));
+}
+
+class PrintRelayConversion : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        KWBTest::EngineScope::Start();
+        s_gs = new QTemporaryDir;
+        PCR::Initialize(L"", L"", (s_gs->path() + QStringLiteral("/")).toStdWString());
+    }
+    static void TearDownTestSuite()
+    {
+        PCR::UnInitialize();
+        delete s_gs;
+        KWBTest::EngineScope::Stop();
+    }
+    void SetUp() override
+    {
+        if (!HasProgram("gs") || !HasProgram("pdftotext") || !HasProgram("qpdf"))
+            GTEST_SKIP() << "needs gs, pdftotext and qpdf";
+        ASSERT_TRUE(m_dir.isValid());
+        PCROptions::GetInstance().Reset();
+    }
+
+    // A job as the watcher hands it on: a spool file and its private copy.
+    PrintingJob MakeJob(const QString& name, const QByteArray& content)
+    {
+        PrintingJob job;
+        job.docName = name;
+        job.psFilePath = m_dir.filePath(name + ".spool");
+        job.copyPath = m_dir.filePath(name + ".copy");
+        EXPECT_TRUE(WriteFile(job.psFilePath, content, 0600));
+        EXPECT_TRUE(WriteFile(job.copyPath, content, 0600));
+        struct stat st {};
+        ::lstat(QFile::encodeName(job.psFilePath).constData(), &st);
+        job.device = st.st_dev;
+        job.inode = st.st_ino;
+        return job;
+    }
+
+    bool Run(const PrintingJob& job, const QString& pdf, bool replace, QString* error = nullptr)
+    {
+        PDFCreationThread thread;
+        QSignalSpy done(&thread, &PDFCreationThread::ConversionSuccessfullyFinished);
+        QSignalSpy failed(&thread, &PDFCreationThread::ConversionFailed);
+        thread.Start(PCROptions::GetInstance(), job, pdf, PDFCreationOptions::DoNothing, replace);
+        EXPECT_TRUE(thread.wait(120000));
+        PrintingJobSecurityRequest::DecrementNumberOfInProgressConversionsJobs();
+        QCoreApplication::processEvents();
+        if (error) {
+            Error e;
+            thread.GetError(e);
+            *error = QString::number(int(e.GetErrorCode(0)));
+        }
+        return done.count() == 1 && failed.isEmpty();
+    }
+
+    static QTemporaryDir* s_gs;
+    QTemporaryDir m_dir;
+};
+
+QTemporaryDir* PrintRelayConversion::s_gs = nullptr;
+
+TEST_F(PrintRelayConversion, ConvertsAndReplacesOnlyWithACompletePDF)
+{
+    const QString pdf = m_dir.filePath("Quarterly Report \u2013 Q3.pdf");
+    const PrintingJob job = MakeJob("good", Job("%%Corv: Quarterly Report \xe2\x80\x93 Q3"));
+    ASSERT_TRUE(Run(job, pdf, false));
+    QByteArray text;
+    ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
+    EXPECT_TRUE(text.contains("Relay works")) << text.constData();
+    QByteArray check;
+    EXPECT_TRUE(RunProgram("qpdf", {"--check", pdf}, &check)) << check.constData();
+    EXPECT_FALSE(QFileInfo::exists(job.psFilePath));
+    EXPECT_FALSE(QFileInfo::exists(job.copyPath));
+
+    QFile before(pdf);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+
+    // A job Ghostscript cannot read: the earlier PDF stays as it was.
+    const PrintingJob bad = MakeJob("bad", "%!PS-Adobe-3.0\n%%Corv: bad\n/undefinedthing 12 garbage (\n");
+    QString code;
+    EXPECT_FALSE(Run(bad, pdf, true, &code));
+    EXPECT_NE(code, QString("0"));
+    QFile after(pdf);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_FALSE(QFileInfo::exists(bad.psFilePath));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".part").size(), 0);
+
+    // Without a PDF path nothing starts and nothing is counted.
+    {
+        PDFCreationThread thread;
+        const int running = PrintingJobSecurityRequest::NumberOfInProgressConversionsJobs();
+        EXPECT_THROW(thread.Start(PCROptions::GetInstance(), MakeJob("unused", Job("%%Corv: unused")), QString(), PDFCreationOptions::DoNothing, false),
+                     Error);
+        EXPECT_FALSE(thread.isRunning());
+        EXPECT_EQ(PrintingJobSecurityRequest::NumberOfInProgressConversionsJobs(), running);
+    }
+
+    // A readable one replaces it.
+    const PrintingJob other = MakeJob("other", Job("%%Corv: other", "Second edition"));
+    ASSERT_TRUE(Run(other, pdf, true));
+    ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
+    EXPECT_TRUE(text.contains("Second edition")) << text.constData();
+}
+
+TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
+{
+    SpoolFolderLock lock;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("CORVANTA_USER_DATA_DIR", home.filePath("userdata"));
+    QDir().mkpath(home.filePath("userdata"));
+    // Qt's platform set-up keeps allocations to the end of the process.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    QTemporaryDir emptyBin;
+    QProcessEnvironment noGs = env;
+    noGs.insert("PATH", emptyBin.path());
+    // A job waiting in the spool folder is left for a relay that can work.
+    const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(UserName()).arg(1200000000 + int(::getpid() % 100000));
+    ASSERT_TRUE(WriteFile(spool, Job("%%Corv: waiting"), 0600));
+    QProcess relay;
+    relay.setProcessEnvironment(noGs);
+    relay.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(relay.waitForFinished(60000));
+    EXPECT_NE(relay.exitCode(), 0);
+    EXPECT_TRUE(relay.readAllStandardError().contains("Ghostscript"));
+    EXPECT_TRUE(QFileInfo::exists(spool));
+    QFile::remove(spool);
+
+    if (!HasProgram("gs"))
+        return;
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(first.waitForStarted());
+    const QString log = home.filePath("userdata/printrelay.log");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("Print Relay is running");
+        },
+        60000))
+        << QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden).join(",").toStdString()
+        << first.readAllStandardError().constData();
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Print Relay is already running for this user"));
+    first.terminate();
+    first.waitForFinished(10000);
+}
+
+// A running relay takes a spool job from the system's spool folder, names the
+// PDF after the job's title in the configured folder and numbers a second one.
+TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
+{
+    SpoolFolderLock lock;
+    if (!HasProgram("gs") || !HasProgram("pdftotext") || !HasProgram("qpdf"))
+        GTEST_SKIP() << "needs gs, pdftotext and qpdf";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString userData = home.filePath("userdata");
+    const QString out = home.filePath("PDFs");
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out));
+    PDFCreationOptions options;
+    options.SetPromptDestination(false);
+    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+    options.SetDefaultFileName(PDFCreationOptions::DefaultLocationAndName);
+    options.SetOutputDirPath(out);
+    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    const QString settings = userData + "/Options.PDFCreation.xml";
+    options.Save(settings);
+    ASSERT_TRUE(QFileInfo::exists(settings));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("CORVANTA_USER_DATA_DIR", userData);
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.remove("XDG_RUNTIME_DIR");
+    QProcess relay;
+    relay.setProcessEnvironment(env);
+    relay.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(relay.waitForStarted());
+
+    const QString user = UserName();
+    const QByteArray content = Job("%%Corv: Quarterly Report \xe2\x80\x93 Q3");
+    const QString title = QString::fromUtf8("Quarterly Report \xe2\x80\x93 Q3");
+    int job = 1000000000 + int(::getpid() % 100000) * 10;
+    for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
+        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(user).arg(++job);
+        const QString pdf = out + "/" + expected;
+        ASSERT_TRUE(WriteFile(spool + ".new", content, 0600));
+        ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
+        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000))
+            << expected.toStdString();
+        QFile::remove(spool);
+        QByteArray text;
+        ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
+        EXPECT_TRUE(text.contains("Relay works")) << text.constData();
+        QByteArray check;
+        EXPECT_TRUE(RunProgram("qpdf", {"--check", pdf}, &check)) << check.constData();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                QFile f(settings);
+                return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
+            },
+            10000));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    relay.terminate();
+    relay.waitForFinished(10000);
+}
+
+// Seven jobs at once: never more than five Ghostscript processes run at a
+// time (a wrapper on the PATH records them), and every job gives its PDF.
+TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
+{
+    SpoolFolderLock lock;
+    if (!HasProgram("gs") || !QFileInfo::exists("/usr/bin/gs"))
+        GTEST_SKIP() << "needs gs";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString userData = home.filePath("userdata");
+    const QString out = home.filePath("PDFs");
+    const QString bin = home.filePath("bin");
+    const QString runs = home.filePath("runs");
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out) && QDir().mkpath(bin) && QDir().mkpath(runs));
+    const QByteArray wrapper = "#!/bin/sh\nmkdir \"" + QFile::encodeName(runs) + "/run.$$\"\nls \"" +
+                               QFile::encodeName(runs) + "\" | grep -c '^run\\.' >> \"" +
+                               QFile::encodeName(home.filePath("counts")) + "\"\nsleep 1\n/usr/bin/gs \"$@\"\nrc=$?\nrmdir \"" +
+                               QFile::encodeName(runs) + "/run.$$\"\nexit $rc\n";
+    ASSERT_TRUE(WriteFile(bin + "/gs", wrapper, 0700));
+    PDFCreationOptions options;
+    options.SetPromptDestination(false);
+    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+    options.SetOutputDirPath(out);
+    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    options.Save(userData + "/Options.PDFCreation.xml");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("PATH", bin + ":" + env.value("PATH"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("CORVANTA_USER_DATA_DIR", userData);
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.remove("XDG_RUNTIME_DIR");
+    QProcess relay;
+    relay.setProcessEnvironment(env);
+    relay.start(PRINTRELAY_PATH, QStringList());
+    ASSERT_TRUE(relay.waitForStarted());
+
+    const QString user = UserName();
+    const int base = 1100000000 + int(::getpid() % 100000) * 10;
+    QStringList spools;
+    for (int i = 0; i < 7; ++i) {
+        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(user).arg(base + i);
+        ASSERT_TRUE(WriteFile(spool + ".new", Job("%%Corv: job " + QByteArray::number(i)), 0600));
+        spools << spool;
+    }
+    for (const QString& spool : spools)
+        ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
+    EXPECT_TRUE(WaitFor([&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7; }, 120000))
+        << QDir(out).entryList().join(",").toStdString();
+    relay.terminate();
+    relay.waitForFinished(10000);
+    for (const QString& spool : spools) {
+        EXPECT_FALSE(QFileInfo::exists(spool));
+        QFile::remove(spool);
+    }
+    QFile counts(home.filePath("counts"));
+    ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = counts.readAll().split('\n');
+    int most = 0, started = 0;
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        ++started;
+        most = std::max(most, line.toInt());
+    }
+    EXPECT_EQ(started, 7);
+    EXPECT_LE(most, 5);
+    EXPECT_GE(most, 2);
+}
+
+// The autostart entry and the systemd user unit the build writes.
+TEST(PrintRelayProgram, AutostartEntryAndUnitAreValid)
+{
+    const QString entry = PRINTRELAY_UNITS_DIR "/corvanta-printrelay.desktop";
+    const QString unit = PRINTRELAY_UNITS_DIR "/corvanta-printrelay.service";
+    ASSERT_TRUE(QFileInfo::exists(entry) && QFileInfo::exists(unit));
+    QFile e(entry);
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    const QByteArray text = e.readAll();
+    EXPECT_TRUE(text.contains("NoDisplay=true") && text.contains("/bin/printrelay\"")) << text.constData();
+    if (!HasProgram("desktop-file-validate") || !HasProgram("systemd-analyze"))
+        GTEST_SKIP() << "needs desktop-file-validate and systemd-analyze";
+    QByteArray output;
+    EXPECT_TRUE(RunProgram("desktop-file-validate", {entry}, &output)) << output.constData();
+    // The unit names the installed program, which a build tree does not
+    // have: a unit pointing at the built one is checked instead.
+    QTemporaryDir dir;
+    QFile u(unit);
+    ASSERT_TRUE(u.open(QIODevice::ReadOnly));
+    QByteArray body = u.readAll();
+    const int start = body.indexOf("ExecStart=");
+    const int end = body.indexOf('\n', start);
+    body.replace(start, end - start, QByteArray("ExecStart=\"") + PRINTRELAY_PATH + "\"");
+    ASSERT_TRUE(WriteFile(dir.filePath("corvanta-printrelay.service"), body, 0644));
+    QProcess verify;
+    // The manager's system mode: the user mode needs a session's runtime folder.
+    verify.start("systemd-analyze", {"verify", dir.filePath("corvanta-printrelay.service")});
+    ASSERT_TRUE(verify.waitForFinished(60000));
+    const QByteArray errors = verify.readAllStandardError();
+    if (errors.contains("Failed to connect") || errors.contains("Failed to lookup") || errors.contains("not been booted"))
+        GTEST_SKIP() << "systemd-analyze does not run here: " << errors.constData();
+    EXPECT_EQ(verify.exitCode(), 0) << errors.constData();
+}
