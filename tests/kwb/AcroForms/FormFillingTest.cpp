@@ -1,0 +1,278 @@
+// Filling text fields in place on a main view offscreen: the items built on
+// the page item's form layer over their pictures as the page controller
+// builds them, keys and clicks sent through the scene; values judged after
+// the save by qpdf and pdftotext.
+#include "kwb/AcroForms/FormModelSupport.h"
+#include "kwb/Views/ViewFixtures.h"
+
+#include "KWB/AcroForms/BackgroundWidgetItem.h"
+#include "KWB/AcroForms/FormFieldsControler.h"
+#include "KWB/AcroForms/FormFieldsPrediction.h"
+#include "KWB/AcroForms/TextAcroForm.h"
+#include "KWB/AcroForms/TextEditFormFieldItem.h"
+#include "KWB/Views/GraphicsView.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSceneWheelEvent>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using namespace KWB;
+
+class FormFillingTest : public FormModelTest {
+protected:
+    void SetUp() override
+    {
+        FormModelTest::SetUp();
+        if (IsSkipped())
+            return;
+        const QString copy = m_dir.filePath(QStringLiteral("fill.pdf"));
+        ASSERT_TRUE(QFile::copy(m_fixture, copy));
+        m_doc = PdfDocument::CreateNew(copy, QString(), QString(), nullptr);
+        ASSERT_NE(m_doc, nullptr);
+        m_doc->InitializeForConversion();
+        m_view = std::make_unique<MainDocView>(m_doc); // owns the document
+        ShowWithViewport(*m_view, QSize(500, 300));
+        m_view->activateWindow();
+        QApplication::setActiveWindow(m_view.get());
+        m_page = m_view->GetPageItem(1);
+        ASSERT_NE(m_page, nullptr);
+        m_page->SetPageInteractionMode(DocumentInteractionMode::Conversion, DocumentInteractionSubMode::Conversion);
+        m_controller = m_page->GetFormFieldsControler();
+        ASSERT_NE(m_controller, nullptr);
+        BuildTextItems();
+    }
+
+    // What the page controller does for each text field of the page.
+    void BuildTextItems()
+    {
+        QGraphicsItem* formLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldsLayer);
+        QGraphicsItem* outlineLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer);
+        const auto page = m_doc->GetPdfPage(1);
+        for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i) {
+            auto model = std::dynamic_pointer_cast<TextAcroForm>(page->GetFormField(i));
+            if (!model)
+                continue;
+            auto* background = new BackgroundWidgetItem(formLayer);
+            auto* item = new TextEditFormFieldItem(false, m_controller, background, model, formLayer);
+            QVector<QImage> images(3);
+            model->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
+                                   images);
+            item->Repaint(images);
+            auto* outline = new FormFieldsPrediction(m_controller, outlineLayer);
+            outline->SetOrderNumber(static_cast<quint32>(m_items.size()));
+            item->SetPrediction(outline);
+            item->SetGeometry(m_page->MapFromUserSpace(model->GetGeometry()));
+            item->SetName(model->GetPartialName());
+            item->SetWorkingMode(DocumentInteractionSubMode::Conversion);
+            item->setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+            m_controller->GetFormFieldItems().append(item);
+            m_items.insert(model->GetName(), item);
+        }
+    }
+
+    QGraphicsScene* Scene() const { return m_page->scene(); }
+
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            const int key = c == QLatin1Char('\n') ? Qt::Key_Return : Qt::Key_unknown;
+            const QString t = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+            QApplication::sendEvent(Scene(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+            QApplication::sendEvent(Scene(), &release);
+        }
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(Scene(), &press);
+    }
+    // A left click in the middle of an item, through the view.
+    void Click(TextEditFormFieldItem* item)
+    {
+        QGraphicsView* view = m_view->GetGraphicsView();
+        const QPoint at = view->mapFromScene(item->mapToScene(item->boundingRect().center()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    TextEditFormFieldItem* Item(const char* name) const { return m_items.value(QString::fromLatin1(name)); }
+    QString FieldValue(const QpdfForm& q, const char* name) const
+    {
+        const QList<QJsonObject> entries = q.Entries(QString::fromLatin1(name));
+        return entries.isEmpty() ? QStringLiteral("<none>") : JsonText(q.Field(entries.first()).value("/V"));
+    }
+    QString SaveView()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("filled.pdf"));
+        KWB::Error error;
+        m_doc->SaveTo(target, &error);
+        EXPECT_TRUE(error.IsEmpty()) << error.GetErrorMessage(0);
+        QByteArray out;
+        EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out))
+            << out.constData();
+        return target;
+    }
+
+    PdfDocument* m_doc = nullptr;
+    std::unique_ptr<MainDocView> m_view;
+    MainDocViewPageItem* m_page = nullptr;
+    FormFieldsControler* m_controller = nullptr;
+    QMap<QString, TextEditFormFieldItem*> m_items;
+};
+
+TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
+{
+    ASSERT_TRUE(Scene()->isActive());
+    TextEditFormFieldItem* plain = Item("plain");
+    TextEditFormFieldItem* notes = Item("notes");
+    TextEditFormFieldItem* secret = Item("secret");
+    ASSERT_TRUE(plain && notes && secret);
+    EXPECT_FALSE(plain->IsMultiline());
+    EXPECT_TRUE(notes->IsMultiline());
+    EXPECT_EQ(plain->GetText(), QStringLiteral("hello"));
+    EXPECT_EQ(notes->GetText(), QStringLiteral("line one"));
+    EXPECT_EQ(secret->GetLineEdit()->echoMode(), QLineEdit::Password);
+    const QImage before = plain->GetBackground()->CurrentImage();
+
+    Click(plain);
+    ASSERT_TRUE(plain->hasFocus());
+    EXPECT_TRUE(plain->IsEditing());
+    EXPECT_TRUE(plain->GetLineEdit()->styleSheet().contains(QStringLiteral("color: rgb(")));
+    plain->GetLineEdit()->selectAll();
+    Type(QStringLiteral("Grüße €"));
+    EXPECT_EQ(plain->GetText(), QStringLiteral("Grüße €"));
+    // Tab: the next field in page order takes the focus, the text is
+    // written and the field's picture drawn anew.
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(notes->hasFocus());
+    EXPECT_FALSE(plain->IsEditing());
+    EXPECT_TRUE(plain->GetLineEdit()->styleSheet().contains(QStringLiteral("color: transparent")));
+    EXPECT_EQ(m_doc->GetPdfPage(1) ? ModelNamed<TextAcroForm>(*m_doc->GetPdfPage(1), QStringLiteral("plain"))->GetText()
+                                   : QString(),
+              QStringLiteral("Grüße €"));
+    EXPECT_NE(plain->GetBackground()->CurrentImage(), before);
+
+    // A line break in the multi-line field.
+    notes->GetTextEdit()->moveCursor(QTextCursor::End);
+    Type(QStringLiteral("\nline two"));
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(secret->hasFocus());
+    Type(QStringLiteral("hunter2"));
+    EXPECT_EQ(secret->GetText(), QStringLiteral("hunter2"));
+    // Tab from the last field goes back to the first.
+    const QList<ProxyFormFieldItem*>& all = m_controller->GetFormFieldItems();
+    all.last()->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(all.first()->hasFocus());
+    all.first()->clearFocus();
+
+    const QString saved = SaveView();
+    const QpdfForm q(saved);
+    EXPECT_EQ(FieldValue(q, "plain"), QStringLiteral("Grüße €"));
+    EXPECT_EQ(FieldValue(q, "notes"), QStringLiteral("line one\nline two"));
+    // The password is never stored.
+    EXPECT_EQ(FieldValue(q, "secret"), QString());
+    EXPECT_EQ(secret->GetText(), QStringLiteral("hunter2"));
+}
+
+TEST_F(FormFillingTest, ReadOnlyFieldTakesNoKeysAndTheWheelAtRestIsTheViews)
+{
+    TextEditFormFieldItem* plain = Item("plain");
+    ASSERT_NE(plain, nullptr);
+    auto model = std::dynamic_pointer_cast<TextAcroForm>(plain->GetModel());
+    model->SetFlag(AcroFormField::ReadOnly, true);
+    Click(plain);
+    Type(QStringLiteral("xyz"));
+    EXPECT_EQ(plain->GetText(), QStringLiteral("hello"));
+    plain->clearFocus();
+    EXPECT_EQ(model->GetText(), QStringLiteral("hello"));
+
+    // The wheel over a field at rest is left to the view; over the field
+    // being edited it goes to the editor.
+    TextEditFormFieldItem* notes = Item("notes");
+    notes->SetText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12")); // more than it shows
+    const auto wheelAccepted = [&] {
+        QGraphicsSceneWheelEvent wheel(QEvent::GraphicsSceneWheel);
+        wheel.setScenePos(notes->mapToScene(notes->boundingRect().center()));
+        wheel.setScreenPos(QPoint(10, 10));
+        wheel.setDelta(-120);
+        wheel.setOrientation(Qt::Vertical);
+        QApplication::sendEvent(Scene(), &wheel);
+        return wheel.isAccepted();
+    };
+    EXPECT_FALSE(wheelAccepted());
+    Click(notes);
+    ASSERT_TRUE(notes->IsEditing());
+    EXPECT_TRUE(wheelAccepted());
+}
+
+TEST_F(FormFillingTest, PropertyMapsBringTheItemInLine)
+{
+    TextEditFormFieldItem* notes = Item("notes");
+    TextEditFormFieldItem* plain = Item("plain");
+    ASSERT_TRUE(notes && plain);
+    auto model = std::dynamic_pointer_cast<TextAcroForm>(notes->GetModel());
+    const QRectF rect = notes->geometry();
+    QMap<QString, QVariant> map{{QStringLiteral("MultilineText"), false}};
+    model->SetProperties(map);
+    bool needsRender = false;
+    notes->SetProperties(needsRender, map);
+    EXPECT_FALSE(notes->IsMultiline());
+    ASSERT_NE(notes->GetLineEdit(), nullptr);
+    EXPECT_EQ(notes->GetTextEdit(), nullptr);
+    EXPECT_EQ(notes->GetText(), QStringLiteral("line one"));
+    EXPECT_EQ(notes->geometry(), rect);
+
+    // Password echo follows; GraphicsTemplates only asks for a render.
+    QMap<QString, QVariant> password{{QStringLiteral("Password"), true}};
+    auto plainModel = std::dynamic_pointer_cast<TextAcroForm>(plain->GetModel());
+    plainModel->SetProperties(password);
+    needsRender = false;
+    plain->SetProperties(needsRender, password);
+    EXPECT_TRUE(needsRender);
+    EXPECT_EQ(plain->GetLineEdit()->echoMode(), QLineEdit::Password);
+    QMap<QString, QVariant> readOnly{{QStringLiteral("ReadOnly"), true}};
+    needsRender = false;
+    plain->SetProperties(needsRender, readOnly);
+    EXPECT_FALSE(needsRender);
+
+    QMap<QString, QVariant> props;
+    plain->GetProperties(props);
+    EXPECT_EQ(props.value(QStringLiteral("Name")).toString(), QStringLiteral("plain"));
+    EXPECT_EQ(props.value(QStringLiteral("ToolTip")).toString(), QStringLiteral("Plain tip"));
+    EXPECT_TRUE(props.value(QStringLiteral("Password")).toBool());
+    EXPECT_FALSE(props.value(QStringLiteral("LimitCharacters")).toBool());
+
+    const QString saved = SaveView();
+    const QpdfForm q(saved);
+    const QList<QJsonObject> entries = q.Entries(QStringLiteral("notes"));
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(static_cast<int>(q.Field(entries.first()).value("/Ff").toDouble()) & 4096, 0);
+}
+
+TEST_F(FormFillingTest, DesignModeTakesNoFocusAndNoMouse)
+{
+    TextEditFormFieldItem* plain = Item("plain");
+    ASSERT_NE(plain, nullptr);
+    plain->SetWorkingMode(DocumentInteractionSubMode::EditAcroForms);
+    EXPECT_EQ(plain->acceptedMouseButtons(), Qt::NoButton);
+    EXPECT_FALSE(plain->flags() & QGraphicsItem::ItemIsFocusable);
+    plain->SetNewXPosition(120);
+    plain->SetNewYPosition(90);
+    EXPECT_EQ(plain->pos(), QPointF(120, 90));
+    EXPECT_EQ(plain->GetPrediction()->GetGeometry(), plain->geometry());
+    EXPECT_EQ(plain->GetBackground()->boundingRect().size(), plain->geometry().size());
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
