@@ -10,6 +10,7 @@
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 
 #include <QGraphicsObject>
+#include <QMap>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -17,6 +18,8 @@
 namespace Corvanta {
 namespace KWB {
 
+class CheckBoxFormFieldItem;
+class CheckBoxGroupControler;
 class FormFieldsControler;
 
 // The overlay that shows the new field under the mouse while it is placed.
@@ -44,6 +47,22 @@ public:
     virtual void MoveFormFieldsControllers(quint32, quint32, quint32, bool, bool) {}
     virtual void SetWorkingMode(DocumentInteractionMode, DocumentInteractionSubMode) {}
     virtual void ShowPageContextMenu(QPoint) {}
+
+    // The check boxes of the view by fully qualified name: a click on one
+    // re-renders all of them.
+    void InsertCheckBoxInGroup(QString groupName, CheckBoxFormFieldItem* item);
+    // Takes the item out of its group (dropping an emptied group), then
+    // deletes the item's background and the item; nothing for an unknown
+    // name.
+    void DeleteCheckBoxFromGroup(QString groupName, CheckBoxFormFieldItem* item);
+    void ChangeCheckBoxGroupState(QString groupName);
+    CheckBoxGroupControler* GetCheckBoxGroup(const QString& groupName) const
+    {
+        return m_checkBoxGroups.value(groupName, nullptr);
+    }
+
+private:
+    QMap<QString, CheckBoxGroupControler*> m_checkBoxGroups;
 };
 
 } // namespace KWB

@@ -207,16 +207,21 @@ bool ProxyFormFieldItem::Guarded(const char* what, const std::function<void()>& 
     return false;
 }
 
-void ProxyFormFieldItem::RenderPicturesToBackground()
+bool ProxyFormFieldItem::RenderPictures(QVector<QImage>& images)
 {
     BasicPageItem* page = m_controller ? m_controller->GetPageItem() : nullptr;
-    if (!page || !m_background)
-        return;
-    QVector<QImage> images(3);
-    const bool rendered = Guarded("Cannot render the form field", [&] {
+    images = QVector<QImage>(3);
+    if (!page)
+        return false;
+    return Guarded("Cannot render the form field", [&] {
         m_model->RenderFormField(page->scale(), page->GetPixelsPerUnitX(), page->GetPixelsPerUnitY(), images);
     }, false);
-    if (rendered)
+}
+
+void ProxyFormFieldItem::RenderPicturesToBackground()
+{
+    QVector<QImage> images;
+    if (RenderPictures(images) && m_background)
         m_background->SetImages(images);
 }
 

@@ -99,6 +99,9 @@ protected:
     // Renders the model's three pictures at the page item's current scale
     // and hands them to the background item.
     void RenderPicturesToBackground();
+    // Renders the three pictures into `images`; false when the page item
+    // is missing or the library refused (logged).
+    bool RenderPictures(QVector<QImage>& images);
     void AskForNextField();
 
 private:

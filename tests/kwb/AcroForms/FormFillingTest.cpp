@@ -6,6 +6,9 @@
 #include "kwb/Views/ViewFixtures.h"
 
 #include "KWB/AcroForms/BackgroundWidgetItem.h"
+#include "KWB/AcroForms/CheckBoxAcroForm.h"
+#include "KWB/AcroForms/CheckBoxFormFieldItem.h"
+#include "KWB/AcroForms/MainFormFieldsControler.h"
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
 #include "KWB/AcroForms/TextAcroForm.h"
@@ -58,24 +61,34 @@ protected:
         QGraphicsItem* outlineLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer);
         const auto page = m_doc->GetPdfPage(1);
         for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i) {
-            auto model = std::dynamic_pointer_cast<TextAcroForm>(page->GetFormField(i));
-            if (!model)
-                continue;
+            const AcroFormPtr field = page->GetFormField(i);
             auto* background = new BackgroundWidgetItem(formLayer);
-            auto* item = new TextEditFormFieldItem(false, m_controller, background, model, formLayer);
+            ProxyFormFieldItem* item = nullptr;
+            if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field)) {
+                auto* textItem = new TextEditFormFieldItem(false, m_controller, background, text, formLayer);
+                m_items.insert(text->GetName(), textItem);
+                textItem->SetName(text->GetPartialName());
+                item = textItem;
+            } else if (auto check = std::dynamic_pointer_cast<CheckBoxAcroForm>(field)) {
+                auto* checkItem = new CheckBoxFormFieldItem(m_controller, background, check, formLayer);
+                m_view->GetMainFormFieldControler()->InsertCheckBoxInGroup(checkItem->GetGroupName(), checkItem);
+                m_checks[check->GetName()].append(checkItem);
+                item = checkItem;
+            } else {
+                delete background;
+                continue;
+            }
             QVector<QImage> images(3);
-            model->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
+            field->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
                                    images);
             item->Repaint(images);
             auto* outline = new FormFieldsPrediction(m_controller, outlineLayer);
-            outline->SetOrderNumber(static_cast<quint32>(m_items.size()));
+            outline->SetOrderNumber(static_cast<quint32>(m_controller->GetFormFieldItems().size()));
             item->SetPrediction(outline);
-            item->SetGeometry(m_page->MapFromUserSpace(model->GetGeometry()));
-            item->SetName(model->GetPartialName());
+            item->SetGeometry(m_page->MapFromUserSpace(field->GetGeometry()));
             item->SetWorkingMode(DocumentInteractionSubMode::Conversion);
             item->setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
             m_controller->GetFormFieldItems().append(item);
-            m_items.insert(model->GetName(), item);
         }
     }
 
@@ -97,12 +110,18 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(Scene(), &press);
     }
-    // A left click in the middle of an item, through the view.
-    void Click(TextEditFormFieldItem* item)
+    // A click in the middle of an item, through the view; a double click
+    // as the window system sends it (press, release, double click,
+    // release).
+    void Click(ProxyFormFieldItem* item, Qt::MouseButton button = Qt::LeftButton, bool twice = false)
     {
         QGraphicsView* view = m_view->GetGraphicsView();
         const QPoint at = view->mapFromScene(item->mapToScene(item->boundingRect().center()));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseClick(view->viewport(), button, Qt::NoModifier, at);
+        if (twice) {
+            QTest::mouseDClick(view->viewport(), button, Qt::NoModifier, at);
+            QTest::mouseRelease(view->viewport(), button, Qt::NoModifier, at);
+        }
     }
     TextEditFormFieldItem* Item(const char* name) const { return m_items.value(QString::fromLatin1(name)); }
     QString FieldValue(const QpdfForm& q, const char* name) const
@@ -127,6 +146,7 @@ protected:
     MainDocViewPageItem* m_page = nullptr;
     FormFieldsControler* m_controller = nullptr;
     QMap<QString, TextEditFormFieldItem*> m_items;
+    QMap<QString, QList<CheckBoxFormFieldItem*>> m_checks;
 };
 
 TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
@@ -170,6 +190,7 @@ TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
     EXPECT_EQ(secret->GetText(), QStringLiteral("hunter2"));
     // Tab from the last field goes back to the first.
     const QList<ProxyFormFieldItem*>& all = m_controller->GetFormFieldItems();
+    ASSERT_GT(all.size(), 5);
     all.last()->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Tab);
     EXPECT_TRUE(all.first()->hasFocus());
@@ -271,6 +292,82 @@ TEST_F(FormFillingTest, DesignModeTakesNoFocusAndNoMouse)
     EXPECT_EQ(plain->pos(), QPointF(120, 90));
     EXPECT_EQ(plain->GetPrediction()->GetGeometry(), plain->geometry());
     EXPECT_EQ(plain->GetBackground()->boundingRect().size(), plain->geometry().size());
+}
+
+TEST_F(FormFillingTest, CheckBoxesToggleByAnyButtonAndTheirNameFollows)
+{
+    ASSERT_EQ(m_checks.value(QStringLiteral("agree")).size(), 1);
+    ASSERT_EQ(m_checks.value(QStringLiteral("trio")).size(), 3);
+    CheckBoxFormFieldItem* agree = m_checks.value(QStringLiteral("agree")).first();
+    const QList<CheckBoxFormFieldItem*> trio = m_checks.value(QStringLiteral("trio"));
+    auto model = agree->GetCheckBoxFormField();
+    ASSERT_FALSE(model->IsChecked());
+    bool expected = false;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        Click(agree, button);
+        expected = !expected;
+        EXPECT_EQ(model->IsChecked(), expected) << button;
+    }
+    // A double click toggles twice.
+    Click(agree, Qt::LeftButton, true);
+    EXPECT_EQ(model->IsChecked(), expected);
+    // No key changes the state.
+    agree->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(model->IsChecked(), expected);
+    agree->clearFocus();
+
+    // A click on one widget of "trio": all three show the new state, the
+    // other names are not drawn anew.
+    const qint64 agreeShown = agree->GetBackground()->CurrentImage().cacheKey();
+    QList<qint64> before;
+    for (CheckBoxFormFieldItem* item : trio)
+        before << item->GetBackground()->CurrentImage().cacheKey();
+    const bool trioOn = trio.first()->GetCheckBoxFormField()->IsChecked();
+    Click(trio.first());
+    for (int i = 0; i < trio.size(); ++i) {
+        EXPECT_NE(trio[i]->GetBackground()->CurrentImage().cacheKey(), before[i]) << i;
+        EXPECT_EQ(trio[i]->GetPictures().size(), 3);
+    }
+    EXPECT_EQ(agree->GetBackground()->CurrentImage().cacheKey(), agreeShown);
+    EXPECT_NE(trio.first()->GetCheckBoxFormField()->IsChecked(), trioOn);
+
+    // Read-only: no change and no down picture.
+    trio[1]->GetModel()->SetFlag(AcroFormField::ReadOnly, true);
+    const qint64 shown = trio[1]->GetBackground()->CurrentImage().cacheKey();
+    const bool secondOn = trio[1]->GetCheckBoxFormField()->IsChecked();
+    Click(trio[1]);
+    EXPECT_EQ(trio[1]->GetBackground()->CurrentImage().cacheKey(), shown);
+    EXPECT_EQ(trio[1]->GetCheckBoxFormField()->IsChecked(), secondOn);
+
+    const QpdfForm q(SaveView());
+    const QList<QJsonObject> agreeEntries = q.Entries(QStringLiteral("agree"));
+    ASSERT_EQ(agreeEntries.size(), 1);
+    EXPECT_EQ(JsonText(q.Widget(agreeEntries.first()).value("/AS")) != QStringLiteral("Off"), expected);
+    const QList<QJsonObject> trioEntries = q.Entries(QStringLiteral("trio"));
+    ASSERT_FALSE(trioEntries.isEmpty());
+    EXPECT_EQ(JsonText(q.Field(trioEntries.first()).value("/V")) != QStringLiteral("Off"), !trioOn);
+
+    // Deleting through the main controller drops the emptied group.
+    MainFormFieldsControler* main = m_view->GetMainFormFieldControler();
+    m_controller->GetFormFieldItems().removeOne(agree);
+    main->DeleteCheckBoxFromGroup(QStringLiteral("agree"), agree);
+    EXPECT_EQ(main->GetCheckBoxGroup(QStringLiteral("agree")), nullptr);
+    ASSERT_NE(main->GetCheckBoxGroup(QStringLiteral("trio")), nullptr);
+    EXPECT_EQ(main->GetCheckBoxGroup(QStringLiteral("trio"))->GetItems().size(), 3);
+}
+
+TEST(ToggleWidgetTest, IndicatorSquareIsTheShorterSideCentred)
+{
+    const struct {
+        QSize size;
+        QRectF square;
+    } cases[] = {{{30, 20}, {5, 0, 20, 20}}, {{20, 30}, {0, 5, 20, 20}}, {{24, 24}, {0, 0, 24, 24}}};
+    for (const auto& c : cases) {
+        CheckBoxFormFieldWidget widget(nullptr);
+        widget.resize(c.size);
+        EXPECT_EQ(widget.FigureRectangle(), c.square) << c.size.width() << "x" << c.size.height();
+    }
 }
 
 } // namespace
