@@ -21,6 +21,8 @@ namespace KWB {
 class CheckBoxFormFieldItem;
 class CheckBoxGroupControler;
 class FormFieldsControler;
+class RadioButtonFormFieldItem;
+class RadioButtonGroupControler;
 
 // The overlay that shows the new field under the mouse while it is placed.
 class AddFormsOperationsLayer : public QGraphicsObject {
@@ -61,8 +63,18 @@ public:
         return m_checkBoxGroups.value(groupName, nullptr);
     }
 
+    // The same for the buttons of each radio field.
+    void InsertRadioButtonInGroup(QString groupName, RadioButtonFormFieldItem* item);
+    void DeleteRadioButtonFromGroup(QString groupName, RadioButtonFormFieldItem* item);
+    void ChangeRadioButtonGroupState(QString groupName);
+    RadioButtonGroupControler* GetRadioButtonGroup(const QString& groupName) const
+    {
+        return m_radioButtonGroups.value(groupName, nullptr);
+    }
+
 private:
     QMap<QString, CheckBoxGroupControler*> m_checkBoxGroups;
+    QMap<QString, RadioButtonGroupControler*> m_radioButtonGroups;
 };
 
 } // namespace KWB

@@ -9,6 +9,7 @@
 #include "KWB/AcroForms/CheckBoxAcroForm.h"
 #include "KWB/AcroForms/CheckBoxFormFieldItem.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/AcroForms/RadioButtonFormFieldItem.h"
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
 #include "KWB/AcroForms/TextAcroForm.h"
@@ -74,6 +75,11 @@ protected:
                 m_view->GetMainFormFieldControler()->InsertCheckBoxInGroup(checkItem->GetGroupName(), checkItem);
                 m_checks[check->GetName()].append(checkItem);
                 item = checkItem;
+            } else if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field)) {
+                auto* radioItem = new RadioButtonFormFieldItem(m_controller, background, radio, formLayer);
+                m_view->GetMainFormFieldControler()->InsertRadioButtonInGroup(radioItem->GetGroupName(), radioItem);
+                m_radios[radio->GetName()].append(radioItem);
+                item = radioItem;
             } else {
                 delete background;
                 continue;
@@ -147,6 +153,7 @@ protected:
     FormFieldsControler* m_controller = nullptr;
     QMap<QString, TextEditFormFieldItem*> m_items;
     QMap<QString, QList<CheckBoxFormFieldItem*>> m_checks;
+    QMap<QString, QList<RadioButtonFormFieldItem*>> m_radios;
 };
 
 TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
@@ -355,6 +362,55 @@ TEST_F(FormFillingTest, CheckBoxesToggleByAnyButtonAndTheirNameFollows)
     EXPECT_EQ(main->GetCheckBoxGroup(QStringLiteral("agree")), nullptr);
     ASSERT_NE(main->GetCheckBoxGroup(QStringLiteral("trio")), nullptr);
     EXPECT_EQ(main->GetCheckBoxGroup(QStringLiteral("trio"))->GetItems().size(), 3);
+}
+
+TEST_F(FormFillingTest, RadioClickSwitchesTheGroupAndNoToggleToOffStaysOn)
+{
+    const QList<RadioButtonFormFieldItem*> sticky = m_radios.value(QStringLiteral("sticky"));
+    const QList<RadioButtonFormFieldItem*> unison = m_radios.value(QStringLiteral("unison"));
+    ASSERT_EQ(sticky.size(), 2);
+    ASSERT_EQ(unison.size(), 3);
+    const auto states = [](const QList<RadioButtonFormFieldItem*>& group) {
+        QList<bool> on;
+        for (RadioButtonFormFieldItem* item : group)
+            on << item->GetRadiobuttonFormField()->IsChecked();
+        return on;
+    };
+    ASSERT_EQ(states(sticky), (QList<bool>{true, false}));
+    // The selected button of a no-toggle-to-off group stays on, and does not
+    // stay pressed.
+    const qint64 normal = sticky[0]->GetBackground()->CurrentImage().cacheKey();
+    Click(sticky[0]);
+    EXPECT_EQ(states(sticky), (QList<bool>{true, false}));
+    EXPECT_EQ(sticky[0]->GetBackground()->CurrentImage().cacheKey(), normal);
+    // Any button selects the other one; both show their new state.
+    Click(sticky[1], Qt::RightButton);
+    EXPECT_EQ(states(sticky), (QList<bool>{false, true}));
+    for (RadioButtonFormFieldItem* item : sticky)
+        EXPECT_EQ(item->GetPictures().size(), 3);
+    // In unison: the buttons sharing the clicked one's on-state follow; a
+    // second click switches the group off (no no-toggle-to-off flag).
+    Click(unison[0], Qt::MiddleButton);
+    EXPECT_EQ(states(unison), (QList<bool>{true, true, false}));
+    Click(unison[1]);
+    EXPECT_EQ(states(unison), (QList<bool>{false, false, false}));
+    // Return on a focused radio changes nothing.
+    unison[2]->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(states(unison), (QList<bool>{false, false, false}));
+    unison[2]->clearFocus();
+
+    QMap<QString, QVariant> props;
+    sticky[0]->GetProperties(props);
+    EXPECT_TRUE(props.value(QStringLiteral("RadioNoToggleOff")).toBool());
+    EXPECT_FALSE(props.value(QStringLiteral("RadioChecked")).toBool());
+
+    const QpdfForm q(SaveView());
+    const QList<QJsonObject> entries = q.Entries(QStringLiteral("sticky"));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(JsonText(q.Field(entries.first()).value("/V")), QStringLiteral("Y"));
+    EXPECT_EQ(JsonText(q.Widget(entries[0]).value("/AS")), QStringLiteral("Off"));
+    EXPECT_EQ(JsonText(q.Widget(entries[1]).value("/AS")), QStringLiteral("Y"));
 }
 
 TEST(ToggleWidgetTest, IndicatorSquareIsTheShorterSideCentred)
