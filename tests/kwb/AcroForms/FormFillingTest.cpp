@@ -19,6 +19,7 @@
 #include "KWB/Views/MainDocViewPageItem.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGraphicsScene>
 #include <QGraphicsSceneWheelEvent>
 #include <QKeyEvent>
@@ -177,6 +178,8 @@ TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
     plain->GetLineEdit()->selectAll();
     Type(QStringLiteral("Grüße €"));
     EXPECT_EQ(plain->GetText(), QStringLiteral("Grüße €"));
+    QDir().mkpath(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/forms"));
+    m_view->grab().save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/forms/text-edited.png"));
     // Tab: the next field in page order takes the focus, the text is
     // written and the field's picture drawn anew.
     Key(Qt::Key_Tab);
@@ -203,6 +206,7 @@ TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
     EXPECT_TRUE(all.first()->hasFocus());
     all.first()->clearFocus();
 
+    m_view->grab().save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/forms/text-filled.png"));
     const QString saved = SaveView();
     const QpdfForm q(saved);
     EXPECT_EQ(FieldValue(q, "plain"), QStringLiteral("Grüße €"));
