@@ -9,6 +9,7 @@
 #include "KWB/AcroForms/CheckBoxAcroForm.h"
 #include "KWB/AcroForms/CheckBoxFormFieldItem.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/AcroForms/PushButtonFormFieldItem.h"
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
@@ -81,6 +82,9 @@ protected:
                 m_view->GetMainFormFieldControler()->InsertRadioButtonInGroup(radioItem->GetGroupName(), radioItem);
                 m_radios[radio->GetName()].append(radioItem);
                 item = radioItem;
+            } else if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field)) {
+                m_push = new PushButtonFormFieldItem(false, m_controller, background, push, formLayer);
+                item = m_push;
             } else {
                 delete background;
                 continue;
@@ -155,6 +159,7 @@ protected:
     QMap<QString, TextEditFormFieldItem*> m_items;
     QMap<QString, QList<CheckBoxFormFieldItem*>> m_checks;
     QMap<QString, QList<RadioButtonFormFieldItem*>> m_radios;
+    PushButtonFormFieldItem* m_push = nullptr;
 };
 
 TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
@@ -415,6 +420,43 @@ TEST_F(FormFillingTest, RadioClickSwitchesTheGroupAndNoToggleToOffStaysOn)
     EXPECT_EQ(JsonText(q.Field(entries.first()).value("/V")), QStringLiteral("Y"));
     EXPECT_EQ(JsonText(q.Widget(entries[0]).value("/AS")), QStringLiteral("Off"));
     EXPECT_EQ(JsonText(q.Widget(entries[1]).value("/AS")), QStringLiteral("Y"));
+}
+
+TEST_F(FormFillingTest, PushButtonShowsItsDownPictureWhilePressed)
+{
+    ASSERT_NE(m_push, nullptr);
+    BackgroundWidgetItem* background = m_push->GetBackground();
+    QVector<QImage> pictures(3);
+    m_push->GetModel()->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
+                                        pictures);
+    ASSERT_NE(pictures[AcroFormField::Down], pictures[AcroFormField::Normal]);
+    QGraphicsView* view = m_view->GetGraphicsView();
+    const QPoint at = view->mapFromScene(m_push->mapToScene(m_push->boundingRect().center()));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(background->CurrentImage(), pictures[AcroFormField::Down]);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(background->CurrentImage(), pictures[AcroFormField::Normal]);
+
+    // A caption change renders anew; "ToolTip" alone renders nothing.
+    auto model = std::dynamic_pointer_cast<PushButtonAcroForm>(m_push->GetModel());
+    QMap<QString, QVariant> caption{{QStringLiteral("ButtonNormalCaption"), QStringLiteral("Go")}};
+    model->SetProperties(caption);
+    bool needsRender = false;
+    const qint64 before = background->CurrentImage().cacheKey();
+    m_push->SetProperties(needsRender, caption);
+    EXPECT_TRUE(needsRender);
+    EXPECT_NE(background->CurrentImage().cacheKey(), before);
+    QMap<QString, QVariant> tip{{QStringLiteral("ToolTip"), QStringLiteral("Press")}};
+    model->SetProperties(tip);
+    needsRender = false;
+    const qint64 shown = background->CurrentImage().cacheKey();
+    m_push->SetProperties(needsRender, tip);
+    EXPECT_FALSE(needsRender);
+    EXPECT_EQ(background->CurrentImage().cacheKey(), shown);
+    QMap<QString, QVariant> props;
+    m_push->GetProperties(props);
+    EXPECT_EQ(props.value(QStringLiteral("ButtonNormalCaption")).toString(), QStringLiteral("Go"));
+    EXPECT_EQ(props.value(QStringLiteral("Name")).toString(), QStringLiteral("push"));
 }
 
 TEST(ToggleWidgetTest, IndicatorSquareIsTheShorterSideCentred)
