@@ -614,6 +614,10 @@ public:
     // save is left at the path.
     void Save(const std::wstring& path) const;
 
+    // The text Save writes, for callers that put it in place themselves;
+    // throws as Save does before it touches the file system.
+    std::string ToText() const;
+
     // Resets the record and fills it from the settings file. Throws, leaving
     // the record as it was: ERR_WRONG_PARAM (empty path), ERR_FILE_OPEN
     // (nothing there, cannot be opened, or not XML), ERR_WRONG_FORMAT (empty,

@@ -378,11 +378,8 @@ void Options::Load(XMLNode::Ptr root)
     }
 }
 
-void Options::Save(const std::wstring& path) const
+std::string Options::ToText() const
 {
-    if (path.empty())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const std::string u8Path = EnginePathOps::U8(path);
     XMLDocument doc;
     if (!doc.Load(XML_MINIMUM_DOC))
         throw Error(ERR_INTERNAL, CORVANTA_HERE);
@@ -393,6 +390,15 @@ void Options::Save(const std::wstring& path) const
     std::string text;
     if (!doc.Save(text) || text.size() > MAX_FILE_SIZE)
         throw Error(ERR_INTERNAL, CORVANTA_HERE);
+    return text;
+}
+
+void Options::Save(const std::wstring& path) const
+{
+    if (path.empty())
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const std::string u8Path = EnginePathOps::U8(path);
+    const std::string text = ToText();
 
     Platform::NewFileStep failed = Platform::NewFileStep::None;
     const int err = Platform::WriteNewFile(u8Path, text, failed);

@@ -46,6 +46,74 @@ std::uint64_t Field(const Std::String& data, std::size_t at, std::uint64_t width
     return value;
 }
 
+// The bytes of a classic table, read in blocks, and its entries in their
+// own form: ten digits, a space, five digits, a space, "n" or "f", then
+// white space. Leading white space is skipped as the object reader skips it.
+class TableBytes {
+public:
+    TableBytes(const IO::Stream& stream, std::int64_t length) : m_stream(stream), m_length(length) {}
+
+    // True when the entry at `pos` has that form, giving its numbers and
+    // the position after its kind letter.
+    bool Entry(std::int64_t pos, std::int64_t& offset, std::int64_t& generation, char& kind, std::int64_t& after)
+    {
+        const char* p = Bytes(pos, kSkip + kEntry);
+        if (!p)
+            return false;
+        std::size_t i = 0;
+        while (i < kSkip && IsWhiteSpace(p[i]))
+            ++i;
+        if (i == kSkip)
+            return false;
+        p += i;
+        if (p[10] != ' ' || p[16] != ' ' || (p[17] != 'n' && p[17] != 'f') ||
+            !(p[18] == ' ' || p[18] == '\r' || p[18] == '\n'))
+            return false;
+        std::int64_t o = 0;
+        for (int k = 0; k < 10; ++k) {
+            if (!IsDigit(p[k]))
+                return false;
+            o = o * 10 + (p[k] - '0');
+        }
+        std::int64_t g = 0;
+        for (int k = 11; k < 16; ++k) {
+            if (!IsDigit(p[k]))
+                return false;
+            g = g * 10 + (p[k] - '0');
+        }
+        offset = o;
+        generation = g;
+        kind = p[17];
+        after = pos + static_cast<std::int64_t>(i) + 18;
+        return true;
+    }
+
+private:
+    // White space looked through before an entry, and the bytes of one
+    // with the byte after it.
+    static constexpr std::size_t kSkip = 8;
+    static constexpr std::size_t kEntry = 19;
+    static constexpr std::size_t kBlock = 64 * 1024;
+
+    // `n` bytes from `pos`, null when the stream ends first.
+    const char* Bytes(std::int64_t pos, std::size_t n)
+    {
+        if (pos < 0 || pos + static_cast<std::int64_t>(n) > m_length)
+            return nullptr;
+        if (pos < m_first || pos + static_cast<std::int64_t>(n) > m_first + static_cast<std::int64_t>(m_block.size())) {
+            const std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(kBlock, m_length - pos));
+            m_stream.GetChars(pos, size, m_block);
+            m_first = pos;
+        }
+        return m_block.data() + (pos - m_first);
+    }
+
+    const IO::Stream& m_stream;
+    const std::int64_t m_length;
+    Std::String m_block;
+    std::int64_t m_first = 0;
+};
+
 } // namespace
 
 void Document::ReserveEntries(std::uint64_t count, std::uint64_t bytesPerEntry, std::uint64_t bytesAvailable)
@@ -252,20 +320,70 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
     bool firstEntry = true;
     bool haveLastOffset = false;
     std::int64_t lastOffset = 0;
+    // One entry of the table: its offset (or next free number), generation
+    // and kind ('n' in use, 'f' free).
+    auto takeEntry = [&](std::int64_t offset, GenerationNumber gen, char kind) {
+        if (kind == 'n') {
+            if (n != 0 && n <= kMaxObjectNumber) {
+                if (offset < 0 || (haveLastOffset && offset == lastOffset && offset != 0))
+                    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, offset);
+                if (offset == 0) {
+                    if (strict)
+                        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
+                    CRTAddEntry(CRTEntry(n, gen, 0, 0, false, true), false);
+                } else {
+                    CRTAddEntry(CRTEntry(n, gen, 0, offset, true, false), false);
+                    haveLastOffset = true;
+                    lastOffset = offset;
+                }
+            }
+        } else if (firstEntry && n != 0 && gen == kNoGeneration) {
+            // The subsection header is one off: this is the free-list
+            // head, and the entries after it start at 1.
+            if (strict)
+                throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
+            n = 0;
+        } else if (n != 0 && n <= kMaxObjectNumber) {
+            CRTAddEntry(CRTEntry(n, gen, 0, offset, false, false), false);
+        }
+        ++n;
+        firstEntry = false;
+    };
+    TableBytes bytes(*stream, length);
     ObjectPtr ender;
+    ObjectPtr a, b, c;
     for (;;) {
-        const ObjectPtr a = reader.ReadObjectTry(false, false);
+        // An entry in the table's own form is read straight from the bytes;
+        // anything else (a subsection header, "trailer", entries written
+        // otherwise) goes through the object reader, which reads that form
+        // the same way.
+        {
+            std::int64_t offset = 0;
+            std::int64_t generation = 0;
+            char kind = 0;
+            std::int64_t after = 0;
+            if (bytes.Entry(reader.GetReadPos(), offset, generation, kind, after)) {
+                takeEntry(offset, static_cast<GenerationNumber>(generation), kind);
+                reader.SetReadPos(after);
+                continue;
+            }
+        }
+        // The last entry's objects serve the next one's.
+        reader.Recycle(std::move(a));
+        reader.Recycle(std::move(b));
+        reader.Recycle(std::move(c));
+        a = reader.ReadObjectTry(false, false);
         if (!IsNumber(a)) {
             ender = a;
             break;
         }
-        const ObjectPtr b = reader.ReadObjectTry(false, false);
+        b = reader.ReadObjectTry(false, false);
         if (!IsNumber(b)) {
             ender = b;
             break;
         }
         const std::int64_t mark = reader.GetReadPos();
-        const ObjectPtr c = reader.ReadObjectTry(false, false);
+        c = reader.ReadObjectTry(false, false);
         if (!c)
             break;
         if (IsNumber(c)) {
@@ -286,35 +404,9 @@ std::int64_t Document::CRTLoadNormal(std::int64_t position)
         }
         const std::int64_t offset = a->ToInt();
         const GenerationNumber gen = static_cast<GenerationNumber>(b->ToInt());
-        if (IsKeyword(c, "n")) {
-            if (n != 0 && n <= kMaxObjectNumber) {
-                if (offset < 0 || (haveLastOffset && offset == lastOffset && offset != 0))
-                    throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE, offset);
-                if (offset == 0) {
-                    if (strict)
-                        throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-                    CRTAddEntry(CRTEntry(n, gen, 0, 0, false, true), false);
-                } else {
-                    CRTAddEntry(CRTEntry(n, gen, 0, offset, true, false), false);
-                    haveLastOffset = true;
-                    lastOffset = offset;
-                }
-            }
-        } else if (IsKeyword(c, "f")) {
-            if (firstEntry && n != 0 && gen == kNoGeneration) {
-                // The subsection header is one off: this is the free-list
-                // head, and the entries after it start at 1.
-                if (strict)
-                    throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
-                n = 0;
-            } else if (n != 0 && n <= kMaxObjectNumber) {
-                CRTAddEntry(CRTEntry(n, gen, 0, offset, false, false), false);
-            }
-        } else {
+        if (!IsKeyword(c, "n") && !IsKeyword(c, "f"))
             throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE, c->value);
-        }
-        ++n;
-        firstEntry = false;
+        takeEntry(offset, gen, c->value[0]);
     }
 
     if (!IsKeyword(ender, "trailer"))

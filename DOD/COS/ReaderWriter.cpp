@@ -36,6 +36,22 @@ constexpr std::size_t kLargestWindow = 64 * 1024;
 // loop in the file.
 constexpr int kMaxLengthNesting = 16;
 
+// White space and delimiters: the bytes that end a token or a name.
+struct TokenEnds {
+    bool table[256] = {};
+    constexpr TokenEnds()
+    {
+        for (int c = 0; c < 256; ++c)
+            table[c] = IsWhiteSpace(static_cast<char>(c)) || IsDelimiter(static_cast<char>(c));
+    }
+};
+constexpr TokenEnds kTokenEnds;
+
+inline bool EndsToken(char c)
+{
+    return kTokenEnds.table[static_cast<unsigned char>(c)];
+}
+
 bool IsMarker(const Object& o, const char* marker)
 {
     return o.type == OBJ_UNSET && o.value == marker;
@@ -142,9 +158,19 @@ void ReaderWriter::BeginRead()
     m_length = stream->GetLength();
     if (readLimit >= 0 && readLimit < m_length)
         m_length = readLimit;
+    m_depth = 0;
+    // The bytes of a stream that cannot change stay good from one call to
+    // the next: reads of neighbouring objects (the entries of a table, the
+    // numbers and keyword before an object's value) share one window. A
+    // window that ends beyond this call's end is cut to it, so that a read
+    // still stops there; a read away from the window starts afresh.
+    if (m_windowEnd > m_windowFirst && readPos >= m_windowFirst && readPos <= m_windowEnd && stream->IsReadOnly()) {
+        m_windowEnd = std::min(m_windowEnd, m_length);
+        if (m_windowEnd > m_windowFirst)
+            return;
+    }
     m_windowFirst = m_windowEnd = 0;
     m_windowSize = kFirstWindow;
-    m_depth = 0;
 }
 
 char ReaderWriter::At(std::int64_t pos)
@@ -274,8 +300,18 @@ ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
 {
     std::int64_t end = readPos;
     while (end < m_length) {
-        const char c = At(end);
-        if (IsWhiteSpace(c) || IsDelimiter(c))
+        if (end >= m_windowFirst && end < m_windowEnd) {
+            const char* const from = m_window.data() + (end - m_windowFirst);
+            const char* const stop = m_window.data() + (std::min(m_windowEnd, m_length) - m_windowFirst);
+            const char* p = from;
+            while (p < stop && !EndsToken(*p))
+                ++p;
+            end += p - from;
+            if (p < stop)
+                break;
+            continue;
+        }
+        if (EndsToken(At(end)))
             break;
         ++end;
     }
@@ -320,7 +356,7 @@ ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
         object->type = OBJ_BOOLEAN;
     else if (IsNumeric(object->value))
         object->type = OBJ_NUMERIC;
-    else if (object->value == "null")
+    else if (object->value.size() == 4 && std::memcmp(object->value.data(), "null", 4) == 0)
         object->MakeNullObject();
     return object;
 }
@@ -343,9 +379,20 @@ ObjectPtr ReaderWriter::NameContext()
     auto object = NewObject();
     object->type = OBJ_NAME;
     Std::String& name = object->value;
-    name.reserve(20);
     const bool escapes = version >= PDF_VERSION_1_2;
     while (readPos < m_length) {
+        // The plain bytes that the window holds go over in one piece.
+        if (readPos >= m_windowFirst && readPos < m_windowEnd) {
+            const char* const from = m_window.data() + (readPos - m_windowFirst);
+            const char* const end = m_window.data() + (std::min(m_windowEnd, m_length) - m_windowFirst);
+            const char* p = from;
+            while (p < end && !EndsToken(*p) && *p != '#')
+                ++p;
+            name.append(from, static_cast<std::size_t>(p - from));
+            readPos += p - from;
+            if (readPos >= m_length)
+                break;
+        }
         const char c = At(readPos);
         if (IsWhiteSpace(c) || IsDelimiter(c))
             break;

@@ -1,5 +1,7 @@
 #include "DOD/COS/Syntax.h"
 
+#include <cstring>
+
 namespace Corvanta {
 namespace DOD {
 namespace COS {
@@ -16,7 +18,9 @@ bool FullOrShort(const Std::String& name, const char* full, const char* shortNam
 
 bool IsBoolean(const Std::String& token)
 {
-    return token == "true" || token == "false";
+    const std::size_t n = token.size();
+    return (n == 4 && std::memcmp(token.data(), "true", 4) == 0) ||
+           (n == 5 && std::memcmp(token.data(), "false", 5) == 0);
 }
 
 bool IsNumeric(const Std::String& token)
@@ -51,8 +55,8 @@ bool IsCSName(const Std::String& name, bool abbreviations)
             return true;
     if (!abbreviations)
         return false;
-    return name == CS_NAME_DEVICE_GRAY_SHORT || name == CS_NAME_DEVICE_RGB_SHORT ||
-           name == CS_NAME_DEVICE_CMYK_SHORT || name == CS_NAME_INDEXED_SHORT;
+    return name == CS_NAME_DEVICE_GRAY_SHORT || name == CS_NAME_DEVICE_RGB_SHORT || name == CS_NAME_DEVICE_CMYK_SHORT ||
+           name == CS_NAME_INDEXED_SHORT;
 }
 
 bool IsCSNameDeviceGray(const Std::String& name, bool abbreviations)
@@ -67,8 +71,7 @@ bool IsCSNameDeviceRGB(const Std::String& name, bool abbreviations)
 
 bool IsCSNameDeviceCMYK(const Std::String& name, bool abbreviations)
 {
-    return name == CS_NAME_CAL_CMYK ||
-           FullOrShort(name, CS_NAME_DEVICE_CMYK, CS_NAME_DEVICE_CMYK_SHORT, abbreviations);
+    return name == CS_NAME_CAL_CMYK || FullOrShort(name, CS_NAME_DEVICE_CMYK, CS_NAME_DEVICE_CMYK_SHORT, abbreviations);
 }
 
 bool IsCSNameDevice(const Std::String& name, bool abbreviations)

@@ -111,22 +111,67 @@ namespace {
 
 template <typename T, typename Keep>
 void Gather(const Core::Ptr& core, const Content::Ptr& content, const std::vector<OpIt>& keys,
-            std::vector<std::shared_ptr<T>>& out, Keep keep)
+            std::vector<std::shared_ptr<T>>& out, std::vector<std::uint32_t>* indices, Keep keep)
 {
     out.clear();
-    for (const OpIt& key : keys) {
-        auto token = std::make_shared<T>(core, content, key);
-        if (keep(*token))
+    if (indices)
+        indices->clear();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto token = std::make_shared<T>(core, content, keys[i]);
+        if (keep(*token)) {
             out.push_back(std::move(token));
+            if (indices)
+                indices->push_back(static_cast<std::uint32_t>(i));
+        }
     }
 }
 
 } // namespace
 
+std::uint32_t ContentEditor::TextIndexFrom(const OpIt& key, std::size_t& from) const
+{
+    // The walk sees the text-showing operators in list order, as Collect
+    // numbers them: the search goes on from the last find.
+    const std::vector<OpIt>& all = Collect(TEXT);
+    while (from < all.size() && all[from] != key)
+        ++from;
+    return static_cast<std::uint32_t>(from < all.size() ? from++ : all.size());
+}
+
 void ContentEditor::GetAllTokens(double x, double y, std::vector<TextToken::Ptr>& texts,
                                  std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images) const
 {
+    FindAt(x, y, texts, vectors, images, nullptr);
+}
+
+void ContentEditor::GetAllTokens(double x, double y, std::vector<TextToken::Ptr>& texts,
+                                 std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images,
+                                 TokenIndices& indices) const
+{
+    FindAt(x, y, texts, vectors, images, &indices);
+}
+
+void ContentEditor::GetAllTokens(const Point& lowerLeft, const Point& upperRight, std::vector<TextToken::Ptr>& texts,
+                                 std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images) const
+{
+    FindInside(lowerLeft, upperRight, texts, vectors, images, nullptr);
+}
+
+void ContentEditor::GetAllTokens(const Point& lowerLeft, const Point& upperRight, std::vector<TextToken::Ptr>& texts,
+                                 std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images,
+                                 TokenIndices& indices) const
+{
+    FindInside(lowerLeft, upperRight, texts, vectors, images, &indices);
+}
+
+void ContentEditor::FindAt(double x, double y, std::vector<TextToken::Ptr>& texts,
+                           std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images,
+                           TokenIndices* indices) const
+{
     texts.clear();
+    if (indices)
+        indices->texts.clear();
+    std::size_t from = 0;
     TextWalk(m_core, *m_content).Run([&](const TextWalk::Seen& seen) {
         auto token = std::make_shared<TextToken>(m_core, m_content, seen.key);
         bool inside = false;
@@ -140,21 +185,28 @@ void ContentEditor::GetAllTokens(double x, double y, std::vector<TextToken::Ptr>
                 inside = TextToken::InsideBox(placement, w, h, x, y);
             }
         }
-        if (inside)
+        if (inside) {
+            if (indices)
+                indices->texts.push_back(TextIndexFrom(seen.key, from));
             texts.push_back(std::move(token));
+        }
     });
     const auto hit = [x, y](const Token& token) { return token.IsInside(x, y); };
-    Gather(m_core, m_content, Collect(VECTOR), vectors, hit);
-    Gather(m_core, m_content, Collect(IMAGE), images, hit);
+    Gather(m_core, m_content, Collect(VECTOR), vectors, indices ? &indices->vectors : nullptr, hit);
+    Gather(m_core, m_content, Collect(IMAGE), images, indices ? &indices->images : nullptr, hit);
 }
 
-void ContentEditor::GetAllTokens(const Point& lowerLeft, const Point& upperRight, std::vector<TextToken::Ptr>& texts,
-                                 std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images) const
+void ContentEditor::FindInside(const Point& lowerLeft, const Point& upperRight, std::vector<TextToken::Ptr>& texts,
+                               std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images,
+                               TokenIndices* indices) const
 {
     const auto within = [&](const RectangleDoubles& r) {
         return r.x1 > lowerLeft.x && r.y1 > lowerLeft.y && r.x2 < upperRight.x && r.y2 < upperRight.y;
     };
     texts.clear();
+    if (indices)
+        indices->texts.clear();
+    std::size_t from = 0;
     TextWalk(m_core, *m_content).Run([&](const TextWalk::Seen& seen) {
         auto token = std::make_shared<TextToken>(m_core, m_content, seen.key);
         RectangleDoubles r;
@@ -165,16 +217,19 @@ void ContentEditor::GetAllTokens(const Point& lowerLeft, const Point& upperRight
             TextToken::RunExtent(**seen.key, seen.state, w, h);
             r = Token::BoundsOf(token->GetTMCTMCacheRef().GetMatrix(), 0, 0, w, h);
         }
-        if (within(r))
+        if (within(r)) {
+            if (indices)
+                indices->texts.push_back(TextIndexFrom(seen.key, from));
             texts.push_back(std::move(token));
+        }
     });
     const auto keep = [&](const Token& token) {
         RectangleDoubles r;
         token.GetBoundingRectangle(r);
         return within(r);
     };
-    Gather(m_core, m_content, Collect(VECTOR), vectors, keep);
-    Gather(m_core, m_content, Collect(IMAGE), images, keep);
+    Gather(m_core, m_content, Collect(VECTOR), vectors, indices ? &indices->vectors : nullptr, keep);
+    Gather(m_core, m_content, Collect(IMAGE), images, indices ? &indices->images : nullptr, keep);
 }
 
 TextToken::Ptr ContentEditor::AddText(std::uint32_t index, const Font::ConstPtr& font, double size)

@@ -69,6 +69,19 @@ public:
     // lower-left and upper-right corners.
     void GetAllTokens(const Point& lowerLeft, const Point& upperRight, std::vector<TextToken::Ptr>& texts,
                       std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images) const;
+    // Each found token's index within its kind, in the order of the tokens
+    // the two queries above give.
+    struct TokenIndices {
+        std::vector<std::uint32_t> texts;
+        std::vector<std::uint32_t> vectors;
+        std::vector<std::uint32_t> images;
+    };
+    // The two queries, also giving the indices (in the same one walk).
+    void GetAllTokens(double x, double y, std::vector<TextToken::Ptr>& texts, std::vector<VectorToken::Ptr>& vectors,
+                      std::vector<ImageToken::Ptr>& images, TokenIndices& indices) const;
+    void GetAllTokens(const Point& lowerLeft, const Point& upperRight, std::vector<TextToken::Ptr>& texts,
+                      std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images,
+                      TokenIndices& indices) const;
 
     // An empty Tj in `font` and `size`: in front of text token `index`, cut
     // out of its line so that the text after it keeps its place, or at the
@@ -127,6 +140,14 @@ private:
     mutable std::array<Keys, 3> m_keys;
     Content::OperatorList::iterator Find(Kind kind, std::uint32_t index) const;
     TextToken::Ptr AddText(std::uint32_t index, const Font::ConstPtr& font, double size);
+    void FindAt(double x, double y, std::vector<TextToken::Ptr>& texts, std::vector<VectorToken::Ptr>& vectors,
+                std::vector<ImageToken::Ptr>& images, TokenIndices* indices) const;
+    void FindInside(const Point& lowerLeft, const Point& upperRight, std::vector<TextToken::Ptr>& texts,
+                    std::vector<VectorToken::Ptr>& vectors, std::vector<ImageToken::Ptr>& images,
+                    TokenIndices* indices) const;
+    // The index of the text token whose key operator is `key`, searched in
+    // list order from `from` on (which it moves past the find).
+    std::uint32_t TextIndexFrom(const Content::OperatorList::iterator& key, std::size_t& from) const;
 };
 
 } // namespace DAL

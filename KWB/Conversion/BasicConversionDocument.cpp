@@ -3,6 +3,7 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionPage.h"
 #include "KWB/Conversion/DocumentConverter.h"
+#include "KWB/Conversion/PageConversionSelection.h"
 #include "KWB/CustomExcelConversion/CECDocConverter.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
 #include "KWB/Options/VUDOptions.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <string>
 
 namespace Corvanta {
@@ -103,6 +105,95 @@ void BasicConversionDocument::SetConversionOptions(const VUD::Options& options)
 {
     Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownException, true,
                        [&] { m_vudDocument->SetOptions(options); });
+}
+
+// Tokens and search
+
+QList<QRectF> BasicConversionDocument::GetConversionTokens(quint32 pageNo, KWB::Error* error) const
+{
+    if (error)
+        error->Clear();
+    QList<QRectF> boxes;
+    if (!m_vudDocument)
+        return boxes;
+    Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
+        const std::shared_ptr<BasicConversionPage> page = ConversionPageOf(pageNo);
+        VUD::TokenInfos infos;
+        {
+            ScopedLock lock(const_cast<BasicConversionDocument*>(this));
+            m_vudDocument->GetTokenInfos(pageNo, infos, nullptr);
+        }
+        for (const VUD::TokenInfo& info : infos)
+            boxes.append(page->MapFromVUDToUserSpace(info));
+    });
+    return boxes;
+}
+
+QList<QRectF> BasicConversionDocument::GetSelectedTokens(quint32 pageNo, const QRectF& area) const
+{
+    QList<QRectF> boxes;
+    if (!m_vudDocument)
+        return boxes;
+    Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, false, [&] {
+        const std::shared_ptr<BasicConversionPage> page = ConversionPageOf(pageNo);
+        VUD::TokenInfos infos;
+        {
+            ScopedLock lock(const_cast<BasicConversionDocument*>(this));
+            m_vudDocument->GetSelectedTokenInfos(pageNo, infos, nullptr);
+        }
+        for (const VUD::TokenInfo& info : infos) {
+            const QRectF box = page->MapFromVUDToUserSpace(info);
+            if (box.intersects(area))
+                boxes.append(box);
+        }
+    });
+    return boxes;
+}
+
+bool BasicConversionDocument::Search(quint32& pageNo, const QString& text, bool wholeWords, bool caseSensitive,
+                                     VUD::ProgressMonitor* monitor, QRectF& hit, KWB::Error* error)
+{
+    if (error)
+        error->Clear();
+    if (!m_vudDocument)
+        return false;
+    return Wrappers::Guarded(nullptr, KWB_SITE, error, false, [&] {
+        VUD::PageNumber page = pageNo;
+        // One wide character per code point, as the engine takes text.
+        const std::wstring wide = text.toStdWString();
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool found = false;
+        {
+            ScopedLock lock(this);
+            found = m_vudDocument->Search(page, wide, caseSensitive, wholeWords, monitor, x0, y0, x1, y1);
+        }
+        if (!found)
+            return false;
+        const std::shared_ptr<BasicConversionPage> conversionPage = ConversionPageOf(page);
+        const QPointF a = conversionPage->MapFromVUDToUserSpace(VUD::PointF{x0, y0});
+        const QPointF b = conversionPage->MapFromVUDToUserSpace(VUD::PointF{x1, y1});
+        hit = QRectF(a, QSizeF(b.x() - a.x(), b.y() - a.y())).normalized();
+        pageNo = page;
+        return true;
+    });
+}
+
+void BasicConversionDocument::ResetSearch(KWB::Error* error)
+{
+    if (error)
+        error->Clear();
+    if (!m_vudDocument)
+        return;
+    Wrappers::GuardedVoid(this, KWB_SITE, error, [&] { m_vudDocument->ResetSearch(); });
+}
+
+std::shared_ptr<BasicConversionPage> BasicConversionDocument::ConversionPageOf(quint32 pageNo) const
+{
+    // The page lookup of the document, which fails for a page it lacks.
+    std::shared_ptr<BasicConversionPage> page = std::dynamic_pointer_cast<BasicConversionPage>(GetPage(pageNo));
+    if (!page)
+        throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__, pageNo);
+    return page;
 }
 
 // Selection
@@ -199,15 +290,48 @@ void BasicConversionDocument::DoBatchSelection()
 
 void BasicConversionDocument::SetSelection(unsigned int pageNo, const QList<QRectF>& rects, KWB::Error* error)
 {
-    Wrappers::GuardedVoid(nullptr, KWB_SITE, error, [&] {
-        VUD::Document::PageSelections list;
+    ScopedLock lock(this);
+    VUD::Document::PageSelections list;
+    TransferRectangles(KWB_SITE, pageNo, rects, list, error, nullptr);
+}
+
+void BasicConversionDocument::TransferRectangles(const Wrappers::CallSite& site, unsigned int pageNo,
+                                                 const QList<QRectF>& rects, VUD::Document::PageSelections& list,
+                                                 KWB::Error* error, const PageGeometry* measured)
+{
+    Wrappers::GuardedVoid(nullptr, site, error, [&] {
+        list.clear();
         // A page the document lacks maps nothing; the engine refuses it.
-        if (const std::shared_ptr<BasicConversionPage> page = rects.isEmpty() ? nullptr : GetConversionPage(pageNo))
-            for (const QRectF& rect : rects)
-                list.push_back(page->MapToVUDFromUserSpace(rect));
-        ScopedLock lock(this);
+        PageGeometry geometry;
+        if (measured)
+            geometry = *measured;
+        if (!rects.isEmpty() && (measured || MeasurePage(pageNo, geometry)))
+            BasicConversionPage::MapRectangles(BasicConversionPage::TransformOf(geometry, true), geometry.rotation,
+                                               rects, list);
         m_vudDocument->SetSelection(pageNo, list);
     });
+}
+
+bool BasicConversionDocument::MeasureEnginePage(unsigned int pageNo, PageGeometry& geometry) const
+{
+    // The engine's page list read in place: a copy of its shared pointer per
+    // page would cost more than the mapping.
+    const std::vector<VUD::Page::Ptr>& pages = m_vudDocument->Pages;
+    return pageNo >= 1 && pageNo <= pages.size() && pages[pageNo - 1] &&
+           BasicConversionPage::EngineGeometry(*pages[pageNo - 1], geometry);
+}
+
+bool BasicConversionDocument::MeasurePage(unsigned int pageNo, PageGeometry& geometry) const
+{
+    // A PDF's engine page holds the box and user unit itself; other pages
+    // answer through their page object.
+    if (MeasureEnginePage(pageNo, geometry))
+        return true;
+    const std::shared_ptr<BasicConversionPage> page = GetConversionPage(pageNo);
+    if (!page)
+        return false;
+    geometry = page->GetGeometry();
+    return true;
 }
 
 void BasicConversionDocument::ClearAllSelections(KWB::Error* error)
@@ -219,22 +343,54 @@ void BasicConversionDocument::ApplySelection(const Wrappers::CallSite& site, KWB
 {
     if (error)
         error->Clear();
+    // One lock for the whole transfer: taking the document lock tells its
+    // listeners and locks the library too, which would cost more per page
+    // than the engine's own work. A conversion holds it next anyway.
+    ScopedLock lock(this);
     ClearAllSelections(nullptr);
     const quint32 count = GetPageCount();
-    for (quint32 n = 1; n <= count; ++n) {
-        if (m_selection->IsWholePageSelected(n)) {
-            bool failed = false;
-            Wrappers::GuardedVoid(this, site, error, [&] {
-                failed = true;
-                m_vudDocument->SelectPage(n);
-                failed = false;
-            });
-            if (failed)
-                return;
-        } else {
-            const QList<QRectF>& rects = m_selection->GetSelectionRectsFromPage(n);
-            if (!rects.isEmpty())
-                SetSelection(n, rects, nullptr);
+    // Pages go in runs: first the run's selection entries and engine pages
+    // are read (independent reads the processor overlaps; they lie scattered
+    // over the heap), then each page is handed to the engine. Outside the
+    // custom spreadsheet mode measuring an engine page cannot fail; in it
+    // every page is measured where it is transferred, so that its failure is
+    // logged in order.
+    constexpr quint32 kRun = 32;
+    struct Entry {
+        const PageConversionSelection* selection = nullptr;
+        bool measured = false;
+        PageGeometry geometry;
+    };
+    Entry run[kRun];
+    const bool measureAhead = !m_vudDocument->IsCustSpreadsheetModeEnabled();
+    VUD::Document::PageSelections list;
+    for (quint32 first = 1; first <= count; first += kRun) {
+        const quint32 size = std::min(kRun, count - first + 1);
+        for (quint32 k = 0; k < size; ++k) {
+            Entry& entry = run[k];
+            entry.selection = m_selection->GetPageSelection(first + k);
+            entry.measured = measureAhead && entry.selection && !entry.selection->IsWholePageSelected() &&
+                             !entry.selection->GetSelectionRectsFromPage().isEmpty() &&
+                             MeasureEnginePage(first + k, entry.geometry);
+        }
+        for (quint32 k = 0; k < size; ++k) {
+            const quint32 n = first + k;
+            const Entry& entry = run[k];
+            if (!entry.selection)
+                continue;
+            if (entry.selection->IsWholePageSelected()) {
+                bool failed = false;
+                Wrappers::GuardedVoid(nullptr, site, error, [&] {
+                    failed = true;
+                    m_vudDocument->SelectPage(n);
+                    failed = false;
+                });
+                if (failed)
+                    return;
+            } else if (!entry.selection->GetSelectionRectsFromPage().isEmpty()) {
+                TransferRectangles(site, n, entry.selection->GetSelectionRectsFromPage(), list, nullptr,
+                                   entry.measured ? &entry.geometry : nullptr);
+            }
         }
     }
 }
@@ -407,16 +563,6 @@ void BasicConversionDocument::ConvertToPNG(const QString& path, ProgressMonitor*
 {
     KWB_CONVERT_IMAGES(VUD::PDF2Image::PNG, 1, 1);
 }
-
-bool BasicConversionDocument::Search(unsigned&, const QString&, bool, bool, VUD::ProgressMonitor*, QRectF&,
-                                     KWB::Error* error)
-{
-    if (error)
-        *error = KWB::Error(ERR_NOT_IMPLEMENTED, __PRETTY_FUNCTION__, __LINE__);
-    return false;
-}
-
-void BasicConversionDocument::ResetSearch(KWB::Error*) {}
 
 } // namespace KWB
 } // namespace Corvanta

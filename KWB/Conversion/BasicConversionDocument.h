@@ -13,6 +13,7 @@
 #include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/ConversionSelection.h"
 #include "KWB/Conversion/DocumentSettings.h"
+#include "KWB/Conversion/PageTransform.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Conversion/TablePreviewData.h"
 #include "KWB/Wrappers/EngineCall.h"
@@ -84,6 +85,20 @@ public:
     // Replaces `text` with the text of the selection; kept on failure.
     virtual void ConvertToTextBuffer(QString& text, ProgressMonitor* monitor, KWB::Error* error);
 
+    // The engine's token boxes of page `pageNo` in its user space, in the
+    // engine's order; empty on failure.
+    virtual QList<QRectF> GetConversionTokens(quint32 pageNo, KWB::Error* error) const;
+    // Those of the engine selection of the page meeting `area`. Failures
+    // reach the caller as a KWB::Error.
+    virtual QList<QRectF> GetSelectedTokens(quint32 pageNo, const QRectF& area) const;
+    // The next hit of `text` from page `pageNo` on (wrapping; the same text
+    // and flags continue the running search): its page and normalised box.
+    // False, both left alone, when nothing (more) is found; the search then
+    // starts anew.
+    virtual bool Search(quint32& pageNo, const QString& text, bool wholeWords, bool caseSensitive,
+                        VUD::ProgressMonitor* monitor, QRectF& hit, KWB::Error* error);
+    virtual void ResetSearch(KWB::Error* error);
+
     // The application's conversion settings into the engine document.
     virtual void LoadConversionOptions(KWB::Error* error) const;
     // Without lock; an engine refusal reaches the caller as a KWB::Error.
@@ -109,13 +124,6 @@ public:
     SelectionForcing GetSelectionForcing() const;
     void SetSelectionForcing(SelectionForcing forcing);
 
-    // The next match of a text search (user space of its page); not built
-    // yet: no match, the record filled with ERR_NOT_IMPLEMENTED.
-    virtual bool Search(unsigned& pageNo, const QString& text, bool wholeWords, bool caseSensitive,
-                        VUD::ProgressMonitor* monitor, QRectF& rect, KWB::Error* error);
-    // Forgets the current search.
-    virtual void ResetSearch(KWB::Error* error);
-
     // Whether some page is whole or has a rectangle.
     bool HasSelectionSet() const;
     // Every page whole, without an undo step.
@@ -126,7 +134,8 @@ public:
     void SetSelection(unsigned int pageNo, const QList<QRectF>& rects, KWB::Error* error);
     void ClearAllSelections(KWB::Error* error);
     // The selection into the engine: cleared, then whole pages and each
-    // page's rectangles; a failing whole page ends the transfer.
+    // page's rectangles, all under one lock; a failing whole page ends the
+    // transfer.
     void ApplyConversionSelection(KWB::Error* error);
     void ApplySpreadsheetSelection(KWB::Error* error);
 
@@ -157,6 +166,19 @@ private slots:
 
 private:
     void ApplySelection(const Wrappers::CallSite& site, KWB::Error* error);
+    // GetPage as a conversion page; throws for a page the document lacks.
+    std::shared_ptr<BasicConversionPage> ConversionPageOf(quint32 pageNo) const;
+    // The engine selection of page `pageNo` replaced by the mapped
+    // rectangles (`list` is the caller's buffer), the page measured here
+    // unless `measured` is given; failures logged at `site`. The caller holds
+    // the lock.
+    void TransferRectangles(const Wrappers::CallSite& site, unsigned int pageNo, const QList<QRectF>& rects,
+                            VUD::Document::PageSelections& list, KWB::Error* error,
+                            const PageGeometry* measured);
+    // What the page's mapping is built from; false for a page the document
+    // lacks. The Engine form reads a PDF's engine page only.
+    bool MeasurePage(unsigned int pageNo, PageGeometry& geometry) const;
+    bool MeasureEnginePage(unsigned int pageNo, PageGeometry& geometry) const;
 
     ConversionSelection* m_selection;
     CECDocConverter* m_cecDocConverter;

@@ -3,8 +3,11 @@
 #include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Util/Geometry.h"
 #include "KWB/Wrappers/EngineCall.h"
+#include "converter/input/PDF/Page.h"
 
 #include <cmath>
+#include <limits>
+#include <typeinfo>
 
 namespace Corvanta {
 namespace KWB {
@@ -13,9 +16,14 @@ namespace KWB {
 
 namespace {
 
-// To the nearest integer, halves upwards (2.5 gives 3, -2.5 gives -2).
+// To the nearest integer, halves upwards (2.5 gives 3, -2.5 gives -2);
+// values past the 32-bit range (hostile positions) saturate.
 std::int32_t RoundHalfUp(double v)
 {
+    if (!(v < 2147483647.0))
+        return std::numeric_limits<std::int32_t>::max();
+    if (!(v > -2147483648.0))
+        return std::numeric_limits<std::int32_t>::min();
     if (v >= 0)
         return std::int32_t(v + 0.5);
     const double k = std::trunc(v - 1);
@@ -63,27 +71,15 @@ bool BasicConversionPage::IsSkipped(KWB::Error* error) const
     return Wrappers::Guarded(m_conversionDoc, KWB_SITE, error, true, [&] { return m_vudPage->IsSkipped(); });
 }
 
-PageTransform BasicConversionPage::Transform(bool toVUD) const
+PageTransform BasicConversionPage::TransformOf(const PageGeometry& g, bool toVUD)
 {
-    const DOD::DAL::RectangleDoubles crop = Util::FlipY(GetCropBox());
-    const double L = crop.x1;
-    const double B = crop.y1;
-    double W = 0;
-    double H = 0;
-    unsigned int r = 0;
-    {
-        ScopedLock lock(m_conversionDoc);
-        W = double(m_vudPage->GetPageWidth(true));
-        H = double(m_vudPage->GetPageLength(true));
-        r = m_vudPage->GetPageRotation();
-    }
-    const double p = GetPointsInUnit();
+    const double L = g.left, B = g.bottom, W = g.width, H = g.height, p = g.pointsInUnit;
     double m[6] = {1, 0, 0, 0, 1, 0};
     auto set = [&m](double a, double b, double c, double d, double e, double f) {
         m[0] = a, m[1] = b, m[2] = c, m[3] = d, m[4] = e, m[5] = f;
     };
     if (toVUD) {
-        switch (r) {
+        switch (g.rotation) {
         case 0: set(p, 0, -L * p, 0, -p, H + B * p); break;
         case 90: set(0, p, -B * p, p, 0, -L * p); break;
         case 180: set(-p, 0, W + L * p, 0, p, -B * p); break;
@@ -91,7 +87,7 @@ PageTransform BasicConversionPage::Transform(bool toVUD) const
         default: break;
         }
     } else {
-        switch (r) {
+        switch (g.rotation) {
         case 0: set(1 / p, 0, L, 0, -1 / p, B + H / p); break;
         case 90: set(0, 1 / p, L, 1 / p, 0, B); break;
         case 180: set(-1 / p, 0, L + W / p, 0, 1 / p, B); break;
@@ -100,6 +96,44 @@ PageTransform BasicConversionPage::Transform(bool toVUD) const
         }
     }
     return PageTransform{float(m[0]), float(m[1]), float(m[2]), float(m[3]), float(m[4]), float(m[5])};
+}
+
+bool BasicConversionPage::EngineGeometry(const VUD::Page& page, PageGeometry& geometry)
+{
+    // The exact type: a comparison where a cast would search the hierarchy.
+    if (typeid(page) != typeid(VUD::PDF::Page))
+        return false;
+    const auto* pdf = static_cast<const VUD::PDF::Page*>(&page);
+    const double* box = pdf->GetPageBox();
+    geometry.left = box[0];
+    geometry.bottom = box[1];
+    geometry.rotation = page.GetPageRotation();
+    const bool turned = geometry.rotation % 180 != 0;
+    geometry.width = double(turned ? page.GetPageLength(false) : page.GetPageWidth(false));
+    geometry.height = double(turned ? page.GetPageWidth(false) : page.GetPageLength(false));
+    geometry.pointsInUnit = pdf->GetUserUnit();
+    return true;
+}
+
+PageGeometry BasicConversionPage::GetGeometry() const
+{
+    PageGeometry g;
+    const DOD::DAL::RectangleDoubles crop = Util::FlipY(GetCropBox());
+    g.left = crop.x1;
+    g.bottom = crop.y1;
+    {
+        ScopedLock lock(m_conversionDoc);
+        g.width = double(m_vudPage->GetPageWidth(true));
+        g.height = double(m_vudPage->GetPageLength(true));
+        g.rotation = m_vudPage->GetPageRotation();
+    }
+    g.pointsInUnit = GetPointsInUnit();
+    return g;
+}
+
+PageTransform BasicConversionPage::Transform(bool toVUD) const
+{
+    return TransformOf(GetGeometry(), toVUD);
 }
 
 PageTransform BasicConversionPage::MatrixToVUDUserSpace() const
@@ -121,30 +155,68 @@ VUD::PointF BasicConversionPage::MapToVUDFromUserSpace(const QPointF& point) con
 
 VUD::PointI BasicConversionPage::MapToVUDFromUserSpace(const QPoint& point) const
 {
-    const VUD::PointF v = MapToVUDFromUserSpace(QPointF(point));
+    return MapPointToVUD(MatrixToVUDUserSpace(), point);
+}
+
+VUD::PointI BasicConversionPage::MapPointToVUD(const PageTransform& t, const QPoint& point)
+{
+    const Applied v = Apply(t, double(point.x()), -double(point.y()));
     return VUD::PointI{RoundHalfUp(v.x), RoundHalfUp(v.y)};
 }
 
 VUD::Document::Selection BasicConversionPage::MapToVUDFromUserSpace(const QRectF& rect) const
 {
     const PageTransform t = MatrixToVUDUserSpace();
-    const DOD::DAL::RectangleDoubles pdf = Util::FlipY(rect);
-    const double x1 = pdf.x1, y1 = pdf.y1, x2 = pdf.x2, y2 = pdf.y2;
-    const auto X = [&](double x, double y) { return Apply(t, x, y).x; };
-    const auto Y = [&](double x, double y) { return Apply(t, x, y).y; };
-    VUD::Document::Selection s;
-    switch (GetVUDRotation(nullptr)) {
-    case 0: s = {Y(x1, y2), Y(x2, y1), X(x1, y2), X(x2, y1)}; break;
-    case 90: s = {Y(x1, y2), Y(x2, y1), X(x2, y1), X(x1, y2)}; break;
-    case 180: s = {Y(x1, y1), Y(x2, y2), X(x2, y2), X(x1, y1)}; break;
-    default: s = {Y(x2, y2), Y(x1, y1), X(x2, y2), X(x1, y1)}; break;
+    VUD::Document::PageSelections one;
+    MapRectangles(t, GetVUDRotation(nullptr), QList<QRectF>{rect}, one);
+    return one.front();
+}
+
+void BasicConversionPage::MapRectangles(const PageTransform& t, unsigned int rotation, const QList<QRectF>& rects,
+                                        VUD::Document::PageSelections& list)
+{
+    const double a = t.a, b = t.b, c = t.c, d = t.d, e = t.e, f = t.f;
+    // Two opposite corners (x, y) and (x', y') of the rectangle in PDF
+    // orientation (Util::FlipY: x1 left, y1 bottom, x2 right, y2 top), each
+    // through `t` once; `swapX` when the second corner gives the left edge.
+    std::size_t k = list.size();
+    list.resize(k + std::size_t(rects.size()));
+    VUD::Document::Selection* out = list.data();
+    const auto map = [&](auto corners, bool swapX) {
+        for (const QRectF& rect : rects) {
+            const double x1 = rect.x(), y1 = -(rect.y() + rect.height()), x2 = rect.x() + rect.width(),
+                         y2 = -rect.y();
+            double p[4];
+            corners(x1, y1, x2, y2, p);
+            const double px = a * p[0] + b * p[1] + c, py = d * p[0] + e * p[1] + f;
+            const double qx = a * p[2] + b * p[3] + c, qy = d * p[2] + e * p[3] + f;
+            out[k++] = swapX ? VUD::Document::Selection{py, qy, qx, px} : VUD::Document::Selection{py, qy, px, qx};
+        }
+    };
+    const auto upperLeftFirst = [](double x1, double y1, double x2, double y2, double* p) {
+        p[0] = x1, p[1] = y2, p[2] = x2, p[3] = y1;
+    };
+    switch (rotation) {
+    case 0: map(upperLeftFirst, false); break;
+    case 90: map(upperLeftFirst, true); break;
+    case 180:
+        map([](double x1, double y1, double x2, double y2, double* p) { p[0] = x1, p[1] = y1, p[2] = x2, p[3] = y2; },
+            true);
+        break;
+    default:
+        map([](double x1, double y1, double x2, double y2, double* p) { p[0] = x2, p[1] = y2, p[2] = x1, p[3] = y1; },
+            false);
+        break;
     }
-    return s;
 }
 
 QPoint BasicConversionPage::MapFromVUDToUserSpace(const VUD::PointI& point) const
 {
-    const PageTransform t = MatrixFromVUDUserSpace();
+    return MapPointFromVUD(MatrixFromVUDUserSpace(), point);
+}
+
+QPoint BasicConversionPage::MapPointFromVUD(const PageTransform& t, const VUD::PointI& point)
+{
     const float x = float(point.x);
     const float y = float(point.y);
     const float px = t.a * x + t.b * y + t.c;
@@ -189,97 +261,6 @@ double BasicConversionPage::MapPointsToUserUnits(double points) const
 double BasicConversionPage::MapUserUnitsToPoints(double units) const
 {
     return units * GetPointsInUnit();
-}
-
-namespace {
-
-void NotBuilt(KWB::Error* error, const char* function)
-{
-    if (error)
-        *error = KWB::Error(ERR_NOT_IMPLEMENTED, function, __LINE__);
-}
-
-} // namespace
-
-QList<QRectF> BasicConversionPage::GetConversionTokens()
-{
-    return {};
-}
-
-QList<QRectF> BasicConversionPage::GetConversionTokens(const QRectF&)
-{
-    return {};
-}
-
-qint64 BasicConversionPage::AddHorizontalLine(int, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return -1;
-}
-
-qint64 BasicConversionPage::AddHorizontalLine(quint64, int, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return -1;
-}
-
-void BasicConversionPage::DeleteHorizontalLine(quint64, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-}
-
-int BasicConversionPage::GetHorizontalLinePos(quint64, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return 0;
-}
-
-unsigned int BasicConversionPage::AddVerticalLine(quint64, int, CEC::ColumnType, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return 0;
-}
-
-bool BasicConversionPage::DeleteVerticalLine(quint64, quint64, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return false;
-}
-
-quint64 BasicConversionPage::GetNumberOfVerticalLines(quint64, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return 0;
-}
-
-CEC::ColumnType BasicConversionPage::GetVerticalLineColumnType(quint64, quint64, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return CEC::GeneralColumn;
-}
-
-int BasicConversionPage::GetSectionTopPos(quint64, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return 0;
-}
-
-int BasicConversionPage::GetSectionBottomPos(quint64, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return 0;
-}
-
-bool BasicConversionPage::SetUseHeader(bool, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return false;
-}
-
-bool BasicConversionPage::SetUseFooter(bool, KWB::Error* error)
-{
-    NotBuilt(error, __PRETTY_FUNCTION__);
-    return false;
 }
 
 } // namespace KWB

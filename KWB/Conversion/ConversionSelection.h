@@ -60,6 +60,9 @@ public:
 
     const QList<QRectF>& GetSelectionRectsFromPage(quint32 pageNo) const;
     bool IsWholePageSelected(quint32 pageNo) const;
+    // The entry of page `pageNo`, null outside the list; for a caller that
+    // checked the number against the page count itself (no log line).
+    const PageConversionSelection* GetPageSelection(quint32 pageNo) const;
 
     // Follow page deletions, insertions and moves of the document (the view
     // clears the selection afterwards). Pages outside the list are logged

@@ -14,5 +14,17 @@ struct PageTransform {
     float f = 0.0f;
 };
 
+// What both transforms of a page are built from: its crop box's PDF left and
+// bottom, its engine page's displayed width and height and engine rotation,
+// and the points in one user unit.
+struct PageGeometry {
+    double left = 0;
+    double bottom = 0;
+    double width = 0;
+    double height = 0;
+    unsigned int rotation = 0;
+    double pointsInUnit = 1;
+};
+
 } // namespace KWB
 } // namespace Corvanta

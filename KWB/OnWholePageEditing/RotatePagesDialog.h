@@ -1,19 +1,58 @@
 #pragma once
-// The rotate-pages dialog. For now it holds only the rotation the user can
-// choose, which the log prints by name; the dialog itself comes with the page
-// operations.
+// Asks for a page range and the angle to turn its pages by: 90° clockwise,
+// 90° counterclockwise or 180°. "&Rotate" is enabled for a range in order.
+
+#include "KWB/Dialogs/Dialog.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class RotatePagesDialog {
+class ComboBox;
+class FooterButton;
+class SpinBox;
+
+class RotatePagesDialog : public Dialog {
+    Q_OBJECT
+
 public:
+    // The choices, equal to the combo box's entry indices.
     enum RotationAngleEnum {
-        ROT_ANGLE_90_CW = 0,
-        ROT_ANGLE_90_CCW = 1,
-        ROT_ANGLE_180 = 2,
+        Angle90Clockwise = 0,
+        Angle90Counterclockwise = 1,
+        Angle180 = 2,
+        ROT_ANGLE_90_CW = Angle90Clockwise,
+        ROT_ANGLE_90_CCW = Angle90Counterclockwise,
+        ROT_ANGLE_180 = Angle180,
         ROT_ANGLE_COUNT = 3, // the number of choices
     };
+
+    RotatePagesDialog(unsigned int firstPage, unsigned int lastPage, unsigned int pageCount,
+                      RotationAngleEnum angle = Angle90Clockwise, QWidget* parent = nullptr);
+    ~RotatePagesDialog() override;
+
+    int GetFirstPage() const;
+    int GetLastPage() const;
+    // 90, -90 or 180 degrees.
+    int GetRotationAngle() const;
+    bool IsStateValid() const;
+
+    SpinBox* GetFirstPageSpinBox() const { return m_firstPage; }
+    SpinBox* GetLastPageSpinBox() const { return m_lastPage; }
+    ComboBox* GetAngleComboBox() const { return m_angle; }
+    FooterButton* GetRotateButton() const { return m_rotateButton; }
+    FooterButton* GetCancelButton() const { return m_cancelButton; }
+
+public slots:
+    void OnFirstPageChanged(int);
+    void OnLastPageChanged(int);
+
+private:
+    quint32 m_pageCount;
+    SpinBox* m_firstPage;
+    SpinBox* m_lastPage;
+    ComboBox* m_angle;
+    FooterButton* m_rotateButton;
+    FooterButton* m_cancelButton;
 };
 
 } // namespace KWB

@@ -1,10 +1,9 @@
 #pragma once
-// A tool of page-content editing on one page. The page item's token-edit
-// mouse handler forwards hover, press, move, release and double-click events
-// to these handlers, which are public for that reason.
-//
-// Placeholder: the handlers do nothing; the page-content editing component
-// fills it in place.
+// A tool of page-content editing on one page, on the page item's
+// token-editing layer. The page item's token-edit mouse handler forwards its
+// hover, press, move, release and double-click events, with positions in
+// page-item coordinates, to these handlers, which are public for that
+// reason. The tool itself covers no area, so the scene never picks it.
 
 #include <QGraphicsObject>
 
@@ -13,9 +12,10 @@ namespace KWB {
 
 class TokenEditAbstractTool : public QGraphicsObject {
     Q_OBJECT
+
 public:
-    explicit TokenEditAbstractTool(QGraphicsItem* parent = nullptr) : QGraphicsObject(parent) {}
-    ~TokenEditAbstractTool() override = default;
+    explicit TokenEditAbstractTool(QGraphicsItem* parent = nullptr);
+    ~TokenEditAbstractTool() override;
 
     QRectF boundingRect() const override { return QRectF(); }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}

@@ -1,7 +1,7 @@
 #pragma once
 // The transformation of the selected page-content token, sent with
 // TokenSelectionChanged: valid only when exactly one token is selected
-// (otherwise every number is zero).
+// (otherwise every number is zero). Page coordinates, angles in radians.
 
 #include <QMetaType>
 

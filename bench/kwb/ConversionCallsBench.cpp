@@ -9,14 +9,10 @@
 //
 //   kwb_bench --benchmark_filter='Text|Selection'   (needs gs on the PATH)
 
+#include "BenchEngines.h"
 #include "KWB/Conversion/BasicConversionPage.h"
-#include "KWB/FileSystem.h"
-#include "KWB/MessagesLogger.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
-#include "DOD/DAL/Initialize.h"
-#include "converter/Initialize.h"
-#include "textlayer/Library.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <unistd.h>
 
 using namespace Corvanta;
 
@@ -46,6 +41,11 @@ QString Ghostscript(const QString& dir, const QString& name, const QByteArray& p
     return path;
 }
 
+QRectF Rect(int k)
+{
+    return QRectF(50 + 100 * k, -700, 80, 50 + k);
+}
+
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<KWB::PdfDocument> text;      // 200 pages of running text, all selected
@@ -54,16 +54,7 @@ struct Fixture {
 
     Fixture()
     {
-        TDL::Initialize();
-        DOD::DAL::Initialize({CORVANTA_DATA_DIR}, "", nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
-                             DOD::DAL::CS_ISO_COATED_V2, true);
-        VUD::Initialize({QString::fromUtf8(CORVANTA_DATA_DIR).toStdWString()}, L"", nullptr);
-        qputenv("CORVANTA_USER_DATA_DIR", dir.path().toLocal8Bit());
-        KWB::InitFileSystem(dir.path().toStdWString());
-        const int report = ::dup(STDOUT_FILENO);
-        KWB::MessagesLogger::GetInstance()->Initialization();
-        ::dup2(report, STDOUT_FILENO);
-        ::close(report);
+        KWBBench::StartEngines();
 
         QByteArray ps = "%!PS\n/Times-Roman findfont 11 scalefont setfont\n";
         for (int page = 1; page <= 200; ++page) {
@@ -82,14 +73,14 @@ struct Fixture {
         selection.reset(KWB::PdfDocument::CreateNew(Ghostscript(dir.path(), QStringLiteral("blank"), blank),
                                                     QString(), QString(), nullptr));
         selection->InitializeForConversion();
+        for (quint32 n = 1; n <= selection->GetPageCount(); ++n)
+            for (int k = 0; k < 5; ++k)
+                selection->AddSelectionOnPage(n, Rect(k));
         for (quint32 n = 1; n <= selection->GetPageCount(); ++n) {
             const auto page = selection->GetConversionPage(n);
             VUD::Document::PageSelections list;
-            for (int k = 0; k < 5; ++k) {
-                const QRectF rect(50 + 100 * k, -700, 80, 50 + k);
-                selection->AddSelectionOnPage(n, rect);
-                list.push_back(page->MapToVUDFromUserSpace(rect));
-            }
+            for (int k = 0; k < 5; ++k)
+                list.push_back(page->MapToVUDFromUserSpace(Rect(k)));
             mapped.push_back(list);
         }
     }

@@ -132,10 +132,20 @@ Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
     const Options& options = pDocument->ConvOptions;
     Token* cur = pCurrent;
     OverlapOutcome out;
+    // A token overlaps the glyph only when its top and bottom reach the
+    // glyph's band (iOverlapY answers 0 otherwise): tokens on other lines
+    // are passed over on their two edges. The band is wider than any
+    // overlap the test admits.
+    const double bandLow = static_cast<double>(g.y) - std::fabs(static_cast<double>(g.h)) - 1.0;
+    const double bandHigh = static_cast<double>(g.y) + std::fabs(static_cast<double>(g.h)) + 1.0;
     std::size_t steps = 0;
     for (Token* t = cur; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
         if (!options.GetEliminateOverlapped())
             break;
+        const double bottom = t->fYBottom;
+        const double top = t->fYTop;
+        if (std::max(bottom, top) < bandLow || std::min(bottom, top) > bandHigh)
+            continue;
         const std::size_t n = t->sText.size();
         if (t->bEmpty || n > kMaxExamined || t->fXMin > g.x + 0.5f * g.w)
             continue;

@@ -447,3 +447,53 @@ TEST_F(ReaderTest, SelfReferentialLengthIsDamage)
     const ObjectPtr o = tolerant.rw.ReadObject(false, true);
     EXPECT_EQ(o->value, "abc");
 }
+
+// Reads of a stream that cannot change share the bytes one call fetched with
+// the next; each call still ends where its own limit puts the end, exactly as
+// a reader that starts with that limit does. A stream that can change is read
+// afresh by every call.
+TEST_F(ReaderTest, CallsSharingBytesKeepToTheirOwnEnd)
+{
+    const std::string bytes = "/Alpha (a long string) 12 /Beta";
+    struct Case {
+        std::int64_t from;
+        std::int64_t limit;
+    };
+    const Case cases[] = {{0, 4}, {0, 6}, {7, 12}, {7, 22}, {23, 24}, {23, 26}, {26, 29}, {26, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.limit);
+        // The first read fetches the bytes around the start.
+        Source kept(bytes);
+        EXPECT_EQ(kept.rw.ReadObject(false, false)->value, "Alpha");
+        kept.rw.SetReadPos(c.from);
+        kept.rw.SetReadLimit(c.limit);
+        Source fresh(bytes);
+        fresh.rw.SetReadPos(c.from);
+        fresh.rw.SetReadLimit(c.limit);
+        ObjectPtr a, b;
+        ErrorCode aCode = ERR_SUCCESS, bCode = ERR_SUCCESS;
+        try {
+            a = kept.rw.ReadObjectTry(false, false);
+        } catch (const Error& e) {
+            aCode = e.Code();
+        }
+        try {
+            b = fresh.rw.ReadObjectTry(false, false);
+        } catch (const Error& e) {
+            bCode = e.Code();
+        }
+        EXPECT_EQ(aCode, bCode);
+        ASSERT_EQ(!a, !b);
+        if (a) {
+            EXPECT_EQ(a->type, b->type);
+            EXPECT_EQ(a->value, b->value);
+            EXPECT_EQ(kept.rw.GetReadPos(), fresh.rw.GetReadPos());
+        }
+    }
+
+    std::string changing = "/Alpha /Beta";
+    ReaderWriter rw(std::make_shared<IO::StringBuffer>(changing), nullptr, PDF_VERSION_1_7, false);
+    EXPECT_EQ(rw.ReadObject(false, false)->value, "Alpha");
+    changing.replace(7, 5, "/Zeta");
+    EXPECT_EQ(rw.ReadObject(false, false)->value, "Zeta");
+}

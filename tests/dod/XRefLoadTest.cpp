@@ -6,6 +6,9 @@
 
 #include "DOD/COS/Object.h"
 
+#include <tuple>
+#include <vector>
+
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
 using namespace CorvantaTest;
@@ -405,4 +408,38 @@ TEST_F(DocumentTest, HybridFile)
     EXPECT_TRUE(doc->GetFormat().xrefStreams);
     EXPECT_EQ(doc->ReadIndirectObject(5, 0)->value, "only in the stream");
     EXPECT_EQ(InUse(*doc), (std::vector<ObjectNumber>{1, 2, 3, 5}));
+}
+
+// Entries are read the same whether written in the table's own twenty-byte
+// form or loosely (short numbers, other white space, an entry at the end of
+// the data before "trailer"): both tables give the same entries.
+TEST_F(DocumentTest, LooseAndTwentyByteEntriesGiveOneTable)
+{
+    const auto table = [this](const std::string& entries) {
+        PdfBuilder b = SimpleDocument();
+        const std::int64_t at = static_cast<std::int64_t>(b.data.size());
+        std::string text = entries;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string mark = "@" + std::to_string(k);
+            const std::string padded = PdfBuilder::Entry(b.offsets[k], 0, 'n').substr(0, 10);
+            const std::string plain = std::to_string(b.offsets[k]);
+            for (std::size_t p = text.find(mark + "p"); p != std::string::npos; p = text.find(mark + "p"))
+                text.replace(p, mark.size() + 1, padded);
+            for (std::size_t p = text.find(mark); p != std::string::npos; p = text.find(mark))
+                text.replace(p, mark.size(), plain);
+        }
+        b.data += "xref\n0 4\n" + text + "trailer << /Root 1 0 R /Info 3 0 R >>\n";
+        b.StartXRef(at);
+        auto doc = Open(b.data);
+        EXPECT_FALSE(Access::Repaired(*doc));
+        std::vector<std::tuple<ObjectNumber, GenerationNumber, std::int64_t, bool>> out;
+        for (const CRTEntry& e : Access::Table(*doc))
+            out.emplace_back(e.objNum, e.genNum, e.position, e.IsInUse());
+        return out;
+    };
+    const auto exact = table("0000000000 65535 f \n@1p 00000 n \n@2p 00000 n\r\n@3p 00000 n \n");
+    ASSERT_EQ(exact.size(), 4u);
+    EXPECT_EQ(exact, table("0 65535 f\n@1 0 n\n@2p  00000 n\n   @3p 00000 n\n"));
+    EXPECT_EQ(exact, table("0000000000 65535 f\r\n@1p 0 n \n@2p 00000 n %note\n@3p 00000\tn\n"));
+    EXPECT_EQ(exact, table("0000000000 65535 f \n@1p 00000 n \n@2p 00000 n \n@3p 00000 n "));
 }

@@ -78,9 +78,19 @@ TEST_F(PDFSource, HandWrittenTreeInheritsAsTheLibraryWalksIt)
         library->GetPage(n)->GetMediaBox(box);
         ASSERT_TRUE(library->GetPage(n)->GetPageDictionary().GetRef()->object) << "built";
     }
-    for (bool built : {false, true}) {
-        SCOPED_TRACE(built ? "over built pages" : "from the file");
-        auto doc = built ? std::make_unique<VUD::PDF::Document>(VUD::Options(), library, false, nullptr) : Open(path);
+    // Opening the file measures the pages from what walking the tree read of
+    // them; over a library document whose tree was walked before, each page
+    // reads its own dictionary.
+    auto walked = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(path, false, true),
+                                                       DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
+    ASSERT_EQ(walked->GetPageCount(), expected.size());
+    ASSERT_FALSE(walked->GetCore()->FindPage(1).GetRef()->object) << "not built";
+    for (int way = 0; way < 3; ++way) {
+        const bool built = way == 2;
+        SCOPED_TRACE(way == 0 ? "from the file" : way == 1 ? "over a walked tree" : "over built pages");
+        auto doc = way == 0
+                       ? Open(path)
+                       : std::make_unique<VUD::PDF::Document>(VUD::Options(), built ? library : walked, false, nullptr);
         ASSERT_EQ(doc->GetPagesNum(), expected.size());
         for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n) {
             SCOPED_TRACE(n);

@@ -16,10 +16,60 @@
 #include "DOD/COS/Object.h"
 #include "DOD/Util/Error.h"
 
+#include <functional>
+#include <utility>
+
 namespace Corvanta {
 namespace DOD {
 namespace ADP {
 namespace Kit {
+
+// While one stands on a thread for a document, every object that
+// SkeletonOnce::Read reads of that document is shown to it, with the
+// reference it was read by, right after the read. A reader that needs a few
+// entries of many objects that a classification reads anyway (the measures
+// of every page, which walking the page tree classifies) takes them there
+// instead of reading each object a second time. The object shown is only
+// looked at, never changed or kept; reads made while it is shown are not
+// shown again. Held on the stack like SkeletonOnce; the innermost one for
+// the document sees the reads.
+class SkeletonWatch {
+public:
+    using Seen = std::function<void(const COS::Object& reference, const COS::ConstObjectPtr& object)>;
+
+    SkeletonWatch(Document& document, Seen seen) : m_previous(s_active), m_document(document), m_seen(std::move(seen))
+    {
+        s_active = this;
+    }
+    ~SkeletonWatch() { s_active = m_previous; }
+    SkeletonWatch(const SkeletonWatch&) = delete;
+    SkeletonWatch& operator=(const SkeletonWatch&) = delete;
+
+    static void Show(Document& document, const COS::Object& reference, const COS::ConstObjectPtr& object)
+    {
+        SkeletonWatch* watch = s_active;
+        while (watch && &watch->m_document != &document)
+            watch = watch->m_previous;
+        if (!watch || watch->m_showing || !watch->m_seen)
+            return;
+        watch->m_showing = true;
+        try {
+            watch->m_seen(reference, object);
+        } catch (...) {
+            watch->m_showing = false;
+            throw;
+        }
+        watch->m_showing = false;
+    }
+
+private:
+    static inline thread_local SkeletonWatch* s_active = nullptr;
+
+    SkeletonWatch* m_previous;
+    Document& m_document;
+    Seen m_seen;
+    bool m_showing = false;
+};
 
 class SkeletonOnce {
 public:
@@ -38,11 +88,17 @@ public:
     {
         SkeletonOnce* once = s_active;
         if (!once || &once->m_document != &document || !once->m_value || once->m_value->type != COS::OBJ_REFERENCE ||
-            once->m_value->objNum != reference.objNum || once->m_value->genNum != reference.genNum)
-            return document.GetCOSObjectSkeleton(reference, target);
+            once->m_value->objNum != reference.objNum || once->m_value->genNum != reference.genNum) {
+            const Error error = document.GetCOSObjectSkeleton(reference, target);
+            if (!error.Failed() && target)
+                SkeletonWatch::Show(document, reference, target);
+            return error;
+        }
         if (!once->m_read) {
             once->m_error = document.GetCOSObjectSkeleton(reference, once->m_target);
             once->m_read = true;
+            if (!once->m_error.Failed() && once->m_target)
+                SkeletonWatch::Show(document, reference, once->m_target);
         }
         target = once->m_target;
         return once->m_error;

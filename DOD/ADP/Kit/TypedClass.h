@@ -68,7 +68,10 @@
 // - void OnSave(COS::Object& out) const runs after the listed keys are
 //   written;
 // - static bool OnAccept(Document&, const COS::ConstObjectPtr&) is an extra
-//   test of Create.
+//   test of Create;
+// - static constexpr bool kKeepsUnmodelled = false, for a class that only
+//   reads a few keys and is never saved: the keys outside its list are not
+//   kept.
 
 #include "DOD/ADP/DictionaryBase.h"
 #include "DOD/ADP/Document.h"
@@ -445,6 +448,14 @@ struct HasOnLoad<Self,
                      std::declval<Document&>(), std::declval<const COS::ConstObjectPtr&>(), std::declval<KeySet&>()))>>
     : std::true_type {
 };
+// A class that only reads (never saved) may set `static constexpr bool
+// kKeepsUnmodelled = false`: the keys it does not model are then not copied.
+template <typename Self, typename = void> struct KeepsUnmodelled : std::true_type {
+};
+template <typename Self>
+struct KeepsUnmodelled<Self, std::void_t<decltype(Self::kKeepsUnmodelled)>>
+    : std::integral_constant<bool, Self::kKeepsUnmodelled> {
+};
 template <typename Self, typename = void> struct HasOnSave : std::false_type {
 };
 template <typename Self>
@@ -490,8 +501,9 @@ template <typename Self> void Load(Self& self, Document& document, const COS::Co
         self.OnLoad(document, object, taken);
 
     const bool stream = Detail::KindOf<Self>() == COS::OBJ_STREAM;
-    self.Unmodelled.Keep(
-        raw, [&](const Std::String& key) { return taken.Has(key) || (stream && StreamBase::IsStorageKey(key)); });
+    if constexpr (Detail::KeepsUnmodelled<Self>::value)
+        self.Unmodelled.Keep(
+            raw, [&](const Std::String& key) { return taken.Has(key) || (stream && StreamBase::IsStorageKey(key)); });
 
     // A listed key whose value no member took keeps that value; note what
     // its members write now (a default, the part of a vector read before a

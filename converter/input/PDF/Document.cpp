@@ -9,6 +9,7 @@
 #include "converter/input/PDF/Page.h"
 #include "converter/input/PDF/Resource.h"
 
+#include "DOD/ADP/Kit/SkeletonOnce.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
 #include "DOD/COS/Crypt/StandardSecurityHandler.h"
 #include "DOD/DAL/PageTree.h"
@@ -16,6 +17,7 @@
 #include "DOD/IO/File.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Corvanta {
@@ -187,11 +189,41 @@ Document::~Document()
     m_Fonts.clear();
 }
 
+struct Document::OpeningMeasures {
+    static std::uint64_t Key(DOD::COS::ObjectNumber objNum, DOD::COS::GenerationNumber genNum)
+    {
+        return (static_cast<std::uint64_t>(objNum) << 16) | genNum;
+    }
+    std::unordered_map<std::uint64_t, Page::OwnMeasures> byObject;
+};
+
 void Document::Build(const bool analyse, ProgressMonitor* monitor)
 {
     const int format = static_cast<int>(m_Core->TypedDocument.GetFormat().version);
     if (format >= 0 && format <= 7)
         m_PDFSubVersion = static_cast<char>('0' + format);
+
+    // Walking the page tree reads every kid to tell nodes from pages; the
+    // measures of each page are taken from that read, so that measuring
+    // the pages below does not read their dictionaries again.
+    OpeningMeasures opening;
+    struct Stand {
+        OpeningMeasures*& slot;
+        ~Stand() { slot = nullptr; }
+    } stand{m_OpeningMeasures};
+    m_OpeningMeasures = &opening;
+    ADP::Document& typed = m_Core->TypedDocument;
+    const ADP::Kit::SkeletonWatch watch(
+        typed, [&](const DOD::COS::Object& reference, const DOD::COS::ConstObjectPtr& object) {
+            if (object->type != DOD::COS::OBJ_DICTIONARY)
+                return;
+            const DOD::COS::ConstObjectPtr type = object->dictionary.Get("Type");
+            if (!type || type->type != DOD::COS::OBJ_NAME || type->value != "Page")
+                return;
+            Page::OwnMeasures measures;
+            if (Page::ReadOwnMeasures(typed, object, measures))
+                opening.byObject[OpeningMeasures::Key(reference.objNum, reference.genNum)] = std::move(measures);
+        });
 
     m_Catalog = m_Core->Catalog;
     if (!m_Catalog.IsEmpty()) {
@@ -286,8 +318,16 @@ void Document::BuildKids(ADP::Dictionary_PageTreeNodePtr node, ADP::RectanglePtr
     Pages.reserve(Pages.size() + index->Pages.size());
     for (const DAL::PageIndex::PageEntry& entry : index->Pages) {
         const Inherited& value = values[entry.Node];
+        const Page::OwnMeasures* known = nullptr;
+        if (m_OpeningMeasures) {
+            const ADP::Memory::SwapableRef* ref = entry.Page.GetRef();
+            const auto found = ref ? m_OpeningMeasures->byObject.find(OpeningMeasures::Key(ref->objNum, ref->genNum))
+                                   : m_OpeningMeasures->byObject.end();
+            if (found != m_OpeningMeasures->byObject.end())
+                known = &found->second;
+        }
         Pages.push_back(std::make_shared<Page>(m_Core, entry.Page, value.MediaBox, value.CropBox, value.Resources,
-                                               value.Rotate, this, static_cast<PageNumber>(Pages.size() + 1)));
+                                               value.Rotate, this, static_cast<PageNumber>(Pages.size() + 1), known));
         progress.SetProgress(static_cast<int>(Pages.size()));
     }
 }

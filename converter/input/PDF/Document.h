@@ -190,6 +190,11 @@ private:
     mutable std::shared_ptr<Font> m_DefaultFont;
     std::unique_ptr<Options> m_DefaultFontOptions;
 
+    // While Build opens the page tree: the pages' own measures that
+    // classifying the tree's kids read on the way, by object.
+    struct OpeningMeasures;
+    OpeningMeasures* m_OpeningMeasures = nullptr;
+
     // The steps both constructors share once the core is set.
     void Build(const bool analyse, ProgressMonitor* monitor);
     void CheckEdit(const char* function, unsigned line) const;

@@ -35,6 +35,10 @@ namespace DAL = DOD::DAL;
 class PageMeasures : public ADP::DictionaryBase {
     CORVANTA_TYPED_CLASS(PageMeasures, ADP::DictionaryBase, CORVANTA_FIELDS_PageMeasures,
                          ADP::Kit::KindCheck(ADP::DTG_PAGE_TREE, ADP::DT_PAGE))
+
+public:
+    // Only read, never saved: the page's other entries are not copied.
+    static constexpr bool kKeepsUnmodelled = false;
 };
 
 CORVANTA_TYPED_CLASS_DEFINE(PageMeasures, ADP::DictionaryBase)
@@ -128,8 +132,25 @@ T Inherited(DAL::Core& core, const ADP::Dictionary_PagePtr& page, PageMember own
 
 } // namespace
 
+bool Page::ReadOwnMeasures(ADP::Document& document, const DOD::COS::ConstObjectPtr& object, OwnMeasures& measures)
+{
+    if (!object || object->type != DOD::COS::OBJ_DICTIONARY)
+        return false;
+    try {
+        const PageMeasures own(document, object);
+        measures.MediaBox = own.m_MediaBox;
+        measures.CropBox = own.m_CropBox;
+        measures.Rotate = own.m_Rotate;
+        measures.UserUnit = own.m_UserUnit;
+    } catch (const DOD::Error&) {
+        return false;
+    }
+    return true;
+}
+
 Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr mediaBox, ADP::RectanglePtr cropBox,
-           ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate, Document* document, const PageNumber number)
+           ADP::Dictionary_ResourcePtr resources, ADP::IntegerPtr rotate, Document* document, const PageNumber number,
+           const OwnMeasures* known)
     : VUD::Page(document, number), m_Document(document), m_Core(std::move(core)), m_Page(std::move(page)),
       m_InheritedResources(std::move(resources))
 {
@@ -141,19 +162,21 @@ Page::Page(DAL::Core::Ptr core, ADP::Dictionary_PagePtr page, ADP::RectanglePtr 
     // then costs little more than the library's own open.
     const ADP::Memory::SwapableRef* ref = m_Page.GetRef();
     if (ref && ref->document && ref->objNum != 0 && !ref->object && !ref->modified) {
-        DOD::COS::ObjectPtr raw;
-        std::unique_ptr<PageMeasures> own;
-        try {
-            if (!ref->document->GetCOSObjectSkeleton(ref->objNum, ref->genNum, raw).Failed() && raw &&
-                raw->type == DOD::COS::OBJ_DICTIONARY)
-                own = std::make_unique<PageMeasures>(*ref->document, raw);
-        } catch (const DOD::Error&) {
-            // Read as the typed page reads it, below.
+        OwnMeasures read;
+        const OwnMeasures* own = known;
+        if (!own) {
+            DOD::COS::ObjectPtr raw;
+            try {
+                if (!ref->document->GetCOSObjectSkeleton(ref->objNum, ref->genNum, raw).Failed() &&
+                    ReadOwnMeasures(*ref->document, raw, read))
+                    own = &read;
+            } catch (const DOD::Error&) {
+                // Read as the typed page reads it, below.
+            }
         }
         if (own) {
-            Measure(own->m_MediaBox.IsEmpty() ? mediaBox : own->m_MediaBox,
-                    own->m_CropBox.IsEmpty() ? cropBox : own->m_CropBox,
-                    own->m_Rotate.IsEmpty() ? rotate : own->m_Rotate, own->m_UserUnit);
+            Measure(own->MediaBox.IsEmpty() ? mediaBox : own->MediaBox, own->CropBox.IsEmpty() ? cropBox : own->CropBox,
+                    own->Rotate.IsEmpty() ? rotate : own->Rotate, own->UserUnit);
             return;
         }
     }

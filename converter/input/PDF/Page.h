@@ -42,13 +42,30 @@ class Resource;
 class Page : public VUD::Page {
 public:
     using Ptr = std::shared_ptr<Page>;
+
+    // The entries of a page dictionary that measure the page, as the page
+    // holds them (each may be empty).
+    struct OwnMeasures {
+        DOD::ADP::RectanglePtr MediaBox;
+        DOD::ADP::RectanglePtr CropBox;
+        DOD::ADP::IntegerPtr Rotate;
+        double UserUnit = 1.0;
+    };
+    // The measures of a page dictionary that the file holds, read from its
+    // object (a skeleton will do) by the page's own rules; false when the
+    // object is no dictionary or cannot be read so.
+    static bool ReadOwnMeasures(DOD::ADP::Document& document, const DOD::COS::ConstObjectPtr& object,
+                                OwnMeasures& measures);
+
     // Page `number` of `document` over `page`; the four values are what the
     // page tree hands down (each may be empty) and give way to the page's
-    // own entries. ERR_WRONG_PARAM for a null document or core, an empty
-    // page or number 0.
+    // own entries. `known`, when given, holds the own entries read from the
+    // page's object as the file holds it, which a page not built yet then
+    // takes instead of reading them. ERR_WRONG_PARAM for a null document or
+    // core, an empty page or number 0.
     Page(DOD::DAL::Core::Ptr core, DOD::ADP::Dictionary_PagePtr page, DOD::ADP::RectanglePtr mediaBox,
          DOD::ADP::RectanglePtr cropBox, DOD::ADP::Dictionary_ResourcePtr resources, DOD::ADP::IntegerPtr rotate,
-         Document* document, const PageNumber number);
+         Document* document, const PageNumber number, const OwnMeasures* known = nullptr);
     ~Page() override;
 
     // Determined once (see above); the monitor is not used.

@@ -339,6 +339,56 @@ TEST_F(ConversionCallsTest, RefusalsWriteNothingAndFreeTheLock)
     EXPECT_TRUE(LockIsFree(*doc));
 }
 
+TEST_F(ConversionCallsTest, ADamagedPageRefusesTheConversion)
+{
+    // Page 2's content stream claims Flate but holds no compressed data: the
+    // file opens and is selected; the conversions that read the page fail
+    // with the library's record and write nothing.
+    const std::string good = "BT /F1 12 Tf 20 100 Td (Fine) Tj ET";
+    const QString path = WriteFixture(
+        QStringLiteral("damaged-page.pdf"),
+        BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 "
+                  "7 0 R >> >> >>",
+                  "<< /Length " + std::to_string(good.size()) + " >>\nstream\n" + good + "\nendstream",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 6 0 R >>",
+                  "<< /Length 20 /Filter /FlateDecode >>\nstream\nxxxxxxxxxxxxxxxxxxxx\nendstream",
+                  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}));
+    const auto doc = OpenForConversion(path);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->GetPageCount(), 2u);
+    doc->SelectAllPages();
+    KWB::Error applied;
+    doc->ApplyConversionSelection(&applied);
+    EXPECT_TRUE(applied.IsEmpty());
+    const QString folder = NewFolder(QStringLiteral("damaged"));
+    BasicConversionDocument* d = doc.get();
+    const std::pair<const char*, std::function<void(const QString&, KWB::Error*)>> calls[] = {
+        {"text", [d](const QString& p, KWB::Error* e) { d->ConvertToText(p + ".txt", nullptr, e); }},
+        {"docx", [d](const QString& p, KWB::Error* e) {
+             d->ConvertToMSWord2007(p + ".docx", nullptr, KWB::Word2007ConversionOptions::MSWord2007Format(0), e);
+         }},
+        {"xlsx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSExcel2007(p + ".xlsx", nullptr, e); }},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.first);
+        KWB::Error error;
+        call.second(QDir(folder).filePath(QStringLiteral("out")), &error);
+        EXPECT_EQ(LastCode(error), KWB::ERR_PDF_STREAM_CORRUPTED);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(LockIsFree(*doc));
+    }
+    // The good page alone converts.
+    doc->DeselectAll();
+    doc->SelectPage(1);
+    doc->ApplyConversionSelection(nullptr);
+    QString text;
+    KWB::Error error;
+    doc->ConvertToTextBuffer(text, nullptr, &error);
+    EXPECT_TRUE(error.IsEmpty()) << LastCode(error);
+    EXPECT_TRUE(text.contains(QStringLiteral("Fine"))) << text.toStdString();
+}
+
 TEST_F(ConversionCallsTest, CancelThroughTheMonitorEndsWithAborted)
 {
     const auto doc = OpenForConversion(SeveralPagesPdf(400));
@@ -406,3 +456,4 @@ TEST_F(ConversionCallsTest, AConversionOnAnotherThreadBesideGuiCalls)
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta
+

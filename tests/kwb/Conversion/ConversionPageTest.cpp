@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -83,9 +84,11 @@ TEST_F(ConversionPageTest, MappingAtEveryRotation)
         {180, QPoint(10, -700), QPoint(602, 700)},
         {270, QPoint(10, -700), QPoint(92, 602)},
     };
+    for (const int unit : {1, 2})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
-        const QString path = Turned(c.degrees);
+        SCOPED_TRACE(unit);
+        const QString path = unit == 1 ? Turned(c.degrees) : UnitTwo(Turned(c.degrees));
         ASSERT_FALSE(path.isEmpty());
         const auto doc = OpenForConversion(path);
         ASSERT_TRUE(doc);
@@ -93,9 +96,11 @@ TEST_F(ConversionPageTest, MappingAtEveryRotation)
         ASSERT_TRUE(page);
         KWB::Error error;
         EXPECT_EQ(page->GetVUDRotation(&error), quint32(c.degrees));
+        EXPECT_DOUBLE_EQ(page->GetPointsInUnit(), unit);
 
+        // The crop box starts at 0: engine points scale with the unit.
         const VUD::PointI engine = page->MapToVUDFromUserSpace(c.user);
-        EXPECT_EQ(QPoint(engine.x, engine.y), c.engine);
+        EXPECT_EQ(QPoint(engine.x, engine.y), c.engine * unit);
         EXPECT_EQ(page->MapFromVUDToUserSpace(engine), c.user);
 
         // Round trips of real points, and rectangles that come out ordered.
@@ -108,7 +113,18 @@ TEST_F(ConversionPageTest, MappingAtEveryRotation)
         const VUD::Document::Selection s = page->MapToVUDFromUserSpace(QRectF(100, -700, 200, 50));
         EXPECT_LT(s.Top, s.Bottom);
         EXPECT_LT(s.Left, s.Right);
-        EXPECT_NEAR((s.Bottom - s.Top) * (s.Right - s.Left), 200.0 * 50.0, 1e-2);
+        EXPECT_NEAR((s.Bottom - s.Top) * (s.Right - s.Left), 200.0 * 50.0 * unit * unit, 1e-2);
+        // The document's transfer maps exactly as the page does.
+        doc->AddSelection({{1, QRectF(100, -700, 200, 50)}, {1, QRectF(0.5, -791.5, 611, 791)}});
+        doc->ApplyConversionSelection(&error);
+        EXPECT_TRUE(error.IsEmpty());
+        const VUD::Document::PageSelections held = doc->GetVUDDocument()->GetSelection(1);
+        ASSERT_EQ(held.size(), 2u);
+        const VUD::Document::Selection t = page->MapToVUDFromUserSpace(QRectF(0.5, -791.5, 611, 791));
+        EXPECT_EQ(std::make_tuple(held[0].Top, held[0].Bottom, held[0].Left, held[0].Right),
+                  std::make_tuple(s.Top, s.Bottom, s.Left, s.Right));
+        EXPECT_EQ(std::make_tuple(held[1].Top, held[1].Bottom, held[1].Left, held[1].Right),
+                  std::make_tuple(t.Top, t.Bottom, t.Left, t.Right));
 
         // The engine's token boxes in user space are where pdftotext finds
         // the words on the unturned page.

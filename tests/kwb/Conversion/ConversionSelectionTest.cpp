@@ -220,6 +220,49 @@ TEST_F(ConversionSelectionTest, AppliedSelectionIsWhatTheEngineHolds)
     doc->SetSelection(9, {r1}, &refused);
     EXPECT_EQ(LastCode(refused), KWB::ERR_WRONG_PARAM);
     EXPECT_EQ(vud->GetNumberOfSelectedPages(), 1u);
+
+    // In the custom spreadsheet mode the engine refuses every page: pages
+    // with rectangles are only logged, a whole page ends the transfer with
+    // the engine's record.
+    vud->EnableCustSpreadsheetMode(VUD::Document::CustSpreadsheetForecastType(0), nullptr);
+    KWB::Error logged(KWB::ERR_UNKNOWN, "x", 1);
+    doc->ApplyConversionSelection(&logged);
+    EXPECT_TRUE(logged.IsEmpty());
+    doc->SelectPage(4);
+    KWB::Error ended;
+    doc->ApplySpreadsheetSelection(&ended);
+    EXPECT_EQ(LastCode(ended), KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION);
+}
+
+TEST_F(ConversionSelectionTest, TheTransferMapsCroppedAndScaledPagesAsThePageDoes)
+{
+    // A crop box away from the origin and a user unit of 2: the transfer
+    // measures the engine page itself and must agree with the page object.
+    for (const QString& path : {CropBoxPdf(), UserUnitPdf()}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto one = OpenForConversion(path);
+        ASSERT_TRUE(one);
+        const auto page = one->GetConversionPage(1);
+        ASSERT_TRUE(page);
+        const QList<QRectF> rects = {QRectF(60, -440, 100, 50), QRectF(55.25, -300.5, 20.5, 30.25)};
+        one->AddSelection({{1, rects[0]}, {1, rects[1]}});
+        one->ApplyConversionSelection(nullptr);
+        const VUD::Document::PageSelections held = one->GetVUDDocument()->GetSelection(1);
+        ASSERT_EQ(held.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            const VUD::Document::Selection s = page->MapToVUDFromUserSpace(rects[k]);
+            EXPECT_EQ(held[k].Top, s.Top);
+            EXPECT_EQ(held[k].Bottom, s.Bottom);
+            EXPECT_EQ(held[k].Left, s.Left);
+            EXPECT_EQ(held[k].Right, s.Right);
+        }
+        // The engine's page starts at the crop box: (60, -440) is 10 right
+        // of its left edge and 10 below its top for the cropped page.
+        if (page->GetPointsInUnit() == 1) {
+            EXPECT_DOUBLE_EQ(held[0].Left, 10);
+            EXPECT_DOUBLE_EQ(held[0].Top, 10);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "kwb/Conversion/ConversionSupport.h"
 
 #include "KWB/DocumentFactory.h"
+#include "KWB/Wrappers/PdfDocument.h"
+#include "KWB/Wrappers/PdfPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,17 @@ bool Soffice(const QStringList& args)
 
 } // namespace
 
+QString LibreOfficeCsv(const QString& path)
+{
+    if (!HasProgram("soffice"))
+        return QString();
+    const QString folder = NewFolder(QStringLiteral("csv"));
+    if (!Soffice({QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"), folder, path}))
+        return QString();
+    QFile file(QDir(folder).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString ReportPdf()
 {
     const QString path = QDir(FixtureDir()).filePath(QStringLiteral("report.pdf"));
@@ -94,6 +107,108 @@ QString LibreOfficeText(const QString& path)
     if (!QFileInfo::exists(pdf) || !RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text))
         return QString();
     return QString::fromUtf8(text);
+}
+
+const char* const kGridCells[5][4] = {
+    {"007", "15", "Alpha", "Red"},   {"012", "27", "Bravo", "Green"}, {"033", "39", "Charlie", "Blue"},
+    {"104", "41", "Delta", "Cyan"},  {"250", "53", "Echo", "Gray"},
+};
+
+namespace {
+
+QByteArray GridPage()
+{
+    QByteArray ps = "/Helvetica findfont 14 scalefont setfont 72 740 moveto (Quarterly Grid) show\n"
+                    "/Helvetica findfont 11 scalefont setfont 0.5 setlinewidth\n";
+    for (int row = 0; row <= 5; ++row)
+        ps += "72 " + QByteArray::number(700 - 30 * row) + " moveto 472 " + QByteArray::number(700 - 30 * row) +
+              " lineto stroke\n";
+    for (int col = 0; col <= 4; ++col)
+        ps += QByteArray::number(72 + 100 * col) + " 550 moveto " + QByteArray::number(72 + 100 * col) +
+              " 700 lineto stroke\n";
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 4; ++col)
+            ps += QByteArray::number(82 + 100 * col) + " " + QByteArray::number(680 - 30 * row) + " moveto (" +
+                  kGridCells[row][col] + ") show\n";
+    ps += "72 500 moveto (Page footer text) show\nshowpage\n";
+    return ps;
+}
+
+QByteArray TwoTablesPage()
+{
+    QByteArray ps = "/Helvetica findfont 11 scalefont setfont 0.5 setlinewidth\n";
+    for (int table = 0; table < 2; ++table) {
+        const int top = 720 - 300 * table;
+        for (int row = 0; row <= 3; ++row)
+            ps += "72 " + QByteArray::number(top - 30 * row) + " moveto 372 " + QByteArray::number(top - 30 * row) +
+                  " lineto stroke\n";
+        for (int col = 0; col <= 3; ++col)
+            ps += QByteArray::number(72 + 100 * col) + " " + QByteArray::number(top - 90) + " moveto " +
+                  QByteArray::number(72 + 100 * col) + " " + QByteArray::number(top) + " lineto stroke\n";
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                ps += QByteArray::number(82 + 100 * col) + " " + QByteArray::number(top - 20 - 30 * row) +
+                      " moveto (T" + QByteArray::number(table + 1) + "R" + QByteArray::number(row + 1) + "C" +
+                      QByteArray::number(col + 1) + ") show\n";
+    }
+    return ps + "showpage\n";
+}
+
+} // namespace
+
+QString GridPdf()
+{
+    const QString path = QDir(FixtureDir()).filePath(QStringLiteral("grid.pdf"));
+    if (QFileInfo::exists(path))
+        return path;
+    if (!HasProgram("gs"))
+        return QString();
+    QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n";
+    for (int copy = 0; copy < 2; ++copy)
+        ps += GridPage() + TwoTablesPage() + GridPage();
+    const QString source = WriteFixture(QStringLiteral("grid.ps"), ps);
+    const QString partial = path + QStringLiteral(".part");
+    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
+                                           QStringLiteral("-sOutputFile=") + partial, source}) ||
+        !QFile::rename(partial, path))
+        return QString();
+    return path;
+}
+
+QString TurnedCopy(const QString& source, int degrees)
+{
+    if (source.isEmpty() || degrees == 0)
+        return source;
+    const QFileInfo info(source);
+    const QString path = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-turned-%1.pdf").arg(degrees));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString partial = path + QStringLiteral(".part");
+    if (!RunProgram(QStringLiteral("qpdf"), {source, QStringLiteral("--rotate=+%1").arg(degrees), partial}) ||
+        !QFile::rename(partial, path))
+        return QString();
+    return path;
+}
+
+QString UnitTwo(const QString& source, bool everyPage)
+{
+    if (source.isEmpty())
+        return source;
+    const QFileInfo info(source);
+    const QString path = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-unit2.pdf"));
+    if (QFileInfo::exists(path))
+        return path;
+    const auto doc = OpenForConversion(source);
+    auto* pdf = dynamic_cast<KWB::PdfDocument*>(doc.get());
+    if (!pdf)
+        return QString();
+    for (quint32 n = 1; n <= (everyPage ? pdf->GetPageCount() : 1u); ++n)
+        pdf->GetPdfPage(n)->SetPointsInUnit(2);
+    KWB::Error error;
+    // The save writes a private file and renames it into place.
+    pdf->SaveTo(path, &error);
+    return error.IsEmpty() ? path : QString();
 }
 
 } // namespace KWBTest

@@ -37,6 +37,24 @@ bool HasPythonModule(const char* module);
 // empty when it cannot open the file.
 QString LibreOfficeText(const QString& path);
 
+// The grid document (Ghostscript, Letter): page 1 the title "Quarterly
+// Grid" at PDF y 740, a ruled grid of 4 columns (x 72, 172, 272, 372, 472)
+// and 5 rows (y 700, 670, 640, 610, 580, 550) whose cells read, row by row,
+// kGridCells, and the footer "Page footer text" at y 500; page 2 two ruled
+// tables one above the other; page 3 a copy of page 1; pages 4 to 6 the
+// same as 1 to 3. Empty without Ghostscript.
+QString GridPdf();
+extern const char* const kGridCells[5][4];
+// `source` turned by qpdf (0 gives `source`), and `source` with page 1 (or
+// every page) given /UserUnit 2 by our own writer; empty when a program is
+// missing.
+QString TurnedCopy(const QString& source, int degrees);
+QString UnitTwo(const QString& source, bool everyPage = false);
+
+// The first sheet of a spreadsheet as LibreOffice headless exports it to
+// CSV; empty when LibreOffice is missing or cannot read it.
+QString LibreOfficeCsv(const QString& path);
+
 // A new empty folder below the fixture folder.
 QString NewFolder(const QString& name);
 

@@ -43,8 +43,8 @@ public:
 
     // Tokens: all of them, and those a selection rectangle gets (the
     // tokens that intersect it).
-    QList<QRectF> GetConversionTokens() override { return tokens; }
-    QList<QRectF> GetConversionTokens(const QRectF& rect) override
+    QList<QRectF> GetConversionTokens() const override { return tokens; }
+    QList<QRectF> GetConversionTokens(const QRectF& rect) const override
     {
         QList<QRectF> hit;
         for (const QRectF& token : tokens)
@@ -60,12 +60,12 @@ public:
         QList<KWB::CEC::ColumnType> columns;
     };
     quint32 GetVUDRotation(KWB::Error*) const override { return vudRotation; }
-    int GetSectionTopPos(quint64 s, KWB::Error* e) override { return Valid(s, e) ? sections[int(s)].top : 0; }
-    int GetSectionBottomPos(quint64 s, KWB::Error* e) override
+    qint32 GetSectionTopPos(quint64 s, KWB::Error* e) const override { return Valid(s, e) ? sections[int(s)].top : 0; }
+    qint32 GetSectionBottomPos(quint64 s, KWB::Error* e) const override
     {
         return Valid(s, e) ? sections[int(s)].bottom : 0;
     }
-    int GetHorizontalLinePos(quint64 i, KWB::Error*) override { return i < quint64(lines.size()) ? lines[int(i)] : 0; }
+    qint32 GetHorizontalLinePos(quint64 i, KWB::Error*) const override { return i < quint64(lines.size()) ? lines[int(i)] : 0; }
     void DeleteHorizontalLine(quint64 i, KWB::Error*) override
     {
         deletedLines << lines.value(int(i));
@@ -74,7 +74,7 @@ public:
     }
     qint64 AddHorizontalLine(int pos, KWB::Error* e) override { return Add(0, pos, e, false); }
     qint64 AddHorizontalLine(quint64 s, int pos, KWB::Error* e) override { return Add(s, pos, e, true); }
-    unsigned int AddVerticalLine(quint64 s, int, KWB::CEC::ColumnType type, KWB::Error* e) override
+    quint64 AddVerticalLine(quint64 s, qint32, KWB::CEC::ColumnType type, KWB::Error* e) override
     {
         if (failAdds || !Valid(s, e))
             return 0;
@@ -89,11 +89,11 @@ public:
         sections[int(s)].columns.removeAt(int(i));
         return true;
     }
-    quint64 GetNumberOfVerticalLines(quint64 s, KWB::Error* e) override
+    quint64 GetNumberOfVerticalLines(quint64 s, KWB::Error* e) const override
     {
         return Valid(s, e) ? quint64(sections[int(s)].columns.size()) : 0;
     }
-    KWB::CEC::ColumnType GetVerticalLineColumnType(quint64 s, quint64 i, KWB::Error* e) override
+    KWB::CEC::ColumnType GetVerticalLineColumnType(quint64 s, quint64 i, KWB::Error* e) const override
     {
         return Valid(s, e) ? sections[int(s)].columns.value(int(i), KWB::CEC::GeneralColumn) : KWB::CEC::GeneralColumn;
     }
@@ -110,7 +110,7 @@ public:
     bool header = false, footer = false;
 
 private:
-    bool Valid(quint64 s, KWB::Error* e)
+    bool Valid(quint64 s, KWB::Error* e) const
     {
         if (s < quint64(sections.size()))
             return true;

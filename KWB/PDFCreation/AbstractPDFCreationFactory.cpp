@@ -1,0 +1,1 @@
+#include "KWB/PDFCreation/AbstractPDFCreationFactory.h"
