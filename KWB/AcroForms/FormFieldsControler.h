@@ -10,11 +10,18 @@
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 #include "KWB/RenderJob.h"
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
+#include <QRectF>
 
 namespace Corvanta {
 namespace KWB {
+
+class BasicPageItem;
+class MainFormFieldsControler;
+class ProxyFormFieldItem;
 
 class FormFieldsControler : public QObject {
     Q_OBJECT
@@ -30,6 +37,39 @@ public:
     virtual void TerminateRectangleSelection(bool) {}
     virtual void PaintFormFields(const ImageVector&) {}
     virtual void SetWorkingMode(DocumentInteractionSubMode) {}
+
+    // The page item this controller serves (its Qt parent).
+    BasicPageItem* GetPageItem() const;
+    // The page item's rotation in degrees.
+    quint16 GetPageRotation() const;
+    // Turns the scrolling of the page's document view on or off.
+    void SetScrollingEnabled(bool enabled);
+    // Gives keyboard focus to the item after `index` in the page's item
+    // list, or to the first after the last; nothing for a larger index.
+    void ManageFocusTransition(unsigned int index);
+    MainFormFieldsControler* GetMainFormFieldControler() const;
+    // The page's form-field items in page order.
+    QList<ProxyFormFieldItem*>& GetFormFieldItems() { return m_items; }
+
+    // Radios of one group follow each other only through the document in
+    // this mode: nothing to do here.
+    void UpdateRadioButtonStateInConversionMode(QString, unsigned int) {}
+
+    // Requests of the items and outlines, answered by the view's main
+    // controller.
+    void EmitCheckBoxHasToChangeState(unsigned int orderNumber);
+    void EmitFormFieldHasToResize(unsigned int orderNumber, QRectF rect);
+    void EmitShowPropertiesDialog();
+    void ShowFormFieldContextMenu(QPoint screenPosition);
+
+signals:
+    void CheckBoxHasToChangeStateSignal(quint32 pageNumber, quint32 orderNumber);
+    void FormFieldHasToResizeSignal(quint32 pageNumber, quint32 orderNumber, QRectF userSpaceRect);
+    void ShowPropertiesDialogSignal();
+    void ShowFormFieldContextMenuSignal(QPoint screenPosition);
+
+private:
+    QList<ProxyFormFieldItem*> m_items;
 };
 
 } // namespace KWB

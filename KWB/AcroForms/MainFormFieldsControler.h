@@ -10,6 +10,7 @@
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 
 #include <QGraphicsObject>
+#include <QMap>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -17,7 +18,11 @@
 namespace Corvanta {
 namespace KWB {
 
+class CheckBoxFormFieldItem;
+class CheckBoxGroupControler;
 class FormFieldsControler;
+class RadioButtonFormFieldItem;
+class RadioButtonGroupControler;
 
 // The overlay that shows the new field under the mouse while it is placed.
 class AddFormsOperationsLayer : public QGraphicsObject {
@@ -44,6 +49,32 @@ public:
     virtual void MoveFormFieldsControllers(quint32, quint32, quint32, bool, bool) {}
     virtual void SetWorkingMode(DocumentInteractionMode, DocumentInteractionSubMode) {}
     virtual void ShowPageContextMenu(QPoint) {}
+
+    // The check boxes of the view by fully qualified name: a click on one
+    // re-renders all of them.
+    void InsertCheckBoxInGroup(QString groupName, CheckBoxFormFieldItem* item);
+    // Takes the item out of its group (dropping an emptied group), then
+    // deletes the item's background and the item; nothing for an unknown
+    // name.
+    void DeleteCheckBoxFromGroup(QString groupName, CheckBoxFormFieldItem* item);
+    void ChangeCheckBoxGroupState(QString groupName);
+    CheckBoxGroupControler* GetCheckBoxGroup(const QString& groupName) const
+    {
+        return m_checkBoxGroups.value(groupName, nullptr);
+    }
+
+    // The same for the buttons of each radio field.
+    void InsertRadioButtonInGroup(QString groupName, RadioButtonFormFieldItem* item);
+    void DeleteRadioButtonFromGroup(QString groupName, RadioButtonFormFieldItem* item);
+    void ChangeRadioButtonGroupState(QString groupName);
+    RadioButtonGroupControler* GetRadioButtonGroup(const QString& groupName) const
+    {
+        return m_radioButtonGroups.value(groupName, nullptr);
+    }
+
+private:
+    QMap<QString, CheckBoxGroupControler*> m_checkBoxGroups;
+    QMap<QString, RadioButtonGroupControler*> m_radioButtonGroups;
 };
 
 } // namespace KWB

@@ -165,6 +165,25 @@ QJsonObject QpdfForm::Field(const QJsonObject& entry) const
     return Object(entry.value(QStringLiteral("parent")).toString());
 }
 
+namespace {
+
+// PDFDocEncoding: Latin-1 but for 0x80 to 0xA0.
+QString FromPdfDocEncoding(const QByteArray& bytes)
+{
+    static const ushort kHigh[33] = {0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039,
+                                     0x203A, 0x2212, 0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A,
+                                     0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160, 0x0178, 0x017D, 0x0131,
+                                     0x0142, 0x0153, 0x0161, 0x017E, 0xFFFD, 0x20AC};
+    QString out;
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        out += b >= 0x80 && b <= 0xA0 ? QChar(kHigh[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+} // namespace
+
 QString JsonText(const QJsonValue& value)
 {
     const QString text = value.toString();
@@ -173,7 +192,7 @@ QString JsonText(const QJsonValue& value)
     if (text.startsWith(QLatin1String("b:"))) {
         const QByteArray bytes = QByteArray::fromHex(text.mid(2).toLatin1());
         if (!bytes.startsWith("\xfe\xff"))
-            return QString::fromLatin1(bytes);
+            return FromPdfDocEncoding(bytes);
         QString out;
         for (int i = 2; i + 1 < bytes.size(); i += 2)
             out += QChar(ushort((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));

@@ -1,0 +1,155 @@
+#include "KWB/AcroForms/RadioButtonFormFieldItem.h"
+
+#include "KWB/AcroForms/BackgroundWidgetItem.h"
+#include "KWB/AcroForms/FormFieldsControler.h"
+#include "KWB/AcroForms/FormFieldsPrediction.h"
+#include "KWB/AcroForms/MainFormFieldsControler.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+
+namespace Corvanta {
+namespace KWB {
+
+void RadioButtonFormFieldWidget::SetImage(const QImage& image)
+{
+    m_picture = image;
+    update();
+}
+
+void RadioButtonFormFieldWidget::SetImages(const QVector<QImage>& images)
+{
+    m_pictures = images;
+    if (!images.isEmpty())
+        m_picture = images.first();
+    update();
+}
+
+void RadioButtonFormFieldWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!IsChecked())
+        emit EmitStateChanged();
+    ToggleFormFieldWidget::mouseReleaseEvent(event);
+}
+
+void RadioButtonFormFieldWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsChecked() && event->key() == Qt::Key_Return)
+        emit EmitStateChanged();
+    QWidget::keyPressEvent(event);
+}
+
+RadioButtonFormFieldItem::RadioButtonFormFieldItem(FormFieldsControler* controller, BackgroundWidgetItem* background,
+                                                   std::shared_ptr<RadioButtonAcroForm> model, QGraphicsItem* parent)
+    : ProxyFormFieldItem(controller, background, model, parent), m_widget(new RadioButtonFormFieldWidget(nullptr)),
+      m_radioModel(std::move(model))
+{
+    setWidget(m_widget);
+    SetFormsType(FF_RADIO_BUTTON);
+    Guarded("Cannot read the radio button", [&] {
+        m_builtChecked = m_radioModel->IsChecked();
+        m_groupName = m_radioModel->GetName();
+    }, false);
+}
+
+RadioButtonFormFieldItem::~RadioButtonFormFieldItem() = default;
+
+void RadioButtonFormFieldItem::SetWidget(QWidget* widget)
+{
+    m_widget = qobject_cast<RadioButtonFormFieldWidget*>(widget);
+    if (m_widget)
+        connect(m_widget, &ToggleFormFieldWidget::EmitStateChanged, this, &RadioButtonFormFieldItem::EmitStateChanged);
+    setWidget(widget);
+}
+
+void RadioButtonFormFieldItem::SetChecked(bool checked)
+{
+    if (m_widget)
+        m_widget->SetChecked(checked);
+}
+
+void RadioButtonFormFieldItem::EmitStateChanged()
+{
+    if (GetControler() && GetPrediction())
+        GetControler()->UpdateRadioButtonStateInConversionMode(m_groupName, GetPrediction()->GetOrderNumber());
+}
+
+void RadioButtonFormFieldItem::RenderNewPicture()
+{
+    QVector<QImage> pictures;
+    if (!RenderPictures(pictures))
+        return;
+    m_pictures = pictures;
+    if (GetBackground())
+        GetBackground()->SetImages(m_pictures);
+}
+
+void RadioButtonFormFieldItem::UpdateNewPicture()
+{
+    if (GetBackground())
+        GetBackground()->update();
+}
+
+void RadioButtonFormFieldItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (GetBackground())
+        GetBackground()->Repaint(AcroFormField::Down);
+    ProxyFormFieldItem::mousePressEvent(event);
+}
+
+void RadioButtonFormFieldItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    bool changed = false;
+    Guarded("Cannot change the radio button", [&] {
+        const bool stays = m_radioModel->GetRadioSpecificFlag(RadioButtonAcroForm::NoToggleToOff);
+        const bool on = m_radioModel->IsChecked();
+        if (stays && on)
+            return; // a selected button of such a group is not switched off by a click
+        m_radioModel->SetState(!on);
+        changed = true;
+    }, true);
+    MainFormFieldsControler* main = GetControler() ? GetControler()->GetMainFormFieldControler() : nullptr;
+    if (changed && main)
+        main->ChangeRadioButtonGroupState(m_groupName);
+    else if (GetBackground())
+        GetBackground()->Repaint(AcroFormField::Normal); // not left pressed
+    ProxyFormFieldItem::mouseReleaseEvent(event);
+}
+
+void RadioButtonFormFieldItem::GetProperties(QMap<QString, QVariant>& properties)
+{
+    Guarded("Cannot read the radio button's properties", [&] {
+        ProxyFormFieldItem::GetProperties(properties);
+        properties.insert(QStringLiteral("Name"), m_radioModel->GetPartialName());
+        properties.insert(QStringLiteral("RadioChecked"), m_radioModel->IsChecked());
+        properties.insert(QStringLiteral("RadioUnison"),
+                          m_radioModel->GetRadioSpecificFlag(RadioButtonAcroForm::RadiosInUnison));
+        properties.insert(QStringLiteral("RadioNoToggleOff"),
+                          m_radioModel->GetRadioSpecificFlag(RadioButtonAcroForm::NoToggleToOff));
+    }, false);
+}
+
+void RadioButtonFormFieldItem::SetProperties(bool& needsRender, QMap<QString, QVariant>& properties)
+{
+    const QStringList keys = properties.keys();
+    Guarded("Cannot update the radio button", [&] {
+        for (const QString& key : keys) {
+            if (key == QLatin1String("GraphicsTemplates") || key == QLatin1String("TextSize") ||
+                key == QLatin1String("TextColor"))
+                needsRender = true;
+            else if (key == QLatin1String("Visibility"))
+                SetVisibility(m_radioModel->GetFlag(AcroFormField::Hidden));
+            else if (key == QLatin1String("Name"))
+                SetName(m_radioModel->GetPartialName());
+        }
+    }, false);
+}
+
+void RadioButtonGroupControler::GetNewStatePictures()
+{
+    for (RadioButtonFormFieldItem* item : m_items)
+        item->RenderNewPicture();
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,104 @@
+#pragma once
+// A text field on its page: a transparent editor over the field's picture.
+// While the field is edited the background shows the field without its
+// text and the editor shows the text in the field's colour; at focus-out
+// the text goes into the PDF field (a password field's never) and the
+// pictures are rendered anew.
+#include "KWB/AcroForms/ProxyFormFieldItem.h"
+#include "KWB/AcroForms/TextAcroForm.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace Corvanta {
+namespace KWB {
+
+class LineEditFormFieldWidget : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit LineEditFormFieldWidget(QWidget* parent);
+
+    void SetFontSize(double size);
+    void SetTextColor(QColor color) { m_textColor = color; }
+    void SetStyleSheet(bool editing);
+
+signals:
+    void TextEditIsCompleted(QString text);
+    void TextEditIsStarted(QString text);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { QLineEdit::mousePressEvent(event); }
+    void focusInEvent(QFocusEvent* event) override { QLineEdit::focusInEvent(event); }
+    void focusOutEvent(QFocusEvent* event) override { QLineEdit::focusOutEvent(event); }
+
+private:
+    QColor m_textColor;
+};
+
+class TextEditFormFieldWidget : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TextEditFormFieldWidget(QWidget* parent);
+
+    void SetFontSize(double size);
+    void SetTextColor(QColor color) { m_textColor = color; }
+    void SetStyleSheet(bool editing);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { QTextEdit::mousePressEvent(event); }
+    void focusInEvent(QFocusEvent* event) override { QTextEdit::focusInEvent(event); }
+    void focusOutEvent(QFocusEvent* event) override { QTextEdit::focusOutEvent(event); }
+
+private:
+    QColor m_textColor;
+};
+
+class TextEditFormFieldItem : public ProxyFormFieldItem {
+    Q_OBJECT
+public:
+    TextEditFormFieldItem(bool newField, FormFieldsControler* controller, BackgroundWidgetItem* background,
+                          std::shared_ptr<TextAcroForm> model, QGraphicsItem* parent);
+    ~TextEditFormFieldItem() override;
+
+    void SetText(QString text);
+    QString GetText() const;
+    void SetTextColor(QColor color);
+    void SetTextSize(double size);
+    void SetMultiline(bool multiline);
+    void SetPassword(bool password);
+    void SetScrollingLongText(bool) {}
+
+    bool IsMultiline() const { return m_multiline; }
+    bool IsEditing() const { return m_editing; }
+    LineEditFormFieldWidget* GetLineEdit() const { return m_lineEdit; }
+    TextEditFormFieldWidget* GetTextEdit() const { return m_textEdit; }
+
+    void RenderNewPicture() override;
+    void GetProperties(QMap<QString, QVariant>& properties) override;
+    void SetProperties(bool& needsRender, QMap<QString, QVariant>& properties) override;
+
+signals:
+    void TextEditIsCompletedSignal(unsigned int widgetNumber, QString text);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Makes the editor of the current kind, filled from the model.
+    QWidget* MakeEditor(bool fillFromModel);
+    void SetEditingLook(bool editing);
+
+    bool m_multiline = false;
+    bool m_editing = false;
+    TextEditFormFieldWidget* m_textEdit = nullptr;
+    LineEditFormFieldWidget* m_lineEdit = nullptr;
+    std::shared_ptr<TextAcroForm> m_textModel;
+};
+
+} // namespace KWB
+} // namespace Corvanta

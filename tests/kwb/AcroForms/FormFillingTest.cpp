@@ -1,0 +1,477 @@
+// Filling text fields in place on a main view offscreen: the items built on
+// the page item's form layer over their pictures as the page controller
+// builds them, keys and clicks sent through the scene; values judged after
+// the save by qpdf and pdftotext.
+#include "kwb/AcroForms/FormModelSupport.h"
+#include "kwb/Views/ViewFixtures.h"
+
+#include "KWB/AcroForms/BackgroundWidgetItem.h"
+#include "KWB/AcroForms/CheckBoxAcroForm.h"
+#include "KWB/AcroForms/CheckBoxFormFieldItem.h"
+#include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/AcroForms/PushButtonFormFieldItem.h"
+#include "KWB/AcroForms/RadioButtonFormFieldItem.h"
+#include "KWB/AcroForms/FormFieldsControler.h"
+#include "KWB/AcroForms/FormFieldsPrediction.h"
+#include "KWB/AcroForms/TextAcroForm.h"
+#include "KWB/AcroForms/TextEditFormFieldItem.h"
+#include "KWB/Views/GraphicsView.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsSceneWheelEvent>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using namespace KWB;
+
+class FormFillingTest : public FormModelTest {
+protected:
+    void SetUp() override
+    {
+        FormModelTest::SetUp();
+        if (IsSkipped())
+            return;
+        const QString copy = m_dir.filePath(QStringLiteral("fill.pdf"));
+        ASSERT_TRUE(QFile::copy(m_fixture, copy));
+        m_doc = PdfDocument::CreateNew(copy, QString(), QString(), nullptr);
+        ASSERT_NE(m_doc, nullptr);
+        m_doc->InitializeForConversion();
+        m_view = std::make_unique<MainDocView>(m_doc); // owns the document
+        ShowWithViewport(*m_view, QSize(500, 300));
+        m_view->activateWindow();
+        QApplication::setActiveWindow(m_view.get());
+        m_page = m_view->GetPageItem(1);
+        ASSERT_NE(m_page, nullptr);
+        m_page->SetPageInteractionMode(DocumentInteractionMode::Conversion, DocumentInteractionSubMode::Conversion);
+        m_controller = m_page->GetFormFieldsControler();
+        ASSERT_NE(m_controller, nullptr);
+        BuildTextItems();
+    }
+
+    // What the page controller does for each text field of the page.
+    void BuildTextItems()
+    {
+        QGraphicsItem* formLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldsLayer);
+        QGraphicsItem* outlineLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer);
+        const auto page = m_doc->GetPdfPage(1);
+        for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i) {
+            const AcroFormPtr field = page->GetFormField(i);
+            auto* background = new BackgroundWidgetItem(formLayer);
+            ProxyFormFieldItem* item = nullptr;
+            if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field)) {
+                auto* textItem = new TextEditFormFieldItem(false, m_controller, background, text, formLayer);
+                m_items.insert(text->GetName(), textItem);
+                textItem->SetName(text->GetPartialName());
+                item = textItem;
+            } else if (auto check = std::dynamic_pointer_cast<CheckBoxAcroForm>(field)) {
+                auto* checkItem = new CheckBoxFormFieldItem(m_controller, background, check, formLayer);
+                m_view->GetMainFormFieldControler()->InsertCheckBoxInGroup(checkItem->GetGroupName(), checkItem);
+                m_checks[check->GetName()].append(checkItem);
+                item = checkItem;
+            } else if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field)) {
+                auto* radioItem = new RadioButtonFormFieldItem(m_controller, background, radio, formLayer);
+                m_view->GetMainFormFieldControler()->InsertRadioButtonInGroup(radioItem->GetGroupName(), radioItem);
+                m_radios[radio->GetName()].append(radioItem);
+                item = radioItem;
+            } else if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field)) {
+                m_push = new PushButtonFormFieldItem(false, m_controller, background, push, formLayer);
+                item = m_push;
+            } else {
+                delete background;
+                continue;
+            }
+            QVector<QImage> images(3);
+            field->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
+                                   images);
+            item->Repaint(images);
+            auto* outline = new FormFieldsPrediction(m_controller, outlineLayer);
+            outline->SetOrderNumber(static_cast<quint32>(m_controller->GetFormFieldItems().size()));
+            item->SetPrediction(outline);
+            item->SetGeometry(m_page->MapFromUserSpace(field->GetGeometry()));
+            item->SetWorkingMode(DocumentInteractionSubMode::Conversion);
+            item->setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+            m_controller->GetFormFieldItems().append(item);
+        }
+    }
+
+    QGraphicsScene* Scene() const { return m_page->scene(); }
+
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            const int key = c == QLatin1Char('\n') ? Qt::Key_Return : Qt::Key_unknown;
+            const QString t = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+            QApplication::sendEvent(Scene(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+            QApplication::sendEvent(Scene(), &release);
+        }
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(Scene(), &press);
+    }
+    // A click in the middle of an item, through the view; a double click
+    // as the window system sends it (press, release, double click,
+    // release).
+    void Click(ProxyFormFieldItem* item, Qt::MouseButton button = Qt::LeftButton, bool twice = false)
+    {
+        QGraphicsView* view = m_view->GetGraphicsView();
+        const QPoint at = view->mapFromScene(item->mapToScene(item->boundingRect().center()));
+        QTest::mouseClick(view->viewport(), button, Qt::NoModifier, at);
+        if (twice) {
+            QTest::mouseDClick(view->viewport(), button, Qt::NoModifier, at);
+            QTest::mouseRelease(view->viewport(), button, Qt::NoModifier, at);
+        }
+    }
+    TextEditFormFieldItem* Item(const char* name) const { return m_items.value(QString::fromLatin1(name)); }
+    QString FieldValue(const QpdfForm& q, const char* name) const
+    {
+        const QList<QJsonObject> entries = q.Entries(QString::fromLatin1(name));
+        return entries.isEmpty() ? QStringLiteral("<none>") : JsonText(q.Field(entries.first()).value("/V"));
+    }
+    QString SaveView()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("filled.pdf"));
+        KWB::Error error;
+        m_doc->SaveTo(target, &error);
+        EXPECT_TRUE(error.IsEmpty()) << error.GetErrorMessage(0);
+        QByteArray out;
+        EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out))
+            << out.constData();
+        return target;
+    }
+
+    PdfDocument* m_doc = nullptr;
+    std::unique_ptr<MainDocView> m_view;
+    MainDocViewPageItem* m_page = nullptr;
+    FormFieldsControler* m_controller = nullptr;
+    QMap<QString, TextEditFormFieldItem*> m_items;
+    QMap<QString, QList<CheckBoxFormFieldItem*>> m_checks;
+    QMap<QString, QList<RadioButtonFormFieldItem*>> m_radios;
+    PushButtonFormFieldItem* m_push = nullptr;
+};
+
+TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
+{
+    ASSERT_TRUE(Scene()->isActive());
+    TextEditFormFieldItem* plain = Item("plain");
+    TextEditFormFieldItem* notes = Item("notes");
+    TextEditFormFieldItem* secret = Item("secret");
+    ASSERT_TRUE(plain && notes && secret);
+    EXPECT_FALSE(plain->IsMultiline());
+    EXPECT_TRUE(notes->IsMultiline());
+    EXPECT_EQ(plain->GetText(), QStringLiteral("hello"));
+    EXPECT_EQ(notes->GetText(), QStringLiteral("line one"));
+    EXPECT_EQ(secret->GetLineEdit()->echoMode(), QLineEdit::Password);
+    const QImage before = plain->GetBackground()->CurrentImage();
+
+    Click(plain);
+    ASSERT_TRUE(plain->hasFocus());
+    EXPECT_TRUE(plain->IsEditing());
+    EXPECT_TRUE(plain->GetLineEdit()->styleSheet().contains(QStringLiteral("color: rgb(")));
+    plain->GetLineEdit()->selectAll();
+    Type(QStringLiteral("Grüße €"));
+    EXPECT_EQ(plain->GetText(), QStringLiteral("Grüße €"));
+    QDir().mkpath(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/forms"));
+    m_view->grab().save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/forms/text-edited.png"));
+    // Tab: the next field in page order takes the focus, the text is
+    // written and the field's picture drawn anew.
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(notes->hasFocus());
+    EXPECT_FALSE(plain->IsEditing());
+    EXPECT_TRUE(plain->GetLineEdit()->styleSheet().contains(QStringLiteral("color: transparent")));
+    EXPECT_EQ(m_doc->GetPdfPage(1) ? ModelNamed<TextAcroForm>(*m_doc->GetPdfPage(1), QStringLiteral("plain"))->GetText()
+                                   : QString(),
+              QStringLiteral("Grüße €"));
+    EXPECT_NE(plain->GetBackground()->CurrentImage(), before);
+
+    // A line break in the multi-line field.
+    notes->GetTextEdit()->moveCursor(QTextCursor::End);
+    Type(QStringLiteral("\nline two"));
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(secret->hasFocus());
+    Type(QStringLiteral("hunter2"));
+    EXPECT_EQ(secret->GetText(), QStringLiteral("hunter2"));
+    // Tab from the last field goes back to the first.
+    const QList<ProxyFormFieldItem*>& all = m_controller->GetFormFieldItems();
+    ASSERT_GT(all.size(), 5);
+    all.last()->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(all.first()->hasFocus());
+    all.first()->clearFocus();
+
+    m_view->grab().save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/forms/text-filled.png"));
+    const QString saved = SaveView();
+    const QpdfForm q(saved);
+    EXPECT_EQ(FieldValue(q, "plain"), QStringLiteral("Grüße €"));
+    EXPECT_EQ(FieldValue(q, "notes"), QStringLiteral("line one\nline two"));
+    // The password is never stored.
+    EXPECT_EQ(FieldValue(q, "secret"), QString());
+    EXPECT_EQ(secret->GetText(), QStringLiteral("hunter2"));
+}
+
+TEST_F(FormFillingTest, ReadOnlyFieldTakesNoKeysAndTheWheelAtRestIsTheViews)
+{
+    TextEditFormFieldItem* plain = Item("plain");
+    ASSERT_NE(plain, nullptr);
+    auto model = std::dynamic_pointer_cast<TextAcroForm>(plain->GetModel());
+    model->SetFlag(AcroFormField::ReadOnly, true);
+    Click(plain);
+    Type(QStringLiteral("xyz"));
+    EXPECT_EQ(plain->GetText(), QStringLiteral("hello"));
+    plain->clearFocus();
+    EXPECT_EQ(model->GetText(), QStringLiteral("hello"));
+
+    // The wheel over a field at rest is left to the view; over the field
+    // being edited it goes to the editor.
+    TextEditFormFieldItem* notes = Item("notes");
+    notes->SetText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12")); // more than it shows
+    const auto wheelAccepted = [&] {
+        QGraphicsSceneWheelEvent wheel(QEvent::GraphicsSceneWheel);
+        wheel.setScenePos(notes->mapToScene(notes->boundingRect().center()));
+        wheel.setScreenPos(QPoint(10, 10));
+        wheel.setDelta(-120);
+        wheel.setOrientation(Qt::Vertical);
+        QApplication::sendEvent(Scene(), &wheel);
+        return wheel.isAccepted();
+    };
+    EXPECT_FALSE(wheelAccepted());
+    Click(notes);
+    ASSERT_TRUE(notes->IsEditing());
+    EXPECT_TRUE(wheelAccepted());
+}
+
+TEST_F(FormFillingTest, PropertyMapsBringTheItemInLine)
+{
+    TextEditFormFieldItem* notes = Item("notes");
+    TextEditFormFieldItem* plain = Item("plain");
+    ASSERT_TRUE(notes && plain);
+    auto model = std::dynamic_pointer_cast<TextAcroForm>(notes->GetModel());
+    const QRectF rect = notes->geometry();
+    QMap<QString, QVariant> map{{QStringLiteral("MultilineText"), false}};
+    model->SetProperties(map);
+    bool needsRender = false;
+    notes->SetProperties(needsRender, map);
+    EXPECT_FALSE(notes->IsMultiline());
+    ASSERT_NE(notes->GetLineEdit(), nullptr);
+    EXPECT_EQ(notes->GetTextEdit(), nullptr);
+    EXPECT_EQ(notes->GetText(), QStringLiteral("line one"));
+    EXPECT_EQ(notes->geometry(), rect);
+
+    // Password echo follows; GraphicsTemplates only asks for a render.
+    QMap<QString, QVariant> password{{QStringLiteral("Password"), true}};
+    auto plainModel = std::dynamic_pointer_cast<TextAcroForm>(plain->GetModel());
+    plainModel->SetProperties(password);
+    needsRender = false;
+    plain->SetProperties(needsRender, password);
+    EXPECT_TRUE(needsRender);
+    EXPECT_EQ(plain->GetLineEdit()->echoMode(), QLineEdit::Password);
+    QMap<QString, QVariant> readOnly{{QStringLiteral("ReadOnly"), true}};
+    needsRender = false;
+    plain->SetProperties(needsRender, readOnly);
+    EXPECT_FALSE(needsRender);
+
+    QMap<QString, QVariant> props;
+    plain->GetProperties(props);
+    EXPECT_EQ(props.value(QStringLiteral("Name")).toString(), QStringLiteral("plain"));
+    EXPECT_EQ(props.value(QStringLiteral("ToolTip")).toString(), QStringLiteral("Plain tip"));
+    EXPECT_TRUE(props.value(QStringLiteral("Password")).toBool());
+    EXPECT_FALSE(props.value(QStringLiteral("LimitCharacters")).toBool());
+
+    const QString saved = SaveView();
+    const QpdfForm q(saved);
+    const QList<QJsonObject> entries = q.Entries(QStringLiteral("notes"));
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(static_cast<int>(q.Field(entries.first()).value("/Ff").toDouble()) & 4096, 0);
+}
+
+TEST_F(FormFillingTest, DesignModeTakesNoFocusAndNoMouse)
+{
+    TextEditFormFieldItem* plain = Item("plain");
+    ASSERT_NE(plain, nullptr);
+    plain->SetWorkingMode(DocumentInteractionSubMode::EditAcroForms);
+    EXPECT_EQ(plain->acceptedMouseButtons(), Qt::NoButton);
+    EXPECT_FALSE(plain->flags() & QGraphicsItem::ItemIsFocusable);
+    plain->SetNewXPosition(120);
+    plain->SetNewYPosition(90);
+    EXPECT_EQ(plain->pos(), QPointF(120, 90));
+    EXPECT_EQ(plain->GetPrediction()->GetGeometry(), plain->geometry());
+    EXPECT_EQ(plain->GetBackground()->boundingRect().size(), plain->geometry().size());
+}
+
+TEST_F(FormFillingTest, CheckBoxesToggleByAnyButtonAndTheirNameFollows)
+{
+    ASSERT_EQ(m_checks.value(QStringLiteral("agree")).size(), 1);
+    ASSERT_EQ(m_checks.value(QStringLiteral("trio")).size(), 3);
+    CheckBoxFormFieldItem* agree = m_checks.value(QStringLiteral("agree")).first();
+    const QList<CheckBoxFormFieldItem*> trio = m_checks.value(QStringLiteral("trio"));
+    auto model = agree->GetCheckBoxFormField();
+    ASSERT_FALSE(model->IsChecked());
+    bool expected = false;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        Click(agree, button);
+        expected = !expected;
+        EXPECT_EQ(model->IsChecked(), expected) << button;
+    }
+    // A double click toggles twice.
+    Click(agree, Qt::LeftButton, true);
+    EXPECT_EQ(model->IsChecked(), expected);
+    // No key changes the state.
+    agree->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(model->IsChecked(), expected);
+    agree->clearFocus();
+
+    // A click on one widget of "trio": all three show the new state, the
+    // other names are not drawn anew.
+    const qint64 agreeShown = agree->GetBackground()->CurrentImage().cacheKey();
+    QList<qint64> before;
+    for (CheckBoxFormFieldItem* item : trio)
+        before << item->GetBackground()->CurrentImage().cacheKey();
+    const bool trioOn = trio.first()->GetCheckBoxFormField()->IsChecked();
+    Click(trio.first());
+    for (int i = 0; i < trio.size(); ++i) {
+        EXPECT_NE(trio[i]->GetBackground()->CurrentImage().cacheKey(), before[i]) << i;
+        EXPECT_EQ(trio[i]->GetPictures().size(), 3);
+    }
+    EXPECT_EQ(agree->GetBackground()->CurrentImage().cacheKey(), agreeShown);
+    EXPECT_NE(trio.first()->GetCheckBoxFormField()->IsChecked(), trioOn);
+
+    // Read-only: no change and no down picture.
+    trio[1]->GetModel()->SetFlag(AcroFormField::ReadOnly, true);
+    const qint64 shown = trio[1]->GetBackground()->CurrentImage().cacheKey();
+    const bool secondOn = trio[1]->GetCheckBoxFormField()->IsChecked();
+    Click(trio[1]);
+    EXPECT_EQ(trio[1]->GetBackground()->CurrentImage().cacheKey(), shown);
+    EXPECT_EQ(trio[1]->GetCheckBoxFormField()->IsChecked(), secondOn);
+
+    const QpdfForm q(SaveView());
+    const QList<QJsonObject> agreeEntries = q.Entries(QStringLiteral("agree"));
+    ASSERT_EQ(agreeEntries.size(), 1);
+    EXPECT_EQ(JsonText(q.Widget(agreeEntries.first()).value("/AS")) != QStringLiteral("Off"), expected);
+    const QList<QJsonObject> trioEntries = q.Entries(QStringLiteral("trio"));
+    ASSERT_FALSE(trioEntries.isEmpty());
+    EXPECT_EQ(JsonText(q.Field(trioEntries.first()).value("/V")) != QStringLiteral("Off"), !trioOn);
+
+    // Deleting through the main controller drops the emptied group.
+    MainFormFieldsControler* main = m_view->GetMainFormFieldControler();
+    m_controller->GetFormFieldItems().removeOne(agree);
+    main->DeleteCheckBoxFromGroup(QStringLiteral("agree"), agree);
+    EXPECT_EQ(main->GetCheckBoxGroup(QStringLiteral("agree")), nullptr);
+    ASSERT_NE(main->GetCheckBoxGroup(QStringLiteral("trio")), nullptr);
+    EXPECT_EQ(main->GetCheckBoxGroup(QStringLiteral("trio"))->GetItems().size(), 3);
+}
+
+TEST_F(FormFillingTest, RadioClickSwitchesTheGroupAndNoToggleToOffStaysOn)
+{
+    const QList<RadioButtonFormFieldItem*> sticky = m_radios.value(QStringLiteral("sticky"));
+    const QList<RadioButtonFormFieldItem*> unison = m_radios.value(QStringLiteral("unison"));
+    ASSERT_EQ(sticky.size(), 2);
+    ASSERT_EQ(unison.size(), 3);
+    const auto states = [](const QList<RadioButtonFormFieldItem*>& group) {
+        QList<bool> on;
+        for (RadioButtonFormFieldItem* item : group)
+            on << item->GetRadiobuttonFormField()->IsChecked();
+        return on;
+    };
+    ASSERT_EQ(states(sticky), (QList<bool>{true, false}));
+    // The selected button of a no-toggle-to-off group stays on, and does not
+    // stay pressed.
+    const qint64 normal = sticky[0]->GetBackground()->CurrentImage().cacheKey();
+    Click(sticky[0]);
+    EXPECT_EQ(states(sticky), (QList<bool>{true, false}));
+    EXPECT_EQ(sticky[0]->GetBackground()->CurrentImage().cacheKey(), normal);
+    // Any button selects the other one; both show their new state.
+    Click(sticky[1], Qt::RightButton);
+    EXPECT_EQ(states(sticky), (QList<bool>{false, true}));
+    for (RadioButtonFormFieldItem* item : sticky)
+        EXPECT_EQ(item->GetPictures().size(), 3);
+    // In unison: the buttons sharing the clicked one's on-state follow; a
+    // second click switches the group off (no no-toggle-to-off flag).
+    Click(unison[0], Qt::MiddleButton);
+    EXPECT_EQ(states(unison), (QList<bool>{true, true, false}));
+    Click(unison[1]);
+    EXPECT_EQ(states(unison), (QList<bool>{false, false, false}));
+    // Return on a focused radio changes nothing.
+    unison[2]->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(states(unison), (QList<bool>{false, false, false}));
+    unison[2]->clearFocus();
+
+    QMap<QString, QVariant> props;
+    sticky[0]->GetProperties(props);
+    EXPECT_TRUE(props.value(QStringLiteral("RadioNoToggleOff")).toBool());
+    EXPECT_FALSE(props.value(QStringLiteral("RadioChecked")).toBool());
+
+    const QpdfForm q(SaveView());
+    const QList<QJsonObject> entries = q.Entries(QStringLiteral("sticky"));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(JsonText(q.Field(entries.first()).value("/V")), QStringLiteral("Y"));
+    EXPECT_EQ(JsonText(q.Widget(entries[0]).value("/AS")), QStringLiteral("Off"));
+    EXPECT_EQ(JsonText(q.Widget(entries[1]).value("/AS")), QStringLiteral("Y"));
+}
+
+TEST_F(FormFillingTest, PushButtonShowsItsDownPictureWhilePressed)
+{
+    ASSERT_NE(m_push, nullptr);
+    BackgroundWidgetItem* background = m_push->GetBackground();
+    QVector<QImage> pictures(3);
+    m_push->GetModel()->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
+                                        pictures);
+    ASSERT_NE(pictures[AcroFormField::Down], pictures[AcroFormField::Normal]);
+    QGraphicsView* view = m_view->GetGraphicsView();
+    const QPoint at = view->mapFromScene(m_push->mapToScene(m_push->boundingRect().center()));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(background->CurrentImage(), pictures[AcroFormField::Down]);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(background->CurrentImage(), pictures[AcroFormField::Normal]);
+
+    // A caption change renders anew; "ToolTip" alone renders nothing.
+    auto model = std::dynamic_pointer_cast<PushButtonAcroForm>(m_push->GetModel());
+    QMap<QString, QVariant> caption{{QStringLiteral("ButtonNormalCaption"), QStringLiteral("Go")}};
+    model->SetProperties(caption);
+    bool needsRender = false;
+    const qint64 before = background->CurrentImage().cacheKey();
+    m_push->SetProperties(needsRender, caption);
+    EXPECT_TRUE(needsRender);
+    EXPECT_NE(background->CurrentImage().cacheKey(), before);
+    QMap<QString, QVariant> tip{{QStringLiteral("ToolTip"), QStringLiteral("Press")}};
+    model->SetProperties(tip);
+    needsRender = false;
+    const qint64 shown = background->CurrentImage().cacheKey();
+    m_push->SetProperties(needsRender, tip);
+    EXPECT_FALSE(needsRender);
+    EXPECT_EQ(background->CurrentImage().cacheKey(), shown);
+    QMap<QString, QVariant> props;
+    m_push->GetProperties(props);
+    EXPECT_EQ(props.value(QStringLiteral("ButtonNormalCaption")).toString(), QStringLiteral("Go"));
+    EXPECT_EQ(props.value(QStringLiteral("Name")).toString(), QStringLiteral("push"));
+}
+
+TEST(ToggleWidgetTest, IndicatorSquareIsTheShorterSideCentred)
+{
+    const struct {
+        QSize size;
+        QRectF square;
+    } cases[] = {{{30, 20}, {5, 0, 20, 20}}, {{20, 30}, {0, 5, 20, 20}}, {{24, 24}, {0, 0, 24, 24}}};
+    for (const auto& c : cases) {
+        CheckBoxFormFieldWidget widget(nullptr);
+        widget.resize(c.size);
+        EXPECT_EQ(widget.FigureRectangle(), c.square) << c.size.width() << "x" << c.size.height();
+    }
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
