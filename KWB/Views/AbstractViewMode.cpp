@@ -80,6 +80,36 @@ double AbstractViewMode::CorrectedHeight(double h, bool overflow) const
     return h;
 }
 
+void AbstractViewMode::ScrollRatios(double& rh, double& rv) const
+{
+    const int hMax = m_view->GetScrollBarMaximum(Qt::Horizontal);
+    const int vMax = m_view->GetScrollBarMaximum(Qt::Vertical);
+    rh = m_view->GetScrollBarValue(Qt::Horizontal) / double(hMax ? hMax : 1);
+    rv = m_view->GetScrollBarValue(Qt::Vertical) / double(vMax ? vMax : 1);
+}
+
+void AbstractViewMode::SetScrollRanges(double contentW, double contentH, double w, double h, double& rh, double& rv,
+                                       int& hValue, int& hPageStep, int& hMax, int& vPageStep, int& vMax)
+{
+    if (contentW <= w) {
+        hMax = static_cast<int>(w);
+        rh = 0.5;
+    } else {
+        hMax = Nearest(contentW - w);
+    }
+    m_hSingleStep = Nearest(m_pixelsPerPointX * BasicDocView::SCROLL_STEP);
+    m_hPageStep = hPageStep = static_cast<int>(w);
+    hValue = Nearest(rh * hMax);
+    if (h < contentH) {
+        vMax = Nearest(contentH - h);
+    } else {
+        vMax = 0;
+        rv = 0;
+    }
+    m_vSingleStep = Nearest(BasicDocView::SCROLL_STEP * m_pixelsPerPointY);
+    m_vPageStep = vPageStep = static_cast<int>(h);
+}
+
 int AbstractViewMode::HorizontalStepAction(int action) const
 {
     const int v = m_view->GetScrollBarValue(Qt::Horizontal);

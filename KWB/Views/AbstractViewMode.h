@@ -60,6 +60,14 @@ protected:
     QVector<QSizeF> MeasurePages() const;
     // Viewport height corrected for a horizontal bar about to appear or go.
     double CorrectedHeight(double h, bool overflow) const;
+    // Where the scroll bars stand now, as fractions of their ranges.
+    void ScrollRatios(double& rh, double& rv) const;
+    // Scroll ranges and steps for content of width contentW and height
+    // contentH in a viewport w × h. A direction without overflow gets its
+    // ratio reset (rh to the centre, rv to the top) so the caller can place
+    // the vertical value from rv.
+    void SetScrollRanges(double contentW, double contentH, double w, double h, double& rh, double& rv,
+                         int& hValue, int& hPageStep, int& hMax, int& vPageStep, int& vMax);
     int HorizontalStepAction(int action) const;
 
     const BasicDocView* m_view;

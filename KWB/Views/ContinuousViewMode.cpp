@@ -133,10 +133,9 @@ void ContinuousViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vM
     const QSizeF viewport = m_view->GetViewportSize();
     const double w = viewport.width();
     const double h = CorrectedHeight(viewport.height(), w < std::ceil(m_contentWidth));
-    const int hMaxOld = m_view->GetScrollBarMaximum(Qt::Horizontal);
-    const int vMaxOld = m_view->GetScrollBarMaximum(Qt::Vertical);
-    double rh = m_view->GetScrollBarValue(Qt::Horizontal) / double(hMaxOld ? hMaxOld : 1);
-    double rv = m_view->GetScrollBarValue(Qt::Vertical) / double(vMaxOld ? vMaxOld : 1);
+    double rh = 0;
+    double rv = 0;
+    ScrollRatios(rh, rv);
     if (m_fitPending) {
         const FittingMode mode = m_view->GetFittingMode();
         const int count = m_positions.size();
@@ -156,23 +155,7 @@ void ContinuousViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vM
         }
         m_fitPending = false;
     }
-    if (m_contentWidth <= w) {
-        hMax = static_cast<int>(w);
-        rh = 0.5;
-    } else {
-        hMax = Nearest(m_contentWidth - w);
-    }
-    m_hSingleStep = Nearest(m_pixelsPerPointX * BasicDocView::SCROLL_STEP);
-    m_hPageStep = hPageStep = static_cast<int>(w);
-    hValue = Nearest(rh * hMax);
-    if (h < m_contentHeight) {
-        vMax = Nearest(m_contentHeight - h);
-    } else {
-        vMax = 0;
-        rv = 0;
-    }
-    m_vSingleStep = Nearest(BasicDocView::SCROLL_STEP * m_pixelsPerPointY);
-    m_vPageStep = vPageStep = static_cast<int>(h);
+    SetScrollRanges(m_contentWidth, m_contentHeight, w, h, rh, rv, hValue, hPageStep, hMax, vPageStep, vMax);
     vValue = Clamp(Nearest(rv * vMax), vMax);
 }
 

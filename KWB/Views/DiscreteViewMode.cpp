@@ -101,10 +101,9 @@ void DiscreteViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vMax
     const double w = viewport.width();
     const double W = m_contentWidth * zoom;
     const double h = CorrectedHeight(viewport.height(), W > w);
-    const int hMaxOld = m_view->GetScrollBarMaximum(Qt::Horizontal);
-    const int vMaxOld = m_view->GetScrollBarMaximum(Qt::Vertical);
-    double rh = m_view->GetScrollBarValue(Qt::Horizontal) / double(hMaxOld ? hMaxOld : 1);
-    double rv = m_view->GetScrollBarValue(Qt::Vertical) / double(vMaxOld ? vMaxOld : 1);
+    double rh = 0;
+    double rv = 0;
+    ScrollRatios(rh, rv);
     m_rowSpan = std::max(1, Nearest(std::max(h, (2 * m_vGap + m_highestPage) * zoom)));
     m_contentHeight = double(m_rowSpan) * m_rowCount;
     const int count = m_pageSizes.size();
@@ -129,23 +128,7 @@ void DiscreteViewMode::GetNewScrollsState(int& vValue, int& vPageStep, int& vMax
         }
         m_fitPending = false;
     }
-    if (W <= w) {
-        hMax = static_cast<int>(w);
-        rh = 0.5;
-    } else {
-        hMax = Nearest(W - w);
-    }
-    m_hSingleStep = Nearest(m_pixelsPerPointX * BasicDocView::SCROLL_STEP);
-    m_hPageStep = hPageStep = static_cast<int>(w);
-    hValue = Nearest(rh * hMax);
-    if (h < m_contentHeight) {
-        vMax = Nearest(m_contentHeight - h);
-    } else {
-        vMax = 0;
-        rv = 0;
-    }
-    m_vSingleStep = Nearest(BasicDocView::SCROLL_STEP * m_pixelsPerPointY);
-    m_vPageStep = vPageStep = static_cast<int>(h);
+    SetScrollRanges(W, m_contentHeight, w, h, rh, rv, hValue, hPageStep, hMax, vPageStep, vMax);
     if (m_rowSpan == int(h)) {
         vValue = m_rowSpan * row;
     } else {

@@ -283,34 +283,27 @@ void PDF2Document::WriteHeaderFooterDOCX(std::ostringstream& header, std::ostrin
     const std::string N = std::to_string(n);
     const std::wstring W = std::to_wstring(n);
     const char* const kType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    ++iDocxRelId;
-    m_headerRelId = iDocxRelId;
-    docxRelsStream << " <Relationship Id=\"rId" << iDocxRelId << "\"  Type=\"" << kType << "header\"   Target=\"header"
-                   << N << ".xml\" />\n";
-    header << " </w:p>\n</w:hdr>\n";
-    OpenFileArchive(L"word\\header" + W + L".xml");
-    WriteArchive(SStreamReset(header));
-    CloseFileArchive();
-    if (headerRelCount > 0) {
-        headerRels << "</Relationships>\n";
-        OpenFileArchive(L"word\\_rels\\header" + W + L".xml.rels");
-        WriteArchive(SStreamReset(headerRels));
+    // One band's part: its relationship from the document, the part itself
+    // and, when it holds images, the part's own relationships.
+    auto writeBand = [&](const char* band, const wchar_t* wband, const char* close, std::ostringstream& part,
+                         int relCount, std::ostringstream& rels) {
+        ++iDocxRelId;
+        docxRelsStream << " <Relationship Id=\"rId" << iDocxRelId << "\"  Type=\"" << kType << band
+                       << "\"   Target=\"" << band << N << ".xml\" />\n";
+        part << close;
+        OpenFileArchive(L"word\\" + std::wstring(wband) + W + L".xml");
+        WriteArchive(SStreamReset(part));
         CloseFileArchive();
-    }
-    ++iDocxRelId;
-    m_footerRelId = iDocxRelId;
-    docxRelsStream << " <Relationship Id=\"rId" << iDocxRelId << "\"  Type=\"" << kType << "footer\"   Target=\"footer"
-                   << N << ".xml\" />\n";
-    footer << " </w:p>\n</w:ftr>\n";
-    OpenFileArchive(L"word\\footer" + W + L".xml");
-    WriteArchive(SStreamReset(footer));
-    CloseFileArchive();
-    if (footerRelCount > 0) {
-        footerRels << "</Relationships>\n";
-        OpenFileArchive(L"word\\_rels\\footer" + W + L".xml.rels");
-        WriteArchive(SStreamReset(footerRels));
-        CloseFileArchive();
-    }
+        if (relCount > 0) {
+            rels << "</Relationships>\n";
+            OpenFileArchive(L"word\\_rels\\" + std::wstring(wband) + W + L".xml.rels");
+            WriteArchive(SStreamReset(rels));
+            CloseFileArchive();
+        }
+        return iDocxRelId;
+    };
+    m_headerRelId = writeBand("header", L"header", " </w:p>\n</w:hdr>\n", header, headerRelCount, headerRels);
+    m_footerRelId = writeBand("footer", L"footer", " </w:p>\n</w:ftr>\n", footer, footerRelCount, footerRels);
     docxContentTypesStream << "<Override PartName=\"/word/header" << N
                            << ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml."
                               "header+xml\" />\n"
