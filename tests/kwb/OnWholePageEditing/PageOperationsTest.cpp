@@ -14,6 +14,7 @@
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/UndoStack.h"
+#include "KWB/Util/Units.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/ComboBox.h"
 #include "KWB/Widgets/DialogButtons.h"
@@ -92,7 +93,11 @@ protected:
         EXPECT_EQ(m_errors.Count(), 0) << m_errors.Messages().join("\n").toStdString();
         if (m_controller)
             m_controller->DisconnectActions();
+        KWB::SetCommonUnit(m_oldUnit);
     }
+    // The resize dialog keeps the unit the user picks; the suites after this
+    // one expect the unit they started with.
+    KWB::CommonUnit m_oldUnit = KWB::GetCommonUnit();
 
     // Saves the document to a new file and checks it with qpdf.
     QString Save()

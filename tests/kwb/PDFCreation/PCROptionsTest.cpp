@@ -6,6 +6,7 @@
 
 #include "kwb/Child.h"
 #include "kwb/PDFCreation/ErrorBoxes.h"
+#include "kwb/Wrappers/DocumentFixtures.h"
 #include "pdfcreator/Initialize.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +43,40 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// The engine is started for every test: reading numbers needs its locale.
+// The engine is started once for the suite, over the document layers the
+// other suites share: reading numbers needs its locale, and starting and
+// stopping it for every test takes the shared layers down under the suites
+// that follow in the same process.
 class PCROptionsTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        KWBTest::EngineScope::Start();
+        s_gs = new QTemporaryDir;
+        QDir(s_gs->path()).mkdir(QStringLiteral("gs"));
+        s_started = PCR::Initialize(L"", L"", (s_gs->path() + QStringLiteral("/gs/")).toStdWString()).IsEmpty();
+    }
+    static void TearDownTestSuite()
+    {
+        PCR::UnInitialize();
+        delete s_gs;
+        s_gs = nullptr;
+        KWBTest::EngineScope::Stop();
+    }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QDir(m_dir.path()).mkdir(QStringLiteral("gs"));
-        ASSERT_TRUE(PCR::Initialize(L"", L"", (m_dir.path() + QStringLiteral("/gs/")).toStdWString()).IsEmpty());
+        ASSERT_TRUE(s_started);
     }
-    void TearDown() override { PCR::UnInitialize(); }
+    static QTemporaryDir* s_gs;
+    static bool s_started;
     QString Path(const char* name = "Options.PCR.pcrt") const { return m_dir.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir m_dir;
 };
+
+QTemporaryDir* PCROptionsTest::s_gs = nullptr;
+bool PCROptionsTest::s_started = false;
 
 TEST_F(PCROptionsTest, RefusedValuesShowOneBoxAndKeepTheOldValue)
 {
@@ -174,6 +195,19 @@ TEST_F(PCROptionsTest, CopiesAndAssignmentKeepTheirOwnBindings)
 
 TEST_F(PCROptionsTest, TheDefaultFileAndItsAbsence)
 {
+    // The test program points every suite at a private user data folder: this
+    // test moves it for a while and gives it back however the test ends.
+    struct UserDataDirBack {
+        QByteArray old = qgetenv("CORVANTA_USER_DATA_DIR");
+        bool had = qEnvironmentVariableIsSet("CORVANTA_USER_DATA_DIR");
+        ~UserDataDirBack()
+        {
+            if (had)
+                qputenv("CORVANTA_USER_DATA_DIR", old);
+            else
+                qunsetenv("CORVANTA_USER_DATA_DIR");
+        }
+    } userDataDirBack;
     qputenv("CORVANTA_USER_DATA_DIR", QFile::encodeName(m_dir.path() + "/user"));
     QDir(m_dir.path()).mkdir(QStringLiteral("user"));
     ErrorBoxes boxes;
@@ -231,7 +265,6 @@ TEST_F(PCROptionsTest, TheDefaultFileAndItsAbsence)
     ASSERT_TRUE(xmllint.waitForFinished(30000));
     EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), QByteArray("33"));
     EXPECT_FALSE(ReadFile(path).contains("owner"));
-    qunsetenv("CORVANTA_USER_DATA_DIR");
 }
 
 TEST_F(PCROptionsTest, ASaveThatCannotReplaceTheFileKeepsIt)

@@ -198,6 +198,19 @@ TEST_F(PDFCreationOptionsFile, MissingFilesChangeNothingAndTheDefaultFile)
     loaded.Load(Path());
     EXPECT_EQ(loaded.GetOpenResultAction(), Options::DoNothing);
 
+    // The test program points every suite at a private user data folder: this
+    // test moves it for a while and gives it back however the test ends.
+    struct UserDataDirBack {
+        QByteArray old = qgetenv("CORVANTA_USER_DATA_DIR");
+        bool had = qEnvironmentVariableIsSet("CORVANTA_USER_DATA_DIR");
+        ~UserDataDirBack()
+        {
+            if (had)
+                qputenv("CORVANTA_USER_DATA_DIR", old);
+            else
+                qunsetenv("CORVANTA_USER_DATA_DIR");
+        }
+    } userDataDirBack;
     qputenv("CORVANTA_USER_DATA_DIR", QFile::encodeName(m_dir.path()));
     EXPECT_EQ(Options::DefaultPath(), Path());
     Options viaDefault;
@@ -211,7 +224,6 @@ TEST_F(PDFCreationOptionsFile, MissingFilesChangeNothingAndTheDefaultFile)
     Options again;
     again.LoadDefault();
     EXPECT_EQ(again.GetDefaultFileName(), Options::DefaultLocationAndName);
-    qunsetenv("CORVANTA_USER_DATA_DIR");
 }
 
 TEST_F(PDFCreationOptionsFile, HostileFilesLoadNothing)
