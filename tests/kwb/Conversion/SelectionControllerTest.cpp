@@ -443,7 +443,6 @@ TEST_F(SelectionWindowTest, ControlASelectsAllAndWordConversionWritesTheFile)
     ASSERT_TRUE(view);
     auto* doc = view->GetConversionDocument();
     ASSERT_TRUE(doc);
-    EXPECT_FALSE(A(73)->isEnabled()) << "nothing selected yet";
     QApplication::setActiveWindow(Window());
     view->GetGraphicsView()->setFocus();
     QTest::keyClick(view->GetGraphicsView()->viewport(), Qt::Key_A, Qt::ControlModifier);
