@@ -379,6 +379,45 @@ TEST_F(BatchConversionTest, CancelAfterTheFirstProgressStepKeepsTheStandingFileA
     EXPECT_TRUE(progress->GetCancelButton()->isEnabled());
 }
 
+TEST_F(BatchConversionTest, DuringABatchTheDocumentBarRunsToTheEndOnceAFileAndTheBatchBarCountsFiles)
+{
+    const QString pages = SeveralPagesPdf(40);
+    if (pages.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString in = NewFolder(QStringLiteral("batch-bars-in"));
+    const QString out = NewFolder(QStringLiteral("batch-bars-out"));
+    const QStringList files = {QDir(in).filePath("one.pdf"), QDir(in).filePath("two.pdf")};
+    for (const QString& file : files)
+        ASSERT_TRUE(Copy(pages, file));
+    KWB::BatchProgressDialog* progress = m_controller->GetBatchProgressDialog();
+    QList<int> documentValues, batchValues;
+    QStringList tasks;
+    QObject::connect(progress->GetDocumentBar(), &QProgressBar::valueChanged, progress,
+                     [&](int value) { documentValues << value; });
+    QObject::connect(progress->GetBatchBar(), &QProgressBar::valueChanged, progress,
+                     [&](int value) { batchValues << value; });
+    QObject::connect(m_controller->GetBatchConverter(), &KWB::BatchConverter::DocumentConversionStarted, progress,
+                     [&](int minimum, int maximum, int, QString, int, int message) {
+                         tasks << QStringLiteral("%1-%2/%3").arg(minimum).arg(maximum).arg(message);
+                     });
+    ErrorBoxes boxes;
+    BatchDriver driver(files, out, BatchConversionDialog::PlainText);
+    m_controller->BatchConvert();
+    Boxes(boxes, 0);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    ASSERT_FALSE(tasks.isEmpty());
+    // The batch bar: 0, then one step per file.
+    EXPECT_EQ(batchValues.mid(batchValues.lastIndexOf(0)), QList<int>({0, 1, 2})) << tasks.join(' ').toStdString();
+    // The document bar rises within a file and ends each file at 1000.
+    EXPECT_EQ(documentValues.count(1000), 2) << tasks.join(' ').toStdString();
+    EXPECT_EQ(documentValues.last(), 1000);
+    for (int i = 1; i < documentValues.size(); ++i)
+        if (documentValues[i - 1] != 1000) // the next file starts again
+            EXPECT_GE(documentValues[i], documentValues[i - 1]) << i;
+    for (const QString& file : files)
+        EXPECT_TRUE(PlainText(QDir(out).filePath(QFileInfo(file).completeBaseName() + ".txt")).contains("Page 40"));
+}
+
 TEST_F(BatchConversionTest, CreateOptionsNamesAndFormatsFollowTheTypeAndTheSettings)
 {
     using T = BatchConversionDialog;
