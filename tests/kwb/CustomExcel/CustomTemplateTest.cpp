@@ -271,6 +271,23 @@ TEST_F(CustomTemplateTest, HostileTemplatesEndInACleanErrorWithTheDocumentAsItWa
     EXPECT_EQ(NormalFormFault(*doc).toStdString(), "");
 }
 
+TEST_F(CustomTemplateTest, KwbconvertSavesAndLoadsTemplatesForEqualCells)
+{
+    const QString pdf = CustomPdf();
+    if (pdf.isEmpty() || !HasPythonModule("openpyxl"))
+        GTEST_SKIP() << "Ghostscript, qpdf or python3-openpyxl is missing";
+    QTemporaryDir dir;
+    const QString t = dir.filePath(QStringLiteral("t.xml"));
+    const QString a = dir.filePath(QStringLiteral("a.xlsx")), b = dir.filePath(QStringLiteral("b.xlsx"));
+    ASSERT_TRUE(RunProgram(QStringLiteral(KWBCONVERT_PATH),
+                           {QStringLiteral("--custom"), QStringLiteral("--save-template"), t, QStringLiteral("xlsx"), pdf, a}));
+    ASSERT_TRUE(RunProgram(QStringLiteral(KWBCONVERT_PATH),
+                           {QStringLiteral("--custom"), QStringLiteral("--load-template"), t, QStringLiteral("xlsx"), pdf, b}));
+    const QString cells = XlsxRows(a);
+    EXPECT_TRUE(cells.contains(QStringLiteral("T1R1C1")));
+    EXPECT_EQ(XlsxRows(b).toStdString(), cells.toStdString());
+}
+
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta
