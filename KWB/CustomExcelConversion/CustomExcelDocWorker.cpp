@@ -15,9 +15,13 @@ CustomExcelDocWorker::CustomExcelDocWorker(CECDocConverter* cecDocConverter, Doc
 {
     qRegisterMetaType<CECOperationData::Operation>("CECDocWorker_Operation");
     qRegisterMetaType<CECOperationData::OperationRequest>("CECDocWorker_Operation_Request");
-    connect(m_progressMonitor, &ProgressMonitor::Started, this, &CustomExcelDocWorker::ActivationStarted);
-    connect(m_progressMonitor, &ProgressMonitor::Progress, this, &CustomExcelDocWorker::Progress);
-    connect(m_progressMonitor, &ProgressMonitor::MessageChanged, this, &CustomExcelDocWorker::MessageChanged);
+    // Relayed on the thread the engine reports on, so that they leave in
+    // order with the outcome signals.
+    connect(m_progressMonitor, &ProgressMonitor::Started, this, &CustomExcelDocWorker::ActivationStarted,
+            Qt::DirectConnection);
+    connect(m_progressMonitor, &ProgressMonitor::Progress, this, &CustomExcelDocWorker::Progress, Qt::DirectConnection);
+    connect(m_progressMonitor, &ProgressMonitor::MessageChanged, this, &CustomExcelDocWorker::MessageChanged,
+            Qt::DirectConnection);
 }
 
 CustomExcelDocWorker::~CustomExcelDocWorker()

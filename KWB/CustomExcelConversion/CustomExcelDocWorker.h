@@ -31,7 +31,6 @@ public:
     // Runs `request` on the thread; waits first for a previous run that is
     // still winding down.
     void StartOperation(CECOperationData* request);
-    ProgressMonitor* GetProgressMonitor() const { return m_progressMonitor; }
 
 public slots:
     void Cancel();

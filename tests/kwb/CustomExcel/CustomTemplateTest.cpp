@@ -269,6 +269,22 @@ TEST_F(CustomTemplateTest, HostileTemplatesEndInACleanErrorWithTheDocumentAsItWa
     EXPECT_TRUE(completed);
     EXPECT_EQ(StructureDump(*doc).toStdString(), loadedDump.toStdString());
     EXPECT_EQ(NormalFormFault(*doc).toStdString(), "");
+
+    // The same into a document whose mode is off: a cancel leaves it off.
+    const auto off = OpenForConversion(CustomPdf());
+    ASSERT_TRUE(off);
+    completed = false;
+    for (int n = 1; n < 5000 && !completed; ++n) {
+        SCOPED_TRACE(n);
+        CancelAtQuestion monitor(n);
+        off->LoadCustomExcelTemplate(otherPath, &monitor, nullptr);
+        completed = monitor.Asked() < n;
+        if (!completed)
+            ASSERT_FALSE(off->IsInCustomSpreadsheetMode(nullptr));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(off->IsInCustomSpreadsheetMode(nullptr));
+    EXPECT_EQ(NormalFormFault(*off).toStdString(), "");
 }
 
 TEST_F(CustomTemplateTest, KwbconvertSavesAndLoadsTemplatesForEqualCells)

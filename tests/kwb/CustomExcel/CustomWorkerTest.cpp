@@ -35,13 +35,13 @@ TEST_F(CustomWorkerTest, RequestsComeBackOnceToTheirOwnRequester)
     // each deletes only the records it issued, once every receiver of the
     // signal has seen it.
     int handledByDocument = 0, handledByPage = 0;
+    std::vector<CECOperationData*> handled;
     auto handler = [&](qint32 own, int& count) {
         return [&, own](CECOperationData* record) {
             if (record->requester != own)
                 return;
             ++count;
-            QMetaObject::invokeMethod(
-                worker, [record] { delete record; }, Qt::QueuedConnection);
+            handled.push_back(record);
         };
     };
     for (auto signal : {&KWB::CustomExcelDocWorker::OperationFinished, &KWB::CustomExcelDocWorker::OperationCancelled,
@@ -57,6 +57,9 @@ TEST_F(CustomWorkerTest, RequestsComeBackOnceToTheirOwnRequester)
         loop.exec();
         worker->wait();
         QCoreApplication::processEvents();
+        for (CECOperationData* done : handled)
+            delete done;
+        handled.clear();
     };
     run(new KWB::CECActivateCustomSpreadsheetData(new KWB::CustomExcel2007ConversionOptions),
         CECOperationData::DocumentController);
@@ -98,6 +101,23 @@ TEST_F(CustomWorkerTest, RequestsComeBackOnceToTheirOwnRequester)
     EXPECT_FALSE(doc->GetConversionPage(1)->IsCustomHorizontalLinesEnabled(nullptr)) << "after page 99";
     if (log.Available())
         EXPECT_TRUE(log.Text().contains(QStringLiteral("Error, page 98 isn't in range")));
+
+    // A cancel pressed during page 2 of [4, 5, 6] stops before page 6.
+    int shown = 0;
+    QMetaObject::Connection stop = QObject::connect(
+        worker, &KWB::CustomExcelDocWorker::ActivationStarted, worker,
+        [&](int, int, int, QString) {
+            if (++shown == 2)
+                worker->Cancel();
+        },
+        Qt::DirectConnection);
+    KWB::CECEnableCustomHorizontaLineData three(QVector<quint32>{4, 5, 6});
+    const Outcome stopped = RunRequest(worker, &three);
+    QObject::disconnect(stop);
+    EXPECT_EQ(stopped.cancelled, 1);
+    EXPECT_EQ(stopped.Total(), 1);
+    EXPECT_TRUE(doc->GetConversionPage(4)->IsCustomHorizontalLinesEnabled(nullptr));
+    EXPECT_FALSE(doc->GetConversionPage(6)->IsCustomHorizontalLinesEnabled(nullptr));
 
     // The conversion request fails with its job's error; nothing is written.
     QTemporaryDir dir;
