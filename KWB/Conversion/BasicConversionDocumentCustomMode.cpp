@@ -5,6 +5,7 @@
 #include "KWB/Conversion/BasicConversionDocument.h"
 
 #include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
+#include "KWB/CustomExcelConversion/RequestState.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/StagedOutput.h"
 #include "converter/XML/Doc.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Corvanta {
 namespace KWB {
@@ -33,16 +35,6 @@ VUD::PageRange EngineRange(const CEC::PageRange& range)
     return VUD::PageRange{range.firstPage, range.lastPage};
 }
 
-bool Interrupted(ProgressMonitor* monitor)
-{
-    return monitor && monitor->InterruptionRequested();
-}
-
-bool Failed(const Error& error)
-{
-    return error.GetCount() > 0 && error.GetErrorCode(0) != ERR_SUCCESS;
-}
-
 VUD::Document::CustSpreadsheetForecastType ForecastOf(CEC::CustomExcelConversionType type)
 {
     switch (type) {
@@ -55,6 +47,21 @@ VUD::Document::CustSpreadsheetForecastType ForecastOf(CEC::CustomExcelConversion
     default:
         return VUD::Document::ForecastNone;
     }
+}
+
+// The wrapper's shape: the record cleared, the neutral result without engine
+// document, else the call under the document's lock with its failure
+// recorded.
+template <typename Result, typename Call>
+Result Wrapped(const BasicConversionDocument* doc, const Wrappers::CallSite& site, Error* error, Result neutral,
+               Call&& call)
+{
+    if (error)
+        error->Clear();
+    if (!doc->GetVUDDocument())
+        return neutral;
+    return Wrappers::Guarded(const_cast<BasicConversionDocument*>(doc), site, error, neutral,
+                             std::forward<Call>(call));
 }
 
 const std::vector<VUD::Page::VertLineExch> kSkippedLines{{0, VUD::VertLine::Skip}};
@@ -168,7 +175,7 @@ void BasicConversionDocument::ActivateCustomSpreadsheetMode(CEC::CustomExcelConv
 {
     if (error)
         error->Clear();
-    if (!m_vudDocument || Interrupted(monitor))
+    if (!m_vudDocument || CEC::Interrupted(monitor))
         return;
     const bool enabled = Wrappers::Guarded(this, KWB_SITE, error, false, [&] {
         m_vudDocument->EnableCustSpreadsheetMode(ForecastOf(type), monitor);
@@ -182,7 +189,7 @@ void BasicConversionDocument::NormalizeCSStructuresForKWB(ProgressMonitor* monit
 {
     if (error)
         error->Clear();
-    if (!m_vudDocument || Interrupted(monitor))
+    if (!m_vudDocument || CEC::Interrupted(monitor))
         return;
     Wrappers::GuardedVoid(this, KWB_SITE, error, [&] {
         if (!m_vudDocument->IsCustSpreadsheetModeEnabled())
@@ -197,30 +204,20 @@ void BasicConversionDocument::NormalizeCSStructuresForKWB(ProgressMonitor* monit
 
 void BasicConversionDocument::DeactivateCustomSpreadsheetMode(KWB::Error* error)
 {
-    if (error)
-        error->Clear();
-    if (!m_vudDocument)
-        return;
-    Wrappers::GuardedVoid(this, KWB_SITE, error, [&] { m_vudDocument->DisableCustSpreadsheetMode(); });
+    Wrapped(this, KWB_SITE, error, false, [&] {
+        m_vudDocument->DisableCustSpreadsheetMode();
+        return true;
+    });
 }
 
 bool BasicConversionDocument::IsInCustomSpreadsheetMode(KWB::Error* error) const
 {
-    if (error)
-        error->Clear();
-    if (!m_vudDocument)
-        return false;
-    return Wrappers::Guarded(const_cast<BasicConversionDocument*>(this), KWB_SITE, error, false,
-                             [&] { return m_vudDocument->IsCustSpreadsheetModeEnabled(); });
+    return Wrapped(this, KWB_SITE, error, false, [&] { return m_vudDocument->IsCustSpreadsheetModeEnabled(); });
 }
 
 CEC::PageRange BasicConversionDocument::GetPageRange(unsigned int pageNo, KWB::Error* error) const
 {
-    if (error)
-        error->Clear();
-    if (!m_vudDocument)
-        return CEC::PageRange{};
-    return Wrappers::Guarded(const_cast<BasicConversionDocument*>(this), KWB_SITE, error, CEC::PageRange{}, [&] {
+    return Wrapped(this, KWB_SITE, error, CEC::PageRange{}, [&] {
         const VUD::PageRange range = m_vudDocument->GetPageRange(pageNo);
         return CEC::PageRange{range.first, range.last};
     });
@@ -228,43 +225,27 @@ CEC::PageRange BasicConversionDocument::GetPageRange(unsigned int pageNo, KWB::E
 
 bool BasicConversionDocument::IsPageFirstInRange(unsigned int pageNo, KWB::Error* error) const
 {
-    if (error)
-        error->Clear();
-    if (!m_vudDocument)
-        return false;
-    return Wrappers::Guarded(const_cast<BasicConversionDocument*>(this), KWB_SITE, error, false,
-                             [&] { return m_vudDocument->IsPageFirstInRange(pageNo); });
+    return Wrapped(this, KWB_SITE, error, false, [&] { return m_vudDocument->IsPageFirstInRange(pageNo); });
 }
 
 bool BasicConversionDocument::IsPageLastInRange(unsigned int pageNo, KWB::Error* error) const
 {
-    if (error)
-        error->Clear();
-    if (!m_vudDocument)
-        return false;
-    return Wrappers::Guarded(const_cast<BasicConversionDocument*>(this), KWB_SITE, error, false,
-                             [&] { return m_vudDocument->IsPageLastInRange(pageNo); });
+    return Wrapped(this, KWB_SITE, error, false, [&] { return m_vudDocument->IsPageLastInRange(pageNo); });
 }
 
 void BasicConversionDocument::CopyPageStructure(unsigned int source, const CEC::PageRange& target,
                                                 KWB::Error* error)
 {
-    if (error)
-        error->Clear();
-    if (!m_vudDocument)
-        return;
-    Wrappers::GuardedVoid(this, KWB_SITE, error,
-                          [&] { m_vudDocument->CopyPageStructure(source, EngineRange(target)); });
+    Wrapped(this, KWB_SITE, error, false, [&] {
+        m_vudDocument->CopyPageStructure(source, EngineRange(target));
+        return true;
+    });
 }
 
 bool BasicConversionDocument::ExcludePagesFromTheRange(const CEC::PageRange& pages, bool keepStructure,
                                                        KWB::Error* error)
 {
-    if (error)
-        error->Clear();
-    if (!m_vudDocument)
-        return false;
-    return Wrappers::Guarded(this, KWB_SITE, error, false, [&] {
+    return Wrapped(this, KWB_SITE, error, false, [&] {
         return m_vudDocument->ExcludePagesFromTheRange(EngineRange(pages), keepStructure);
     });
 }
@@ -276,14 +257,14 @@ void BasicConversionDocument::ConvertToCsvPreview(QString& text, const CEC::Page
 {
     if (error)
         error->Clear();
-    if (!m_vudDocument || Interrupted(monitor))
+    if (!m_vudDocument || CEC::Interrupted(monitor))
         return;
     std::wstring csv;
     const bool done = Wrappers::Guarded(this, KWB_SITE, error, false, [&] {
         m_vudDocument->ConvertToCSVPreview(csv, monitor, EngineRange(range));
         return true;
     });
-    if (done && !Interrupted(monitor))
+    if (done && !CEC::Interrupted(monitor))
         text = QString::fromStdWString(csv);
 }
 
@@ -292,7 +273,7 @@ void BasicConversionDocument::ConvertToTablePreview(CEC::TablePreviewData& previ
 {
     if (error)
         error->Clear();
-    if (!m_vudDocument || Interrupted(monitor))
+    if (!m_vudDocument || CEC::Interrupted(monitor))
         return;
     VUD::Table rows;
     const bool done = Wrappers::Guarded(this, KWB_SITE, error, false, [&] {
@@ -305,7 +286,7 @@ void BasicConversionDocument::ConvertToTablePreview(CEC::TablePreviewData& previ
         }
         return true;
     });
-    if (done && !Interrupted(monitor))
+    if (done && !CEC::Interrupted(monitor))
         preview = CEC::TablePreviewData(rows);
 }
 
@@ -367,7 +348,7 @@ void BasicConversionDocument::LoadCustomExcelTemplate(const QString& path, Progr
         root = VUD::Document::ReadVUDNode(*file);
         return true;
     });
-    if (!read || Interrupted(monitor))
+    if (!read || CEC::Interrupted(monitor))
         return;
 
     // What stands now, to be put back when the load does not run to its end.
@@ -395,9 +376,9 @@ void BasicConversionDocument::LoadCustomExcelTemplate(const QString& path, Progr
         return;
     KWB::Error normalization;
     NormalizeCSStructuresForKWB(monitor, &normalization);
-    if (!Failed(normalization) && !Interrupted(monitor))
+    if (!CEC::Failed(&normalization) && !CEC::Interrupted(monitor))
         return;
-    if (Failed(normalization))
+    if (CEC::Failed(&normalization))
         *record = normalization;
 
     // Put back without the monitor: its pending cancel must not stop this.
@@ -427,7 +408,7 @@ void BasicConversionDocument::SaveCustomExcelTemplate(const QString& path, Progr
             return true;
         }))
         return;
-    if (Interrupted(monitor))
+    if (CEC::Interrupted(monitor))
         return;
     if (!Wrappers::Guarded(self, KWB_SITE, record, false, [&] {
             m_vudDocument->ConvOptions.Save(root, false);
@@ -435,7 +416,7 @@ void BasicConversionDocument::SaveCustomExcelTemplate(const QString& path, Progr
             return true;
         }))
         return;
-    if (Interrupted(monitor))
+    if (CEC::Interrupted(monitor))
         return;
 
     // The file is written beside its final name and moved over it only when
@@ -454,7 +435,7 @@ void BasicConversionDocument::SaveCustomExcelTemplate(const QString& path, Progr
             doc->Save(EnginePath(staging.GetStagedPath()));
             return true;
         }) ||
-        Interrupted(monitor)) {
+        CEC::Interrupted(monitor)) {
         staging.Discard();
         return;
     }

@@ -3,24 +3,11 @@
 #include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/BasicConversionPage.h"
 #include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/CustomExcelConversion/RequestState.h"
 #include "KWB/DebugLogger.h"
 
 namespace Corvanta {
 namespace KWB {
-
-namespace {
-
-bool Failed(const Error* error)
-{
-    return error && error->GetCount() > 0 && error->GetErrorCode(0) != ERR_SUCCESS;
-}
-
-bool Interrupted(ProgressMonitor* monitor)
-{
-    return monitor && monitor->InterruptionRequested();
-}
-
-} // namespace
 
 CECDocConverter::CECDocConverter(BasicConversionDocument* document, QObject* parent)
     : QObject(parent), m_document(document)
@@ -61,7 +48,7 @@ void CECDocConverter::ActivateCustomSpreadsheetMode(ProgressMonitor* monitor, Er
     for (quint32 p = 1; p <= pages && selected < 2; ++p)
         if (m_document->IsWholePageSelected(p) || !m_document->GetConversionSelectionFromPage(p).isEmpty())
             ++selected;
-    if (Interrupted(monitor))
+    if (CEC::Interrupted(monitor))
         return;
     m_document->ActivateCustomSpreadsheetMode(selected < 2 ? CEC::EachPageConversion : CEC::SimilarPagesConversion,
                                               monitor, error);
@@ -84,7 +71,7 @@ void CECDocConverter::ConvertToTablePreview(QMap<quint32, CEC::TablePreviewData>
     for (quint32 p = range.firstPage; p >= range.firstPage && p <= range.lastPage; ++p) {
         CEC::TablePreviewData data;
         m_document->ConvertToTablePreview(data, CEC::PageRange{p, p}, monitor, error);
-        if (Failed(error))
+        if (CEC::Failed(error))
             return;
         previews.insert(p, data);
         if (p == range.lastPage)
@@ -108,7 +95,7 @@ void CECDocConverter::EnableCustomHorizontalLines(const QVector<quint32>& pages,
         if (!converter)
             return;
         converter->EnableCustomHorizontalLines(monitor, error);
-        if (Failed(error) || Interrupted(monitor))
+        if (CEC::Failed(error) || CEC::Interrupted(monitor))
             return;
     }
 }
@@ -123,7 +110,7 @@ void CECDocConverter::RecalculateVerticalLines(const QMap<quint32, QVector<quint
         if (!converter)
             return;
         converter->RecalculateVerticalLines(it.value(), monitor, error);
-        if (Failed(error) || Interrupted(monitor))
+        if (CEC::Failed(error) || CEC::Interrupted(monitor))
             return;
     }
 }
@@ -136,7 +123,7 @@ void CECDocConverter::RecalculateCustomHorizontalLines(const QVector<CEC::PageRa
         if (!converter)
             return;
         converter->RecalculateCustomHorizontalLines(true, item.tables, monitor, error);
-        if (Failed(error) || Interrupted(monitor))
+        if (CEC::Failed(error) || CEC::Interrupted(monitor))
             return;
     }
 }
@@ -146,7 +133,7 @@ void CECDocConverter::UpdateNumberOfHorizontalLines(ProgressMonitor* monitor, Er
     for (quint32 p = 1; p <= m_document->GetPageCount(); ++p) {
         const std::shared_ptr<BasicConversionPage> page = m_document->GetConversionPage(p);
         const bool skipped = !page || page->IsSkipped(error);
-        if (Failed(error))
+        if (CEC::Failed(error))
             return;
         if (skipped)
             continue;
@@ -154,7 +141,7 @@ void CECDocConverter::UpdateNumberOfHorizontalLines(ProgressMonitor* monitor, Er
         if (!converter)
             return;
         converter->UpdateNumberOfHorizontalLines(monitor, error);
-        if (Failed(error))
+        if (CEC::Failed(error))
             return;
     }
 }
@@ -168,7 +155,7 @@ void CECDocConverter::UpdateNumberOfHorizontalLines(quint32 page, ProgressMonito
         if (!converter)
             return;
         converter->UpdateNumberOfHorizontalLines(monitor, error);
-        if (Failed(error) || p == range.lastPage)
+        if (CEC::Failed(error) || p == range.lastPage)
             return;
     }
 }
@@ -187,13 +174,13 @@ void CECDocConverter::ReduceNumberOfHorizontalLinesOnPageByOne(quint32 page)
 
 void CECDocConverter::LoadCustomExcelTemplate(const QString& path, ProgressMonitor* monitor, Error* error)
 {
-    if (!Interrupted(monitor))
+    if (!CEC::Interrupted(monitor))
         m_document->LoadCustomExcelTemplate(path, monitor, error);
 }
 
 void CECDocConverter::SaveCustomExcelTemplate(const QString& path, ProgressMonitor* monitor, Error* error)
 {
-    if (!Interrupted(monitor))
+    if (!CEC::Interrupted(monitor))
         m_document->SaveCustomExcelTemplate(path, monitor, error);
 }
 

@@ -3,6 +3,7 @@
 #include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/BasicConversionPage.h"
 #include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/CustomExcelConversion/RequestState.h"
 
 #include <array>
 #include <cmath>
@@ -11,16 +12,6 @@ namespace Corvanta {
 namespace KWB {
 
 namespace {
-
-bool Failed(const Error* error)
-{
-    return error && error->GetCount() > 0 && error->GetErrorCode(0) != ERR_SUCCESS;
-}
-
-bool Interrupted(ProgressMonitor* monitor)
-{
-    return monitor && monitor->InterruptionRequested();
-}
 
 // Toward zero, each value on its own, saturating at the 32-bit range.
 qint32 Truncated(double value)
@@ -77,21 +68,21 @@ qint64 CECPageConverter::AddNewTable(const QRectF& rect, ProgressMonitor* monito
         return -1;
     const std::array<qint32, 4> edges = TableEdges(rect, page->GetVUDRotation(nullptr));
     const qint64 section = page->AddTable(edges[0], edges[1], edges[2], edges[3], true, monitor, error);
-    if (Failed(error) || section < 0)
+    if (CEC::Failed(error) || section < 0)
         return -1;
-    if (Interrupted(monitor))
+    if (CEC::Interrupted(monitor))
         return section;
     if (m_document->GetCECDocumentSettings()->horizontalLinesShown) {
         const bool custom = page->IsCustomHorizontalLinesEnabled(error);
-        if (Failed(error))
+        if (CEC::Failed(error))
             return -1;
         if (custom) {
             page->RecalculateCustomHorizontalLines(static_cast<quint64>(section), true, CEC::Standard, 0, 0,
                                                      monitor, error);
-        } else if (!Interrupted(monitor)) {
+        } else if (!CEC::Interrupted(monitor)) {
             m_horizontalLines = page->GetNumberOfHorizontalLines(monitor, error);
         }
-        if (Failed(error))
+        if (CEC::Failed(error))
             return -1;
     }
     return section;
@@ -102,10 +93,10 @@ void CECPageConverter::UpdateNumberOfHorizontalLines(ProgressMonitor* monitor, E
     const std::shared_ptr<BasicConversionPage> page = Page();
     if (!page)
         return;
-    if (Interrupted(monitor))
+    if (CEC::Interrupted(monitor))
         return;
     const quint64 count = page->GetNumberOfHorizontalLines(monitor, error);
-    if (!Failed(error) && !Interrupted(monitor))
+    if (!CEC::Failed(error) && !CEC::Interrupted(monitor))
         m_horizontalLines = count;
 }
 
@@ -115,7 +106,7 @@ void CECPageConverter::EnableCustomHorizontalLines(ProgressMonitor* monitor, Err
     if (!page)
         return;
     const bool custom = page->IsCustomHorizontalLinesEnabled(error);
-    if (Failed(error) || custom || Interrupted(monitor))
+    if (CEC::Failed(error) || custom || CEC::Interrupted(monitor))
         return;
     page->EnableCustomHorizontalLines(monitor, error);
 }
@@ -128,14 +119,14 @@ void CECPageConverter::RecalculateVerticalLines(const QVector<quint64>& sections
         return;
     for (quint64 section : sections) {
         const bool skipped = page->IsSectionSkipped(section, error);
-        if (Failed(error))
+        if (CEC::Failed(error))
             return;
         if (skipped)
             continue;
-        if (Interrupted(monitor))
+        if (CEC::Interrupted(monitor))
             return;
         page->RecalculateVerticalLines(section, monitor, error);
-        if (Failed(error) || Interrupted(monitor))
+        if (CEC::Failed(error) || CEC::Interrupted(monitor))
             return;
     }
 }
@@ -147,7 +138,7 @@ void CECPageConverter::RecalculateCustomHorizontalLines(bool wholeRange, const Q
     if (!page)
         return;
     for (const CEC::TableItem& table : tables) {
-        if (Interrupted(monitor))
+        if (CEC::Interrupted(monitor))
             return;
         // The fraction dropped; a negative shift keeps its bits.
         const double shift = std::isfinite(table.shift) ? std::trunc(table.shift) : 0.0;
@@ -155,11 +146,11 @@ void CECPageConverter::RecalculateCustomHorizontalLines(bool wholeRange, const Q
             shift >= -2147483648.0 && shift < 4294967296.0 ? static_cast<quint32>(static_cast<qint64>(shift)) : 0u;
         page->RecalculateCustomHorizontalLines(table.section, wholeRange, table.calcMode, table.keyColumn,
                                                  engineShift, monitor, error);
-        if (Failed(error))
+        if (CEC::Failed(error))
             return;
-        if (!Interrupted(monitor))
+        if (!CEC::Interrupted(monitor))
             m_horizontalLines = page->GetNumberOfHorizontalLines(monitor, error);
-        if (Failed(error))
+        if (CEC::Failed(error))
             return;
     }
 }

@@ -4,6 +4,7 @@
 #include "KWB/Conversion/DocumentConverter.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/CECDocConverter.h"
+#include "KWB/CustomExcelConversion/RequestState.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -107,7 +108,7 @@ void CustomExcelDocWorker::run()
     }
 
     const bool interrupted = monitor->InterruptionRequested();
-    const bool failed = error->GetCount() > 0 && error->GetErrorCode(0) != ERR_SUCCESS;
+    const bool failed = CEC::Failed(error);
     // An abort the engine made of the user's cancel is the cancel.
     if (failed && !(interrupted && error->GetErrorCode(0) == ERR_ABORTED))
         emit OperationError(request);

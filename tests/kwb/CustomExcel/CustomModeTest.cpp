@@ -436,6 +436,11 @@ TEST_F(CustomModeTest, ThePreviewModelShowsTheStoredPreviewsInPageOrder)
     EXPECT_EQ(doc->GetCustomExcelPreviewModel(), model) << "kept and refilled";
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(model->rowCount(), 0) << "the current page 1 has no preview";
+    doc->SetCurrentPage(5);
+    doc->UpdateCustomExcelPreviewModel();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("five"));
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("x"));
 }
 
 } // namespace
