@@ -6,6 +6,7 @@
 #include "KWB/Util/StringConversions.h"
 #include "KWB/Wrappers/PdfDocument.h"
 
+#include "DOD/ADP/Dictionary_Font.h"
 #include "DOD/DAL/Document.h"
 
 #include <QRegularExpression>
@@ -18,6 +19,18 @@ namespace KWB {
 using TokenCall::Guarded;
 using TokenCall::GuardedVoid;
 using TokenUtil::Flip;
+
+namespace {
+
+// A Type 3 font's glyphs are procedures of its own: it belongs to no
+// family, whatever name the layer finds for it.
+bool IsType3(const DOD::DAL::Font& font)
+{
+    const DOD::ADP::Dictionary_FontPtr dictionary = font.GetFontPtr();
+    return !dictionary.IsEmpty() && dictionary->subtype == DOD::ADP::Dictionary_Font::Type3;
+}
+
+} // namespace
 
 TextTokenProperties::TextTokenProperties(std::shared_ptr<DOD::DAL::TextToken> token, PdfDocument* document,
                                          const TokenLog& log)
@@ -68,6 +81,8 @@ QFont TextTokenProperties::GetFont() const
 {
     return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, QFont(), [&] {
         const DOD::DAL::Font::Ptr font = m_text->GetFont();
+        if (IsType3(*font))
+            return QFont();
         return FontFromBaseName(QString::fromLatin1(font->GetBaseFontName().c_str()));
     });
 }
@@ -83,6 +98,8 @@ void TextTokenProperties::SetFont(const QFont& font)
         DOD::DAL::Font::Ptr best;
         int bestScore = -1;
         for (const DOD::DAL::Font::Ptr& candidate : fonts) {
+            if (IsType3(*candidate))
+                continue;
             const QFont q = FontFromBaseName(QString::fromLatin1(candidate->GetBaseFontName().c_str()));
             if (q.family().compare(font.family(), Qt::CaseInsensitive) != 0)
                 continue;

@@ -13,10 +13,11 @@
 // Skews: the x skew is the layer's x skew, the y skew the layer's y skew.
 // Fonts: GetFont gives a QFont of the layer font's family, weight and style
 // (from its base font name: a subset tag dropped, "Bold", "Italic" and
-// "Oblique" read from the style part); SetFont hands the layer the
+// "Oblique" read from the style part), the default QFont for a Type 3 font; SetFont hands the layer the
 // document's font of that family (one of GetDocumentFonts), preferring the
-// one whose weight and style match, and refuses (logged, nothing changed) a
-// family the document lacks.
+// one whose weight and style match (never a Type 3 font, which has no
+// family), and refuses (logged, nothing changed) a family the document
+// lacks.
 
 #include "KWB/Token_Editing/TokenCall.h"
 #include "KWB/Token_Editing/TokenInfo.h"
