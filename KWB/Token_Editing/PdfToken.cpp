@@ -9,9 +9,9 @@ namespace KWB {
 
 #define TOKEN_SITE TOKEN_CALL_SITE(m_log)
 
-using TokenUtil::Flip;
 using TokenCall::Guarded;
 using TokenCall::GuardedVoid;
+using TokenUtil::Flip;
 
 namespace TokenCall {
 const char* const kUnknownException = "Unknown exception is caught";

@@ -134,15 +134,13 @@ AddNewTokenCommand::AddNewTokenCommand(PageEditingController* controller, PdfDoc
 {
 }
 
-DeleteTokenCommand::DeleteTokenCommand(const TokenInfo& token, PageEditingController* controller,
-                                       PdfDocument* document)
+DeleteTokenCommand::DeleteTokenCommand(const TokenInfo& token, PageEditingController* controller, PdfDocument* document)
     : PdfPageRedrawCommand(controller, document), m_token(token)
 {
 }
 
-AddPathPointCommand::AddPathPointCommand(const QVector<TokenInfo>& tokens, unsigned int index,
-                                         const QPointF& position, PageEditingController* controller,
-                                         PdfDocument* document)
+AddPathPointCommand::AddPathPointCommand(const QVector<TokenInfo>& tokens, unsigned int index, const QPointF& position,
+                                         PageEditingController* controller, PdfDocument* document)
     : PdfPageRedrawCommand(controller, document), m_tokens(tokens), m_index(index), m_position(position)
 {
 }

@@ -73,12 +73,14 @@ void PdfVectorToken::CloseSubpath(quint32 subPathIndex)
 
 bool PdfVectorToken::IsSubpathClosed(quint32 subPathIndex) const
 {
-    return Guarded(m_document, VECTOR_SITE, VECTOR_TEXT, false, [&] { return m_vector->IsSubpathClosed(subPathIndex); });
+    return Guarded(m_document, VECTOR_SITE, VECTOR_TEXT, false,
+                   [&] { return m_vector->IsSubpathClosed(subPathIndex); });
 }
 
 quint32 PdfVectorToken::GetNumberOfLines(quint32 subPathIndex) const
 {
-    return Guarded(m_document, VECTOR_SITE, VECTOR_TEXT, quint32(0), [&] { return m_vector->GetNumLines(subPathIndex); });
+    return Guarded(m_document, VECTOR_SITE, VECTOR_TEXT, quint32(0),
+                   [&] { return m_vector->GetNumLines(subPathIndex); });
 }
 
 void PdfVectorToken::DeleteLine(quint32 lineIndex, quint32 subPathIndex)
@@ -90,7 +92,8 @@ void PdfVectorToken::DeleteLine(quint32 lineIndex, quint32 subPathIndex)
 void PdfVectorToken::GetLineBegin(qreal& x, qreal& y, quint32 lineIndex, quint32 subPathIndex) const
 {
     double lx = x, ly = y;
-    if (GuardedVoid(m_document, VECTOR_SITE, VECTOR_TEXT, [&] { m_vector->GetLineBegin(lx, ly, lineIndex, subPathIndex); })) {
+    if (GuardedVoid(m_document, VECTOR_SITE, VECTOR_TEXT,
+                    [&] { m_vector->GetLineBegin(lx, ly, lineIndex, subPathIndex); })) {
         x = lx;
         y = ly;
     }
@@ -99,7 +102,8 @@ void PdfVectorToken::GetLineBegin(qreal& x, qreal& y, quint32 lineIndex, quint32
 void PdfVectorToken::GetLineEnd(qreal& x, qreal& y, quint32 lineIndex, quint32 subPathIndex) const
 {
     double lx = x, ly = y;
-    if (GuardedVoid(m_document, VECTOR_SITE, VECTOR_TEXT, [&] { m_vector->GetLineEnd(lx, ly, lineIndex, subPathIndex); })) {
+    if (GuardedVoid(m_document, VECTOR_SITE, VECTOR_TEXT,
+                    [&] { m_vector->GetLineEnd(lx, ly, lineIndex, subPathIndex); })) {
         x = lx;
         y = ly;
     }
@@ -117,7 +121,8 @@ void PdfVectorToken::SetLineEnd(qreal x, qreal y, quint32 lineIndex, quint32 sub
 
 quint32 PdfVectorToken::GetNumberOfPoints(quint32 subPathIndex) const
 {
-    return Guarded(m_document, VECTOR_SITE, VECTOR_TEXT, quint32(0), [&] { return m_vector->GetNumPoints(subPathIndex); });
+    return Guarded(m_document, VECTOR_SITE, VECTOR_TEXT, quint32(0),
+                   [&] { return m_vector->GetNumPoints(subPathIndex); });
 }
 
 void PdfVectorToken::MovePointTo(qreal x, qreal y, quint32 pointIndex, quint32 subPathIndex)
@@ -133,7 +138,8 @@ void PdfVectorToken::DeletePoint(quint32 pointIndex, quint32 subPathIndex)
 void PdfVectorToken::GetPoint(qreal& x, qreal& y, quint32 pointIndex, quint32 subPathIndex) const
 {
     double lx = x, ly = y;
-    if (GuardedVoid(m_document, VECTOR_SITE, VECTOR_TEXT, [&] { m_vector->GetPoint(lx, ly, pointIndex, subPathIndex); })) {
+    if (GuardedVoid(m_document, VECTOR_SITE, VECTOR_TEXT,
+                    [&] { m_vector->GetPoint(lx, ly, pointIndex, subPathIndex); })) {
         x = lx;
         y = ly;
     }
@@ -192,16 +198,6 @@ void PdfVectorToken::GetBoundingArea(QRectF& rect, QTransform& transform) const
     rect = Util::FlipY(r);
     transform = TokenUtil::ToQTransform(m);
 }
-
-VectorTokenWrapper::VectorTokenWrapper(std::shared_ptr<DOD::DAL::VectorToken> token, unsigned int index,
-                                       PdfDocument* document)
-    : PdfVectorToken(std::move(token), index, document,
-                     VectorLog{TokenLog{"KWB/Token_Editing/vectortokenwrapper", TokenCall::kUnknownException},
-                               TokenCall::kUnknownException, TokenCall::kUnknownException})
-{
-}
-
-VectorTokenWrapper::~VectorTokenWrapper() = default;
 
 } // namespace KWB
 } // namespace Corvanta

@@ -16,8 +16,8 @@
 // empty rectangle (with the identity for GetBoundingArea); a setter then
 // leaves the path as the layer left it.
 //
-// VectorTokenWrapper is the same object under the name of the editing
-// tools, logging under its own source name.
+// VectorTokenWrapper (its own header) is the same object under the name of
+// the editing tools, logging under its own source name.
 
 #include "KWB/Token_Editing/PdfPathToken.h"
 
@@ -74,12 +74,6 @@ protected:
 private:
     std::shared_ptr<DOD::DAL::VectorToken> m_vector;
     VectorLog m_vectorLog;
-};
-
-class VectorTokenWrapper : public PdfVectorToken {
-public:
-    VectorTokenWrapper(std::shared_ptr<DOD::DAL::VectorToken> token, unsigned int index, PdfDocument* document);
-    ~VectorTokenWrapper() override;
 };
 
 } // namespace KWB

@@ -42,12 +42,14 @@ TextTokenProperties::~TextTokenProperties() = default;
 
 qreal TextTokenProperties::GetCharDisplacement(quint32 index) const
 {
-    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, qreal(0), [&] { return m_text->GetCharDisplacement(index); });
+    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, qreal(0),
+                   [&] { return m_text->GetCharDisplacement(index); });
 }
 
 void TextTokenProperties::SetCharDisplacement(quint32 index, qreal displacement)
 {
-    GuardedVoid(m_textDocument, TEXT_SITE, m_textLog.unknownText, [&] { m_text->SetCharDisplacement(index, displacement); });
+    GuardedVoid(m_textDocument, TEXT_SITE, m_textLog.unknownText,
+                [&] { m_text->SetCharDisplacement(index, displacement); });
 }
 
 QFont TextTokenProperties::FontFromBaseName(const QString& baseFontName)
@@ -132,17 +134,20 @@ void TextTokenProperties::SetFontSize(qreal size)
 
 quint32 TextTokenProperties::GetNumberOfChars() const
 {
-    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, quint32(0), [&] { return quint32(m_text->GetNumberOfChars()); });
+    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, quint32(0),
+                   [&] { return quint32(m_text->GetNumberOfChars()); });
 }
 
 quint16 TextTokenProperties::GetCharUCS2Code(quint32 index) const
 {
-    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, quint16(0), [&] { return quint16(m_text->GetCharUCS2Code(index)); });
+    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, quint16(0),
+                   [&] { return quint16(m_text->GetCharUCS2Code(index)); });
 }
 
 QString TextTokenProperties::GetText() const
 {
-    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, QString(), [&] { return Util::FromPDLU16(m_text->GetText()); });
+    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, QString(),
+                   [&] { return Util::FromPDLU16(m_text->GetText()); });
 }
 
 void TextTokenProperties::SetText(const QString& text)
@@ -162,12 +167,14 @@ qreal TextTokenProperties::GetTextHeight() const
 
 qreal TextTokenProperties::GetCharWidth(quint32 index) const
 {
-    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, qreal(0), [&] { return m_text->GetCharWidth(index); });
+    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, qreal(0),
+                   [&] { return m_text->GetCharWidth(index); });
 }
 
 qreal TextTokenProperties::GetCharSpacing() const
 {
-    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, qreal(0), [&] { return m_text->GetCharSpacing(); });
+    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, qreal(0),
+                   [&] { return m_text->GetCharSpacing(); });
 }
 
 void TextTokenProperties::SetCharSpacing(qreal spacing)
@@ -177,7 +184,8 @@ void TextTokenProperties::SetCharSpacing(qreal spacing)
 
 qreal TextTokenProperties::GetWordSpacing() const
 {
-    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, qreal(0), [&] { return m_text->GetWordSpacing(); });
+    return Guarded(m_textDocument, TEXT_SITE, m_textLog.unknownText, qreal(0),
+                   [&] { return m_text->GetWordSpacing(); });
 }
 
 void TextTokenProperties::SetWordSpacing(qreal spacing)

@@ -39,8 +39,7 @@ Runs& PageRuns()
         f.layer->GetAllTokens(DOD::DAL::Point{0, 0}, DOD::DAL::Point{612, 792}, r.layer, vectors, images, indices);
         f.doc->Unlock();
         for (std::size_t i = 0; i < r.layer.size(); ++i)
-            r.wrappers.push_back(
-                std::make_unique<KWB::TextTokenWrapper>(r.layer[i], indices.texts[i], f.doc.get()));
+            r.wrappers.push_back(std::make_unique<KWB::TextTokenWrapper>(r.layer[i], indices.texts[i], f.doc.get()));
         // The first move of a run backs its operators up for the content's
         // undo and builds its decomposition; both benchmarks measure the
         // moves after that.

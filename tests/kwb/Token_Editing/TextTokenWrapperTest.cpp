@@ -198,10 +198,8 @@ TEST_F(TextWrapperTest, TextStopsAtAZeroAndBlankTextIsSpacesTabsOrNothing)
         QString text;
         bool blank;
     } cases[] = {
-        {QStringLiteral("  \t "), true},
-        {QString(), true},
-        {QStringLiteral(" "), true},
-        {QStringLiteral(" a\t"), false},
+        {QStringLiteral("  \t "), true},  {QString(), true},
+        {QStringLiteral(" "), true},      {QStringLiteral(" a\t"), false},
         {QStringLiteral("\t.\t"), false},
     };
     for (const auto& c : cases) {

@@ -66,8 +66,7 @@ struct CommandCase {
     std::function<void(const QString& original, const QString& saved)> judge;
 };
 
-class TokenCommandsTest : public TokenEditingViewTest,
-                          public testing::WithParamInterface<std::tuple<int, State>> {
+class TokenCommandsTest : public TokenEditingViewTest, public testing::WithParamInterface<std::tuple<int, State>> {
 public:
     static const CommandCase kCases[5];
 
@@ -129,7 +128,7 @@ const CommandCase TokenCommandsTest::kCases[5] = {
      [](TokenCommandsTest& t) {
          t.Click({140, -130});
          t.Click({120, -130});
-         t.Click({120, -130}); // on to the skew tool
+         t.Click({120, -130});             // on to the skew tool
          t.Drag({160, -160}, {180, -160}); // the top edge to the right
      },
      [](const QString&, const QString& saved) {
@@ -144,8 +143,8 @@ const CommandCase TokenCommandsTest::kCases[5] = {
      }},
     {"path point move",
      [](TokenCommandsTest& t) {
-         EXPECT_TRUE(t.m_view->ExecuteCommand(new PdfPathPointMoveCommand(
-             {TokenTypeVector, 2}, 1, 0, kLineEnd, kLineEndMoved, t.m_controller, t.m_doc)));
+         EXPECT_TRUE(t.m_view->ExecuteCommand(new PdfPathPointMoveCommand({TokenTypeVector, 2}, 1, 0, kLineEnd,
+                                                                          kLineEndMoved, t.m_controller, t.m_doc)));
      },
      [](const QString&, const QString& saved) {
          // The dashed line's l: the third l of the content (after the two
@@ -235,9 +234,15 @@ TEST_F(TokenEditingViewTest, CommandsWithEmptyActionsStepTheDocumentBackAndForth
 {
     const std::function<UndoCommand*()> makers[] = {
         [&] { return new AddNewTokenCommand(m_controller, m_doc); },
-        [&] { return new DeleteTokenCommand({TokenTypeText, 0}, m_controller, m_doc); },
-        [&] { return new AddPathPointCommand({{TokenTypeVector, 2}}, 1, QPointF(2000, 3000), m_controller, m_doc); },
-        [&] { return new DeletePathPointCommand({{TokenTypeVector, 2}}, 1, m_controller, m_doc); },
+        [&] {
+            return new DeleteTokenCommand({TokenTypeText, 0}, m_controller, m_doc);
+        },
+        [&] {
+            return new AddPathPointCommand({{TokenTypeVector, 2}}, 1, QPointF(2000, 3000), m_controller, m_doc);
+        },
+        [&] {
+            return new DeletePathPointCommand({{TokenTypeVector, 2}}, 1, m_controller, m_doc);
+        },
     };
     PDFPageContentEditor* editor = m_item->GetContentEditor();
     ASSERT_TRUE(editor);
@@ -250,7 +255,7 @@ TEST_F(TokenEditingViewTest, CommandsWithEmptyActionsStepTheDocumentBackAndForth
         const unsigned texts = editor->GetNumberOfTextTokens();
         const int before = stack->GetIndex();
         ASSERT_TRUE(m_view->ExecuteCommand(make()));
-        EXPECT_EQ(stack->GetIndex(), before + 1); // one step (the undone one before it dropped)
+        EXPECT_EQ(stack->GetIndex(), before + 1);          // one step (the undone one before it dropped)
         EXPECT_EQ(editor->GetNumberOfTextTokens(), texts); // nothing of its own
         m_controller->DeleteToken({TokenTypeText, 0}, true);
         ASSERT_EQ(editor->GetNumberOfTextTokens(), texts - 1);

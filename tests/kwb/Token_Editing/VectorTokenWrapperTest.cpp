@@ -8,7 +8,7 @@
 #include "kwb/Token_Editing/TokenFixtures.h"
 #include "kwb/Wrappers/LogTail.h"
 
-#include "KWB/Token_Editing/PdfVectorToken.h"
+#include "KWB/Token_Editing/VectorTokenWrapper.h"
 
 #include <functional>
 
@@ -20,8 +20,8 @@ using namespace KWB;
 
 bool IsPathOp(const QByteArray& op)
 {
-    static const QList<QByteArray> ops = {"m", "l",  "c", "v", "y",  "h", "re", "S", "s",  "f", "F",
-                                          "f*", "B", "B*", "b", "b*", "n", "W",  "W*"};
+    static const QList<QByteArray> ops = {"m", "l",  "c", "v",  "y", "h",  "re", "S", "s", "f",
+                                          "F", "f*", "B", "B*", "b", "b*", "n",  "W", "W*"};
     return ops.contains(op);
 }
 
@@ -67,8 +67,7 @@ int Darkest(const QImage& page, double x, double y)
 }
 
 // Both names of the vector token wrapper over vector token `index`.
-std::unique_ptr<PdfVectorToken> Make(bool wrapperName, PDFPageContentEditor& editor, unsigned index,
-                                     PdfDocument* doc)
+std::unique_ptr<PdfVectorToken> Make(bool wrapperName, PDFPageContentEditor& editor, unsigned index, PdfDocument* doc)
 {
     std::unique_ptr<PdfVectorToken> token(editor.GetVectorToken(index));
     if (wrapperName)
@@ -80,8 +79,8 @@ struct PathCase {
     const char* name;
     unsigned vector; // 0 the curved stroke, 1 the two triangles
     std::function<void(PdfVectorToken&)> edit;
-    const char* ops;  // the path's operators afterwards
-    int op;           // index of an operator to check, -1 none
+    const char* ops; // the path's operators afterwards
+    int op;          // index of an operator to check, -1 none
     QVector<double> operands;
     std::function<bool(PdfVectorToken&)> readBack;
 };
@@ -91,59 +90,136 @@ class VectorWrapperTest : public WrapperPageTest {};
 TEST_F(VectorWrapperTest, PathsAreEditedSubpathByLineByPointAndSavedAsTheirOperators)
 {
     const PathCase cases[] = {
-        {"MovePointTo point 2 of subpath 0", 0, [](PdfVectorToken& v) { v.MovePointTo(3100, 3600, 2, 0); }, "m c l S",
-         2, {3100, 3600},
+        {"MovePointTo point 2 of subpath 0",
+         0,
+         [](PdfVectorToken& v) { v.MovePointTo(3100, 3600, 2, 0); },
+         "m c l S",
+         2,
+         {3100, 3600},
          [](PdfVectorToken& v) {
              qreal x = 0, y = 0;
              v.GetPoint(x, y, 2, 0);
              return x == 3100 && y == 3600;
          }},
-        {"MovePointTo the start of subpath 1", 1, [](PdfVectorToken& v) { v.MovePointTo(3100, 2100, 0, 1); },
-         "m l l h m l l f", 4, {3100, 2100}, nullptr},
-        {"AddPoint before the curve's end", 0, [](PdfVectorToken& v) { v.AddPoint(2000, 3800, 1, 0); }, "m l c l S", 1,
-         {2000, 3800}, [](PdfVectorToken& v) { return v.GetNumberOfPoints(0) == 4; }},
-        {"DeletePoint the last", 0, [](PdfVectorToken& v) { v.DeletePoint(2, 0); }, "m c S", -1, {},
+        {"MovePointTo the start of subpath 1",
+         1,
+         [](PdfVectorToken& v) { v.MovePointTo(3100, 2100, 0, 1); },
+         "m l l h m l l f",
+         4,
+         {3100, 2100},
+         nullptr},
+        {"AddPoint before the curve's end",
+         0,
+         [](PdfVectorToken& v) { v.AddPoint(2000, 3800, 1, 0); },
+         "m l c l S",
+         1,
+         {2000, 3800},
+         [](PdfVectorToken& v) { return v.GetNumberOfPoints(0) == 4; }},
+        {"DeletePoint the last",
+         0,
+         [](PdfVectorToken& v) { v.DeletePoint(2, 0); },
+         "m c S",
+         -1,
+         {},
          [](PdfVectorToken& v) { return v.GetNumberOfPoints(0) == 2; }},
-        {"AddSubpath in front", 0, [](PdfVectorToken& v) { v.AddSubpath(500, 500); }, "m m c l S", 0, {500, 500},
+        {"AddSubpath in front",
+         0,
+         [](PdfVectorToken& v) { v.AddSubpath(500, 500); },
+         "m m c l S",
+         0,
+         {500, 500},
          [](PdfVectorToken& v) {
              qreal x = 0, y = 0, x1 = 0, y1 = 0;
              v.GetPoint(x, y, 0, 0);
              v.GetPoint(x1, y1, 0, 1);
              return v.GetNumberOfSubPaths() == 2 && x == 500 && y == 500 && x1 == 1000 && y1 == 4000;
          }},
-        {"DeleteSubpath of the only subpath refused", 0, [](PdfVectorToken& v) { v.DeleteSubpath(0); }, "m c l S",
-         -1, {}, [](PdfVectorToken& v) { return v.GetNumberOfSubPaths() == 1; }},
-        {"DeleteSubpath 1", 1, [](PdfVectorToken& v) { v.DeleteSubpath(1); }, "m l l h f", -1, {},
+        {"DeleteSubpath of the only subpath refused",
+         0,
+         [](PdfVectorToken& v) { v.DeleteSubpath(0); },
+         "m c l S",
+         -1,
+         {},
          [](PdfVectorToken& v) { return v.GetNumberOfSubPaths() == 1; }},
-        {"CloseSubpath of a stroke", 0, [](PdfVectorToken& v) { v.CloseSubpath(0); }, "m c l s", -1, {},
+        {"DeleteSubpath 1",
+         1,
+         [](PdfVectorToken& v) { v.DeleteSubpath(1); },
+         "m l l h f",
+         -1,
+         {},
+         [](PdfVectorToken& v) { return v.GetNumberOfSubPaths() == 1; }},
+        {"CloseSubpath of a stroke",
+         0,
+         [](PdfVectorToken& v) { v.CloseSubpath(0); },
+         "m c l s",
+         -1,
+         {},
          [](PdfVectorToken& v) { return v.IsSubpathClosed(0) && v.GetNumberOfLines(0) == 3; }},
-        {"DeleteLine the straight one", 0, [](PdfVectorToken& v) { v.DeleteLine(1, 0); }, "m c S", -1, {},
+        {"DeleteLine the straight one",
+         0,
+         [](PdfVectorToken& v) { v.DeleteLine(1, 0); },
+         "m c S",
+         -1,
+         {},
          [](PdfVectorToken& v) { return v.GetNumberOfLines(0) == 1; }},
-        {"SetLineBegin of line 0", 0, [](PdfVectorToken& v) { v.SetLineBegin(1200, 4100, 0, 0); }, "m c l S", 0,
-         {1200, 4100}, nullptr},
-        {"SetLineEnd of line 1", 0, [](PdfVectorToken& v) { v.SetLineEnd(3200, 3300, 1, 0); }, "m c l S", 2,
+        {"SetLineBegin of line 0",
+         0,
+         [](PdfVectorToken& v) { v.SetLineBegin(1200, 4100, 0, 0); },
+         "m c l S",
+         0,
+         {1200, 4100},
+         nullptr},
+        {"SetLineEnd of line 1",
+         0,
+         [](PdfVectorToken& v) { v.SetLineEnd(3200, 3300, 1, 0); },
+         "m c l S",
+         2,
          {3200, 3300},
          [](PdfVectorToken& v) {
              qreal x = 0, y = 0;
              v.GetLineEnd(x, y, 1, 0);
              return x == 3200 && y == 3300;
          }},
-        {"SetControlPoints turns the line into a curve", 0,
-         [](PdfVectorToken& v) { v.SetControlPoints(2500, 3000, 2800, 3000, 1, 0); }, "m c c S", 2,
+        {"SetControlPoints turns the line into a curve",
+         0,
+         [](PdfVectorToken& v) { v.SetControlPoints(2500, 3000, 2800, 3000, 1, 0); },
+         "m c c S",
+         2,
          {2500, 3000, 2800, 3000, 3000, 3500},
          [](PdfVectorToken& v) {
              qreal p[4] = {};
              return v.GetControlPoints(p[0], p[1], p[2], p[3], 1, 0) && p[0] == 2500 && p[3] == 3000;
          }},
-        {"SetPathMode W", 1, [](PdfVectorToken& v) { v.SetPathMode(1); }, "m l l h m l l W f", -1, {},
+        {"SetPathMode W",
+         1,
+         [](PdfVectorToken& v) { v.SetPathMode(1); },
+         "m l l h m l l W f",
+         -1,
+         {},
          [](PdfVectorToken& v) { return v.GetPathMode() == 1 && v.GetRenderingMode() == 4; }},
-        {"SetRenderingMode stroke", 1, [](PdfVectorToken& v) { v.SetRenderingMode(1); }, "m l l h m l l S", -1, {},
+        {"SetRenderingMode stroke",
+         1,
+         [](PdfVectorToken& v) { v.SetRenderingMode(1); },
+         "m l l h m l l S",
+         -1,
+         {},
          [](PdfVectorToken& v) { return v.GetRenderingMode() == 1 && v.GetPathMode() == 0; }},
-        {"SetRenderingMode fill, stroke and clip", 0, [](PdfVectorToken& v) { v.SetRenderingMode(6); }, "m c l W B",
-         -1, {}, [](PdfVectorToken& v) { return v.GetRenderingMode() == 6; }},
-        {"SetRenderingMode 8 refused", 0, [](PdfVectorToken& v) { v.SetRenderingMode(8); }, "m c l S", -1, {},
+        {"SetRenderingMode fill, stroke and clip",
+         0,
+         [](PdfVectorToken& v) { v.SetRenderingMode(6); },
+         "m c l W B",
+         -1,
+         {},
+         [](PdfVectorToken& v) { return v.GetRenderingMode() == 6; }},
+        {"SetRenderingMode 8 refused",
+         0,
+         [](PdfVectorToken& v) { v.SetRenderingMode(8); },
+         "m c l S",
+         -1,
+         {},
          [](PdfVectorToken& v) { return v.GetRenderingMode() == 1; }},
-        {"points past the end", 1,
+        {"points past the end",
+         1,
          [](PdfVectorToken& v) {
              v.MovePointTo(1, 1, 3, 0); // a closed subpath's points run 0 ... lines - 1
              v.MovePointTo(1, 1, 4, 0);
@@ -151,7 +227,9 @@ TEST_F(VectorWrapperTest, PathsAreEditedSubpathByLineByPointAndSavedAsTheirOpera
              v.DeletePoint(0, 5);
              v.SetLineEnd(1, 1, 7, 0);
          },
-         "m l l h m l l f", 0, {1000, 2000},
+         "m l l h m l l f",
+         0,
+         {1000, 2000},
          [](PdfVectorToken& v) {
              qreal x = 7, y = 8, bx = 0, by = 0, p[4] = {1, 2, 3, 4};
              v.GetPoint(x, y, 3, 0);
@@ -214,8 +292,7 @@ TEST_F(VectorWrapperTest, TheSavedPageStrokesWhereTheEditedPathLies)
         QPointF inked;
     } cases[] = {
         {"point moved", [](PdfVectorToken& v) { v.MovePointTo(3000, 4500, 2, 0); }, {275, 425}},
-        {"line curved", [](PdfVectorToken& v) { v.SetControlPoints(2500, 3000, 2800, 3000, 1, 0); },
-         {267.5, 318.75}},
+        {"line curved", [](PdfVectorToken& v) { v.SetControlPoints(2500, 3000, 2800, 3000, 1, 0); }, {267.5, 318.75}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,8 +348,8 @@ TEST_F(VectorWrapperTest, BothNamesLogUnderTheirOwnSourceAndFailuresGiveTheirFai
         if (log.Available()) {
             const QString text = log.Text();
             EXPECT_EQ(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 1);
-            EXPECT_TRUE(text.contains(wrapperName ? QLatin1String("vectortokenwrapper")
-                                                  : QLatin1String("pdfvectortoken")))
+            EXPECT_TRUE(
+                text.contains(wrapperName ? QLatin1String("vectortokenwrapper") : QLatin1String("pdfvectortoken")))
                 << text.toStdString();
         }
     }
