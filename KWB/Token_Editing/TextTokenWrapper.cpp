@@ -18,6 +18,12 @@ TextTokenWrapper::TextTokenWrapper(std::shared_ptr<DOD::DAL::TextToken> token, u
 
 TextTokenWrapper::~TextTokenWrapper() = default;
 
+void TextTokenWrapper::ResetPropertiesToDefaults()
+{
+    TokenCall::GuardedVoid(m_document, TOKEN_CALL_SITE(m_log), m_log.unknownText,
+                           [&] { m_text->ResetPropertiesToDefaults(); });
+}
+
 qreal TextTokenWrapper::GetSkewX() const
 {
     return TextGetSkewX();

@@ -4,7 +4,9 @@
 // text state (TextTokenProperties). Skews keep the layer's own axes, in
 // Skew* and GetSkew* as in CalculateBoundingArea; failures are logged and
 // answered as the wrapper base says (GetBoundingArea leaves its outputs as
-// they were passed).
+// they were passed), except that ResetPropertiesToDefaults lets none
+// through; CalculateBoundingArea with out-parameters is the base's and
+// throws.
 
 #include "KWB/Token_Editing/PdfTokenWrapper.h"
 #include "KWB/Token_Editing/TextTokenProperties.h"
@@ -17,6 +19,8 @@ public:
     TextTokenWrapper(std::shared_ptr<DOD::DAL::TextToken> token, unsigned int index, PdfDocument* document);
     ~TextTokenWrapper() override;
 
+    // Unlike the base, a failure is logged and kept from the caller.
+    void ResetPropertiesToDefaults() override;
     qreal GetSkewX() const override;
     void SkewX(const QPointF& pivot, qreal angle) override;
     qreal GetSkewY() const override;

@@ -225,11 +225,13 @@ TEST_F(TokenPageTest, AWrapperOverADeletedRunAnswersFailureValuesOneLogLineEachA
     ASSERT_TRUE(doc);
     const auto editor = EditorOf(*doc);
     const auto w = TextWrapper(*editor, 0, doc.get());
+    const auto image = ImageWrapper(*editor, 0, doc.get());
     editor->DeleteTextToken(0);
+    editor->DeleteImageToken(0);
     const QByteArray content = QdfContent(Save(*doc));
     ASSERT_FALSE(content.isEmpty());
 
-    LogTail log;
+    ASSERT_TRUE(LogTail().Available());
     const struct {
         const char* name;
         std::function<bool()> failed;
@@ -294,22 +296,38 @@ TEST_F(TokenPageTest, AWrapperOverADeletedRunAnswersFailureValuesOneLogLineEachA
         if (one.Available())
             EXPECT_EQ(LogLines(one), 1) << g.name;
     }
-    // The two operations that let the failure through, as the application's
-    // error with the library's code.
-    for (int i = 0; i < 2; ++i) {
+    // The text wrapper keeps a failing reset from its caller; the base lets
+    // it through, as CalculateBoundingArea does in both, as the
+    // application's error with the library's code.
+    {
+        LogTail one;
+        EXPECT_NO_THROW(w->ResetPropertiesToDefaults());
+        if (one.Available())
+            EXPECT_EQ(LogLines(one), 1);
+    }
+    const std::function<void()> throwing[] = {
+        [&] { image->ResetPropertiesToDefaults(); },
+        [&] {
+            QRectF r;
+            qreal v[7] = {};
+            image->CalculateBoundingArea(r, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        },
+        [&] {
+            QRectF r;
+            qreal v[7] = {};
+            w->CalculateBoundingArea(r, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        },
+    };
+    int i = 0;
+    for (const auto& call : throwing) {
         try {
-            if (i == 0) {
-                w->ResetPropertiesToDefaults();
-            } else {
-                QRectF r;
-                qreal v[7] = {};
-                w->CalculateBoundingArea(r, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-            }
-            ADD_FAILURE() << "no error from operation " << i;
+            call();
+            ADD_FAILURE() << "no error from call " << i;
         } catch (const KWB::Error& e) {
             ASSERT_GT(e.GetCount(), 0u);
             EXPECT_EQ(e.GetErrorCode(e.GetCount() - 1), ERR_OBJECT_NOT_FOUND) << i;
         }
+        ++i;
     }
     // Every setter on the dead run leaves the content as it was.
     w->SetText(QStringLiteral("Gamma"));
