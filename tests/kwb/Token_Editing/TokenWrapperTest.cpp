@@ -11,6 +11,7 @@
 #include "KWB/Token_Editing/TextTokenWrapper.h"
 
 #include <QSignalSpy>
+#include <QtMath>
 
 #include <cmath>
 #include <functional>
@@ -150,6 +151,28 @@ TEST_F(TokenPageTest, WrapperEditsFlipYAndAngleSignsAndEachClassReadsTheSkewItWr
             }
         }
     }
+}
+
+// A page turned by /Rotate keeps its user space: the wrappers read what they
+// read on the upright page.
+TEST_F(TokenPageTest, ATurnedPageGivesTheWrappersTheSameFrame)
+{
+    const QString turned = TokenPageRotatedPdf();
+    if (turned.isEmpty())
+        GTEST_SKIP() << "qpdf missing";
+    const auto upright = OpenCopy(m_fixture), rotated = OpenCopy(turned);
+    ASSERT_TRUE(upright && rotated);
+    const auto e1 = EditorOf(*upright), e2 = EditorOf(*rotated);
+    for (unsigned i : {0u, 2u}) {
+        const auto a = TextWrapper(*e1, i, upright.get()), b = TextWrapper(*e2, i, rotated.get());
+        EXPECT_EQ(a->GetTranslate(), b->GetTranslate()) << i;
+        EXPECT_NEAR(a->GetRotate(), b->GetRotate(), 1e-12) << i;
+        EXPECT_EQ(a->CalculateBoundingRect(), b->CalculateBoundingRect()) << i;
+        b->Rotate(b->CalculateBoundingRect().center(), 0.25);
+        EXPECT_NEAR(b->GetRotate() - a->GetRotate(), 0.25, 1e-9) << i;
+    }
+    // The 30-degree run reads -30 degrees in the y-down frame.
+    EXPECT_NEAR(TextWrapper(*e2, 2, rotated.get())->GetRotate() - 0.25, -qDegreesToRadians(30.0), 1e-6);
 }
 
 TEST_F(TokenPageTest, TheMatrixCrossesUnflippedAndOnlyItsAffinePart)
