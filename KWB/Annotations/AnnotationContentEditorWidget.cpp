@@ -40,11 +40,13 @@ AnnotationContentEditorWidget::AnnotationContentEditorWidget(unsigned width, uns
     m_dateLabel = new QLabel(this);
     m_dateLabel->setTextFormat(Qt::PlainText);
     SetModificationDate(m_annotation ? m_annotation->GetModificationDate() : QDateTime());
+    // The pictures fill the buttons' 16 x 16 (an image box of 0 x 0 would
+    // draw nothing).
     m_acceptButton =
-        new PixmapButton(QStringLiteral(":/Images/Annotations/StickyNote/accept.png"), 0, 0, nullptr, this);
+        new PixmapButton(QStringLiteral(":/Images/Annotations/StickyNote/accept.png"), 16, 16, nullptr, this);
     m_acceptButton->setFixedSize(16, 16);
     m_cancelButton =
-        new PixmapButton(QStringLiteral(":/Images/Annotations/StickyNote/cancel.png"), 0, 0, nullptr, this);
+        new PixmapButton(QStringLiteral(":/Images/Annotations/StickyNote/cancel.png"), 16, 16, nullptr, this);
     m_cancelButton->setFixedSize(16, 16);
 
     auto* header = new QHBoxLayout;

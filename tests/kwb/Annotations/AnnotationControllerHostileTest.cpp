@@ -103,8 +103,9 @@ TEST_F(AnnotationControllerHostileTest, ReplyAndGroupCyclesEnd)
     ASSERT_EQ(replies.size(), 1);
     EXPECT_EQ(replies[0]->GetContentText(), QStringLiteral("n70"));
     EXPECT_TRUE(replies[0]->GetChildren().isEmpty());
-    if (log.Available())
+    if (log.Available()) {
         EXPECT_TRUE(log.Text().contains(QStringLiteral("comes back to annotation")));
+    }
     // A self-reply ends at once.
     KWB::AnnotationReplayWidget self(std::dynamic_pointer_cast<KWB::MarkupAnnotation>(Model(3)), nullptr);
     EXPECT_TRUE(self.GetChildren().isEmpty());

@@ -291,14 +291,14 @@ TEST_F(AnnotationControllerTest, ClicksGroupAndDeleteWithUndo)
     EXPECT_EQ(C()->GetSelection(), QVector<AnnotationViewItem*>({note, highlight}));
     EXPECT_EQ(C()->GetGroupItem()->GetChildItems(), QList<AnnotationViewItem*>({note}));
     // A plain click elsewhere: only that item, no group, action 178 off.
-    if (deleteAll)
-        deleteAll->setEnabled(true);
+    ASSERT_TRUE(deleteAll);
+    deleteAll->setEnabled(true);
     m_cv.Click(Centre(polygon));
     EXPECT_EQ(C()->GetSelection(), QVector<AnnotationViewItem*>({polygon}));
     EXPECT_FALSE(C()->GetGroupItem());
     EXPECT_FALSE(note->IsSelected());
-    if (deleteAll)
-        EXPECT_FALSE(deleteAll->isEnabled());
+    ASSERT_TRUE(deleteAll);
+    EXPECT_FALSE(deleteAll->isEnabled());
 
     // Backspace does nothing; Delete on the item is one step; undo makes a
     // new item for the key, redo removes that one.
@@ -423,6 +423,20 @@ TEST_F(AnnotationControllerTest, PopUpNoteEditsEveryTextInOneStep)
     const QString artefacts = QDir::current().filePath(QStringLiteral("test-artefacts/annotations"));
     QDir().mkpath(artefacts);
     EXPECT_TRUE(m_cv.View()->grab().save(artefacts + QStringLiteral("/popup-open.png")));
+    // The accept and cancel pictures are drawn: green and red strokes.
+    auto strokes = [](QWidget* button, bool green) {
+        const QImage image = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += green ? (c.green() > c.red() + 60) : (c.red() > c.green() + 60);
+            }
+        return count;
+    };
+    EXPECT_GT(strokes(editor->GetAcceptButton(), true), 10);
+    EXPECT_GT(strokes(editor->GetCancelButton(), false), 10);
+    EXPECT_TRUE(editor->GetAcceptButton()->grab().save(artefacts + QStringLiteral("/popup-accept.png")));
 
     // Cancel saves nothing and closes the note.
     QTest::mouseClick(editor->GetCancelButton(), Qt::LeftButton);
