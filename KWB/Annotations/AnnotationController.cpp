@@ -321,17 +321,20 @@ AnnotationViewItem* AnnotationController::AddAnnotationViewItem(AnnotationPtr an
     AnnotationViewItem* item = annotation ? MakeItem(annotation, pageItem) : nullptr;
     if (item) {
         m_items.append(item);
-        const Annotations::ReplyTreeWalk walk = Annotations::ReplyTreeWalk(path).Entered(annotation->GetAnnotationInfo());
         std::shared_ptr<QVector<MarkupAnnotationPtr>> members;
         try {
             members = annotation->GetGroupList();
         } catch (const KWB::Error& error) {
             KWB_LOG << Message("The group of an annotation cannot be read:") << Message(error);
         }
-        if (members)
+        // The key (a search of the page's array) only when there is a group.
+        if (members && !members->isEmpty()) {
+            const Annotations::ReplyTreeWalk walk =
+                Annotations::ReplyTreeWalk(path).Entered(annotation->GetAnnotationInfo());
             for (const MarkupAnnotationPtr& member : *members)
                 if (member && walk.CanEnter(member->GetAnnotationInfo(), "The annotation group"))
                     AddAnnotationViewItem(member, pageItem, walk.GetPath());
+        }
     }
     pageItem->update(QRectF());
     return item;
