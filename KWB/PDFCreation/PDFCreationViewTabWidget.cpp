@@ -45,7 +45,8 @@ CreationStartWithGroupBox::CreationStartWithGroupBox(PCROptions& options, PDFCre
     m_pageSpinBox->setRange(1, 1000000);
     m_pageSpinBox->setMinimumWidth(GetUIScaledSize(85));
     m_zoomModeComboBox->setMinimumWidth(GetUIScaledSize(90));
-    m_zoomSpinBox->setRange(0, 6400);
+    // The engine takes zoom percentages from 10 to 800 only.
+    m_zoomSpinBox->setRange(10, 800);
     m_zoomSpinBox->setMinimumWidth(GetUIScaledSize(60));
     auto* row = new QHBoxLayout();
     row->setSpacing(GetUIScaledSize(10));
