@@ -390,9 +390,15 @@ void MainController::ActivationReason(QSystemTrayIcon::ActivationReason reason)
     ValidateTryIconMenuItems();
     if (reason != QSystemTrayIcon::Context)
         return;
-    m_menuTimer->start(15000);
-    m_trayMenu->exec(QCursor::pos());
-    m_menuTimer->stop();
+    // Run from the event loop, not inside the icon's own mouse handling: an
+    // "Exit" chosen in the menu hides the icon, which destroys the window
+    // whose handler would otherwise still be running.
+    const QPoint at = QCursor::pos();
+    QTimer::singleShot(0, this, [this, at] {
+        m_menuTimer->start(15000);
+        m_trayMenu->exec(at);
+        m_menuTimer->stop();
+    });
 }
 
 void MainController::HideSystemTryIconMenu()

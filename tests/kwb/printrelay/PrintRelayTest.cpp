@@ -10,6 +10,7 @@
 #include "KWB/printrelay/PrintingJobs.h"
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "pdfcreator/Initialize.h"
+#include "support/PrivateScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRect>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -580,4 +586,219 @@ TEST(PrintRelayProgram, AutostartEntryAndUnitAreValid)
     if (errors.contains("Failed to connect") || errors.contains("Failed to lookup") || errors.contains("not been booted"))
         GTEST_SKIP() << "systemd-analyze does not run here: " << errors.constData();
     EXPECT_EQ(verify.exitCode(), 0) << errors.constData();
+}
+
+namespace {
+
+// The programs of one end-to-end run, ended (by their own ids) however the
+// test ends.
+struct Children {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QProcess* Start(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+    {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess* process = processes.back().get();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(program, args);
+        return process->waitForStarted(10000) ? process : nullptr;
+    }
+    ~Children()
+    {
+        for (auto it = processes.rbegin(); it != processes.rend(); ++it)
+            if ((*it)->state() != QProcess::NotRunning) {
+                (*it)->terminate();
+                if (!(*it)->waitForFinished(5000)) {
+                    (*it)->kill();
+                    (*it)->waitForFinished(5000);
+                }
+            }
+    }
+};
+
+// A picture of the whole screen among the test artefacts, for review.
+void KeepScreen(const QString& display, const QString& name)
+{
+    const QString folder = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/printrelay");
+    QDir().mkpath(folder);
+    const QString xwd = folder + "/" + name + ".xwd";
+    if (!RunProgram("xwd", {"-root", "-silent", "-display", display, "-out", xwd}))
+        return;
+    if (HasProgram("convert") && RunProgram("convert", {"xwd:" + xwd, folder + "/" + name + ".png"}))
+        QFile::remove(xwd);
+}
+
+// The geometry xdotool gives a window: "Position: X,Y" and "Geometry: WxH".
+QRect WindowGeometry(const QString& display, const QString& window)
+{
+    QByteArray out;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcess process;
+    env.insert("DISPLAY", display);
+    process.setProcessEnvironment(env);
+    process.start("xdotool", {"getwindowgeometry", window});
+    process.waitForFinished(10000);
+    out = process.readAllStandardOutput();
+    int x = 0, y = 0, w = 0, h = 0;
+    const int at = out.indexOf("Position: "), size = out.indexOf("Geometry: ");
+    if (at < 0 || size < 0 || std::sscanf(out.constData() + at, "Position: %d,%d", &x, &y) != 2 ||
+        std::sscanf(out.constData() + size, "Geometry: %dx%d", &w, &h) != 2)
+        return QRect();
+    return QRect(x, y, w, h);
+}
+
+QString Xdotool(const QString& display, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start("xdotool", args);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// Printing on a Debian desktop: a private scheduler with a queue on the built
+// backend, the relay as the test account under Xvfb with a system tray, a job
+// submitted with lp by that account.
+TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
+{
+    using namespace Corvanta::TestSupport;
+    SpoolFolderLock lock;
+    const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
+    if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and the built backend";
+    for (const char* program : {"gs", "pdftotext", "qpdf", "Xvfb", "setpriv", "xdotool", "xwd"})
+        if (!HasProgram(program))
+            GTEST_SKIP() << "needs " << program;
+    PrivateScheduler scheduler;
+    std::string why = scheduler.Start(backend);
+    if (!why.empty())
+        GTEST_SKIP() << "no private CUPS scheduler: " << why;
+    TestAccount account;
+    why = account.Acquire();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const RunResult added = scheduler.Client("lpadmin", {"-p", "corvrelay", "-E", "-v", "corvpcr3:/", "-D", "PDF"});
+    ASSERT_EQ(added.status, 0) << added.err << scheduler.LogTail();
+
+    // The account's fresh home with its settings: no confirmation, "Do
+    // Nothing", an output folder of its own, "Automatically Alter".
+    QTemporaryDir home(QStringLiteral("/tmp/corvrelay-home.XXXXXX"));
+    ASSERT_TRUE(home.isValid());
+    const QString userData = home.filePath("userdata"), out = home.filePath("PDFs");
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out));
+    PDFCreationOptions options;
+    options.SetPromptDestination(false);
+    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+    options.SetOutputDirPath(out);
+    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    const QString settings = userData + "/Options.PDFCreation.xml";
+    options.Save(settings);
+    for (const QString& path : {home.path(), userData, out, settings})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()), 0);
+
+    Children children;
+    const QString display = QStringLiteral(":%1").arg(40 + ::getpid() % 50);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    ASSERT_TRUE(children.Start("Xvfb", {display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-ac"}, env));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists("/tmp/.X11-unix/X" + display.mid(1)); }, 15000));
+    const bool tray = HasProgram("trayer") &&
+                      children.Start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request",
+                                                "--height", "32", "--SetDockType", "false"},
+                                     env);
+
+    QProcessEnvironment relayEnv = env;
+    relayEnv.insert("HOME", home.path());
+    relayEnv.insert("QT_QPA_PLATFORM", "xcb");
+    relayEnv.insert("CORVANTA_USER_DATA_DIR", userData);
+    relayEnv.insert("ASAN_OPTIONS", "detect_leaks=0");
+    relayEnv.remove("XDG_RUNTIME_DIR");
+    relayEnv.remove("XAUTHORITY");
+    QProcess* relay = children.Start("setpriv",
+                                     {QStringLiteral("--reuid=%1").arg(account.Uid()),
+                                      QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--",
+                                      PRINTRELAY_PATH},
+                                     relayEnv);
+    ASSERT_NE(relay, nullptr);
+
+    const QString jobFile = QString::fromStdString(scheduler.Folder()) + "/relay.ps";
+    ASSERT_TRUE(WriteFile(jobFile, Job("%%Title: relay"), 0644));
+    RunOptions asUser;
+    asUser.uid = account.Uid();
+    asUser.gid = account.Gid();
+    const QString title = QString::fromUtf8("Quarterly Report \xe2\x80\x93 Q3");
+    for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
+        SCOPED_TRACE(expected.toStdString());
+        const RunResult submitted = scheduler.Client(
+            "lp", {"-d", "corvrelay", "-t", title.toStdString(), jobFile.toStdString()}, asUser);
+        ASSERT_EQ(submitted.status, 0) << submitted.err << scheduler.LogTail();
+        const int at = QString::fromStdString(submitted.out).indexOf("corvrelay-");
+        ASSERT_GE(at, 0) << submitted.out;
+        const QString id = QString::fromStdString(submitted.out).mid(at + 10).section(' ', 0, 0);
+        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(QString::fromStdString(account.Name()), id);
+        const QString pdf = out + "/" + expected;
+        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000))
+            << scheduler.LogTail();
+        QFile::remove(spool);
+        QByteArray text;
+        ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
+        EXPECT_TRUE(text.contains("Relay works")) << text.constData();
+        QByteArray check;
+        EXPECT_TRUE(RunProgram("qpdf", {"--check", pdf}, &check)) << check.constData();
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                QFile f(settings);
+                return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
+            },
+            10000));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_uid, account.Uid());
+    }
+    EXPECT_EQ(relay->state(), QProcess::Running);
+
+    if (!tray) {
+        std::printf("trayer is not installed: the tray steps are skipped\n");
+        return;
+    }
+    // The icon is embedded in the tray; its menu opens with a right click,
+    // and "Exit" confirmed ends the relay with status 0.
+    QRect icon;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const QString panel = Xdotool(display, {"search", "--name", "^panel$"}).section('\n', 0, 0);
+            icon = panel.isEmpty() ? QRect() : WindowGeometry(display, panel);
+            return icon.width() >= 16 && icon.height() >= 16;
+        },
+        15000));
+    KeepScreen(display, "tray");
+    ASSERT_TRUE(icon.isValid());
+    Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+                      "3"});
+    ::usleep(1500000);
+    KeepScreen(display, "tray-menu");
+    Xdotool(display, {"key", "Up", "Return"});
+    QString question;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            question = Xdotool(display, {"search", "--onlyvisible", "--name", "^Question$"}).section('\n', 0, 0);
+            return !question.isEmpty();
+        },
+        10000));
+    KeepScreen(display, "tray-exit-question");
+    Xdotool(display, {"windowfocus", "--sync", question});
+    Xdotool(display, {"key", "alt+e"});
+    ASSERT_TRUE(relay->waitForFinished(20000));
+    EXPECT_EQ(relay->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(relay->exitCode(), 0);
+    // The lock is free again.
+    const int fd = ::open(QFile::encodeName(userData + "/printrelay.lock").constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
 }

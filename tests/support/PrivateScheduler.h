@@ -3,7 +3,7 @@
 // /tmp, listening only on a local socket there, with the built backend in its
 // own backend folder. Started and stopped by the test, never the system's.
 
-#include "cupsbackend/ProcessRunner.h"
+#include "support/ProcessRunner.h"
 
 #include <string>
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-#include "cupsbackend/PrivateScheduler.h"
+#include "support/PrivateScheduler.h"
 
 #include <cerrno>
 #include <chrono>
