@@ -40,6 +40,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QEventLoop>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -50,6 +52,7 @@ using KWBTest::HasProgram;
 using KWBTest::RunProgram;
 using OptionsDialogTest::ErrorBoxes;
 using OptionsDialogTest::ModalOf;
+using OptionsDialogTest::ModalWatch;
 using OptionsDialogTest::Panels;
 
 namespace {
@@ -73,6 +76,16 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 120000
         QThread::msleep(5);
     }
     return true;
+}
+
+// The controller ends the program through QCoreApplication::exit, whose
+// request stays with the thread (every later event loop, modal dialogs
+// included, would end at once) until the application's own loop has run:
+// it is run once, briefly, to take the request back.
+void TakeBackQuitRequest()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void FlushDeletes()
@@ -382,6 +395,7 @@ protected:
     {
         m_controller.reset();
         FlushDeletes();
+        TakeBackQuitRequest();
         m_back.reset();
         RelayDialogs::TearDown();
     }
@@ -598,6 +612,72 @@ TEST_F(RelayController, QuitAsksFirst)
     m_controller->EnqueuePrintingRequest(job);
     EXPECT_EQ(PrintingJobSecurityRequest::NumberOfUnprocessedPrintingJobs(), queued);
     EXPECT_TRUE(QFile::exists(job.psFilePath));
+}
+
+// A Ghostscript that takes its time, first on the PATH while it lives.
+class SlowGhostscript {
+public:
+    SlowGhostscript() : m_oldPath(qgetenv("PATH"))
+    {
+        const QString script = m_dir.filePath(QStringLiteral("gs"));
+        WriteFile(script, "#!/bin/sh\nsleep 3\nexec /usr/bin/gs \"$@\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_oldPath);
+    }
+    ~SlowGhostscript() { qputenv("PATH", m_oldPath); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+};
+
+// Runs the event loop until the program is told to end (0) or `timeout`
+// passes (1); `start` runs first, from inside the loop.
+int RunUntilExit(const std::function<void()>& start, int timeout)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, start);
+    QTimer::singleShot(timeout, &loop, [&loop] { loop.exit(1); });
+    return loop.exec();
+}
+
+// "Exit" while a conversion runs asks whether to wait: Yes ends the program
+// after the last conversion, No at once.
+TEST_F(RelayController, QuitWhileConvertingAsksWhetherToWait)
+{
+    SlowGhostscript slow;
+    for (const bool wait : {true, false}) {
+        SCOPED_TRACE(wait);
+        m_controller.reset(new MainController);
+        const QString pdf = Out(wait ? "Waited.pdf" : "NotWaited.pdf");
+        QStringList asked;
+        ModalWatch<QuestionMessageDialog> answers(
+            [&](QuestionMessageDialog* box) {
+                asked << box->GetMessageLabel()->text();
+                (asked.size() == 1 || wait ? box->GetYesButton() : box->GetNoButton())->click();
+                return true;
+            },
+            0);
+        bool runningAtQuit = false;
+        const int code = RunUntilExit(
+            [&] {
+                m_controller->CreatePDFProcedure(MakeJob(QFileInfo(pdf).completeBaseName(), "Slow"));
+                runningAtQuit = m_controller->RunningConversions() == 1;
+                m_controller->Quit();
+            },
+            60000);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(runningAtQuit);
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_TRUE(asked[1].startsWith("Currently there are conversions that are still in progress."));
+        EXPECT_TRUE(m_controller->IsQuitting());
+        // Waited: the PDF was complete when the program was told to end.
+        EXPECT_EQ(QFile::exists(pdf), wait);
+        EXPECT_EQ(m_controller->RunningConversions(), wait ? 0 : 1);
+        m_controller.reset();
+        FlushDeletes();
+        TakeBackQuitRequest();
+    }
 }
 
 } // namespace
