@@ -154,8 +154,16 @@ void MainController::CreatePDFProcedure(PrintingJob job)
     }
     // An existing PDF is replaced only by a complete new one (the thread
     // writes beside it and renames over it after success).
+    // A PDF a running conversion is about to write counts as existing, so
+    // jobs of the same title never aim at one file.
+    const auto inUse = [this](const QString& candidate) {
+        for (PDFCreationThread* running : m_threads)
+            if (running->GetPDFFilePath() == candidate)
+                return true;
+        return false;
+    };
     bool replace = false;
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink() || inUse(path)) {
         int choice = 0;
         switch (options.GetReplaceExistingAction()) {
         case PDFCreationOptions::Replace:
@@ -182,7 +190,7 @@ void MainController::CreatePDFProcedure(PrintingJob job)
             replace = true;
         } else {
             std::wstring numbered = path.toStdWString();
-            if (!GetAutoFileName(numbered, nullptr)) {
+            if (!GetAutoFileName(numbered, nullptr, inUse)) {
                 DropJob(job);
                 return;
             }

@@ -11,13 +11,13 @@ BUILD="${1:-$ROOT/build/release}"
 RELAY="$BUILD/KWB/printrelay"
 [ -x "$RELAY" ] || { echo "printrelay.sh: $RELAY not built" >&2; exit 1; }
 command -v gs > /dev/null || { echo "printrelay.sh: gs missing (scripts/setup)" >&2; exit 1; }
-JOBS=20
+JOBS=${JOBS:-20}
 WORK="$(mktemp -d)"
 RELAY_PID=
 cleanup() {
   [ -n "$RELAY_PID" ] && kill "$RELAY_PID" 2> /dev/null && wait "$RELAY_PID" 2> /dev/null || true
   rm -f /tmp/"$(id -un)"_77[0-9][0-9][0-9][0-9][0-9].ps
-  rm -rf "$WORK"
+  [ -n "${KEEP:-}" ] && echo "kept $WORK" || rm -rf "$WORK"
 }
 trap cleanup EXIT
 

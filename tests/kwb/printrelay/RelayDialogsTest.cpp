@@ -500,6 +500,22 @@ TEST_F(RelayController, ExistingPDFPoliciesOnARealFile)
     EXPECT_EQ(stored.GetLastFilePath(), pdf);
 }
 
+// Jobs of one title converted at the same time never aim at one file: the
+// PDF a running conversion is writing counts as existing.
+TEST_F(RelayController, JobsOfOneTitleAtOnceGetNumberedNames)
+{
+    ErrorBoxes errors;
+    PDFCreationOptions::GetInstance().SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    for (const char* text : {"One", "Two", "Three"})
+        m_controller->CreatePDFProcedure(MakeJob("Same", text));
+    EXPECT_EQ(m_controller->RunningConversions(), 3);
+    EXPECT_TRUE(WaitUntil([this] { return m_controller->RunningConversions() == 0; }));
+    EXPECT_EQ(errors.Count(), 0) << errors.Texts().join('|').toStdString();
+    EXPECT_TRUE(Text(Out("Same.pdf")).contains("One"));
+    EXPECT_TRUE(Text(Out("Same (0).pdf")).contains("Two"));
+    EXPECT_TRUE(Text(Out("Same (1).pdf")).contains("Three"));
+}
+
 TEST_F(RelayController, SaveDialogDecidesTheJobsPathAndOpenAction)
 {
     UrlRecorder recorder;
