@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -616,6 +617,12 @@ struct Children {
     }
 };
 
+QString ReadAllText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // A picture of the whole screen among the test artefacts, for review.
 void KeepScreen(const QString& display, const QString& name)
 {
@@ -697,8 +704,35 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
     const QString settings = userData + "/Options.PDFCreation.xml";
     options.Save(settings);
-    for (const QString& path : {home.path(), userData, out, settings})
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()), 0);
+    // Secured PDFs, so that opening one in folivex needs the password.
+    PCROptions engine;
+    engine.LoadStandard();
+    engine.GetSecurity().SetSecurePDF(true);
+    engine.GetSecurity().SetPasswordOpen("open sesame");
+    engine.GetSecurity().SetPasswordChange("owner secret");
+    // The passwords are protected with the account's key, kept in its home.
+    const QString engineSettings = userData + "/Options.PCR.pcrt";
+    const QString config = home.filePath(".config");
+    {
+        struct ConfigBack {
+            bool had = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+            QByteArray old = qgetenv("XDG_CONFIG_HOME");
+            ~ConfigBack()
+            {
+                if (had)
+                    qputenv("XDG_CONFIG_HOME", old);
+                else
+                    qunsetenv("XDG_CONFIG_HOME");
+            }
+        } back;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        engine.Save(engineSettings);
+    }
+    const QString keyDir = config + "/Corvanta Software";
+    for (const QString& path : {home.path(), userData, out, settings, engineSettings, config, keyDir,
+                                keyDir + "/Settings.key"})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()), 0)
+            << path.toStdString();
 
     Children children;
     const QString display = QStringLiteral(":%1").arg(40 + ::getpid() % 50);
@@ -718,6 +752,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     relayEnv.insert("ASAN_OPTIONS", "detect_leaks=0");
     relayEnv.remove("XDG_RUNTIME_DIR");
     relayEnv.remove("XAUTHORITY");
+    relayEnv.remove("XDG_CONFIG_HOME");
     QProcess* relay = children.Start("setpriv",
                                      {QStringLiteral("--reuid=%1").arg(account.Uid()),
                                       QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--",
@@ -741,14 +776,18 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         const QString id = QString::fromStdString(submitted.out).mid(at + 10).section(' ', 0, 0);
         const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(QString::fromStdString(account.Name()), id);
         const QString pdf = out + "/" + expected;
-        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000))
-            << scheduler.LogTail();
+        const bool converted = WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000);
+        if (!converted)
+            KeepScreen(display, "failed-conversion");
+        ASSERT_TRUE(converted)
+            << scheduler.LogTail() << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
         QFile::remove(spool);
         QByteArray text;
-        ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
+        ASSERT_TRUE(RunProgram("pdftotext", {"-upw", "open sesame", pdf, "-"}, &text));
         EXPECT_TRUE(text.contains("Relay works")) << text.constData();
         QByteArray check;
-        EXPECT_TRUE(RunProgram("qpdf", {"--check", pdf}, &check)) << check.constData();
+        EXPECT_TRUE(RunProgram("qpdf", {"--password=open sesame", "--check", pdf}, &check)) << check.constData();
+        EXPECT_FALSE(RunProgram("pdftotext", {pdf, "-"}));
         EXPECT_TRUE(WaitFor(
             [&] {
                 QFile f(settings);
@@ -782,6 +821,44 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                       "3"});
     ::usleep(1500000);
     KeepScreen(display, "tray-menu");
+    // "Open in Folivex" of the first PDF: folivex gets exactly its path and
+    // the PDF's absolute path, the password on its standard input, and asks
+    // nothing.
+    Xdotool(display, {"key", "Down", "Down", "Right"});
+    ::usleep(500000);
+    KeepScreen(display, "tray-submenu");
+    Xdotool(display, {"key", "Return"});
+    QStringList folivexArgs;
+    pid_t folivex = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+                QFile cmdline("/proc/" + pid + "/cmdline");
+                if (!cmdline.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray raw = cmdline.readAll();
+                if (!raw.startsWith(QByteArray(FOLIVEX_PATH) + '\0'))
+                    continue;
+                folivexArgs.clear();
+                folivex = pid.toInt();
+                for (const QByteArray& arg : raw.split('\0'))
+                    if (!arg.isEmpty())
+                        folivexArgs << QString::fromUtf8(arg);
+                return true;
+            }
+            return false;
+        },
+        15000));
+    EXPECT_EQ(folivexArgs, (QStringList{FOLIVEX_PATH, out + "/" + title + ".pdf"}));
+    ::usleep(5000000);
+    EXPECT_TRUE(Xdotool(display, {"search", "--onlyvisible", "--name", "^Password$"}).isEmpty());
+    KeepScreen(display, "tray-opened-in-folivex");
+    if (folivex > 0)
+        ::kill(folivex, SIGTERM);
+
+    Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+                      "3"});
+    ::usleep(1500000);
     Xdotool(display, {"key", "Up", "Return"});
     QString question;
     EXPECT_TRUE(WaitFor(
