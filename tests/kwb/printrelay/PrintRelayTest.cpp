@@ -853,8 +853,15 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     ::usleep(5000000);
     EXPECT_TRUE(Xdotool(display, {"search", "--onlyvisible", "--name", "^Password$"}).isEmpty());
     KeepScreen(display, "tray-opened-in-folivex");
-    if (folivex > 0)
-        ::kill(folivex, SIGTERM);
+    // folivex outlives the relay; it is ended at the end of the test.
+    struct EndFolivex {
+        pid_t& pid;
+        ~EndFolivex()
+        {
+            if (pid > 0)
+                ::kill(pid, SIGTERM);
+        }
+    } endFolivex{folivex};
 
     Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
                       "3"});
