@@ -27,6 +27,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -745,7 +746,18 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                                                 "--height", "32", "--SetDockType", "false"},
                                      env);
 
+    // A Ghostscript that waits while the file "slow" exists, so that a
+    // progress window stays long enough to be found.
+    const QString bin = home.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    // (Ghostscript is started with an environment of its own: the marker's
+    // path is written out.)
+    ASSERT_TRUE(WriteFile(bin + "/gs",
+                          "#!/bin/sh\n[ -e '" + QFile::encodeName(home.filePath("slow")) +
+                              "' ] && sleep 4\nexec /usr/bin/gs \"$@\"\n",
+                          0755));
     QProcessEnvironment relayEnv = env;
+    relayEnv.insert("PATH", bin + ":" + env.value("PATH"));
     relayEnv.insert("HOME", home.path());
     relayEnv.insert("QT_QPA_PLATFORM", "xcb");
     relayEnv.insert("CORVANTA_USER_DATA_DIR", userData);
@@ -768,6 +780,9 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     const QString title = QString::fromUtf8("Quarterly Report \xe2\x80\x93 Q3");
     for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
         SCOPED_TRACE(expected.toStdString());
+        const bool slow = expected.endsWith(" (0).pdf");
+        if (slow)
+            ASSERT_TRUE(WriteFile(home.filePath("slow"), "", 0644));
         const RunResult submitted = scheduler.Client(
             "lp", {"-d", "corvrelay", "-t", title.toStdString(), jobFile.toStdString()}, asUser);
         ASSERT_EQ(submitted.status, 0) << submitted.err << scheduler.LogTail();
@@ -776,6 +791,32 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         const QString id = QString::fromStdString(submitted.out).mid(at + 10).section(' ', 0, 0);
         const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(QString::fromStdString(account.Name()), id);
         const QString pdf = out + "/" + expected;
+        if (slow) {
+            // The one job's progress window in the middle slot of the column
+            // on the 1600 x 1200 screen: top 600 - 176 + 176 + 2. (Its left
+            // edge is not checked here: the window is larger than the
+            // column's 500 x 88 and X11 shows it elsewhere horizontally.)
+            QRect progress;
+            QStringList seen;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    const QStringList windows =
+                        Xdotool(display, {"search", "--onlyvisible", "--pid", QString::number(relay->processId())})
+                            .split('\n', Qt::SkipEmptyParts);
+                    for (const QString& window : windows) {
+                        const QRect r = WindowGeometry(display, window);
+                        seen << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                        if (r.height() >= 88 && r.width() >= 500 && r.y() > 100)
+                            progress = r;
+                    }
+                    return progress.isValid();
+                },
+                15000))
+                << seen.join(" | ").toStdString();
+            KeepScreen(display, "progress");
+            EXPECT_LE(std::abs(progress.top() - 602), 1) << progress.top();
+            QFile::remove(home.filePath("slow"));
+        }
         const bool converted = WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000);
         if (!converted)
             KeepScreen(display, "failed-conversion");
