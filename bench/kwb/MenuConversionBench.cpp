@@ -4,12 +4,15 @@
 // MenuRoadToText: the conversion controller's command over a real
 // (offscreen) view in a tab, its save panel answered at once, the job on the
 // document's conversion thread with its progress dialog, the staged write
-// and the move into place, and the end handler. ThreadRoadToText: the same
-// without the panel (the job handed to the conversion thread as the
-// controller hands it). EngineToText: VUD::Document::ConvertToText to
-// a file. Goal: the menu road at most 1.05 times the engine.
+// and the move into place, and the end handler. ThreadRoadToText: what the
+// command runs once its panel is answered (the selection handed over, the
+// conversion thread, staging and move). EngineToText:
+// VUD::Document::ConvertToText to a file. Goal: the road at most 1.05 times
+// the engine (ThreadRoadToText; MenuRoadToText adds the save panel's own
+// cost). The three run interleaved, the machine's load moves them alike:
 //
-//   kwb_bench --benchmark_filter='RoadToText|EngineToText'   (needs gs on the PATH)
+//   kwb_bench --benchmark_filter='RoadToText|EngineToText' --benchmark_repetitions=6 \
+//             --benchmark_enable_random_interleaving=true   (needs gs on the PATH)
 
 #include "BenchEngines.h"
 #include "KWB/Conversion/AsyncDocumentConverter.h"
