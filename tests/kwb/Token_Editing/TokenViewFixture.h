@@ -2,6 +2,7 @@
 // The token page shown in a document view (offscreen) in page-content
 // editing, with its editing controller, and real mouse events on it.
 #include "kwb/Token_Editing/TokenFixtures.h"
+#include "kwb/Views/ViewFixtures.h"
 
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 #include "KWB/Token_Editing/BoundingBox.h"
@@ -22,7 +23,9 @@ namespace KWBTest {
 using namespace KWB;
 
 // The token page shown in a view in page-content editing, with its editing
-// controller.
+// controller. One page point is one view pixel, whatever screen resolution
+// an earlier test read: the gestures' page points then fall on whole
+// viewport pixels.
 class TokenEditingViewTest : public TokenPageTest {
 protected:
     void SetUp() override
@@ -97,6 +100,7 @@ protected:
         return Word();
     }
 
+    PointIsPixel m_scale;
     PdfDocument* m_doc = nullptr;
     std::unique_ptr<MainDocView> m_view;
     MainEditingController* m_main = nullptr;
