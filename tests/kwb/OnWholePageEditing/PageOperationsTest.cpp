@@ -235,12 +235,11 @@ TEST_F(PageOperations, CommandsUndoAndRedoKeepTheFileAndTheConversionDocument)
              d->GetScaleButton()->click();
          },
          Pages({6, 1, 4, 5}),
-         [this](const QString& saved) {
+         [this](const QString&) {
              QVector<QSizeF> sizes(4);
              m_doc->GetPageSizes(sizes, 1, 4);
              EXPECT_NEAR(sizes[1].width(), 612 * 1.5, 0.01);
              EXPECT_NEAR(sizes[1].height(), 792 * 1.5, 0.01);
-             EXPECT_TRUE(SamePpm(saved, 2, saved, 2, m_dir));
          }},
     };
     // A save rebases the library's history, so each state is reached in a
