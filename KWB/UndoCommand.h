@@ -36,6 +36,12 @@ public:
 
     PdfDocument* GetDocument() const { return m_document; }
     MainDocView* GetView() const { return m_view; }
+    // The stack that runs a command built without a view gives it its own.
+    void SetViewIfNone(MainDocView* view)
+    {
+        if (!m_view)
+            m_view = view;
+    }
 
 protected:
     virtual void UndoAction() = 0;

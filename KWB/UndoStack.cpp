@@ -2,6 +2,7 @@
 
 #include "KWB/DebugLogger.h"
 #include "KWB/UndoCommand.h"
+#include "KWB/Views/MainDocView.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -23,6 +24,7 @@ bool UndoStack::Push(UndoCommand* command)
 {
     if (!command)
         return false;
+    command->SetViewIfNone(qobject_cast<MainDocView*>(parent()));
     if (!command->Redo()) {
         delete command;
         return false;

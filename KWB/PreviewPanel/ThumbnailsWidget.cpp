@@ -1,17 +1,87 @@
 #include "KWB/PreviewPanel/ThumbnailsWidget.h"
 
-#include "KWB/DebugLogger.h"
+#include "KWB/PreviewPanel/ThumbnailPageItem.h"
+#include "KWB/PreviewPanel/ThumbnailViewArea.h"
+#include "KWB/Util/UIScale.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Widgets/BasicShowHidePanelWidget.h"
+#include "KWB/Widgets/Menu.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace Corvanta {
 namespace KWB {
 
-ThumbnailsWidget::ThumbnailsWidget(QWidget* parent) : QWidget(parent) {}
+ThumbnailsWidget::ThumbnailsWidget(ModeManager* modeManager, QWidget* parent)
+    : QWidget(parent), m_reduce(new QAction(QStringLiteral("Reduce Pa&ge Thumbnails"), this)),
+      m_enlarge(new QAction(QStringLiteral("En&large Page Thumbnails"), this)), m_modeManager(modeManager)
+{
+    setStyleSheet(QStringLiteral("QMenu{font-family: \"Tahoma\";font-size: %1px;}").arg(GetUIScaledSize(11)));
+    setMinimumWidth(GetUIScaledSize(220));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(GetUIScaledSize(10));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(GetUIScaledSize(10));
+    auto* menuButton = new BasicShowHidePanelWidget::MenuButton(this);
+    auto* menu = new Menu(this);
+    menu->addAction(m_reduce);
+    menu->addAction(m_enlarge);
+    menuButton->setMenu(menu);
+    row->addWidget(menuButton);
+    row->addStretch();
+    m_layout->addLayout(row);
+}
 
 ThumbnailsWidget::~ThumbnailsWidget() = default;
 
-void ThumbnailsWidget::SetDoc(IReadOnlyDoc*, unsigned short)
+void ThumbnailsWidget::SetDoc(IReadOnlyDoc* doc, unsigned short rotation)
 {
-    KWB_LOG << Message("Thumbnails: SetDoc (the thumbnails panel is not built yet)");
+    m_doc = doc;
+    if (m_area) {
+        m_area->hide();
+        m_area->deleteLater();
+        m_area = nullptr;
+    }
+    if (!doc)
+        return;
+    ThumbnailViewArea* area = ThumbnailViewArea::CreateThumbnailViewArea(doc, m_modeManager, this, rotation);
+    m_area = area;
+    area->setContextMenuPolicy(Qt::ActionsContextMenu);
+    area->addAction(m_reduce);
+    area->addAction(m_enlarge);
+    connect(area, &ThumbnailViewArea::SinglePageSelected, this, &ThumbnailsWidget::CurrentPageChanged);
+    connect(m_reduce, &QAction::triggered, area, &ThumbnailViewArea::Reduce);
+    connect(m_enlarge, &QAction::triggered, area, &ThumbnailViewArea::Enlarge);
+    connect(area, &ThumbnailViewArea::CopyCECStructureOnPageRange, this,
+            &ThumbnailsWidget::CopyCECStructureOnPageRange);
+    connect(area, &ThumbnailViewArea::CECExcludePageFromRange, this, &ThumbnailsWidget::CECExcludePageFromRange);
+    connect(area, &BasicDocView::OpenFilesRequest, this, &ThumbnailsWidget::OpenFilesRequest);
+    connect(this, &ThumbnailsWidget::CECRangeBackgroundColorChanged, area,
+            &ThumbnailViewArea::ChangeCECRangeBackgroundColor);
+    m_layout->addWidget(area);
+    area->InitLayout();
+}
+
+void ThumbnailsWidget::SetCurrentMainDocView(MainDocView* view)
+{
+    if (view && m_area)
+        connect(view, &BasicDocView::CurrentPageNoChanged, m_area.data(), &ThumbnailViewArea::JumpToPage,
+                Qt::UniqueConnection);
+}
+
+void ThumbnailsWidget::UpdateCECBackgroundColors(QMap<quint32, QColor> colors)
+{
+    if (!m_area)
+        return;
+    quint32 n = 1;
+    for (auto it = colors.cbegin(); it != colors.cend(); ++it, ++n) {
+        if (ThumbnailPageItem* item = m_area->GetPageItem(n))
+            item->SetCECRangeBackgroundColor(it.value());
+    }
 }
 
 } // namespace KWB
