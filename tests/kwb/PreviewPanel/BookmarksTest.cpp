@@ -193,6 +193,12 @@ protected:
         m_modes = std::make_unique<KWB::ModeManager>();
         KWB::ActionManager::GetInstance(m_modes.get());
     }
+    void TearDown() override
+    {
+        // The registry goes with the mode manager it was made with.
+        KWB::ActionManager::Destroy();
+        QApplication::processEvents();
+    }
     std::unique_ptr<KWB::BookmarksWidget> Panel(OpenedDocument& document)
     {
         auto panel = std::make_unique<KWB::BookmarksWidget>(m_modes.get());
