@@ -31,11 +31,19 @@ int RoundHalfUp(double x)
 
 ThumbnailPageItem::ThumbnailPageItem(std::shared_ptr<IPage> page, BasicDocView* view, ModeManager* modeManager,
                                      QGraphicsItem* parent)
-    : BasicPageItem(page, view, parent), ModeObjectItem(modeManager), m_area(qobject_cast<ThumbnailViewArea*>(view))
+    : BasicPageItem(page, view, parent), ModeObjectItem(modeManager), m_view(view)
 {
     if (page) {
-        m_pageNo = page->GetPageNo();
-        m_cropBox = page->GetCropBox();
+        try {
+            m_pageNo = page->GetPageNo();
+            // The box comes with y flipped (a negative height): only the
+            // sides' lengths count here.
+            const QRectF box = page->GetCropBox();
+            m_cropBox = QRectF(0, 0, std::fabs(box.width()), std::fabs(box.height()));
+        } catch (...) {
+            // Unreadable: the cell stays white.
+            m_cropBox = QRectF();
+        }
     }
     setFlag(ItemIsSelectable, true);
     setFlag(ItemSendsGeometryChanges, true);
@@ -98,9 +106,16 @@ void ThumbnailPageItem::SetRotation(quint16 degrees)
     update();
 }
 
+ThumbnailViewArea* ThumbnailPageItem::Area() const
+{
+    // Items are made while the area's base is being built: the area is
+    // looked up when it is needed, not kept from then.
+    return qobject_cast<ThumbnailViewArea*>(m_view.data());
+}
+
 void ThumbnailPageItem::UpdateRotation()
 {
-    const BasicDocView* view = m_area ? static_cast<const BasicDocView*>(m_area) : nullptr;
+    const BasicDocView* view = m_view;
     const quint16 viewRotation = view ? view->GetViewRotation() : 0;
     const quint16 pageRotation = GetPage() ? quint16(GetPage()->GetRotation()) : 0;
     SetRotation(quint16(viewRotation + pageRotation));
@@ -235,11 +250,11 @@ void ThumbnailPageItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void ThumbnailPageItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     BasicPageItem::mouseReleaseEvent(event);
-    if (m_area && event->button() == Qt::LeftButton) {
+    if (Area() && event->button() == Qt::LeftButton) {
         if (event->modifiers() == Qt::ControlModifier && InCustomSpreadsheetMode())
-            m_area->PageClickedWithModifier(this);
+            Area()->PageClickedWithModifier(this);
         else
-            m_area->SelectPage(m_pageNo, true);
+            Area()->SelectPage(m_pageNo, true);
     }
     event->accept();
 }
@@ -272,7 +287,7 @@ void ThumbnailPageItem::CECContextMenu(QGraphicsSceneContextMenuEvent* event)
     if (!page)
         return;
     bool copyEnabled = false, excludeEnabled = false;
-    if (!m_area || m_area->GetPageCount() != 1) {
+    if (!Area() || Area()->GetPageCount() != 1) {
         const quint64 sections = page->GetNumberOfSections(nullptr);
         for (quint64 i = 0; i < sections; ++i) {
             if (!page->IsSectionSkipped(i, nullptr)) {
@@ -293,10 +308,10 @@ void ThumbnailPageItem::CECContextMenu(QGraphicsSceneContextMenuEvent* event)
 void ThumbnailPageItem::ShowExtendPageRangeDialog()
 {
     auto* page = dynamic_cast<BasicConversionPage*>(GetPage().get());
-    if (!page || !m_area)
+    if (!page || !Area())
         return;
     const CEC::PageRange range = page->GetRange(nullptr);
-    ExtendPageRangeDialog dialog(range.first, range.last, m_pageNo, 1, m_area->GetPageCount(), m_area);
+    ExtendPageRangeDialog dialog(range.first, range.last, m_pageNo, 1, Area()->GetPageCount(), Area());
     if (dialog.exec() == 1)
         emit CopyCECStructureOnPageRange(m_pageNo, quint32(dialog.GetStartPage()), quint32(dialog.GetEndPage()));
 }

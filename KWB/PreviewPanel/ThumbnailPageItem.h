@@ -13,10 +13,12 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/ModeManager/ModeObjectItem.h"
+#include "KWB/Views/BasicDocView.h"
 #include "KWB/Views/BasicPageItem.h"
 #include "KWB/Widgets/Menu.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QRectF>
 
 #include <memory>
@@ -26,6 +28,7 @@ class QGraphicsSimpleTextItem;
 namespace Corvanta {
 namespace KWB {
 
+class BasicDocView;
 class ThumbnailViewArea;
 
 class ThumbnailPageItem : public BasicPageItem, public ModeObjectItem {
@@ -82,10 +85,11 @@ protected:
 
 private:
     bool HasUsableCropBox() const;
+    ThumbnailViewArea* Area() const;
     bool InCustomSpreadsheetMode() const;
 
     QRectF m_cropBox;
-    ThumbnailViewArea* m_area;
+    QPointer<BasicDocView> m_view;
     QGraphicsSimpleTextItem* m_label;
     quint16 m_rotation = 0;
     quint32 m_pageNo = 0;

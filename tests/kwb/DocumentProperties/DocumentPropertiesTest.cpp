@@ -3,6 +3,7 @@
 // the commands run through the view's undo stack, and the saved files judged
 // by pdfinfo and qpdf --json.
 #include "kwb/Dialogs/DialogTestSupport.h"
+#include "kwb/Widgets/KitScale.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
 #include "KWB/DocumentFactory.h"
@@ -202,6 +203,7 @@ protected:
             GTEST_SKIP() << "Ghostscript missing";
     }
     QString m_fixture, m_openAt;
+    KWB::KitTest::ScopedScale m_scale{1.0};
 };
 
 TEST_F(DocumentPropertiesTest, InformationDialogShowsTheEntriesAndOkWithoutChangeMakesNoCommand)

@@ -4,6 +4,7 @@
 // file as it was, and double clicks that write the private copy and hand it
 // to the desktop (recorded) after the question the file's type calls for.
 #include "kwb/Dialogs/DialogTestSupport.h"
+#include "kwb/Widgets/KitScale.h"
 #include "kwb/MainWindow/MainWindowSupport.h"
 #include "kwb/PreviewPanel/PreviewPanelSupport.h"
 
@@ -176,6 +177,7 @@ protected:
         return boxes.Seen();
     }
 
+    KWB::KitTest::ScopedScale m_scale{1.0};
     QTemporaryDir m_dir;
     std::unique_ptr<KWB::ModeManager> m_modes;
     std::unique_ptr<OpenedDocument> m_document;

@@ -4,6 +4,7 @@
 // bookmark, and hostile outlines (a cycle, 5,000 levels, 20,000 items) that
 // show in bounded time.
 #include "kwb/Dialogs/DialogTestSupport.h"
+#include "kwb/Widgets/KitScale.h"
 #include "kwb/PreviewPanel/PreviewPanelSupport.h"
 
 #include "KWB/Actions/Action.h"
@@ -208,6 +209,7 @@ protected:
         panel->SetDoc(document.Doc());
         return panel;
     }
+    KWB::KitTest::ScopedScale m_scale{1.0};
     QTemporaryDir m_dir;
     std::unique_ptr<KWB::ModeManager> m_modes;
 };
