@@ -295,9 +295,10 @@ void ThumbnailPageItem::CECContextMenu(QGraphicsSceneContextMenuEvent* event)
                 break;
             }
         }
-        if (m_selected) {
-            const CEC::PageRange range = page->GetRange(nullptr);
-            excludeEnabled = range.first != range.last;
+        auto* document = Area() ? qobject_cast<BasicConversionDocument*>(Area()->GetDoc()) : nullptr;
+        if (m_selected && document) {
+            const CEC::PageRange range = document->GetPageRange(m_pageNo, nullptr);
+            excludeEnabled = range.firstPage != range.lastPage;
         }
     }
     m_copyStructure->SetEnabled(copyEnabled);
@@ -311,7 +312,7 @@ void ThumbnailPageItem::ShowExtendPageRangeDialog()
     if (!page || !Area())
         return;
     const CEC::PageRange range = page->GetRange(nullptr);
-    ExtendPageRangeDialog dialog(range.first, range.last, m_pageNo, 1, Area()->GetPageCount(), Area());
+    ExtendPageRangeDialog dialog(range.firstPage, range.lastPage, m_pageNo, 1, Area()->GetPageCount(), Area());
     if (dialog.exec() == 1)
         emit CopyCECStructureOnPageRange(m_pageNo, quint32(dialog.GetStartPage()), quint32(dialog.GetEndPage()));
 }

@@ -2,7 +2,7 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/IReadOnlyDoc.h"
 #include "KWB/PreviewPanel/ThumbnailPageItem.h"
@@ -191,13 +191,12 @@ void ThumbnailViewArea::PageClickedWithModifier(ThumbnailPageItem* item)
             RemovePageFromSelection(item);
         return;
     }
-    // The anchor's page range, as its conversion page holds it.
-    auto* anchorPage = dynamic_cast<BasicConversionPage*>(m_selection.first()->GetPage().get());
-    if (!anchorPage)
+    auto* document = qobject_cast<BasicConversionDocument*>(GetDoc());
+    if (!document)
         return;
-    const CEC::PageRange range = anchorPage->GetRange(nullptr);
+    const CEC::PageRange range = document->GetPageRange(m_selection.first()->GetPageNo(), nullptr);
     const quint32 page = item->GetPageNo();
-    if (range.first <= page && page <= range.last)
+    if (range.firstPage <= page && page <= range.lastPage)
         AddPageToSelection(item);
 }
 
@@ -206,11 +205,11 @@ void ThumbnailViewArea::EmitCECExcludePagesFromRange()
     if (m_selection.isEmpty())
         return;
     CEC::PageRange range;
-    range.first = m_selection.first()->GetPageNo();
-    range.last = range.first;
+    range.firstPage = m_selection.first()->GetPageNo();
+    range.lastPage = range.firstPage;
     for (ThumbnailPageItem* item : m_selection) {
-        range.first = std::min(range.first, item->GetPageNo());
-        range.last = std::max(range.last, item->GetPageNo());
+        range.firstPage = std::min(range.firstPage, item->GetPageNo());
+        range.lastPage = std::max(range.lastPage, item->GetPageNo());
     }
     emit CECExcludePageFromRange(range);
 }

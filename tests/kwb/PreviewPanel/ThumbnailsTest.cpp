@@ -322,6 +322,49 @@ TEST_F(ThumbnailsTest, ColumnLayoutSumsRoundedRowsAndNamesTheNeighbours)
     EXPECT_TRUE(vNeeded);
 }
 
+TEST_F(ThumbnailsTest, ControlClicksInTheCustomSpreadsheetModeStayInTheAnchorsRangeAndExcludeTheirSpan)
+{
+    KWB::ThumbnailViewArea* area = Open(m_fixture, 2000);
+    ASSERT_NE(area, nullptr);
+    KWB::Error error;
+    m_document->Pdf()->ActivateCustomSpreadsheetMode(KWB::CEC::OneRangeConversion, nullptr, &error);
+    ASSERT_TRUE(error.IsEmpty());
+    const KWB::CEC::PageRange range = m_document->Pdf()->GetPageRange(1, nullptr);
+    ASSERT_EQ(range.firstPage, 1u);
+    ASSERT_GE(range.lastPage, 5u);
+    m_modes->SetInteractionMode(KWB::DocumentInteractionMode::Conversion,
+                                KWB::DocumentInteractionSubMode::CustomSpreadsheetConversion);
+    auto controlClick = [&](quint32 n) {
+        KWB::ThumbnailPageItem* item = area->GetPageItem(n);
+        const QPoint at = area->GetGraphicsView()->mapFromScene(item->sceneBoundingRect().center());
+        QTest::mouseClick(area->GetGraphicsView()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    };
+    auto selected = [&] {
+        QList<quint32> pages;
+        for (KWB::ThumbnailPageItem* item : area->GetSelection())
+            pages << item->GetThumbnailPageNo();
+        return pages;
+    };
+    controlClick(3);
+    EXPECT_EQ(selected(), (QList<quint32>{1, 3}));
+    controlClick(1);
+    EXPECT_EQ(selected(), (QList<quint32>{1, 3})) << "the anchor stays";
+    controlClick(3);
+    EXPECT_EQ(selected(), (QList<quint32>{1}));
+    controlClick(5);
+    controlClick(2);
+    QSignalSpy exclude(m_panel.get(), &KWB::ThumbnailsWidget::CECExcludePageFromRange);
+    area->GetPageItem(2)->EmitCECExcludePageFromRange();
+    ASSERT_EQ(exclude.count(), 1);
+    const auto span = exclude.at(0).at(0).value<KWB::CEC::PageRange>();
+    EXPECT_EQ(span.firstPage, 1u);
+    EXPECT_EQ(span.lastPage, 5u);
+    // Outside the mode a Control-click selects like a plain click.
+    m_modes->SetInteractionMode(KWB::DocumentInteractionMode::Conversion, KWB::DocumentInteractionSubMode::Conversion);
+    controlClick(4);
+    EXPECT_EQ(selected(), (QList<quint32>{4}));
+}
+
 // ------------------------------------------------------------------ dock
 
 TEST_F(ThumbnailsTest, DockTabsFoldAndUnfoldAndPanelsFollowTheDocumentType)
