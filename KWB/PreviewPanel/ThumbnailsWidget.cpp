@@ -64,10 +64,15 @@ void ThumbnailsWidget::SetDoc(IReadOnlyDoc* doc, unsigned short rotation)
             &ThumbnailViewArea::ChangeCECRangeBackgroundColor);
     m_layout->addWidget(area);
     area->InitLayout();
+    // A new area of the same view's document (the page commands rebuild it)
+    // keeps following that view.
+    if (m_view && m_view->GetDoc() == doc)
+        SetCurrentMainDocView(m_view.data());
 }
 
 void ThumbnailsWidget::SetCurrentMainDocView(MainDocView* view)
 {
+    m_view = view;
     if (view && m_area)
         connect(view, &BasicDocView::CurrentPageNoChanged, m_area.data(), &ThumbnailViewArea::JumpToPage,
                 Qt::UniqueConnection);

@@ -10,6 +10,7 @@
 #include "KWB/Conversion/PageStructureTypes.h"
 #include "KWB/FilePathsAndSourceName.h"
 #include "KWB/PreviewPanel/ThumbnailViewArea.h"
+#include "KWB/Views/MainDocView.h"
 
 #include <QColor>
 #include <QMap>
@@ -53,6 +54,7 @@ private:
     QAction* m_enlarge;
     IReadOnlyDoc* m_doc = nullptr;
     QPointer<ThumbnailViewArea> m_area;
+    QPointer<MainDocView> m_view;
     ModeManager* m_modeManager;
     QVBoxLayout* m_layout;
 };

@@ -196,6 +196,14 @@ TEST_F(ThumbnailsTest, MainViewPageChangeSelectsTheThumbnailWithoutAnsweringBack
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked.at(0).at(0).toUInt(), 3u);
     EXPECT_EQ(area->GetFocusedPageNo(), 3u);
+
+    // After the page commands rebuild the area it still follows the view.
+    m_panel->SetDoc(m_document->Doc(), 0);
+    KWB::ThumbnailViewArea* rebuilt = m_panel->GetThumbnailViewArea();
+    ASSERT_NE(rebuilt, area);
+    m_document->View()->GoToPage(10);
+    ASSERT_TRUE(WaitFor([&] { return rebuilt->GetFocusedPageNo() == 10; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ThumbnailsTest, KeysMoveTheFocusWithinTheDocumentAndReturnSelects)
