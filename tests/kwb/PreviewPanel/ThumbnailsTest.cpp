@@ -178,6 +178,7 @@ TEST_F(ThumbnailsTest, MainViewPageChangeSelectsTheThumbnailWithoutAnsweringBack
     ASSERT_EQ(area->GetSelection().size(), 1);
     EXPECT_EQ(area->GetFocusedPageNo(), 1u);
     QSignalSpy picked(m_panel.get(), &KWB::ThumbnailsWidget::CurrentPageChanged);
+    ASSERT_TRUE(WaitFor([&] { return !m_document->View()->IsPageJumpPending(); }));
     m_document->View()->GoToPage(7);
     ASSERT_TRUE(WaitFor([&] { return area->GetFocusedPageNo() == 7; }));
     ASSERT_EQ(area->GetSelection().size(), 1);
@@ -201,8 +202,11 @@ TEST_F(ThumbnailsTest, MainViewPageChangeSelectsTheThumbnailWithoutAnsweringBack
     m_panel->SetDoc(m_document->Doc(), 0);
     KWB::ThumbnailViewArea* rebuilt = m_panel->GetThumbnailViewArea();
     ASSERT_NE(rebuilt, area);
+    // The main view takes one far jump at a time.
+    ASSERT_TRUE(WaitFor([&] { return !m_document->View()->IsPageJumpPending(); }));
     m_document->View()->GoToPage(10);
-    ASSERT_TRUE(WaitFor([&] { return rebuilt->GetFocusedPageNo() == 10; }));
+    ASSERT_TRUE(WaitFor([&] { return rebuilt->GetFocusedPageNo() == 10; }))
+        << "view at " << m_document->View()->GetCurrentPageNo() << ", thumbnails at " << rebuilt->GetFocusedPageNo();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -424,6 +428,7 @@ TEST_F(ThumbnailsTest, DockTabsFoldAndUnfoldAndPanelsFollowTheDocumentType)
     press(1);
 
     // A page picked in a panel reaches the view, queued.
+    ASSERT_TRUE(WaitFor([&] { return !m_document->View()->IsPageJumpPending(); }));
     emit dock.PageChanged(9);
     ASSERT_TRUE(WaitFor([&] { return m_document->View()->GetCurrentPageNo() == 9; }));
 
