@@ -212,6 +212,20 @@ void PreviewPanelWidget::SetCurrentDoc(IReadOnlyDoc* doc, unsigned short rotatio
     m_attachments->SetDoc(pdf ? qobject_cast<PdfDocument*>(doc) : nullptr);
 }
 
+void PreviewPanelWidget::ReleaseDocument()
+{
+    for (const QMetaObject::Connection& connection : m_viewConnections)
+        disconnect(connection);
+    m_viewConnections.clear();
+    if (m_thumbnails)
+        m_thumbnails->ReleaseArea();
+    if (m_bookmarks)
+        m_bookmarks->SetDoc(nullptr);
+    if (m_attachments)
+        m_attachments->SetDoc(nullptr);
+    SetCurrentMainDocView(nullptr);
+}
+
 void PreviewPanelWidget::SetCurrentMainDocView(MainDocView* view)
 {
     if (m_bookmarks)

@@ -65,6 +65,8 @@ public:
     void SetCurrentDoc(IReadOnlyDoc* doc, unsigned short rotation);
     void DocumentChange(MainDocView* oldView, MainDocView* newView) override;
     void SetCurrentMainDocView(MainDocView* view);
+    // Lets go of the current document at once (the window is going).
+    void ReleaseDocument();
     QSize GetActualSize() const { return m_actualSize; }
     ThumbnailsWidget* GetThumbnailWidget() const { return m_thumbnails; }
     BookmarksWidget* GetBookmarksWidget() const { return m_bookmarks; }

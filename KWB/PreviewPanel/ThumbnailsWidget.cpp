@@ -8,6 +8,7 @@
 #include "KWB/Widgets/Menu.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -40,12 +41,10 @@ ThumbnailsWidget::~ThumbnailsWidget() = default;
 
 void ThumbnailsWidget::SetDoc(IReadOnlyDoc* doc, unsigned short rotation)
 {
+    // The old area goes at once, not later: its items hold pages of its
+    // document, which may be deleted before a posted deletion would run.
+    ReleaseArea();
     m_doc = doc;
-    if (m_area) {
-        m_area->hide();
-        m_area->deleteLater();
-        m_area = nullptr;
-    }
     if (!doc)
         return;
     ThumbnailViewArea* area = ThumbnailViewArea::CreateThumbnailViewArea(doc, m_modeManager, this, rotation);
@@ -70,12 +69,46 @@ void ThumbnailsWidget::SetDoc(IReadOnlyDoc* doc, unsigned short rotation)
         SetCurrentMainDocView(m_view.data());
 }
 
+void ThumbnailsWidget::ReleaseArea()
+{
+    m_doc = nullptr;
+    delete m_area.data();
+    m_area = nullptr;
+}
+
+bool ThumbnailsWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::DeferredDelete && m_view && watched == m_view.data() && m_area &&
+        m_area->GetDoc() == m_view->GetDoc())
+        ReleaseArea();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ThumbnailsWidget::SetCurrentMainDocView(MainDocView* view)
 {
+    if (m_view && m_view != view)
+        m_view->removeEventFilter(this);
     m_view = view;
-    if (view && m_area)
-        connect(view, &BasicDocView::CurrentPageNoChanged, m_area.data(), &ThumbnailViewArea::JumpToPage,
-                Qt::UniqueConnection);
+    if (view)
+        view->installEventFilter(this);
+    if (!view || !m_area)
+        return;
+    connect(view, &BasicDocView::CurrentPageNoChanged, m_area.data(), &ThumbnailViewArea::JumpToPage,
+            Qt::UniqueConnection);
+    // A new area starts where the view stands (coming back to a tab showed
+    // page 1 selected beside a view at another page); nothing is emitted.
+    // Queued, so that the area has its final size when it scrolls.
+    QPointer<MainDocView> guard(view);
+    QMetaObject::invokeMethod(
+        m_area.data(),
+        [area = m_area, guard] {
+            if (!area || !guard || guard->GetDoc() != area->GetDoc())
+                return;
+            const quint32 current = guard->GetCurrentPageNo();
+            if (current > 1 && current <= area->GetPageCount())
+                area->JumpToPage(current);
+        },
+        Qt::QueuedConnection);
 }
 
 void ThumbnailsWidget::UpdateCECBackgroundColors(QMap<quint32, QColor> colors)

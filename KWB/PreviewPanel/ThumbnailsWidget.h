@@ -1,11 +1,12 @@
 #pragma once
 // The thumbnails panel of the preview dock: a menu button row (reduce,
 // enlarge) above the thumbnail area of the current document. Every SetDoc
-// throws the old area away (deleted later by the event loop) and builds a
-// new one; the page commands call it after each change of the pages. The
-// panel passes the area's requests up as its own signals: a page the user
+// deletes the old area at once and builds a new one; the page commands call
+// it after each change of the pages. The panel passes the area's requests up as its own signals: a page the user
 // picked (CurrentPageChanged), the custom spreadsheet range requests and
-// files dropped on it. GUI thread only.
+// files dropped on it. Bound to a view, the area selects and shows the
+// view's current page and then follows it; it is deleted before the view's
+// document. GUI thread only.
 
 #include "KWB/Conversion/PageStructureTypes.h"
 #include "KWB/FilePathsAndSourceName.h"
@@ -37,10 +38,18 @@ public:
     void SetDoc(IReadOnlyDoc* doc, unsigned short rotation);
     void SetCurrentMainDocView(MainDocView* view);
     void UpdateCECBackgroundColors(QMap<quint32, QColor> colors);
+    // Deletes the thumbnail area at once (its items hold pages of the
+    // document, which must go before the document does).
+    void ReleaseArea();
     ThumbnailViewArea* GetThumbnailViewArea() const { return m_area.data(); }
     IReadOnlyDoc* GetDoc() const { return m_doc; }
     QAction* GetReduceAction() const { return m_reduce; }
     QAction* GetEnlargeAction() const { return m_enlarge; }
+
+protected:
+    // The bound view's deletion is posted: the area over its document goes
+    // first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void CurrentPageChanged(quint32 pageNo);

@@ -431,6 +431,9 @@ TEST_F(ThumbnailsTest, DockTabsFoldAndUnfoldAndPanelsFollowTheDocumentType)
     ASSERT_TRUE(WaitFor([&] { return !m_document->View()->IsPageJumpPending(); }));
     emit dock.PageChanged(9);
     ASSERT_TRUE(WaitFor([&] { return m_document->View()->GetCurrentPageNo() == 9; }));
+    // Coming back to the tab: the new thumbnail area starts at the view's page.
+    dock.DocumentChange(m_document->View(), m_document->View());
+    ASSERT_TRUE(WaitFor([&] { return dock.GetThumbnailWidget()->GetThumbnailViewArea()->GetFocusedPageNo() == 9; }));
 
     // A text document: thumbnails, but no bookmarks or attachments.
     QTemporaryDir textDir;
