@@ -13,6 +13,7 @@
 #include "KWB/Dialogs/ZoomToDialog.h"
 #include "KWB/DocumentFactory.h"
 #include "KWB/DocumentPropertiesEditing/DocumentPropertiesEditingController.h"
+#include "KWB/PreviewPanel/PreviewPanelWidget.h"
 #include "KWB/MainDocumentDispatcher.h"
 #include "KWB/MainWindow.h"
 #include "KWB/ModeManager/ModeManager.h"
@@ -310,6 +311,9 @@ void MainController::OnMainTabWidgetTabChanged()
     if (ActionManager* registry = ActionManager::GetInstance())
         registry->DocumentChange(previous, current);
     m_mainWindow->DocumentChange(previous, current);
+    // The page commands rebuild the thumbnails after every change of pages.
+    if (PreviewPanelWidget* panel = m_mainWindow->GetPreviewPanel())
+        m_wholePageController->SetThumbnailsWidget(panel->GetThumbnailWidget());
     m_mainWindow->GetMenuBar()->GetMenuBarSignalMapper()->DocumentChange(previous, current);
 }
 

@@ -85,6 +85,10 @@ MainWindow::MainWindow(ModeManager* modeManager, MainController* controller, QWi
 
 MainWindow::~MainWindow()
 {
+    // The dock's thumbnails hold pages of a document the tabs may delete
+    // first.
+    if (m_previewPanel)
+        m_previewPanel->ReleaseDocument();
     delete m_creationProgressPanel;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Runs the PDF actions (go to page, links) of one document view.
 //
-// Placeholder: knows its view only; the PDF actions component fills it in
-// place.
+// Placeholder: a go-to action moves the view to its page, a URI action goes
+// through the safe address routine (KWB/Util/PdfTargets.h); the other kinds
+// are only logged. The PDF actions component fills it in place.
 
 #include <QObject>
 
@@ -10,6 +11,7 @@ namespace Corvanta {
 namespace KWB {
 
 class MainDocView;
+class PDFAction;
 
 class ActionExecuter : public QObject {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
     ~ActionExecuter() override = default;
 
     MainDocView* GetMainDocView() const { return m_view; }
+
+    // Whether the action did something.
+    bool ExecuteAction(PDFAction* action);
 
 private:
     MainDocView* m_view;

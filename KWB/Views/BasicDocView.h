@@ -154,6 +154,11 @@ protected:
     // The full relayout at a page (0: the layout chooses).
     void Relayout(quint32 pageNo);
     void SetCurrentMode(AbstractViewMode* mode) { m_currentMode = mode; }
+    void SetZoomLimits(double minimum, double maximum)
+    {
+        m_minZoom = minimum;
+        m_maxZoom = maximum;
+    }
     void SetContinuousMode(ContinuousViewMode* mode) { m_continuousMode = mode; }
     DiscreteViewMode* GetDiscreteMode() const { return m_discreteMode; }
 

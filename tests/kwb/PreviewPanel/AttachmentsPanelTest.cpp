@@ -1,0 +1,359 @@
+// The attachments panel over a byte-written document with embedded files of
+// 0 to 1,500,000 bytes: rows and size texts, sorting, exports compared byte
+// for byte with qpdf --show-attachment, exports that fail leaving the old
+// file as it was, and double clicks that write the private copy and hand it
+// to the desktop (recorded) after the question the file's type calls for.
+#include "kwb/Dialogs/DialogTestSupport.h"
+#include "kwb/Widgets/KitScale.h"
+#include "kwb/MainWindow/MainWindowSupport.h"
+#include "kwb/PreviewPanel/PreviewPanelSupport.h"
+
+#include "KWB/Actions/Action.h"
+#include "KWB/Actions/ActionManager.h"
+#include "KWB/FileSystem.h"
+#include "KWB/ModeManager/ModeManager.h"
+#include "KWB/StagedOutput.h"
+#include "KWB/PreviewPanel/AttachmentsWidget.h"
+#include "KWB/Widgets/TableWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+struct Embedded {
+    std::string key;  // the name-tree key and file name, as PDF string syntax
+    QString name;     // as the panel shows it
+    std::string data;
+    const char* date;
+};
+
+std::string Bytes(std::size_t size, unsigned seed)
+{
+    std::string data(size, '\0');
+    unsigned x = seed * 2654435761u + 1;
+    for (std::size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        data[i] = char(x >> 16);
+    }
+    return data;
+}
+
+std::vector<Embedded> Attachments()
+{
+    return {
+        {"(../../x)", QStringLiteral("../../x"), "escape attempt", "D:20200101000000"},
+        {"(a/b)", QStringLiteral("a/b"), "slash", "D:20200102000000"},
+        {"(big.bin)", QStringLiteral("big.bin"), Bytes(1500000, 1), "D:20230101120000"},
+        {"(empty.txt)", QStringLiteral("empty.txt"), std::string(), "D:20190101000000"},
+        {"(inner.pdf)", QStringLiteral("inner.pdf"), "%PDF-1.4\n% an embedded PDF\n", "D:20210101000000"},
+        {"(k1023.bin)", QStringLiteral("k1023.bin"), Bytes(1023, 2), "D:20220101000000"},
+        {"(k1024.bin)", QStringLiteral("k1024.bin"), Bytes(1024, 3), "D:20220601000000"},
+        {"(report.doc)", QStringLiteral("report.doc"), Bytes(1536, 4), "D:20240101000000"},
+        {"<FEFF007200E900730075006D00E9002E007400780074>", QStringLiteral("r\u00e9sum\u00e9.txt"), "accents",
+         "D:20240601000000"},
+    };
+}
+
+QString AttachmentsPdf()
+{
+    const QString path = QDir(FixtureDir()).filePath(QStringLiteral("attachments.pdf"));
+    if (QFileInfo::exists(path))
+        return path;
+    const std::vector<Embedded> files = Attachments();
+    std::vector<std::string> extra;
+    std::string names;
+    const int first = 4; // one page: object 3
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int spec = first + int(2 * i), stream = spec + 1;
+        extra.push_back("<< /Type /Filespec /F " + files[i].key + " /UF " + files[i].key + " /EF << /F " +
+                        std::to_string(stream) + " 0 R >> >>");
+        extra.push_back("<< /Type /EmbeddedFile /Length " + std::to_string(files[i].data.size()) + " /Params << /Size " +
+                        std::to_string(files[i].data.size()) + " /ModDate (" + files[i].date + ") >> >>\nstream\n" +
+                        files[i].data + "\nendstream");
+        names += files[i].key + " " + std::to_string(spec) + " 0 R ";
+    }
+    return WriteFixture(QStringLiteral("attachments.pdf"),
+                        PagesPdf(1, extra, "/Names << /EmbeddedFiles << /Names [" + names + "] >> >>"));
+}
+
+// Clicks Yes in the replace question of Qt's file dialog when one comes up
+// within a second.
+void AnswerReplaceQuestion(int tries)
+{
+    QTimer::singleShot(20, [tries] {
+        auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (message && message->button(QMessageBox::Yes))
+            message->button(QMessageBox::Yes)->click();
+        else if (tries < 50)
+            AnswerReplaceQuestion(tries + 1);
+    });
+}
+
+QByteArray QpdfAttachment(const QString& pdf, const QString& key)
+{
+    QByteArray out;
+    if (!RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--show-attachment=") + key, pdf}, &out))
+        return QByteArray("<qpdf failed>");
+    return out;
+}
+
+class AttachmentsPanelTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        if (!HasProgram("qpdf"))
+            GTEST_SKIP() << "qpdf missing";
+        m_modes = std::make_unique<KWB::ModeManager>();
+        KWB::ActionManager::GetInstance(m_modes.get());
+        m_document = std::make_unique<OpenedDocument>(m_dir, AttachmentsPdf());
+        ASSERT_TRUE(m_document->Ok());
+        m_panel = std::make_unique<KWB::AttachmentsWidget>(m_modes.get());
+        m_panel->resize(500, 400);
+        m_panel->show();
+        m_panel->SetDoc(m_document->Pdf());
+    }
+    void TearDown() override
+    {
+        m_panel.reset();
+        m_document.reset();
+        KWB::ActionManager::Destroy();
+        QApplication::processEvents();
+    }
+    int RowOf(const QString& name) const
+    {
+        KWB::TableWidget* table = m_panel->GetTable();
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0)->text() == name)
+                return row;
+        return -1;
+    }
+    void Select(const QString& name)
+    {
+        const int row = RowOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        m_panel->GetTable()->setCurrentCell(row, 0);
+    }
+    // Exports the current row to `path` through the action; the file
+    // dialog is answered with `path` (a replace question with Yes), a second
+    // file dialog is cancelled.
+    QStringList ExportThroughDialog(const QString& path)
+    {
+        Boxes boxes;
+        int files = 0;
+        boxes.SetPolicy([&](QWidget* box) {
+            if (qobject_cast<QFileDialog*>(box)) {
+                if (++files == 1) {
+                    // The dialog's own replace question comes up inside the
+                    // accept: a timer of its own answers it.
+                    AnswerReplaceQuestion(0);
+                    Boxes::TypeFileAndAccept(box, path);
+                    return true;
+                }
+                return false;
+            }
+            if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                if (QAbstractButton* yes = message->button(QMessageBox::Yes)) {
+                    yes->click();
+                    return true;
+                }
+            }
+            return false;
+        });
+        m_panel->GetExportAction()->trigger();
+        return boxes.Seen();
+    }
+
+    KWB::KitTest::ScopedScale m_scale{1.0};
+    QTemporaryDir m_dir;
+    std::unique_ptr<KWB::ModeManager> m_modes;
+    std::unique_ptr<OpenedDocument> m_document;
+    std::unique_ptr<KWB::AttachmentsWidget> m_panel;
+};
+
+TEST_F(AttachmentsPanelTest, RowsShowNamesSizesAndDatesAndSortByCountAndTime)
+{
+    KWB::TableWidget* table = m_panel->GetTable();
+    ASSERT_EQ(table->rowCount(), int(Attachments().size()));
+    const struct {
+        const char* name;
+        const char* size;
+    } rows[] = {{"empty.txt", "0 B"}, {"k1023.bin", "1023 B"}, {"k1024.bin", "1 KB"}, {"report.doc", "1.5 KB"},
+                {"big.bin", "1.43 MB"}};
+    for (const auto& row : rows) {
+        const int r = RowOf(QString::fromLatin1(row.name));
+        ASSERT_GE(r, 0) << row.name;
+        EXPECT_EQ(table->item(r, 3)->text(), QString::fromLatin1(row.size)) << row.name;
+    }
+    EXPECT_GE(RowOf(QStringLiteral("r\u00e9sum\u00e9.txt")), 0) << "accented names";
+    EXPECT_EQ(KWB::AttachmentTableSizeItem::SizeText(5000000), QStringLiteral("4.76 MB"));
+    EXPECT_EQ(KWB::AttachmentTableSizeItem::SizeText(5LL << 30), QStringLiteral("5 GB")) << "64-bit counts";
+
+    table->sortItems(3, Qt::AscendingOrder);
+    for (int r = 1; r < table->rowCount(); ++r)
+        EXPECT_LE(static_cast<KWB::AttachmentTableSizeItem*>(table->item(r - 1, 3))->SizeInBytes(),
+                  static_cast<KWB::AttachmentTableSizeItem*>(table->item(r, 3))->SizeInBytes());
+    table->sortItems(2, Qt::AscendingOrder);
+    for (int r = 1; r < table->rowCount(); ++r)
+        EXPECT_LE(static_cast<KWB::AttachmentTableTimeItem*>(table->item(r - 1, 2))->LastTimeModified(),
+                  static_cast<KWB::AttachmentTableTimeItem*>(table->item(r, 2))->LastTimeModified());
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("empty.txt")) << "the oldest";
+    KWB::DialogTest::GrabAndKeep(m_panel.get(), QStringLiteral("attachments-panel"));
+}
+
+TEST_F(AttachmentsPanelTest, ExportsEqualQpdfsAttachmentsAndReplaceAnExistingFile)
+{
+    const QString source = m_document->Path();
+    for (const char* name : {"big.bin", "empty.txt", "report.doc", "k1023.bin"}) {
+        SCOPED_TRACE(name);
+        Select(QString::fromLatin1(name));
+        const QString target = m_dir.filePath(QStringLiteral("out-") + QString::fromLatin1(name));
+        ExportThroughDialog(target);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QpdfAttachment(source, QString::fromLatin1(name)));
+    }
+    // Over an existing file: replaced.
+    const QString existing = m_dir.filePath(QStringLiteral("existing.bin"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old contents");
+    }
+    Select(QStringLiteral("k1024.bin"));
+    ExportThroughDialog(existing);
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QpdfAttachment(source, QStringLiteral("k1024.bin")));
+    // No staging folder is left behind.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(
+                  QString::fromLatin1(KWB::StagedOutput::StagingPrefix())),
+              QStringList());
+}
+
+TEST_F(AttachmentsPanelTest, FailedExportsShowTheErrorAndKeepTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const QString folder = m_dir.filePath(QStringLiteral("readonly"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/keep.bin");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    Select(QStringLiteral("big.bin"));
+    const QStringList seen = ExportThroughDialog(target);
+    ::chmod(folder.toLocal8Bit().constData(), 0755);
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_TRUE(seen.join(QLatin1Char('|')).contains(QStringLiteral("error: Cannot access file: ") + target))
+        << seen.join(QLatin1Char('|')).toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("precious"));
+
+}
+
+TEST_F(AttachmentsPanelTest, AnExportCutShortKeepsTheOldFile)
+{
+    // A write cut short: the file-size limit stops the export half way.
+    const QString second = m_dir.filePath(QStringLiteral("keep2.bin"));
+    {
+        QFile old(second);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("precious too");
+    }
+    // In a child process, so that the limit touches nothing else of the
+    // test program; the child reports what the export answered.
+    QApplication::processEvents();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        KWB::Error error;
+        const bool ok = m_panel->ExportTo(QStringLiteral("big.bin"), second, &error);
+        ::_exit(ok ? 1 : (error.IsEmpty() ? 2 : 0));
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the export said it succeeded; 2: it failed without an error";
+    QFile old(second);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("precious too"));
+}
+
+TEST_F(AttachmentsPanelTest, DoubleClickWritesThePrivateCopyAndAsksForTypesOtherThanPdf)
+{
+    UrlRecorder urls({QStringLiteral("file")});
+    const struct {
+        const char* name;
+        int answer; // 0: no question expected
+        bool opened;
+    } rows[] = {{"report.doc", KWB::KWBYes, true}, {"report.doc", KWB::KWBNo, false}, {"inner.pdf", 0, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        urls.urls.clear();
+        Boxes boxes;
+        boxes.SetPolicy([&](QWidget* box) {
+            Boxes::Answer(box, row.answer);
+            return true;
+        });
+        Select(QString::fromLatin1(row.name));
+        m_panel->OpenFileInProgram();
+        const QString copy = KWB::AttachmentsWidget::TemporaryCopyPath(QString::fromLatin1(row.name));
+        EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("~") + QString::fromLatin1(row.name));
+        EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(KWB::GetTempDirPath()).absolutePath());
+        struct stat info {};
+        ASSERT_EQ(::stat(copy.toLocal8Bit().constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        const int questions = boxes.Count(QStringLiteral("question:"));
+        EXPECT_EQ(questions, row.answer ? 1 : 0);
+        if (row.answer)
+            EXPECT_TRUE(boxes.Seen().join(QLatin1Char(' ')).contains(QStringLiteral("report.doc")));
+        ASSERT_EQ(urls.urls.size(), row.opened ? 1 : 0);
+        if (row.opened)
+            EXPECT_EQ(urls.urls.first(), QUrl::fromLocalFile(copy));
+    }
+    // The hostile names stay inside the temporary folder.
+    for (const char* name : {"../../x", "a/b"}) {
+        Boxes boxes;
+        boxes.SetPolicy([](QWidget* box) {
+            Boxes::Answer(box, KWB::KWBNo);
+            return true;
+        });
+        Select(QString::fromLatin1(name));
+        m_panel->OpenFileInProgram();
+        const QString copy = KWB::AttachmentsWidget::TemporaryCopyPath(QString::fromLatin1(name));
+        EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(KWB::GetTempDirPath()).absolutePath()) << name;
+        EXPECT_TRUE(QFileInfo::exists(copy)) << name;
+    }
+    // The copies go with the document.
+    const QString copy = KWB::AttachmentsWidget::TemporaryCopyPath(QStringLiteral("report.doc"));
+    m_panel->SetDoc(nullptr);
+    m_document->Close();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta

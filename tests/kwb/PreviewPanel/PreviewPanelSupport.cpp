@@ -1,0 +1,1 @@
+#include "kwb/PreviewPanel/PreviewPanelSupport.h"
