@@ -20,6 +20,7 @@ namespace Corvanta {
 namespace KWB {
 
 class BasicPageItem;
+class FormFieldsPrediction;
 class MainFormFieldsControler;
 class ProxyFormFieldItem;
 
@@ -37,6 +38,12 @@ public:
     virtual void TerminateRectangleSelection(bool) {}
     virtual void PaintFormFields(const ImageVector&) {}
     virtual void SetWorkingMode(DocumentInteractionSubMode) {}
+    // A press on an outline (button, on a resize zone, outline selected,
+    // the outline, its start position, the press position); the move group
+    // of the selection is formed and dissolved here.
+    virtual void UpdateSelection(Qt::MouseButton, bool, bool, FormFieldsPrediction*, QPointF, QPointF) {}
+    virtual void CreateGroup(bool, QPointF, QPointF, QRectF) {}
+    virtual void DestroyGroup(bool, bool) {}
 
     // The page item this controller serves (its Qt parent).
     BasicPageItem* GetPageItem() const;

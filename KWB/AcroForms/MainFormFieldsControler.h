@@ -7,6 +7,7 @@
 // fills it in place. The operations are virtual so that the view's tests can
 // record them.
 
+#include "KWB/AcroForms/AddFormsOperationsLayer.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 
 #include <QGraphicsObject>
@@ -23,16 +24,6 @@ class CheckBoxGroupControler;
 class FormFieldsControler;
 class RadioButtonFormFieldItem;
 class RadioButtonGroupControler;
-
-// The overlay that shows the new field under the mouse while it is placed.
-class AddFormsOperationsLayer : public QGraphicsObject {
-    Q_OBJECT
-public:
-    explicit AddFormsOperationsLayer(QGraphicsItem* parent = nullptr) : QGraphicsObject(parent) {}
-    QRectF boundingRect() const override { return QRectF(); }
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
-    virtual void MakeCursorIndicatorVisible(bool, bool, bool) {}
-};
 
 class MainFormFieldsControler : public QObject {
     Q_OBJECT
