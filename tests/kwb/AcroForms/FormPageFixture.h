@@ -44,7 +44,10 @@ protected:
         if (IsSkipped())
             return;
         const QString copy = m_dir.filePath(QStringLiteral("fill.pdf"));
-        ASSERT_TRUE(QFile::copy(m_fixture, copy));
+        const QString source = Source();
+        if (source.isEmpty())
+            GTEST_SKIP() << "fixture missing";
+        ASSERT_TRUE(QFile::copy(source, copy));
         m_doc = PdfDocument::CreateNew(copy, QString(), QString(), nullptr);
         ASSERT_NE(m_doc, nullptr);
         m_doc->InitializeForConversion();
@@ -60,62 +63,79 @@ protected:
         BuildItems();
     }
 
-    // What the page controller does for each text field of the page.
-    void BuildItems()
+    // What the page controller does for each field of page `pageNo`.
+    void BuildItems(quint32 pageNo = 1)
     {
-        QGraphicsItem* formLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldsLayer);
-        QGraphicsItem* outlineLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer);
-        QGraphicsItem* hoverLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldBordersLayer);
-        const auto page = m_doc->GetPdfPage(1);
+        MainDocViewPageItem* pageItem = m_view->GetPageItem(pageNo);
+        ASSERT_NE(pageItem, nullptr);
+        FormFieldsControler* controller = pageItem->GetFormFieldsControler();
+        QGraphicsItem* formLayer = pageItem->GetLayer(MainDocViewPageItem::FormFieldsLayer);
+        QGraphicsItem* outlineLayer = pageItem->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer);
+        QGraphicsItem* hoverLayer = pageItem->GetLayer(MainDocViewPageItem::FormFieldBordersLayer);
+        const auto page = m_doc->GetPdfPage(pageNo);
         for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i) {
-            const AcroFormPtr field = page->GetFormField(i);
+            AcroFormPtr field;
+            try {
+                field = page->GetFormField(i);
+            } catch (const KWB::Error&) {
+                continue; // a field that cannot be read gets no item
+            }
+            if (!field)
+                continue;
             auto* background = new BackgroundWidgetItem(formLayer);
             ProxyFormFieldItem* item = nullptr;
             if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field)) {
-                auto* textItem = new TextEditFormFieldItem(false, m_controller, background, text, formLayer);
+                auto* textItem = new TextEditFormFieldItem(false, controller, background, text, formLayer);
                 m_items.insert(text->GetName(), textItem);
                 textItem->SetName(text->GetPartialName());
                 item = textItem;
             } else if (auto check = std::dynamic_pointer_cast<CheckBoxAcroForm>(field)) {
-                auto* checkItem = new CheckBoxFormFieldItem(m_controller, background, check, formLayer);
+                auto* checkItem = new CheckBoxFormFieldItem(controller, background, check, formLayer);
                 m_view->GetMainFormFieldControler()->InsertCheckBoxInGroup(checkItem->GetGroupName(), checkItem);
                 m_checks[check->GetName()].append(checkItem);
                 item = checkItem;
             } else if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field)) {
-                auto* radioItem = new RadioButtonFormFieldItem(m_controller, background, radio, formLayer);
+                auto* radioItem = new RadioButtonFormFieldItem(controller, background, radio, formLayer);
                 m_view->GetMainFormFieldControler()->InsertRadioButtonInGroup(radioItem->GetGroupName(), radioItem);
                 m_radios[radio->GetName()].append(radioItem);
                 item = radioItem;
             } else if (auto combo = std::dynamic_pointer_cast<ComboBoxAcroForm>(field)) {
-                m_combo = new ComboBoxFormFieldItem(false, m_controller, background, combo, formLayer);
+                m_combo = new ComboBoxFormFieldItem(false, controller, background, combo, formLayer);
                 item = m_combo;
             } else if (auto list = std::dynamic_pointer_cast<ListBoxAcroForm>(field)) {
-                m_list = new ListFormFieldItem(false, m_controller, background, list, formLayer);
+                m_list = new ListFormFieldItem(false, controller, background, list, formLayer);
                 item = m_list;
             } else if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field)) {
-                m_push = new PushButtonFormFieldItem(false, m_controller, background, push, formLayer);
+                m_push = new PushButtonFormFieldItem(false, controller, background, push, formLayer);
                 item = m_push;
             } else {
                 delete background;
                 continue;
             }
             QVector<QImage> images(3);
-            field->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
-                                   images);
+            try {
+                field->RenderFormField(pageItem->scale(), pageItem->GetPixelsPerUnitX(),
+                                       pageItem->GetPixelsPerUnitY(), images);
+            } catch (const KWB::Error&) {
+                // a field that cannot be drawn shows no picture
+            }
             item->Repaint(images);
-            auto* outline = new FormFieldsPrediction(m_controller, outlineLayer);
+            auto* outline = new FormFieldsPrediction(controller, outlineLayer);
             auto* frame = new EditHoverIndicatorBorder(hoverLayer);
             outline->SetHoverIndicatorBorder(frame);
             outline->SetBorderRectangle(item->GetBorderRectangle());
             item->SetHoverIndicatorRectangle(frame);
-            outline->SetOrderNumber(static_cast<quint32>(m_controller->GetFormFieldItems().size()));
+            outline->SetOrderNumber(static_cast<quint32>(controller->GetFormFieldItems().size()));
             item->SetPrediction(outline);
-            item->SetGeometry(m_page->MapFromUserSpace(field->GetGeometry()));
+            item->SetGeometry(pageItem->MapFromUserSpace(field->GetGeometry()));
             item->SetWorkingMode(DocumentInteractionSubMode::Conversion);
             item->setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
-            m_controller->GetFormFieldItems().append(item);
+            controller->GetFormFieldItems().append(item);
         }
     }
+
+    // The file opened; the form of FormModelSupport.h unless overridden.
+    virtual QString Source() { return m_fixture; }
 
     QGraphicsScene* Scene() const { return m_page->scene(); }
 
