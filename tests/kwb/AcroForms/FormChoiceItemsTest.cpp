@@ -288,6 +288,10 @@ TEST_F(FormChoiceItemsTest, PropertyMapsBringChoiceWidgetsInLine)
     EXPECT_EQ(box->currentText(), QStringLiteral("pear"));
     EXPECT_FALSE(box->GetLine()->IsEditable());
     EXPECT_EQ(ComboModel()->GetSelection(), QStringLiteral("pear"));
+    // In design a change of the widget never reaches the field.
+    box->setCurrentIndex(0);
+    EXPECT_EQ(ComboModel()->GetSelection(), QStringLiteral("pear"));
+    box->setCurrentIndex(1);
     QMap<QString, QVariant> props;
     m_combo->GetProperties(props);
     EXPECT_EQ(props.value(QStringLiteral("ComboBoxSelection")).toString(), QStringLiteral("pear"));

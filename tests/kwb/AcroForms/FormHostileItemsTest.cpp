@@ -7,7 +7,9 @@
 // zero-width widget.
 #include "kwb/AcroForms/FormPageFixture.h"
 
+#include <QDesktopServices>
 #include <QGraphicsSceneMouseEvent>
+#include <QUrl>
 
 #include <chrono>
 #include <string>
@@ -165,6 +167,84 @@ TEST_F(FormHostileItemsTest, EveryFieldGetsItsItemsAndTheSharedGroupFollowsAcros
     EXPECT_EQ(q.Entries(QStringLiteral("shared")).size(), 100);
 }
 
+// A push button whose /A opens a web address and whose /AA starts a
+// program on press and release, with different normal and down pictures.
+QString ActionButtonPdf()
+{
+    const std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 "
+        "R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R] >>",
+        "<< /Length 0 >>\nstream\n\nendstream",
+        "<< /Type /Annot /Subtype /Widget /F 4 /P 3 0 R /FT /Btn /Ff 65536 /T (go) /Rect [20 250 120 280] "
+        "/DA (/Helv 10 Tf 0 g) /MK << /CA (Go) >> /AP << /N 6 0 R /D 7 0 R >> "
+        "/A << /S /URI /URI (https://example.invalid/form) >> "
+        "/AA << /D << /S /Launch /F (/usr/bin/xterm) >> /U << /S /Launch /Win << /F (cmd.exe) >> >> >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 100 30] /Length 44 >>\nstream\n0.9 g 0 0 100 30 re f 0 g 2 w 1 1 98 28 re S\nendstream",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 100 30] /Length 21 >>\nstream\n0.3 g 0 0 100 30 re f\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"};
+    return WriteFixture(QStringLiteral("form-action-button.pdf"), BuildPdf(objects));
+}
+
+// Every web address handed to the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+// The processes this process has started and not yet reaped.
+int Children()
+{
+    int count = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile status(QStringLiteral("/proc/") + pid + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("PPid:") && line.mid(5).trimmed() == self.toLatin1())
+                ++count;
+    }
+    return count;
+}
+
+class FormPushButtonActionTest : public FormPageTest {
+protected:
+    QString Source() override { return ActionButtonPdf(); }
+};
+
+TEST_F(FormPushButtonActionTest, PressShowsTheDownPictureAndRunsNoAction)
+{
+    ASSERT_TRUE(m_push);
+    UrlRecorder recorder;
+    const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                              QStringLiteral("mailto"), QStringLiteral("ftp")};
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &recorder, "Open");
+    const int children = Children();
+    const QImage normal = m_push->GetBackground()->CurrentImage();
+    ASSERT_FALSE(normal.isNull());
+    const QPoint at = m_view->GetGraphicsView()->mapFromScene(m_push->mapToScene(m_push->boundingRect().center()));
+    QTest::mousePress(m_view->GetGraphicsView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QImage down = m_push->GetBackground()->CurrentImage();
+    EXPECT_NE(down, normal);
+    // The down picture is the dark one.
+    EXPECT_LT(qGray(down.pixel(down.width() / 2, down.height() / 2)), 128);
+    QTest::mouseRelease(m_view->GetGraphicsView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(m_push->GetBackground()->CurrentImage(), normal);
+    QTest::qWait(100);
+    for (const QString& scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_TRUE(recorder.urls.isEmpty());
+    EXPECT_EQ(Children(), children);
+}
+
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta
+
+#include "FormHostileItemsTest.moc"
