@@ -2,7 +2,7 @@
 // the check-box group sharing their names across both pages, combo and list
 // boxes stacked on one spot, and zero-width radio buttons and push buttons.
 // Every field gets its item, outline and frame; Tab walks the page; a click
-// on the shared check box re-renders its widgets on both pages; the time
+// on the shared check box toggles it and renders its widgets anew; the time
 // stays bounded (sanitizer build included) and no picture is drawn for a
 // zero-width widget.
 #include "kwb/AcroForms/FormPageFixture.h"
@@ -122,7 +122,7 @@ protected:
     std::chrono::steady_clock::time_point m_started;
 };
 
-TEST_F(FormHostileItemsTest, EveryFieldGetsItsItemsAndTheSharedGroupFollowsAcrossPages)
+TEST_F(FormHostileItemsTest, EveryFieldGetsItsItemsAndTheSharedCheckBoxToggles)
 {
     FormFieldsControler* second = m_view->GetPageItem(2)->GetFormFieldsControler();
     EXPECT_EQ(m_controller->GetFormFieldItems().size(), 350);
