@@ -12,7 +12,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSysInfo>
-#include <QTextStream>
+#include <QTextCodec>
 #include <QTime>
 
 #include <fcntl.h>
@@ -234,11 +234,19 @@ void MessagesLogger::WriteToFile(const QString& text)
     std::FILE* file = m_logFile.load();
     if (!file)
         return;
-    {
-        QTextStream stream(file, QIODevice::WriteOnly | QIODevice::Append);
-        stream << text;
-        stream.flush();
+    // Encoded as a text stream on the file writes it (the locale's codec, a
+    // fresh converter state without byte order mark for every piece), and
+    // handed to the system at once: one write per piece, so a crash loses no
+    // text that was logged before it.
+    QByteArray bytes;
+    if (QTextCodec* codec = QTextCodec::codecForLocale()) {
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        bytes = codec->fromUnicode(text.constData(), text.size(), &state);
+    } else {
+        bytes = text.toLatin1();
     }
+    if (!bytes.isEmpty())
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file);
     std::fflush(file);
 }
 

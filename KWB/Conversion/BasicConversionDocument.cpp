@@ -63,6 +63,9 @@ BasicConversionDocument::BasicConversionDocument(const QString& filePath, QObjec
 
 BasicConversionDocument::~BasicConversionDocument()
 {
+    // A running custom spreadsheet request ends before the engine document.
+    delete m_customExcelWorker;
+    m_customExcelWorker = nullptr;
     m_cecSettings.reset();
     m_tablePreviews.clear();
     m_vudDocument.reset();

@@ -13,6 +13,7 @@
 #include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/ConversionSelection.h"
 #include "KWB/Conversion/DocumentSettings.h"
+#include "KWB/Conversion/PageStructureTypes.h"
 #include "KWB/Conversion/PageTransform.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Conversion/TablePreviewData.h"
@@ -98,6 +99,46 @@ public:
     virtual bool Search(quint32& pageNo, const QString& text, bool wholeWords, bool caseSensitive,
                         VUD::ProgressMonitor* monitor, QRectF& hit, KWB::Error* error);
     virtual void ResetSearch(KWB::Error* error);
+
+    // The custom spreadsheet mode. Activation forecasts the first structure
+    // of the selected pages (the type chooses how) and brings every page
+    // range into the normal form the page editing relies on: skipped
+    // sections at both ends, skipped sections and tables alternating, each
+    // table framed by a skipped first and last column. Outside the mode the
+    // range operations fail with ERR_OBJ_NOT_SUPPORTED_OPERATION.
+    virtual void ActivateCustomSpreadsheetMode(CEC::CustomExcelConversionType type, ProgressMonitor* monitor,
+                                               KWB::Error* error);
+    void NormalizeCSStructuresForKWB(ProgressMonitor* monitor, KWB::Error* error);
+    virtual void DeactivateCustomSpreadsheetMode(KWB::Error* error);
+    virtual bool IsInCustomSpreadsheetMode(KWB::Error* error) const;
+    // 0 and 0 on failure.
+    virtual CEC::PageRange GetPageRange(unsigned int pageNo, KWB::Error* error) const;
+    virtual bool IsPageFirstInRange(unsigned int pageNo, KWB::Error* error) const;
+    virtual bool IsPageLastInRange(unsigned int pageNo, KWB::Error* error) const;
+    // The target pages come to share the structure of `source`, which lies
+    // inside them or right next to them.
+    virtual void CopyPageStructure(unsigned int source, const CEC::PageRange& target, KWB::Error* error);
+    // False, nothing changed, when the pages are their whole range already.
+    virtual bool ExcludePagesFromTheRange(const CEC::PageRange& pages, bool keepStructure, KWB::Error* error);
+
+    // Previews of the spreadsheet the custom conversion makes of a range;
+    // the output is replaced only by a call that ran to its end.
+    virtual void ConvertToCsvPreview(QString& text, const CEC::PageRange& range, ProgressMonitor* monitor,
+                                     KWB::Error* error);
+    void ConvertToTablePreview(CEC::TablePreviewData& preview, const CEC::PageRange& range, ProgressMonitor* monitor,
+                               KWB::Error* error);
+    // The stored preview of each page (from 1), used on the user-interface
+    // thread.
+    void SetTablePreviewDataOnPage(int pageNo, const CEC::TablePreviewData& preview);
+    CEC::TablePreviewData GetTablePreviewDataFromPage(int pageNo) const;
+    // Refills the preview model with the stored previews (all pages, or the
+    // current one) and emits TablePreviewChanged.
+    void UpdateCustomExcelPreviewModel();
+    // Templates. A load that fails or is cancelled leaves the structures and
+    // the mode as they were; a save writes a private file beside `path` and
+    // moves it over `path` only once it is complete.
+    virtual void LoadCustomExcelTemplate(const QString& path, ProgressMonitor* monitor, KWB::Error* error);
+    virtual void SaveCustomExcelTemplate(const QString& path, ProgressMonitor* monitor, KWB::Error* error) const;
 
     // The application's conversion settings into the engine document.
     virtual void LoadConversionOptions(KWB::Error* error) const;

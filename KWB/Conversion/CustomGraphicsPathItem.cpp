@@ -7,15 +7,20 @@ namespace KWB {
 
 CustomGraphicsPathItem::CustomGraphicsPathItem(QGraphicsItem* parent) : QGraphicsPathItem(parent) {}
 
+CustomGraphicsPathItem::CustomGraphicsPathItem(const QColor& color, QPainter::CompositionMode mode,
+                                               QGraphicsItem* parent)
+    : QGraphicsPathItem(parent), m_mode(mode)
+{
+    setBrush(QBrush(color, Qt::SolidPattern));
+    setPen(Qt::NoPen);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+CustomGraphicsPathItem::~CustomGraphicsPathItem() = default;
+
 CustomGraphicsPathItem* CustomGraphicsPathItem::CreateConversionSelectionPathItem(QGraphicsItem* parent)
 {
-    auto* item = new CustomGraphicsPathItem(parent);
-    item->setBrush(QBrush(QColor(0, 100, 162, 102), Qt::SolidPattern));
-    item->setPen(Qt::NoPen);
-    item->SetCompositionMode(QPainter::CompositionMode_SourceOver);
-    item->setAcceptedMouseButtons(Qt::NoButton);
-    item->SetSelectionVisible(true);
-    return item;
+    return new CustomGraphicsPathItem(QColor(0, 100, 162, 102), QPainter::CompositionMode_SourceOver, parent);
 }
 
 void CustomGraphicsPathItem::SetWindingFillPath(QPainterPath path)

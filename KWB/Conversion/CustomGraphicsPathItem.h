@@ -12,6 +12,10 @@ namespace KWB {
 class CustomGraphicsPathItem : public QGraphicsPathItem {
 public:
     explicit CustomGraphicsPathItem(QGraphicsItem* parent = nullptr);
+    // Filled with a solid brush of `color` under `mode`; visible, no outline,
+    // no mouse buttons.
+    CustomGraphicsPathItem(const QColor& color, QPainter::CompositionMode mode, QGraphicsItem* parent);
+    ~CustomGraphicsPathItem() override;
 
     // Brush QColor(0, 100, 162, 102), solid, source-over, no outline, no
     // mouse buttons, painting on.

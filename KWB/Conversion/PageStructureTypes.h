@@ -30,8 +30,8 @@ enum SplitMode : qint32 {
 // Consecutive pages sharing one conversion structure, first and last page
 // counted from 1; 0 and 0 for none.
 struct PageRange {
-    quint32 first = 0;
-    quint32 last = 0;
+    quint32 firstPage = 0;
+    quint32 lastPage = 0;
 };
 
 } // namespace CEC

@@ -2,6 +2,7 @@
 // Kinds of the lines of a custom spreadsheet table.
 
 #include <QMetaType>
+#include <QtGlobal>
 
 namespace Corvanta {
 namespace KWB {
@@ -18,6 +19,14 @@ enum ColumnType : int {
 enum LineType : int {
     HorizontalLine = 1,
     VerticalLine = 2,
+};
+
+// How the first structure of the selected pages is forecast when the custom
+// spreadsheet mode is switched on.
+enum CustomExcelConversionType : qint32 {
+    SimilarPagesConversion = 0, // runs of consecutive similar pages share one structure
+    OneRangeConversion = 1,     // all selected pages, which must follow each other, share one
+    EachPageConversion = 2,     // every selected page has a structure of its own
 };
 
 } // namespace CEC

@@ -4,7 +4,7 @@
 // land in /tmp, for the account "nobody", under job ids unique to this test
 // process.
 
-#include "cupsbackend/ProcessRunner.h"
+#include "support/ProcessRunner.h"
 #include "cupsbackend/SameBytes.h"
 #include "support/ScratchDir.h"
 

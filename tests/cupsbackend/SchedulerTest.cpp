@@ -2,7 +2,7 @@
 // `corvpcr3`, a job submitted with lp by the test account, and the device listing
 // while the scheduler runs.
 
-#include "cupsbackend/PrivateScheduler.h"
+#include "support/PrivateScheduler.h"
 #include "cupsbackend/SameBytes.h"
 #include "support/ScratchDir.h"
 

@@ -5,8 +5,13 @@
 // with its progress monitor, writing staged and moving its output into place
 // only when it succeeded.
 //
-//   kwbconvert [--select all|PAGE] [--cancel-after N] FORMAT INPUT OUTPUT
+//   kwbconvert [--select all|PAGE] [--cancel-after N] [--custom [--load-template FILE]
+//              [--save-template FILE]] FORMAT INPUT OUTPUT
 //
+// --custom switches the document into the custom spreadsheet mode through a
+// request of its worker thread, loads and saves a template when asked (in
+// this order), and runs the custom spreadsheet conversion (FORMAT xlsx or
+// csv) as a worker request.
 // FORMAT: docx, docx-frames, rtf, rtf-frames, rtf-text, xlsx, csv, odt, ods,
 // odp, pptx, html, txt, dxf, dwg, bmp, jpg, png, gif, gif-all, tif, tif-all
 // (images: 800 pixels wide; the -all forms one file of all pages).
@@ -21,6 +26,8 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/ConversionController.h"
+#include "KWB/CustomExcelConversion/CECDocConverter.h"
+#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
 #include "KWB/DocumentFactory.h"
 #include "KWB/FileSystem.h"
 #include "KWB/Options/ConversionOptions.h"
@@ -37,6 +44,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace Corvanta;
@@ -55,7 +63,8 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: kwbconvert [--select all|PAGE] [--cancel-after N] FORMAT INPUT OUTPUT\n");
+    std::fprintf(stderr, "usage: kwbconvert [--select all|PAGE] [--cancel-after N] [--custom [--load-template FILE] "
+                         "[--save-template FILE]] FORMAT INPUT OUTPUT\n");
     return 3;
 }
 
@@ -109,25 +118,70 @@ KWB::ConversionParams* CreateJob(const std::string& format) {
     return nullptr;
 }
 
+KWB::ConversionParams* CreateCustomJob(const std::string& format) {
+    if (format == "xlsx")
+        return new KWB::CustomExcel2007ConversionOptions;
+    if (format == "csv")
+        return new KWB::CustomCSVConversionOptions;
+    return nullptr;
+}
+
+// Runs one request on the document's custom spreadsheet worker; the
+// outcome's error code (ERR_ABORTED for a cancel), ERR_SUCCESS when it
+// finished.
+KWB::ErrorCode RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationData* request, long cancelAfter) {
+    QEventLoop loop;
+    KWB::ErrorCode code = KWB::ERR_SUCCESS;
+    long steps = 0;
+    request->requester = KWB::CECOperationData::DocumentController;
+    QObject::connect(worker, &KWB::CustomExcelDocWorker::Progress, &loop, [&](int) {
+        if (cancelAfter >= 0 && ++steps >= cancelAfter)
+            worker->Cancel();
+    });
+    QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationError, &loop, [&](KWB::CECOperationData* r) {
+        code = r->error.GetCount() ? r->error.GetErrorCode(0) : KWB::ERR_UNKNOWN;
+    });
+    QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationCancelled, &loop,
+                     [&](KWB::CECOperationData*) { code = KWB::ERR_ABORTED; });
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->StartOperation(request);
+    if (cancelAfter == 0)
+        worker->Cancel();
+    loop.exec();
+    worker->wait();
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string select = "all";
     long cancelAfter = -1;
+    bool custom = false;
+    QString loadTemplate, saveTemplate;
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
+        if (std::strcmp(argv[i], "--custom") == 0) {
+            custom = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         if (std::strcmp(argv[i], "--select") == 0)
             select = argv[i + 1];
         else if (std::strcmp(argv[i], "--cancel-after") == 0)
             cancelAfter = std::strtol(argv[i + 1], nullptr, 10);
+        else if (std::strcmp(argv[i], "--load-template") == 0)
+            loadTemplate = QString::fromLocal8Bit(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--save-template") == 0)
+            saveTemplate = QString::fromLocal8Bit(argv[i + 1]);
         else
             return Usage();
     }
-    if (argc - i != 3)
+    if (argc - i != 3 || (!custom && (!loadTemplate.isEmpty() || !saveTemplate.isEmpty())))
         return Usage();
-    std::unique_ptr<KWB::ConversionParams> job(CreateJob(argv[i]));
+    std::unique_ptr<KWB::ConversionParams> job(custom ? CreateCustomJob(argv[i]) : CreateJob(argv[i]));
     if (!job)
         return Usage();
     const QString input = QString::fromLocal8Bit(argv[i + 1]);
@@ -187,34 +241,58 @@ int main(int argc, char** argv) {
         job->filePath = output;
         doc->LoadConversionOptions(nullptr);
 
-        KWB::AsyncDocumentConverter* thread = doc->GetAsyncConverter();
-        QEventLoop loop;
-        enum { None, Finished, Failed, Cancelled } outcome = None;
-        long steps = 0;
-        QObject::connect(thread, &KWB::AsyncDocumentConverter::Progress, &loop, [&](int) {
-            if (cancelAfter >= 0 && ++steps >= cancelAfter)
+        if (custom) {
+            KWB::CustomExcelDocWorker* worker = doc->GetCustomExcelWorker();
+            std::vector<std::unique_ptr<KWB::CECOperationData>> requests;
+            requests.emplace_back(new KWB::CECActivateCustomSpreadsheetData(nullptr));
+            if (!loadTemplate.isEmpty())
+                requests.emplace_back(new KWB::CECLoadTemplateData(loadTemplate));
+            if (!saveTemplate.isEmpty())
+                requests.emplace_back(new KWB::CECSaveCSTemplateData(saveTemplate));
+            requests.emplace_back(new KWB::CECConvertToExcelData(job.release()));
+            KWB::ErrorCode code = KWB::ERR_SUCCESS;
+            for (auto& request : requests) {
+                code = RunRequest(worker, request.get(), cancelAfter);
+                if (code != KWB::ERR_SUCCESS)
+                    break;
+            }
+            if (code == KWB::ERR_ABORTED) {
+                std::printf("cancelled\n");
+                exitCode = 2;
+            } else if (code != KWB::ERR_SUCCESS) {
+                std::printf("%s\n", KWB::Util::GetErrorName(code).toStdString().c_str());
+                exitCode = 1;
+            }
+        } else {
+            KWB::AsyncDocumentConverter* thread = doc->GetAsyncConverter();
+            QEventLoop loop;
+            enum { None, Finished, Failed, Cancelled } outcome = None;
+            long steps = 0;
+            QObject::connect(thread, &KWB::AsyncDocumentConverter::Progress, &loop, [&](int) {
+                if (cancelAfter >= 0 && ++steps >= cancelAfter)
+                    thread->Cancel();
+            });
+            QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionFinished, &loop,
+                             [&](KWB::ConversionParams*) { outcome = Finished; });
+            QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionError, &loop,
+                             [&](KWB::ConversionParams*) { outcome = Failed; });
+            QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionCancelled, &loop,
+                             [&](KWB::ConversionParams*) { outcome = Cancelled; });
+            QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+            thread->StartConversion(job.get());
+            if (cancelAfter == 0)
                 thread->Cancel();
-        });
-        QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionFinished, &loop,
-                         [&](KWB::ConversionParams*) { outcome = Finished; });
-        QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionError, &loop,
-                         [&](KWB::ConversionParams*) { outcome = Failed; });
-        QObject::connect(thread, &KWB::AsyncDocumentConverter::ConversionCancelled, &loop,
-                         [&](KWB::ConversionParams*) { outcome = Cancelled; });
-        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        thread->StartConversion(job.get());
-        if (cancelAfter == 0)
-            thread->Cancel();
-        loop.exec();
-        thread->wait();
+            loop.exec();
+            thread->wait();
 
-        if (outcome == Cancelled) {
-            std::printf("cancelled\n");
-            exitCode = 2;
-        } else if (outcome != Finished) {
-            const KWB::ErrorCode code = job->error.GetCount() ? job->error.GetErrorCode(0) : KWB::ERR_UNKNOWN;
-            std::printf("%s\n", KWB::Util::GetErrorName(code).toStdString().c_str());
-            exitCode = 1;
+            if (outcome == Cancelled) {
+                std::printf("cancelled\n");
+                exitCode = 2;
+            } else if (outcome != Finished) {
+                const KWB::ErrorCode code = job->error.GetCount() ? job->error.GetErrorCode(0) : KWB::ERR_UNKNOWN;
+                std::printf("%s\n", KWB::Util::GetErrorName(code).toStdString().c_str());
+                exitCode = 1;
+            }
         }
         std::fflush(stdout);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Runs an outside program from an argument vector (no shell) and collects its
 // standard output and exit status, for tests that check our files with
-// independent tools. (cupsbackend/ProcessRunner.h is the fuller runner the
+// independent tools. (support/ProcessRunner.h is the fuller runner the
 // backend protocol needs: input, environment, user, time limit.)
 
 #include <spawn.h>

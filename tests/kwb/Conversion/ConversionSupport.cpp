@@ -114,9 +114,7 @@ const char* const kGridCells[5][4] = {
     {"104", "41", "Delta", "Cyan"},  {"250", "53", "Echo", "Gray"},
 };
 
-namespace {
-
-QByteArray GridPage()
+QByteArray GridPagePostScript()
 {
     QByteArray ps = "/Helvetica findfont 14 scalefont setfont 72 740 moveto (Quarterly Grid) show\n"
                     "/Helvetica findfont 11 scalefont setfont 0.5 setlinewidth\n";
@@ -134,7 +132,7 @@ QByteArray GridPage()
     return ps;
 }
 
-QByteArray TwoTablesPage()
+QByteArray TwoTablesPagePostScript()
 {
     QByteArray ps = "/Helvetica findfont 11 scalefont setfont 0.5 setlinewidth\n";
     for (int table = 0; table < 2; ++table) {
@@ -154,8 +152,6 @@ QByteArray TwoTablesPage()
     return ps + "showpage\n";
 }
 
-} // namespace
-
 QString GridPdf()
 {
     const QString path = QDir(FixtureDir()).filePath(QStringLiteral("grid.pdf"));
@@ -165,7 +161,7 @@ QString GridPdf()
         return QString();
     QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n";
     for (int copy = 0; copy < 2; ++copy)
-        ps += GridPage() + TwoTablesPage() + GridPage();
+        ps += GridPagePostScript() + TwoTablesPagePostScript() + GridPagePostScript();
     const QString source = WriteFixture(QStringLiteral("grid.ps"), ps);
     const QString partial = path + QStringLiteral(".part");
     if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),

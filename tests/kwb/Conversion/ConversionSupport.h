@@ -45,6 +45,10 @@ QString LibreOfficeText(const QString& path);
 // same as 1 to 3. Empty without Ghostscript.
 QString GridPdf();
 extern const char* const kGridCells[5][4];
+// The PostScript of one grid page (page 1 above) and of one page with the
+// two ruled tables of 3 by 3 cells "T1R1C1" to "T2R3C3" (page 2).
+QByteArray GridPagePostScript();
+QByteArray TwoTablesPagePostScript();
 // `source` turned by qpdf (0 gives `source`), and `source` with page 1 (or
 // every page) given /UserUnit 2 by our own writer; empty when a program is
 // missing.

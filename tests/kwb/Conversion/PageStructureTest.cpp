@@ -90,7 +90,7 @@ TEST_F(PageStructureTest, OutsideTheModeEveryOperationRefusesAndWithoutEnginePag
         {"AddTable", [p, m](KWB::Error* e) { return p->AddTable(10, -700, 300, -600, false, m, e) == -1; }},
         {"ExcludeFromTheRange", [p](KWB::Error* e) { return !p->ExcludeFromTheRange(true, e); }},
         {"IsFirstInRange", [p](KWB::Error* e) { return !p->IsFirstInRange(e); }},
-        {"GetRange", [p](KWB::Error* e) { return p->GetRange(e).first == 0; }},
+        {"GetRange", [p](KWB::Error* e) { return p->GetRange(e).firstPage == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +384,7 @@ TEST_F(PageStructureTest, BandsSplitModesAndRanges)
         p3->CopyStructureFrom(2, &error);
         EXPECT_TRUE(error.IsEmpty());
         const CEC::PageRange range = p2->GetRange(&error);
-        EXPECT_EQ(std::make_pair(range.first, range.last), std::make_pair(1u, 3u));
+        EXPECT_EQ(std::make_pair(range.firstPage, range.lastPage), std::make_pair(1u, 3u));
         EXPECT_FALSE(p2->IsFirstInRange(&error));
         EXPECT_FALSE(p2->IsLastInRange(&error));
         for (int mode = 0; mode <= 4; ++mode) {
@@ -418,8 +418,8 @@ TEST_F(PageStructureTest, BandsSplitModesAndRanges)
 
         // Page 2 leaves the range keeping its structure: three ranges.
         EXPECT_FALSE(p2->ExcludeFromTheRange(true, &error) == false);
-        EXPECT_EQ(p1->GetRange(&error).last, 1u);
-        EXPECT_EQ(p3->GetRange(&error).first, 3u);
+        EXPECT_EQ(p1->GetRange(&error).lastPage, 1u);
+        EXPECT_EQ(p3->GetRange(&error).firstPage, 3u);
         EXPECT_TRUE(p2->IsFirstInRange(&error) && p2->IsLastInRange(&error));
         EXPECT_EQ(p2->GetSplitMode(&error), 4);
         EXPECT_FALSE(p2->ExcludeFromTheRange(true, &error));
@@ -430,7 +430,7 @@ TEST_F(PageStructureTest, BandsSplitModesAndRanges)
         EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
         // The range read leaves a caller's error alone on success.
         KWB::Error kept(KWB::ERR_UNKNOWN, "x", 1);
-        EXPECT_EQ(p3->GetRange(&kept).first, 3u);
+        EXPECT_EQ(p3->GetRange(&kept).firstPage, 3u);
         EXPECT_EQ(LastCode(kept), KWB::ERR_UNKNOWN);
 
         // Pages 4 to 6 as one range of two sections with bands and a split
@@ -454,7 +454,7 @@ TEST_F(PageStructureTest, BandsSplitModesAndRanges)
         for (const auto& [page, number] : {std::pair{p4, 4u}, std::pair{p5, 5u}, std::pair{p6, 6u}}) {
             SCOPED_TRACE(number);
             const CEC::PageRange own = page->GetRange(&error);
-            EXPECT_EQ(std::make_pair(own.first, own.last), std::make_pair(number, number));
+            EXPECT_EQ(std::make_pair(own.firstPage, own.lastPage), std::make_pair(number, number));
             EXPECT_TRUE(page->IsFirstInRange(&error) && page->IsLastInRange(&error));
             const bool reset = number == 5;
             EXPECT_EQ(page->GetNumberOfSections(&error), reset ? 1u : 2u);

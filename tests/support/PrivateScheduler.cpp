@@ -1,5 +1,6 @@
-#include "cupsbackend/PrivateScheduler.h"
+#include "support/PrivateScheduler.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -89,10 +90,23 @@ std::string PrivateScheduler::Start(const std::string& backend)
     fs::create_directory_symlink(std::string(kCupsLib) + "/filter", m_dir + "/bin/filter", error);
     // The scheduler runs a backend as root only if nobody but its owner may
     // touch it (mode 0700), and only if owner and folders are root's.
-    const std::string installed = m_dir + "/bin/backend/corvpcr3";
-    if (!fs::copy_file(backend, installed, error))
-        return "cannot copy the backend: " + error.message();
-    ::chmod(installed.c_str(), 0700);
+    if (!backend.empty()) {
+        const std::string installed = m_dir + "/bin/backend/corvpcr3";
+        if (!fs::copy_file(backend, installed, error))
+            return "cannot copy the backend: " + error.message();
+        ::chmod(installed.c_str(), 0700);
+    }
+    // The capturing device: keeps each job's document, written under a
+    // temporary name and renamed when complete.
+    const std::string capture = m_dir + "/bin/backend/capture";
+    if (!WriteText(capture, "#!/bin/sh\n"
+                            "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Capturing test device\"'; "
+                            "exit 0; fi\n"
+                            "dir=${DEVICE_URI#capture:}\n"
+                            "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/.job-$1\" || exit 1\n"
+                            "mv \"$dir/.job-$1\" \"$dir/job-$1\"\n"))
+        return "cannot write the capturing device";
+    ::chmod(capture.c_str(), 0700);
 
     m_socket = m_dir + "/cups.sock";
     const std::string files = "ServerRoot " + m_dir + "/root\nServerBin " + m_dir + "/bin\nRequestRoot " + m_dir +
@@ -180,6 +194,51 @@ RunResult PrivateScheduler::Client(const std::string& name, const std::vector<st
     if (withServer.timeoutSeconds > 30)
         withServer.timeoutSeconds = 30;
     return RunProgram(*program, argv, withServer);
+}
+
+std::string PrivateScheduler::AddCaptureQueue(const std::string& queue, std::string* folder)
+{
+    if (m_pid <= 0)
+        return "the scheduler is not running";
+    const std::string dir = m_dir + "/captured-" + queue;
+    std::error_code error;
+    if (!fs::create_directory(dir, error))
+        return "cannot make the capture folder: " + error.message();
+    const RunResult result =
+        Client("lpadmin", {"-p", queue, "-E", "-v", "capture:" + dir, "-m", "raw", "-D", "Capturing queue"});
+    if (result.status != 0)
+        return "lpadmin failed: " + result.err + LogTail();
+    if (folder)
+        *folder = dir;
+    return {};
+}
+
+std::vector<std::string> PrivateScheduler::Captured(const std::string& folder)
+{
+    std::vector<std::pair<long, std::string>> jobs;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("job-", 0) == 0)
+            jobs.emplace_back(std::strtol(name.c_str() + 4, nullptr, 10), entry.path().string());
+    }
+    std::sort(jobs.begin(), jobs.end());
+    std::vector<std::string> paths;
+    for (auto& job : jobs)
+        paths.push_back(job.second);
+    return paths;
+}
+
+bool PrivateScheduler::WaitUntilIdle(int seconds) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const RunResult jobs = Client("lpstat", {"-o"});
+        if (jobs.status == 0 && jobs.out.find_first_not_of(" \n") == std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 std::string PrivateScheduler::LogTail() const

@@ -3,7 +3,7 @@
 // /tmp, listening only on a local socket there, with the built backend in its
 // own backend folder. Started and stopped by the test, never the system's.
 
-#include "cupsbackend/ProcessRunner.h"
+#include "support/ProcessRunner.h"
 
 #include <string>
 #include <sys/types.h>
@@ -19,10 +19,19 @@ public:
     PrivateScheduler& operator=(const PrivateScheduler&) = delete;
     ~PrivateScheduler();
 
-    /// Starts the scheduler with `backend` installed as backend "corvpcr3".
-    /// Returns an empty text, or why no scheduler can run here (the test
-    /// then skips).
+    /// Starts the scheduler, with `backend` installed as backend "corvpcr3"
+    /// unless it is empty. Returns an empty text, or why no scheduler can run
+    /// here (the test then skips).
     std::string Start(const std::string& backend);
+    /// Adds the raw queue `queue` whose device keeps every job's document as
+    /// "job-ID" (the job's number) in the folder `*folder`, made here. Empty
+    /// text on success, else why not.
+    std::string AddCaptureQueue(const std::string& queue, std::string* folder);
+    /// The captured documents of a capturing queue's folder, oldest job first.
+    static std::vector<std::string> Captured(const std::string& folder);
+    /// Waits until the scheduler holds no job that is not completed,
+    /// cancelled or aborted; false after `seconds`.
+    bool WaitUntilIdle(int seconds = 30) const;
     void Stop();
 
     /// Runs a CUPS client program (lpadmin, lp, lpinfo, ...) against this

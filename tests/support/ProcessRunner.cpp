@@ -1,4 +1,4 @@
-#include "cupsbackend/ProcessRunner.h"
+#include "support/ProcessRunner.h"
 
 #include <cerrno>
 #include <chrono>
