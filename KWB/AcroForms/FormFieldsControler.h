@@ -3,13 +3,15 @@
 // field items (page item layer 6), design predictions (7), outlines (8) and
 // the rubber-band selection (9).
 //
-// Placeholder: every operation writes a log line at most and reports
-// nothing selected; the form-field control component fills it in place.
+// The selection of outlines (click, Control-click, rubber band), the move
+// group of a dragged selection and the requests of the items are here;
+// building the items is still to come (InsertAcroForms does nothing yet).
 // The operations are virtual so that the view's tests can record them.
 
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 #include "KWB/RenderJob.h"
 
+#include <QGraphicsRectItem>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -22,28 +24,49 @@ namespace KWB {
 class BasicPageItem;
 class FormFieldsPrediction;
 class MainFormFieldsControler;
+class PredictionGroupItem;
 class ProxyFormFieldItem;
 
 class FormFieldsControler : public QObject {
     Q_OBJECT
 public:
-    explicit FormFieldsControler(QObject* parent = nullptr) : QObject(parent) {}
-    ~FormFieldsControler() override = default;
+    // The parent is the page item; the hidden rubber band goes on its
+    // layer 9.
+    explicit FormFieldsControler(QObject* parent = nullptr);
+    ~FormFieldsControler() override;
 
     virtual void InsertAcroForms(bool, bool) {}
-    virtual bool IsCurrentActive() { return false; }
-    virtual void ClearSelection() {}
-    virtual void StartRectangleSelection() {}
-    virtual void DrawSelectionRectangle(QPointF, QPointF) {}
-    virtual void TerminateRectangleSelection(bool) {}
+    virtual bool IsCurrentActive() { return m_currentActive; }
+    void SetCurrentActive(bool active) { m_currentActive = active; }
     virtual void PaintFormFields(const ImageVector&) {}
     virtual void SetWorkingMode(DocumentInteractionSubMode) {}
-    // A press on an outline (button, on a resize zone, outline selected,
-    // the outline, its start position, the press position); the move group
-    // of the selection is formed and dissolved here.
-    virtual void UpdateSelection(Qt::MouseButton, bool, bool, FormFieldsPrediction*, QPointF, QPointF) {}
-    virtual void CreateGroup(bool, QPointF, QPointF, QRectF) {}
-    virtual void DestroyGroup(bool, bool) {}
+
+    // Selection. Every selected outline loses its marks, the lists are
+    // emptied; the focused outline is kept.
+    virtual void ClearSelection();
+    // A press on an outline: button, on a resize zone, the outline's
+    // selected mark before the press, the outline, its start position, the
+    // press position (null points on a zone).
+    virtual void UpdateSelection(Qt::MouseButton button, bool onHandle, bool wasSelected,
+                                 FormFieldsPrediction* outline, QPointF startPos, QPointF pressPos);
+    // The move group over the selection, and its end (the group's release).
+    virtual void CreateGroup(bool movable, QPointF startPos, QPointF pressPos, QRectF rect);
+    virtual void DestroyGroup(bool movable, bool moved);
+    virtual void StartRectangleSelection();
+    virtual void DrawSelectionRectangle(QPointF start, QPointF current);
+    // Selects every outline the band touches when `apply` is set.
+    virtual void TerminateRectangleSelection(bool apply);
+    void SelectAllFormFields();
+    void UpdateSelectionAfterSwitchToFormEditing(FormFieldsPrediction* outline);
+    QRectF GetSelectionBoundingRect(bool inUserSpace) const;
+    QList<quint32> GetSelectedFields() const { return m_selectedFieldNumbers; }
+    QList<FormFieldsPrediction*> GetSelectedOutlines() const { return m_selectedOutlines; }
+    FormFieldsPrediction* GetFocusedOutline() const { return m_focusedOutline; }
+    QRectF GetFocusFieldGeometry() const;
+    ProxyFormFieldItem* GetInFocusFormFieldItem() const;
+    unsigned int GetInFocusFormFieldItemIndex() const;
+    PredictionGroupItem* GetGroupItem();
+    QGraphicsRectItem* GetRubberBand() const { return m_rubberBand; }
 
     // The page item this controller serves (its Qt parent).
     BasicPageItem* GetPageItem() const;
@@ -74,8 +97,24 @@ signals:
     void FormFieldHasToResizeSignal(quint32 pageNumber, quint32 orderNumber, QRectF userSpaceRect);
     void ShowPropertiesDialogSignal();
     void ShowFormFieldContextMenuSignal(QPoint screenPosition);
+    void SelectionChangedSignal();
+    void FormFieldsHaveToMoveSignal(quint32 pageNo, qreal xPosShift, qreal yPosShift, QList<quint32> widgetNumbers);
 
 private:
+    // Asks the view's main controller to make this page's the active one.
+    void BecomeActive();
+    void MoveFocusTo(FormFieldsPrediction* outline);
+    void Append(FormFieldsPrediction* outline);
+    void Deselect(FormFieldsPrediction* outline);
+    // The outlines of the page's items in field-number order.
+    QList<FormFieldsPrediction*> Outlines() const;
+
+    bool m_currentActive = false;
+    QGraphicsRectItem* m_rubberBand = nullptr;
+    FormFieldsPrediction* m_focusedOutline = nullptr;
+    PredictionGroupItem* m_groupItem = nullptr;
+    QList<FormFieldsPrediction*> m_selectedOutlines;
+    QList<quint32> m_selectedFieldNumbers;
     QList<ProxyFormFieldItem*> m_items;
 };
 
