@@ -185,6 +185,7 @@ void ComboBoxFormFieldItem::RenderNewPicture()
 
 void ComboBoxFormFieldItem::SetLook(bool editing)
 {
+    m_editingLook = editing;
     m_widget->SetStyleSheet(editing);
     // The typed text shows in the field's colour while edited.
     m_widget->GetLine()->SetStyleSheet(editing);

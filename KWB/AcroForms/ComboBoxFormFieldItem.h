@@ -76,6 +76,10 @@ public:
 
     void SetWorkingMode(DocumentInteractionSubMode mode) override;
     void RenderNewPicture() override;
+    AcroFormField::PictureStates ShownPicture() const override
+    {
+        return m_editingLook ? AcroFormField::Down : AcroFormField::Normal;
+    }
     void GetProperties(QMap<QString, QVariant>& properties) override;
     void SetProperties(bool& needsRender, QMap<QString, QVariant>& properties) override;
 
@@ -112,6 +116,7 @@ private:
 
     bool m_mousePressed = false;
     bool m_popUpShown = false;
+    bool m_editingLook = false;
     ComboBoxFormFieldWidget* m_widget;
     std::shared_ptr<ComboBoxAcroForm> m_comboModel;
     QMetaObject::Connection m_choice;

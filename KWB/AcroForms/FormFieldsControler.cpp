@@ -1,7 +1,19 @@
 #include "KWB/AcroForms/FormFieldsControler.h"
 
+#include "KWB/AcroForms/BackgroundWidgetItem.h"
+#include "KWB/AcroForms/CheckBoxAcroForm.h"
+#include "KWB/AcroForms/CheckBoxFormFieldItem.h"
+#include "KWB/AcroForms/ComboBoxFormFieldItem.h"
+#include "KWB/AcroForms/EditHoverIndicatorBorder.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
+#include "KWB/AcroForms/ListFormFieldItem.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/AcroForms/PushButtonFormFieldItem.h"
+#include "KWB/AcroForms/RadioButtonFormFieldItem.h"
+#include "KWB/AcroForms/TextEditFormFieldItem.h"
+#include "KWB/DebugLogger.h"
+#include "KWB/Error.h"
+#include "KWB/Wrappers/PdfPage.h"
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
@@ -39,11 +51,205 @@ FormFieldsControler::~FormFieldsControler() = default;
 
 QList<FormFieldsPrediction*> FormFieldsControler::Outlines() const
 {
-    QList<FormFieldsPrediction*> outlines;
+    return m_outlines;
+}
+
+int FormFieldsControler::InsertAcroForms(bool newField, bool deferRendering)
+{
+    GetGroupItem();
+    MainDocViewPageItem* pageItem = MainPageItem(this);
+    const auto page = pageItem ? std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage()) : nullptr;
+    if (!page)
+        return 0;
+    Error error;
+    const quint32 count = page->GetNumberOfFormFields(&error);
+    int built = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        Error fieldError;
+        const AcroFormPtr field = page->GetFormField(i, &fieldError);
+        if (!field) {
+            KWB_LOG << Message("A form field of the page cannot be read:") << Message(fieldError);
+            continue;
+        }
+        InsertParticularAcroForm(field, i, newField, deferRendering);
+        ++built;
+    }
+    return built;
+}
+
+void FormFieldsControler::InsertParticularAcroForm(const AcroFormPtr& field, unsigned int index, bool newField,
+                                                   bool deferRendering)
+{
+    MainDocViewPageItem* page = MainPageItem(this);
+    if (!page || !field)
+        return;
+    QGraphicsItem* layer = page->GetLayer(MainDocViewPageItem::FormFieldsLayer);
+    MainFormFieldsControler* main = GetMainFormFieldControler();
+    auto* background = new BackgroundWidgetItem(layer);
+    ProxyFormFieldItem* item = nullptr;
+    QString name;
+    bool suffix = true;
+    try {
+        if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field)) {
+            item = new TextEditFormFieldItem(newField, this, background, text, layer);
+            name = text->GetPartialName();
+        } else if (auto check = std::dynamic_pointer_cast<CheckBoxAcroForm>(field)) {
+            auto* box = new CheckBoxFormFieldItem(this, background, check, layer);
+            item = box;
+            name = check->GetName();
+            suffix = false;
+            if (main)
+                main->InsertCheckBoxInGroup(name, box);
+        } else if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field)) {
+            auto* button = new RadioButtonFormFieldItem(this, background, radio, layer);
+            item = button;
+            name = radio->GetPartialName();
+            suffix = false;
+            if (main)
+                main->InsertRadioButtonInGroup(button->GetGroupName(), button);
+        } else if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field)) {
+            item = new PushButtonFormFieldItem(newField, this, background, push, layer);
+            name = push->GetPartialName();
+        } else if (auto combo = std::dynamic_pointer_cast<ComboBoxAcroForm>(field)) {
+            item = new ComboBoxFormFieldItem(newField, this, background, combo, layer);
+            name = combo->GetPartialName();
+        } else if (auto list = std::dynamic_pointer_cast<ListBoxAcroForm>(field)) {
+            item = new ListFormFieldItem(newField, this, background, list, layer);
+            name = list->GetPartialName();
+        }
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message("A form field of the page cannot be read:") << Message(error);
+    }
+    if (!item) {
+        delete background;
+        return;
+    }
+    if (!deferRendering) {
+        QVector<QImage> images(3);
+        try {
+            field->RenderFormField(page->scale(), page->GetPixelsPerUnitX(), page->GetPixelsPerUnitY(), images);
+            item->Repaint(images);
+        } catch (const KWB::Error& error) {
+            KWB_LOG << Message("A form field cannot be drawn:") << Message(error);
+        } catch (const DOD::Error& error) {
+            KWB_LOG << Message("A form field cannot be drawn:") << Message(error);
+        }
+    }
+    QRectF geometry;
+    try {
+        geometry = page->MapFromUserSpace(field->GetGeometry());
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message("A form field's rectangle cannot be read:") << Message(error);
+    }
+    item->SetGeometry(geometry);
+    item->SetName(name);
+    AddGraphicsFormsPrerequisites(item, name, index);
+    if (suffix && main)
+        main->EnumerateNameSufixes(name);
+}
+
+void FormFieldsControler::AddGraphicsFormsPrerequisites(ProxyFormFieldItem* item, const QString& name,
+                                                        unsigned int index)
+{
+    MainDocViewPageItem* page = MainPageItem(this);
+    if (!page)
+        return;
+    auto* outline = new FormFieldsPrediction(this, page->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer));
+    auto* frame = new EditHoverIndicatorBorder(page->GetLayer(MainDocViewPageItem::FormFieldBordersLayer));
+    item->SetPrediction(outline);
+    item->SetHoverIndicatorRectangle(frame);
+    outline->SetBorderRectangle(item->GetBorderRectangle());
+    outline->SetHoverIndicatorBorder(frame);
+    const QRectF geometry = item->geometry();
+    frame->SetGeometry(geometry);
+    frame->SetWidgetName(name, false);
+    frame->SetPixelsPerUnitX(page->GetPixelsPerUnitX());
+    frame->SetPixelsPerUnitY(page->GetPixelsPerUnitY());
+    outline->SetGeometry(geometry);
+    ListAcroForm(item, outline, frame, index);
+}
+
+void FormFieldsControler::ListAcroForm(ProxyFormFieldItem* item, FormFieldsPrediction* outline,
+                                       EditHoverIndicatorBorder* frame, unsigned int index)
+{
+    outline->SetOrderNumber(index);
+    outline->setZValue(index);
+    item->SetZValue(index);
+    const int at = std::min(static_cast<int>(index), m_items.size());
+    m_outlines.insert(at, outline);
+    m_items.insert(at, item);
+    m_hoverFrames.insert(at, frame);
+    item->SetWorkingMode(m_workingMode);
+}
+
+void FormFieldsControler::DeleteAcroForms(QList<quint32> fieldNumbers, bool quietFocus)
+{
+    MainFormFieldsControler* main = GetMainFormFieldControler();
+    for (int k = 0; k < fieldNumbers.size(); ++k) {
+        const qint64 at = static_cast<qint64>(fieldNumbers.at(k)) - k;
+        if (at < 0 || at >= m_items.size()) {
+            KWB_LOG << Message("No form field to delete at") << Message(QString::number(fieldNumbers.at(k)));
+            continue;
+        }
+        ProxyFormFieldItem* item = m_items.takeAt(static_cast<int>(at));
+        FormFieldsPrediction* outline = m_outlines.takeAt(static_cast<int>(at));
+        EditHoverIndicatorBorder* frame = m_hoverFrames.takeAt(static_cast<int>(at));
+        if (auto* box = qobject_cast<CheckBoxFormFieldItem*>(item); box && main) {
+            main->DeleteCheckBoxFromGroup(box->GetGroupName(), box);
+        } else if (auto* button = qobject_cast<RadioButtonFormFieldItem*>(item); button && main) {
+            main->DeleteRadioButtonFromGroup(button->GetGroupName(), button);
+        } else {
+            item->DeleteBackground();
+            delete item;
+        }
+        m_selectedOutlines.removeOne(outline);
+        m_selectedFieldNumbers.removeOne(fieldNumbers.at(k));
+        if (m_focusedOutline == outline)
+            m_focusedOutline = nullptr;
+        (void)quietFocus; // the action states follow with the design controller
+        delete outline;
+        delete frame;
+    }
+    for (int i = 0; i < m_outlines.size(); ++i) {
+        m_outlines.at(i)->SetOrderNumber(static_cast<unsigned int>(i));
+        m_outlines.at(i)->setZValue(i);
+        m_items.at(i)->SetZValue(i);
+    }
+}
+
+void FormFieldsControler::PaintFormFields(const ImageVector& images)
+{
+    for (int i = 0; i < m_items.size() && i < images.size(); ++i) {
+        ProxyFormFieldItem* item = m_items.at(i);
+        // A field being edited keeps the pictures it rendered of its own
+        // state; the page's, drawn before the edit, would show it as it
+        // was and without its editing look.
+        if (item->ShownPicture() == AcroFormField::Normal)
+            item->Repaint(images.at(i));
+    }
+}
+
+void FormFieldsControler::SetWorkingMode(DocumentInteractionSubMode mode)
+{
     for (ProxyFormFieldItem* item : m_items)
-        if (FormFieldsPrediction* outline = item->GetPrediction())
-            outlines << outline;
-    return outlines;
+        item->SetWorkingMode(mode);
+    ClearSelection();
+    m_workingMode = mode;
+}
+
+void FormFieldsControler::EnableMouseForForms(bool enable)
+{
+    const Qt::MouseButtons buttons = enable ? (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton) : Qt::NoButton;
+    for (FormFieldsPrediction* outline : m_outlines)
+        outline->setAcceptedMouseButtons(buttons);
+    for (ProxyFormFieldItem* item : m_items)
+        item->setAcceptedMouseButtons(buttons);
+}
+
+void FormFieldsControler::GetFormFieldsNames(QStringList& names) const
+{
+    for (ProxyFormFieldItem* item : m_items)
+        names << item->GetName();
 }
 
 void FormFieldsControler::BecomeActive()

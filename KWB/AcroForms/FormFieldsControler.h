@@ -3,11 +3,13 @@
 // field items (page item layer 6), design predictions (7), outlines (8) and
 // the rubber-band selection (9).
 //
-// The selection of outlines (click, Control-click, rubber band), the move
-// group of a dragged selection and the requests of the items are here;
-// building the items is still to come (InsertAcroForms does nothing yet).
-// The operations are virtual so that the view's tests can record them.
+// It builds, numbers and deletes every field's background, item, outline
+// and hover frame, passes the working mode on, keeps the selection of
+// outlines (click, Control-click, rubber band) and the move group of a
+// dragged selection, and relays the items' requests. The operations are
+// virtual so that the view's tests can record them.
 
+#include "KWB/AcroForms/AcroFormField.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 #include "KWB/RenderJob.h"
 
@@ -17,11 +19,13 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 
 namespace Corvanta {
 namespace KWB {
 
 class BasicPageItem;
+class EditHoverIndicatorBorder;
 class FormFieldsPrediction;
 class MainFormFieldsControler;
 class PredictionGroupItem;
@@ -35,11 +39,24 @@ public:
     explicit FormFieldsControler(QObject* parent = nullptr);
     ~FormFieldsControler() override;
 
-    virtual void InsertAcroForms(bool, bool) {}
+    // Builds the graphics of every field of the page; the number built.
+    // With `deferRendering` the pictures come later (PaintFormFields).
+    virtual int InsertAcroForms(bool newField, bool deferRendering);
+    // Builds field `index`'s background, item, outline and frame.
+    void InsertParticularAcroForm(const AcroFormPtr& field, unsigned int index, bool newField, bool deferRendering);
+    // Removes the graphics of the fields (numbers ascending, as before the
+    // deletion) and renumbers the rest.
+    void DeleteAcroForms(QList<quint32> fieldNumbers, bool quietFocus);
     virtual bool IsCurrentActive() { return m_currentActive; }
     void SetCurrentActive(bool active) { m_currentActive = active; }
-    virtual void PaintFormFields(const ImageVector&) {}
-    virtual void SetWorkingMode(DocumentInteractionSubMode) {}
+    // The i-th pictures to the i-th item.
+    virtual void PaintFormFields(const ImageVector& images);
+    virtual void SetWorkingMode(DocumentInteractionSubMode mode);
+    DocumentInteractionSubMode GetWorkingMode() const { return m_workingMode; }
+    // Left, right and middle buttons for every item and outline, or none.
+    void EnableMouseForForms(bool enable);
+    void GetFormFieldsNames(QStringList& names) const;
+    QList<FormFieldsPrediction*> GetOutlines() const { return m_outlines; }
 
     // Selection. Every selected outline loses its marks, the lists are
     // emptied; the focused outline is kept.
@@ -106,7 +123,9 @@ private:
     void MoveFocusTo(FormFieldsPrediction* outline);
     void Append(FormFieldsPrediction* outline);
     void Deselect(FormFieldsPrediction* outline);
-    // The outlines of the page's items in field-number order.
+    void AddGraphicsFormsPrerequisites(ProxyFormFieldItem* item, const QString& name, unsigned int index);
+    void ListAcroForm(ProxyFormFieldItem* item, FormFieldsPrediction* outline, EditHoverIndicatorBorder* frame,
+                      unsigned int index);
     QList<FormFieldsPrediction*> Outlines() const;
 
     bool m_currentActive = false;
@@ -116,6 +135,9 @@ private:
     QList<FormFieldsPrediction*> m_selectedOutlines;
     QList<quint32> m_selectedFieldNumbers;
     QList<ProxyFormFieldItem*> m_items;
+    QList<FormFieldsPrediction*> m_outlines;
+    QList<EditHoverIndicatorBorder*> m_hoverFrames;
+    DocumentInteractionSubMode m_workingMode = DocumentInteractionSubMode::Conversion;
 };
 
 } // namespace KWB

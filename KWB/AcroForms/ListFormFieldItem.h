@@ -59,6 +59,10 @@ public:
     void SetTextSize(double size);
 
     ListFormFieldWidget* GetList() const { return m_widget; }
+    AcroFormField::PictureStates ShownPicture() const override
+    {
+        return m_editing ? AcroFormField::Down : AcroFormField::Normal;
+    }
     bool IsEditing() const { return m_editing; }
     // The texts of the list's selected entries, in the list's order.
     QStringList SelectedTexts() const;

@@ -40,6 +40,8 @@ public:
     virtual void MoveFormFieldsControllers(quint32, quint32, quint32, bool, bool) {}
     virtual void SetWorkingMode(DocumentInteractionMode, DocumentInteractionSubMode) {}
     virtual void ShowPageContextMenu(QPoint) {}
+    // Records the numeric suffix of a field name for new default names.
+    virtual void EnumerateNameSufixes(QString) {}
 
     // The check boxes of the view by fully qualified name: a click on one
     // re-renders all of them.

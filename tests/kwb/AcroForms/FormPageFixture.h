@@ -20,6 +20,7 @@
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
 #include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/AcroForms/TextEditFormFieldItem.h"
+#include "KWB/Renderer.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QGraphicsScene>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace Corvanta {
@@ -52,7 +54,15 @@ protected:
         ASSERT_NE(m_doc, nullptr);
         m_doc->InitializeForConversion();
         m_view = std::make_unique<MainDocView>(m_doc); // owns the document
+        // The first page's field pictures come from the render thread; the
+        // items are built after them, so that no picture drawn before an
+        // edit replaces the edited field's.
+        std::unique_ptr<QSignalSpy> rendered;
+        if (Renderer* renderer = m_doc->GetRenderer())
+            rendered = std::make_unique<QSignalSpy>(renderer, &Renderer::FormFieldsAreRenderedSignal);
         ShowWithViewport(*m_view, QSize(500, 300));
+        if (rendered && rendered->isEmpty())
+            rendered->wait(5000);
         m_view->activateWindow();
         QApplication::setActiveWindow(m_view.get());
         m_page = m_view->GetPageItem(1);
@@ -63,74 +73,30 @@ protected:
         BuildItems();
     }
 
-    // What the page controller does for each field of page `pageNo`.
+    // The page controller builds every field of page `pageNo`; the test
+    // then sets the mouse buttons as the main controller does for filling.
     void BuildItems(quint32 pageNo = 1)
     {
         MainDocViewPageItem* pageItem = m_view->GetPageItem(pageNo);
         ASSERT_NE(pageItem, nullptr);
         FormFieldsControler* controller = pageItem->GetFormFieldsControler();
-        QGraphicsItem* formLayer = pageItem->GetLayer(MainDocViewPageItem::FormFieldsLayer);
-        QGraphicsItem* outlineLayer = pageItem->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer);
-        QGraphicsItem* hoverLayer = pageItem->GetLayer(MainDocViewPageItem::FormFieldBordersLayer);
-        const auto page = m_doc->GetPdfPage(pageNo);
-        for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i) {
-            AcroFormPtr field;
-            try {
-                field = page->GetFormField(i);
-            } catch (const KWB::Error&) {
-                continue; // a field that cannot be read gets no item
+        ASSERT_NE(controller, nullptr);
+        controller->InsertAcroForms(false, false);
+        controller->EnableMouseForForms(true);
+        for (ProxyFormFieldItem* item : controller->GetFormFieldItems()) {
+            if (auto* text = qobject_cast<TextEditFormFieldItem*>(item)) {
+                m_items.insert(std::static_pointer_cast<TextAcroForm>(text->GetModel())->GetName(), text);
+            } else if (auto* check = qobject_cast<CheckBoxFormFieldItem*>(item)) {
+                m_checks[check->GetGroupName()].append(check);
+            } else if (auto* radio = qobject_cast<RadioButtonFormFieldItem*>(item)) {
+                m_radios[radio->GetGroupName()].append(radio);
+            } else if (auto* combo = qobject_cast<ComboBoxFormFieldItem*>(item)) {
+                m_combo = combo;
+            } else if (auto* list = qobject_cast<ListFormFieldItem*>(item)) {
+                m_list = list;
+            } else if (auto* push = qobject_cast<PushButtonFormFieldItem*>(item)) {
+                m_push = push;
             }
-            if (!field)
-                continue;
-            auto* background = new BackgroundWidgetItem(formLayer);
-            ProxyFormFieldItem* item = nullptr;
-            if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field)) {
-                auto* textItem = new TextEditFormFieldItem(false, controller, background, text, formLayer);
-                m_items.insert(text->GetName(), textItem);
-                textItem->SetName(text->GetPartialName());
-                item = textItem;
-            } else if (auto check = std::dynamic_pointer_cast<CheckBoxAcroForm>(field)) {
-                auto* checkItem = new CheckBoxFormFieldItem(controller, background, check, formLayer);
-                m_view->GetMainFormFieldControler()->InsertCheckBoxInGroup(checkItem->GetGroupName(), checkItem);
-                m_checks[check->GetName()].append(checkItem);
-                item = checkItem;
-            } else if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field)) {
-                auto* radioItem = new RadioButtonFormFieldItem(controller, background, radio, formLayer);
-                m_view->GetMainFormFieldControler()->InsertRadioButtonInGroup(radioItem->GetGroupName(), radioItem);
-                m_radios[radio->GetName()].append(radioItem);
-                item = radioItem;
-            } else if (auto combo = std::dynamic_pointer_cast<ComboBoxAcroForm>(field)) {
-                m_combo = new ComboBoxFormFieldItem(false, controller, background, combo, formLayer);
-                item = m_combo;
-            } else if (auto list = std::dynamic_pointer_cast<ListBoxAcroForm>(field)) {
-                m_list = new ListFormFieldItem(false, controller, background, list, formLayer);
-                item = m_list;
-            } else if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field)) {
-                m_push = new PushButtonFormFieldItem(false, controller, background, push, formLayer);
-                item = m_push;
-            } else {
-                delete background;
-                continue;
-            }
-            QVector<QImage> images(3);
-            try {
-                field->RenderFormField(pageItem->scale(), pageItem->GetPixelsPerUnitX(),
-                                       pageItem->GetPixelsPerUnitY(), images);
-            } catch (const KWB::Error&) {
-                // a field that cannot be drawn shows no picture
-            }
-            item->Repaint(images);
-            auto* outline = new FormFieldsPrediction(controller, outlineLayer);
-            auto* frame = new EditHoverIndicatorBorder(hoverLayer);
-            outline->SetHoverIndicatorBorder(frame);
-            outline->SetBorderRectangle(item->GetBorderRectangle());
-            item->SetHoverIndicatorRectangle(frame);
-            outline->SetOrderNumber(static_cast<quint32>(controller->GetFormFieldItems().size()));
-            item->SetPrediction(outline);
-            item->SetGeometry(pageItem->MapFromUserSpace(field->GetGeometry()));
-            item->SetWorkingMode(DocumentInteractionSubMode::Conversion);
-            item->setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
-            controller->GetFormFieldItems().append(item);
         }
     }
 

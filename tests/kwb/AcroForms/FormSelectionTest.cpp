@@ -152,6 +152,53 @@ TEST_F(FormSelectionTest, RubberBandSelectsWhatItTouchesAndADragAsksForOneMove)
     EXPECT_TRUE(m_controller->GetRubberBand()->rect().isEmpty());
 }
 
+// The page controller's own lists: building numbered every field, the
+// page's pictures reach the fields that are not being edited, and deleting
+// renumbers what stays (a check box leaves its group).
+TEST_F(FormSelectionTest, PicturesAndDeletionKeepTheNumbering)
+{
+    QList<ProxyFormFieldItem*>& items = m_controller->GetFormFieldItems();
+    const int count = items.size();
+    ASSERT_GT(count, 5);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(items.at(i)->GetPrediction()->GetOrderNumber(), static_cast<unsigned int>(i));
+        EXPECT_EQ(items.at(i)->zValue(), i);
+    }
+    // Pictures of the page: every field but the edited one takes them.
+    m_controller->SetWorkingMode(DocumentInteractionSubMode::Conversion);
+    TextEditFormFieldItem* plain = Item("plain");
+    plain->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(plain->IsEditing());
+    const QImage edited = plain->GetBackground()->CurrentImage();
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    m_controller->PaintFormFields(ImageVector(count, QVector<QImage>(3, red)));
+    EXPECT_EQ(plain->GetBackground()->CurrentImage(), edited);
+    EXPECT_EQ(Item("notes")->GetBackground()->CurrentImage(), red);
+
+    // Delete "notes" (a text field) and the lone check box "agree".
+    const int notes = items.indexOf(Item("notes"));
+    const QList<CheckBoxFormFieldItem*> agree = m_checks.value(QStringLiteral("agree"));
+    ASSERT_EQ(agree.size(), 1);
+    const int box = items.indexOf(agree.first());
+    ASSERT_LT(notes, box);
+    m_controller->DeleteAcroForms({static_cast<quint32>(notes), static_cast<quint32>(box)}, true);
+    EXPECT_EQ(items.size(), count - 2);
+    EXPECT_EQ(m_controller->GetOutlines().size(), count - 2);
+    EXPECT_EQ(m_view->GetMainFormFieldControler()->GetCheckBoxGroup(QStringLiteral("agree")), nullptr);
+    for (int i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(m_controller->GetOutlines().at(i)->GetOrderNumber(), static_cast<unsigned int>(i));
+        EXPECT_EQ(items.at(i)->GetPrediction(), m_controller->GetOutlines().at(i));
+        EXPECT_EQ(items.at(i)->zValue(), i);
+    }
+    QStringList names;
+    m_controller->GetFormFieldsNames(names);
+    EXPECT_EQ(names.size(), count - 2);
+    EXPECT_FALSE(names.contains(QStringLiteral("notes")));
+    EXPECT_TRUE(names.contains(QStringLiteral("plain")));
+    EXPECT_TRUE(names.contains(QStringLiteral("combo")));
+}
+
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta
