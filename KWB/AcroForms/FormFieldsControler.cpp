@@ -51,7 +51,11 @@ FormFieldsControler::~FormFieldsControler() = default;
 
 QList<FormFieldsPrediction*> FormFieldsControler::Outlines() const
 {
-    return m_outlines;
+    QList<FormFieldsPrediction*> outlines;
+    for (FormFieldsPrediction* outline : m_outlines)
+        if (outline)
+            outlines << outline;
+    return outlines;
 }
 
 int FormFieldsControler::InsertAcroForms(bool newField, bool deferRendering)
@@ -66,9 +70,15 @@ int FormFieldsControler::InsertAcroForms(bool newField, bool deferRendering)
     int built = 0;
     for (quint32 i = 0; i < count; ++i) {
         Error fieldError;
-        const AcroFormPtr field = page->GetFormField(i, &fieldError);
+        AcroFormPtr field;
+        try {
+            field = page->GetFormField(i, &fieldError);
+        } catch (const KWB::Error& error) {
+            fieldError = error;
+        }
         if (!field) {
             KWB_LOG << Message("A form field of the page cannot be read:") << Message(fieldError);
+            ListInert(i);
             continue;
         }
         InsertParticularAcroForm(field, i, newField, deferRendering);
@@ -122,6 +132,7 @@ void FormFieldsControler::InsertParticularAcroForm(const AcroFormPtr& field, uns
     }
     if (!item) {
         delete background;
+        ListInert(index);
         return;
     }
     if (!deferRendering) {
@@ -182,6 +193,16 @@ void FormFieldsControler::ListAcroForm(ProxyFormFieldItem* item, FormFieldsPredi
     item->SetWorkingMode(m_workingMode);
 }
 
+void FormFieldsControler::ListInert(unsigned int index)
+{
+    // Nothing shown and no input; the fields after it keep the page's
+    // numbers.
+    const int at = std::min(static_cast<int>(index), m_items.size());
+    m_outlines.insert(at, nullptr);
+    m_items.insert(at, nullptr);
+    m_hoverFrames.insert(at, nullptr);
+}
+
 void FormFieldsControler::DeleteAcroForms(QList<quint32> fieldNumbers, bool quietFocus)
 {
     MainFormFieldsControler* main = GetMainFormFieldControler();
@@ -194,7 +215,9 @@ void FormFieldsControler::DeleteAcroForms(QList<quint32> fieldNumbers, bool quie
         ProxyFormFieldItem* item = m_items.takeAt(static_cast<int>(at));
         FormFieldsPrediction* outline = m_outlines.takeAt(static_cast<int>(at));
         EditHoverIndicatorBorder* frame = m_hoverFrames.takeAt(static_cast<int>(at));
-        if (auto* box = qobject_cast<CheckBoxFormFieldItem*>(item); box && main) {
+        if (!item) {
+            // an inert entry
+        } else if (auto* box = qobject_cast<CheckBoxFormFieldItem*>(item); box && main) {
             main->DeleteCheckBoxFromGroup(box->GetGroupName(), box);
         } else if (auto* button = qobject_cast<RadioButtonFormFieldItem*>(item); button && main) {
             main->DeleteRadioButtonFromGroup(button->GetGroupName(), button);
@@ -202,8 +225,10 @@ void FormFieldsControler::DeleteAcroForms(QList<quint32> fieldNumbers, bool quie
             item->DeleteBackground();
             delete item;
         }
-        m_selectedOutlines.removeOne(outline);
-        m_selectedFieldNumbers.removeOne(fieldNumbers.at(k));
+        if (outline) {
+            m_selectedOutlines.removeOne(outline);
+            m_selectedFieldNumbers.removeOne(fieldNumbers.at(k));
+        }
         if (m_focusedOutline == outline)
             m_focusedOutline = nullptr;
         (void)quietFocus; // the action states follow with the design controller
@@ -211,6 +236,8 @@ void FormFieldsControler::DeleteAcroForms(QList<quint32> fieldNumbers, bool quie
         delete frame;
     }
     for (int i = 0; i < m_outlines.size(); ++i) {
+        if (!m_outlines.at(i))
+            continue;
         m_outlines.at(i)->SetOrderNumber(static_cast<unsigned int>(i));
         m_outlines.at(i)->setZValue(i);
         m_items.at(i)->SetZValue(i);
@@ -221,6 +248,8 @@ void FormFieldsControler::PaintFormFields(const ImageVector& images)
 {
     for (int i = 0; i < m_items.size() && i < images.size(); ++i) {
         ProxyFormFieldItem* item = m_items.at(i);
+        if (!item)
+            continue;
         // A field being edited keeps the pictures it rendered of its own
         // state; the page's, drawn before the edit, would show it as it
         // was and without its editing look.
@@ -232,7 +261,8 @@ void FormFieldsControler::PaintFormFields(const ImageVector& images)
 void FormFieldsControler::SetWorkingMode(DocumentInteractionSubMode mode)
 {
     for (ProxyFormFieldItem* item : m_items)
-        item->SetWorkingMode(mode);
+        if (item)
+            item->SetWorkingMode(mode);
     ClearSelection();
     m_workingMode = mode;
 }
@@ -241,15 +271,17 @@ void FormFieldsControler::EnableMouseForForms(bool enable)
 {
     const Qt::MouseButtons buttons = enable ? (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton) : Qt::NoButton;
     for (FormFieldsPrediction* outline : m_outlines)
-        outline->setAcceptedMouseButtons(buttons);
+        if (outline)
+            outline->setAcceptedMouseButtons(buttons);
     for (ProxyFormFieldItem* item : m_items)
-        item->setAcceptedMouseButtons(buttons);
+        if (item)
+            item->setAcceptedMouseButtons(buttons);
 }
 
 void FormFieldsControler::GetFormFieldsNames(QStringList& names) const
 {
     for (ProxyFormFieldItem* item : m_items)
-        names << item->GetName();
+        names << (item ? item->GetName() : QString());
 }
 
 void FormFieldsControler::BecomeActive()
@@ -525,8 +557,14 @@ void FormFieldsControler::ManageFocusTransition(unsigned int index)
     const int count = m_items.size();
     if (count == 0 || index >= static_cast<unsigned int>(count))
         return;
-    const int next = static_cast<int>(index) + 1 < count ? static_cast<int>(index) + 1 : 0;
-    m_items.at(next)->setFocus(Qt::TabFocusReason);
+    // The next field that has an item, wrapping within the page.
+    for (int step = 1; step <= count; ++step) {
+        ProxyFormFieldItem* next = m_items.at((static_cast<int>(index) + step) % count);
+        if (next) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 MainFormFieldsControler* FormFieldsControler::GetMainFormFieldControler() const

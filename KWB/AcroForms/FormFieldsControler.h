@@ -56,7 +56,7 @@ public:
     // Left, right and middle buttons for every item and outline, or none.
     void EnableMouseForForms(bool enable);
     void GetFormFieldsNames(QStringList& names) const;
-    QList<FormFieldsPrediction*> GetOutlines() const { return m_outlines; }
+    QList<FormFieldsPrediction*> GetOutlines() const { return m_outlines; } // null as above
 
     // Selection. Every selected outline loses its marks, the lists are
     // emptied; the focused outline is kept.
@@ -95,7 +95,8 @@ public:
     // list, or to the first after the last; nothing for a larger index.
     void ManageFocusTransition(unsigned int index);
     MainFormFieldsControler* GetMainFormFieldControler() const;
-    // The page's form-field items in page order.
+    // The page's form-field items in page order; null for a field that
+    // cannot be shown (its number stays taken).
     QList<ProxyFormFieldItem*>& GetFormFieldItems() { return m_items; }
 
     // Radios of one group follow each other only through the document in
@@ -126,6 +127,9 @@ private:
     void AddGraphicsFormsPrerequisites(ProxyFormFieldItem* item, const QString& name, unsigned int index);
     void ListAcroForm(ProxyFormFieldItem* item, FormFieldsPrediction* outline, EditHoverIndicatorBorder* frame,
                       unsigned int index);
+    // An entry for a field the page counts but that has no item.
+    void ListInert(unsigned int index);
+    // The outlines of the page's fields that have one, in field order.
     QList<FormFieldsPrediction*> Outlines() const;
 
     bool m_currentActive = false;

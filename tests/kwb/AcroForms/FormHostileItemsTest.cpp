@@ -167,6 +167,40 @@ TEST_F(FormHostileItemsTest, EveryFieldGetsItsItemsAndTheSharedCheckBoxToggles)
     EXPECT_EQ(q.Entries(QStringLiteral("shared")).size(), 100);
 }
 
+// A page whose fields partly cannot be read or drawn (FormModelSupport.h's
+// hostile page): each field keeps the page's number, the unreadable ones
+// as empty entries, and Tab passes them by.
+class FormUnreadableFieldsTest : public FormPageTest {
+protected:
+    QString Source() override { return HostileFormsPdf(); }
+};
+
+TEST_F(FormUnreadableFieldsTest, EveryFieldKeepsThePagesNumber)
+{
+    const QList<ProxyFormFieldItem*>& items = m_controller->GetFormFieldItems();
+    EXPECT_EQ(static_cast<quint32>(items.size()), m_doc->GetPdfPage(1)->GetNumberOfFormFields());
+    QList<ProxyFormFieldItem*> shown;
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i)) {
+            EXPECT_EQ(items.at(i)->GetPrediction()->GetOrderNumber(), static_cast<unsigned int>(i));
+            EXPECT_EQ(m_controller->GetOutlines().at(i), items.at(i)->GetPrediction());
+            shown << items.at(i);
+        } else {
+            EXPECT_EQ(m_controller->GetOutlines().at(i), nullptr);
+        }
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_LT(shown.size(), items.size()); // the /Parent loop has no item
+    shown.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < shown.size(); ++i)
+        Key(Qt::Key_Tab);
+    EXPECT_TRUE(shown.first()->hasFocus());
+    m_controller->SetWorkingMode(DocumentInteractionSubMode::EditAcroForms);
+    m_controller->SelectAllFormFields();
+    EXPECT_EQ(m_controller->GetSelectedOutlines().size(), shown.size());
+    m_controller->DeleteAcroForms({0, 1}, true);
+    EXPECT_EQ(items.size(), static_cast<int>(m_doc->GetPdfPage(1)->GetNumberOfFormFields()) - 2);
+}
+
 // A push button whose /A opens a web address and whose /AA starts a
 // program on press and release, with different normal and down pictures.
 QString ActionButtonPdf()

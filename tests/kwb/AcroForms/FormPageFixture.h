@@ -85,7 +85,11 @@ protected:
         controller->EnableMouseForForms(true);
         for (ProxyFormFieldItem* item : controller->GetFormFieldItems()) {
             if (auto* text = qobject_cast<TextEditFormFieldItem*>(item)) {
-                m_items.insert(std::static_pointer_cast<TextAcroForm>(text->GetModel())->GetName(), text);
+                try {
+                    m_items.insert(std::static_pointer_cast<TextAcroForm>(text->GetModel())->GetName(), text);
+                } catch (const KWB::Error&) {
+                    // a field whose name cannot be read is not looked up by name
+                }
             } else if (auto* check = qobject_cast<CheckBoxFormFieldItem*>(item)) {
                 m_checks[check->GetGroupName()].append(check);
             } else if (auto* radio = qobject_cast<RadioButtonFormFieldItem*>(item)) {
