@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTime>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace Corvanta {
 namespace KWB {
@@ -82,12 +84,22 @@ QString DebugLogger::GetMessagePrefix(const char* file, int line, const char* fu
 
 QString DebugLogger::GetTimeStamp()
 {
-    const QTime now = QTime::currentTime();
-    return QString("%1:%2:%3:%4")
-        .arg(now.hour(), 2, 10, QChar('0'))
-        .arg(now.minute(), 2, 10, QChar('0'))
-        .arg(now.second(), 2, 10, QChar('0'))
-        .arg(now.msec(), 3, 10, QChar('0'));
+    // The local time as QTime::currentTime() gives it, but with the time
+    // zone consulted once per second and thread instead of at every line
+    // (the C library looks at the zone file at each conversion).
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    thread_local time_t convertedSecond = -1;
+    thread_local struct tm local {};
+    if (now.tv_sec != convertedSecond) {
+        if (!::localtime_r(&now.tv_sec, &local))
+            local = {};
+        convertedSecond = now.tv_sec;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                  int(now.tv_nsec / 1000000));
+    return QString::fromLatin1(text);
 }
 
 QString DebugLogger::GetLoggingMessagePrefix(const char* file, int line, const char* function)

@@ -87,8 +87,8 @@ MainController::MainController()
     m_conversionOptionsDialog =
         new OptionsDialog(*VUDOptions::GetInstance(), *ConversionOptions::GetInstance(), m_mainWindow);
     m_pdfCreationOptionsDialog =
-        new PDFCreationOptionsDialog(PDFCreationOptionsDialog::MainApplication, &PCROptions::GetInstance(),
-                                     &PDFCreationOptions::GetInstance(), m_mainWindow);
+        new PDFCreationOptionsDialog(PDFCreationOptionsDialog::Main, PCROptions::GetInstance(),
+                                     PDFCreationOptions::GetInstance(), m_mainWindow);
     CreateShortcuts();
     Connect();
     SetMode(DocumentInteractionMode::NoDocument, DocumentInteractionSubMode::NoDocument);

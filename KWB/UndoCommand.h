@@ -36,6 +36,9 @@ public:
 
     PdfDocument* GetDocument() const { return m_document; }
     MainDocView* GetView() const { return m_view; }
+    // The view whose document a failing undo or redo closes; the undo stack
+    // gives a command built without one its own view.
+    void SetView(MainDocView* view) { m_view = view; }
 
 protected:
     virtual void UndoAction() = 0;

@@ -2,6 +2,7 @@
 
 #include "KWB/DebugLogger.h"
 #include "KWB/UndoCommand.h"
+#include "KWB/Views/MainDocView.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -23,6 +24,10 @@ bool UndoStack::Push(UndoCommand* command)
 {
     if (!command)
         return false;
+    // A command built without a view gets the view that owns this stack, so
+    // that a failing undo or redo closes its document as for any other.
+    if (!command->GetView())
+        command->SetView(qobject_cast<MainDocView*>(parent()));
     if (!command->Redo()) {
         delete command;
         return false;

@@ -6,6 +6,8 @@
 #include "KWB/Conversion/AsyncDocumentConverter.h"
 #include "KWB/Conversion/BasicConversionDialog.h"
 #include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/BatchConverter.h"
+#include "KWB/Conversion/BatchProgressDialog.h"
 #include "KWB/Conversion/Convert2AutoCADDialog.h"
 #include "KWB/Conversion/Convert2ImagesDialog.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cmath>
 
@@ -88,6 +91,19 @@ bool IsCadFormat(ConversionParams::TargetFormat format) {
 ConversionController::ConversionController(MainTabWidget* tabWidget, ModeManager* modeManager, QObject* parent)
     : QObject(parent), tabWidget(tabWidget), imageSettings(), modeManager(modeManager) {
     qRegisterMetaType<ConversionParams*>("ConversionParams*");
+    batchConverter = new BatchConverter(this);
+    batchProgressDialog = new BatchProgressDialog(tabWidget);
+    connect(batchConverter, &QThread::finished, batchProgressDialog.data(), &QWidget::hide);
+    connect(batchConverter, &QThread::finished, this, &ConversionController::OnBatchFinished);
+    connect(batchConverter, &BatchConverter::DocumentConversionFinished, batchProgressDialog.data(),
+            &BatchProgressDialog::OnDocumentConversionFinished);
+    connect(batchConverter, &BatchConverter::DocumentConversionStarted, batchProgressDialog.data(),
+            &BatchProgressDialog::OnDocumentConversionStarted);
+    connect(batchConverter, &BatchConverter::DocumentProgress, batchProgressDialog.data(),
+            &BatchProgressDialog::SetDocumentProgress);
+    connect(batchConverter, &BatchConverter::MessageChanged, batchProgressDialog.data(),
+            &BatchProgressDialog::SetMessage);
+    connect(batchProgressDialog.data(), &BatchProgressDialog::Cancelled, batchConverter, &BatchConverter::Cancel);
     ActionManager* actions = ActionManager::GetInstance();
     if (!actions)
         return;
@@ -110,7 +126,12 @@ ConversionController::ConversionController(MainTabWidget* tabWidget, ModeManager
         connect(excel, &ExcelAction::AutoConvertToExcel, this, &ConversionController::ConvertToExcel);
 }
 
-ConversionController::~ConversionController() = default;
+ConversionController::~ConversionController() {
+    // The thread ends before its receivers go.
+    batchConverter->Cancel();
+    batchConverter->wait();
+    delete batchProgressDialog;
+}
 
 bool ConversionController::HasCurrentView(const char* command) const {
     if (tabWidget && tabWidget->GetCurrentDocView() && tabWidget->GetCurrentDoc() &&
@@ -370,11 +391,168 @@ void ConversionController::ConvertToImages() {
 // The batch belongs to the batch converter.
 
 void ConversionController::BatchConvert() {
-    KWB_LOG << Message("Batch conversion is not available in this build");
+    QStringList files;
+    QString folder;
+    BatchConversionDialog::ConversionType type;
+    {
+        BatchConversionDialog dialog(tabWidget);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        files = dialog.GetFileList();
+        folder = dialog.GetOutputDir();
+        type = dialog.GetConversionType();
+    }
+    QStringList inputs;
+    QList<ConversionParams*> created;
+    for (const QString& file : files) {
+        if (ConversionParams* job = CreateOptions(file, folder, type)) {
+            inputs << file;
+            created << job;
+        }
+    }
+    SettleBatchOutputNames(files, created);
+    BatchConverter::Jobs jobs;
+    for (int i = 0; i < created.size(); ++i)
+        jobs.append(qMakePair(inputs[i], created[i]));
+    KWB_LOG << Message("Starting batch conversion of") << Message(QString::number(jobs.size())) << Message("files");
+    batchProgressDialog->Initialize(jobs.size());
+    batchConverter->StartBatch(jobs);
+    batchProgressDialog->exec();
+}
+
+ConversionParams* ConversionController::CreateOptions(const QString& inputFilePath, const QString& outputFolder,
+                                                      BatchConversionDialog::ConversionType type) const {
+    using T = BatchConversionDialog;
+    // Joined by Qt's path functions: the input's name is never interpreted.
+    const QString base = QDir(outputFolder).filePath(QFileInfo(inputFilePath).completeBaseName()) + QStringLiteral(".");
+    const MSWordFormat word = ConversionOptions::GetInstance()->GetMSWordFormat();
+    const MSExcelFormat excel = ConversionOptions::GetInstance()->GetMSExcelFormat();
+    ConversionParams* job = nullptr;
+    QString extension;
+    auto wordJob = [&](Word2007ConversionOptions::MSWord2007Format docx, WordRTFConversionOptions::MSWordRTFFormat rtf,
+                       qint32 automatic) -> ConversionParams* {
+        if (word == MSWordFormat2007) {
+            auto* w = new Word2007ConversionOptions;
+            w->format = docx;
+            extension = QStringLiteral("docx");
+            return w;
+        }
+        if (word == MSWordFormatRTF) {
+            auto* w = new WordRTFConversionOptions;
+            w->format = rtf;
+            extension = QStringLiteral("rtf");
+            return w;
+        }
+        if (int(word) == 0) {
+            auto* w = new WordAutoConversionOptions;
+            w->format = automatic;
+            return w;
+        }
+        return nullptr;
+    };
+    switch (type) {
+    case T::Excel:
+        if (excel == MSExcelFormatCSV) {
+            job = new CsvConversionOptions;
+            extension = QStringLiteral("csv");
+        } else {
+            job = new Excel2007ConversionOptions;
+            extension = QStringLiteral("xlsx");
+        }
+        break;
+    case T::WordStandard:
+        job = wordJob(Word2007ConversionOptions::Standard, WordRTFConversionOptions::Standard, 1);
+        break;
+    case T::WordFrames:
+        job = wordJob(Word2007ConversionOptions::Frames, WordRTFConversionOptions::Frames, 2);
+        break;
+    case T::WordText:
+        if (word == MSWordFormat2007) {
+            KWB::Error error(ERR_INCONSISTENCY, __PRETTY_FUNCTION__, __LINE__);
+            ErrorMessageDialog::ShowError(error);
+            return nullptr;
+        }
+        job = wordJob(Word2007ConversionOptions::Standard, WordRTFConversionOptions::Simple, 0);
+        break;
+    case T::PublisherStandard:
+    case T::PublisherFramePerParagraph:
+    case T::PublisherFramePerToken: {
+        auto* publisher = new PublisherConversionOptions;
+        publisher->variant = qint32(type) - qint32(T::PublisherStandard);
+        job = publisher;
+        break;
+    }
+    case T::PowerPoint:
+        job = new PowerPoint2007ConversionOptions;
+        extension = QStringLiteral("pptx");
+        break;
+    case T::OpenOfficeWriter:
+        job = new WriterConversionOptions;
+        extension = QStringLiteral("odt");
+        break;
+    case T::OpenOfficeCalc:
+        job = new CalcConversionOptions;
+        extension = QStringLiteral("ods");
+        break;
+    case T::OpenOfficeImpress:
+        job = new ImpressConversionOptions;
+        extension = QStringLiteral("odp");
+        break;
+    case T::PlainText:
+        job = new TextConversionOptions;
+        extension = QStringLiteral("txt");
+        break;
+    }
+    if (job)
+        job->filePath = base + extension;
+    return job;
+}
+
+void ConversionController::SettleBatchOutputNames(const QStringList& inputs, QList<ConversionParams*>& jobs) {
+    // Paths compared as the file system resolves them where a file exists.
+    auto key = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    QSet<QString> taken;
+    for (const QString& input : inputs)
+        taken.insert(key(input));
+    for (ConversionParams* job : jobs) {
+        // A job without an extension writes no file.
+        if (!job || job->filePath.endsWith(QLatin1Char('.')))
+            continue;
+        QString path = job->filePath;
+        if (taken.contains(key(path))) {
+            const QFileInfo info(path);
+            const QString dir = info.absolutePath();
+            const QString stem = info.completeBaseName();
+            const QString suffix = info.suffix();
+            for (int n = 2;; ++n) {
+                path = QDir(dir).filePath(QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix));
+                if (!taken.contains(key(path)) && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+                    break;
+            }
+            job->filePath = path;
+        }
+        taken.insert(key(path));
+    }
+}
+
+BatchProgressDialog* ConversionController::GetBatchProgressDialog() const {
+    return batchProgressDialog.data();
 }
 
 void ConversionController::OnBatchFinished() {
-    KWB_LOG << Message("Batch finished");
+    batchConverter->wait();
+    for (const VUD::Error& error : batchConverter->GetVUDErrors())
+        ErrorMessageDialog::ShowError(error);
+    for (const DOD::Error& error : batchConverter->GetDODErrors())
+        ErrorMessageDialog::ShowError(error);
+    for (const TDL::Error& error : batchConverter->GetTDLErrors())
+        ErrorMessageDialog::ShowError(error);
+    for (const KWB::Error& error : batchConverter->GetKWBErrors())
+        ErrorMessageDialog::ShowError(error);
 }
 
 // The output file.

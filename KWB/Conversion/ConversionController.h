@@ -13,17 +13,21 @@
 // A command reached without a current document or view does nothing but log.
 // GUI thread only.
 
+#include "KWB/Conversion/BatchConversionDialog.h"
 #include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/Convert2ImagesDialogSettings.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 namespace Corvanta {
 namespace KWB {
 
+class BatchConverter;
+class BatchProgressDialog;
 class MainDocView;
 class MainTabWidget;
 class ModeManager;
@@ -57,6 +61,20 @@ public:
     // The path with the format's extension appended unless its suffix is
     // that extension already (compared without regard to case).
     QString SettleExtension(const QString& path, ConversionParams::TargetFormat format) const;
+
+    // A batch job for one input: the output folder, the input's complete
+    // base name and the type's extension; null when the type and the
+    // settings give none.
+    ConversionParams* CreateOptions(const QString& inputFilePath, const QString& outputFolder,
+                                    BatchConversionDialog::ConversionType type) const;
+    // Gives each job of a batch an output path that is none of the batch's
+    // inputs, no output of an earlier job of the list, and, when it had to
+    // move for those reasons, no existing file: "base (2).ext", "base
+    // (3).ext", ... A file that stood under a job's first name before the
+    // batch keeps being replaced.
+    static void SettleBatchOutputNames(const QStringList& inputs, QList<ConversionParams*>& jobs);
+    BatchConverter* GetBatchConverter() const { return batchConverter; }
+    BatchProgressDialog* GetBatchProgressDialog() const;
 
     // The custom spreadsheet mode of the current view starts with the job.
     void ActivateCustomExcelConversion(ConversionParams* job);
@@ -97,6 +115,9 @@ private:
     MainTabWidget* tabWidget;
     Convert2ImagesDialogSettings imageSettings;
     ModeManager* modeManager;
+    BatchConverter* batchConverter = nullptr;
+    // Parented to the tab widget, which may go first.
+    QPointer<BatchProgressDialog> batchProgressDialog;
 };
 
 } // namespace KWB

@@ -7,11 +7,15 @@
 namespace Corvanta {
 namespace KWB {
 
-#define TOKEN_SITE KWB_CALL_SITE("KWB/Token_Editing/pdftoken")
+#define TOKEN_SITE TOKEN_CALL_SITE(m_log)
 
+using TokenCall::Guarded;
+using TokenCall::GuardedVoid;
 using TokenUtil::Flip;
-using Wrappers::Guarded;
-using Wrappers::GuardedVoid;
+
+namespace TokenCall {
+const char* const kUnknownException = "Unknown exception is caught";
+} // namespace TokenCall
 
 namespace TokenUtil {
 
@@ -36,7 +40,14 @@ DOD::Matrix ToMatrix(const QTransform& t)
 } // namespace TokenUtil
 
 PdfToken::PdfToken(std::shared_ptr<DOD::DAL::Token> token, TokenType type, unsigned int index, PdfDocument* document)
-    : m_token(std::move(token)), m_type(type), m_index(index), m_document(document)
+    : PdfToken(std::move(token), type, index, document,
+               TokenLog{"KWB/Token_Editing/pdftoken", Wrappers::kUnknownException})
+{
+}
+
+PdfToken::PdfToken(std::shared_ptr<DOD::DAL::Token> token, TokenType type, unsigned int index, PdfDocument* document,
+                   const TokenLog& log)
+    : m_token(std::move(token)), m_type(type), m_index(index), m_document(document), m_log(log)
 {
 }
 
@@ -44,12 +55,12 @@ PdfToken::~PdfToken() = default;
 
 void PdfToken::ResetPropertiesToDefaults()
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->ResetPropertiesToDefaults(); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->ResetPropertiesToDefaults(); });
 }
 
 QTransform PdfToken::GetTransformationMatrix() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, QTransform(), [&] {
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, QTransform(), [&] {
         DOD::Matrix m;
         m_token->GetTransformationMatrix(m);
         return TokenUtil::ToQTransform(m);
@@ -58,34 +69,34 @@ QTransform PdfToken::GetTransformationMatrix() const
 
 void PdfToken::SetTransformationMatrix(const QTransform& matrix)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr,
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText,
                 [&] { m_token->SetTransformationMatrix(TokenUtil::ToMatrix(matrix)); });
 }
 
 qreal PdfToken::GetTranslateX() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, qreal(0), [&] { return m_token->GetTranslateX(); });
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, qreal(0), [&] { return m_token->GetTranslateX(); });
 }
 
 void PdfToken::TranslateX(qreal dx)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->TranslateX(dx); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->TranslateX(dx); });
 }
 
 qreal PdfToken::GetTranslateY() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, qreal(0), [&] { return -m_token->GetTranslateY(); });
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, qreal(0), [&] { return -m_token->GetTranslateY(); });
 }
 
 void PdfToken::TranslateY(qreal dy)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->TranslateY(-dy); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->TranslateY(-dy); });
 }
 
 void PdfToken::GetTranslate(qreal& x, qreal& y) const
 {
     double lx = 0, ly = 0;
-    const bool ok = Guarded(m_document, TOKEN_SITE, nullptr, false, [&] {
+    const bool ok = Guarded(m_document, TOKEN_SITE, m_log.unknownText, false, [&] {
         m_token->GetTranslate(lx, ly);
         return true;
     });
@@ -95,43 +106,43 @@ void PdfToken::GetTranslate(qreal& x, qreal& y) const
 
 void PdfToken::Translate(qreal dx, qreal dy)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->Translate(dx, -dy); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->Translate(dx, -dy); });
 }
 
 qreal PdfToken::GetRotate() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, qreal(0), [&] { return -m_token->GetRotate(); });
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, qreal(0), [&] { return -m_token->GetRotate(); });
 }
 
 void PdfToken::Rotate(const QPointF& pivot, qreal angle)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->Rotate(Flip(pivot), -angle); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->Rotate(Flip(pivot), -angle); });
 }
 
 qreal PdfToken::GetScaleX() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, qreal(1), [&] { return m_token->GetScaleX(); });
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, qreal(1), [&] { return m_token->GetScaleX(); });
 }
 
 void PdfToken::ScaleX(const QPointF& pivot, qreal factor)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->ScaleX(Flip(pivot), factor); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->ScaleX(Flip(pivot), factor); });
 }
 
 qreal PdfToken::GetScaleY() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, qreal(1), [&] { return m_token->GetScaleY(); });
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, qreal(1), [&] { return m_token->GetScaleY(); });
 }
 
 void PdfToken::ScaleY(const QPointF& pivot, qreal factor)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->ScaleY(Flip(pivot), factor); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->ScaleY(Flip(pivot), factor); });
 }
 
 void PdfToken::GetScale(qreal& sx, qreal& sy) const
 {
     double lx = 1, ly = 1;
-    const bool ok = Guarded(m_document, TOKEN_SITE, nullptr, false, [&] {
+    const bool ok = Guarded(m_document, TOKEN_SITE, m_log.unknownText, false, [&] {
         m_token->GetScale(lx, ly);
         return true;
     });
@@ -141,33 +152,33 @@ void PdfToken::GetScale(qreal& sx, qreal& sy) const
 
 void PdfToken::Scale(const QPointF& pivot, qreal sx, qreal sy)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->Scale(Flip(pivot), sx, sy); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->Scale(Flip(pivot), sx, sy); });
 }
 
 qreal PdfToken::GetSkewX() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, qreal(0), [&] { return -m_token->GetSkewY(); });
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, qreal(0), [&] { return -m_token->GetSkewY(); });
 }
 
 void PdfToken::SkewX(const QPointF& pivot, qreal angle)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->SkewY(Flip(pivot), -angle); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->SkewY(Flip(pivot), -angle); });
 }
 
 qreal PdfToken::GetSkewY() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, qreal(0), [&] { return -m_token->GetSkewX(); });
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, qreal(0), [&] { return -m_token->GetSkewX(); });
 }
 
 void PdfToken::SkewY(const QPointF& pivot, qreal angle)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->SkewX(Flip(pivot), -angle); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->SkewX(Flip(pivot), -angle); });
 }
 
 void PdfToken::GetSkew(qreal& first, qreal& second) const
 {
     double lx = 0, ly = 0;
-    const bool ok = Guarded(m_document, TOKEN_SITE, nullptr, false, [&] {
+    const bool ok = Guarded(m_document, TOKEN_SITE, m_log.unknownText, false, [&] {
         m_token->GetSkew(lx, ly);
         return true;
     });
@@ -177,32 +188,32 @@ void PdfToken::GetSkew(qreal& first, qreal& second) const
 
 void PdfToken::Skew(const QPointF& pivot, qreal first, qreal second)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->Skew(Flip(pivot), -second, -first); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->Skew(Flip(pivot), -second, -first); });
 }
 
 void PdfToken::ShearX(const QPointF& pivot, qreal value)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->ShearX(Flip(pivot), -value); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->ShearX(Flip(pivot), -value); });
 }
 
 void PdfToken::ShearY(const QPointF& pivot, qreal value)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->ShearY(Flip(pivot), -value); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->ShearY(Flip(pivot), -value); });
 }
 
 void PdfToken::Shear(const QPointF& pivot, qreal x, qreal y)
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->Shear(Flip(pivot), -x, -y); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->Shear(Flip(pivot), -x, -y); });
 }
 
 void PdfToken::FlattenTransformation()
 {
-    GuardedVoid(m_document, TOKEN_SITE, nullptr, [&] { m_token->FlattenTransformation(); });
+    GuardedVoid(m_document, TOKEN_SITE, m_log.unknownText, [&] { m_token->FlattenTransformation(); });
 }
 
 QVector<QPointF> PdfToken::GetBoundingArea() const
 {
-    return Guarded(m_document, TOKEN_SITE, nullptr, QVector<QPointF>(), [&] {
+    return Guarded(m_document, TOKEN_SITE, m_log.unknownText, QVector<QPointF>(), [&] {
         DOD::DAL::Points points;
         m_token->GetBoundingArea(points);
         QVector<QPointF> out;
@@ -223,7 +234,7 @@ QRectF PdfToken::CalculateBoundingRect()
     if (!m_document)
         return QRectF();
     DOD::DAL::RectangleDoubles r;
-    const bool ok = Guarded(m_document, TOKEN_SITE, nullptr, false, [&] {
+    const bool ok = Guarded(m_document, TOKEN_SITE, m_log.unknownText, false, [&] {
         m_token->GetBoundingRectangle(r);
         return true;
     });
@@ -236,7 +247,7 @@ QRectF PdfToken::CalculateBoundingRect()
 DOD::DAL::RectangleDoubles& PdfToken::CalculateBoundingRect(DOD::DAL::RectangleDoubles& rect)
 {
     DOD::DAL::RectangleDoubles r;
-    const bool ok = Guarded(m_document, TOKEN_SITE, nullptr, false, [&] {
+    const bool ok = Guarded(m_document, TOKEN_SITE, m_log.unknownText, false, [&] {
         m_token->GetBoundingRectangle(r);
         return true;
     });
@@ -270,7 +281,7 @@ void PdfToken::CalculateBoundingArea(QRectF& rect, qreal& rotation, qreal& scale
 {
     DOD::DAL::RectangleDoubles r;
     double rotate = 0, tx = 0, ty = 0, sx = 1, sy = 1, kx = 0, ky = 0;
-    Wrappers::Throwing(m_document, TOKEN_SITE, Wrappers::kUnknownException, false, [&] {
+    Wrappers::Throwing(m_document, TOKEN_SITE, m_log.unknownText, false, [&] {
         DOD::Matrix unused;
         m_token->GetBoundingArea(r, unused);
         rotate = m_token->GetRotate();

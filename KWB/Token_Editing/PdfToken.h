@@ -24,6 +24,7 @@
 // GUI thread; the token keeps no state but its last bounding rectangle, so
 // two tokens over the same layer token always agree.
 
+#include "KWB/Token_Editing/TokenCall.h"
 #include "KWB/Token_Editing/TokenInfo.h"
 
 #include "DOD/DAL/Token.h"
@@ -109,6 +110,10 @@ signals:
     void UpdatePageArea(QList<QRectF> rectList);
 
 protected:
+    // A token logging under its own source name and text.
+    PdfToken(std::shared_ptr<DOD::DAL::Token> token, TokenType type, unsigned int index, PdfDocument* document,
+             const TokenLog& log);
+
     // The application's skew pair from the layer's (x, y) skews.
     virtual void SkewFromLayer(double layerX, double layerY, qreal& skewX, qreal& skewY) const;
 
@@ -118,6 +123,7 @@ protected:
     unsigned int m_index;
     PdfDocument* m_document;
     QPolygonF m_boundingPolygon;
+    TokenLog m_log;
 };
 
 namespace TokenUtil {

@@ -1,6 +1,7 @@
 #include "KWB/Token_Editing/PdfTokenCommands.h"
 
 #include "KWB/Token_Editing/PageEditingController.h"
+#include "KWB/Views/MainDocViewPageItem.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -95,8 +96,8 @@ PdfPathPointMoveCommand::PdfPathPointMoveCommand(const TokenInfo& token, unsigne
                                                  unsigned int subPathIndex, const QPointF& oldPosition,
                                                  const QPointF& newPosition, PageEditingController* controller,
                                                  PdfDocument* document)
-    : UndoCommand(document, nullptr, nullptr), m_token(token), m_pointIndex(pointIndex), m_subPathIndex(subPathIndex),
-      m_old(oldPosition), m_new(newPosition), m_controller(controller)
+    : PdfPageRedrawCommand(controller, document), m_token(token), m_pointIndex(pointIndex),
+      m_subPathIndex(subPathIndex), m_old(oldPosition), m_new(newPosition)
 {
 }
 
@@ -107,10 +108,47 @@ void PdfPathPointMoveCommand::FirstTimeRedoAction()
 void PdfPathPointMoveCommand::UndoAction()
 {
     m_controller->MovePathPointTo(m_token, m_pointIndex, m_subPathIndex, m_old, false);
+    RedrawPage();
 }
 void PdfPathPointMoveCommand::RedoAction()
 {
     m_controller->MovePathPointTo(m_token, m_pointIndex, m_subPathIndex, m_new, false);
+    RedrawPage();
+}
+
+PdfPageRedrawCommand::PdfPageRedrawCommand(PageEditingController* controller, PdfDocument* document)
+    : UndoCommand(document, nullptr, nullptr), m_controller(controller)
+{
+}
+
+void PdfPageRedrawCommand::RedrawPage()
+{
+    if (!m_controller)
+        return;
+    MainDocViewPageItem* item = m_controller->GetPageItem();
+    item->UpdatePageArea({item->boundingRect()});
+}
+
+AddNewTokenCommand::AddNewTokenCommand(PageEditingController* controller, PdfDocument* document)
+    : PdfPageRedrawCommand(controller, document), m_token{static_cast<TokenType>(0), qint32(-1)}
+{
+}
+
+DeleteTokenCommand::DeleteTokenCommand(const TokenInfo& token, PageEditingController* controller, PdfDocument* document)
+    : PdfPageRedrawCommand(controller, document), m_token(token)
+{
+}
+
+AddPathPointCommand::AddPathPointCommand(const QVector<TokenInfo>& tokens, unsigned int index, const QPointF& position,
+                                         PageEditingController* controller, PdfDocument* document)
+    : PdfPageRedrawCommand(controller, document), m_tokens(tokens), m_index(index), m_position(position)
+{
+}
+
+DeletePathPointCommand::DeletePathPointCommand(const QVector<TokenInfo>& tokens, unsigned int index,
+                                               PageEditingController* controller, PdfDocument* document)
+    : PdfPageRedrawCommand(controller, document), m_tokens(tokens), m_index(index)
+{
 }
 
 } // namespace KWB

@@ -4,6 +4,13 @@
 // to the page editing controller: the first run applies the edit, undo and
 // later redos only refresh (the document's own undo and redo restore and
 // reapply the content) with the inverse or the command's own numbers.
+//
+// The point move and the four commands whose own actions are empty (a new
+// token, a deleted token, an added or deleted path point: the edit is made
+// by whoever pushes them, after the snapshot their first run takes) redraw
+// the whole page after undo and after a later redo, since no area of theirs
+// says what changed. Commands are built without a view; the stack that runs
+// them gives them its own.
 
 #include "KWB/Token_Editing/TokenInfo.h"
 #include "KWB/UndoCommand.h"
@@ -89,7 +96,21 @@ private:
     double m_kx, m_ky;
 };
 
-class PdfPathPointMoveCommand : public UndoCommand {
+// A step whose undo and redo redraw the controller's page.
+class PdfPageRedrawCommand : public UndoCommand {
+public:
+    PdfPageRedrawCommand(PageEditingController* controller, PdfDocument* document);
+
+protected:
+    void FirstTimeRedoAction() override {}
+    void UndoAction() override { RedrawPage(); }
+    void RedoAction() override { RedrawPage(); }
+    void RedrawPage();
+
+    PageEditingController* m_controller;
+};
+
+class PdfPathPointMoveCommand : public PdfPageRedrawCommand {
 public:
     PdfPathPointMoveCommand(const TokenInfo& token, unsigned int pointIndex, unsigned int subPathIndex,
                             const QPointF& oldPosition, const QPointF& newPosition, PageEditingController* controller,
@@ -104,7 +125,46 @@ private:
     TokenInfo m_token;
     unsigned int m_pointIndex, m_subPathIndex;
     QPointF m_old, m_new;
-    PageEditingController* m_controller;
+};
+
+class AddNewTokenCommand : public PdfPageRedrawCommand {
+public:
+    AddNewTokenCommand(PageEditingController* controller, PdfDocument* document);
+
+    const TokenInfo& GetToken() const { return m_token; }
+
+private:
+    // No token of the three kinds yet: kind 0, index 4294967295.
+    TokenInfo m_token;
+};
+
+class DeleteTokenCommand : public PdfPageRedrawCommand {
+public:
+    DeleteTokenCommand(const TokenInfo& token, PageEditingController* controller, PdfDocument* document);
+
+private:
+    TokenInfo m_token;
+};
+
+class AddPathPointCommand : public PdfPageRedrawCommand {
+public:
+    AddPathPointCommand(const QVector<TokenInfo>& tokens, unsigned int index, const QPointF& position,
+                        PageEditingController* controller, PdfDocument* document);
+
+private:
+    QVector<TokenInfo> m_tokens;
+    unsigned int m_index;
+    QPointF m_position;
+};
+
+class DeletePathPointCommand : public PdfPageRedrawCommand {
+public:
+    DeletePathPointCommand(const QVector<TokenInfo>& tokens, unsigned int index, PageEditingController* controller,
+                           PdfDocument* document);
+
+private:
+    QVector<TokenInfo> m_tokens;
+    unsigned int m_index;
 };
 
 } // namespace KWB

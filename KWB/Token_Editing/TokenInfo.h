@@ -15,6 +15,12 @@ enum TokenType : qint32 {
     TokenTypeImage = 3,
 };
 
+// The rendering mode of text and paths (0 to 7: fill, stroke, both,
+// neither, the same four also clipping) and whether a path clips (0 no,
+// 1 W, 2 W*): the document access layer's numbers, passed unchanged.
+using RenderingMode = qint32;
+using PathMode = qint32;
+
 // A token of one page: its kind and its index among the tokens of that kind
 // in the page's content editor. Ordered by kind, then by index, both
 // compared as signed numbers.

@@ -77,6 +77,11 @@ std::wstring RemoveInvalidFileNameChars(const std::wstring& name)
 
 bool GetAutoFileName(std::wstring& path, QWidget* parent)
 {
+    return GetAutoFileName(path, parent, {});
+}
+
+bool GetAutoFileName(std::wstring& path, QWidget* parent, const std::function<bool(const QString&)>& taken)
+{
     const std::size_t separator = path.find_last_of(L"/\\");
     const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
     const std::size_t dot = path.rfind(L'.');
@@ -89,7 +94,7 @@ bool GetAutoFileName(std::wstring& path, QWidget* parent)
     for (int n = 0; n < INT_MAX; ++n) {
         const std::wstring candidate = stem + L" (" + std::to_wstring(n) + L")" + extension;
         const QString qpath = QString::fromStdWString(candidate);
-        if (!QFileInfo(qpath).exists() && !QFileInfo(qpath).isSymLink()) {
+        if (!QFileInfo(qpath).exists() && !QFileInfo(qpath).isSymLink() && !(taken && taken(qpath))) {
             path = candidate;
             return true;
         }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -24,6 +25,9 @@ std::wstring RemoveInvalidFileNameChars(const std::wstring& name);
 // which nothing exists. Without an extension or without a free name an error
 // is shown (parent `parent`) and false returned, `path` unchanged.
 bool GetAutoFileName(std::wstring& path, QWidget* parent);
+// The same, passing over the names `taken` answers true for as well (the
+// PDFs of conversions still running).
+bool GetAutoFileName(std::wstring& path, QWidget* parent, const std::function<bool(const QString&)>& taken);
 
 // `text` as an absolute, clean path; a relative one counts from `base`.
 QString AbsoluteCleanPath(const QString& text, const QString& base);

@@ -5,24 +5,61 @@
 #include "KWB/FileSystem.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/Dialogs/QuestionMessageDialog.h"
+#include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
+#include "KWB/PDFCreation/PDFCreationProgressDialog.h"
+#include "KWB/PDFCreation/PDFCreationProgressListener.h"
+#include "KWB/Util/Icons.h"
+#include "KWB/Widgets/Menu.h"
 #include "KWB/printrelay/FileNaming.h"
+#include "KWB/printrelay/MainDialog.h"
 #include "KWB/printrelay/PDFCreationThread.h"
+#include "KWB/printrelay/UnsolicitedPDFCreationProgressManager.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalMapper>
+#include <QTimer>
 #include <QUrl>
 
 namespace Corvanta {
 namespace KWB {
 inline namespace Relay {
 
+namespace {
+
+// A file name as a menu title: "&" is no mnemonic there.
+QString MenuTitle(const QString& path)
+{
+    QString title = QFileInfo(path).fileName();
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return title;
+}
+
+} // namespace
+
 MainController::MainController(QObject* parent) : QObject(parent), m_consumer(new ConsumingPrintingJobsThread(this))
 {
     qRegisterMetaType<PrintingJob>("PrintingJob");
+    m_menuTimer = new QTimer(this);
     connect(m_consumer, &ConsumingPrintingJobsThread::NewPrintingRequested, this,
             &MainController::CreatePDFProcedure, Qt::BlockingQueuedConnection);
+    connect(m_menuTimer, &QTimer::timeout, this, &MainController::HideSystemTryIconMenu);
+    m_optionsDialog = new PDFCreationOptionsDialog(PDFCreationOptionsDialog::Standalone, PCROptions::GetInstance(),
+                                                   PDFCreationOptions::GetInstance(), nullptr);
+    for (int i = 0; i < kRecentCount; ++i) {
+        m_recentPaths << QString();
+        m_recentPasswords << QString();
+    }
+    CreateSystemTryIconMenuActions();
+    CreateSystemTryIconMenu();
+    AddSystemTryIcon();
+    m_progressManager = new UnsolicitedPDFCreationProgressManager(this);
+    KWB_LOG << Message(QSystemTrayIcon::supportsMessages() ? "MESSAGES ARE SUPPORTED" : "MESSAGES AREN'T SUPPORTED");
 }
 
 MainController::~MainController()
@@ -35,6 +72,9 @@ MainController::~MainController()
         thread->Cancel();
         thread->wait();
     }
+    delete m_optionsDialog;
+    qDeleteAll(m_recentMenus);
+    delete m_trayMenu;
 }
 
 void MainController::CreateMessageListener(const std::string& watchDir, unsigned int waitStep, unsigned int waitLimit)
@@ -94,34 +134,67 @@ void MainController::ReportError(const Error& error)
 
 void MainController::CreatePDFProcedure(PrintingJob job)
 {
-    const PCROptions pcr = PCROptions::GetInstance();
-    const PDFCreationOptions options = PDFCreationOptions::GetInstance();
+    PCROptions pcr = PCROptions::GetInstance();
+    PDFCreationOptions options = PDFCreationOptions::GetInstance();
     QString path = ProposedOutputPath(job.docName, options);
+    if (options.GetPromptDestination()) {
+        MainDialog dialog(QDir::toNativeSeparators(path), pcr, options, nullptr);
+        if (!dialog.Exec()) {
+            DropJob(job);
+            return;
+        }
+        path = dialog.GetFileName();
+        if (!path.isEmpty())
+            path = AbsoluteCleanPath(path, QDir::homePath());
+    }
     if (path.isEmpty()) {
         DropJob(job);
         ReportError(Error(ERR_INCONSISTENCY, __PRETTY_FUNCTION__, __LINE__, 0, "Output file name is empty"));
         return;
     }
+    // An existing PDF is replaced only by a complete new one (the thread
+    // writes beside it and renames over it after success).
+    // A PDF a running conversion is about to write counts as existing, so
+    // jobs of the same title never aim at one file.
+    const auto inUse = [this](const QString& candidate) {
+        for (PDFCreationThread* running : m_threads)
+            if (running->GetPDFFilePath() == candidate)
+                return true;
+        return false;
+    };
     bool replace = false;
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink() || inUse(path)) {
+        int choice = 0;
         switch (options.GetReplaceExistingAction()) {
         case PDFCreationOptions::Replace:
-            replace = true;
+            choice = 1;
             break;
-        case PDFCreationOptions::AskForAction:
-        case PDFCreationOptions::AlterFileName: {
-            std::wstring numbered = path.toStdWString();
-            if (!GetAutoFileName(numbered, nullptr)) {
-                DropJob(job);
-                return;
-            }
-            path = QString::fromStdWString(numbered);
+        case PDFCreationOptions::AskForAction: {
+            ExistingPDFDialog dialog(nullptr);
+            choice = dialog.Exec();
             break;
         }
+        case PDFCreationOptions::AlterFileName:
+            choice = 2;
+            break;
         default:
             DropJob(job);
             ReportError(Error(ERR_INCONSISTENCY, __PRETTY_FUNCTION__, __LINE__));
             return;
+        }
+        if (choice == 0) {
+            DropJob(job);
+            return;
+        }
+        if (choice == 1) {
+            replace = true;
+        } else {
+            std::wstring numbered = path.toStdWString();
+            if (!GetAutoFileName(numbered, nullptr, inUse)) {
+                DropJob(job);
+                return;
+            }
+            path = QString::fromStdWString(numbered);
         }
     }
     auto* thread = new PDFCreationThread(this);
@@ -130,6 +203,11 @@ void MainController::CreatePDFProcedure(PrintingJob job)
     connect(thread, &PDFCreationThread::ConversionFailed, this, &MainController::ConversionFromPSToPDFFailed,
             Qt::QueuedConnection);
     connect(thread, &QThread::finished, this, &MainController::ConversionFromPSToPDFFinished, Qt::QueuedConnection);
+    PDFCreationProgressDialog* progress = m_progressManager->AddProgressDialog(job.docName, path);
+    connect(progress, &PDFCreationProgressDialog::CancelSignal, thread, &PDFCreationThread::Cancel);
+    connect(thread, &QObject::destroyed, progress, &PDFCreationProgressDialog::ConversionEnd);
+    connect(thread->GetProgressListener(), &PDFCreationProgressListener::MessageChanged, progress,
+            &PDFCreationProgressDialog::SetProgressStateMessage);
     m_threads.append(thread);
     try {
         thread->Start(pcr, job, path, options.GetOpenResultAction(), replace);
@@ -162,6 +240,7 @@ void MainController::ConversionFromPSToPDFDone(QString pdfFilePath, QString pass
     stored.SetLastFilePath(pdfFilePath);
     stored.SaveDefault();
     PDFCreationOptions::GetInstance().SetLastFilePath(pdfFilePath);
+    AddRecentResult(pdfFilePath, password);
 }
 
 void MainController::ConversionFromPSToPDFFailed(QString)
@@ -232,16 +311,199 @@ void MainController::OnProcessStartError(QProcess::ProcessError error)
 void MainController::CheckForClosing()
 {
     if (m_quitting && m_threads.isEmpty() && PrintingJobSecurityRequest::NumberOfUnprocessedPrintingJobs() == 0)
-        QCoreApplication::exit(0);
+        Exit();
 }
 
-void MainController::Quit(bool)
+void MainController::Exit()
 {
+    m_trayIcon->hide();
+    QCoreApplication::exit(0);
+}
+
+void MainController::Quit(bool beSilent)
+{
+    if (!beSilent &&
+        QuestionMessageDialog::ShowQuestion(tr("Are you sure you want to terminate Print Relay?\n(Notice, this will "
+                                               "disable PDF creation until you restart the session)"),
+                                            KWBYes | KWBNo) != KWBYes)
+        return;
     m_quitting = true;
     delete m_listener;
     m_listener = nullptr;
-    if (m_threads.isEmpty())
-        QCoreApplication::exit(0);
+    if (m_threads.isEmpty() || beSilent) {
+        Exit();
+        return;
+    }
+    const int wait = QuestionMessageDialog::ShowQuestion(
+        tr("Currently there are conversions that are still in progress. \nDo you want application to wait until "
+           "conversions get done?\n(Notice, If you click \"Yes\" application will quit after all in-progress "
+           "conversions get done,\notherwise application will quit immediatelly withouth waithing for conversions "
+           "to complete"),
+        KWBYes | KWBNo);
+    if (wait == KWBNo)
+        Exit();
+}
+
+// ---- The tray icon and the recent results ------------------------------
+
+void MainController::CreateSystemTryIconMenuActions()
+{
+    auto* mapper = new QSignalMapper(this);
+    static const char* const texts[] = {"Open in Folivex", "Open in default PDF reader", "Open containing folder"};
+    for (int n = 0; n < 3 * kRecentCount; ++n) {
+        auto* action = new QAction(tr(texts[n % 3]), this);
+        connect(action, &QAction::triggered, mapper, qOverload<>(&QSignalMapper::map));
+        mapper->setMapping(action, n);
+        m_openActions.append(action);
+    }
+    connect(mapper, &QSignalMapper::mappedInt, this, &MainController::OpeningActions);
+    m_exitAction = new QAction(tr("Exit"), this);
+    connect(m_exitAction, &QAction::triggered, this, [this] { Quit(); });
+    m_optionsAction = new QAction(tr("Options..."), this);
+    connect(m_optionsAction, &QAction::triggered, this, &MainController::ShowOptionDialog);
+}
+
+void MainController::CreateSystemTryIconMenu()
+{
+    m_trayMenu = new Menu();
+    m_trayMenu->addAction(m_optionsAction);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_exitAction);
+}
+
+void MainController::AddSystemTryIcon()
+{
+    m_trayIcon = new QSystemTrayIcon(*GetSystemAreaIcon(QStringLiteral(":/Icons/M/KWBX.printrelay")), this);
+    m_trayIcon->setToolTip(tr("Print Relay"));
+    // The menu is run by ActivationReason; as the icon's context menu it
+    // would open a second time on the same click.
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainController::ActivationReason);
+    connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainController::MessageClicked);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_trayIcon->show();
+    else
+        KWB_LOG << Message("No system tray: Print Relay runs without its icon");
+}
+
+void MainController::ShowOptionDialog()
+{
+    if (!m_optionsDialog->isVisible())
+        m_optionsDialog->Show();
+    else if (!m_optionsDialog->isActiveWindow())
+        m_optionsDialog->activateWindow();
+}
+
+void MainController::ActivationReason(QSystemTrayIcon::ActivationReason reason)
+{
+    ValidateTryIconMenuItems();
+    if (reason != QSystemTrayIcon::Context)
+        return;
+    // Run from the event loop, not inside the icon's own mouse handling: an
+    // "Exit" chosen in the menu hides the icon, which destroys the window
+    // whose handler would otherwise still be running.
+    const QPoint at = QCursor::pos();
+    QTimer::singleShot(0, this, [this, at] {
+        m_menuTimer->start(15000);
+        m_trayMenu->exec(at);
+        m_menuTimer->stop();
+    });
+}
+
+void MainController::HideSystemTryIconMenu()
+{
+    m_menuTimer->stop();
+    m_trayMenu->hide();
+}
+
+void MainController::MessageClicked()
+{
+    ValidateTryIconMenuItems();
+}
+
+void MainController::OpeningActions(int actionId)
+{
+    if (actionId < 0 || actionId >= 3 * kRecentCount)
+        return;
+    const int entry = actionId / 3;
+    switch (actionId % 3) {
+    case 0:
+        OpenFileInKWB(m_recentPaths[entry], m_recentPasswords[entry]);
+        break;
+    case 1:
+        OpenFileInDefaultPDFReader(m_recentPaths[entry]);
+        break;
+    default:
+        OpenFileContainingFolder(m_recentPaths[entry]);
+        break;
+    }
+}
+
+void MainController::ShiftRecentUp(int position)
+{
+    for (int i = position; i + 1 < m_recentCount; ++i) {
+        m_recentPaths[i] = m_recentPaths[i + 1];
+        m_recentPasswords[i] = m_recentPasswords[i + 1];
+        m_recentMenus[i]->setTitle(m_recentMenus[i + 1]->title());
+    }
+}
+
+void MainController::ValidateTryIconMenuItems()
+{
+    int position = 0;
+    while (position < m_recentCount) {
+        if (QFile::exists(m_recentPaths[position])) {
+            ++position;
+            continue;
+        }
+        ShiftRecentUp(position);
+        delete m_recentMenus.takeLast();
+        m_recentPaths[m_recentCount - 1].clear();
+        m_recentPasswords[m_recentCount - 1].clear();
+        --m_recentCount;
+    }
+    if (m_recentCount == 0 && m_recentSeparator) {
+        m_trayMenu->removeAction(m_recentSeparator);
+        delete m_recentSeparator;
+        m_recentSeparator = nullptr;
+    }
+}
+
+void MainController::AddRecentResult(const QString& path, const QString& password)
+{
+    int found = -1;
+    for (int i = 0; i < m_recentCount; ++i)
+        if (m_recentPaths[i] == path) {
+            found = i;
+            break;
+        }
+    if (found < 0 && m_recentCount == kRecentCount)
+        found = 0;
+    if (found >= 0) {
+        ShiftRecentUp(found);
+        m_recentPaths[m_recentCount - 1] = path;
+        m_recentPasswords[m_recentCount - 1] = password;
+        m_recentMenus[m_recentCount - 1]->setTitle(MenuTitle(path));
+    } else {
+        if (m_recentSeparator) {
+            m_trayMenu->removeAction(m_recentSeparator);
+            delete m_recentSeparator;
+            m_recentSeparator = nullptr;
+        }
+        m_trayMenu->removeAction(m_exitAction);
+        m_recentPaths[m_recentCount] = path;
+        m_recentPasswords[m_recentCount] = password;
+        auto* submenu = new Menu(MenuTitle(path));
+        m_trayMenu->addMenu(submenu);
+        for (int k = 0; k < 3; ++k)
+            submenu->addAction(m_openActions[3 * m_recentCount + k]);
+        m_recentMenus.append(submenu);
+        ++m_recentCount;
+        m_recentSeparator = m_trayMenu->addSeparator();
+        m_trayMenu->addAction(m_exitAction);
+    }
+    if (QSystemTrayIcon::supportsMessages())
+        m_trayIcon->showMessage(tr("Printing completed"), tr("Check your new created pdf documents"),
+                                QSystemTrayIcon::Information, 10000);
 }
 
 } // namespace Relay

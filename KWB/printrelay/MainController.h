@@ -1,8 +1,11 @@
 #pragma once
 // The print relay's controller: queues each spool file the watcher found,
 // settles each job's output path by the PDF-creation settings, runs one
-// conversion thread per job (at most five at once), opens the result as the
-// settings say and reports failures.
+// conversion thread per job (at most five at once) with a progress window,
+// opens the result as the settings say and reports failures. Where the
+// desktop has a system tray, an icon there offers the options window, the
+// PDFs of this run (up to five, each with a submenu to open it) and "Exit";
+// without a tray the relay converts all the same.
 
 #include "KWB/Error.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
@@ -11,13 +14,22 @@
 #include <QList>
 #include <QObject>
 #include <QProcess>
+#include <QStringList>
+#include <QSystemTrayIcon>
+#include <QVector>
+
+class QAction;
+class QTimer;
 
 #include <string>
 
 namespace Corvanta {
 namespace KWB {
 
+class Menu;
+class PDFCreationOptionsDialog;
 class PDFCreationThread;
+class UnsolicitedPDFCreationProgressManager;
 
 // folivex's controller of the same name is in the library the relay links;
 // the relay's own lives in an inline namespace of its own, so code still
@@ -29,6 +41,20 @@ class MainController : public QObject {
 public:
     explicit MainController(QObject* parent = nullptr);
     ~MainController() override;
+
+    // The number of recent results kept.
+    static constexpr int kRecentCount = 5;
+    static bool RecentFileListIndexValidation(int index) { return index >= 0 && index < kRecentCount; }
+
+    // For holders and tests: the parts of the user interface.
+    QSystemTrayIcon* GetSystemTrayIcon() const { return m_trayIcon; }
+    Menu* GetSystemTrayIconMenu() const { return m_trayMenu; }
+    PDFCreationOptionsDialog* GetOptionsDialog() const { return m_optionsDialog; }
+    UnsolicitedPDFCreationProgressManager* GetProgressManager() const { return m_progressManager; }
+    int GetRecentCount() const { return m_recentCount; }
+    const QStringList& GetRecentPaths() const { return m_recentPaths; }
+    bool IsQuitting() const { return m_quitting; }
+    int RunningConversions() const { return m_threads.size(); }
 
     // The absolute output path the settings give for a job titled `docName`
     // (before the existing-file policy).
@@ -47,8 +73,21 @@ private slots:
     void ConversionFromPSToPDFFinished();
     void TerminateKWBProcess(int exitCode);
     void OnProcessStartError(QProcess::ProcessError error);
+    void CreateSystemTryIconMenuActions();
+    void CreateSystemTryIconMenu();
+    void AddSystemTryIcon();
+    void ShowOptionDialog();
+    void ActivationReason(QSystemTrayIcon::ActivationReason reason);
+    void OpeningActions(int actionId);
+    void HideSystemTryIconMenu();
+    void MessageClicked();
+    void ValidateTryIconMenuItems();
 
 private:
+    void AddRecentResult(const QString& path, const QString& password);
+    // Moves the entries after `position` up one place.
+    void ShiftRecentUp(int position);
+    void Exit();
     void OpenFileInKWB(const QString& pdfPath, const QString& password);
     void OpenFileInDefaultPDFReader(const QString& path);
     void OpenFileContainingFolder(const QString& path);
@@ -60,6 +99,20 @@ private:
     ConsumingPrintingJobsThread* m_consumer;
     PCRMessageListener* m_listener = nullptr;
     QList<PDFCreationThread*> m_threads;
+    PDFCreationOptionsDialog* m_optionsDialog = nullptr;
+    UnsolicitedPDFCreationProgressManager* m_progressManager = nullptr;
+
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    Menu* m_trayMenu = nullptr;
+    QAction* m_optionsAction = nullptr;
+    QAction* m_exitAction = nullptr;
+    QVector<QAction*> m_openActions;
+    int m_recentCount = 0;
+    QStringList m_recentPaths;
+    QStringList m_recentPasswords;
+    QVector<Menu*> m_recentMenus;
+    QAction* m_recentSeparator = nullptr;
+    QTimer* m_menuTimer = nullptr;
 };
 
 } // namespace Relay

@@ -33,6 +33,7 @@ public:
     void RemovePSFile() const;
     PDFCreationProgressListener* GetProgressListener() const { return m_progressListener; }
     const PrintingJob& GetJob() const { return m_job; }
+    const QString& GetPDFFilePath() const { return m_pdfFilePath; }
 
 public slots:
     void Cancel();

@@ -5,6 +5,7 @@
 // a child process under the locale it names.
 #include "kwb/Child.h"
 
+#include "KWB/DebugLogger.h"
 #include "KWB/MessagesLogger.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <QTime>
 
 #include <vector>
 
@@ -98,6 +101,24 @@ TEST(KWBLogWriter, EveryPieceReachesTheFileAsATextStreamWouldWriteIt)
         const auto result = RunChild("LogWriterPieces", {user + "/Main.log"}, environment);
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    }
+}
+
+// A line's time stamp is the local time of day, as QTime tells it, to the
+// millisecond.
+TEST(KWBLogWriter, TimeStampIsTheLocalTimeOfDay)
+{
+    for (int i = 0; i < 50; ++i) {
+        const QTime before = QTime::currentTime();
+        const QString stamp = DebugLogger::GetTimeStamp();
+        const QTime after = QTime::currentTime();
+        if (after < before)
+            continue; // midnight passed
+        const QTime logged = QTime::fromString(stamp, QStringLiteral("hh:mm:ss:zzz"));
+        ASSERT_TRUE(logged.isValid()) << stamp.toStdString();
+        EXPECT_LE(before, logged) << stamp.toStdString();
+        EXPECT_LE(logged, after) << stamp.toStdString();
+        QThread::usleep(7000);
     }
 }
 

@@ -3,6 +3,7 @@
 // content, refusals, cancel and conversions beside other engine calls.
 
 #include "kwb/Conversion/ConversionSupport.h"
+#include "kwb/Conversion/OutputReaders.h"
 
 #include "KWB/Conversion/BasicConversionPage.h"
 
@@ -27,54 +28,6 @@ using KWB::ProgressMonitor;
 
 const QStringList kReportWords{QStringLiteral("Quarterly"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
                                QStringLiteral("R1C1"), QStringLiteral("R4C3")};
-
-// Readers of the outputs: each prints the texts it finds.
-const char* const kDocx = "import sys, docx\n"
-                          "d = docx.Document(sys.argv[1])\n"
-                          "for p in d.paragraphs: print(p.text)\n"
-                          "for t in d.tables:\n"
-                          "    for r in t.rows:\n"
-                          "        for c in r.cells: print(c.text)\n";
-const char* const kXlsx = "import sys, openpyxl\n"
-                          "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                          "for ws in wb.worksheets:\n"
-                          "    for row in ws.iter_rows(values_only=True):\n"
-                          "        print(' '.join(str(v) for v in row if v is not None))\n";
-const char* const kOdf = "import sys\n"
-                         "from odf.opendocument import load\n"
-                         "from odf import text, teletype\n"
-                         "d = load(sys.argv[1])\n"
-                         "for p in d.getElementsByType(text.P): print(teletype.extractText(p))\n";
-const char* const kDxf = "import sys, ezdxf\n"
-                         "d = ezdxf.readfile(sys.argv[1])\n"
-                         "for e in d.modelspace().query('TEXT MTEXT'):\n"
-                         "    print(e.dxf.text if e.dxftype() == 'TEXT' else e.plain_text())\n";
-const char* const kImage = "import sys\n"
-                           "from PIL import Image\n"
-                           "for p in sys.argv[1:]:\n"
-                           "    im = Image.open(p)\n"
-                           "    print(im.size[0], im.size[1], im.mode, getattr(im, 'n_frames', 1), "
-                           "im.info.get('duration', 0))\n";
-
-QString Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString Reader(const char* script, const QString& path)
-{
-    QByteArray out;
-    return Python(QLatin1String(script), {path}, &out) ? QString::fromUtf8(out) : QString();
-}
-
-QString Ogrinfo(const QString& path)
-{
-    QByteArray out;
-    return RunProgram(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), path}, &out)
-               ? QString::fromUtf8(out)
-               : QString();
-}
 
 // Whether another thread gets the document lock within a minute.
 bool LockIsFree(BasicConversionDocument& doc)
@@ -118,30 +71,30 @@ TEST_F(ConversionCallsTest, EveryDocumentFormatReadsBackInItsReader)
     const Check lo = [](const QString& p) { return LibreOfficeText(p); };
     const Case cases[] = {
         {"out.docx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSWord2007(p, nullptr, KWB::Word2007ConversionOptions::Standard, e); },
-         [](const QString& p) { return Reader(kDocx, p); }},
+         [](const QString& p) { return PythonReader(kDocxReader, p); }},
         {"out.xlsx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSExcel2007(p, nullptr, e); },
-         [](const QString& p) { return Reader(kXlsx, p); }},
+         [](const QString& p) { return PythonReader(kXlsxReader, p); }},
         {"out.odt", [d](const QString& p, KWB::Error* e) { d->ConvertToOOoWriter(p, nullptr, e); },
-         [](const QString& p) { return Reader(kOdf, p); }},
+         [](const QString& p) { return PythonReader(kOdfReader, p); }},
         {"out.ods", [d](const QString& p, KWB::Error* e) { d->ConvertToOOoCalc(p, nullptr, e); },
-         [](const QString& p) { return Reader(kOdf, p); }},
+         [](const QString& p) { return PythonReader(kOdfReader, p); }},
         {"out.odp", [d](const QString& p, KWB::Error* e) { d->ConvertToOOoImpress(p, nullptr, e); },
-         [](const QString& p) { return Reader(kOdf, p); }},
+         [](const QString& p) { return PythonReader(kOdfReader, p); }},
         {"out.dxf", [d](const QString& p, KWB::Error* e) {
              d->ConvertToACAD(p, KWB::ConversionParams::AutoCADDXF, KWB::AutoCADConversionOptions::RGBPalette,
                               KWB::AutoCADConversionOptions::Millimeters, KWB::AutoCADConversionOptions::WidthFromSource,
                               0, 0, false, 1, nullptr, e);
-         }, [](const QString& p) { return Reader(kDxf, p); }},
+         }, [](const QString& p) { return PythonReader(kDxfReader, p); }},
         {"out.dwg", [d](const QString& p, KWB::Error* e) {
              d->ConvertToACAD(p, KWB::ConversionParams::AutoCADDWG, KWB::AutoCADConversionOptions::StandardPalette,
                               KWB::AutoCADConversionOptions::Inches, KWB::AutoCADConversionOptions::WidthZero, 0, 0,
                               true, 1, nullptr, e);
-         }, Ogrinfo},
+         }, OgrinfoText},
         {"out.rtf", [d](const QString& p, KWB::Error* e) { d->ConvertToMSWordRTF(p, nullptr, KWB::WordRTFConversionOptions::Standard, e); }, lo},
         {"out.pptx", [d](const QString& p, KWB::Error* e) { d->ConvertToMSPowerPoint2007(p, nullptr, e); }, lo},
         {"out.html", [d](const QString& p, KWB::Error* e) { d->ConvertToHTML(p, nullptr, e); }, lo},
-        {"out.csv", [d](const QString& p, KWB::Error* e) { d->ConvertToCSV(p, nullptr, e); }, Read},
-        {"out.txt", [d](const QString& p, KWB::Error* e) { d->ConvertToText(p, nullptr, e); }, Read},
+        {"out.csv", [d](const QString& p, KWB::Error* e) { d->ConvertToCSV(p, nullptr, e); }, ReadText},
+        {"out.txt", [d](const QString& p, KWB::Error* e) { d->ConvertToText(p, nullptr, e); }, ReadText},
     };
     const QString folder = NewFolder(QStringLiteral("formats"));
     for (const Case& c : cases) {
@@ -167,7 +120,7 @@ TEST_F(ConversionCallsTest, EveryDocumentFormatReadsBackInItsReader)
     EXPECT_TRUE(error.IsEmpty());
     for (const QString& word : kReportWords)
         EXPECT_TRUE(buffer.contains(word)) << word.toStdString();
-    EXPECT_EQ(buffer, Read(QDir(folder).filePath(QStringLiteral("out.txt"))).remove(QChar(0xfeff)));
+    EXPECT_EQ(buffer, ReadText(QDir(folder).filePath(QStringLiteral("out.txt"))).remove(QChar(0xfeff)));
 }
 
 TEST_F(ConversionCallsTest, TheSelectionDecidesTheContent)
@@ -198,7 +151,7 @@ TEST_F(ConversionCallsTest, TheSelectionDecidesTheContent)
     KWB::Error error;
     doc->ConvertToMSWord2007(path, nullptr, KWB::Word2007ConversionOptions::Standard, &error);
     EXPECT_TRUE(error.IsEmpty());
-    const QString text = Reader(kDocx, path);
+    const QString text = PythonReader(kDocxReader, path);
     EXPECT_TRUE(text.contains(QStringLiteral("R1C1")) && text.contains(QStringLiteral("R4C3"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Alpha")) || text.contains(QStringLiteral("Beta"))) << text.toStdString();
 }
@@ -264,7 +217,7 @@ TEST_F(ConversionCallsTest, ImagesAreNamedAndSizedAsAsked)
         expected.sort();
         EXPECT_EQ(written, expected);
         QByteArray out;
-        ASSERT_TRUE(Python(QLatin1String(kImage), {QDir(folder).filePath(c.files.first())}, &out));
+        ASSERT_TRUE(Python(QLatin1String(kImageReader), {QDir(folder).filePath(c.files.first())}, &out));
         EXPECT_EQ(QString::fromUtf8(out).trimmed(), QLatin1String(c.firstImage));
         if (QString(QLatin1String(c.path)).endsWith(QLatin1String(".tif")) && HasProgram("tiffinfo")) {
             QByteArray info;
@@ -450,7 +403,7 @@ TEST_F(ConversionCallsTest, AConversionOnAnotherThreadBesideGuiCalls)
     worker.join();
     EXPECT_TRUE(error.IsEmpty());
     EXPECT_GT(asked, 0);
-    EXPECT_TRUE(Read(path).contains(QStringLiteral("Page 60")));
+    EXPECT_TRUE(ReadText(path).contains(QStringLiteral("Page 60")));
 }
 
 } // namespace

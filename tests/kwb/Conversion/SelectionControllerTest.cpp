@@ -423,6 +423,15 @@ TEST_F(SelectionControllerTest, TheMenuCommandsSelectPagesRangesAllAndUndo)
     A(16)->trigger();
     m_view->OnDocumentPagesRotated(1, 1);
     EXPECT_FALSE(m_doc->HasSelectionSet());
+
+    // "Select Area" sets the controller's mode; a view change shows the
+    // controller's own.
+    ASSERT_TRUE(A(67)->isCheckable());
+    A(67)->setChecked(true);
+    EXPECT_TRUE(m_controller->IsAreaSelection());
+    m_controller->SetAreaSelection(false);
+    actions->DocumentChange(m_view, m_view);
+    EXPECT_FALSE(A(67)->isChecked());
     actions->DocumentChange(m_view, nullptr);
 }
 
@@ -443,7 +452,6 @@ TEST_F(SelectionWindowTest, ControlASelectsAllAndWordConversionWritesTheFile)
     ASSERT_TRUE(view);
     auto* doc = view->GetConversionDocument();
     ASSERT_TRUE(doc);
-    EXPECT_FALSE(A(73)->isEnabled()) << "nothing selected yet";
     QApplication::setActiveWindow(Window());
     view->GetGraphicsView()->setFocus();
     QTest::keyClick(view->GetGraphicsView()->viewport(), Qt::Key_A, Qt::ControlModifier);

@@ -60,6 +60,110 @@ showpage
 )");
 }
 
+QString WrapperPagePdf()
+{
+    return Ghostscript(QStringLiteral("wrappers.pdf"), R"(%!PS
+<< /PageSize [612 792] >> setpagedevice
+/T3 << /FontType 3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000]
+  /Encoding 256 array dup 0 1 255 { /.notdef put dup } for pop dup 65 /box put dup 66 /box put
+  /BuildChar { pop pop 600 0 0 0 600 600 setcachedevice 0 0 600 600 rectfill } >> definefont pop
+0 setgray
+/Helvetica findfont 12 scalefont setfont 72 700 moveto (Alpha) show
+/Times-Roman findfont 12 scalefont setfont 72 650 moveto (Beta) show
+/T3 findfont 20 scalefont setfont 72 600 moveto (ABA) show
+/Helvetica findfont 12 scalefont setfont 72 550 moveto (Ab) show
+1 setlinewidth
+100 400 moveto 150 450 200 450 250 400 curveto 300 350 lineto stroke
+100 200 moveto 200 200 lineto 200 300 lineto closepath 300 200 moveto 400 200 lineto 400 300 lineto closepath fill
+showpage
+)");
+}
+
+QString LongPathPdf()
+{
+    return Ghostscript(QStringLiteral("longpath.pdf"), R"(%!PS
+<< /PageSize [612 792] >> setpagedevice
+0.2 setlinewidth
+50 400 moveto
+1 1 99999 { dup 0.005 mul 50 add exch 2 mod 10 mul 400 add lineto } for
+stroke
+showpage
+)");
+}
+
+QByteArray QdfContent(const QString& path)
+{
+    QTemporaryDir dir;
+    const QString qdf = dir.filePath(QStringLiteral("page.qdf"));
+    if (!RunProgram(QStringLiteral("qpdf"),
+                    {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, qdf}))
+        return QByteArray();
+    QFile file(qdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray all = file.readAll();
+    const int marker = all.indexOf("%% Contents for page 1");
+    if (marker < 0)
+        return QByteArray();
+    const int start = all.indexOf("stream\n", marker);
+    const int end = all.indexOf("endstream", start);
+    if (start < 0 || end < 0)
+        return QByteArray();
+    return all.mid(start + 7, end - start - 7);
+}
+
+QVector<ContentOp> ContentOps(const QByteArray& content)
+{
+    QVector<ContentOp> ops;
+    QVector<double> operands;
+    QByteArray name;
+    int i = 0;
+    const int n = content.size();
+    while (i < n) {
+        const char c = content[i];
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            ++i;
+        } else if (c == '(') { // a string, skipped whole (escapes and nesting)
+            int depth = 0;
+            for (; i < n; ++i) {
+                if (content[i] == '\\') {
+                    ++i;
+                    continue;
+                }
+                if (content[i] == '(')
+                    ++depth;
+                else if (content[i] == ')' && --depth == 0)
+                    break;
+            }
+            ++i;
+        } else {
+            int j = i;
+            while (j < n && !QByteArray(" \n\r\t()[]<>/").contains(content[j]))
+                ++j;
+            if (j == i) { // a delimiter or a name
+                const int begin = i++;
+                while (c == '/' && i < n && !QByteArray(" \n\r\t()[]<>/").contains(content[i]))
+                    ++i;
+                if (c == '/')
+                    name = content.mid(begin, i - begin);
+                continue;
+            }
+            const QByteArray word = content.mid(i, j - i);
+            bool number = false;
+            const double value = word.toDouble(&number);
+            if (number) {
+                operands.append(value);
+            } else {
+                ops.append({word, operands, name});
+                operands.clear();
+                name.clear();
+            }
+            i = j;
+        }
+    }
+    return ops;
+}
+
 QList<Word> PdftotextWords(const QString& path)
 {
     QList<Word> words;

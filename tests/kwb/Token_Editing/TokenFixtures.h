@@ -11,6 +11,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QVector>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -32,6 +33,21 @@ QString TokenPageRotatedPdf();
 // run is one text-showing operator).
 QString ManyRunsPdf();
 
+// A Letter page for the wrappers, in content order: text 0 "Alpha" in
+// 12-point Helvetica at (72, 700), 1 "Beta" in Times-Roman at (72, 650),
+// 2 "ABA" in a Type 3 font of filled squares (20 points) at (72, 600), 3
+// "Ab" in Helvetica at (72, 550), all of one text object; vector 0 a curved
+// stroke (open: a curve from (100, 400) through the control points
+// (150, 450) and (200, 450) to (250, 400), then a line to (300, 350)), 1 a
+// filled path of two triangles, subpath 0 closed by h ((100, 200),
+// (200, 200), (200, 300)), subpath 1 open ((300, 200), (400, 200),
+// (400, 300)). Ghostscript writes the paths under "0.1 0 0 0.1 0 0 cm":
+// their operands are ten times these numbers.
+QString WrapperPagePdf();
+// One stroked path of 100,000 points: (50, 400), then the points
+// (50 + 0.005 i, 400 + 10 (i mod 2)) for i = 1 ... 99,999.
+QString LongPathPdf();
+
 struct Word {
     QString text;
     QRectF box; // pdftotext's xMin, yMin, xMax, yMax (y down from the page's top)
@@ -41,10 +57,23 @@ QList<Word> PdftotextWords(const QString& path);
 // pdftoppm's 72-dpi RGB render of page 1 (null when it fails).
 QImage Pdftoppm(const QString& path);
 
+// The content stream of page 1 as `qpdf --qdf --object-streams=disable`
+// writes it (empty when qpdf fails).
+QByteArray QdfContent(const QString& path);
+// The operators of a content stream with their numeric operands and the
+// last name among their operands, in order (strings and arrays skipped).
+struct ContentOp {
+    QByteArray op;
+    QVector<double> operands;
+    QByteArray name;
+};
+QVector<ContentOp> ContentOps(const QByteArray& content);
+
 // The page's content editor over page 1 of `doc`.
 std::unique_ptr<KWB::PDFPageContentEditor> EditorOf(KWB::PdfDocument& doc);
 
 using TokenPageTest = GhostscriptFixtureTest<TokenPagePdf>;
+using WrapperPageTest = GhostscriptFixtureTest<WrapperPagePdf>;
 
 } // namespace KWBTest
 } // namespace Corvanta

@@ -92,7 +92,11 @@ tour)
   k ctrl+o; sleep 2; xdotool type --delay 10 "$SECOND"; xdotool key Return
   sleep 2; k shift; shot second
   k ctrl+Tab; shot back
-  k ctrl+q; finish ;;
+  # The program's entries of its temporary folder, before and after the end.
+  KWBTMP="/var/tmp/Corvanta Software ($(id -un))/KWB/1.0"
+  echo "$PID" > "$OUT/pid"; ls -A "$KWBTMP" > "$OUT/temp-during" 2>/dev/null
+  k ctrl+q; finish
+  ls -A "$KWBTMP" > "$OUT/temp-after" 2>/dev/null ;;
 show)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ') && geometry "$W"
@@ -186,6 +190,93 @@ bool AgreesWithPdftoppm(const QImage& screen, const QRect& page, const QString& 
         TestSupport::CompareImages(ToTestImage(screen.copy(page)), reference, 48, 0.02, 0.005);
     why = c.Describe();
     return c.agrees;
+}
+
+// The view's area on the screen: the rows and columns, left of the page
+// `page`, where the view's background shows.
+QRect ViewportRect(const QImage& screen, const QRect& window, const QRect& page)
+{
+    const int x = std::max(window.left() + 1, page.left() - 8);
+    int top = -1, bottom = -1;
+    for (int y = window.top(); y <= std::min(window.bottom(), screen.height() - 1); ++y)
+        if (Background(screen.pixel(x, y))) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    if (top < 0)
+        return QRect();
+    return QRect(QPoint(page.left(), top), QPoint(page.right(), bottom));
+}
+
+// The pieces of pages in sight through the view's centre column: runs of
+// rows that are not background, each with whether the view's top or bottom
+// edge cuts it.
+struct Piece {
+    QRect rect;
+    bool cutAtTop = false, cutAtBottom = false;
+};
+std::vector<Piece> PagePieces(const QImage& screen, const QRect& viewport)
+{
+    std::vector<Piece> pieces;
+    const int x = viewport.center().x();
+    int first = -1;
+    for (int y = viewport.top(); y <= viewport.bottom() + 1; ++y) {
+        const bool page = y <= viewport.bottom() && !Background(screen.pixel(x, y));
+        if (page && first < 0)
+            first = y;
+        if (!page && first >= 0) {
+            if (y - first > 20)
+                pieces.push_back({QRect(viewport.left(), first, viewport.width(), y - first), first == viewport.top(),
+                                  y - 1 == viewport.bottom()});
+            first = -1;
+        }
+    }
+    return pieces;
+}
+
+TestSupport::Image Rows(const TestSupport::Image& image, unsigned from, unsigned count)
+{
+    TestSupport::Image part = image;
+    part.height = count;
+    part.pixels.assign(image.pixels.begin() + std::size_t(from) * image.width * image.channels,
+                       image.pixels.begin() + std::size_t(from + count) * image.width * image.channels);
+    return part;
+}
+
+// Which page of `pdf` (pages 1 to `pages`, drawn `full` in size) the piece
+// shows, as pdftoppm draws that part of it; 0 when none agrees.
+int PageOfPiece(const QImage& screen, const Piece& piece, const QSize& full, const QString& pdf, int pages,
+                std::string& why)
+{
+    const unsigned height = unsigned(piece.rect.height());
+    if (height > unsigned(full.height()) + 2)
+        return 0;
+    const unsigned count = std::min(height, unsigned(full.height()));
+    const TestSupport::Image shown = Rows(ToTestImage(screen.copy(piece.rect)), 0, count);
+    for (int n = 1; n <= pages; ++n) {
+        TestSupport::Image reference;
+        if (!Pdftoppm(pdf, n, 0, reference, full))
+            continue;
+        // Where a cut page starts is rounded to whole pixels: the part may
+        // lie a pixel or two off the reference's rows.
+        const int exact = piece.cutAtTop ? full.height() - int(count) : 0;
+        for (int shift : {0, -1, 1, -2, 2}) {
+            const int from = exact + shift;
+            if (from < 0 || from + int(count) > full.height())
+                continue;
+            // The bounds of a whole page's comparison, the largest region in
+            // pixels of the whole page (an edge outline of a shape is one
+            // region however little of the page is in sight).
+            const TestSupport::Comparison c = TestSupport::CompareImages(
+                shown, Rows(reference, unsigned(from), count), 48, 0.02, 0.005 * full.height() / count);
+            if (shift == 0)
+                why += "page " + std::to_string(n) + ": " + c.Describe() + "; ";
+            if (c.agrees)
+                return n;
+        }
+    }
+    return 0;
 }
 
 class FolivexUnderXvfb : public DocumentTest {
@@ -296,6 +387,41 @@ TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
     const QImage left = run.Shot("pagedown");
     const QRect view(run.window.left() + 60, run.window.top() + 160, run.window.width() - 80, run.window.height() - 220);
     EXPECT_EQ(back.copy(view), left.copy(view)) << "the first document's view as it was";
+
+    // After the wheel and Page Down the view shows the end of one page and
+    // the next: each part agrees with pdftoppm's render of that part.
+    const QRect scrolled = ViewportRect(left, run.window, r3);
+    ASSERT_FALSE(scrolled.isEmpty());
+    const std::vector<Piece> pieces = PagePieces(left, scrolled);
+    ASSERT_GE(pieces.size(), 2u);
+    int previous = 0;
+    for (const Piece& piece : pieces) {
+        std::string tried;
+        const int n = PageOfPiece(left, piece, r3.size(), first, 3, tried);
+        EXPECT_GT(n, 0) << "piece at y " << piece.rect.top() << " of height " << piece.rect.height() << ": " << tried;
+        if (previous)
+            EXPECT_EQ(n, previous + 1) << "pages follow each other";
+        previous = n;
+    }
+    EXPECT_TRUE(pieces.front().cutAtTop) << "Page Down scrolls part of a page out of sight";
+
+    // The temporary folder keeps nothing of the ended process.
+    const auto entriesOf = [&](const char* list) {
+        QFile file(QDir(run.out).filePath(QLatin1String(list)));
+        QStringList mine;
+        if (!file.open(QIODevice::ReadOnly))
+            return mine;
+        QFile pidFile(QDir(run.out).filePath(QStringLiteral("pid")));
+        pidFile.open(QIODevice::ReadOnly);
+        const QString prefix =
+            QStringLiteral("kwb%1").arg(QString::fromLatin1(pidFile.readAll()).trimmed().toUInt(), 8, 16, QLatin1Char('0'));
+        for (const QString& entry : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+            if (entry.startsWith(prefix, Qt::CaseInsensitive))
+                mine << entry;
+        return mine;
+    };
+    ASSERT_TRUE(QFile::exists(QDir(run.out).filePath(QStringLiteral("temp-after"))));
+    EXPECT_TRUE(entriesOf("temp-after").isEmpty()) << entriesOf("temp-after").join(' ').toStdString();
 
     EXPECT_EQ(run.exit, QStringLiteral("0"));
     int at = 0;

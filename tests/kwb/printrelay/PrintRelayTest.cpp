@@ -10,6 +10,7 @@
 #include "KWB/printrelay/PrintingJobs.h"
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "pdfcreator/Initialize.h"
+#include "support/PrivateScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRect>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -580,4 +588,342 @@ TEST(PrintRelayProgram, AutostartEntryAndUnitAreValid)
     if (errors.contains("Failed to connect") || errors.contains("Failed to lookup") || errors.contains("not been booted"))
         GTEST_SKIP() << "systemd-analyze does not run here: " << errors.constData();
     EXPECT_EQ(verify.exitCode(), 0) << errors.constData();
+}
+
+namespace {
+
+// The programs of one end-to-end run, ended (by their own ids) however the
+// test ends.
+struct Children {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QProcess* Start(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+    {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess* process = processes.back().get();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(program, args);
+        return process->waitForStarted(10000) ? process : nullptr;
+    }
+    ~Children()
+    {
+        for (auto it = processes.rbegin(); it != processes.rend(); ++it)
+            if ((*it)->state() != QProcess::NotRunning) {
+                (*it)->terminate();
+                if (!(*it)->waitForFinished(5000)) {
+                    (*it)->kill();
+                    (*it)->waitForFinished(5000);
+                }
+            }
+    }
+};
+
+QString ReadAllText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A picture of the whole screen among the test artefacts, for review.
+void KeepScreen(const QString& display, const QString& name)
+{
+    const QString folder = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/printrelay");
+    QDir().mkpath(folder);
+    const QString xwd = folder + "/" + name + ".xwd";
+    if (!RunProgram("xwd", {"-root", "-silent", "-display", display, "-out", xwd}))
+        return;
+    if (HasProgram("convert") && RunProgram("convert", {"xwd:" + xwd, folder + "/" + name + ".png"}))
+        QFile::remove(xwd);
+}
+
+// The geometry xdotool gives a window: "Position: X,Y" and "Geometry: WxH".
+QRect WindowGeometry(const QString& display, const QString& window)
+{
+    QByteArray out;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcess process;
+    env.insert("DISPLAY", display);
+    process.setProcessEnvironment(env);
+    process.start("xdotool", {"getwindowgeometry", window});
+    process.waitForFinished(10000);
+    out = process.readAllStandardOutput();
+    int x = 0, y = 0, w = 0, h = 0;
+    const int at = out.indexOf("Position: "), size = out.indexOf("Geometry: ");
+    if (at < 0 || size < 0 || std::sscanf(out.constData() + at, "Position: %d,%d", &x, &y) != 2 ||
+        std::sscanf(out.constData() + size, "Geometry: %dx%d", &w, &h) != 2)
+        return QRect();
+    return QRect(x, y, w, h);
+}
+
+QString Xdotool(const QString& display, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start("xdotool", args);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// Printing on a Debian desktop: a private scheduler with a queue on the built
+// backend, the relay as the test account under Xvfb with a system tray, a job
+// submitted with lp by that account.
+TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
+{
+    using namespace Corvanta::TestSupport;
+    SpoolFolderLock lock;
+    const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
+    if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and the built backend";
+    for (const char* program : {"gs", "pdftotext", "qpdf", "Xvfb", "setpriv", "xdotool", "xwd"})
+        if (!HasProgram(program))
+            GTEST_SKIP() << "needs " << program;
+    PrivateScheduler scheduler;
+    std::string why = scheduler.Start(backend);
+    if (!why.empty())
+        GTEST_SKIP() << "no private CUPS scheduler: " << why;
+    TestAccount account;
+    why = account.Acquire();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const RunResult added = scheduler.Client("lpadmin", {"-p", "corvrelay", "-E", "-v", "corvpcr3:/", "-D", "PDF"});
+    ASSERT_EQ(added.status, 0) << added.err << scheduler.LogTail();
+
+    // The account's fresh home with its settings: no confirmation, "Do
+    // Nothing", an output folder of its own, "Automatically Alter".
+    QTemporaryDir home(QStringLiteral("/tmp/corvrelay-home.XXXXXX"));
+    ASSERT_TRUE(home.isValid());
+    const QString userData = home.filePath("userdata"), out = home.filePath("PDFs");
+    ASSERT_TRUE(QDir().mkpath(userData) && QDir().mkpath(out));
+    PDFCreationOptions options;
+    options.SetPromptDestination(false);
+    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+    options.SetOutputDirPath(out);
+    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    const QString settings = userData + "/Options.PDFCreation.xml";
+    options.Save(settings);
+    // Secured PDFs, so that opening one in folivex needs the password.
+    PCROptions engine;
+    engine.LoadStandard();
+    engine.GetSecurity().SetSecurePDF(true);
+    engine.GetSecurity().SetPasswordOpen("open sesame");
+    engine.GetSecurity().SetPasswordChange("owner secret");
+    // The passwords are protected with the account's key, kept in its home.
+    const QString engineSettings = userData + "/Options.PCR.pcrt";
+    const QString config = home.filePath(".config");
+    {
+        struct ConfigBack {
+            bool had = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+            QByteArray old = qgetenv("XDG_CONFIG_HOME");
+            ~ConfigBack()
+            {
+                if (had)
+                    qputenv("XDG_CONFIG_HOME", old);
+                else
+                    qunsetenv("XDG_CONFIG_HOME");
+            }
+        } back;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        engine.Save(engineSettings);
+    }
+    const QString keyDir = config + "/Corvanta Software";
+    for (const QString& path : {home.path(), userData, out, settings, engineSettings, config, keyDir,
+                                keyDir + "/Settings.key"})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()), 0)
+            << path.toStdString();
+
+    Children children;
+    const QString display = QStringLiteral(":%1").arg(40 + ::getpid() % 50);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    ASSERT_TRUE(children.Start("Xvfb", {display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-ac"}, env));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists("/tmp/.X11-unix/X" + display.mid(1)); }, 15000));
+    const bool tray = HasProgram("trayer") &&
+                      children.Start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request",
+                                                "--height", "32", "--SetDockType", "false"},
+                                     env);
+
+    // A Ghostscript that waits while the file "slow" exists, so that a
+    // progress window stays long enough to be found.
+    const QString bin = home.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    // (Ghostscript is started with an environment of its own: the marker's
+    // path is written out.)
+    ASSERT_TRUE(WriteFile(bin + "/gs",
+                          "#!/bin/sh\n[ -e '" + QFile::encodeName(home.filePath("slow")) +
+                              "' ] && sleep 4\nexec /usr/bin/gs \"$@\"\n",
+                          0755));
+    QProcessEnvironment relayEnv = env;
+    relayEnv.insert("PATH", bin + ":" + env.value("PATH"));
+    relayEnv.insert("HOME", home.path());
+    relayEnv.insert("QT_QPA_PLATFORM", "xcb");
+    relayEnv.insert("CORVANTA_USER_DATA_DIR", userData);
+    relayEnv.insert("ASAN_OPTIONS", "detect_leaks=0");
+    relayEnv.remove("XDG_RUNTIME_DIR");
+    relayEnv.remove("XAUTHORITY");
+    relayEnv.remove("XDG_CONFIG_HOME");
+    QProcess* relay = children.Start("setpriv",
+                                     {QStringLiteral("--reuid=%1").arg(account.Uid()),
+                                      QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--",
+                                      PRINTRELAY_PATH},
+                                     relayEnv);
+    ASSERT_NE(relay, nullptr);
+
+    const QString jobFile = QString::fromStdString(scheduler.Folder()) + "/relay.ps";
+    ASSERT_TRUE(WriteFile(jobFile, Job("%%Title: relay"), 0644));
+    RunOptions asUser;
+    asUser.uid = account.Uid();
+    asUser.gid = account.Gid();
+    const QString title = QString::fromUtf8("Quarterly Report \xe2\x80\x93 Q3");
+    for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
+        SCOPED_TRACE(expected.toStdString());
+        const bool slow = expected.endsWith(" (0).pdf");
+        if (slow)
+            ASSERT_TRUE(WriteFile(home.filePath("slow"), "", 0644));
+        const RunResult submitted = scheduler.Client(
+            "lp", {"-d", "corvrelay", "-t", title.toStdString(), jobFile.toStdString()}, asUser);
+        ASSERT_EQ(submitted.status, 0) << submitted.err << scheduler.LogTail();
+        const int at = QString::fromStdString(submitted.out).indexOf("corvrelay-");
+        ASSERT_GE(at, 0) << submitted.out;
+        const QString id = QString::fromStdString(submitted.out).mid(at + 10).section(' ', 0, 0);
+        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(QString::fromStdString(account.Name()), id);
+        const QString pdf = out + "/" + expected;
+        if (slow) {
+            // The one job's progress window in the middle slot of the column
+            // on the 1600 x 1200 screen: top 600 - 176 + 176 + 2. (Its left
+            // edge is not checked here: the window is larger than the
+            // column's 500 x 88 and X11 shows it elsewhere horizontally.)
+            QRect progress;
+            QStringList seen;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    const QStringList windows =
+                        Xdotool(display, {"search", "--onlyvisible", "--pid", QString::number(relay->processId())})
+                            .split('\n', Qt::SkipEmptyParts);
+                    for (const QString& window : windows) {
+                        const QRect r = WindowGeometry(display, window);
+                        seen << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                        if (r.height() >= 88 && r.width() >= 500 && r.y() > 100)
+                            progress = r;
+                    }
+                    return progress.isValid();
+                },
+                15000))
+                << seen.join(" | ").toStdString();
+            KeepScreen(display, "progress");
+            EXPECT_LE(std::abs(progress.top() - 602), 1) << progress.top();
+            QFile::remove(home.filePath("slow"));
+        }
+        const bool converted = WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000);
+        if (!converted)
+            KeepScreen(display, "failed-conversion");
+        ASSERT_TRUE(converted)
+            << scheduler.LogTail() << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
+        QFile::remove(spool);
+        QByteArray text;
+        ASSERT_TRUE(RunProgram("pdftotext", {"-upw", "open sesame", pdf, "-"}, &text));
+        EXPECT_TRUE(text.contains("Relay works")) << text.constData();
+        QByteArray check;
+        EXPECT_TRUE(RunProgram("qpdf", {"--password=open sesame", "--check", pdf}, &check)) << check.constData();
+        EXPECT_FALSE(RunProgram("pdftotext", {pdf, "-"}));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                QFile f(settings);
+                return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(pdf.toHtmlEscaped());
+            },
+            10000));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_uid, account.Uid());
+    }
+    EXPECT_EQ(relay->state(), QProcess::Running);
+
+    if (!tray) {
+        std::printf("trayer is not installed: the tray steps are skipped\n");
+        return;
+    }
+    // The icon is embedded in the tray; its menu opens with a right click,
+    // and "Exit" confirmed ends the relay with status 0.
+    QRect icon;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const QString panel = Xdotool(display, {"search", "--name", "^panel$"}).section('\n', 0, 0);
+            icon = panel.isEmpty() ? QRect() : WindowGeometry(display, panel);
+            return icon.width() >= 16 && icon.height() >= 16;
+        },
+        15000));
+    KeepScreen(display, "tray");
+    ASSERT_TRUE(icon.isValid());
+    Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+                      "3"});
+    ::usleep(1500000);
+    KeepScreen(display, "tray-menu");
+    // "Open in Folivex" of the first PDF: folivex gets exactly its path and
+    // the PDF's absolute path, the password on its standard input, and asks
+    // nothing.
+    Xdotool(display, {"key", "Down", "Down", "Right"});
+    ::usleep(500000);
+    KeepScreen(display, "tray-submenu");
+    Xdotool(display, {"key", "Return"});
+    QStringList folivexArgs;
+    pid_t folivex = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+                QFile cmdline("/proc/" + pid + "/cmdline");
+                if (!cmdline.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray raw = cmdline.readAll();
+                if (!raw.startsWith(QByteArray(FOLIVEX_PATH) + '\0'))
+                    continue;
+                folivexArgs.clear();
+                folivex = pid.toInt();
+                for (const QByteArray& arg : raw.split('\0'))
+                    if (!arg.isEmpty())
+                        folivexArgs << QString::fromUtf8(arg);
+                return true;
+            }
+            return false;
+        },
+        15000));
+    EXPECT_EQ(folivexArgs, (QStringList{FOLIVEX_PATH, out + "/" + title + ".pdf"}));
+    ::usleep(5000000);
+    EXPECT_TRUE(Xdotool(display, {"search", "--onlyvisible", "--name", "^Password$"}).isEmpty());
+    KeepScreen(display, "tray-opened-in-folivex");
+    // folivex outlives the relay; it is ended at the end of the test.
+    struct EndFolivex {
+        pid_t& pid;
+        ~EndFolivex()
+        {
+            if (pid > 0)
+                ::kill(pid, SIGTERM);
+        }
+    } endFolivex{folivex};
+
+    Xdotool(display, {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+                      "3"});
+    ::usleep(1500000);
+    Xdotool(display, {"key", "Up", "Return"});
+    QString question;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            question = Xdotool(display, {"search", "--onlyvisible", "--name", "^Question$"}).section('\n', 0, 0);
+            return !question.isEmpty();
+        },
+        10000));
+    KeepScreen(display, "tray-exit-question");
+    Xdotool(display, {"windowfocus", "--sync", question});
+    Xdotool(display, {"key", "alt+e"});
+    ASSERT_TRUE(relay->waitForFinished(20000));
+    EXPECT_EQ(relay->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(relay->exitCode(), 0);
+    // The lock is free again.
+    const int fd = ::open(QFile::encodeName(userData + "/printrelay.lock").constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
 }

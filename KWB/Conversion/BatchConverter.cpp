@@ -1,0 +1,142 @@
+#include "KWB/Conversion/BatchConverter.h"
+
+#include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/DocumentConverter.h"
+#include "KWB/Conversion/ProgressMonitor.h"
+#include "KWB/DebugLogger.h"
+#include "KWB/DocumentFactory.h"
+#include "KWB/IReadOnlyDoc.h"
+#include "KWB/Options/VUDOptions.h"
+
+#include <QMutexLocker>
+
+#include <memory>
+
+namespace Corvanta {
+namespace KWB {
+
+BatchConverter::BatchConverter(QObject* parent)
+    : QThread(parent), m_monitor(new ProgressMonitor(ProgressMonitor::Converting, this)),
+      m_converter(new DocumentConverter(this))
+{
+    connect(m_monitor, &ProgressMonitor::StartedExtended, this, &BatchConverter::DocumentConversionStarted);
+    connect(m_monitor, &ProgressMonitor::Progress, this, &BatchConverter::DocumentProgress);
+    connect(m_monitor, &ProgressMonitor::MessageChanged, this, &BatchConverter::MessageChanged);
+    connect(m_monitor, &ProgressMonitor::Finished, this, &BatchConverter::DocumentConversionFinished);
+}
+
+BatchConverter::~BatchConverter()
+{
+    // Never leave a running thread behind the object.
+    Cancel();
+    wait();
+    for (const auto& pair : m_jobs)
+        delete pair.second;
+}
+
+void BatchConverter::StartBatch(const Jobs& jobs)
+{
+    for (const auto& pair : m_jobs)
+        delete pair.second;
+    m_jobs = jobs;
+    m_monitor->Reset();
+    m_vudErrors.clear();
+    m_dodErrors.clear();
+    m_tdlErrors.clear();
+    m_kwbErrors.clear();
+    start();
+}
+
+VUD::Options BatchConverter::BatchOptions()
+{
+    VUD::Options options = VUDOptions::GetInstance()->CopyOptions();
+    options.SetOCRMode(VUD::Options::OCRModeNoPages);
+    return options;
+}
+
+void BatchConverter::Cancel()
+{
+    QMutexLocker lock(&m_cancelLock);
+    m_monitor->Cancel();
+}
+
+void BatchConverter::run()
+{
+    Jobs jobs;
+    jobs.swap(m_jobs);
+    for (int i = 0; i < jobs.size(); ++i) {
+        if (!ConvertOne(jobs[i].first, jobs[i].second)) {
+            for (int j = i + 1; j < jobs.size(); ++j)
+                delete jobs[j].second;
+            break;
+        }
+    }
+    m_converter->SetDocument(nullptr);
+}
+
+bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job)
+{
+    std::unique_ptr<ConversionParams> owned(job);
+    std::unique_ptr<IReadOnlyDoc> document;
+    bool goOn = true;
+    try {
+        DocumentFactory factory(path, QString(), QString(), true, nullptr, nullptr);
+        document.reset(factory.OpenDocument());
+        auto* conversion = qobject_cast<BasicConversionDocument*>(document.get());
+        if (!conversion) {
+            // The document model reports as the application's record; it
+            // comes first among this file's errors.
+            if (factory.HasKWBException())
+                m_kwbErrors.append(factory.GetKWBException());
+            if (factory.HasVUDException())
+                m_vudErrors.append(factory.GetVUDException());
+            if (factory.HasDODException())
+                m_dodErrors.append(factory.GetDODException());
+            if (factory.HasTDLException())
+                m_tdlErrors.append(factory.GetTDLException());
+            return true;
+        }
+        // The factory has prepared the document for conversion already.
+        conversion->DoBatchSelection();
+        {
+            QMutexLocker lock(&m_cancelLock);
+            if (m_monitor->InterruptionRequested())
+                goOn = false;
+        }
+        if (goOn) {
+            conversion->SetConversionOptions(BatchOptions());
+            m_converter->SetDocument(conversion);
+            bool cancelled = false;
+            m_converter->Convert(job, m_monitor, &cancelled);
+            m_converter->SetDocument(nullptr);
+            // A cancel that came after the engine's last look still discards
+            // the output: it is reported as the abort it is.
+            if (cancelled && job->error.IsEmpty())
+                job->error.Push(Error(ERR_ABORTED, __PRETTY_FUNCTION__, __LINE__));
+            if (job->error.GetCount() > 0)
+                m_kwbErrors.append(job->error);
+        }
+    } catch (const VUD::Error& error) {
+        KWB_LOG << Message(error);
+        m_vudErrors.append(error);
+    } catch (const DOD::Error& error) {
+        KWB_LOG << Message(error);
+        m_dodErrors.append(error);
+    } catch (const TDL::Error& error) {
+        KWB_LOG << Message(error);
+        m_tdlErrors.append(error);
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message(error);
+        m_kwbErrors.append(error);
+    } catch (...) {
+        KWB_LOG << Message("Some unknown exception is caught");
+    }
+    m_converter->SetDocument(nullptr);
+    document.reset();
+    owned.reset();
+    return goOn;
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,84 @@
+#pragma once
+// The batch conversion thread: opens each input file in turn (a PDF or a
+// plain-text file, by its suffix), selects every page whole, converts it
+// through the shared document converter with OCR off, and collects every
+// error, the engines' by type and the application's, for the end of the
+// batch. Outputs are written staged (KWB/StagedOutput.h): a file that fails
+// or is cancelled leaves nothing at its output name.
+//
+// A cancel stops the running file's conversion at the engine's next
+// progress step (its abort lands among the application errors); the next
+// file is opened and prepared, then the batch ends. The documents live on
+// this thread only, for the time of their file.
+//
+// StartBatch, Cancel and the getters run on the GUI thread; the error lists
+// are read only after the thread has ended.
+
+#include "KWB/Error.h"
+#include "DOD/Util/Error.h"
+#include "converter/Error.h"
+#include "converter/Options.h"
+#include "textlayer/Error.h"
+
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QThread>
+
+namespace Corvanta {
+namespace KWB {
+
+class ConversionParams;
+class DocumentConverter;
+class ProgressMonitor;
+
+class BatchConverter : public QThread {
+    Q_OBJECT
+public:
+    using Jobs = QList<QPair<QString, ConversionParams*>>;
+
+    explicit BatchConverter(QObject* parent = nullptr);
+    ~BatchConverter() override;
+
+    // Takes the jobs over and starts the thread. Not while it runs.
+    void StartBatch(const Jobs& jobs);
+
+    const QList<VUD::Error>& GetVUDErrors() const { return m_vudErrors; }
+    const QList<DOD::Error>& GetDODErrors() const { return m_dodErrors; }
+    const QList<TDL::Error>& GetTDLErrors() const { return m_tdlErrors; }
+    const QList<KWB::Error>& GetKWBErrors() const { return m_kwbErrors; }
+    ProgressMonitor* GetProgressMonitor() const { return m_monitor; }
+    // The engine options each batch document gets: a copy of the
+    // application's with OCR off (mode 3, no page).
+    static VUD::Options BatchOptions();
+
+signals:
+    void DocumentConversionFinished();
+    void DocumentConversionStarted(int minimum, int maximum, int value, QString text, int context, int message);
+    void DocumentProgress(int value);
+    void MessageChanged(QString message);
+
+public slots:
+    void Cancel();
+
+protected:
+    void run() override;
+
+private:
+    // One file; false when the batch is to end (a cancel was seen before
+    // its conversion).
+    bool ConvertOne(const QString& path, ConversionParams* job);
+
+    Jobs m_jobs;
+    ProgressMonitor* m_monitor;
+    QList<VUD::Error> m_vudErrors;
+    QList<DOD::Error> m_dodErrors;
+    QList<TDL::Error> m_tdlErrors;
+    QList<KWB::Error> m_kwbErrors;
+    QMutex m_cancelLock;
+    DocumentConverter* m_converter;
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,530 @@
+// Converting from the menus of the real main window: the main controller
+// opens the report (a Word document written by python3-docx, exported to PDF
+// by LibreOffice) in a tab, Edit > Select All selects it, and each convert
+// action is triggered with its dialogs and save panel answered as a user
+// answers them. Every output is read back by an independent reader; the
+// page-file questions and an engine error are shown on the same road.
+#include "KWB/Widgets/DialogButtons.h"
+#include "kwb/Conversion/OutputReaders.h"
+#include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
+#include "kwb/MainWindow/MainWindowSupport.h"
+
+#include "KWB/Conversion/AsyncDocumentConverter.h"
+#include "KWB/Conversion/BasicConversionDialog.h"
+#include "KWB/Conversion/Convert2AutoCADDialog.h"
+#include "KWB/Conversion/Convert2ImagesDialog.h"
+#include "KWB/Dialogs/InfoMessageDialog.h"
+#include "KWB/Dialogs/MainProgressDialog.h"
+#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Widgets/CheckBox.h"
+#include "KWB/Widgets/ConversionDialogCellWidget.h"
+#include "KWB/Widgets/LineEdit.h"
+#include "KWB/Widgets/RadioButton.h"
+#include "KWB/Widgets/SpinBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using namespace KWB::OptionsDialogTest;
+
+const QStringList kReportWords{QStringLiteral("Quarterly"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                               QStringLiteral("R1C1"), QStringLiteral("R4C3")};
+const QStringList kTableWords{QStringLiteral("R1C1"), QStringLiteral("R2C2"), QStringLiteral("R4C3")};
+
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The files the program asks the desktop to open.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
+// Answers every replace question with `answer`, keeping the texts.
+class Questions {
+public:
+    explicit Questions(int answer)
+        : m_watch(
+              [this, answer](KWB::QuestionMessageDialog* box) {
+                  texts << box->GetMessageLabel()->text();
+                  (answer == KWB::KWBYes ? box->GetYesButton() : box->GetNoButton())->click();
+                  return true;
+              },
+              0)
+    {
+    }
+    QStringList texts;
+
+private:
+    ModalWatch<KWB::QuestionMessageDialog> m_watch;
+};
+
+// Presses cell `index` (in the dialog's order) of the next choice dialog.
+class Choice {
+public:
+    explicit Choice(int index)
+        : m_once([index](KWB::BasicConversionDialog* dialog) {
+              const auto cells = dialog->findChildren<KWB::ConversionDialogCellWidget*>();
+              if (index < cells.size())
+                  cells[index]->GetButton()->click();
+              else
+                  dialog->reject();
+          })
+    {
+    }
+
+private:
+    ModalOf<KWB::BasicConversionDialog> m_once;
+};
+
+// The conversion settings the tests change, given back at the end.
+class ConversionSettingsScope {
+public:
+    ConversionSettingsScope()
+        : m_word(Options()->GetMSWordFormat()), m_excel(Options()->GetMSExcelFormat()),
+          m_open(Options()->GetOpenFileAfterConversion())
+    {
+    }
+    ~ConversionSettingsScope()
+    {
+        Options()->SetMSWordFormat(m_word);
+        Options()->SetMSExcelFormat(m_excel);
+        Options()->SetOpenFileAfterConversion(m_open);
+    }
+    static KWB::ConversionOptions* Options() { return KWB::ConversionOptions::GetInstance(); }
+
+private:
+    KWB::MSWordFormat m_word;
+    KWB::MSExcelFormat m_excel;
+    bool m_open;
+};
+
+class MenuRoad : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (!HasPythonModule("docx"))
+            GTEST_SKIP() << "python3-docx is missing";
+    }
+    void TearDown() override
+    {
+        if (m_doc)
+            m_doc->GetAsyncConverter()->wait();
+        MainWindowTest::TearDown();
+    }
+    // Opens `pdf` in the window and selects it all through Edit > Select All.
+    bool OpenAndSelectAll(const QString& pdf)
+    {
+        if (pdf.isEmpty() || !Open(pdf))
+            return false;
+        m_view = Tabs()->GetCurrentDocView();
+        m_doc = m_view ? dynamic_cast<KWB::BasicConversionDocument*>(m_view->GetDoc()) : nullptr;
+        if (!m_doc)
+            return false;
+        A(16)->trigger();
+        return m_doc->HasSelectionSet();
+    }
+    // Triggers the convert action `id` and waits for the job's end (the
+    // document back in the conversion mode); false when it did not end.
+    bool Convert(unsigned id)
+    {
+        m_progressSeen = false;
+        auto* watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [this] {
+            if (m_view && qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog()))
+                m_progressSeen = true;
+        });
+        watch->start(5);
+        EXPECT_TRUE(A(id)->isEnabled()) << id;
+        A(id)->trigger();
+        const bool ended = WaitFor([this] {
+            return !m_doc->GetAsyncConverter()->isRunning() &&
+                   m_doc->GetDocumentInteractionMode() == KWB::DocumentInteractionMode::Conversion &&
+                   m_doc->GetDocumentInteractionSubMode() == KWB::DocumentInteractionSubMode::Conversion;
+        });
+        QApplication::processEvents();
+        delete watch;
+        return ended;
+    }
+
+    ConversionSettingsScope m_settings;
+    KWB::MainDocView* m_view = nullptr;
+    KWB::BasicConversionDocument* m_doc = nullptr;
+    bool m_progressSeen = false;
+};
+
+TEST_F(MenuRoad, WordFromTheMenuReplacesTheChosenFileAndOpensIt)
+{
+    if (!OpenAndSelectAll(ReportPdf()))
+        GTEST_SKIP() << "LibreOffice or python3-docx is missing";
+    const QString dir = NewFolder(QStringLiteral("road-word"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.docx"));
+    ASSERT_TRUE(WriteFile(out, "known bytes"));
+    ConversionSettingsScope::Options()->SetMSWordFormat(KWB::MSWordFormat2007);
+    ConversionSettingsScope::Options()->SetOpenFileAfterConversion(true);
+    OpenedFiles opened;
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+    Questions questions(KWB::KWBYes);
+
+    ASSERT_TRUE(Convert(73));
+    EXPECT_TRUE(m_progressSeen);
+    EXPECT_EQ(panels.Count(), 1);
+    EXPECT_EQ(questions.texts.size(), 1);
+    const QString text = PythonReader(kDocxReader, out);
+    for (const QString& word : kReportWords)
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << " not in\n" << text.toStdString();
+    // LibreOffice opens it (its PDF export holds the words).
+    const QString office = LibreOfficeText(out);
+    for (const QString& word : kReportWords)
+        EXPECT_TRUE(office.contains(word)) << word.toStdString();
+    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("out.docx")});
+    EXPECT_EQ(opened.opened, QStringList{out});
+    WaitFor([this] { return !m_view->GetOverlay()->GetDialog(); }, 5000);
+    EXPECT_FALSE(m_view->GetOverlay()->GetDialog());
+}
+
+TEST_F(MenuRoad, EveryDocumentFormatThroughItsActionReadsBack)
+{
+    if (!OpenAndSelectAll(ReportPdf()))
+        GTEST_SKIP() << "LibreOffice or python3-docx is missing";
+    // Results are opened where the format allows: CAD files never are.
+    ConversionSettingsScope::Options()->SetOpenFileAfterConversion(true);
+    using Read = std::function<QString(const QString&)>;
+    const Read lo = [](const QString& p) { return LibreOfficeText(p); };
+    struct Case {
+        const char* file;
+        unsigned action;
+        int choice; // cell of the choice dialog, -1 without one
+        std::function<void()> settings;
+        Read read;
+        bool tableOnly;
+        const char* module; // Python reader needed, or null
+    };
+    const auto excel = [](KWB::MSExcelFormat f) { return [f] { ConversionSettingsScope::Options()->SetMSExcelFormat(f); }; };
+    const auto word = [](KWB::MSWordFormat f) { return [f] { ConversionSettingsScope::Options()->SetMSWordFormat(f); }; };
+    const Case cases[] = {
+        {"out.xlsx", 72, 0, excel(KWB::MSExcelFormat2007), [](const QString& p) { return PythonReader(kXlsxReader, p); }, true, "openpyxl"},
+        {"out.csv", 72, 0, excel(KWB::MSExcelFormatCSV), ReadText, true, nullptr},
+        {"out.ods", 78, 0, nullptr, [](const QString& p) { return PythonReader(kOdfReader, p); }, true, "odf"},
+        {"out.odt", 78, 1, nullptr, [](const QString& p) { return PythonReader(kOdfReader, p); }, false, "odf"},
+        {"out.odp", 78, 2, nullptr, [](const QString& p) { return PythonReader(kOdfReader, p); }, false, "odf"},
+        {"out.pptx", 76, -1, nullptr, lo, false, nullptr},
+        {"out.html", 79, -1, nullptr, [](const QString& p) { return PythonReader(kHtmlReader, p); }, false, nullptr},
+        {"out.txt", 81, -1, nullptr, ReadText, false, nullptr},
+        {"out.rtf", 73, -1, word(KWB::MSWordFormatRTF), lo, false, nullptr},
+    };
+    const QString dir = NewFolder(QStringLiteral("road-formats"));
+    OpenedFiles opened;
+    QStringList expectedOpened;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.module && !HasPythonModule(c.module)) {
+            ADD_FAILURE() << "python3 module " << c.module << " missing";
+            continue;
+        }
+        if (c.settings)
+            c.settings();
+        const QString out = QDir(dir).filePath(QLatin1String(c.file));
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+        std::unique_ptr<Choice> choice(c.choice >= 0 ? new Choice(c.choice) : nullptr);
+        ASSERT_TRUE(Convert(c.action));
+        EXPECT_EQ(panels.Count(), 1);
+        ASSERT_TRUE(QFileInfo::exists(out));
+        const QString text = c.read(out);
+        for (const QString& w : c.tableOnly ? kTableWords : kReportWords)
+            EXPECT_TRUE(text.contains(w)) << w.toStdString() << " not in\n" << text.toStdString();
+        expectedOpened << out;
+    }
+    EXPECT_EQ(opened.opened, expectedOpened);
+    // No staging folder is left behind.
+    for (const QString& entry : Entries(dir))
+        EXPECT_FALSE(entry.startsWith(QLatin1Char('.'))) << entry.toStdString();
+
+    // Copy as text: no panel, the clipboard holds the text.
+    QApplication::clipboard()->setText(QStringLiteral("old"));
+    ASSERT_TRUE(Convert(82));
+    for (const QString& w : kReportWords)
+        EXPECT_TRUE(QApplication::clipboard()->text().contains(w)) << w.toStdString();
+}
+
+// Presses the radio button of the dialog whose text (without the mnemonic)
+// starts with `text`.
+void ClickRadio(QWidget* dialog, const QString& text)
+{
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->text().remove(QLatin1Char('&')).startsWith(text)) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+// The DXF's units, the colours used and the right-most text insertion point.
+const char* const kDxfFacts = "import sys, ezdxf\n"
+                              "d = ezdxf.readfile(sys.argv[1])\n"
+                              "ts = list(d.modelspace().query('TEXT MTEXT'))\n"
+                              "print(d.header.get('$INSUNITS', -1))\n"
+                              "print(max(e.dxf.insert[0] for e in ts) if ts else 0)\n"
+                              "print(any(e.dxf.hasattr('true_color') for e in d.modelspace()))\n";
+
+TEST_F(MenuRoad, CadFilesTakeTheDialogsChoicesAndAreNeverOpened)
+{
+    if (!OpenAndSelectAll(ReportPdf()))
+        GTEST_SKIP() << "LibreOffice or python3-docx is missing";
+    ConversionSettingsScope::Options()->SetOpenFileAfterConversion(true);
+    const QString dir = NewFolder(QStringLiteral("road-cad"));
+    OpenedFiles opened;
+    struct Case {
+        const char* file;
+        const char* format;
+        const char* palette;
+        const char* units;
+        const char* scale;
+    };
+    const Case cases[] = {
+        {"plain.dxf", "DXF", "Standard", "Millimeters", "1"},
+        {"scaled.dxf", "DXF", "RGB", "Inches", "2"},
+        {"out.dwg", "DWG", "Standard", "Millimeters", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const bool dxf = QLatin1String(c.format) == QLatin1String("DXF");
+        if (dxf ? !HasPythonModule("ezdxf") : !HasProgram("ogrinfo")) {
+            ADD_FAILURE() << (dxf ? "python3-ezdxf" : "ogrinfo (gdal-bin)") << " missing";
+            continue;
+        }
+        const QString out = QDir(dir).filePath(QLatin1String(c.file));
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, out); }});
+        ModalOf<KWB::Convert2AutoCADDialog> dialog([&](KWB::Convert2AutoCADDialog* d) {
+            for (const char* choice : {c.format, c.palette, c.units})
+                ClickRadio(d, QLatin1String(choice));
+            d->GetScaleEdit()->setText(QLatin1String(c.scale));
+            d->GetConvertButton()->click();
+        });
+        ASSERT_TRUE(Convert(80));
+        EXPECT_TRUE(dialog.Answered());
+        ASSERT_TRUE(QFileInfo::exists(out)) << Entries(dir).join(' ').toStdString();
+        const QString text = dxf ? PythonReader(kDxfReader, out) : OgrinfoText(out);
+        for (const QString& w : kReportWords)
+            EXPECT_TRUE(text.contains(w)) << w.toStdString() << " not in\n" << text.left(2000).toStdString();
+    }
+    if (HasPythonModule("ezdxf")) {
+        const QStringList plain = PythonReader(kDxfFacts, QDir(dir).filePath(QStringLiteral("plain.dxf"))).split('\n');
+        const QStringList scaled = PythonReader(kDxfFacts, QDir(dir).filePath(QStringLiteral("scaled.dxf"))).split('\n');
+        ASSERT_GE(plain.size(), 3);
+        ASSERT_GE(scaled.size(), 3);
+        // Units: 4 millimetres, 1 inches. The scale doubles the drawing in
+        // its units; inches against millimetres divide it by 25.4.
+        EXPECT_EQ(plain[0].trimmed(), QStringLiteral("4"));
+        EXPECT_EQ(scaled[0].trimmed(), QStringLiteral("1"));
+        EXPECT_NEAR(scaled[1].toDouble() / plain[1].toDouble(), 2.0 / 25.4, 0.01)
+            << plain[1].toStdString() << " " << scaled[1].toStdString();
+        // The RGB palette writes true colours, the standard one none.
+        EXPECT_EQ(plain[2].trimmed(), QStringLiteral("False"));
+        EXPECT_EQ(scaled[2].trimmed(), QStringLiteral("True"));
+    }
+    EXPECT_TRUE(opened.opened.isEmpty()) << opened.opened.join(' ').toStdString();
+}
+
+class MenuRoadImages : public MenuRoad {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (!HasPythonModule("PIL"))
+            GTEST_SKIP() << "python3-pil is missing";
+    }
+};
+
+TEST_F(MenuRoadImages, PageFilesMultiPageFilesAndDelays)
+{
+    if (!OpenAndSelectAll(SeveralPagesPdf(3)))
+        GTEST_SKIP() << "Ghostscript is missing";
+    ConversionSettingsScope::Options()->SetOpenFileAfterConversion(true);
+    OpenedFiles opened;
+    struct Case {
+        const char* chosen;
+        std::function<void(KWB::Convert2ImagesDialog*)> answer;
+        QStringList files;
+        const char* expected; // the reader's line of the first file (after the size)
+        int width;
+    };
+    const Case cases[] = {
+        {"page.png",
+         [](KWB::Convert2ImagesDialog* d) {
+             d->GetFormatButton(2)->click();
+             d->GetSizeByButton(0)->click();
+             d->GetDimensionButton(0)->click();
+             d->GetWidthBox()->setValue(800);
+         },
+         {"page_1.png", "page_2.png", "page_3.png"}, " 1 0", 800},
+        {"all.tif",
+         [](KWB::Convert2ImagesDialog* d) {
+             d->GetFormatButton(4)->click();
+             d->GetMultipageBox()->setChecked(true);
+         },
+         {"all.tif"}, " 3 0", 0},
+        {"all.gif",
+         [](KWB::Convert2ImagesDialog* d) {
+             d->GetFormatButton(3)->click();
+             d->GetMultipageBox()->setChecked(true);
+             d->GetSpeedBox()->setValue(3);
+         },
+         {"all.gif"}, " 3 3000", 0},
+    };
+    const QString dir = NewFolder(QStringLiteral("road-images"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, QDir(dir).filePath(QLatin1String(c.chosen))); }});
+        ModalOf<KWB::Convert2ImagesDialog> dialog([&](KWB::Convert2ImagesDialog* d) {
+            c.answer(d);
+            d->GetConvertButton()->click();
+        });
+        ASSERT_TRUE(Convert(83));
+        EXPECT_TRUE(dialog.Answered());
+        QStringList paths;
+        for (const QString& f : c.files) {
+            paths << QDir(dir).filePath(f);
+            EXPECT_TRUE(QFileInfo::exists(paths.last())) << f.toStdString();
+        }
+        const QStringList lines = PythonReader(kImageReader, paths).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), paths.size());
+        for (const QString& line : lines) {
+            // The engine renders at a whole resolution derived from the
+            // width, so a page may come out up to one pixel narrower.
+            if (c.width) {
+                EXPECT_LE(line.section(' ', 0, 0).toInt(), c.width) << line.toStdString();
+                EXPECT_GE(line.section(' ', 0, 0).toInt(), c.width - 1) << line.toStdString();
+            }
+            EXPECT_TRUE(line.endsWith(QLatin1String(c.expected))) << line.toStdString();
+        }
+    }
+    if (HasProgram("tiffinfo")) {
+        QByteArray info;
+        RunProgram(QStringLiteral("tiffinfo"), {QDir(dir).filePath(QStringLiteral("all.tif"))}, &info);
+        EXPECT_EQ(info.count("TIFF Directory"), 3);
+    }
+    EXPECT_TRUE(opened.opened.isEmpty());
+}
+
+TEST_F(MenuRoadImages, ElevenPageFilesAreListedAsTenNamesAndMore)
+{
+    if (!OpenAndSelectAll(SeveralPagesPdf(11)))
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("road-eleven"));
+    // Page numbers in the names take as many digits as the last page's.
+    const auto name = [](int n) { return QStringLiteral("shot_%1.png").arg(n, 2, 10, QLatin1Char('0')); };
+    for (int n = 1; n <= 11; ++n)
+        ASSERT_TRUE(WriteFile(QDir(dir).filePath(name(n)), QByteArray::number(n)));
+    const QStringList before = Entries(dir);
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, QDir(dir).filePath(QStringLiteral("shot.png"))); },
+                   [](QFileDialog* p) { Panels::Cancel(p); }});
+    ModalOf<KWB::Convert2ImagesDialog> dialog([](KWB::Convert2ImagesDialog* d) {
+        d->GetFormatButton(2)->click();
+        d->GetConvertButton()->click();
+    });
+    Questions questions(KWB::KWBNo);
+    ASSERT_TRUE(Convert(83));
+    EXPECT_EQ(panels.Count(), 2); // No reopens the panel
+    ASSERT_EQ(questions.texts.size(), 1);
+    const QStringList lines = questions.texts.first().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 12) << questions.texts.first().toStdString();
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(lines.contains(name(n))) << n;
+    EXPECT_FALSE(lines.contains(name(11)));
+    EXPECT_EQ(lines.last(), QStringLiteral("..."));
+    EXPECT_EQ(Entries(dir), before);
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(ReadFile(QDir(dir).filePath(name(n))), QByteArray::number(n));
+}
+
+TEST_F(MenuRoadImages, YesThenCancelLeavesEveryPageFileAsItWas)
+{
+    if (!OpenAndSelectAll(SeveralPagesPdf(400)))
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("road-cancel"));
+    ASSERT_TRUE(WriteFile(QDir(dir).filePath(QStringLiteral("shot_001.png")), "one"));
+    ASSERT_TRUE(WriteFile(QDir(dir).filePath(QStringLiteral("shot_003.png")), "three"));
+    const QStringList before = Entries(dir);
+    Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, QDir(dir).filePath(QStringLiteral("shot.png"))); }});
+    ModalOf<KWB::Convert2ImagesDialog> dialog([](KWB::Convert2ImagesDialog* d) {
+        d->GetFormatButton(2)->click();
+        d->GetSizeByButton(0)->click();
+        d->GetWidthBox()->setValue(200);
+        d->GetConvertButton()->click();
+    });
+    Questions questions(KWB::KWBYes);
+    QStringList infos;
+    ModalWatch<KWB::InfoMessageDialog> info(
+        [&](KWB::InfoMessageDialog* box) {
+            infos << box->GetMessageLabel()->text();
+            box->GetOkButton()->click();
+            return true;
+        },
+        0);
+    bool pressed = false;
+    QObject::connect(m_doc->GetAsyncConverter(), &KWB::AsyncDocumentConverter::Progress, [&] {
+        auto* progress = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog());
+        if (pressed || !progress)
+            return;
+        pressed = true;
+        progress->OnCancelButtonClicked();
+    });
+    ASSERT_TRUE(Convert(83));
+    WaitFor([&] { return !infos.isEmpty(); }, 10000);
+    EXPECT_TRUE(pressed);
+    ASSERT_EQ(questions.texts.size(), 1);
+    EXPECT_TRUE(questions.texts.first().contains(QStringLiteral("shot_001.png")));
+    EXPECT_TRUE(questions.texts.first().contains(QStringLiteral("shot_003.png")));
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_TRUE(infos.first().startsWith(QStringLiteral("Conversion cancelled for document: ")));
+    EXPECT_EQ(Entries(dir), before);
+    EXPECT_EQ(ReadFile(QDir(dir).filePath(QStringLiteral("shot_001.png"))), "one");
+    EXPECT_EQ(ReadFile(QDir(dir).filePath(QStringLiteral("shot_003.png"))), "three");
+}
+
+TEST_F(MenuRoad, AnEngineErrorIsShownAndTheChosenFileKept)
+{
+    if (!OpenAndSelectAll(SeveralPagesPdf(2)))
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString dir = NewFolder(QStringLiteral("road-error"));
+    const QString out = QDir(dir).filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(WriteFile(out, "known bytes"));
+    const QStringList before = Entries(dir);
+    // The selection goes while the panel is open: the engine then has
+    // nothing to convert and refuses.
+    Panels panels({[&](QFileDialog* p) {
+        m_doc->DeselectAll();
+        Panels::TypeAndAccept(p, out);
+    }});
+    Questions questions(KWB::KWBYes);
+    ErrorBoxes errors;
+    ASSERT_TRUE(Convert(81));
+    WaitFor([&] { return errors.Count() > 0; }, 10000);
+    ASSERT_EQ(errors.Count(), 1);
+    EXPECT_TRUE(errors.Texts().first().contains(QStringLiteral("ERR_NO_SELECTION"))) << errors.Texts().first().toStdString();
+    EXPECT_EQ(ReadFile(out), "known bytes");
+    EXPECT_EQ(Entries(dir), before);
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
+
+#include "MenuRoadTest.moc"
