@@ -90,46 +90,94 @@ int FormFieldsControler::InsertAcroForms(bool newField, bool deferRendering)
 void FormFieldsControler::InsertParticularAcroForm(const AcroFormPtr& field, unsigned int index, bool newField,
                                                    bool deferRendering)
 {
+    if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field))
+        InsertTextAcroForm(text, index, newField, deferRendering);
+    else if (auto check = std::dynamic_pointer_cast<CheckBoxAcroForm>(field))
+        InsertCheckBoxAcroForm(check, index, newField, deferRendering);
+    else if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field))
+        InsertRadioButtonAcroForm(radio, index, newField, deferRendering);
+    else if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field))
+        InsertPushButtonAcroForm(push, index, newField, deferRendering);
+    else if (auto combo = std::dynamic_pointer_cast<ComboBoxAcroForm>(field))
+        InsertComboBoxAcroForm(combo, index, newField, deferRendering);
+    else if (auto list = std::dynamic_pointer_cast<ListBoxAcroForm>(field))
+        InsertListBoxAcroForm(list, index, newField, deferRendering);
+    else
+        ListInert(index);
+}
+
+void FormFieldsControler::InsertTextAcroForm(std::shared_ptr<TextAcroForm> field, unsigned int index, bool newField,
+                                             bool deferRendering)
+{
+    InsertItem(field, index, deferRendering, [&](BackgroundWidgetItem* background, QGraphicsItem* layer) {
+        return Made{new TextEditFormFieldItem(newField, this, background, field, layer), field->GetPartialName(), true};
+    });
+}
+
+void FormFieldsControler::InsertCheckBoxAcroForm(std::shared_ptr<CheckBoxAcroForm> field, unsigned int index, bool,
+                                                 bool deferRendering)
+{
+    InsertItem(field, index, deferRendering, [&](BackgroundWidgetItem* background, QGraphicsItem* layer) {
+        auto* box = new CheckBoxFormFieldItem(this, background, field, layer);
+        if (MainFormFieldsControler* main = GetMainFormFieldControler())
+            main->InsertCheckBoxInGroup(box->GetGroupName(), box);
+        return Made{box, field->GetName(), false};
+    });
+}
+
+void FormFieldsControler::InsertRadioButtonAcroForm(std::shared_ptr<RadioButtonAcroForm> field, unsigned int index,
+                                                    bool, bool deferRendering)
+{
+    InsertItem(field, index, deferRendering, [&](BackgroundWidgetItem* background, QGraphicsItem* layer) {
+        auto* button = new RadioButtonFormFieldItem(this, background, field, layer);
+        if (MainFormFieldsControler* main = GetMainFormFieldControler())
+            main->InsertRadioButtonInGroup(button->GetGroupName(), button);
+        return Made{button, field->GetPartialName(), false};
+    });
+}
+
+void FormFieldsControler::InsertPushButtonAcroForm(std::shared_ptr<PushButtonAcroForm> field, unsigned int index,
+                                                   bool newField, bool deferRendering)
+{
+    InsertItem(field, index, deferRendering, [&](BackgroundWidgetItem* background, QGraphicsItem* layer) {
+        return Made{new PushButtonFormFieldItem(newField, this, background, field, layer), field->GetPartialName(),
+                    true};
+    });
+}
+
+void FormFieldsControler::InsertComboBoxAcroForm(std::shared_ptr<ComboBoxAcroForm> field, unsigned int index,
+                                                 bool newField, bool deferRendering)
+{
+    InsertItem(field, index, deferRendering, [&](BackgroundWidgetItem* background, QGraphicsItem* layer) {
+        return Made{new ComboBoxFormFieldItem(newField, this, background, field, layer), field->GetPartialName(), true};
+    });
+}
+
+void FormFieldsControler::InsertListBoxAcroForm(std::shared_ptr<ListBoxAcroForm> field, unsigned int index,
+                                                bool newField, bool deferRendering)
+{
+    InsertItem(field, index, deferRendering, [&](BackgroundWidgetItem* background, QGraphicsItem* layer) {
+        return Made{new ListFormFieldItem(newField, this, background, field, layer), field->GetPartialName(), true};
+    });
+}
+
+void FormFieldsControler::InsertItem(const AcroFormPtr& field, unsigned int index, bool deferRendering,
+                                     const std::function<Made(BackgroundWidgetItem*, QGraphicsItem*)>& make)
+{
     MainDocViewPageItem* page = MainPageItem(this);
-    if (!page || !field)
+    if (!page || !field) {
+        ListInert(index);
         return;
+    }
     QGraphicsItem* layer = page->GetLayer(MainDocViewPageItem::FormFieldsLayer);
-    MainFormFieldsControler* main = GetMainFormFieldControler();
     auto* background = new BackgroundWidgetItem(layer);
-    ProxyFormFieldItem* item = nullptr;
-    QString name;
-    bool suffix = true;
+    Made made{nullptr, QString(), false};
     try {
-        if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field)) {
-            item = new TextEditFormFieldItem(newField, this, background, text, layer);
-            name = text->GetPartialName();
-        } else if (auto check = std::dynamic_pointer_cast<CheckBoxAcroForm>(field)) {
-            auto* box = new CheckBoxFormFieldItem(this, background, check, layer);
-            item = box;
-            name = check->GetName();
-            suffix = false;
-            if (main)
-                main->InsertCheckBoxInGroup(name, box);
-        } else if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field)) {
-            auto* button = new RadioButtonFormFieldItem(this, background, radio, layer);
-            item = button;
-            name = radio->GetPartialName();
-            suffix = false;
-            if (main)
-                main->InsertRadioButtonInGroup(button->GetGroupName(), button);
-        } else if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field)) {
-            item = new PushButtonFormFieldItem(newField, this, background, push, layer);
-            name = push->GetPartialName();
-        } else if (auto combo = std::dynamic_pointer_cast<ComboBoxAcroForm>(field)) {
-            item = new ComboBoxFormFieldItem(newField, this, background, combo, layer);
-            name = combo->GetPartialName();
-        } else if (auto list = std::dynamic_pointer_cast<ListBoxAcroForm>(field)) {
-            item = new ListFormFieldItem(newField, this, background, list, layer);
-            name = list->GetPartialName();
-        }
+        made = make(background, layer);
     } catch (const KWB::Error& error) {
         KWB_LOG << Message("A form field of the page cannot be read:") << Message(error);
     }
+    ProxyFormFieldItem* item = made.item;
     if (!item) {
         delete background;
         ListInert(index);
@@ -153,10 +201,11 @@ void FormFieldsControler::InsertParticularAcroForm(const AcroFormPtr& field, uns
         KWB_LOG << Message("A form field's rectangle cannot be read:") << Message(error);
     }
     item->SetGeometry(geometry);
-    item->SetName(name);
-    AddGraphicsFormsPrerequisites(item, name, index);
-    if (suffix && main)
-        main->EnumerateNameSufixes(name);
+    item->SetName(made.name);
+    AddGraphicsFormsPrerequisites(item, made.name, index);
+    if (made.suffix)
+        if (MainFormFieldsControler* main = GetMainFormFieldControler())
+            main->EnumerateNameSufixes(made.name);
 }
 
 void FormFieldsControler::AddGraphicsFormsPrerequisites(ProxyFormFieldItem* item, const QString& name,

@@ -21,10 +21,20 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace Corvanta {
 namespace KWB {
 
+class BackgroundWidgetItem;
 class BasicPageItem;
+class CheckBoxAcroForm;
+class ComboBoxAcroForm;
+class ListBoxAcroForm;
+class PushButtonAcroForm;
+class RadioButtonAcroForm;
+class TextAcroForm;
 class EditHoverIndicatorBorder;
 class FormFieldsPrediction;
 class MainFormFieldsControler;
@@ -44,6 +54,20 @@ public:
     virtual int InsertAcroForms(bool newField, bool deferRendering);
     // Builds field `index`'s background, item, outline and frame.
     void InsertParticularAcroForm(const AcroFormPtr& field, unsigned int index, bool newField, bool deferRendering);
+    // The same for each kind; a new field's item (`newField`) starts empty
+    // until its properties are set.
+    void InsertTextAcroForm(std::shared_ptr<TextAcroForm> field, unsigned int index, bool newField,
+                            bool deferRendering);
+    void InsertCheckBoxAcroForm(std::shared_ptr<CheckBoxAcroForm> field, unsigned int index, bool newField,
+                                bool deferRendering);
+    void InsertRadioButtonAcroForm(std::shared_ptr<RadioButtonAcroForm> field, unsigned int index, bool newField,
+                                   bool deferRendering);
+    void InsertPushButtonAcroForm(std::shared_ptr<PushButtonAcroForm> field, unsigned int index, bool newField,
+                                  bool deferRendering);
+    void InsertComboBoxAcroForm(std::shared_ptr<ComboBoxAcroForm> field, unsigned int index, bool newField,
+                                bool deferRendering);
+    void InsertListBoxAcroForm(std::shared_ptr<ListBoxAcroForm> field, unsigned int index, bool newField,
+                               bool deferRendering);
     // Removes the graphics of the fields (numbers ascending, as before the
     // deletion) and renumbers the rest.
     void DeleteAcroForms(QList<quint32> fieldNumbers, bool quietFocus);
@@ -127,6 +151,14 @@ private:
     void AddGraphicsFormsPrerequisites(ProxyFormFieldItem* item, const QString& name, unsigned int index);
     void ListAcroForm(ProxyFormFieldItem* item, FormFieldsPrediction* outline, EditHoverIndicatorBorder* frame,
                       unsigned int index);
+    struct Made {
+        ProxyFormFieldItem* item;
+        QString name;
+        bool suffix; // the name's number counts for new default names
+    };
+    // The steps every kind shares around `make`, which builds the item.
+    void InsertItem(const AcroFormPtr& field, unsigned int index, bool deferRendering,
+                    const std::function<Made(BackgroundWidgetItem*, QGraphicsItem*)>& make);
     // An entry for a field the page counts but that has no item.
     void ListInert(unsigned int index);
     // The outlines of the page's fields that have one, in field order.
