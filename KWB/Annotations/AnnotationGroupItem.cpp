@@ -181,6 +181,11 @@ void AnnotationGroupItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         if (AnnotationViewPrediciton* preview = first->GetAnnotationPredictionItem()) {
             const QPointF moved = first->MapToUserSpace(first->mapFromItem(preview, preview->boundingRect().topLeft()));
             translation = moved - first->MapToUserSpace(first->GetBorderRect().topLeft());
+        } else {
+            // A member without a preview of its own: the preview group's
+            // step, taken through the member into model space.
+            translation = first->MapToUserSpace(first->mapFromItem(this, m_prediction->pos())) -
+                          first->MapToUserSpace(first->mapFromItem(this, QPointF(0, 0)));
         }
     }
     // The preview lies on the members again.

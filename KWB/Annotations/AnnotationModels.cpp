@@ -26,6 +26,8 @@
 #include "DOD/DAL/Screen.h"
 #include "DOD/Util/Error.h"
 
+#include <cmath>
+
 namespace Corvanta {
 namespace KWB {
 namespace Annotations {
@@ -89,6 +91,15 @@ QDateTime ToQDateTime(const DOD::DAL::Date& date)
     const QDate day(date.GetYear(), month, date.GetDay());
     const QTime time(date.GetHour(), date.GetMinute(), date.GetSecond(), 0);
     return QDateTime(day, time, Qt::LocalTime);
+}
+
+void MoveRectangle(Annotation& model, QPointF offset)
+{
+    if (std::abs(offset.x()) <= 1e-12 && std::abs(offset.y()) <= 1e-12) {
+        emit model.AnnotationCoordinatesChanged(model.GetBoundingRect());
+        return;
+    }
+    model.SetBoundingRect(model.GetBoundingRect().translated(offset), false);
 }
 
 } // namespace Annotations

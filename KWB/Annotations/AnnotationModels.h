@@ -21,6 +21,12 @@ namespace Annotations {
 // handle alone.
 AnnotationPtr MakeAnnotationModel(const std::shared_ptr<DOD::DAL::Annotation>& handle, PdfDocument* document);
 
+// The move of a model whose geometry is its rectangle: an offset within
+// 1e-12 of zero both ways only announces the current rectangle (the views
+// follow a document restored by undo); any other is written through
+// SetBoundingRect and announced.
+void MoveRectangle(Annotation& model, QPointF offset);
+
 // The local date-time of the date's fields, the offset from UTC ignored;
 // invalid for the library's empty date.
 QDateTime ToQDateTime(const DOD::DAL::Date& date);

@@ -3,8 +3,10 @@
 // item's annotation mouse handler forwards hover, press, move and release
 // events to these handlers, which are public for that reason.
 //
-// Placeholder: the handlers do nothing; the annotation creation tools fill
-// it in place.
+// The handlers do nothing here; the tools override those they use. A tool
+// may ask for another tool (from its context menu) through ToolChanged.
+
+#include "KWB/Actions/ToolValues.h"
 
 #include <QGraphicsObject>
 
@@ -26,6 +28,9 @@ public:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override { QGraphicsObject::mousePressEvent(event); }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override { QGraphicsObject::mouseMoveEvent(event); }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override { QGraphicsObject::mouseReleaseEvent(event); }
+
+signals:
+    void ToolChanged(ANNOTATION_TOOL tool);
 };
 
 } // namespace KWB

@@ -1,7 +1,7 @@
 #pragma once
-// The model of a pop-up annotation, the note window of its parent annotation.
-// The constructor stores the library annotation and the document and
-// touches nothing of the document (KWB/Annotations/Annotation.h).
+// The model of a pop-up annotation, the note window of its parent annotation
+// (/Parent). The constructor stores the library annotation and the document
+// and touches nothing of the document (KWB/Annotations/Annotation.h).
 
 #include "KWB/Annotations/Annotation.h"
 
@@ -18,6 +18,20 @@ public:
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_POP_UP; }
     std::shared_ptr<DOD::DAL::Popup> GetDODPopup() const { return Typed<DOD::DAL::Popup>(); }
+
+    // /Open; false when unreadable or unbound.
+    bool IsOpen() const;
+    // Writes /Open without comparing or announcing.
+    void SetOpen(bool open);
+    // A new model of the annotation /Parent names; empty when it names
+    // nothing or an annotation no note belongs to (screens, widgets,
+    // pop-ups).
+    AnnotationPtr GetParentAnnotation() const;
+    // /Parent becomes the annotation's; an empty pointer is logged and
+    // changes nothing. No signal.
+    void SetParentAnnotation(AnnotationPtr parent);
+    // The note's rectangle moves by the offset (AnnotationModels.h).
+    void MoveAnnotation(QPointF offset) override;
 };
 
 } // namespace KWB

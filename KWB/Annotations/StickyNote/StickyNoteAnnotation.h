@@ -19,6 +19,12 @@ public:
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_STICKY_NOTE; }
     std::shared_ptr<DOD::DAL::StickyNote> GetDODStickyNote() const { return Typed<DOD::DAL::StickyNote>(); }
+
+    // The note's own review state (/State); STATE_UNREADABLE, logged, when
+    // it carries none or the library cannot read it.
+    StickyNoteState GetState() const;
+    // The note's icon rectangle moves by the offset (AnnotationModels.h).
+    void MoveAnnotation(QPointF offset) override;
 };
 
 } // namespace KWB

@@ -18,6 +18,8 @@ public:
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_CIRCLE; }
     std::shared_ptr<DOD::DAL::Circle> GetDODCircle() const { return Typed<DOD::DAL::Circle>(); }
+    // The shape is drawn inside /Rect (less /RD), so it moves with it.
+    void MoveAnnotation(QPointF offset) override;
 };
 
 } // namespace KWB

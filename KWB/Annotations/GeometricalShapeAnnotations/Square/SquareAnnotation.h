@@ -18,6 +18,8 @@ public:
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_SQUARE; }
     std::shared_ptr<DOD::DAL::Square> GetDODSquare() const { return Typed<DOD::DAL::Square>(); }
+    // The shape is drawn inside /Rect (less /RD), so it moves with it.
+    void MoveAnnotation(QPointF offset) override;
 };
 
 } // namespace KWB

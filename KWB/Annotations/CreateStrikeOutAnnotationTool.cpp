@@ -1,0 +1,1 @@
+#include "KWB/Annotations/CreateStrikeOutAnnotationTool.h"

@@ -1,0 +1,76 @@
+#pragma once
+// A main document view over a private copy of a page, opened through the
+// document factory and shown offscreen in annotation editing, with its
+// annotation controller made before the first image arrives; the saved
+// file's annotations as qpdf reads them.
+
+#include "kwb/Wrappers/DocumentSupport.h"
+
+#include "KWB/Actions/ActionManager.h"
+#include "KWB/Annotations/AnnotationController.h"
+#include "KWB/ModeManager/ModeManager.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace Corvanta {
+namespace KWBTest {
+
+// The annotation dictionaries of page 1 of a saved file, in /Annots order,
+// with the reference each was found under ("12 0 R").
+struct SavedAnnots {
+    QJsonObject json;
+    QVector<QString> refs;
+    QVector<QJsonObject> annots;
+    int IndexOf(const QString& ref) const { return refs.indexOf(ref); }
+};
+
+class ControllerView {
+public:
+    // `path` is copied into `dir` first. Skips (false) without qpdf.
+    bool Open(const QString& path, QTemporaryDir& dir);
+    ~ControllerView();
+
+    KWB::MainDocView* View() const { return m_view.get(); }
+    KWB::AnnotationController* Controller() const { return m_controller; }
+    KWB::MainDocViewPageItem* Page(quint32 n = 1) const { return m_view->GetPageItem(n); }
+    KWB::PdfDocument* Doc() const;
+    // Waits (events processed) until page 1 is loaded; false after 20 s.
+    bool WaitLoaded(quint32 page = 1);
+
+    // Saves into `dir`, checks the file with qpdf --check and reads page 1.
+    SavedAnnots Save(QTemporaryDir& dir);
+
+    // Real mouse input on the viewport, at scene positions.
+    QPoint ToViewport(QPointF scene) const;
+    void Click(QPointF scene, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void DoubleClick(QPointF scene);
+    void Drag(QPointF from, QPointF to, int steps = 4);
+
+    // The texts of the modal boxes that came up (each closed at once).
+    QStringList TakeErrors();
+
+private:
+    QTimer m_answer;
+    QStringList m_errors;
+    KWB::ModeManager m_modes;
+    std::unique_ptr<KWB::MainDocView> m_view;
+    KWB::AnnotationController* m_controller = nullptr;
+    bool m_ownsRegistry = false;
+    int m_saves = 0;
+};
+
+// /Rect of an annotation dictionary as four numbers.
+QRectF RectOf(const QJsonObject& annot);
+QString TextOf(const QJsonObject& annot, const char* key);
+
+} // namespace KWBTest
+} // namespace Corvanta
