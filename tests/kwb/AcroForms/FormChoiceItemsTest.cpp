@@ -88,12 +88,12 @@ TEST_F(FormChoiceItemsTest, TextFieldLooksAtRestAndWhileEdited)
     QApplication::processEvents();
     const QRect field =
         QRect(ViewPoint(plain, QPointF(0, 0)), ViewPoint(plain, plain->boundingRect().bottomRight())).adjusted(-2, -2, 2, 2);
-    ExpectGolden(m_view->grab().toImage().copy(field), QStringLiteral("text-at-rest"));
+    ExpectFormGolden(m_view->grab().toImage().copy(field), QStringLiteral("text-at-rest"));
     plain->setFocus(Qt::MouseFocusReason);
     plain->GetLineEdit()->setCursorPosition(0);
     QApplication::processEvents();
     const QImage edited = m_view->grab().toImage().copy(field);
-    ExpectGolden(edited, QStringLiteral("text-edited"));
+    ExpectFormGolden(edited, QStringLiteral("text-edited"));
 }
 
 TEST_F(FormChoiceItemsTest, ComboListChoiceIsWrittenAtOnce)
@@ -118,7 +118,7 @@ TEST_F(FormChoiceItemsTest, ComboListChoiceIsWrittenAtOnce)
     Artefact(QStringLiteral("combo-open.png"));
     // The open list lies below the field with both entries.
     const QRect field = QRect(ViewPoint(m_combo, QPointF(0, 0)), ViewPoint(m_combo, m_combo->boundingRect().bottomRight()));
-    ExpectGolden(open.copy(field.left() - 2, field.top() - 2, field.width() + 4, 60), QStringLiteral("combo-open"));
+    ExpectFormGolden(open.copy(field.left() - 2, field.top() - 2, field.width() + 4, 60), QStringLiteral("combo-open"));
 
     // The list takes no release right after it opened.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -200,7 +200,7 @@ TEST_F(FormChoiceItemsTest, ListEntriesSelectedWithControlAreWrittenAtFocusOut)
     QApplication::processEvents();
     Artefact(QStringLiteral("list-edited.png"));
     const QRect field = QRect(ViewPoint(m_list, QPointF(0, 0)), ViewPoint(m_list, m_list->boundingRect().bottomRight()));
-    ExpectGolden(m_view->grab().toImage().copy(field.adjusted(-2, -2, 2, 2)), QStringLiteral("list-edited"));
+    ExpectFormGolden(m_view->grab().toImage().copy(field.adjusted(-2, -2, 2, 2)), QStringLiteral("list-edited"));
 
     m_combo->setFocus(Qt::MouseFocusReason);
     QStringList selection = ListSelection();

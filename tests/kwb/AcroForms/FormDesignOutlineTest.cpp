@@ -370,7 +370,7 @@ TEST(FormPlacementLayerTest, BoxAndGuideLinesFollowThePointer)
         scene.render(&painter, QRectF(0, 0, 240, 180), QRectF(0, 0, 240, 180));
     }
     EXPECT_EQ(image.pixelColor(100, 60), QColor(204, 224, 236));
-    ExpectGolden(image, QStringLiteral("placement-layer"));
+    ExpectFormGolden(image, QStringLiteral("placement-layer"));
 
     // Leave: the pointer back, all parts hidden.
     QGraphicsSceneHoverEvent leave(QEvent::GraphicsSceneHoverLeave);

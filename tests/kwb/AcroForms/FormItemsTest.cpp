@@ -215,7 +215,7 @@ TEST(FormItemsTest, HoverFramePaintsEachStateAsItsGoldenImage)
         const QImage image = Paint(s.set);
         // The outline's colour on the frame's left edge, away from handles.
         EXPECT_EQ(image.pixelColor(10, 20), s.outline);
-        ExpectGolden(image, QString::fromLatin1(s.name));
+        ExpectFormGolden(image, QString::fromLatin1(s.name));
     }
 }
 

@@ -234,7 +234,7 @@ QString WithoutNeedAppearances(const QString& path, const QString& target)
     return target;
 }
 
-void ExpectGolden(const QImage& image, const QString& name)
+void ExpectFormGolden(const QImage& image, const QString& name)
 {
     const QString outDir = QStringLiteral(CORVANTA_BINARY_DIR "/kwb-form-items");
     QDir().mkpath(outDir);

@@ -61,7 +61,7 @@ QString WithoutNeedAppearances(const QString& path, const QString& target);
 
 // `image` against tests/data/kwb/FormItems/<name>.png (the run's image is
 // kept under <build>/kwb-form-items).
-void ExpectGolden(const QImage& image, const QString& name);
+void ExpectFormGolden(const QImage& image, const QString& name);
 
 class FormModelTest : public EditTest {
 protected:
