@@ -37,6 +37,9 @@ public:
     void SetWorkingMode(DocumentInteractionSubMode mode);
     void SetWidgetName(const QString& name, bool repaint);
     QString GetWidgetName() const { return m_name; }
+    bool IsHovered() const { return m_hover; }
+    bool IsSelected() const { return m_selected; }
+    bool HasFocusMark() const { return m_focus; }
     void SetPixelsPerUnitX(double value) { m_pixelsPerUnitX = value; }
     void SetPixelsPerUnitY(double value) { m_pixelsPerUnitY = value; }
 

@@ -3,40 +3,111 @@
 // field items (page item layer 6), design predictions (7), outlines (8) and
 // the rubber-band selection (9).
 //
-// Placeholder: every operation writes a log line at most and reports
-// nothing selected; the form-field control component fills it in place.
-// The operations are virtual so that the view's tests can record them.
+// It builds, numbers and deletes every field's background, item, outline
+// and hover frame, passes the working mode on, keeps the selection of
+// outlines (click, Control-click, rubber band) and the move group of a
+// dragged selection, and relays the items' requests. The operations are
+// virtual so that the view's tests can record them.
 
+#include "KWB/AcroForms/AcroFormField.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 #include "KWB/RenderJob.h"
 
+#include <QGraphicsRectItem>
 #include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace Corvanta {
 namespace KWB {
 
+class BackgroundWidgetItem;
 class BasicPageItem;
+class CheckBoxAcroForm;
+class ComboBoxAcroForm;
+class ListBoxAcroForm;
+class PushButtonAcroForm;
+class RadioButtonAcroForm;
+class TextAcroForm;
+class EditHoverIndicatorBorder;
+class FormFieldsPrediction;
 class MainFormFieldsControler;
+class PredictionGroupItem;
 class ProxyFormFieldItem;
 
 class FormFieldsControler : public QObject {
     Q_OBJECT
 public:
-    explicit FormFieldsControler(QObject* parent = nullptr) : QObject(parent) {}
-    ~FormFieldsControler() override = default;
+    // The parent is the page item; the hidden rubber band goes on its
+    // layer 9.
+    explicit FormFieldsControler(QObject* parent = nullptr);
+    ~FormFieldsControler() override;
 
-    virtual void InsertAcroForms(bool, bool) {}
-    virtual bool IsCurrentActive() { return false; }
-    virtual void ClearSelection() {}
-    virtual void StartRectangleSelection() {}
-    virtual void DrawSelectionRectangle(QPointF, QPointF) {}
-    virtual void TerminateRectangleSelection(bool) {}
-    virtual void PaintFormFields(const ImageVector&) {}
-    virtual void SetWorkingMode(DocumentInteractionSubMode) {}
+    // Builds the graphics of every field of the page; the number built.
+    // With `deferRendering` the pictures come later (PaintFormFields).
+    virtual int InsertAcroForms(bool newField, bool deferRendering);
+    // Builds field `index`'s background, item, outline and frame.
+    void InsertParticularAcroForm(const AcroFormPtr& field, unsigned int index, bool newField, bool deferRendering);
+    // The same for each kind; a new field's item (`newField`) starts empty
+    // until its properties are set.
+    void InsertTextAcroForm(std::shared_ptr<TextAcroForm> field, unsigned int index, bool newField,
+                            bool deferRendering);
+    void InsertCheckBoxAcroForm(std::shared_ptr<CheckBoxAcroForm> field, unsigned int index, bool newField,
+                                bool deferRendering);
+    void InsertRadioButtonAcroForm(std::shared_ptr<RadioButtonAcroForm> field, unsigned int index, bool newField,
+                                   bool deferRendering);
+    void InsertPushButtonAcroForm(std::shared_ptr<PushButtonAcroForm> field, unsigned int index, bool newField,
+                                  bool deferRendering);
+    void InsertComboBoxAcroForm(std::shared_ptr<ComboBoxAcroForm> field, unsigned int index, bool newField,
+                                bool deferRendering);
+    void InsertListBoxAcroForm(std::shared_ptr<ListBoxAcroForm> field, unsigned int index, bool newField,
+                               bool deferRendering);
+    // Removes the graphics of the fields (numbers ascending, as before the
+    // deletion) and renumbers the rest.
+    void DeleteAcroForms(QList<quint32> fieldNumbers, bool quietFocus);
+    virtual bool IsCurrentActive() { return m_currentActive; }
+    void SetCurrentActive(bool active) { m_currentActive = active; }
+    // The i-th pictures to the i-th item.
+    virtual void PaintFormFields(const ImageVector& images);
+    virtual void SetWorkingMode(DocumentInteractionSubMode mode);
+    DocumentInteractionSubMode GetWorkingMode() const { return m_workingMode; }
+    // Left, right and middle buttons for every item and outline, or none.
+    void EnableMouseForForms(bool enable);
+    void GetFormFieldsNames(QStringList& names) const;
+    QList<FormFieldsPrediction*> GetOutlines() const { return m_outlines; } // null as above
+
+    // Selection. Every selected outline loses its marks, the lists are
+    // emptied; the focused outline is kept.
+    virtual void ClearSelection();
+    // A press on an outline: button, on a resize zone, the outline's
+    // selected mark before the press, the outline, its start position, the
+    // press position (null points on a zone).
+    virtual void UpdateSelection(Qt::MouseButton button, bool onHandle, bool wasSelected,
+                                 FormFieldsPrediction* outline, QPointF startPos, QPointF pressPos);
+    // The move group over the selection, and its end (the group's release).
+    virtual void CreateGroup(bool movable, QPointF startPos, QPointF pressPos, QRectF rect);
+    virtual void DestroyGroup(bool movable, bool moved);
+    virtual void StartRectangleSelection();
+    virtual void DrawSelectionRectangle(QPointF start, QPointF current);
+    // Selects every outline the band touches when `apply` is set.
+    virtual void TerminateRectangleSelection(bool apply);
+    void SelectAllFormFields();
+    void UpdateSelectionAfterSwitchToFormEditing(FormFieldsPrediction* outline);
+    QRectF GetSelectionBoundingRect(bool inUserSpace) const;
+    QList<quint32> GetSelectedFields() const { return m_selectedFieldNumbers; }
+    QList<FormFieldsPrediction*> GetSelectedOutlines() const { return m_selectedOutlines; }
+    FormFieldsPrediction* GetFocusedOutline() const { return m_focusedOutline; }
+    QRectF GetFocusFieldGeometry() const;
+    ProxyFormFieldItem* GetInFocusFormFieldItem() const;
+    unsigned int GetInFocusFormFieldItemIndex() const;
+    PredictionGroupItem* GetGroupItem();
+    QGraphicsRectItem* GetRubberBand() const { return m_rubberBand; }
 
     // The page item this controller serves (its Qt parent).
     BasicPageItem* GetPageItem() const;
@@ -48,7 +119,8 @@ public:
     // list, or to the first after the last; nothing for a larger index.
     void ManageFocusTransition(unsigned int index);
     MainFormFieldsControler* GetMainFormFieldControler() const;
-    // The page's form-field items in page order.
+    // The page's form-field items in page order; null for a field that
+    // cannot be shown (its number stays taken).
     QList<ProxyFormFieldItem*>& GetFormFieldItems() { return m_items; }
 
     // Radios of one group follow each other only through the document in
@@ -67,9 +139,41 @@ signals:
     void FormFieldHasToResizeSignal(quint32 pageNumber, quint32 orderNumber, QRectF userSpaceRect);
     void ShowPropertiesDialogSignal();
     void ShowFormFieldContextMenuSignal(QPoint screenPosition);
+    void SelectionChangedSignal();
+    void FormFieldsHaveToMoveSignal(quint32 pageNo, qreal xPosShift, qreal yPosShift, QList<quint32> widgetNumbers);
 
 private:
+    // Asks the view's main controller to make this page's the active one.
+    void BecomeActive();
+    void MoveFocusTo(FormFieldsPrediction* outline);
+    void Append(FormFieldsPrediction* outline);
+    void Deselect(FormFieldsPrediction* outline);
+    void AddGraphicsFormsPrerequisites(ProxyFormFieldItem* item, const QString& name, unsigned int index);
+    void ListAcroForm(ProxyFormFieldItem* item, FormFieldsPrediction* outline, EditHoverIndicatorBorder* frame,
+                      unsigned int index);
+    struct Made {
+        ProxyFormFieldItem* item;
+        QString name;
+        bool suffix; // the name's number counts for new default names
+    };
+    // The steps every kind shares around `make`, which builds the item.
+    void InsertItem(const AcroFormPtr& field, unsigned int index, bool deferRendering,
+                    const std::function<Made(BackgroundWidgetItem*, QGraphicsItem*)>& make);
+    // An entry for a field the page counts but that has no item.
+    void ListInert(unsigned int index);
+    // The outlines of the page's fields that have one, in field order.
+    QList<FormFieldsPrediction*> Outlines() const;
+
+    bool m_currentActive = false;
+    QGraphicsRectItem* m_rubberBand = nullptr;
+    FormFieldsPrediction* m_focusedOutline = nullptr;
+    PredictionGroupItem* m_groupItem = nullptr;
+    QList<FormFieldsPrediction*> m_selectedOutlines;
+    QList<quint32> m_selectedFieldNumbers;
     QList<ProxyFormFieldItem*> m_items;
+    QList<FormFieldsPrediction*> m_outlines;
+    QList<EditHoverIndicatorBorder*> m_hoverFrames;
+    DocumentInteractionSubMode m_workingMode = DocumentInteractionSubMode::Conversion;
 };
 
 } // namespace KWB

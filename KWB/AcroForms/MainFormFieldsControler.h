@@ -7,6 +7,7 @@
 // fills it in place. The operations are virtual so that the view's tests can
 // record them.
 
+#include "KWB/AcroForms/AddFormsOperationsLayer.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 
 #include <QGraphicsObject>
@@ -24,16 +25,6 @@ class FormFieldsControler;
 class RadioButtonFormFieldItem;
 class RadioButtonGroupControler;
 
-// The overlay that shows the new field under the mouse while it is placed.
-class AddFormsOperationsLayer : public QGraphicsObject {
-    Q_OBJECT
-public:
-    explicit AddFormsOperationsLayer(QGraphicsItem* parent = nullptr) : QGraphicsObject(parent) {}
-    QRectF boundingRect() const override { return QRectF(); }
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
-    virtual void MakeCursorIndicatorVisible(bool, bool, bool) {}
-};
-
 class MainFormFieldsControler : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +40,8 @@ public:
     virtual void MoveFormFieldsControllers(quint32, quint32, quint32, bool, bool) {}
     virtual void SetWorkingMode(DocumentInteractionMode, DocumentInteractionSubMode) {}
     virtual void ShowPageContextMenu(QPoint) {}
+    // Records the numeric suffix of a field name for new default names.
+    virtual void EnumerateNameSufixes(QString) {}
 
     // The check boxes of the view by fully qualified name: a click on one
     // re-renders all of them.

@@ -43,6 +43,8 @@ public:
     virtual void SetWorkingMode(DocumentInteractionSubMode mode);
     virtual void SetWidget(QWidget* widget);
     virtual void RenderNewPicture() {}
+    // The picture the item shows now: Down while it is edited.
+    virtual AcroFormField::PictureStates ShownPicture() const { return AcroFormField::Normal; }
     virtual QString GetName() { return m_name; }
     virtual void SetName(QString name);
     virtual void GetProperties(QMap<QString, QVariant>& properties);

@@ -9,6 +9,9 @@ PushButtonFormFieldWidget::PushButtonFormFieldWidget(QWidget* parent) : QPushBut
 {
     setStyleSheet(QStringLiteral("QPushButton { border: 0px solid #000000; }QPushButton {background-color: transparent; }"));
     setFocusPolicy(Qt::StrongFocus);
+    // As narrow as its field: the style's least button size would spill
+    // over the fields beside it.
+    setMinimumSize(1, 1);
 }
 
 PushButtonFormFieldItem::PushButtonFormFieldItem(bool, FormFieldsControler* controller,

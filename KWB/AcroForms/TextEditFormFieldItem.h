@@ -75,6 +75,10 @@ public:
     TextEditFormFieldWidget* GetTextEdit() const { return m_textEdit; }
 
     void RenderNewPicture() override;
+    AcroFormField::PictureStates ShownPicture() const override
+    {
+        return m_editing ? AcroFormField::Down : AcroFormField::Normal;
+    }
     void GetProperties(QMap<QString, QVariant>& properties) override;
     void SetProperties(bool& needsRender, QMap<QString, QVariant>& properties) override;
 

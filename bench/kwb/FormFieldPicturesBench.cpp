@@ -8,6 +8,8 @@
 //
 //   kwb_bench --benchmark_filter='FormField|PdftoppmForm'   (needs gs and pdftoppm)
 
+#include "bench/kwb/FormBenchFixture.h"
+
 #include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/Error.h"
 #include "KWB/Lockable.h"
@@ -31,72 +33,10 @@ using namespace Corvanta;
 
 namespace {
 
-constexpr int kFields = 300;
+using FormBench::Form;
+using FormBench::FormFixture;
+
 constexpr double kDpi = 150;
-
-struct FormFixture {
-    QTemporaryDir dir;
-    QString path;
-    std::unique_ptr<KWB::PdfDocument> doc;
-
-    FormFixture()
-    {
-        // The engines count their starts, so the other benchmarks of this
-        // program may start them too.
-        if (!TDL::IsInitialized())
-            TDL::Initialize();
-        DOD::DAL::Initialize({CORVANTA_DATA_DIR}, "", nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8, DOD::DAL::CS_SRGB,
-                             DOD::DAL::CS_ISO_COATED_V2, true);
-        VUD::Initialize({QString::fromUtf8(CORVANTA_DATA_DIR).toStdWString()}, L"", nullptr);
-        QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
-                        "[/_objdef {helv} /type /dict /OBJ pdfmark\n"
-                        "[{helv} << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
-                        "/PUT pdfmark\n";
-        QByteArray fields;
-        for (int i = 0; i < kFields; ++i) {
-            const int x = 20 + (i % 10) * 58, y = 740 - (i / 10) * 24;
-            const QByteArray name = "{f" + QByteArray::number(i) + "}";
-            fields += name + " ";
-            ps += "[/_objdef " + name + " /Rect [" + QByteArray::number(x) + " " + QByteArray::number(y) + " " +
-                  QByteArray::number(x + 54) + " " + QByteArray::number(y + 20) +
-                  "] /Subtype /Widget /FT /Tx /T (f" + QByteArray::number(i) +
-                  ") /F 4 /DA (/Helv 9 Tf 0 g) /MK << /BC [0] /BG [0.9] >> /ANN pdfmark\n";
-        }
-        ps += "[/_objdef {form} /type /dict /OBJ pdfmark\n[{form} << /Fields [" + fields +
-              "] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >> >> /PUT pdfmark\n"
-              "[{Catalog} << /AcroForm {form} >> /PUT pdfmark\nshowpage\n";
-        const QString source = QDir(dir.path()).filePath(QStringLiteral("form.ps"));
-        const QString made = QDir(dir.path()).filePath(QStringLiteral("form.pdf"));
-        QFile file(source);
-        file.open(QIODevice::WriteOnly);
-        file.write(ps);
-        file.close();
-        QProcess::execute(QStringLiteral("gs"),
-                          {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                           QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + made, source});
-        // Filled through the models and saved: every widget then carries the
-        // appearance of its value.
-        path = QDir(dir.path()).filePath(QStringLiteral("filled.pdf"));
-        {
-            std::unique_ptr<KWB::PdfDocument> filling(KWB::PdfDocument::CreateNew(made, QString(), QString(), nullptr));
-            if (!filling)
-                return;
-            const auto page = filling->GetPdfPage(1);
-            for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i)
-                if (auto text = std::dynamic_pointer_cast<KWB::TextAcroForm>(page->GetFormField(i)))
-                    text->SetText(QStringLiteral("value %1").arg(i));
-            KWB::Error error;
-            filling->SaveTo(path, &error);
-        }
-        doc.reset(KWB::PdfDocument::CreateNew(path, QString(), QString(), nullptr));
-    }
-};
-
-FormFixture& Form()
-{
-    static FormFixture fixture;
-    return fixture;
-}
 
 void FormFieldPictures(benchmark::State& state)
 {

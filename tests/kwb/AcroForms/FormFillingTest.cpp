@@ -2,22 +2,7 @@
 // the page item's form layer over their pictures as the page controller
 // builds them, keys and clicks sent through the scene; values judged after
 // the save by qpdf and pdftotext.
-#include "kwb/AcroForms/FormModelSupport.h"
-#include "kwb/Views/ViewFixtures.h"
-
-#include "KWB/AcroForms/BackgroundWidgetItem.h"
-#include "KWB/AcroForms/CheckBoxAcroForm.h"
-#include "KWB/AcroForms/CheckBoxFormFieldItem.h"
-#include "KWB/AcroForms/MainFormFieldsControler.h"
-#include "KWB/AcroForms/PushButtonFormFieldItem.h"
-#include "KWB/AcroForms/RadioButtonFormFieldItem.h"
-#include "KWB/AcroForms/FormFieldsControler.h"
-#include "KWB/AcroForms/FormFieldsPrediction.h"
-#include "KWB/AcroForms/TextAcroForm.h"
-#include "KWB/AcroForms/TextEditFormFieldItem.h"
-#include "KWB/Views/GraphicsView.h"
-#include "KWB/Views/MainDocView.h"
-#include "KWB/Views/MainDocViewPageItem.h"
+#include "kwb/AcroForms/FormPageFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,134 +18,7 @@ namespace {
 
 using namespace KWB;
 
-class FormFillingTest : public FormModelTest {
-protected:
-    void SetUp() override
-    {
-        FormModelTest::SetUp();
-        if (IsSkipped())
-            return;
-        const QString copy = m_dir.filePath(QStringLiteral("fill.pdf"));
-        ASSERT_TRUE(QFile::copy(m_fixture, copy));
-        m_doc = PdfDocument::CreateNew(copy, QString(), QString(), nullptr);
-        ASSERT_NE(m_doc, nullptr);
-        m_doc->InitializeForConversion();
-        m_view = std::make_unique<MainDocView>(m_doc); // owns the document
-        ShowWithViewport(*m_view, QSize(500, 300));
-        m_view->activateWindow();
-        QApplication::setActiveWindow(m_view.get());
-        m_page = m_view->GetPageItem(1);
-        ASSERT_NE(m_page, nullptr);
-        m_page->SetPageInteractionMode(DocumentInteractionMode::Conversion, DocumentInteractionSubMode::Conversion);
-        m_controller = m_page->GetFormFieldsControler();
-        ASSERT_NE(m_controller, nullptr);
-        BuildTextItems();
-    }
-
-    // What the page controller does for each text field of the page.
-    void BuildTextItems()
-    {
-        QGraphicsItem* formLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldsLayer);
-        QGraphicsItem* outlineLayer = m_page->GetLayer(MainDocViewPageItem::FormFieldPredictionsLayer);
-        const auto page = m_doc->GetPdfPage(1);
-        for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i) {
-            const AcroFormPtr field = page->GetFormField(i);
-            auto* background = new BackgroundWidgetItem(formLayer);
-            ProxyFormFieldItem* item = nullptr;
-            if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field)) {
-                auto* textItem = new TextEditFormFieldItem(false, m_controller, background, text, formLayer);
-                m_items.insert(text->GetName(), textItem);
-                textItem->SetName(text->GetPartialName());
-                item = textItem;
-            } else if (auto check = std::dynamic_pointer_cast<CheckBoxAcroForm>(field)) {
-                auto* checkItem = new CheckBoxFormFieldItem(m_controller, background, check, formLayer);
-                m_view->GetMainFormFieldControler()->InsertCheckBoxInGroup(checkItem->GetGroupName(), checkItem);
-                m_checks[check->GetName()].append(checkItem);
-                item = checkItem;
-            } else if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field)) {
-                auto* radioItem = new RadioButtonFormFieldItem(m_controller, background, radio, formLayer);
-                m_view->GetMainFormFieldControler()->InsertRadioButtonInGroup(radioItem->GetGroupName(), radioItem);
-                m_radios[radio->GetName()].append(radioItem);
-                item = radioItem;
-            } else if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field)) {
-                m_push = new PushButtonFormFieldItem(false, m_controller, background, push, formLayer);
-                item = m_push;
-            } else {
-                delete background;
-                continue;
-            }
-            QVector<QImage> images(3);
-            field->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
-                                   images);
-            item->Repaint(images);
-            auto* outline = new FormFieldsPrediction(m_controller, outlineLayer);
-            outline->SetOrderNumber(static_cast<quint32>(m_controller->GetFormFieldItems().size()));
-            item->SetPrediction(outline);
-            item->SetGeometry(m_page->MapFromUserSpace(field->GetGeometry()));
-            item->SetWorkingMode(DocumentInteractionSubMode::Conversion);
-            item->setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
-            m_controller->GetFormFieldItems().append(item);
-        }
-    }
-
-    QGraphicsScene* Scene() const { return m_page->scene(); }
-
-    void Type(const QString& text)
-    {
-        for (const QChar c : text) {
-            const int key = c == QLatin1Char('\n') ? Qt::Key_Return : Qt::Key_unknown;
-            const QString t = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
-            QApplication::sendEvent(Scene(), &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
-            QApplication::sendEvent(Scene(), &release);
-        }
-    }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(Scene(), &press);
-    }
-    // A click in the middle of an item, through the view; a double click
-    // as the window system sends it (press, release, double click,
-    // release).
-    void Click(ProxyFormFieldItem* item, Qt::MouseButton button = Qt::LeftButton, bool twice = false)
-    {
-        QGraphicsView* view = m_view->GetGraphicsView();
-        const QPoint at = view->mapFromScene(item->mapToScene(item->boundingRect().center()));
-        QTest::mouseClick(view->viewport(), button, Qt::NoModifier, at);
-        if (twice) {
-            QTest::mouseDClick(view->viewport(), button, Qt::NoModifier, at);
-            QTest::mouseRelease(view->viewport(), button, Qt::NoModifier, at);
-        }
-    }
-    TextEditFormFieldItem* Item(const char* name) const { return m_items.value(QString::fromLatin1(name)); }
-    QString FieldValue(const QpdfForm& q, const char* name) const
-    {
-        const QList<QJsonObject> entries = q.Entries(QString::fromLatin1(name));
-        return entries.isEmpty() ? QStringLiteral("<none>") : JsonText(q.Field(entries.first()).value("/V"));
-    }
-    QString SaveView()
-    {
-        const QString target = m_dir.filePath(QStringLiteral("filled.pdf"));
-        KWB::Error error;
-        m_doc->SaveTo(target, &error);
-        EXPECT_TRUE(error.IsEmpty()) << error.GetErrorMessage(0);
-        QByteArray out;
-        EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out))
-            << out.constData();
-        return target;
-    }
-
-    PdfDocument* m_doc = nullptr;
-    std::unique_ptr<MainDocView> m_view;
-    MainDocViewPageItem* m_page = nullptr;
-    FormFieldsControler* m_controller = nullptr;
-    QMap<QString, TextEditFormFieldItem*> m_items;
-    QMap<QString, QList<CheckBoxFormFieldItem*>> m_checks;
-    QMap<QString, QList<RadioButtonFormFieldItem*>> m_radios;
-    PushButtonFormFieldItem* m_push = nullptr;
-};
+class FormFillingTest : public FormPageTest {};
 
 TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
 {

@@ -4,6 +4,8 @@
 // state compared with golden images of its own output
 // (tests/data/kwb/FormItems; every run's render is kept under the build
 // tree's kwb-form-items folder for review).
+#include "kwb/AcroForms/FormModelSupport.h"
+
 #include "KWB/AcroForms/BackgroundWidgetItem.h"
 #include "KWB/AcroForms/BorderRectangle.h"
 #include "KWB/AcroForms/EditHoverIndicatorBorder.h"
@@ -187,20 +189,6 @@ QImage Paint(const std::function<void(EditHoverIndicatorBorder&)>& state)
     return image;
 }
 
-void ExpectGolden(const QImage& image, const QString& name)
-{
-    const QString outDir = QStringLiteral(CORVANTA_BINARY_DIR "/kwb-form-items");
-    QDir().mkpath(outDir);
-    image.save(outDir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    const QString goldenPath = QStringLiteral(CORVANTA_TEST_DATA "/kwb/FormItems/") + name + QStringLiteral(".png");
-    QImage golden;
-    ASSERT_TRUE(golden.load(goldenPath)) << goldenPath.toStdString();
-    const TestSupport::Comparison c =
-        TestSupport::CompareImages(ToTestImage(image), ToTestImage(golden), 32, 0.002, 0.001);
-    EXPECT_TRUE(c.sameSize) << name.toStdString();
-    EXPECT_TRUE(c.agrees) << name.toStdString() << ": " << c.differing << " pixels differ; see "
-                          << outDir.toStdString();
-}
 
 TEST(FormItemsTest, HoverFramePaintsEachStateAsItsGoldenImage)
 {
@@ -227,7 +215,7 @@ TEST(FormItemsTest, HoverFramePaintsEachStateAsItsGoldenImage)
         const QImage image = Paint(s.set);
         // The outline's colour on the frame's left edge, away from handles.
         EXPECT_EQ(image.pixelColor(10, 20), s.outline);
-        ExpectGolden(image, QString::fromLatin1(s.name));
+        ExpectFormGolden(image, QString::fromLatin1(s.name));
     }
 }
 

@@ -7,6 +7,13 @@
 #include "KWB/AcroForms/RadioButtonAcroForm.h"
 #include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/Wrappers/PdfPage.h"
+#include "kwb/Wrappers/DocumentSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -201,6 +208,45 @@ QString JsonText(const QJsonValue& value)
     if (text.startsWith(QLatin1Char('/')))
         return text.mid(1);
     return QString();
+}
+
+QString WithoutNeedAppearances(const QString& path, const QString& target)
+{
+    QByteArray qdf;
+    const QString expanded = target + QStringLiteral(".qdf");
+    if (!RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path,
+                                             expanded}))
+        return QString();
+    QFile in(expanded);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = in.readAll();
+    bytes.replace("/NeedAppearances true", "/NeedAppearances false");
+    QFile out(target + QStringLiteral(".edited"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return QString();
+    out.close();
+    if (!RunProgram(QStringLiteral("fix-qdf"), {target + QStringLiteral(".edited")}, &qdf))
+        return QString();
+    QFile fixed(target);
+    if (!fixed.open(QIODevice::WriteOnly) || fixed.write(qdf) != qdf.size())
+        return QString();
+    return target;
+}
+
+void ExpectFormGolden(const QImage& image, const QString& name)
+{
+    const QString outDir = QStringLiteral(CORVANTA_BINARY_DIR "/kwb-form-items");
+    QDir().mkpath(outDir);
+    image.save(outDir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    const QString goldenPath = QStringLiteral(CORVANTA_TEST_DATA "/kwb/FormItems/") + name + QStringLiteral(".png");
+    QImage golden;
+    ASSERT_TRUE(golden.load(goldenPath)) << goldenPath.toStdString();
+    const TestSupport::Comparison c =
+        TestSupport::CompareImages(ToTestImage(image), ToTestImage(golden), 32, 0.002, 0.001);
+    EXPECT_TRUE(c.sameSize) << name.toStdString();
+    EXPECT_TRUE(c.agrees) << name.toStdString() << ": " << c.differing << " pixels differ; see "
+                          << outDir.toStdString();
 }
 
 } // namespace KWBTest

@@ -55,6 +55,14 @@ struct QpdfForm {
 // anything else.
 QString JsonText(const QJsonValue& value);
 
+// A copy of `path` whose /NeedAppearances is false, so that readers show
+// the stored appearances only; empty when qpdf or fix-qdf failed.
+QString WithoutNeedAppearances(const QString& path, const QString& target);
+
+// `image` against tests/data/kwb/FormItems/<name>.png (the run's image is
+// kept under <build>/kwb-form-items).
+void ExpectFormGolden(const QImage& image, const QString& name);
+
 class FormModelTest : public EditTest {
 protected:
     void SetUp() override

@@ -49,31 +49,6 @@ QList<Word> Words(const QString& path)
     return words;
 }
 
-// A copy of `path` whose /NeedAppearances is false, so that readers show
-// the stored appearances only.
-QString WithoutNeedAppearances(const QString& path, const QString& target)
-{
-    QByteArray qdf;
-    const QString expanded = target + QStringLiteral(".qdf");
-    if (!RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path,
-                                             expanded}))
-        return QString();
-    QFile in(expanded);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
-    QByteArray bytes = in.readAll();
-    bytes.replace("/NeedAppearances true", "/NeedAppearances false");
-    QFile out(target + QStringLiteral(".edited"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        return QString();
-    out.close();
-    if (!RunProgram(QStringLiteral("fix-qdf"), {target + QStringLiteral(".edited")}, &qdf))
-        return QString();
-    QFile fixed(target);
-    if (!fixed.open(QIODevice::WriteOnly) || fixed.write(qdf) != qdf.size())
-        return QString();
-    return target;
-}
 
 TestSupport::Image Crop(const TestSupport::Image& page, int x0, int y0, int w, int h)
 {
