@@ -878,7 +878,9 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                 if (!cmdline.open(QIODevice::ReadOnly))
                     continue;
                 const QByteArray raw = cmdline.readAll();
-                if (!raw.startsWith(QByteArray(FOLIVEX_PATH) + '\0'))
+                // Other tests of the same build may run folivex at the same
+                // time: only the one opening a file of this test's folder counts.
+                if (!raw.startsWith(QByteArray(FOLIVEX_PATH) + '\0') || !raw.contains(QFile::encodeName(out + "/")))
                     continue;
                 folivexArgs.clear();
                 folivex = pid.toInt();
