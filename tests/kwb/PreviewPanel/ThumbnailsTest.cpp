@@ -284,6 +284,10 @@ TEST_F(ThumbnailsTest, SizeCommandsStopAtTheirLimitsAndDeletingTheFocusedPageFoc
 
 TEST_F(ThumbnailsTest, PagesWhoseCropBoxCannotBeDrawnShowWhiteCells)
 {
+    // The main view may report the page it cannot draw in its error box
+    // (seen once when the whole program ran in one process); the box is
+    // closed so that the thumbnails are judged and the run goes on.
+    KWB::DialogTest::ModalAnswer errorBox([](QWidget* box) { box->close(); });
     KWB::ThumbnailViewArea* area = Open(DegeneratePdf());
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->GetPageCount(), 3u);
