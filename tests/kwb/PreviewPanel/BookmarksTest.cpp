@@ -75,7 +75,7 @@ QString CyclePdf()
     objects[0] = "<< /Type /Outlines /First 5 0 R /Last 8 0 R /Count 4 >>";
     objects[1] = "<< /Title (A) /Parent 4 0 R /Next 8 0 R /First 6 0 R /Last 6 0 R /Count 2 /Dest [3 0 R /Fit] >>";
     objects[4] = "<< /Title (D) /Parent 4 0 R /Prev 5 0 R /Dest [3 0 R /Fit] >>";
-    return WriteFixture(QStringLiteral("outline-cycle.pdf"), PagesPdf(1, objects, "/Outlines 4 0 R"));
+    return WriteFixture(QStringLiteral("bookmarks-cycle.pdf"), PagesPdf(1, objects, "/Outlines 4 0 R"));
 }
 
 // An outline `depth` levels deep (each item the only child of the one above).
@@ -90,7 +90,7 @@ QString DeepPdf(int depth)
             item += " /First " + Str(self + 1) + " 0 R /Last " + Str(self + 1) + " 0 R /Count 1";
         objects.push_back(item + " >>");
     }
-    return WriteFixture(QStringLiteral("outline-deep.pdf"), PagesPdf(1, objects, "/Outlines 4 0 R"));
+    return WriteFixture(QStringLiteral("bookmarks-deep.pdf"), PagesPdf(1, objects, "/Outlines 4 0 R"));
 }
 
 // 200 top-level items of 99 children each: 20,000 items.
@@ -119,7 +119,7 @@ QString WidePdf()
             objects.push_back(kid + " >>");
         }
     }
-    return WriteFixture(QStringLiteral("outline-wide.pdf"), PagesPdf(1, objects, "/Outlines 4 0 R"));
+    return WriteFixture(QStringLiteral("bookmarks-wide.pdf"), PagesPdf(1, objects, "/Outlines 4 0 R"));
 }
 
 int CountItems(QTreeWidgetItem* item)
