@@ -44,6 +44,15 @@ bool HasKids(const ADP::Dictionary_InteractiveForm_Field& f)
                        [](const ADP::Dictionary_InteractiveForm_Field::Kids::Slot& kid) { return !kid.IsEmpty(); });
 }
 
+// A kid without a partial name, a type or kids of its own has its parent's
+// full name, and so is one of the parent's widgets, whatever inheritable
+// entries it repeats (a /DA, /Q or /MaxLen of the widget's own).
+bool IsUnnamedWidgetKid(const ADP::Dictionary_InteractiveForm_Field& f)
+{
+    return !f.m_Parent.IsEmpty() && f.m_T.IsEmpty() && !f.Unmodelled.entries.Get("T") &&
+           f.m_FT == ADP::Dictionary_InteractiveForm_Field::FT_NOT_SET && !HasKids(f);
+}
+
 void EnumChildren(const FieldPtr& field, TerminalFormFields& list, std::vector<const void*>& inside)
 {
     if (field.IsEmpty())
@@ -105,6 +114,11 @@ FormFieldDicType GetFormFieldDicType(ADP::Dictionary_InteractiveForm_FieldPtr fi
         return FFDT_FIELD;
     if (FormFieldEntriesMissing(field))
         return FFDT_WIDGET;
+    {
+        ADP::Memory::AutoLockPtr pin(field);
+        if (IsUnnamedWidgetKid(*field.operator->()))
+            return FFDT_WIDGET;
+    }
     const FieldPtr parent = field->m_Parent;
     if (parent.IsEmpty())
         return FFDT_MERGED;

@@ -43,6 +43,8 @@ std::string FormFile(const std::string& acroForm, const std::string& extra = std
     b.Object(20, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (box) /Rect [1 2 3 4] /F 4 /AS /Off /MK << /CA (4) >> "
                  "/AA << >> /Border [0 0 1] /Private 2 >>");
     b.Object(21, "<< /Parent 20 0 R /Private 3 >>");
+    b.Object(22, "<< /FT /Btn /T (own) /Kids [23 0 R] >>");
+    b.Object(23, "<< /Type /Annot /Subtype /Widget /Parent 22 0 R /DA (/ZaDb 0 Tf 0 g) /Q 1 /Rect [0 0 9 9] >>");
     b.Object(30, extra.empty() ? "null" : extra);
     b.ClassicXRef("/Size 31 /Root 1 0 R");
     return b.data;
@@ -154,6 +156,9 @@ TEST_F(AcroFormTest, KindsOfFieldDictionaries)
         // Field entries, but the parent's other kids are pure widgets.
         {19, DAL::FFDT_WIDGET, false},
         {21, DAL::FFDT_FIELD, true},
+        // The only kid, unnamed, with a /DA and /Q of its own: a widget.
+        {22, DAL::FFDT_FIELD, false},
+        {23, DAL::FFDT_WIDGET, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DAL::GetFormFieldDicType(Ref<FieldPtr>(*core, c.n)), c.kind) << c.n;

@@ -4,6 +4,7 @@
 // damaged buttons, and a save checked by qpdf and read back.
 
 #include "DALCoreTestSupport.h"
+#include "QpdfJson.h"
 #include "TypedTestSupport.h"
 
 #include "DOD/ADP/Stream_XObject_Form.h"
@@ -296,6 +297,123 @@ TEST_F(ButtonFieldTest, GroupsMadeOnPagesSaveAndReadBack)
     EXPECT_EQ(Wrap<RB>(group, w1)->GetState(), RB::StateUnchecked);
     EXPECT_EQ(AS(w2), "1");
     EXPECT_EQ(AS(w1), "Off");
+}
+
+// Check boxes whose clicks wait in the core until the save:
+// 10, one widget 11; 20, the kids 100 to 199, all on as /Yes and sharing
+// their streams; 40, kids 41 /A, 42 /B, 43 /A. Every /V /Off. The kids
+// repeat inheritable entries (/DA, /Q), as many producers write them.
+std::string PendingBoxesFile()
+{
+    PdfBuilder b;
+    std::string annots = "11 0 R 41 0 R 42 0 R 43 0 R ", kids;
+    for (unsigned n = 100; n < 200; ++n) {
+        const std::string ref = std::to_string(n) + " 0 R ";
+        annots += ref;
+        kids += ref;
+        b.Object(n, "<< /Type /Annot /Subtype /Widget /Parent 20 0 R /Rect [" + std::to_string(n % 20 * 12) + " " +
+                        std::to_string(n / 20 * 12) + " " + std::to_string(n % 20 * 12 + 10) + " " +
+                        std::to_string(n / 20 * 12 + 10) + "] /AS /Off /MK << /CA (4) >> "
+                        "/DA (/ZaDb 0 Tf 0 g) /AP << /N << /Yes 30 0 R /Off 31 0 R >> >> >>");
+    }
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 20 0 R 40 0 R] /DA (/Helv 0 Tf 0 g) >> "
+                ">>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [" + annots + "] >>");
+    b.Object(10, "<< /FT /Btn /T (one) /V /Off /Kids [11 0 R] >>");
+    b.Object(11, "<< /Type /Annot /Subtype /Widget /Parent 10 0 R /Rect [0 250 10 260] /AS /Off /DA (/ZaDb 0 Tf 0 g) "
+                 "/AP << /N << /Yes 30 0 R /Off 31 0 R >> >> >>");
+    b.Object(20, "<< /FT /Btn /T (many) /V /Off /Kids [" + kids + "] >>");
+    b.Object(40, "<< /FT /Btn /T (mixed) /V /Off /Kids [41 0 R 42 0 R 43 0 R] >>");
+    for (unsigned n : {41u, 42u, 43u})
+        b.Object(n, "<< /Type /Annot /Subtype /Widget /Parent 40 0 R /Rect [" + std::to_string((n - 41) * 20) +
+                        " 280 " + std::to_string((n - 41) * 20 + 10) + " 290] /AS /Off /Q 1 /AP << /N << /" +
+                        (n == 42 ? "B" : "A") + " 30 0 R /Off 31 0 R >> >> >>");
+    b.Stream(30, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f");
+    b.Stream(31, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "");
+    b.ClassicXRef("/Size 200 /Root 1 0 R");
+    return b.data;
+}
+
+// qpdf's reading of a saved file: each widget's /AS and its field's /V.
+struct QpdfStates {
+    std::map<unsigned, std::string> as, value;
+};
+
+TEST_F(ButtonFieldTest, PendingClicksSaveTheFieldValueAndEveryWidgetsState)
+{
+    if (!TestTools::HaveProgram("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    const auto saved = [this]() {
+        std::string& out = NewFile();
+        m_core->SaveTo(Over(out));
+        const std::string path = m_temp.Path() + "pending.pdf";
+        WriteFile(path, out);
+        const TestTools::Result r =
+            TestTools::Run({"qpdf", "--json", "--json-key=acroform", path}, TestTools::ErrorOutput::Passed);
+        EXPECT_EQ(r.status, 0) << r.output;
+        QpdfStates states;
+        const Qpdf::Json json = Qpdf::JsonReader(r.output).Read();
+        const Qpdf::Json* form = json.Find("acroform");
+        const Qpdf::Json* fields = form ? form->Find("fields") : nullptr;
+        if (fields)
+            for (const Qpdf::Json& field : fields->items) {
+                const Qpdf::Json* annotation = field.Find("annotation");
+                const Qpdf::Json* object = annotation ? annotation->Find("object") : nullptr;
+                const Qpdf::Json* as = annotation ? annotation->Find("appearancestate") : nullptr;
+                const Qpdf::Json* value = field.Find("value");
+                if (!object || !as || !value)
+                    continue;
+                const unsigned n = unsigned(std::stoul(object->text));
+                states.as[n] = as->text;
+                states.value[n] = value->text;
+            }
+        EXPECT_EQ(states.as.size(), 104u);
+        return states;
+    };
+    struct Case {
+        unsigned field, widget;
+        std::string on;
+        std::vector<unsigned> widgets, shown; // the field's widgets; those showing `on`
+    };
+    std::vector<unsigned> many;
+    for (unsigned n = 100; n < 200; ++n)
+        many.push_back(n);
+    const Case cases[] = {
+        {10, 11, "/Yes", {11}, {11}},
+        {20, 150, "/Yes", many, many},
+        {40, 42, "/B", {41, 42, 43}, {42}},
+        {40, 43, "/A", {41, 42, 43}, {41, 43}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        Open(false, PendingBoxesFile());
+        // The box as the page lists it: the widget's own field is its parent.
+        DAL::Page page = PageOf();
+        CB::Ptr box;
+        for (std::uint32_t i = 0; i < page.GetNumberOfFormFields() && !box; ++i) {
+            CB::Ptr candidate = std::dynamic_pointer_cast<CB>(page.GetFormField(i));
+            if (candidate && candidate->GetWidgetDictionary().GetObjNum() == c.widget)
+                box = candidate;
+        }
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->GetFieldDictionary().GetObjNum(), c.field);
+        box->SetState(CB::StateChecked);
+        QpdfStates states = saved();
+        for (unsigned w : c.widgets) {
+            const bool on = std::find(c.shown.begin(), c.shown.end(), w) != c.shown.end();
+            EXPECT_EQ(states.value[w], c.on) << w;
+            EXPECT_EQ(states.as[w], on ? c.on : "/Off") << w;
+        }
+        // Unchecked again, after the save: every widget and the value off.
+        box->SetState(CB::StateUnchecked);
+        states = saved();
+        for (unsigned w : c.widgets) {
+            EXPECT_EQ(states.value[w], "/Off") << w;
+            EXPECT_EQ(states.as[w], "/Off") << w;
+        }
+        m_core.reset();
+    }
 }
 
 } // namespace

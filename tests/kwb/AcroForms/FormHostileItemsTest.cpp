@@ -164,7 +164,15 @@ TEST_F(FormHostileItemsTest, EveryFieldGetsItsItemsAndTheSharedCheckBoxToggles)
     // Bounded: the sanitizer build takes a few seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - m_started, std::chrono::seconds(120));
     const QpdfForm q(SaveView());
-    EXPECT_EQ(q.Entries(QStringLiteral("shared")).size(), 100);
+    const QList<QJsonObject> saved = q.Entries(QStringLiteral("shared"));
+    EXPECT_EQ(saved.size(), 100);
+    // The widgets share the on state: all of them show it, and the field's
+    // value names it.
+    for (const QJsonObject& entry : saved) {
+        EXPECT_EQ(entry.value(QStringLiteral("value")).toString(), QStringLiteral("/Yes"));
+        EXPECT_EQ(entry.value(QStringLiteral("annotation")).toObject().value(QStringLiteral("appearancestate")).toString(),
+                  QStringLiteral("/Yes"));
+    }
 }
 
 // A page whose fields partly cannot be read or drawn (FormModelSupport.h's
