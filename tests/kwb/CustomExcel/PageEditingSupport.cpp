@@ -169,6 +169,26 @@ void PageEditingTest::Drag(QPoint from, QPoint to)
     Release(to);
 }
 
+bool PageEditingTest::DrawTwoTables()
+{
+    Window()->resize(1000, 1500);
+    QApplication::processEvents();
+    SetTool(KWB::CEC::ToolDeleteTable);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(1, {300, 600}));
+    QApplication::processEvents();
+    if (!Ids(1).isEmpty())
+        return false;
+    SetTool(KWB::CEC::ToolDrawTable);
+    Drag(ViewAt(1, {66, 706}), ViewAt(1, {478, 514}));
+    if (!WaitForWorker())
+        return false;
+    Drag(ViewAt(1, {66, 406}), ViewAt(1, {378, 304}));
+    if (!WaitForWorker())
+        return false;
+    SetTool(KWB::CEC::ToolNone);
+    return Ids(1).size() == 2 && Ids(2).size() == 2 && Ids(3).size() == 2;
+}
+
 bool PageEditingTest::WaitForWorker()
 {
     KWB::CustomExcelDocWorker* worker = m_doc->GetCustomExcelWorker();

@@ -53,9 +53,13 @@ protected:
     void Move(QPoint to, Qt::MouseButtons buttons = Qt::LeftButton);
     void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton);
     void Drag(QPoint from, QPoint to);
+    // Replaces the forecast table of the range 1 to 3 by two tables drawn
+    // over the two grids with the draw-table tool; false when that fails.
+    bool DrawTwoTables();
     // Waits until the worker is idle and every queued outcome arrived.
     bool WaitForWorker();
 
+    Boxes m_boxes;
     QString m_skip;
     KWB::MainDocView* m_view = nullptr;
     KWB::BasicConversionDocument* m_doc = nullptr;
