@@ -1,7 +1,10 @@
 #include "KWB/Annotations/Underline/UnderlineAnnotationController.h"
 
+#include "KWB/Annotations/Underline/ChangeUnderlinePropertiesCommand.h"
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/PdfDocument.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +14,27 @@ UnderlineAnnotationController::UnderlineAnnotationController(AnnotationControlle
 {
 }
 
-void UnderlineAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::UnderlineAnnotationViewItem*, InDialogTextMarkupAnnotationProperties, InDialogTextMarkupAnnotationProperties)
+void UnderlineAnnotationController::ProcessInDialogPropertiesChangeRequest(UnderlineAnnotationViewItem* invoker,
+                                                                   InDialogTextMarkupAnnotationProperties oldProps,
+                                                                   InDialogTextMarkupAnnotationProperties newProps)
 {
-    KWB_LOG << Message("Underline annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    if (!invoker || !invoker->GetAnnotation() || !m_view)
+        return;
+    auto* document = qobject_cast<PdfDocument*>(m_view->GetDoc());
+    m_view->ExecuteCommand(
+        new ChangeUnderlinePropertiesCommand(invoker->GetAnnotation()->GetAnnotationInfo(), oldProps, newProps, document, this));
+}
+
+void UnderlineAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
+                                                       const InDialogTextMarkupAnnotationProperties& properties,
+                                                       bool force)
+{
+    Annotations::ForEachModelOf<MarkupAnnotation>(m_annotationController, info, [&](MarkupAnnotation& model) {
+        model.SetColor(properties.m_color, force);
+        model.SetOpacity(properties.m_opacity, force);
+        model.SetTitle(properties.m_title, force);
+        model.SetSubject(properties.m_subject, force);
+    });
 }
 
 } // namespace KWB
