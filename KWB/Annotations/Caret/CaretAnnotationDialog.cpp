@@ -28,14 +28,6 @@ CaretAnnotationDialog::~CaretAnnotationDialog()
     delete m_ui;
 }
 
-void CaretAnnotationDialog::SetColor(const QColor& color)
-{
-    m_fields->SetColor(color);
-}
-QColor CaretAnnotationDialog::GetColor() const
-{
-    return m_fields->GetColor();
-}
 void CaretAnnotationDialog::SetOpacity(double opacity)
 {
     // The field shows the slider's value only once the slider has moved.
@@ -45,30 +37,6 @@ void CaretAnnotationDialog::SetOpacity(double opacity)
     if (m_ui->m_opacitySlider->value() == slider)
         m_ui->m_opacityLineEdit->setText(text);
 }
-double CaretAnnotationDialog::GetOpacity() const
-{
-    return m_fields->GetOpacity();
-}
-void CaretAnnotationDialog::SetTitle(const QString& title)
-{
-    m_fields->SetTitle(title);
-}
-QString CaretAnnotationDialog::GetTitle() const
-{
-    return m_fields->GetTitle();
-}
-void CaretAnnotationDialog::SetSubject(const QString& subject)
-{
-    m_fields->SetSubject(subject);
-}
-QString CaretAnnotationDialog::GetSubject() const
-{
-    return m_fields->GetSubject();
-}
-void CaretAnnotationDialog::SetModificationDate(const QDateTime& date)
-{
-    m_fields->SetModificationDate(date);
-}
 void CaretAnnotationDialog::SetParagraphSymbol(bool on)
 {
     m_fields->Setting([&] { m_ui->m_paragraphSymbolCheckBox->setChecked(on); });
@@ -77,34 +45,10 @@ bool CaretAnnotationDialog::IsParagraphSymbolChecked() const
 {
     return m_ui->m_paragraphSymbolCheckBox->isChecked();
 }
-bool CaretAnnotationDialog::IsColorChanged() const
-{
-    return m_fields->IsColorChanged();
-}
-bool CaretAnnotationDialog::IsOpacityChanged() const
-{
-    return m_fields->IsOpacityChanged();
-}
-bool CaretAnnotationDialog::IsTitleChanged() const
-{
-    return m_fields->IsTitleChanged();
-}
-bool CaretAnnotationDialog::IsSubjectChanged() const
-{
-    return m_fields->IsSubjectChanged();
-}
 
 CaretAnnotationDialog::Values CaretAnnotationDialog::ChangedValues(const Values& model) const
 {
-    Values values = model;
-    if (IsColorChanged())
-        values.color = GetColor();
-    if (IsOpacityChanged())
-        values.opacity = GetOpacity();
-    if (IsTitleChanged())
-        values.title = GetTitle();
-    if (IsSubjectChanged())
-        values.subject = GetSubject();
+    Values values = ChangedCommonValues(model);
     if (m_paragraphChanged)
         values.paragraphSymbol = IsParagraphSymbolChecked();
     return values;

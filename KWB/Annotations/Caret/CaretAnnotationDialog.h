@@ -5,23 +5,17 @@
 // date. Live preview and ChangedValues as in the other options dialogs:
 // only what the user changed leaves the model's value. GUI thread only.
 
+#include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
+
 #include <QColor>
-#include <QDateTime>
 #include <QDialog>
 #include <QString>
 
-#include <memory>
-
 namespace Corvanta {
-namespace KWB {
-namespace OptionsDialogKit {
-class CommonFields;
-}
-} // namespace KWB
 
 class Ui_CaretAnnotationDialog;
 
-class CaretAnnotationDialog : public QDialog {
+class CaretAnnotationDialog : public QDialog, public KWB::OptionsDialogKit::CommonFieldsOwner {
     Q_OBJECT
 
 public:
@@ -36,22 +30,11 @@ public:
     explicit CaretAnnotationDialog(QWidget* parent = nullptr);
     ~CaretAnnotationDialog() override;
 
-    void SetColor(const QColor& color);
-    QColor GetColor() const;
+    // Moves the slider only; the field shows the slider's value once the
+    // slider has moved.
     void SetOpacity(double opacity);
-    double GetOpacity() const;
-    void SetTitle(const QString& title);
-    QString GetTitle() const;
-    void SetSubject(const QString& subject);
-    QString GetSubject() const;
-    void SetModificationDate(const QDateTime& date);
     void SetParagraphSymbol(bool on);
     bool IsParagraphSymbolChecked() const;
-
-    bool IsColorChanged() const;
-    bool IsOpacityChanged() const;
-    bool IsTitleChanged() const;
-    bool IsSubjectChanged() const;
     bool IsParagraphSymbolChanged() const { return m_paragraphChanged; }
     Values ChangedValues(const Values& model) const;
 
@@ -68,7 +51,6 @@ signals:
 
 private:
     Ui_CaretAnnotationDialog* m_ui;
-    std::unique_ptr<KWB::OptionsDialogKit::CommonFields> m_fields;
     bool m_paragraphChanged = false;
 };
 

@@ -36,59 +36,6 @@ StickyNoteAnnotationPropertyDialog::~StickyNoteAnnotationPropertyDialog()
     delete m_ui;
 }
 
-void StickyNoteAnnotationPropertyDialog::SetColor(const QColor& color)
-{
-    m_fields->SetColor(color);
-}
-QColor StickyNoteAnnotationPropertyDialog::GetColor() const
-{
-    return m_fields->GetColor();
-}
-void StickyNoteAnnotationPropertyDialog::SetOpacity(double opacity)
-{
-    m_fields->SetOpacity(opacity);
-}
-double StickyNoteAnnotationPropertyDialog::GetOpacity() const
-{
-    return m_fields->GetOpacity();
-}
-void StickyNoteAnnotationPropertyDialog::SetTitle(const QString& title)
-{
-    m_fields->SetTitle(title);
-}
-QString StickyNoteAnnotationPropertyDialog::GetTitle() const
-{
-    return m_fields->GetTitle();
-}
-void StickyNoteAnnotationPropertyDialog::SetSubject(const QString& subject)
-{
-    m_fields->SetSubject(subject);
-}
-QString StickyNoteAnnotationPropertyDialog::GetSubject() const
-{
-    return m_fields->GetSubject();
-}
-void StickyNoteAnnotationPropertyDialog::SetModificationDate(const QDateTime& date)
-{
-    m_fields->SetModificationDate(date);
-}
-bool StickyNoteAnnotationPropertyDialog::IsColorChanged() const
-{
-    return m_fields->IsColorChanged();
-}
-bool StickyNoteAnnotationPropertyDialog::IsOpacityChanged() const
-{
-    return m_fields->IsOpacityChanged();
-}
-bool StickyNoteAnnotationPropertyDialog::IsTitleChanged() const
-{
-    return m_fields->IsTitleChanged();
-}
-bool StickyNoteAnnotationPropertyDialog::IsSubjectChanged() const
-{
-    return m_fields->IsSubjectChanged();
-}
-
 QListWidget* StickyNoteAnnotationPropertyDialog::GetIconList() const
 {
     return m_ui->m_iconListWidget;
@@ -144,15 +91,7 @@ void StickyNoteAnnotationPropertyDialog::UpdateIcons()
 
 StickyNoteAnnotationPropertyDialog::Values StickyNoteAnnotationPropertyDialog::ChangedValues(const Values& model) const
 {
-    Values values = model;
-    if (IsColorChanged())
-        values.color = GetColor();
-    if (IsOpacityChanged())
-        values.opacity = GetOpacity();
-    if (IsTitleChanged())
-        values.title = GetTitle();
-    if (IsSubjectChanged())
-        values.subject = GetSubject();
+    Values values = ChangedCommonValues(model);
     if (m_iconChanged)
         values.icon = GetIconIndex();
     return values;

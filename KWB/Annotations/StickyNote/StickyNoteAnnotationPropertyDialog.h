@@ -10,6 +10,7 @@
 // changed (a setter is no change), so an opacity of 0.555, which the slider
 // shows as 55, stays 0.555 unless the user moves it. GUI thread only.
 
+#include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 #include "KWB/Annotations/StickyNote/StickyNoteIconType.h"
 
 #include <QColor>
@@ -24,15 +25,10 @@ class QListWidget;
 class QListWidgetItem;
 
 namespace Corvanta {
-namespace KWB {
-namespace OptionsDialogKit {
-class CommonFields;
-}
-} // namespace KWB
 
 class Ui_AttachedAnnotationsOptionsDialog;
 
-class StickyNoteAnnotationPropertyDialog : public QDialog {
+class StickyNoteAnnotationPropertyDialog : public QDialog, public KWB::OptionsDialogKit::CommonFieldsOwner {
     Q_OBJECT
 
 public:
@@ -47,16 +43,6 @@ public:
     explicit StickyNoteAnnotationPropertyDialog(QWidget* parent = nullptr);
     ~StickyNoteAnnotationPropertyDialog() override;
 
-    void SetColor(const QColor& color);
-    QColor GetColor() const;
-    void SetOpacity(double opacity);
-    double GetOpacity() const;
-    void SetTitle(const QString& title);
-    QString GetTitle() const;
-    void SetSubject(const QString& subject);
-    QString GetSubject() const;
-    void SetModificationDate(const QDateTime& date);
-
     // Appends the type's tinted icon and text, once per type.
     void AddIconChoice(const KWB::Annotations::STICKY_NOTE_ICON_TYPE& type);
     // The type's row becomes current; a type not in the list selects row 0
@@ -67,10 +53,6 @@ public:
     KWB::Annotations::STICKY_NOTE_ICON_TYPE GetCurrentIconType() const { return m_currentIcon; }
     QListWidget* GetIconList() const;
 
-    bool IsColorChanged() const;
-    bool IsOpacityChanged() const;
-    bool IsTitleChanged() const;
-    bool IsSubjectChanged() const;
     bool IsIconChanged() const { return m_iconChanged; }
     Values ChangedValues(const Values& model) const;
 
@@ -89,7 +71,6 @@ signals:
 
 private:
     Ui_AttachedAnnotationsOptionsDialog* m_ui;
-    std::unique_ptr<KWB::OptionsDialogKit::CommonFields> m_fields;
     QVector<KWB::Annotations::STICKY_NOTE_ICON_TYPE> m_icons;
     KWB::Annotations::STICKY_NOTE_ICON_TYPE m_currentIcon = KWB::Annotations::Comment;
     bool m_iconChanged = false;

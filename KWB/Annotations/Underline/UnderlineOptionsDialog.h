@@ -11,23 +11,17 @@
 // no change), so an opacity of 0, which the slider shows as 1, stays 0
 // unless the user moves it. GUI thread only.
 
+#include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
+
 #include <QColor>
-#include <QDateTime>
 #include <QDialog>
 #include <QString>
 
-#include <memory>
-
 namespace Corvanta {
-namespace KWB {
-namespace OptionsDialogKit {
-class CommonFields;
-}
-} // namespace KWB
 
 class Ui_UnderlineOptionsDialog;
 
-class UnderlineOptionsDialog : public QDialog {
+class UnderlineOptionsDialog : public QDialog, public KWB::OptionsDialogKit::CommonFieldsOwner {
     Q_OBJECT
 
 public:
@@ -41,21 +35,7 @@ public:
     explicit UnderlineOptionsDialog(QWidget* parent = nullptr);
     ~UnderlineOptionsDialog() override;
 
-    void SetColor(const QColor& color);
-    QColor GetColor() const;
-    void SetOpacity(double opacity);
-    double GetOpacity() const;
-    void SetTitle(const QString& title);
-    QString GetTitle() const;
-    void SetSubject(const QString& subject);
-    QString GetSubject() const;
-    void SetModificationDate(const QDateTime& date);
-
-    bool IsColorChanged() const;
-    bool IsOpacityChanged() const;
-    bool IsTitleChanged() const;
-    bool IsSubjectChanged() const;
-    Values ChangedValues(const Values& model) const;
+    Values ChangedValues(const Values& model) const { return ChangedCommonValues(model); }
 
 public slots:
     void UpdateOpacityLineEdit(int value);
@@ -69,7 +49,6 @@ signals:
 
 private:
     Ui_UnderlineOptionsDialog* m_ui;
-    std::unique_ptr<KWB::OptionsDialogKit::CommonFields> m_fields;
 };
 
 } // namespace Corvanta

@@ -45,57 +45,6 @@ namespace {
 using KWB::StickyNoteAnnotationViewItem;
 using KWB::Annotations::STICKY_NOTE_ICON_TYPE;
 
-template <typename T> class Answer {
-public:
-    explicit Answer(std::function<void(T*)> action) : m_action(std::move(action)) { Schedule(); }
-    ~Answer() { *m_alive = false; }
-    Answer(const Answer&) = delete;
-    Answer& operator=(const Answer&) = delete;
-    bool Answered() const { return m_answered; }
-
-private:
-    void Schedule()
-    {
-        std::shared_ptr<bool> alive = m_alive;
-        QTimer::singleShot(10, [this, alive] {
-            if (!*alive)
-                return;
-            T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!modal) {
-                if (++m_tries < 1000)
-                    Schedule();
-                return;
-            }
-            m_answered = true;
-            m_action(modal);
-        });
-    }
-    std::function<void(T*)> m_action;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    int m_tries = 0;
-    bool m_answered = false;
-};
-
-void Ok(QDialog* dialog)
-{
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
-
-QImage Paint(QGraphicsItem* item, double zoom)
-{
-    const QRectF bounds = item->boundingRect();
-    QImage image(QSize(int(std::ceil(bounds.width() * zoom)), int(std::ceil(bounds.height() * zoom))),
-                 QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(zoom, zoom);
-    painter.translate(-bounds.topLeft());
-    QStyleOptionGraphicsItem option;
-    item->paint(&painter, &option, nullptr);
-    painter.end();
-    return image;
-}
-
 class StickyNoteTest : public DocumentTest {
 protected:
     void SetUp() override
@@ -121,6 +70,7 @@ protected:
     }
     StickyNoteAnnotationViewItem* Note(qint32 index) { return Note(m_cv, index); }
 
+    OnePixelPerPoint m_scale;
     QString m_fixture;
     QTemporaryDir m_dir;
     ControllerView m_cv;
@@ -218,12 +168,12 @@ TEST_F(StickyNoteTest, IconsPaintTintedAndStayUpright)
     {
         QPainter painter(&sheet);
         for (int i = 0; i < 16; ++i) {
-            const QImage one = Paint(Note(i), 1);
+            const QImage one = PaintAlone(Note(i), 1);
             painter.drawImage(QPoint((i % 4) * 32, (i / 4) * 32), one);
         }
     }
     ExpectGolden(sheet, QStringLiteral("stickynote-icons-100"));
-    ExpectGolden(Paint(Note(13), 2), QStringLiteral("stickynote-star-200"));
+    ExpectGolden(PaintAlone(Note(13), 2), QStringLiteral("stickynote-star-200"));
 
     // Turning the page turns the item back: the icon stays upright.
     StickyNoteAnnotationViewItem* note = Note(5);
@@ -297,7 +247,7 @@ TEST_F(StickyNoteTest, DialogListsTintsAndAppliesIcons)
     int currentAtOpen = -1;
     QRgb before = 0, after = 0;
     STICKY_NOTE_ICON_TYPE previewed = KWB::Annotations::Comment;
-    Answer<StickyNoteAnnotationPropertyDialog> answer([&](StickyNoteAnnotationPropertyDialog* d) {
+    AnswerModal<StickyNoteAnnotationPropertyDialog> answer([&](StickyNoteAnnotationPropertyDialog* d) {
         QListWidget* list = d->GetIconList();
         rows = list->count();
         third = list->item(4)->text();
@@ -308,7 +258,7 @@ TEST_F(StickyNoteTest, DialogListsTintsAndAppliesIcons)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         previewed = note->GetIconType();
         // A picked colour re-tints the list and keeps the clicked row.
-        Answer<BasicColorPickDialog> pick([](BasicColorPickDialog* p) {
+        AnswerModal<BasicColorPickDialog> pick([](BasicColorPickDialog* p) {
             p->Button1Clicked();
             p->accept();
         });
@@ -320,7 +270,7 @@ TEST_F(StickyNoteTest, DialogListsTintsAndAppliesIcons)
         QTest::keyClick(list, Qt::Key_Down);
         EXPECT_EQ(list->currentRow(), 14);
         EXPECT_EQ(note->GetIconType(), KWB::Annotations::Star);
-        Ok(d);
+        PressOk(d);
     });
     note->ShowPropertiesDialog();
     ASSERT_TRUE(answer.Answered());
@@ -335,7 +285,7 @@ TEST_F(StickyNoteTest, DialogListsTintsAndAppliesIcons)
 
     // Cancel after a previewed icon restores the item, without a command.
     StickyNoteAnnotationViewItem* key = Note(1);
-    Answer<StickyNoteAnnotationPropertyDialog> cancel([&](StickyNoteAnnotationPropertyDialog* d) {
+    AnswerModal<StickyNoteAnnotationPropertyDialog> cancel([&](StickyNoteAnnotationPropertyDialog* d) {
         QListWidget* list = d->GetIconList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(7)).center());
         previewed = key->GetIconType();
@@ -361,7 +311,7 @@ TEST_F(StickyNoteTest, DialogListsTintsAndAppliesIcons)
     ASSERT_EQ(opacity.count(), 1);
     EXPECT_NEAR(opacity.at(0).at(0).toDouble(), 0.35, 1e-12);
     QSignalSpy colour(&dialog, &StickyNoteAnnotationPropertyDialog::ColorChanged);
-    Answer<BasicColorPickDialog> rejected([](BasicColorPickDialog* p) { p->reject(); });
+    AnswerModal<BasicColorPickDialog> rejected([](BasicColorPickDialog* p) { p->reject(); });
     dialog.ShowColorPickDialog();
     EXPECT_EQ(colour.count(), 0);
 }
@@ -375,10 +325,10 @@ TEST_F(StickyNoteTest, CommandChangesUndoAndRedoInTheFile)
         cv.SetClosingBoxes(false);
         // OK without a change: one command, nothing written.
         {
-            Answer<StickyNoteAnnotationPropertyDialog> same([](StickyNoteAnnotationPropertyDialog* d) { Ok(d); });
+            AnswerModal<StickyNoteAnnotationPropertyDialog> same([](StickyNoteAnnotationPropertyDialog* d) { PressOk(d); });
             Note(cv, 3)->ShowPropertiesDialog();
         }
-        Answer<StickyNoteAnnotationPropertyDialog> answer([](StickyNoteAnnotationPropertyDialog* d) {
+        AnswerModal<StickyNoteAnnotationPropertyDialog> answer([](StickyNoteAnnotationPropertyDialog* d) {
             QListWidget* list = d->GetIconList();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                               list->visualItemRect(list->item(9)).center());
@@ -386,7 +336,7 @@ TEST_F(StickyNoteTest, CommandChangesUndoAndRedoInTheFile)
             QLineEdit* title = d->findChild<QLineEdit*>(QStringLiteral("m_titleLineEdit"));
             title->setFocus();
             QTest::keyClicks(title, QStringLiteral("Eve"));
-            Ok(d);
+            PressOk(d);
         });
         Note(cv, 2)->ShowPropertiesDialog();
         EXPECT_EQ(cv.View()->GetUndoStack()->Count(), 2);
@@ -428,7 +378,7 @@ TEST_F(StickyNoteTest, HostileNameLoadsAsCommentAndStays)
     ASSERT_TRUE(note);
     EXPECT_EQ(note->GetIconType(), KWB::Annotations::Comment);
     note->GetStickyNoteAnnotation()->SetIconType(KWB::Annotations::Comment, false);
-    (void)Paint(note, 1);
+    (void)PaintAlone(note, 1);
     const SavedAnnots saved = cv.Save(m_dir);
     EXPECT_EQ(saved.annots.at(0).value(QStringLiteral("/Name")).toString().size(), 10001);
 }

@@ -50,68 +50,12 @@ namespace Corvanta {
 namespace KWBTest {
 namespace {
 
-// Runs `action` on the first active modal widget of class T, polling from
-// a single-shot timer for up to 10 s.
-template <typename T> class AnswerModal {
-public:
-    explicit AnswerModal(std::function<void(T*)> action) : m_action(std::move(action)) { Schedule(); }
-    ~AnswerModal() { *m_alive = false; }
-    AnswerModal(const AnswerModal&) = delete;
-    AnswerModal& operator=(const AnswerModal&) = delete;
-    bool Answered() const { return m_answered; }
-
-private:
-    void Schedule()
-    {
-        std::shared_ptr<bool> alive = m_alive;
-        QTimer::singleShot(10, [this, alive] {
-            if (!*alive)
-                return;
-            T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!modal) {
-                if (++m_tries < 1000)
-                    Schedule();
-                return;
-            }
-            m_answered = true;
-            m_action(modal);
-        });
-    }
-    std::function<void(T*)> m_action;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    int m_tries = 0;
-    bool m_answered = false;
-};
-
 // Types the text into the line edit as the user would (textEdited).
 void TypeInto(QLineEdit* edit, const QString& text)
 {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
-}
-
-void PressOk(QDialog* dialog)
-{
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
-
-// The item painted alone on white, its bounding rectangle scaled by `zoom`.
-QImage RenderItem(QGraphicsItem* item, double zoom, bool selected = false)
-{
-    const QRectF bounds = item->boundingRect().adjusted(-2, -2, 2, 2);
-    QImage image(QSize(int(std::ceil(bounds.width() * zoom)), int(std::ceil(bounds.height() * zoom))),
-                 QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(zoom, zoom);
-    painter.translate(-bounds.topLeft());
-    QStyleOptionGraphicsItem option;
-    if (auto* annotation = dynamic_cast<KWB::AnnotationViewItem*>(item))
-        annotation->SetSelected(selected);
-    item->paint(&painter, &option, nullptr);
-    painter.end();
-    return image;
 }
 
 bool AllWhite(const QImage& image)
@@ -172,6 +116,7 @@ protected:
         return cv.Save(m_dir);
     }
 
+    OnePixelPerPoint m_scale;
     QString m_fixture;
     QTemporaryDir m_dir;
     std::unique_ptr<ControllerView> m_cv;
@@ -291,22 +236,22 @@ TEST_F(TextMarkupTest, ItemsPaintTheirShapesAtTwoZooms)
     for (const auto& entry : items) {
         for (int zoom : {1, 2}) {
             SCOPED_TRACE(entry.name);
-            const QImage image = RenderItem(Item(entry.index), zoom);
+            const QImage image = PaintAlone(Item(entry.index), zoom);
             EXPECT_FALSE(AllWhite(image));
             ExpectGolden(image, QStringLiteral("textmarkup-%1-%2").arg(QLatin1String(entry.name)).arg(zoom * 100));
         }
     }
     // The underline outlines its whole rectangle and adds the selection frame.
-    ExpectGolden(RenderItem(Item(1), 1, true), QStringLiteral("textmarkup-underline-selected"));
+    ExpectGolden(PaintAlone(Item(1), 1, true), QStringLiteral("textmarkup-underline-selected"));
     // A markup without a colour paints nothing visible, whatever its opacity.
     auto* colourless = dynamic_cast<KWB::MarkupAnnotationViewItem*>(Item(6));
     colourless->SetOpacity(1.0);
-    EXPECT_TRUE(AllWhite(RenderItem(colourless, 1)));
-    EXPECT_TRUE(AllWhite(RenderItem(colourless, 2)));
+    EXPECT_TRUE(AllWhite(PaintAlone(colourless, 1)));
+    EXPECT_TRUE(AllWhite(PaintAlone(colourless, 2)));
     // A change of the model's opacity repaints the highlight opaque.
     auto* highlight = dynamic_cast<KWB::HighlightAnnotationViewItem*>(Item(0));
     highlight->GetMarkupAnnotation()->SetOpacity(1.0, false);
-    const QImage opaque = RenderItem(highlight, 1);
+    const QImage opaque = PaintAlone(highlight, 1);
     const QPointF centre = highlight->GetBorderRect().center() - highlight->boundingRect().topLeft() + QPointF(2, 2);
     EXPECT_EQ(opaque.pixel(centre.toPoint()), qRgb(255, 0, 0));
     // The squiggly wave lies on the bottom edge, within the amplitude.
@@ -594,7 +539,7 @@ TEST_F(TextMarkupTest, HostileEntriesLoadAndPaint)
         ASSERT_FALSE(cv.Controller()->GetAnnotationItemList().isEmpty());
         auto* item = dynamic_cast<KWB::MarkupAnnotationViewItem*>(cv.Controller()->GetAnnotationItemList().at(0));
         ASSERT_TRUE(item);
-        (void)RenderItem(item, 2);
+        (void)PaintAlone(item, 2);
         const double opacity = item->GetMarkupAnnotation()->GetOpacity();
         EXPECT_TRUE(opacity >= 0.0 && opacity <= 1.0) << opacity;
         if (auto* caret = dynamic_cast<KWB::CaretAnnotationViewItem*>(item)) {

@@ -3,7 +3,15 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
+#include "KWB/Annotations/AnnotationViewItem.h"
+#include "KWB/Util/UIScale.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionGraphicsItem>
 #include <QFile>
 
 #include <cmath>
@@ -155,6 +163,40 @@ ChangedPixels CountChanged(const QImage& render, const QImage& bare, const QRect
                 ++counted.beyond;
         }
     return counted;
+}
+
+OnePixelPerPoint::OnePixelPerPoint() : m_saved(KWB::GetContentScaleFactor())
+{
+    if (KWB::GetPhysicalDPI() <= 0)
+        KWB::InitScaleValues();
+    KWB::SetContentScaleFactor(72.0 / KWB::GetPhysicalDPI());
+}
+
+OnePixelPerPoint::~OnePixelPerPoint()
+{
+    KWB::SetContentScaleFactor(m_saved);
+}
+
+void PressOk(QDialog* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+QImage PaintAlone(QGraphicsItem* item, double zoom, bool selected)
+{
+    const QRectF bounds = item->boundingRect().adjusted(-2, -2, 2, 2);
+    QImage image(QSize(int(std::ceil(bounds.width() * zoom)), int(std::ceil(bounds.height() * zoom))),
+                 QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(zoom, zoom);
+    painter.translate(-bounds.topLeft());
+    QStyleOptionGraphicsItem option;
+    if (auto* annotation = dynamic_cast<KWB::AnnotationViewItem*>(item))
+        annotation->SetSelected(selected);
+    item->paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
 }
 
 } // namespace KWBTest

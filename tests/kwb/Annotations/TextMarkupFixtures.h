@@ -4,9 +4,17 @@
 // renders' reference), byte-written hostile pages, and the checks of a
 // saved page's renders.
 
+#include <QApplication>
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QGraphicsItem;
 
 namespace Corvanta {
 namespace KWBTest {
@@ -46,6 +54,58 @@ struct ChangedPixels {
     int beyond = 0;
 };
 ChangedPixels CountChanged(const QImage& render, const QImage& bare, const QRectF& pdfRect, double pageHeight);
+
+// Runs `action` on the first active modal widget of class T, polling from
+// a single-shot timer for up to 10 s.
+template <typename T> class AnswerModal {
+public:
+    explicit AnswerModal(std::function<void(T*)> action) : m_action(std::move(action)) { Schedule(); }
+    ~AnswerModal() { *m_alive = false; }
+    AnswerModal(const AnswerModal&) = delete;
+    AnswerModal& operator=(const AnswerModal&) = delete;
+    bool Answered() const { return m_answered; }
+
+private:
+    void Schedule()
+    {
+        std::shared_ptr<bool> alive = m_alive;
+        QTimer::singleShot(10, [this, alive] {
+            if (!*alive)
+                return;
+            T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!modal) {
+                if (++m_tries < 1000)
+                    Schedule();
+                return;
+            }
+            m_answered = true;
+            m_action(modal);
+        });
+    }
+    std::function<void(T*)> m_action;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_tries = 0;
+    bool m_answered = false;
+};
+
+// One point is one view pixel while it lives (the pictures and the drags
+// do not depend on the screen's resolution or on the suites run before).
+class OnePixelPerPoint {
+public:
+    OnePixelPerPoint();
+    ~OnePixelPerPoint();
+    OnePixelPerPoint(const OnePixelPerPoint&) = delete;
+    OnePixelPerPoint& operator=(const OnePixelPerPoint&) = delete;
+
+private:
+    double m_saved;
+};
+
+// Clicks the dialog's OK button.
+void PressOk(QDialog* dialog);
+// The item painted alone on white, its bounding rectangle (grown by 2)
+// scaled by `zoom`; an annotation item selected or not.
+QImage PaintAlone(QGraphicsItem* item, double zoom, bool selected = false);
 
 } // namespace KWBTest
 } // namespace Corvanta
