@@ -40,9 +40,9 @@ public:
     // OpacityChanged(qreal) signals.
     template <typename Dialog> int RunPreviewDialog(Dialog& dialog)
     {
-        return RunWithPreview(dialog, {connect(&dialog, &Dialog::ColorChanged, this, &MarkupAnnotationViewItem::SetColor),
-                                       connect(&dialog, &Dialog::OpacityChanged, this,
-                                               &MarkupAnnotationViewItem::SetOpacity)});
+        return RunWithPreview(dialog,
+                              {connect(&dialog, &Dialog::ColorChanged, this, &MarkupAnnotationViewItem::SetColor),
+                               connect(&dialog, &Dialog::OpacityChanged, this, &MarkupAnnotationViewItem::SetOpacity)});
     }
 
 public slots:

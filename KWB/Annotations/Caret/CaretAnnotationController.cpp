@@ -1,7 +1,7 @@
 #include "KWB/Annotations/Caret/CaretAnnotationController.h"
 
-#include "KWB/Annotations/Caret/ChangeCaretPropertiesCommand.h"
 #include "KWB/Annotations/AnnotationController.h"
+#include "KWB/Annotations/Caret/ChangeCaretPropertiesCommand.h"
 #include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/UndoStack.h"
@@ -17,7 +17,8 @@ CaretAnnotationController::CaretAnnotationController(AnnotationController* paren
 }
 
 void CaretAnnotationController::ProcessInDialogPropertiesChangeRequest(CaretAnnotationViewItem* invoker,
-                                                                   InDialogCaretAnnotationProperties oldProps, InDialogCaretAnnotationProperties newProps)
+                                                                       InDialogCaretAnnotationProperties oldProps,
+                                                                       InDialogCaretAnnotationProperties newProps)
 {
     if (!invoker || !invoker->GetAnnotation() || !m_view)
         return;
@@ -26,12 +27,13 @@ void CaretAnnotationController::ProcessInDialogPropertiesChangeRequest(CaretAnno
         KWB_LOG << Message("Error, cannot perform editing actions on non pdf document");
         return;
     }
-    m_view->GetUndoStack()->Push(
-        new ChangeCaretPropertiesCommand(invoker->GetAnnotation()->GetAnnotationInfo(), oldProps, newProps, document, this));
+    m_view->GetUndoStack()->Push(new ChangeCaretPropertiesCommand(invoker->GetAnnotation()->GetAnnotationInfo(),
+                                                                  oldProps, newProps, document, this));
 }
 
-void CaretAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogCaretAnnotationProperties& properties,
-                                                       bool force)
+void CaretAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
+                                                           const InDialogCaretAnnotationProperties& properties,
+                                                           bool force)
 {
     Annotations::ForEachModelOf<CaretAnnotation>(m_annotationController, info, [&](CaretAnnotation& model) {
         model.SetColor(properties.m_color, force);

@@ -25,10 +25,12 @@ public:
     MainDocView* GetView() const { return m_view; }
 
     // Colour, opacity, paragraph symbol, title and subject, in this order, each with `force`.
-    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info, const KWB::InDialogCaretAnnotationProperties& properties, bool force);
+    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info,
+                                    const KWB::InDialogCaretAnnotationProperties& properties, bool force);
 
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::CaretAnnotationViewItem* invoker, KWB::InDialogCaretAnnotationProperties oldProps,
+    void ProcessInDialogPropertiesChangeRequest(KWB::CaretAnnotationViewItem* invoker,
+                                                KWB::InDialogCaretAnnotationProperties oldProps,
                                                 KWB::InDialogCaretAnnotationProperties newProps);
 
 private:

@@ -17,7 +17,8 @@ CaretAnnotationDialog::CaretAnnotationDialog(QWidget* parent) : QDialog(parent),
     connect(m_ui->m_colorButton, &QPushButton::clicked, this, &CaretAnnotationDialog::ShowColorPickDialog);
     connect(m_ui->m_opacitySlider, &QSlider::valueChanged, this, &CaretAnnotationDialog::EmitOpacityChanged);
     m_ui->m_opacityLineEdit->setValidator(NewOpacityValidator(m_ui->m_opacityLineEdit));
-    connect(m_ui->m_paragraphSymbolCheckBox, &QCheckBox::toggled, this, &CaretAnnotationDialog::ParagraphCheckBoxChanged);
+    connect(m_ui->m_paragraphSymbolCheckBox, &QCheckBox::toggled, this,
+            &CaretAnnotationDialog::ParagraphCheckBoxChanged);
     connect(m_ui->m_paragraphSymbolCheckBox, &QCheckBox::toggled, this,
             [this] { m_paragraphChanged |= !m_fields->InSetter(); });
     m_fields->Track(this);

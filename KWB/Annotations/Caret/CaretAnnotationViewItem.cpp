@@ -123,12 +123,12 @@ void CaretAnnotationViewItem::ShowPropertiesDialog()
             *this, dialog, [&](CaretAnnotationDialog& d) { d.SetParagraphSymbol(before.paragraphSymbol); }, before,
             after))
         return;
-    emit InDialogPropertiesChanged(
-        this,
-        InDialogCaretAnnotationProperties(before.color, before.opacity, before.paragraphSymbol, before.title,
-                                          before.subject),
-        InDialogCaretAnnotationProperties(after.color, after.opacity, after.paragraphSymbol, after.title,
-                                          after.subject));
+    emit InDialogPropertiesChanged(this,
+                                   InDialogCaretAnnotationProperties(before.color, before.opacity,
+                                                                     before.paragraphSymbol, before.title,
+                                                                     before.subject),
+                                   InDialogCaretAnnotationProperties(after.color, after.opacity, after.paragraphSymbol,
+                                                                     after.title, after.subject));
 }
 
 } // namespace KWB

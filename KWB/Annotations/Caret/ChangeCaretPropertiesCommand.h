@@ -8,7 +8,8 @@
 namespace Corvanta {
 namespace KWB {
 
-class ChangeCaretPropertiesCommand : public Annotations::PropertiesCommand<CaretAnnotationController, InDialogCaretAnnotationProperties> {
+class ChangeCaretPropertiesCommand
+    : public Annotations::PropertiesCommand<CaretAnnotationController, InDialogCaretAnnotationProperties> {
 public:
     using PropertiesCommand::PropertiesCommand;
 };

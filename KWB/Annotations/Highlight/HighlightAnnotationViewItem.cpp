@@ -1,6 +1,5 @@
 #include "KWB/Annotations/Highlight/HighlightAnnotationViewItem.h"
 
-
 #include "KWB/Annotations/Dialogs/MarkupAnnotationOptionsDialog.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupViewItemSupport.h"
 
@@ -10,8 +9,8 @@
 namespace Corvanta {
 namespace KWB {
 
-HighlightAnnotationViewItem::HighlightAnnotationViewItem(std::shared_ptr<HighlightAnnotation> annotation, MainDocViewPageItem* pageItem,
-                                         QGraphicsItem* parent)
+HighlightAnnotationViewItem::HighlightAnnotationViewItem(std::shared_ptr<HighlightAnnotation> annotation,
+                                                         MainDocViewPageItem* pageItem, QGraphicsItem* parent)
     : MarkupAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
       m_annotation(std::move(annotation))
 {

@@ -7,10 +7,9 @@
 // InDialogPropertiesChanged with the values before and after. The item
 // follows its model's colour and opacity. GUI thread only.
 
-#include "KWB/Annotations/MarkupAnnotationViewItem.h"
 #include "KWB/Annotations/Highlight/HighlightAnnotation.h"
+#include "KWB/Annotations/MarkupAnnotationViewItem.h"
 #include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
-
 
 namespace Corvanta {
 namespace KWB {
@@ -18,7 +17,8 @@ namespace KWB {
 class HighlightAnnotationViewItem : public MarkupAnnotationViewItem {
     Q_OBJECT
 public:
-    HighlightAnnotationViewItem(std::shared_ptr<HighlightAnnotation> annotation, MainDocViewPageItem* pageItem, QGraphicsItem* parent);
+    HighlightAnnotationViewItem(std::shared_ptr<HighlightAnnotation> annotation, MainDocViewPageItem* pageItem,
+                                QGraphicsItem* parent);
     ~HighlightAnnotationViewItem() override;
 
     std::shared_ptr<HighlightAnnotation> GetHighlightAnnotation() const { return m_annotation; }
@@ -30,7 +30,8 @@ public slots:
     void ShowPropertiesDialog() override;
 
 signals:
-    void InDialogPropertiesChanged(KWB::HighlightAnnotationViewItem* invoker, KWB::InDialogTextMarkupAnnotationProperties oldHighlightProps,
+    void InDialogPropertiesChanged(KWB::HighlightAnnotationViewItem* invoker,
+                                   KWB::InDialogTextMarkupAnnotationProperties oldHighlightProps,
                                    KWB::InDialogTextMarkupAnnotationProperties newHighlightProps);
 
 protected:

@@ -1,8 +1,8 @@
 #include "KWB/Annotations/Squiggly/SquigglyAnnotationViewItem.h"
 
 #include "KWB/Annotations/AnnotationUtils.h"
-#include "KWB/Annotations/Underline/UnderlineOptionsDialog.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupViewItemSupport.h"
+#include "KWB/Annotations/Underline/UnderlineOptionsDialog.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -10,8 +10,8 @@
 namespace Corvanta {
 namespace KWB {
 
-SquigglyAnnotationViewItem::SquigglyAnnotationViewItem(std::shared_ptr<SquigglyAnnotation> annotation, MainDocViewPageItem* pageItem,
-                                         QGraphicsItem* parent)
+SquigglyAnnotationViewItem::SquigglyAnnotationViewItem(std::shared_ptr<SquigglyAnnotation> annotation,
+                                                       MainDocViewPageItem* pageItem, QGraphicsItem* parent)
     : MarkupAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
       m_annotation(std::move(annotation))
 {

@@ -1,9 +1,8 @@
 #pragma once
 // The page item of a Squiggly annotation (annotation type 10): it paints
-// a wave along its bottom edge, clipped to its rectangle, shows the annotation's contents as a tool tip (not while Control
-// is held), opens its pop-up note on a double click (through the annotation
-// controller) and runs its properties dialog with a live preview of colour
-// and opacity. It never writes to its model: an accepted dialog becomes
+// a wave along its bottom edge, clipped to its rectangle, shows the annotation's contents as a tool tip (not while
+// Control is held), opens its pop-up note on a double click (through the annotation controller) and runs its properties
+// dialog with a live preview of colour and opacity. It never writes to its model: an accepted dialog becomes
 // InDialogPropertiesChanged with the values before and after. The item
 // follows its model's colour and opacity. GUI thread only.
 
@@ -18,7 +17,8 @@ namespace KWB {
 class SquigglyAnnotationViewItem : public MarkupAnnotationViewItem {
     Q_OBJECT
 public:
-    SquigglyAnnotationViewItem(std::shared_ptr<SquigglyAnnotation> annotation, MainDocViewPageItem* pageItem, QGraphicsItem* parent);
+    SquigglyAnnotationViewItem(std::shared_ptr<SquigglyAnnotation> annotation, MainDocViewPageItem* pageItem,
+                               QGraphicsItem* parent);
     ~SquigglyAnnotationViewItem() override;
 
     std::shared_ptr<SquigglyAnnotation> GetSquigglyAnnotation() const { return m_annotation; }
@@ -32,7 +32,8 @@ public slots:
     void ShowPropertiesDialog() override;
 
 signals:
-    void InDialogPropertiesChanged(KWB::SquigglyAnnotationViewItem* invoker, KWB::InDialogTextMarkupAnnotationProperties oldHighlightProps,
+    void InDialogPropertiesChanged(KWB::SquigglyAnnotationViewItem* invoker,
+                                   KWB::InDialogTextMarkupAnnotationProperties oldHighlightProps,
                                    KWB::InDialogTextMarkupAnnotationProperties newHighlightProps);
 
 protected:

@@ -8,7 +8,8 @@
 namespace Corvanta {
 namespace KWB {
 
-class ChangeStickyNoteAnnotationPropertiesCommand : public Annotations::PropertiesCommand<StickyNoteAnnotationController, InDialogStickyNoteAnnotationProperties> {
+class ChangeStickyNoteAnnotationPropertiesCommand
+    : public Annotations::PropertiesCommand<StickyNoteAnnotationController, InDialogStickyNoteAnnotationProperties> {
 public:
     using PropertiesCommand::PropertiesCommand;
 };

@@ -1,7 +1,7 @@
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationController.h"
 
-#include "KWB/Annotations/StickyNote/ChangeStickyNoteAnnotationPropertiesCommand.h"
 #include "KWB/Annotations/AnnotationController.h"
+#include "KWB/Annotations/StickyNote/ChangeStickyNoteAnnotationPropertiesCommand.h"
 #include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/UndoStack.h"
@@ -16,18 +16,16 @@ StickyNoteAnnotationController::StickyNoteAnnotationController(AnnotationControl
 {
 }
 
-void StickyNoteAnnotationController::ProcessInDialogPropertiesChangeRequest(StickyNoteAnnotationViewItem* invoker,
-                                                                   InDialogStickyNoteAnnotationProperties oldProps, InDialogStickyNoteAnnotationProperties newProps)
+void StickyNoteAnnotationController::ProcessInDialogPropertiesChangeRequest(
+    StickyNoteAnnotationViewItem* invoker, InDialogStickyNoteAnnotationProperties oldProps,
+    InDialogStickyNoteAnnotationProperties newProps)
 {
-    if (!invoker || !invoker->GetAnnotation() || !m_view)
-        return;
-    auto* document = qobject_cast<PdfDocument*>(m_view->GetDoc());
-    m_view->ExecuteCommand(
-        new ChangeStickyNoteAnnotationPropertiesCommand(invoker->GetAnnotation()->GetAnnotationInfo(), oldProps, newProps, document, this));
+    Annotations::ExecutePropertiesCommand<ChangeStickyNoteAnnotationPropertiesCommand>(m_view, invoker, oldProps,
+                                                                                       newProps, this);
 }
 
-void StickyNoteAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogStickyNoteAnnotationProperties& properties,
-                                                       bool force)
+void StickyNoteAnnotationController::ChangeAnnotationProperties(
+    const AnnotationInfo& info, const InDialogStickyNoteAnnotationProperties& properties, bool force)
 {
     Annotations::ForEachModelOf<StickyNoteAnnotation>(m_annotationController, info, [&](StickyNoteAnnotation& model) {
         model.SetColor(properties.m_color, force);

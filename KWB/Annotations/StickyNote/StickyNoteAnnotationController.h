@@ -4,8 +4,8 @@
 // (ChangeStickyNoteAnnotationPropertiesCommand) on the view's stack, and a property record is applied
 // to every loaded model of the annotation.
 
-#include "KWB/Annotations/StickyNote/StickyNoteAnnotationViewItem.h"
 #include "KWB/Annotations/StickyNote/InDialogStickyNoteAnnotationProperties.h"
+#include "KWB/Annotations/StickyNote/StickyNoteAnnotationViewItem.h"
 
 #include <QObject>
 
@@ -25,10 +25,12 @@ public:
     MainDocView* GetView() const { return m_view; }
 
     // Colour, opacity, icon, title and subject, in this order, each with `force`.
-    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info, const KWB::InDialogStickyNoteAnnotationProperties& properties, bool force);
+    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info,
+                                    const KWB::InDialogStickyNoteAnnotationProperties& properties, bool force);
 
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::StickyNoteAnnotationViewItem* invoker, KWB::InDialogStickyNoteAnnotationProperties oldProps,
+    void ProcessInDialogPropertiesChangeRequest(KWB::StickyNoteAnnotationViewItem* invoker,
+                                                KWB::InDialogStickyNoteAnnotationProperties oldProps,
                                                 KWB::InDialogStickyNoteAnnotationProperties newProps);
 
 private:

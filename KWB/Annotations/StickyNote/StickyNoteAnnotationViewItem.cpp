@@ -219,8 +219,7 @@ void StickyNoteAnnotationViewItem::ShowPropertiesDialog()
         return;
     emit InDialogPropertiesChanged(
         this,
-        InDialogStickyNoteAnnotationProperties(before.color, before.opacity, before.icon, before.title,
-                                               before.subject),
+        InDialogStickyNoteAnnotationProperties(before.color, before.opacity, before.icon, before.title, before.subject),
         InDialogStickyNoteAnnotationProperties(after.color, after.opacity, after.icon, after.title, after.subject));
 }
 

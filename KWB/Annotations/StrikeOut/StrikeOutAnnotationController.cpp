@@ -1,10 +1,8 @@
 #include "KWB/Annotations/StrikeOut/StrikeOutAnnotationController.h"
 
-#include "KWB/Annotations/StrikeOut/ChangeStrikeOutAnnotationPropertiesCommand.h"
 #include "KWB/Annotations/AnnotationController.h"
+#include "KWB/Annotations/StrikeOut/ChangeStrikeOutAnnotationPropertiesCommand.h"
 #include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
-#include "KWB/Views/MainDocView.h"
-#include "KWB/Wrappers/PdfDocument.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -14,27 +12,19 @@ StrikeOutAnnotationController::StrikeOutAnnotationController(AnnotationControlle
 {
 }
 
-void StrikeOutAnnotationController::ProcessInDialogPropertiesChangeRequest(StrikeOutAnnotationViewItem* invoker,
-                                                                   InDialogTextMarkupAnnotationProperties oldProps,
-                                                                   InDialogTextMarkupAnnotationProperties newProps)
+void StrikeOutAnnotationController::ProcessInDialogPropertiesChangeRequest(
+    StrikeOutAnnotationViewItem* invoker, InDialogTextMarkupAnnotationProperties oldProps,
+    InDialogTextMarkupAnnotationProperties newProps)
 {
-    if (!invoker || !invoker->GetAnnotation() || !m_view)
-        return;
-    auto* document = qobject_cast<PdfDocument*>(m_view->GetDoc());
-    m_view->ExecuteCommand(
-        new ChangeStrikeOutAnnotationPropertiesCommand(invoker->GetAnnotation()->GetAnnotationInfo(), oldProps, newProps, document, this));
+    Annotations::ExecutePropertiesCommand<ChangeStrikeOutAnnotationPropertiesCommand>(m_view, invoker, oldProps,
+                                                                                      newProps, this);
 }
 
 void StrikeOutAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
-                                                       const InDialogTextMarkupAnnotationProperties& properties,
-                                                       bool force)
+                                                               const InDialogTextMarkupAnnotationProperties& properties,
+                                                               bool force)
 {
-    Annotations::ForEachModelOf<MarkupAnnotation>(m_annotationController, info, [&](MarkupAnnotation& model) {
-        model.SetColor(properties.m_color, force);
-        model.SetOpacity(properties.m_opacity, force);
-        model.SetTitle(properties.m_title, force);
-        model.SetSubject(properties.m_subject, force);
-    });
+    Annotations::ApplyTextMarkupProperties(m_annotationController, info, properties, force);
 }
 
 } // namespace KWB

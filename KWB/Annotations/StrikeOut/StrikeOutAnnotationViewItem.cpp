@@ -1,6 +1,5 @@
 #include "KWB/Annotations/StrikeOut/StrikeOutAnnotationViewItem.h"
 
-
 #include "KWB/Annotations/Dialogs/MarkupAnnotationOptionsDialog.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupViewItemSupport.h"
 
@@ -10,8 +9,8 @@
 namespace Corvanta {
 namespace KWB {
 
-StrikeOutAnnotationViewItem::StrikeOutAnnotationViewItem(std::shared_ptr<StrikeOutAnnotation> annotation, MainDocViewPageItem* pageItem,
-                                         QGraphicsItem* parent)
+StrikeOutAnnotationViewItem::StrikeOutAnnotationViewItem(std::shared_ptr<StrikeOutAnnotation> annotation,
+                                                         MainDocViewPageItem* pageItem, QGraphicsItem* parent)
     : MarkupAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
       m_annotation(std::move(annotation))
 {

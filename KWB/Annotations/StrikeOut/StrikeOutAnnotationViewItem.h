@@ -11,14 +11,14 @@
 #include "KWB/Annotations/StrikeOut/StrikeOutAnnotation.h"
 #include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
 
-
 namespace Corvanta {
 namespace KWB {
 
 class StrikeOutAnnotationViewItem : public MarkupAnnotationViewItem {
     Q_OBJECT
 public:
-    StrikeOutAnnotationViewItem(std::shared_ptr<StrikeOutAnnotation> annotation, MainDocViewPageItem* pageItem, QGraphicsItem* parent);
+    StrikeOutAnnotationViewItem(std::shared_ptr<StrikeOutAnnotation> annotation, MainDocViewPageItem* pageItem,
+                                QGraphicsItem* parent);
     ~StrikeOutAnnotationViewItem() override;
 
     std::shared_ptr<StrikeOutAnnotation> GetStrikeOutAnnotation() const { return m_annotation; }
@@ -30,7 +30,8 @@ public slots:
     void ShowPropertiesDialog() override;
 
 signals:
-    void InDialogPropertiesChanged(KWB::StrikeOutAnnotationViewItem* invoker, KWB::InDialogTextMarkupAnnotationProperties oldStrikeOutProps,
+    void InDialogPropertiesChanged(KWB::StrikeOutAnnotationViewItem* invoker,
+                                   KWB::InDialogTextMarkupAnnotationProperties oldStrikeOutProps,
                                    KWB::InDialogTextMarkupAnnotationProperties newStrikeOutProps);
 
 protected:

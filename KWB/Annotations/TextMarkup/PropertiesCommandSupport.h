@@ -10,7 +10,10 @@
 #include "KWB/Annotations/Annotation.h"
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/Annotations/AnnotationViewItem.h"
+#include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
 #include "KWB/UndoCommand.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/PdfDocument.h"
 
 #include <QPointer>
 
@@ -37,6 +40,24 @@ void ForEachModelOf(const AnnotationController* controller, const AnnotationInfo
         if (Model* model = dynamic_cast<Model*>(annotation.get()))
             apply(*model);
     }
+}
+
+// Colour, opacity, title and subject, in this order, each with `force`, on
+// every loaded markup model of the annotation.
+void ApplyTextMarkupProperties(const AnnotationController* controller, const AnnotationInfo& info,
+                               const InDialogTextMarkupAnnotationProperties& properties, bool force);
+
+// The command of an accepted dialog of `invoker`, handed to the view's
+// ExecuteCommand (which runs its first redo).
+template <typename Command, typename Item, typename Record, typename Controller>
+void ExecutePropertiesCommand(MainDocView* view, Item* invoker, const Record& oldProps, const Record& newProps,
+                              Controller* controller)
+{
+    if (!invoker || !invoker->GetAnnotation() || !view)
+        return;
+    auto* document = qobject_cast<PdfDocument*>(view->GetDoc());
+    view->ExecuteCommand(
+        new Command(invoker->GetAnnotation()->GetAnnotationInfo(), oldProps, newProps, document, controller));
 }
 
 template <typename Controller, typename Record> class PropertiesCommand : public UndoCommand {

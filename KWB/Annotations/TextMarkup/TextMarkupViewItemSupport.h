@@ -67,7 +67,8 @@ bool RunTextMarkupDialog(MarkupAnnotationViewItem& item, InDialogTextMarkupAnnot
 {
     Dialog dialog;
     typename Dialog::Values old, changed;
-    if (!RunDialog(item, dialog, [](Dialog&) {}, old, changed))
+    if (!RunDialog(
+            item, dialog, [](Dialog&) {}, old, changed))
         return false;
     before = InDialogTextMarkupAnnotationProperties(old.color, old.opacity, old.title, old.subject);
     after = InDialogTextMarkupAnnotationProperties(changed.color, changed.opacity, changed.title, changed.subject);

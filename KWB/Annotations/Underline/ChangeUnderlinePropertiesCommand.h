@@ -2,8 +2,8 @@
 // Changes the colour, opacity, title and subject of a Underline annotation as
 // its properties dialog was accepted, with undo and redo.
 
-#include "KWB/Annotations/Underline/UnderlineAnnotationController.h"
 #include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
+#include "KWB/Annotations/Underline/UnderlineAnnotationController.h"
 
 namespace Corvanta {
 namespace KWB {

@@ -4,8 +4,8 @@
 // (ChangeUnderlinePropertiesCommand) on the view's stack, and a property record is applied
 // to every loaded model of the annotation.
 
-#include "KWB/Annotations/Underline/UnderlineAnnotationViewItem.h"
 #include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
+#include "KWB/Annotations/Underline/UnderlineAnnotationViewItem.h"
 
 #include <QObject>
 

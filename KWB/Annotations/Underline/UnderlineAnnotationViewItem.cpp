@@ -1,8 +1,7 @@
 #include "KWB/Annotations/Underline/UnderlineAnnotationViewItem.h"
 
-
-#include "KWB/Annotations/Underline/UnderlineOptionsDialog.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupViewItemSupport.h"
+#include "KWB/Annotations/Underline/UnderlineOptionsDialog.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -10,8 +9,8 @@
 namespace Corvanta {
 namespace KWB {
 
-UnderlineAnnotationViewItem::UnderlineAnnotationViewItem(std::shared_ptr<UnderlineAnnotation> annotation, MainDocViewPageItem* pageItem,
-                                         QGraphicsItem* parent)
+UnderlineAnnotationViewItem::UnderlineAnnotationViewItem(std::shared_ptr<UnderlineAnnotation> annotation,
+                                                         MainDocViewPageItem* pageItem, QGraphicsItem* parent)
     : MarkupAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
       m_annotation(std::move(annotation))
 {

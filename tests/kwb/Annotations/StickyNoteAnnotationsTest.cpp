@@ -287,7 +287,8 @@ TEST_F(StickyNoteTest, DialogListsTintsAndAppliesIcons)
     StickyNoteAnnotationViewItem* key = Note(1);
     AnswerModal<StickyNoteAnnotationPropertyDialog> cancel([&](StickyNoteAnnotationPropertyDialog* d) {
         QListWidget* list = d->GetIconList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(7)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(7)).center());
         previewed = key->GetIconType();
         d->findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->setValue(20);
         d->reject();
@@ -325,7 +326,8 @@ TEST_F(StickyNoteTest, CommandChangesUndoAndRedoInTheFile)
         cv.SetClosingBoxes(false);
         // OK without a change: one command, nothing written.
         {
-            AnswerModal<StickyNoteAnnotationPropertyDialog> same([](StickyNoteAnnotationPropertyDialog* d) { PressOk(d); });
+            AnswerModal<StickyNoteAnnotationPropertyDialog> same(
+                [](StickyNoteAnnotationPropertyDialog* d) { PressOk(d); });
             Note(cv, 3)->ShowPropertiesDialog();
         }
         AnswerModal<StickyNoteAnnotationPropertyDialog> answer([](StickyNoteAnnotationPropertyDialog* d) {

@@ -26,9 +26,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QDialogButtonBox>
 #include <QGraphicsSceneHoverEvent>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -146,9 +146,12 @@ TEST_F(TextMarkupTest, ModelsReadTheirEntriesAndKeepTheirPlace)
         QColor color;
         double opacity;
     } cases[] = {
-        {0, KWB::ANNOT_HIGHLIGHT, QColor(255, 0, 0), 0.4},     {1, KWB::ANNOT_UNDERLINE, QColor::fromRgbF(0, 0.6, 0), 0.333},
-        {2, KWB::ANNOT_SQUIGGLY, QColor(0, 0, 255), 0.0},      {3, KWB::ANNOT_STRIKE_OUT, QColor(255, 0, 255), 0.5},
-        {4, KWB::ANNOT_CARET, QColor(0, 0, 255), 1.0},         {5, KWB::ANNOT_CARET, QColor(Qt::transparent), 1.0},
+        {0, KWB::ANNOT_HIGHLIGHT, QColor(255, 0, 0), 0.4},
+        {1, KWB::ANNOT_UNDERLINE, QColor::fromRgbF(0, 0.6, 0), 0.333},
+        {2, KWB::ANNOT_SQUIGGLY, QColor(0, 0, 255), 0.0},
+        {3, KWB::ANNOT_STRIKE_OUT, QColor(255, 0, 255), 0.5},
+        {4, KWB::ANNOT_CARET, QColor(0, 0, 255), 1.0},
+        {5, KWB::ANNOT_CARET, QColor(Qt::transparent), 1.0},
         {6, KWB::ANNOT_HIGHLIGHT, QColor(Qt::transparent), 1.0},
     };
     for (const Case& c : cases) {
@@ -230,7 +233,8 @@ TEST_F(TextMarkupTest, ItemsPaintTheirShapesAtTwoZooms)
     const struct {
         qint32 index;
         const char* name;
-    } items[] = {{0, "highlight"}, {1, "underline"}, {2, "squiggly"}, {3, "strikeout"}, {4, "caret"}, {5, "caret-black"}};
+    } items[] = {{0, "highlight"}, {1, "underline"}, {2, "squiggly"},
+                 {3, "strikeout"}, {4, "caret"},     {5, "caret-black"}};
     // The squiggly annotation has /CA 0: shown at full opacity for its picture.
     dynamic_cast<KWB::MarkupAnnotationViewItem*>(Item(2))->SetOpacity(1.0);
     for (const auto& entry : items) {

@@ -9,10 +9,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionGraphicsItem>
-#include <QFile>
 
 #include <cmath>
 
@@ -57,9 +57,9 @@ QString TextMarkupsBarePdf()
 
 QString StickyNotesPdf()
 {
-    static const char* const names[16] = {"Comment", "Key", "Note", "Help", "NewParagraph", "Paragraph",
-                                          "Insert", "Check", "Circle", "Cross", "CrossHairs", "RightArrow",
-                                          "RightPointer", "Star", "UpArrow", "UpLeftArrow"};
+    static const char* const names[16] = {
+        "Comment", "Key",   "Note",       "Help",       "NewParagraph", "Paragraph", "Insert",  "Check",
+        "Circle",  "Cross", "CrossHairs", "RightArrow", "RightPointer", "Star",      "UpArrow", "UpLeftArrow"};
     std::string program = "%!PS\n<< /PageSize [400 400] >> setpagedevice\n";
     auto rect = [](int i) {
         const int x = 20 + (i % 4) * 40;
@@ -102,13 +102,12 @@ QString HostileMarkupPdf(const char* kind)
     else
         annot = "<< /Type /Annot /Subtype /Caret /Rect [10 10 40 40] /RD [20 1 20 1] >>";
     const std::string content = "0 0 1 rg 150 150 20 20 re f";
-    return WriteFixture(QStringLiteral("hostilemarkup-123-%1.pdf").arg(QLatin1String(kind)),
-                        BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
-                                  "/Annots [5 0 R] >>",
-                                  "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                                      "\nendstream",
-                                  annot}));
+    return WriteFixture(
+        QStringLiteral("hostilemarkup-123-%1.pdf").arg(QLatin1String(kind)),
+        BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
+                  "/Annots [5 0 R] >>",
+                  "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream", annot}));
 }
 
 QImage PopplerGray(const QString& pdf, const QString& dir, const QString& name)
