@@ -335,15 +335,16 @@ TEST_F(TextMarkupTest, DialogsPreviewAndCancelWithoutCommand)
 TEST_F(TextMarkupTest, OkWithoutChangesWritesNothing)
 {
     const SavedAnnots saved = History([&](ControllerView& cv) {
-        for (qint32 index : {0, 1, 2, 3, 4, 5}) {
+        // 7 is the sticky note with contents that look like HTML.
+        for (qint32 index : {0, 1, 2, 3, 4, 5, 7}) {
             auto* item = Item(cv, index);
             AnswerModal<QDialog> answer([](QDialog* dialog) { PressOk(dialog); });
             item->ShowPropertiesDialog();
             EXPECT_TRUE(answer.Answered());
         }
-        EXPECT_EQ(cv.View()->GetUndoStack()->Count(), 6);
+        EXPECT_EQ(cv.View()->GetUndoStack()->Count(), 7);
     });
-    for (int i = 0; i < 6; ++i) {
+    for (int i : {0, 1, 2, 3, 4, 5, 7}) {
         SCOPED_TRACE(i);
         ExpectKeptBut(m_before.annots.at(i), saved.annots.at(i), {});
     }
@@ -362,6 +363,15 @@ TEST_F(TextMarkupTest, CommandsChangeUndoAndRedoInTheFile)
             TypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("m_subjectLineEdit")), QStringLiteral("Subj"));
             if (auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("m_paragraphSymbolCheckBox")))
                 box->setChecked(!box->isChecked());
+            QPushButton* colour = dialog->findChild<QPushButton*>(QStringLiteral("m_colorButton"));
+            if (!colour)
+                colour = dialog->findChild<QPushButton*>(QStringLiteral("m_lineColorButton"));
+            AnswerModal<BasicColorPickDialog> pick([](BasicColorPickDialog* d) {
+                d->Button1Clicked(); // red
+                d->accept();
+            });
+            colour->click();
+            EXPECT_TRUE(pick.Answered());
             PressOk(dialog);
         });
         Item(cv, index)->ShowPropertiesDialog();
@@ -394,7 +404,8 @@ TEST_F(TextMarkupTest, CommandsChangeUndoAndRedoInTheFile)
             EXPECT_NEAR(Number(s->annots.at(i), "/CA"), 0.7, 1e-6);
             EXPECT_EQ(QpdfText(s->annots.at(i), "/T"), QStringLiteral("Zed"));
             EXPECT_EQ(QpdfText(s->annots.at(i), "/Subj"), QStringLiteral("Subj"));
-            ExpectKeptBut(m_before.annots.at(i), s->annots.at(i), {"/CA", "/T", "/Subj", "/M", "/Sy"});
+            EXPECT_EQ(s->annots.at(i).value(QStringLiteral("/C")).toArray(), QJsonArray({1, 0, 0}));
+            ExpectKeptBut(m_before.annots.at(i), s->annots.at(i), {"/CA", "/T", "/Subj", "/M", "/Sy", "/C"});
         }
         ExpectKeptBut(m_before.annots.at(i), undone.annots.at(i), {"/M"});
     }
@@ -519,7 +530,7 @@ TEST_F(TextMarkupTest, RendersOfTheSavedPageStayInTheirRectangles)
         QDir().mkpath(QFileInfo(kept).path());
         render.save(kept.arg(QLatin1String(mutool ? "mutool" : "pdftoppm")));
         reference.save(kept.arg(QLatin1String(mutool ? "mutool-bare" : "pdftoppm-bare")));
-        QList<qint32> shown = {0, 1, 2, 3};
+        QList<qint32> shown = {0, 1, 2, 3, 7};
         if (mutool)
             shown << 4 << 5;
         for (qint32 i : shown) {
@@ -549,7 +560,11 @@ TEST_F(TextMarkupTest, HostileEntriesLoadAndPaint)
         if (auto* caret = dynamic_cast<KWB::CaretAnnotationViewItem*>(item)) {
             const QRectF inner = caret->GetCaretAnnotation()->GetInnerRect();
             const QRectF outer = caret->GetCaretAnnotation()->GetBoundingRect();
-            EXPECT_TRUE(inner == QRectF(0, 0, 0, 0) || outer.contains(inner)) << inner.x() << " " << inner.width();
+            // Insets wider than the rectangle read as the empty rectangle.
+            if (std::string(kind) == "rdwide")
+                EXPECT_EQ(inner, QRectF(0, 0, 0, 0));
+            else
+                EXPECT_TRUE(inner == QRectF(0, 0, 0, 0) || outer.contains(inner)) << inner.x() << " " << inner.width();
         }
         const SavedAnnots saved = cv.Save(m_dir);
         ASSERT_EQ(saved.annots.size(), 1);

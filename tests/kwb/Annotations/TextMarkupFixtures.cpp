@@ -45,7 +45,7 @@ QString TextMarkupsPdf()
 [ /Rect [250 330 280 360] /Subtype /Caret /RD [1 2 3 4] /Sy /P /C [0 0 1] /T (Cy) /ANN pdfmark
 [ /Rect [300 330 320 350] /Subtype /Caret /ANN pdfmark
 [ /Rect [34 220 204 236] /Subtype /Highlight /QuadPoints [38 236 200 236 38 220 200 220] /ANN pdfmark
-[ /Rect [300 100 318 118] /Subtype /Text /Name /Key /C [1 1 0] /Contents (<b>bold</b> & <i>not</i>) /ANN pdfmark
+[ /Rect [300 100 324 124] /Subtype /Text /Name /Key /C [1 1 0] /Contents (<b>bold</b> & <i>not</i>) /ANN pdfmark
 showpage
 )");
 }

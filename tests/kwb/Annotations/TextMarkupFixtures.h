@@ -23,7 +23,8 @@ namespace KWBTest {
 // to the left and right, where the readers draw its rounded ends), lines of 12-point Helvetica at y 344, 314, 284, 254,
 // 224. /Annots: 0 highlight (red, /CA 0.4, /T, /Subj, /M, a private key), 1 underline (green, /CA 0.333), 2 squiggly
 // (blue, /CA 0), 3 strike-out (magenta, /CA 0.5), 4 caret /RD [1 2 3 4] /Sy /P (blue), 5 caret without /RD, /Sy and /C,
-// 6 highlight without /C, 7 sticky note "Key" (yellow, contents that look like HTML).
+// 6 highlight without /C, 7 sticky note "Key" (yellow, contents that look
+// like HTML, 24 x 24: the size the readers draw a note icon at).
 QString TextMarkupsPdf();
 // The same text, no annotations.
 QString TextMarkupsBarePdf();
