@@ -5,6 +5,7 @@
 
 #include "kwb/Annotations/AnnotationFixtures.h"
 #include "kwb/Annotations/ControllerFixture.h"
+#include "kwb/Annotations/GoldenImage.h"
 
 #include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
 #include "KWB/Annotations/FreeText/FreeTextAnnotationEditAreaItem.h"
@@ -24,6 +25,8 @@
 #include <QFocusEvent>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -510,6 +513,87 @@ TEST_F(FreeTextTest, PropertiesDialogPreviewsCancelsAndWrites)
     EXPECT_EQ(saved.annots[0].value(QStringLiteral("/LE")).toString(), QStringLiteral("/Square"));
     if (saved.annots[0].contains(QStringLiteral("/CA")))
         EXPECT_EQ(saved.annots[0].value(QStringLiteral("/CA")).toDouble(), 1.0);
+}
+
+// Paints an item and its visible children as the scene would, without the
+// page behind them, into a white picture of the scene rectangle.
+void PaintTree(QPainter& painter, QGraphicsItem* item, const QTransform& toImage)
+{
+    if (!item->isVisible())
+        return;
+    painter.save();
+    painter.setTransform(item->sceneTransform() * toImage);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item->boundingRect();
+    item->paint(&painter, &option, nullptr);
+    painter.restore();
+    for (QGraphicsItem* child : item->childItems())
+        PaintTree(painter, child, toImage);
+}
+
+QImage Picture(QGraphicsItem* item, const QRectF& sceneRect)
+{
+    QImage image(sceneRect.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintTree(painter, item, QTransform::fromTranslate(-sceneRect.x(), -sceneRect.y()));
+    return image;
+}
+
+TEST_F(FreeTextTest, GoldenPictures)
+{
+    GoldenFont font;
+    FreeTextAnnotationViewItem* item = Item(1);
+    ASSERT_TRUE(item);
+    auto model = item->GetFreeTextAnnotation();
+    model->SaveAppearanceStream(Qt::darkRed, Qt::yellow, Qt::blue, QPainterPath(), model->GetVisibleTextLines());
+    item->SetPenThickness(2);
+    const QRectF area = item->mapToScene(item->boundingRect()).boundingRect().toAlignedRect().adjusted(-15, -15, 15, 15);
+    // Each ending, side by side.
+    QImage strip(int(area.width()) * 5, int(area.height()) * 2, QImage::Format_RGB32);
+    {
+        QPainter painter(&strip);
+        for (int style = 0; style < 10; ++style) {
+            item->SetLineEndingStyle(KWB::Annotations::LINE_ENDING_STYLE(style));
+            painter.drawImage(int(area.width()) * (style % 5), int(area.height()) * (style / 5),
+                              Picture(item, area));
+        }
+    }
+    ExpectGolden(strip, QStringLiteral("freetext-endings"));
+    item->SetLineEndingStyle(KWB::Annotations::ClosedArrow);
+
+    // Selected: the callout's handles and the box's eight.
+    Select(item);
+    ExpectGolden(Picture(item, area), QStringLiteral("freetext-selected"));
+
+    // Both previews mid-drag: the tip moved, the box's preview widened.
+    KWB::FreeTextAnnotationViewItemPrediction* preview = item->GetPrediction();
+    preview->setVisible(true);
+    preview->SetCalloutLineVisible(true);
+    preview->SetEditRectVisible(true);
+    preview->TranslatePointLocaly(0, QPointF(-15, 10));
+    auto* boxPreview = item->GetEditArea()->GetPrediction();
+    boxPreview->setVisible(true);
+    boxPreview->SetBoundingRect(item->GetEditArea()->GetBorderRect().adjusted(0, 0, -30, 10));
+    ExpectGolden(Picture(item, area.adjusted(-20, -20, 20, 20)), QStringLiteral("freetext-previews"));
+    preview->setVisible(false);
+    boxPreview->setVisible(false);
+
+    // The dialog, filled from the item.
+    FreeTextOptionsDialog dialog;
+    dialog.SetLineColor(Qt::darkRed);
+    dialog.SetFillColor(Qt::yellow);
+    dialog.SetTextColor(Qt::blue);
+    dialog.SetThickness(2);
+    dialog.SetOpacity(0.75);
+    dialog.SetLineDashPattern({{3, 2}, 0});
+    dialog.SetCalloutLineEnding(KWB::Annotations::ClosedArrow);
+    dialog.SetTitle(QStringLiteral("Alice"));
+    dialog.SetSubject(QStringLiteral("Callout"));
+    // Grabbed unshown: the fixture closes every dialog that comes up.
+    dialog.adjustSize();
+    EXPECT_EQ(dialog.maximumSize(), QSize(458, 297));
+    ExpectGolden(dialog.grab().toImage(), QStringLiteral("freetext-dialog"));
 }
 
 TEST_F(FreeTextTest, HostileEntriesStayHarmless)
