@@ -432,8 +432,13 @@ void FreeTextAnnotationViewItem::ProcessEditRectPositionChange(QRectF box)
     QVector<QPointF> points = m_callout;
     points << box.topLeft() << box.bottomRight();
     const QRectF n = Util::CalculateBoundingRect(points);
-    const QRectF border = GetBorderRect().adjusted(n.left() - m_extent.left(), n.top() - m_extent.top(),
-                                                   n.right() - m_extent.right(), n.bottom() - m_extent.bottom());
+    // /Rect keeps its margin around the box and callout; one that did not
+    // hold them (another producer's) grows to hold them, else the box would
+    // not fit into it.
+    const QRectF border = GetBorderRect()
+                              .adjusted(n.left() - m_extent.left(), n.top() - m_extent.top(),
+                                        n.right() - m_extent.right(), n.bottom() - m_extent.bottom())
+                              .united(n);
     const QRectF newRect = MapToUserSpace(border);
     QVector<QPointF> callout = m_callout;
     if (!callout.isEmpty()) {
@@ -651,8 +656,10 @@ void FreeTextAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* eve
                 points << box.topLeft() << box.bottomRight();
                 const QRectF rp = Util::CalculateBoundingRect(points);
                 const QRectF border =
-                    GetBorderRect().adjusted(rp.left() - m_extent.left(), rp.top() - m_extent.top(),
-                                             rp.right() - m_extent.right(), rp.bottom() - m_extent.bottom());
+                    GetBorderRect()
+                        .adjusted(rp.left() - m_extent.left(), rp.top() - m_extent.top(),
+                                  rp.right() - m_extent.right(), rp.bottom() - m_extent.bottom())
+                        .united(rp);
                 QVector<QPointF> local;
                 for (const QPointF& point : m_callout)
                     local.append(m_prediction->mapFromParent(point));

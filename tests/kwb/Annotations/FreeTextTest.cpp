@@ -596,6 +596,45 @@ TEST_F(FreeTextTest, GoldenPictures)
     ExpectGolden(dialog.grab().toImage(), QStringLiteral("freetext-dialog"));
 }
 
+TEST_F(FreeTextTest, BoxMoveTakesTheTwoPointCalloutsEndAlong)
+{
+    // "Two": the callout's end (230, -260) lies inside the box, so no side
+    // is known yet; the box moved 60 down leaves it above the box, and the
+    // end follows to the middle of the top side.
+    FreeTextAnnotationViewItem* item = Item(1);
+    ASSERT_TRUE(item);
+    auto model = item->GetFreeTextAnnotation();
+    Select(item);
+    EXPECT_EQ(item->GetCalloutSide(), 0);
+    const QRectF box = model->GetTextEditRect();
+    const QPointF from = Scene(item, box.center());
+    m_cv.Drag(from, Scene(item, box.center() + QPointF(0, 60)));
+    ASSERT_EQ(Stack()->Count(), 1);
+    const QRectF moved = model->GetTextEditRect();
+    EXPECT_NEAR(moved.top(), box.top() + 60, 1.0);
+    EXPECT_EQ(moved.size(), box.size());
+    EXPECT_EQ(item->GetCalloutSide(), int(FreeTextAnnotationViewItem::SideTop));
+    const QVector<QPointF> callout = model->GetCalloutCoordinates();
+    ASSERT_EQ(callout.size(), 2);
+    EXPECT_EQ(callout[0], QPointF(210, -200));
+    EXPECT_NEAR(callout[1].x(), moved.center().x(), 1e-6);
+    EXPECT_NEAR(callout[1].y(), moved.top(), 1e-6);
+    // The text moved with the box.
+    const FreeTextLines lines = model->GetTextFromAppStream();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].first, QStringLiteral("Two"));
+    EXPECT_GT(lines[0].second.y(), moved.top());
+    EXPECT_LT(lines[0].second.y(), moved.top() + 16);
+    Stack()->Undo();
+    EXPECT_EQ(model->GetTextEditRect(), box);
+    EXPECT_EQ(model->GetCalloutCoordinates()[1], QPointF(230, -260));
+    Stack()->Redo();
+    const SavedAnnots saved = m_cv.Save(m_dir);
+    EXPECT_NEAR(Num(saved.annots[1], "/CL", 3), -moved.top(), 0.01);
+    EXPECT_EQ(saved.annots[1].value(QStringLiteral("/CL")).toArray().size(), 4);
+    EXPECT_GE(PdfToText(m_dir.filePath(QStringLiteral("saved1.pdf"))).indexOf(QStringLiteral("Two")), 0);
+}
+
 TEST_F(FreeTextTest, HostileEntriesStayHarmless)
 {
     // /CL of five numbers reads as no callout; the item shows the box only.
