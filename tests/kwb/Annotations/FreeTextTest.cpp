@@ -62,6 +62,20 @@ showpage
 )");
 }
 
+// One free text "Kept text" whose appearance (another producer's) holds a
+// Td that no Tj follows.
+QString TdWithoutTjPdf()
+{
+    return Ghostscript(QStringLiteral("freetext-td-w124.pdf"), R"(%!PS
+<< /PageSize [400 400] >> setpagedevice
+[ /_objdef {ap} /type /stream /OBJ pdfmark
+[ {ap} (0 0 1 rg BT /Helv 12 Tf 1 0 0 1 5 15 Tm 0 -14 Td ET) /PUT pdfmark
+[ {ap} << /Type /XObject /Subtype /Form /BBox [0 0 150 50] /Resources << /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >> /PUT pdfmark
+[ /Rect [100 100 250 150] /Subtype /FreeText /Contents (Kept text) /DA (/Helv 12 Tf 0 g) /AP << /N {ap} >> /ANN pdfmark
+showpage
+)");
+}
+
 double Num(const QJsonObject& o, const char* key, int i)
 {
     return o.value(QLatin1String(key)).toArray().at(i).toDouble();
@@ -653,6 +667,34 @@ TEST_F(FreeTextTest, HostileEntriesStayHarmless)
                                 FreeTextAnnotation::LayoutText(many, model->GetTextEditRect().topLeft()));
     EXPECT_EQ(model->GetTextFromAppStream().size(), 10001);
     m_cv.Save(m_dir);
+}
+
+class FreeTextHostileTest : public DocumentTest {};
+
+TEST_F(FreeTextHostileTest, ATdWithoutTjLosesNoText)
+{
+    const QString fixture = TdWithoutTjPdf();
+    if (fixture.isEmpty() || !HasProgram("pdftotext"))
+        GTEST_SKIP() << "Ghostscript or pdftotext missing";
+    QTemporaryDir dir;
+    ControllerView cv;
+    if (!cv.Open(fixture, dir))
+        GTEST_SKIP() << "qpdf missing";
+    ASSERT_TRUE(cv.WaitLoaded());
+    std::shared_ptr<FreeTextAnnotation> model;
+    for (KWB::AnnotationViewItem* item : cv.Controller()->GetAnnotationItemList())
+        model = std::dynamic_pointer_cast<FreeTextAnnotation>(item->GetAnnotation());
+    ASSERT_TRUE(model);
+    // The appearance gives no lines (logged); the contents stand in.
+    EXPECT_TRUE(model->GetTextFromAppStream().isEmpty());
+    const FreeTextLines lines = model->GetVisibleTextLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].first, QStringLiteral("Kept text"));
+    model->MoveAnnotation(QPointF(20, -10));
+    EXPECT_EQ(model->GetTextFromAppStream().size(), 1);
+    cv.Save(dir);
+    EXPECT_GE(PdfToText(dir.filePath(QStringLiteral("saved1.pdf"))).indexOf(QStringLiteral("Kept text")), 0);
+    EXPECT_TRUE(cv.TakeErrors().isEmpty());
 }
 
 } // namespace
