@@ -15,6 +15,7 @@
 #include "KWB/Annotations/FreeText/TextEditWidget.h"
 #include "KWB/Annotations/Dialogs/BasicColorPickDialog.h"
 #include "KWB/UndoStack.h"
+#include "KWB/Util/UIScale.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,24 @@ int DarkIn(const QImage& image, const QRectF& pdf, int below = 100)
     return count;
 }
 
+// One point is one view pixel at 100 % while it lives, whatever an earlier
+// test of the process left (the pictures and gesture sizes are in pixels).
+class OnePixelPerPoint {
+public:
+    OnePixelPerPoint() : m_saved(KWB::GetContentScaleFactor())
+    {
+        if (KWB::GetPhysicalDPI() <= 0)
+            KWB::InitScaleValues();
+        KWB::SetContentScaleFactor(72.0 / KWB::GetPhysicalDPI());
+    }
+    ~OnePixelPerPoint() { KWB::SetContentScaleFactor(m_saved); }
+    OnePixelPerPoint(const OnePixelPerPoint&) = delete;
+    OnePixelPerPoint& operator=(const OnePixelPerPoint&) = delete;
+
+private:
+    double m_saved;
+};
+
 class FreeTextTest : public DocumentTest {
 protected:
     void SetUp() override
@@ -164,6 +183,7 @@ protected:
         ASSERT_TRUE(item->IsInEditState());
     }
 
+    OnePixelPerPoint m_scale; // outlives the view
     QString m_fixture;
     QTemporaryDir m_dir;
     ControllerView m_cv;
@@ -557,6 +577,9 @@ QImage Picture(QGraphicsItem* item, const QRectF& sceneRect)
 TEST_F(FreeTextTest, GoldenPictures)
 {
     GoldenFont font;
+    // The pictures are drawn at 100 % whatever zoom the view opened with.
+    m_cv.View()->SetZoomDouble(1.0);
+    QTest::qWait(100);
     FreeTextAnnotationViewItem* item = Item(1);
     ASSERT_TRUE(item);
     auto model = item->GetFreeTextAnnotation();
