@@ -6,6 +6,7 @@
 // damaged or huge entries.
 
 #include "kwb/Annotations/ControllerFixture.h"
+#include "kwb/Annotations/GoldenImage.h"
 #include "kwb/Annotations/OpenShapeFixtures.h"
 #include "kwb/Wrappers/DocumentFixtures.h"
 
@@ -790,6 +791,88 @@ TEST_F(DamagedOpenShapesTest, AHundredThousandVerticesLoadAndDrag)
     // Bounded: far below what a quadratic walk over the vertices would need.
     EXPECT_LT(timer.elapsed(), 120000);
     EXPECT_TRUE(m_cv.TakeErrors().isEmpty());
+}
+
+
+// ---- Our own painting ----------------------------------------------------------
+
+class OpenShapePaintingTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        m_doc = OpenPdf(EndingStylesPdf());
+        ASSERT_TRUE(m_doc);
+        m_page = m_doc->GetPdfPage(1);
+        ASSERT_TRUE(m_page);
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        m_doc.reset();
+    }
+    std::shared_ptr<LineAnnotation> Model(int index)
+    {
+        return std::dynamic_pointer_cast<LineAnnotation>(m_page->GetAnnotation(quint32(index)));
+    }
+    // The item alone (no page item: item coordinates are model space).
+    static QImage Paint(LineAnnotationViewItem& item)
+    {
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(QPointF(10, 10) - item.GetLineRect().topLeft());
+        item.paint(&painter, nullptr, nullptr);
+        return image;
+    }
+    std::unique_ptr<KWB::PdfDocument> m_doc;
+    std::shared_ptr<KWB::PdfPage> m_page;
+};
+
+TEST_F(OpenShapePaintingTest, EveryEndingStylePaintedSelectedAndNot)
+{
+    for (int style = 0; style < 10; ++style) {
+        auto model = Model(style);
+        ASSERT_TRUE(model) << style;
+        LineAnnotationViewItem item(model, nullptr, nullptr);
+        ExpectGolden(Paint(item), QStringLiteral("open-shape-ending-%1").arg(style));
+        if (style == A::ClosedArrow) {
+            item.SetSelected(true);
+            ExpectGolden(Paint(item), QStringLiteral("open-shape-ending-selected"));
+        }
+    }
+}
+
+TEST_F(OpenShapePaintingTest, PreviewFollowsTheLineAndItsEndings)
+{
+    auto model = Model(A::Circle);
+    ASSERT_TRUE(model);
+    LineAnnotationViewItem item(model, nullptr, nullptr);
+    KWB::LineAnnotationPrediction* preview = item.GetPrediction();
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(preview->GetLineCoordinates(), QLineF(20, -60, 80, -50));
+    // Circle ends reach their whole circle (radius 2 * 2 + 5) around both
+    // end points; boundingRect adds 5.
+    const QRectF box = preview->GetBoundingRect();
+    EXPECT_NEAR(box.left(), 20 - 9, 1e-9);
+    EXPECT_NEAR(box.right(), 80 + 9, 1e-9);
+    EXPECT_NEAR(box.top(), -60 - 9, 1e-9);
+    EXPECT_NEAR(box.bottom(), -50 + 9, 1e-9);
+    EXPECT_EQ(preview->boundingRect(), box.adjusted(-5, -5, 5, 5));
+    // Its own calculation uses the extra length 10: a square of side 2w + 10.
+    preview->SetLineEndingStyle(A::Square, A::None);
+    QVector<QPointF> own;
+    EXPECT_EQ(preview->CalculateLineEndingPoints(0, own), A::Square);
+    ASSERT_EQ(own.size(), 4);
+    EXPECT_NEAR(QLineF(own[0], own[1]).length(), 14, 1e-9);
+    // None keeps the rectangle until the next SetLine.
+    preview->SetLineEndingStyle(A::None, A::None);
+    EXPECT_EQ(preview->GetBoundingRect(), box);
+    preview->SetLine(QLineF(0, 0, 10, 0));
+    EXPECT_EQ(preview->GetBoundingRect(), QRectF(0, 0, 10, 0));
+    // The model's dash pattern reaches the pen.
+    model->SetLineDashPattern(KWB::DashPattern{{3, 2}, 0}, false);
+    EXPECT_EQ(preview->GetPen().dashPattern(), (QVector<qreal>{3, 2}));
 }
 
 } // namespace

@@ -58,6 +58,26 @@ QString DamagedOpenShapesPdf()
                   "/IC [0 1] /LE [/Circle /Circle] /C [0 0 0] >>"}));
 }
 
+QString EndingStylesPdf()
+{
+    static const char* const names[] = {"Square", "Circle", "Diamond", "OpenArrow", "ClosedArrow",
+                                        "None",   "Butt",   "ROpenArrow", "RClosedArrow", "Slash"};
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", ""};
+    const std::string content = "0 0 1 rg 350 350 20 20 re f";
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    std::string annots;
+    for (int i = 0; i < 10; ++i) {
+        const int y = 30 + 30 * i;
+        annots += std::to_string(5 + i) + " 0 R ";
+        objects.push_back("<< /Type /Annot /Subtype /Line /P 3 0 R /Rect [0 " + std::to_string(y - 30) + " 100 " +
+                          std::to_string(y + 20) + "] /L [20 " + std::to_string(y) + " 80 " + std::to_string(y - 10) +
+                          "] /LE [/" + names[i] + " /" + names[i] + "] /IC [1 0 0] /C [0 0 1] /BS << /W 2 >> >>");
+    }
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R /Annots [" + annots + "] >>";
+    return WriteFixture(QStringLiteral("openshapes-endings.pdf"), BuildPdf(objects));
+}
+
 QString ManyVerticesPdf(int count)
 {
     const std::string content = "0 0 1 rg 350 350 20 20 re f";

@@ -24,6 +24,10 @@ QString OpenShapesPdf();
 // components.
 QString DamagedOpenShapesPdf();
 
+// Byte-written page of ten lines (20 y)-(80 y-10), y = 30, 60, ... 300,
+// line i with the ending style i at both ends, /IC red, /C blue, /BS W 2.
+QString EndingStylesPdf();
+
 // Byte-written page with one polyline of `count` vertices.
 QString ManyVerticesPdf(int count);
 
