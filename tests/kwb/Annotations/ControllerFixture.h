@@ -57,6 +57,9 @@ public:
 
     // The texts of the modal boxes that came up (each closed at once).
     QStringList TakeErrors();
+    // While paused, no box is closed (for a test that answers nested
+    // dialogs itself).
+    void PauseAnswering(bool paused) { paused ? m_answer.stop() : m_answer.start(20); }
 
 private:
     QTimer m_answer;

@@ -28,6 +28,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -533,6 +535,7 @@ TEST_F(OpenShapesTest, DialogPreviewsCancelsAndCommitsOnlyWhatChanged)
 {
     LineAnnotationViewItem* item = LineItem(0);
     ASSERT_TRUE(item);
+    m_cv.PauseAnswering(true); // the test answers every dialog
     bool seen = false;
     // Cancel after a live preview of ending, thickness, dash and opacity.
     int shownThickness = -1;
@@ -575,6 +578,7 @@ TEST_F(OpenShapesTest, DialogPreviewsCancelsAndCommitsOnlyWhatChanged)
         true, &seen);
     wide->ShowPropertiesDialog();
     EXPECT_EQ(Stack()->Count(), 3);
+    m_cv.PauseAnswering(false);
     EXPECT_EQ(wide->GetPenThickness(), 3);
     SavedAnnots saved = m_cv.Save(m_dir);
     ExpectKept(saved, 0, {"/Rect", "/BS", "/CA", "/IC", "/LE", "/T", "/Subj", "/C", "/L"});
@@ -638,6 +642,50 @@ TEST(OpenShapeDialog, BuiltStateAndWhatTheUserChanged)
     EXPECT_EQ(changed.endStyle, A::None);
     EXPECT_EQ(changed.opacity, 0.333);
     dialog.grab().save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations/open-shape-dialog.png"));
+}
+
+TEST_F(OpenShapesTest, PolylineDialogPreviewsColoursAndOpacityAndItsCommandUndoes)
+{
+    PolyLineAnnotationViewItem* item = PolyItem(5);
+    ASSERT_TRUE(item);
+    QColor pickedShown, picked;
+    double opacityShown = -1;
+    bool seen = false;
+    AnswerDialog(
+        [&](OpenShapeOptionsDialog& d) {
+            // The colour pick, modal over the options dialog.
+            QTimer::singleShot(0, [&] {
+                QWidget* pick = QApplication::activeModalWidget();
+                if (pick && pick != &d) {
+                    QMetaObject::invokeMethod(pick, "Button1Clicked");
+                    qobject_cast<QDialog*>(pick)->accept();
+                }
+            });
+            d.findChild<QPushButton*>("m_fillColorButton")->click();
+            picked = d.GetFillColor();
+            pickedShown = item->GetFillColor();
+            d.findChild<QSlider*>("m_opacitySlider")->setValue(40);
+            opacityShown = item->GetOpacity();
+        },
+        true, &seen);
+    m_cv.PauseAnswering(true);
+    item->ShowPropertiesDialog();
+    m_cv.PauseAnswering(false);
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(picked.isValid());
+    EXPECT_NE(picked, QColor(Qt::green));
+    EXPECT_EQ(pickedShown, picked);
+    EXPECT_DOUBLE_EQ(opacityShown, 0.4);
+    ASSERT_EQ(Stack()->Count(), 1);
+    EXPECT_EQ(item->GetFillColor(), picked);
+    EXPECT_DOUBLE_EQ(item->GetOpacity(), 0.4);
+    // Undo shows the model's old values again; the saved file holds them.
+    Stack()->Undo();
+    EXPECT_EQ(item->GetFillColor(), QColor(Qt::green));
+    EXPECT_DOUBLE_EQ(item->GetOpacity(), 1.0);
+    SavedAnnots saved = m_cv.Save(m_dir);
+    ExpectKept(saved, 5, {"/IC", "/Rect", "/Vertices", "/LE", "/C"});
+    EXPECT_FALSE(saved.annots.at(5).contains("/CA") && saved.annots.at(5).value("/CA").toDouble() < 0.99);
 }
 
 // Pixels of a gray render (72 dpi) darker than `level`.
