@@ -78,6 +78,30 @@ QString EndingStylesPdf()
     return WriteFixture(QStringLiteral("openshapes-endings.pdf"), BuildPdf(objects));
 }
 
+QString ClosedShapesPdf()
+{
+    return Ghostscript(QStringLiteral("closedshapes.pdf"), R"(%!PS
+<< /PageSize [400 400] >> setpagedevice
+[ /Rect [100 100 200 150] /Subtype /Circle /RD [2 2 2 2] /IC [1 0 0] /BS << /W 2 /S /S >> /C [0 0 1] /PrivKey (circle key) /ANN pdfmark
+[ /Rect [0 0 100 100] /Subtype /Square /RD [1 2 3 4] /BS << /W 2.5 /S /D /D [3 2] >> /C [0 0 0] /ANN pdfmark
+[ /Rect [250 250 350 300] /Subtype /Circle /BS << /W 1 /S /B >> /C [0 0 0] /ANN pdfmark
+[ /Rect [250 50 350 150] /Subtype /Square /CA 0.333 /C [0 1 0] /ANN pdfmark
+showpage
+)");
+}
+
+QString DamagedClosedShapesPdf()
+{
+    const std::string content = "0 0 1 rg 350 350 20 20 re f";
+    return WriteFixture(
+        QStringLiteral("closedshapes-damaged.pdf"),
+        BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
+                  "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                  "<< /Type /Annot /Subtype /Circle /Rect [10 10 110 60] /P 3 0 R /IC [1 0] /C [0 0 0] >>",
+                  "<< /Type /Annot /Subtype /Square /Rect [10 100 110 160] /P 3 0 R /RD [60 0 60 0] /C [0 0 0] >>"}));
+}
+
 QString ManyVerticesPdf(int count)
 {
     const std::string content = "0 0 1 rg 350 350 20 20 re f";

@@ -28,6 +28,17 @@ QString DamagedOpenShapesPdf();
 // line i with the ending style i at both ends, /IC red, /C blue, /BS W 2.
 QString EndingStylesPdf();
 
+// Ghostscript pdfmark, one 400 x 400 page: 0 circle /Rect [100 100 200 150]
+// /RD [2 2 2 2] /IC red /BS W 2 solid, a private key; 1 square /Rect
+// [0 0 100 100] /RD [1 2 3 4] /BS W 2.5 dashed [3 2]; 2 circle /Rect
+// [250 250 350 300] without /RD, /BS beveled; 3 square /Rect
+// [250 50 350 150] without /BS, /CA 0.333.
+QString ClosedShapesPdf();
+
+// Byte-written page: 0 a circle with /IC of two components, 1 a square
+// whose /RD is wider than its /Rect.
+QString DamagedClosedShapesPdf();
+
 // Byte-written page with one polyline of `count` vertices.
 QString ManyVerticesPdf(int count);
 
