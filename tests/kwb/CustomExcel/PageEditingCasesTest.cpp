@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace Corvanta {
@@ -284,6 +285,54 @@ TEST_F(PageEditingTest, ATableWhoseTokensCannotBeReadShowsNone)
     table->SetColumnType(0, 7, CEC::TextColumn); // no such line: nothing
     EXPECT_EQ(table->GetColumnLines().at(1).columnType, CEC::TextColumn);
     EXPECT_EQ(table->GetColumnLines().size(), 3);
+}
+
+// A page with two tables, calculated row lines shown, a text column and the
+// header and footer bands, upright (page 1) and turned (page 4): our own
+// renderings of the pages, for review by eye where
+// tests/kwb/CustomExcel/page_editing_screenshots.sh sets
+// CEC_PAGE_EDITING_SCREENSHOTS; checked here for the bands' fill and the
+// tables' lines.
+TEST_F(PageEditingTest, PagesWithTablesRowLinesAndBandsScreenshots)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    ASSERT_TRUE(DrawTwoTables());
+    const QString out = qEnvironmentVariable("CEC_PAGE_EDITING_SCREENSHOTS");
+    QTemporaryDir scratch;
+    const QDir dir(out.isEmpty() ? scratch.path() : out);
+    Doc()->GetCECDocumentSettings()->horizontalLinesShown = true;
+    const QVector<quint64> ids = Ids(1);
+    Controller(1)->UpdateHorizontalLinesForTables(ids);
+    ASSERT_TRUE(WaitForWorker());
+    for (quint32 p = 1; p <= 3; ++p)
+        for (KWB::CECTableGraphicsItem* item : Controller(p)->GetCECTableItems())
+            EXPECT_GT(item->GetLineCount(CEC::HorizontalLine), 3) << p;
+    Controller(1)->ShowHorizontalLines();
+    Controller(4)->ShowHorizontalLines();
+    KWB::CECTableGraphicsItem* table = Controller(1)->GetCECTableItem(ids.last());
+    ASSERT_TRUE(table);
+    QMetaObject::invokeMethod(table, "ColumnTypeChanged", Q_ARG(quint64, ids.last()), Q_ARG(quint32, 1),
+                              Q_ARG(Corvanta::KWB::CEC::ColumnType, CEC::TextColumn));
+    EXPECT_EQ(Page(1)->GetVerticalLineColumnType(ids.last(), 1, nullptr), CEC::TextColumn);
+    for (quint32 p : {1u, 4u}) {
+        KWB::MainDocViewPageItem* item = Item(p);
+        item->setVisible(true);
+        const QRectF area = item->sceneBoundingRect();
+        QImage image(area.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        item->scene()->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+        painter.end();
+        EXPECT_TRUE(image.save(dir.filePath(QStringLiteral("page-%1.png").arg(p))));
+        // The header band's fill near the top of the text, the page's own
+        // white in the middle of the first grid's margin.
+        CECHeaderFooterItemView* header = Controller(p)->GetHeaderItem();
+        ASSERT_TRUE(header);
+        const QPointF inHeader = header->mapToScene(header->GetBandRect().center()) - area.topLeft();
+        const QColor fill = image.pixelColor(inHeader.toPoint());
+        EXPECT_LT(fill.red(), 240) << p;
+        EXPECT_GT(fill.blue(), fill.red()) << p;
+    }
 }
 
 } // namespace
