@@ -129,6 +129,48 @@ TEST_F(PageEditingTest, DeletingTablesRenumbersEveryPageOfTheRange)
         EXPECT_TRUE(Ids(p).isEmpty()) << p;
     EXPECT_TRUE(Page(1)->IsSkipped(nullptr));
     EXPECT_EQ(Ids(4).size(), 1);
+    // Entering the mode again on a page without tables adds no items and no
+    // closing column lines; the bands are still there.
+    const QString before = Structure(*Page(1));
+    Controller(1)->DeactivateCustomSpreadSheetMode();
+    Controller(1)->OnCustomSpreadsheetModeActivated();
+    EXPECT_EQ(Structure(*Page(1)).toStdString(), before.toStdString());
+    EXPECT_TRUE(Ids(1).isEmpty());
+    EXPECT_TRUE(Controller(1)->GetHeaderItem() && Controller(1)->GetFooterItem());
+}
+
+TEST_F(PageEditingTest, CornerDragsMoveALineAndAnEdgeAndLinesStopBeforeTheirNeighbours)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    ASSERT_TRUE(DrawTwoTables());
+    const auto page = Page(1);
+    const quint64 grid = Ids(1).last();
+    KWB::CECTableGraphicsItem* table = Controller(1)->GetCECTableItem(grid);
+    ASSERT_TRUE(table);
+    SetTool(CEC::ToolNone);
+    QSignalSpy six(table, qOverload<quint64, quint32, quint32, qint32, quint32, qint32>(
+                              &KWB::CECTableGraphicsItem::LinePositionChanged));
+    const quint64 left = table->GetLeftStartIndex();
+    const qint32 top = page->GetSectionTopPos(grid, nullptr);
+    const qint32 x = page->GetVerticalLinePos(grid, left, nullptr);
+    // The top-left corner, 12 units up and to the left.
+    Drag(ViewAt(1, {x + 0.3, -top - 0.3}), ViewAt(1, {x - 11.7, -top + 11.7}));
+    ASSERT_EQ(six.count(), 1);
+    EXPECT_EQ(six.at(0).at(1).toUInt(), quint32(CEC::VerticalLine | CEC::SectionTop));
+    EXPECT_NEAR(page->GetVerticalLinePos(grid, left, nullptr), x - 12, 1);
+    EXPECT_NEAR(page->GetSectionTopPos(grid, nullptr), top - 12, 1);
+    for (quint32 p = 1; p <= 3; ++p) {
+        KWB::CECTableGraphicsItem* shown = Controller(p)->GetCECTableItem(grid);
+        EXPECT_NEAR(shown->GetRowLines().first(), Item(p)->MapFromUserSpaceY(page->GetSectionTopPos(grid, nullptr)), 0.01);
+    }
+    // An inner column line dragged far past its right neighbour stops one
+    // point before it.
+    const qint32 inner = page->GetVerticalLinePos(grid, left + 1, nullptr);
+    const qint32 next = page->GetVerticalLinePos(grid, left + 2, nullptr);
+    Drag(ViewAt(1, {inner + 0.3, 600}), ViewAt(1, {next + 40.0, 600}));
+    const double point = page->MapPointsToUserUnits(1.0);
+    EXPECT_NEAR(page->GetVerticalLinePos(grid, left + 1, nullptr), next - point, 1);
+    EXPECT_LT(page->GetVerticalLinePos(grid, left + 1, nullptr), next);
 }
 
 TEST_F(PageEditingTest, ToolsSwitchLayersAndBands)
