@@ -11,12 +11,14 @@
 #include "KWB/CustomExcelConversion/Tools/BaseCECTool.h"
 #include "KWB/CustomExcelConversion/Tools/DrawTableTool.h"
 #include "KWB/Views/PageItemHandlers.h"
+#include "KWB/Options/Options.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/Wrappers/PdfPage.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -327,6 +329,68 @@ TEST_F(PageEditingTest, ATableWhoseTokensCannotBeReadShowsNone)
     table->SetColumnType(0, 7, CEC::TextColumn); // no such line: nothing
     EXPECT_EQ(table->GetColumnLines().at(1).columnType, CEC::TextColumn);
     EXPECT_EQ(table->GetColumnLines().size(), 3);
+}
+
+// The stored preview visibility, given back however the test ends.
+struct PreviewShown {
+    explicit PreviewShown(bool shown) : saved(Options::GetInstance()->GetCustomExcelPreviewVisible())
+    {
+        Options::GetInstance()->SetCustomExcelPreviewVisible(shown);
+    }
+    ~PreviewShown() { Options::GetInstance()->SetCustomExcelPreviewVisible(saved); }
+    bool saved;
+};
+
+TEST_F(PageEditingTest, ThePreviewIsRefreshedForThePageAloneOrForTheRange)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    const CEC::TablePreviewData stale(QVector<CEC::TablePreviewRowData>{CEC::TablePreviewRowData({"stale"})});
+    auto stored = [&](quint32 p) {
+        const CEC::TablePreviewData preview = Doc()->GetTablePreviewDataFromPage(int(p));
+        return preview.rows.isEmpty() ? QString() : preview.rows.first().cells.value(0);
+    };
+    struct Case {
+        const char* what;
+        bool shown, limited;
+        quint32 page;
+        bool ownPreview; // else the range's (the document controller's job) or none
+    } const cases[] = {
+        {"hidden preview: nothing", false, false, 4, false},
+        {"a range of one page: the page's own preview", true, false, 4, true},
+        {"a range of three pages: the range's preview", true, false, 1, false},
+        {"limited to the current page: the page's own", true, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewShown shown(c.shown);
+        Doc()->GetCECDocumentSettings()->previewLimitedToCurrentPage = c.limited;
+        for (quint32 p = 1; p <= 4; ++p)
+            Doc()->SetTablePreviewDataOnPage(int(p), stale);
+        // The page controllers' preview jobs, as the worker reports them.
+        QMutex mutex;
+        int pageJobs = 0;
+        const QMetaObject::Connection seen = QObject::connect(
+            Doc()->GetCustomExcelWorker(), &KWB::CustomExcelDocWorker::OperationFinished, Doc()->GetCustomExcelWorker(),
+            [&](KWB::CECOperationData* record) {
+                QMutexLocker lock(&mutex);
+                pageJobs += record->operation == KWB::CECOperationData::ConvertToTablePreview &&
+                            record->requester == KWB::CECOperationData::PageController;
+            },
+            Qt::DirectConnection);
+        Controller(c.page)->ShowFooter(true);
+        ASSERT_TRUE(WaitForWorker());
+        QObject::disconnect(seen);
+        EXPECT_EQ(pageJobs, c.ownPreview ? 1 : 0);
+        if (c.ownPreview) {
+            EXPECT_NE(stored(c.page), QStringLiteral("stale"));
+            for (quint32 p = 1; p <= 4; ++p)
+                if (p != c.page)
+                    EXPECT_EQ(stored(p), QStringLiteral("stale")) << p;
+        } else if (!c.shown) {
+            EXPECT_EQ(stored(c.page), QStringLiteral("stale"));
+        }
+    }
+    Doc()->GetCECDocumentSettings()->previewLimitedToCurrentPage = false;
 }
 
 // A page with two tables, calculated row lines shown, a text column and the
