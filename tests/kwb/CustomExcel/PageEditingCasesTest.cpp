@@ -4,7 +4,9 @@
 // page's tokens cannot be read.
 #include "kwb/CustomExcel/PageEditingSupport.h"
 
+#include "KWB/Conversion/ConversionParams.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/CustomExcelConversion/CECOperationData.h"
 #include "KWB/CustomExcelConversion/CECHeaderFooterItemView.h"
 #include "KWB/CustomExcelConversion/CECPageControllerSupport.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QMutex>
 #include <QPainter>
 #include <QSignalSpy>
@@ -329,6 +333,45 @@ TEST_F(PageEditingTest, ATableWhoseTokensCannotBeReadShowsNone)
     table->SetColumnType(0, 7, CEC::TextColumn); // no such line: nothing
     EXPECT_EQ(table->GetColumnLines().at(1).columnType, CEC::TextColumn);
     EXPECT_EQ(table->GetColumnLines().size(), 3);
+}
+
+// Page 4 is page 1 turned by 90 degrees in the view: a table drawn over its
+// first grid as the view shows it holds every text of the grid, once.
+TEST_F(PageEditingTest, ATableDrawnOnTheTurnedPageHoldsTheGridOnce)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    if (!HasPythonModule("openpyxl"))
+        GTEST_SKIP() << "python3-openpyxl is missing";
+    Window()->resize(1500, 1200);
+    View()->GoToPage(4);
+    QApplication::processEvents();
+    SetTool(CEC::ToolDeleteTable);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(4, {300, 600}));
+    QApplication::processEvents();
+    ASSERT_TRUE(Ids(4).isEmpty());
+    SetTool(CEC::ToolDrawTable);
+    // Corners of the grid (PDF points), wherever the turned view puts them.
+    Drag(ViewAt(4, {66, 706}), ViewAt(4, {478, 514}));
+    ASSERT_TRUE(WaitForWorker());
+    ASSERT_EQ(Ids(4).size(), 1);
+    for (quint32 p = 1; p <= 3; ++p)
+        EXPECT_EQ(Ids(p).size(), 1) << "the other range keeps its table";
+    QTemporaryDir dir;
+    auto* job = new KWB::CustomExcel2007ConversionOptions;
+    job->filePath = dir.filePath(QStringLiteral("turned.xlsx"));
+    KWB::CECConvertToExcelData convert(job);
+    convert.requester = CECOperationData::PageController; // left to the test by the controllers
+    ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
+    const QString rows = XlsxRows(job->filePath);
+    // Pages 1 to 3 hold the whole page each; page 4 only its first grid.
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const QString text = QString::fromLatin1(kLedgerCells[row][col]);
+            EXPECT_EQ(rows.count(QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(text))), 4)
+                << text.toStdString() << "\n"
+                << rows.toStdString();
+        }
+    EXPECT_EQ(rows.count(QStringLiteral("B11")), 3) << rows.toStdString();
 }
 
 // The stored preview visibility, given back however the test ends.
