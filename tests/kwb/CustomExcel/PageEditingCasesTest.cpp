@@ -169,6 +169,18 @@ TEST_F(PageEditingTest, CornerDragsMoveALineAndAnEdgeAndLinesStopBeforeTheirNeig
         KWB::CECTableGraphicsItem* shown = Controller(p)->GetCECTableItem(grid);
         EXPECT_NEAR(shown->GetRowLines().first(), Item(p)->MapFromUserSpaceY(page->GetSectionTopPos(grid, nullptr)), 0.01);
     }
+    // The first column skipped: the editable area starts at line 2, the hit
+    // test still finds line 1 at the top edge.
+    QMetaObject::invokeMethod(table, "ColumnTypeChanged", Q_ARG(quint64, grid), Q_ARG(quint32, quint32(left)),
+                              Q_ARG(Corvanta::KWB::CEC::ColumnType, CEC::SkippedColumn));
+    EXPECT_EQ(table->GetLeftStartIndex(), left + 1);
+    const auto [column, row] = table->IndicesUnderMouse(
+        QPointF(table->GetColumnLines().at(int(left)).position, table->GetRowLines().first()));
+    EXPECT_EQ(column, int(left));
+    EXPECT_EQ(row, 0);
+    QMetaObject::invokeMethod(table, "ColumnTypeChanged", Q_ARG(quint64, grid), Q_ARG(quint32, quint32(left)),
+                              Q_ARG(Corvanta::KWB::CEC::ColumnType, CEC::GeneralColumn));
+    EXPECT_EQ(table->GetLeftStartIndex(), left);
     // An inner column line dragged far past its right neighbour stops one
     // point before it.
     const qint32 inner = page->GetVerticalLinePos(grid, left + 1, nullptr);
@@ -273,6 +285,16 @@ TEST_F(PageEditingTest, BandDragsStoreOrRefuseAndTheMenuDisablesTheRange)
     EXPECT_EQ(page->GetHeaderPos(nullptr), stored);
     EXPECT_EQ(header->GetBandRect(), band);
     EXPECT_FALSE(header->GetPrediction()->isVisible());
+
+    // A stored position is truncated toward zero; the bands of the range
+    // move to the unrounded one.
+    ASSERT_TRUE(QMetaObject::invokeMethod(Controller(1), "SetHeaderPositionRequest", Q_ARG(qreal, -700.7)));
+    EXPECT_EQ(page->GetHeaderPos(nullptr), -700);
+    for (quint32 p = 1; p <= 3; ++p) {
+        CECHeaderFooterItemView* moved = Controller(p)->GetHeaderItem();
+        EXPECT_NEAR(moved->mapToItem(Item(p), moved->GetBandRect().bottomLeft()).y(),
+                    Item(p)->MapFromUserSpaceY(-700.7), 1e-6);
+    }
 
     // "Disable Header" hides the bands of the range and clears the flag.
     Menu* menu = header->GetContextMenu();
