@@ -57,9 +57,10 @@ public:
 
     // The texts of the modal boxes that came up (each closed at once).
     QStringList TakeErrors();
-    // While paused, no box is closed (for a test that answers nested
-    // dialogs itself).
-    void PauseAnswering(bool paused) { paused ? m_answer.stop() : m_answer.start(20); }
+    // Stops (false) or resumes closing the boxes, while a test answers a
+    // dialog of its own.
+    void SetClosingBoxes(bool on) { on ? m_answer.start(20) : m_answer.stop(); }
+    void PauseAnswering(bool paused) { SetClosingBoxes(!paused); }
 
 private:
     QTimer m_answer;
