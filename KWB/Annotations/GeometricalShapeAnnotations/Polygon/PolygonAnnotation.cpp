@@ -61,42 +61,20 @@ Annotations::POLY_INTENT PolygonAnnotation::GetIntention() const
 
 void PolygonAnnotation::SetLineWidth(qreal width, bool force)
 {
-    if (GetLineWidth() == width) {
-        if (force)
-            emit LineWidthChanged(width);
-        return;
-    }
-    if (Written(GetDocument(), KWB_SITE, [&] {
-            if (!std::isfinite(width))
-                throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__);
-            Dal().SetLineWidth(width);
-        }))
-        emit LineWidthChanged(width);
+    SetIfChanged(GetLineWidth() == width, force, GetDocument(), KWB_SITE, [&] { WriteLineWidth(Dal(), width); },
+                 [&] { emit LineWidthChanged(width); });
 }
 
 void PolygonAnnotation::SetLineDashPattern(const KWB::DashPattern& dashPattern, bool force)
 {
-    if (GetLineDashPattern() == dashPattern) {
-        if (force)
-            emit LineDashPatternChanged(dashPattern);
-        return;
-    }
-    if (WriteDashPattern(GetDocument(), KWB_SITE, dashPattern, [this]() -> DOD::DAL::Polygon& { return Dal(); }))
-        emit LineDashPatternChanged(dashPattern);
+    SetDashPatternIfChanged(GetDocument(), KWB_SITE, dashPattern, force, [this]() -> DOD::DAL::Polygon& { return Dal(); },
+                            [&] { emit LineDashPatternChanged(dashPattern); });
 }
 
 void PolygonAnnotation::SetInnerColor(const QColor& color, bool force)
 {
-    bool readable = true;
-    const QColor current =
-        ReadInteriorColor(GetDocument(), KWB_SITE, [this]() -> DOD::DAL::Polygon& { return Dal(); }, &readable);
-    if (readable && current == color) {
-        if (force)
-            emit InnerColorChanged(color);
-        return;
-    }
-    if (WriteInteriorColor(GetDocument(), KWB_SITE, color, [this]() -> DOD::DAL::Polygon& { return Dal(); }))
-        emit InnerColorChanged(color);
+    SetInteriorColorIfChanged(GetDocument(), KWB_SITE, color, force, [this]() -> DOD::DAL::Polygon& { return Dal(); },
+                              [&] { emit InnerColorChanged(color); });
 }
 
 void PolygonAnnotation::SetPolygon(const QPolygonF& polygon, bool force)
