@@ -7,7 +7,11 @@
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotationViewItem.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotationViewItem.h"
+#include "KWB/UndoStack.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +170,72 @@ TEST_F(ClosedShapeModelsTest, PolygonRingIntentAndBorder)
     const QJsonObject bs = saved.annots.at(5).value("/BS").toObject();
     EXPECT_TRUE(bs.value("/S").toString() == "/S" || !bs.contains("/S"));
     ExpectNumbers(Numbers(bs, "/D"), {1, 0}, "/D");
+}
+
+TEST_F(ClosedShapeModelsTest, CommandsOfTheItemsRequestsWriteUndoAndRedo)
+{
+    if (!Open(ClosedShapesPdf()))
+        GTEST_SKIP() << "Ghostscript or qpdf missing";
+    const SavedAnnots before = m_cv.Save(m_dir);
+    KWB::UndoStack* stack = m_cv.View()->GetUndoStack();
+    auto item = [&](int index) -> KWB::AnnotationViewItem* {
+        for (KWB::AnnotationViewItem* it : m_cv.Controller()->GetAnnotationItemList())
+            if (it->GetAnnotation()->GetAnnotationInfo().index == index)
+                return it;
+        return nullptr;
+    };
+    auto* circleItem = qobject_cast<KWB::CircleAnnotationViewItem*>(item(0));
+    auto* squareItem = qobject_cast<KWB::SquareAnnotationViewItem*>(item(3));
+    auto* polygonItem = qobject_cast<KWB::PolygonAnnotationViewItem*>(item(4));
+    ASSERT_TRUE(circleItem && squareItem && polygonItem);
+    auto circle = std::dynamic_pointer_cast<KWB::CircleAnnotation>(circleItem->GetAnnotation());
+    auto polygon = std::dynamic_pointer_cast<KWB::PolygonAnnotation>(polygonItem->GetAnnotation());
+    auto square = std::dynamic_pointer_cast<KWB::SquareAnnotation>(squareItem->GetAnnotation());
+
+    const KWB::InDialogClosedShapeProperties old(circle->GetColor(), circle->GetInnerColor(), circle->GetLineWidth(),
+                                                 circle->GetOpacity(), circle->GetLineDashPattern(),
+                                                 circle->GetTitle(), circle->GetSubject());
+    const KWB::InDialogClosedShapeProperties changed(Qt::red, Qt::blue, 3, 0.5, KWB::DashPattern{{3, 2}, 0},
+                                                     "Titled", "Subjected");
+    emit circleItem->InDialogPropertiesChanged(circleItem, old, changed);
+    ASSERT_EQ(stack->Count(), 1);
+    EXPECT_EQ(circle->GetInnerColor(), QColor(Qt::blue));
+    stack->Undo();
+    EXPECT_EQ(circle->GetInnerColor(), QColor(Qt::red));
+    EXPECT_EQ(circle->GetLineWidth(), 2);
+    stack->Redo();
+    EXPECT_EQ(circle->GetLineWidth(), 3);
+
+    // Unchanged values: one command that writes nothing (a 0.333 opacity,
+    // no /BS stay).
+    const KWB::InDialogClosedShapeProperties same(square->GetColor(), square->GetInnerColor(), square->GetLineWidth(),
+                                                  square->GetOpacity(), square->GetLineDashPattern(),
+                                                  square->GetTitle(), square->GetSubject());
+    emit squareItem->InDialogPropertiesChanged(squareItem, same, same);
+    ASSERT_EQ(stack->Count(), 2);
+
+    const QPolygonF oldPolygon = polygon->GetPolygon();
+    const QPolygonF newPolygon(QVector<QPointF>{{10, -20}, {40, -40}, {50, -60}, {20, -60}});
+    emit polygonItem->PolygonPointsCoordindateChanged(polygonItem, polygon->GetBoundingRect(), oldPolygon,
+                                                      QRectF(5, -65, 50, 50), newPolygon);
+    ASSERT_EQ(stack->Count(), 3);
+    EXPECT_EQ(polygon->GetPolygon().size(), 4);
+    stack->Undo();
+    EXPECT_EQ(polygon->GetPolygon(), oldPolygon);
+    stack->Redo();
+
+    SavedAnnots saved = m_cv.Save(m_dir);
+    const QJsonObject c = saved.annots.at(0);
+    ExpectNumbers(Numbers(c, "/C"), {1, 0, 0}, "/C");
+    ExpectNumbers(Numbers(c, "/IC"), {0, 0, 1}, "/IC");
+    EXPECT_NEAR(c.value("/CA").toDouble(), 0.5, 0.01);
+    EXPECT_NEAR(c.value("/BS").toObject().value("/W").toDouble(), 3, 0.01);
+    ExpectNumbers(Numbers(c.value("/BS").toObject(), "/D"), {3, 2}, "/D");
+    EXPECT_EQ(c.value("/T").toString().remove("u:"), "Titled");
+    EXPECT_EQ(c.value("/RD"), before.annots.at(0).value("/RD"));
+    EXPECT_EQ(saved.annots.at(3), before.annots.at(3));
+    ExpectNumbers(Numbers(saved.annots.at(4), "/Vertices"), {10, 20, 40, 40, 50, 60, 20, 60, 10, 20}, "/Vertices");
+    ExpectNumbers(Numbers(saved.annots.at(4), "/Rect"), {5, 15, 55, 65}, "/Rect");
 }
 
 TEST_F(ClosedShapeModelsTest, DamagedEntriesGiveFailureValuesAndCanBeReplaced)
