@@ -58,6 +58,29 @@ template <typename Write> bool Written(Lockable* document, const Wrappers::CallS
     });
 }
 
+// The model setter rule: an equal value is only announced, and only when
+// `force` is set; another one is written and announced once written.
+template <typename Write, typename Announce>
+void SetIfChanged(bool equal, bool force, Lockable* document, const Wrappers::CallSite& site, Write&& write,
+                  Announce&& announce)
+{
+    if (equal) {
+        if (force)
+            announce();
+        return;
+    }
+    if (Written(document, site, write))
+        announce();
+}
+
+// A border width a file can hold, written through `dal`.
+template <typename Dal> void WriteLineWidth(Dal& dal, double width)
+{
+    if (!std::isfinite(width))
+        throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__);
+    dal.SetLineWidth(width);
+}
+
 // The stored dash array for a dashed border, the solid {1, 0} for every
 // other style; empty without /BS (logged). The phase always reads 0.
 template <typename Dal> DashPattern ReadDashPattern(Lockable* document, const Wrappers::CallSite& site, Dal&& dal)
@@ -121,6 +144,38 @@ bool WriteInteriorColor(Lockable* document, const Wrappers::CallSite& site, cons
         components = {color.redF(), color.greenF(), color.blueF()};
     return Written(document, site,
                    [&] { dal().SetInteriorColor(DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB, components); });
+}
+
+// An interior colour compared with the stored one (an unreadable one is
+// always different), written and announced by the setter rule.
+template <typename Dal, typename Announce>
+void SetInteriorColorIfChanged(Lockable* document, const Wrappers::CallSite& site, const QColor& color, bool force,
+                               Dal&& dal, Announce&& announce)
+{
+    bool readable = true;
+    const QColor current = ReadInteriorColor(document, site, dal, &readable);
+    if (readable && current == color) {
+        if (force)
+            announce();
+        return;
+    }
+    if (WriteInteriorColor(document, site, color, dal))
+        announce();
+}
+
+// A dash pattern compared with the stored one, written and announced by the
+// setter rule.
+template <typename Dal, typename Announce>
+void SetDashPatternIfChanged(Lockable* document, const Wrappers::CallSite& site, const DashPattern& pattern,
+                             bool force, Dal&& dal, Announce&& announce)
+{
+    if (ReadDashPattern(document, site, dal) == pattern) {
+        if (force)
+            announce();
+        return;
+    }
+    if (WriteDashPattern(document, site, pattern, dal))
+        announce();
 }
 
 // Both None after a failure (logged).

@@ -67,17 +67,8 @@ QColor SquareAndCircleAnnotation::GetInnerColor() const
 
 void SquareAndCircleAnnotation::SetLineWidth(qreal width, bool force)
 {
-    if (GetLineWidth() == width) {
-        if (force)
-            emit LineWidthChanged(width);
-        return;
-    }
-    if (Written(GetDocument(), KWB_SITE, [&] {
-            if (!std::isfinite(width))
-                throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__);
-            Dal().SetLineWidth(width);
-        }))
-        emit LineWidthChanged(width);
+    SetIfChanged(GetLineWidth() == width, force, GetDocument(), KWB_SITE, [&] { WriteLineWidth(Dal(), width); },
+                 [&] { emit LineWidthChanged(width); });
 }
 
 void SquareAndCircleAnnotation::SetInnerRect(const QRectF& rect, bool force)
@@ -105,28 +96,14 @@ void SquareAndCircleAnnotation::SetInnerRect(const QRectF& rect, bool force)
 
 void SquareAndCircleAnnotation::SetLineDashPattern(const KWB::DashPattern& pattern, bool force)
 {
-    if (GetLineDashPattern() == pattern) {
-        if (force)
-            emit LineDashPatternChanged(pattern);
-        return;
-    }
-    if (WriteDashPattern(GetDocument(), KWB_SITE, pattern,
-                         [this]() -> DOD::DAL::SquareAndCircle& { return Dal(); }))
-        emit LineDashPatternChanged(pattern);
+    SetDashPatternIfChanged(GetDocument(), KWB_SITE, pattern, force, [this]() -> DOD::DAL::SquareAndCircle& { return Dal(); },
+                            [&] { emit LineDashPatternChanged(pattern); });
 }
 
 void SquareAndCircleAnnotation::SetInnerColor(const QColor& color, bool force)
 {
-    bool readable = true;
-    const QColor current = ReadInteriorColor(
-        GetDocument(), KWB_SITE, [this]() -> DOD::DAL::SquareAndCircle& { return Dal(); }, &readable);
-    if (readable && current == color) {
-        if (force)
-            emit InnerColorChanged(color);
-        return;
-    }
-    if (WriteInteriorColor(GetDocument(), KWB_SITE, color, [this]() -> DOD::DAL::SquareAndCircle& { return Dal(); }))
-        emit InnerColorChanged(color);
+    SetInteriorColorIfChanged(GetDocument(), KWB_SITE, color, force, [this]() -> DOD::DAL::SquareAndCircle& { return Dal(); },
+                              [&] { emit InnerColorChanged(color); });
 }
 
 void SquareAndCircleAnnotation::MoveAnnotation(QPointF offset)

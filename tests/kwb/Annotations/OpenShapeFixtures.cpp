@@ -86,6 +86,8 @@ QString ClosedShapesPdf()
 [ /Rect [0 0 100 100] /Subtype /Square /RD [1 2 3 4] /BS << /W 2.5 /S /D /D [3 2] >> /C [0 0 0] /ANN pdfmark
 [ /Rect [250 250 350 300] /Subtype /Circle /BS << /W 1 /S /B >> /C [0 0 0] /ANN pdfmark
 [ /Rect [250 50 350 150] /Subtype /Square /CA 0.333 /C [0 1 0] /ANN pdfmark
+[ /Rect [5 15 55 65] /Subtype /Polygon /Vertices [10 20 30 40 50 60 10 20] /IC [0 0 1] /IT /PolygonCloud /BS << /W 1 /S /S /D [3 2] >> /C [0 0 0] /PrivKey (poly) /ANN pdfmark
+[ /Rect [195 195 265 255] /Subtype /Polygon /Vertices [200 200 260 200 230 250] /IT /PolygonDimension /BS << /W 2 /S /D /D [3 2] >> /C [1 0 0] /ANN pdfmark
 showpage
 )");
 }
@@ -96,10 +98,15 @@ QString DamagedClosedShapesPdf()
     return WriteFixture(
         QStringLiteral("closedshapes-damaged.pdf"),
         BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+                  "/Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>",
                   "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
                   "<< /Type /Annot /Subtype /Circle /Rect [10 10 110 60] /P 3 0 R /IC [1 0] /C [0 0 0] >>",
-                  "<< /Type /Annot /Subtype /Square /Rect [10 100 110 160] /P 3 0 R /RD [60 0 60 0] /C [0 0 0] >>"}));
+                  "<< /Type /Annot /Subtype /Square /Rect [10 100 110 160] /P 3 0 R /RD [60 0 60 0] /C [0 0 0] >>",
+                  "<< /Type /Annot /Subtype /Polygon /Rect [200 10 300 60] /P 3 0 R /Vertices [210 20 290 20 250] "
+                  "/C [0 0 0] >>",
+                  "<< /Type /Annot /Subtype /Polygon /Rect [200 100 300 160] /P 3 0 R "
+                  "/Vertices [210 110 290 110 250 150] /IC [0 1] /C [0 0 0] >>"}));
 }
 
 QString ManyVerticesPdf(int count)

@@ -32,11 +32,15 @@ QString EndingStylesPdf();
 // /RD [2 2 2 2] /IC red /BS W 2 solid, a private key; 1 square /Rect
 // [0 0 100 100] /RD [1 2 3 4] /BS W 2.5 dashed [3 2]; 2 circle /Rect
 // [250 250 350 300] without /RD, /BS beveled; 3 square /Rect
-// [250 50 350 150] without /BS, /CA 0.333.
+// [250 50 350 150] without /BS, /CA 0.333; 4 polygon /Vertices
+// [10 20 30 40 50 60 10 20] /IC blue /IT /PolygonCloud, solid /BS with
+// /D [3 2], a private key; 5 polygon of 3 vertices /IT /PolygonDimension,
+// dashed [3 2] W 2.
 QString ClosedShapesPdf();
 
 // Byte-written page: 0 a circle with /IC of two components, 1 a square
-// whose /RD is wider than its /Rect.
+// whose /RD is wider than its /Rect, 2 a polygon with /Vertices of five
+// numbers, 3 a polygon with /IC of two components.
 QString DamagedClosedShapesPdf();
 
 // Byte-written page with one polyline of `count` vertices.

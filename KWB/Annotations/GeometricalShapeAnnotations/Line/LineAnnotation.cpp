@@ -142,19 +142,14 @@ void LineAnnotation::SetLeaderLineOffsetLength(qreal length, bool force)
 
 void LineAnnotation::SetLineWidth(qreal width, bool force)
 {
-    SetReal(width, force, &LineAnnotation::GetLineWidth, &DOD::DAL::Line::SetLineWidth,
-            &LineAnnotation::LineWidthChanged);
+    SetIfChanged(GetLineWidth() == width, force, GetDocument(), KWB_SITE, [&] { WriteLineWidth(Dal(), width); },
+                 [&] { emit LineWidthChanged(width); });
 }
 
 void LineAnnotation::SetLineDashPattern(const KWB::DashPattern& pattern, bool force)
 {
-    if (GetLineDashPattern() == pattern) {
-        if (force)
-            emit LineDashPatternChanged(pattern);
-        return;
-    }
-    if (WriteDashPattern(GetDocument(), KWB_SITE, pattern, [this]() -> DOD::DAL::Line& { return Dal(); }))
-        emit LineDashPatternChanged(pattern);
+    SetDashPatternIfChanged(GetDocument(), KWB_SITE, pattern, force, [this]() -> DOD::DAL::Line& { return Dal(); },
+                            [&] { emit LineDashPatternChanged(pattern); });
 }
 
 void LineAnnotation::SetDisplayCaption(bool display, bool force)
@@ -212,16 +207,8 @@ void LineAnnotation::SetLineEnding(Annotations::LINE_ENDING_STYLE first, Annotat
 
 void LineAnnotation::SetEndingFillColor(const QColor& color, bool force)
 {
-    bool readable = true;
-    const QColor current =
-        ReadInteriorColor(GetDocument(), KWB_SITE, [this]() -> DOD::DAL::Line& { return Dal(); }, &readable);
-    if (readable && current == color) {
-        if (force)
-            emit EndingFillColorChanged(color);
-        return;
-    }
-    if (WriteInteriorColor(GetDocument(), KWB_SITE, color, [this]() -> DOD::DAL::Line& { return Dal(); }))
-        emit EndingFillColorChanged(color);
+    SetInteriorColorIfChanged(GetDocument(), KWB_SITE, color, force, [this]() -> DOD::DAL::Line& { return Dal(); },
+                              [&] { emit EndingFillColorChanged(color); });
 }
 
 void LineAnnotation::MoveAnnotation(QPointF offset)

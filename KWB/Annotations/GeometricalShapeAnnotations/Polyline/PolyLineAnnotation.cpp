@@ -77,28 +77,14 @@ void PolyLineAnnotation::SetPolyLine(const QVector<QPointF>& points, bool force)
 
 void PolyLineAnnotation::SetLineWidth(qreal width, bool force)
 {
-    if (GetLineWidth() == width) {
-        if (force)
-            emit LineWidthChanged(width);
-        return;
-    }
-    if (Written(GetDocument(), KWB_SITE, [&] {
-            if (!std::isfinite(width))
-                throw Error(ERR_WRONG_PARAM, __PRETTY_FUNCTION__, __LINE__);
-            Dal().SetLineWidth(width);
-        }))
-        emit LineWidthChanged(width);
+    SetIfChanged(GetLineWidth() == width, force, GetDocument(), KWB_SITE, [&] { WriteLineWidth(Dal(), width); },
+                 [&] { emit LineWidthChanged(width); });
 }
 
 void PolyLineAnnotation::SetLineDashPattern(const KWB::DashPattern& pattern, bool force)
 {
-    if (GetLineDashPattern() == pattern) {
-        if (force)
-            emit LineDashPatternChanged(pattern);
-        return;
-    }
-    if (WriteDashPattern(GetDocument(), KWB_SITE, pattern, [this]() -> DOD::DAL::PolyLine& { return Dal(); }))
-        emit LineDashPatternChanged(pattern);
+    SetDashPatternIfChanged(GetDocument(), KWB_SITE, pattern, force, [this]() -> DOD::DAL::PolyLine& { return Dal(); },
+                            [&] { emit LineDashPatternChanged(pattern); });
 }
 
 void PolyLineAnnotation::SetLineEnding(Annotations::LINE_ENDING_STYLE first, Annotations::LINE_ENDING_STYLE second,
@@ -120,16 +106,8 @@ void PolyLineAnnotation::SetLineEnding(Annotations::LINE_ENDING_STYLE first, Ann
 
 void PolyLineAnnotation::SetEndingFillColor(const QColor& color, bool force)
 {
-    bool readable = true;
-    const QColor current =
-        ReadInteriorColor(GetDocument(), KWB_SITE, [this]() -> DOD::DAL::PolyLine& { return Dal(); }, &readable);
-    if (readable && current == color) {
-        if (force)
-            emit EndingFillColorChanged(color);
-        return;
-    }
-    if (WriteInteriorColor(GetDocument(), KWB_SITE, color, [this]() -> DOD::DAL::PolyLine& { return Dal(); }))
-        emit EndingFillColorChanged(color);
+    SetInteriorColorIfChanged(GetDocument(), KWB_SITE, color, force, [this]() -> DOD::DAL::PolyLine& { return Dal(); },
+                              [&] { emit EndingFillColorChanged(color); });
 }
 
 void PolyLineAnnotation::MoveAnnotation(QPointF offset)
