@@ -174,6 +174,8 @@ TEST_F(StickyNoteTest, IconsPaintTintedAndStayUpright)
     }
     ExpectGolden(sheet, QStringLiteral("stickynote-icons-100"));
     ExpectGolden(PaintAlone(Note(13), 2), QStringLiteral("stickynote-star-200"));
+    EXPECT_TRUE(m_cv.View()->grab().save(
+        QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations/stickynotes-view.png")));
 
     // Turning the page turns the item back: the icon stays upright.
     StickyNoteAnnotationViewItem* note = Note(5);

@@ -245,6 +245,9 @@ TEST_F(TextMarkupTest, ItemsPaintTheirShapesAtTwoZooms)
             ExpectGolden(image, QStringLiteral("textmarkup-%1-%2").arg(QLatin1String(entry.name)).arg(zoom * 100));
         }
     }
+    // The whole view, for review by eye.
+    const QString grabbed = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations/textmarkups-view.png");
+    EXPECT_TRUE(m_cv->View()->grab().save(grabbed));
     // The underline outlines its whole rectangle and adds the selection frame.
     ExpectGolden(PaintAlone(Item(1), 1, true), QStringLiteral("textmarkup-underline-selected"));
     // A markup without a colour paints nothing visible, whatever its opacity.
