@@ -31,12 +31,14 @@
 #include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyleOptionGraphicsItem>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -430,6 +432,25 @@ TEST_F(TextMarkupTest, UnderlineAndCaretDialogControls)
     EXPECT_EQ(slider->minimum(), 1);
     EXPECT_EQ(slider->maximum(), 100);
     EXPECT_EQ(field->validator(), nullptr);
+    // The form's texts.
+    EXPECT_EQ(underline.windowTitle(), QStringLiteral("Dialog"));
+    const struct {
+        const char* object;
+        const char* text;
+    } texts[] = {{"m_colorLabel", "Color:"},     {"m_lineOpacityLabel", "Opacity:"}, {"m_titleLabel", "Title:"},
+                 {"m_subjectLabel", "Subject:"}, {"m_modifyDateLabel", "Modified:"}, {"m_modifyDateValue", "Value"}};
+    for (const auto& t : texts) {
+        auto* label = underline.findChild<QLabel*>(QLatin1String(t.object));
+        ASSERT_TRUE(label) << t.object;
+        EXPECT_EQ(label->text(), QLatin1String(t.text)) << t.object;
+    }
+    EXPECT_EQ(underline.findChild<QCheckBox*>(QStringLiteral("m_lockedCheckBox"))->text(), QStringLiteral("Locked"));
+    EXPECT_EQ(underline.findChild<QCheckBox*>(QStringLiteral("m_makePropsDefCheckBox"))->text(),
+              QStringLiteral("Make Properties Default"));
+    auto* tabs = underline.findChild<QTabWidget*>(QStringLiteral("m_tabWidget"));
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Appearance"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("General"));
     const struct {
         const char* typed;
         int slider;
