@@ -302,11 +302,22 @@ TEST_F(TextMarkupTest, DialogsPreviewAndCancelWithoutCommand)
         auto* item = dynamic_cast<KWB::MarkupAnnotationViewItem*>(Item(index));
         const double modelOpacity = item->GetMarkupAnnotation()->GetOpacity();
         double previewed = -1;
+        QColor previewedColour;
+        const QColor modelColour = item->GetMarkupAnnotation()->GetColor();
         QString title;
         AnswerModal<QDialog> answer([&](QDialog* dialog) {
             title = dialog->findChild<QLineEdit*>(QStringLiteral("m_titleLineEdit"))->text();
             dialog->findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->setValue(35);
             previewed = item->GetOpacity();
+            QPushButton* colour = dialog->findChild<QPushButton*>(QStringLiteral("m_colorButton"));
+            if (!colour)
+                colour = dialog->findChild<QPushButton*>(QStringLiteral("m_lineColorButton"));
+            AnswerModal<BasicColorPickDialog> pick([](BasicColorPickDialog* d) {
+                d->Button8Clicked(); // blue
+                d->accept();
+            });
+            colour->click();
+            previewedColour = item->GetColor();
             dialog->reject();
         });
         item->ShowPropertiesDialog();
@@ -314,6 +325,8 @@ TEST_F(TextMarkupTest, DialogsPreviewAndCancelWithoutCommand)
         EXPECT_EQ(title, item->GetMarkupAnnotation()->GetTitle());
         EXPECT_NEAR(previewed, 0.35, 1e-9);
         EXPECT_NEAR(item->GetOpacity(), modelOpacity, 1e-9);
+        EXPECT_EQ(previewedColour.rgba(), QColor(Qt::blue).rgba());
+        EXPECT_EQ(item->GetColor().rgba(), modelColour.rgba());
         EXPECT_EQ(Stack()->Count(), 0);
     }
     // The colour of a preview goes back too (the caret's fill colour included).
@@ -494,6 +507,12 @@ TEST_F(TextMarkupTest, UnderlineAndCaretDialogControls)
     EXPECT_EQ(caret.findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->value(), 100);
     TypeInto(caretField, QStringLiteral("101"));
     EXPECT_EQ(caretField->text(), QStringLiteral("10"));
+    QSignalSpy caretOpacity(&caret, &CaretAnnotationDialog::OpacityChanged);
+    TypeInto(caretField, QStringLiteral("7"));
+    QTest::keyClick(caretField, Qt::Key_Return);
+    EXPECT_EQ(caret.findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->value(), 7);
+    ASSERT_EQ(caretOpacity.count(), 1);
+    EXPECT_NEAR(caretOpacity.at(0).at(0).toDouble(), 0.07, 1e-12);
     caret.SetOpacity(0.5);
     EXPECT_EQ(caret.findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->value(), 50);
     QSignalSpy paragraph(&caret, &CaretAnnotationDialog::ParagraphCheckBoxChanged);
