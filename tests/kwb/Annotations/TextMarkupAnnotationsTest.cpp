@@ -11,6 +11,7 @@
 #include "kwb/Annotations/GoldenImage.h"
 #include "kwb/Annotations/TextMarkupFixtures.h"
 
+#include "KWB/Annotations/AnnotationTooltipDisplay.h"
 #include "KWB/Annotations/Caret/CaretAnnotationDialog.h"
 #include "KWB/Annotations/Caret/CaretAnnotationViewItem.h"
 #include "KWB/Annotations/Dialogs/BasicColorPickDialog.h"
@@ -290,6 +291,12 @@ TEST_F(TextMarkupTest, HoverShowsContentsUnlessControlIsHeld)
     EXPECT_FALSE(highlight->IsTooltipVisible());
     hover(strike, QEvent::GraphicsSceneHoverEnter, Qt::NoModifier);
     EXPECT_FALSE(strike->IsTooltipVisible());
+    // A note's contents that look like HTML show as they are.
+    AnnotationViewItem* note = Item(7);
+    hover(note, QEvent::GraphicsSceneHoverEnter, Qt::NoModifier);
+    ASSERT_TRUE(note->IsTooltipVisible());
+    EXPECT_EQ(note->GetTooltip()->GetText(), QStringLiteral("<b>bold</b> & <i>not</i>"));
+    hover(note, QEvent::GraphicsSceneHoverLeave, Qt::NoModifier);
 }
 
 // Per type: the dialog filled from the model, the live preview of opacity,
