@@ -174,9 +174,16 @@ TEST_F(TextMarkupTest, ModelsReadTheirEntriesAndKeepTheirPlace)
         EXPECT_EQ(model->GetBoundingRect(), rect);
         EXPECT_EQ(moved.count(), 0);
     }
-    // Moving through the controller (a drag's request) changes nothing either.
-    m_cv->Controller()->ProcessItemMoveRequest(Item(0), QPointF(20, 20));
-    m_cv->Controller()->ProcessItemMoveRequest(Item(4), QPointF(20, 20));
+    // A real drag of the selected, editable item, and a move request
+    // through the controller, change nothing either.
+    for (qint32 index : {0, 4}) {
+        AnnotationViewItem* item = Item(index);
+        item->SetEditable(true);
+        const QPointF centre = item->mapToScene(item->GetBorderRect().center());
+        m_cv->Click(centre);
+        m_cv->Drag(centre, centre + QPointF(40, 30));
+        m_cv->Controller()->ProcessItemMoveRequest(item, QPointF(20, 20));
+    }
     const SavedAnnots after = m_cv->Save(m_dir);
     EXPECT_EQ(after.annots.at(0).value(QStringLiteral("/Rect")), m_before.annots.at(0).value(QStringLiteral("/Rect")));
     EXPECT_EQ(after.annots.at(4).value(QStringLiteral("/Rect")), m_before.annots.at(4).value(QStringLiteral("/Rect")));
