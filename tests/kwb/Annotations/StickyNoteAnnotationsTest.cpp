@@ -154,8 +154,9 @@ TEST_F(StickyNoteTest, GeneratedIconsKeepThePictureAlpha)
                 }
             }
         EXPECT_GT(opaque, 20);
-        if (type != KWB::Annotations::Comment && type < 16)
+        if (type != KWB::Annotations::Comment && type < 16) {
             EXPECT_GT(transparent, 50);
+        }
     }
 }
 
