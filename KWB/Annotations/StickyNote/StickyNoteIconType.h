@@ -19,7 +19,7 @@ enum STICKY_NOTE_ICON_TYPE : quint32 {
     Paragraph = 5,
     Insert = 6,
     Check = 7,
-    Circle = 8,
+    CircleIcon = 8, // "Circle" (the name Circle is a line ending)
     Cross = 9,
     CrossHairs = 10,
     RightArrow = 11,

@@ -60,6 +60,7 @@ public:
     // Stops (false) or resumes closing the boxes, while a test answers a
     // dialog of its own.
     void SetClosingBoxes(bool on) { on ? m_answer.start(20) : m_answer.stop(); }
+    void PauseAnswering(bool paused) { SetClosingBoxes(!paused); }
 
 private:
     QTimer m_answer;
