@@ -366,7 +366,13 @@ TEST_F(PageEditingTest, ATableDrawnOnTheTurnedPageHoldsTheGridOnce)
         GTEST_SKIP() << "python3-openpyxl is missing";
     Window()->resize(1500, 1200);
     View()->GoToPage(4);
-    QApplication::processEvents();
+    // The view scrolls and lays the page out in its own time.
+    ASSERT_TRUE(WaitFor([this] {
+        QApplication::processEvents();
+        const QRect shown = Viewport()->rect();
+        return Item(4)->isVisible() && shown.contains(ViewAt(4, {66, 706})) && shown.contains(ViewAt(4, {478, 514})) &&
+               shown.contains(ViewAt(4, {300, 600}));
+    }));
     SetTool(CEC::ToolDeleteTable);
     QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(4, {300, 600}));
     QApplication::processEvents();
