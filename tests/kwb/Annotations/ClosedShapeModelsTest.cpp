@@ -243,26 +243,6 @@ TEST_F(ClosedShapeModelsTest, CommandsOfTheItemsRequestsWriteUndoAndRedo)
     ExpectNumbers(Numbers(saved.annots.at(4), "/Rect"), {5, 15, 55, 65}, "/Rect");
 }
 
-// Scene mouse events at item positions.
-void SceneDrag(QGraphicsItem* item, QPointF from, QPointF to)
-{
-    auto send = [&](QEvent::Type type, QPointF at, QPointF last, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QGraphicsSceneMouseEvent event(type);
-        event.setPos(at);
-        event.setLastPos(last);
-        event.setScenePos(item->mapToScene(at));
-        event.setLastScenePos(item->mapToScene(last));
-        event.setButton(button);
-        event.setButtons(buttons);
-        item->scene()->sendEvent(item, &event);
-    };
-    send(QEvent::GraphicsSceneMousePress, from, from, Qt::LeftButton, Qt::LeftButton);
-    const QPointF mid = (from + to) / 2.0;
-    send(QEvent::GraphicsSceneMouseMove, mid, from, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::GraphicsSceneMouseMove, to, mid, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::GraphicsSceneMouseRelease, to, to, Qt::LeftButton, Qt::NoButton);
-}
-
 TEST_F(ClosedShapeModelsTest, CircleAndSquareItemsMoveResizeAndRunTheirDialog)
 {
     if (!Open(ClosedShapesPdf()))
