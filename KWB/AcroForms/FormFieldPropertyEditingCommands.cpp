@@ -88,11 +88,57 @@ FormFieldPropertyEditingCommand::FormFieldPropertyEditingCommand(unsigned int pa
 
 FormFieldPropertyEditingCommand::~FormFieldPropertyEditingCommand() = default;
 
+namespace {
+
+// The keys whose values the library keeps outside its undo history.
+const char* const kValueKeys[] = {"Text", "ComboBoxSelection", "ListBoxSelection", "CheckBoxChecked", "RadioChecked"};
+
+QMap<QString, QVariant> ValuesOf(const QMap<QString, QVariant>& properties)
+{
+    QMap<QString, QVariant> values;
+    for (const char* key : kValueKeys) {
+        const QString name = QLatin1String(key);
+        if (properties.contains(name))
+            values.insert(name, properties.value(name));
+    }
+    return values;
+}
+
+} // namespace
+
 void FormFieldPropertyEditingCommand::FirstTimeRedoAction()
 {
     const AcroFormPtr field = FieldOf(GetDocument(), m_pageNo, m_fieldIndex);
+    m_previousValues.clear();
+    if (!ValuesOf(m_changedProperties).isEmpty()) {
+        if (ProxyFormFieldItem* item = ItemOf(m_controller, m_pageNo, m_fieldIndex)) {
+            QMap<QString, QVariant> current;
+            item->GetProperties(current);
+            for (auto it = m_changedProperties.cbegin(); it != m_changedProperties.cend(); ++it)
+                if (ValuesOf({{it.key(), it.value()}}).size() == 1 && current.contains(it.key()))
+                    m_previousValues.insert(it.key(), current.value(it.key()));
+        }
+    }
     QMap<QString, QVariant> properties = m_changedProperties;
     field->SetProperties(properties);
+    Refresh();
+}
+
+void FormFieldPropertyEditingCommand::UndoAction()
+{
+    if (!m_previousValues.isEmpty()) {
+        QMap<QString, QVariant> previous = m_previousValues;
+        FieldOf(GetDocument(), m_pageNo, m_fieldIndex)->SetProperties(previous);
+    }
+    Refresh();
+}
+
+void FormFieldPropertyEditingCommand::RedoAction()
+{
+    if (!m_previousValues.isEmpty()) {
+        QMap<QString, QVariant> values = ValuesOf(m_changedProperties);
+        FieldOf(GetDocument(), m_pageNo, m_fieldIndex)->SetProperties(values);
+    }
     Refresh();
 }
 

@@ -32,9 +32,13 @@ protected:
                                     QMap<QString, QVariant> changedProperties, PdfDocument* document,
                                     MainFormFieldsControler* controller, QUndoCommand* parent);
 
-    void UndoAction() override { Refresh(); }
+    // The field's values (a text field's text, a choice field's selection,
+    // a button's state) are held by the library apart from its undo
+    // history until the document is saved: undo and redo write them back
+    // themselves.
+    void UndoAction() override;
     void FirstTimeRedoAction() override;
-    void RedoAction() override { Refresh(); }
+    void RedoAction() override;
 
     // The item's update for the keys of the change map.
     virtual void UpdateView(bool& haveToReRender, QMap<QString, QVariant>& properties);
@@ -47,6 +51,8 @@ private:
     quint32 m_fieldIndex;
     QMap<QString, QVariant> m_changedProperties;
     MainFormFieldsControler* m_controller;
+    // The values the change map replaces, as the field had them.
+    QMap<QString, QVariant> m_previousValues;
 };
 
 #define KWB_FORM_PROPERTY_COMMAND(Name)                                                                          \

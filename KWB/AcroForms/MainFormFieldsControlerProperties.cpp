@@ -191,7 +191,8 @@ void MainFormFieldsControler::RenameAndSetAsRequiredFormField(bool requirementCh
 void MainFormFieldsControler::RegroupAfterRename(ProxyFormFieldItem* item)
 {
     if (auto* radio = qobject_cast<RadioButtonFormFieldItem*>(item)) {
-        MoveToGroup(m_radioButtonGroups, this, radio, radio->GetRadiobuttonFormField()->GetPartialName(),
+        // The items register under their field's full name.
+        MoveToGroup(m_radioButtonGroups, this, radio, radio->GetRadiobuttonFormField()->GetName(),
                     &RadioButtonGroupControler::AddNewRadioButton, &RadioButtonGroupControler::DeleteRadioButton);
     } else if (auto* check = qobject_cast<CheckBoxFormFieldItem*>(item)) {
         MoveToGroup(m_checkBoxGroups, this, check, check->GetCheckBoxFormField()->GetName(),

@@ -11,9 +11,10 @@
 #include <QDialog>
 #include <QString>
 
-namespace Corvanta {
-
+// The form, whose translation context is "CaretAnnotationDialog".
 class Ui_CaretAnnotationDialog;
+
+namespace Corvanta {
 
 class CaretAnnotationDialog : public QDialog, public KWB::OptionsDialogKit::CommonFieldsOwner {
     Q_OBJECT
@@ -50,7 +51,7 @@ signals:
     void ParagraphCheckBoxChanged(bool selected);
 
 private:
-    Ui_CaretAnnotationDialog* m_ui;
+    ::Ui_CaretAnnotationDialog* m_ui;
     bool m_paragraphChanged = false;
 };
 

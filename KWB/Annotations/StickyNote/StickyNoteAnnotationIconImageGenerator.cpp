@@ -1,5 +1,6 @@
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationIconImageGenerator.h"
 
+#include <QImage>
 #include <QPainter>
 
 namespace Corvanta {
@@ -64,8 +65,15 @@ StickyNoteAnnotationIconImageGenerator::StickyNoteAnnotationIconImageGenerator(A
                                                                                const QColor& color)
     : m_color(color)
 {
-    m_picture.load(QStringLiteral(":/Images/Annotations/StickyNote/icons/") +
-                   QString::fromLatin1(Annotations::StickyNoteIconFile(type)));
+    // Each picture is read from the resources once (GUI thread only): a
+    // page of many notes makes one generator per note.
+    // Images, not pixmaps: they may outlive the application object.
+    static QImage pictures[Annotations::kStickyNoteIconCount];
+    const quint32 index = type < Annotations::kStickyNoteIconCount ? quint32(type) : quint32(Annotations::Comment);
+    if (pictures[index].isNull())
+        pictures[index].load(QStringLiteral(":/Images/Annotations/StickyNote/icons/") +
+                             QString::fromLatin1(Annotations::StickyNoteIconFile(type)));
+    m_picture = QPixmap::fromImage(pictures[index]);
 }
 
 QPixmap StickyNoteAnnotationIconImageGenerator::Generate() const

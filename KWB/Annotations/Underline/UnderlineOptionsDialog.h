@@ -17,9 +17,10 @@
 #include <QDialog>
 #include <QString>
 
-namespace Corvanta {
-
+// The form, whose translation context is "UnderlineOptionsDialog".
 class Ui_UnderlineOptionsDialog;
+
+namespace Corvanta {
 
 class UnderlineOptionsDialog : public QDialog, public KWB::OptionsDialogKit::CommonFieldsOwner {
     Q_OBJECT
@@ -48,7 +49,7 @@ signals:
     void ColorChanged(QColor lineColor);
 
 private:
-    Ui_UnderlineOptionsDialog* m_ui;
+    ::Ui_UnderlineOptionsDialog* m_ui;
 };
 
 } // namespace Corvanta

@@ -29,7 +29,9 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -429,6 +431,32 @@ TEST_F(FreeTextTest, TipDragAndBoxResizeAreOneCommandEach)
     EXPECT_GE(PdfToText(m_dir.filePath(QStringLiteral("saved1.pdf"))).indexOf(QStringLiteral("World")), 0);
 }
 
+TEST_F(FreeTextTest, KneeDragStopsAtThePageEdge)
+{
+    FreeTextAnnotationViewItem* item = Item(0);
+    ASSERT_TRUE(item);
+    auto model = item->GetFreeTextAnnotation();
+    Select(item);
+    const QPointF knee = Scene(item, QPointF(60, -380));
+    // Exactly 1 unit is a click, 1.5 a drag.
+    m_cv.Drag(knee, Scene(item, QPointF(61, -380)), 1);
+    EXPECT_EQ(Stack()->Count(), 0);
+    // Up past the page's top edge (y -400): the knee stops near the edge,
+    // the tip and the end stay.
+    m_cv.Drag(knee, Scene(item, QPointF(70, -430)), 12);
+    ASSERT_EQ(Stack()->Count(), 1);
+    const QVector<QPointF> callout = model->GetCalloutCoordinates();
+    ASSERT_EQ(callout.size(), 3);
+    EXPECT_EQ(callout[0], QPointF(20, -380));
+    EXPECT_EQ(callout[2], QPointF(80, -340));
+    EXPECT_GE(callout[1].y(), -401.0);
+    EXPECT_LT(callout[1].y(), -390.0);
+    // The knee drag keeps the stored side; /Rect grew to hold the knee.
+    EXPECT_LE(model->GetBoundingRect().top(), callout[1].y());
+    const SavedAnnots saved = m_cv.Save(m_dir);
+    EXPECT_NEAR(Num(saved.annots[0], "/CL", 3), -callout[1].y(), 0.01);
+}
+
 TEST_F(FreeTextTest, TypingInPlaceIsOneContentCommand)
 {
     FreeTextAnnotationViewItem* item = Item(1);
@@ -672,6 +700,35 @@ TEST_F(FreeTextTest, BoxMoveTakesTheTwoPointCalloutsEndAlong)
     EXPECT_GE(PdfToText(m_dir.filePath(QStringLiteral("saved1.pdf"))).indexOf(QStringLiteral("Two")), 0);
 }
 
+TEST_F(FreeTextTest, AnotherProducersFreeTextGivenANewColourKeepsItsText)
+{
+    FreeTextAnnotationViewItem* item = Item(1);
+    ASSERT_TRUE(item);
+    auto model = item->GetFreeTextAnnotation();
+    Answer([](FreeTextOptionsDialog* dialog) {
+        QTimer::singleShot(0, [] {
+            if (auto* colour = qobject_cast<BasicColorPickDialog*>(QApplication::activeModalWidget())) {
+                colour->SetCurrentColor(QColor(Qt::red));
+                colour->accept();
+            }
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("m_lineColorButton"))->click();
+        dialog->accept();
+    });
+    item->ShowPropertiesDialog();
+    m_cv.TakeErrors(); // the properties dialog, seen behind the colour dialog
+    ASSERT_EQ(Stack()->Count(), 1);
+    EXPECT_EQ(model->GetLineColor(), QColor(Qt::red));
+    ASSERT_EQ(model->GetTextFromAppStream().size(), 1);
+    const SavedAnnots saved = m_cv.Save(m_dir);
+    EXPECT_TRUE(saved.annots[1].contains(QStringLiteral("/AP")));
+    const QString target = m_dir.filePath(QStringLiteral("saved1.pdf"));
+    EXPECT_GE(PdfToText(target).indexOf(QStringLiteral("Two")), 0);
+    const QImage image = Render(target, m_dir.filePath(QStringLiteral("colour")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(DarkIn(image, QRectF(220, 250, 160, 50), 160), 20);
+}
+
 TEST_F(FreeTextTest, HostileEntriesStayHarmless)
 {
     // /CL of five numbers reads as no callout; the item shows the box only.
@@ -690,6 +747,80 @@ TEST_F(FreeTextTest, HostileEntriesStayHarmless)
                                 FreeTextAnnotation::LayoutText(many, model->GetTextEditRect().topLeft()));
     EXPECT_EQ(model->GetTextFromAppStream().size(), 10001);
     m_cv.Save(m_dir);
+}
+
+TEST(FreeTextWidgetsTest, EditorClickAndInputMode)
+{
+    KWB::TextEditWidget edit;
+    edit.resize(100, 60);
+    QSignalSpy clicked(&edit, &KWB::TextEditWidget::Clicked);
+    QSignalSpy lost(&edit, &KWB::TextEditWidget::LostInputFocus);
+    struct Case {
+        QPoint press, release;
+        int clicks;
+    };
+    // Within 1 pixel is a click, (1, 1) away (1.41) is none.
+    const Case cases[] = {{{10, 10}, {11, 10}, 1}, {{10, 10}, {11, 11}, 0}, {{20, 20}, {20, 20}, 1}};
+    for (const Case& c : cases) {
+        clicked.clear();
+        QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, c.press);
+        QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, c.release);
+        EXPECT_EQ(clicked.count(), c.clicks) << c.release.x() << "," << c.release.y();
+    }
+    EXPECT_FALSE(edit.HasInputFocus());
+    edit.SetInputFocus(true);
+    EXPECT_TRUE(edit.HasInputFocus());
+    edit.SetInputFocus(false);
+    edit.SetInputFocus(false); // announced also when already off
+    EXPECT_FALSE(edit.HasInputFocus());
+    EXPECT_EQ(lost.count(), 2);
+    // A document's text is plain text, even when it looks like HTML.
+    QString html = QStringLiteral("<b>bold</b>");
+    KWB::TextEditWidget shown(html);
+    EXPECT_EQ(shown.toPlainText(), html);
+}
+
+TEST(FreeTextWidgetsTest, OptionsDialogFields)
+{
+    FreeTextOptionsDialog dialog;
+    EXPECT_EQ(dialog.GetLineDashStyles().size(), 7);
+    QSignalSpy ending(&dialog, &FreeTextOptionsDialog::CalloutEndingChanged);
+    // A pattern of another file becomes an eighth entry, once.
+    const KWB::DashPattern other{{5, 1, 1, 1, 1}, 0};
+    dialog.SetLineDashPattern(other);
+    dialog.SetLineDashPattern(other);
+    EXPECT_EQ(dialog.GetLineDashStyles().size(), 8);
+    EXPECT_EQ(dialog.GetDashPattern(), other);
+    dialog.SetLineDashPattern({{4, 2, 16, 2}, 22});
+    EXPECT_EQ(dialog.GetLineDashStyles().size(), 8);
+    // Opacity: 0.505 shows 50 and "50.5"; "0" and Return gives the minimum.
+    dialog.SetOpacity(0.505);
+    auto* slider = dialog.findChild<QSlider*>(QStringLiteral("m_opacitySlider"));
+    auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("m_opacityLineEdit"));
+    ASSERT_TRUE(slider && text);
+    EXPECT_EQ(slider->value(), 50);
+    EXPECT_EQ(text->text(), QStringLiteral("50.5"));
+    text->clear();
+    QTest::keyClicks(text, QStringLiteral("0"));
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(slider->value(), 1);
+    dialog.SetCalloutLineEnding(KWB::Annotations::Slash);
+    EXPECT_EQ(dialog.GetCalloutLineEnding(), KWB::Annotations::Slash);
+    dialog.findChild<QComboBox*>(QStringLiteral("m_calloutLineEndComboBox"))->setCurrentIndex(5);
+    ASSERT_EQ(ending.count(), 2);
+    EXPECT_EQ(ending.last().at(0).value<KWB::Annotations::LINE_ENDING_STYLE>(), KWB::Annotations::None);
+    // Only what the user changed leaves the model's values.
+    KWB::InDialogFreeTextAnnotationProperties model(Qt::red, Qt::blue, Qt::yellow, {{1, 0}, 0}, 0.333, 2.5,
+                                                    KWB::Annotations::Circle, QStringLiteral("T"),
+                                                    QStringLiteral("S"));
+    dialog.ResetChanges();
+    dialog.SetThickness(7);
+    const KWB::InDialogFreeTextAnnotationProperties kept = dialog.ChangedValues(model);
+    EXPECT_EQ(kept.lineWidth, 2.5);
+    EXPECT_EQ(kept.calloutEndingStyle, KWB::Annotations::Circle);
+    EXPECT_EQ(kept.dashPattern, model.dashPattern);
+    dialog.findChild<QSpinBox*>(QStringLiteral("m_lineThicknesSpinBox"))->setValue(4);
+    EXPECT_EQ(dialog.ChangedValues(model).lineWidth, 4.0);
 }
 
 class FreeTextHostileTest : public DocumentTest {};

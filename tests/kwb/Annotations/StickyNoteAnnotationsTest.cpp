@@ -162,18 +162,20 @@ TEST_F(StickyNoteTest, GeneratedIconsKeepThePictureAlpha)
 TEST_F(StickyNoteTest, IconsPaintTintedAndStayUpright)
 {
     GoldenFont font;
-    // All sixteen at 100 %, one at 200 %.
-    QImage sheet(4 * 32, 4 * 32, QImage::Format_ARGB32);
-    sheet.fill(Qt::white);
-    {
-        QPainter painter(&sheet);
-        for (int i = 0; i < 16; ++i) {
-            const QImage one = PaintAlone(Note(i), 1);
-            painter.drawImage(QPoint((i % 4) * 32, (i / 4) * 32), one);
+    // All sixteen at 100 % and 200 %, one alone at 200 %.
+    for (int zoom : {1, 2}) {
+        QImage sheet(4 * 32 * zoom, 4 * 32 * zoom, QImage::Format_ARGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter painter(&sheet);
+            for (int i = 0; i < 16; ++i)
+                painter.drawImage(QPoint((i % 4) * 32 * zoom, (i / 4) * 32 * zoom), PaintAlone(Note(i), zoom));
         }
+        ExpectGolden(sheet, QStringLiteral("stickynote-icons-%1").arg(zoom * 100));
     }
-    ExpectGolden(sheet, QStringLiteral("stickynote-icons-100"));
     ExpectGolden(PaintAlone(Note(13), 2), QStringLiteral("stickynote-star-200"));
+    EXPECT_TRUE(m_cv.View()->grab().save(
+        QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations/stickynotes-view.png")));
 
     // Turning the page turns the item back: the icon stays upright.
     StickyNoteAnnotationViewItem* note = Note(5);

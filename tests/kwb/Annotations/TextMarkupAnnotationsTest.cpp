@@ -11,6 +11,7 @@
 #include "kwb/Annotations/GoldenImage.h"
 #include "kwb/Annotations/TextMarkupFixtures.h"
 
+#include "KWB/Annotations/AnnotationTooltipDisplay.h"
 #include "KWB/Annotations/Caret/CaretAnnotationDialog.h"
 #include "KWB/Annotations/Caret/CaretAnnotationViewItem.h"
 #include "KWB/Annotations/Dialogs/BasicColorPickDialog.h"
@@ -31,12 +32,14 @@
 #include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyleOptionGraphicsItem>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -171,9 +174,16 @@ TEST_F(TextMarkupTest, ModelsReadTheirEntriesAndKeepTheirPlace)
         EXPECT_EQ(model->GetBoundingRect(), rect);
         EXPECT_EQ(moved.count(), 0);
     }
-    // Moving through the controller (a drag's request) changes nothing either.
-    m_cv->Controller()->ProcessItemMoveRequest(Item(0), QPointF(20, 20));
-    m_cv->Controller()->ProcessItemMoveRequest(Item(4), QPointF(20, 20));
+    // A real drag of the selected, editable item, and a move request
+    // through the controller, change nothing either.
+    for (qint32 index : {0, 4}) {
+        AnnotationViewItem* item = Item(index);
+        item->SetEditable(true);
+        const QPointF centre = item->mapToScene(item->GetBorderRect().center());
+        m_cv->Click(centre);
+        m_cv->Drag(centre, centre + QPointF(40, 30));
+        m_cv->Controller()->ProcessItemMoveRequest(item, QPointF(20, 20));
+    }
     const SavedAnnots after = m_cv->Save(m_dir);
     EXPECT_EQ(after.annots.at(0).value(QStringLiteral("/Rect")), m_before.annots.at(0).value(QStringLiteral("/Rect")));
     EXPECT_EQ(after.annots.at(4).value(QStringLiteral("/Rect")), m_before.annots.at(4).value(QStringLiteral("/Rect")));
@@ -245,6 +255,9 @@ TEST_F(TextMarkupTest, ItemsPaintTheirShapesAtTwoZooms)
             ExpectGolden(image, QStringLiteral("textmarkup-%1-%2").arg(QLatin1String(entry.name)).arg(zoom * 100));
         }
     }
+    // The whole view, for review by eye.
+    const QString grabbed = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations/textmarkups-view.png");
+    EXPECT_TRUE(m_cv->View()->grab().save(grabbed));
     // The underline outlines its whole rectangle and adds the selection frame.
     ExpectGolden(PaintAlone(Item(1), 1, true), QStringLiteral("textmarkup-underline-selected"));
     // A markup without a colour paints nothing visible, whatever its opacity.
@@ -285,6 +298,12 @@ TEST_F(TextMarkupTest, HoverShowsContentsUnlessControlIsHeld)
     EXPECT_FALSE(highlight->IsTooltipVisible());
     hover(strike, QEvent::GraphicsSceneHoverEnter, Qt::NoModifier);
     EXPECT_FALSE(strike->IsTooltipVisible());
+    // A note's contents that look like HTML show as they are.
+    AnnotationViewItem* note = Item(7);
+    hover(note, QEvent::GraphicsSceneHoverEnter, Qt::NoModifier);
+    ASSERT_TRUE(note->IsTooltipVisible());
+    EXPECT_EQ(note->GetTooltip()->GetText(), QStringLiteral("<b>bold</b> & <i>not</i>"));
+    hover(note, QEvent::GraphicsSceneHoverLeave, Qt::NoModifier);
 }
 
 // Per type: the dialog filled from the model, the live preview of opacity,
@@ -297,11 +316,22 @@ TEST_F(TextMarkupTest, DialogsPreviewAndCancelWithoutCommand)
         auto* item = dynamic_cast<KWB::MarkupAnnotationViewItem*>(Item(index));
         const double modelOpacity = item->GetMarkupAnnotation()->GetOpacity();
         double previewed = -1;
+        QColor previewedColour;
+        const QColor modelColour = item->GetMarkupAnnotation()->GetColor();
         QString title;
         AnswerModal<QDialog> answer([&](QDialog* dialog) {
             title = dialog->findChild<QLineEdit*>(QStringLiteral("m_titleLineEdit"))->text();
             dialog->findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->setValue(35);
             previewed = item->GetOpacity();
+            QPushButton* colour = dialog->findChild<QPushButton*>(QStringLiteral("m_colorButton"));
+            if (!colour)
+                colour = dialog->findChild<QPushButton*>(QStringLiteral("m_lineColorButton"));
+            AnswerModal<BasicColorPickDialog> pick([](BasicColorPickDialog* d) {
+                d->Button8Clicked(); // blue
+                d->accept();
+            });
+            colour->click();
+            previewedColour = item->GetColor();
             dialog->reject();
         });
         item->ShowPropertiesDialog();
@@ -309,6 +339,8 @@ TEST_F(TextMarkupTest, DialogsPreviewAndCancelWithoutCommand)
         EXPECT_EQ(title, item->GetMarkupAnnotation()->GetTitle());
         EXPECT_NEAR(previewed, 0.35, 1e-9);
         EXPECT_NEAR(item->GetOpacity(), modelOpacity, 1e-9);
+        EXPECT_EQ(previewedColour.rgba(), QColor(Qt::blue).rgba());
+        EXPECT_EQ(item->GetColor().rgba(), modelColour.rgba());
         EXPECT_EQ(Stack()->Count(), 0);
     }
     // The colour of a preview goes back too (the caret's fill colour included).
@@ -427,6 +459,25 @@ TEST_F(TextMarkupTest, UnderlineAndCaretDialogControls)
     EXPECT_EQ(slider->minimum(), 1);
     EXPECT_EQ(slider->maximum(), 100);
     EXPECT_EQ(field->validator(), nullptr);
+    // The form's texts.
+    EXPECT_EQ(underline.windowTitle(), QStringLiteral("Dialog"));
+    const struct {
+        const char* object;
+        const char* text;
+    } texts[] = {{"m_colorLabel", "Color:"},     {"m_lineOpacityLabel", "Opacity:"}, {"m_titleLabel", "Title:"},
+                 {"m_subjectLabel", "Subject:"}, {"m_modifyDateLabel", "Modified:"}, {"m_modifyDateValue", "Value"}};
+    for (const auto& t : texts) {
+        auto* label = underline.findChild<QLabel*>(QLatin1String(t.object));
+        ASSERT_TRUE(label) << t.object;
+        EXPECT_EQ(label->text(), QLatin1String(t.text)) << t.object;
+    }
+    EXPECT_EQ(underline.findChild<QCheckBox*>(QStringLiteral("m_lockedCheckBox"))->text(), QStringLiteral("Locked"));
+    EXPECT_EQ(underline.findChild<QCheckBox*>(QStringLiteral("m_makePropsDefCheckBox"))->text(),
+              QStringLiteral("Make Properties Default"));
+    auto* tabs = underline.findChild<QTabWidget*>(QStringLiteral("m_tabWidget"));
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Appearance"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("General"));
     const struct {
         const char* typed;
         int slider;
@@ -470,6 +521,12 @@ TEST_F(TextMarkupTest, UnderlineAndCaretDialogControls)
     EXPECT_EQ(caret.findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->value(), 100);
     TypeInto(caretField, QStringLiteral("101"));
     EXPECT_EQ(caretField->text(), QStringLiteral("10"));
+    QSignalSpy caretOpacity(&caret, &CaretAnnotationDialog::OpacityChanged);
+    TypeInto(caretField, QStringLiteral("7"));
+    QTest::keyClick(caretField, Qt::Key_Return);
+    EXPECT_EQ(caret.findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->value(), 7);
+    ASSERT_EQ(caretOpacity.count(), 1);
+    EXPECT_NEAR(caretOpacity.at(0).at(0).toDouble(), 0.07, 1e-12);
     caret.SetOpacity(0.5);
     EXPECT_EQ(caret.findChild<QSlider*>(QStringLiteral("m_opacitySlider"))->value(), 50);
     QSignalSpy paragraph(&caret, &CaretAnnotationDialog::ParagraphCheckBoxChanged);

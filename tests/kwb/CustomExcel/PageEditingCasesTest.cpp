@@ -4,21 +4,28 @@
 // page's tokens cannot be read.
 #include "kwb/CustomExcel/PageEditingSupport.h"
 
+#include "KWB/Conversion/ConversionParams.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/CustomExcelConversion/CECOperationData.h"
 #include "KWB/CustomExcelConversion/CECHeaderFooterItemView.h"
 #include "KWB/CustomExcelConversion/CECPageControllerSupport.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
 #include "KWB/CustomExcelConversion/Tools/BaseCECTool.h"
 #include "KWB/CustomExcelConversion/Tools/DrawTableTool.h"
 #include "KWB/Views/PageItemHandlers.h"
+#include "KWB/Options/Options.h"
 #include "KWB/Widgets/Menu.h"
 #include "KWB/Wrappers/PdfPage.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QMutex>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace Corvanta {
@@ -128,6 +135,60 @@ TEST_F(PageEditingTest, DeletingTablesRenumbersEveryPageOfTheRange)
         EXPECT_TRUE(Ids(p).isEmpty()) << p;
     EXPECT_TRUE(Page(1)->IsSkipped(nullptr));
     EXPECT_EQ(Ids(4).size(), 1);
+    // Entering the mode again on a page without tables adds no items and no
+    // closing column lines; the bands are still there.
+    const QString before = Structure(*Page(1));
+    Controller(1)->DeactivateCustomSpreadSheetMode();
+    Controller(1)->OnCustomSpreadsheetModeActivated();
+    EXPECT_EQ(Structure(*Page(1)).toStdString(), before.toStdString());
+    EXPECT_TRUE(Ids(1).isEmpty());
+    EXPECT_TRUE(Controller(1)->GetHeaderItem() && Controller(1)->GetFooterItem());
+}
+
+TEST_F(PageEditingTest, CornerDragsMoveALineAndAnEdgeAndLinesStopBeforeTheirNeighbours)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    ASSERT_TRUE(DrawTwoTables());
+    const auto page = Page(1);
+    const quint64 grid = Ids(1).last();
+    KWB::CECTableGraphicsItem* table = Controller(1)->GetCECTableItem(grid);
+    ASSERT_TRUE(table);
+    SetTool(CEC::ToolNone);
+    QSignalSpy six(table, qOverload<quint64, quint32, quint32, qint32, quint32, qint32>(
+                              &KWB::CECTableGraphicsItem::LinePositionChanged));
+    const quint64 left = table->GetLeftStartIndex();
+    const qint32 top = page->GetSectionTopPos(grid, nullptr);
+    const qint32 x = page->GetVerticalLinePos(grid, left, nullptr);
+    // The top-left corner, 12 units up and to the left.
+    Drag(ViewAt(1, {x + 0.3, -top - 0.3}), ViewAt(1, {x - 11.7, -top + 11.7}));
+    ASSERT_EQ(six.count(), 1);
+    EXPECT_EQ(six.at(0).at(1).toUInt(), quint32(CEC::VerticalLine | CEC::SectionTop));
+    EXPECT_NEAR(page->GetVerticalLinePos(grid, left, nullptr), x - 12, 1);
+    EXPECT_NEAR(page->GetSectionTopPos(grid, nullptr), top - 12, 1);
+    for (quint32 p = 1; p <= 3; ++p) {
+        KWB::CECTableGraphicsItem* shown = Controller(p)->GetCECTableItem(grid);
+        EXPECT_NEAR(shown->GetRowLines().first(), Item(p)->MapFromUserSpaceY(page->GetSectionTopPos(grid, nullptr)), 0.01);
+    }
+    // The first column skipped: the editable area starts at line 2, the hit
+    // test still finds line 1 at the top edge.
+    QMetaObject::invokeMethod(table, "ColumnTypeChanged", Q_ARG(quint64, grid), Q_ARG(quint32, quint32(left)),
+                              Q_ARG(Corvanta::KWB::CEC::ColumnType, CEC::SkippedColumn));
+    EXPECT_EQ(table->GetLeftStartIndex(), left + 1);
+    const auto [column, row] = table->IndicesUnderMouse(
+        QPointF(table->GetColumnLines().at(int(left)).position, table->GetRowLines().first()));
+    EXPECT_EQ(column, int(left));
+    EXPECT_EQ(row, 0);
+    QMetaObject::invokeMethod(table, "ColumnTypeChanged", Q_ARG(quint64, grid), Q_ARG(quint32, quint32(left)),
+                              Q_ARG(Corvanta::KWB::CEC::ColumnType, CEC::GeneralColumn));
+    EXPECT_EQ(table->GetLeftStartIndex(), left);
+    // An inner column line dragged far past its right neighbour stops one
+    // point before it.
+    const qint32 inner = page->GetVerticalLinePos(grid, left + 1, nullptr);
+    const qint32 next = page->GetVerticalLinePos(grid, left + 2, nullptr);
+    Drag(ViewAt(1, {inner + 0.3, 600}), ViewAt(1, {next + 40.0, 600}));
+    const double point = page->MapPointsToUserUnits(1.0);
+    EXPECT_NEAR(page->GetVerticalLinePos(grid, left + 1, nullptr), next - point, 1);
+    EXPECT_LT(page->GetVerticalLinePos(grid, left + 1, nullptr), next);
 }
 
 TEST_F(PageEditingTest, ToolsSwitchLayersAndBands)
@@ -225,6 +286,16 @@ TEST_F(PageEditingTest, BandDragsStoreOrRefuseAndTheMenuDisablesTheRange)
     EXPECT_EQ(header->GetBandRect(), band);
     EXPECT_FALSE(header->GetPrediction()->isVisible());
 
+    // A stored position is truncated toward zero; the bands of the range
+    // move to the unrounded one.
+    ASSERT_TRUE(QMetaObject::invokeMethod(Controller(1), "SetHeaderPositionRequest", Q_ARG(qreal, -700.7)));
+    EXPECT_EQ(page->GetHeaderPos(nullptr), -700);
+    for (quint32 p = 1; p <= 3; ++p) {
+        CECHeaderFooterItemView* moved = Controller(p)->GetHeaderItem();
+        EXPECT_NEAR(moved->mapToItem(Item(p), moved->GetBandRect().bottomLeft()).y(),
+                    Item(p)->MapFromUserSpaceY(-700.7), 1e-6);
+    }
+
     // "Disable Header" hides the bands of the range and clears the flag.
     Menu* menu = header->GetContextMenu();
     ASSERT_TRUE(menu);
@@ -284,6 +355,155 @@ TEST_F(PageEditingTest, ATableWhoseTokensCannotBeReadShowsNone)
     table->SetColumnType(0, 7, CEC::TextColumn); // no such line: nothing
     EXPECT_EQ(table->GetColumnLines().at(1).columnType, CEC::TextColumn);
     EXPECT_EQ(table->GetColumnLines().size(), 3);
+}
+
+// Page 4 is page 1 turned by 90 degrees in the view: a table drawn over its
+// first grid as the view shows it holds every text of the grid, once.
+TEST_F(PageEditingTest, ATableDrawnOnTheTurnedPageHoldsTheGridOnce)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    if (!HasPythonModule("openpyxl"))
+        GTEST_SKIP() << "python3-openpyxl is missing";
+    Window()->resize(1500, 1200);
+    View()->GoToPage(4);
+    QApplication::processEvents();
+    SetTool(CEC::ToolDeleteTable);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(4, {300, 600}));
+    QApplication::processEvents();
+    ASSERT_TRUE(Ids(4).isEmpty());
+    SetTool(CEC::ToolDrawTable);
+    // Corners of the grid (PDF points), wherever the turned view puts them.
+    Drag(ViewAt(4, {66, 706}), ViewAt(4, {478, 514}));
+    ASSERT_TRUE(WaitForWorker());
+    ASSERT_EQ(Ids(4).size(), 1);
+    for (quint32 p = 1; p <= 3; ++p)
+        EXPECT_EQ(Ids(p).size(), 1) << "the other range keeps its table";
+    QTemporaryDir dir;
+    auto* job = new KWB::CustomExcel2007ConversionOptions;
+    job->filePath = dir.filePath(QStringLiteral("turned.xlsx"));
+    KWB::CECConvertToExcelData convert(job);
+    convert.requester = CECOperationData::PageController; // left to the test by the controllers
+    ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
+    const QString rows = XlsxRows(job->filePath);
+    // Pages 1 to 3 hold the whole page each; page 4 only its first grid.
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const QString text = QString::fromLatin1(kLedgerCells[row][col]);
+            EXPECT_EQ(rows.count(QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(text))), 4)
+                << text.toStdString() << "\n"
+                << rows.toStdString();
+        }
+    EXPECT_EQ(rows.count(QStringLiteral("B11")), 3) << rows.toStdString();
+}
+
+// The stored preview visibility, given back however the test ends.
+struct PreviewShown {
+    explicit PreviewShown(bool shown) : saved(Options::GetInstance()->GetCustomExcelPreviewVisible())
+    {
+        Options::GetInstance()->SetCustomExcelPreviewVisible(shown);
+    }
+    ~PreviewShown() { Options::GetInstance()->SetCustomExcelPreviewVisible(saved); }
+    bool saved;
+};
+
+TEST_F(PageEditingTest, ThePreviewIsRefreshedForThePageAloneOrForTheRange)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    const CEC::TablePreviewData stale(QVector<CEC::TablePreviewRowData>{CEC::TablePreviewRowData({"stale"})});
+    auto stored = [&](quint32 p) {
+        const CEC::TablePreviewData preview = Doc()->GetTablePreviewDataFromPage(int(p));
+        return preview.rows.isEmpty() ? QString() : preview.rows.first().cells.value(0);
+    };
+    struct Case {
+        const char* what;
+        bool shown, limited;
+        quint32 page;
+        bool ownPreview; // else the range's (the document controller's job) or none
+    } const cases[] = {
+        {"hidden preview: nothing", false, false, 4, false},
+        {"a range of one page: the page's own preview", true, false, 4, true},
+        {"a range of three pages: the range's preview", true, false, 1, false},
+        {"limited to the current page: the page's own", true, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewShown shown(c.shown);
+        Doc()->GetCECDocumentSettings()->previewLimitedToCurrentPage = c.limited;
+        for (quint32 p = 1; p <= 4; ++p)
+            Doc()->SetTablePreviewDataOnPage(int(p), stale);
+        // The page controllers' preview jobs, as the worker reports them.
+        QMutex mutex;
+        int pageJobs = 0;
+        const QMetaObject::Connection seen = QObject::connect(
+            Doc()->GetCustomExcelWorker(), &KWB::CustomExcelDocWorker::OperationFinished, Doc()->GetCustomExcelWorker(),
+            [&](KWB::CECOperationData* record) {
+                QMutexLocker lock(&mutex);
+                pageJobs += record->operation == KWB::CECOperationData::ConvertToTablePreview &&
+                            record->requester == KWB::CECOperationData::PageController;
+            },
+            Qt::DirectConnection);
+        Controller(c.page)->ShowFooter(true);
+        ASSERT_TRUE(WaitForWorker());
+        QObject::disconnect(seen);
+        EXPECT_EQ(pageJobs, c.ownPreview ? 1 : 0);
+        if (c.ownPreview) {
+            EXPECT_NE(stored(c.page), QStringLiteral("stale"));
+            for (quint32 p = 1; p <= 4; ++p)
+                if (p != c.page)
+                    EXPECT_EQ(stored(p), QStringLiteral("stale")) << p;
+        } else if (!c.shown) {
+            EXPECT_EQ(stored(c.page), QStringLiteral("stale"));
+        }
+    }
+    Doc()->GetCECDocumentSettings()->previewLimitedToCurrentPage = false;
+}
+
+// A page with two tables, calculated row lines shown, a text column and the
+// header and footer bands, upright (page 1) and turned (page 4): our own
+// renderings of the pages, for review by eye where
+// tests/kwb/CustomExcel/page_editing_screenshots.sh sets
+// CEC_PAGE_EDITING_SCREENSHOTS; checked here for the bands' fill and the
+// tables' lines.
+TEST_F(PageEditingTest, PagesWithTablesRowLinesAndBandsScreenshots)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    ASSERT_TRUE(DrawTwoTables());
+    const QString out = qEnvironmentVariable("CEC_PAGE_EDITING_SCREENSHOTS");
+    QTemporaryDir scratch;
+    const QDir dir(out.isEmpty() ? scratch.path() : out);
+    Doc()->GetCECDocumentSettings()->horizontalLinesShown = true;
+    const QVector<quint64> ids = Ids(1);
+    Controller(1)->UpdateHorizontalLinesForTables(ids);
+    ASSERT_TRUE(WaitForWorker());
+    for (quint32 p = 1; p <= 3; ++p)
+        for (KWB::CECTableGraphicsItem* item : Controller(p)->GetCECTableItems())
+            EXPECT_GT(item->GetLineCount(CEC::HorizontalLine), 3) << p;
+    Controller(1)->ShowHorizontalLines();
+    Controller(4)->ShowHorizontalLines();
+    KWB::CECTableGraphicsItem* table = Controller(1)->GetCECTableItem(ids.last());
+    ASSERT_TRUE(table);
+    QMetaObject::invokeMethod(table, "ColumnTypeChanged", Q_ARG(quint64, ids.last()), Q_ARG(quint32, 1),
+                              Q_ARG(Corvanta::KWB::CEC::ColumnType, CEC::TextColumn));
+    EXPECT_EQ(Page(1)->GetVerticalLineColumnType(ids.last(), 1, nullptr), CEC::TextColumn);
+    for (quint32 p : {1u, 4u}) {
+        KWB::MainDocViewPageItem* item = Item(p);
+        item->setVisible(true);
+        const QRectF area = item->sceneBoundingRect();
+        QImage image(area.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        item->scene()->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+        painter.end();
+        EXPECT_TRUE(image.save(dir.filePath(QStringLiteral("page-%1.png").arg(p))));
+        // The header band's fill near the top of the text, the page's own
+        // white in the middle of the first grid's margin.
+        CECHeaderFooterItemView* header = Controller(p)->GetHeaderItem();
+        ASSERT_TRUE(header);
+        const QPointF inHeader = header->mapToScene(header->GetBandRect().center()) - area.topLeft();
+        const QColor fill = image.pixelColor(inHeader.toPoint());
+        EXPECT_LT(fill.red(), 240) << p;
+        EXPECT_GT(fill.blue(), fill.red()) << p;
+    }
 }
 
 } // namespace

@@ -91,7 +91,9 @@ bool PageEditingTest::OpenInCustomMode()
     for (quint32 p = 1; p <= 4; ++p)
         m_doc->SelectWholePage(p);
     auto* request = new KWB::CECActivateCustomSpreadsheetData(nullptr);
-    request->requester = KWB::CECOperationData::DocumentController;
+    // Marked as a page-level record that no page controller started: the
+    // controllers leave it to the test, which frees it.
+    request->requester = KWB::CECOperationData::PageController;
     const Outcome outcome = RunRequest(m_doc->GetCustomExcelWorker(), request);
     const bool done = outcome.finished == 1 && request->error.IsEmpty();
     delete request;

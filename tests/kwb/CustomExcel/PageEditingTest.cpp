@@ -158,7 +158,7 @@ TEST_F(PageEditingTest, TheStructureDrawnWithTheToolsGivesTheExpectedCells)
     auto* job = new KWB::CustomExcel2007ConversionOptions;
     job->filePath = dir.filePath(QStringLiteral("drawn.xlsx"));
     KWB::CECConvertToExcelData convert(job);
-    convert.requester = CECOperationData::DocumentController;
+    convert.requester = CECOperationData::PageController; // left to the test by the controllers
     ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
     QString expected;
     for (int n = 0; n < 3; ++n) {

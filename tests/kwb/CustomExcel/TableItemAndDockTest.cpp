@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -99,6 +100,39 @@ TEST(CECTableItemTest, HitTestsFindCornersLinesAndColumns)
     EXPECT_EQ(item->ColumnOrRowUnderCursor(CEC::HorizontalLine, 95), -1);
     EXPECT_EQ(item->GetRect(), QRectF(100, 0, 300, 90));
     EXPECT_EQ(item->boundingRect(), QRectF(-4, -4, 408, 98));
+}
+
+TEST(CECTableItemTest, HoverCursorsFollowTheLinesUnderTheMouse)
+{
+    KWB::KitTest::ScopedScale scale(1.0);
+    QGraphicsScene scene;
+    auto* item = Grid().release();
+    scene.addItem(item);
+    auto hover = [&](QPointF at) {
+        QGraphicsSceneHoverEvent move(QEvent::GraphicsSceneHoverMove);
+        move.setPos(at);
+        scene.sendEvent(item, &move);
+        return item->cursor().shape();
+    };
+    struct Case {
+        CEC::Tool tool;
+        QPointF at;
+        Qt::CursorShape shape;
+    } const cases[] = {
+        {CEC::ToolNone, {100, 0}, Qt::SizeFDiagCursor},   // top-left
+        {CEC::ToolNone, {400, 90}, Qt::SizeFDiagCursor},  // bottom-right
+        {CEC::ToolNone, {400, 0}, Qt::SizeBDiagCursor},   // top-right
+        {CEC::ToolNone, {200, 45}, Qt::SizeHorCursor},    // a column line
+        {CEC::ToolNone, {150, 90}, Qt::SizeVerCursor},    // the bottom edge
+        {CEC::ToolNone, {150, 30}, Qt::ArrowCursor},      // an inner row line, calculated row lines
+        {CEC::ToolNone, {50, 0}, Qt::ArrowCursor},        // left of the editable area
+        {CEC::ToolColumnLines, {200, 45}, Qt::SizeHorCursor},
+        {CEC::ToolDeleteTable, {200, 45}, Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        item->SetMode(c.tool);
+        EXPECT_EQ(hover(c.at), c.shape) << int(c.tool) << " at " << c.at.x() << "," << c.at.y();
+    }
 }
 
 TEST(CECTableItemTest, DeleteAndEraseRequestsFollowTheTool)
