@@ -5,8 +5,12 @@
 // slots write a log line only. The custom spreadsheet document control fills
 // it in place.
 
+#include "KWB/Conversion/PageStructureTypes.h"
+#include "KWB/CustomExcelConversion/CECRecords.h"
+
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
@@ -27,9 +31,23 @@ public:
     // Placeholder: logs and deletes the job.
     void ActivateCustomExcelConversion(ConversionParams* options);
 
+    // Placeholder entry points of the side panel; they log only.
+    void DoTablePreview(const CEC::PageRange& range);
+
+signals:
+    void PageRangesChanged();
+
 public slots:
     void LoadCustomExcelTemplate(QString path);
     void SaveCustomExcelTemplate(QString path);
+
+    // Placeholder entry points of the side panel; they log only.
+    void CopyStructureToPagesRequested(quint32 sourcePageNo, quint32 startPageNo, quint32 endPageNo);
+    void ExcludeFromRangeRequested(const CEC::PageRange& pageRange);
+    void OnLimitPreviewToCurrentPage(bool limit);
+    void RecalculateHorizontalLines(const QVector<CEC::PageRangeDialogItem>& cecPageDialogItem);
+    void SetSplitMode(CEC::SplitMode splitMode);
+    void UpdateAllHorizontalLines();
 
 private:
     MainDocView* m_view;

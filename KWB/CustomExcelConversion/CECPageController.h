@@ -11,6 +11,7 @@
 namespace Corvanta {
 namespace KWB {
 
+class CECTableGraphicsItem;
 class MainDocViewPageItem;
 
 class CECPageController : public QObject {
@@ -20,6 +21,15 @@ public:
     ~CECPageController() override = default;
 
     MainDocViewPageItem* GetPageItem() const { return m_item; }
+
+    // Placeholder entry points of the side panel: no table items yet, the
+    // slots log only.
+    CECTableGraphicsItem* GetCECTableItem(unsigned long long section) const;
+
+public slots:
+    void ShowHeader(bool show, bool updatePreview = true);
+    void ShowFooter(bool show);
+    void UpdateTablePreview();
 
 private:
     MainDocViewPageItem* m_item;

@@ -25,5 +25,10 @@ void CECTableGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsIt
         painter->fillRect(m_area, m_item->GetCECRangeBackgroundColor());
 }
 
+void CECTableGraphicsItem::SetColumnType(unsigned long long, unsigned int, CEC::ColumnType)
+{
+    update();
+}
+
 } // namespace KWB
 } // namespace Corvanta

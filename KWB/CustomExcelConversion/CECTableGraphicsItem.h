@@ -5,6 +5,8 @@
 // repainting, and paints its area in the page's range background colour;
 // the custom spreadsheet page editing fills it in place.
 
+#include "KWB/CustomExcelConversion/CECTypes.h"
+
 #include <QGraphicsObject>
 #include <QRectF>
 
@@ -21,6 +23,9 @@ public:
 
     QRectF boundingRect() const override { return m_area; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // Placeholder: repaints only.
+    void SetColumnType(unsigned long long section, unsigned int index, CEC::ColumnType type);
 
 private:
     MainDocViewPageItem* m_item;
