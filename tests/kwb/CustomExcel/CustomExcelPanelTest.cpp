@@ -107,6 +107,10 @@ TEST_F(CustomExcelPanelTest, FollowsModeViewAndPage)
     EXPECT_TRUE(w->extendButton->isEnabled());
     EXPECT_TRUE(w->excludeButton->isEnabled());
     EXPECT_TRUE(w->convertButton->isEnabled());
+    Window()->GetCustomExcelPanel()->SetVisible(true);
+    QApplication::processEvents(); // the layouts' pending requests
+    EXPECT_FALSE(KWB::DialogTest::IsOneFlatColour(
+        KWB::DialogTest::GrabAndKeep(Window(), QStringLiteral("custom-excel-panel-in-window"))));
 
     GoTo(4);
     EXPECT_EQ(w->pageRangeLabel->text().toStdString(), " 4 - 4 ");
@@ -357,6 +361,62 @@ TEST_F(CustomExcelPanelTest, DialogAnswersAreWrittenToThePages)
         EXPECT_EQ(Page(2)->GetShowFirstHeader(nullptr), !keepFirst);
         EXPECT_EQ(Page(3)->GetShowLastFooter(nullptr), !keepLast) << "the range's setting";
     }
+}
+
+TEST_F(CustomExcelPanelTest, EveryTableOfTheAnswerIsWrittenAndARefusalIsReportedOnce)
+{
+    SKIP_WITHOUT_FIXTURE();
+    EnterMode();
+    GoTo(1);
+    // Custom row lines on 5-6 only: the engine refuses that range's row
+    // settings while the current page's range takes them.
+    KWB::ProgressMonitor monitor(KWB::ProgressMonitor::Converting);
+    KWB::Error error;
+    Page(5)->EnableCustomHorizontalLines(&monitor, &error);
+    ASSERT_TRUE(error.IsEmpty());
+    ASSERT_FALSE(Page(1)->IsCustomHorizontalLinesEnabled(nullptr));
+    const QVector<CEC::PageRangeDialogItem> list = panel->CreatePageRangeTableList();
+    const CEC::TableItem one = list[0].tables[0];
+    const CEC::TableItem five = list[2].tables[0];
+
+    QSignalSpy errors(view, &KWB::MainDocView::ErrorOccured);
+    Boxes boxes;
+    {
+        ModalAnswer answer([](QWidget* modal) {
+            auto* dialog = qobject_cast<KWB::RowSettingsDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            for (int range = 1; range >= 0; --range) {
+                dialog->GetPageRangeBox()->setCurrentIndex(range);
+                dialog->GetDocumentLinesButton()->click();
+                dialog->GetShiftBox()->setValue(-3.9);
+            }
+            dialog->GetOKButton()->click();
+        });
+        w->rowSettingsButton->click();
+        ASSERT_TRUE(answer.Answered());
+    }
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(Page(1)->GetHorizontalLinesCalcMode(one.section, nullptr), CEC::DocumentHorizontalLines);
+    EXPECT_EQ(Page(1)->GetHorizontalLinesShift(one.section, nullptr), -3) << "the fraction dropped";
+
+    // Column types of two ranges: both written, although no page shows table items.
+    {
+        ModalAnswer answer([](QWidget* modal) {
+            auto* dialog = qobject_cast<KWB::ColumnTypesDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            for (int range : {0, 1}) {
+                dialog->GetPageRangeBox()->setCurrentIndex(range);
+                dialog->GetColumnList()->setCurrentRow(0);
+                dialog->GetTypeList()->setCurrentRow(1);
+            }
+            dialog->GetOKButton()->click();
+        });
+        w->columnTypesButton->click();
+        ASSERT_TRUE(answer.Answered());
+    }
+    EXPECT_EQ(Page(2)->GetVerticalLineColumnType(one.section, one.columns[0].index, nullptr), CEC::TextColumn);
+    EXPECT_EQ(Page(6)->GetVerticalLineColumnType(five.section, five.columns[0].index, nullptr), CEC::TextColumn);
+    EXPECT_EQ(errors.count(), 1);
 }
 
 } // namespace
