@@ -151,6 +151,11 @@ void CustomExcelPanel::ApplyWidthRule()
     setMaximumWidth(width);
 }
 
+MainDocView* CustomExcelPanel::GetView() const
+{
+    return view;
+}
+
 BasicConversionDocument* CustomExcelPanel::Document() const
 {
     return view ? view->GetConversionDocument() : nullptr;
@@ -358,13 +363,16 @@ void CustomExcelPanel::UpdatePageRangeLabel()
 
 QVector<CEC::PageRangeDialogItem> CustomExcelPanel::CreatePageRangeTableList() const
 {
-    QVector<CEC::PageRangeDialogItem> list;
     BasicConversionDocument* doc = Document();
-    if (!doc)
-        return list;
-    const unsigned int count = doc->GetPageCount();
+    return doc ? CreatePageRangeTableList(*doc) : QVector<CEC::PageRangeDialogItem>();
+}
+
+QVector<CEC::PageRangeDialogItem> CustomExcelPanel::CreatePageRangeTableList(const BasicConversionDocument& doc)
+{
+    QVector<CEC::PageRangeDialogItem> list;
+    const unsigned int count = doc.GetPageCount();
     for (unsigned int p = 1; p <= count;) {
-        std::shared_ptr<BasicConversionPage> page = Page(p);
+        std::shared_ptr<BasicConversionPage> page = std::dynamic_pointer_cast<BasicConversionPage>(doc.GetPage(p));
         if (!page)
             break;
         const CEC::PageRange range = page->GetRange(nullptr);

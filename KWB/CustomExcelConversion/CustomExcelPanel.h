@@ -43,12 +43,14 @@ public:
     // One record per page range of the document, in page order, with the
     // tables that are not skipped.
     QVector<CEC::PageRangeDialogItem> CreatePageRangeTableList() const;
+    // The same of any conversion document.
+    static QVector<CEC::PageRangeDialogItem> CreatePageRangeTableList(const BasicConversionDocument& doc);
     int GetSplitMode() const;
     // Selects the entry without sending SplitModeChanged.
     void SetSplitMode(CEC::SplitMode mode);
 
     CustomExcelWidget* GetPanelWidget() const { return panelWidget; }
-    MainDocView* GetView() const { return view; }
+    MainDocView* GetView() const;
 
 signals:
     void InteractionModeChanged(DocumentInteractionMode mode, DocumentInteractionSubMode subMode);
