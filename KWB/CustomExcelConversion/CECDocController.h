@@ -5,6 +5,7 @@
 // slots write a log line only. The custom spreadsheet document control fills
 // it in place.
 
+#include "KWB/Actions/ToolValues.h"
 #include "KWB/Conversion/PageStructureTypes.h"
 #include "KWB/CustomExcelConversion/CECRecords.h"
 
@@ -30,9 +31,12 @@ public:
     // Takes over the job and starts the custom spreadsheet mode with it.
     // Placeholder: logs and deletes the job.
     void ActivateCustomExcelConversion(ConversionParams* options);
-
-    // Placeholder entry points of the side panel; they log only.
+    // Placeholders of what the page controllers call: the current tool (the
+    // document's stored one), the range colours and the range preview do
+    // nothing yet.
+    CEC::Tool GetCurrentTool() const;
     void DoTablePreview(const CEC::PageRange& range);
+    void UpdatePageRangeColors();
 
 signals:
     void PageRangesChanged();
@@ -40,14 +44,15 @@ signals:
 public slots:
     void LoadCustomExcelTemplate(QString path);
     void SaveCustomExcelTemplate(QString path);
-
+    // Stores the tool and hands it to the controller of every page.
+    void SetTool(CEC::Tool tool);
+    void UpdateAllHorizontalLines();
     // Placeholder entry points of the side panel; they log only.
     void CopyStructureToPagesRequested(quint32 sourcePageNo, quint32 startPageNo, quint32 endPageNo);
     void ExcludeFromRangeRequested(const CEC::PageRange& pageRange);
     void OnLimitPreviewToCurrentPage(bool limit);
     void RecalculateHorizontalLines(const QVector<CEC::PageRangeDialogItem>& cecPageDialogItem);
     void SetSplitMode(CEC::SplitMode splitMode);
-    void UpdateAllHorizontalLines();
 
 private:
     MainDocView* m_view;
