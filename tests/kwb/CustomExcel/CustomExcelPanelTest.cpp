@@ -13,6 +13,8 @@
 #include "KWB/Conversion/DocumentSettings.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/CustomExcelConversion/CECListWidgetItems.h"
+#include "KWB/CustomExcelConversion/CECPageController.h"
+#include "KWB/CustomExcelConversion/CECTableGraphicsItem.h"
 #include "KWB/CustomExcelConversion/ColumnTypesDialog.h"
 #include "KWB/CustomExcelConversion/CustomExcelPanel.h"
 #include "KWB/CustomExcelConversion/CustomExcelWidget.h"
@@ -451,7 +453,21 @@ TEST_F(CustomExcelPanelTest, EveryTableOfTheAnswerIsWrittenAndARefusalIsReported
     EXPECT_EQ(Page(1)->GetHorizontalLinesCalcMode(one.section, nullptr), CEC::DocumentHorizontalLines);
     EXPECT_EQ(Page(1)->GetHorizontalLinesShift(one.section, nullptr), -3) << "the fraction dropped";
 
-    // Column types of two ranges: both written, although no page shows table items.
+    // Column types of two ranges: the pages show their tables as the mode's
+    // activation makes them, except page 2, whose items are gone.
+    for (quint32 p = 1; p <= 6; ++p)
+        view->GetPageItem(p)->GetCECController()->OnCustomSpreadsheetModeActivated();
+    view->GetPageItem(2)->GetCECController()->ClearTables();
+    auto shown = [&](quint32 p, const CEC::TableItem& table) {
+        KWB::CECTableGraphicsItem* item = view->GetPageItem(p)->GetCECController()->GetCECTableItem(table.section);
+        if (!item)
+            return -1;
+        const QList<CEC::VertLine> lines = item->GetColumnLines();
+        const int index = int(table.columns[0].index);
+        return index < lines.size() ? int(lines[index].columnType) : -2;
+    };
+    ASSERT_EQ(shown(1, one), int(one.columns[0].type));
+    ASSERT_EQ(shown(2, one), -1);
     {
         ModalAnswer answer([](QWidget* modal) {
             auto* dialog = qobject_cast<KWB::ColumnTypesDialog*>(modal);
@@ -471,6 +487,10 @@ TEST_F(CustomExcelPanelTest, EveryTableOfTheAnswerIsWrittenAndARefusalIsReported
     EXPECT_EQ(Page(2)->GetVerticalLineColumnType(one.section, one.columns[0].index, nullptr), CEC::TextColumn);
     EXPECT_EQ(Page(6)->GetVerticalLineColumnType(five.section, five.columns[0].index, nullptr), CEC::TextColumn);
     EXPECT_EQ(errors.count(), 1);
+    for (quint32 p : {1u, 3u})
+        EXPECT_EQ(shown(p, one), int(CEC::TextColumn)) << p << ": updated past the page without items";
+    for (quint32 p : {5u, 6u})
+        EXPECT_EQ(shown(p, five), int(CEC::TextColumn)) << p;
 }
 
 } // namespace
