@@ -408,6 +408,8 @@ TEST_F(CustomExcelPanelTest, DialogAnswersAreWrittenToThePages)
         w->headerFooterSettingsButton->click();
         ASSERT_TRUE(answer.Answered());
         Idle();
+        EXPECT_TRUE(Page(2)->GetUseHeader(nullptr)) << "through the page controller's band";
+        EXPECT_TRUE(Page(3)->GetUseFooter(nullptr));
         EXPECT_EQ(Page(2)->GetShowFirstHeader(nullptr), !keepFirst);
         EXPECT_EQ(Page(3)->GetShowLastFooter(nullptr), !keepLast) << "the range's setting";
     }
