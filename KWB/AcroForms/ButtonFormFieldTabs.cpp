@@ -184,8 +184,10 @@ void ActionsGroupBox::MoveCurrent(int step)
         return;
     const int index = parent->indexOfChild(m_current);
     const int target = index + step;
-    if (target < 0 || target >= parent->childCount()) {
-        m_current->setSelected(true);
+    if (target < 0)
+        return; // already the first
+    if (target >= parent->childCount()) {
+        m_current->setSelected(true); // already the last: stays, selected
         return;
     }
     const bool expanded = m_current->isExpanded();

@@ -43,7 +43,7 @@ using KWB::OptionsDialogTest::ModalOf;
 // own and no template key), a combo box with /Opt pairs, a list box with
 // two values selected, a push button with captions, a radio field "choice"
 // of three buttons below the field "group", lone radio buttons "solo" and
-// "pair",
+// "pair", a combo box "mixed" whose /Opt mixes a text, a pair and a number,
 // and the check box "Agree" with two widgets on page 1 and one on page 2.
 const char kProgram[] = R"(%!PS
 << /PageSize [500 500] >> setpagedevice
@@ -79,6 +79,8 @@ const char kProgram[] = R"(%!PS
   /AP << /N << /S {on} /Off {off} >> >> /ANN pdfmark
 [/_objdef {pair} /Rect [350 300 370 320] /Subtype /Widget /FT /Btn /Ff 49152 /T (pair) /V /Off /AS /Off /F 4
   /AP << /N << /P {on} /Off {off} >> >> /ANN pdfmark
+[/_objdef {mx} /Rect [380 460 480 480] /Subtype /Widget /FT /Ch /Ff 131072 /T (mixed) /F 4 /CorvAPTemplate /Gray
+  /Opt [(a) [(1) (one)] 5] /V (a) /DA (/Helv 10 Tf 0 g) /ANN pdfmark
 [/_objdef {a1} /Rect [220 250 240 270] /Subtype /Widget /Parent {agree} /AS /Off /F 4
   /AP << /N << /Yes {on} /Off {off} >> >> /ANN pdfmark
 [/_objdef {a2} /Rect [250 250 270 270] /Subtype /Widget /Parent {agree} /AS /Off /F 4
@@ -90,7 +92,7 @@ showpage
 [{choice} << /FT /Btn /Ff 49152 /T (choice) /Parent {group} /V /A /Kids [{r1} {r2} {r3}] >> /PUT pdfmark
 [{group} << /T (group) /Kids [{choice}] >> /PUT pdfmark
 [{agree} << /FT /Btn /T (Agree) /V /Off /Kids [{a1} {a2} {a3}] >> /PUT pdfmark
-[{form} << /Fields [{t1} {t2} {t3} {co} {li} {pb} {group} {solo} {pair} {agree}]
+[{form} << /Fields [{t1} {t2} {t3} {co} {li} {pb} {group} {solo} {pair} {mx} {agree}]
   /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >> >> /PUT pdfmark
 [{Catalog} << /AcroForm {form} >> /PUT pdfmark
 showpage
@@ -347,6 +349,12 @@ const EditRow kEditRows[] = {
          EXPECT_EQ(JsonText(opt.at(1).toArray().at(1)), QString("two"));
          EXPECT_EQ(TextOf(o, "/V"), QString("II"));
      }},
+    {"CheckBoxToolTip", "Agree", QRectF(220, 250, 20, 20), CloseBy::Window,
+     [](auto* d) { d->GetGeneralTab()->GetToolTipEdit()->setText("Agreed"); }, {"/TU"},
+     [](const QJsonObject& o) { EXPECT_EQ(TextOf(o, "/TU"), QString("Agreed")); }},
+    {"RadioNoToggleOff", "group.choice", QRectF(220, 300, 20, 20), CloseBy::Escape,
+     [](auto* d) { d->GetRadioTab()->GetNoToggleOffBox()->setChecked(false); }, {"/Ff"},
+     [](const QJsonObject& o) { EXPECT_EQ(o.value("/Ff").toInt(), 32768); }},
     {"ListSelection", "list", kList, CloseBy::Escape,
      [](auto* d) {
          PropertyListWidget* l = d->GetListBoxTab()->GetList();
@@ -370,7 +378,7 @@ TEST_P(FormPropertiesRoundTripTest, TheFileHoldsTheChangeAndUndoGivesItBack)
 {
     const EditRow& row = kEditRows[std::get<0>(GetParam())];
     const bool redone = std::get<1>(GetParam());
-    ProxyFormFieldItem* item = Named(row.field);
+    ProxyFormFieldItem* item = Named(QString::fromLatin1(row.field).section('.', -1)); // items show partial names
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(Edit(item, row.edit, row.close));
     ASSERT_EQ(Commands(), 1);
@@ -552,6 +560,14 @@ TEST_F(FormPropertiesFlowTest, HostileValuesEndInAnErrorBoxOrACleanResult)
             EXPECT_EQ(Commands(), 0);
         }
     }
+    // Options that mix texts, pairs and a number: the dialog shows the
+    // texts the library reads (the number is no option), and an untouched
+    // one changes nothing.
+    const int before = Commands();
+    ASSERT_TRUE(Edit(Named("mixed"), [](FormPropertiesEditingDialog* d) {
+        EXPECT_EQ(d->GetDropDownTab()->AllItems(), (QStringList{"a", "one"}));
+    }));
+    EXPECT_EQ(Commands(), before);
     // Items and exported values of different lengths are refused by the
     // field: an error box, no undo step, the file as it was.
     const int undos = Commands();

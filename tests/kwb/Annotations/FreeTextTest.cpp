@@ -700,6 +700,35 @@ TEST_F(FreeTextTest, BoxMoveTakesTheTwoPointCalloutsEndAlong)
     EXPECT_GE(PdfToText(m_dir.filePath(QStringLiteral("saved1.pdf"))).indexOf(QStringLiteral("Two")), 0);
 }
 
+TEST_F(FreeTextTest, AnotherProducersFreeTextGivenANewColourKeepsItsText)
+{
+    FreeTextAnnotationViewItem* item = Item(1);
+    ASSERT_TRUE(item);
+    auto model = item->GetFreeTextAnnotation();
+    Answer([](FreeTextOptionsDialog* dialog) {
+        QTimer::singleShot(0, [] {
+            if (auto* colour = qobject_cast<BasicColorPickDialog*>(QApplication::activeModalWidget())) {
+                colour->SetCurrentColor(QColor(Qt::red));
+                colour->accept();
+            }
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("m_lineColorButton"))->click();
+        dialog->accept();
+    });
+    item->ShowPropertiesDialog();
+    m_cv.TakeErrors(); // the properties dialog, seen behind the colour dialog
+    ASSERT_EQ(Stack()->Count(), 1);
+    EXPECT_EQ(model->GetLineColor(), QColor(Qt::red));
+    ASSERT_EQ(model->GetTextFromAppStream().size(), 1);
+    const SavedAnnots saved = m_cv.Save(m_dir);
+    EXPECT_TRUE(saved.annots[1].contains(QStringLiteral("/AP")));
+    const QString target = m_dir.filePath(QStringLiteral("saved1.pdf"));
+    EXPECT_GE(PdfToText(target).indexOf(QStringLiteral("Two")), 0);
+    const QImage image = Render(target, m_dir.filePath(QStringLiteral("colour")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(DarkIn(image, QRectF(220, 250, 160, 50), 160), 20);
+}
+
 TEST_F(FreeTextTest, HostileEntriesStayHarmless)
 {
     // /CL of five numbers reads as no callout; the item shows the box only.
