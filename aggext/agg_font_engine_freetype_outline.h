@@ -112,6 +112,11 @@ public:
     }
     void transform(const trans_affine& affine)
     {
+        // The same matrix again (each glyph of a run sets it) keeps the
+        // signature, so the glyph cache keeps its font without a new lookup.
+        if (affine.sx == m_affine.sx && affine.shy == m_affine.shy && affine.shx == m_affine.shx &&
+            affine.sy == m_affine.sy && affine.tx == m_affine.tx && affine.ty == m_affine.ty)
+            return;
         m_affine = affine;
         update_signature();
     }

@@ -668,12 +668,12 @@ void FormFieldsControler::EmitFormFieldHasToResize(unsigned int orderNumber, QRe
 
 void FormFieldsControler::EmitShowPropertiesDialog()
 {
-    // The main controller's properties flow, where it has one.
-    if (MainFormFieldsControler* main = GetMainFormFieldControler())
-        if (main->metaObject()->indexOfSlot("ShowPropertiesDialog()") >= 0) {
-            QMetaObject::invokeMethod(main, "ShowPropertiesDialog", Qt::DirectConnection);
-            return;
-        }
+    // The main controller's properties flow is called directly; without a
+    // main controller the request goes out as the signal.
+    if (MainFormFieldsControler* main = GetMainFormFieldControler()) {
+        main->ShowPropertiesDialog();
+        return;
+    }
     emit ShowPropertiesDialogSignal();
 }
 

@@ -1,8 +1,11 @@
 #include "KWB/CustomExcelConversion/CECDocController.h"
 
+#include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/ConversionParams.h"
+#include "KWB/CustomExcelConversion/CECPageController.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Views/MainDocView.h"
+#include "KWB/Views/MainDocViewPageItem.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -29,6 +32,40 @@ void CECDocController::LoadCustomExcelTemplate(QString path)
 void CECDocController::SaveCustomExcelTemplate(QString path)
 {
     KWB_LOG << Message("Saving a custom spreadsheet template is not built yet:") << Message(path);
+}
+
+CEC::Tool CECDocController::GetCurrentTool() const
+{
+    auto* doc = m_view ? dynamic_cast<BasicConversionDocument*>(m_view->GetDoc()) : nullptr;
+    return doc && doc->GetCECDocumentSettings() ? doc->GetCECDocumentSettings()->tool : CEC::ToolNone;
+}
+
+void CECDocController::SetTool(CEC::Tool tool)
+{
+    auto* doc = m_view ? dynamic_cast<BasicConversionDocument*>(m_view->GetDoc()) : nullptr;
+    if (doc && doc->GetCECDocumentSettings())
+        doc->GetCECDocumentSettings()->tool = tool;
+    if (!m_view)
+        return;
+    for (quint32 p = 1; p <= quint32(m_view->GetPageCount()); ++p)
+        if (MainDocViewPageItem* item = m_view->GetPageItem(p))
+            if (CECPageController* controller = item->GetCECController())
+                controller->SetTool(tool);
+}
+
+void CECDocController::DoTablePreview(const CEC::PageRange& range)
+{
+    KWB_LOG << Message("The range preview is not built yet:") << Message(range.firstPage) << Message(range.lastPage);
+}
+
+void CECDocController::UpdatePageRangeColors()
+{
+    KWB_LOG << Message("The range colours are not built yet");
+}
+
+void CECDocController::UpdateAllHorizontalLines()
+{
+    KWB_LOG << Message("The row-line recount is not built yet");
 }
 
 } // namespace KWB

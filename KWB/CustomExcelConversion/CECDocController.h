@@ -5,6 +5,9 @@
 // slots write a log line only. The custom spreadsheet document control fills
 // it in place.
 
+#include "KWB/Actions/ToolValues.h"
+#include "KWB/Conversion/PageStructureTypes.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,10 +29,19 @@ public:
     // Takes over the job and starts the custom spreadsheet mode with it.
     // Placeholder: logs and deletes the job.
     void ActivateCustomExcelConversion(ConversionParams* options);
+    // Placeholders of what the page controllers call: the current tool (the
+    // document's stored one), the range colours and the range preview do
+    // nothing yet.
+    CEC::Tool GetCurrentTool() const;
+    void DoTablePreview(const CEC::PageRange& range);
+    void UpdatePageRangeColors();
 
 public slots:
     void LoadCustomExcelTemplate(QString path);
     void SaveCustomExcelTemplate(QString path);
+    // Stores the tool and hands it to the controller of every page.
+    void SetTool(CEC::Tool tool);
+    void UpdateAllHorizontalLines();
 
 private:
     MainDocView* m_view;

@@ -1,9 +1,7 @@
 #pragma once
-// The controller of the Circle annotations of one document view: it turns the
-// requests of their page items into undo commands.
-//
-// Placeholder: its slots log the request and change nothing. The
-// annotation type fills it in place.
+// The controller of the circle annotations of one document view: it turns
+// an accepted options dialog of their page items into an undo command, and
+// applies a command's values to the model of every page item with its key.
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotationViewItem.h"
 
@@ -24,8 +22,11 @@ public:
     AnnotationController* GetAnnotationController() const { return m_annotationController; }
     MainDocView* GetView() const { return m_view; }
 
+    void ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogClosedShapeProperties& props, bool force);
+
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::CircleAnnotationViewItem*, InDialogClosedShapeProperties, InDialogClosedShapeProperties);
+    void ProcessInDialogPropertiesChangeRequest(KWB::CircleAnnotationViewItem* invoker, InDialogClosedShapeProperties oldProps,
+                                                InDialogClosedShapeProperties newProps);
 
 private:
     AnnotationController* m_annotationController;

@@ -1,9 +1,7 @@
 #pragma once
-// The controller of the Square annotations of one document view: it turns the
-// requests of their page items into undo commands.
-//
-// Placeholder: its slots log the request and change nothing. The
-// annotation type fills it in place.
+// The controller of the square annotations of one document view: it turns
+// an accepted options dialog of their page items into an undo command, and
+// applies a command's values to the model of every page item with its key.
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotationViewItem.h"
 
@@ -24,8 +22,11 @@ public:
     AnnotationController* GetAnnotationController() const { return m_annotationController; }
     MainDocView* GetView() const { return m_view; }
 
+    void ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogClosedShapeProperties& props, bool force);
+
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::SquareAnnotationViewItem*, InDialogClosedShapeProperties, InDialogClosedShapeProperties);
+    void ProcessInDialogPropertiesChangeRequest(KWB::SquareAnnotationViewItem* invoker, InDialogClosedShapeProperties oldProps,
+                                                InDialogClosedShapeProperties newProps);
 
 private:
     AnnotationController* m_annotationController;
