@@ -1,5 +1,6 @@
 #include "KWB/MainWindow.h"
 
+#include "KWB/AcroForms/MainFormFieldsControler.h"
 #include "KWB/Actions/Action.h"
 #include "KWB/BubbleHintController.h"
 #include "KWB/Config.h"
@@ -355,6 +356,13 @@ void MainWindow::DocumentChange(MainDocView* previous, MainDocView* current)
             disconnect(doc, &BasicConversionDocument::TablePreviewChanged, this,
                        &MainWindow::CustomExcelPreviewModelChanged);
     }
+    // The form-field commands reach the current view's controller only.
+    if (previous)
+        if (MainFormFieldsControler* forms = previous->GetMainFormFieldControler())
+            forms->DisconnectAllFormFieldActions();
+    if (current)
+        if (MainFormFieldsControler* forms = current->GetMainFormFieldControler())
+            forms->ConnectAllFormFieldActions();
     m_currentView = current;
     if (current) {
         ShowPreviewPanel(true);

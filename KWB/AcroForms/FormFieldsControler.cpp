@@ -6,7 +6,12 @@
 #include "KWB/AcroForms/ComboBoxFormFieldItem.h"
 #include "KWB/AcroForms/EditHoverIndicatorBorder.h"
 #include "KWB/AcroForms/FormFieldsPrediction.h"
+#include "KWB/AcroForms/ListBoxAcroForm.h"
 #include "KWB/AcroForms/ListFormFieldItem.h"
+#include "KWB/AcroForms/ComboBoxAcroForm.h"
+#include "KWB/AcroForms/PushButtonAcroForm.h"
+#include "KWB/AcroForms/RadioButtonAcroForm.h"
+#include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
 #include "KWB/AcroForms/PushButtonFormFieldItem.h"
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
@@ -19,6 +24,9 @@
 #include "KWB/Views/MainDocViewPageItem.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QMetaObject>
+#include <algorithm>
 #include <QBrush>
 #include <QPen>
 
@@ -40,6 +48,7 @@ const QColor GroupPen(153, 193, 218, 235);
 FormFieldsControler::FormFieldsControler(QObject* parent) : QObject(parent)
 {
     if (MainDocViewPageItem* page = MainPageItem(this)) {
+        m_pageNumber = page->GetPageNo();
         m_rubberBand = new QGraphicsRectItem(page->GetLayer(MainDocViewPageItem::FormFieldRubberBandLayer));
         m_rubberBand->setBrush(QBrush(GroupFill, Qt::SolidPattern));
         m_rubberBand->setPen(QPen(GroupPen));
@@ -65,26 +74,37 @@ int FormFieldsControler::InsertAcroForms(bool newField, bool deferRendering)
     const auto page = pageItem ? std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage()) : nullptr;
     if (!page)
         return 0;
-    Error error;
-    const quint32 count = page->GetNumberOfFormFields(&error);
+    QVector<AcroFormPtr> fields;
+    try {
+        fields = page->GetFormFields();
+    } catch (const KWB::Error& error) {
+        // Logged by the page; the counted fields stay numbered, inert.
+        fields = QVector<AcroFormPtr>(int(page->GetNumberOfFormFields()));
+    }
     int built = 0;
-    for (quint32 i = 0; i < count; ++i) {
-        Error fieldError;
-        AcroFormPtr field;
-        try {
-            field = page->GetFormField(i, &fieldError);
-        } catch (const KWB::Error& error) {
-            fieldError = error;
-        }
-        if (!field) {
-            KWB_LOG << Message("A form field of the page cannot be read:") << Message(fieldError);
-            ListInert(i);
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!fields.at(i)) {
+            KWB_LOG << Message("A form field of the page cannot be read:") << Message(QString::number(i));
+            ListInert(quint32(i));
             continue;
         }
-        InsertParticularAcroForm(field, i, newField, deferRendering);
+        InsertParticularAcroForm(fields.at(i), quint32(i), newField, deferRendering);
         ++built;
     }
     return built;
+}
+
+QVector<AcroFormPtr> FormFieldsControler::ReadFields() const
+{
+    MainDocViewPageItem* pageItem = MainPageItem(this);
+    const auto page = pageItem ? std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage()) : nullptr;
+    if (!page)
+        return {};
+    try {
+        return page->GetFormFields();
+    } catch (const KWB::Error&) {
+        return {}; // logged by the page
+    }
 }
 
 void FormFieldsControler::InsertParticularAcroForm(const AcroFormPtr& field, unsigned int index, bool newField,
@@ -278,12 +298,19 @@ void FormFieldsControler::DeleteAcroForms(QList<quint32> fieldNumbers, bool quie
             m_selectedOutlines.removeOne(outline);
             m_selectedFieldNumbers.removeOne(fieldNumbers.at(k));
         }
-        if (m_focusedOutline == outline)
+        if (outline && m_focusedOutline == outline) {
             m_focusedOutline = nullptr;
-        (void)quietFocus; // the action states follow with the design controller
+            if (!quietFocus && main)
+                main->UpdateActionsStates();
+        }
         delete outline;
         delete frame;
     }
+    Renumber();
+}
+
+void FormFieldsControler::Renumber()
+{
     for (int i = 0; i < m_outlines.size(); ++i) {
         if (!m_outlines.at(i))
             continue;
@@ -618,6 +645,8 @@ void FormFieldsControler::ManageFocusTransition(unsigned int index)
 
 MainFormFieldsControler* FormFieldsControler::GetMainFormFieldControler() const
 {
+    if (m_mainControler)
+        return m_mainControler;
     MainDocViewPageItem* item = MainPageItem(this);
     MainDocView* view = item ? item->GetDocView() : nullptr;
     return view ? view->GetMainFormFieldControler() : nullptr;
@@ -639,6 +668,12 @@ void FormFieldsControler::EmitFormFieldHasToResize(unsigned int orderNumber, QRe
 
 void FormFieldsControler::EmitShowPropertiesDialog()
 {
+    // The main controller's properties flow is called directly; without a
+    // main controller the request goes out as the signal.
+    if (MainFormFieldsControler* main = GetMainFormFieldControler()) {
+        main->ShowPropertiesDialog();
+        return;
+    }
     emit ShowPropertiesDialogSignal();
 }
 
@@ -647,5 +682,347 @@ void FormFieldsControler::ShowFormFieldContextMenu(QPoint screenPosition)
     emit ShowFormFieldContextMenuSignal(screenPosition);
 }
 
+void FormFieldsControler::SetMainFormFieldControler(MainFormFieldsControler* controller)
+{
+    if (m_mainControler)
+        disconnect(this, nullptr, m_mainControler, nullptr);
+    m_mainControler = controller;
+    if (!controller)
+        return;
+    connect(this, &FormFieldsControler::CheckBoxHasToChangeStateSignal, controller,
+            &MainFormFieldsControler::CheckBoxHasToChangeState);
+    connect(this, &FormFieldsControler::RadioButtonHasToChangeStateSignal, controller,
+            &MainFormFieldsControler::RadioButtonHasToChangeState);
+    connect(this, &FormFieldsControler::SingleChoiceHasToChangeCurrentSelection, controller,
+            &MainFormFieldsControler::SingleChoiceHasToChangeCurrentSelection);
+    connect(this, &FormFieldsControler::MultiChoiceHasToChangeCurrentSelectionSignal, controller,
+            &MainFormFieldsControler::MultiChoiceHasToChangeCurrentSelection);
+    connect(this, &FormFieldsControler::TextEditHasToChangeTextSignal, controller,
+            &MainFormFieldsControler::TextEditHasToChangeContent);
+}
+
+ProxyFormFieldItem* FormFieldsControler::GetFormItem(quint32 n) const
+{
+    return n < quint32(m_items.size()) ? m_items.at(int(n)) : nullptr;
+}
+
+QRectF FormFieldsControler::GetPageBoundingRect() const
+{
+    MainDocViewPageItem* page = MainPageItem(this);
+    return page ? page->MapToUserSpace(page->boundingRect()) : QRectF();
+}
+
+void FormFieldsControler::ShowPageContextMenu(QPoint position)
+{
+    emit ShowPageContextMenuSignal(position);
+}
+
+bool FormFieldsControler::HasItem(quint32 n, const char* update) const
+{
+    if (GetFormItem(n))
+        return true;
+    KWB_LOG << Message(QStringLiteral("No form field item %1 on page %2 to update after %3")
+                           .arg(n)
+                           .arg(m_pageNumber)
+                           .arg(QString::fromLatin1(update)));
+    return false;
+}
+
+void FormFieldsControler::PlaceFromModel(quint32 n, const AcroFormPtr& field, bool render)
+{
+    MainDocViewPageItem* page = MainPageItem(this);
+    ProxyFormFieldItem* item = GetFormItem(n);
+    if (!page || !item || !field) {
+        KWB_LOG << Message(QStringLiteral("Form field %1 of page %2 cannot be read again").arg(n).arg(m_pageNumber));
+        return;
+    }
+    try {
+        QVector<QImage> images(3);
+        if (render)
+            field->RenderFormField(page->scale(), page->GetPixelsPerUnitX(), page->GetPixelsPerUnitY(), images);
+        item->SetGeometry(page->MapFromUserSpace(field->GetGeometry()));
+        if (render)
+            item->Repaint(images);
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message("A form field cannot be shown anew:") << Message(error);
+    } catch (const DOD::Error& error) {
+        KWB_LOG << Message("A form field cannot be shown anew:") << Message(error);
+    }
+}
+
+void FormFieldsControler::UpdateViewAfterFormFieldsMoving(qreal xPosShift, qreal yPosShift,
+                                                          QList<quint32> widgetNumbers)
+{
+    MainDocViewPageItem* page = MainPageItem(this);
+    if (!page)
+        return;
+    const QPointF shift(xPosShift * page->GetPixelsPerUnitX(), -yPosShift * page->GetPixelsPerUnitY());
+    for (quint32 n : widgetNumbers)
+        if (HasItem(n, "moving"))
+            GetFormItem(n)->MoveToNewPosition(shift);
+}
+
+void FormFieldsControler::UpdateViewAfterFormFieldResizing(quint32 widgetNumber)
+{
+    UpdateFormFieldsAfterSetToSizeOperation({widgetNumber});
+}
+
+void FormFieldsControler::UpdateFormFieldsAfterSetToSizeOperation(QList<quint32> widgetNumbers)
+{
+    const QVector<AcroFormPtr> fields = ReadFields();
+    for (quint32 n : widgetNumbers)
+        if (HasItem(n, "resizing"))
+            PlaceFromModel(n, n < quint32(fields.size()) ? fields.at(int(n)) : AcroFormPtr(), true);
+}
+
+void FormFieldsControler::UpdateFormFieldsAfterAligningOperation(QList<quint32> widgetNumbers)
+{
+    const QVector<AcroFormPtr> fields = ReadFields();
+    for (quint32 n : widgetNumbers)
+        if (HasItem(n, "aligning"))
+            PlaceFromModel(n, n < quint32(fields.size()) ? fields.at(int(n)) : AcroFormPtr(), false);
+}
+
+void FormFieldsControler::UpdateViewAfterNewFormFieldIsAdded(bool isRedo, bool isFirstTimeRedo, quint32 widgetNumber)
+{
+    if (!isRedo) {
+        if (HasItem(widgetNumber, "taking a new field away"))
+            DeleteAcroForms({widgetNumber}, true);
+        return;
+    }
+    const QVector<AcroFormPtr> fields = ReadFields();
+    const quint32 at = quint32(m_items.size());
+    const AcroFormPtr field = widgetNumber < quint32(fields.size()) ? fields.at(int(widgetNumber)) : AcroFormPtr();
+    if (!field)
+        KWB_LOG << Message(QStringLiteral("The new form field %1 of page %2 cannot be read")
+                               .arg(widgetNumber)
+                               .arg(m_pageNumber));
+    InsertParticularAcroForm(field, at, true, false);
+    FormFieldsPrediction* outline = m_outlines.value(int(at), nullptr);
+    if (isFirstTimeRedo && outline) {
+        MoveFocusTo(outline);
+        Append(outline);
+    }
+}
+
+void FormFieldsControler::UpdateViewAfterFormFieldsDeleting(bool isRedo, QList<quint32> widgetNumbers)
+{
+    if (isRedo) {
+        DeleteAcroForms(widgetNumbers, false);
+        return;
+    }
+    const QVector<AcroFormPtr> fields = ReadFields();
+    for (quint32 n : widgetNumbers)
+        InsertParticularAcroForm(n < quint32(fields.size()) ? fields.at(int(n)) : AcroFormPtr(), n, false, false);
+    Renumber();
+}
+
+void FormFieldsControler::UpdateViewAfterFormFieldsToTopEdge(qreal targetEdge, QList<quint32> widgetNumbers)
+{
+    MainDocViewPageItem* page = MainPageItem(this);
+    if (!page)
+        return;
+    for (quint32 n : widgetNumbers)
+        if (HasItem(n, "placing at an edge"))
+            GetFormItem(n)->SetNewXPosition(targetEdge * page->GetPixelsPerUnitX());
+}
+
+void FormFieldsControler::UpdateViewAfterFormFieldsVerticalMoving(qreal targetEdge, QList<quint32> widgetNumbers)
+{
+    MainDocViewPageItem* page = MainPageItem(this);
+    if (!page)
+        return;
+    for (quint32 n : widgetNumbers)
+        if (HasItem(n, "vertical moving"))
+            GetFormItem(n)->SetNewYPosition(targetEdge * page->GetPixelsPerUnitY());
+}
+
+namespace {
+
+QString NameByType(const AcroFormPtr& field, FormFieldsTypes type)
+{
+    switch (type) {
+    case FF_TEXT:
+        if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field))
+            return text->GetPartialName();
+        break;
+    case FF_CHECK_BOX:
+        if (auto box = std::dynamic_pointer_cast<CheckBoxAcroForm>(field))
+            return box->GetName();
+        break;
+    case FF_RADIO_BUTTON:
+        if (auto radio = std::dynamic_pointer_cast<RadioButtonAcroForm>(field))
+            return radio->GetName();
+        break;
+    case FF_PUSH_BUTTON:
+        if (auto push = std::dynamic_pointer_cast<PushButtonAcroForm>(field))
+            return push->GetPartialName();
+        break;
+    case FF_COMBO_BOX:
+        if (auto combo = std::dynamic_pointer_cast<ComboBoxAcroForm>(field))
+            return combo->GetPartialName();
+        break;
+    case FF_LIST_BOX:
+        if (auto list = std::dynamic_pointer_cast<ListBoxAcroForm>(field))
+            return list->GetPartialName();
+        break;
+    case FF_NONE:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+void FormFieldsControler::UpdateViewAfterFormFieldSetAsRequired(quint32 widgetNumber, FormFieldsTypes type,
+                                                                bool requirementChange, bool nameChanged)
+{
+    if (!HasItem(widgetNumber, "a rename or required change"))
+        return;
+    MainDocViewPageItem* pageItem = MainPageItem(this);
+    const auto page = pageItem ? std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage()) : nullptr;
+    if (!page)
+        return;
+    try {
+        const AcroFormPtr field = page->GetFormField(widgetNumber);
+        if (!field)
+            return;
+        ProxyFormFieldItem* item = GetFormItem(widgetNumber);
+        if (requirementChange)
+            item->SetAsRequired(field->GetFlag(AcroFormField::Required));
+        if (nameChanged)
+            item->SetName(NameByType(field, type));
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message("A form field cannot be read again:") << Message(error);
+    }
+}
+
+void FormFieldsControler::UpdateViewAfterPropertiesEditing(bool& haveToReRender, quint32 widgetNumber,
+                                                           QMap<QString, QVariant>& properties)
+{
+    if (HasItem(widgetNumber, "a properties edit"))
+        GetFormItem(widgetNumber)->SetProperties(haveToReRender, properties);
+}
+
+void FormFieldsControler::UpdateViewAfterComboBoxChangedSelection(quint32 widgetNumber)
+{
+    if (auto* combo = qobject_cast<ComboBoxFormFieldItem*>(GetFormItem(widgetNumber)))
+        combo->ChangeCurrentItem(QString());
+}
+
+void FormFieldsControler::EmitFormFieldsHaveToBeDeleted()
+{
+    std::sort(m_selectedFieldNumbers.begin(), m_selectedFieldNumbers.end());
+    const BasicPageItem* item = GetPageItem();
+    emit FormFieldsHaveToBeDeletedSignal(item ? item->GetPageNo() : m_pageNumber, m_selectedFieldNumbers);
+}
+
+void FormFieldsControler::EmitSingleChoiceHasToChangeCurrentSelection(quint32 widgetNumber, QString itemText)
+{
+    const BasicPageItem* item = GetPageItem();
+    emit SingleChoiceHasToChangeCurrentSelection(item ? item->GetPageNo() : m_pageNumber, widgetNumber, itemText);
+}
+
+void FormFieldsControler::EmitMultiChoiceHasToChangeCurrentSelection(quint32 widgetNumber, QStringList itemsText)
+{
+    const BasicPageItem* item = GetPageItem();
+    emit MultiChoiceHasToChangeCurrentSelectionSignal(item ? item->GetPageNo() : m_pageNumber, widgetNumber,
+                                                      itemsText);
+}
+
+void FormFieldsControler::EmitTextHasToChangeContent(quint32 widgetNumber, DOD::Util::U16String text)
+{
+    const BasicPageItem* item = GetPageItem();
+    emit TextEditHasToChangeTextSignal(item ? item->GetPageNo() : m_pageNumber, widgetNumber, text);
+}
+
+bool CompareFormFieldsPredictionCentersByX(const FormFieldsPrediction* a, const FormFieldsPrediction* b)
+{
+    const QPointF ca = a->boundingRect().center();
+    const QPointF cb = b->boundingRect().center();
+    return ca.x() != cb.x() ? ca.x() < cb.x() : ca.y() < cb.y();
+}
+
+bool CompareFormFieldsPredictionCentersByY(const FormFieldsPrediction* a, const FormFieldsPrediction* b)
+{
+    const QPointF ca = a->boundingRect().center();
+    const QPointF cb = b->boundingRect().center();
+    return ca.y() != cb.y() ? ca.y() < cb.y() : ca.x() < cb.x();
+}
+
+QList<quint32> FormFieldsControler::PrepareDistribute(bool horizontal, double& firstCentre, double& step)
+{
+    QList<quint32> inner;
+    MainDocViewPageItem* page = MainPageItem(this);
+    if (!page || m_selectedOutlines.size() < 2)
+        return inner;
+    std::stable_sort(m_selectedOutlines.begin(), m_selectedOutlines.end(),
+                     horizontal ? CompareFormFieldsPredictionCentersByX : CompareFormFieldsPredictionCentersByY);
+    const QPointF first = m_selectedOutlines.first()->boundingRect().center();
+    const QPointF last = m_selectedOutlines.last()->boundingRect().center();
+    const double ppu = horizontal ? page->GetPixelsPerUnitX() : page->GetPixelsPerUnitY();
+    const double a = horizontal ? first.x() : first.y();
+    const double b = horizontal ? last.x() : last.y();
+    firstCentre = a / ppu;
+    step = (b - a) / double(m_selectedOutlines.size() - 1) / ppu;
+    for (int i = 1; i + 1 < m_selectedOutlines.size(); ++i)
+        inner << m_selectedOutlines.at(i)->GetOrderNumber();
+    return inner;
+}
+
+QList<quint32> FormFieldsControler::PrepareForHorisontallyDistribute(double& firstCentre, double& step)
+{
+    return PrepareDistribute(true, firstCentre, step);
+}
+
+QList<quint32> FormFieldsControler::PrepareForVerticallyDistribute(double& firstCentre, double& step)
+{
+    return PrepareDistribute(false, firstCentre, step);
+}
+
+int FormFieldsControler::CalculateFontSize(QRectF rect, QString text, QFont font)
+{
+    const QString separator = QStringLiteral("/n");
+    const QStringList lines = text.split(separator);
+    QString widest;
+    int widestWidth = -1;
+    {
+        const QFontMetrics metrics(font);
+        for (const QString& line : lines) {
+            const QRect box = metrics.boundingRect(line);
+            const int width = box.right() - box.left() + 1;
+            if (width > widestWidth) {
+                widestWidth = width;
+                widest = line;
+            }
+        }
+    }
+    const double rectWidth = rect.width();
+    const double rectHeight = rect.bottom() - rect.top() + 1;
+    int size = 199;
+    for (int tried = 1; tried <= 199; ++tried) {
+        font.setPointSize(tried);
+        const QRect box = QFontMetrics(font).boundingRect(widest);
+        if (box.right() - box.left() + 1 >= rectWidth) {
+            size = tried - 1;
+            break;
+        }
+    }
+    if (size < 1)
+        return 0;
+    font.setPointSize(size);
+    QRect box = QFontMetrics(font).boundingRect(widest);
+    if (box.bottom() - box.top() + 1 < rectHeight)
+        return size;
+    for (int tried = size; tried >= 1; --tried) {
+        font.setPointSize(tried);
+        box = QFontMetrics(font).boundingRect(widest);
+        if (box.bottom() - box.top() + 1 < rectHeight)
+            return tried;
+    }
+    return 0;
+}
+
 } // namespace KWB
 } // namespace Corvanta
+

@@ -12,8 +12,13 @@
 #include "KWB/AcroForms/AcroFormField.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 #include "KWB/RenderJob.h"
+#include "DOD/Util/StringTypes.h"
 
+#include <QFont>
 #include <QGraphicsRectItem>
+#include <QMap>
+#include <QVariant>
+#include <QVector>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -40,6 +45,11 @@ class FormFieldsPrediction;
 class MainFormFieldsControler;
 class PredictionGroupItem;
 class ProxyFormFieldItem;
+
+// The orderings of the distribution: by centre x (then y), by centre y
+// (then x), exactly.
+bool CompareFormFieldsPredictionCentersByX(const FormFieldsPrediction* a, const FormFieldsPrediction* b);
+bool CompareFormFieldsPredictionCentersByY(const FormFieldsPrediction* a, const FormFieldsPrediction* b);
 
 class FormFieldsControler : public QObject {
     Q_OBJECT
@@ -127,6 +137,59 @@ public:
     // this mode: nothing to do here.
     void UpdateRadioButtonStateInConversionMode(QString, unsigned int) {}
 
+    // Links this page to the view's main controller: the filling requests
+    // reach its slots.
+    void SetMainFormFieldControler(MainFormFieldsControler* controller);
+    bool IsRenameDialogActive() const { return m_renamingDialogShown; }
+    void SetRenameDialogActive(bool shown) { m_renamingDialogShown = shown; }
+    // Field item n, or null for an inert entry or a number beyond the items.
+    ProxyFormFieldItem* GetFormItem(quint32 n) const;
+    quint32 GetNumberOfFormFields() const { return quint32(m_items.size()); }
+    // The page item's rectangle in user space.
+    QRectF GetPageBoundingRect() const;
+    void ShowPageContextMenu(QPoint position);
+
+    // Distribution of the selection: sorts the selected outlines by their
+    // centres, gives the first centre and the step in user space and
+    // answers the inner fields' numbers in that order.
+    QList<quint32> PrepareForHorisontallyDistribute(double& firstCentre, double& step);
+    QList<quint32> PrepareForVerticallyDistribute(double& firstCentre, double& step);
+
+    // Requests that nothing in the view raises yet.
+    void EmitFormFieldsHaveToBeDeleted();
+    void EmitSingleChoiceHasToChangeCurrentSelection(quint32 widgetNumber, QString itemText);
+    void EmitMultiChoiceHasToChangeCurrentSelection(quint32 widgetNumber, QStringList itemsText);
+    void EmitTextHasToChangeContent(quint32 widgetNumber, DOD::Util::U16String text);
+    void EmitRadioButtonHasToChangeState(quint32, QString) {}
+
+    // The largest point size at which the widest "/n"-separated line of
+    // `text` fits into `rect`; 0 when none does.
+    static int CalculateFontSize(QRectF rect, QString text, QFont font);
+
+public slots:
+    // The view after design edits of the undo commands. Numbers that name no
+    // item of the page are logged and skipped.
+    void UpdateViewAfterFormFieldsMoving(qreal xPosShift, qreal yPosShift, QList<quint32> widgetNumbers);
+    void UpdateViewAfterFormFieldResizing(quint32 widgetNumber);
+    void UpdateViewAfterNewFormFieldIsAdded(bool isRedo, bool isFirstTimeRedo, quint32 widgetNumber);
+    void UpdateViewAfterFormFieldsDeleting(bool isRedo, QList<quint32> widgetNumbers);
+    void UpdateFormFieldsAfterAligningOperation(QList<quint32> widgetNumbers);
+    void UpdateFormFieldsAfterSetToSizeOperation(QList<quint32> widgetNumbers);
+    void UpdateViewAfterFormFieldsToTopEdge(qreal targetEdge, QList<quint32> widgetNumbers);
+    void UpdateViewAfterFormFieldsVerticalMoving(qreal targetEdge, QList<quint32> widgetNumbers);
+    void UpdateViewAfterFormFieldSetAsRequired(quint32 widgetNumber, FormFieldsTypes type, bool requirementChange,
+                                               bool nameChanged);
+    void UpdateViewAfterPropertiesEditing(bool& haveToReRender, quint32 widgetNumber,
+                                          QMap<QString, QVariant>& properties);
+    void UpdateViewAfterComboBoxChangedSelection(quint32 widgetNumber);
+    // Filling changes reach the items through the document itself.
+    void UpdateViewAfterCheckBoxChangingState(quint32) {}
+    void UpdateViewAfterRadioButtonChangingState(bool, bool, quint32, quint32, QString) {}
+    void UpdateViewAfterMultiChoiceChangingSelection(quint32) {}
+    void UpdateViewAfterTextChangingContent(quint32) {}
+    void UpdateViewAfterAddingNewFormFields(quint32) {}
+    void UpdateViewAfterFormFieldRename(quint32) {}
+
     // Requests of the items and outlines, answered by the view's main
     // controller.
     void EmitCheckBoxHasToChangeState(unsigned int orderNumber);
@@ -141,6 +204,13 @@ signals:
     void ShowFormFieldContextMenuSignal(QPoint screenPosition);
     void SelectionChangedSignal();
     void FormFieldsHaveToMoveSignal(quint32 pageNo, qreal xPosShift, qreal yPosShift, QList<quint32> widgetNumbers);
+    void FormFieldsHaveToBeDeletedSignal(quint32 pageNo, QList<quint32> formFieldsNumbers);
+    void RadioButtonHasToChangeStateSignal(bool isCurrentActiveValid, quint32 pageNo, quint32 newActiveButton,
+                                           quint32 currentActiveButton, QString groupName);
+    void SingleChoiceHasToChangeCurrentSelection(quint32 pageNo, quint32 widgetNumber, QString itemText);
+    void MultiChoiceHasToChangeCurrentSelectionSignal(quint32 pageNo, quint32 widgetNumber, QStringList itemsText);
+    void TextEditHasToChangeTextSignal(quint32 pageNo, quint32 widgetNumber, DOD::Util::U16String text);
+    void ShowPageContextMenuSignal(QPoint position);
 
 private:
     // Asks the view's main controller to make this page's the active one.
@@ -163,8 +233,20 @@ private:
     void ListInert(unsigned int index);
     // The outlines of the page's fields that have one, in field order.
     QList<FormFieldsPrediction*> Outlines() const;
+    // Whether `n` names an item of the page; logs the update skipped if not.
+    bool HasItem(quint32 n, const char* update) const;
+    // Fresh models of the page's fields, read in one walk.
+    QVector<AcroFormPtr> ReadFields() const;
+    // Item n's geometry set anew from its model, rendered first if asked.
+    void PlaceFromModel(quint32 n, const AcroFormPtr& field, bool render);
+    // Every outline's position as its number and stacking value.
+    void Renumber();
+    QList<quint32> PrepareDistribute(bool horizontal, double& firstCentre, double& step);
 
     bool m_currentActive = false;
+    bool m_renamingDialogShown = false;
+    quint32 m_pageNumber = 0;
+    MainFormFieldsControler* m_mainControler = nullptr;
     QGraphicsRectItem* m_rubberBand = nullptr;
     FormFieldsPrediction* m_focusedOutline = nullptr;
     PredictionGroupItem* m_groupItem = nullptr;

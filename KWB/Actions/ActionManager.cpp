@@ -103,6 +103,11 @@ ActionManager* ActionManager::GetInstance(ModeManager* manager)
     return s_instance;
 }
 
+ActionManager* ActionManager::GetExistingInstance()
+{
+    return s_instance;
+}
+
 void ActionManager::Destroy()
 {
     ActionManager* instance = s_instance;

@@ -87,6 +87,8 @@ public:
     // The first call creates the registry bound to `manager`; later calls
     // ignore the argument.
     static ActionManager* GetInstance(ModeManager* manager = nullptr);
+    // The registry when one exists; never creates it.
+    static ActionManager* GetExistingInstance();
     // Deletes the registry, if there is one.
     static void Destroy();
 

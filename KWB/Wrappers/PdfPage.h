@@ -127,6 +127,12 @@ public:
     AcroFormPtr GetFormField(quint32 index, Error* error = nullptr) const;
     // 0 on failure.
     quint32 GetNumberOfFormFields(Error* error = nullptr) const;
+    // The models of every field from one walk of the page's form, one entry
+    // per counted field (GetNumberOfFormFields) at its number; an entry is
+    // empty where GetFormField would yield or throw nothing usable (a
+    // signature field, a damaged or unknown field). A failure of the walk
+    // itself is logged, stored and thrown.
+    QVector<AcroFormPtr> GetFormFields(Error* error = nullptr) const;
     // A new field of `type` called `name` with one widget at `rect`; a type
     // above 5 does nothing. A name the form already has is refused.
     void AddNewFormField(FormFieldsTypes type, const QString& name, const QRectF& rect, Error* error = nullptr);

@@ -75,6 +75,35 @@ quint32 PdfPage::GetNumberOfFormFields(Error* error) const
                              [&] { return quint32(m_page->GetNumberOfFormFields()); });
 }
 
+QVector<AcroFormPtr> PdfPage::GetFormFields(Error* error) const
+{
+    return Wrappers::Filling(m_doc, KWB_SITE, error, [&] {
+        QVector<AcroFormPtr> models;
+        const quint32 count = m_page->GetNumberOfFormFields();
+        if (count == 0)
+            return models;
+        std::vector<DOD::DAL::Page::FieldWidgetPair> pairs;
+        m_page->EnumTerminalFormFields(pairs);
+        models.resize(int(count));
+        // Position n names the n-th pair, as long as the page lists that
+        // many widgets.
+        const quint32 paired = std::min<quint32>(count, quint32(pairs.size()));
+        for (quint32 n = 0; n < paired; ++n) {
+            try {
+                FieldHandle field = m_page->CreateConcreteFormField(pairs[n].field, pairs[n].widget);
+                if (field) {
+                    const DOD::DAL::FormField::Type type = field->GetFieldType();
+                    models[int(n)] = ModelOf(type, std::move(field), m_doc);
+                }
+            } catch (const DOD::Error& fieldError) {
+                LogPage("A form field cannot be read on page ", GetPageNo(), __LINE__, __PRETTY_FUNCTION__);
+                (void)fieldError;
+            }
+        }
+        return models;
+    });
+}
+
 void PdfPage::AddNewFormField(FormFieldsTypes type, const QString& name, const QRectF& rect, Error* error)
 {
     if (quint32(type) > FF_LIST_BOX)
@@ -139,10 +168,16 @@ ImageVector PdfPage::RenderFormFields(qreal zoom, qreal scaleX, qreal scaleY, QS
     result.reserve(int(std::min<quint32>(count, 4096)));
     // A field that cannot be read or drawn (damaged, a /Parent loop) gets
     // empty pictures, logged, and the page's other fields are still drawn.
+    QVector<AcroFormPtr> models;
+    try {
+        models = GetFormFields();
+    } catch (const Error&) {
+        models.clear();
+    }
     for (quint32 index = 0; index < count; ++index) {
         QVector<QImage> images(3);
         try {
-            if (const AcroFormPtr model = GetFormField(index))
+            if (const AcroFormPtr model = int(index) < models.size() ? models.at(int(index)) : AcroFormPtr())
                 Wrappers::Throwing(nullptr, KWB_SITE, Wrappers::kUnknownExceptionRethrow, true,
                                    [&] { model->Renderer(zoom, scaleX, scaleY, images); });
         } catch (const Error&) {

@@ -28,7 +28,10 @@ struct FormFixture {
     QString path;
     std::unique_ptr<KWB::PdfDocument> doc;
 
-    FormFixture()
+    // `fields` text fields in rows of `columns`, each `width` x `height`
+    // points at pitches `pitchX` and `pitchY` from the page's top left.
+    explicit FormFixture(int fields = kFields, int columns = 10, int width = 54, int height = 20, int pitchX = 58,
+                         int pitchY = 24)
     {
         // The engines count their starts, so the other benchmarks of this
         // program may start them too.
@@ -42,12 +45,12 @@ struct FormFixture {
                         "[{helv} << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
                         "/PUT pdfmark\n";
         QByteArray fields;
-        for (int i = 0; i < kFields; ++i) {
-            const int x = 20 + (i % 10) * 58, y = 740 - (i / 10) * 24;
+        for (int i = 0; i < fields; ++i) {
+            const int x = 20 + (i % columns) * pitchX, y = 760 - height - (i / columns) * pitchY;
             const QByteArray name = "{f" + QByteArray::number(i) + "}";
             fields += name + " ";
             ps += "[/_objdef " + name + " /Rect [" + QByteArray::number(x) + " " + QByteArray::number(y) + " " +
-                  QByteArray::number(x + 54) + " " + QByteArray::number(y + 20) +
+                  QByteArray::number(x + width) + " " + QByteArray::number(y + height) +
                   "] /Subtype /Widget /FT /Tx /T (f" + QByteArray::number(i) +
                   ") /F 4 /DA (/Helv 9 Tf 0 g) /MK << /BC [0] /BG [0.9] >> /ANN pdfmark\n";
         }
@@ -84,6 +87,13 @@ struct FormFixture {
 inline FormFixture& Form()
 {
     static FormFixture fixture;
+    return fixture;
+}
+
+// A page of 1,000 smaller fields.
+inline FormFixture& ThousandFieldsForm()
+{
+    static FormFixture fixture(1000, 20, 26, 11, 29, 14);
     return fixture;
 }
 

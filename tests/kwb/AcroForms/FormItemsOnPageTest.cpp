@@ -9,6 +9,7 @@
 
 #include "KWB/AcroForms/BackgroundWidgetItem.h"
 #include "KWB/AcroForms/EditHoverIndicatorBorder.h"
+#include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
@@ -33,6 +34,14 @@ TEST_F(FormModelTest, PicturesStandOnTheirFieldsOnThePageItem)
     ShowWithViewport(view, QSize(700, 700));
     MainDocViewPageItem* item = view.GetPageItem(1);
     ASSERT_NE(item, nullptr);
+    // The pictures are placed by hand here: the items the view's controller
+    // built go first.
+    if (FormFieldsControler* controller = item->GetFormFieldsControler()) {
+        QList<quint32> built;
+        for (quint32 n = 0; n < controller->GetNumberOfFormFields(); ++n)
+            built << n;
+        controller->DeleteAcroForms(built, true);
+    }
     // Form design shows the frame layer.
     item->SetPageInteractionMode(DocumentInteractionMode::PDFEdit, DocumentInteractionSubMode::EditAcroForms);
     QGraphicsItem* formLayer = item->GetLayer(MainDocViewPageItem::FormFieldsLayer);

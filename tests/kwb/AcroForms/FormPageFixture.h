@@ -73,14 +73,21 @@ protected:
         BuildItems();
     }
 
-    // The page controller builds every field of page `pageNo`; the test
-    // then sets the mouse buttons as the main controller does for filling.
+    // The page controller builds every field of page `pageNo` with its
+    // pictures; the test then sets the mouse buttons as the main controller
+    // does for filling.
     void BuildItems(quint32 pageNo = 1)
     {
         MainDocViewPageItem* pageItem = m_view->GetPageItem(pageNo);
         ASSERT_NE(pageItem, nullptr);
         FormFieldsControler* controller = pageItem->GetFormFieldsControler();
         ASSERT_NE(controller, nullptr);
+        // The view built them with their pictures to come from the render
+        // thread: they are built again here with their pictures at once.
+        QList<quint32> built;
+        for (quint32 n = 0; n < controller->GetNumberOfFormFields(); ++n)
+            built << n;
+        controller->DeleteAcroForms(built, true);
         controller->InsertAcroForms(false, false);
         controller->EnableMouseForForms(true);
         for (ProxyFormFieldItem* item : controller->GetFormFieldItems()) {

@@ -68,7 +68,11 @@ public:
     bool IsActiveAddFormOperation() override { return adding; }
     KWB::AddFormsOperationsLayer* GetAddFormsOperationLayer() override { return &m_layer; }
     void ManageActiveFormFieldControler(KWB::FormFieldsControler*) override { m_log << "activate"; }
-    void ShowPageContextMenu(QPoint at) override { m_log << QStringLiteral("menu %1,%2").arg(at.x()).arg(at.y()); }
+    bool ShowPageContextMenu(QPoint at) override
+    {
+        m_log << QStringLiteral("menu %1,%2").arg(at.x()).arg(at.y());
+        return false;
+    }
     bool adding = false;
 
 private:

@@ -1,0 +1,22 @@
+#pragma once
+// Shifts every listed field by `shift` along x.
+
+#include "KWB/AcroForms/FormFieldsCommand.h"
+
+namespace Corvanta {
+namespace KWB {
+
+class CenterFormFieldsHorizontallyCommand : public FormFieldsPlacementCommand {
+public:
+    CenterFormFieldsHorizontallyCommand(unsigned int pageNo, double shift, QList<unsigned int> formFieldIndexes, PdfDocument* document,
+           MainFormFieldsControler* controler, QUndoCommand* parent = nullptr);
+
+protected:
+    void Write(AcroFormField& field, int position) override;
+
+private:
+    double m_shift;
+};
+
+} // namespace KWB
+} // namespace Corvanta
