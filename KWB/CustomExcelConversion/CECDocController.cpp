@@ -68,5 +68,30 @@ void CECDocController::UpdateAllHorizontalLines()
     KWB_LOG << Message("The row-line recount is not built yet");
 }
 
+void CECDocController::CopyStructureToPagesRequested(quint32, quint32, quint32)
+{
+    KWB_LOG << Message("Copying a custom spreadsheet structure is not built yet");
+}
+
+void CECDocController::ExcludeFromRangeRequested(const CEC::PageRange&)
+{
+    KWB_LOG << Message("Excluding pages from a custom spreadsheet range is not built yet");
+}
+
+void CECDocController::OnLimitPreviewToCurrentPage(bool)
+{
+    KWB_LOG << Message("Limiting the custom spreadsheet preview is not built yet");
+}
+
+void CECDocController::RecalculateHorizontalLines(const QVector<CEC::PageRangeDialogItem>&)
+{
+    KWB_LOG << Message("Recalculating custom row lines is not built yet");
+}
+
+void CECDocController::SetSplitMode(CEC::SplitMode)
+{
+    KWB_LOG << Message("Setting the custom spreadsheet split mode is not built yet");
+}
+
 } // namespace KWB
 } // namespace Corvanta

@@ -7,9 +7,11 @@
 
 #include "KWB/Actions/ToolValues.h"
 #include "KWB/Conversion/PageStructureTypes.h"
+#include "KWB/CustomExcelConversion/CECRecords.h"
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
@@ -36,12 +38,21 @@ public:
     void DoTablePreview(const CEC::PageRange& range);
     void UpdatePageRangeColors();
 
+signals:
+    void PageRangesChanged();
+
 public slots:
     void LoadCustomExcelTemplate(QString path);
     void SaveCustomExcelTemplate(QString path);
     // Stores the tool and hands it to the controller of every page.
     void SetTool(CEC::Tool tool);
     void UpdateAllHorizontalLines();
+    // Placeholder entry points of the side panel; they log only.
+    void CopyStructureToPagesRequested(quint32 sourcePageNo, quint32 startPageNo, quint32 endPageNo);
+    void ExcludeFromRangeRequested(const CEC::PageRange& pageRange);
+    void OnLimitPreviewToCurrentPage(bool limit);
+    void RecalculateHorizontalLines(const QVector<CEC::PageRangeDialogItem>& cecPageDialogItem);
+    void SetSplitMode(CEC::SplitMode splitMode);
 
 private:
     MainDocView* m_view;

@@ -539,8 +539,8 @@ void CECPageController::OnOperationFinished(CECOperationData* operationData)
         data->sectionsAfter = page ? page->GetNumberOfSections(nullptr) : 0;
         if (data->page == PageNo())
             OnNewTableAdded(data->tableId, data->sectionsBefore, data->sectionsAfter);
-        if (data->tableId < 0)
-            ConnectItemsToModel();
+        // Also when no item was made, or making one stopped on an error.
+        ConnectItemsToModel();
         m_beforeAdd.reset();
         ReturnToCustomMode();
         break;

@@ -87,6 +87,12 @@ protected:
         return nullptr;
     }
     QPointF Centre(AnnotationViewItem* item) const { return item->mapToScene(item->GetBorderRect().center()); }
+    // An unfilled circle is hit on its outline only: the top of its box.
+    QPointF OnOutline(AnnotationViewItem* item) const
+    {
+        const QRectF box = item->GetBorderRect();
+        return item->mapToScene(QPointF(box.center().x(), box.top()));
+    }
     PopUpAnnotationViewItem* PopUpOf(AnnotationViewItem* owner) const
     {
         return qobject_cast<PopUpAnnotationViewItem*>(C()->GetOpenPopUps().value(owner, nullptr));
@@ -274,13 +280,13 @@ TEST_F(AnnotationControllerTest, ClicksGroupAndDeleteWithUndo)
 
     m_cv.Click(Centre(note));
     EXPECT_EQ(C()->GetSelection(), QVector<AnnotationViewItem*>({note}));
-    m_cv.Click(Centre(circle), Qt::ControlModifier);
+    m_cv.Click(OnOutline(circle), Qt::ControlModifier);
     EXPECT_EQ(C()->GetSelection(), QVector<AnnotationViewItem*>({note, circle}));
     ASSERT_TRUE(C()->GetGroupItem());
     EXPECT_EQ(C()->GetGroupItem()->GetChildItems().size(), 2);
     EXPECT_TRUE(C()->GetGroupItem()->hasFocus());
     // Control-click again: the group dissolves, the note is selected alone.
-    m_cv.Click(Centre(circle), Qt::ControlModifier);
+    m_cv.Click(OnOutline(circle), Qt::ControlModifier);
     EXPECT_EQ(C()->GetSelection(), QVector<AnnotationViewItem*>({note}));
     EXPECT_FALSE(C()->GetGroupItem());
     EXPECT_TRUE(note->IsSelected());
@@ -366,11 +372,11 @@ TEST_F(AnnotationControllerTest, GroupDragIsOneMoveOfEveryKey)
     ASSERT_TRUE(note && circle);
     const QRectF noteRect(10, 20, 100, 50), circleRect(200, 20, 40, 40);
     m_cv.Click(Centre(note));
-    m_cv.Click(Centre(circle), Qt::ControlModifier);
+    m_cv.Click(OnOutline(circle), Qt::ControlModifier);
     ASSERT_TRUE(C()->GetGroupItem());
     const QPointF sceneStep = m_cv.Page()->mapToScene(m_cv.Page()->MapFromUserSpace(QPointF(30, -10))) -
                               m_cv.Page()->mapToScene(m_cv.Page()->MapFromUserSpace(QPointF(0, 0)));
-    m_cv.Drag(Centre(circle), Centre(circle) + sceneStep);
+    m_cv.Drag(OnOutline(circle), OnOutline(circle) + sceneStep);
     ASSERT_EQ(Stack()->Count(), 1);
     auto left = [](AnnotationViewItem* item) { return item->MapToUserSpace(item->GetBorderRect()).left(); };
     EXPECT_NEAR(left(note), 40, 1.0);
@@ -507,7 +513,7 @@ TEST_F(AnnotationControllerTest, ShapeWithoutNoteGetsALinkedOneAndReusesIt)
     AnnotationViewItem* circle = Item(9);
     ASSERT_TRUE(circle);
     const int before = kAnnots;
-    m_cv.DoubleClick(Centre(circle));
+    m_cv.DoubleClick(OnOutline(circle));
     PopUpAnnotationViewItem* popUp = PopUpOf(circle);
     ASSERT_TRUE(popUp);
     ASSERT_TRUE(popUp->GetContentEditor());
@@ -519,9 +525,9 @@ TEST_F(AnnotationControllerTest, ShapeWithoutNoteGetsALinkedOneAndReusesIt)
     EXPECT_EQ(TextOf(QpdfObject(saved.json, popUpRef), "/Subtype"), QStringLiteral("/Popup"));
     EXPECT_EQ(QpdfObject(saved.json, popUpRef).value(QStringLiteral("/Parent")).toString(), saved.refs.at(9));
     // Second double click closes it, a third opens the same note again.
-    m_cv.DoubleClick(Centre(circle));
+    m_cv.DoubleClick(OnOutline(circle));
     EXPECT_FALSE(PopUpOf(circle));
-    m_cv.DoubleClick(Centre(circle));
+    m_cv.DoubleClick(OnOutline(circle));
     ASSERT_TRUE(PopUpOf(circle));
     EXPECT_EQ(m_cv.Save(m_dir).annots.size(), before + 1);
 }

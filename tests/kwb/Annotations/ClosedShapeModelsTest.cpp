@@ -15,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QJsonArray>
+#include <QTimer>
 #include <QJsonDocument>
 
 namespace Corvanta {
@@ -236,6 +241,67 @@ TEST_F(ClosedShapeModelsTest, CommandsOfTheItemsRequestsWriteUndoAndRedo)
     EXPECT_EQ(saved.annots.at(3), before.annots.at(3));
     ExpectNumbers(Numbers(saved.annots.at(4), "/Vertices"), {10, 20, 40, 40, 50, 60, 20, 60, 10, 20}, "/Vertices");
     ExpectNumbers(Numbers(saved.annots.at(4), "/Rect"), {5, 15, 55, 65}, "/Rect");
+}
+
+TEST_F(ClosedShapeModelsTest, CircleAndSquareItemsMoveResizeAndRunTheirDialog)
+{
+    if (!Open(ClosedShapesPdf()))
+        GTEST_SKIP() << "Ghostscript or qpdf missing";
+    const SavedAnnots before = m_cv.Save(m_dir);
+    KWB::UndoStack* stack = m_cv.View()->GetUndoStack();
+    KWB::CircleAnnotationViewItem* circle = nullptr;
+    KWB::SquareAnnotationViewItem* square = nullptr;
+    for (KWB::AnnotationViewItem* it : m_cv.Controller()->GetAnnotationItemList()) {
+        const qint32 index = it->GetAnnotation()->GetAnnotationInfo().index;
+        if (index == 0)
+            circle = qobject_cast<KWB::CircleAnnotationViewItem*>(it);
+        if (index == 1)
+            square = qobject_cast<KWB::SquareAnnotationViewItem*>(it);
+    }
+    ASSERT_TRUE(circle && square);
+    // A filled shape is hit anywhere inside; an unfilled one on its band.
+    EXPECT_TRUE(circle->shape().contains(circle->GetShapeRect().center()));
+    EXPECT_FALSE(square->shape().contains(square->GetShapeRect().center()));
+    const QPointF squareTop(square->GetShapeRect().center().x(), square->GetShapeRect().top());
+    EXPECT_TRUE(square->shape().contains(squareTop));
+
+    circle->SetSelected(true);
+    circle->SetEditable(true);
+    // Less than the threshold: nothing; a move: the base's command.
+    const QPointF c = circle->GetShapeRect().center();
+    SceneDrag(circle, c, c + QPointF(0.5, 0));
+    EXPECT_EQ(stack->Count(), 0);
+    const QPointF userCentre = circle->MapToUserSpace(c);
+    SceneDrag(circle, c, circle->MapFromUserSpace(userCentre + QPointF(10, -5)));
+    ASSERT_EQ(stack->Count(), 1);
+    // The bottom-right handle resizes the shape; /RD stays.
+    const QPointF corner = circle->GetBorderRect().bottomRight();
+    EXPECT_EQ(circle->AreaUnderCursor(corner.x(), corner.y()), 10);
+    SceneDrag(circle, corner, circle->MapFromUserSpace(circle->MapToUserSpace(corner) + QPointF(20, 10)));
+    ASSERT_EQ(stack->Count(), 2);
+    EXPECT_NEAR(circle->MapToUserSpace(circle->GetShapeRect()).width(), 96 + 20, 1e-6);
+
+    // The dialog, OK without a change: one command that writes nothing.
+    bool seen = false;
+    m_cv.PauseAnswering(true);
+    QTimer::singleShot(0, [&] {
+        if (QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            dialog->accept();
+        }
+    });
+    square->ShowPropertiesDialog();
+    m_cv.PauseAnswering(false);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(stack->Count(), 3);
+
+    square->SetSelected(true);
+    QApplication::processEvents();
+    m_cv.View()->grab().save(QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations/closed-shapes-view.png"));
+    SavedAnnots saved = m_cv.Save(m_dir);
+    ExpectNumbers(Numbers(saved.annots.at(0), "/Rect"), {110, 95, 230, 155}, "/Rect");
+    ExpectNumbers(Numbers(saved.annots.at(0), "/RD"), {2, 2, 2, 2}, "/RD");
+    EXPECT_EQ(saved.annots.at(1), before.annots.at(1));
 }
 
 TEST_F(ClosedShapeModelsTest, DamagedEntriesGiveFailureValuesAndCanBeReplaced)

@@ -77,31 +77,6 @@ void ExpectNumbers(const QVector<double>& actual, const QVector<double>& expecte
         EXPECT_NEAR(actual[i], expected[i], 0.01) << what << " [" << i << "]";
 }
 
-// A scene mouse event of the item at item positions (an exact distance,
-// which viewport pixels cannot give).
-void SendMouse(QGraphicsItem* item, QEvent::Type type, QPointF at, QPointF last, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setPos(at);
-    event.setLastPos(last);
-    event.setScenePos(item->mapToScene(at));
-    event.setLastScenePos(item->mapToScene(last));
-    event.setButton(button);
-    event.setButtons(buttons);
-    event.setAccepted(true);
-    item->scene()->sendEvent(item, &event);
-}
-
-void SceneDrag(QGraphicsItem* item, QPointF from, QPointF to)
-{
-    SendMouse(item, QEvent::GraphicsSceneMousePress, from, from, Qt::LeftButton, Qt::LeftButton);
-    const QPointF mid = (from + to) / 2.0;
-    SendMouse(item, QEvent::GraphicsSceneMouseMove, mid, from, Qt::NoButton, Qt::LeftButton);
-    SendMouse(item, QEvent::GraphicsSceneMouseMove, to, mid, Qt::NoButton, Qt::LeftButton);
-    SendMouse(item, QEvent::GraphicsSceneMouseRelease, to, to, Qt::LeftButton, Qt::NoButton);
-}
-
 // Counts a signal's emissions (the ending enumeration has no meta type, so
 // no QSignalSpy).
 struct Count {

@@ -3,6 +3,10 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 #include "kwb/Wrappers/PageFixtures.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+
 #include <string>
 
 namespace Corvanta {
@@ -121,6 +125,31 @@ QString ManyVerticesPdf(int count)
                   "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
                   "<< /Type /Annot /Subtype /PolyLine /Rect [10 10 390 100] /P 3 0 R /Vertices [" +
                       Zigzag(count, 20, 20, step, 60) + "] /C [0 0 0] >>"}));
+}
+
+// A scene mouse event of the item at item positions (an exact distance,
+// which viewport pixels cannot give).
+void SendMouse(QGraphicsItem* item, QEvent::Type type, QPointF at, QPointF last, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setPos(at);
+    event.setLastPos(last);
+    event.setScenePos(item->mapToScene(at));
+    event.setLastScenePos(item->mapToScene(last));
+    event.setButton(button);
+    event.setButtons(buttons);
+    event.setAccepted(true);
+    item->scene()->sendEvent(item, &event);
+}
+
+void SceneDrag(QGraphicsItem* item, QPointF from, QPointF to)
+{
+    SendMouse(item, QEvent::GraphicsSceneMousePress, from, from, Qt::LeftButton, Qt::LeftButton);
+    const QPointF mid = (from + to) / 2.0;
+    SendMouse(item, QEvent::GraphicsSceneMouseMove, mid, from, Qt::NoButton, Qt::LeftButton);
+    SendMouse(item, QEvent::GraphicsSceneMouseMove, to, mid, Qt::NoButton, Qt::LeftButton);
+    SendMouse(item, QEvent::GraphicsSceneMouseRelease, to, to, Qt::LeftButton, Qt::NoButton);
 }
 
 } // namespace KWBTest

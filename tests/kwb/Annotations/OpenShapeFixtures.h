@@ -1,7 +1,11 @@
 #pragma once
 // The pages the line and polyline tests open, made by the tests.
 
+#include <QEvent>
+#include <QPointF>
 #include <QString>
+
+class QGraphicsItem;
 
 namespace Corvanta {
 namespace KWBTest {
@@ -45,6 +49,13 @@ QString DamagedClosedShapesPdf();
 
 // Byte-written page with one polyline of `count` vertices.
 QString ManyVerticesPdf(int count);
+
+// A scene mouse event sent to the item at item positions (an exact
+// distance, which viewport pixels cannot give).
+void SendMouse(QGraphicsItem* item, QEvent::Type type, QPointF at, QPointF last, Qt::MouseButton button,
+               Qt::MouseButtons buttons);
+// A left-button drag from `from` to `to` in two moves, then the release.
+void SceneDrag(QGraphicsItem* item, QPointF from, QPointF to);
 
 } // namespace KWBTest
 } // namespace Corvanta

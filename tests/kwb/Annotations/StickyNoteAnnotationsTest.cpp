@@ -17,6 +17,7 @@
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationPropertyDialog.h"
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationViewItem.h"
 #include "KWB/UndoStack.h"
+#include "KWB/Views/GraphicsView.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -154,8 +156,9 @@ TEST_F(StickyNoteTest, GeneratedIconsKeepThePictureAlpha)
                 }
             }
         EXPECT_GT(opaque, 20);
-        if (type != KWB::Annotations::Comment && type < 16)
+        if (type != KWB::Annotations::Comment && type < 16) {
             EXPECT_GT(transparent, 50);
+        }
     }
 }
 
@@ -228,6 +231,19 @@ TEST_F(StickyNoteTest, DragMovesByTheOffsetAndStopsAtTheEdge)
     ASSERT_EQ(m_cv.View()->GetUndoStack()->Count(), 2);
     // A click (no movement) moves nothing.
     m_cv.Click(other->mapToScene(other->GetBorderRect().center()));
+    EXPECT_EQ(m_cv.View()->GetUndoStack()->Count(), 2);
+    // A drag with the right button, or of a note not in the edit state,
+    // moves nothing.
+    QWidget* viewport = m_cv.View()->GetGraphicsView()->viewport();
+    const QPoint at = m_cv.ToViewport(other->mapToScene(other->GetBorderRect().center()));
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(30, 30), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_FALSE(other->GetPreview()->isVisible());
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, at + QPoint(30, 30));
+    other->SetEditable(false);
+    m_cv.Drag(m_cv.View()->GetGraphicsView()->mapToScene(at),
+              m_cv.View()->GetGraphicsView()->mapToScene(at) + QPointF(30, 30));
     EXPECT_EQ(m_cv.View()->GetUndoStack()->Count(), 2);
 
     const SavedAnnots saved = m_cv.Save(m_dir);

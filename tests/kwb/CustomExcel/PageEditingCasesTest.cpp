@@ -5,7 +5,10 @@
 #include "kwb/CustomExcel/PageEditingSupport.h"
 
 #include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/CustomExcelConversion/CECDocConverter.h"
+#include "KWB/CustomExcelConversion/CECPageConverter.h"
 #include "KWB/CustomExcelConversion/CECOperationData.h"
 #include "KWB/CustomExcelConversion/CECHeaderFooterItemView.h"
 #include "KWB/CustomExcelConversion/CECPageControllerSupport.h"
@@ -366,7 +369,13 @@ TEST_F(PageEditingTest, ATableDrawnOnTheTurnedPageHoldsTheGridOnce)
         GTEST_SKIP() << "python3-openpyxl is missing";
     Window()->resize(1500, 1200);
     View()->GoToPage(4);
-    QApplication::processEvents();
+    // The view scrolls and lays the page out in its own time.
+    ASSERT_TRUE(WaitFor([this] {
+        QApplication::processEvents();
+        const QRect shown = Viewport()->rect();
+        return Item(4)->isVisible() && shown.contains(ViewAt(4, {66, 706})) && shown.contains(ViewAt(4, {478, 514})) &&
+               shown.contains(ViewAt(4, {300, 600}));
+    }));
     SetTool(CEC::ToolDeleteTable);
     QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(4, {300, 600}));
     QApplication::processEvents();
@@ -394,6 +403,49 @@ TEST_F(PageEditingTest, ATableDrawnOnTheTurnedPageHoldsTheGridOnce)
                 << rows.toStdString();
         }
     EXPECT_EQ(rows.count(QStringLiteral("B11")), 3) << rows.toStdString();
+}
+
+// With custom row lines, the row tool adds a row line by a click and an
+// inner row line is dragged; with calculated ones it does not move.
+TEST_F(PageEditingTest, CustomRowLinesAreAddedAndDragged)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    ASSERT_TRUE(DrawTwoTables());
+    const auto page = Page(1);
+    KWB::ProgressMonitor monitor(KWB::ProgressMonitor::Converting);
+    KWB::Error error;
+    page->EnableCustomHorizontalLines(&monitor, &error);
+    ASSERT_TRUE(error.IsEmpty());
+    ASSERT_TRUE(page->IsCustomHorizontalLinesEnabled(nullptr));
+    Doc()->GetCECDocumentSettings()->horizontalLinesShown = true;
+    Doc()->GetCECDocConverter()->GetCECPageConverter(1)->UpdateNumberOfHorizontalLines(&monitor, &error);
+    Controller(1)->ShowHorizontalLines();
+    const quint64 grid = Ids(1).last();
+    KWB::CECTableGraphicsItem* table = Controller(1)->GetCECTableItem(grid);
+    ASSERT_TRUE(table);
+    const int rows = table->GetLineCount(CEC::HorizontalLine);
+    // A click into a cell of the row tool adds a line there.
+    SetTool(CEC::ToolRowLines);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(1, {300, 597}));
+    QApplication::processEvents();
+    ASSERT_EQ(table->GetLineCount(CEC::HorizontalLine), rows + 1);
+    // Its neighbours limit a drag of it; here it moves 4 points down.
+    const QList<double> lines = table->GetRowLines();
+    int added = 0;
+    for (int k = 1; k + 1 < lines.size(); ++k)
+        if (std::abs(lines[k] - Item(1)->MapFromUserSpaceY(-597)) < 2)
+            added = k;
+    ASSERT_GT(added, 0);
+    const qint32 before = page->GetHorizontalLinePos(grid, quint64(added - 1), nullptr);
+    Drag(ViewAt(1, {300, -before - 0.3}), ViewAt(1, {300, -before - 4.3}));
+    EXPECT_NEAR(page->GetHorizontalLinePos(grid, quint64(added - 1), nullptr), before + 4, 1);
+    EXPECT_NEAR(table->GetRowLines().at(added), Item(1)->MapFromUserSpaceY(before + 4), 1.5);
+    // The erase tool removes it again.
+    SetTool(CEC::ToolEraseRowLine);
+    const qint32 now = page->GetHorizontalLinePos(grid, quint64(added - 1), nullptr);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(1, {300, -now - 0.3}));
+    QApplication::processEvents();
+    EXPECT_EQ(table->GetLineCount(CEC::HorizontalLine), rows);
 }
 
 // The stored preview visibility, given back however the test ends.

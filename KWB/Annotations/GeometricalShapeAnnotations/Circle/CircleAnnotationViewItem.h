@@ -1,33 +1,39 @@
 #pragma once
-// The page item of a Circle annotation (annotation type 5).
-//
-// Placeholder: the base item's placement, selection, keys and menu only;
-// it declares the signals its controller listens to. The annotation type
-// fills it in place.
+// The page item of a circle annotation
+// (KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h).
 
-#include "KWB/Annotations/GeometricalShapeAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogClosedShapeProperties.h"
-
-#include <QLineF>
-#include <QPainterPath>
-#include <QPolygonF>
-#include <QTransform>
+#include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CircleAnnotationViewItem : public GeometricalShapeAnnotationViewItem {
+// The preview of the item.
+class CirclePredictionItem : public SquareAndCirclePrediction {
+public:
+    explicit CirclePredictionItem(QGraphicsItem* parent) : SquareAndCirclePrediction(true, parent) {}
+};
+
+class CircleAnnotationViewItem : public SquareAndCircleAnnotationViewItem {
     Q_OBJECT
 public:
-    CircleAnnotationViewItem(std::shared_ptr<CircleAnnotation> annotation, MainDocViewPageItem* pageItem, QGraphicsItem* parent)
-        : GeometricalShapeAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent)
+    CircleAnnotationViewItem(std::shared_ptr<CircleAnnotation> annotation, MainDocViewPageItem* pageItem,
+                           QGraphicsItem* parent)
+        : SquareAndCircleAnnotationViewItem(annotation, true, pageItem, parent)
     {
     }
     ~CircleAnnotationViewItem() override = default;
 
 signals:
     void InDialogPropertiesChanged(KWB::CircleAnnotationViewItem*, InDialogClosedShapeProperties, InDialogClosedShapeProperties);
+
+protected:
+    void EmitPropertiesChanged(const InDialogClosedShapeProperties& before,
+                               const InDialogClosedShapeProperties& after) override
+    {
+        emit InDialogPropertiesChanged(this, before, after);
+    }
 };
 
 } // namespace KWB

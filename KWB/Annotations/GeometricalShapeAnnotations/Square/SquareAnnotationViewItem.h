@@ -1,33 +1,39 @@
 #pragma once
-// The page item of a Square annotation (annotation type 4).
-//
-// Placeholder: the base item's placement, selection, keys and menu only;
-// it declares the signals its controller listens to. The annotation type
-// fills it in place.
+// The page item of a square annotation
+// (KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h).
 
-#include "KWB/Annotations/GeometricalShapeAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogClosedShapeProperties.h"
-
-#include <QLineF>
-#include <QPainterPath>
-#include <QPolygonF>
-#include <QTransform>
+#include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class SquareAnnotationViewItem : public GeometricalShapeAnnotationViewItem {
+// The preview of the item.
+class SquareAnnotationPrediction : public SquareAndCirclePrediction {
+public:
+    explicit SquareAnnotationPrediction(QGraphicsItem* parent) : SquareAndCirclePrediction(false, parent) {}
+};
+
+class SquareAnnotationViewItem : public SquareAndCircleAnnotationViewItem {
     Q_OBJECT
 public:
-    SquareAnnotationViewItem(std::shared_ptr<SquareAnnotation> annotation, MainDocViewPageItem* pageItem, QGraphicsItem* parent)
-        : GeometricalShapeAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent)
+    SquareAnnotationViewItem(std::shared_ptr<SquareAnnotation> annotation, MainDocViewPageItem* pageItem,
+                           QGraphicsItem* parent)
+        : SquareAndCircleAnnotationViewItem(annotation, false, pageItem, parent)
     {
     }
     ~SquareAnnotationViewItem() override = default;
 
 signals:
     void InDialogPropertiesChanged(KWB::SquareAnnotationViewItem*, InDialogClosedShapeProperties, InDialogClosedShapeProperties);
+
+protected:
+    void EmitPropertiesChanged(const InDialogClosedShapeProperties& before,
+                               const InDialogClosedShapeProperties& after) override
+    {
+        emit InDialogPropertiesChanged(this, before, after);
+    }
 };
 
 } // namespace KWB
