@@ -85,12 +85,15 @@ bool ControllerView::WaitLoaded(quint32 page)
     return m_controller->AreAnnotationsLoaded(page);
 }
 
-SavedAnnots ControllerView::Save(QTemporaryDir& dir)
+SavedAnnots ControllerView::Save(QTemporaryDir& dir, bool throughView)
 {
     SavedAnnots saved;
     const QString target = dir.filePath(QStringLiteral("saved%1.pdf").arg(++m_saves));
     KWB::Error error;
-    Doc()->SaveTo(target, &error);
+    if (throughView)
+        m_view->SaveToDocument(target, &error);
+    else
+        Doc()->SaveTo(target, &error);
     EXPECT_TRUE(error.IsEmpty());
     QByteArray out;
     EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out)) << out.constData();

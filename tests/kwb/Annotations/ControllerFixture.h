@@ -47,7 +47,9 @@ public:
     bool WaitLoaded(quint32 page = 1);
 
     // Saves into `dir`, checks the file with qpdf --check and reads page 1.
-    SavedAnnots Save(QTemporaryDir& dir);
+    // `throughView`: the way the application saves (the view's save, which
+    // also ends its history) instead of the document's own.
+    SavedAnnots Save(QTemporaryDir& dir, bool throughView = false);
 
     // Real mouse input on the viewport, at scene positions.
     QPoint ToViewport(QPointF scene) const;
