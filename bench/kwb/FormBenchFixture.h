@@ -44,17 +44,17 @@ struct FormFixture {
                         "[/_objdef {helv} /type /dict /OBJ pdfmark\n"
                         "[{helv} << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
                         "/PUT pdfmark\n";
-        QByteArray fields;
+        QByteArray names;
         for (int i = 0; i < fields; ++i) {
             const int x = 20 + (i % columns) * pitchX, y = 760 - height - (i / columns) * pitchY;
             const QByteArray name = "{f" + QByteArray::number(i) + "}";
-            fields += name + " ";
+            names += name + " ";
             ps += "[/_objdef " + name + " /Rect [" + QByteArray::number(x) + " " + QByteArray::number(y) + " " +
                   QByteArray::number(x + width) + " " + QByteArray::number(y + height) +
                   "] /Subtype /Widget /FT /Tx /T (f" + QByteArray::number(i) +
                   ") /F 4 /DA (/Helv 9 Tf 0 g) /MK << /BC [0] /BG [0.9] >> /ANN pdfmark\n";
         }
-        ps += "[/_objdef {form} /type /dict /OBJ pdfmark\n[{form} << /Fields [" + fields +
+        ps += "[/_objdef {form} /type /dict /OBJ pdfmark\n[{form} << /Fields [" + names +
               "] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >> >> /PUT pdfmark\n"
               "[{Catalog} << /AcroForm {form} >> /PUT pdfmark\nshowpage\n";
         const QString source = QDir(dir.path()).filePath(QStringLiteral("form.ps"));
