@@ -6,11 +6,16 @@
 // Placeholder: knows its page item only; the custom spreadsheet page editing
 // fills it in place.
 
+#include "KWB/Actions/ToolValues.h"
+#include "KWB/CustomExcelConversion/CECRecords.h"
+
+#include <QList>
 #include <QObject>
 
 namespace Corvanta {
 namespace KWB {
 
+class CECTableGraphicsItem;
 class MainDocViewPageItem;
 
 class CECPageController : public QObject {
@@ -20,6 +25,25 @@ public:
     ~CECPageController() override = default;
 
     MainDocViewPageItem* GetPageItem() const { return m_item; }
+
+    // Placeholders of the operations the document controller calls; the
+    // page editing replaces them with the real ones. They do nothing and
+    // the page has no table items.
+    void ClearTables() {}
+    void OnCustomSpreadsheetModeActivated() {}
+    void DeactivateCustomSpreadSheetMode() {}
+    QList<CECTableGraphicsItem*> GetCECTableItems() const { return {}; }
+    void ReloadHorizontalLinesForAllTables() {}
+    void OnCustomHorizontalLinesEnabled() {}
+    void OnCustomHorizontalLinesEnableCancelled() {}
+    void DisableCustomHorizontalLines() {}
+
+public slots:
+    void SetTool(CEC::Tool) {}
+    void HideHorizontalLines() {}
+    void OnCustomHorizontalLinesRecalculated(CEC::PageRangeDialogItem) {}
+    void OnVerticalLinesRecalculated() {}
+    void ReloadAllTableItems() {}
 
 private:
     MainDocViewPageItem* m_item;

@@ -22,6 +22,9 @@ public:
     QRectF boundingRect() const override { return m_area; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // Placeholder until the page editing numbers its tables.
+    quint64 GetSectionNumber() const { return 0; }
+
 private:
     MainDocViewPageItem* m_item;
     QRectF m_area;
