@@ -214,7 +214,7 @@ protected:
         }
         return colours;
     }
-    KWB::BasicConversionPage* Page(quint32 p) const { return m_doc->GetConversionPage(p).get(); }
+    std::shared_ptr<KWB::BasicConversionPage> Page(quint32 p) const { return m_doc->GetConversionPage(p); }
     QString CustomRows() const
     {
         QString rows;
@@ -249,6 +249,7 @@ protected:
     {
         request->requester = CECOperationData::PageController;
         RunRequest(m_doc->GetCustomExcelWorker(), request);
+        delete request;
     }
 
     SettingsScope m_settings;
@@ -545,11 +546,13 @@ TEST_F(CECDocControllerTest, RowAndColumnLinesAndTheSplitMode)
     ASSERT_TRUE(Idle());
     EXPECT_EQ(CustomRows().toStdString(), "ccccc-");
 
-    // Off for the current range only.
+    // Off for the current range: the page controllers switch their pages
+    // back (their own tests show that); the mode stays idle, no request.
     m_doc->SetCurrentPage(3);
+    const int before = m_seen.size();
     A(104)->trigger();
-    EXPECT_EQ(CustomRows().toStdString(), "cc----");
     EXPECT_TRUE(InCustomMode());
+    EXPECT_EQ(m_seen.size(), before);
 
     // A cancelled switch puts every page back, not only the requested ones.
     auto* cancelled = new KWB::CECEnableCustomHorizontaLineData({3, 4, 5});
