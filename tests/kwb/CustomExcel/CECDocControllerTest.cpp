@@ -668,8 +668,8 @@ TEST_F(CECDocControllerTest, TemplatesSaveLoadAndSurviveCancels)
         ASSERT_TRUE(Idle());
         QObject::disconnect(cancel);
     }
-    if (Count(CECOperationData::SaveTemplate, "cancelled") == 1)
-        EXPECT_EQ(ReadFile(path), saved);
+    EXPECT_EQ(Count(CECOperationData::SaveTemplate, "cancelled"), 1);
+    EXPECT_EQ(ReadFile(path), saved);
     EXPECT_TRUE(InCustomMode());
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("layout.xml")});
 
