@@ -5,6 +5,7 @@
 #include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/BasicConversionPage.h"
 #include "KWB/CustomExcelConversion/CECDocConverter.h"
+#include "KWB/CustomExcelConversion/CECHeaderFooterItemView.h"
 #include "KWB/CustomExcelConversion/CECOperationData.h"
 #include "KWB/CustomExcelConversion/CECPageController.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
@@ -65,8 +66,16 @@ void CECDocController::OnPageStructureCopied(quint32 sourcePageNo, quint32 start
     QVector<quint32> pages;
     for (quint32 p = startPageNo; p <= endPageNo && p <= PageCount(); ++p) {
         if (p != sourcePageNo)
-            if (CECPageController* controller = PageController(p))
+            if (CECPageController* controller = PageController(p)) {
                 controller->ReloadAllTableItems();
+                // The bands take the positions of the copied structure.
+                if (BasicConversionPage* page = Page(p)) {
+                    if (CECHeaderFooterItemView* header = controller->GetHeaderItem())
+                        header->SetBottom(page->GetHeaderPos(nullptr));
+                    if (CECHeaderFooterItemView* footer = controller->GetFooterItem())
+                        footer->SetTop(page->GetFooterPos(nullptr));
+                }
+            }
         pages.append(p);
     }
     SetMode(true);

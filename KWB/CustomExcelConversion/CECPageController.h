@@ -15,6 +15,7 @@
 namespace Corvanta {
 namespace KWB {
 
+class CECHeaderFooterItemView;
 class CECTableGraphicsItem;
 class MainDocViewPageItem;
 
@@ -33,6 +34,9 @@ public:
     void OnCustomSpreadsheetModeActivated() {}
     void DeactivateCustomSpreadSheetMode() {}
     QList<CECTableGraphicsItem*> GetCECTableItems() const { return {}; }
+    // The page's band items; null while it has none.
+    CECHeaderFooterItemView* GetHeaderItem() const { return nullptr; }
+    CECHeaderFooterItemView* GetFooterItem() const { return nullptr; }
     void ReloadHorizontalLinesForAllTables() {}
     void OnCustomHorizontalLinesEnabled() {}
     void OnCustomHorizontalLinesEnableCancelled() {}
