@@ -48,6 +48,14 @@ void DisposeOf(CECOperationData* record)
         delete record;
 }
 
+// A page item is told only of a colour it does not have yet: telling it
+// costs its page-number look-up and a signal to the thumbnails.
+void SetRangeColor(MainDocViewPageItem* item, const QColor& color)
+{
+    if (item->GetCECRangeBackgroundColor() != color)
+        item->SetCECRangeBackgroundColor(color);
+}
+
 } // namespace
 
 CECDocController::CECDocController(MainDocView* view) : QObject(view), m_view(view)
@@ -476,7 +484,7 @@ void CECDocController::UpdatePageRangeColors()
         BasicConversionPage* page = Page(p);
         if (!page || page->IsSkipped(nullptr)) {
             if (MainDocViewPageItem* item = PageItem(p))
-                item->SetCECRangeBackgroundColor(Qt::transparent);
+                SetRangeColor(item, Qt::transparent);
             ++p;
             continue;
         }
@@ -493,7 +501,7 @@ void CECDocController::UpdatePageRangeColors()
             MainDocViewPageItem* item = PageItem(q);
             if (!item)
                 continue;
-            item->SetCECRangeBackgroundColor(color);
+            SetRangeColor(item, color);
             if (CECPageController* controller = item->GetCECController())
                 for (CECTableGraphicsItem* table : controller->GetCECTableItems())
                     if (table)

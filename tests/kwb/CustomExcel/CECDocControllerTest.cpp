@@ -302,12 +302,19 @@ TEST_F(CECDocControllerTest, TheExcelCommandEntersTheModeAndColoursTheRanges)
     EXPECT_EQ(Colours().toStdString(), "grgrgg");
     EXPECT_EQ(recoloured.count(), 2);
 
+    // A tool goes into the settings; leaving the mode resets those only.
+    m_controller->SetTool(CEC::ToolDrawTable);
+    EXPECT_EQ(m_doc->GetCECDocumentSettings()->tool, CEC::ToolDrawTable);
+    EXPECT_EQ(m_controller->GetCurrentTool(), CEC::ToolDrawTable);
+
     // Leaving the mode through action 96: the preview setting is stored off.
     A(96)->trigger();
     EXPECT_TRUE(InConversionMode());
     EXPECT_FALSE(m_doc->IsInCustomSpreadsheetMode(nullptr));
     EXPECT_FALSE(KWB::Options::GetInstance()->GetCustomExcelPreviewVisible());
     EXPECT_EQ(m_doc->GetCECDocumentSettings()->tool, CEC::ToolNone);
+    EXPECT_EQ(m_controller->GetCurrentTool(), CEC::ToolDrawTable);
+    EXPECT_FALSE(Window()->GetCustomExcelPreviewDock()->isVisible());
 }
 
 TEST_F(CECDocControllerTest, RangeColoursFollowTheRangesAndSkippedPages)
