@@ -136,6 +136,10 @@ void CECDocController::LaunchRequest(CECOperationData* request, bool cancelClose
         return;
     }
     request->requester = CECOperationData::DocumentController;
+    // A request launched from the outcome of the previous one finds the
+    // thread still winding down: its end must not close the new dialog.
+    if (worker->isRunning())
+        worker->wait();
     auto* dialog = new MainProgressDialog(true, m_view);
     m_view->GetOverlay()->SetDialog(dialog);
     connect(worker, &CustomExcelDocWorker::ActivationStarted, dialog, &MainProgressDialog::Initialize);
