@@ -40,13 +40,19 @@ public:
         ++reads;
         return skipped;
     }
-    CEC::PageRange GetRange(KWB::Error*) const override
+    CEC::PageRange GetRange(KWB::Error* error) const override
     {
         ++reads;
+        if (failRange) {
+            if (error)
+                *error = KWB::Error(KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION, __PRETTY_FUNCTION__, __LINE__);
+            return CEC::PageRange{0, 0};
+        }
         return range;
     }
     bool skipped = false;
     bool failSkip = false;
+    bool failRange = false;
     CEC::PageRange range{0, 0};
     mutable int reads = 0;
 };
@@ -167,6 +173,34 @@ TEST(CECRangeColoursTest, PreviewSpansWithoutPagesToPreviewOnlyRebuildTheModel)
         EXPECT_FALSE(doc->GetCustomExcelWorker()->isRunning());
         EXPECT_EQ(doc->GetDocumentInteractionMode(), KWB::DocumentInteractionMode::ReadOnly);
     }
+}
+
+TEST(CECRangeColoursTest, UnreadablePagesAreReportedAndStopTheirCommand)
+{
+    ScriptedDoc* doc = nullptr;
+    auto view = ViewOf({"1-1", "x", "3-3"}, &doc);
+    KWB::CECDocController* controller = view->GetCECDocController();
+    qRegisterMetaType<KWB::Error>("KWB::Error");
+    QSignalSpy errors(view.get(), &KWB::MainDocView::ErrorOccured);
+    QSignalSpy started(doc->GetCustomExcelWorker(), &QThread::started);
+
+    // Hiding row lines: the page whose skip state fails is reported and
+    // passed over, the flag is cleared all the same.
+    doc->GetCECDocumentSettings()->horizontalLinesShown = true;
+    controller->HideHorizontalLines();
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_FALSE(doc->GetCECDocumentSettings()->horizontalLinesShown);
+
+    // Manual row editing on or off with a current range that cannot be read:
+    // reported, no request, no mode change.
+    doc->At(1)->failRange = true;
+    doc->SetCurrentPage(1);
+    controller->EnableCustomHorizontaLines();
+    EXPECT_EQ(errors.count(), 2);
+    controller->DisableCustomHorizontalLines(false);
+    EXPECT_EQ(errors.count(), 3);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(doc->GetDocumentInteractionMode(), KWB::DocumentInteractionMode::ReadOnly);
 }
 
 } // namespace
