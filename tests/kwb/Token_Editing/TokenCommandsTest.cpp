@@ -79,7 +79,7 @@ public:
                  Qt::LeftButton);
         }
         Send(QEvent::MouseButtonRelease, pivot + QPointF(0, radius), Qt::LeftButton, Qt::NoButton);
-        QTest::qWait(QApplication::doubleClickInterval() + 60);
+        SettleClickTimers();
     }
 };
 

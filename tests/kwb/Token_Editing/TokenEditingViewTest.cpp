@@ -188,7 +188,7 @@ TEST_F(TokenEditingViewTest, ClicksCycleTheToolsAndRotateAndSkewEndInOneCommandE
         Send(QEvent::MouseMove, QPointF(140 + 30 * std::cos(a), -130 + 30 * std::sin(a)), Qt::NoButton, Qt::LeftButton);
     }
     Send(QEvent::MouseButtonRelease, {140, -100}, Qt::LeftButton, Qt::NoButton);
-    QTest::qWait(QApplication::doubleClickInterval() + 60);
+    SettleClickTimers();
     EXPECT_EQ(stack->Count(), before + 1);
 
     // The skew tool: the turned frame's top edge (a side edge of the box)

@@ -14,8 +14,12 @@
 #include "KWB/Views/MainDocViewPageItem.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -74,7 +78,26 @@ protected:
     {
         Send(QEvent::MouseButtonPress, page, Qt::LeftButton, Qt::LeftButton, modifiers);
         Send(QEvent::MouseButtonRelease, page, Qt::LeftButton, Qt::NoButton, modifiers);
+        SettleClickTimers();
+    }
+    // Waits out the double-click interval, then until no click timer of an
+    // item on the scene is still running: on a loaded machine the timer can
+    // come due after a plain wait has returned, and the next press would
+    // then count as the second click of a double click.
+    void SettleClickTimers()
+    {
         QTest::qWait(QApplication::doubleClickInterval() + 60);
+        const auto running = [this] {
+            for (QGraphicsItem* item : m_gv->scene()->items())
+                if (QGraphicsObject* object = item->toGraphicsObject())
+                    for (QTimer* timer : object->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+                        if (timer->isActive() && timer->isSingleShot())
+                            return true;
+            return false;
+        };
+        QDeadlineTimer deadline(20000);
+        while (running() && !deadline.hasExpired())
+            QTest::qWait(10);
     }
     void Drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int steps = 10)
     {
@@ -82,7 +105,7 @@ protected:
         for (int i = 1; i <= steps; ++i)
             Send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton, modifiers);
         Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
-        QTest::qWait(QApplication::doubleClickInterval() + 60);
+        SettleClickTimers();
     }
     QVector<TokenInfo> Selected() const
     {
