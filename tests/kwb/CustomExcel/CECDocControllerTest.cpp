@@ -408,12 +408,13 @@ TEST_F(CECDocControllerTest, ConvertingInTheModeWritesTheTablesAndKeepsAFileOnCa
             EXPECT_TRUE(office.contains(QLatin1String(word))) << word << " not in\n" << office.toStdString();
     EXPECT_EQ(opened.opened, QStringList{xlsx});
 
-    // Setting 2: CSV with the same values.
+    // Setting 2: CSV with the same values, from the Excel command, which
+    // converts in the mode.
     options->SetMSExcelFormat(KWB::MSExcelFormatCSV);
     const QString csv = QDir(dir).filePath(QStringLiteral("out.csv"));
     {
         Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, csv); }});
-        A(97)->trigger();
+        A(72)->trigger();
         ASSERT_TRUE(Idle());
         EXPECT_EQ(panels.Count(), 1);
     }
