@@ -164,7 +164,7 @@ protected:
     // whose password question was cancelled stays for a later request).
     bool Settle(int ms = 60000)
     {
-        return WaitFor(
+        const bool settled = WaitFor(
             [this] {
                 for (int i = 0; i < Tabs()->count(); ++i)
                     if (!Tabs()->GetDocView(i))
@@ -176,6 +176,32 @@ protected:
                 return true;
             },
             ms);
+        if (!settled)
+            ADD_FAILURE() << "still opening after " << ms << " ms: " << OpeningState();
+        return settled;
+    }
+    // What the tabs, the factories and the shown windows hold, for a report.
+    std::string OpeningState() const
+    {
+        QStringList parts;
+        for (int i = 0; i < Tabs()->count(); ++i)
+            parts << QStringLiteral("tab %1 %2 (%3)")
+                         .arg(i)
+                         .arg(Tabs()->tabText(i), Tabs()->GetDocView(i) ? QStringLiteral("view")
+                                                                        : QString::fromLatin1(Tabs()->widget(i)
+                                                                                                  ->metaObject()
+                                                                                                  ->className()));
+        for (KWB::DocumentFactory* factory : m_controller->GetDocumentDispatcher()->GetDocumentFactories())
+            parts << QStringLiteral("factory %1 password %2 error %3")
+                         .arg(factory->GetFilePath())
+                         .arg(factory->InProcessOfResolvingPass())
+                         .arg(factory->HasKWBException() || factory->HasDODException() ||
+                              factory->HasVUDException() || factory->HasTDLException());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget != Window())
+                parts << QStringLiteral("window %1 \"%2\"")
+                             .arg(QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle());
+        return parts.join(QStringLiteral("; ")).toStdString();
     }
 
     std::unique_ptr<KWB::KitTest::ScopedScale> m_scale;
