@@ -174,14 +174,10 @@ protected:
             else
                 dialog->reject();
         });
-        m_progressSeen = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [this] {
-            if (qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog()))
-                m_progressSeen = true;
-        });
-        watch.start(5);
         A(72)->trigger();
+        // The request has just been started: its progress dialog covers the
+        // view until the request's end is delivered.
+        m_progressSeen = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog()) != nullptr;
         return Idle();
     }
     bool InCustomMode() const
