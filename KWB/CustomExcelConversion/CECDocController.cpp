@@ -136,6 +136,7 @@ void CECDocController::LaunchRequest(CECOperationData* request, bool cancelClose
         return;
     }
     request->requester = CECOperationData::DocumentController;
+    ++m_launches;
     // A request launched from the outcome of the previous one finds the
     // thread still winding down: its end must not close the new dialog.
     if (worker->isRunning())
@@ -157,6 +158,7 @@ void CECDocController::LaunchRequest(CECOperationData* request, bool cancelClose
 void CECDocController::OnOperationFinished(CECOperationData* operationData)
 {
     KWB_LOG;
+    const quint64 launches = m_launches;
     if (operationData && operationData->requester == CECOperationData::DocumentController) {
         switch (operationData->operation) {
         case CECOperationData::ActivateCustomSpreadsheet:
@@ -194,8 +196,10 @@ void CECDocController::OnOperationFinished(CECOperationData* operationData)
         }
         DisposeOf(operationData);
     }
-    // Also after a page controller's request.
-    SetMode(true);
+    // Also after a page controller's request; not when the step has
+    // started the next request (the preview after an activation, say).
+    if (m_launches == launches)
+        SetMode(true);
     KWB_LOG;
 }
 

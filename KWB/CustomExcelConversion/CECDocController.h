@@ -138,6 +138,9 @@ private:
     MainDocView* m_view;
     CEC::Tool m_currentTool = CEC::ToolNone;
     QMetaObject::Connection m_currentPageConnection;
+    // Requests launched so far: an outcome step that launched the next one
+    // leaves the document busy.
+    quint64 m_launches = 0;
 };
 
 } // namespace KWB

@@ -101,6 +101,8 @@ struct Seen {
     QVector<quint32> pages;  // enable custom row lines
     int tablePages = -1;     // column-line recalculation: entries of the map
     CEC::PageRange range{0, 0}; // table preview
+    // The document's mode once the controller has dealt with the outcome.
+    KWB::DocumentInteractionMode mode = KWB::DocumentInteractionMode::ReadOnly;
 };
 
 class CECDocControllerTest : public MainWindowTest {
@@ -147,6 +149,7 @@ protected:
                     s.tablePages = static_cast<KWB::CECRecalculateVerticalLinesData*>(r)->tablesByPage.size();
                 if (r->operation == CECOperationData::ConvertToTablePreview)
                     s.range = static_cast<KWB::CECConvertToTablePreviewData*>(r)->range;
+                s.mode = m_doc->GetDocumentInteractionMode();
                 m_seen.append(s);
             };
         };
@@ -274,7 +277,11 @@ TEST_F(CECDocControllerTest, TheExcelCommandEntersTheModeAndColoursTheRanges)
     EXPECT_EQ(Colours().toStdString(), "gggrgg");
     EXPECT_EQ(recoloured.count(), 1);
     EXPECT_EQ(Count(CECOperationData::ActivateCustomSpreadsheet), 1);
-    // The preview setting is on: the dock shows the rows of every page.
+    // The preview setting is on: the dock shows the rows of every page. The
+    // preview request started from the activation's end keeps the document
+    // busy until it ends.
+    ASSERT_TRUE(Last(CECOperationData::ActivateCustomSpreadsheet));
+    EXPECT_EQ(Last(CECOperationData::ActivateCustomSpreadsheet)->mode, KWB::DocumentInteractionMode::Busy);
     EXPECT_EQ(Count(CECOperationData::ConvertToTablePreview), 1);
     ASSERT_TRUE(Last(CECOperationData::ConvertToTablePreview));
     EXPECT_EQ(Last(CECOperationData::ConvertToTablePreview)->range.firstPage, 1u);
@@ -322,6 +329,8 @@ TEST_F(CECDocControllerTest, RangeColoursFollowTheRangesAndSkippedPages)
     ASSERT_TRUE(InCustomMode());
     EXPECT_EQ(Ranges(), (RangeList{{1, 2}, {3, 3}, {4, 4}, {5, 6}}));
     EXPECT_EQ(Colours().toStdString(), "ggttrr");
+    ASSERT_TRUE(Last(CECOperationData::ActivateCustomSpreadsheet));
+    EXPECT_EQ(Last(CECOperationData::ActivateCustomSpreadsheet)->mode, KWB::DocumentInteractionMode::Conversion);
     // Copying page 5's structure onto pages 4 to 6: one range 4 to 6.
     QSignalSpy recoloured(m_controller, &KWB::CECDocController::PageRangesChanged);
     m_controller->CopyStructureToPagesRequested(5, 4, 6);
