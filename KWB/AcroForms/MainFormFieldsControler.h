@@ -7,6 +7,7 @@
 // fills it in place. The operations are virtual so that the view's tests can
 // record them.
 
+#include "KWB/AcroForms/AcroFormField.h"
 #include "KWB/AcroForms/AddFormsOperationsLayer.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 
@@ -15,6 +16,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QVariant>
+
+#include <memory>
 
 namespace Corvanta {
 namespace KWB {
@@ -22,6 +26,8 @@ namespace KWB {
 class CheckBoxFormFieldItem;
 class CheckBoxGroupControler;
 class FormFieldsControler;
+class FormPropertiesEditingDialog;
+class ProxyFormFieldItem;
 class RadioButtonFormFieldItem;
 class RadioButtonGroupControler;
 
@@ -64,6 +70,37 @@ public:
     {
         return m_radioButtonGroups.value(groupName, nullptr);
     }
+
+    // Properties editing (MainFormFieldsControlerProperties.cpp): the
+    // properties dialog of the active page's focus field, the commands it
+    // makes, and the group-aware refreshes of check boxes and radio buttons.
+public slots:
+    void ShowPropertiesDialog();
+    void ChangeFormProperties(quint32 pageNo, quint32 fieldIndex, FormFieldsTypes types,
+                              QMap<QString, QVariant> changedProperties);
+    void HidePropertiesDialog();
+    // Flips the focus field's required flag; the argument does not enter.
+    void SetFormFieldAsRequired(bool isRequired);
+
+public:
+    void RenameAndSetAsRequiredFormField(bool requirementChange, bool nameChanged, FormFieldsTypes type,
+                                         QString name);
+    void UpdateViewAfterRadioButtonPropertyEditing(bool& haveToReRender, quint32 fieldIndex, quint32 pageNo,
+                                                   QMap<QString, QVariant>& properties);
+    void UpdateViewAfterCheckBoxPropertyEditing(bool& haveToReRender, quint32 fieldIndex, quint32 pageNo,
+                                                QMap<QString, QVariant>& properties);
+    // A renamed check box or radio button joins the group of the name the
+    // document now gives it (made when missing; an emptied group goes).
+    void RegroupAfterRename(ProxyFormFieldItem* item);
+    // Made on first use, without a parent, and kept for every field.
+    FormPropertiesEditingDialog* GetPropertiesDialog();
+    // The page controller of page `pageNo` (from 1), null for none.
+    FormFieldsControler* GetPageFormFieldsControler(quint32 pageNo) const;
+    // The page controller the user last pressed on, null for none.
+    FormFieldsControler* GetCurrentActiveControler() const;
+
+private:
+    std::shared_ptr<FormPropertiesEditingDialog> m_propertiesDialog;
 
 private:
     QMap<QString, CheckBoxGroupControler*> m_checkBoxGroups;

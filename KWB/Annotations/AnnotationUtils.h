@@ -9,6 +9,7 @@
 // state or throws.
 
 #include <QFont>
+#include <QMetaType>
 #include <QLineF>
 #include <QPainterPath>
 #include <QPair>
@@ -74,3 +75,5 @@ QPainterPath CreateSquigglyPath(const QPointF& from, const QPointF& to, double s
 } // namespace Annotation_Utils
 } // namespace KWB
 } // namespace Corvanta
+
+Q_DECLARE_METATYPE(Corvanta::KWB::Annotations::LINE_ENDING_STYLE)

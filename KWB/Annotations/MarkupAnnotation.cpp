@@ -49,7 +49,8 @@ qreal MarkupAnnotation::GetOpacity() const
 {
     return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, qreal(1.0), [&] {
         const double opacity = Markup().GetOpacity();
-        return opacity > 1.0 ? qreal(1.0) : qreal(opacity);
+        // A damaged /CA outside [0, 1] reads as its nearest bound.
+        return opacity > 1.0 ? qreal(1.0) : opacity < 0.0 ? qreal(0.0) : qreal(opacity);
     });
 }
 

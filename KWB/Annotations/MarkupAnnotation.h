@@ -22,7 +22,8 @@ public:
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_MARKUP; }
 
     virtual QString GetTitle() const;
-    // /CA; a stored value above 1 reads as 1, and 1 when unreadable.
+    // /CA; a stored value above 1 reads as 1, one below 0 as 0, and 1 when
+    // unreadable.
     virtual qreal GetOpacity() const;
     // The rich text /RC.
     virtual QString GetText() const;

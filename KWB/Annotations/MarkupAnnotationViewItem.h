@@ -36,6 +36,14 @@ public:
     // caller reads the dialog (ChangedValues) when it was accepted.
     int RunOptionsDialog(MarkupAnnotationOptionsDialog& dialog);
     int RunOptionsDialog(AttachedAnnotationsOptionsDialog& dialog);
+    // The same for any dialog with ColorChanged(QColor) and
+    // OpacityChanged(qreal) signals.
+    template <typename Dialog> int RunPreviewDialog(Dialog& dialog)
+    {
+        return RunWithPreview(dialog,
+                              {connect(&dialog, &Dialog::ColorChanged, this, &MarkupAnnotationViewItem::SetColor),
+                               connect(&dialog, &Dialog::OpacityChanged, this, &MarkupAnnotationViewItem::SetOpacity)});
+    }
 
 public slots:
     void Replay() override;

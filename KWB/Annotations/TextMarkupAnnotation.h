@@ -28,6 +28,8 @@ public:
     // Writes whole quadrilaterals (4n points) and announces them, equal to
     // the stored ones or not; any other count is logged and changes nothing.
     void SetQuadPoints(const QVector<QPointF>& points);
+    // A text markup keeps its place on the page: a move writes nothing.
+    void MoveAnnotation(QPointF) override {}
 
 signals:
     void QuadPointsChanged(QVector<QPointF> points);

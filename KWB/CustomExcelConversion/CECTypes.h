@@ -16,9 +16,12 @@ enum ColumnType : int {
     SkippedColumn = 2,
 };
 
+// Bit flags: a column line moved together with a table edge is 6 or 10.
 enum LineType : int {
     HorizontalLine = 1,
     VerticalLine = 2,
+    SectionTop = 4,    // the table's top edge
+    SectionBottom = 8, // the table's bottom edge
 };
 
 // How the first structure of the selected pages is forecast when the custom

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -51,6 +53,22 @@ inline QApplication& App()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
     return app;
+}
+
+// Ghostscript's pdfwrite output of the PostScript `program`, written into
+// `folder` under `name`; the path, or an empty one without Ghostscript.
+inline QString GhostscriptPdf(const QString& folder, const QString& name, const QByteArray& program)
+{
+    const QString source = QDir(folder).filePath(name + QStringLiteral(".ps"));
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write(program) != program.size())
+        return QString();
+    file.close();
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    QProcess::execute(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                             QStringLiteral("-sDEVICE=pdfwrite"),
+                                             QStringLiteral("-sOutputFile=") + path, source});
+    return QFile::exists(path) ? path : QString();
 }
 
 } // namespace KWBBench

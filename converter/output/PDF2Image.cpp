@@ -3,6 +3,7 @@
 #include "converter/Document.h"
 #include "converter/Error.h"
 #include "converter/Image/ImageConverter.h"
+#include "converter/Image/Resample.h"
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/Numbers.h"
@@ -10,6 +11,8 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <limits>
 #include <sstream>
@@ -81,6 +84,47 @@ U8String GetPictureLink(const std::wstring& baseName, unsigned int pageCount, un
     return link;
 }
 
+// Renders the page at `dpi`, or, with dpi 0, exactly `width` pixels wide
+// (or `height` high): a whole dpi rarely gives the size asked, so the page
+// renders at the next whole dpi above and is scaled down to it, the other
+// side keeping the page's proportions. Sizes the renderer refuses go to it
+// as they are, for its own error.
+Page::PixelBuffer RenderPage(Page& page, unsigned short dpi, bool colour, unsigned int& width,
+                             unsigned int& height, unsigned int& stride)
+{
+    const unsigned short rotation = static_cast<unsigned short>(page.GetPageRotation());
+    const bool sideways = rotation % 180 == 90;
+    const double pageWide = sideways ? page.Length : page.Width;
+    const double pageHigh = sideways ? page.Width : page.Length;
+    const bool byWidth = dpi == 0 && width != 0 && height == 0;
+    const bool byHeight = dpi == 0 && height != 0 && width == 0;
+    if ((!byWidth && !byHeight) || !(pageWide > 0) || !(pageHigh > 0))
+        return page.RenderForImgConversion(rotation, dpi, colour, width, height, stride);
+    const unsigned int asked = byWidth ? width : height;
+    const double quotient = asked * 72.0 / (byWidth ? pageWide : pageHigh);
+    const double above = std::ceil(quotient);
+    if (!(quotient >= 1.0) || above > std::numeric_limits<unsigned short>::max() || above == quotient)
+        return page.RenderForImgConversion(rotation, dpi, colour, width, height, stride);
+    const double other = std::max(1.0, std::round(asked * (byWidth ? pageHigh / pageWide : pageWide / pageHigh)));
+    const unsigned int toWidth = byWidth ? asked : static_cast<unsigned int>(other);
+    const unsigned int toHeight = byWidth ? static_cast<unsigned int>(other) : asked;
+    unsigned int w = 0, h = 0, rowBytes = 0;
+    Page::PixelBuffer rendered =
+        page.RenderForImgConversion(rotation, static_cast<unsigned short>(above), colour, w, h, rowBytes);
+    if (w == 0 || h == 0 || (w == toWidth && h == toHeight)) {
+        width = w;
+        height = h;
+        stride = rowBytes;
+        return rendered;
+    }
+    const unsigned int bytes = colour ? 3 : 1;
+    Page::PixelBuffer scaled(ResamplePixels(rendered.get(), w, h, rowBytes, bytes, toWidth, toHeight).release());
+    width = toWidth;
+    height = toHeight;
+    stride = toWidth * bytes;
+    return scaled;
+}
+
 } // namespace
 
 PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wstring& baseName, ImageFormat format,
@@ -139,8 +183,7 @@ PDF2Image::PDF2Image(Document* doc, const std::wstring& folderIn, const std::wst
             continue;
         const Page::Ptr page = doc->GetPage(n);
         unsigned int w = width, h = height, stride = 0;
-        const Page::PixelBuffer pixels = page->RenderForImgConversion(
-            static_cast<unsigned short>(page->GetPageRotation()), dpi, !grayscale, w, h, stride);
+        Page::PixelBuffer pixels = RenderPage(*page, dpi, !grayscale, w, h, stride);
         if (w == 0 || h == 0)
             throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
         auto picture = std::make_shared<ImageConverter>();

@@ -5,6 +5,7 @@
 
 #include "PageModelTestSupport.h"
 
+#include "converter/Image/Resample.h"
 #include "converter/output/PDF2Image.h"
 #include "converter/output/PDF2SearchablePDF.h"
 #include "support/ExpectEngineError.h"
@@ -107,6 +108,77 @@ TEST(PDF2Image, ExistingFilesAreNeverOverwritten)
     std::ofstream(dir / "other.htm") << "mine";
     EXPECT_VUD_ERROR(Export(doc, dir.Path(), L"other", PDF2Image::BMP, true), ERR_FILE_SAVE);
     EXPECT_EQ(ReadFile(dir / "other.htm"), "mine");
+}
+
+// The width and height of a PNG file, from its header.
+std::pair<unsigned, unsigned> PngSize(const std::string& path)
+{
+    const std::string png = ReadFile(path);
+    if (png.size() < 24 || png.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    const auto be = [&](std::size_t at) {
+        return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
+               (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) | unsigned(static_cast<unsigned char>(png[at + 3]));
+    };
+    return {be(16), be(20)};
+}
+
+// A size asked in pixels is the size of every page file: the page renders at
+// the next whole resolution above and is scaled down; a size that a whole
+// resolution gives renders at it directly.
+TEST(PDF2Image, PageFilesHaveExactlyTheWidthOrHeightAsked)
+{
+    const struct {
+        unsigned pageWidth, pageLength, rotation, height, width;
+        unsigned short renderDpi;
+        unsigned fileWidth, fileHeight;
+    } cases[] = {
+        {612, 792, 0, 0, 800, 95, 800, 1035},    // 94.1 dpi: 799 pixels at a whole 94
+        {612, 792, 90, 0, 800, 73, 800, 618},    // turned: the length is the width
+        {612, 792, 0, 500, 0, 46, 386, 500},     // by height
+        {612, 792, 270, 500, 0, 59, 647, 500},   // turned, by height over the width
+        {612, 792, 0, 0, 1224, 144, 1224, 1584}, // a whole 144 dpi: no scaling
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pageWidth << "x" << c.pageLength << " rot " << c.rotation << " "
+                                        << c.width << "x" << c.height);
+        ScratchDir dir;
+        TestDocument doc({{c.pageWidth, c.pageLength, c.rotation}});
+        doc.SelectAllPages();
+        Export(doc, dir.Path(), L"p", PDF2Image::PNG, false, 0, c.height, c.width);
+        ASSERT_EQ(doc.PageAt(1).renders.size(), 1u);
+        EXPECT_EQ(doc.PageAt(1).renders[0].dpi, c.renderDpi);
+        EXPECT_EQ(PngSize(dir / "p_1.png"), std::make_pair(c.fileWidth, c.fileHeight));
+    }
+}
+
+TEST(ResamplePixels, AreaAveragesEachChannel)
+{
+    // One gray row, dark half then light half, from 10 to 3 pixels: the
+    // middle pixel covers 1.67 dark and 1.67 light source pixels.
+    const unsigned char row[10] = {0, 0, 0, 0, 0, 255, 255, 255, 255, 255};
+    const auto gray = ResamplePixels(row, 10, 1, 10, 1, 3, 1);
+    EXPECT_EQ(gray[0], 0);
+    EXPECT_EQ(gray[1], 128);
+    EXPECT_EQ(gray[2], 255);
+    // RGB, 4 x 2 to 2 x 1 with a padded source stride: each target pixel is
+    // the mean of its 2 x 2 block, per channel.
+    const unsigned char rgb[2][16] = {
+        {10, 20, 30, 30, 40, 50, 200, 0, 0, 100, 0, 0, 9, 9, 9, 9},
+        {50, 60, 70, 70, 80, 90, 0, 200, 0, 100, 0, 0, 9, 9, 9, 9},
+    };
+    const auto colour = ResamplePixels(&rgb[0][0], 4, 2, 16, 3, 2, 1);
+    const unsigned char expected[6] = {40, 50, 60, 100, 50, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(colour[i], expected[i]) << i;
+    // Enlarging repeats; a size of 0 is refused.
+    const unsigned char one = 77;
+    const auto big = ResamplePixels(&one, 1, 1, 1, 1, 3, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(big[i], 77);
+    EXPECT_VUD_ERROR(ResamplePixels(row, 10, 1, 10, 1, 0, 1), ERR_WRONG_PARAM);
+    EXPECT_VUD_ERROR(ResamplePixels(row, 10, 1, 9, 1, 3, 1), ERR_WRONG_PARAM);
 }
 
 TEST(PDF2Image, ArgumentsAreCheckedBeforeAnythingRenders)

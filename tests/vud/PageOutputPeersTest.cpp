@@ -204,8 +204,9 @@ TEST_F(PageOutputPeers, PageImagesOpenWithTheirSizeAndAgreeWithPdftoppm)
     // One file of all pages: a frame per page, the GIF frames with their
     // delay (25 hundredths).
     ASSERT_EQ(Convert({"-H", "200", "-d", "25", "-i", "gif-all", pdf, dir / "all"}).status, 0);
-    // 200 pixels high asks 200 * 72 / 792 = 18 dpi (cut to an integer).
-    ExpectOracle({"image", dir / "all.gif", "153", "198", "P", "2", "250"});
+    // 200 pixels high are 200 pixels high (rendered at 19 dpi, the next
+    // whole dpi above 200 * 72 / 792, and scaled down), 612 / 792 * 200 wide.
+    ExpectOracle({"image", dir / "all.gif", "155", "200", "P", "2", "250"});
     ExpectOracle({"index", dir / "all.htm", "all.gif"});
     ASSERT_EQ(Convert({"-W", "306", "tiff-all", pdf, dir / "allt"}).status, 0);
     ExpectOracle({"image", dir / "allt.tif", "306", "396", "RGB", "2", "-1"});

@@ -1,7 +1,12 @@
 #include "KWB/Annotations/Caret/CaretAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
+#include "KWB/Annotations/Caret/ChangeCaretPropertiesCommand.h"
+#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
 #include "KWB/DebugLogger.h"
+#include "KWB/UndoStack.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/PdfDocument.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +16,32 @@ CaretAnnotationController::CaretAnnotationController(AnnotationController* paren
 {
 }
 
-void CaretAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::CaretAnnotationViewItem*, InDialogCaretAnnotationProperties, InDialogCaretAnnotationProperties)
+void CaretAnnotationController::ProcessInDialogPropertiesChangeRequest(CaretAnnotationViewItem* invoker,
+                                                                       InDialogCaretAnnotationProperties oldProps,
+                                                                       InDialogCaretAnnotationProperties newProps)
 {
-    KWB_LOG << Message("Caret annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    if (!invoker || !invoker->GetAnnotation() || !m_view)
+        return;
+    auto* document = qobject_cast<PdfDocument*>(m_view->GetDoc());
+    if (!document || !m_view->GetUndoStack()) {
+        KWB_LOG << Message("Error, cannot perform editing actions on non pdf document");
+        return;
+    }
+    m_view->GetUndoStack()->Push(new ChangeCaretPropertiesCommand(invoker->GetAnnotation()->GetAnnotationInfo(),
+                                                                  oldProps, newProps, document, this));
+}
+
+void CaretAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
+                                                           const InDialogCaretAnnotationProperties& properties,
+                                                           bool force)
+{
+    Annotations::ForEachModelOf<CaretAnnotation>(m_annotationController, info, [&](CaretAnnotation& model) {
+        model.SetColor(properties.m_color, force);
+        model.SetOpacity(properties.m_opacity, force);
+        model.SetParagraphSymbol(properties.m_paragraphSymbol, force);
+        model.SetTitle(properties.m_title, force);
+        model.SetSubject(properties.m_subject, force);
+    });
 }
 
 } // namespace KWB

@@ -1,11 +1,11 @@
 #pragma once
-// The controller of the Caret annotations of one document view: it turns the
-// requests of their page items into undo commands.
-//
-// Placeholder: its slots log the request and change nothing. The
-// annotation type fills it in place.
+// The controller of the Caret annotations of one document view: an accepted
+// properties dialog of their page items becomes one undo command
+// (ChangeCaretPropertiesCommand) on the view's stack, and a property record is applied
+// to every loaded model of the annotation.
 
 #include "KWB/Annotations/Caret/CaretAnnotationViewItem.h"
+#include "KWB/Annotations/Caret/InDialogCaretAnnotationProperties.h"
 
 #include <QObject>
 
@@ -24,8 +24,14 @@ public:
     AnnotationController* GetAnnotationController() const { return m_annotationController; }
     MainDocView* GetView() const { return m_view; }
 
+    // Colour, opacity, paragraph symbol, title and subject, in this order, each with `force`.
+    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info,
+                                    const KWB::InDialogCaretAnnotationProperties& properties, bool force);
+
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::CaretAnnotationViewItem*, InDialogCaretAnnotationProperties, InDialogCaretAnnotationProperties);
+    void ProcessInDialogPropertiesChangeRequest(KWB::CaretAnnotationViewItem* invoker,
+                                                KWB::InDialogCaretAnnotationProperties oldProps,
+                                                KWB::InDialogCaretAnnotationProperties newProps);
 
 private:
     AnnotationController* m_annotationController;

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <memory>
+
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -101,6 +103,45 @@ private:
     bool m_opacityChanged = false;
     bool m_titleChanged = false;
     bool m_subjectChanged = false;
+};
+
+// The accessors of the common fields, for a dialog that owns them (it
+// makes m_fields in its constructor): the setters, the getters, what the
+// user changed, and the model's values with the dialog's ones for the
+// controls the user changed.
+class CommonFieldsOwner {
+public:
+    void SetColor(const QColor& color) { m_fields->SetColor(color); }
+    QColor GetColor() const { return m_fields->GetColor(); }
+    void SetOpacity(double opacity) { m_fields->SetOpacity(opacity); }
+    double GetOpacity() const { return m_fields->GetOpacity(); }
+    void SetTitle(const QString& title) { m_fields->SetTitle(title); }
+    QString GetTitle() const { return m_fields->GetTitle(); }
+    void SetSubject(const QString& subject) { m_fields->SetSubject(subject); }
+    QString GetSubject() const { return m_fields->GetSubject(); }
+    void SetModificationDate(const QDateTime& date) { m_fields->SetModificationDate(date); }
+    bool IsColorChanged() const { return m_fields->IsColorChanged(); }
+    bool IsOpacityChanged() const { return m_fields->IsOpacityChanged(); }
+    bool IsTitleChanged() const { return m_fields->IsTitleChanged(); }
+    bool IsSubjectChanged() const { return m_fields->IsSubjectChanged(); }
+
+protected:
+    ~CommonFieldsOwner() = default;
+    template <typename Values> Values ChangedCommonValues(const Values& model) const
+    {
+        Values values = model;
+        if (IsColorChanged())
+            values.color = GetColor();
+        if (IsOpacityChanged())
+            values.opacity = GetOpacity();
+        if (IsTitleChanged())
+            values.title = GetTitle();
+        if (IsSubjectChanged())
+            values.subject = GetSubject();
+        return values;
+    }
+
+    std::unique_ptr<CommonFields> m_fields;
 };
 
 } // namespace OptionsDialogKit

@@ -1,7 +1,8 @@
 #include "KWB/Annotations/Highlight/HighlightAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/Highlight/ChangeHighlightAnnotationPropertiesCommand.h"
+#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +12,19 @@ HighlightAnnotationController::HighlightAnnotationController(AnnotationControlle
 {
 }
 
-void HighlightAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::HighlightAnnotationViewItem*, InDialogTextMarkupAnnotationProperties, InDialogTextMarkupAnnotationProperties)
+void HighlightAnnotationController::ProcessInDialogPropertiesChangeRequest(
+    HighlightAnnotationViewItem* invoker, InDialogTextMarkupAnnotationProperties oldProps,
+    InDialogTextMarkupAnnotationProperties newProps)
 {
-    KWB_LOG << Message("Highlight annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    Annotations::ExecutePropertiesCommand<ChangeHighlightAnnotationPropertiesCommand>(m_view, invoker, oldProps,
+                                                                                      newProps, this);
+}
+
+void HighlightAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
+                                                               const InDialogTextMarkupAnnotationProperties& properties,
+                                                               bool force)
+{
+    Annotations::ApplyTextMarkupProperties(m_annotationController, info, properties, force);
 }
 
 } // namespace KWB

@@ -1,11 +1,11 @@
 #pragma once
-// The controller of the Highlight annotations of one document view: it turns the
-// requests of their page items into undo commands.
-//
-// Placeholder: its slots log the request and change nothing. The
-// annotation type fills it in place.
+// The controller of the Highlight annotations of one document view: an accepted
+// properties dialog of their page items becomes one undo command
+// (ChangeHighlightAnnotationPropertiesCommand) on the view's stack, and a property record is applied
+// to every loaded model of the annotation.
 
 #include "KWB/Annotations/Highlight/HighlightAnnotationViewItem.h"
+#include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
 
 #include <QObject>
 
@@ -24,8 +24,14 @@ public:
     AnnotationController* GetAnnotationController() const { return m_annotationController; }
     MainDocView* GetView() const { return m_view; }
 
+    // Colour, opacity, title and subject, in this order, each with `force`.
+    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info,
+                                    const KWB::InDialogTextMarkupAnnotationProperties& properties, bool force);
+
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::HighlightAnnotationViewItem*, InDialogTextMarkupAnnotationProperties, InDialogTextMarkupAnnotationProperties);
+    void ProcessInDialogPropertiesChangeRequest(KWB::HighlightAnnotationViewItem* invoker,
+                                                KWB::InDialogTextMarkupAnnotationProperties oldProps,
+                                                KWB::InDialogTextMarkupAnnotationProperties newProps);
 
 private:
     AnnotationController* m_annotationController;

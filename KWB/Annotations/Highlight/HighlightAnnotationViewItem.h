@@ -1,18 +1,15 @@
 #pragma once
-// The page item of a Highlight annotation (annotation type 8).
-//
-// Placeholder: the base item's placement, selection, keys and menu only;
-// it declares the signals its controller listens to. The annotation type
-// fills it in place.
+// The page item of a Highlight annotation (annotation type 8): it paints
+// its rectangle filled with its colour at its opacity, shows the annotation's contents as a tool tip (not while Control
+// is held), opens its pop-up note on a double click (through the annotation
+// controller) and runs its properties dialog with a live preview of colour
+// and opacity. It never writes to its model: an accepted dialog becomes
+// InDialogPropertiesChanged with the values before and after. The item
+// follows its model's colour and opacity. GUI thread only.
 
-#include "KWB/Annotations/MarkupAnnotationViewItem.h"
 #include "KWB/Annotations/Highlight/HighlightAnnotation.h"
+#include "KWB/Annotations/MarkupAnnotationViewItem.h"
 #include "KWB/Annotations/TextMarkup/InDialogTextMarkupAnnotationProperties.h"
-
-#include <QLineF>
-#include <QPainterPath>
-#include <QPolygonF>
-#include <QTransform>
 
 namespace Corvanta {
 namespace KWB {
@@ -20,14 +17,30 @@ namespace KWB {
 class HighlightAnnotationViewItem : public MarkupAnnotationViewItem {
     Q_OBJECT
 public:
-    HighlightAnnotationViewItem(std::shared_ptr<HighlightAnnotation> annotation, MainDocViewPageItem* pageItem, QGraphicsItem* parent)
-        : MarkupAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent)
-    {
-    }
-    ~HighlightAnnotationViewItem() override = default;
+    HighlightAnnotationViewItem(std::shared_ptr<HighlightAnnotation> annotation, MainDocViewPageItem* pageItem,
+                                QGraphicsItem* parent);
+    ~HighlightAnnotationViewItem() override;
+
+    std::shared_ptr<HighlightAnnotation> GetHighlightAnnotation() const { return m_annotation; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    QRectF boundingRect() const override;
+
+public slots:
+    void ShowPropertiesDialog() override;
 
 signals:
-    void InDialogPropertiesChanged(KWB::HighlightAnnotationViewItem*, InDialogTextMarkupAnnotationProperties, InDialogTextMarkupAnnotationProperties);
+    void InDialogPropertiesChanged(KWB::HighlightAnnotationViewItem* invoker,
+                                   KWB::InDialogTextMarkupAnnotationProperties oldHighlightProps,
+                                   KWB::InDialogTextMarkupAnnotationProperties newHighlightProps);
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    std::shared_ptr<HighlightAnnotation> m_annotation;
 };
 
 } // namespace KWB

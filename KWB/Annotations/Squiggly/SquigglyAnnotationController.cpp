@@ -1,7 +1,8 @@
 #include "KWB/Annotations/Squiggly/SquigglyAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/Squiggly/ChangeSquigglyAnnotationPropertiesCommand.h"
+#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +12,19 @@ SquigglyAnnotationController::SquigglyAnnotationController(AnnotationController*
 {
 }
 
-void SquigglyAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::SquigglyAnnotationViewItem*, InDialogTextMarkupAnnotationProperties, InDialogTextMarkupAnnotationProperties)
+void SquigglyAnnotationController::ProcessInDialogPropertiesChangeRequest(
+    SquigglyAnnotationViewItem* invoker, InDialogTextMarkupAnnotationProperties oldProps,
+    InDialogTextMarkupAnnotationProperties newProps)
 {
-    KWB_LOG << Message("Squiggly annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    Annotations::ExecutePropertiesCommand<ChangeSquigglyAnnotationPropertiesCommand>(m_view, invoker, oldProps,
+                                                                                     newProps, this);
+}
+
+void SquigglyAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
+                                                              const InDialogTextMarkupAnnotationProperties& properties,
+                                                              bool force)
+{
+    Annotations::ApplyTextMarkupProperties(m_annotationController, info, properties, force);
 }
 
 } // namespace KWB

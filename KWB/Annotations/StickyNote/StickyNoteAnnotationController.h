@@ -1,10 +1,10 @@
 #pragma once
-// The controller of the StickyNote annotations of one document view: it turns the
-// requests of their page items into undo commands.
-//
-// Placeholder: its slots log the request and change nothing. The
-// annotation type fills it in place.
+// The controller of the StickyNote annotations of one document view: an accepted
+// properties dialog of their page items becomes one undo command
+// (ChangeStickyNoteAnnotationPropertiesCommand) on the view's stack, and a property record is applied
+// to every loaded model of the annotation.
 
+#include "KWB/Annotations/StickyNote/InDialogStickyNoteAnnotationProperties.h"
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotationViewItem.h"
 
 #include <QObject>
@@ -24,8 +24,14 @@ public:
     AnnotationController* GetAnnotationController() const { return m_annotationController; }
     MainDocView* GetView() const { return m_view; }
 
+    // Colour, opacity, icon, title and subject, in this order, each with `force`.
+    void ChangeAnnotationProperties(const KWB::AnnotationInfo& info,
+                                    const KWB::InDialogStickyNoteAnnotationProperties& properties, bool force);
+
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::StickyNoteAnnotationViewItem*, InDialogStickyNoteAnnotationProperties, InDialogStickyNoteAnnotationProperties);
+    void ProcessInDialogPropertiesChangeRequest(KWB::StickyNoteAnnotationViewItem* invoker,
+                                                KWB::InDialogStickyNoteAnnotationProperties oldProps,
+                                                KWB::InDialogStickyNoteAnnotationProperties newProps);
 
 private:
     AnnotationController* m_annotationController;

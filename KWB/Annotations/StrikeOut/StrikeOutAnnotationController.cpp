@@ -1,7 +1,8 @@
 #include "KWB/Annotations/StrikeOut/StrikeOutAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/StrikeOut/ChangeStrikeOutAnnotationPropertiesCommand.h"
+#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +12,19 @@ StrikeOutAnnotationController::StrikeOutAnnotationController(AnnotationControlle
 {
 }
 
-void StrikeOutAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::StrikeOutAnnotationViewItem*, InDialogTextMarkupAnnotationProperties, InDialogTextMarkupAnnotationProperties)
+void StrikeOutAnnotationController::ProcessInDialogPropertiesChangeRequest(
+    StrikeOutAnnotationViewItem* invoker, InDialogTextMarkupAnnotationProperties oldProps,
+    InDialogTextMarkupAnnotationProperties newProps)
 {
-    KWB_LOG << Message("StrikeOut annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    Annotations::ExecutePropertiesCommand<ChangeStrikeOutAnnotationPropertiesCommand>(m_view, invoker, oldProps,
+                                                                                      newProps, this);
+}
+
+void StrikeOutAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
+                                                               const InDialogTextMarkupAnnotationProperties& properties,
+                                                               bool force)
+{
+    Annotations::ApplyTextMarkupProperties(m_annotationController, info, properties, force);
 }
 
 } // namespace KWB

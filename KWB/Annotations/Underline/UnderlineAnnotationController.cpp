@@ -1,7 +1,8 @@
 #include "KWB/Annotations/Underline/UnderlineAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/TextMarkup/PropertiesCommandSupport.h"
+#include "KWB/Annotations/Underline/ChangeUnderlinePropertiesCommand.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +12,18 @@ UnderlineAnnotationController::UnderlineAnnotationController(AnnotationControlle
 {
 }
 
-void UnderlineAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::UnderlineAnnotationViewItem*, InDialogTextMarkupAnnotationProperties, InDialogTextMarkupAnnotationProperties)
+void UnderlineAnnotationController::ProcessInDialogPropertiesChangeRequest(
+    UnderlineAnnotationViewItem* invoker, InDialogTextMarkupAnnotationProperties oldProps,
+    InDialogTextMarkupAnnotationProperties newProps)
 {
-    KWB_LOG << Message("Underline annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    Annotations::ExecutePropertiesCommand<ChangeUnderlinePropertiesCommand>(m_view, invoker, oldProps, newProps, this);
+}
+
+void UnderlineAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
+                                                               const InDialogTextMarkupAnnotationProperties& properties,
+                                                               bool force)
+{
+    Annotations::ApplyTextMarkupProperties(m_annotationController, info, properties, force);
 }
 
 } // namespace KWB

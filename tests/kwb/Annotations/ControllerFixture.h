@@ -57,6 +57,10 @@ public:
 
     // The texts of the modal boxes that came up (each closed at once).
     QStringList TakeErrors();
+    // Stops (false) or resumes closing the boxes, while a test answers a
+    // dialog of its own.
+    void SetClosingBoxes(bool on) { on ? m_answer.start(20) : m_answer.stop(); }
+    void PauseAnswering(bool paused) { SetClosingBoxes(!paused); }
 
 private:
     QTimer m_answer;

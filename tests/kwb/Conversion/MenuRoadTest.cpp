@@ -406,12 +406,9 @@ TEST_F(MenuRoadImages, PageFilesMultiPageFilesAndDelays)
         const QStringList lines = PythonReader(kImageReader, paths).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), paths.size());
         for (const QString& line : lines) {
-            // The engine renders at a whole resolution derived from the
-            // width, so a page may come out up to one pixel narrower.
-            if (c.width) {
-                EXPECT_LE(line.section(' ', 0, 0).toInt(), c.width) << line.toStdString();
-                EXPECT_GE(line.section(' ', 0, 0).toInt(), c.width - 1) << line.toStdString();
-            }
+            // Every page file is exactly as wide as asked.
+            if (c.width)
+                EXPECT_EQ(line.section(' ', 0, 0).toInt(), c.width) << line.toStdString();
             EXPECT_TRUE(line.endsWith(QLatin1String(c.expected))) << line.toStdString();
         }
     }

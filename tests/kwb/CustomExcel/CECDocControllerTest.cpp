@@ -343,6 +343,14 @@ TEST_F(CECDocControllerTest, RangeColoursFollowTheRangesAndSkippedPages)
     EXPECT_EQ(recoloured.count(), 1);
     EXPECT_EQ(Ranges(), (RangeList{{1, 2}, {3, 3}, {4, 6}}));
     EXPECT_EQ(m_seen.size(), 1); // only the activation ran on the worker
+    // Column lines on the skipped page, which has no tables: a request with
+    // nothing to recalculate all the same.
+    m_doc->SetCurrentPage(3);
+    A(94)->trigger();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(Last(CECOperationData::RecalculateVerticalLines));
+    EXPECT_EQ(Last(CECOperationData::RecalculateVerticalLines)->tablePages, 0);
+    EXPECT_TRUE(InCustomMode());
 }
 
 TEST_F(CECDocControllerTest, StructureCopyWithCustomRowLinesAsksForThemOnTheWholeSpan)
@@ -559,11 +567,12 @@ TEST_F(CECDocControllerTest, RowAndColumnLinesAndTheSplitMode)
     ASSERT_TRUE(Idle());
     EXPECT_EQ(CustomRows().toStdString(), "ccccc-");
 
-    // Off for the current range: the page controllers switch their pages
-    // back (their own tests show that); the mode stays idle, no request.
+    // Off for the current range only: its page controllers switch the pages
+    // back; the mode stays idle, no request.
     m_doc->SetCurrentPage(3);
     const int before = m_seen.size();
     A(104)->trigger();
+    EXPECT_EQ(CustomRows().toStdString(), "cc----");
     EXPECT_TRUE(InCustomMode());
     EXPECT_EQ(m_seen.size(), before);
 
@@ -584,11 +593,11 @@ TEST_F(CECDocControllerTest, RowAndColumnLinesAndTheSplitMode)
     EXPECT_EQ(Count(CECOperationData::RecalculateHorizontalLines), 1);
     EXPECT_TRUE(InCustomMode());
 
-    // Column lines of a page without table items: an empty request.
+    // Column lines of the current page's tables: one entry for the page.
     A(94)->trigger();
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(Last(CECOperationData::RecalculateVerticalLines));
-    EXPECT_EQ(Last(CECOperationData::RecalculateVerticalLines)->tablePages, 0);
+    EXPECT_EQ(Last(CECOperationData::RecalculateVerticalLines)->tablePages, 1);
     EXPECT_EQ(Count(CECOperationData::RecalculateVerticalLines), 1);
 
     // The split mode of the current range, and a refusal outside the mode.

@@ -1,24 +1,90 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/Line/LineAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Line/ChangeLineAnnotationCoordinatesCommand.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Line/ChangeLineAnnotationPropertiesCommand.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeControl.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/PdfDocument.h"
 
 namespace Corvanta {
 namespace KWB {
+
+ChangeLineAnnotationCoordinatesCommand::ChangeLineAnnotationCoordinatesCommand(
+    const AnnotationInfo& info, const QRectF& oldBorderRect, const QLineF& oldLine, const QRectF& newBorderRect,
+    const QLineF& newLine, PdfDocument* doc, LineAnnotationController* controller)
+    : OpenShapeCommand(info, oldBorderRect, oldLine, newBorderRect, newLine, doc,
+                       [controller](const AnnotationInfo& key, const QRectF& rect, const QLineF& line, bool force) {
+                           if (controller)
+                               controller->ChangeLineCoordinates(key, rect, line, force);
+                       })
+{
+}
+
+ChangeLineAnnotationPropertiesCommand::ChangeLineAnnotationPropertiesCommand(
+    const AnnotationInfo& info, const InDialogOpenShapeProperties& oldProps, const QRectF& oldBorderRect,
+    const InDialogOpenShapeProperties& newProps, const QRectF& newBorderRect, PdfDocument* doc,
+    LineAnnotationController* controller)
+    : OpenShapeCommand(info, oldBorderRect, oldProps, newBorderRect, newProps, doc,
+                       [controller](const AnnotationInfo& key, const QRectF& rect,
+                                    const InDialogOpenShapeProperties& properties, bool force) {
+                           if (controller)
+                               controller->ChangeAnnotationProperties(key, properties, rect, force);
+                       })
+{
+}
 
 LineAnnotationController::LineAnnotationController(AnnotationController* parent, MainDocView* view)
     : QObject(parent), m_annotationController(parent), m_view(view)
 {
 }
 
-void LineAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::LineAnnotationViewItem*, InDialogOpenShapeProperties, QRectF, InDialogOpenShapeProperties, QRectF)
+void LineAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::LineAnnotationViewItem* invoker,
+                                                                      InDialogOpenShapeProperties oldProps,
+                                                                      QRectF dodOldBorderRect,
+                                                                      InDialogOpenShapeProperties newProps,
+                                                                      QRectF dodNewBorderRect)
 {
-    KWB_LOG << Message("Line annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    OpenShapeControl::Execute(m_view, invoker, [&](const AnnotationInfo& key, PdfDocument* doc) {
+        return new ChangeLineAnnotationPropertiesCommand(key, oldProps, dodOldBorderRect, newProps, dodNewBorderRect,
+                                                         doc, this);
+    });
 }
 
-void LineAnnotationController::ProcessLineCoordinatesChangeRequest(KWB::LineAnnotationViewItem*, QRectF, QLineF, QRectF, QLineF)
+void LineAnnotationController::ProcessLineCoordinatesChangeRequest(KWB::LineAnnotationViewItem* invoker,
+                                                                   QRectF dodOldBorderRect, QLineF dodOldLine,
+                                                                   QRectF dodNewBorderRect, QLineF dodNewLine)
 {
-    KWB_LOG << Message("Line annotation requests are not handled yet: ProcessLineCoordinatesChangeRequest");
+    OpenShapeControl::Execute(m_view, invoker, [&](const AnnotationInfo& key, PdfDocument* doc) {
+        return new ChangeLineAnnotationCoordinatesCommand(key, dodOldBorderRect, dodOldLine, dodNewBorderRect,
+                                                          dodNewLine, doc, this);
+    });
+}
+
+void LineAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info,
+                                                          const InDialogOpenShapeProperties& properties,
+                                                          const QRectF& borderRect, bool force)
+{
+    OpenShapeControl::ForEachModel<LineAnnotation>(m_annotationController, info, [&](LineAnnotation& line) {
+        line.SetBoundingRect(borderRect, force);
+        line.SetColor(properties.lineColor, force);
+        line.SetLineWidth(properties.thickness, force);
+        line.SetOpacity(properties.opacity, force);
+        line.SetLineDashPattern(properties.dashPattern, force);
+        line.SetLineEnding(properties.startStyle, properties.endStyle, force);
+        line.SetEndingFillColor(properties.fillColor, force);
+        line.SetTitle(properties.title, force);
+        line.SetSubject(properties.subject, force);
+    });
+}
+
+void LineAnnotationController::ChangeLineCoordinates(const AnnotationInfo& info, const QRectF& borderRect,
+                                                     const QLineF& line, bool force)
+{
+    OpenShapeControl::ForEachModel<LineAnnotation>(m_annotationController, info, [&](LineAnnotation& model) {
+        model.SetBoundingRect(borderRect, force);
+        model.SetLineCoordinates(line.p1(), line.p2(), force);
+    });
 }
 
 } // namespace KWB

@@ -1,9 +1,8 @@
 #pragma once
-// The controller of the PolyLine annotations of one document view: it turns the
-// requests of their page items into undo commands.
-//
-// Placeholder: its slots log the request and change nothing. The
-// annotation type fills it in place.
+// The controller of the polyline annotations of one document view: it turns
+// the requests of their page items (new vertices, the options dialog's
+// values) into undo commands, and applies a command's values to the
+// annotation of every page item with the command's key.
 
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotationViewItem.h"
 
@@ -24,9 +23,18 @@ public:
     AnnotationController* GetAnnotationController() const { return m_annotationController; }
     MainDocView* GetView() const { return m_view; }
 
+    void ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogOpenShapeProperties& properties,
+                                    const QRectF& borderRect, bool force);
+    void ChangePolyLinePointsCoordinates(const AnnotationInfo& info, const QRectF& boundingRect,
+                                         const QVector<QPointF>& points, bool force);
+
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::PolyLineAnnotationViewItem*, InDialogOpenShapeProperties, QRectF, InDialogOpenShapeProperties, QRectF);
-    void ProcessPolyLinePointsChangeRequest(KWB::PolyLineAnnotationViewItem*, QRectF, QVector<QPointF>, QRectF, QVector<QPointF>);
+    void ProcessInDialogPropertiesChangeRequest(KWB::PolyLineAnnotationViewItem* invoker,
+                                                InDialogOpenShapeProperties oldProps, QRectF dodOldBorderRect,
+                                                InDialogOpenShapeProperties newProps, QRectF dodNewBorderRect);
+    void ProcessPolyLinePointsChangeRequest(KWB::PolyLineAnnotationViewItem* invoker, QRectF dodOldBoundingrect,
+                                            QVector<QPointF> dodOldPolyLinePoints, QRectF dodNewBoundingRect,
+                                            QVector<QPointF> dodNewPolyLinePoints);
 
 private:
     AnnotationController* m_annotationController;

@@ -1,25 +1,27 @@
 #pragma once
-// The model of a square annotation.
+// The model of a square annotation: the border, interior colour and inner
+// rectangle of KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotation.h.
 // The constructor stores the library annotation and the document and
-// touches nothing of the document (KWB/Annotations/Annotation.h).
+// touches nothing of the document.
 
-#include "KWB/Annotations/MarkupAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotation.h"
 
 #include "DOD/DAL/Square.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class SquareAnnotation : public MarkupAnnotation {
+class SquareAnnotation : public SquareAndCircleAnnotation {
     Q_OBJECT
 public:
-    SquareAnnotation(std::shared_ptr<DOD::DAL::Square> annotation, PdfDocument* document, QObject* parent = nullptr);
+    SquareAnnotation(std::shared_ptr<DOD::DAL::Square> annotation, PdfDocument* document, QObject* parent = nullptr)
+        : SquareAndCircleAnnotation(std::move(annotation), document, parent)
+    {
+    }
     ~SquareAnnotation() override = default;
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_SQUARE; }
     std::shared_ptr<DOD::DAL::Square> GetDODSquare() const { return Typed<DOD::DAL::Square>(); }
-    // The shape is drawn inside /Rect (less /RD), so it moves with it.
-    void MoveAnnotation(QPointF offset) override;
 };
 
 } // namespace KWB

@@ -1,0 +1,107 @@
+#pragma once
+// The four undoable edits of a free text: its callout, its text box, its
+// text and its dialog's properties. Each keeps the annotation's key and the
+// values before and after; its first run has the free-text controller write
+// the new values (and regenerate the appearance), undo and redo only
+// announce the values the document's snapshots restore (UndoCommand.h).
+
+#include "KWB/UndoCommand.h"
+#include "KWB/Annotations/Annotation.h"
+#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Annotations/FreeText/InDialogFreeTextAnnotationProperties.h"
+
+#include <QPainterPath>
+#include <QRectF>
+
+namespace Corvanta {
+namespace KWB {
+
+class FreeTextAnnotationController;
+
+class ChangeFreeTextCalloutPositionCommand : public UndoCommand {
+public:
+    ChangeFreeTextCalloutPositionCommand(const AnnotationInfo& key, const QRectF& oldRect,
+                                         const QVector<QPointF>& oldCallout, const QPainterPath& oldEnding,
+                                         const QRectF& newRect, const QVector<QPointF>& newCallout,
+                                         const QPainterPath& newEnding, PdfDocument* document,
+                                         FreeTextAnnotationController* controller);
+
+protected:
+    void UndoAction() override;
+    void FirstTimeRedoAction() override;
+    void RedoAction() override;
+
+private:
+    AnnotationInfo m_key;
+    QRectF m_oldRect, m_newRect;
+    QVector<QPointF> m_oldCallout, m_newCallout;
+    QPainterPath m_oldEnding, m_newEnding;
+    PdfDocument* m_document;
+    FreeTextAnnotationController* m_controller;
+};
+
+class ChangeFreeTextEditAreaRectCommand : public UndoCommand {
+public:
+    ChangeFreeTextEditAreaRectCommand(const AnnotationInfo& key, const QRectF& oldRect, const QRectF& oldEditRect,
+                                      const QVector<QPointF>& oldCallout, const FreeTextLines& oldLines,
+                                      const QRectF& newRect, const QRectF& newEditRect,
+                                      const QVector<QPointF>& newCallout, const FreeTextLines& newLines,
+                                      PdfDocument* document, FreeTextAnnotationController* controller);
+
+protected:
+    void UndoAction() override;
+    void FirstTimeRedoAction() override;
+    void RedoAction() override;
+
+private:
+    AnnotationInfo m_key;
+    QRectF m_oldRect, m_oldEditRect, m_newRect, m_newEditRect;
+    QVector<QPointF> m_oldCallout, m_newCallout;
+    FreeTextLines m_oldLines, m_newLines;
+    PdfDocument* m_document;
+    FreeTextAnnotationController* m_controller;
+};
+
+class ChangeContentTextCommand : public UndoCommand {
+public:
+    ChangeContentTextCommand(const AnnotationInfo& key, const QString& oldText, const FreeTextLines& oldLines,
+                             const QString& newText, const FreeTextLines& newLines, PdfDocument* document,
+                             FreeTextAnnotationController* controller);
+
+protected:
+    void UndoAction() override;
+    void FirstTimeRedoAction() override;
+    void RedoAction() override;
+
+private:
+    AnnotationInfo m_key;
+    QString m_oldText, m_newText;
+    FreeTextLines m_oldLines, m_newLines;
+    PdfDocument* m_document;
+    FreeTextAnnotationController* m_controller;
+};
+
+class ChangeFreeTextPropertiesCommand : public UndoCommand {
+public:
+    ChangeFreeTextPropertiesCommand(const AnnotationInfo& key, const InDialogFreeTextAnnotationProperties& oldProperties,
+                                    const QRectF& oldRect, const QPainterPath& oldEnding,
+                                    const InDialogFreeTextAnnotationProperties& newProperties, const QRectF& newRect,
+                                    const QPainterPath& newEnding, PdfDocument* document,
+                                    FreeTextAnnotationController* controller);
+
+protected:
+    void UndoAction() override;
+    void FirstTimeRedoAction() override;
+    void RedoAction() override;
+
+private:
+    AnnotationInfo m_key;
+    InDialogFreeTextAnnotationProperties m_oldProperties, m_newProperties;
+    QRectF m_oldRect, m_newRect;
+    QPainterPath m_oldEnding, m_newEnding;
+    PdfDocument* m_document;
+    FreeTextAnnotationController* m_controller;
+};
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,0 +1,3 @@
+#pragma once
+// The header and footer creation tools share one source.
+#include "KWB/CustomExcelConversion/Tools/CECBandCreationTool.h"

@@ -1,0 +1,1 @@
+#include "KWB/CustomExcelConversion/Tools/NoOpCECTool.h"

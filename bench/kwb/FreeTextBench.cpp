@@ -1,0 +1,133 @@
+// Moving every one of 500 free texts of a page (each move regenerates the
+// annotation's appearance) and saving the document, against pdftoppm
+// rendering the same page at 72 dpi. Goal: moves and save at most the time
+// pdftoppm takes.
+//
+//   kwb_bench --benchmark_filter=FreeText   (needs gs and pdftoppm)
+
+#include "BenchEngines.h"
+
+#include "KWB/Annotations/AnnotationController.h"
+#include "KWB/Annotations/AnnotationViewItem.h"
+#include "KWB/Annotations/FreeText/FreeTextAnnotation.h"
+#include "KWB/Views/MainDocView.h"
+#include "KWB/Wrappers/PdfDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Corvanta;
+
+namespace {
+
+QApplication& FreeTextApp()
+{
+    static int argc = 1;
+    static char name[] = "kwb_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct FreeTextFixture {
+    QTemporaryDir dir;
+    QString path;
+
+    FreeTextFixture()
+    {
+        KWBBench::StartEngines();
+        QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n";
+        for (int i = 0; i < 500; ++i) {
+            const int x = 10 + (i % 20) * 30, y = 10 + (i / 20) * 30;
+            const QByteArray n = QByteArray::number(i);
+            ps += "[ /Rect [" + QByteArray::number(x) + " " + QByteArray::number(y) + " " +
+                  QByteArray::number(x + 28) + " " + QByteArray::number(y + 28) + "] /Subtype /FreeText " +
+                  "/DA (/Helv 12 Tf 0 g) /CL [" + QByteArray::number(x + 2) + " " + QByteArray::number(y + 2) + " " +
+                  QByteArray::number(x + 8) + " " + QByteArray::number(y + 8) + " " + QByteArray::number(x + 14) +
+                  " " + QByteArray::number(y + 14) + "] /LE /OpenArrow /Contents (t" + n + ") /ANN pdfmark\n";
+        }
+        ps += "showpage\n";
+        const QString source = QDir(dir.path()).filePath(QStringLiteral("freetexts.ps"));
+        QFile file(source);
+        file.open(QIODevice::WriteOnly);
+        file.write(ps);
+        file.close();
+        path = QDir(dir.path()).filePath(QStringLiteral("freetexts.pdf"));
+        QProcess::execute(QStringLiteral("gs"),
+                          {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                           QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + path, source});
+    }
+};
+
+FreeTextFixture& Fixture()
+{
+    static FreeTextFixture fixture;
+    return fixture;
+}
+
+void FreeTextMoveAllAndSave(benchmark::State& state)
+{
+    FreeTextApp();
+    FreeTextFixture& f = Fixture();
+    if (!QFile::exists(f.path)) {
+        state.SkipWithError("gs missing");
+        return;
+    }
+    const QString target = QDir(f.dir.path()).filePath(QStringLiteral("moved.pdf"));
+    std::int64_t moved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* doc = KWB::PdfDocument::CreateNew(f.path, QString(), QString(), nullptr);
+        if (!doc) {
+            state.SkipWithError("the page does not open");
+            return;
+        }
+        auto view = std::make_unique<KWB::MainDocView>(doc);
+        KWB::AnnotationController* controller = view->CreateAnnotationController();
+        controller->LoadAnnotationsForPage(1);
+        state.ResumeTiming();
+        for (KWB::AnnotationViewItem* item : controller->GetAnnotationItemList())
+            if (auto model = std::dynamic_pointer_cast<KWB::FreeTextAnnotation>(item->GetAnnotation())) {
+                model->MoveAnnotation(QPointF(1.0, 0.0));
+                ++moved;
+            }
+        KWB::Error error;
+        doc->SaveTo(target, &error);
+        state.PauseTiming();
+        view.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["moved"] = benchmark::Counter(double(moved), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(FreeTextMoveAllAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FreeTextPeerPdftoppm(benchmark::State& state)
+{
+    FreeTextFixture& f = Fixture();
+    if (!QFile::exists(f.path)) {
+        state.SkipWithError("gs missing");
+        return;
+    }
+    const QString out = QDir(f.dir.path()).filePath(QStringLiteral("render"));
+    for (auto _ : state) {
+        if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
+                                                           QStringLiteral("-f"), QStringLiteral("1"),
+                                                           QStringLiteral("-l"), QStringLiteral("1"),
+                                                           QStringLiteral("-png"), f.path, out}) != 0) {
+            state.SkipWithError("pdftoppm missing or failed");
+            return;
+        }
+    }
+}
+BENCHMARK(FreeTextPeerPdftoppm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
