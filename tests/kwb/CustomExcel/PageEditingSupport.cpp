@@ -91,7 +91,8 @@ bool PageEditingTest::OpenInCustomMode()
     for (quint32 p = 1; p <= 4; ++p)
         m_doc->SelectWholePage(p);
     auto* request = new KWB::CECActivateCustomSpreadsheetData(nullptr);
-    request->requester = KWB::CECOperationData::DocumentController;
+    // Not the view's controller's request: the record stays the test's.
+    request->requester = KWB::CECOperationData::PageController;
     const Outcome outcome = RunRequest(m_doc->GetCustomExcelWorker(), request);
     const bool done = outcome.finished == 1 && request->error.IsEmpty();
     delete request;

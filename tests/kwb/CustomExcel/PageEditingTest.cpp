@@ -158,7 +158,8 @@ TEST_F(PageEditingTest, TheStructureDrawnWithTheToolsGivesTheExpectedCells)
     auto* job = new KWB::CustomExcel2007ConversionOptions;
     job->filePath = dir.filePath(QStringLiteral("drawn.xlsx"));
     KWB::CECConvertToExcelData convert(job);
-    convert.requester = CECOperationData::DocumentController;
+    // Not the view's controller's request: the record stays the test's.
+    convert.requester = CECOperationData::PageController;
     ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
     QString expected;
     for (int n = 0; n < 3; ++n) {
