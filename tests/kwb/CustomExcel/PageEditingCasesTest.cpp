@@ -367,7 +367,7 @@ TEST_F(PageEditingTest, ATableDrawnOnTheTurnedPageHoldsTheGridOnce)
     OPEN_IN_CUSTOM_MODE_OR_SKIP();
     if (!HasPythonModule("openpyxl"))
         GTEST_SKIP() << "python3-openpyxl is missing";
-    Window()->resize(1500, 1200);
+    Window()->resize(2000, 1600); // the whole turned page beside the side panel
     View()->GoToPage(4);
     // The view scrolls and lays the page out in its own time.
     ASSERT_TRUE(WaitFor([this] {
