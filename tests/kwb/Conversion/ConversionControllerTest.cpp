@@ -19,6 +19,7 @@
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/MainProgressDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
+#include "KWB/Actions/ActionManager.h"
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Widgets/DialogButtons.h"
@@ -117,6 +118,9 @@ protected:
         m_controller.reset();
         m_tabs.reset();
         m_doc = nullptr;
+        // The controller made the process-wide actions without a mode
+        // manager: a later main controller must make its own.
+        KWB::ActionManager::Destroy();
         KWB::ConversionOptions::GetInstance()->SetMSWordFormat(KWB::MSWordFormat2007);
         KWB::ConversionOptions::GetInstance()->SetOpenFileAfterConversion(false);
         m_scale.reset();

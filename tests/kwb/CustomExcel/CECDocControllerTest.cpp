@@ -1,0 +1,743 @@
+// The custom spreadsheet controller of a view on the real main controller and
+// main window: entering the mode from the Excel command, the range colours,
+// converting in the mode (files read back by openpyxl and LibreOffice), the
+// outcome dispatch with its cancel and failure paths, row and column lines,
+// page ranges and structure copy, previews and templates. Structures are
+// read through the page operations; the page controllers' drawing is not
+// judged here.
+
+#include "KWB/Widgets/DialogButtons.h"
+#include "kwb/Conversion/ConversionSupport.h"
+#include "kwb/CustomExcel/CustomSupport.h"
+#include "kwb/Dialogs/ConversionOptionsDialogSupport.h"
+#include "kwb/MainWindow/MainWindowSupport.h"
+
+#include "KWB/Conversion/BasicConversionDialog.h"
+#include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/CustomExcelConversion/ExcelPreviewModel.h"
+#include "KWB/Dialogs/MainProgressDialog.h"
+#include "KWB/Options/ConversionOptions.h"
+#include "KWB/Options/Options.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Widgets/ConversionDialogCellWidget.h"
+#include "KWB/Widgets/DialogButtons.h"
+#include "KWB/Widgets/DockWidget.h"
+#include "KWB/Widgets/TableView.h"
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using KWB::CECOperationData;
+using namespace KWB::OptionsDialogTest;
+namespace CEC = KWB::CEC;
+using RangeList = QVector<std::pair<quint32, quint32>>;
+
+const QColor kGreen(77, 199, 64, 255);
+const QColor kRed(253, 57, 57, 255);
+
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
+// With CORVANTA_SCREENSHOTS set to a folder, the window is saved there for
+// review by eye (tests/kwb/CustomExcel/screenshots.sh).
+void Screenshot(QWidget* widget, const char* name)
+{
+    const QString dir = qEnvironmentVariable("CORVANTA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    widget->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
+// The settings the tests change, given back however a test ends.
+class SettingsScope {
+public:
+    SettingsScope()
+        : m_excel(KWB::ConversionOptions::GetInstance()->GetMSExcelFormat()),
+          m_open(KWB::ConversionOptions::GetInstance()->GetOpenFileAfterConversion()),
+          m_preview(KWB::Options::GetInstance()->GetCustomExcelPreviewVisible())
+    {
+    }
+    ~SettingsScope()
+    {
+        KWB::ConversionOptions::GetInstance()->SetMSExcelFormat(m_excel);
+        KWB::ConversionOptions::GetInstance()->SetOpenFileAfterConversion(m_open);
+        KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(m_preview);
+    }
+
+private:
+    KWB::MSExcelFormat m_excel;
+    bool m_open;
+    bool m_preview;
+};
+
+// One request as the worker reported it, read while the record lives.
+struct Seen {
+    int operation;
+    int requester;
+    const char* outcome;
+    QVector<quint32> pages;  // enable custom row lines
+    int tablePages = -1;     // column-line recalculation: entries of the map
+    CEC::PageRange range{0, 0}; // table preview
+    // The document's mode once the controller has dealt with the outcome.
+    KWB::DocumentInteractionMode mode = KWB::DocumentInteractionMode::ReadOnly;
+};
+
+class CECDocControllerTest : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        if (m_doc) {
+            m_doc->GetCustomExcelWorker()->wait();
+            QApplication::processEvents();
+        }
+        MainWindowTest::TearDown();
+    }
+
+    // Opens the six-page fixture and selects `pages` (all when empty).
+    bool OpenCustom(const QVector<quint32>& pages = {})
+    {
+        const QString pdf = CustomPdf();
+        if (pdf.isEmpty() || !Open(pdf))
+            return false;
+        m_view = Tabs()->GetCurrentDocView();
+        m_doc = m_view ? m_view->GetConversionDocument() : nullptr;
+        if (!m_doc)
+            return false;
+        m_controller = m_view->GetCECDocController();
+        // Error boxes are counted and closed; every other box is the test's.
+        m_boxes.SetPolicy([](QWidget* box) { return !qobject_cast<KWB::ErrorMessageDialog*>(box); });
+        if (pages.isEmpty())
+            A(16)->trigger();
+        for (quint32 p : pages)
+            m_doc->SelectWholePage(p);
+        Watch();
+        return m_doc->HasSelectionSet();
+    }
+    // Records every outcome of the worker while the record is alive.
+    void Watch()
+    {
+        KWB::CustomExcelDocWorker* worker = m_doc->GetCustomExcelWorker();
+        const auto note = [this](const char* outcome) {
+            return [this, outcome](CECOperationData* r) {
+                Seen s{int(r->operation), r->requester, outcome, {}, -1, {0, 0}};
+                if (r->operation == CECOperationData::EnableCustomHorizontalLines)
+                    s.pages = static_cast<KWB::CECEnableCustomHorizontaLineData*>(r)->pages;
+                if (r->operation == CECOperationData::RecalculateVerticalLines)
+                    s.tablePages = static_cast<KWB::CECRecalculateVerticalLinesData*>(r)->tablesByPage.size();
+                if (r->operation == CECOperationData::ConvertToTablePreview)
+                    s.range = static_cast<KWB::CECConvertToTablePreviewData*>(r)->range;
+                s.mode = m_doc->GetDocumentInteractionMode();
+                m_seen.append(s);
+            };
+        };
+        QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationFinished, m_view, note("finished"));
+        QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationCancelled, m_view, note("cancelled"));
+        QObject::connect(worker, &KWB::CustomExcelDocWorker::OperationError, m_view, note("error"));
+    }
+    // Waits until no request runs and the document is out of Busy.
+    bool Idle()
+    {
+        const bool idle = WaitFor([this] {
+            return !m_doc->GetCustomExcelWorker()->isRunning() &&
+                   m_doc->GetDocumentInteractionMode() != KWB::DocumentInteractionMode::Busy;
+        });
+        QApplication::processEvents();
+        return idle && m_doc->GetDocumentInteractionMode() != KWB::DocumentInteractionMode::Busy;
+    }
+    // Action 72 with the Excel dialog answered "Custom".
+    bool ActivateFromTheExcelCommand()
+    {
+        ModalOf<KWB::BasicConversionDialog> custom([](KWB::BasicConversionDialog* dialog) {
+            const auto cells = dialog->findChildren<KWB::ConversionDialogCellWidget*>();
+            if (cells.size() == 2)
+                cells[1]->GetButton()->click();
+            else
+                dialog->reject();
+        });
+        A(72)->trigger();
+        // The request has just been started: its progress dialog covers the
+        // view until the request's end is delivered.
+        m_progressSeen = qobject_cast<KWB::MainProgressDialog*>(m_view->GetOverlay()->GetDialog()) != nullptr;
+        return Idle();
+    }
+    bool InCustomMode() const
+    {
+        return m_doc->GetDocumentInteractionMode() == KWB::DocumentInteractionMode::Conversion &&
+               m_doc->GetDocumentInteractionSubMode() == KWB::DocumentInteractionSubMode::CustomSpreadsheetConversion;
+    }
+    bool InConversionMode() const
+    {
+        return m_doc->GetDocumentInteractionMode() == KWB::DocumentInteractionMode::Conversion &&
+               m_doc->GetDocumentInteractionSubMode() == KWB::DocumentInteractionSubMode::Conversion;
+    }
+    RangeList Ranges() const
+    {
+        RangeList ranges;
+        for (quint32 p = 1; p <= m_doc->GetPageCount();) {
+            const CEC::PageRange range = m_doc->GetPageRange(p, nullptr);
+            ranges.append({range.firstPage, range.lastPage});
+            p = std::max(range.lastPage, p) + 1;
+        }
+        return ranges;
+    }
+    // The colour of every page item: g green, r red, t transparent, ? other.
+    QString Colours() const
+    {
+        QString colours;
+        for (quint32 p = 1; p <= m_view->GetPageCount(); ++p) {
+            const QColor c = m_view->GetPageItem(p)->GetCECRangeBackgroundColor();
+            colours += c == kGreen ? 'g' : c == kRed ? 'r' : c.alpha() == 0 ? 't' : '?';
+        }
+        return colours;
+    }
+    std::shared_ptr<KWB::BasicConversionPage> Page(quint32 p) const { return m_doc->GetConversionPage(p); }
+    QString CustomRows() const
+    {
+        QString rows;
+        for (quint32 p = 1; p <= m_doc->GetPageCount(); ++p)
+            rows += Page(p)->IsCustomHorizontalLinesEnabled(nullptr) ? 'c' : '-';
+        return rows;
+    }
+    int Count(int operation, const char* outcome = "finished") const
+    {
+        int n = 0;
+        for (const Seen& s : m_seen)
+            n += s.operation == operation && s.requester == 1 && qstrcmp(s.outcome, outcome) == 0;
+        return n;
+    }
+    const Seen* Last(int operation) const
+    {
+        for (int i = m_seen.size() - 1; i >= 0; --i)
+            if (m_seen[i].operation == operation)
+                return &m_seen[i];
+        return nullptr;
+    }
+    // The worker cancels as soon as the request reports its start, from the
+    // worker's own thread, so the engine stops at its next check.
+    QMetaObject::Connection CancelAtStart()
+    {
+        KWB::CustomExcelDocWorker* worker = m_doc->GetCustomExcelWorker();
+        return QObject::connect(worker, &KWB::CustomExcelDocWorker::ActivationStarted, worker,
+                                [worker](int, int, int, QString) { worker->Cancel(); }, Qt::DirectConnection);
+    }
+    // Runs a request of another issuer on the worker.
+    void RunOwn(CECOperationData* request)
+    {
+        request->requester = CECOperationData::PageController;
+        RunRequest(m_doc->GetCustomExcelWorker(), request);
+        delete request;
+    }
+
+    SettingsScope m_settings;
+    KWB::MainDocView* m_view = nullptr;
+    KWB::BasicConversionDocument* m_doc = nullptr;
+    KWB::CECDocController* m_controller = nullptr;
+    QVector<Seen> m_seen;
+    bool m_progressSeen = false;
+    Boxes m_boxes;
+};
+
+#define OPEN_OR_SKIP(...)                                                                                              \
+    if (!OpenCustom(__VA_ARGS__))                                                                                      \
+        GTEST_SKIP() << "Ghostscript or qpdf is missing";
+
+TEST_F(CECDocControllerTest, TheExcelCommandEntersTheModeAndColoursTheRanges)
+{
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(true);
+    OPEN_OR_SKIP();
+    QSignalSpy recoloured(m_controller, &KWB::CECDocController::PageRangesChanged);
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    EXPECT_TRUE(m_progressSeen);
+    EXPECT_TRUE(InCustomMode());
+    EXPECT_TRUE(m_doc->IsInCustomSpreadsheetMode(nullptr));
+    EXPECT_EQ(Ranges(), (RangeList{{1, 3}, {4, 4}, {5, 6}}));
+    EXPECT_EQ(Colours().toStdString(), "gggrgg");
+    EXPECT_EQ(recoloured.count(), 1);
+    EXPECT_EQ(Count(CECOperationData::ActivateCustomSpreadsheet), 1);
+    // The preview setting is on: the dock shows the rows of every page. The
+    // preview request started from the activation's end keeps the document
+    // busy until it ends.
+    ASSERT_TRUE(Last(CECOperationData::ActivateCustomSpreadsheet));
+    EXPECT_EQ(Last(CECOperationData::ActivateCustomSpreadsheet)->mode, KWB::DocumentInteractionMode::Busy);
+    EXPECT_EQ(Count(CECOperationData::ConvertToTablePreview), 1);
+    ASSERT_TRUE(Last(CECOperationData::ConvertToTablePreview));
+    EXPECT_EQ(Last(CECOperationData::ConvertToTablePreview)->range.firstPage, 1u);
+    EXPECT_EQ(Last(CECOperationData::ConvertToTablePreview)->range.lastPage, 6u);
+    EXPECT_TRUE(Window()->GetCustomExcelPreviewDock()->isVisible());
+    KWB::ExcelPreviewModel* model = m_doc->GetCustomExcelPreviewModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(Window()->GetCustomExcelPreviewTable()->model(), model);
+    QStringList texts;
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            texts << model->data(model->index(r, c), Qt::DisplayRole).toString();
+    for (const char* cell : {"Alpha", "Echo", "T2R3C3"})
+        EXPECT_TRUE(texts.contains(QLatin1String(cell))) << cell;
+    Screenshot(Window(), "custom-mode-ranges-and-preview");
+
+    // Excluding the middle page of the three-page range: three ranges there.
+    m_doc->SetCurrentPage(2);
+    m_controller->ExcludeFromRangeRequested(CEC::PageRange{2, 2});
+    EXPECT_EQ(Ranges(), (RangeList{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 6}}));
+    EXPECT_EQ(Colours().toStdString(), "grgrgg");
+    EXPECT_EQ(recoloured.count(), 2);
+
+    // A tool goes into the settings; leaving the mode resets those only.
+    m_controller->SetTool(CEC::ToolDrawTable);
+    EXPECT_EQ(m_doc->GetCECDocumentSettings()->tool, CEC::ToolDrawTable);
+    EXPECT_EQ(m_controller->GetCurrentTool(), CEC::ToolDrawTable);
+
+    // Leaving the mode through action 96: the preview setting is stored off.
+    A(96)->trigger();
+    EXPECT_TRUE(InConversionMode());
+    EXPECT_FALSE(m_doc->IsInCustomSpreadsheetMode(nullptr));
+    EXPECT_FALSE(KWB::Options::GetInstance()->GetCustomExcelPreviewVisible());
+    EXPECT_EQ(m_doc->GetCECDocumentSettings()->tool, CEC::ToolNone);
+    EXPECT_EQ(m_controller->GetCurrentTool(), CEC::ToolDrawTable);
+    EXPECT_FALSE(Window()->GetCustomExcelPreviewDock()->isVisible());
+}
+
+TEST_F(CECDocControllerTest, RangeColoursFollowTheRangesAndSkippedPages)
+{
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    // Pages 1, 2, 5 and 6 selected: 3 and 4 are skipped.
+    OPEN_OR_SKIP({1, 2, 5, 6});
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    ASSERT_TRUE(InCustomMode());
+    EXPECT_EQ(Ranges(), (RangeList{{1, 2}, {3, 3}, {4, 4}, {5, 6}}));
+    EXPECT_EQ(Colours().toStdString(), "ggttrr");
+    ASSERT_TRUE(Last(CECOperationData::ActivateCustomSpreadsheet));
+    EXPECT_EQ(Last(CECOperationData::ActivateCustomSpreadsheet)->mode, KWB::DocumentInteractionMode::Conversion);
+    // Copying page 5's structure onto pages 4 to 6: one range 4 to 6.
+    QSignalSpy recoloured(m_controller, &KWB::CECDocController::PageRangesChanged);
+    m_controller->CopyStructureToPagesRequested(5, 4, 6);
+    EXPECT_EQ(Ranges(), (RangeList{{1, 2}, {3, 3}, {4, 6}}));
+    EXPECT_EQ(Colours().toStdString(), "ggtrrr");
+    EXPECT_EQ(recoloured.count(), 1);
+    EXPECT_TRUE(InCustomMode());
+    // A span of one page copies nothing.
+    m_controller->CopyStructureToPagesRequested(1, 5, 5);
+    EXPECT_EQ(recoloured.count(), 1);
+    EXPECT_EQ(Ranges(), (RangeList{{1, 2}, {3, 3}, {4, 6}}));
+    EXPECT_EQ(m_seen.size(), 1); // only the activation ran on the worker
+    // Column lines on the skipped page, which has no tables: a request with
+    // nothing to recalculate all the same.
+    m_doc->SetCurrentPage(3);
+    A(94)->trigger();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(Last(CECOperationData::RecalculateVerticalLines));
+    EXPECT_EQ(Last(CECOperationData::RecalculateVerticalLines)->tablePages, 0);
+    EXPECT_TRUE(InCustomMode());
+}
+
+TEST_F(CECDocControllerTest, StructureCopyWithCustomRowLinesAsksForThemOnTheWholeSpan)
+{
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    OPEN_OR_SKIP();
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    m_controller->ExcludeFromRangeRequested(CEC::PageRange{2, 2});
+    ASSERT_EQ(Ranges(), (RangeList{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 6}}));
+    const quint64 sections = Page(2)->GetNumberOfSections(nullptr);
+    // Row lines shown (a recount request), then manual row editing on page 2.
+    A(101)->trigger();
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(m_doc->GetCECDocumentSettings()->horizontalLinesShown);
+    EXPECT_EQ(Count(CECOperationData::UpdateAllHorizontalLines), 1);
+    m_doc->SetCurrentPage(2);
+    A(103)->trigger();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(Last(CECOperationData::EnableCustomHorizontalLines));
+    // The side panel's manual row box follows the page when the mode comes
+    // back and, being wired, asks once more for the same range.
+    const int enabled = Count(CECOperationData::EnableCustomHorizontalLines);
+    EXPECT_GE(enabled, 1);
+    for (const Seen& s : m_seen)
+        if (s.operation == CECOperationData::EnableCustomHorizontalLines)
+            EXPECT_EQ(s.pages, QVector<quint32>{2});
+    EXPECT_EQ(CustomRows().toStdString(), "-c----");
+
+    m_controller->CopyStructureToPagesRequested(2, 1, 4);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Ranges(), (RangeList{{1, 4}, {5, 6}}));
+    for (quint32 p : {1u, 3u, 4u})
+        EXPECT_EQ(Page(p)->GetNumberOfSections(nullptr), sections) << p;
+    EXPECT_EQ(Count(CECOperationData::EnableCustomHorizontalLines), enabled + 1);
+    EXPECT_EQ(Last(CECOperationData::EnableCustomHorizontalLines)->pages, (QVector<quint32>{1, 2, 3, 4}));
+    EXPECT_EQ(CustomRows().toStdString(), "cccc--");
+    EXPECT_TRUE(InCustomMode());
+}
+
+TEST_F(CECDocControllerTest, ConvertingInTheModeWritesTheTablesAndKeepsAFileOnCancel)
+{
+    OPEN_OR_SKIP();
+    if (!HasPythonModule("openpyxl"))
+        GTEST_SKIP() << "python3-openpyxl is missing";
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    ASSERT_TRUE(InCustomMode());
+    auto* options = KWB::ConversionOptions::GetInstance();
+    options->SetOpenFileAfterConversion(true);
+    const QString dir = NewFolder(QStringLiteral("cec-convert"));
+    OpenedFiles opened;
+    QStringList rows;
+    for (const auto& row : kGridCells)
+        rows << QStringList{row[0], row[1], row[2], row[3]}.join(QLatin1Char('|'));
+    rows << QStringLiteral("T1R1C1|T1R1C2|T1R1C3") << QStringLiteral("T2R3C1|T2R3C2|T2R3C3");
+
+    // Setting 1: XLSX, proposed under the document's name.
+    options->SetMSExcelFormat(KWB::MSExcelFormat2007);
+    const QString xlsx = QDir(dir).filePath(QStringLiteral("out.xlsx"));
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, xlsx); }});
+        A(97)->trigger();
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(panels.Count(), 1);
+        EXPECT_EQ(QFileInfo(panels.Proposed().first()).fileName().toStdString(), "custom-six.xlsx");
+    }
+    EXPECT_TRUE(InCustomMode());
+    const QString cells = XlsxRows(xlsx);
+    for (const QString& row : rows)
+        EXPECT_TRUE(cells.contains(row)) << row.toStdString() << " not in\n" << cells.toStdString();
+    const QString office = LibreOfficeCsv(xlsx);
+    if (HasProgram("soffice"))
+        for (const char* word : {"Alpha", "Charlie", "Echo", "T2R3C3"})
+            EXPECT_TRUE(office.contains(QLatin1String(word))) << word << " not in\n" << office.toStdString();
+    EXPECT_EQ(opened.opened, QStringList{xlsx});
+
+    // Setting 2: CSV with the same values, from the Excel command, which
+    // converts in the mode.
+    options->SetMSExcelFormat(KWB::MSExcelFormatCSV);
+    const QString csv = QDir(dir).filePath(QStringLiteral("out.csv"));
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, csv); }});
+        A(72)->trigger();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(panels.Count(), 1);
+    }
+    QString text = QString::fromUtf8(ReadFile(csv));
+    text.remove(QChar(0xFEFF)).remove(QLatin1Char('"'));
+    for (QString row : rows)
+        EXPECT_TRUE(text.contains(row.replace(QLatin1Char('|'), QLatin1Char(',')))) << row.toStdString() << " not in\n"
+                                                                                     << text.toStdString();
+    EXPECT_EQ(opened.opened, (QStringList{xlsx, csv}));
+
+    // Setting 3: nothing at all.
+    options->SetMSExcelFormat(KWB::MSExcelFormat(3));
+    const int requests = m_seen.size();
+    {
+        Panels panels({});
+        A(97)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(panels.Count(), 0);
+    }
+    EXPECT_EQ(m_seen.size(), requests);
+    EXPECT_TRUE(InCustomMode());
+
+    // Over an existing file, cancelled at the first progress step: the file
+    // stays as it was and nothing else is left in the folder.
+    options->SetMSExcelFormat(KWB::MSExcelFormat2007);
+    ASSERT_TRUE(WriteFile(xlsx, "known bytes"));
+    const QStringList before = Entries(dir);
+    KWB::CustomExcelDocWorker* worker = m_doc->GetCustomExcelWorker();
+    const auto cancel = QObject::connect(worker, &KWB::CustomExcelDocWorker::Progress, worker,
+                                         [worker](int) { worker->Cancel(); }, Qt::DirectConnection);
+    {
+        Panels panels({[&](QFileDialog* p) { Panels::TypeAndAccept(p, xlsx); }});
+        // The save panel's own question about replacing the file.
+        ModalWatch<QMessageBox> replace(
+            [](QMessageBox* box) {
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+                return true;
+            },
+            0);
+        A(97)->trigger();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(panels.Count(), 1);
+    }
+    QObject::disconnect(cancel);
+    EXPECT_EQ(Count(CECOperationData::ConvertToExcel, "cancelled"), 1);
+    EXPECT_EQ(ReadFile(xlsx), QByteArray("known bytes"));
+    EXPECT_EQ(Entries(dir), before);
+    EXPECT_TRUE(InCustomMode());
+    EXPECT_EQ(opened.opened.size(), 2);
+}
+
+TEST_F(CECDocControllerTest, CancelledAndFailedActivationsEndOutsideTheMode)
+{
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    OPEN_OR_SKIP();
+    // Cancelled as soon as it starts.
+    {
+        const auto cancel = CancelAtStart();
+        ASSERT_TRUE(ActivateFromTheExcelCommand());
+        QObject::disconnect(cancel);
+    }
+    EXPECT_EQ(Count(CECOperationData::ActivateCustomSpreadsheet, "cancelled"), 1);
+    EXPECT_TRUE(InConversionMode());
+    EXPECT_FALSE(m_doc->IsInCustomSpreadsheetMode(nullptr));
+    EXPECT_EQ(Colours().toStdString(), "tttttt");
+
+    // Cancelled after the engine had switched: the mode is left again, and
+    // custom row lines are gone.
+    RunOwn(new KWB::CECActivateCustomSpreadsheetData(nullptr));
+    ASSERT_TRUE(m_doc->IsInCustomSpreadsheetMode(nullptr));
+    KWB::ProgressMonitor monitor(KWB::ProgressMonitor::Converting);
+    KWB::Error error;
+    Page(1)->EnableCustomHorizontalLines(&monitor, &error);
+    ASSERT_EQ(CustomRows().toStdString(), "ccc---");
+    auto* cancelled = new KWB::CECActivateCustomSpreadsheetData(nullptr);
+    cancelled->requester = CECOperationData::DocumentController;
+    emit m_doc->GetCustomExcelWorker()->OperationCancelled(cancelled);
+    QApplication::processEvents();
+    EXPECT_TRUE(InConversionMode());
+    EXPECT_FALSE(m_doc->IsInCustomSpreadsheetMode(nullptr));
+
+    // A failed activation outside the mode: 2/2, and the error is shown.
+    m_boxes.Clear();
+    auto* failed = new KWB::CECActivateCustomSpreadsheetData(nullptr);
+    failed->requester = CECOperationData::DocumentController;
+    failed->error = KWB::Error(KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION, __PRETTY_FUNCTION__, __LINE__);
+    m_doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+    emit m_doc->GetCustomExcelWorker()->OperationError(failed);
+    QApplication::processEvents();
+    EXPECT_TRUE(InConversionMode());
+    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000))
+        << m_boxes.Seen().join(QLatin1Char('\n')).toStdString();
+
+    // A finished request of a page controller brings the idle mode back; its
+    // cancel or failure does not touch the mode, and its record is its own.
+    KWB::CECUpdateAllHorizontalLinesData own;
+    own.requester = CECOperationData::PageController;
+    m_doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Busy, KWB::DocumentInteractionSubMode::Busy);
+    emit m_doc->GetCustomExcelWorker()->OperationCancelled(&own);
+    emit m_doc->GetCustomExcelWorker()->OperationError(&own);
+    EXPECT_EQ(m_doc->GetDocumentInteractionMode(), KWB::DocumentInteractionMode::Busy);
+    emit m_doc->GetCustomExcelWorker()->OperationFinished(&own);
+    EXPECT_TRUE(InCustomMode());
+    QApplication::processEvents();
+}
+
+TEST_F(CECDocControllerTest, RowAndColumnLinesAndTheSplitMode)
+{
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    OPEN_OR_SKIP();
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    // Ranges 1-2, 3-5, 6.
+    m_controller->ExcludeFromRangeRequested(CEC::PageRange{3, 3});
+    m_controller->CopyStructureToPagesRequested(3, 3, 5);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(Ranges(), (RangeList{{1, 2}, {3, 5}, {6, 6}}));
+
+    // Show and hide.
+    A(101)->trigger();
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(m_doc->GetCECDocumentSettings()->horizontalLinesShown);
+    EXPECT_EQ(Count(CECOperationData::UpdateAllHorizontalLines), 1);
+    A(102)->trigger();
+    EXPECT_FALSE(m_doc->GetCECDocumentSettings()->horizontalLinesShown);
+    EXPECT_TRUE(InCustomMode());
+
+    // Manual row editing on the current range, pages in order.
+    m_doc->SetCurrentPage(4);
+    A(103)->trigger();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(Last(CECOperationData::EnableCustomHorizontalLines));
+    EXPECT_EQ(Last(CECOperationData::EnableCustomHorizontalLines)->pages, (QVector<quint32>{3, 4, 5}));
+    EXPECT_EQ(CustomRows().toStdString(), "--ccc-");
+    m_doc->SetCurrentPage(1);
+    A(103)->trigger();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(CustomRows().toStdString(), "ccccc-");
+
+    // Off for the current range only: its page controllers switch the pages
+    // back; the mode stays idle, no request.
+    m_doc->SetCurrentPage(3);
+    const int before = m_seen.size();
+    A(104)->trigger();
+    EXPECT_EQ(CustomRows().toStdString(), "cc----");
+    EXPECT_TRUE(InCustomMode());
+    EXPECT_EQ(m_seen.size(), before);
+
+    // A cancelled switch puts every page back, not only the requested ones.
+    auto* cancelled = new KWB::CECEnableCustomHorizontaLineData({3, 4, 5});
+    cancelled->requester = CECOperationData::DocumentController;
+    emit m_doc->GetCustomExcelWorker()->OperationCancelled(cancelled);
+    QApplication::processEvents();
+    EXPECT_EQ(CustomRows().toStdString(), "------");
+    EXPECT_TRUE(InCustomMode());
+
+    // Row lines from row settings: a request carrying the items.
+    CEC::PageRangeDialogItem item;
+    item.firstPage = 1;
+    item.lastPage = 2;
+    m_controller->RecalculateHorizontalLines({item});
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Count(CECOperationData::RecalculateHorizontalLines), 1);
+    EXPECT_TRUE(InCustomMode());
+
+    // Column lines of the current page's tables: one entry for the page.
+    A(94)->trigger();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(Last(CECOperationData::RecalculateVerticalLines));
+    EXPECT_EQ(Last(CECOperationData::RecalculateVerticalLines)->tablePages, 1);
+    EXPECT_EQ(Count(CECOperationData::RecalculateVerticalLines), 1);
+
+    // The split mode of the current range, and a refusal outside the mode.
+    m_doc->SetCurrentPage(4);
+    m_controller->SetSplitMode(CEC::SplitMode(2));
+    EXPECT_EQ(int(Page(3)->GetSplitMode(nullptr)), 2);
+    EXPECT_EQ(int(Page(1)->GetSplitMode(nullptr)), 0);
+    A(96)->trigger();
+    ASSERT_TRUE(InConversionMode());
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(true);
+    m_boxes.Clear();
+    const int requests = m_seen.size();
+    m_controller->SetSplitMode(CEC::SplitMode(1));
+    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000));
+    EXPECT_EQ(m_seen.size(), requests);
+}
+
+TEST_F(CECDocControllerTest, PreviewsFollowTheLimitAndTheDockSetting)
+{
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    OPEN_OR_SKIP();
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    EXPECT_EQ(Count(CECOperationData::ConvertToTablePreview), 0);
+    QSignalSpy models(m_doc, &KWB::BasicConversionDocument::TablePreviewChanged);
+
+    // Showing the dock stores the setting and previews the whole document.
+    A(108)->trigger();
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(KWB::Options::GetInstance()->GetCustomExcelPreviewVisible());
+    ASSERT_EQ(Count(CECOperationData::ConvertToTablePreview), 1);
+    EXPECT_EQ(Last(CECOperationData::ConvertToTablePreview)->range.lastPage, 6u);
+    const int rowsAll = m_doc->GetCustomExcelPreviewModel()->rowCount();
+
+    // Limited to the current page: a page change only refills the model.
+    m_doc->SetCurrentPage(5);
+    m_controller->OnLimitPreviewToCurrentPage(true);
+    EXPECT_TRUE(m_doc->GetCECDocumentSettings()->previewLimitedToCurrentPage);
+    EXPECT_LT(m_doc->GetCustomExcelPreviewModel()->rowCount(), rowsAll);
+    const int refills = models.count();
+    emit m_view->CurrentPageNoChanged(5);
+    EXPECT_EQ(models.count(), refills + 1);
+    EXPECT_EQ(Count(CECOperationData::ConvertToTablePreview), 1);
+    // Off again: no longer connected, and the whole document is previewed.
+    m_controller->OnLimitPreviewToCurrentPage(false);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Count(CECOperationData::ConvertToTablePreview), 2);
+    const int after = models.count();
+    emit m_view->CurrentPageNoChanged(4);
+    EXPECT_EQ(models.count(), after);
+    EXPECT_EQ(m_doc->GetCustomExcelPreviewModel()->rowCount(), rowsAll);
+
+    // Hiding the dock while a preview runs cancels it.
+    KWB::CustomExcelDocWorker* worker = m_doc->GetCustomExcelWorker();
+    const auto hide = QObject::connect(
+        worker, &KWB::CustomExcelDocWorker::ActivationStarted, worker,
+        [](int, int, int, QString) {
+            QMetaObject::invokeMethod(qApp, [] { A(107)->trigger(); }, Qt::BlockingQueuedConnection);
+        },
+        Qt::DirectConnection);
+    A(95)->trigger();
+    ASSERT_TRUE(Idle());
+    QObject::disconnect(hide);
+    EXPECT_FALSE(KWB::Options::GetInstance()->GetCustomExcelPreviewVisible());
+    EXPECT_EQ(Count(CECOperationData::ConvertToTablePreview, "cancelled"), 1);
+    EXPECT_TRUE(InCustomMode());
+}
+
+TEST_F(CECDocControllerTest, TemplatesSaveLoadAndSurviveCancels)
+{
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    OPEN_OR_SKIP();
+    ASSERT_TRUE(ActivateFromTheExcelCommand());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("layout.xml"));
+
+    // Saved through the main window's command signal.
+    emit Window()->SaveCECTemplateRequest(path);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Count(CECOperationData::SaveTemplate), 1);
+    const QByteArray saved = ReadFile(path);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_TRUE(InCustomMode());
+    const RangeList original = Ranges();
+
+    // A cancelled save over the existing template leaves it as it was.
+    {
+        const auto cancel = CancelAtStart();
+        m_controller->ExcludeFromRangeRequested(CEC::PageRange{1, 1});
+        emit Window()->SaveCECTemplateRequest(path);
+        ASSERT_TRUE(Idle());
+        QObject::disconnect(cancel);
+    }
+    EXPECT_EQ(Count(CECOperationData::SaveTemplate, "cancelled"), 1);
+    EXPECT_EQ(ReadFile(path), saved);
+    EXPECT_TRUE(InCustomMode());
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("layout.xml")});
+
+    // A cancelled load over the drawn structure keeps it and the mode.
+    const QString drawn = StructureDump(*m_doc);
+    {
+        const auto cancel = CancelAtStart();
+        emit Window()->LoadCECTemplateRequest(path);
+        ASSERT_TRUE(Idle());
+        QObject::disconnect(cancel);
+    }
+    EXPECT_EQ(Count(CECOperationData::LoadTemplate, "cancelled"), 1);
+    EXPECT_EQ(StructureDump(*m_doc).toStdString(), drawn.toStdString());
+    EXPECT_TRUE(InCustomMode());
+    EXPECT_TRUE(m_doc->IsInCustomSpreadsheetMode(nullptr));
+
+    // The template loaded: the saved ranges come back and are recoloured.
+    QSignalSpy recoloured(m_controller, &KWB::CECDocController::PageRangesChanged);
+    emit Window()->LoadCECTemplateRequest(path);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Count(CECOperationData::LoadTemplate), 1);
+    EXPECT_EQ(Ranges(), original);
+    EXPECT_EQ(Colours().toStdString(), "gggrgg");
+    EXPECT_EQ(recoloured.count(), 1);
+    EXPECT_TRUE(InCustomMode());
+
+    // A template that cannot be read: the error is shown, the mode stays.
+    m_boxes.Clear();
+    const QString broken = dir.filePath(QStringLiteral("broken.xml"));
+    ASSERT_TRUE(WriteFile(broken, "<not a template"));
+    emit Window()->LoadCECTemplateRequest(broken);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Count(CECOperationData::LoadTemplate, "error"), 1);
+    EXPECT_TRUE(InCustomMode());
+    EXPECT_EQ(Ranges(), original);
+    EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000));
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
+
+#include "CECDocControllerTest.moc"
