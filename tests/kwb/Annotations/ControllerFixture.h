@@ -9,6 +9,7 @@
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/ModeManager/ModeManager.h"
+#include "KWB/Util/UIScale.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
@@ -31,6 +32,24 @@ struct SavedAnnots {
     QVector<QString> refs;
     QVector<QJsonObject> annots;
     int IndexOf(const QString& ref) const { return refs.indexOf(ref); }
+};
+
+// One point is one view pixel while it lives, whether or not an earlier
+// test of the process read the screen's scale values; the content factor
+// it found is given back.
+class PointIsOneViewPixel {
+public:
+    PointIsOneViewPixel() : m_saved(KWB::GetContentScaleFactor())
+    {
+        const double dpi = KWB::GetPhysicalDPI();
+        KWB::SetContentScaleFactor(dpi > 0 ? 72.0 / dpi : 1.0);
+    }
+    ~PointIsOneViewPixel() { KWB::SetContentScaleFactor(m_saved); }
+    PointIsOneViewPixel(const PointIsOneViewPixel&) = delete;
+    PointIsOneViewPixel& operator=(const PointIsOneViewPixel&) = delete;
+
+private:
+    double m_saved;
 };
 
 class ControllerView {
@@ -68,6 +87,7 @@ private:
     QTimer m_answer;
     QStringList m_errors;
     KWB::ModeManager m_modes;
+    PointIsOneViewPixel m_scale; // outlives the view
     std::unique_ptr<KWB::MainDocView> m_view;
     KWB::AnnotationController* m_controller = nullptr;
     bool m_ownsRegistry = false;
