@@ -55,7 +55,7 @@ std::string AsText(const Changes& map)
     return entries.join("; ").toStdString();
 }
 
-// The property map of Part 0.49's reader for a field of `type`, with the
+// The property map the form-field wrapper reads for a field of `type`, with the
 // Light Gray template, 12 points and black.
 Changes MapOf(FormFieldsTypes type)
 {
