@@ -4,11 +4,13 @@
 #include "KWB/Token_Editing/BoundingBox.h"
 #include "KWB/Token_Editing/PDFPageContentEditor.h"
 #include "KWB/Token_Editing/PdfTokenCommands.h"
+#include "KWB/Token_Editing/TokenCreationTools.h"
 #include "KWB/Token_Editing/TokenEditSelectTool.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 #include "KWB/Views/PageItemHandlers.h"
 #include "KWB/Wrappers/PdfDocument.h"
+#include "KWB/Wrappers/PdfPage.h"
 
 #include <QGraphicsSceneMouseEvent>
 
@@ -95,22 +97,42 @@ QVector<TokenInfo> PageEditingController::SelectedInfos() const
     return infos;
 }
 
+void PageEditingController::InstallTool(TokenEditAbstractTool* tool)
+{
+    if (auto* creation = qobject_cast<AbstractCreateTokenTool*>(tool))
+        connect(creation, &AbstractCreateTokenTool::CreateToken, this, &PageEditingController::AddNewToken);
+    if (auto* handler =
+            dynamic_cast<TokenEditMouseHandler*>(m_item->GetMouseHandler(MainDocViewPageItem::TokenEditHandler)))
+        handler->SetTokenEditTool(tool);
+    else
+        delete tool;
+}
+
 void PageEditingController::SetTool(TokenEditTool tool)
 {
+    QGraphicsItem* layer = m_item->GetLayer(MainDocViewPageItem::PageContentLayer);
     switch (tool) {
     case TokenEditSelect: {
-        auto* select = new TokenEditSelectTool(m_item, m_item->GetLayer(MainDocViewPageItem::PageContentLayer));
+        auto* select = new TokenEditSelectTool(m_item, layer);
         connect(select, qOverload<QGraphicsSceneMouseEvent*, QPointF>(&TokenEditSelectTool::AreaSelectionChanged), this,
                 &PageEditingController::ProcessPageClickRequest);
         connect(select, qOverload<QGraphicsSceneMouseEvent*, QRectF>(&TokenEditSelectTool::AreaSelectionChanged), this,
                 &PageEditingController::ProcesPageAreaSelectionRequest);
-        if (auto* handler =
-                dynamic_cast<TokenEditMouseHandler*>(m_item->GetMouseHandler(MainDocViewPageItem::TokenEditHandler)))
-            handler->SetTokenEditTool(select);
-        else
-            delete select;
+        InstallTool(select);
         break;
     }
+    case TokenEditCreateLine:
+        InstallTool(new CreateLineTokenTool(m_item, layer));
+        break;
+    case TokenEditCreateRectangle:
+        InstallTool(new CreateSquareTokenTool(m_item, layer));
+        break;
+    case TokenEditCreateEllipse:
+        InstallTool(new CreateCircleTokenTool(m_item, layer));
+        break;
+    case TokenEditCreatePath:
+        InstallTool(new CreateVectorTokenTool(m_item, layer));
+        break;
     case TokenEditMoveScale:
     case TokenEditRotate:
     case TokenEditSkew:
@@ -379,6 +401,26 @@ void PageEditingController::DeletePathPoint(const TokenInfo& info, unsigned int 
         vector->DeletePoint(pointIndex, subPathIndex);
     if (!error.IsEmpty())
         Report(error);
+}
+
+void PageEditingController::AddNewToken(TokenCreationData* data)
+{
+    std::unique_ptr<TokenCreationData> record(data);
+    const auto page = std::dynamic_pointer_cast<PdfPage>(m_item->GetPage());
+    if (!record || !page)
+        return;
+    const VectorTokenToolInfoPtr info = MakeVectorTokenToolInfo(*record);
+    if (!info)
+        return;
+    // The command's first run takes the document's snapshot; the token is
+    // written after it, inside the same step.
+    if (!Execute(new AddNewTokenCommand(this, Document())))
+        return;
+    Error error;
+    page->AddPointsToVectorToken(info, &error);
+    if (!error.IsEmpty())
+        Report(error);
+    m_item->UpdatePageArea({m_item->boundingRect()});
 }
 
 void PageEditingController::DeleteToken(const TokenInfo& info, bool apply)

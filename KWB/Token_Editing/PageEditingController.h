@@ -31,10 +31,12 @@ namespace Corvanta {
 namespace KWB {
 
 class BoundingBox;
+class TokenCreationData;
 class MainDocViewPageItem;
 class PDFPageContentEditor;
 class PdfDocument;
 class PdfToken;
+class TokenEditAbstractTool;
 class UndoCommand;
 
 class PageEditingController : public QObject {
@@ -46,7 +48,6 @@ public:
 
     MainDocViewPageItem* GetPageItem() const { return m_item; }
 
-    void AddNewToken() {}
     void DeleteToken(const TokenInfo& info, bool apply);
     void TranslateTokens(const QVector<TokenInfo>& tokens, const QVector<QRectF>& rects, double dx, double dy,
                          bool apply);
@@ -61,6 +62,8 @@ public:
     void AddPathPoint(const TokenInfo& info, unsigned int pointIndex, unsigned int subPathIndex, QPointF position,
                       bool apply);
     void DeletePathPoint(const TokenInfo& info, unsigned int pointIndex, unsigned int subPathIndex, bool apply);
+    // Puts the tool of that kind on the page: the select tool, a creation
+    // tool (whose records become new path tokens), or the box's own gesture.
     void SetTool(TokenEditTool tool);
     QVector<PdfToken*> GetSelectedTokens() const;
     // The current selection box, or null.
@@ -68,6 +71,12 @@ public:
 
 signals:
     void TokenSelectionChanged(TokenTransformationData data);
+
+public slots:
+    // Takes the record (and deletes it): the path it describes becomes a new
+    // path token at the end of the page's content, one undoable step. A
+    // record that draws nothing changes nothing.
+    void AddNewToken(TokenCreationData* data);
 
 private slots:
     void ProcessTranslateTokensRequest(QVector<QRectF> rectsToUpdate, qreal tx, qreal ty);
@@ -99,6 +108,9 @@ private:
     void Describe(PdfToken* token);
     void DescribeSeveral();
     PdfDocument* Document() const;
+    // Connects a creation tool's records and hands the tool to the mouse
+    // handler (which deletes the previous one later).
+    void InstallTool(TokenEditAbstractTool* tool);
     QVector<TokenInfo> SelectedInfos() const;
     void Report(const Error& error) const;
     // Hands the command to the view (which owns it from then on).

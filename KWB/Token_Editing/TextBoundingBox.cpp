@@ -74,23 +74,73 @@ PdfTextToken* TextBoundingBox::TextToken() const
 
 void TextBoundingBox::OnMouseDoubleClick()
 {
+    EditTextToken();
+}
+
+QFont TextBoundingBox::Font() const
+{
+    PdfTextToken* token = TextToken();
+    if (!token)
+        return QFont();
+    QFont font = token->GetFont();
+    font.setPixelSize(qMax(1, int(token->GetFontSize())));
+    return font;
+}
+
+QString TextBoundingBox::Text() const
+{
+    PdfTextToken* token = TextToken();
+    return token ? token->GetText() : QString();
+}
+
+double TextBoundingBox::FontSize() const
+{
+    PdfTextToken* token = TextToken();
+    return token ? token->GetFontSize() : 0;
+}
+
+double TextBoundingBox::TextHeight() const
+{
+    PdfTextToken* token = TextToken();
+    return token ? token->GetTextHeight() : 0;
+}
+
+double TextBoundingBox::TextWidth() const
+{
+    PdfTextToken* token = TextToken();
+    return token ? token->GetTextWidth() : 0;
+}
+
+QString TextBoundingBox::NewText() const
+{
+    return m_editor ? m_editor->toPlainText() : QString();
+}
+
+void TextBoundingBox::EditTextToken()
+{
     PdfTextToken* token = TextToken();
     if (!token || m_editor)
         return;
-    QFont font = token->GetFont();
-    font.setPixelSize(qMax(1, int(token->GetFontSize())));
+    const QFont font = Font();
     const QString text = token->GetText();
+    if (m_frame)
+        m_frame->setVisible(false);
+    if (m_pivot)
+        m_pivot->setVisible(false);
     const QFontMetrics metrics(font);
     const int h = metrics.height();
 
     auto* editor = new OnPageTextEdit(m_pageItem, this, nullptr);
     editor->setFont(font);
     editor->setMaximumHeight(h + h / editor->GetHeightAdjust());
+    editor->setFocusPolicy(Qt::StrongFocus);
+    editor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     editor->setLineWrapMode(QTextEdit::NoWrap);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setFrameStyle(QFrame::NoFrame);
-    editor->setStyleSheet(QStringLiteral("QTextEdit { background: rgba(255, 255, 255, 230); }"));
+    editor->setStyleSheet(QStringLiteral(
+        "Corvanta--KWB--OnPageTextEdit{/*background: transparent;*/selection-background-color: red;}"));
     editor->setPlainText(text);
     editor->SaveOldWidth();
     editor->resize(metrics.horizontalAdvance(text + editor->GetWidthAdjust()), h + h / editor->GetHeightAdjust());
@@ -100,7 +150,8 @@ void TextBoundingBox::OnMouseDoubleClick()
     m_proxy->setPos(m_frame->mapToParent(m_frame->GetBorderRect().topLeft()));
     m_proxy->setZValue(m_frame->zValue() + 1);
     m_editor = editor;
-    editor->setFocus();
+    editor->setEnabled(true);
+    editor->setFocus(Qt::OtherFocusReason);
     editor->moveCursor(QTextCursor::End);
 }
 
@@ -108,8 +159,21 @@ void TextBoundingBox::FinishTextEditing(bool save)
 {
     if (!m_editor)
         return;
+    if (save)
+        SaveText();
+    // The editor's own key handler is on the stack: it goes later.
+    if (m_proxy) {
+        m_proxy->hide();
+        m_proxy->deleteLater();
+        m_proxy = nullptr;
+    }
+    m_editor = nullptr;
+}
+
+void TextBoundingBox::SaveText()
+{
     PdfTextToken* token = TextToken();
-    if (save && token) {
+    if (m_editor && token && m_frame) {
         const QString text = m_editor->toPlainText();
         const QRectF before = m_pageItem->MapToUserSpace(m_frame->RectInParentsCoords());
         MainDocView* view = m_pageItem->GetDocView();
@@ -126,13 +190,6 @@ void TextBoundingBox::FinishTextEditing(bool save)
             Update();
         }
     }
-    // The editor's own key handler is on the stack: it goes later.
-    if (m_proxy) {
-        m_proxy->hide();
-        m_proxy->deleteLater();
-        m_proxy = nullptr;
-    }
-    m_editor = nullptr;
 }
 
 } // namespace KWB

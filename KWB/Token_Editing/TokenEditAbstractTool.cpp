@@ -3,7 +3,10 @@
 namespace Corvanta {
 namespace KWB {
 
-TokenEditAbstractTool::TokenEditAbstractTool(QGraphicsItem* parent) : QGraphicsObject(parent) {}
+TokenEditAbstractTool::TokenEditAbstractTool(MainDocViewPageItem* item, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_pageItem(item)
+{
+}
 
 TokenEditAbstractTool::~TokenEditAbstractTool() = default;
 

@@ -1,24 +1,28 @@
 #pragma once
-// A tool of page-content editing on one page, on the page item's
-// token-editing layer. The page item's token-edit mouse handler forwards its
-// hover, press, move, release and double-click events, with positions in
-// page-item coordinates, to these handlers, which are public for that
-// reason. The tool itself covers no area, so the scene never picks it.
+// A tool of page-content editing on one page, a child of one of the page
+// item's layers at the layer's origin (the layers have no transform, so the
+// tool's coordinates are the page item's). The page item's token-edit mouse
+// handler forwards its hover, press, move, release and double-click events to
+// these handlers, which are public for that reason.
+
+#include "KWB/Token_Editing/TokenInfo.h"
 
 #include <QGraphicsObject>
 
 namespace Corvanta {
 namespace KWB {
 
+class MainDocViewPageItem;
+
 class TokenEditAbstractTool : public QGraphicsObject {
     Q_OBJECT
 
 public:
-    explicit TokenEditAbstractTool(QGraphicsItem* parent = nullptr);
+    explicit TokenEditAbstractTool(MainDocViewPageItem* item = nullptr, QGraphicsItem* parent = nullptr);
     ~TokenEditAbstractTool() override;
 
-    QRectF boundingRect() const override { return QRectF(); }
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+    virtual TokenEditTool GetToolType() const = 0;
+    MainDocViewPageItem* GetPageItem() const { return m_pageItem; }
 
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override { QGraphicsObject::hoverEnterEvent(event); }
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override { QGraphicsObject::hoverMoveEvent(event); }
@@ -30,6 +34,9 @@ public:
     {
         QGraphicsObject::mouseDoubleClickEvent(event);
     }
+
+protected:
+    MainDocViewPageItem* m_pageItem;
 };
 
 } // namespace KWB

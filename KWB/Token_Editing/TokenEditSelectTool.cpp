@@ -10,7 +10,7 @@ namespace Corvanta {
 namespace KWB {
 
 TokenEditSelectTool::TokenEditSelectTool(MainDocViewPageItem* item, QGraphicsItem* layer)
-    : TokenEditAbstractTool(layer), m_item(item)
+    : TokenEditAbstractTool(item, layer)
 {
 }
 
@@ -36,18 +36,19 @@ void TokenEditSelectTool::paint(QPainter* painter, const QStyleOptionGraphicsIte
 
 void TokenEditSelectTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    event->accept();
     if (event->button() != Qt::LeftButton)
         return;
     prepareGeometryChange();
     m_pressed = true;
     m_start = m_end = event->pos();
-    m_sceneStart = event->scenePos();
     event->accept();
 }
 
 void TokenEditSelectTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!m_pressed)
+    event->accept();
+    if (!m_pressed || event->buttons() != Qt::LeftButton)
         return;
     prepareGeometryChange();
     m_end = event->pos();
@@ -57,17 +58,18 @@ void TokenEditSelectTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void TokenEditSelectTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
+    event->accept();
     if (!m_pressed || event->button() != Qt::LeftButton)
         return;
     prepareGeometryChange();
     m_pressed = false;
-    m_end = event->pos();
     update();
-    event->accept();
-    if (QLineF(m_sceneStart, event->scenePos()).length() <= 1.0)
-        emit AreaSelectionChanged(event, m_item->MapToUserSpace(m_end));
+    // The area is the one of the last move; a release within one unit of the
+    // press is a click at the press position.
+    if (QLineF(m_start, event->pos()).length() <= 1.0)
+        emit AreaSelectionChanged(event, m_pageItem->MapToUserSpace(m_start));
     else
-        emit AreaSelectionChanged(event, m_item->MapToUserSpace(QRectF(m_start, m_end).normalized()));
+        emit AreaSelectionChanged(event, m_pageItem->MapToUserSpace(QRectF(m_start, m_end).normalized()));
 }
 
 } // namespace KWB

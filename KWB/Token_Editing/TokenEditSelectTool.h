@@ -1,9 +1,9 @@
 #pragma once
 // The selection tool of a page: a left click reports its position, a left
 // drag the area dragged out (drawn as a dashed band while it lasts), both in
-// page coordinates (user space with y down: page-item coordinates divided by
-// the pixels per unit). A release within 1.0 scene units of the press is a
-// click.
+// page coordinates (user space with y down). A release within 1 page-item
+// unit of the press is a click at the press position; otherwise the area of
+// the last move is reported. Every press, move and release is taken.
 
 #include "KWB/Token_Editing/TokenEditAbstractTool.h"
 
@@ -24,6 +24,7 @@ public:
     TokenEditSelectTool(MainDocViewPageItem* item, QGraphicsItem* layer);
     ~TokenEditSelectTool() override;
 
+    TokenEditTool GetToolType() const override { return TokenEditSelect; }
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -36,11 +37,9 @@ signals:
     void AreaSelectionChanged(QGraphicsSceneMouseEvent* event, QRectF area);
 
 private:
-    MainDocViewPageItem* m_item;
     bool m_pressed = false;
     QPointF m_start; // page-item coordinates
     QPointF m_end;   // page-item coordinates
-    QPointF m_sceneStart;
 };
 
 } // namespace KWB

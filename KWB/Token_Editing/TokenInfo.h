@@ -52,6 +52,11 @@ enum TokenEditTool : qint32 {
     TokenEditMoveScale = 2, // the box's body moves, its handles scale
     TokenEditRotate = 3,    // rotation about the pivot
     TokenEditSkew = 4,      // skew about the pivot
+    // The creation tools: each gesture becomes a new path token of the page.
+    TokenEditCreateLine = 5,      // a dragged straight line
+    TokenEditCreateRectangle = 6, // a dragged rectangle
+    TokenEditCreateEllipse = 7,   // the ellipse inscribed in a dragged rectangle
+    TokenEditCreatePath = 8,      // a polyline clicked point by point
 };
 
 } // namespace KWB

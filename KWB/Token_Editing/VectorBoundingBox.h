@@ -1,18 +1,46 @@
 #pragma once
-// The selection box of a vector token. A double click on it starts nothing
-// yet.
+// The selection box of one vector token, which owns the path editor of the
+// token once editing starts: a double click on the box hides its handles and
+// its pivot; StartEditing puts an editor (with its overlay) over the page.
 
 #include "KWB/Token_Editing/BoundingBox.h"
+#include "KWB/Token_Editing/VectorTokenToolInfo.h"
 
 namespace Corvanta {
 namespace KWB {
+
+class PdfVectorToken;
+class VectorTokenEdit;
 
 class VectorBoundingBox : public BoundingBox {
     Q_OBJECT
 
 public:
-    using BoundingBox::BoundingBox;
-    void OnMouseDoubleClick() override {}
+    // Throws KWB::Error when the token's bounds cannot be read.
+    VectorBoundingBox(PdfVectorToken* token, MainDocViewPageItem* item, QGraphicsItem* parent,
+                      VectorTokenToolInfo::VectorTokenTemplate kind, int mode);
+    ~VectorBoundingBox() override;
+
+    void OnMouseDoubleClick() override;
+
+    // An editor on the page item's token-editing layer, of the record's path
+    // (user space) or, without a record, of no path yet; the earlier editor
+    // goes. The box owns the editor.
+    VectorTokenEdit* StartEditing(VectorTokenToolInfoPtr record = nullptr);
+    VectorTokenEdit* GetVectorTokenEdit() const { return m_editor; }
+    void SetVectorTokenEdit(VectorTokenEdit* editor) { m_editor = editor; }
+    void SetVectorTokenEditNull() { m_editor = nullptr; }
+    VectorTokenToolInfo::VectorTokenTemplate GetTemplateKind() const { return m_kind; }
+
+    // `p` in the editor's parent's coordinates.
+    void AppendPolylinePoint(QPointF p);
+    VectorTokenToolInfoPtr GetToolInfo() const;
+    QRectF GetUserSpaceBoundingRect() const;
+    void SetScrollingEnabled(bool enabled) const;
+
+private:
+    VectorTokenEdit* m_editor = nullptr;
+    VectorTokenToolInfo::VectorTokenTemplate m_kind;
 };
 
 } // namespace KWB

@@ -1,7 +1,8 @@
 #pragma once
 // The record of a path that a vector-drawing tool hands to the page
-// (KWB::PdfPage::CreateVectorToken): the kind of token (1 to 6 ask the page
-// for a vector token) and the path, subpath by subpath.
+// (KWB::PdfPage::CreateVectorToken): the kind of token (the page makes a
+// vector token for the kinds 1 to 6 only) and the path, subpath by subpath,
+// in the page's user space with y pointing down.
 
 #include "KWB/Token_Editing/SubpathInfo.h"
 #include "KWB/Token_Editing/ToolInfo.h"
@@ -16,9 +17,17 @@ namespace KWB {
 
 class VectorTokenToolInfo : public ToolInfo {
 public:
-    using VectorTokenTemplate = quint32;
+    enum VectorTokenTemplate : quint32 {
+        NoTemplate = 0,
+        LineTemplate = 1,
+        PolylineTemplate = 2,
+        CircleTemplate = 3,
+        TriangleTemplate = 4,
+        RectangleTemplate = 5,
+        FreePathTemplate = 6,
+    };
 
-    VectorTokenTemplate templateKind = 0;
+    VectorTokenTemplate templateKind = NoTemplate;
     QList<SubpathInfoPtr> subpaths;
 };
 

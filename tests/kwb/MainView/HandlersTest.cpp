@@ -190,6 +190,14 @@ private:
     QStringList& m_log;
 };
 
+class TokenTool : public Tool<KWB::TokenEditAbstractTool> {
+public:
+    using Tool::Tool;
+    KWB::TokenEditTool GetToolType() const override { return KWB::TokenEditNone; }
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
+
 TEST_F(HandlersTest, ForwardingHandlersHandEventsToTheirTool)
 {
     KWB::AnnotationPageItemMouseHandler* annotation = m_item->GetAnnotationMouseHandler();
@@ -210,7 +218,7 @@ TEST_F(HandlersTest, ForwardingHandlersHandEventsToTheirTool)
     QPointer<Tool<KWB::Annotation_AbstractTool>> first = new Tool<KWB::Annotation_AbstractTool>(m_log);
     annotation->SetAnnotationTool(first);
     cec->SetTool(new Tool<KWB::BaseCECTool>(m_log));
-    token->SetTokenEditTool(new Tool<KWB::TokenEditAbstractTool>(m_log));
+    token->SetTokenEditTool(new TokenTool(m_log));
     for (const Case& c : cases) {
         m_log.clear();
         EXPECT_EQ(Send(c.handler, QEvent::GraphicsSceneMousePress, Qt::LeftButton, QPointF(1, 1)), c.accepts)

@@ -90,22 +90,9 @@ TEST_F(ParagraphAreaTest, APageWithoutTextHasNoAreas)
 
 // --- Vector tokens ------------------------------------------------------------
 
-// A curve for the info: the base segment hands out no control points.
-class Curve : public LineInfo {
-public:
-    Curve(PointInfoPtr begin, PointInfoPtr c1, PointInfoPtr c2, PointInfoPtr end)
-        : LineInfo(std::move(begin), std::move(end), true), m_controls{std::move(c1), std::move(c2)}
-    {
-    }
-    QVector<PointInfoPtr> GetControlPoints() const override { return m_controls; }
-
-private:
-    QVector<PointInfoPtr> m_controls;
-};
-
 PointInfoPtr At(double x, double y)
 {
-    return std::make_shared<PointInfo>(QPointF(x, y));
+    return MakeNode(QPointF(x, y));
 }
 
 // A subpath through the points (views' coordinates), closed back to the
@@ -117,9 +104,9 @@ SubpathInfoPtr Polyline(const QVector<QPointF>& points, bool closed)
     for (const QPointF& p : points)
         nodes << At(p.x(), p.y());
     for (int i = 0; i + 1 < nodes.size(); ++i)
-        subpath->segments << std::make_shared<LineInfo>(nodes[i], nodes[i + 1], false);
+        subpath->segments << std::make_shared<StraightLine>(nodes[i], nodes[i + 1]);
     if (closed)
-        subpath->segments << std::make_shared<LineInfo>(nodes.last(), nodes.first(), false);
+        subpath->segments << std::make_shared<StraightLine>(nodes.last(), nodes.first());
     subpath->closed = closed;
     return subpath;
 }
@@ -161,11 +148,11 @@ TEST_F(VectorTokenTest, SubpathsAreAppendedAsDrawnWithYNegated)
     const auto doc = OpenCopy(BlankPagePdf());
     ASSERT_TRUE(doc);
     auto info = std::make_shared<VectorTokenToolInfo>();
-    info->templateKind = 3;
+    info->templateKind = VectorTokenToolInfo::CircleTemplate;
     info->subpaths << Polyline({{20, -20}, {120, -20}, {120, -120}, {20, -120}}, false)
                    << Polyline({{150, -150}, {250, -150}, {200, -250}}, true);
     auto curve = std::make_shared<SubpathInfo>();
-    curve->segments << std::make_shared<Curve>(At(20, -200), At(40, -280), At(100, -280), At(120, -200));
+    curve->segments << std::make_shared<CubicBezierCurve>(At(20, -200), At(40, -280), At(100, -280), At(120, -200));
     info->subpaths << curve;
     Error error;
     doc->GetPdfPage(1)->AddPointsToVectorToken(info, &error);
@@ -228,13 +215,13 @@ TEST_F(VectorTokenTest, ToolKindsThatAskForNoTokenLeaveTheContentAsItWas)
     for (const quint32 kind : {0u, 7u}) {
         const auto doc = OpenCopy(BlankPagePdf());
         ASSERT_TRUE(doc);
-        info->templateKind = kind;
+        info->templateKind = VectorTokenToolInfo::VectorTokenTemplate(kind);
         doc->GetPdfPage(1)->CreateVectorToken(info);
         EXPECT_EQ(PageContent(Save(*doc), m_dir.path()), original) << kind;
     }
     // Kind 1 does draw.
     const auto doc = OpenCopy(BlankPagePdf());
-    info->templateKind = 1;
+    info->templateKind = VectorTokenToolInfo::LineTemplate;
     doc->GetPdfPage(1)->CreateVectorToken(info);
     EXPECT_NE(PageContent(Save(*doc), m_dir.path()), original);
 }

@@ -58,10 +58,9 @@ void EveryMember(PdfDocument& doc)
     });
     Contained("SelectParagraphArea", [&] { page->SelectParagraphArea(QRectF(0, 0, 300, 300), &error); });
     auto info = std::make_shared<VectorTokenToolInfo>();
-    info->templateKind = 2;
+    info->templateKind = VectorTokenToolInfo::PolylineTemplate;
     auto subpath = std::make_shared<SubpathInfo>();
-    subpath->segments << std::make_shared<LineInfo>(std::make_shared<PointInfo>(QPointF(1, -1)),
-                                                    std::make_shared<PointInfo>(QPointF(50, -50)), false)
+    subpath->segments << std::make_shared<StraightLine>(MakeNode(QPointF(1, -1)), MakeNode(QPointF(50, -50)))
                       << LineInfoPtr();
     info->subpaths << subpath << SubpathInfoPtr();
     Contained("CreateVectorToken", [&] { page->CreateVectorToken(info); });
