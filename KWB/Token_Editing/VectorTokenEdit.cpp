@@ -33,15 +33,17 @@ double Writable(double v)
 
 VectorTokenEdit::VectorTokenEdit(VectorBoundingBox* box, QGraphicsItem* parent) : QGraphicsObject(parent), m_box(box)
 {
+    m_clickTimer.setParent(this);
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, &VectorTokenEdit::mouseClickEvent);
-    if (m_box)
-        m_clipRect = Grown(m_box->BoundingRect());
+    if (BoundingBoxRect* frame = m_box ? m_box->GetBoundingBoxRect() : nullptr)
+        m_clipRect = Grown(mapRectFromItem(frame, frame->boundingRect()));
 }
 
 VectorTokenEdit::VectorTokenEdit(VectorTokenToolInfoPtr record, VectorBoundingBox* box, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_box(box)
 {
+    m_clickTimer.setParent(this);
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, &VectorTokenEdit::mouseClickEvent);
     MainDocViewPageItem* item = box ? box->GetMainDocViewPageItem() : nullptr;
@@ -96,7 +98,7 @@ int VectorTokenEdit::ClickInterval()
 
 QRectF VectorTokenEdit::boundingRect() const
 {
-    return m_box ? m_box->BoundingRect() : QRectF();
+    return m_box ? m_clipRect : QRectF();
 }
 
 QPainterPath VectorTokenEdit::shape() const
@@ -203,11 +205,11 @@ void VectorTokenEdit::CalculateBoundingRect(QPointF extra)
     if (extra.x() != 0 || extra.y() != 0)
         polygon << extra << extra - QPointF(20, 20) << extra + QPointF(20, 20);
     const QRectF bounds = polygon.boundingRect();
-    if (m_box)
-        if (BoundingBoxRect* frame = m_box->GetBoundingBoxRect()) {
-            prepareGeometryChange();
-            frame->SetBorderRect(bounds);
-        }
+    // The frame has coordinates of its own (a path's may be scaled): it
+    // gets the same area of the page.
+    if (BoundingBoxRect* frame = m_box ? m_box->GetBoundingBoxRect() : nullptr)
+        frame->SetBorderRect(frame->mapRectFromItem(this, bounds));
+    prepareGeometryChange();
     m_clipRect = Grown(bounds);
 }
 

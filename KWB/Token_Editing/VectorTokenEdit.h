@@ -1,7 +1,10 @@
 #pragma once
 // The path editor: a graphics object over the page that holds a path as
-// subpaths of the segment model (in its own item coordinates), draws it and
-// edits it with the mouse.
+// subpaths of the segment model (in its own item coordinates: a child of the
+// page item's layer at its origin has the page item's), draws it and edits it
+// with the mouse. It covers, and takes the pointer in, the area it draws in:
+// its path and, while points are added, 20 units around the pointer (at
+// first the box's frame).
 //
 // - A click (press and release less than 2 units apart, confirmed when no
 //   second click follows within half the double-click interval + 20 ms) on
@@ -36,7 +39,7 @@ class VectorTokenEdit : public QGraphicsObject {
 
 public:
     // An editor without a path; with a box, its clip rectangle is the box's
-    // rectangle grown by 1 on every side.
+    // frame grown by 1 on every side.
     VectorTokenEdit(VectorBoundingBox* box, QGraphicsItem* parent);
     // An editor of the record's path (user space), mapped through the box's
     // page item into the editor's coordinates. Consecutive segments share
