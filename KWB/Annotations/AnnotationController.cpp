@@ -323,7 +323,8 @@ AnnotationViewItem* AnnotationController::AddAnnotationViewItem(AnnotationPtr an
         m_items.append(item);
         std::shared_ptr<QVector<MarkupAnnotationPtr>> members;
         try {
-            members = annotation->GetGroupList();
+            if (!m_loadingPageWithoutGroups)
+                members = annotation->GetGroupList();
         } catch (const KWB::Error& error) {
             KWB_LOG << Message("The group of an annotation cannot be read:") << Message(error);
         }
@@ -456,6 +457,13 @@ void AnnotationController::LoadAnnotationsForPage(unsigned int page)
         KWB_LOG << Message("The annotations of page") << Message(page) << Message("cannot be read; not loaded");
         return;
     }
+    // A page without groups (most pages) is loaded without a group search
+    // per annotation.
+    struct GroupSearchScope {
+        bool& flag;
+        ~GroupSearchScope() { flag = false; }
+    } scope{m_loadingPageWithoutGroups};
+    m_loadingPageWithoutGroups = !pdfPage->HasAnnotationGroups();
     for (const AnnotationPtr& annotation : *annotations)
         ConnectAnotationViewItemToControllers(AddAnnotationViewItem(annotation, pageItem));
     m_loadedPages[page] = true;

@@ -158,6 +158,8 @@ private:
     QVector<AnnotationViewItem*> m_selection;
     QMap<AnnotationViewItem*, AnnotationViewItem*> m_openPopUps;
     QMap<unsigned int, bool> m_loadedPages;
+    // Set while a page that holds no annotation groups is loaded.
+    bool m_loadingPageWithoutGroups = false;
     AnnotationGroupItem* m_groupItem = nullptr;
     MainDocView* m_view;
     QVector<AnnotationViewItem*> m_items;
