@@ -95,7 +95,12 @@ DashPattern LinkAnnotation::GetLineDashPattern() const
 
 void LinkAnnotation::SetLineDashPattern(const DashPattern& pattern, bool emitIfUnchanged)
 {
-    if (!DashPatternsDiffer(pattern, GetLineDashPattern())) {
+    // A link without /BS has the dashes of its /Border (solid without any):
+    // an equal pattern writes nothing.
+    DashPattern current = GetLineDashPattern();
+    if (current.dashes.isEmpty())
+        current = GetBorderDashPattern();
+    if (!DashPatternsDiffer(pattern, current)) {
         if (emitIfUnchanged)
             emit LineDashPatternChanged(pattern);
         return;

@@ -28,7 +28,8 @@ public:
 public slots:
     // Runs the accepted dialog as one undoable command (nothing without a
     // PDF document).
-    void ProcessInDialogPropertiesChangeRequest(KWB::LinkAnnotationViewItem* item, InDialogLinkAnnotationProperties before, InDialogLinkAnnotationProperties after);
+    void ProcessInDialogPropertiesChangeRequest(KWB::LinkAnnotationViewItem* item, KWB::InDialogLinkAnnotationProperties before,
+                                                KWB::InDialogLinkAnnotationProperties after);
 
 private:
     AnnotationController* m_annotationController;

@@ -28,7 +28,8 @@ public:
 public slots:
     // Runs the accepted dialog as one undoable command (nothing without a
     // PDF document).
-    void ProcessInDialogPropertiesChangeRequest(KWB::ScreenAnnotationViewItem* item, InDialogScreenAnnotationProperties before, InDialogScreenAnnotationProperties after);
+    void ProcessInDialogPropertiesChangeRequest(KWB::ScreenAnnotationViewItem* item, KWB::InDialogScreenAnnotationProperties before,
+                                                KWB::InDialogScreenAnnotationProperties after);
 
 private:
     AnnotationController* m_annotationController;
