@@ -51,14 +51,14 @@ bool EmbedFile(Lockable* document, const Wrappers::CallSite& site, const QString
 
 // Writes the embedded data to `path` through `write` (given the path as
 // UTF-8) under the document's lock; true only when the library reports the
-// file written. A failure is logged; the library leaves a file at the path
-// as it was.
+// file written. A failure is logged and stored in `error` (when given); the
+// library leaves a file at the path as it was.
 template <typename Write>
-bool ExportFile(Lockable* document, const Wrappers::CallSite& site, const QString& path, Write&& write)
+bool ExportFile(Lockable* document, const Wrappers::CallSite& site, const QString& path, Error* error, Write&& write)
 {
     if (path.isEmpty())
         return false;
-    return Wrappers::Guarded(document, site, nullptr, false, [&] {
+    return Wrappers::Guarded(document, site, error, false, [&] {
         write(Util::ToPDLU8(path));
         return true;
     });

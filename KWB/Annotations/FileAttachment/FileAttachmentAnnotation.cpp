@@ -67,9 +67,9 @@ QString FileAttachmentAnnotation::GetFileName() const
     });
 }
 
-bool FileAttachmentAnnotation::Export(const QString& path)
+bool FileAttachmentAnnotation::Export(const QString& path, Error* error)
 {
-    return Annotations::ExportFile(GetDocument(), KWB_SITE, path, [&](const DOD::Util::U8String& target) {
+    return Annotations::ExportFile(GetDocument(), KWB_SITE, path, error, [&](const DOD::Util::U8String& target) {
         Handle();
         GetDODFileAttachment()->Export(target);
     });

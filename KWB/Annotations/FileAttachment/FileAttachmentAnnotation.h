@@ -46,7 +46,7 @@ public:
     QString GetFileName() const;
     // Writes the embedded file to `path`; true when it was written whole. A
     // failure is logged and leaves a file at the path as it was.
-    bool Export(const QString& path);
+    bool Export(const QString& path, Error* error = nullptr);
     // Embeds the file at `path` as the annotation's file, named by the
     // path's last component; a file that cannot be read leaves the earlier
     // one. No signal.

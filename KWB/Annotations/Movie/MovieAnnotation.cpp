@@ -14,9 +14,9 @@ MovieAnnotation::MovieAnnotation(std::shared_ptr<DOD::DAL::Movie> annotation, Pd
 {
 }
 
-bool MovieAnnotation::Export(const QString& path)
+bool MovieAnnotation::Export(const QString& path, Error* error)
 {
-    return Annotations::ExportFile(GetDocument(), KWB_SITE, path, [&](const DOD::Util::U8String& target) {
+    return Annotations::ExportFile(GetDocument(), KWB_SITE, path, error, [&](const DOD::Util::U8String& target) {
         Handle();
         GetDODMovie()->ExportMovie(target);
     });

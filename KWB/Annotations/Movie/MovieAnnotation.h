@@ -22,7 +22,7 @@ public:
 
     // Writes the embedded movie to `path`; true when written whole. A
     // failure is logged and leaves a file at the path as it was.
-    bool Export(const QString& path);
+    bool Export(const QString& path, Error* error = nullptr);
     // Embeds the file at `path` as the movie; a file that cannot be read
     // leaves the earlier movie. No signal.
     void SetFile(const QString& path);

@@ -66,9 +66,9 @@ QString SoundAnnotation::GetSoundCompressionFormat() const
     });
 }
 
-bool SoundAnnotation::ExportFile(const QString& path)
+bool SoundAnnotation::ExportFile(const QString& path, Error* error)
 {
-    return Annotations::ExportFile(GetDocument(), KWB_SITE, path, [&](const DOD::Util::U8String& target) {
+    return Annotations::ExportFile(GetDocument(), KWB_SITE, path, error, [&](const DOD::Util::U8String& target) {
         Handle();
         GetDODSound()->ExportSound(target);
     });

@@ -46,7 +46,7 @@ public:
     QString GetSoundCompressionFormat() const;
     // Writes the sound's bytes to `path`; true when written whole. A
     // failure is logged and leaves a file at the path as it was.
-    bool ExportFile(const QString& path);
+    bool ExportFile(const QString& path, Error* error = nullptr);
     // Embeds all bytes of the file at `path` as a new sound stream (/R
     // 44100); a file that cannot be read leaves the earlier sound. No
     // signal.
