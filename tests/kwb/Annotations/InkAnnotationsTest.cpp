@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSpinBox>
 
@@ -295,6 +297,11 @@ TEST_F(InkAnnotationsTest, ItemIsHitOnBandsAlongItsStrokes)
     first->SetSelected(true);
     EXPECT_TRUE(first->shape().contains(frame));
     EXPECT_FALSE(first->shape().contains(away));
+    // For review: the strokes, the selected one with its handles.
+    QApplication::processEvents();
+    const QString kept = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations/ink-view.png");
+    QDir().mkpath(QFileInfo(kept).path());
+    m_cv.View()->grab().save(kept);
 }
 
 TEST_F(InkAnnotationsTest, ItemScalesFromEachHandleAboutTheOppositeOne)
