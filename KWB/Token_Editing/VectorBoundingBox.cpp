@@ -17,7 +17,7 @@ VectorBoundingBox::VectorBoundingBox(PdfVectorToken* token, MainDocViewPageItem*
 
 VectorBoundingBox::~VectorBoundingBox()
 {
-    delete m_editor;
+    delete m_editor.data();
 }
 
 void VectorBoundingBox::OnMouseDoubleClick()
@@ -30,7 +30,7 @@ void VectorBoundingBox::OnMouseDoubleClick()
 
 VectorTokenEdit* VectorBoundingBox::StartEditing(VectorTokenToolInfoPtr record)
 {
-    delete m_editor;
+    delete m_editor.data();
     QGraphicsItem* layer = m_pageItem->GetLayer(MainDocViewPageItem::PageContentLayer);
     m_editor = record ? new VectorTokenEdit(record, this, layer) : new VectorTokenEdit(this, layer);
     // Above the box's frame, so that the editor receives the pointer.

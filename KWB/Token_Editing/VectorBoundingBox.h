@@ -4,13 +4,15 @@
 // its pivot; StartEditing puts an editor (with its overlay) over the page.
 
 #include "KWB/Token_Editing/BoundingBox.h"
+#include "KWB/Token_Editing/VectorTokenEdit.h"
 #include "KWB/Token_Editing/VectorTokenToolInfo.h"
+
+#include <QPointer>
 
 namespace Corvanta {
 namespace KWB {
 
 class PdfVectorToken;
-class VectorTokenEdit;
 
 class VectorBoundingBox : public BoundingBox {
     Q_OBJECT
@@ -39,7 +41,8 @@ public:
     void SetScrollingEnabled(bool enabled) const;
 
 private:
-    VectorTokenEdit* m_editor = nullptr;
+    // A graphics child of the layer: the page item may delete it first.
+    QPointer<VectorTokenEdit> m_editor;
     VectorTokenToolInfo::VectorTokenTemplate m_kind;
 };
 

@@ -210,6 +210,8 @@ void VectorTokenEdit::CalculateBoundingRect(QPointF extra)
     if (BoundingBoxRect* frame = m_box ? m_box->GetBoundingBoxRect() : nullptr)
         frame->SetBorderRect(frame->mapRectFromItem(this, bounds));
     prepareGeometryChange();
+    if (m_preview)
+        m_preview->EditorGeometryChanging();
     m_clipRect = Grown(bounds);
 }
 

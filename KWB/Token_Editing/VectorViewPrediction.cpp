@@ -13,10 +13,15 @@ VectorViewPrediction::VectorViewPrediction(QList<SubpathInfoPtr> subpaths, Vecto
 {
 }
 
+QRectF VectorViewPrediction::boundingRect() const
+{
+    return m_editor ? m_editor->boundingRect() : m_bounds;
+}
+
 QPainterPath VectorViewPrediction::shape() const
 {
     QPainterPath path;
-    path.addRect(m_bounds);
+    path.addRect(boundingRect());
     return path;
 }
 

@@ -2,7 +2,7 @@
 // The overlay of the path editor, a child item of the editor: the handle
 // squares of every node, the dashed outline of the path and, once a curve is
 // selected, the handles of its control points. It draws the editor's current
-// subpaths; its bounding rectangle is the editor's at construction.
+// subpaths and covers the editor's area as it grows and shrinks.
 
 #include "KWB/Token_Editing/SubpathInfo.h"
 
@@ -19,7 +19,9 @@ public:
     VectorViewPrediction(QList<SubpathInfoPtr> subpaths, VectorTokenEdit* editor);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    QRectF boundingRect() const override { return m_bounds; }
+    QRectF boundingRect() const override;
+    // The editor's area is about to change.
+    void EditorGeometryChanging() { prepareGeometryChange(); }
     QPainterPath shape() const override;
 
     // Moves the point and its handle by `delta` and repaints the overlay.

@@ -286,13 +286,17 @@ TEST_F(PathEditorTest, ARecordsPathIsDrawnAtOnceAndStaysJoinedWhenAnInnerNodeIsD
     EXPECT_EQ(s->segments[0]->GetEndPoint(), s->segments[1]->GetBeginPoint());
     Drag(b, b + QPointF(0, 20));
     ExpectPoints(PageNodes(0), {a, b + QPointF(0, 20), c});
-    // What it draws: red pixels of the editor along its path.
-    QImage image(m_gv->viewport()->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    m_gv->render(&painter, QRectF(), m_gv->viewport()->rect());
-    painter.end();
-    image.save(QDir::temp().filePath(QStringLiteral("w119-path-editor.png")));
+    // What the view shows: the editor's path (drawn in the record's
+    // colour, black when it has none) halfway along each segment.
+    const QImage image = m_gv->viewport()->grab().toImage();
+    for (const QPointF& mid : {(a + b + QPointF(0, 20)) / 2, (b + QPointF(0, 20) + c) / 2}) {
+        const QPoint p = At(mid);
+        int dark = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                dark += image.valid(p.x() + dx, p.y() + dy) && qGray(image.pixel(p.x() + dx, p.y() + dy)) < 100;
+        EXPECT_GT(dark, 0) << mid.x() << "," << mid.y();
+    }
 }
 
 TEST_F(PathEditorTest, TheEditedPathReachesThePageAsDrawn)
