@@ -59,13 +59,16 @@ void SelectFirst(QComboBox* list, const QString& text)
 
 ContentAndLayoutPanel::ContentAndLayoutPanel(ModeManager* manager, QWidget* parent) : ToolPanel(manager, parent)
 {
-    AddSubToolBox(Icon("insertedittext.png"), 0, 0, QStringLiteral("Insert and Edit Text"), MakeTextWidget());
-    AddSubToolBox(Icon("insertimage.png"), 0, 0, QStringLiteral("Manage Images"), MakeImageWidget());
-    AddSubToolBox(Icon("shapelinefills.png"), 0, 0, QStringLiteral("Shapes Lines and Fills"), MakeShapesWidget());
-    AddSubToolBox(Icon("transform.png"), 0, 0, QStringLiteral("Transform"), MakeTransformWidget());
+    // The headers' images at the size of the panel's other images.
+    const int side = GetUIScaledSize(16);
+    AddSubToolBox(Icon("insertedittext.png"), side, side, QStringLiteral("Insert and Edit Text"), MakeTextWidget());
+    AddSubToolBox(Icon("insertimage.png"), side, side, QStringLiteral("Manage Images"), MakeImageWidget());
+    AddSubToolBox(Icon("shapelinefills.png"), side, side, QStringLiteral("Shapes Lines and Fills"),
+                  MakeShapesWidget());
+    AddSubToolBox(Icon("transform.png"), side, side, QStringLiteral("Transform"), MakeTransformWidget());
     AddSeparator();
-    m_paragraphs = AddPixmapButton(Icon("paragraph.png"), 0, 0, QStringLiteral("Paragraphs"));
-    AddSubToolBox(Icon("alignment.png"), 0, 0, QStringLiteral("Alignment"), MakeAlignmentWidget());
+    m_paragraphs = AddPixmapButton(Icon("paragraph.png"), side, side, QStringLiteral("Paragraphs"));
+    AddSubToolBox(Icon("alignment.png"), side, side, QStringLiteral("Alignment"), MakeAlignmentWidget());
 }
 
 ContentAndLayoutPanel::~ContentAndLayoutPanel() = default;

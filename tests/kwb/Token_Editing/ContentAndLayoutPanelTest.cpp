@@ -256,8 +256,9 @@ TEST(ContentAndLayoutPanelTest, ScreenshotForReview)
     ContentAndLayoutPanel panel(registry.Modes());
     panel.resize(320, 1000);
     panel.show();
-    for (SubToolBox* box : panel.findChildren<SubToolBox*>())
-        box->setVisible(true);
+    const QList<SubToolBox*> boxes = panel.findChildren<SubToolBox*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    boxes[2]->SetOpen(true); // the shapes, lines and fills
     QApplication::processEvents();
     const QString path = QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("content_and_layout_panel.png"));
     EXPECT_TRUE(panel.grab().save(path));
