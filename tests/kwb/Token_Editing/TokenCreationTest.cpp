@@ -580,5 +580,45 @@ TEST_F(TokenCreationViewTest, AClickWithTheRectangleToolGivesAnEmptyRectangleAtT
     EXPECT_EQ(Vectors(), before);
 }
 
+TEST_F(TokenCreationViewTest, TheFreePathCompletesWhatWasClickedEvenASinglePointOrNone)
+{
+    CreateVectorTokenTool tool(m_item, m_item->GetLayer(MainDocViewPageItem::PageContentLayer));
+    EXPECT_TRUE(tool.acceptHoverEvents());
+    std::vector<std::unique_ptr<TokenCreationData>> created;
+    QObject::connect(&tool, &AbstractCreateTokenTool::CreateToken,
+                     [&](TokenCreationData* data) { created.emplace_back(data); });
+    // Before any click: a record of no points and an empty rectangle.
+    tool.CompleteVectorToken();
+    ASSERT_EQ(created.size(), 1u);
+    auto* none = dynamic_cast<VectorTokenCreationData*>(created[0].get());
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->points.isEmpty());
+    EXPECT_TRUE(none->rect.isEmpty());
+    // One click, no move: the duplicate is dropped, one point is left.
+    const QPointF at(120, -400);
+    std::unique_ptr<QGraphicsSceneMouseEvent> press(
+        MouseEvent(QEvent::GraphicsSceneMousePress, at, Qt::LeftButton, Qt::LeftButton));
+    tool.mousePressEvent(press.get());
+    EXPECT_EQ(tool.GetPoints().size(), 2);
+    tool.CompleteVectorToken();
+    ASSERT_EQ(created.size(), 2u);
+    auto* one = dynamic_cast<VectorTokenCreationData*>(created[1].get());
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->points.size(), 1);
+    EXPECT_EQ(one->points[0], m_item->MapToUserSpace(at));
+    // A right press adds nothing; Cancel emits nothing.
+    std::unique_ptr<QGraphicsSceneMouseEvent> right(
+        MouseEvent(QEvent::GraphicsSceneMousePress, at, Qt::RightButton, Qt::RightButton));
+    tool.mousePressEvent(right.get());
+    EXPECT_TRUE(tool.GetPoints().isEmpty());
+    tool.mousePressEvent(press.get());
+    tool.CancelCreation();
+    EXPECT_TRUE(tool.GetPoints().isEmpty());
+    EXPECT_EQ(created.size(), 2u);
+    // Neither record draws anything on the page.
+    EXPECT_FALSE(MakeVectorTokenToolInfo(*created[0]));
+    EXPECT_FALSE(MakeVectorTokenToolInfo(*created[1]));
+}
+
 } // namespace KWBTest
 } // namespace Corvanta
