@@ -52,7 +52,9 @@ QRectF SoundAnnotationViewItem::boundingRect() const
 
 void SoundAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    if (GetParentPageItem())
+    // The handle size follows the page's zoom; refreshed only on a change,
+    // since a refresh repaints.
+    if (GetParentPageItem() && GetParentPageItem()->scale() != GetPageScale())
         UpdateSensitivity();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
