@@ -4,6 +4,7 @@
 #include "KWB/Annotations/Sound/SoundAnnotationPropertyDialog.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupViewItemSupport.h"
 #include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Wrappers/MediaPlayer.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -144,8 +145,9 @@ bool SoundAnnotationViewItem::PlaySound()
     if (!m_annotation)
         return false;
     std::shared_ptr<SoundAnnotation> sound = m_annotation;
-    return Annotations::PlayEmbeddedMedia([&](const QString& path) { return sound->ExportFile(path); },
-                                          sound->GetSoundCompressionFormat());
+    // The /CO gives at most the extension.
+    return MediaPlayer::PlayMedia([&](const QString& path) { return sound->ExportFile(path); }, QString(),
+                                  sound->GetSoundCompressionFormat(), nullptr);
 }
 
 void SoundAnnotationViewItem::ShowPropertiesDialog()

@@ -44,16 +44,6 @@
 namespace Corvanta {
 namespace KWBTest {
 
-// The files the desktop was asked to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public slots:
-    void Open(const QUrl& url) { opened << url.toLocalFile(); }
-};
 
 namespace {
 
@@ -514,4 +504,3 @@ TEST_F(MediaIconItemsTest, DoubleClicksPlayFromThePrivateFolder)
 } // namespace KWBTest
 } // namespace Corvanta
 
-#include "MediaItemsTest.moc"
