@@ -80,14 +80,19 @@ for mime, name in [("video/mp4", "clip.mp4"), ("application/x-desktop", "../../x
                                           P=pages[0].obj, Border=Array([0, 0, 1])))
     screen.A = Dictionary(S=Name.Rendition, OP=1 if mime == "video/mp4" else 0, R=rendition, AN=screen)
     rows.append(screen)
+for rendition in [Dictionary(S=Name.SR, R=Array([])), Dictionary(S=Name.MR, C=Dictionary(S=Name.MCS, D=Dictionary(S=Name.MCD, CT=String("video/mp4"))))]:
+    screen = pdf.make_indirect(Dictionary(Type=Name.Annot, Subtype=Name.Screen, Rect=rect(len(rows)),
+                                          P=pages[0].obj, Border=Array([0, 0, 1])))
+    screen.A = Dictionary(S=Name.Rendition, OP=0, R=rendition, AN=screen)
+    rows.append(screen)
 pages[0].Annots = pdf.make_indirect(Array([pdf.make_indirect(r) if not r.is_indirect else r for r in rows]))
 pdf.save(out)
 saved = pikepdf.open(out)
-print(" ".join(str(a.A.R.C.D.EF.F.objgen[0]) for a in saved.pages[0].Annots if a.Subtype == Name.Screen))
+print(" ".join(str(a.A.R.C.D.EF.F.objgen[0]) for a in saved.pages[0].Annots if a.Subtype == Name.Screen and a.A.R.S == Name.MR and a.A.R.C.S == Name.MCD))
 )PY";
 
 enum Row { GoTo10, JavaScript, Https, Js, File, Smb, MailtoAttach, RemotePdf, RemoteScript, RemoteMissing,
-           Launch, ScreenMp4, ScreenDesktop, RowCount };
+           Launch, ScreenMp4, ScreenDesktop, ScreenSelector, ScreenSection, RowCount };
 
 // Answers the question boxes that come up with Yes or No.
 class Answerer {
@@ -177,16 +182,9 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     QSignalSpy executed(executer, &ActionExecuter::ActionExecuted);
     UrlRecorder recorder({"file", "http", "https", "mailto", "javascript", "smb"});
 
-    ClickRow(GoTo10);
-    EXPECT_EQ(m_view.View()->GetCurrentPageNo(), 10u);
-    EXPECT_EQ(executed.count(), 1);
-    m_view.View()->GoToPage(1);
-    QApplication::processEvents();
-    m_view.WaitLoaded(1);
-
     ClickRow(JavaScript); // not wrapped: nothing runs
     EXPECT_TRUE(recorder.urls.isEmpty());
-    EXPECT_EQ(executed.count(), 1);
+    EXPECT_EQ(executed.count(), 0);
 
     ClickRow(Https);
     ASSERT_EQ(recorder.urls.size(), 1);
@@ -216,8 +214,8 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
         EXPECT_TRUE(yes.questions[0].contains(QDir(m_dir.path()).absoluteFilePath("script.sh")));
         m_view.SetClosingBoxes(true);
     }
-    // Announced: the go-to, the https address, the PDF and the script opened.
-    EXPECT_EQ(executed.count(), 4);
+    // Announced: the https address, the PDF and the script opened.
+    EXPECT_EQ(executed.count(), 3);
 
     // The launch: nothing without yes; with yes the words of the command line
     // (split at spaces, double quotes grouping) as the argument vector, never
@@ -244,6 +242,12 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + "/pwned"));
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + "/dir with space/pwned"));
     EXPECT_FALSE(QFileInfo::exists("pwned"));
+
+    // Last, since the view then shows page 10: the go-to, announced once.
+    const int before = executed.count();
+    ClickRow(GoTo10);
+    EXPECT_EQ(m_view.View()->GetCurrentPageNo(), 10u);
+    EXPECT_EQ(executed.count(), before + 1);
 }
 
 TEST_F(LinkScreenActionsTest, ScreensPlayTheirClipFromThePrivateFolder)
@@ -271,6 +275,11 @@ TEST_F(LinkScreenActionsTest, ScreensPlayTheirClipFromThePrivateFolder)
     ClickRow(ScreenMp4);
     ASSERT_EQ(recorder.urls.size(), 3);
     EXPECT_TRUE(QFileInfo(recorder.urls[2].toLocalFile()).isFile());
+
+    // A selector rendition and a clip section play nothing.
+    ClickRow(ScreenSelector);
+    ClickRow(ScreenSection);
+    EXPECT_EQ(recorder.urls.size(), 3);
 
     // The desktop entry named "../../x.desktop": nothing outside the private
     // folder, and opened only after yes.
