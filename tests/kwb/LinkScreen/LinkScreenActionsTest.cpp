@@ -12,6 +12,8 @@
 #include "KWB/FileSystem.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Wrappers/Actions/ActionExecuter.h"
+#include "KWB/Wrappers/Actions/PDFGoToAction.h"
+#include "KWB/Wrappers/PdfDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,8 @@ link(Dictionary(S=Name.JavaScript, JS=String("app.alert(1)")))
 for uri in ["https://example.org/a?b=c", "javascript:x", "file:///etc/passwd", "smb://h/s",
             "mailto:a@b?attach=/etc/passwd"]:
     link(Dictionary(S=Name.URI, URI=String(uri)))
-link(Dictionary(S=Name.GoToR, F=String("sub/other.pdf"), D=Array([0, Name.Fit])))
+link(Dictionary(S=Name.URI, URI=String("HTTPS://Example.org/\u00fc".encode("utf-8"))))
+link(Dictionary(S=Name.GoToR, F=String("sub/other.pdf"), D=Array([0, Name.Fit]), NewWindow=True))
 link(Dictionary(S=Name.GoToR, F=String("script.sh"), D=Array([0, Name.Fit])))
 link(Dictionary(S=Name.GoToR, F=String("missing.pdf"), D=Array([0, Name.Fit])))
 link(Dictionary(S=Name.Launch, F=String('"dir with space/recorder" a "b c" $(touch pwned)')))
@@ -91,7 +94,7 @@ saved = pikepdf.open(out)
 print(" ".join(str(a.A.R.C.D.EF.F.objgen[0]) for a in saved.pages[0].Annots if a.Subtype == Name.Screen and a.A.R.S == Name.MR and a.A.R.C.S == Name.MCD))
 )PY";
 
-enum Row { GoTo10, JavaScript, Https, Js, File, Smb, MailtoAttach, RemotePdf, RemoteScript, RemoteMissing,
+enum Row { GoTo10, JavaScript, Https, Js, File, Smb, MailtoAttach, HttpsUtf8, RemotePdf, RemoteScript, RemoteMissing,
            Launch, ScreenMp4, ScreenDesktop, ScreenSelector, ScreenSection, RowCount };
 
 // Answers the question boxes that come up with Yes or No.
@@ -195,7 +198,14 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     EXPECT_EQ(recorder.urls.size(), 1) << "unsafe addresses reached the desktop";
     EXPECT_EQ(m_view.TakeErrors().size(), 4) << "one message for each refused address";
 
-    ClickRow(RemotePdf);
+    // Upper-case scheme and UTF-8 bytes: the same characters reach the desktop.
+    ClickRow(HttpsUtf8);
+    ASSERT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(recorder.urls[1].scheme(), "https");
+    EXPECT_EQ(recorder.urls[1].path(), QString::fromUtf8("/\xc3\xbc"));
+    recorder.urls.removeLast();
+
+    ClickRow(RemotePdf); // /NewWindow true is kept, not used
     ASSERT_EQ(recorder.urls.size(), 2);
     EXPECT_EQ(recorder.urls[1], QUrl::fromLocalFile(QDir(m_dir.path()).absoluteFilePath("sub/other.pdf")));
     ClickRow(RemoteMissing);
@@ -214,8 +224,8 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
         EXPECT_TRUE(yes.questions[0].contains(QDir(m_dir.path()).absoluteFilePath("script.sh")));
         m_view.SetClosingBoxes(true);
     }
-    // Announced: the https address, the PDF and the script opened.
-    EXPECT_EQ(executed.count(), 3);
+    // Announced: the two https addresses, the PDF and the script opened.
+    EXPECT_EQ(executed.count(), 4);
 
     // The launch: nothing without yes; with yes the words of the command line
     // (split at spaces, double quotes grouping) as the argument vector, never
@@ -242,6 +252,22 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + "/pwned"));
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + "/dir with space/pwned"));
     EXPECT_FALSE(QFileInfo::exists("pwned"));
+
+    // Go-tos to page 11 of ten and to a remote destination do nothing.
+    {
+        PdfDocument* doc = m_view.Doc();
+        const int count = executed.count();
+        auto* eleven = new PDFGoToAction(11, doc);
+        EXPECT_EQ(eleven->GetDestinationPageNo(nullptr), 11u);
+        executer->ExecuteAction(eleven);
+        Error error;
+        auto* remote = new PDFGoToAction(
+            std::make_shared<DOD::DAL::GoToAction>(doc->CreateRemoteDestination(3, &error)), doc, doc);
+        EXPECT_EQ(remote->GetDestinationPageNo(nullptr), 0u);
+        executer->ExecuteAction(remote);
+        EXPECT_EQ(executed.count(), count);
+        EXPECT_EQ(m_view.View()->GetCurrentPageNo(), 1u);
+    }
 
     // Last, since the view then shows page 10: the go-to, announced once.
     const int before = executed.count();

@@ -11,6 +11,7 @@
 #include "KWB/Annotations/Screen/ScreenAnnotationViewItem.h"
 #include "KWB/Annotations/Screen/ScreenOptionsDialog.h"
 #include "KWB/UndoStack.h"
+#include "KWB/Wrappers/Actions/PDFRemoteGoToAction.h"
 #include "KWB/Views/GraphicsView.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,15 @@ protected:
 TEST_F(LinkScreenItemsTest, OkWithoutAChangeLeavesEveryDictionary)
 {
     Open(0);
+    // What the dialog cannot show: the remote go-to's page and window.
+    auto remoteLink = std::dynamic_pointer_cast<LinkAnnotation>(Item(3)->GetAnnotation());
+    ASSERT_TRUE(remoteLink);
+    std::unique_ptr<PDFAction> action(remoteLink->GetAction());
+    ASSERT_TRUE(action && action->GetActionType() == PDF_ACTION_GOTO_REMOTE);
+    auto* remote = static_cast<PDFRemoteGoToAction*>(action.get());
+    EXPECT_TRUE(remote->OpenInNewWindow());
+    EXPECT_EQ(remote->GetDestinationPageNoInFile(), 3u);
+    EXPECT_EQ(remote->GetDestination(), "other.pdf");
     m_cv.PauseAnswering(true);
     for (int i = 0; i < 6; ++i) {
         AnnotationViewItem* item = Item(i);
