@@ -232,8 +232,9 @@ TEST_F(PageEditingTest, ToolsSwitchLayersAndBands)
         EXPECT_EQ(header->acceptHoverEvents(), c.headerActive);
         EXPECT_EQ(footer->acceptedMouseButtons() != Qt::NoButton, c.footerActive);
         // (A page item out of sight is hidden by the view itself.)
-        if (c.footerActive)
+        if (c.footerActive) {
             EXPECT_TRUE(footer->isVisibleTo(item));
+        }
         for (KWB::CECTableGraphicsItem* table : Controller(2)->GetCECTableItems())
             EXPECT_EQ(table->GetMode(), c.tool);
     }
@@ -500,9 +501,11 @@ TEST_F(PageEditingTest, ThePreviewIsRefreshedForThePageAloneOrForTheRange)
         EXPECT_EQ(pageJobs, c.ownPreview ? 1 : 0);
         if (c.ownPreview) {
             EXPECT_NE(stored(c.page), QStringLiteral("stale"));
-            for (quint32 p = 1; p <= 4; ++p)
-                if (p != c.page)
+            for (quint32 p = 1; p <= 4; ++p) {
+                if (p != c.page) {
                     EXPECT_EQ(stored(p), QStringLiteral("stale")) << p;
+                }
+            }
         } else if (!c.shown) {
             EXPECT_EQ(stored(c.page), QStringLiteral("stale"));
         }

@@ -27,14 +27,6 @@ namespace {
 
 using namespace KWB;
 
-QString Lines(KWB::CECTableGraphicsItem* item)
-{
-    QStringList parts;
-    for (const CEC::VertLine& line : item->GetColumnLines())
-        parts << QStringLiteral("%1/%2").arg(line.position).arg(line.columnType);
-    return parts.join(QLatin1Char(' '));
-}
-
 // Chooses an entry of the pop-up menu that the next right click opens.
 void ChooseInNextMenu(const QString& text)
 {
@@ -173,9 +165,10 @@ TEST_F(PageEditingTest, TheStructureDrawnWithTheToolsGivesTheExpectedCells)
     EXPECT_EQ(rows.count(QStringLiteral("skipme")), 5) << rows.toStdString();
     EXPECT_EQ(rows.count(QStringLiteral("Ledger Title")), 1) << rows.toStdString();
     const QString sheet = LibreOfficeCsv(job->filePath);
-    if (!sheet.isEmpty())
+    if (!sheet.isEmpty()) {
         for (const char* text : {"0012", "Apple", "B33"})
             EXPECT_TRUE(sheet.contains(QLatin1String(text))) << sheet.toStdString();
+    }
 }
 
 } // namespace

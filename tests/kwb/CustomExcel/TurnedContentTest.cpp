@@ -1,0 +1,145 @@
+// Tables drawn on pages whose content is turned inside the page by 90, 180
+// and 270 degrees: the engine converts each page turned back upright, so a
+// new table item is turned against its page item; its edges and column
+// lines must lie where the user dragged and where the grid's columns part,
+// and the conversion must hold every text of the grid.
+#include "kwb/CustomExcel/PageEditingSupport.h"
+
+#include "KWB/Conversion/ConversionParams.h"
+#include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/CustomExcelConversion/CECOperationData.h"
+#include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+namespace Corvanta {
+namespace KWBTest {
+namespace {
+
+using namespace KWB;
+
+// The widest text of each grid column of the ledger page (Helvetica 11),
+// in ledger x: a column line never crosses one.
+const double kTextSpans[4][2] = {{82, 108}, {182, 212}, {282, 300}, {382, 424}};
+
+TEST_F(PageEditingTest, ANewTableOnATurnedPageTurnsWithThePage)
+{
+    const QString pdf = TurnedContentPdf();
+    if (pdf.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    if (!OpenInCustomMode(pdf, 3)) {
+        if (!m_skip.isEmpty())
+            GTEST_SKIP() << m_skip.toStdString();
+        FAIL() << "the fixture did not open in the custom spreadsheet mode";
+    }
+    Window()->resize(2000, 1600);
+    std::set<quint32> rotations;
+    for (quint32 p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const auto page = Page(p);
+        const quint32 rotation = page->GetVUDRotation(nullptr);
+        rotations.insert(rotation);
+        auto at = [p](double x, double y) { return TurnedContentToPdf(p, QPointF(x, y)); };
+        View()->GoToPage(p);
+        ASSERT_TRUE(WaitFor([&] {
+            QApplication::processEvents();
+            const QRect shown = Viewport()->rect();
+            return Item(p)->isVisible() && shown.contains(ViewAt(p, at(66, 706))) &&
+                   shown.contains(ViewAt(p, at(478, 514)));
+        }));
+        // Whatever the forecast put over the grid goes first.
+        const QPointF middle = Item(p)->MapFromUserSpace(QPointF(at(272, 610).x(), -at(272, 610).y()));
+        auto over = [&]() -> CECTableGraphicsItem* {
+            for (CECTableGraphicsItem* item : Controller(p)->GetCECTableItems())
+                if (item->mapRectToItem(Item(p), item->GetRect()).contains(middle))
+                    return item;
+            return nullptr;
+        };
+        SetTool(CEC::ToolDeleteTable);
+        for (int n = 0; n < 3 && over(); ++n) {
+            QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(p, at(272, 610)));
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(over(), nullptr);
+        const int before = Ids(p).size();
+
+        SetTool(CEC::ToolDrawTable);
+        Drag(ViewAt(p, at(66, 706)), ViewAt(p, at(478, 514)));
+        ASSERT_TRUE(WaitForWorker());
+        SetTool(CEC::ToolNone);
+        ASSERT_EQ(Ids(p).size(), before + 1);
+        CECTableGraphicsItem* table = over();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(page->GetVUDRotation(nullptr), rotation) << "drawing keeps the page's rotation";
+        EXPECT_EQ(table->transform().isRotating(), rotation % 180 != 0);
+        EXPECT_EQ(table->transform().isIdentity(), rotation == 0);
+
+        // The item's rectangle on the page is the dragged one (ledger
+        // points; a viewport pixel is about 0.7 of them).
+        const QRectF onPage = Item(p)->MapToUserSpace(table->mapRectToItem(Item(p), table->GetRect()));
+        const QRectF ledger = QRectF(TurnedPdfToContent(p, QPointF(onPage.left(), -onPage.top())),
+                                     TurnedPdfToContent(p, QPointF(onPage.right(), -onPage.bottom())))
+                                  .normalized();
+        EXPECT_NEAR(ledger.left(), 66, 2);
+        EXPECT_NEAR(ledger.right(), 478, 2);
+        EXPECT_NEAR(ledger.top(), 514, 2);
+        EXPECT_NEAR(ledger.bottom(), 706, 2);
+
+        // Every column line crosses the grid's rows, never a text, and each
+        // pair of neighbouring columns is parted by one.
+        const QList<CEC::VertLine> lines = table->GetColumnLines();
+        ASSERT_GE(lines.size(), 5);
+        QList<double> xs;
+        for (const CEC::VertLine& line : lines) {
+            const QPointF item = table->mapToItem(Item(p), QPointF(line.position, table->GetRect().center().y()));
+            const QPointF user = Item(p)->MapToUserSpace(item);
+            const QPointF c = TurnedPdfToContent(p, QPointF(user.x(), -user.y()));
+            EXPECT_NEAR(c.y(), 610, 3) << "the line's middle lies in the table's middle";
+            for (const auto& span : kTextSpans)
+                EXPECT_FALSE(c.x() > span[0] + 1 && c.x() < span[1] - 1) << c.x();
+            xs << c.x();
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(std::any_of(xs.begin(), xs.end(),
+                                    [k](double x) { return x > kTextSpans[k][1] - 1 && x < kTextSpans[k + 1][0] + 1; }))
+                << "no line between columns " << k << " and " << k + 1;
+        m_view->grab().save(QDir::temp().filePath(QStringLiteral("cec-turned-content-%1.png").arg(p)));
+    }
+    EXPECT_EQ(rotations, (std::set<quint32>{90, 180, 270})) << "the engine turned each page back upright";
+
+    if (!HasPythonModule("openpyxl"))
+        GTEST_SKIP() << "python3-openpyxl is missing";
+    QTemporaryDir dir;
+    auto* job = new KWB::CustomExcel2007ConversionOptions;
+    job->filePath = dir.filePath(QStringLiteral("turned-content.xlsx"));
+    KWB::CECConvertToExcelData convert(job);
+    convert.requester = CECOperationData::PageController; // left to the test by the controllers
+    ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
+    const QString rows = XlsxRows(job->filePath);
+    // Every text of the grid in a cell of its own, once per page.
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const QString text = QString::fromLatin1(kLedgerCells[row][col]);
+            EXPECT_EQ(rows.count(QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(text))), 3)
+                << text.toStdString() << "\n"
+                << rows.toStdString();
+        }
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(rows.count(QStringLiteral("%1|%2|%3|%4\n")
+                                 .arg(kLedgerCells[row][0], kLedgerCells[row][1], kLedgerCells[row][2],
+                                      kLedgerCells[row][3])),
+                  3)
+            << row << "\n"
+            << rows.toStdString();
+}
+
+} // namespace
+} // namespace KWBTest
+} // namespace Corvanta
