@@ -35,6 +35,38 @@ QString CustomPdf()
     return path;
 }
 
+QString TwoSpacesPdf()
+{
+    const QString path = QDir(FixtureDir()).filePath(QStringLiteral("cec-two-spaces.pdf"));
+    if (QFileInfo::exists(path))
+        return path;
+    if (!HasProgram("gs"))
+        return QString();
+    QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                    "/Helvetica findfont 11 scalefont setfont 0.5 setlinewidth\n";
+    for (int row = 0; row <= 4; ++row)
+        ps += "72 " + QByteArray::number(700 - 30 * row) + " moveto 472 " + QByteArray::number(700 - 30 * row) +
+              " lineto stroke\n";
+    for (int col = 0; col <= 2; ++col)
+        ps += QByteArray::number(72 + 200 * col) + " 580 moveto " + QByteArray::number(72 + 200 * col) +
+              " 700 lineto stroke\n";
+    for (int row = 1; row <= 4; ++row) {
+        const QByteArray n = QByteArray::number(row);
+        const QByteArray y = QByteArray::number(710 - 30 * row);
+        ps += "82 " + y + " moveto (Item" + n + "  Part" + n + ") show\n";
+        ps += "282 " + y + " moveto (" + n + n + ") show\n";
+    }
+    ps += "showpage\n";
+    const QString source = WriteFixture(QStringLiteral("cec-two-spaces.ps"), ps);
+    const QString partial = path + QStringLiteral(".part");
+    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
+                                           QStringLiteral("-sOutputFile=") + partial, source}) ||
+        !QFile::rename(partial, path))
+        return QString();
+    return path;
+}
+
 Outcome RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationData* request,
                    const std::function<void()>& afterStart)
 {

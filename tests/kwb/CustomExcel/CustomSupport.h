@@ -20,6 +20,11 @@ namespace KWBTest {
 // table of 5 rows and 4 columns), 4 the same turned by qpdf --rotate=+90,
 // 5 and 6 two ruled tables each. Empty without Ghostscript or qpdf.
 QString CustomPdf();
+// One Letter page: a ruled table of 2 columns (x 72, 272, 472) and 4 rows (y
+// 700 down to 580 by 30) whose first column reads "Item<n>  Part<n>" (two
+// spaces, the gap's middle at x 112.6) and second "<n><n>". Empty without
+// Ghostscript.
+QString TwoSpacesPdf();
 
 // What came back of one request: the count of each outcome signal.
 struct Outcome {
