@@ -110,6 +110,25 @@ TEST_F(PageEditingTest, ANewTableOnATurnedPageTurnsWithThePage)
             EXPECT_TRUE(std::any_of(xs.begin(), xs.end(),
                                     [k](double x) { return x > kTextSpans[k][1] - 1 && x < kTextSpans[k + 1][0] + 1; }))
                 << "no line between columns " << k << " and " << k + 1;
+
+        // Drawn in the range's colour: the ranges alternate green and red,
+        // and a corner handle shows the colour.
+        const QColor range = Item(p)->GetCECRangeBackgroundColor();
+        EXPECT_EQ(range, p == 2 ? QColor(253, 57, 57) : QColor(77, 199, 64));
+        QApplication::processEvents();
+        const QImage shown = m_view->grab().toImage();
+        ASSERT_LT(int(table->GetLeftStartIndex()), lines.size());
+        const QPointF corner(lines.at(int(table->GetLeftStartIndex())).position, table->GetRowLines().first());
+        const QPoint handle =
+            Viewport()->mapTo(m_view, m_view->GetGraphicsView()->mapFromScene(table->mapToScene(corner)));
+        ASSERT_TRUE(shown.rect().contains(handle));
+        const QColor pixel = shown.pixelColor(handle);
+        // (Alpha 191 over the page, or over another line of the colour.)
+        if (p == 2)
+            EXPECT_TRUE(pixel.red() > pixel.green() + 60 && pixel.red() > pixel.blue() + 60) << pixel.name().toStdString();
+        else
+            EXPECT_TRUE(pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 60)
+                << pixel.name().toStdString();
         m_view->grab().save(QDir::temp().filePath(QStringLiteral("cec-turned-content-%1.png").arg(p)));
     }
     EXPECT_EQ(rotations, (std::set<quint32>{90, 180, 270})) << "the engine turned each page back upright";
