@@ -540,9 +540,15 @@ TEST_F(PageEditingTest, PagesWithTablesRowLinesAndBandsScreenshots)
     QMetaObject::invokeMethod(table, "ColumnTypeChanged", Q_ARG(quint64, ids.last()), Q_ARG(quint32, 1),
                               Q_ARG(Corvanta::KWB::CEC::ColumnType, CEC::TextColumn));
     EXPECT_EQ(Page(1)->GetVerticalLineColumnType(ids.last(), 1, nullptr), CEC::TextColumn);
+    Window()->resize(2000, 1600);
     for (quint32 p : {1u, 4u}) {
         KWB::MainDocViewPageItem* item = Item(p);
-        item->setVisible(true);
+        // In sight, so that the view renders the page's image.
+        View()->GoToPage(p);
+        ASSERT_TRUE(WaitFor([item] {
+            QApplication::processEvents();
+            return item->isVisible() && !item->GetImage().isNull();
+        }));
         const QRectF area = item->sceneBoundingRect();
         QImage image(area.size().toSize(), QImage::Format_ARGB32);
         image.fill(Qt::white);
@@ -550,6 +556,13 @@ TEST_F(PageEditingTest, PagesWithTablesRowLinesAndBandsScreenshots)
         item->scene()->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
         painter.end();
         EXPECT_TRUE(image.save(dir.filePath(QStringLiteral("page-%1.png").arg(p))));
+        EXPECT_TRUE(m_view->grab().save(dir.filePath(QStringLiteral("view-%1.png").arg(p))));
+        // The page's own drawing is there: the grid's rules and texts.
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                dark += qGray(image.pixel(x, y)) < 80;
+        EXPECT_GT(dark, 500) << p;
         // The header band's fill near the top of the text, the page's own
         // white in the middle of the first grid's margin.
         CECHeaderFooterItemView* header = Controller(p)->GetHeaderItem();
