@@ -159,6 +159,39 @@ TEST_F(PageEditingTest, ANewTableOnATurnedPageTurnsWithThePage)
             << rows.toStdString();
 }
 
+// A draw-table drag that leaves the page (the pointer ends beside it, in the
+// view's margin) ends without harm: the structure stays in the form the
+// editing relies on, every page of the range shows the same tables, each
+// inside its page, and the mode is idle again.
+TEST_F(PageEditingTest, ADragThatLeavesThePageEndsWithTheStructureConsistent)
+{
+    OPEN_IN_CUSTOM_MODE_OR_SKIP();
+    Window()->resize(2000, 1600); // the page's whole width and a margin beside it
+    QApplication::processEvents();
+    SetTool(CEC::ToolDeleteTable);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(1, {300, 600}));
+    QApplication::processEvents();
+    ASSERT_TRUE(Ids(1).isEmpty());
+    SetTool(CEC::ToolDrawTable);
+    const QPoint from = ViewAt(1, {66, 706});
+    QPoint beside = ViewAt(1, {640, 514});
+    beside.setX(std::min(beside.x(), Viewport()->width() - 2));
+    ASSERT_FALSE(Item(1)->sceneBoundingRect().contains(m_view->GetGraphicsView()->mapToScene(beside)));
+    Drag(from, beside);
+    ASSERT_TRUE(WaitForWorker());
+    SetTool(CEC::ToolNone);
+    EXPECT_EQ(NormalFormFault(*Doc()).toStdString(), "");
+    EXPECT_EQ(Doc()->GetDocumentInteractionMode(), DocumentInteractionMode::Conversion);
+    EXPECT_EQ(Ids(1).size(), 1) << "the table is cut at the page's edge";
+    EXPECT_EQ(Ids(2), Ids(1));
+    EXPECT_EQ(Ids(3), Ids(1));
+    for (quint32 p = 1; p <= 3; ++p)
+        for (CECTableGraphicsItem* item : Controller(p)->GetCECTableItems()) {
+            const QRectF onPage = item->mapRectToItem(Item(p), item->GetRect());
+            EXPECT_TRUE(Item(p)->boundingRect().adjusted(-1, -1, 1, 1).contains(onPage)) << p;
+        }
+}
+
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta
