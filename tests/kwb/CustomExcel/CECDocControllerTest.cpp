@@ -173,9 +173,11 @@ TEST_F(CECDocControllerTest, StructureCopyWithCustomRowLinesAsksForThemOnTheWhol
     // back and, being wired, asks once more for the same range.
     const int enabled = Count(CECOperationData::EnableCustomHorizontalLines);
     EXPECT_GE(enabled, 1);
-    for (const Seen& s : m_seen)
-        if (s.operation == CECOperationData::EnableCustomHorizontalLines)
+    for (const Seen& s : m_seen) {
+        if (s.operation == CECOperationData::EnableCustomHorizontalLines) {
             EXPECT_EQ(s.pages, QVector<quint32>{2});
+        }
+    }
     EXPECT_EQ(CustomRows().toStdString(), "-c----");
 
     m_controller->CopyStructureToPagesRequested(2, 1, 4);
@@ -221,9 +223,10 @@ TEST_F(CECDocControllerTest, ConvertingInTheModeWritesTheTablesAndKeepsAFileOnCa
     for (const QString& row : rows)
         EXPECT_TRUE(cells.contains(row)) << row.toStdString() << " not in\n" << cells.toStdString();
     const QString office = LibreOfficeCsv(xlsx);
-    if (HasProgram("soffice"))
+    if (HasProgram("soffice")) {
         for (const char* word : {"Alpha", "Charlie", "Echo", "T2R3C3"})
             EXPECT_TRUE(office.contains(QLatin1String(word))) << word << " not in\n" << office.toStdString();
+    }
     EXPECT_EQ(opened.opened, QStringList{xlsx});
 
     // Setting 2: CSV with the same values, from the Excel command, which

@@ -1,11 +1,14 @@
 #include "kwb/CustomExcel/CustomSupport.h"
+#include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/ConversionParams.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace Corvanta {
@@ -37,11 +40,6 @@ QString CustomPdf()
 
 QString TwoSpacesPdf()
 {
-    const QString path = QDir(FixtureDir()).filePath(QStringLiteral("cec-two-spaces.pdf"));
-    if (QFileInfo::exists(path))
-        return path;
-    if (!HasProgram("gs"))
-        return QString();
     QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
                     "/Helvetica findfont 11 scalefont setfont 0.5 setlinewidth\n";
     for (int row = 0; row <= 4; ++row)
@@ -56,15 +54,24 @@ QString TwoSpacesPdf()
         ps += "82 " + y + " moveto (Item" + n + "  Part" + n + ") show\n";
         ps += "282 " + y + " moveto (" + n + n + ") show\n";
     }
-    ps += "showpage\n";
-    const QString source = WriteFixture(QStringLiteral("cec-two-spaces.ps"), ps);
-    const QString partial = path + QStringLiteral(".part");
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
-                                           QStringLiteral("-sOutputFile=") + partial, source}) ||
-        !QFile::rename(partial, path))
+    return Ghostscript(QStringLiteral("cec-two-spaces.pdf"), ps + "showpage\n");
+}
+
+QString ConvertedXlsxRows(KWB::BasicConversionDocument& doc, const QString& path)
+{
+    auto* job = new KWB::CustomExcel2007ConversionOptions;
+    job->filePath = path;
+    KWB::CECConvertToExcelData convert(job);
+    // Left to the caller by the controllers.
+    convert.requester = KWB::CECOperationData::PageController;
+    if (RunRequest(doc.GetCustomExcelWorker(), &convert).finished != 1)
         return QString();
-    return path;
+    return XlsxRows(path);
+}
+
+int CellsHolding(const QString& rows, const QString& text)
+{
+    return rows.count(QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(QRegularExpression::escape(text))));
 }
 
 Outcome RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationData* request,

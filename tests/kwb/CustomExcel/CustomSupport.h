@@ -50,6 +50,12 @@ QString NormalFormFault(KWB::BasicConversionDocument& doc);
 // line per row, the non-empty cells joined by "|"; null string without
 // python3-openpyxl.
 QString XlsxRows(const QString& path);
+// The document converted by the worker in the mode to the XLSX file `path`
+// (a request no controller started), read by XlsxRows; empty when the
+// conversion fails.
+QString ConvertedXlsxRows(KWB::BasicConversionDocument& doc, const QString& path);
+// How many cells of XlsxRows' text hold exactly `text`.
+int CellsHolding(const QString& rows, const QString& text);
 
 // A monitor that reports a cancel from its n-th question on (counting from
 // 1; 0 never).

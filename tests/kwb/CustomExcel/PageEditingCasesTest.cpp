@@ -389,17 +389,13 @@ TEST_F(PageEditingTest, ATableDrawnOnTheTurnedPageHoldsTheGridOnce)
     for (quint32 p = 1; p <= 3; ++p)
         EXPECT_EQ(Ids(p).size(), 1) << "the other range keeps its table";
     QTemporaryDir dir;
-    auto* job = new KWB::CustomExcel2007ConversionOptions;
-    job->filePath = dir.filePath(QStringLiteral("turned.xlsx"));
-    KWB::CECConvertToExcelData convert(job);
-    convert.requester = CECOperationData::PageController; // left to the test by the controllers
-    ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
-    const QString rows = XlsxRows(job->filePath);
+    const QString rows = ConvertedXlsxRows(*Doc(), dir.filePath(QStringLiteral("turned.xlsx")));
+    ASSERT_FALSE(rows.isEmpty());
     // Pages 1 to 3 hold the whole page each; page 4 only its first grid.
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 4; ++col) {
             const QString text = QString::fromLatin1(kLedgerCells[row][col]);
-            EXPECT_EQ(rows.count(QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(text))), 4)
+            EXPECT_EQ(CellsHolding(rows, text), 4)
                 << text.toStdString() << "\n"
                 << rows.toStdString();
         }

@@ -1,4 +1,5 @@
 #include "kwb/CustomExcel/PageEditingSupport.h"
+#include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/CustomExcelConversion/CECOperationData.h"
@@ -66,28 +67,16 @@ QPointF TurnedPdfToContent(quint32 page, QPointF p)
 
 QString TurnedContentPdf()
 {
-    const QString path = QDir(FixtureDir()).filePath(QStringLiteral("cec-turned-content.pdf"));
-    if (QFileInfo::exists(path))
-        return path;
-    if (!HasProgram("gs"))
-        return QString();
     // The page device comes first: setpagedevice resets the coordinates.
+    // Ghostscript would otherwise give the sideways pages a "Rotate" of
+    // their own.
     const char* const turns[] = {"<< /PageSize [792 612] >> setpagedevice 792 0 translate 90 rotate\n",
                                  "<< /PageSize [612 792] >> setpagedevice 612 792 translate 180 rotate\n",
                                  "<< /PageSize [792 612] >> setpagedevice 0 612 translate -90 rotate\n"};
-    QByteArray ps = "%!PS\n";
+    QByteArray ps = "%!PS\n<< /AutoRotatePages /None >> setdistillerparams\n";
     for (const char* turn : turns)
         ps += turn + LedgerPagePostScript();
-    const QString source = WriteFixture(QStringLiteral("cec-turned-content.ps"), ps);
-    const QString partial = path + QStringLiteral(".part");
-    // Ghostscript would otherwise give the sideways pages a "Rotate" of their own.
-    if (!RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
-                                           QStringLiteral("-dSAFER"), QStringLiteral("-dAutoRotatePages=/None"),
-                                           QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + partial,
-                                           source}) ||
-        !QFile::rename(partial, path))
-        return QString();
-    return path;
+    return Ghostscript(QStringLiteral("cec-turned-content.pdf"), ps);
 }
 
 QString LedgerPdf()

@@ -37,25 +37,8 @@ class PanelThroughControllerTest : public CECDocControllerTest {
 protected:
     KWB::CustomExcelPanel* Panel() const { return Window()->GetCustomExcelPanel(); }
     KWB::CustomExcelWidget* Widget() const { return Panel()->GetPanelWidget(); }
-    // The document converted to XLSX as it stands, read back by openpyxl;
-    // empty when the conversion fails.
-    QString Converted(const QString& name)
-    {
-        const QString path = m_dir.filePath(name);
-        auto* job = new KWB::CustomExcel2007ConversionOptions;
-        job->filePath = path;
-        KWB::CECConvertToExcelData convert(job);
-        convert.requester = CECOperationData::PageController; // left to the test by the controllers
-        if (RunRequest(m_doc->GetCustomExcelWorker(), &convert).finished != 1)
-            return QString();
-        return XlsxRows(path);
-    }
-    // How many cells hold exactly `text`.
-    static int Cells(const QString& rows, const QString& text)
-    {
-        return rows.count(
-            QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(QRegularExpression::escape(text))));
-    }
+    QString Converted(const QString& name) { return ConvertedXlsxRows(*m_doc, m_dir.filePath(name)); }
+    static int Cells(const QString& rows, const QString& text) { return CellsHolding(rows, text); }
     // Shows the modal dialog `T` that `open` brings up and gives it to `answer`.
     template <typename T>
     bool Answer(QAbstractButton* open, const std::function<void(T*)>& answer)

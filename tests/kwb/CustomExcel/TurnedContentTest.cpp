@@ -136,17 +136,13 @@ TEST_F(PageEditingTest, ANewTableOnATurnedPageTurnsWithThePage)
     if (!HasPythonModule("openpyxl"))
         GTEST_SKIP() << "python3-openpyxl is missing";
     QTemporaryDir dir;
-    auto* job = new KWB::CustomExcel2007ConversionOptions;
-    job->filePath = dir.filePath(QStringLiteral("turned-content.xlsx"));
-    KWB::CECConvertToExcelData convert(job);
-    convert.requester = CECOperationData::PageController; // left to the test by the controllers
-    ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
-    const QString rows = XlsxRows(job->filePath);
+    const QString rows = ConvertedXlsxRows(*Doc(), dir.filePath(QStringLiteral("turned-content.xlsx")));
+    ASSERT_FALSE(rows.isEmpty());
     // Every text of the grid in a cell of its own, once per page.
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 4; ++col) {
             const QString text = QString::fromLatin1(kLedgerCells[row][col]);
-            EXPECT_EQ(rows.count(QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(text))), 3)
+            EXPECT_EQ(CellsHolding(rows, text), 3)
                 << text.toStdString() << "\n"
                 << rows.toStdString();
         }
