@@ -2,7 +2,8 @@
 // and 270 degrees: the engine converts each page turned back upright, so a
 // new table item is turned against its page item; its edges and column
 // lines must lie where the user dragged and where the grid's columns part,
-// and the conversion must hold every text of the grid.
+// in the range's colour, and the conversion must hold every text of the
+// grid. Also a draw-table drag that leaves the page.
 #include "kwb/CustomExcel/PageEditingSupport.h"
 
 #include "KWB/Conversion/ConversionParams.h"
