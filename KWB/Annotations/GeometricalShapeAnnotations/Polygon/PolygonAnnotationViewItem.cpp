@@ -19,26 +19,19 @@ using namespace OpenShapePainting;
 namespace {
 
 const double kClipMargin = 20.0;
-const double kDragThreshold = 1.0;
 
 } // namespace
 
 PolygonAnnotationViewItem::PolygonAnnotationViewItem(std::shared_ptr<PolygonAnnotation> annotation,
                                                      MainDocViewPageItem* pageItem, QGraphicsItem* parent)
-    : GeometricalShapeAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
+    : StrokedShapeViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
       m_model(std::move(annotation))
 {
     m_vertices = QPolygonF(MapFromUserSpace(QVector<QPointF>(m_model->GetPolygon())));
     m_fillPath.addPolygon(m_vertices);
     m_shapeRect = m_vertices.boundingRect();
-    GeometricalShapeAnnotationViewItem::SetPenThickness(m_model->GetLineWidth());
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(m_model->GetLineDashPattern());
-    GeometricalShapeAnnotationViewItem::SetFillColor(m_model->GetInnerColor());
-    AnnotationViewItem::SetColor(m_model->GetColor());
-    MarkupAnnotationViewItem::SetOpacity(m_model->GetOpacity());
     m_intent = m_model->GetIntention();
-    RenewPen();
-    m_handlePen = QPen(QBrush(Qt::blue), 7, Qt::SolidLine, Qt::SquareCap);
+    ShowModelValues();
     ComputeCloud();
     UpdateShape();
 
@@ -57,11 +50,6 @@ PolygonAnnotationViewItem::PolygonAnnotationViewItem(std::shared_ptr<PolygonAnno
 }
 
 PolygonAnnotationViewItem::~PolygonAnnotationViewItem() = default;
-
-void PolygonAnnotationViewItem::RenewPen()
-{
-    m_linePen = LinePen(GetColor(), GetOpacity(), GetPenThickness(), GetLineDashPattern());
-}
 
 // The arcs along every edge from vertex i to vertex i + 1 (the last edge
 // closes the ring). Only a cloudy border draws them.
@@ -152,7 +140,7 @@ void PolygonAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraph
     const QBrush fill = FillBrush(GetFillColor(), GetOpacity());
     if (fill.style() != Qt::NoBrush && !m_vertices.isEmpty())
         painter->fillPath(m_fillPath, fill);
-    painter->setPen(m_linePen);
+    painter->setPen(GetLinePen());
     painter->setBrush(Qt::NoBrush);
     if (m_intent == Annotations::PolyIntentNone && !m_vertices.isEmpty()) {
         painter->drawPolygon(m_vertices, Qt::OddEvenFill);
@@ -166,11 +154,11 @@ void PolygonAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraph
         }
     }
     if (IsSelected() && !m_vertices.isEmpty()) {
-        painter->setPen(m_handlePen);
+        painter->setPen(HandlePen());
         painter->drawPoints(m_vertices);
     }
     painter->restore();
-    GeometricalShapeAnnotationViewItem::paint(painter, option, widget);
+    StrokedShapeViewItem::paint(painter, option, widget);
 }
 
 int PolygonAnnotationViewItem::AreaUnderCursor(double x, double y) const
@@ -180,31 +168,22 @@ int PolygonAnnotationViewItem::AreaUnderCursor(double x, double y) const
 
 unsigned int PolygonAnnotationViewItem::PointIndex(double x, double y) const
 {
-    const QPointF at(x, y);
-    const double s = GetSensitivity();
-    for (int i = 0; i < m_vertices.size(); ++i)
-        if (QLineF(at, m_vertices[i]).length() < s)
-            return unsigned(i);
-    return unsigned(m_vertices.size());
+    return FirstPointNear(m_vertices, x, y);
 }
 
 void PolygonAnnotationViewItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    const QPointF at = event->pos();
-    setCursor(AreaUnderCursor(at.x(), at.y()) == 1 && hasFocus() ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    PointCursor(AreaUnderCursor(event->pos().x(), event->pos().y()) == 1);
 }
 
 void PolygonAnnotationViewItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (IsSelected() && event->button() == Qt::LeftButton) {
-        const QPointF at = event->pos();
+    const QPointF at = event->pos();
+    if (RecordPress(event, AreaUnderCursor(at.x(), at.y()) == 1)) {
         m_pressArea = AreaUnderCursor(at.x(), at.y());
         m_pressedVertex = PointIndex(at.x(), at.y());
-        m_pressPosition = at;
-        if (m_pressArea == 0)
-            setCursor(Qt::SizeAllCursor);
     }
-    GeometricalShapeAnnotationViewItem::mousePressEvent(event);
+    StrokedShapeViewItem::mousePressEvent(event);
 }
 
 void PolygonAnnotationViewItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
@@ -240,8 +219,7 @@ void PolygonAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* even
     const QPolygonF shown = m_prediction->mapToItem(this, m_prediction->GetPolygonPoints());
     const QRectF shownRect = m_prediction->mapRectToItem(this, m_prediction->boundingRect());
     ResetPreview();
-    const bool qualifies = IsInEditState() && IsSelected() && event->button() == Qt::LeftButton &&
-                           QLineF(event->pos(), m_pressPosition).length() > kDragThreshold && !m_vertices.isEmpty();
+    const bool qualifies = EndsDrag(event) && !m_vertices.isEmpty();
     if (qualifies && m_pressArea == 0) {
         emit ItemMoved(this, MapToUserSpace(shownTopLeft) - MapToUserSpace(m_shapeRect.topLeft()));
     } else if (qualifies && m_pressedVertex < unsigned(m_vertices.size())) {
@@ -250,17 +228,13 @@ void PolygonAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* even
         emit PolygonPointsCoordindateChanged(this, oldRect, oldPolygon, MapToUserSpace(shownRect),
                                              QPolygonF(MapToUserSpace(QVector<QPointF>(shown))));
     }
-    GeometricalShapeAnnotationViewItem::mouseReleaseEvent(event);
+    StrokedShapeViewItem::mouseReleaseEvent(event);
 }
 
 void PolygonAnnotationViewItem::ShowModelValues()
 {
-    GeometricalShapeAnnotationViewItem::SetPenThickness(m_model->GetLineWidth());
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(m_model->GetLineDashPattern());
-    GeometricalShapeAnnotationViewItem::SetFillColor(m_model->GetInnerColor());
-    AnnotationViewItem::SetColor(m_model->GetColor());
-    MarkupAnnotationViewItem::SetOpacity(m_model->GetOpacity());
-    RenewPen();
+    ShowStyle(m_model->GetLineWidth(), m_model->GetLineDashPattern(), m_model->GetOpacity(), m_model->GetColor(),
+              m_model->GetInnerColor());
     UpdateShape();
     update();
 }
@@ -276,45 +250,23 @@ void PolygonAnnotationViewItem::ShowPropertiesDialog()
 
 void PolygonAnnotationViewItem::SetBorderRect(QRectF rectInUserSpace)
 {
-    GeometricalShapeAnnotationViewItem::SetBorderRect(rectInUserSpace);
+    StrokedShapeViewItem::SetBorderRect(rectInUserSpace);
     m_prediction->SetBoundingRect(m_prediction->mapRectFromItem(this, GetBorderRect()));
     UpdateShape();
     update();
 }
 
-void PolygonAnnotationViewItem::SetColor(QColor color)
-{
-    AnnotationViewItem::SetColor(color);
-    RenewPen();
-    update();
-}
-
-void PolygonAnnotationViewItem::SetLineDashPattern(KWB::DashPattern dashPattern)
-{
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(dashPattern);
-    RenewPen();
-    update();
-}
-
 void PolygonAnnotationViewItem::SetFillColor(QColor color)
 {
-    GeometricalShapeAnnotationViewItem::SetFillColor(color);
+    StrokedShapeViewItem::SetFillColor(color);
     UpdateShape();
     update();
 }
 
 void PolygonAnnotationViewItem::SetPenThickness(double width)
 {
-    GeometricalShapeAnnotationViewItem::SetPenThickness(width);
-    RenewPen();
+    StrokedShapeViewItem::SetPenThickness(width);
     UpdateShape();
-    update();
-}
-
-void PolygonAnnotationViewItem::SetOpacity(double opacity)
-{
-    MarkupAnnotationViewItem::SetOpacity(opacity);
-    RenewPen();
     update();
 }
 

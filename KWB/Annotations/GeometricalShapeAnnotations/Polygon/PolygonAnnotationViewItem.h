@@ -16,13 +16,12 @@
 // filled one anywhere inside. Geometry grows linearly with the vertices.
 // GUI thread only.
 
-#include "KWB/Annotations/GeometricalShapeAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogClosedShapeProperties.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/StrokedShapeViewItem.h"
 
 #include <QMap>
 #include <QPainterPath>
-#include <QPen>
 #include <QPolygonF>
 #include <QVector>
 
@@ -31,7 +30,7 @@ namespace KWB {
 
 class PolygonAnnotationPrediction;
 
-class PolygonAnnotationViewItem : public GeometricalShapeAnnotationViewItem {
+class PolygonAnnotationViewItem : public StrokedShapeViewItem {
     Q_OBJECT
 public:
     PolygonAnnotationViewItem(std::shared_ptr<PolygonAnnotation> annotation, MainDocViewPageItem* pageItem,
@@ -52,7 +51,6 @@ public:
     QPolygonF GetVertices() const { return m_vertices; }
     QRectF GetShapeRect() const { return m_shapeRect; }
     Annotations::POLY_INTENT GetIntent() const { return m_intent; }
-    QPen GetLinePen() const { return m_linePen; }
     // The arcs of the cloudy border, all edges together.
     int CloudArcCount() const;
     PolygonAnnotationPrediction* GetPrediction() const { return m_prediction; }
@@ -65,11 +63,8 @@ signals:
 
 public slots:
     void SetBorderRect(QRectF rectInUserSpace) override;
-    void SetColor(QColor color) override;
-    void SetLineDashPattern(KWB::DashPattern dashPattern) override;
     void SetFillColor(QColor color) override;
     void SetPenThickness(double width) override;
-    void SetOpacity(double opacity) override;
     void ShowPropertiesDialog() override;
     void SetPolygon(QPolygonF polygonInUserSpace);
 
@@ -80,7 +75,6 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    void RenewPen();
     void ComputeCloud();
     void ResetPreview();
     void ShowModelValues();
@@ -96,9 +90,6 @@ private:
     Annotations::POLY_INTENT m_intent = Annotations::PolyIntentNone;
     std::shared_ptr<PolygonAnnotation> m_model;
     QPainterPath m_shape;
-    QPointF m_pressPosition;
-    QPen m_linePen;
-    QPen m_handlePen;
     QRectF m_shapeRect;
     PolygonAnnotationPrediction* m_prediction = nullptr;
 };
