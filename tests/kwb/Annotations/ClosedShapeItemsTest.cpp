@@ -14,6 +14,7 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/Circle/CircleAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotationPrediction.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polygon/PolygonAnnotationViewItem.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotation.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Square/SquareAnnotationViewItem.h"
 #include "KWB/UndoStack.h"
 
@@ -32,6 +33,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -327,6 +329,78 @@ TEST_F(PolygonItemsTest, DialogPreviewsCancelsAndKeepsWhatWasNotChanged)
     for (const char* key : {"/IC", "/C", "/Vertices", "/Rect", "/Subj", "/PrivKey"})
         EXPECT_EQ(annot.value(key), m_before.annots.at(1).value(key)) << key;
     ExpectNumbers(Numbers(BorderStyle(saved, annot), "/D"), {3, 2}, "/D");
+}
+
+// ---- Circle and square handles ----------------------------------------------
+
+class ClosedShapeHandlesTest : public DocumentTest {};
+
+// Each of the eight handles of a circle (with /RD) and a square (without)
+// moves its own edges outward by 10 and no other; /RD stays; undo goes back.
+TEST_F(ClosedShapeHandlesTest, EveryHandleResizesItsEdgesAndKeepsTheInsets)
+{
+    const QString shapes = ClosedShapesPdf();
+    if (shapes.isEmpty())
+        GTEST_SKIP() << "Ghostscript missing";
+    QTemporaryDir dir;
+    ControllerView cv;
+    ASSERT_TRUE(cv.Open(shapes, dir) && cv.WaitLoaded());
+    const SavedAnnots before = cv.Save(dir);
+    KWB::UndoStack* stack = cv.View()->GetUndoStack();
+    const struct {
+        int bits;     // right 2, left 1, top 4, bottom 8
+        QPointF out;  // outward, model space (y down)
+    } handles[] = {{2, {10, 0}},  {1, {-10, 0}},  {4, {0, -10}},   {8, {0, 10}},
+                   {6, {10, -10}}, {5, {-10, -10}}, {10, {10, 10}}, {9, {-10, 10}}};
+    for (const int index : {0, 3}) {
+        KWB::SquareAndCircleAnnotationViewItem* item = nullptr;
+        for (AnnotationViewItem* it : cv.Controller()->GetAnnotationItemList())
+            if (it->GetAnnotation()->GetAnnotationInfo().index == index)
+                item = qobject_cast<KWB::SquareAndCircleAnnotationViewItem*>(it);
+        ASSERT_TRUE(item) << index;
+        auto model = std::dynamic_pointer_cast<KWB::SquareAndCircleAnnotation>(item->GetAnnotation());
+        item->SetSelected(true);
+        item->SetEditable(true);
+        const QRectF first = model->GetBoundingRect();
+        for (const auto& handle : handles) {
+            const QRectF rect = model->GetBoundingRect(), inner = model->GetInnerRect();
+            const QRectF b = item->GetBorderRect();
+            const QPointF at((handle.bits & 2) ? b.right() : (handle.bits & 1) ? b.left() : b.center().x(),
+                             (handle.bits & 4) ? b.top() : (handle.bits & 8) ? b.bottom() : b.center().y());
+            ASSERT_EQ(item->AreaUnderCursor(at.x(), at.y()), handle.bits) << index;
+            SceneDrag(item, at, item->MapFromUserSpace(item->MapToUserSpace(at) + handle.out));
+            QRectF want = rect;
+            if (handle.bits & 2)
+                want.setRight(rect.right() + 10);
+            if (handle.bits & 1)
+                want.setLeft(rect.left() - 10);
+            if (handle.bits & 4)
+                want.setTop(rect.top() - 10);
+            if (handle.bits & 8)
+                want.setBottom(rect.bottom() + 10);
+            const QRectF got = model->GetBoundingRect(), gotInner = model->GetInnerRect();
+            for (const auto& pair : {std::make_pair(got.left(), want.left()), std::make_pair(got.top(), want.top()),
+                                     std::make_pair(got.right(), want.right()),
+                                     std::make_pair(got.bottom(), want.bottom())})
+                EXPECT_NEAR(pair.first, pair.second, 1e-6) << index << " handle " << handle.bits;
+            // The insets between /Rect and the shape stay.
+            EXPECT_NEAR(gotInner.left() - got.left(), inner.left() - rect.left(), 1e-6);
+            EXPECT_NEAR(got.bottom() - gotInner.bottom(), rect.bottom() - inner.bottom(), 1e-6);
+        }
+        // Eight commands: undoing them all gives the first rectangle back.
+        for (int i = 0; i < 8; ++i)
+            stack->Undo();
+        EXPECT_EQ(model->GetBoundingRect(), first) << index;
+        for (int i = 0; i < 8; ++i)
+            stack->Redo();
+    }
+    const SavedAnnots saved = cv.Save(dir);
+    // Each edge moved three times: by its own handle and by its two corners.
+    ExpectNumbers(Numbers(saved.annots.at(0), "/Rect"), {70, 70, 230, 180}, "/Rect");
+    EXPECT_EQ(saved.annots.at(0).value("/RD"), before.annots.at(0).value("/RD"));
+    ExpectNumbers(Numbers(saved.annots.at(3), "/Rect"), {220, 20, 380, 180}, "/Rect");
+    EXPECT_FALSE(saved.annots.at(3).contains("/RD"));
+    EXPECT_TRUE(cv.TakeErrors().isEmpty());
 }
 
 // ---- Our own painting ----------------------------------------------------------
