@@ -37,6 +37,15 @@ void Stamp::SetStampName(const Std::String name)
     EditPartOf(&A::m_Stamp, A::SUBTYPE_STAMP).m_Name = name;
 }
 
+void Stamp::SetCoordinates(const RectangleDoubles& rect)
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    MarkModified();
+    SetModificationDate();
+    m_Annotation->m_Rect = {{rect.x1, rect.y1, rect.x2, rect.y2}};
+}
+
 namespace {
 
 // The form /AP /N holds; empty without /AP or when /N is no form.

@@ -37,6 +37,10 @@ public:
     // unchanged name keeps /Name and /M.
     void SetStampName(const Std::String name);
 
+    // /Rect; unlike other subtypes the appearance stays: it is the
+    // stamp's picture, which readers map into the new rectangle.
+    void SetCoordinates(const RectangleDoubles& rect) override;
+
     // /BBox of the /N form, in its stored order. ERR_NOT_INITIALIZED
     // without /AP, when /N is no form or the form has no /BBox.
     RectangleDoubles GetAPBoundingBox() const;

@@ -34,6 +34,8 @@ namespace Corvanta {
 namespace KWB {
 
 struct AnnotationCreationData;
+struct ScreenAnnotationCreationData;
+class ScreenAnnotation;
 class AnnotationGroupItem;
 class AnnotationReplayWidget;
 class AnnotationViewItem;
@@ -168,6 +170,7 @@ private:
     // Those of the link, stamp, attachment, sound, movie and screen kinds;
     // the rectangle their pop-up note would be placed from.
     QRectF SetMediaCreationDefaults(AnnotationCreationData* data, const AnnotationPtr& annotation);
+    void SetScreenRendition(const ScreenAnnotationCreationData& record, const std::shared_ptr<ScreenAnnotation>& screen);
 
     QVector<AnnotationViewItem*> m_selection;
     QMap<AnnotationViewItem*, AnnotationViewItem*> m_openPopUps;

@@ -30,6 +30,18 @@
 #include "KWB/Annotations/StickyNote/StickyNoteAnnotation.h"
 #include "KWB/Annotations/StickyNoteAnnotationCreationData.h"
 #include "KWB/Annotations/TextMarkupAnnotation.h"
+#include "KWB/Annotations/FileAttachment/FileAttachmentAnnotation.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.h"
+#include "KWB/Annotations/Link/LinkAnnotation.h"
+#include "KWB/Annotations/Movie/MovieAnnotation.h"
+#include "KWB/Annotations/Screen/ScreenAnnotation.h"
+#include "KWB/Annotations/Sound/SoundAnnotation.h"
+#include "KWB/Util/MimeData.h"
+#include "KWB/Wrappers/Actions/PDFGoToAction.h"
+#include "KWB/Wrappers/Actions/PDFRenditionAction.h"
+#include "KWB/Wrappers/EmbedFile.h"
+#include "KWB/Wrappers/MediaClip.h"
+#include "KWB/Wrappers/Rendition.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/Error.h"
 #include "KWB/Views/MainDocView.h"
@@ -37,6 +49,7 @@
 #include "KWB/Wrappers/PdfDocument.h"
 #include "KWB/Wrappers/PdfPage.h"
 
+#include <QFileInfo>
 #include <QLineF>
 #include <QPainterPath>
 
@@ -230,32 +243,103 @@ void AnnotationController::SetCreationDefaults(AnnotationCreationData* data, con
 QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* data, const AnnotationPtr& annotation)
 {
     const QRectF r = data->rect;
+    PdfDocument* document = annotation->GetDocument();
     switch (data->type) {
+    case ANNOT_LINK:
+        if (auto* link = As<LinkAnnotation>(annotation)) {
+            const auto* record = RecordAs<LinkAnnotationCreationData>(data);
+            // The document owns the action (its Qt parent).
+            link->SetAction(new PDFGoToAction(record ? record->pageNo : 1u, document));
+            link->SetHighlightMode(LINK_HIGHLIGHT_INVERT, false);
+            link->SetBorderStyle(BORDER_LINE_SOLID, false);
+        }
+        break;
+    case ANNOT_STAMP:
+        if (auto* stamp = As<StampAnnotation>(annotation)) {
+            if (const auto* record = RecordAs<StampAnnotationCreationData>(data)) {
+                const QRectF box = StampAnnotation::GetDefaultAP_BBox(record->stampType);
+                const QRectF rect = Centred(record->point, box.size());
+                stamp->SetBoundingRect(rect, false);
+                stamp->SetStampType(record->stampType);
+                return rect;
+            }
+        }
+        break;
     case ANNOT_FILE_ATTACHMENT:
-        if (const auto* record = RecordAs<FileAttachmentAnnotationCreationData>(data)) {
-            const QRectF rect = Centred(record->point, QSizeF(20, 20));
-            annotation->SetBoundingRect(rect, false);
-            return rect;
+        if (auto* attachment = As<FileAttachmentAnnotation>(annotation)) {
+            if (const auto* record = RecordAs<FileAttachmentAnnotationCreationData>(data)) {
+                const QRectF rect = Centred(
+                    record->point, FileAttachmentAnnotation::GetDefaultAP_BBox(Annotations::FILE_ATTACHMENT_ICON_GRAPH));
+                attachment->SetBoundingRect(rect, false);
+                attachment->SetFile(record->filePath);
+                return rect;
+            }
         }
         break;
     case ANNOT_SOUND:
-        if (const auto* record = RecordAs<SoundAnnotationCreationData>(data)) {
-            const QRectF rect = Centred(record->point, QSizeF(20, 20));
-            annotation->SetBoundingRect(rect, false);
-            return rect;
+        if (auto* sound = As<SoundAnnotation>(annotation)) {
+            if (const auto* record = RecordAs<SoundAnnotationCreationData>(data)) {
+                const QRectF rect = Centred(record->point, SoundAnnotation::DefaultSize());
+                sound->SetBoundingRect(rect, false);
+                sound->SetIconType(Annotations::SOUND_ANNOTATION_ICON_EAR, false);
+                sound->SetFile(record->filePath);
+                return rect;
+            }
         }
         break;
     case ANNOT_MOVIE:
-        if (const auto* record = RecordAs<MovieAnnotationCreationData>(data)) {
-            const QRectF rect = Centred(record->point, QSizeF(20, 20));
-            annotation->SetBoundingRect(rect, false);
-            return rect;
+        if (auto* movie = As<MovieAnnotation>(annotation)) {
+            if (const auto* record = RecordAs<MovieAnnotationCreationData>(data)) {
+                const QRectF rect = Centred(record->point, SoundAnnotation::DefaultSize());
+                movie->SetBoundingRect(rect, false);
+                movie->SetFile(record->filePath);
+                return rect;
+            }
         }
         break;
-    case ANNOT_SCREEN: annotation->SetBorderLineWidth(2.0, false); break;
+    case ANNOT_SCREEN:
+        annotation->SetBorderLineWidth(2.0, false);
+        if (const auto* record = RecordAs<ScreenAnnotationCreationData>(data))
+            if (auto screen = std::dynamic_pointer_cast<ScreenAnnotation>(annotation))
+                if (m_view && dynamic_cast<PdfDocument*>(m_view->GetDoc()))
+                    SetScreenRendition(*record, screen);
+        break;
     default: break;
     }
     return r;
+}
+
+// The record's media file embedded and played in the screen: clip,
+// rendition and action belong to the document. A file that cannot be
+// embedded leaves the screen without an action (logged).
+void AnnotationController::SetScreenRendition(const ScreenAnnotationCreationData& record,
+                                              const std::shared_ptr<ScreenAnnotation>& screen)
+{
+    PdfDocument* document = dynamic_cast<PdfDocument*>(m_view->GetDoc());
+    try {
+        Error error;
+        EmbedFile* file = document->EmbeddFileIntoDoc(record.mediaFilePath, &error);
+        if (!error.IsEmpty()) {
+            KWB_LOG << Message("The media file could not be embedded; the screen gets no action") << Message(error);
+            return;
+        }
+        file->SetMimeData(MimeData::GetFileEmbedTypeMime(record.mimeData));
+        const QString name = QFileInfo(record.mediaFilePath).fileName();
+        auto* clip = new MediaClipData(file, QStringLiteral("Media clip from file ") + name, record.mimeData,
+                                       DODWrappers::TEMPACCESS, document);
+        auto* rendition =
+            new MediaRendition(clip, QStringLiteral("Rendition from file ") + name, DODWrappers::HIDDEN, document);
+        auto* action = new PDFRenditionAction(rendition, screen, RENDITION_PLAY, QString(), document);
+        screen->SetAction(action, false);
+        screen->SaveAppearanceStream();
+    } catch (const KWB::Error& error) {
+        KWB_LOG << Message("The screen's media could not be set; it gets no action") << Message(error);
+    } catch (const DOD::Error& error) {
+        KWB_LOG << Message("The screen's media could not be set; it gets no action") << Message(error);
+    } catch (...) {
+        KWB_LOG << Message("The screen's media could not be set; it gets no action")
+                << Message("Some unknown exception is caught");
+    }
 }
 
 AnnotationViewItem* AnnotationController::AddAnnotation(AnnotationCreationData* data, MainDocViewPageItem* pageItem)

@@ -639,17 +639,23 @@ void CustomExcelPanel::ShowHorizontalLineCalcSettingsDialog()
     dialog.SetCurrentPageRange(doc->GetPageRange(CurrentPage(), nullptr));
     if (dialog.exec() != QDialog::Accepted || !view)
         return;
-    const QVector<CEC::PageRangeDialogItem> items = dialog.GetPageRangeItems();
-    CECDocController* controller = view->GetCECDocController();
-    std::shared_ptr<BasicConversionPage> current = Page(CurrentPage());
-    if (current && current->IsCustomHorizontalLinesEnabled(nullptr)) {
-        if (controller)
-            controller->RecalculateHorizontalLines(items);
-        return;
+    // Ranges with custom row lines take their settings only through a
+    // recalculation of those lines (the engine refuses them otherwise, and
+    // refuses a recalculation of a range without them): one request carries
+    // every such range. The other ranges are written at once; the first
+    // refusal is reported once, after all.
+    QVector<CEC::PageRangeDialogItem> custom;
+    QVector<CEC::PageRangeDialogItem> written;
+    for (const CEC::PageRangeDialogItem& item : dialog.GetPageRangeItems()) {
+        std::shared_ptr<BasicConversionPage> page = Page(item.firstPage);
+        if (page && page->IsCustomHorizontalLinesEnabled(nullptr))
+            custom.append(item);
+        else
+            written.append(item);
     }
-    // Every table is written; the first refusal is reported once, after all.
+    CECDocController* controller = view->GetCECDocController();
     Error firstRefusal;
-    ForEachTable(items, [&](BasicConversionPage& page, const CEC::PageRangeDialogItem&, const CEC::TableItem& table) {
+    ForEachTable(written, [&](BasicConversionPage& page, const CEC::PageRangeDialogItem&, const CEC::TableItem& table) {
         Error error;
         page.SetHorizontalLinesCalcParams(table.section, table.calcMode, table.keyColumn, qint32(table.shift), &error);
         if (IsSet(error) && !IsSet(firstRefusal))
@@ -658,8 +664,24 @@ void CustomExcelPanel::ShowHorizontalLineCalcSettingsDialog()
     });
     if (IsSet(firstRefusal))
         view->SignalError(firstRefusal);
-    if (controller)
+    if (!controller)
+        return;
+    if (custom.isEmpty()) {
         controller->UpdateAllHorizontalLines();
+        return;
+    }
+    // Row lines shown: the written ranges' lines are shown anew before the
+    // request starts (it keeps the document busy until it ends).
+    const CEC::DocumentSettings* settings = doc->GetCECDocumentSettings();
+    if (settings && settings->horizontalLinesShown) {
+        for (const CEC::PageRangeDialogItem& item : written)
+            for (unsigned int p = item.firstPage; p <= item.lastPage && p >= item.firstPage; ++p) {
+                MainDocViewPageItem* pageItem = view->GetPageItem(p);
+                if (CECPageController* pageController = pageItem ? pageItem->GetCECController() : nullptr)
+                    pageController->ReloadHorizontalLinesForAllTables();
+            }
+    }
+    controller->RecalculateHorizontalLines(custom);
 }
 
 void CustomExcelPanel::ShowStackPanel()

@@ -5,22 +5,8 @@
 //
 //   kwb_bench --benchmark_filter=OpenShape   (needs gs and pdftoppm)
 
-#include "BenchEngines.h"
+#include "AnnotationPageBench.h"
 
-#include "KWB/Annotations/AnnotationController.h"
-#include "KWB/Views/MainDocView.h"
-#include "KWB/Views/MainDocViewPageItem.h"
-#include "KWB/Wrappers/PdfDocument.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QGraphicsScene>
-#include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -61,57 +47,14 @@ OpenShapeFixture& Fixture()
 void OpenShapeShowPage(benchmark::State& state)
 {
     KWBBench::App();
-    OpenShapeFixture& f = Fixture();
-    if (f.path.isEmpty()) {
-        state.SkipWithError("gs missing");
-        return;
-    }
-    std::int64_t polylines = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto* doc = KWB::PdfDocument::CreateNew(f.path, QString(), QString(), nullptr);
-        if (!doc) {
-            state.SkipWithError("the page does not open");
-            return;
-        }
-        auto view = std::make_unique<KWB::MainDocView>(doc);
-        KWB::AnnotationController* controller = view->CreateAnnotationController();
-        state.ResumeTiming();
-        controller->LoadAnnotationsForPage(1);
-        // One paint of the annotations over the page's area, 612 x 792.
-        KWB::MainDocViewPageItem* page = view->GetPageItem(1);
-        QImage image(612, 792, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        if (page && page->scene()) {
-            QPainter painter(&image);
-            page->scene()->render(&painter, QRectF(image.rect()), page->sceneBoundingRect());
-        }
-        state.PauseTiming();
-        polylines += controller->GetAnnotationItemList().size();
-        view.reset();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["polylines"] = benchmark::Counter(double(polylines), benchmark::Counter::kAvgIterations);
+    KWBBench::ShowAnnotationPage(state, Fixture().path, "polylines");
 }
 BENCHMARK(OpenShapeShowPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenShapePeerPdftoppm(benchmark::State& state)
 {
     OpenShapeFixture& f = Fixture();
-    if (f.path.isEmpty()) {
-        state.SkipWithError("gs missing");
-        return;
-    }
-    const QString out = QDir(f.dir.path()).filePath(QStringLiteral("render"));
-    for (auto _ : state) {
-        if (QProcess::execute(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-scale-to-x"), QStringLiteral("612"), QStringLiteral("-scale-to-y"),
-                               QStringLiteral("792"), QStringLiteral("-png"), f.path, out}) != 0) {
-            state.SkipWithError("pdftoppm missing or failed");
-            return;
-        }
-    }
+    KWBBench::PdftoppmPage(state, f.path, f.dir.path());
 }
 BENCHMARK(OpenShapePeerPdftoppm)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -73,8 +73,20 @@ struct Fixture {
         KWB::ProgressMonitor monitor(KWB::ProgressMonitor::Converting);
         KWB::Error error;
         doc->ActivateCustomSpreadsheetMode(CEC::EachPageConversion, &monitor, &error);
-        for (unsigned first = 1; first <= unsigned(pages) && error.IsEmpty(); first += rangeLength)
-            doc->CopyPageStructure(first, {first + 1, first + rangeLength - 1}, &error);
+        // The forecast makes one table of the five grids: the first page of
+        // each range gets one table per grid instead, which the range shares.
+        for (unsigned first = 1; first <= unsigned(pages) && error.IsEmpty(); first += rangeLength) {
+            const std::shared_ptr<KWB::BasicConversionPage> page = doc->GetConversionPage(first);
+            for (quint64 s = 0; s < page->GetNumberOfSections(&error) && error.IsEmpty(); ++s)
+                if (!page->IsSectionSkipped(s, &error) && error.IsEmpty())
+                    page->SetSectionSkipped(s, &error);
+            for (int table = 0; table < 5 && error.IsEmpty(); ++table) {
+                const int top = 740 - 140 * table;
+                page->AddTable(66, -(top + 4), 478, -(top - 79), true, &monitor, &error);
+            }
+            if (error.IsEmpty())
+                doc->CopyPageStructure(first, {first + 1, first + rangeLength - 1}, &error);
+        }
         ready = error.IsEmpty() && doc->GetPageRange(6, nullptr).firstPage == 6;
     }
 };

@@ -1,10 +1,7 @@
 #include "KWB/Annotations/Dialogs/ClosedShapeOptionsDialog.h"
 
-#include "KWB/Annotations/Dialogs/DashLineImageGenerator.h"
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 #include "ui_ClosedShapeOptionsDialog.h"
-
-#include <climits>
 
 namespace Corvanta {
 
@@ -20,12 +17,8 @@ ClosedShapeOptionsDialog::ClosedShapeOptionsDialog(QWidget* parent)
     m_ui->setupUi(this);
     m_fields = std::make_unique<CommonFields>(m_ui->m_colorButton, m_ui->m_opacitySlider, m_ui->m_opacityLineEdit,
                                               m_ui->m_titleLineEdit, m_ui->m_subjectLineEdit, m_ui->m_modifyDateValue);
-    QComboBox* combo = m_ui->m_lineStyleComboBox;
-    combo->setIconSize(combo->size());
-    static const QVector<double> defaults[7] = {{1, 0},       {1, 2},        {3, 2},      {4, 3},
-                                                {4, 2, 2, 2}, {4, 3, 16, 3}, {8, 4, 4, 4}};
-    for (const QVector<double>& dashes : defaults)
-        AddLineDashStyle(KWB::DashPattern{dashes, 0.0});
+    m_style = std::make_unique<ShapeStyleFields>(*m_fields, m_ui->m_lineStyleComboBox, m_ui->m_lineThicknesSpinBox,
+                                                 m_ui->m_fillColorButton);
     m_ui->m_opacityLineEdit->setValidator(NewOpacityValidator(m_ui->m_opacityLineEdit));
 
     connect(m_ui->m_colorButton, &QPushButton::clicked, this, &ClosedShapeOptionsDialog::ShowLineColorPickDialog);
@@ -34,14 +27,10 @@ ClosedShapeOptionsDialog::ClosedShapeOptionsDialog(QWidget* parent)
     connect(m_ui->m_opacityLineEdit, &QLineEdit::editingFinished, this, &ClosedShapeOptionsDialog::UpdateOpacitySlider);
     connect(m_ui->m_lineThicknesSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &ClosedShapeOptionsDialog::EmitThicknessChanged);
-    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(m_ui->m_lineStyleComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ClosedShapeOptionsDialog::EmitDashChanged);
     connect(m_ui->m_opacitySlider, &QSlider::valueChanged, this, &ClosedShapeOptionsDialog::EmitOpacityChanged);
-    // What the user changes (setters run inside Setting).
-    connect(m_ui->m_lineThicknesSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this] { m_thicknessChanged |= !m_fields->InSetter(); });
-    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this] { m_dashChanged |= !m_fields->InSetter(); });
+    m_style->Track(this);
     m_fields->Track(this);
 }
 
@@ -52,114 +41,64 @@ ClosedShapeOptionsDialog::~ClosedShapeOptionsDialog()
 
 void ClosedShapeOptionsDialog::AddLineDashStyle(const KWB::DashPattern& pattern)
 {
-    QComboBox* combo = m_ui->m_lineStyleComboBox;
-    const QPixmap picture = KWB::DashLineImageGenerator::GenerateImage(pattern, combo->width(), combo->height());
-    // The list first, so that the entry that becomes current (the first of
-    // an empty list) finds its pattern.
-    m_dashPatterns.append(pattern);
-    m_fields->Setting([&] { combo->addItem(QIcon(picture), QString()); });
+    m_style->AddDashStyle(pattern);
 }
 
 void ClosedShapeOptionsDialog::SetLineDashPattern(const KWB::DashPattern& pattern)
 {
-    m_fields->Setting([&] {
-        const int found = m_dashPatterns.indexOf(pattern);
-        if (found >= 0) {
-            m_ui->m_lineStyleComboBox->setCurrentIndex(found);
-        } else {
-            AddLineDashStyle(pattern);
-            m_ui->m_lineStyleComboBox->setCurrentIndex(m_dashPatterns.size() - 1);
-        }
-    });
+    m_style->SetDashPattern(pattern);
 }
 
 KWB::DashPattern ClosedShapeOptionsDialog::GetLineDashPattern() const
 {
-    const int index = m_ui->m_lineStyleComboBox->currentIndex();
-    return index >= 0 && index < m_dashPatterns.size() ? m_dashPatterns[index] : KWB::DashPattern();
+    return m_style->GetDashPattern();
 }
 
 void ClosedShapeOptionsDialog::SetThickness(unsigned int thickness)
 {
-    m_fields->Setting(
-        [&] { m_ui->m_lineThicknesSpinBox->setValue(thickness > unsigned(INT_MAX) ? INT_MAX : int(thickness)); });
+    m_style->SetThickness(thickness);
 }
 
 int ClosedShapeOptionsDialog::GetThickness() const
 {
-    return m_ui->m_lineThicknesSpinBox->value();
-}
-
-void ClosedShapeOptionsDialog::SetOpacity(double opacity)
-{
-    m_fields->SetOpacity(opacity);
-}
-double ClosedShapeOptionsDialog::GetOpacity() const
-{
-    return m_fields->GetOpacity();
-}
-void ClosedShapeOptionsDialog::SetLineColor(const QColor& color)
-{
-    m_fields->SetColor(color);
-}
-QColor ClosedShapeOptionsDialog::GetLineColor() const
-{
-    return m_fields->GetColor();
+    return m_style->GetThickness();
 }
 
 void ClosedShapeOptionsDialog::SetFillColor(const QColor& color)
 {
-    m_fillColor = color;
-    m_ui->m_fillColorButton->setIcon(ColorIcon(color));
+    m_style->SetFillColor(color);
 }
 
-void ClosedShapeOptionsDialog::SetTitle(const QString& title)
+QColor ClosedShapeOptionsDialog::GetFillColor() const
 {
-    m_fields->SetTitle(title);
+    return m_style->GetFillColor();
 }
-QString ClosedShapeOptionsDialog::GetTitle() const
+
+bool ClosedShapeOptionsDialog::IsLineDashPatternChanged() const
 {
-    return m_fields->GetTitle();
+    return m_style->IsDashChanged();
 }
-void ClosedShapeOptionsDialog::SetSubject(const QString& subject)
+
+bool ClosedShapeOptionsDialog::IsThicknessChanged() const
 {
-    m_fields->SetSubject(subject);
+    return m_style->IsThicknessChanged();
 }
-QString ClosedShapeOptionsDialog::GetSubject() const
+
+bool ClosedShapeOptionsDialog::IsFillColorChanged() const
 {
-    return m_fields->GetSubject();
-}
-void ClosedShapeOptionsDialog::SetModificationDate(const QDateTime& date)
-{
-    m_fields->SetModificationDate(date);
-}
-bool ClosedShapeOptionsDialog::IsLineColorChanged() const
-{
-    return m_fields->IsColorChanged();
-}
-bool ClosedShapeOptionsDialog::IsOpacityChanged() const
-{
-    return m_fields->IsOpacityChanged();
-}
-bool ClosedShapeOptionsDialog::IsTitleChanged() const
-{
-    return m_fields->IsTitleChanged();
-}
-bool ClosedShapeOptionsDialog::IsSubjectChanged() const
-{
-    return m_fields->IsSubjectChanged();
+    return m_style->IsFillColorChanged();
 }
 
 ClosedShapeOptionsDialog::Values ClosedShapeOptionsDialog::ChangedValues(const Values& model) const
 {
     Values values = model;
-    if (m_dashChanged)
+    if (IsLineDashPatternChanged())
         values.dashPattern = GetLineDashPattern();
-    if (m_thicknessChanged)
+    if (IsThicknessChanged())
         values.thickness = GetThickness();
     if (IsLineColorChanged())
         values.lineColor = GetLineColor();
-    if (m_fillColorChanged)
+    if (IsFillColorChanged())
         values.fillColor = GetFillColor();
     if (IsOpacityChanged())
         values.opacity = GetOpacity();
@@ -179,12 +118,8 @@ void ClosedShapeOptionsDialog::ShowLineColorPickDialog()
 
 void ClosedShapeOptionsDialog::ShowFillColorPickDialog()
 {
-    QColor chosen;
-    if (!PickColor(this, nullptr, chosen))
-        return;
-    SetFillColor(chosen);
-    m_fillColorChanged = true;
-    emit FillColorChanged(chosen);
+    if (m_style->PickFillColor(this, false))
+        emit FillColorChanged(GetFillColor());
 }
 
 void ClosedShapeOptionsDialog::UpdateOpacityLineEdit(int value)
@@ -198,8 +133,9 @@ void ClosedShapeOptionsDialog::UpdateOpacitySlider()
 
 void ClosedShapeOptionsDialog::EmitDashChanged(int index)
 {
-    if (index >= 0 && index < m_dashPatterns.size())
-        emit LineDashPatternChanged(m_dashPatterns[index]);
+    KWB::DashPattern pattern;
+    if (m_style->DashAt(index, pattern))
+        emit LineDashPatternChanged(pattern);
 }
 
 void ClosedShapeOptionsDialog::EmitThicknessChanged(int width)

@@ -9,6 +9,7 @@
 // unless the user changes the thickness. GUI thread only.
 
 #include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -19,15 +20,9 @@
 #include <memory>
 
 namespace Corvanta {
-namespace KWB {
-namespace OptionsDialogKit {
-class CommonFields;
-}
-} // namespace KWB
-
 class Ui_ClosedShapeOptionsDialog;
 
-class ClosedShapeOptionsDialog : public QDialog {
+class ClosedShapeOptionsDialog : public QDialog, public KWB::OptionsDialogKit::CommonFieldsOwner {
     Q_OBJECT
 
 public:
@@ -48,28 +43,19 @@ public:
     void SetLineDashPattern(const KWB::DashPattern& pattern);
     KWB::DashPattern GetLineDashPattern() const;
     // The patterns the style list offers, in its order.
-    QVector<KWB::DashPattern> GetLineDashStyles() const { return m_dashPatterns; }
+    QVector<KWB::DashPattern> GetLineDashStyles() const { return m_style->DashStyles(); }
     void SetThickness(unsigned int thickness);
     int GetThickness() const;
-    void SetOpacity(double opacity);
-    double GetOpacity() const;
-    void SetLineColor(const QColor& color);
-    QColor GetLineColor() const;
+    void SetLineColor(const QColor& color) { SetColor(color); }
+    QColor GetLineColor() const { return GetColor(); }
     void SetFillColor(const QColor& color);
-    QColor GetFillColor() const { return m_fillColor; }
-    void SetTitle(const QString& title);
-    QString GetTitle() const;
-    void SetSubject(const QString& subject);
-    QString GetSubject() const;
-    void SetModificationDate(const QDateTime& date);
+    QColor GetFillColor() const;
+    // Opacity, title, subject and the date: the common fields'.
 
-    bool IsLineDashPatternChanged() const { return m_dashChanged; }
-    bool IsThicknessChanged() const { return m_thicknessChanged; }
-    bool IsLineColorChanged() const;
-    bool IsFillColorChanged() const { return m_fillColorChanged; }
-    bool IsOpacityChanged() const;
-    bool IsTitleChanged() const;
-    bool IsSubjectChanged() const;
+    bool IsLineDashPatternChanged() const;
+    bool IsThicknessChanged() const;
+    bool IsLineColorChanged() const { return IsColorChanged(); }
+    bool IsFillColorChanged() const;
     // `model` with the dialog's value for every control the user changed.
     Values ChangedValues(const Values& model) const;
 
@@ -92,12 +78,7 @@ signals:
 private:
     Ui_ClosedShapeOptionsDialog* m_ui;
     // The line colour is the common fields' colour.
-    std::unique_ptr<KWB::OptionsDialogKit::CommonFields> m_fields;
-    QColor m_fillColor;
-    QVector<KWB::DashPattern> m_dashPatterns;
-    bool m_dashChanged = false;
-    bool m_thicknessChanged = false;
-    bool m_fillColorChanged = false;
+    std::unique_ptr<KWB::OptionsDialogKit::ShapeStyleFields> m_style;
 };
 
 } // namespace Corvanta

@@ -1,15 +1,19 @@
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 
 #include "KWB/Annotations/Dialogs/BasicColorPickDialog.h"
+#include "KWB/Annotations/Dialogs/DashLineImageGenerator.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QSpinBox>
 
+#include <climits>
 #include <cmath>
 
 namespace Corvanta {
@@ -138,6 +142,88 @@ bool CommonFields::PickColor(QWidget* dialog, bool preset)
         return false;
     SetColor(chosen);
     m_colorChanged = true;
+    return true;
+}
+
+ShapeStyleFields::ShapeStyleFields(CommonFields& common, QComboBox* styles, QSpinBox* thickness,
+                                   QAbstractButton* fillButton)
+    : m_common(common), m_styles(styles), m_thickness(thickness), m_fillButton(fillButton)
+{
+    m_styles->setIconSize(m_styles->size());
+    static const QVector<double> defaults[7] = {{1, 0},       {1, 2},        {3, 2},      {4, 3},
+                                                {4, 2, 2, 2}, {4, 3, 16, 3}, {8, 4, 4, 4}};
+    for (const QVector<double>& dashes : defaults)
+        AddDashStyle(DashPattern{dashes, 0.0});
+}
+
+void ShapeStyleFields::Track(QObject* context)
+{
+    QObject::connect(m_thickness, QOverload<int>::of(&QSpinBox::valueChanged), context,
+                     [this] { m_thicknessChanged |= !m_common.InSetter(); });
+    QObject::connect(m_styles, QOverload<int>::of(&QComboBox::currentIndexChanged), context,
+                     [this] { m_dashChanged |= !m_common.InSetter(); });
+}
+
+void ShapeStyleFields::AddDashStyle(const DashPattern& pattern)
+{
+    const QPixmap picture = DashLineImageGenerator::GenerateImage(pattern, m_styles->width(), m_styles->height());
+    // The list first, so that the entry that becomes current (the first of
+    // an empty list) finds its pattern.
+    m_patterns.append(pattern);
+    m_common.Setting([&] { m_styles->addItem(QIcon(picture), QString()); });
+}
+
+void ShapeStyleFields::SetDashPattern(const DashPattern& pattern)
+{
+    m_common.Setting([&] {
+        const int found = m_patterns.indexOf(pattern);
+        if (found >= 0) {
+            m_styles->setCurrentIndex(found);
+        } else {
+            AddDashStyle(pattern);
+            m_styles->setCurrentIndex(m_patterns.size() - 1);
+        }
+    });
+}
+
+DashPattern ShapeStyleFields::GetDashPattern() const
+{
+    DashPattern pattern;
+    DashAt(m_styles->currentIndex(), pattern);
+    return pattern;
+}
+
+bool ShapeStyleFields::DashAt(int index, DashPattern& pattern) const
+{
+    if (index < 0 || index >= m_patterns.size())
+        return false;
+    pattern = m_patterns[index];
+    return true;
+}
+
+void ShapeStyleFields::SetThickness(unsigned int thickness)
+{
+    m_common.Setting([&] { m_thickness->setValue(thickness > unsigned(INT_MAX) ? INT_MAX : int(thickness)); });
+}
+
+int ShapeStyleFields::GetThickness() const
+{
+    return m_thickness->value();
+}
+
+void ShapeStyleFields::SetFillColor(const QColor& color)
+{
+    m_fillColor = color;
+    m_fillButton->setIcon(ColorIcon(color));
+}
+
+bool ShapeStyleFields::PickFillColor(QWidget* dialog, bool preset)
+{
+    QColor chosen;
+    if (!PickColor(dialog, preset && m_fillColor.isValid() ? &m_fillColor : nullptr, chosen))
+        return false;
+    SetFillColor(chosen);
+    m_fillColorChanged = true;
     return true;
 }
 

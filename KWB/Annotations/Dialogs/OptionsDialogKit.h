@@ -3,14 +3,19 @@
 // opacity pair of slider (per cent) and line edit, the opacity validator and
 // the modification date's text. GUI thread only.
 
+#include "KWB/Annotations/DashPattern.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QIcon>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
 class QAbstractButton;
+class QComboBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -142,6 +147,51 @@ protected:
     }
 
     std::unique_ptr<CommonFields> m_fields;
+};
+
+// The border fields of the shape dialogs (line, polyline, circle, square,
+// polygon): the dash-style list, offering seven patterns and appending once
+// a pattern set that none of them equals, the thickness spin box and the
+// fill colour with its button, with what the user changed of them (a
+// setter is no change; the common fields' Setting decides).
+class ShapeStyleFields {
+public:
+    ShapeStyleFields(CommonFields& common, QComboBox* styles, QSpinBox* thickness, QAbstractButton* fillButton);
+
+    // Connects the change tracking; `context` is the dialog.
+    void Track(QObject* context);
+
+    void AddDashStyle(const DashPattern& pattern);
+    void SetDashPattern(const DashPattern& pattern);
+    // The current entry's pattern; empty without one.
+    DashPattern GetDashPattern() const;
+    // The pattern of the list's entry `index`; false past the list.
+    bool DashAt(int index, DashPattern& pattern) const;
+    const QVector<DashPattern>& DashStyles() const { return m_patterns; }
+    // Shown up to the spin box's maximum.
+    void SetThickness(unsigned int thickness);
+    int GetThickness() const;
+    void SetFillColor(const QColor& color);
+    QColor GetFillColor() const { return m_fillColor; }
+    // The colour pick dialog, preset with the fill colour held (or not);
+    // true when the user chose one, which is then held and counted as a
+    // change.
+    bool PickFillColor(QWidget* dialog, bool preset);
+
+    bool IsDashChanged() const { return m_dashChanged; }
+    bool IsThicknessChanged() const { return m_thicknessChanged; }
+    bool IsFillColorChanged() const { return m_fillColorChanged; }
+
+private:
+    CommonFields& m_common;
+    QComboBox* m_styles;
+    QSpinBox* m_thickness;
+    QAbstractButton* m_fillButton;
+    QVector<DashPattern> m_patterns;
+    QColor m_fillColor;
+    bool m_dashChanged = false;
+    bool m_thicknessChanged = false;
+    bool m_fillColorChanged = false;
 };
 
 } // namespace OptionsDialogKit

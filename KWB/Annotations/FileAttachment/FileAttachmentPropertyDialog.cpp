@@ -22,6 +22,8 @@ QPixmap Picture(FILE_ATTACHMENT_ICON icon, const QColor& color)
 
 FileAttachmentPropertyDialog::FileAttachmentPropertyDialog(QWidget* parent) : QDialog(parent), m_ui(new Ui_AttachedAnnotationsOptionsDialog)
 {
+    static const int iconType = qRegisterMetaType<FILE_ATTACHMENT_ICON>("KWB::Annotations::FILE_ATTACHMENT_ICON");
+    (void)iconType;
     m_ui->setupUi(this);
     m_fields = std::make_unique<CommonFields>(m_ui->m_colorButton, m_ui->m_opacitySlider, m_ui->m_opacityLineEdit,
                                               m_ui->m_titleLineEdit, m_ui->m_subjectLineEdit, m_ui->m_modifyDateValue);

@@ -68,22 +68,3 @@ QRect IconTarget(const QRectF& border);
 } // namespace KWB
 } // namespace Corvanta
 
-#include <functional>
-
-namespace Corvanta {
-namespace KWB {
-namespace Annotations {
-
-// Plays embedded media in the desktop's player: `write` exports it to a
-// fresh name of the program's own in the private temporary folder, with
-// `extensionHint` reduced to at most 8 ASCII letters and digits as its
-// extension (no other part of the name comes from the document). The file
-// is made mode 0600 and opened without a question only when it is audio or
-// video (its extension is one of the media table's, or its content says
-// so); any other file only after the user says yes. False when nothing was
-// handed to the desktop.
-bool PlayEmbeddedMedia(const std::function<bool(const QString& path)>& write, const QString& extensionHint);
-
-} // namespace Annotations
-} // namespace KWB
-} // namespace Corvanta

@@ -10,9 +10,11 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Corvanta {
 namespace KWB {
@@ -43,6 +45,35 @@ int RunOpenShapeDialog(Item* item, OpenShapeOptionsDialog& dialog, const InDialo
     for (const QMetaObject::Connection& connection : preview)
         QObject::disconnect(connection);
     return result;
+}
+
+// Whether the dialog's values change the extent of the shape.
+inline bool Reshaped(const InDialogOpenShapeProperties& before, const InDialogOpenShapeProperties& after);
+
+// The whole dialog over a line or polyline item: true on OK, with the
+// request's values set (the model's before; the model's with what the user
+// changed after; the rectangle the shape was shown in when the extent
+// changed, else the model's). `extent` gives the shown shape's rectangle in
+// item coordinates; `showModel` puts the model's values back.
+template <typename Item, typename Model>
+bool RunOpenShapeProperties(Item* item, Model& model, Annotations::LINE_ENDING_STYLE start,
+                            Annotations::LINE_ENDING_STYLE end, const std::function<QRectF()>& extent,
+                            const std::function<void()>& showModel, InDialogOpenShapeProperties& old,
+                            InDialogOpenShapeProperties& chosen, QRectF& oldRect, QRectF& newRect)
+{
+    old = InDialogOpenShapeProperties(model.GetColor(), model.GetEndingFillColor(), model.GetLineWidth(),
+                                      model.GetOpacity(), model.GetLineDashPattern(), start, end, model.GetTitle(),
+                                      model.GetSubject());
+    OpenShapeOptionsDialog dialog(nullptr);
+    const int result = RunOpenShapeDialog(item, dialog, old, item->GetLineDashPattern(), model.GetModificationDate());
+    const QRectF shownRect = item->MapToUserSpace(extent());
+    showModel();
+    if (result != QDialog::Accepted)
+        return false;
+    chosen = dialog.ChangedValues(old);
+    oldRect = model.GetBoundingRect();
+    newRect = Reshaped(old, chosen) ? shownRect : oldRect;
+    return true;
 }
 
 // Whether the dialog's values change the extent of the shape.

@@ -1,6 +1,6 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/SquareAndCircleAnnotationViewItem.h"
 
-#include "KWB/Annotations/Dialogs/ClosedShapeOptionsDialog.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/ClosedShapeDialogRun.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapePainting.h"
 #include "KWB/Views/MainDocViewPageItem.h"
 
@@ -281,34 +281,14 @@ void SquareAndCircleAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEve
 
 void SquareAndCircleAnnotationViewItem::ShowPropertiesDialog()
 {
-    const double width = m_model->GetLineWidth();
-    const double whole = std::trunc(width);
-    ClosedShapeOptionsDialog dialog(nullptr);
-    dialog.SetThickness(std::isfinite(whole) && whole > 0 ? unsigned(std::min(whole, 4294967295.0)) : 0u);
-    dialog.SetOpacity(m_model->GetOpacity());
-    dialog.SetFillColor(m_model->GetInnerColor());
-    dialog.SetTitle(m_model->GetTitle());
-    dialog.SetSubject(m_model->GetSubject());
-    dialog.SetModificationDate(m_model->GetModificationDate());
-    dialog.SetLineColor(m_model->GetColor());
-    dialog.SetLineDashPattern(GetLineDashPattern());
-    const int result = RunOptionsDialog(dialog);
-    GeometricalShapeAnnotationViewItem::SetPenThickness(width);
+    InDialogClosedShapeProperties before, after;
+    const bool accepted = RunClosedShapeDialog(*this, *m_model, before, after);
+    GeometricalShapeAnnotationViewItem::SetPenThickness(m_model->GetLineWidth());
     GeometricalShapeAnnotationViewItem::SetLineDashPattern(m_model->GetLineDashPattern());
     GeometricalShapeAnnotationViewItem::SetFillColor(m_model->GetInnerColor());
     UpdateShape();
-    if (result == QDialog::Accepted) {
-        const InDialogClosedShapeProperties before(m_model->GetColor(), m_model->GetInnerColor(), width,
-                                                   m_model->GetOpacity(), m_model->GetLineDashPattern(),
-                                                   m_model->GetTitle(), m_model->GetSubject());
-        ClosedShapeOptionsDialog::Values model{before.dashPattern, before.thickness, before.lineColor,
-                                               before.fillColor,   before.opacity,   before.title,
-                                               before.subject};
-        const ClosedShapeOptionsDialog::Values chosen = dialog.ChangedValues(model);
-        EmitPropertiesChanged(before, InDialogClosedShapeProperties(chosen.lineColor, chosen.fillColor,
-                                                                    chosen.thickness, chosen.opacity,
-                                                                    chosen.dashPattern, chosen.title, chosen.subject));
-    }
+    if (accepted)
+        EmitPropertiesChanged(before, after);
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "KWB/Annotations/Dialogs/AttachedAnnotationsOptionsDialog.h"
 #include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Wrappers/MediaPlayer.h"
 #include "KWB/Widgets/Menu.h"
 
 #include <QAction>
@@ -40,7 +41,9 @@ QRectF MovieAnnotationViewItem::boundingRect() const
 
 void MovieAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    if (GetParentPageItem())
+    // The handle size follows the page's zoom; refreshed only on a change,
+    // since a refresh repaints.
+    if (GetParentPageItem() && GetParentPageItem()->scale() != GetPageScale())
         UpdateSensitivity();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -109,7 +112,8 @@ bool MovieAnnotationViewItem::PlayMovie()
     if (!m_annotation)
         return false;
     std::shared_ptr<MovieAnnotation> movie = m_annotation;
-    return Annotations::PlayEmbeddedMedia([&](const QString& path) { return movie->Export(path); }, QString());
+    return MediaPlayer::PlayMedia([&](const QString& path) { return movie->Export(path); }, QString(), QString(),
+                                  nullptr);
 }
 
 void MovieAnnotationViewItem::ShowPropertiesDialog()

@@ -22,6 +22,8 @@ QPixmap Picture(SOUND_ANNOTATION_ICON icon, const QColor& color)
 
 SoundAnnotationPropertyDialog::SoundAnnotationPropertyDialog(QWidget* parent) : QDialog(parent), m_ui(new Ui_AttachedAnnotationsOptionsDialog)
 {
+    static const int iconType = qRegisterMetaType<SOUND_ANNOTATION_ICON>("KWB::Annotations::SOUND_ANNOTATION_ICON");
+    (void)iconType;
     m_ui->setupUi(this);
     m_fields = std::make_unique<CommonFields>(m_ui->m_colorButton, m_ui->m_opacitySlider, m_ui->m_opacityLineEdit,
                                               m_ui->m_titleLineEdit, m_ui->m_subjectLineEdit, m_ui->m_modifyDateValue);

@@ -4,6 +4,7 @@
 #include "KWB/Annotations/Sound/SoundAnnotationPropertyDialog.h"
 #include "KWB/Annotations/TextMarkup/TextMarkupViewItemSupport.h"
 #include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Wrappers/MediaPlayer.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -52,7 +53,9 @@ QRectF SoundAnnotationViewItem::boundingRect() const
 
 void SoundAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    if (GetParentPageItem())
+    // The handle size follows the page's zoom; refreshed only on a change,
+    // since a refresh repaints.
+    if (GetParentPageItem() && GetParentPageItem()->scale() != GetPageScale())
         UpdateSensitivity();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -142,8 +145,9 @@ bool SoundAnnotationViewItem::PlaySound()
     if (!m_annotation)
         return false;
     std::shared_ptr<SoundAnnotation> sound = m_annotation;
-    return Annotations::PlayEmbeddedMedia([&](const QString& path) { return sound->ExportFile(path); },
-                                          sound->GetSoundCompressionFormat());
+    // The /CO gives at most the extension.
+    return MediaPlayer::PlayMedia([&](const QString& path) { return sound->ExportFile(path); }, QString(),
+                                  sound->GetSoundCompressionFormat(), nullptr);
 }
 
 void SoundAnnotationViewItem::ShowPropertiesDialog()

@@ -87,7 +87,8 @@ protected:
         return nullptr;
     }
     QPointF Centre(AnnotationViewItem* item) const { return item->mapToScene(item->GetBorderRect().center()); }
-    // An unfilled circle is hit on its outline only: the top of its box.
+    // An unfilled circle or polygon is hit on its outline only: the top of
+    // its box (the polygon of the fixture has its apex there).
     QPointF OnOutline(AnnotationViewItem* item) const
     {
         const QRectF box = item->GetBorderRect();
@@ -299,7 +300,7 @@ TEST_F(AnnotationControllerTest, ClicksGroupAndDeleteWithUndo)
     // A plain click elsewhere: only that item, no group, action 178 off.
     ASSERT_TRUE(deleteAll);
     deleteAll->setEnabled(true);
-    m_cv.Click(Centre(polygon));
+    m_cv.Click(OnOutline(polygon));
     EXPECT_EQ(C()->GetSelection(), QVector<AnnotationViewItem*>({polygon}));
     EXPECT_FALSE(C()->GetGroupItem());
     EXPECT_FALSE(note->IsSelected());

@@ -18,11 +18,19 @@
 #include "KWB/Annotations/PolyLineAnnotationCreationData.h"
 #include "KWB/Annotations/PolygonAnnotationCreationData.h"
 #include "KWB/Annotations/StickyNoteAnnotationCreationData.h"
+#include "KWB/Annotations/FileAttachmentAnnotationCreationData.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampAnnotation.h"
+#include "KWB/Annotations/LinkAnnotationCreationData.h"
+#include "KWB/Annotations/MovieAnnotationCreationData.h"
+#include "KWB/Annotations/ScreenAnnotationCreationData.h"
+#include "KWB/Annotations/SoundAnnotationCreationData.h"
+#include "KWB/Annotations/StampAnnotationCreationData.h"
 #include "KWB/UndoStack.h"
 #include "KWB/Views/PageItemHandlers.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QTest>
 
@@ -190,6 +198,89 @@ QVector<Kind> Kinds()
     };
 }
 
+// A small file of `bytes` under `name` in a folder of this process.
+QString SampleFile(const QString& name, const QByteArray& bytes)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!QFile::exists(path) && file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// The link, stamp, attachment, sound, movie and screen kinds; tool 0: no
+// tool makes the record, the request goes to the controller itself. The
+// link and screen tools know their rectangle from the gesture.
+QVector<Kind> MediaKinds()
+{
+    auto withRect = [](KWB::AnnotationCreationData* record, QRectF rect) {
+        record->rect = rect;
+        return record;
+    };
+    QByteArray wave("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0", 44);
+    const QString sound = SampleFile("sound.wav", wave);
+    const QString movie = SampleFile("movie.mp4", QByteArray("\0\0\0\x18" "ftypmp42", 12));
+    const QString text = SampleFile("notes.txt", "attached text\n");
+    return {
+        {"link", 34, [=] { return withRect(new KWB::LinkAnnotationCreationData(1), QRectF(40, -300, 60, 20)); },
+         "/Link", {40, 280, 100, 300}, false,
+         [](const QJsonObject& a) {
+             EXPECT_TRUE(a.contains("/A") || a.contains("/Dest"));
+             EXPECT_EQ(a.value("/H").toString("/I"), "/I");
+         },
+         false},
+        {"stamp", 11, [] { return new KWB::StampAnnotationCreationData(KWB::STAMP_TYPE(14), QPointF(200, -200)); },
+         "/Stamp", {}, true,
+         [](const QJsonObject& a) {
+             const QRectF box = KWB::StampAnnotation::GetDefaultAP_BBox(KWB::STAMP_TYPE(14));
+             const QRectF rect = RectOf(a);
+             EXPECT_NEAR(rect.width(), box.width(), 0.01);
+             EXPECT_NEAR(rect.height(), box.height(), 0.01);
+             EXPECT_NEAR(rect.center().x(), 200, 0.01);
+             EXPECT_NEAR(rect.center().y(), 200, 0.01);
+         }},
+        {"file attachment", 2, [=] { return new KWB::FileAttachmentAnnotationCreationData(text, QPointF(300, -300)); },
+         "/FileAttachment", {290, 290, 310, 310}, false,
+         [](const QJsonObject& a) { EXPECT_TRUE(a.contains("/FS")); }},
+        {"sound", 0, [=] { return new KWB::SoundAnnotationCreationData(sound, QPointF(330, -300)); }, "/Sound",
+         {320, 290, 340, 310}, false,
+         [](const QJsonObject& a) {
+             EXPECT_EQ(a.value("/Name").toString(), "/Ear");
+             EXPECT_TRUE(a.contains("/Sound"));
+         }},
+        {"movie", 0, [=] { return new KWB::MovieAnnotationCreationData(movie, QPointF(360, -300)); }, "/Movie",
+         {350, 290, 370, 310}, false, [](const QJsonObject& a) { EXPECT_TRUE(a.contains("/Movie")); }, false},
+        {"screen", 36,
+         [=] { return withRect(new KWB::ScreenAnnotationCreationData(movie, "video/mp4"), QRectF(120, -300, 80, 60)); },
+         "/Screen", {120, 240, 200, 300}, false,
+         [](const QJsonObject& a) {
+             EXPECT_TRUE(a.contains("/A"));
+             const double width = a.contains("/BS") ? a.value("/BS").toObject().value("/W").toDouble()
+                                                    : a.value("/Border").toArray().at(2).toDouble();
+             EXPECT_NEAR(width, 2.0, 0.01);
+         },
+         false},
+    };
+}
+
+// Has the tool of the row (installed on page 1 by its number) or, for
+// tool 0, the controller itself take the record.
+bool Emit(ControllerView& cv, const Kind& kind)
+{
+    if (kind.tool == 0) {
+        cv.Controller()->ProcessAddAnnotationRequest(kind.record(), cv.Page());
+        return true;
+    }
+    cv.Controller()->SetTool(KWB::AnnotToolSelection);
+    cv.Controller()->SetTool(KWB::ANNOTATION_TOOL(kind.tool));
+    auto* creation = qobject_cast<KWB::CreateAnnotation*>(cv.Page()->GetAnnotationMouseHandler()->GetAnnotationTool());
+    if (!creation)
+        return false;
+    emit creation->CreateAnnotationSignal(kind.record(), cv.Page());
+    return true;
+}
+
 class AnnotationCreationByKindTest : public DocumentTest {
 protected:
     bool Open()
@@ -230,10 +321,10 @@ TEST_F(AnnotationCreationByKindTest, EveryKindGetsTheDefaultsOfItsKindAndItsPopU
 {
     if (!Open())
         GTEST_SKIP() << "Ghostscript or qpdf missing";
-    const QVector<Kind> kinds = Kinds();
+    const QVector<Kind> kinds = Kinds() + MediaKinds();
     int items = m_cv.Controller()->GetAnnotationItemList().size();
     for (int i = 0; i < kinds.size(); ++i) {
-        ASSERT_TRUE(Create(kinds[i].tool, kinds[i].record())) << kinds[i].name;
+        ASSERT_TRUE(Emit(m_cv, kinds[i])) << kinds[i].name;
         // One step each; the view keeps the last ten.
         EXPECT_EQ(Stack()->Count(), std::min(i + 1, kSteps)) << kinds[i].name;
         // Its page item, made and in the controller's list.
@@ -247,7 +338,8 @@ TEST_F(AnnotationCreationByKindTest, EveryKindGetsTheDefaultsOfItsKindAndItsPopU
         SCOPED_TRACE(kinds[i].name);
         const QJsonObject a = saved.annots[owners[i]];
         EXPECT_EQ(a.value("/Subtype").toString(), kinds[i].subtype);
-        ExpectNumbers(Numbers(a, "/Rect"), kinds[i].rect, "/Rect");
+        if (!kinds[i].rect.isEmpty())
+            ExpectNumbers(Numbers(a, "/Rect"), kinds[i].rect, "/Rect");
         // The library keeps a free text's fill, white here, in /C.
         if (QByteArray(kinds[i].subtype) == "/FreeText")
             ExpectNumbers(Numbers(a, "/C"), {1, 1, 1}, "/C");
@@ -274,9 +366,9 @@ TEST_F(AnnotationCreationByKindTest, EveryKindGetsTheDefaultsOfItsKindAndItsPopU
 // and their page items back. Each history is saved once, at its end.
 TEST_F(AnnotationCreationByKindTest, UndoRemovesTheAnnotationAndItsNoteAndRedoBringsThemBack)
 {
-    const QVector<Kind> all = Kinds();
+    const QVector<Kind> all = Kinds() + MediaKinds();
     // Batches that the view's ten steps hold.
-    const QVector<QVector<Kind>> batches = {all.mid(0, 7), all.mid(7)};
+    const QVector<QVector<Kind>> batches = {all.mid(0, 7), all.mid(7, 7), all.mid(14)};
     for (const QVector<Kind>& kinds : batches) {
         for (const bool redo : {false, true}) {
             SCOPED_TRACE(redo ? "redo" : "undo");
@@ -286,14 +378,8 @@ TEST_F(AnnotationCreationByKindTest, UndoRemovesTheAnnotationAndItsNoteAndRedoBr
             if (pdf.isEmpty() || !cv.Open(pdf, dir) || !cv.WaitLoaded())
                 GTEST_SKIP() << "Ghostscript or qpdf missing";
             const int items = cv.Controller()->GetAnnotationItemList().size();
-            for (const Kind& kind : kinds) {
-                cv.Controller()->SetTool(KWB::AnnotToolSelection);
-                cv.Controller()->SetTool(KWB::ANNOTATION_TOOL(kind.tool));
-                auto* creation = qobject_cast<KWB::CreateAnnotation*>(
-                    cv.Page()->GetAnnotationMouseHandler()->GetAnnotationTool());
-                ASSERT_TRUE(creation) << kind.name;
-                emit creation->CreateAnnotationSignal(kind.record(), cv.Page());
-            }
+            for (const Kind& kind : kinds)
+                ASSERT_TRUE(Emit(cv, kind)) << kind.name;
             KWB::UndoStack* stack = cv.View()->GetUndoStack();
             ASSERT_EQ(stack->Count(), kinds.size());
             // A note opened from a new annotation closes with its undo.
@@ -416,11 +502,7 @@ TEST_F(AnnotationCreationByKindTest, RendersOfTheSavedPageShowEachKindInsideItsR
         QTemporaryDir dir;
         ControllerView cv;
         ASSERT_TRUE(cv.Open(pdf, dir) && cv.WaitLoaded());
-        cv.Controller()->SetTool(KWB::ANNOTATION_TOOL(kind.tool));
-        auto* creation =
-            qobject_cast<KWB::CreateAnnotation*>(cv.Page()->GetAnnotationMouseHandler()->GetAnnotationTool());
-        ASSERT_TRUE(creation);
-        emit creation->CreateAnnotationSignal(kind.record(), cv.Page());
+        ASSERT_TRUE(Emit(cv, kind));
         const SavedAnnots saved = cv.Save(dir);
         const QString file = dir.filePath("saved1.pdf");
         const QVector<int> owners = Owners(saved);

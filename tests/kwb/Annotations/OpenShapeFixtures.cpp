@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 
+#include <cmath>
 #include <string>
 
 namespace Corvanta {
@@ -94,6 +95,49 @@ QString ClosedShapesPdf()
 [ /Rect [195 195 265 255] /Subtype /Polygon /Vertices [200 200 260 200 230 250] /IT /PolygonDimension /BS << /W 2 /S /D /D [3 2] >> /C [1 0 0] /ANN pdfmark
 showpage
 )");
+}
+
+namespace {
+
+// `count` vertices on a circle, as PDF numbers.
+std::string Ring(int count, double cx, double cy, double radius)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * i / count;
+        out += std::to_string(cx + radius * std::cos(a)) + " " + std::to_string(cy + radius * std::sin(a)) + " ";
+    }
+    return out;
+}
+
+} // namespace
+
+QString PolygonsPdf()
+{
+    const std::string program = R"(%!PS
+<< /PageSize [400 400] >> setpagedevice
+[ /Rect [95 95 205 185] /Subtype /Polygon /Vertices [100 100 200 100 150 180 100 100] /BS << /W 2 /S /S >> /C [0 0 1] /ANN pdfmark
+[ /Rect [245 245 355 355] /Subtype /Polygon /Vertices [250 250 350 250 350 350 250 350] /IC [0 1 0] /BS << /W 2.5 /S /D /D [3 2] >> /C [1 0 0] /CA 0.333 /T (Author) /Subj (Subject) /PrivKey (polygon key) /ANN pdfmark
+[ /Rect [55 255 145 345] /Subtype /Polygon /Vertices [)" +
+                                Ring(300, 100, 300, 40) + R"(] /IT /PolygonCloud /BS << /W 1 /S /S >> /C [0 0 0] /ANN pdfmark
+[ /Rect [245 45 355 155] /Subtype /Polygon /Vertices [250 50 350 50 350 150 250 150] /IT /PolygonDimension /IC [1 1 0] /C [0 0 0] /ANN pdfmark
+[ /Rect [15 15 85 75] /Subtype /Polygon /Vertices [20 20 20 70 80 70 80 20] /IT /PolygonCloud /IC [0.7 0.85 1] /BS << /W 1 /S /S >> /C [0 0 1] /ANN pdfmark
+showpage
+)";
+    return Ghostscript(QStringLiteral("closedshapes-polygons.pdf"), QByteArray::fromStdString(program));
+}
+
+QString ManyVerticesCloudPdf(int count)
+{
+    const std::string content = "0 0 1 rg 350 350 20 20 re f";
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+                             "/Annots [5 0 R] >>";
+    return WriteFixture(
+        QStringLiteral("closedshapes-cloud-%1.pdf").arg(count),
+        BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page,
+                  "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                  "<< /Type /Annot /Subtype /Polygon /Rect [25 25 375 375] /P 3 0 R /IT /PolygonCloud /Vertices [" +
+                      Ring(count, 200, 200, 170) + "] /IC [0 0 1] /C [0 0 0] >>"}));
 }
 
 QString DamagedClosedShapesPdf()

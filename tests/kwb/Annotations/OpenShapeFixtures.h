@@ -47,6 +47,19 @@ QString ClosedShapesPdf();
 // numbers, 3 a polygon with /IC of two components.
 QString DamagedClosedShapesPdf();
 
+// Ghostscript pdfmark, one 400 x 400 page: 0 triangle (100 100) (200 100)
+// (150 180) without /IC, /BS W 2 solid, /C blue, /Rect [95 95 205 185];
+// 1 square of 4 vertices (250..350) /IC green, /BS W 2.5 dashed [3 2],
+// /C red, /CA 0.333, /T, /Subj, a private key; 2 cloud (/IT /PolygonCloud)
+// of 300 vertices on the circle of radius 40 around (100 300), no /IC;
+// 3 dimension polygon (250..350, 50..150) /IC yellow; 4 cloud of 4
+// vertices in clockwise order (20..80, 20..70), /IC light blue, /C blue.
+QString PolygonsPdf();
+
+// Byte-written page with one cloudy polygon of `count` vertices on the
+// circle of radius 170 around (200 200), /IC blue.
+QString ManyVerticesCloudPdf(int count);
+
 // Byte-written page with one polyline of `count` vertices.
 QString ManyVerticesPdf(int count);
 

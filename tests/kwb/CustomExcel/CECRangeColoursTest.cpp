@@ -4,7 +4,11 @@
 
 #include "kwb/MainView/ConversionDoubles.h"
 
+#include "KWB/Actions/ActionManager.h"
 #include "KWB/CustomExcelConversion/CECDocController.h"
+#include "KWB/CustomExcelConversion/CustomExcelPanel.h"
+#include "KWB/CustomExcelConversion/CustomExcelWidget.h"
+#include "KWB/Widgets/DialogButtons.h"
 #include "KWB/CustomExcelConversion/CustomExcelDocWorker.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
@@ -42,7 +46,9 @@ public:
     }
     CEC::PageRange GetRange(KWB::Error* error) const override
     {
-        ++reads;
+        // A walk that keeps coming back here is stopped past every page.
+        if (++reads > 100)
+            return CEC::PageRange{~0u - 1, ~0u - 1};
         if (failRange) {
             if (error)
                 *error = KWB::Error(KWB::ERR_OBJ_NOT_SUPPORTED_OPERATION, __PRETTY_FUNCTION__, __LINE__);
@@ -66,6 +72,13 @@ public:
         InitializeForConversion();
     }
     quint32 GetPageCount() const override { return quint32(m_scripted.size()); }
+    bool IsInCustomSpreadsheetMode(KWB::Error* error) const override
+    {
+        if (error)
+            error->Clear();
+        return inMode;
+    }
+    bool inMode = false;
     std::shared_ptr<KWB::IPage> GetPage(quint32 n) const override
     {
         return n >= 1 && n <= GetPageCount() ? m_scripted[int(n) - 1] : nullptr;
@@ -76,8 +89,9 @@ private:
     QList<std::shared_ptr<ScriptedPage>> m_scripted;
 };
 
-// Ranges as "first-last" words, "s" for a skipped page, "x" for a page whose
-// skip state cannot be read; a range is given on each of its pages.
+// Ranges as "first-last" words, "s" for a skipped page, "s?" for a skipped
+// page whose range cannot be read, "x" for a page whose skip state cannot be
+// read; a range is given on each of its pages.
 std::unique_ptr<KWB::MainDocView> ViewOf(const std::vector<std::string>& pages, ScriptedDoc** doc)
 {
     *doc = new ScriptedDoc(int(pages.size()));
@@ -86,6 +100,9 @@ std::unique_ptr<KWB::MainDocView> ViewOf(const std::vector<std::string>& pages, 
         ScriptedPage* scripted = (*doc)->At(p);
         if (page == "s") {
             scripted->skipped = true;
+        } else if (page == "s?") {
+            scripted->skipped = true;
+            scripted->failRange = true;
         } else if (page == "x") {
             scripted->failSkip = true;
         } else {
@@ -201,6 +218,50 @@ TEST(CECRangeColoursTest, UnreadablePagesAreReportedAndStopTheirCommand)
     EXPECT_EQ(errors.count(), 3);
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(doc->GetDocumentInteractionMode(), KWB::DocumentInteractionMode::ReadOnly);
+}
+
+// The side panel's walks over the ranges (the convert button's state, the
+// list of ranges for its dialogs) go past a range that cannot be read, which
+// comes back as (0, 0), instead of starting again at page 1.
+TEST(CECRangeColoursTest, ThePanelsWalksPassRangesThatCannotBeRead)
+{
+    // The panel's buttons look up the registry; one made here goes with the test.
+    struct RegistryScope {
+        const bool made = KWB::ActionManager::GetExistingInstance() == nullptr;
+        ~RegistryScope()
+        {
+            if (made)
+                KWB::ActionManager::Destroy();
+        }
+    } registry;
+    struct Case {
+        const char* what;
+        std::vector<std::string> pages;
+        bool convertible;
+        QVector<quint32> listed; // first pages of the listed ranges
+    } const cases[] = {
+        {"unreadable skipped pages before a range", {"s?", "s?", "3-4", "3-4"}, true, {0, 0, 3}},
+        {"only unreadable skipped pages", {"s?", "s?", "s?"}, false, {0, 0, 0}},
+        {"an unreadable page between ranges", {"1-1", "s?", "3-3"}, true, {1, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDoc* doc = nullptr;
+        auto view = ViewOf(c.pages, &doc);
+        doc->inMode = true;
+        {
+            KWB::CustomExcelPanel panel(nullptr);
+            panel.DocumentChange(nullptr, view.get());
+            EXPECT_EQ(panel.GetPanelWidget()->convertButton->isEnabled(), c.convertible);
+            QVector<quint32> listed;
+            for (const CEC::PageRangeDialogItem& item : panel.CreatePageRangeTableList())
+                listed << item.firstPage;
+            EXPECT_EQ(listed, c.listed);
+            panel.DocumentChange(view.get(), nullptr);
+        }
+        for (quint32 p = 1; p <= c.pages.size(); ++p)
+            EXPECT_LE(doc->At(p)->reads, 10) << p;
+    }
 }
 
 } // namespace

@@ -420,30 +420,36 @@ TEST_F(CustomExcelPanelTest, EveryTableOfTheAnswerIsWrittenAndARefusalIsReported
     SKIP_WITHOUT_FIXTURE();
     EnterMode();
     GoTo(1);
-    // Custom row lines on 5-6 only: the engine refuses that range's row
-    // settings while the current page's range takes them.
-    KWB::ProgressMonitor monitor(KWB::ProgressMonitor::Converting);
     KWB::Error error;
-    Page(5)->EnableCustomHorizontalLines(&monitor, &error);
-    ASSERT_TRUE(error.IsEmpty());
-    ASSERT_FALSE(Page(1)->IsCustomHorizontalLinesEnabled(nullptr));
     const QVector<CEC::PageRangeDialogItem> list = panel->CreatePageRangeTableList();
     const CEC::TableItem one = list[0].tables[0];
     const CEC::TableItem five = list[2].tables[0];
+    const auto fivesMode = Page(5)->GetHorizontalLinesCalcMode(five.section, nullptr);
+    QVector<std::pair<qint32, CEC::ColumnType>> deleted;
 
     QSignalSpy errors(view, &KWB::MainDocView::ErrorOccured);
     // Error boxes are closed; the settings dialogs are left to their answers.
     Boxes boxes;
     boxes.SetPolicy([](QWidget* box) { return !qobject_cast<KWB::ErrorMessageDialog*>(box); });
     {
-        ModalAnswer answer([](QWidget* modal) {
+        ModalAnswer answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<KWB::RowSettingsDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            for (int range = 1; range >= 0; --range) {
-                dialog->GetPageRangeBox()->setCurrentIndex(range);
-                dialog->GetDocumentLinesButton()->click();
-                dialog->GetShiftBox()->setValue(-3.9);
+            // 5-6 on its last column as the key, a column that is gone by
+            // the time the answer is written: the engine refuses it.
+            dialog->GetPageRangeBox()->setCurrentIndex(1);
+            dialog->GetKeyColumnButton()->click();
+            dialog->GetKeyColumnList()->setCurrentRow(dialog->GetKeyColumnList()->count() - 1);
+            KWB::Error gone;
+            while (Page(5)->GetNumberOfVerticalLines(five.section, nullptr) > 2 && gone.IsEmpty()) {
+                deleted.append({Page(5)->GetVerticalLinePos(five.section, 1, nullptr),
+                                Page(5)->GetVerticalLineColumnType(five.section, 1, nullptr)});
+                Page(5)->DeleteVerticalLine(five.section, 1, &gone);
             }
+            ASSERT_TRUE(gone.IsEmpty());
+            dialog->GetPageRangeBox()->setCurrentIndex(0);
+            dialog->GetDocumentLinesButton()->click();
+            dialog->GetShiftBox()->setValue(-3.9);
             dialog->GetOKButton()->click();
         });
         Idle();
@@ -452,6 +458,12 @@ TEST_F(CustomExcelPanelTest, EveryTableOfTheAnswerIsWrittenAndARefusalIsReported
         Idle();
     }
     EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(Page(5)->GetHorizontalLinesCalcMode(five.section, nullptr), fivesMode);
+    ASSERT_FALSE(deleted.isEmpty());
+    for (const auto& line : deleted) {
+        Page(5)->AddVerticalLine(five.section, line.first, line.second, &error);
+        ASSERT_TRUE(error.IsEmpty());
+    }
     EXPECT_EQ(Page(1)->GetHorizontalLinesCalcMode(one.section, nullptr), CEC::DocumentHorizontalLines);
     EXPECT_EQ(Page(1)->GetHorizontalLinesShift(one.section, nullptr), -3) << "the fraction dropped";
 

@@ -1,11 +1,14 @@
 #include "kwb/CustomExcel/CustomSupport.h"
+#include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/Conversion/BasicConversionPage.h"
+#include "KWB/Conversion/ConversionParams.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace Corvanta {
@@ -33,6 +36,42 @@ QString CustomPdf()
         return QString();
     QFile::remove(flat);
     return path;
+}
+
+QString TwoSpacesPdf()
+{
+    QByteArray ps = "%!PS\n<< /PageSize [612 792] >> setpagedevice\n"
+                    "/Helvetica findfont 11 scalefont setfont 0.5 setlinewidth\n";
+    for (int row = 0; row <= 4; ++row)
+        ps += "72 " + QByteArray::number(700 - 30 * row) + " moveto 472 " + QByteArray::number(700 - 30 * row) +
+              " lineto stroke\n";
+    for (int col = 0; col <= 2; ++col)
+        ps += QByteArray::number(72 + 200 * col) + " 580 moveto " + QByteArray::number(72 + 200 * col) +
+              " 700 lineto stroke\n";
+    for (int row = 1; row <= 4; ++row) {
+        const QByteArray n = QByteArray::number(row);
+        const QByteArray y = QByteArray::number(710 - 30 * row);
+        ps += "82 " + y + " moveto (Item" + n + "  Part" + n + ") show\n";
+        ps += "282 " + y + " moveto (" + n + n + ") show\n";
+    }
+    return Ghostscript(QStringLiteral("cec-two-spaces.pdf"), ps + "showpage\n");
+}
+
+QString ConvertedXlsxRows(KWB::BasicConversionDocument& doc, const QString& path)
+{
+    auto* job = new KWB::CustomExcel2007ConversionOptions;
+    job->filePath = path;
+    KWB::CECConvertToExcelData convert(job);
+    // Left to the caller by the controllers.
+    convert.requester = KWB::CECOperationData::PageController;
+    if (RunRequest(doc.GetCustomExcelWorker(), &convert).finished != 1)
+        return QString();
+    return XlsxRows(path);
+}
+
+int CellsHolding(const QString& rows, const QString& text)
+{
+    return rows.count(QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(QRegularExpression::escape(text))));
 }
 
 Outcome RunRequest(KWB::CustomExcelDocWorker* worker, KWB::CECOperationData* request,

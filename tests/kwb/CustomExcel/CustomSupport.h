@@ -20,6 +20,11 @@ namespace KWBTest {
 // table of 5 rows and 4 columns), 4 the same turned by qpdf --rotate=+90,
 // 5 and 6 two ruled tables each. Empty without Ghostscript or qpdf.
 QString CustomPdf();
+// One Letter page: a ruled table of 2 columns (x 72, 272, 472) and 4 rows (y
+// 700 down to 580 by 30) whose first column reads "Item<n>  Part<n>" (two
+// spaces, the gap's middle at x 112.6) and second "<n><n>". Empty without
+// Ghostscript.
+QString TwoSpacesPdf();
 
 // What came back of one request: the count of each outcome signal.
 struct Outcome {
@@ -45,6 +50,12 @@ QString NormalFormFault(KWB::BasicConversionDocument& doc);
 // line per row, the non-empty cells joined by "|"; null string without
 // python3-openpyxl.
 QString XlsxRows(const QString& path);
+// The document converted by the worker in the mode to the XLSX file `path`
+// (a request no controller started), read by XlsxRows; empty when the
+// conversion fails.
+QString ConvertedXlsxRows(KWB::BasicConversionDocument& doc, const QString& path);
+// How many cells of XlsxRows' text hold exactly `text`.
+int CellsHolding(const QString& rows, const QString& text);
 
 // A monitor that reports a cancel from its n-th question on (counting from
 // 1; 0 never).

@@ -91,8 +91,9 @@ TEST_F(CustomTemplateTest, ASavedTemplateGivesAFreshDocumentTheSameStructuresAnd
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.xml"));
     ASSERT_EQ(Save(*doc, path).finished, 1);
-    if (HasProgram("xmllint"))
+    if (HasProgram("xmllint")) {
         EXPECT_TRUE(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}));
+    }
     QByteArray root;
     ASSERT_TRUE(Python(QStringLiteral("import sys, xml.etree.ElementTree as E\n"
                                       "r = E.parse(sys.argv[1]).getroot()\n"
@@ -279,8 +280,9 @@ TEST_F(CustomTemplateTest, HostileTemplatesEndInACleanErrorWithTheDocumentAsItWa
         CancelAtQuestion monitor(n);
         off->LoadCustomExcelTemplate(otherPath, &monitor, nullptr);
         completed = monitor.Asked() < n;
-        if (!completed)
+        if (!completed) {
             ASSERT_FALSE(off->IsInCustomSpreadsheetMode(nullptr));
+        }
     }
     EXPECT_TRUE(completed);
     EXPECT_TRUE(off->IsInCustomSpreadsheetMode(nullptr));

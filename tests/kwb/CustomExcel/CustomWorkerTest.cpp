@@ -99,8 +99,9 @@ TEST_F(CustomWorkerTest, RequestsComeBackOnceToTheirOwnRequester)
     EXPECT_TRUE(lines.error.IsEmpty()) << LastCode(lines.error);
     EXPECT_TRUE(doc->GetConversionPage(3)->IsCustomHorizontalLinesEnabled(nullptr));
     EXPECT_FALSE(doc->GetConversionPage(1)->IsCustomHorizontalLinesEnabled(nullptr)) << "after page 99";
-    if (log.Available())
+    if (log.Available()) {
         EXPECT_TRUE(log.Text().contains(QStringLiteral("Error, page 98 isn't in range")));
+    }
 
     // A cancel pressed during page 2 of [4, 5, 6] stops before page 6.
     int shown = 0;

@@ -232,8 +232,9 @@ TEST_F(PageEditingTest, ToolsSwitchLayersAndBands)
         EXPECT_EQ(header->acceptHoverEvents(), c.headerActive);
         EXPECT_EQ(footer->acceptedMouseButtons() != Qt::NoButton, c.footerActive);
         // (A page item out of sight is hidden by the view itself.)
-        if (c.footerActive)
+        if (c.footerActive) {
             EXPECT_TRUE(footer->isVisibleTo(item));
+        }
         for (KWB::CECTableGraphicsItem* table : Controller(2)->GetCECTableItems())
             EXPECT_EQ(table->GetMode(), c.tool);
     }
@@ -388,17 +389,13 @@ TEST_F(PageEditingTest, ATableDrawnOnTheTurnedPageHoldsTheGridOnce)
     for (quint32 p = 1; p <= 3; ++p)
         EXPECT_EQ(Ids(p).size(), 1) << "the other range keeps its table";
     QTemporaryDir dir;
-    auto* job = new KWB::CustomExcel2007ConversionOptions;
-    job->filePath = dir.filePath(QStringLiteral("turned.xlsx"));
-    KWB::CECConvertToExcelData convert(job);
-    convert.requester = CECOperationData::PageController; // left to the test by the controllers
-    ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
-    const QString rows = XlsxRows(job->filePath);
+    const QString rows = ConvertedXlsxRows(*Doc(), dir.filePath(QStringLiteral("turned.xlsx")));
+    ASSERT_FALSE(rows.isEmpty());
     // Pages 1 to 3 hold the whole page each; page 4 only its first grid.
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 4; ++col) {
             const QString text = QString::fromLatin1(kLedgerCells[row][col]);
-            EXPECT_EQ(rows.count(QRegularExpression(QStringLiteral("(^|[|\n])%1($|[|\n])").arg(text))), 4)
+            EXPECT_EQ(CellsHolding(rows, text), 4)
                 << text.toStdString() << "\n"
                 << rows.toStdString();
         }
@@ -500,9 +497,11 @@ TEST_F(PageEditingTest, ThePreviewIsRefreshedForThePageAloneOrForTheRange)
         EXPECT_EQ(pageJobs, c.ownPreview ? 1 : 0);
         if (c.ownPreview) {
             EXPECT_NE(stored(c.page), QStringLiteral("stale"));
-            for (quint32 p = 1; p <= 4; ++p)
-                if (p != c.page)
+            for (quint32 p = 1; p <= 4; ++p) {
+                if (p != c.page) {
                     EXPECT_EQ(stored(p), QStringLiteral("stale")) << p;
+                }
+            }
         } else if (!c.shown) {
             EXPECT_EQ(stored(c.page), QStringLiteral("stale"));
         }
@@ -537,9 +536,15 @@ TEST_F(PageEditingTest, PagesWithTablesRowLinesAndBandsScreenshots)
     QMetaObject::invokeMethod(table, "ColumnTypeChanged", Q_ARG(quint64, ids.last()), Q_ARG(quint32, 1),
                               Q_ARG(Corvanta::KWB::CEC::ColumnType, CEC::TextColumn));
     EXPECT_EQ(Page(1)->GetVerticalLineColumnType(ids.last(), 1, nullptr), CEC::TextColumn);
+    Window()->resize(2000, 1600);
     for (quint32 p : {1u, 4u}) {
         KWB::MainDocViewPageItem* item = Item(p);
-        item->setVisible(true);
+        // In sight, so that the view renders the page's image.
+        View()->GoToPage(p);
+        ASSERT_TRUE(WaitFor([item] {
+            QApplication::processEvents();
+            return item->isVisible() && !item->GetImage().isNull();
+        }));
         const QRectF area = item->sceneBoundingRect();
         QImage image(area.size().toSize(), QImage::Format_ARGB32);
         image.fill(Qt::white);
@@ -547,6 +552,13 @@ TEST_F(PageEditingTest, PagesWithTablesRowLinesAndBandsScreenshots)
         item->scene()->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
         painter.end();
         EXPECT_TRUE(image.save(dir.filePath(QStringLiteral("page-%1.png").arg(p))));
+        EXPECT_TRUE(m_view->grab().save(dir.filePath(QStringLiteral("view-%1.png").arg(p))));
+        // The page's own drawing is there: the grid's rules and texts.
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                dark += qGray(image.pixel(x, y)) < 80;
+        EXPECT_GT(dark, 500) << p;
         // The header band's fill near the top of the text, the page's own
         // white in the middle of the first grid's margin.
         CECHeaderFooterItemView* header = Controller(p)->GetHeaderItem();

@@ -1,4 +1,5 @@
 #include "kwb/CustomExcel/PageEditingSupport.h"
+#include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/CustomExcelConversion/CECDocController.h"
 #include "KWB/CustomExcelConversion/CECOperationData.h"
@@ -17,8 +18,6 @@ const char* const kLedgerCells[6][4] = {
     {"Code", "Name", "Qty", "Memo"},      {"0012", "Apple", "5", "skipme1"}, {"0034", "Pear", "17", "skipme2"},
     {"0056", "Plum", "23", "skipme3"},    {"0078", "Fig", "42", "skipme4"},  {"0090", "Lime", "8", "skipme5"},
 };
-
-namespace {
 
 QByteArray LedgerPagePostScript()
 {
@@ -48,7 +47,37 @@ QByteArray LedgerPagePostScript()
     return ps;
 }
 
-} // namespace
+QPointF TurnedContentToPdf(quint32 page, QPointF c)
+{
+    switch (page) {
+    case 1: return QPointF(792 - c.y(), c.x());
+    case 2: return QPointF(612 - c.x(), 792 - c.y());
+    default: return QPointF(c.y(), 612 - c.x());
+    }
+}
+
+QPointF TurnedPdfToContent(quint32 page, QPointF p)
+{
+    switch (page) {
+    case 1: return QPointF(p.y(), 792 - p.x());
+    case 2: return QPointF(612 - p.x(), 792 - p.y());
+    default: return QPointF(612 - p.y(), p.x());
+    }
+}
+
+QString TurnedContentPdf()
+{
+    // The page device comes first: setpagedevice resets the coordinates.
+    // Ghostscript would otherwise give the sideways pages a "Rotate" of
+    // their own.
+    const char* const turns[] = {"<< /PageSize [792 612] >> setpagedevice 792 0 translate 90 rotate\n",
+                                 "<< /PageSize [612 792] >> setpagedevice 612 792 translate 180 rotate\n",
+                                 "<< /PageSize [792 612] >> setpagedevice 0 612 translate -90 rotate\n"};
+    QByteArray ps = "%!PS\n<< /AutoRotatePages /None >> setdistillerparams\n";
+    for (const char* turn : turns)
+        ps += turn + LedgerPagePostScript();
+    return Ghostscript(QStringLiteral("cec-turned-content.pdf"), ps);
+}
 
 QString LedgerPdf()
 {
@@ -73,9 +102,10 @@ QString LedgerPdf()
     return path;
 }
 
-bool PageEditingTest::OpenInCustomMode()
+bool PageEditingTest::OpenInCustomMode(QString path, quint32 pages)
 {
-    const QString path = LedgerPdf();
+    if (path.isNull())
+        path = LedgerPdf();
     if (path.isEmpty()) {
         m_skip = QStringLiteral("Ghostscript or qpdf is missing");
         return false;
@@ -84,11 +114,11 @@ bool PageEditingTest::OpenInCustomMode()
         return false;
     m_view = qobject_cast<KWB::MainDocView*>(Tabs()->GetDocView(0));
     m_doc = m_view ? dynamic_cast<KWB::BasicConversionDocument*>(m_view->GetDoc()) : nullptr;
-    if (!m_doc || m_view->GetPageCount() != 4)
+    if (!m_doc || m_view->GetPageCount() != pages)
         return false;
     m_view->resize(900, 1200);
     m_doc->DeselectAll();
-    for (quint32 p = 1; p <= 4; ++p)
+    for (quint32 p = 1; p <= pages; ++p)
         m_doc->SelectWholePage(p);
     auto* request = new KWB::CECActivateCustomSpreadsheetData(nullptr);
     // Marked as a page-level record that no page controller started: the
@@ -102,7 +132,7 @@ bool PageEditingTest::OpenInCustomMode()
     m_doc->DeselectAll();
     m_doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::Conversion,
                                       KWB::DocumentInteractionSubMode::CustomSpreadsheetConversion);
-    for (quint32 p = 1; p <= 4; ++p) {
+    for (quint32 p = 1; p <= pages; ++p) {
         Item(p)->SetPageInteractionMode(KWB::DocumentInteractionMode::Conversion,
                                         KWB::DocumentInteractionSubMode::CustomSpreadsheetConversion);
         Controller(p)->OnCustomSpreadsheetModeActivated();

@@ -26,13 +26,27 @@ namespace KWBTest {
 // Ghostscript or qpdf.
 QString LedgerPdf();
 extern const char* const kLedgerCells[6][4];
+// The PostScript of one ledger page, ending with showpage.
+QByteArray LedgerPagePostScript();
+
+// Three pages whose whole content is the ledger page drawn turned inside the
+// page (no "Rotate"): page 1 by 90 degrees counter-clockwise on a 792 x 612
+// page, page 2 by 180 degrees on a 612 x 792 page, page 3 by 270 degrees on
+// a 792 x 612 page. The text reads sideways or upside down in the view; the
+// engine's automatic rotation turns each page back. Empty without
+// Ghostscript.
+QString TurnedContentPdf();
+// Where a point of the upright ledger page (PDF points) lies on page `page`
+// of TurnedContentPdf(), in PDF points, and back.
+QPointF TurnedContentToPdf(quint32 page, QPointF ledgerPoint);
+QPointF TurnedPdfToContent(quint32 page, QPointF pdfPoint);
 
 class PageEditingTest : public MainWindowTest {
 protected:
     // Opens the fixture, switches the custom spreadsheet mode on for all
     // pages and lets every page controller enter it; false (with a skip
     // reason in m_skip) when a program is missing.
-    bool OpenInCustomMode();
+    bool OpenInCustomMode(QString path = QString(), quint32 pages = 4);
 
     KWB::MainDocView* View() const { return m_view; }
     KWB::BasicConversionDocument* Doc() const { return m_doc; }

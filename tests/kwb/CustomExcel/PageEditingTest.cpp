@@ -27,14 +27,6 @@ namespace {
 
 using namespace KWB;
 
-QString Lines(KWB::CECTableGraphicsItem* item)
-{
-    QStringList parts;
-    for (const CEC::VertLine& line : item->GetColumnLines())
-        parts << QStringLiteral("%1/%2").arg(line.position).arg(line.columnType);
-    return parts.join(QLatin1Char(' '));
-}
-
 // Chooses an entry of the pop-up menu that the next right click opens.
 void ChooseInNextMenu(const QString& text)
 {
@@ -155,11 +147,9 @@ TEST_F(PageEditingTest, TheStructureDrawnWithTheToolsGivesTheExpectedCells)
     if (!HasPythonModule("openpyxl"))
         GTEST_SKIP() << "python3-openpyxl is missing";
     QTemporaryDir dir;
-    auto* job = new KWB::CustomExcel2007ConversionOptions;
-    job->filePath = dir.filePath(QStringLiteral("drawn.xlsx"));
-    KWB::CECConvertToExcelData convert(job);
-    convert.requester = CECOperationData::PageController; // left to the test by the controllers
-    ASSERT_EQ(RunRequest(Doc()->GetCustomExcelWorker(), &convert).finished, 1);
+    const QString path = dir.filePath(QStringLiteral("drawn.xlsx"));
+    const QString rows = ConvertedXlsxRows(*Doc(), path);
+    ASSERT_FALSE(rows.isEmpty());
     QString expected;
     for (int n = 0; n < 3; ++n) {
         for (int row = 0; row < 6; ++row)
@@ -167,15 +157,15 @@ TEST_F(PageEditingTest, TheStructureDrawnWithTheToolsGivesTheExpectedCells)
         for (int row = 1; row <= 3; ++row)
             expected += QStringLiteral("B%1%2|B%1%3|B%1%4\n").arg(row).arg(1).arg(2).arg(3);
     }
-    const QString rows = XlsxRows(job->filePath);
     // Pages 1 to 3, then page 4 with its own forecast table.
     EXPECT_TRUE(rows.startsWith(expected)) << rows.toStdString();
     EXPECT_EQ(rows.count(QStringLiteral("skipme")), 5) << rows.toStdString();
     EXPECT_EQ(rows.count(QStringLiteral("Ledger Title")), 1) << rows.toStdString();
-    const QString sheet = LibreOfficeCsv(job->filePath);
-    if (!sheet.isEmpty())
+    const QString sheet = LibreOfficeCsv(path);
+    if (!sheet.isEmpty()) {
         for (const char* text : {"0012", "Apple", "B33"})
             EXPECT_TRUE(sheet.contains(QLatin1String(text))) << sheet.toStdString();
+    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "KWB/FileSystem.h"
 #include "KWB/Widgets/DialogButtons.h"
 #include "KWB/Wrappers/Actions/ActionExecuter.h"
+#include "KWB/Wrappers/Actions/PDFGoToAction.h"
+#include "KWB/Wrappers/PdfDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,8 @@ link(Dictionary(S=Name.JavaScript, JS=String("app.alert(1)")))
 for uri in ["https://example.org/a?b=c", "javascript:x", "file:///etc/passwd", "smb://h/s",
             "mailto:a@b?attach=/etc/passwd"]:
     link(Dictionary(S=Name.URI, URI=String(uri)))
-link(Dictionary(S=Name.GoToR, F=String("sub/other.pdf"), D=Array([0, Name.Fit])))
+link(Dictionary(S=Name.URI, URI=String("HTTPS://Example.org/\u00fc".encode("utf-8"))))
+link(Dictionary(S=Name.GoToR, F=String("sub/other.pdf"), D=Array([0, Name.Fit]), NewWindow=True))
 link(Dictionary(S=Name.GoToR, F=String("script.sh"), D=Array([0, Name.Fit])))
 link(Dictionary(S=Name.GoToR, F=String("missing.pdf"), D=Array([0, Name.Fit])))
 link(Dictionary(S=Name.Launch, F=String('"dir with space/recorder" a "b c" $(touch pwned)')))
@@ -80,14 +83,19 @@ for mime, name in [("video/mp4", "clip.mp4"), ("application/x-desktop", "../../x
                                           P=pages[0].obj, Border=Array([0, 0, 1])))
     screen.A = Dictionary(S=Name.Rendition, OP=1 if mime == "video/mp4" else 0, R=rendition, AN=screen)
     rows.append(screen)
+for rendition in [Dictionary(S=Name.SR, R=Array([])), Dictionary(S=Name.MR, C=Dictionary(S=Name.MCS, D=Dictionary(S=Name.MCD, CT=String("video/mp4"))))]:
+    screen = pdf.make_indirect(Dictionary(Type=Name.Annot, Subtype=Name.Screen, Rect=rect(len(rows)),
+                                          P=pages[0].obj, Border=Array([0, 0, 1])))
+    screen.A = Dictionary(S=Name.Rendition, OP=0, R=rendition, AN=screen)
+    rows.append(screen)
 pages[0].Annots = pdf.make_indirect(Array([pdf.make_indirect(r) if not r.is_indirect else r for r in rows]))
 pdf.save(out)
 saved = pikepdf.open(out)
-print(" ".join(str(a.A.R.C.D.EF.F.objgen[0]) for a in saved.pages[0].Annots if a.Subtype == Name.Screen))
+print(" ".join(str(a.A.R.C.D.EF.F.objgen[0]) for a in saved.pages[0].Annots if a.Subtype == Name.Screen and a.A.R.S == Name.MR and a.A.R.C.S == Name.MCD))
 )PY";
 
-enum Row { GoTo10, JavaScript, Https, Js, File, Smb, MailtoAttach, RemotePdf, RemoteScript, RemoteMissing,
-           Launch, ScreenMp4, ScreenDesktop, RowCount };
+enum Row { GoTo10, JavaScript, Https, Js, File, Smb, MailtoAttach, HttpsUtf8, RemotePdf, RemoteScript, RemoteMissing,
+           Launch, ScreenMp4, ScreenDesktop, ScreenSelector, ScreenSection, RowCount };
 
 // Answers the question boxes that come up with Yes or No.
 class Answerer {
@@ -177,16 +185,9 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     QSignalSpy executed(executer, &ActionExecuter::ActionExecuted);
     UrlRecorder recorder({"file", "http", "https", "mailto", "javascript", "smb"});
 
-    ClickRow(GoTo10);
-    EXPECT_EQ(m_view.View()->GetCurrentPageNo(), 10u);
-    EXPECT_EQ(executed.count(), 1);
-    m_view.View()->GoToPage(1);
-    QApplication::processEvents();
-    m_view.WaitLoaded(1);
-
     ClickRow(JavaScript); // not wrapped: nothing runs
     EXPECT_TRUE(recorder.urls.isEmpty());
-    EXPECT_EQ(executed.count(), 1);
+    EXPECT_EQ(executed.count(), 0);
 
     ClickRow(Https);
     ASSERT_EQ(recorder.urls.size(), 1);
@@ -197,7 +198,14 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     EXPECT_EQ(recorder.urls.size(), 1) << "unsafe addresses reached the desktop";
     EXPECT_EQ(m_view.TakeErrors().size(), 4) << "one message for each refused address";
 
-    ClickRow(RemotePdf);
+    // Upper-case scheme and UTF-8 bytes: the same characters reach the desktop.
+    ClickRow(HttpsUtf8);
+    ASSERT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(recorder.urls[1].scheme(), "https");
+    EXPECT_EQ(recorder.urls[1].path(), QString::fromUtf8("/\xc3\xbc"));
+    recorder.urls.removeLast();
+
+    ClickRow(RemotePdf); // /NewWindow true is kept, not used
     ASSERT_EQ(recorder.urls.size(), 2);
     EXPECT_EQ(recorder.urls[1], QUrl::fromLocalFile(QDir(m_dir.path()).absoluteFilePath("sub/other.pdf")));
     ClickRow(RemoteMissing);
@@ -216,7 +224,7 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
         EXPECT_TRUE(yes.questions[0].contains(QDir(m_dir.path()).absoluteFilePath("script.sh")));
         m_view.SetClosingBoxes(true);
     }
-    // Announced: the go-to, the https address, the PDF and the script opened.
+    // Announced: the two https addresses, the PDF and the script opened.
     EXPECT_EQ(executed.count(), 4);
 
     // The launch: nothing without yes; with yes the words of the command line
@@ -244,6 +252,28 @@ TEST_F(LinkScreenActionsTest, EachActionRunsOnlyInItsSafeForm)
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + "/pwned"));
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + "/dir with space/pwned"));
     EXPECT_FALSE(QFileInfo::exists("pwned"));
+
+    // Go-tos to page 11 of ten and to a remote destination do nothing.
+    {
+        PdfDocument* doc = m_view.Doc();
+        const int count = executed.count();
+        auto* eleven = new PDFGoToAction(11, doc);
+        EXPECT_EQ(eleven->GetDestinationPageNo(nullptr), 11u);
+        executer->ExecuteAction(eleven);
+        Error error;
+        auto* remote = new PDFGoToAction(
+            std::make_shared<DOD::DAL::GoToAction>(doc->CreateRemoteDestination(3, &error)), doc, doc);
+        EXPECT_EQ(remote->GetDestinationPageNo(nullptr), 0u);
+        executer->ExecuteAction(remote);
+        EXPECT_EQ(executed.count(), count);
+        EXPECT_EQ(m_view.View()->GetCurrentPageNo(), 1u);
+    }
+
+    // Last, since the view then shows page 10: the go-to, announced once.
+    const int before = executed.count();
+    ClickRow(GoTo10);
+    EXPECT_EQ(m_view.View()->GetCurrentPageNo(), 10u);
+    EXPECT_EQ(executed.count(), before + 1);
 }
 
 TEST_F(LinkScreenActionsTest, ScreensPlayTheirClipFromThePrivateFolder)
@@ -271,6 +301,11 @@ TEST_F(LinkScreenActionsTest, ScreensPlayTheirClipFromThePrivateFolder)
     ClickRow(ScreenMp4);
     ASSERT_EQ(recorder.urls.size(), 3);
     EXPECT_TRUE(QFileInfo(recorder.urls[2].toLocalFile()).isFile());
+
+    // A selector rendition and a clip section play nothing.
+    ClickRow(ScreenSelector);
+    ClickRow(ScreenSection);
+    EXPECT_EQ(recorder.urls.size(), 3);
 
     // The desktop entry named "../../x.desktop": nothing outside the private
     // folder, and opened only after yes.

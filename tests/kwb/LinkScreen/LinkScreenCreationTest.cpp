@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 
 #include <sys/stat.h>
@@ -96,7 +97,10 @@ TEST_F(LinkScreenCreationTest, NewScreenPlaysItsEmbeddedClip)
     EXPECT_EQ(again->GetDODMediaClip(), clip->GetDODMediaClip());
     auto* action = new PDFRenditionAction(rendition, screen, RENDITION_PLAY, QString(), m_doc.get());
     screen->SetAction(action, false);
+    screen->SetColor(QColor(255, 0, 0), false);
+    screen->SetBorderLineWidth(4, false);
     screen->SaveAppearanceStream();
+    const QRectF frame = screen->GetBoundingRect();
 
     const QString exported = m_dir.filePath("exported.bin");
     ASSERT_TRUE(screen->ExportEmbedFileStream(exported));
@@ -131,11 +135,28 @@ TEST_F(LinkScreenCreationTest, NewScreenPlaysItsEmbeddedClip)
     EXPECT_NE(recorder.urls[2], recorder.urls[0]);
     EXPECT_TRUE(QFileInfo(recorder.urls[2].toLocalFile()).isFile());
 
-    const SavedPage saved = ReadPage(Save(*m_doc));
+    const QString savedPath = Save(*m_doc);
+    const SavedPage saved = ReadPage(savedPath);
     const QJsonObject& dict = saved.annots[22];
     const QJsonObject a = dict.value("/A").toObject();
     EXPECT_EQ(a.value("/S").toString(), "/Rendition");
     EXPECT_FALSE(dict.value("/AP").toObject().value("/N").isNull());
+
+    // mutool shows the frame in /C at /Rect (72 dpi: one pixel a point; the
+    // model's y is minus the PDF's). Poppler refuses this screen: the
+    // library writes the rendition action's /OP 0 (play) as no /OP.
+    if (!HasProgram("mutool"))
+        GTEST_SKIP() << "mutool missing";
+    const QString png = m_dir.filePath("screen.png");
+    QByteArray log;
+    ASSERT_TRUE(RunProgram("mutool", {"draw", "-r", "72", "-o", png, savedPath, "1"}, &log)) << log.constData();
+    QImage render(png);
+    ASSERT_FALSE(render.isNull());
+    const int x = int(frame.left() + 2);
+    const int y = int(render.height() + frame.top() + frame.height() / 2);
+    ASSERT_TRUE(render.rect().contains(x, y));
+    EXPECT_EQ(QColor(render.pixel(x, y)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(render.pixel(int(frame.center().x()), y)), QColor(Qt::white)) << "only the frame is drawn";
 }
 
 } // namespace

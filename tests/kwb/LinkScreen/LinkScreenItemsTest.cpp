@@ -3,6 +3,7 @@
 // and OK without a change, judged on the saved file by qpdf.
 
 #include "kwb/Annotations/ControllerFixture.h"
+#include "kwb/Annotations/GoldenImage.h"
 #include "kwb/Annotations/OpenShapeFixtures.h"
 
 #include "KWB/Annotations/Link/LinkAnnotationOptionsDialog.h"
@@ -10,6 +11,7 @@
 #include "KWB/Annotations/Screen/ScreenAnnotationViewItem.h"
 #include "KWB/Annotations/Screen/ScreenOptionsDialog.h"
 #include "KWB/UndoStack.h"
+#include "KWB/Wrappers/Actions/PDFRemoteGoToAction.h"
 #include "KWB/Views/GraphicsView.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 #include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTimer>
 
 #include <functional>
@@ -29,7 +33,8 @@ namespace {
 
 using namespace KWB;
 
-// Page 1 of 300 x 300 points, turned by the first argument's degrees:
+// Page 1 of 300 x 300 points, turned by the first argument's degrees (the
+// links blue, /C [0 0 1]):
 //  0 link without border (/Border [0 0 0]), /H /O, go-to page 2
 //  1 link /BS /W 2 /S /B (beveled), URI
 //  2 link /BS /W 4 /S /D /D [2 2], JavaScript
@@ -48,6 +53,8 @@ if rotate:
     p[0].Rotate = rotate
 def annot(sub, row, **kw):
     y = 280 - row * 40
+    if sub == Name.Link:
+        kw.setdefault("C", Array([0, 0, 1]))
     return pdf.make_indirect(Dictionary(Type=Name.Annot, Subtype=sub, Rect=Array([40, y - 30, 140, y]), **kw))
 a = [
   annot(Name.Link, 0, Border=Array([0, 0, 0]), H=Name.O, A=Dictionary(S=Name.GoTo, D=Array([p[1].obj, Name.Fit]))),
@@ -130,6 +137,15 @@ protected:
 TEST_F(LinkScreenItemsTest, OkWithoutAChangeLeavesEveryDictionary)
 {
     Open(0);
+    // What the dialog cannot show: the remote go-to's page and window.
+    auto remoteLink = std::dynamic_pointer_cast<LinkAnnotation>(Item(3)->GetAnnotation());
+    ASSERT_TRUE(remoteLink);
+    std::unique_ptr<PDFAction> action(remoteLink->GetAction());
+    ASSERT_TRUE(action && action->GetActionType() == PDF_ACTION_GOTO_REMOTE);
+    auto* remote = static_cast<PDFRemoteGoToAction*>(action.get());
+    EXPECT_TRUE(remote->OpenInNewWindow());
+    EXPECT_EQ(remote->GetDestinationPageNoInFile(), 3u);
+    EXPECT_EQ(remote->GetDestination(), "other.pdf");
     m_cv.PauseAnswering(true);
     for (int i = 0; i < 6; ++i) {
         AnnotationViewItem* item = Item(i);
@@ -274,6 +290,69 @@ TEST_F(LinkScreenItemsTest, InEditStateAClickInsideAScreensFrameReachesThePage)
     EXPECT_TRUE(screen->shape().contains(QPointF(screen->GetBorderRect().left(), inside.y())));
     const QList<QGraphicsItem*> hit = m_cv.View()->GetGraphicsView()->scene()->items(screen->mapToScene(inside));
     EXPECT_FALSE(hit.contains(screen));
+}
+
+// The item painted alone on white, its bounding rectangle at the origin.
+QImage Painted(AnnotationViewItem* item)
+{
+    const QRectF bounds = item->boundingRect();
+    QImage image(int(std::ceil(bounds.width())) + 2, int(std::ceil(bounds.height())) + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-bounds.topLeft() + QPointF(1, 1));
+    QStyleOptionGraphicsItem option;
+    item->paint(&painter, &option, nullptr);
+    return image;
+}
+
+// One row of pictures, side by side with a gap.
+QImage Row(const QList<QImage>& images)
+{
+    int width = 0, height = 0;
+    for (const QImage& image : images) {
+        width += image.width() + 4;
+        height = std::max(height, image.height());
+    }
+    QImage row(width, height, QImage::Format_RGB32);
+    row.fill(Qt::lightGray);
+    QPainter painter(&row);
+    int x = 0;
+    for (const QImage& image : images) {
+        painter.drawImage(x, 0, image);
+        x += image.width() + 4;
+    }
+    return row;
+}
+
+TEST_F(LinkScreenItemsTest, PaintingMatchesGoldens)
+{
+    Open(0);
+    GoldenFont font;
+    // Borders: none, beveled (nothing drawn), dashed [2 2] of width 4, the
+    // five-number dash drawn solid, and the screen's /Border frame.
+    ExpectGolden(Row({Painted(Item(0)), Painted(Item(1)), Painted(Item(2)), Painted(Item(5)), Painted(Item(4))}),
+                 "link-borders");
+    // Pressed outside edit state: each highlight mode of the dashed link.
+    auto* link = qobject_cast<LinkAnnotationViewItem*>(Item(2));
+    ASSERT_TRUE(link);
+    QList<QImage> pressed;
+    const QPointF at = link->GetBorderRect().center();
+    for (LINK_HIGHLIGHT_MODE mode :
+         {LINK_HIGHLIGHT_NONE, LINK_HIGHLIGHT_INVERT, LINK_HIGHLIGHT_OUTLINE, LINK_HIGHLIGHT_PUSH}) {
+        link->SetHighlightMode(mode);
+        SendMouse(link, QEvent::GraphicsSceneMousePress, at, at, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_TRUE(link->IsPressed());
+        pressed << Painted(link);
+        // Released far away: no action runs.
+        SendMouse(link, QEvent::GraphicsSceneMouseRelease, at + QPointF(50, 0), at, Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(link->IsPressed());
+    }
+    ExpectGolden(Row(pressed), "link-pressed-highlights");
+    // A selected screen in edit state shows its eight handles.
+    AnnotationViewItem* screen = Item(4);
+    screen->SetEditable(true);
+    screen->SetSelected(true);
+    ExpectGolden(Painted(screen), "screen-selected");
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 namespace Corvanta {
 namespace KWBTest {
 
-const int kFirstNamedStamp = 3;
+const int kFirstNamedStamp = 4;
 
 namespace {
 
@@ -76,6 +76,7 @@ if kind == 'stamps':
           AP=Dictionary(N=form([110, 70, 10, 20], [0, 1, -1, 0, 5, 7])))
     annot('Stamp', [200, 600, 300, 650], Name=Name('/SBDraft'), AP=Dictionary(N=form([10, 20, 110, 70])))
     annot('Stamp', [300, 600, 400, 625], Name=Name('/SBFinal'))
+    annot('Stamp', [300, 680, 500, 730], Name=Name('/SBVoid'), AP=Dictionary(N=form([0, 0, 200, 50])))
     for i, name in enumerate(sys.argv[4:]):
         x = 20 + (i % 6) * 95
         y = 560 - (i // 6) * 30

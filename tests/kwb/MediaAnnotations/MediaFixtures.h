@@ -20,7 +20,8 @@ QList<int> StampNameKinds();
 // Page 1 (612 x 792): 0 a stamp whose /AP /N has /BBox [110 70 10 20] and
 // /Matrix [0 1 -1 0 5 7] (/Rect [100 600 150 700], /CA 0.333, /T, /Subj),
 // 1 one with /BBox [10 20 110 70] and no /Matrix, 2 one without /AP
-// (/Rect [300 600 400 625]), then one stamp per name of StampNameKinds.
+// (/Rect [300 600 400 625]), 3 one of 200 x 50 with a box of that size
+// (/Rect [300 680 500 730]), then one stamp per name of StampNameKinds.
 // Empty without Ghostscript or pikepdf.
 QString StampsPdf();
 // Page 1: 0 a file attachment /Name " Tag " (hello.txt embedded), 1 one

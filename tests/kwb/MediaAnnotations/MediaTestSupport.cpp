@@ -3,6 +3,7 @@
 #include "kwb/Wrappers/DocumentFixtures.h"
 
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace Corvanta {
@@ -10,24 +11,30 @@ namespace KWBTest {
 
 QJsonObject QpdfJsonOf(const QString& path)
 {
-    QByteArray out;
-    if (!RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), path}, &out))
+    // Status 3 (warnings) still prints the whole JSON.
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), path});
+    if (!qpdf.waitForFinished(120000) || (qpdf.exitCode() != 0 && qpdf.exitCode() != 3))
         return QJsonObject();
+    const QByteArray out = qpdf.readAllStandardOutput();
     static const QRegularExpression bare(QStringLiteral("(\\d)\\.(\\s*[,\\]\\}\\n])"));
     QString text = QString::fromUtf8(out);
     text.replace(bare, QStringLiteral("\\1.0\\2"));
     return QJsonDocument::fromJson(text.toUtf8()).object();
 }
 
-SavedAnnots MediaViewTest::Save(QString* file)
+SavedAnnots MediaViewTest::Save(QString* file, bool warningsToo)
 {
     SavedAnnots saved;
     const QString target = m_dir.filePath(QStringLiteral("media-saved%1.pdf").arg(++m_saves));
     KWB::Error error;
     m_cv.Doc()->SaveTo(target, &error);
     EXPECT_TRUE(error.IsEmpty());
-    QByteArray out;
-    EXPECT_TRUE(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &out)) << out.constData();
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), target});
+    EXPECT_TRUE(check.waitForFinished(120000));
+    const int status = check.exitCode();
+    EXPECT_TRUE(status == 0 || (warningsToo && status == 3)) << check.readAll().constData();
     saved.json = QpdfJsonOf(target);
     const QJsonObject pages = QpdfObject(saved.json, QpdfCatalog(saved.json).value(QStringLiteral("/Pages")).toString());
     const QString pageRef = pages.value(QStringLiteral("/Kids")).toArray().at(0).toString();

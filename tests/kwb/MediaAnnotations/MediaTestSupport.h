@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QJsonArray>
+#include <QUrl>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -19,6 +21,17 @@
 
 namespace Corvanta {
 namespace KWBTest {
+
+// The files the desktop was asked to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toLocalFile(); }
+};
 
 class MediaViewTest : public DocumentTest {
 protected:
@@ -50,7 +63,8 @@ protected:
 
     // Saves the document, checks the file with qpdf --check and reads page
     // 1's annotations from qpdf's JSON; the file's path in `file`.
-    SavedAnnots Save(QString* file = nullptr);
+    // `warningsToo`: qpdf's warnings (status 3) pass.
+    SavedAnnots Save(QString* file = nullptr, bool warningsToo = false);
 
     OnePixelPerPoint m_scale;
     QTemporaryDir m_dir;

@@ -25,7 +25,6 @@ const double kClipMargin = 5.0;
 const double kHitHalfWidth = 3.0;
 const double kHitBefore = 5.0;
 const double kHitBeyond = 10.0;
-const double kDragThreshold = 1.0;
 
 bool Coincide(const QLineF& line)
 {
@@ -36,7 +35,7 @@ bool Coincide(const QLineF& line)
 
 LineAnnotationViewItem::LineAnnotationViewItem(std::shared_ptr<LineAnnotation> annotation,
                                                MainDocViewPageItem* pageItem, QGraphicsItem* parent)
-    : GeometricalShapeAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
+    : OpenShapeViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
       m_model(std::move(annotation))
 {
     const QVector<QPointF> points = m_model->GetLineCoordinates();
@@ -44,13 +43,7 @@ LineAnnotationViewItem::LineAnnotationViewItem(std::shared_ptr<LineAnnotation> a
         m_line = QLineF(MapFromUserSpace(points[0]), MapFromUserSpace(points[1]));
     m_leaderLines = CalculateLeaderLines();
     m_model->GetLineEnding(m_startStyle, m_endStyle);
-    GeometricalShapeAnnotationViewItem::SetPenThickness(m_model->GetLineWidth());
-    AnnotationViewItem::SetColor(m_model->GetColor());
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(m_model->GetLineDashPattern());
-    GeometricalShapeAnnotationViewItem::SetFillColor(m_model->GetEndingFillColor());
-    MarkupAnnotationViewItem::SetOpacity(m_model->GetOpacity());
-    RenewPen();
-    m_handlePen = QPen(QBrush(Qt::blue), 7, Qt::SolidLine, Qt::SquareCap);
+    ShowModelStyle(*m_model);
     ComputeEndings();
     RenewLineRect();
     UpdateShape();
@@ -59,23 +52,12 @@ LineAnnotationViewItem::LineAnnotationViewItem(std::shared_ptr<LineAnnotation> a
     m_prediction->SetVisible(false);
     SetPredictionItem(m_prediction);
 
-    LineAnnotation* model = m_model.get();
     using Item = LineAnnotationViewItem;
-    connect(model, &LineAnnotation::LineCoordinatesChanged, this, &Item::SetLineCoordinates);
-    connect(model, &LineAnnotation::LineWidthChanged, this, &Item::SetPenThickness);
-    connect(model, &LineAnnotation::LineDashPatternChanged, this, &Item::SetLineDashPattern);
-    connect(model, &LineAnnotation::EndingStyleChanged, this, &Item::SetLineEndings);
-    connect(model, &Annotation::AnnotationColorChanged, this, &Item::SetColor);
-    connect(model, &LineAnnotation::EndingFillColorChanged, this, &Item::SetFillColor);
-    connect(model, &MarkupAnnotation::OpacityChanged, this, &Item::SetOpacity);
+    connect(m_model.get(), &LineAnnotation::LineCoordinatesChanged, this, &Item::SetLineCoordinates);
+    FollowModelStyle(m_model.get(), &LineAnnotation::EndingStyleChanged);
 }
 
 LineAnnotationViewItem::~LineAnnotationViewItem() = default;
-
-void LineAnnotationViewItem::RenewPen()
-{
-    m_linePen = LinePen(GetColor(), GetOpacity(), GetPenThickness(), GetLineDashPattern());
-}
 
 // An ending whose style is None has no points, so the line rectangle no
 // longer encloses the ending shown before.
@@ -170,7 +152,7 @@ void LineAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraphics
     painter->save();
     painter->setClipRect(m_lineRect.adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin), Qt::ReplaceClip);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(m_linePen);
+    painter->setPen(GetLinePen());
     painter->setBrush(Qt::NoBrush);
     painter->drawLine(m_line);
     if (m_leaderLines.size() == 2) {
@@ -181,7 +163,7 @@ void LineAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraphics
     DrawEnding(*painter, m_startPoints, m_startStyle, fill);
     DrawEnding(*painter, m_endPoints, m_endStyle, fill);
     if (IsSelected()) {
-        painter->setPen(m_handlePen);
+        painter->setPen(HandlePen());
         painter->drawPoint(m_line.p1());
         painter->drawPoint(m_line.p2());
         DrawSelectionFrame(*painter, m_outerRect);
@@ -196,31 +178,22 @@ bool LineAnnotationViewItem::AreaUnderCursor(double x, double y) const
 
 unsigned int LineAnnotationViewItem::PointIndex(double x, double y) const
 {
-    const QPointF at(x, y);
-    if (QLineF(at, m_line.p1()).length() < GetSensitivity())
-        return 0;
-    if (QLineF(at, m_line.p2()).length() < GetSensitivity())
-        return 1;
-    return 2;
+    return FirstPointNear({m_line.p1(), m_line.p2()}, x, y);
 }
 
 void LineAnnotationViewItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    const QPointF at = event->pos();
-    setCursor(AreaUnderCursor(at.x(), at.y()) && hasFocus() ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    PointCursor(AreaUnderCursor(event->pos().x(), event->pos().y()));
 }
 
 void LineAnnotationViewItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (IsSelected() && event->button() == Qt::LeftButton) {
-        const QPointF at = event->pos();
+    const QPointF at = event->pos();
+    if (RecordPress(event, AreaUnderCursor(at.x(), at.y()))) {
         m_endPointPress = AreaUnderCursor(at.x(), at.y());
         m_pressedEnd = PointIndex(at.x(), at.y());
-        m_pressPosition = at;
-        if (!m_endPointPress)
-            setCursor(Qt::SizeAllCursor);
     }
-    GeometricalShapeAnnotationViewItem::mousePressEvent(event);
+    OpenShapeViewItem::mousePressEvent(event);
 }
 
 void LineAnnotationViewItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
@@ -258,8 +231,7 @@ void LineAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     // Whatever the gesture came to, the preview is back on the item's line.
     m_prediction->setTransform(QTransform());
     m_prediction->SetLine(m_line);
-    const bool qualifies = IsInEditState() && IsSelected() && event->button() == Qt::LeftButton &&
-                           QLineF(event->pos(), m_pressPosition).length() > kDragThreshold;
+    const bool qualifies = EndsDrag(event);
     if (qualifies && !m_endPointPress) {
         const QPointF offset = MapToUserSpace(previewFirst) - MapToUserSpace(m_line.p1());
         emit ItemMoved(this, offset);
@@ -276,17 +248,12 @@ void LineAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
             }
         }
     }
-    GeometricalShapeAnnotationViewItem::mouseReleaseEvent(event);
+    OpenShapeViewItem::mouseReleaseEvent(event);
 }
 
 void LineAnnotationViewItem::ShowModelValues()
 {
-    GeometricalShapeAnnotationViewItem::SetPenThickness(m_model->GetLineWidth());
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(m_model->GetLineDashPattern());
-    MarkupAnnotationViewItem::SetOpacity(m_model->GetOpacity());
-    AnnotationViewItem::SetColor(m_model->GetColor());
-    GeometricalShapeAnnotationViewItem::SetFillColor(m_model->GetEndingFillColor());
-    RenewPen();
+    ShowModelStyle(*m_model);
     Annotations::LINE_ENDING_STYLE start, end;
     m_model->GetLineEnding(start, end);
     SetLineEndings(start, end);
@@ -295,71 +262,25 @@ void LineAnnotationViewItem::ShowModelValues()
 
 void LineAnnotationViewItem::ShowPropertiesDialog()
 {
-    const InDialogOpenShapeProperties old(m_model->GetColor(), m_model->GetEndingFillColor(), m_model->GetLineWidth(),
-                                          m_model->GetOpacity(), m_model->GetLineDashPattern(), m_startStyle,
-                                          m_endStyle, m_model->GetTitle(), m_model->GetSubject());
-    OpenShapeOptionsDialog dialog(nullptr);
-    const int result = RunOpenShapeDialog(this, dialog, old, GetLineDashPattern(), m_model->GetModificationDate());
-    const QRectF shownRect = MapToUserSpace(CalculateLineBoundinRect());
-    ShowModelValues();
-    if (result != QDialog::Accepted) {
+    InDialogOpenShapeProperties old, chosen;
+    QRectF oldRect, newRect;
+    const auto extent = [this] { return CalculateLineBoundinRect(); };
+    if (RunOpenShapeProperties(this, *m_model, m_startStyle, m_endStyle, extent, [this] { ShowModelValues(); }, old,
+                               chosen, oldRect, newRect))
+        emit InDialogPropertiesChanged(this, old, oldRect, chosen, newRect);
+    else
         update();
-        return;
-    }
-    const InDialogOpenShapeProperties chosen = dialog.ChangedValues(old);
-    // The rectangle changes only with what changes the line's extent.
-    const QRectF oldRect = m_model->GetBoundingRect();
-    emit InDialogPropertiesChanged(this, old, oldRect, chosen, Reshaped(old, chosen) ? shownRect : oldRect);
 }
 
-void LineAnnotationViewItem::SetColor(QColor color)
+void LineAnnotationViewItem::EndingsChanged()
 {
-    AnnotationViewItem::SetColor(color);
-    RenewPen();
-    update();
-}
-
-void LineAnnotationViewItem::SetOpacity(double opacity)
-{
-    MarkupAnnotationViewItem::SetOpacity(opacity);
-    RenewPen();
-    update();
-}
-
-void LineAnnotationViewItem::SetLineDashPattern(KWB::DashPattern dashPattern)
-{
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(dashPattern);
-    RenewPen();
-    update();
+    ComputeEndings();
+    RenewLineRect();
 }
 
 void LineAnnotationViewItem::SetPenThickness(double width)
 {
-    GeometricalShapeAnnotationViewItem::SetPenThickness(width);
-    RenewPen();
-    ComputeEndings();
-    RenewLineRect();
-    update();
-}
-
-void LineAnnotationViewItem::SetLineEndings(KWB::Annotations::LINE_ENDING_STYLE firstEnding,
-                                            KWB::Annotations::LINE_ENDING_STYLE secondEnding)
-{
-    m_startStyle = firstEnding;
-    m_endStyle = secondEnding;
-    ComputeEndings();
-    RenewLineRect();
-    update();
-}
-
-void LineAnnotationViewItem::SetLineEnding(quint32 index, KWB::Annotations::LINE_ENDING_STYLE style)
-{
-    if (index > 1)
-        return;
-    if (index == 0)
-        m_startStyle = style;
-    else
-        m_endStyle = style;
+    OpenShapeViewItem::SetPenThickness(width);
     ComputeEndings();
     RenewLineRect();
     update();

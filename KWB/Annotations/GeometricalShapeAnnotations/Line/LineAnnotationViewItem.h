@@ -14,8 +14,8 @@
 // value for every control the user left alone). The item never writes its
 // model; it follows the model's change signals. GUI thread only.
 
-#include "KWB/Annotations/GeometricalShapeAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogOpenShapeProperties.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Line/LineAnnotation.h"
 
 #include <QLineF>
@@ -29,7 +29,7 @@ namespace KWB {
 
 class LineAnnotationPrediction;
 
-class LineAnnotationViewItem : public GeometricalShapeAnnotationViewItem {
+class LineAnnotationViewItem : public OpenShapeViewItem {
     Q_OBJECT
 public:
     LineAnnotationViewItem(std::shared_ptr<LineAnnotation> annotation, MainDocViewPageItem* pageItem,
@@ -56,11 +56,8 @@ public:
     QVector<QLineF> GetLeaderLines() const { return m_leaderLines; }
     QVector<QPointF> GetStartEndingPoints() const { return m_startPoints; }
     QVector<QPointF> GetEndEndingPoints() const { return m_endPoints; }
-    Annotations::LINE_ENDING_STYLE GetStartStyle() const { return m_startStyle; }
-    Annotations::LINE_ENDING_STYLE GetEndStyle() const { return m_endStyle; }
     QRectF GetLineRect() const { return m_lineRect; }
     QRectF GetOuterRect() const { return m_outerRect; }
-    QPen GetLinePen() const { return m_linePen; }
     LineAnnotationPrediction* GetPrediction() const { return m_prediction; }
 
 signals:
@@ -69,18 +66,13 @@ signals:
                                    InDialogOpenShapeProperties, QRectF);
 
 public slots:
-    void SetColor(QColor color) override;
-    void SetLineDashPattern(KWB::DashPattern dashPattern) override;
-    void SetOpacity(double opacity) override;
     void ShowPropertiesDialog() override;
-    void SetLineEnding(quint32 index, KWB::Annotations::LINE_ENDING_STYLE style);
-    void SetLineEndings(KWB::Annotations::LINE_ENDING_STYLE firstEnding,
-                        KWB::Annotations::LINE_ENDING_STYLE secondEnding);
     void SetPenThickness(double width) override;
     void SetLineCoordinates(QPointF firstEndInUserSpace, QPointF secondEndInUserSpace);
     void SetBorderRect(QRectF rectInUserSpace) override;
 
 protected:
+    void EndingsChanged() override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
@@ -89,22 +81,16 @@ protected:
 private:
     void ComputeEndings();
     void RenewLineRect();
-    void RenewPen();
     void ShowModelValues();
 
     bool m_endPointPress = false;
-    QPointF m_pressPosition;
     QVector<QPointF> m_startPoints;
     QVector<QPointF> m_endPoints;
     QLineF m_line;
     QVector<QLineF> m_leaderLines;
-    Annotations::LINE_ENDING_STYLE m_startStyle = Annotations::None;
-    Annotations::LINE_ENDING_STYLE m_endStyle = Annotations::None;
     unsigned int m_pressedEnd = 2;
     QPainterPath m_shape;
     std::shared_ptr<LineAnnotation> m_model;
-    QPen m_linePen;
-    QPen m_handlePen;
     QRectF m_lineRect;
     QRectF m_outerRect;
     LineAnnotationPrediction* m_prediction = nullptr;

@@ -1,10 +1,7 @@
 #include "KWB/Annotations/GeometricalShapeAnnotations/Line/OpenShapeOptionsDialog.h"
 
-#include "KWB/Annotations/Dialogs/DashLineImageGenerator.h"
 #include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 #include "ui_OpenShapeOptionsDialog.h"
-
-#include <climits>
 
 namespace Corvanta {
 
@@ -19,12 +16,9 @@ OpenShapeOptionsDialog::OpenShapeOptionsDialog(QWidget* parent) : QDialog(parent
     m_fields = std::make_unique<CommonFields>(m_ui->m_colorButton, m_ui->m_opacitySlider, m_ui->m_opacityLineEdit,
                                               m_ui->m_titleLineEdit, m_ui->m_subjectLineEdit, m_ui->m_modifyDateValue);
     QComboBox* styles = m_ui->m_lineStyleComboBox;
-    styles->setIconSize(styles->size());
+    m_style = std::make_unique<ShapeStyleFields>(*m_fields, styles, m_ui->m_lineThicknesSpinBox,
+                                                 m_ui->m_fillColorButton);
     m_ui->m_opacityLineEdit->setValidator(NewOpacityValidator(this));
-    static const QVector<double> defaults[7] = {{1, 0},       {1, 2},        {3, 2},      {4, 3},
-                                                {4, 2, 2, 2}, {4, 3, 16, 3}, {8, 4, 4, 4}};
-    for (const QVector<double>& dashes : defaults)
-        AddLineDashStyle(KWB::DashPattern{dashes, 0.0});
 
     using Self = OpenShapeOptionsDialog;
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
@@ -38,6 +32,7 @@ OpenShapeOptionsDialog::OpenShapeOptionsDialog(QWidget* parent) : QDialog(parent
     connect(m_ui->m_lineThicknesSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &Self::EmitThicknessChanged);
     connect(m_ui->m_opacitySlider, &QSlider::valueChanged, this, &Self::EmitOpacityChanged);
+    m_style->Track(this);
     m_fields->Track(this);
 }
 
@@ -58,12 +53,7 @@ void OpenShapeOptionsDialog::SetEndLineStyle(LINE_ENDING_STYLE style)
 
 void OpenShapeOptionsDialog::AddLineDashStyle(const KWB::DashPattern& pattern)
 {
-    QComboBox* styles = m_ui->m_lineStyleComboBox;
-    const QPixmap picture = KWB::DashLineImageGenerator::GenerateImage(pattern, styles->width(), styles->height());
-    // The list first, so that the entry that becomes current (the first of
-    // an empty list) finds its pattern.
-    m_dashPatterns.append(pattern);
-    m_fields->Setting([&] { styles->addItem(QIcon(picture), QString()); });
+    m_style->AddDashStyle(pattern);
 }
 
 void OpenShapeOptionsDialog::AddStartLinePic(const QPixmap& picture)
@@ -83,32 +73,22 @@ void OpenShapeOptionsDialog::SetStyleIconSize(QSize size)
 
 void OpenShapeOptionsDialog::SetLineDashPattern(const KWB::DashPattern& pattern)
 {
-    m_fields->Setting([&] {
-        const int found = m_dashPatterns.indexOf(pattern);
-        if (found >= 0) {
-            m_ui->m_lineStyleComboBox->setCurrentIndex(found);
-        } else {
-            AddLineDashStyle(pattern);
-            m_ui->m_lineStyleComboBox->setCurrentIndex(m_dashPatterns.size() - 1);
-        }
-    });
+    m_style->SetDashPattern(pattern);
 }
 
 KWB::DashPattern OpenShapeOptionsDialog::GetLineDashPattern() const
 {
-    const int index = m_ui->m_lineStyleComboBox->currentIndex();
-    return index >= 0 && index < m_dashPatterns.size() ? m_dashPatterns[index] : KWB::DashPattern();
+    return m_style->GetDashPattern();
 }
 
 void OpenShapeOptionsDialog::SetThickness(unsigned int thickness)
 {
-    m_fields->Setting(
-        [&] { m_ui->m_lineThicknesSpinBox->setValue(thickness > unsigned(INT_MAX) ? INT_MAX : int(thickness)); });
+    m_style->SetThickness(thickness);
 }
 
 unsigned int OpenShapeOptionsDialog::GetThickness() const
 {
-    return unsigned(m_ui->m_lineThicknesSpinBox->value());
+    return unsigned(m_style->GetThickness());
 }
 
 LINE_ENDING_STYLE OpenShapeOptionsDialog::GetFirstEndLineStyle() const
@@ -121,71 +101,37 @@ LINE_ENDING_STYLE OpenShapeOptionsDialog::GetSecondEndLineStyle() const
     return LINE_ENDING_STYLE(m_ui->m_lineEndComboBox->currentIndex());
 }
 
-void OpenShapeOptionsDialog::SetOpacity(double opacity)
-{
-    m_fields->SetOpacity(opacity);
-}
-double OpenShapeOptionsDialog::GetOpacity() const
-{
-    return m_fields->GetOpacity();
-}
-void OpenShapeOptionsDialog::SetLineColor(const QColor& color)
-{
-    m_fields->SetColor(color);
-}
-QColor OpenShapeOptionsDialog::GetLineColor() const
-{
-    return m_fields->GetColor();
-}
-
 void OpenShapeOptionsDialog::SetFillColor(const QColor& color)
 {
-    m_fillColor = color;
-    m_ui->m_fillColorButton->setIcon(ColorIcon(color));
+    m_style->SetFillColor(color);
 }
 
-void OpenShapeOptionsDialog::SetTitle(const QString& title)
+QColor OpenShapeOptionsDialog::GetFillColor() const
 {
-    m_fields->SetTitle(title);
-}
-QString OpenShapeOptionsDialog::GetTitle() const
-{
-    return m_fields->GetTitle();
-}
-void OpenShapeOptionsDialog::SetSubject(const QString& subject)
-{
-    m_fields->SetSubject(subject);
-}
-QString OpenShapeOptionsDialog::GetSubject() const
-{
-    return m_fields->GetSubject();
-}
-void OpenShapeOptionsDialog::SetModificationDate(const QDateTime& date)
-{
-    m_fields->SetModificationDate(date);
+    return m_style->GetFillColor();
 }
 
 KWB::InDialogOpenShapeProperties
 OpenShapeOptionsDialog::ChangedValues(const KWB::InDialogOpenShapeProperties& model) const
 {
     KWB::InDialogOpenShapeProperties values = model;
-    if (m_fields->IsColorChanged())
+    if (IsColorChanged())
         values.lineColor = GetLineColor();
-    if (m_fillColorChanged)
+    if (m_style->IsFillColorChanged())
         values.fillColor = GetFillColor();
-    if (m_thicknessChanged)
+    if (m_style->IsThicknessChanged())
         values.thickness = double(GetThickness());
-    if (m_fields->IsOpacityChanged())
+    if (IsOpacityChanged())
         values.opacity = GetOpacity();
-    if (m_dashChanged)
+    if (m_style->IsDashChanged())
         values.dashPattern = GetLineDashPattern();
     if (m_startChanged)
         values.startStyle = GetFirstEndLineStyle();
     if (m_endChanged)
         values.endStyle = GetSecondEndLineStyle();
-    if (m_fields->IsTitleChanged())
+    if (IsTitleChanged())
         values.title = GetTitle();
-    if (m_fields->IsSubjectChanged())
+    if (IsSubjectChanged())
         values.subject = GetSubject();
     return values;
 }
@@ -199,12 +145,8 @@ void OpenShapeOptionsDialog::ShowLineColorPickDialog()
 
 void OpenShapeOptionsDialog::ShowFillColorPickDialog()
 {
-    QColor chosen;
-    if (!PickColor(this, m_fillColor.isValid() ? &m_fillColor : nullptr, chosen))
-        return;
-    SetFillColor(chosen);
-    m_fillColorChanged = true;
-    emit FillColorChanged(chosen);
+    if (m_style->PickFillColor(this, true))
+        emit FillColorChanged(GetFillColor());
 }
 
 void OpenShapeOptionsDialog::LineStartEndingChanged(int choice)
@@ -231,14 +173,13 @@ void OpenShapeOptionsDialog::UpdateOpacitySlider()
 
 void OpenShapeOptionsDialog::EmitLineDashPatternChanged(int choice)
 {
-    m_dashChanged |= !m_fields->InSetter();
-    if (choice >= 0 && choice < m_dashPatterns.size())
-        emit LineDashPatternChanged(m_dashPatterns[choice]);
+    KWB::DashPattern pattern;
+    if (m_style->DashAt(choice, pattern))
+        emit LineDashPatternChanged(pattern);
 }
 
 void OpenShapeOptionsDialog::EmitThicknessChanged(int value)
 {
-    m_thicknessChanged |= !m_fields->InSetter();
     emit ThicknessChanged(double(value));
 }
 

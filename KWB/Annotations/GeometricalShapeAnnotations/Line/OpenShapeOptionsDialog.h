@@ -14,6 +14,7 @@
 
 #include "KWB/Annotations/AnnotationUtils.h"
 #include "KWB/Annotations/DashPattern.h"
+#include "KWB/Annotations/Dialogs/OptionsDialogKit.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogOpenShapeProperties.h"
 
 #include <QColor>
@@ -27,15 +28,9 @@
 #include <memory>
 
 namespace Corvanta {
-namespace KWB {
-namespace OptionsDialogKit {
-class CommonFields;
-}
-} // namespace KWB
-
 class Ui_OpenShapeOptionsDialog;
 
-class OpenShapeOptionsDialog : public QDialog {
+class OpenShapeOptionsDialog : public QDialog, public KWB::OptionsDialogKit::CommonFieldsOwner {
     Q_OBJECT
 
 public:
@@ -46,12 +41,9 @@ public:
     void SetEndLineStyle(KWB::Annotations::LINE_ENDING_STYLE style);
     void SetLineDashPattern(const KWB::DashPattern& pattern);
     void SetThickness(unsigned int thickness);
-    void SetOpacity(double opacity);
-    void SetLineColor(const QColor& color);
+    void SetLineColor(const QColor& color) { SetColor(color); }
     void SetFillColor(const QColor& color);
-    void SetTitle(const QString& title);
-    void SetSubject(const QString& subject);
-    void SetModificationDate(const QDateTime& date);
+    // Opacity, title, subject and the date: the common fields'.
     void SetStyleIconSize(QSize size);
     void AddLineDashStyle(const KWB::DashPattern& pattern);
     void AddStartLinePic(const QPixmap& picture);
@@ -61,13 +53,10 @@ public:
     KWB::Annotations::LINE_ENDING_STYLE GetSecondEndLineStyle() const;
     KWB::DashPattern GetLineDashPattern() const;
     unsigned int GetThickness() const;
-    double GetOpacity() const;
-    QColor GetLineColor() const;
-    QColor GetFillColor() const { return m_fillColor; }
-    QString GetTitle() const;
-    QString GetSubject() const;
+    QColor GetLineColor() const { return GetColor(); }
+    QColor GetFillColor() const;
     // The patterns the style list offers, in its order.
-    QVector<KWB::DashPattern> GetLineDashStyles() const { return m_dashPatterns; }
+    QVector<KWB::DashPattern> GetLineDashStyles() const { return m_style->DashStyles(); }
 
     // `model` with the dialog's value for every control the user changed.
     KWB::InDialogOpenShapeProperties ChangedValues(const KWB::InDialogOpenShapeProperties& model) const;
@@ -94,14 +83,9 @@ private slots:
 private:
     Ui_OpenShapeOptionsDialog* m_ui;
     // The line colour is the common fields' colour.
-    std::unique_ptr<KWB::OptionsDialogKit::CommonFields> m_fields;
-    QColor m_fillColor;
-    QVector<KWB::DashPattern> m_dashPatterns;
+    std::unique_ptr<KWB::OptionsDialogKit::ShapeStyleFields> m_style;
     bool m_startChanged = false;
     bool m_endChanged = false;
-    bool m_dashChanged = false;
-    bool m_thicknessChanged = false;
-    bool m_fillColorChanged = false;
 };
 
 } // namespace Corvanta

@@ -20,24 +20,17 @@ namespace {
 
 const double kEndingSize = 9.0;
 const double kClipMargin = 5.0;
-const double kDragThreshold = 1.0;
 
 } // namespace
 
 PolyLineAnnotationViewItem::PolyLineAnnotationViewItem(std::shared_ptr<PolyLineAnnotation> annotation,
                                                        MainDocViewPageItem* pageItem, QGraphicsItem* parent)
-    : GeometricalShapeAnnotationViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
+    : OpenShapeViewItem(std::static_pointer_cast<MarkupAnnotation>(annotation), pageItem, parent),
       m_model(std::move(annotation))
 {
     m_vertices = MapFromUserSpace(m_model->GetPolyLine());
     m_model->GetLineEnding(m_startStyle, m_endStyle);
-    GeometricalShapeAnnotationViewItem::SetPenThickness(m_model->GetLineWidth());
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(m_model->GetLineDashPattern());
-    GeometricalShapeAnnotationViewItem::SetFillColor(m_model->GetEndingFillColor());
-    AnnotationViewItem::SetColor(m_model->GetColor());
-    MarkupAnnotationViewItem::SetOpacity(m_model->GetOpacity());
-    RenewPen();
-    m_handlePen = QPen(QBrush(Qt::blue), 7, Qt::SolidLine, Qt::SquareCap);
+    ShowModelStyle(*m_model);
     ComputeEndings();
     RenewPolylineRect();
     UpdateShape();
@@ -46,23 +39,12 @@ PolyLineAnnotationViewItem::PolyLineAnnotationViewItem(std::shared_ptr<PolyLineA
     m_prediction->SetVisible(false);
     SetPredictionItem(m_prediction);
 
-    PolyLineAnnotation* model = m_model.get();
     using Item = PolyLineAnnotationViewItem;
-    connect(model, &PolyLineAnnotation::PolyLinePositionChanged, this, &Item::SetPolyLinePoints);
-    connect(model, &Annotation::AnnotationColorChanged, this, &Item::SetColor);
-    connect(model, &MarkupAnnotation::OpacityChanged, this, &Item::SetOpacity);
-    connect(model, &PolyLineAnnotation::LineWidthChanged, this, &Item::SetPenThickness);
-    connect(model, &PolyLineAnnotation::LineDashPatternChanged, this, &Item::SetLineDashPattern);
-    connect(model, &PolyLineAnnotation::EndingFillColorChanged, this, &Item::SetFillColor);
-    connect(model, &PolyLineAnnotation::LineEndingStyleChanged, this, &Item::SetLineEndings);
+    connect(m_model.get(), &PolyLineAnnotation::PolyLinePositionChanged, this, &Item::SetPolyLinePoints);
+    FollowModelStyle(m_model.get(), &PolyLineAnnotation::LineEndingStyleChanged);
 }
 
 PolyLineAnnotationViewItem::~PolyLineAnnotationViewItem() = default;
-
-void PolyLineAnnotationViewItem::RenewPen()
-{
-    m_linePen = LinePen(GetColor(), GetOpacity(), GetPenThickness(), GetLineDashPattern());
-}
 
 // Both ends from the current vertices; a None end (and a polyline of fewer
 // than two vertices) has no points, so the rectangle no longer encloses an
@@ -157,14 +139,14 @@ void PolyLineAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGrap
     painter->setClipRect(m_polylineRect.adjusted(-kClipMargin, -kClipMargin, kClipMargin, kClipMargin),
                          Qt::ReplaceClip);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(m_linePen);
+    painter->setPen(GetLinePen());
     painter->setBrush(Qt::NoBrush);
     painter->drawPolyline(m_vertices.constData(), m_vertices.size());
     const QBrush fill = FillBrush(GetFillColor(), GetOpacity());
     DrawEnding(*painter, m_startPoints, m_startStyle, fill);
     DrawEnding(*painter, m_endPoints, m_endStyle, fill);
     if (IsSelected()) {
-        painter->setPen(m_handlePen);
+        painter->setPen(HandlePen());
         painter->drawPoints(m_vertices.constData(), m_vertices.size());
         DrawSelectionFrame(*painter, m_outerRect);
     }
@@ -178,31 +160,22 @@ int PolyLineAnnotationViewItem::AreaUnderCursor(double x, double y) const
 
 unsigned int PolyLineAnnotationViewItem::PointIndex(double x, double y) const
 {
-    const QPointF at(x, y);
-    const double s = GetSensitivity();
-    for (int i = 0; i < m_vertices.size(); ++i)
-        if (QLineF(at, m_vertices[i]).length() < s)
-            return unsigned(i);
-    return unsigned(m_vertices.size());
+    return FirstPointNear(m_vertices, x, y);
 }
 
 void PolyLineAnnotationViewItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    const QPointF at = event->pos();
-    setCursor(AreaUnderCursor(at.x(), at.y()) == 3 && hasFocus() ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    PointCursor(AreaUnderCursor(event->pos().x(), event->pos().y()) == 3);
 }
 
 void PolyLineAnnotationViewItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (IsSelected() && event->button() == Qt::LeftButton) {
-        const QPointF at = event->pos();
+    const QPointF at = event->pos();
+    if (RecordPress(event, AreaUnderCursor(at.x(), at.y()) == 3)) {
         m_pressArea = AreaUnderCursor(at.x(), at.y());
         m_pressedVertex = PointIndex(at.x(), at.y());
-        m_pressPosition = at;
-        if (m_pressArea == 2)
-            setCursor(Qt::SizeAllCursor);
     }
-    GeometricalShapeAnnotationViewItem::mousePressEvent(event);
+    OpenShapeViewItem::mousePressEvent(event);
 }
 
 void PolyLineAnnotationViewItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
@@ -233,8 +206,7 @@ void PolyLineAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* eve
     // Whatever the gesture came to, the preview is back on the item's vertices.
     m_prediction->setTransform(QTransform());
     m_prediction->SetPolyLine(m_vertices);
-    const bool qualifies = IsInEditState() && IsSelected() && event->button() == Qt::LeftButton &&
-                           QLineF(event->pos(), m_pressPosition).length() > kDragThreshold && !m_vertices.isEmpty();
+    const bool qualifies = EndsDrag(event) && !m_vertices.isEmpty();
     if (qualifies && m_pressArea == 2) {
         const QPointF moved = now.isEmpty() ? m_vertices[0] : now[0];
         const QPointF offset = MapToUserSpace(moved) - MapToUserSpace(m_vertices[0]);
@@ -249,17 +221,12 @@ void PolyLineAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* eve
             emit PolyLineCoordindatesChanged(this, oldRect, oldVertices, newRect, newVertices);
         }
     }
-    GeometricalShapeAnnotationViewItem::mouseReleaseEvent(event);
+    OpenShapeViewItem::mouseReleaseEvent(event);
 }
 
 void PolyLineAnnotationViewItem::ShowModelValues()
 {
-    GeometricalShapeAnnotationViewItem::SetPenThickness(m_model->GetLineWidth());
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(m_model->GetLineDashPattern());
-    MarkupAnnotationViewItem::SetOpacity(m_model->GetOpacity());
-    AnnotationViewItem::SetColor(m_model->GetColor());
-    GeometricalShapeAnnotationViewItem::SetFillColor(m_model->GetEndingFillColor());
-    RenewPen();
+    ShowModelStyle(*m_model);
     Annotations::LINE_ENDING_STYLE start, end;
     m_model->GetLineEnding(start, end);
     SetLineEndings(start, end);
@@ -268,73 +235,28 @@ void PolyLineAnnotationViewItem::ShowModelValues()
 
 void PolyLineAnnotationViewItem::ShowPropertiesDialog()
 {
-    const InDialogOpenShapeProperties old(m_model->GetColor(), m_model->GetEndingFillColor(), m_model->GetLineWidth(),
-                                          m_model->GetOpacity(), m_model->GetLineDashPattern(), m_startStyle,
-                                          m_endStyle, m_model->GetTitle(), m_model->GetSubject());
-    OpenShapeOptionsDialog dialog(nullptr);
-    const int result = RunOpenShapeDialog(this, dialog, old, GetLineDashPattern(), m_model->GetModificationDate());
-    const QRectF shownRect = MapToUserSpace(CalculatePolylineBoundingRect());
-    ShowModelValues();
-    if (result != QDialog::Accepted) {
+    InDialogOpenShapeProperties old, chosen;
+    QRectF oldRect, newRect;
+    const auto extent = [this] { return CalculatePolylineBoundingRect(); };
+    if (RunOpenShapeProperties(this, *m_model, m_startStyle, m_endStyle, extent, [this] { ShowModelValues(); }, old,
+                               chosen, oldRect, newRect))
+        emit InDialogPropertiesChanged(this, old, oldRect, chosen, newRect);
+    else
         update();
-        return;
-    }
-    const InDialogOpenShapeProperties chosen = dialog.ChangedValues(old);
-    const QRectF oldRect = m_model->GetBoundingRect();
-    emit InDialogPropertiesChanged(this, old, oldRect, chosen, Reshaped(old, chosen) ? shownRect : oldRect);
 }
 
-void PolyLineAnnotationViewItem::SetColor(QColor color)
+void PolyLineAnnotationViewItem::EndingsChanged()
 {
-    AnnotationViewItem::SetColor(color);
-    RenewPen();
-    update();
-}
-
-void PolyLineAnnotationViewItem::SetOpacity(double opacity)
-{
-    MarkupAnnotationViewItem::SetOpacity(opacity);
-    RenewPen();
-    update();
-}
-
-void PolyLineAnnotationViewItem::SetLineDashPattern(KWB::DashPattern dashPattern)
-{
-    GeometricalShapeAnnotationViewItem::SetLineDashPattern(dashPattern);
-    RenewPen();
-    update();
+    ComputeEndings();
+    RenewPolylineRect();
 }
 
 void PolyLineAnnotationViewItem::SetPenThickness(double width)
 {
-    GeometricalShapeAnnotationViewItem::SetPenThickness(width);
-    RenewPen();
+    OpenShapeViewItem::SetPenThickness(width);
     ComputeEndings();
     RenewPolylineRect();
     UpdateShape();
-    update();
-}
-
-void PolyLineAnnotationViewItem::SetLineEndings(KWB::Annotations::LINE_ENDING_STYLE firstEndStyle,
-                                                KWB::Annotations::LINE_ENDING_STYLE secondEndStyle)
-{
-    m_startStyle = firstEndStyle;
-    m_endStyle = secondEndStyle;
-    ComputeEndings();
-    RenewPolylineRect();
-    update();
-}
-
-void PolyLineAnnotationViewItem::SetLineEnding(unsigned int index, KWB::Annotations::LINE_ENDING_STYLE style)
-{
-    if (index > 1)
-        return;
-    if (index == 0)
-        m_startStyle = style;
-    else
-        m_endStyle = style;
-    ComputeEndings();
-    RenewPolylineRect();
     update();
 }
 

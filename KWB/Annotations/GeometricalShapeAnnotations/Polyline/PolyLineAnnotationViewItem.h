@@ -11,8 +11,8 @@
 // other press the whole polyline (ItemMoved). Geometry is built in time
 // linear in the vertex count. GUI thread only.
 
-#include "KWB/Annotations/GeometricalShapeAnnotationViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/InDialogOpenShapeProperties.h"
+#include "KWB/Annotations/GeometricalShapeAnnotations/OpenShapeViewItem.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Polyline/PolyLineAnnotation.h"
 
 #include <QLineF>
@@ -26,7 +26,7 @@ namespace KWB {
 
 class PolyLineAnnotationPrediction;
 
-class PolyLineAnnotationViewItem : public GeometricalShapeAnnotationViewItem {
+class PolyLineAnnotationViewItem : public OpenShapeViewItem {
     Q_OBJECT
 public:
     PolyLineAnnotationViewItem(std::shared_ptr<PolyLineAnnotation> annotation, MainDocViewPageItem* pageItem,
@@ -51,10 +51,7 @@ public:
     QVector<QPointF> GetVertices() const { return m_vertices; }
     QVector<QPointF> GetStartEndingPoints() const { return m_startPoints; }
     QVector<QPointF> GetEndEndingPoints() const { return m_endPoints; }
-    Annotations::LINE_ENDING_STYLE GetStartStyle() const { return m_startStyle; }
-    Annotations::LINE_ENDING_STYLE GetEndStyle() const { return m_endStyle; }
     QRectF GetPolylineRect() const { return m_polylineRect; }
-    QPen GetLinePen() const { return m_linePen; }
     PolyLineAnnotationPrediction* GetPrediction() const { return m_prediction; }
 
 signals:
@@ -64,18 +61,13 @@ signals:
                                    InDialogOpenShapeProperties, QRectF);
 
 public slots:
-    void SetColor(QColor color) override;
-    void SetOpacity(double opacity) override;
     void ShowPropertiesDialog() override;
-    void SetLineDashPattern(KWB::DashPattern dashPattern) override;
-    void SetLineEnding(unsigned int index, KWB::Annotations::LINE_ENDING_STYLE style);
-    void SetLineEndings(KWB::Annotations::LINE_ENDING_STYLE firstEndStyle,
-                        KWB::Annotations::LINE_ENDING_STYLE secondEndStyle);
     void SetPenThickness(double width) override;
     void SetPolyLinePoints(QVector<QPointF> lineInUserSpace);
     void SetBorderRect(QRectF rectInUserSpace) override;
 
 protected:
+    void EndingsChanged() override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
@@ -84,7 +76,6 @@ protected:
 private:
     void ComputeEndings();
     void RenewPolylineRect();
-    void RenewPen();
     void ShowModelValues();
 
     int m_pressArea = 2;
@@ -94,13 +85,8 @@ private:
     QVector<QPointF> m_endPoints;
     QPainterPath m_startPath;
     QPainterPath m_endPath;
-    Annotations::LINE_ENDING_STYLE m_startStyle = Annotations::None;
-    Annotations::LINE_ENDING_STYLE m_endStyle = Annotations::None;
     QPainterPath m_shape;
-    QPointF m_pressPosition;
     std::shared_ptr<PolyLineAnnotation> m_model;
-    QPen m_linePen;
-    QPen m_handlePen;
     QRectF m_polylineRect;
     QRectF m_outerRect;
     PolyLineAnnotationPrediction* m_prediction = nullptr;

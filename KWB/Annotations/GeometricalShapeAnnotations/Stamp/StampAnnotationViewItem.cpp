@@ -122,7 +122,9 @@ QSizeF StampAnnotationViewItem::GetDefaultSize(STAMP_TYPE type)
 void StampAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (GetParentPageItem())
+    // The handle size follows the page's zoom; refreshed only on a change,
+    // since a refresh repaints.
+    if (GetParentPageItem() && GetParentPageItem()->scale() != GetPageScale())
         UpdateSensitivity();
     GeometricalShapeAnnotationViewItem::paint(painter, option, widget);
 }
