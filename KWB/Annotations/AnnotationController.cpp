@@ -809,7 +809,7 @@ void AnnotationController::DeleteAnnotActionMode(DocumentInteractionMode, Docume
 AnnotationViewItem* AnnotationController::AddAnnotation(AnnotationCreationData* data, MainDocViewPageItem* pageItem)
 {
     (void)pageItem;
-    KWB_LOG << Message("Making annotations of kind") << Message(data ? unsigned(data->type) : 0u)
+    KWB_LOG << Message("Making annotations of kind") << Message(data ? unsigned(data->annotationType) : 0u)
             << Message("is not built yet");
     return nullptr;
 }
