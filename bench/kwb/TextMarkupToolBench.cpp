@@ -36,7 +36,7 @@ struct WordsPage {
             dir.path(), QStringLiteral("words"),
             "%!PS\n<< /PageSize [612 792] >> setpagedevice\n/Helvetica findfont 6 scalefont setfont\n"
             "0 1 99 { /row exch def 0 1 49 { /col exch def\n"
-            "20 col 11.5 mul add 20 row 7.5 mul add moveto (word) show } for } for\nshowpage\n");
+            "20 col 11.5 mul add 20 row 7.5 mul add moveto (word) show 0 0 0.1 0.1 rectfill } for } for\nshowpage\n");
         if (path.isEmpty())
             return;
         doc.reset(KWB::PdfDocument::CreateNew(path, QString(), QString(), nullptr));

@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneHoverEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -910,6 +911,40 @@ TEST(ScreenToolDialogTest, SoundOffersThreeTypes)
     AddFileAttachmentToAnnotationDialog attach(nullptr);
     EXPECT_EQ(attach.height(), 76);
     EXPECT_EQ(attach.windowTitle(), QStringLiteral("Dialog"));
+}
+
+// The three dialogs as they show, for review by eye in
+// test-artefacts/annotations; a cancelled chooser keeps the typed path.
+TEST(CreationToolDialogsTest, DialogsShowTheirFormsAndKeepTheirInput)
+{
+    const QString folder = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations");
+    QDir().mkpath(folder);
+    AddFileAttachmentToAnnotationDialog attach(nullptr);
+    LinkAnnotationPageDialog link(nullptr, nullptr);
+    ScreenToolDialog screen(KWB::SCREEN_SOUND, nullptr);
+    const std::pair<QDialog*, const char*> dialogs[] = {
+        {&attach, "tool-dialog-attachment.png"}, {&link, "tool-dialog-link.png"}, {&screen, "tool-dialog-screen.png"}};
+    for (const auto& d : dialogs) {
+        d.first->show();
+        QApplication::processEvents();
+        const QImage shot = d.first->grab().toImage();
+        EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + QLatin1String(d.second)));
+        // Every label and button of the form is laid out inside the dialog.
+        for (QWidget* child : d.first->findChildren<QWidget*>())
+            if (child->isVisible() && (qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child)))
+                EXPECT_TRUE(d.first->rect().contains(child->geometry())) << child->objectName().toStdString();
+        d.first->hide();
+    }
+    EXPECT_EQ(attach.findChild<QLabel*>(QStringLiteral("m_fileLocationLabel"))->text(), QStringLiteral("File:"));
+    EXPECT_EQ(screen.findChild<QPushButton*>(QStringLiteral("m_browseButton"))->text(), QStringLiteral("Browse ..."));
+
+    // "Browse..." then the chooser's Cancel: the typed path stays.
+    auto* edit = attach.findChild<QLineEdit*>(QStringLiteral("m_fileLocationLineEdit"));
+    edit->setText(QStringLiteral("/typed/path"));
+    Answerer answer({Dismiss()});
+    attach.OpenFileChooseDialog();
+    EXPECT_TRUE(answer.AllAnswered());
+    EXPECT_EQ(attach.GetFile(), QStringLiteral("/typed/path"));
 }
 
 // ---- Select tool -----------------------------------------------------------------
