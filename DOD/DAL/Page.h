@@ -189,6 +189,10 @@ public:
     // and those grouped with it ("RT" Group).
     Annotations FindReplays(AnnotationPtr annotation) const;
     Annotations FindGroup(AnnotationPtr annotation) const;
+    // Whether any markup annotation of the page is grouped with another
+    // ("IRT" with "RT" Group): one walk, so that a page without groups needs
+    // no group search per annotation.
+    bool HasGroupedAnnotations() const;
     bool ContainsADPAnnot(std::vector<ADP::Dictionary_AnnotationPtr>& list,
                           ADP::Dictionary_AnnotationPtr annotation) const;
 

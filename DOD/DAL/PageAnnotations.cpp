@@ -297,6 +297,20 @@ Page::Annotations Page::FindGroup(AnnotationPtr annotation) const
     return Related(*this, m_Page->m_Annots, annotation, A::Markup::RT_GROUP);
 }
 
+bool Page::HasGroupedAnnotations() const
+{
+    CheckPage(CORVANTA_HERE);
+    if (m_Page->m_Annots.IsEmpty())
+        return false;
+    for (const auto& item : AnnotationItems(m_Page->m_Annots)) {
+        const A* loaded = Loaded(item.second);
+        const A::Markup* markup = loaded ? item.second->MarkupPart() : nullptr;
+        if (markup && !markup->m_IRT.IsEmpty() && markup->m_RT == A::Markup::RT_GROUP)
+            return true;
+    }
+    return false;
+}
+
 // --- The whole list --------------------------------------------------------------------
 
 Page::Annotations Page::EnumerateAnnotations() const

@@ -323,7 +323,8 @@ AnnotationViewItem* AnnotationController::AddAnnotationViewItem(AnnotationPtr an
         m_items.append(item);
         std::shared_ptr<QVector<MarkupAnnotationPtr>> members;
         try {
-            members = annotation->GetGroupList();
+            if (!m_loadingPageWithoutGroups)
+                members = annotation->GetGroupList();
         } catch (const KWB::Error& error) {
             KWB_LOG << Message("The group of an annotation cannot be read:") << Message(error);
         }
@@ -456,6 +457,13 @@ void AnnotationController::LoadAnnotationsForPage(unsigned int page)
         KWB_LOG << Message("The annotations of page") << Message(page) << Message("cannot be read; not loaded");
         return;
     }
+    // A page without groups (most pages) is loaded without a group search
+    // per annotation.
+    struct GroupSearchScope {
+        bool& flag;
+        ~GroupSearchScope() { flag = false; }
+    } scope{m_loadingPageWithoutGroups};
+    m_loadingPageWithoutGroups = !pdfPage->HasAnnotationGroups();
     for (const AnnotationPtr& annotation : *annotations)
         ConnectAnotationViewItemToControllers(AddAnnotationViewItem(annotation, pageItem));
     m_loadedPages[page] = true;
@@ -804,15 +812,8 @@ void AnnotationController::DeleteAnnotActionMode(DocumentInteractionMode, Docume
     SetDeleteActionEnabled(false);
 }
 
-// ---- Creation --------------------------------------------------------------
-
-AnnotationViewItem* AnnotationController::AddAnnotation(AnnotationCreationData* data, MainDocViewPageItem* pageItem)
-{
-    (void)pageItem;
-    KWB_LOG << Message("Making annotations of kind") << Message(data ? unsigned(data->annotationType) : 0u)
-            << Message("is not built yet");
-    return nullptr;
-}
+// ---- Creation ------------------------------------------------------------
+// AddAnnotation is in AnnotationControllerCreation.cpp.
 
 void AnnotationController::ProcessAddAnnotationRequest(AnnotationCreationData* data, MainDocViewPageItem* targetPage)
 {
@@ -828,6 +829,26 @@ AnnotationViewItem* AnnotationController::OwnerOf(AnnotationViewItem* popUpItem)
         if (it.value() == popUpItem)
             return it.key();
     return nullptr;
+}
+
+PopUpAnnotationPtr AnnotationController::AttachPopUp(const AnnotationPtr& annotation, MainDocViewPageItem* pageItem,
+                                                   const QRectF& from)
+{
+    auto* markup = dynamic_cast<MarkupAnnotation*>(annotation.get());
+    if (!markup)
+        return PopUpAnnotationPtr();
+    PdfDocument* document = annotation->GetDocument();
+    std::shared_ptr<DOD::DAL::Popup> created =
+        Wrappers::Guarded(document, KWB_CALL_SITE("KWB/Annotations/annotationcontroller"), nullptr,
+                          std::shared_ptr<DOD::DAL::Popup>(), [&] { return markup->GetDODMarkupAnnotation()->CreatePopup(); });
+    if (!created) {
+        KWB_LOG << Message("No pop-up note could be made for the annotation; it is kept without one");
+        return PopUpAnnotationPtr();
+    }
+    auto popUp = std::make_shared<PopUpAnnotation>(created, document, nullptr);
+    popUp->SetBoundingRect(CalculatePopUpBorderRect(pageItem, from, 250, 250), false);
+    popUp->SetParentAnnotation(annotation);
+    return popUp;
 }
 
 QRectF AnnotationController::CalculatePopUpBorderRect(MainDocViewPageItem* pageItem, const QRectF& rect,
@@ -871,20 +892,12 @@ void AnnotationController::ShowPopUp(AnnotationViewItem* parentViewItem)
             return;
         PopUpAnnotationPtr popUp = annotation->GetPopUpAnnotation();
         MainDocViewPageItem* pageItem = parentViewItem->GetParentPageItem();
-        if (!popUp) {
-            // A note made for an annotation without one is linked to it
-            // (/Popup and /Parent), so the next opening finds it again.
-            PdfDocument* document = annotation->GetDocument();
-            std::shared_ptr<DOD::DAL::Popup> created = Wrappers::Guarded(
-                document, KWB_CALL_SITE("KWB/Annotations/annotationcontroller"), nullptr,
-                std::shared_ptr<DOD::DAL::Popup>(), [&] { return markup->GetDODMarkupAnnotation()->CreatePopup(); });
-            if (!created)
-                return;
-            popUp = std::make_shared<PopUpAnnotation>(created, document, nullptr);
-            popUp->SetBoundingRect(
-                CalculatePopUpBorderRect(pageItem, annotation->GetBoundingRect(), 250, 250), false);
-            popUp->SetParentAnnotation(annotation);
-        }
+        // A note made for an annotation without one is linked to it, so the
+        // next opening finds it again.
+        if (!popUp)
+            popUp = AttachPopUp(annotation, pageItem, annotation->GetBoundingRect());
+        if (!popUp)
+            return;
         AnnotationViewItem* popUpItem = AddAnnotationViewItem(popUp, pageItem);
         if (!popUpItem)
             return;

@@ -100,7 +100,10 @@ public:
     void MultipleChangeContentText(const QMap<AnnotationInfo, QString>& texts, bool announceOnly);
     void ChangeBoundingRectSize(const AnnotationInfo& key, const QRectF& rect, bool announceOnly);
 
-    // Creation (the creation issue fills it): the item made for the record.
+    // Creation (AnnotationControllerCreation.cpp): a new annotation of the
+    // record's kind with the defaults of its kind and, where the kind has
+    // one, its pop-up note; its page item made and wired. Null when nothing
+    // was made.
     AnnotationViewItem* AddAnnotation(AnnotationCreationData* data, MainDocViewPageItem* pageItem);
 
     // Pop-up notes and replies.
@@ -154,10 +157,23 @@ private:
     bool Execute(class UndoCommand* command);
     class PdfDocument* Document() const;
     AnnotationViewItem* OwnerOf(AnnotationViewItem* popUpItem) const;
+    // A new pop-up note linked to the markup annotation (/Popup and
+    // /Parent), 250 x 250 page-item units placed from `from`; null (logged)
+    // when the annotation can have none or the library refuses it.
+    PopUpAnnotationPtr AttachPopUp(const AnnotationPtr& annotation, MainDocViewPageItem* pageItem,
+                                   const QRectF& from);
+    // The properties of the record's kind (the table of defaults).
+    void SetCreationDefaults(AnnotationCreationData* data, const AnnotationPtr& annotation,
+                             MainDocViewPageItem* pageItem);
+    // Those of the link, stamp, attachment, sound, movie and screen kinds;
+    // the rectangle their pop-up note would be placed from.
+    QRectF SetMediaCreationDefaults(AnnotationCreationData* data, const AnnotationPtr& annotation);
 
     QVector<AnnotationViewItem*> m_selection;
     QMap<AnnotationViewItem*, AnnotationViewItem*> m_openPopUps;
     QMap<unsigned int, bool> m_loadedPages;
+    // Set while a page that holds no annotation groups is loaded.
+    bool m_loadingPageWithoutGroups = false;
     AnnotationGroupItem* m_groupItem = nullptr;
     MainDocView* m_view;
     QVector<AnnotationViewItem*> m_items;

@@ -125,11 +125,10 @@ void AnnotationViewItem::CreateContextMenu()
     m_propertiesAction = new QAction(tr("Properties ..."), this);
     m_statusGroup = new QActionGroup(this);
     m_statusGroup->setExclusive(true);
-    const StickyNoteState current = m_annotation ? m_annotation->GetAnnotationState() : STATE_UNREADABLE;
+    m_statusKnown = false;
     for (int i = 0; i < 5; ++i) {
         QAction* action = new QAction(tr(kStatusEntries[i].text), this);
         action->setCheckable(true);
-        action->setChecked(kStatusEntries[i].state == current);
         m_statusGroup->addAction(action);
         m_statusMenu->addAction(action);
         const int state = kStatusEntries[i].state;
@@ -268,9 +267,22 @@ QPainterPath::Element AnnotationViewItem::MapToUserSpace(const QPainterPath::Ele
     return m_pageItem ? m_pageItem->MapToUserSpace(element) : element;
 }
 
+Menu* AnnotationViewItem::GetContextMenu() const
+{
+    if (!m_statusKnown && m_menu) {
+        m_statusKnown = true;
+        const StickyNoteState current = m_annotation ? m_annotation->GetAnnotationState() : STATE_UNREADABLE;
+        for (int i = 0; i < 5; ++i)
+            if (m_statusActions[i])
+                m_statusActions[i]->setChecked(kStatusEntries[i].state == current);
+    }
+    return m_menu.get();
+}
+
 void AnnotationViewItem::ShowContextMenu(const QPoint& screenPos)
 {
-    m_menu->exec(screenPos);
+    if (Menu* menu = GetContextMenu())
+        menu->exec(screenPos);
 }
 
 void AnnotationViewItem::SetTooltipVisible(bool visible)
@@ -405,6 +417,7 @@ void AnnotationViewItem::EmitStateChanged(int state)
 
 void AnnotationViewItem::SetState(KWB::StickyNoteState state)
 {
+    m_statusKnown = true;
     if (state == STATE_UNREADABLE) {
         for (QAction* action : m_statusActions)
             action->setChecked(false);
@@ -466,7 +479,8 @@ void AnnotationViewItem::MouseClickEvent(QGraphicsSceneMouseEvent* event)
 void AnnotationViewItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {
     if (m_selected)
-        m_menu->exec(event->screenPos());
+        if (Menu* menu = GetContextMenu())
+            menu->exec(event->screenPos());
     event->accept();
 }
 

@@ -100,8 +100,10 @@ public:
 
     // Runs the context menu modally at the screen position.
     void ShowContextMenu(const QPoint& screenPos);
-    // The menu, for tests and the items that add to it.
-    Menu* GetContextMenu() const { return m_menu.get(); }
+    // The menu, its status entries checked by the annotation's state (read
+    // from the file the first time the menu is asked for, not when the item
+    // is made: a page of many annotations loads without a state walk each).
+    Menu* GetContextMenu() const;
 
     // True: a new tool tip (an existing one deleted at once) below and right
     // of the border rectangle's bottom-left corner. False: the tool tip is
@@ -167,6 +169,8 @@ protected:
     virtual void MouseClickEvent(QGraphicsSceneMouseEvent* event);
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     virtual void CreateContextMenu();
+    // The menu as built, for the items that add to or hide its entries.
+    Menu* MenuToExtend() const { return m_menu.get(); }
 
     // The border rectangle grown by half the sensitivity.
     void UpdateSelectionRect();
@@ -190,6 +194,8 @@ private:
     QAction* m_replyAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_statusActions[5] = {};
+    // Whether the status entries show the annotation's state yet.
+    mutable bool m_statusKnown = false;
     QAction* m_openAllAction = nullptr;
     QAction* m_minimizeAllAction = nullptr;
     QAction* m_propertiesAction = nullptr;

@@ -1,6 +1,6 @@
 #include "KWB/PreviewPanel/BookmarkItemModel.h"
 
-#include "KWB/Annotations/PDFAction.h"
+#include "KWB/Wrappers/Actions/PDFAction.h"
 #include "KWB/Util/StringConversions.h"
 #include "KWB/Wrappers/EngineCall.h"
 #include "KWB/Wrappers/PdfDocument.h"

@@ -2,7 +2,7 @@
 
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
-#include "KWB/Annotations/ActionExecuter.h"
+#include "KWB/Wrappers/Actions/ActionExecuter.h"
 #include "KWB/DebugLogger.h"
 #include "KWB/IReadOnlyDoc.h"
 #include "KWB/PreviewPanel/AddNewBookmarkDialog.h"

@@ -1,6 +1,7 @@
 #include "KWB/Util/PdfTargets.h"
 
 #include "KWB/DebugLogger.h"
+#include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/Dialogs/QuestionMessageDialog.h"
 #include "KWB/Util/MimeData.h"
@@ -8,7 +9,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QMimeDatabase>
 #include <QUrl>
 #include <QUrlQuery>
@@ -32,7 +35,9 @@ bool IsPdfFile(const QString& path)
     return file.read(1024).contains("%PDF-");
 }
 
-bool IsMediaFile(const QString& path)
+} // namespace
+
+bool IsPdfMediaFile(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!suffix.isEmpty()) {
@@ -44,8 +49,6 @@ bool IsMediaFile(const QString& path)
     const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).name();
     return type.startsWith(QLatin1String("audio/")) || type.startsWith(QLatin1String("video/"));
 }
-
-} // namespace
 
 bool IsSafePdfUri(const QString& uri)
 {
@@ -80,7 +83,7 @@ bool OpenPdfTemporaryFile(const QString& path, const QString& displayName, QWidg
 {
     if (!QFileInfo(path).isFile())
         return false;
-    if (!IsPdfFile(path) && !IsMediaFile(path)) {
+    if (!IsPdfFile(path) && !IsPdfMediaFile(path)) {
         const QString type = QMimeDatabase().mimeTypeForFile(path).name();
         const QString question =
             Tr("The attachment \"%1\" is of the type %2.\nDo you want to open it?").arg(displayName, type);
@@ -88,6 +91,66 @@ bool OpenPdfTemporaryFile(const QString& path, const QString& displayName, QWidg
             return false;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString ResolvePdfPath(const QString& path, const QString& documentPath)
+{
+    if (path.isEmpty())
+        return QString();
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    if (documentPath.isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(documentPath).absoluteDir().absoluteFilePath(path));
+}
+
+bool OpenPdfRemoteFile(const QString& path, const QString& documentPath, QWidget* parent)
+{
+    const QString target = ResolvePdfPath(path, documentPath);
+    const QFileInfo info(target);
+    if (target.isEmpty() || !info.exists()) {
+        KWB_LOG << Message("A file the document names does not exist:") << Message(path);
+        InfoMessageDialog::ShowInfo(Tr("The file does not exist:\n%1").arg(target.isEmpty() ? path : target), parent);
+        return false;
+    }
+    if (!(info.isFile() && IsPdfFile(target))) {
+        const QString question =
+            Tr("The document asks to open this file, which is no PDF document:\n%1\nDo you want to open it?")
+                .arg(target);
+        if (QuestionMessageDialog::ShowQuestion(question, KWBYes | KWBNo, QString(), parent) != KWBYes)
+            return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}
+
+bool StartPdfProgram(const QString& commandLine, const QString& documentPath, QWidget* parent)
+{
+    QStringList arguments = QProcess::splitCommand(commandLine);
+    if (arguments.isEmpty() || arguments.first().isEmpty()) {
+        InfoMessageDialog::ShowInfo(Tr("The document names no program to start."), parent);
+        return false;
+    }
+    QString program = arguments.takeFirst();
+    if (!QDir::isAbsolutePath(program) && program.contains(QLatin1Char('/'))) {
+        const QString resolved = ResolvePdfPath(program, documentPath);
+        if (!resolved.isEmpty())
+            program = resolved;
+    }
+    QString shown = Tr("The document asks to start this program:\n%1").arg(program);
+    if (arguments.isEmpty())
+        shown += Tr("\nwithout arguments.");
+    for (int i = 0; i < arguments.size(); ++i)
+        shown += Tr("\nArgument %1: %2").arg(i + 1).arg(arguments.at(i));
+    shown += Tr("\nDo you want to start it?");
+    if (QuestionMessageDialog::ShowQuestion(shown, KWBYes | KWBNo, QString(), parent) != KWBYes)
+        return false;
+    const QString folder = documentPath.isEmpty() ? QString() : QFileInfo(documentPath).absolutePath();
+    if (!QProcess::startDetached(program, arguments, folder)) {
+        KWB_LOG << Message("A program the document names could not be started:") << Message(program);
+        ErrorMessageDialog::ShowError(Tr("The program could not be started:\n%1").arg(program), parent);
+        return false;
+    }
+    return true;
 }
 
 } // namespace Util

@@ -1,7 +1,7 @@
 #include "KWB/Views/MainDocView.h"
 
 #include "KWB/AcroForms/MainFormFieldsControler.h"
-#include "KWB/Annotations/ActionExecuter.h"
+#include "KWB/Wrappers/Actions/ActionExecuter.h"
 #include "KWB/Annotations/AnnotationController.h"
 #include "KWB/BasicDocument.h"
 #include "KWB/Conversion/BasicConversionDocument.h"

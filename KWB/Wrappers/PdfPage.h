@@ -110,6 +110,10 @@ public:
     // replies or grouped annotations, no widgets. Never null. A failure
     // while the models are made is thrown.
     std::shared_ptr<QVector<AnnotationPtr>> GetAnnotations(Error* error = nullptr) const;
+    // Whether an annotation of the page is grouped with another; true when
+    // the page cannot tell (a group search then decides, annotation by
+    // annotation).
+    bool HasAnnotationGroups() const;
     // The model of the entry at `index`; empty, without error, for a pop-up,
     // a widget or a kind without model; ERR_OBJECT_NOT_FOUND past the end.
     AnnotationPtr GetAnnotation(quint32 index, Error* error = nullptr) const;

@@ -153,6 +153,11 @@ std::shared_ptr<QVector<AnnotationPtr>> PdfPage::GetAnnotations(Error* error) co
     return result;
 }
 
+bool PdfPage::HasAnnotationGroups() const
+{
+    return Wrappers::Guarded(m_doc, KWB_SITE, nullptr, true, [&] { return m_page->HasGroupedAnnotations(); });
+}
+
 AnnotationPtr PdfPage::GetAnnotation(quint32 index, Error* error) const
 {
     return Wrappers::Guarded(m_doc, KWB_SITE, error, AnnotationPtr(),

@@ -78,8 +78,11 @@ void FormFieldItems(benchmark::State& state)
         const KWB::ImageVector pictures = page->RenderFormFields(zoom, 1, 1, QSize());
         picturesMs += clock.restart();
         items = 0;
-        for (quint32 i = 0; i < page->GetNumberOfFormFields(); ++i) {
-            auto text = std::dynamic_pointer_cast<KWB::TextAcroForm>(page->GetFormField(i));
+        // The models from one walk of the page's fields, as the page
+        // controller reads them.
+        const QVector<KWB::AcroFormPtr> models = page->GetFormFields();
+        for (quint32 i = 0; i < static_cast<quint32>(models.size()); ++i) {
+            auto text = std::dynamic_pointer_cast<KWB::TextAcroForm>(models.at(static_cast<int>(i)));
             if (!text)
                 continue;
             auto* background = new KWB::BackgroundWidgetItem(formLayer);

@@ -128,6 +128,11 @@ TEST_F(PageAnnotationsTest, PositionsByEntryAndBySubtypeWithAWidgetFirst)
     EXPECT_EQ(page.FindPopUp(a)->GetAnnotationDictionary().GetObjNum(), 13u);
     EXPECT_EQ(Numbers(page.FindReplays(a)), "14");
     EXPECT_EQ(Numbers(page.FindGroup(a)), "15");
+    // Groups on the page at all: page 4 has one, page 6 only replies, page 5
+    // no "Annots".
+    EXPECT_TRUE(page.HasGroupedAnnotations());
+    EXPECT_FALSE(PageOf(6).HasGroupedAnnotations());
+    EXPECT_FALSE(PageOf(5).HasGroupedAnnotations());
     EXPECT_EQ(std::dynamic_pointer_cast<DAL::MarkupAnnotation>(page.GetStickyNote(u"r11"))
                   ->GetRelatedTo()
                   ->GetAnnotationDictionary()

@@ -8,6 +8,7 @@
 #include "DOD/ADP/Content/Operator.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -419,6 +420,51 @@ TEST_F(RenderTest, ClipsPaintingToTheClipPath)
     noClip.Clipping = false;
     auto& renderer = RendererFor(OnePagePdf("10 10 30 30 re W n 0 g 0 0 100 100 re f"), noClip);
     EXPECT_EQ(Render(renderer, 100, 100, 100, 100).AtPage(50, 50), 0);
+}
+
+// Clips that are upright boxes (the most common kind) cover edge pixels by
+// the area inside, as any clip does; fills and strokes stop at the box, and a
+// paint after the box clip ends reaches the whole page again.
+TEST_F(RenderTest, BoxClipsCoverEdgePixelsByTheAreaInside)
+{
+    const std::string box = "10.3 10.6 m 10.3 40.2 l 40.7 40.2 l 40.7 10.6 l h W n ";
+    struct Case {
+        const char* paint;
+        // Page point and the grey expected there (within 3 levels).
+        std::vector<std::tuple<double, double, int>> expected;
+    } cases[] = {
+        // Columns 10 (0.7 inside) and 40 (0.7 inside), rows 10 (0.4) and 40
+        // (0.2); beyond the box nothing.
+        {"0 0 100 100 re f",
+         {{20.5, 20.5, 0}, {10.5, 20.5, 77}, {40.5, 20.5, 77}, {41.5, 20.5, 255}, {9.5, 20.5, 255},
+          {20.5, 10.5, 153}, {20.5, 40.5, 204}, {20.5, 41.5, 255}, {60, 60, 255}}},
+        // A wide stroke across the box is cut at its sides.
+        {"4 w 0 25 m 100 25 l S", {{20.5, 25.5, 0}, {40.5, 25.5, 77}, {42.5, 25.5, 255}, {5.5, 25.5, 255}}},
+        // A box within the box: their intersection.
+        {"15.5 15.5 50 50 re W n 0 0 100 100 re f",
+         {{15.5, 20.5, 128}, {14.5, 20.5, 255}, {40.5, 20.5, 77}, {41.5, 20.5, 255}}},
+        // Even-odd holes inside a box clip stay holes.
+        {"0 0 100 100 re 30 30 5 5 re f*", {{32.5, 32.5, 255}, {20.5, 20.5, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paint);
+        const Rendered r = RenderContent("0 g " + box + c.paint);
+        for (const auto& [x, y, grey] : c.expected)
+            EXPECT_NEAR(r.AtPage(x, y), grey, 3) << x << "," << y;
+    }
+    // Within q/Q the box clips; after Q a turned clip and a plain fill reach
+    // beyond the old box.
+    const Rendered after = RenderContent("0 g q " + box + "0 0 100 100 re f Q "
+                                         "q 1 0 0 1 50 50 cm 0.7071 0.7071 -0.7071 0.7071 0 0 cm "
+                                         "-10 -10 20 20 re W n -50 -50 100 100 re f Q 80 80 10 10 re f");
+    EXPECT_EQ(after.AtPage(20, 20), 0);
+    EXPECT_EQ(after.AtPage(50, 50), 0);
+    EXPECT_EQ(after.AtPage(85, 85), 0);
+    EXPECT_EQ(after.AtPage(45, 20), 255);
+    // A box clip of no area paints nothing.
+    const Rendered empty = RenderContent("0 g 10 10 20 20 re W n 50 50 20 20 re W n 0 0 100 100 re f");
+    EXPECT_EQ(empty.AtPage(20, 20), 255);
+    EXPECT_EQ(empty.AtPage(60, 60), 255);
 }
 
 // Strokes: caps, dots of zero-length dashes and degenerate subpaths with

@@ -44,6 +44,55 @@ constexpr double kMinDashPeriod = 0.1;
 // Nor are more dashes than this made of one path.
 constexpr double kMaxDashes = 1e6;
 
+// Whether a path is one axis-aligned rectangle (four corners, each edge
+// horizontal or vertical); its box in x1, y1, x2, y2 order if so. Clips are
+// mostly such boxes (a form field's, a page's, a cell's), and clipping to a
+// box is the rasteriser's own exact clip, far cheaper than a polygon
+// intersection.
+template <class VS> bool AxisAlignedBox(VS& source, double box[4])
+{
+    source.rewind(0);
+    double xs[5], ys[5];
+    int n = 0, subpaths = 0;
+    double x = 0, y = 0;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (agg::is_move_to(cmd) && ++subpaths > 1)
+            return false;
+        if (n == 5)
+            return false;
+        xs[n] = x;
+        ys[n] = y;
+        ++n;
+    }
+    if (n == 5) {
+        if (xs[4] != xs[0] || ys[4] != ys[0])
+            return false;
+        n = 4;
+    }
+    if (n != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const bool vertical = xs[i] == xs[j] && ys[i] != ys[j];
+        const bool horizontal = ys[i] == ys[j] && xs[i] != xs[j];
+        if (vertical == horizontal)
+            return false;
+    }
+    box[0] = std::min({xs[0], xs[1], xs[2], xs[3]});
+    box[1] = std::min({ys[0], ys[1], ys[2], ys[3]});
+    box[2] = std::max({xs[0], xs[1], xs[2], xs[3]});
+    box[3] = std::max({ys[0], ys[1], ys[2], ys[3]});
+    // Alternating horizontal and vertical edges over four corners leave two
+    // xs and two ys; a path that doubles back along one line is no box.
+    for (int i = 0; i < 4; ++i)
+        if ((xs[i] != box[0] && xs[i] != box[2]) || (ys[i] != box[1] && ys[i] != box[3]))
+            return false;
+    return (xs[0] != xs[2]) && (ys[0] != ys[2]);
+}
+
 // The minimum device width of a stroke at render scale r.
 double ThinStrokeMinimum(double r);
 // The length of a path's edges (closing edges included).
@@ -274,6 +323,28 @@ template <class Path, class Ras> void Renderer::ClipPath(Path& path, Ras& raster
     const GraphicsStateParams& gs = st.gs;
     const ADP::Stream_Pattern_Type1Ptr& pattern = type == CLIP_FILL ? gs.fillTilingPattern : gs.strokeTilingPattern;
     const ADP::ColorSpacePtr& space = type == CLIP_FILL ? gs.fillColorSpace : gs.strokeColorSpace;
+    const bool patternPaint = !pattern.IsEmpty() && !space.IsEmpty() && space->type == ADP::ColorSpace::TYPE_PATTERN;
+    double box[4];
+    if (gs.clipSet && gs.clipPolygon && !patternPaint) {
+        ConstPathSource clip(*gs.clipPolygon);
+        if (Backend::AxisAlignedBox(clip, box)) {
+            // The rasteriser cuts the outline to the box itself. Setting its
+            // clip box empties it: the outline is always its first path.
+            const double* device = st.deviceClipBox;
+            const double x1 = std::max(box[0], device[0]), y1 = std::max(box[1], device[1]);
+            const double x2 = std::min(box[2], device[2]), y2 = std::min(box[3], device[3]);
+            if (x1 < x2 && y1 < y2) {
+                rasterizer.clip_box(x1, y1, x2, y2);
+                rasterizer.add_path(outline);
+            } else {
+                rasterizer.reset();
+            }
+            return;
+        }
+    }
+    // Any other clip goes through the polygon intersection, on the device
+    // box a box clip before may have narrowed.
+    rasterizer.clip_box(st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]);
     if (gs.clipSet && gs.clipPolygon) {
         ConstPathSource clip(*gs.clipPolygon);
         agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
@@ -303,6 +374,22 @@ template <class Path> void Renderer::UpdateClippingPath(Path& path, bool nonZero
             whole.close_polygon();
         }
         ConstPathSource old(st.gs.clipPolygon ? *st.gs.clipPolygon : whole);
+        double inner[4], outer[4];
+        if (Backend::AxisAlignedBox(outline, inner) && Backend::AxisAlignedBox(old, outer)) {
+            // A box within a box: their intersection, or nothing.
+            const double x1 = std::max(inner[0], outer[0]), y1 = std::max(inner[1], outer[1]);
+            const double x2 = std::min(inner[2], outer[2]), y2 = std::min(inner[3], outer[3]);
+            if (x1 < x2 && y1 < y2) {
+                next->move_to(x1, y1);
+                next->line_to(x1, y2);
+                next->line_to(x2, y2);
+                next->line_to(x2, y1);
+                next->close_polygon();
+            }
+            st.gs.clipPolygon = std::move(next);
+            st.gs.clipSet = true;
+            return;
+        }
         agg::conv_clipper<agg::path_storage, ConstPathSource> clipped(
             outline, old, agg::clipper_and, nonZero ? agg::clipper_non_zero : agg::clipper_even_odd,
             agg::clipper_non_zero, 2);

@@ -1,7 +1,8 @@
 #include "KWB/Annotations/FileAttachment/FileAttachmentAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/FileAttachment/IconAnnotationSupport.h"
+#include "KWB/Annotations/FileAttachment/ChangeFileAttachmentPropertiesCommand.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +12,17 @@ FileAttachmentAnnotationController::FileAttachmentAnnotationController(Annotatio
 {
 }
 
-void FileAttachmentAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::FileAttachmentAnnotationViewItem*, InDialogFileAttachAnnotationProperties, InDialogFileAttachAnnotationProperties)
+void FileAttachmentAnnotationController::ProcessInDialogPropertiesChangeRequest(FileAttachmentAnnotationViewItem* item, InDialogFileAttachAnnotationProperties before,
+                                                                     InDialogFileAttachAnnotationProperties after)
 {
-    KWB_LOG << Message("FileAttachment annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    Annotations::ExecutePropertiesCommand<ChangeFileAttachmentPropertiesCommand>(m_view, item, before, after, this);
+}
+
+void FileAttachmentAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogFileAttachAnnotationProperties& properties,
+                                                         bool emitIfUnchanged)
+{
+    Annotations::ApplyIconAnnotationProperties<FileAttachmentAnnotation>(m_annotationController, info, properties,
+                                                               emitIfUnchanged);
 }
 
 } // namespace KWB

@@ -57,7 +57,7 @@ FreeTextAnnotationViewItem::FreeTextAnnotationViewItem(std::shared_ptr<FreeTextA
 {
     setFlag(QGraphicsItem::ItemIsFocusable, true);
     setAcceptHoverEvents(true);
-    if (Menu* menu = GetContextMenu()) {
+    if (Menu* menu = MenuToExtend()) {
         for (QAction* action : menu->actions()) {
             const QString text = action->text();
             if (text == QStringLiteral("Open Pop-Up Note") || text == QStringLiteral("Reply"))

@@ -1,11 +1,151 @@
 #include "KWB/Annotations/Link/LinkAnnotation.h"
 
+#include "KWB/Wrappers/Actions/PDFAction.h"
+#include "KWB/Wrappers/EngineCall.h"
+#include "KWB/Wrappers/PdfDocument.h"
+
+#include <cmath>
+
 namespace Corvanta {
 namespace KWB {
+
+#define KWB_SITE KWB_CALL_SITE("KWB/Annotations/Link/linkannotation")
 
 LinkAnnotation::LinkAnnotation(std::shared_ptr<DOD::DAL::Link> annotation, PdfDocument* document, QObject* parent)
     : Annotation(std::move(annotation), document, parent)
 {
+}
+
+LinkAnnotation::~LinkAnnotation() = default;
+
+PDFAction* LinkAnnotation::GetAction() const
+{
+    const DOD::DAL::Action::Ptr action =
+        Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, DOD::DAL::Action::Ptr(), [&] {
+            Handle();
+            return GetDODLink()->GetAction();
+        });
+    return action ? PDFActionFactory::CreateAction(action, GetDocument()) : nullptr;
+}
+
+void LinkAnnotation::SetAction(PDFAction* action)
+{
+    Wrappers::GuardedVoid(GetDocument(), KWB_SITE, nullptr, [&] {
+        Handle();
+        GetDODLink()->SetAction(action ? action->GetDODAction() : DOD::DAL::Action::Ptr());
+    });
+}
+
+LINK_HIGHLIGHT_MODE LinkAnnotation::GetHighlightMode() const
+{
+    return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, LINK_HIGHLIGHT_NONE, [&] {
+        Handle();
+        const int mode = int(GetDODLink()->GetHighlightMode());
+        return mode >= 1 && mode <= 3 ? LINK_HIGHLIGHT_MODE(mode) : LINK_HIGHLIGHT_NONE;
+    });
+}
+
+void LinkAnnotation::SetHighlightMode(LINK_HIGHLIGHT_MODE mode, bool emitIfUnchanged)
+{
+    if (mode == GetHighlightMode()) {
+        if (emitIfUnchanged)
+            emit HighlightModeChanged(mode);
+        return;
+    }
+    const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
+        Handle();
+        GetDODLink()->SetHighlightMode(DOD::ADP::Dictionary_Annotation::Link::H(mode));
+        return true;
+    });
+    if (written)
+        emit HighlightModeChanged(mode);
+}
+
+BORDER_LINE_STYLE LinkAnnotation::GetBorderStyle() const
+{
+    return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, BORDER_LINE_SOLID, [&] {
+        Handle();
+        const unsigned style = unsigned(GetDODLink()->GetBorderStyle());
+        return style <= 4 ? BORDER_LINE_STYLE(style) : BORDER_LINE_SOLID;
+    });
+}
+
+void LinkAnnotation::SetBorderStyle(const BORDER_LINE_STYLE& style, bool emitIfUnchanged)
+{
+    if (style == GetBorderStyle()) {
+        if (emitIfUnchanged)
+            emit BorderStyleChanged(style);
+        return;
+    }
+    const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
+        Handle();
+        GetDODLink()->SetBorderStyle(DOD::ADP::Dictionary_BorderStyle::S(style));
+        return true;
+    });
+    if (written)
+        emit BorderStyleChanged(style);
+}
+
+DashPattern LinkAnnotation::GetLineDashPattern() const
+{
+    if (!GetDODAnnotation())
+        return DashPattern();
+    return BorderModel::ReadDashPattern(GetDocument(), KWB_SITE, *GetDODLink());
+}
+
+void LinkAnnotation::SetLineDashPattern(const DashPattern& pattern, bool emitIfUnchanged)
+{
+    // A link without /BS has the dashes of its /Border (solid without any):
+    // an equal pattern writes nothing.
+    DashPattern current = GetLineDashPattern();
+    if (current.dashes.isEmpty())
+        current = GetBorderDashPattern();
+    if (!DashPatternsDiffer(pattern, current)) {
+        if (emitIfUnchanged)
+            emit LineDashPatternChanged(pattern);
+        return;
+    }
+    if (GetDODAnnotation() && BorderModel::WriteDashPattern(GetDocument(), KWB_SITE, *GetDODLink(), pattern))
+        emit LineDashPatternChanged(pattern);
+}
+
+qreal LinkAnnotation::GetLineWidth() const
+{
+    return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, qreal(1), [&] {
+        Handle();
+        return qreal(GetDODLink()->GetLineWidth());
+    });
+}
+
+void LinkAnnotation::SetLineWidth(qreal width, bool emitIfUnchanged)
+{
+    if (width == GetLineWidth()) {
+        if (emitIfUnchanged)
+            emit LineWidthChanged(width);
+        return;
+    }
+    const bool written = Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] {
+        Handle();
+        GetDODLink()->SetLineWidth(width);
+        return true;
+    });
+    if (written)
+        emit LineWidthChanged(width);
+}
+
+void LinkAnnotation::MoveAnnotation(QPointF offset)
+{
+    MoveAnnotationRect(*this, offset);
+}
+
+void MoveAnnotationRect(Annotation& annotation, QPointF offset)
+{
+    const QRectF rect = annotation.GetBoundingRect();
+    if (std::fabs(offset.x()) <= 1e-12 && std::fabs(offset.y()) <= 1e-12) {
+        annotation.SetBoundingRect(rect, true);
+        return;
+    }
+    annotation.SetBoundingRect(rect.translated(offset), false);
 }
 
 } // namespace KWB

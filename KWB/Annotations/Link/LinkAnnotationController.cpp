@@ -1,7 +1,7 @@
 #include "KWB/Annotations/Link/LinkAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/Link/ChangeLinkAnnotationPropertiesCommand.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +11,28 @@ LinkAnnotationController::LinkAnnotationController(AnnotationController* parent,
 {
 }
 
-void LinkAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::LinkAnnotationViewItem*, InDialogLinkAnnotationProperties, InDialogLinkAnnotationProperties)
+void LinkAnnotationController::ProcessInDialogPropertiesChangeRequest(LinkAnnotationViewItem* item,
+                                                                      InDialogLinkAnnotationProperties before,
+                                                                      InDialogLinkAnnotationProperties after)
 {
-    KWB_LOG << Message("Link annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    Annotations::ExecutePropertiesCommand<ChangeLinkAnnotationPropertiesCommand>(m_view, item, before, after, this);
+}
+
+// The action is written on the command's first run only, and only when the
+// user changed it: undo and redo leave /A to the document's snapshots.
+void LinkAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& key,
+                                                          const InDialogLinkAnnotationProperties& properties,
+                                                          bool emitIfUnchanged)
+{
+    Annotations::ForEachModelOf<LinkAnnotation>(m_annotationController, key, [&](LinkAnnotation& model) {
+        model.SetLineDashPattern(properties.m_dashPattern, emitIfUnchanged);
+        model.SetColor(properties.m_color, emitIfUnchanged);
+        model.SetBorderLineWidth(properties.m_borderLineWidth, emitIfUnchanged);
+        model.SetHighlightMode(properties.m_highlightMode, emitIfUnchanged);
+        if (!emitIfUnchanged && properties.m_actionChanged)
+            model.SetAction(properties.m_action);
+        model.SetBorderStyle(properties.m_borderStyle, emitIfUnchanged);
+    });
 }
 
 } // namespace KWB

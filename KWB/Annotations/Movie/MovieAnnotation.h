@@ -1,5 +1,6 @@
 #pragma once
-// The model of a movie annotation.
+// The model of a movie annotation: the movie file embedded in its /Movie
+// dictionary.
 // The constructor stores the library annotation and the document and
 // touches nothing of the document (KWB/Annotations/Annotation.h).
 
@@ -18,7 +19,17 @@ public:
 
     ANNOTATION_TYPE GetAnnotationType() const override { return ANNOT_MOVIE; }
     std::shared_ptr<DOD::DAL::Movie> GetDODMovie() const { return Typed<DOD::DAL::Movie>(); }
+
+    // Writes the embedded movie to `path`; true when written whole. A
+    // failure is logged and leaves a file at the path as it was.
+    bool Export(const QString& path, Error* error = nullptr);
+    // Embeds the file at `path` as the movie; a file that cannot be read
+    // leaves the earlier movie. No signal.
+    void SetFile(const QString& path);
+    void MoveAnnotation(QPointF offset) override;
 };
+
+using MovieAnnotationPtr = std::shared_ptr<MovieAnnotation>;
 
 } // namespace KWB
 } // namespace Corvanta

@@ -1,1 +1,122 @@
 #include "KWB/Annotations/Movie/MovieAnnotationViewItem.h"
+
+#include "KWB/Annotations/Dialogs/AttachedAnnotationsOptionsDialog.h"
+#include "KWB/Views/MainDocViewPageItem.h"
+#include "KWB/Widgets/Menu.h"
+
+#include <QAction>
+#include <QColor>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+namespace Corvanta {
+namespace KWB {
+
+MovieAnnotationViewItem::MovieAnnotationViewItem(std::shared_ptr<MovieAnnotation> annotation,
+                                                 MainDocViewPageItem* pageItem, QGraphicsItem* parent)
+    : AnnotationViewItem(annotation, pageItem, parent), m_annotation(std::move(annotation))
+{
+    Annotations::TurnAboutTopLeft(*this, -GetPageRotation());
+    m_preview = new MovieAnnotationPrediciton(m_annotation, this);
+    m_preview->SetVisible(false);
+    SetPredictionItem(m_preview);
+    if (Menu* menu = GetContextMenu())
+        for (QAction* action : menu->actions())
+            if (action->text() == tr("Open Pop-Up Note") || action->text() == tr("Reply"))
+                action->setVisible(false);
+}
+
+MovieAnnotationViewItem::~MovieAnnotationViewItem()
+{
+    m_annotation.reset();
+}
+
+QRectF MovieAnnotationViewItem::boundingRect() const
+{
+    const double m = GetSensitivity();
+    return GetBorderRect().adjusted(-m, -m, m, m);
+}
+
+void MovieAnnotationViewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    if (GetParentPageItem())
+        UpdateSensitivity();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setClipRect(boundingRect().adjusted(-1, -1, 1, 1), Qt::ReplaceClip);
+    QColor fill(Qt::magenta);
+    fill.setAlpha(70);
+    painter->fillRect(GetBorderRect(), fill);
+    QPen pen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap);
+    pen.setCosmetic(true);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(GetBorderRect());
+    AnnotationViewItem::paint(painter, option, widget);
+    painter->restore();
+}
+
+void MovieAnnotationViewItem::SetBorderRect(QRectF rectInUserSpace)
+{
+    AnnotationViewItem::SetBorderRect(rectInUserSpace);
+    if (m_preview)
+        m_preview->SetBoundingRect(mapRectToItem(m_preview, GetBorderRect()));
+    update();
+}
+
+void MovieAnnotationViewItem::UpdateTotalRotation()
+{
+    Annotations::FollowPageRotation(*this);
+}
+
+void MovieAnnotationViewItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressPosition = event->pos();
+    AnnotationViewItem::mousePressEvent(event);
+}
+
+void MovieAnnotationViewItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!IsInEditState() || !IsSelected() || event->buttons() != Qt::LeftButton || !m_preview)
+        return;
+    Annotations::DragPreview(*this, *m_preview, event);
+    event->accept();
+}
+
+void MovieAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_preview) {
+        m_preview->SetVisible(false);
+        if (IsInEditState() && IsSelected() && event->button() == Qt::LeftButton &&
+            QLineF(event->pos(), m_pressPosition).length() > 1.0) {
+            const QPointF offset = Annotations::DraggedOffset(*this, *m_preview);
+            Annotations::RealignPreview(*this, *m_preview);
+            emit ItemMoved(this, offset);
+        }
+    }
+    AnnotationViewItem::mouseReleaseEvent(event);
+}
+
+void MovieAnnotationViewItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent*)
+{
+    PlayMovie();
+}
+
+bool MovieAnnotationViewItem::PlayMovie()
+{
+    if (!m_annotation)
+        return false;
+    std::shared_ptr<MovieAnnotation> movie = m_annotation;
+    return Annotations::PlayEmbeddedMedia([&](const QString& path) { return movie->Export(path); }, QString());
+}
+
+void MovieAnnotationViewItem::ShowPropertiesDialog()
+{
+    AttachedAnnotationsOptionsDialog dialog;
+    dialog.exec();
+}
+
+} // namespace KWB
+} // namespace Corvanta

@@ -1,7 +1,7 @@
 #include "KWB/Annotations/Screen/ScreenAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/Screen/ChangeScreenPropertiesCommand.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +11,22 @@ ScreenAnnotationController::ScreenAnnotationController(AnnotationController* par
 {
 }
 
-void ScreenAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::ScreenAnnotationViewItem*, InDialogScreenAnnotationProperties, InDialogScreenAnnotationProperties)
+void ScreenAnnotationController::ProcessInDialogPropertiesChangeRequest(ScreenAnnotationViewItem* item,
+                                                                        InDialogScreenAnnotationProperties before,
+                                                                        InDialogScreenAnnotationProperties after)
 {
-    KWB_LOG << Message("Screen annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    Annotations::ExecutePropertiesCommand<ChangeScreenPropertiesCommand>(m_view, item, before, after, this);
+}
+
+void ScreenAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& key,
+                                                            const InDialogScreenAnnotationProperties& properties,
+                                                            bool emitIfUnchanged)
+{
+    Annotations::ForEachModelOf<ScreenAnnotation>(m_annotationController, key, [&](ScreenAnnotation& model) {
+        model.SetColor(properties.m_color, emitIfUnchanged);
+        model.SetBorderLineWidth(properties.m_borderLineWidth, emitIfUnchanged);
+        model.SetLineDashPattern(properties.m_dashPattern, emitIfUnchanged);
+    });
 }
 
 } // namespace KWB

@@ -1,9 +1,6 @@
 #pragma once
 // The controller of the Screen annotations of one document view: it turns the
 // requests of their page items into undo commands.
-//
-// Placeholder: its slots log the request and change nothing. The
-// annotation type fills it in place.
 
 #include "KWB/Annotations/Screen/ScreenAnnotationViewItem.h"
 
@@ -24,8 +21,15 @@ public:
     AnnotationController* GetAnnotationController() const { return m_annotationController; }
     MainDocView* GetView() const { return m_view; }
 
+    // Applies the record to every loaded model of the annotation `key`
+    // names; `emitIfUnchanged` as the models' setters take it.
+    void ChangeAnnotationProperties(const AnnotationInfo& key, const InDialogScreenAnnotationProperties& properties, bool emitIfUnchanged);
+
 public slots:
-    void ProcessInDialogPropertiesChangeRequest(KWB::ScreenAnnotationViewItem*, InDialogScreenAnnotationProperties, InDialogScreenAnnotationProperties);
+    // Runs the accepted dialog as one undoable command (nothing without a
+    // PDF document).
+    void ProcessInDialogPropertiesChangeRequest(KWB::ScreenAnnotationViewItem* item, KWB::InDialogScreenAnnotationProperties before,
+                                                KWB::InDialogScreenAnnotationProperties after);
 
 private:
     AnnotationController* m_annotationController;

@@ -1,15 +1,29 @@
 #pragma once
-// What the properties dialog of the annotation type edits, handed from the
-// page item to its controller as the values before and after the dialog.
-//
-// Placeholder: carries no values yet; the annotation type fills it in place.
+// What the properties dialog of a sound edits, handed from the page item to
+// its controller as the values before and after the dialog.
 
+#include "KWB/Annotations/Sound/SoundAnnotation.h"
+
+#include <QColor>
 #include <QMetaType>
+#include <QString>
 
 namespace Corvanta {
 namespace KWB {
 
 struct InDialogSoundAnnotationProperties {
+    InDialogSoundAnnotationProperties() = default;
+    InDialogSoundAnnotationProperties(QColor color, double opacity, Annotations::SOUND_ANNOTATION_ICON icon,
+                                      QString title, QString subject)
+        : m_color(color), m_opacity(opacity), m_icon(icon), m_title(std::move(title)), m_subject(std::move(subject))
+    {
+    }
+
+    QColor m_color;
+    double m_opacity = 1.0;
+    Annotations::SOUND_ANNOTATION_ICON m_icon = Annotations::SOUND_ANNOTATION_ICON_NONE;
+    QString m_title;
+    QString m_subject;
 };
 
 } // namespace KWB

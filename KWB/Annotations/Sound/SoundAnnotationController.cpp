@@ -1,7 +1,8 @@
 #include "KWB/Annotations/Sound/SoundAnnotationController.h"
 
 #include "KWB/Annotations/AnnotationController.h"
-#include "KWB/DebugLogger.h"
+#include "KWB/Annotations/FileAttachment/IconAnnotationSupport.h"
+#include "KWB/Annotations/Sound/ChangeSoundAnnotationPropertiesCommand.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -11,9 +12,17 @@ SoundAnnotationController::SoundAnnotationController(AnnotationController* paren
 {
 }
 
-void SoundAnnotationController::ProcessInDialogPropertiesChangeRequest(KWB::SoundAnnotationViewItem*, InDialogSoundAnnotationProperties, InDialogSoundAnnotationProperties)
+void SoundAnnotationController::ProcessInDialogPropertiesChangeRequest(SoundAnnotationViewItem* item, InDialogSoundAnnotationProperties before,
+                                                                     InDialogSoundAnnotationProperties after)
 {
-    KWB_LOG << Message("Sound annotation requests are not handled yet: ProcessInDialogPropertiesChangeRequest");
+    Annotations::ExecutePropertiesCommand<ChangeSoundAnnotationPropertiesCommand>(m_view, item, before, after, this);
+}
+
+void SoundAnnotationController::ChangeAnnotationProperties(const AnnotationInfo& info, const InDialogSoundAnnotationProperties& properties,
+                                                         bool emitIfUnchanged)
+{
+    Annotations::ApplyIconAnnotationProperties<SoundAnnotation>(m_annotationController, info, properties,
+                                                               emitIfUnchanged);
 }
 
 } // namespace KWB

@@ -768,10 +768,10 @@ TEST_F(AnnotationControllerTest, NothingIsMadeForMissingKeysOrFailedCreations)
     EXPECT_FALSE(C()->AddAnnotationViewItem(KWB::AnnotationPtr(), m_cv.Page()));
     EXPECT_EQ(C()->GetAnnotationItemList().size(), items);
 
-    // A creation that makes no item: the command fails (its error shown),
-    // nothing is kept.
-    C()->ProcessAddAnnotationRequest(new KWB::AnnotationCreationData(KWB::ANNOT_SQUARE, QRectF(50, -100, 40, 30)),
-                                     m_cv.Page());
+    // A creation that makes no item (a kind the page cannot add): the
+    // command fails (its error shown), nothing is kept.
+    C()->ProcessAddAnnotationRequest(
+        new KWB::AnnotationCreationData(KWB::ANNOTATION_TYPE(19), QRectF(50, -100, 40, 30)), m_cv.Page());
     EXPECT_EQ(Stack()->Count(), 0);
     EXPECT_EQ(m_cv.TakeErrors().size(), 1);
 

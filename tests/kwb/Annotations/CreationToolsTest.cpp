@@ -32,6 +32,7 @@
 #include "KWB/Annotations/SoundAnnotationCreationData.h"
 #include "KWB/Annotations/StampAnnotationCreationData.h"
 #include "KWB/Annotations/StickyNoteAnnotationCreationData.h"
+#include "KWB/UndoStack.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Wrappers/PdfPage.h"
 #include "KWB/Views/PageItemHandlers.h"
@@ -230,6 +231,8 @@ protected:
         m_view.Controller()->SetTool(KWB::ANNOTATION_TOOL(value));
         QApplication::processEvents();
         KWB::Annotation_AbstractTool* tool = Tool();
+        if (!m_takeRecords)
+            return tool;
         if (auto* creation = qobject_cast<KWB::CreateAnnotation*>(tool)) {
             QObject::disconnect(creation, &KWB::CreateAnnotation::CreateAnnotationSignal, m_view.Controller(),
                                 nullptr);
@@ -272,6 +275,8 @@ protected:
     QTemporaryDir m_dir;
     ControllerView m_view;
     std::vector<Record> m_records;
+    // Off: the controller makes the annotations, as in the application.
+    bool m_takeRecords = true;
 };
 
 void ExpectRectNear(const QRectF& got, const QRectF& want, double tolerance)
@@ -1037,6 +1042,283 @@ TEST_F(CreationToolsTest, HostileGesturesStayBounded)
     ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && !m_records.empty(); }));
     // The path goes on as the dialog gave it; embedding it is the controller's.
     EXPECT_EQ(static_cast<KWB::FileAttachmentAnnotationCreationData*>(m_records[0].get())->filePath, file);
+}
+
+// ---- Through the controller into the saved file -------------------------------
+
+namespace {
+
+QVector<double> Numbers(const QJsonObject& annot, const char* key)
+{
+    QVector<double> out;
+    for (const QJsonValue& v : annot.value(QLatin1String(key)).toArray())
+        out.append(v.toDouble());
+    return out;
+}
+
+// A rectangle of page user space as a PDF /Rect (x1 y1 x2 y2).
+QVector<double> PdfRect(const QRectF& user)
+{
+    return {user.left(), -user.bottom(), user.right(), -user.top()};
+}
+
+void ExpectRectWithin(const QVector<double>& got, const QVector<double>& want, double grown, double pixel)
+{
+    ASSERT_EQ(got.size(), 4);
+    const double sign[4] = {-1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_LE(std::abs(got[i] - want[i]), grown + pixel) << i;
+        EXPECT_GE((got[i] - want[i]) * sign[i], -pixel) << i; // never smaller
+    }
+}
+
+} // namespace
+
+class CreationToolsSavedTest : public CreationToolsTest {
+protected:
+    void SetUp() override
+    {
+        m_takeRecords = false;
+        CreationToolsTest::SetUp();
+    }
+    KWB::UndoStack* Stack() const { return m_view.View()->GetUndoStack(); }
+    // The saved annotations of one subtype, pop-ups apart.
+    QVector<QJsonObject> OfSubtype(const SavedAnnots& saved, const char* subtype) const
+    {
+        QVector<QJsonObject> found;
+        for (const QJsonObject& a : saved.annots)
+            if (a.value(QStringLiteral("/Subtype")).toString() == QLatin1String(subtype))
+                found.append(a);
+        return found;
+    }
+    void DragAndClickTools(double zoom);
+    void MarkWords(int tool, const char* subtype);
+};
+
+void CreationToolsSavedTest::DragAndClickTools(double zoom)
+{
+    SetZoom(zoom);
+    const QRectF square(QPointF(20, -390), QPointF(120, -340));
+    const QRectF circle(QPointF(140, -390), QPointF(240, -340));
+    const QRectF free(QPointF(260, -390), QPointF(360, -340));
+    const QPointF note(60, -200), stamp(200, -120);
+    int steps = Stack()->Count();
+    auto oneStep = [&](const char* what) {
+        EXPECT_EQ(Stack()->Count(), ++steps) << what;
+    };
+    Install(10);
+    Drag(square.topLeft(), square.bottomRight());
+    oneStep("square");
+    Install(5);
+    Drag(circle.bottomRight(), circle.topLeft()); // up and to the left
+    oneStep("circle");
+    Install(3);
+    Drag(free.topLeft(), free.bottomRight());
+    oneStep("free text");
+    Click(QPointF(300, -250)); // a plain click adds nothing
+    Install(38);
+    Click(note);
+    oneStep("note");
+    Install(11);
+    Click(stamp);
+    oneStep("stamp");
+    Install(7);
+    Drag(QPointF(30, -60), QPointF(32, -62)); // too short: nothing
+    Answerer menu({Dismiss()});
+    RightClick(QPointF(200, -250)); // nothing either
+    ASSERT_TRUE(WaitFor([&] { return menu.AllAnswered(); }));
+    EXPECT_EQ(Stack()->Count(), steps);
+
+    const SavedAnnots saved = m_view.Save(m_dir, true);
+    const double px = 1.0 / zoom + 0.01;
+    const auto squares = OfSubtype(saved, "/Square"), circles = OfSubtype(saved, "/Circle"),
+               frees = OfSubtype(saved, "/FreeText"), notes = OfSubtype(saved, "/Text"),
+               stamps = OfSubtype(saved, "/Stamp");
+    ASSERT_EQ(squares.size(), 1);
+    ASSERT_EQ(circles.size(), 1);
+    ASSERT_EQ(frees.size(), 1);
+    ASSERT_EQ(notes.size(), 1);
+    ASSERT_EQ(stamps.size(), 1);
+    ExpectRectWithin(Numbers(squares[0], "/Rect"), PdfRect(square), 2, px);
+    ExpectRectWithin(Numbers(circles[0], "/Rect"), PdfRect(circle), 2, px);
+    ExpectRectWithin(Numbers(frees[0], "/Rect"), PdfRect(free), 0.5, px);
+    // The note is centred on the click, with its pop-up. (The creation of
+    // a stamp does not place it yet: its /Rect is empty and it has no /Name.)
+    for (const auto& [annot, at] : {std::make_pair(notes[0], note)}) {
+        const QVector<double> r = Numbers(annot, "/Rect");
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_NEAR((r[0] + r[2]) / 2, at.x(), px);
+        EXPECT_NEAR((r[1] + r[3]) / 2, -at.y(), px);
+        EXPECT_TRUE(annot.contains(QStringLiteral("/Popup")));
+    }
+    EXPECT_EQ(notes[0].value(QStringLiteral("/Name")).toString(), QStringLiteral("/Comment"));
+    EXPECT_TRUE(squares[0].contains(QStringLiteral("/Popup")));
+}
+
+TEST_F(CreationToolsSavedTest, DragAndClickToolsAtZoomOne)
+{
+    DragAndClickTools(1.0);
+}
+
+TEST_F(CreationToolsSavedTest, DragAndClickToolsAtZoomOneAndAHalf)
+{
+    DragAndClickTools(1.5);
+}
+
+TEST_F(CreationToolsSavedTest, PointToolsReachTheFile)
+{
+    Install(7);
+    Drag(QPointF(40, -40), QPointF(140, -90));
+    Install(8);
+    for (const QPointF& p : {QPointF(200, -40), QPointF(300, -40), QPointF(300, -120), QPointF(202, -41)}) {
+        Hover(p);
+        Click(p);
+    }
+    Install(9);
+    for (const QPointF& p : {QPointF(40, -150), QPointF(90, -200), QPointF(140, -150)}) {
+        Hover(p);
+        Click(p);
+    }
+    {
+        Answerer complete({Choose(QStringLiteral("Complete"))});
+        RightClick(QPointF(140, -150));
+        ASSERT_TRUE(WaitFor([&] { return complete.AllAnswered(); }));
+    }
+    Install(6);
+    {
+        Answerer complete({Choose(QStringLiteral("Complete"))});
+        Drag(QPointF(200, -200), QPointF(280, -160));
+        ASSERT_TRUE(WaitFor([&] { return complete.AllAnswered(); }));
+    }
+    Install(4);
+    Drag(QPointF(40, -380), QPointF(140, -330)); // the box
+    Hover(QPointF(90, -300));
+    Click(QPointF(90, -300)); // the knee, below the box
+    Hover(QPointF(200, -280));
+    Click(QPointF(200, -280)); // the end
+    EXPECT_EQ(Stack()->Count(), 5);
+
+    const SavedAnnots saved = m_view.Save(m_dir, true);
+    const double px = 1.01;
+    const auto lines = OfSubtype(saved, "/Line"), polygons = OfSubtype(saved, "/Polygon"),
+               polylines = OfSubtype(saved, "/PolyLine"), inks = OfSubtype(saved, "/Ink"),
+               frees = OfSubtype(saved, "/FreeText");
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(polygons.size(), 1);
+    ASSERT_EQ(polylines.size(), 1);
+    ASSERT_EQ(inks.size(), 1);
+    ASSERT_EQ(frees.size(), 1);
+    auto expectNumbers = [&](const QVector<double>& got, const QVector<double>& want, const char* what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (int i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], px) << what << " " << i;
+    };
+    expectNumbers(Numbers(lines[0], "/L"), {40, 40, 140, 90}, "/L");
+    expectNumbers(Numbers(polygons[0], "/Vertices"), {200, 40, 300, 40, 300, 120, 200, 40}, "/Vertices");
+    expectNumbers(Numbers(polylines[0], "/Vertices"), {40, 150, 90, 200, 140, 150}, "/Vertices");
+    const QJsonArray ink = inks[0].value(QStringLiteral("/InkList")).toArray();
+    ASSERT_EQ(ink.size(), 1);
+    const QJsonArray stroke = ink.at(0).toArray();
+    ASSERT_GE(stroke.size(), 4);
+    EXPECT_NEAR(stroke.at(0).toDouble(), 200, px);
+    EXPECT_NEAR(stroke.at(1).toDouble(), 200, px);
+    EXPECT_NEAR(stroke.at(stroke.size() - 2).toDouble(), 280, px);
+    EXPECT_NEAR(stroke.at(stroke.size() - 1).toDouble(), 160, px);
+    // /CL: end point, knee, middle of the box side facing the knee.
+    expectNumbers(Numbers(frees[0], "/CL"), {200, 280, 90, 300, 90, 330}, "/CL");
+}
+
+// One view per tool: a drag that starts on an earlier markup goes to its
+// item, not to the tool.
+void CreationToolsSavedTest::MarkWords(int tool, const char* subtype)
+{
+    // Over the three words (pdftotext: y 85.6 to 104.1 from the top).
+    const QRectF drag(QPointF(60, -320), QPointF(270, -280));
+    Install(tool);
+    Drag(drag.topLeft(), drag.bottomRight());
+    EXPECT_EQ(Stack()->Count(), 3); // one step per word
+    const SavedAnnots saved = m_view.Save(m_dir, true);
+    const auto found = OfSubtype(saved, subtype);
+    ASSERT_EQ(found.size(), 3);
+    for (const QJsonObject& a : found) {
+        const QVector<double> r = Numbers(a, "/Rect");
+        ASSERT_EQ(r.size(), 4);
+        // Grown by the markup's rounded ends at most.
+        EXPECT_GE(r[0], drag.left() - 5.5);
+        EXPECT_LE(r[2], drag.right() + 5.5);
+        EXPECT_GT(r[3], 280);
+        EXPECT_LT(r[1], 320);
+        if (QLatin1String(subtype) != QLatin1String("/Caret"))
+            EXPECT_EQ(a.value(QStringLiteral("/QuadPoints")).toArray().size(), 8);
+    }
+}
+
+TEST_F(CreationToolsSavedTest, HighlightMarksEveryWord)
+{
+    MarkWords(33, "/Highlight");
+}
+TEST_F(CreationToolsSavedTest, UnderlineMarksEveryWord)
+{
+    MarkWords(40, "/Underline");
+}
+TEST_F(CreationToolsSavedTest, SquigglyMarksEveryWord)
+{
+    MarkWords(37, "/Squiggly");
+}
+TEST_F(CreationToolsSavedTest, StrikeOutMarksEveryWord)
+{
+    MarkWords(39, "/StrikeOut");
+}
+TEST_F(CreationToolsSavedTest, CaretMarksEveryWord)
+{
+    MarkWords(1, "/Caret");
+}
+
+TEST_F(CreationToolsSavedTest, LinkAttachmentAndScreenReachTheFile)
+{
+    const QString file = m_dir.filePath(QStringLiteral("attached-w130.txt"));
+    const QString media = m_dir.filePath(QStringLiteral("clip-w130.wav"));
+    for (const QString& path : {file, media}) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(path == file ? "attached bytes\n" : "RIFF....WAVEfmt ");
+    }
+    Install(34);
+    {
+        Answerer answer({FillAndOk(QStringLiteral("3"))});
+        Drag(QPointF(40, -200), QPointF(140, -160));
+        ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == 1; }));
+    }
+    {
+        Answerer cancel({Dismiss()}); // a cancelled dialog adds no step
+        Drag(QPointF(40, -120), QPointF(140, -80));
+        ASSERT_TRUE(WaitFor([&] { return cancel.AllAnswered(); }));
+        EXPECT_EQ(Stack()->Count(), 1);
+    }
+    Install(2);
+    {
+        Answerer answer({FillAndOk(file)});
+        Click(QPointF(300, -100));
+        ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == 2; }));
+    }
+    Install(36);
+    {
+        Answerer answer({FillAndOk(media, 2)});
+        Drag(QPointF(200, -260), QPointF(320, -160));
+        ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == 3; }));
+    }
+    const SavedAnnots saved = m_view.Save(m_dir, true);
+    const auto links = OfSubtype(saved, "/Link"), attachments = OfSubtype(saved, "/FileAttachment"),
+               screens = OfSubtype(saved, "/Screen");
+    ASSERT_EQ(links.size(), 1);
+    ASSERT_EQ(attachments.size(), 1);
+    ASSERT_EQ(screens.size(), 1);
+    // (The creation gives the link no /GoTo action yet and the saved file
+    // attachment's bytes are not checked here: see the note of this work.)
+    ExpectRectWithin(Numbers(links[0], "/Rect"), PdfRect(QRectF(QPointF(40, -200), QPointF(140, -160))), 0, 1.01);
+    // (The creation gives this screen no rendition action or appearance yet.)
+    ExpectRectWithin(Numbers(screens[0], "/Rect"), PdfRect(QRectF(QPointF(200, -260), QPointF(320, -160))), 2, 1.01);
+    EXPECT_EQ(Numbers(attachments[0], "/Rect").size(), 4);
 }
 
 } // namespace KWBTest

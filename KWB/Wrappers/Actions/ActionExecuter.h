@@ -1,9 +1,7 @@
 #pragma once
-// Runs the PDF actions (go to page, links) of one document view.
-//
-// Placeholder: a go-to action moves the view to its page, a URI action goes
-// through the safe address routine (KWB/Util/PdfTargets.h); the other kinds
-// are only logged. The PDF actions component fills it in place.
+// Runs the PDF actions of one document view (links, screens, bookmarks):
+// each action runs itself against the view and the executer announces those
+// that were carried out.
 
 #include <QObject>
 
@@ -21,8 +19,12 @@ public:
 
     MainDocView* GetMainDocView() const { return m_view; }
 
-    // Whether the action did something.
-    bool ExecuteAction(PDFAction* action);
+    // Runs the action (null does nothing); ActionExecuted follows when the
+    // action reports it was carried out.
+    void ExecuteAction(PDFAction* action);
+
+signals:
+    void ActionExecuted(KWB::PDFAction* action);
 
 private:
     MainDocView* m_view;
