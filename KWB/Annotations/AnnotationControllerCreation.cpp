@@ -120,11 +120,11 @@ void AnnotationController::SetCreationDefaults(AnnotationCreationData* data, con
     const QRectF r = data->rect;
     // The rectangle a pop-up note is placed from.
     QRectF popUpFrom = r;
-    switch (data->type) {
+    switch (data->annotationType) {
     case ANNOT_STICKY_NOTE:
         if (auto* note = As<StickyNoteAnnotation>(annotation)) {
             const auto* record = RecordAs<StickyNoteAnnotationCreationData>(data);
-            const QPointF point = record ? record->point : r.center();
+            const QPointF point = record ? record->position : r.center();
             popUpFrom = Centred(point, note->DefaultRectSize()).normalized();
             note->SetBoundingRect(popUpFrom, false);
             note->SetIsOpen(false, false);
@@ -140,7 +140,7 @@ void AnnotationController::SetCreationDefaults(AnnotationCreationData* data, con
             const auto* callouts = RecordAs<FreeTextWithCalloutsAnnotationCreationData>(data);
             if (callouts && callouts->calloutPoints.size() >= 2) {
                 freeText->SetCalloutEndingStyle(Annotations::OpenArrow, false);
-                freeText->SetTextEditRect(callouts->textEditRect, false);
+                freeText->SetTextEditRect(callouts->textRect, false);
                 freeText->SetCalloutCoordinates(callouts->calloutPoints, false);
                 ending = Annotation_Utils::CalculateLineEndingPath(
                     QLineF(callouts->calloutPoints[0], callouts->calloutPoints[1]), Annotations::OpenArrow, 1.0,
@@ -175,7 +175,7 @@ void AnnotationController::SetCreationDefaults(AnnotationCreationData* data, con
         // A new circle's values are written as a new square's: its setters
         // write a value that differs whatever their flag.
         if (auto* shape = As<SquareAndCircleAnnotation>(annotation)) {
-            const bool announce = data->type == ANNOT_CIRCLE;
+            const bool announce = data->annotationType == ANNOT_CIRCLE;
             shape->SetBoundingRect(Grown(r, 2.0), false);
             shape->SetInnerRect(r, announce);
             shape->SetLineWidth(1.0, announce);
@@ -186,7 +186,7 @@ void AnnotationController::SetCreationDefaults(AnnotationCreationData* data, con
     case ANNOT_POLYGON:
         if (auto* polygon = As<PolygonAnnotation>(annotation)) {
             const auto* record = RecordAs<PolygonAnnotationCreationData>(data);
-            polygon->SetPolygon(record ? record->polygon : QPolygonF(r), false);
+            polygon->SetPolygon(record ? record->points : QPolygonF(r), false);
             polygon->SetLineWidth(1.0, false);
             polygon->SetLineDashPattern(kSolid, false);
             polygon->SetInnerColor(Qt::transparent, false);
@@ -212,7 +212,7 @@ void AnnotationController::SetCreationDefaults(AnnotationCreationData* data, con
         if (auto* markup = As<TextMarkupAnnotation>(annotation)) {
             markup->SetQuadPoints(QuadOf(r));
             const QRectF n = r.normalized();
-            if (data->type == ANNOT_HIGHLIGHT)
+            if (data->annotationType == ANNOT_HIGHLIGHT)
                 markup->SetBoundingRect(n.adjusted(-n.height() / 4, 0, n.height() / 4, 0), false);
         }
         break;
@@ -236,7 +236,7 @@ void AnnotationController::SetCreationDefaults(AnnotationCreationData* data, con
         break;
     default: popUpFrom = SetMediaCreationDefaults(data, annotation); break;
     }
-    if (HasPopUp(data->type))
+    if (HasPopUp(data->annotationType))
         AttachPopUp(annotation, pageItem, popUpFrom);
 }
 
@@ -244,7 +244,7 @@ QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* da
 {
     const QRectF r = data->rect;
     PdfDocument* document = annotation->GetDocument();
-    switch (data->type) {
+    switch (data->annotationType) {
     case ANNOT_LINK:
         if (auto* link = As<LinkAnnotation>(annotation)) {
             const auto* record = RecordAs<LinkAnnotationCreationData>(data);
@@ -258,7 +258,7 @@ QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* da
         if (auto* stamp = As<StampAnnotation>(annotation)) {
             if (const auto* record = RecordAs<StampAnnotationCreationData>(data)) {
                 const QRectF box = StampAnnotation::GetDefaultAP_BBox(record->stampType);
-                const QRectF rect = Centred(record->point, box.size());
+                const QRectF rect = Centred(record->position, box.size());
                 stamp->SetBoundingRect(rect, false);
                 stamp->SetStampType(record->stampType);
                 return rect;
@@ -269,7 +269,7 @@ QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* da
         if (auto* attachment = As<FileAttachmentAnnotation>(annotation)) {
             if (const auto* record = RecordAs<FileAttachmentAnnotationCreationData>(data)) {
                 const QRectF rect = Centred(
-                    record->point, FileAttachmentAnnotation::GetDefaultAP_BBox(Annotations::FILE_ATTACHMENT_ICON_GRAPH));
+                    record->position, FileAttachmentAnnotation::GetDefaultAP_BBox(Annotations::FILE_ATTACHMENT_ICON_GRAPH));
                 attachment->SetBoundingRect(rect, false);
                 attachment->SetFile(record->filePath);
                 return rect;
@@ -279,7 +279,7 @@ QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* da
     case ANNOT_SOUND:
         if (auto* sound = As<SoundAnnotation>(annotation)) {
             if (const auto* record = RecordAs<SoundAnnotationCreationData>(data)) {
-                const QRectF rect = Centred(record->point, SoundAnnotation::DefaultSize());
+                const QRectF rect = Centred(record->position, SoundAnnotation::DefaultSize());
                 sound->SetBoundingRect(rect, false);
                 sound->SetIconType(Annotations::SOUND_ANNOTATION_ICON_EAR, false);
                 sound->SetFile(record->filePath);
@@ -290,7 +290,7 @@ QRectF AnnotationController::SetMediaCreationDefaults(AnnotationCreationData* da
     case ANNOT_MOVIE:
         if (auto* movie = As<MovieAnnotation>(annotation)) {
             if (const auto* record = RecordAs<MovieAnnotationCreationData>(data)) {
-                const QRectF rect = Centred(record->point, SoundAnnotation::DefaultSize());
+                const QRectF rect = Centred(record->position, SoundAnnotation::DefaultSize());
                 movie->SetBoundingRect(rect, false);
                 movie->SetFile(record->filePath);
                 return rect;
@@ -318,13 +318,13 @@ void AnnotationController::SetScreenRendition(const ScreenAnnotationCreationData
     PdfDocument* document = dynamic_cast<PdfDocument*>(m_view->GetDoc());
     try {
         Error error;
-        EmbedFile* file = document->EmbeddFileIntoDoc(record.mediaFilePath, &error);
+        EmbedFile* file = document->EmbeddFileIntoDoc(record.filePath, &error);
         if (!error.IsEmpty()) {
             KWB_LOG << Message("The media file could not be embedded; the screen gets no action") << Message(error);
             return;
         }
         file->SetMimeData(MimeData::GetFileEmbedTypeMime(record.mimeData));
-        const QString name = QFileInfo(record.mediaFilePath).fileName();
+        const QString name = QFileInfo(record.filePath).fileName();
         auto* clip = new MediaClipData(file, QStringLiteral("Media clip from file ") + name, record.mimeData,
                                        DODWrappers::TEMPACCESS, document);
         auto* rendition =
@@ -350,7 +350,7 @@ AnnotationViewItem* AnnotationController::AddAnnotation(AnnotationCreationData* 
         auto page = std::dynamic_pointer_cast<PdfPage>(pageItem->GetPage());
         if (!page)
             return nullptr;
-        AnnotationPtr annotation = page->AddAnnotation(data->type);
+        AnnotationPtr annotation = page->AddAnnotation(data->annotationType);
         if (!annotation)
             return nullptr;
         annotation->SetBoundingRect(data->rect, false);

@@ -1,8 +1,12 @@
 #pragma once
 // What a creation tool hands over for a finished gesture: the kind of the
-// annotation to make and its rectangle in model space (PDF units, y pointing
-// down). Tools make the record on the heap; the add command that takes it
-// owns it and deletes it. Point-based records carry an empty rectangle.
+// annotation to make and its rectangle in page user space (page-item
+// coordinates divided by the pixels per unit: PDF user space with y pointing
+// down), as top-left corner and size. The tool makes the record with `new`
+// as its most derived class and emits it; the receiver owns it from then on.
+// Point-placed records (sticky note, stamp, file attachment, sound, movie)
+// carry an empty rectangle. The records check nothing: what the tool passes
+// is stored unchanged.
 
 #include "KWB/Annotations/Annotation.h"
 
@@ -12,16 +16,16 @@ namespace Corvanta {
 namespace KWB {
 
 struct AnnotationCreationData {
-    AnnotationCreationData(ANNOTATION_TYPE annotationType, const QRectF& boundingRect)
-        : type(annotationType), rect(boundingRect)
+    AnnotationCreationData(ANNOTATION_TYPE annotationType, const QRectF& rect)
+        : rect(rect), annotationType(annotationType)
     {
     }
     virtual ~AnnotationCreationData() = default;
     AnnotationCreationData(const AnnotationCreationData&) = delete;
     AnnotationCreationData& operator=(const AnnotationCreationData&) = delete;
 
-    ANNOTATION_TYPE type;
     QRectF rect;
+    ANNOTATION_TYPE annotationType;
 };
 
 } // namespace KWB

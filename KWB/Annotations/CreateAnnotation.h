@@ -1,7 +1,8 @@
 #pragma once
 // The base of the annotation creation tools: a finished gesture is handed
-// over as a creation record made on the heap, with the page item it was made
-// on. Whoever receives CreateAnnotationSignal owns the record.
+// over as a creation record made with `new`, with the tool's own page item.
+// Whoever receives CreateAnnotationSignal owns the record; the tool keeps no
+// pointer to it.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 #include "KWB/Annotations/Annotation_AbstractTool.h"
@@ -18,7 +19,11 @@ public:
     ~CreateAnnotation() override = default;
 
 signals:
-    void CreateAnnotationSignal(KWB::AnnotationCreationData* data, KWB::MainDocViewPageItem* pageItem);
+    void CreateAnnotationSignal(KWB::AnnotationCreationData* data, KWB::MainDocViewPageItem* targetPage);
+
+protected:
+    // Emits `data` (made with `new`) with the tool's page item.
+    void Emit(AnnotationCreationData* data) { emit CreateAnnotationSignal(data, GetPageItem()); }
 };
 
 } // namespace KWB

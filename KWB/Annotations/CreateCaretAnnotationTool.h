@@ -1,18 +1,15 @@
 #pragma once
-// The creation tool of Caret annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The caret (tool 1) tool: see TextMarkupCreationTool.h.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/TextMarkupCreationTool.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateCaretAnnotationTool : public CreateAnnotation {
+class CreateCaretAnnotationTool : public TextMarkupCreationTool {
     Q_OBJECT
 public:
-    explicit CreateCaretAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateCaretAnnotationTool() override = default;
+    explicit CreateCaretAnnotationTool(QGraphicsItem* parent) : TextMarkupCreationTool(ANNOT_CARET, false, parent) {}
 };
 
 } // namespace KWB

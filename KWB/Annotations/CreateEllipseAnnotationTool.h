@@ -1,18 +1,20 @@
 #pragma once
-// The creation tool of Ellipse annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The circle tool (tool 5): a dragged rectangle becomes a circle
+// annotation inscribed in it.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/CreationToolGestures.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateEllipseAnnotationTool : public CreateAnnotation {
+class CreateEllipseAnnotationTool : public RubberBandCreationTool {
     Q_OBJECT
 public:
-    explicit CreateEllipseAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateEllipseAnnotationTool() override = default;
+    explicit CreateEllipseAnnotationTool(QGraphicsItem* parent);
+
+protected:
+    void Finish(const QRectF& band) override;
+    void DrawBand(QPainter* painter, const QRectF& band) override;
 };
 
 } // namespace KWB

@@ -1,18 +1,20 @@
 #pragma once
-// The creation tool of FileAttachment annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The file-attachment tool (tool 2): a click asks for a file (any file),
+// which a file attachment placed there embeds.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/CreationToolGestures.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateFileAttachmentAnnotationTool : public CreateAnnotation {
+class CreateFileAttachmentAnnotationTool : public FilePlacementTool {
     Q_OBJECT
 public:
-    explicit CreateFileAttachmentAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateFileAttachmentAnnotationTool() override = default;
+    explicit CreateFileAttachmentAnnotationTool(QGraphicsItem* parent);
+
+protected:
+    QString Filter() const override;
+    AnnotationCreationData* MakeRecord(const QString& file, const QPointF& position) const override;
 };
 
 } // namespace KWB

@@ -1,18 +1,19 @@
 #pragma once
-// The creation tool of FreeText annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The free-text tool (tool 3): a dragged rectangle becomes a free text
+// without callout.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/CreationToolGestures.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateFreeTextAnnotationTool : public CreateAnnotation {
+class CreateFreeTextAnnotationTool : public RubberBandCreationTool {
     Q_OBJECT
 public:
-    explicit CreateFreeTextAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateFreeTextAnnotationTool() override = default;
+    explicit CreateFreeTextAnnotationTool(QGraphicsItem* parent);
+
+protected:
+    void Finish(const QRectF& band) override;
 };
 
 } // namespace KWB

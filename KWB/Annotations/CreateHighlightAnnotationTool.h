@@ -1,18 +1,15 @@
 #pragma once
-// The creation tool of Highlight annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The highlight (tool 33) tool: see TextMarkupCreationTool.h.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/TextMarkupCreationTool.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateHighlightAnnotationTool : public CreateAnnotation {
+class CreateHighlightAnnotationTool : public TextMarkupCreationTool {
     Q_OBJECT
 public:
-    explicit CreateHighlightAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateHighlightAnnotationTool() override = default;
+    explicit CreateHighlightAnnotationTool(QGraphicsItem* parent) : TextMarkupCreationTool(ANNOT_HIGHLIGHT, false, parent) {}
 };
 
 } // namespace KWB

@@ -1,18 +1,19 @@
 #pragma once
-// The creation tool of Link annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The link tool (tool 34): after a drag the user picks the target page in
+// the link page dialog; the dragged rectangle becomes a link to it.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/CreationToolGestures.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateLinkAnnotationTool : public CreateAnnotation {
+class CreateLinkAnnotationTool : public RubberBandCreationTool {
     Q_OBJECT
 public:
-    explicit CreateLinkAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateLinkAnnotationTool() override = default;
+    explicit CreateLinkAnnotationTool(QGraphicsItem* parent);
+
+protected:
+    void Finish(const QRectF& band) override;
 };
 
 } // namespace KWB

@@ -1,28 +1,26 @@
 #pragma once
-// The creation tool of screen annotations (type 20) that play a media file:
-// screen type 1 for movies, 0 for sounds.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The screen tool (tools 35 and 36): after a drag the user picks the media
+// file and type in the screen tool dialog; the dragged rectangle becomes a
+// screen annotation that plays it. Screen type 1 for movies, 0 for sounds.
+// A left press, like a right one, sets the band's anchor.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/CreationToolGestures.h"
+#include "KWB/Annotations/ScreenType.h"
 
 namespace Corvanta {
 namespace KWB {
 
-enum ScreenType : qint32 {
-    SCREEN_SOUND = 0,
-    SCREEN_MOVIE = 1,
-};
-
-class CreateScreenAnnotationTool : public CreateAnnotation {
+class CreateScreenAnnotationTool : public RubberBandCreationTool {
     Q_OBJECT
 public:
-    CreateScreenAnnotationTool(ScreenType screenType, QGraphicsItem* parent)
-        : CreateAnnotation(parent), m_screenType(screenType)
-    {
-    }
-    ~CreateScreenAnnotationTool() override = default;
+    CreateScreenAnnotationTool(ScreenType screenType, QGraphicsItem* parent);
     ScreenType GetScreenType() const { return m_screenType; }
+
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+
+protected:
+    void Finish(const QRectF& band) override;
+    QPointF Anchor() const override { return m_rightPressPosition; }
 
 private:
     ScreenType m_screenType;

@@ -1,18 +1,19 @@
 #pragma once
-// The creation tool of Square annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The square tool (tool 10): a dragged rectangle becomes a square
+// annotation.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/CreationToolGestures.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateSquareAnnotationTool : public CreateAnnotation {
+class CreateSquareAnnotationTool : public RubberBandCreationTool {
     Q_OBJECT
 public:
-    explicit CreateSquareAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateSquareAnnotationTool() override = default;
+    explicit CreateSquareAnnotationTool(QGraphicsItem* parent);
+
+protected:
+    void Finish(const QRectF& band) override;
 };
 
 } // namespace KWB

@@ -1,18 +1,15 @@
 #pragma once
-// The creation tool of Squiggly annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The squiggly underline (tool 37) tool: see TextMarkupCreationTool.h.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/TextMarkupCreationTool.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateSquigglyTool : public CreateAnnotation {
+class CreateSquigglyTool : public TextMarkupCreationTool {
     Q_OBJECT
 public:
-    explicit CreateSquigglyTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateSquigglyTool() override = default;
+    explicit CreateSquigglyTool(QGraphicsItem* parent) : TextMarkupCreationTool(ANNOT_SQUIGGLY, false, parent) {}
 };
 
 } // namespace KWB

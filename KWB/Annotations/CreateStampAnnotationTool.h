@@ -1,23 +1,22 @@
 #pragma once
-// The creation tool of stamp annotations of one stamp type.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The stamp tools (tools 11 to 32, stamp type = tool value + 3): a click
+// places a stamp of the tool's stamp type there.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/CreationToolGestures.h"
 #include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampType.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateStampAnnotationTool : public CreateAnnotation {
+class CreateStampAnnotationTool : public ClickPlacementTool {
     Q_OBJECT
 public:
-    CreateStampAnnotationTool(STAMP_TYPE stampType, QGraphicsItem* parent)
-        : CreateAnnotation(parent), m_stampType(stampType)
-    {
-    }
-    ~CreateStampAnnotationTool() override = default;
+    CreateStampAnnotationTool(STAMP_TYPE stampType, QGraphicsItem* parent);
     STAMP_TYPE GetStampType() const { return m_stampType; }
+    void SetStampType(STAMP_TYPE stampType) { m_stampType = stampType; }
+
+protected:
+    void Place(const QPointF& position) override;
 
 private:
     STAMP_TYPE m_stampType;

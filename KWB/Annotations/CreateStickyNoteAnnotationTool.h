@@ -1,18 +1,18 @@
 #pragma once
-// The creation tool of StickyNote annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The sticky-note tool (tool 38): a click places a note there.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/CreationToolGestures.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateStickyNoteAnnotationTool : public CreateAnnotation {
+class CreateStickyNoteAnnotationTool : public ClickPlacementTool {
     Q_OBJECT
 public:
-    explicit CreateStickyNoteAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateStickyNoteAnnotationTool() override = default;
+    explicit CreateStickyNoteAnnotationTool(QGraphicsItem* parent);
+
+protected:
+    void Place(const QPointF& position) override;
 };
 
 } // namespace KWB

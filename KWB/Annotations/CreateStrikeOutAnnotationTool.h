@@ -1,18 +1,15 @@
 #pragma once
-// The creation tool of StrikeOut annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The strike-out (tool 39) tool: see TextMarkupCreationTool.h.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/TextMarkupCreationTool.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateStrikeOutAnnotationTool : public CreateAnnotation {
+class CreateStrikeOutAnnotationTool : public TextMarkupCreationTool {
     Q_OBJECT
 public:
-    explicit CreateStrikeOutAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateStrikeOutAnnotationTool() override = default;
+    explicit CreateStrikeOutAnnotationTool(QGraphicsItem* parent) : TextMarkupCreationTool(ANNOT_STRIKE_OUT, false, parent) {}
 };
 
 } // namespace KWB

@@ -1,18 +1,15 @@
 #pragma once
-// The creation tool of UnderLine annotations.
-//
-// Placeholder: takes no gesture yet; the creation tools fill it in place.
+// The underline (tool 40) tool: see TextMarkupCreationTool.h.
 
-#include "KWB/Annotations/CreateAnnotation.h"
+#include "KWB/Annotations/TextMarkupCreationTool.h"
 
 namespace Corvanta {
 namespace KWB {
 
-class CreateUnderLineAnnotationTool : public CreateAnnotation {
+class CreateUnderLineAnnotationTool : public TextMarkupCreationTool {
     Q_OBJECT
 public:
-    explicit CreateUnderLineAnnotationTool(QGraphicsItem* parent) : CreateAnnotation(parent) {}
-    ~CreateUnderLineAnnotationTool() override = default;
+    explicit CreateUnderLineAnnotationTool(QGraphicsItem* parent) : TextMarkupCreationTool(ANNOT_UNDERLINE, true, parent) {}
 };
 
 } // namespace KWB

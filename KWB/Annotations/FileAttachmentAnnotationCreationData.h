@@ -1,28 +1,25 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_FILE_ATTACHMENT); see AnnotationCreationData.h.
+// The record of a new file attachment (type 16): the file to embed and
+// where its icon goes.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
 #include <QPointF>
-#include <QPolygonF>
 #include <QString>
-#include <QVector>
+
+#include <utility>
 
 namespace Corvanta {
 namespace KWB {
 
 struct FileAttachmentAnnotationCreationData : public AnnotationCreationData {
-    FileAttachmentAnnotationCreationData(const QString& filePath, const QPointF& point)
-        : AnnotationCreationData(ANNOT_FILE_ATTACHMENT, QRectF()), filePath(filePath), point(point)
+    FileAttachmentAnnotationCreationData(QString filePath, QPointF position)
+        : AnnotationCreationData(ANNOT_FILE_ATTACHMENT, QRectF()), filePath(std::move(filePath)), position(position)
     {
     }
 
-    // the file to embed
     QString filePath;
-    // the point clicked
-    QPointF point;
+    QPointF position;
 };
 
 } // namespace KWB

@@ -1,27 +1,24 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_FREE_TEXT); see AnnotationCreationData.h.
+// The record of a new free text with a callout (type 2): `rect` holds the
+// text box and the callout together.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
 #include <QPointF>
-#include <QPolygonF>
-#include <QString>
 #include <QVector>
 
 namespace Corvanta {
 namespace KWB {
 
 struct FreeTextWithCalloutsAnnotationCreationData : public AnnotationCreationData {
-    FreeTextWithCalloutsAnnotationCreationData(const QRectF& textEditRect, const QVector<QPointF>& calloutPoints)
-        : AnnotationCreationData(ANNOT_FREE_TEXT, textEditRect), textEditRect(textEditRect), calloutPoints(calloutPoints)
+    FreeTextWithCalloutsAnnotationCreationData(const QVector<QPointF>& calloutPoints, const QRectF& textRect,
+                                               const QRectF& rect)
+        : AnnotationCreationData(ANNOT_FREE_TEXT, rect), textRect(textRect), calloutPoints(calloutPoints)
     {
     }
 
-    // the rectangle of the text
-    QRectF textEditRect;
-    // the callout line, from its end at the target; at least two points
+    QRectF textRect;
+    // end point, knee, point on the text box
     QVector<QPointF> calloutPoints;
 };
 

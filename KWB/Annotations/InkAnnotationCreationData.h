@@ -1,25 +1,20 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_INK); see AnnotationCreationData.h.
+// The record of a new ink annotation (type 14): one stroke in drawing
+// order and its bounding rectangle.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
-#include <QPointF>
 #include <QPolygonF>
-#include <QString>
-#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
 
 struct InkAnnotationCreationData : public AnnotationCreationData {
-    explicit InkAnnotationCreationData(const QPolygonF& points)
-        : AnnotationCreationData(ANNOT_INK, points.boundingRect()), points(points)
+    InkAnnotationCreationData(const QPolygonF& points, const QRectF& rect)
+        : AnnotationCreationData(ANNOT_INK, rect), points(points)
     {
     }
 
-    // the stroke
     QPolygonF points;
 };
 

@@ -1,25 +1,20 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_LINE); see AnnotationCreationData.h.
+// The record of a new line (type 3): its end points and the rectangle they
+// span.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
 #include <QLineF>
-#include <QPointF>
-#include <QPolygonF>
-#include <QString>
-#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
 
 struct LineAnnotationCreationData : public AnnotationCreationData {
-    explicit LineAnnotationCreationData(const QLineF& line)
-        : AnnotationCreationData(ANNOT_LINE, QRectF()), line(line)
+    LineAnnotationCreationData(const QLineF& line, const QRectF& rect)
+        : AnnotationCreationData(ANNOT_LINE, rect), line(line)
     {
     }
 
-    // the line
     QLineF line;
 };
 

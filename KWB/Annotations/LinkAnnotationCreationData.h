@@ -1,26 +1,19 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_LINK); see AnnotationCreationData.h.
+// The record of a new link (type 1) to a page of the document.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
-
-#include <QLineF>
-#include <QPointF>
-#include <QPolygonF>
-#include <QString>
-#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
 
 struct LinkAnnotationCreationData : public AnnotationCreationData {
-    explicit LinkAnnotationCreationData(quint32 pageNo)
-        : AnnotationCreationData(ANNOT_LINK, QRectF()), pageNo(pageNo)
+    LinkAnnotationCreationData(const int& pageNo, const QRectF& rect)
+        : AnnotationCreationData(ANNOT_LINK, rect), pageNo(pageNo)
     {
     }
 
-    // the page the link goes to, from 1
-    quint32 pageNo = 0;
+    // the target page as the user typed it, 1 for the first page
+    int pageNo;
 };
 
 } // namespace KWB

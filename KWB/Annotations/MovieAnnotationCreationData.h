@@ -1,28 +1,25 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_MOVIE); see AnnotationCreationData.h.
+// The record of a new movie annotation (type 18): the movie file and where
+// it goes.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
 #include <QPointF>
-#include <QPolygonF>
 #include <QString>
-#include <QVector>
+
+#include <utility>
 
 namespace Corvanta {
 namespace KWB {
 
 struct MovieAnnotationCreationData : public AnnotationCreationData {
-    MovieAnnotationCreationData(const QString& filePath, const QPointF& point)
-        : AnnotationCreationData(ANNOT_MOVIE, QRectF()), filePath(filePath), point(point)
+    MovieAnnotationCreationData(QString filePath, QPointF position)
+        : AnnotationCreationData(ANNOT_MOVIE, QRectF()), filePath(std::move(filePath)), position(position)
     {
     }
 
-    // the movie file
     QString filePath;
-    // the point clicked
-    QPointF point;
+    QPointF position;
 };
 
 } // namespace KWB

@@ -1,5 +1,6 @@
 #pragma once
-// A tool that does nothing with the mouse (tool 43).
+// The tool of value 43: it does nothing with the mouse but offer the tool
+// menu on a right click.
 
 #include "KWB/Annotations/Annotation_AbstractTool.h"
 
@@ -11,6 +12,14 @@ class NoOperationAnnotationTool : public Annotation_AbstractTool {
 public:
     explicit NoOperationAnnotationTool(QGraphicsItem* parent) : Annotation_AbstractTool(parent) {}
     ~NoOperationAnnotationTool() override = default;
+
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override { Annotation_AbstractTool::mousePressEvent(event); }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        Annotation_AbstractTool::mouseReleaseEvent(event);
+    }
 };
 
 } // namespace KWB

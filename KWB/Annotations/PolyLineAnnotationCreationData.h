@@ -1,14 +1,10 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_POLY_LINE); see AnnotationCreationData.h.
+// The record of a new polyline (type 7); `rect` is the vertices' bounding
+// rectangle.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
-#include <QPointF>
 #include <QPolygonF>
-#include <QString>
-#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
@@ -19,7 +15,6 @@ struct PolyLineAnnotationCreationData : public AnnotationCreationData {
     {
     }
 
-    // the points; the rectangle is their bounding rectangle
     QPolygonF points;
 };
 

@@ -1,26 +1,21 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_POLYGON); see AnnotationCreationData.h.
+// The record of a new polygon (type 6); `rect` is the vertices' bounding
+// rectangle.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
-#include <QPointF>
 #include <QPolygonF>
-#include <QString>
-#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
 
 struct PolygonAnnotationCreationData : public AnnotationCreationData {
-    explicit PolygonAnnotationCreationData(const QPolygonF& polygon)
-        : AnnotationCreationData(ANNOT_POLYGON, polygon.boundingRect()), polygon(polygon)
+    explicit PolygonAnnotationCreationData(const QPolygonF& points)
+        : AnnotationCreationData(ANNOT_POLYGON, points.boundingRect()), points(points)
     {
     }
 
-    // the vertices; the rectangle is their bounding rectangle
-    QPolygonF polygon;
+    QPolygonF points;
 };
 
 } // namespace KWB

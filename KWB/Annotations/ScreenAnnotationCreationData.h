@@ -1,27 +1,26 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_SCREEN); see AnnotationCreationData.h.
+// The record of a new screen annotation (type 20) that plays a media file:
+// the screen tool's medium, the file and its media type from the dialog.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
-#include <QPointF>
-#include <QPolygonF>
+#include "KWB/Annotations/ScreenType.h"
+
 #include <QString>
-#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
 
 struct ScreenAnnotationCreationData : public AnnotationCreationData {
-    ScreenAnnotationCreationData(const QString& mediaFilePath, const QString& mimeData)
-        : AnnotationCreationData(ANNOT_SCREEN, QRectF()), mediaFilePath(mediaFilePath), mimeData(mimeData)
+    ScreenAnnotationCreationData(const ScreenType& screenType, const QString& filePath, const QString& mimeData,
+                                 const QRectF& rect)
+        : AnnotationCreationData(ANNOT_SCREEN, rect), screenType(screenType), filePath(filePath), mimeData(mimeData)
     {
     }
 
-    // the media file
-    QString mediaFilePath;
-    // its MIME type
+    ScreenType screenType;
+    QString filePath;
+    // empty for a movie
     QString mimeData;
 };
 

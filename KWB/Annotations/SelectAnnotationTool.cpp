@@ -15,19 +15,22 @@ SelectAnnotationTool::SelectAnnotationTool(AnnotationController* controller, QGr
 
 void SelectAnnotationTool::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (event && event->button() == Qt::LeftButton)
-        m_pressPosition = event->pos();
+    if (event->button() == Qt::LeftButton)
+        m_leftPressPosition = event->pos();
+    Annotation_AbstractTool::mousePressEvent(event);
+}
+
+void SelectAnnotationTool::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    Annotation_AbstractTool::mouseMoveEvent(event);
 }
 
 void SelectAnnotationTool::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!event || event->button() != Qt::LeftButton || (event->modifiers() & Qt::ControlModifier))
-        return;
-    if (QLineF(m_pressPosition, event->pos()).length() >= 1.0)
-        return;
-    if (m_controller)
+    if (event->button() == Qt::LeftButton && event->modifiers() != Qt::ControlModifier &&
+        QLineF(m_leftPressPosition, event->pos()).length() < 1.0 && m_controller)
         m_controller->ClearSelection();
-    emit MouseClicked(event->pos());
+    Annotation_AbstractTool::mouseReleaseEvent(event);
 }
 
 } // namespace KWB

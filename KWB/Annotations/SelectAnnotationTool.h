@@ -1,7 +1,8 @@
 #pragma once
-// The select tool (tool 42): a left click on the page that no annotation
-// item takes (released less than 1 unit from the press, without Control)
-// clears the annotation selection and announces the click.
+// The select tool (tool 42, and whatever tool is chosen twice): it creates
+// nothing; a left click that reaches it (released less than 1 unit from the
+// press, unless exactly Control is held) clears the controller's annotation
+// selection. A right click offers the tool menu.
 
 #include "KWB/Annotations/Annotation_AbstractTool.h"
 
@@ -18,15 +19,20 @@ public:
     SelectAnnotationTool(AnnotationController* controller, QGraphicsItem* parent);
     ~SelectAnnotationTool() override = default;
 
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 signals:
+    // Never emitted by the tool's own handlers; the controller connects it.
     void MouseClicked(QPointF position);
 
 private:
+    QPointF m_leftPressPosition;
     AnnotationController* m_controller;
-    QPointF m_pressPosition;
 };
 
 } // namespace KWB

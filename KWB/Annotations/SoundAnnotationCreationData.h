@@ -1,28 +1,25 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_SOUND); see AnnotationCreationData.h.
+// The record of a new sound annotation (type 17): the sound file and where
+// its icon goes.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
 #include <QPointF>
-#include <QPolygonF>
 #include <QString>
-#include <QVector>
+
+#include <utility>
 
 namespace Corvanta {
 namespace KWB {
 
 struct SoundAnnotationCreationData : public AnnotationCreationData {
-    SoundAnnotationCreationData(const QString& filePath, const QPointF& point)
-        : AnnotationCreationData(ANNOT_SOUND, QRectF()), filePath(filePath), point(point)
+    SoundAnnotationCreationData(QString filePath, QPointF position)
+        : AnnotationCreationData(ANNOT_SOUND, QRectF()), filePath(std::move(filePath)), position(position)
     {
     }
 
-    // the sound file
     QString filePath;
-    // the point clicked
-    QPointF point;
+    QPointF position;
 };
 
 } // namespace KWB

@@ -1,29 +1,23 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_STAMP); see AnnotationCreationData.h.
+// The record of a new stamp (type 12): which stamp and where it goes.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
+
 #include "KWB/Annotations/GeometricalShapeAnnotations/Stamp/StampType.h"
 
-#include <QLineF>
 #include <QPointF>
-#include <QPolygonF>
-#include <QString>
-#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
 
 struct StampAnnotationCreationData : public AnnotationCreationData {
-    StampAnnotationCreationData(STAMP_TYPE stampType, const QPointF& point)
-        : AnnotationCreationData(ANNOT_STAMP, QRectF()), stampType(stampType), point(point)
+    StampAnnotationCreationData(const STAMP_TYPE& stampType, const QPointF& position)
+        : AnnotationCreationData(ANNOT_STAMP, QRectF()), stampType(stampType), position(position)
     {
     }
 
-    // the stamp
     STAMP_TYPE stampType;
-    // the point clicked
-    QPointF point;
+    QPointF position;
 };
 
 } // namespace KWB

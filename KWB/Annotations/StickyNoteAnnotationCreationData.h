@@ -1,26 +1,21 @@
 #pragma once
-// What the creation tool hands over for a finished gesture (annotation type
-// ANNOT_STICKY_NOTE); see AnnotationCreationData.h.
+// The record of a new sticky note (type 0): where it goes; the controller
+// centres the note of the default size on it.
 
 #include "KWB/Annotations/AnnotationCreationData.h"
 
-#include <QLineF>
 #include <QPointF>
-#include <QPolygonF>
-#include <QString>
-#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
 
 struct StickyNoteAnnotationCreationData : public AnnotationCreationData {
-    explicit StickyNoteAnnotationCreationData(const QPointF& point)
-        : AnnotationCreationData(ANNOT_STICKY_NOTE, QRectF()), point(point)
+    explicit StickyNoteAnnotationCreationData(const QPointF& position)
+        : AnnotationCreationData(ANNOT_STICKY_NOTE, QRectF()), position(position)
     {
     }
 
-    // the point clicked
-    QPointF point;
+    QPointF position;
 };
 
 } // namespace KWB

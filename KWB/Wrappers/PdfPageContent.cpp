@@ -67,15 +67,18 @@ void BuildSubpath(DOD::DAL::VectorToken& token, const SubpathInfo& info, std::ui
 QVector<QRectF> PdfPage::SelectParagraphArea(const QRectF& query, Error* error) const
 {
     QVector<QRectF> result;
+    // One editor for the whole walk: each new one reads the content again.
+    std::shared_ptr<DOD::DAL::ContentEditor> editor;
     const quint32 count = Wrappers::Guarded(m_doc, KWB_SITE, error, quint32(0), [&] {
-        return quint32(m_page->GetContentEditor()->GetNumberOfTextTokens());
+        editor = m_page->GetContentEditor();
+        return quint32(editor->GetNumberOfTextTokens());
     });
     for (quint32 i = 0; i < count; ++i) {
         DOD::DAL::RectangleDoubles area;
         area.x1 = area.y1 = area.x2 = area.y2 = 0;
         DOD::Matrix placement;
         const bool read = Wrappers::Guarded(m_doc, KWB_SITE, error, false, [&] {
-            m_page->GetContentEditor()->GetTextToken(i)->GetBoundingArea(area, placement);
+            editor->GetTextToken(i)->GetBoundingArea(area, placement);
             return true;
         });
         if (!read)

@@ -129,8 +129,9 @@ QVector<Kind> Kinds()
          }},
         {"free text with callout", 4,
          [] {
-             return new KWB::FreeTextWithCalloutsAnnotationCreationData(QRectF(220, -180, 100, 50),
-                                                                         {{180, -100}, {220, -160}});
+             return new KWB::FreeTextWithCalloutsAnnotationCreationData({{180, -100}, {220, -160}},
+                                                                         QRectF(220, -180, 100, 50),
+                                                                         QRectF(220, -180, 100, 50));
          },
          "/FreeText", {219.5, 129.5, 320.5, 180.5}, false,
          [](const QJsonObject& a) {
@@ -138,7 +139,7 @@ QVector<Kind> Kinds()
              ExpectNumbers(Numbers(a, "/CL"), {180, 100, 220, 160}, "/CL");
              EXPECT_EQ(a.value("/LE").toString(), "/OpenArrow");
          }},
-        {"line", 7, [] { return new KWB::LineAnnotationCreationData(QLineF(50, -300, 150, -250)); }, "/Line",
+        {"line", 7, [] { return new KWB::LineAnnotationCreationData(QLineF(50, -300, 150, -250), QRectF()); }, "/Line",
          {49.5, 249.5, 150.5, 300.5}, true,
          [](const QJsonObject& a) {
              ExpectNumbers(Numbers(a, "/L"), {50, 300, 150, 250}, "/L");
@@ -184,7 +185,7 @@ QVector<Kind> Kinds()
              EXPECT_EQ(a.value("/Sy").toString(), "/P");
          }},
         {"ink", 6,
-         [] { return new KWB::InkAnnotationCreationData(QPolygonF({{300, -100}, {340, -60}, {380, -100}})); },
+         [] { return new KWB::InkAnnotationCreationData(QPolygonF({{300, -100}, {340, -60}, {380, -100}}), QRectF(300, -100, 80, 40)); },
          "/Ink", {300, 60, 380, 100}, true,
          [](const QJsonObject& a) {
              const QJsonArray strokes = a.value("/InkList").toArray();
@@ -458,9 +459,9 @@ TEST_F(AnnotationCreationByKindTest, DegenerateRecordsCreateWithoutCrashing)
     if (!Open())
         GTEST_SKIP() << "Ghostscript or qpdf missing";
     ASSERT_TRUE(Create(10, new KWB::AnnotationCreationData(KWB::ANNOT_SQUARE, QRectF())));
-    ASSERT_TRUE(Create(7, new KWB::LineAnnotationCreationData(QLineF(100, -100, 100, -100))));
+    ASSERT_TRUE(Create(7, new KWB::LineAnnotationCreationData(QLineF(100, -100, 100, -100), QRectF())));
     ASSERT_TRUE(Create(8, new KWB::PolygonAnnotationCreationData(QPolygonF({{60, -60}}))));
-    ASSERT_TRUE(Create(6, new KWB::InkAnnotationCreationData(QPolygonF())));
+    ASSERT_TRUE(Create(6, new KWB::InkAnnotationCreationData(QPolygonF(), QRectF())));
     EXPECT_EQ(Stack()->Count(), 4);
     m_cv.Controller()->ProcessAddAnnotationRequest(new KWB::AnnotationCreationData(KWB::ANNOTATION_TYPE(19), QRectF()),
                                                    m_cv.Page());
