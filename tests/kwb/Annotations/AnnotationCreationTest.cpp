@@ -224,7 +224,7 @@ QVector<Kind> MediaKinds()
     const QString movie = SampleFile("movie.mp4", QByteArray("\0\0\0\x18" "ftypmp42", 12));
     const QString text = SampleFile("notes.txt", "attached text\n");
     return {
-        {"link", 34, [=] { return withRect(new KWB::LinkAnnotationCreationData(1), QRectF(40, -300, 60, 20)); },
+        {"link", 34, [=] { return withRect(new KWB::LinkAnnotationCreationData(1, QRectF()), QRectF(40, -300, 60, 20)); },
          "/Link", {40, 280, 100, 300}, false,
          [](const QJsonObject& a) {
              EXPECT_TRUE(a.contains("/A") || a.contains("/Dest"));
@@ -253,7 +253,7 @@ QVector<Kind> MediaKinds()
         {"movie", 0, [=] { return new KWB::MovieAnnotationCreationData(movie, QPointF(360, -300)); }, "/Movie",
          {350, 290, 370, 310}, false, [](const QJsonObject& a) { EXPECT_TRUE(a.contains("/Movie")); }, false},
         {"screen", 36,
-         [=] { return withRect(new KWB::ScreenAnnotationCreationData(movie, "video/mp4"), QRectF(120, -300, 80, 60)); },
+         [=] { return withRect(new KWB::ScreenAnnotationCreationData(KWB::SCREEN_MOVIE, movie, "video/mp4", QRectF()), QRectF(120, -300, 80, 60)); },
          "/Screen", {120, 240, 200, 300}, false,
          [](const QJsonObject& a) {
              EXPECT_TRUE(a.contains("/A"));
