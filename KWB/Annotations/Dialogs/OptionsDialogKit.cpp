@@ -30,9 +30,11 @@ QIcon ColorIcon(const QColor& color)
 void ShowOpacity(QSlider* slider, QLineEdit* lineEdit, double opacity)
 {
     const double percent = opacity * 100.0;
-    // A NaN or an infinite opacity leaves the slider where it is.
+    // A NaN or an infinite opacity leaves the slider where it is. The whole
+    // percents below the value, the product's rounding error forgiven (0.29
+    // is 28.999... percent, and shows as 29).
     if (std::isfinite(percent))
-        slider->setValue(int(std::trunc(percent)));
+        slider->setValue(int(std::trunc(percent + 1e-9)));
     lineEdit->setText(QString::number(percent, 'g', 15));
 }
 

@@ -32,7 +32,7 @@ FileAttachmentAnnotationViewItem::FileAttachmentAnnotationViewItem(
     m_preview = new FileAttachmentAnnotationPrediction(m_annotation, this);
     m_preview->SetVisible(false);
     SetPredictionItem(m_preview);
-    if (Menu* menu = GetContextMenu()) {
+    if (Menu* menu = MenuToExtend()) {
         for (QAction* action : menu->actions())
             if (action->text() == tr("Open Pop-Up Note") || action->text() == tr("Reply"))
                 action->setVisible(false);

@@ -40,7 +40,7 @@ LinkAnnotationViewItem::LinkAnnotationViewItem(std::shared_ptr<LinkAnnotation> a
     AnnotationViewItem::SetBorderLineWidth(m_link->GetBorderLineWidth());
     m_highlightMode = m_link->GetHighlightMode();
     m_borderStyle = m_link->GetBorderStyle();
-    if (Menu* menu = GetContextMenu()) {
+    if (Menu* menu = MenuToExtend()) {
         for (QAction* action : menu->actions()) {
             const QString text = action->text();
             if (text == tr("Open Pop-Up Note") || text == tr("Reply"))

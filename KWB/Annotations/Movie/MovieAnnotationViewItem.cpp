@@ -22,7 +22,7 @@ MovieAnnotationViewItem::MovieAnnotationViewItem(std::shared_ptr<MovieAnnotation
     m_preview = new MovieAnnotationPrediciton(m_annotation, this);
     m_preview->SetVisible(false);
     SetPredictionItem(m_preview);
-    if (Menu* menu = GetContextMenu())
+    if (Menu* menu = MenuToExtend())
         for (QAction* action : menu->actions())
             if (action->text() == tr("Open Pop-Up Note") || action->text() == tr("Reply"))
                 action->setVisible(false);

@@ -280,7 +280,8 @@ template <typename Dialog> void ExpectOpacityCoupling()
         const char* text;
         double get;
     } cases[] = {
-        {0.5, 50, "50", 0.5}, {1.0 / 3, 33, "33.3", 0.33}, {0.999, 99, "99.9", 0.99}, {0.123, 12, "12.3", 0.12}};
+        {0.5, 50, "50", 0.5}, {1.0 / 3, 33, "33.3", 0.33}, {0.999, 99, "99.9", 0.99}, {0.123, 12, "12.3", 0.12},
+        {0.29, 29, "29", 0.29}};
     for (const auto& c : cases) {
         dialog.SetOpacity(c.set);
         EXPECT_EQ(slider->value(), c.slider) << c.set;

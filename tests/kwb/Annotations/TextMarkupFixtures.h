@@ -71,7 +71,14 @@ private:
         QTimer::singleShot(10, [this, alive] {
             if (!*alive)
                 return;
+            // The active modal widget when it is one; else a shown one among
+            // the top-level widgets (a box another test left open can stand
+            // above it on the modal stack).
             T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!modal)
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (T* shown = qobject_cast<T*>(widget); shown && shown->isVisible() && shown->isModal())
+                        modal = shown;
             if (!modal) {
                 if (++m_tries < 1000)
                     Schedule();
