@@ -1,6 +1,6 @@
 #pragma once
 // The model of a file-attachment annotation: its icon (/Name) and the file
-// embedded in its file specification (/FS).
+// embedded through its /FS entry.
 // The constructor stores the library annotation and the document and
 // touches nothing of the document (KWB/Annotations/Annotation.h).
 
