@@ -395,6 +395,20 @@ TEST_F(MediaIconItemsTest, ColourOnlyAndIconOnlyEditsAsCommands)
     EXPECT_EQ(Numbers(saved.annots[3].value("/C")), (QVector<double>{1, 0, 0}));
 }
 
+// Ends a save dialog accepted with `path` chosen. The name goes into the
+// dialog's name field itself: selectFile leaves the field alone while it has
+// the focus, which the dialog may already have taken. Qt's own checks of a
+// typed name (which list the folder while they run) are not ours to test.
+void ChooseAndAccept(QFileDialog* dialog, const QString& path)
+{
+    const QFileInfo info(path);
+    dialog->setDirectory(info.absolutePath());
+    dialog->selectFile(path);
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(info.fileName());
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+}
+
 TEST_F(MediaIconItemsTest, ExportAttachmentToAChosenPathOrShowsTheError)
 {
     auto* attachment = At<KWB::FileAttachmentAnnotationViewItem>(0);
@@ -402,10 +416,7 @@ TEST_F(MediaIconItemsTest, ExportAttachmentToAChosenPathOrShowsTheError)
     const QString target = m_dir.filePath(QStringLiteral("exported.txt"));
     m_cv.SetClosingBoxes(false);
     {
-        AnswerModal<QFileDialog> answer([&](QFileDialog* d) {
-            d->selectFile(target);
-            QMetaObject::invokeMethod(d, "accept");
-        });
+        AnswerModal<QFileDialog> answer([&](QFileDialog* d) { ChooseAndAccept(d, target); });
         attachment->GetExportAction()->trigger();
         EXPECT_TRUE(answer.Answered());
     }
@@ -416,10 +427,7 @@ TEST_F(MediaIconItemsTest, ExportAttachmentToAChosenPathOrShowsTheError)
     const QString unwritable = QStringLiteral("/proc/exported-129.txt");
     m_cv.SetClosingBoxes(false);
     {
-        AnswerModal<QFileDialog> answer([&](QFileDialog* d) {
-            d->selectFile(unwritable);
-            QMetaObject::invokeMethod(d, "accept");
-        });
+        AnswerModal<QFileDialog> answer([&](QFileDialog* d) { ChooseAndAccept(d, unwritable); });
         QTimer closing;
         QStringList shown;
         QObject::connect(&closing, &QTimer::timeout, [&] {
