@@ -1,5 +1,5 @@
 #pragma once
-// The properties dialog of a file attachmentFileAttachment, on the form of the attachment
+// The properties dialog of a file attachment, on the form of the attachment
 // options dialog: colour, opacity (1 to 100 per cent), the icons tinted in
 // the colour, title, subject and date. A click on an icon announces it
 // (IconChanged, for the live preview); a picked colour re-tints the list.
