@@ -35,6 +35,7 @@
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Error.h"
 #include "KWB/Lockable.h"
+#include "KWB/Util/PageMoves.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocView.h"
 #include "KWB/Views/MainDocViewPageItem.h"
@@ -252,21 +253,13 @@ FormFieldsControler* MainFormFieldsControler::GetFormsControlerAtPosition(uint p
 void MainFormFieldsControler::MoveFormFieldsControllers(quint32 first, quint32 last, quint32 target, bool flag1,
                                                         bool flag2)
 {
-    if (last < first || first == 0 || target == 0)
-        return;
-    quint32 a = first;
-    quint32 c = target;
+    // The page items' own steps: the undo of a backward move takes the
+    // block's first page to the range's end each time (stepping both
+    // positions up, as one might read it, scrambles the list).
     const int size = m_formsControlers.size();
-    for (quint32 p = first; p <= last; ++p) {
-        const int from = int(flag2 ? a - 1 : c - 1);
-        const int to = int(flag2 ? c - 1 : a - 1);
-        if (from < size && to < size)
-            m_formsControlers.move(from, to);
-        if (!flag1) {
-            ++a;
-            ++c;
-        }
-    }
+    for (const QPair<int, int>& step : PageMoveSteps(first, last, target, flag1, flag2))
+        if (step.first >= 0 && step.first < size && step.second >= 0 && step.second < size)
+            m_formsControlers.move(step.first, step.second);
 }
 
 void MainFormFieldsControler::ManageActiveFormFieldControler(FormFieldsControler* controller)

@@ -5,6 +5,7 @@
 #include "KWB/IReadOnlyDoc.h"
 #include "KWB/Renderer.h"
 #include "KWB/Util/AbortEventFactory.h"
+#include "KWB/Util/PageMoves.h"
 #include "KWB/Views/AbstractViewMode.h"
 #include "KWB/Views/BasicPageItem.h"
 #include "KWB/Views/BasicScrollArea.h"
@@ -599,28 +600,9 @@ void BasicDocView::OnDocumentPagesAdded(quint32 first, quint32 last)
 void BasicDocView::OnDocumentPagesMoved(quint32 first, quint32 last, quint32 target, bool forward, bool redo)
 {
     const int count = m_pageItems.size();
-    auto valid = [count](int i) { return i >= 0 && i < count; };
-    const int n = first >= 1 && last >= first ? int(last - first + 1) : 0;
-    for (int k = 0; k < n; ++k) {
-        int from, to;
-        if (forward && redo) {
-            from = int(first) - 1;
-            to = int(target) - 1;
-        } else if (forward) {
-            from = int(target) - 1;
-            to = int(first) - 1;
-        } else if (redo) {
-            from = int(first) - 1 + k;
-            to = int(target) - 1 + k;
-        } else {
-            // Back from target..target+n-1 to first..last: each step takes
-            // the block's first page to the range's end.
-            from = int(target) - 1;
-            to = int(last) - 1;
-        }
-        if (valid(from) && valid(to))
-            m_pageItems.move(from, to);
-    }
+    for (const QPair<int, int>& step : PageMoveSteps(first, last, target, forward, redo))
+        if (step.first >= 0 && step.first < count && step.second >= 0 && step.second < count)
+            m_pageItems.move(step.first, step.second);
     m_visible.clear();
     m_prefetch.clear();
     Relayout(0);

@@ -19,7 +19,9 @@
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/AcroForms/RadioButtonFormFieldItem.h"
 #include "KWB/AcroForms/RenameFormFieldDialog.h"
+#include "KWB/AcroForms/TextAcroForm.h"
 #include "KWB/AcroForms/TextChangeContentCommand.h"
+#include "KWB/OnWholePageEditing/WholePageCommands.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Actions/Action.h"
 #include "KWB/Actions/ActionManager.h"
@@ -45,6 +47,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 namespace Corvanta {
@@ -55,8 +58,8 @@ using namespace KWB;
 
 // Page 1: five text fields, the radio buttons "Group7" (three widgets) and
 // the check box "Agree" (two widgets); page 2: a list box, a combo box, a
-// push button and a text field under the parent "parent"; page 3 without
-// fields. The form lists the fields in page
+// widget of a field type no reader knows, a push button and a text field
+// under the parent "parent"; page 3 without fields. The form lists the fields in page
 // order, so that field numbers follow /Annots.
 const char kDesignForm[] = R"(%!PS
 << /PageSize [500 500] >> setpagedevice
@@ -88,6 +91,7 @@ showpage
   /DA (/Helv 10 Tf 0 g) /ANN pdfmark
 [/_objdef {co} /Rect [20 250 200 270] /Subtype /Widget /FT /Ch /Ff 131072 /T (pick) /Opt [(a) (b)] /V (a) /F 4
   /DA (/Helv 10 Tf 0 g) /ANN pdfmark
+[/_objdef {odd} /Rect [220 300 400 330] /Subtype /Widget /FT /Xyz /T (odd) /F 4 /ANN pdfmark
 [/_objdef {pb} /Rect [20 200 120 230] /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /F 4
   /DA (/Helv 10 Tf 0 g) /MK << /CA (Go) >> /ANN pdfmark
 [/_objdef {ch} /Rect [220 250 400 270] /Subtype /Widget /Parent {parent} /T (child) /F 4 /ANN pdfmark
@@ -96,7 +100,7 @@ showpage
 [{group7} << /FT /Btn /Ff 49152 /T (Group7) /V /Off /Kids [{r1} {r2} {r3}] >> /PUT pdfmark
 [{agree} << /FT /Btn /T (Agree) /V /Off /Kids [{a1} {a2}] >> /PUT pdfmark
 [{parent} << /FT /Tx /T (parent) /DA (/Helv 10 Tf 0 g) /Kids [{ch}] >> /PUT pdfmark
-[{form} << /Fields [{t1} {t2} {t3} {t4} {t5} {group7} {agree} {li} {co} {pb} {parent}]
+[{form} << /Fields [{t1} {t2} {t3} {t4} {t5} {group7} {agree} {li} {co} {odd} {pb} {parent}]
   /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv {helv} >> >> >> /PUT pdfmark
 [{Catalog} << /AcroForm {form} >> /PUT pdfmark
 )";
@@ -114,6 +118,27 @@ struct Box {
 const QList<Box> kPage1 = {{20, 440, 180, 470}, {20, 400, 180, 430}, {20, 360, 200, 390}, {20, 320, 160, 350},
                            {20, 280, 180, 310}, {250, 440, 270, 460}, {290, 420, 310, 440}, {330, 400, 350, 420},
                            {250, 300, 270, 320}, {300, 300, 320, 320}};
+
+// Six pages; page k holds k text fields named "pk-1" to "pk-k", so that a
+// page is known by its number of fields.
+QByteArray SixPagesForm()
+{
+    QByteArray ps = "%!PS\n<< /PageSize [300 300] >> setpagedevice\n";
+    QByteArray fields;
+    for (int page = 1; page <= 6; ++page) {
+        for (int k = 1; k <= page; ++k) {
+            const QByteArray name = "p" + QByteArray::number(page) + "-" + QByteArray::number(k);
+            const int y = 280 - 40 * k;
+            ps += "[/_objdef {" + name + "} /Rect [20 " + QByteArray::number(y) + " 120 " + QByteArray::number(y + 30) +
+                  "] /Subtype /Widget /FT /Tx /T (" + name + ") /F 4 /DA (/Helv 10 Tf 0 g) /ANN pdfmark\n";
+            fields += "{" + name + "} ";
+        }
+        ps += "showpage\n";
+    }
+    ps += "[/_objdef {form} /type /dict /OBJ pdfmark\n[{form} << /Fields [" + fields +
+          "] /DA (/Helv 0 Tf 0 g) >> /PUT pdfmark\n[{Catalog} << /AcroForm {form} >> /PUT pdfmark\n";
+    return ps;
+}
 
 // The /Rect of every widget of page `n`, in /Annots order.
 QList<Box> SavedRects(const QString& path, int n)
@@ -190,7 +215,7 @@ protected:
         EditTest::SetUp();
         if (IsSkipped())
             return;
-        m_fixture = Ghostscript(QStringLiteral("form-design-view.pdf"), kDesignForm);
+        m_fixture = Ghostscript(QStringLiteral("form-design-odd-type.pdf"), kDesignForm);
         if (m_fixture.isEmpty())
             GTEST_SKIP() << "Ghostscript missing";
         m_registry = std::make_unique<RegistryScope>();
@@ -212,10 +237,10 @@ protected:
 
     // The fixture opened in a main view offscreen in form design, its
     // items built by the view's controller.
-    std::unique_ptr<MainDocView> OpenView(const QString& name)
+    std::unique_ptr<MainDocView> OpenView(const QString& name, const QString& source = QString())
     {
         const QString copy = m_dir.filePath(name);
-        if (!QFile::copy(m_fixture, copy))
+        if (!QFile::copy(source.isEmpty() ? m_fixture : source, copy))
             return nullptr;
         PdfDocument* doc = PdfDocument::CreateNew(copy, QString(), QString(), nullptr);
         if (!doc)
@@ -329,9 +354,13 @@ TEST_F(FormDesignCommandsTest, TheViewBuildsTheItemsOfEveryPage)
     EXPECT_EQ(m_main->GetFormsControlerAtPosition(0), m_controller);
     FormFieldsControler* second = m_main->GetFormsControlerAtPosition(1);
     ASSERT_NE(second, nullptr);
-    ASSERT_EQ(second->GetNumberOfFormFields(), 4u);
+    // The widget of unknown type is counted and left inert; the fields
+    // after it in the form and on the page are built all the same.
+    ASSERT_EQ(second->GetNumberOfFormFields(), 5u);
     for (quint32 n = 0; n < 4; ++n)
         EXPECT_NE(second->GetFormItem(n), nullptr) << n;
+    EXPECT_EQ(second->GetFormItem(4), nullptr);
+    EXPECT_EQ(second->GetFormItem(2)->GetName(), QStringLiteral("go"));
     EXPECT_EQ(m_main->GetFormsControlerAtPosition(2)->GetNumberOfFormFields(), 0u);
     EXPECT_NE(m_main->GetRadioButtonGroup(QStringLiteral("Group7")), nullptr);
     EXPECT_NE(m_main->GetCheckBoxGroup(QStringLiteral("Agree")), nullptr);
@@ -619,6 +648,27 @@ TEST_F(FormDesignCommandsTest, ClicksAndDragsPlaceNewFieldsWithDefaultNames)
         ASSERT_EQ(entries.size(), 1);
         EXPECT_EQ(JsonText(q.Field(entries.first()).value(QStringLiteral("/FT"))), QString::fromLatin1(cases[i].type));
         EXPECT_TRUE(SameBoxes({savedBoxes.at(10 + i)}, {expectedBoxes.at(i)}, 0.001));
+        EXPECT_TRUE(q.Widget(entries.first()).value(QStringLiteral("/AP")).isObject());
+    }
+
+    // pdftoppm shows each new widget's own appearance in its rectangle. The
+    // form's /NeedAppearances, set with the first new field, lets poppler
+    // draw an appearance of its own instead, built from /MK and the value
+    // (both empty for a new field): the picture is taken of a copy with the
+    // flag false.
+    const QString shown = WithoutNeedAppearances(saved, m_dir.filePath(QStringLiteral("appearances.pdf")));
+    ASSERT_FALSE(shown.isEmpty());
+    TestSupport::Image picture;
+    ASSERT_TRUE(Pdftoppm(shown, 1, 72, picture));
+    ASSERT_EQ(picture.height, 500u);
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Box& b = savedBoxes.at(10 + i);
+        int inked = 0, all = 0;
+        for (int y = int(std::ceil(500 - b.ury)) + 1; y < int(500 - b.lly) - 1; ++y)
+            for (int x = int(std::ceil(b.llx)) + 1; x < int(b.urx) - 1; ++x, ++all)
+                inked += picture.At(unsigned(x), unsigned(y), 0) < 230;
+        EXPECT_GT(inked, all / 2) << inked << " of " << all;
     }
 }
 
@@ -720,6 +770,127 @@ TEST_F(FormDesignCommandsTest, EachActionReachesTheConnectedViewOnly)
     EXPECT_FALSE(m_main->IsActiveAddFormOperation());
     EXPECT_TRUE(second->IsActiveAddFormOperation());
     second->DisconnectAllFormFieldActions();
+}
+
+TEST_F(FormDesignCommandsTest, PlacingAt200PercentGivesPageUnits)
+{
+    m_view->SetZoomDouble(2.0);
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(m_page->scale(), 2.0);
+    UndoStack* stack = m_view->GetUndoStack();
+    const double ppuX = m_page->GetPixelsPerUnitX(), ppuY = m_page->GetPixelsPerUnitY();
+    const QRectF page = m_page->boundingRect();
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        QPointF from, to; // item coordinates; `to` equal to `from` for a click
+        QRectF expected;  // item coordinates
+    };
+    const QPointF in = page.topLeft() + QPointF(60, 250);
+    const Case cases[] = {
+        {"a click takes the default size", [&] { m_main->StartAddingNewTextField(); }, in, in,
+         QRectF(in, QSizeF(200, 100))},
+        {"a drag takes its rectangle", [&] { m_main->StartAddingNewCheckBox(); },
+         page.topLeft() + QPointF(300, 40), page.topLeft() + QPointF(340, 90),
+         QRectF(page.topLeft() + QPointF(300, 40), page.topLeft() + QPointF(340, 90))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view->GetGraphicsView()->ensureVisible(m_page->mapToScene(c.expected).boundingRect(), 0, 0);
+        c.start();
+        if (c.from == c.to)
+            QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, ViewAt(m_page, c.from));
+        else
+            Drag(m_page, c.from, c.to);
+        ASSERT_EQ(stack->Count(), int(&c - cases) + 1);
+        const Box b = ModelRects().last();
+        // A press lands on a whole pixel of the view: half an item unit.
+        const double slack = 0.5 / m_page->scale();
+        EXPECT_NEAR(b.llx, c.expected.left() / ppuX, slack / ppuX);
+        EXPECT_NEAR(b.urx, c.expected.right() / ppuX, slack / ppuX);
+        EXPECT_NEAR(b.ury, -c.expected.top() / ppuY, slack / ppuY);
+        EXPECT_NEAR(b.lly, -c.expected.bottom() / ppuY, slack / ppuY);
+        // The outline stands on the new widget.
+        EXPECT_TRUE(SameBoxes({ShownRects().last()}, {b}, 0.001));
+    }
+}
+
+TEST_F(FormDesignCommandsTest, PageDeletionsMovesAndUndoCarryTheControllers)
+{
+    const QString six = Ghostscript(QStringLiteral("form-design-six-pages.pdf"), SixPagesForm());
+    ASSERT_FALSE(six.isEmpty());
+    m_view.reset();
+    m_view = OpenView(QStringLiteral("six.pdf"), six);
+    ASSERT_NE(m_view, nullptr);
+    m_doc = qobject_cast<PdfDocument*>(m_view->GetDoc());
+    m_main = m_view->GetMainFormFieldControler();
+    UndoStack* stack = m_view->GetUndoStack();
+    // Each page's controller sits at its page's position, belongs to the
+    // page's item and shows that page's fields; `pages` lists the original
+    // page numbers in their current order.
+    auto expectPages = [&](const QList<int>& pages) {
+        ASSERT_EQ(m_view->GetPageCount(), quint32(pages.size()));
+        ASSERT_EQ(m_main->GetNumberOfFormsControlers(), pages.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(i);
+            FormFieldsControler* controller = m_main->GetFormsControlerAtPosition(uint(i));
+            ASSERT_NE(controller, nullptr);
+            EXPECT_EQ(controller, m_view->GetPageItem(quint32(i + 1))->GetFormFieldsControler());
+            ASSERT_EQ(controller->GetNumberOfFormFields(), quint32(pages.at(i)));
+            ASSERT_NE(controller->GetFormItem(0), nullptr);
+            EXPECT_EQ(controller->GetFormItem(0)->GetName(), QStringLiteral("p%1-1").arg(pages.at(i)));
+            EXPECT_EQ(m_doc->GetPdfPage(quint32(i + 1))->GetNumberOfFormFields(), quint32(pages.at(i)));
+        }
+    };
+    expectPages({1, 2, 3, 4, 5, 6});
+    FormFieldsControler* sixth = m_main->GetFormsControlerAtPosition(5);
+
+    // Deleting pages 3 to 5 leaves page 6's controller at position 2; undo
+    // adds the pages back with controllers of their own.
+    ASSERT_TRUE(m_view->ExecuteCommand(new DeletePagesCommand(m_view.get(), nullptr, m_doc, 3, 5)));
+    expectPages({1, 2, 6});
+    EXPECT_EQ(m_main->GetFormsControlerAtPosition(2), sixth);
+    stack->Undo();
+    expectPages({1, 2, 3, 4, 5, 6});
+    stack->Redo();
+    expectPages({1, 2, 6});
+    stack->Undo();
+    expectPages({1, 2, 3, 4, 5, 6});
+
+    // Moves forward and back, each done and undone (the four flag
+    // combinations the view passes on).
+    const struct {
+        quint32 first, last, target;
+        QList<int> after;
+    } moves[] = {
+        {1, 2, 4, {3, 4, 1, 2, 5, 6}},
+        {5, 6, 2, {1, 5, 6, 2, 3, 4}},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.first);
+        ASSERT_TRUE(m_view->ExecuteCommand(new MovePagesCommand(m_view.get(), nullptr, m_doc, m.first, m.last,
+                                                                m.target)));
+        expectPages(m.after);
+        stack->Undo();
+        expectPages({1, 2, 3, 4, 5, 6});
+        stack->Redo();
+        expectPages(m.after);
+        stack->Undo();
+    }
+    // A field added on a moved page lands on that page.
+    ASSERT_TRUE(m_view->ExecuteCommand(new MovePagesCommand(m_view.get(), nullptr, m_doc, 1, 1, 3)));
+    const QList<int> moved = {2, 3, 1, 4, 5, 6};
+    expectPages(moved);
+    MainDocViewPageItem* third = m_view->GetPageItem(3);
+    // As the page's mouse handler does on a press there.
+    m_main->StartAddingNewTextField();
+    m_main->ManageActiveFormFieldControler(third->GetFormFieldsControler());
+    m_main->AddNewFormField(third->boundingRect().topLeft() + QPointF(20, 150));
+    EXPECT_EQ(third->GetFormFieldsControler()->GetNumberOfFormFields(), 2u);
+    EXPECT_EQ(m_doc->GetPdfPage(3)->GetNumberOfFormFields(), 2u);
+    const auto first = std::dynamic_pointer_cast<TextAcroForm>(m_doc->GetPdfPage(3)->GetFormField(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetPartialName(), QStringLiteral("p1-1"));
 }
 
 TEST_F(FormDesignCommandsTest, FillingCommandsWriteNothingAndMakeOneStep)
