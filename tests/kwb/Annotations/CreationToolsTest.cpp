@@ -1377,11 +1377,20 @@ TEST_F(CreationToolsSavedTest, LinkAttachmentAndScreenReachTheFile)
         Click(QPointF(300, -100));
         ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == 2; }));
     }
-    Install(36);
-    {
-        Answerer answer({FillAndOk(media, 2)});
-        Drag(QPointF(200, -260), QPointF(320, -160));
-        ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == 3; }));
+    // A sound screen (audio/wav) and a movie screen (no type).
+    struct Screen {
+        int tool, comboIndex;
+        QRectF rect;
+        QString type;
+    };
+    const Screen screenCases[] = {{36, 2, QRectF(QPointF(200, -260), QPointF(320, -160)), QStringLiteral("u:audio/wav")},
+                                  {35, -1, QRectF(QPointF(330, -390), QPointF(390, -330)), QString()}};
+    for (const Screen& screen : screenCases) {
+        Install(screen.tool);
+        const int before = Stack()->Count();
+        Answerer answer({FillAndOk(media, screen.comboIndex)});
+        Drag(screen.rect.topLeft(), screen.rect.bottomRight());
+        ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == before + 1; }));
     }
     const SavedAnnots saved = m_view.Save(m_dir, true);
     const QString savedFile = m_dir.filePath(QStringLiteral("saved1.pdf"));
@@ -1389,9 +1398,8 @@ TEST_F(CreationToolsSavedTest, LinkAttachmentAndScreenReachTheFile)
                screens = OfSubtype(saved, "/Screen");
     ASSERT_EQ(links.size(), 1);
     ASSERT_EQ(attachments.size(), 1);
-    ASSERT_EQ(screens.size(), 1);
+    ASSERT_EQ(screens.size(), 2);
     const QRectF linkRect(QPointF(40, -200), QPointF(140, -160));
-    const QRectF screenRect(QPointF(200, -260), QPointF(320, -160));
 
     // The link goes to the third page object, inverts when pressed and has
     // a solid border.
@@ -1408,24 +1416,30 @@ TEST_F(CreationToolsSavedTest, LinkAttachmentAndScreenReachTheFile)
     const QJsonObject border = Dict(saved.json, links[0].value(QStringLiteral("/BS")));
     EXPECT_EQ(border.value(QStringLiteral("/S")).toString(QStringLiteral("/S")), QStringLiteral("/S"));
 
-    // The screen plays the embedded clip with its MIME type and has a
+    // Each screen plays the embedded clip with its MIME type and has a
     // normal appearance that pdftoppm draws inside its rectangle.
-    ExpectRectWithin(Numbers(screens[0], "/Rect"), PdfRect(screenRect), 2, 1.01);
-    const QJsonObject play = Dict(saved.json, screens[0].value(QStringLiteral("/A")));
-    EXPECT_EQ(play.value(QStringLiteral("/S")).toString(), QStringLiteral("/Rendition"));
-    const QJsonObject rendition = Dict(saved.json, play.value(QStringLiteral("/R")));
-    const QJsonObject clip = Dict(saved.json, rendition.value(QStringLiteral("/C")));
-    EXPECT_EQ(clip.value(QStringLiteral("/CT")).toString(), QStringLiteral("u:audio/wav"));
-    const QJsonObject spec = Dict(saved.json, clip.value(QStringLiteral("/D")));
-    EXPECT_TRUE(Dict(saved.json, spec.value(QStringLiteral("/EF"))).contains(QStringLiteral("/F")));
-    const QJsonObject appearance = Dict(saved.json, screens[0].value(QStringLiteral("/AP")));
-    ASSERT_TRUE(appearance.contains(QStringLiteral("/N")));
     const QImage bare = PopplerGray(WordsPdf(), m_dir.path(), QStringLiteral("bare-w130"));
     const QImage drawn = PopplerGray(savedFile, m_dir.path(), QStringLiteral("saved-w130"));
-    if (bare.isNull() || drawn.isNull()) {
-        ADD_FAILURE() << "pdftoppm failed";
-    } else {
-        const QVector<double> r = Numbers(screens[0], "/Rect");
+    ASSERT_FALSE(bare.isNull() || drawn.isNull()) << "pdftoppm failed";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(screenCases[i].tool);
+        const QJsonObject& screen = screens[i];
+        ExpectRectWithin(Numbers(screen, "/Rect"), PdfRect(screenCases[i].rect), 2, 1.01);
+        const QJsonObject play = Dict(saved.json, screen.value(QStringLiteral("/A")));
+        EXPECT_EQ(play.value(QStringLiteral("/S")).toString(), QStringLiteral("/Rendition"));
+        const QJsonObject rendition = Dict(saved.json, play.value(QStringLiteral("/R")));
+        const QJsonObject clip = Dict(saved.json, rendition.value(QStringLiteral("/C")));
+        const QString type = clip.value(QStringLiteral("/CT")).toString();
+        if (screenCases[i].type.isEmpty())
+            EXPECT_TRUE(type.isEmpty() || type == QStringLiteral("u:")) << type.toStdString();
+        else
+            EXPECT_EQ(type, screenCases[i].type);
+        const QJsonObject spec = Dict(saved.json, clip.value(QStringLiteral("/D")));
+        EXPECT_TRUE(Dict(saved.json, spec.value(QStringLiteral("/EF"))).contains(QStringLiteral("/F")));
+        const QJsonObject appearance = Dict(saved.json, screen.value(QStringLiteral("/AP")));
+        EXPECT_TRUE(appearance.contains(QStringLiteral("/N")));
+        const QVector<double> r = Numbers(screen, "/Rect");
+        ASSERT_EQ(r.size(), 4);
         const ChangedPixels changed = CountChanged(drawn, bare, QRectF(QPointF(r[0], r[1]), QPointF(r[2], r[3])), 400);
         EXPECT_GT(changed.inside, 10);
     }
