@@ -1412,6 +1412,7 @@ TEST_F(CreationToolsSavedTest, LinkAttachmentAndScreenReachTheFile)
     const QJsonObject pages = QpdfObject(saved.json, QpdfCatalog(saved.json).value(QStringLiteral("/Pages")).toString());
     ASSERT_FALSE(destination.isEmpty());
     EXPECT_EQ(destination.at(0).toString(), pages.value(QStringLiteral("/Kids")).toArray().at(2).toString());
+    // /H /I is the default a writer may leave out.
     EXPECT_EQ(links[0].value(QStringLiteral("/H")).toString(QStringLiteral("/I")), QStringLiteral("/I"));
     const QJsonObject border = Dict(saved.json, links[0].value(QStringLiteral("/BS")));
     EXPECT_EQ(border.value(QStringLiteral("/S")).toString(QStringLiteral("/S")), QStringLiteral("/S"));
