@@ -593,6 +593,14 @@ void FreeText::StoreNormalForm(ADP::Stream_XObject_FormPtr form, bool created,
     ap->m_N = form;
 }
 
+bool FreeText::HasNormalForm() const
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    ReadFreeText();
+    return !NormalFormOf(m_Annotation).IsEmpty();
+}
+
 std::vector<double> FreeText::GetLineColor(ColorModel model, ColorSpace space) const
 {
     CheckDictionary(CORVANTA_HERE);

@@ -115,6 +115,8 @@ public:
     // without a six-number callout.
     Path GetLineEnding() const;
 
+    // Whether /AP /N is a form (the three colours below are read from it).
+    bool HasNormalForm() const;
     // Line colour: the first `RG` of /AP /N (ERR_WRONG_PARAM when there is
     // none); the setter rewrites every `RG`, or puts one first.
     std::vector<double> GetLineColor(ColorModel model, ColorSpace space) const;

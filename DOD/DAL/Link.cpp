@@ -147,6 +147,13 @@ void Link::SetHighlightMode(ADP::Dictionary_Annotation::Link::H mode)
     WriteLink().m_H = mode;
 }
 
+bool Link::HasBorderStyle() const
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    return !ReadLink().m_BS.IsEmpty();
+}
+
 ADP::Dictionary_BorderStyle::S Link::GetBorderStyle() const
 {
     CheckDictionary(CORVANTA_HERE);

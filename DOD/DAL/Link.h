@@ -42,6 +42,8 @@ public:
     // unchanged mode changes nothing.
     ADP::Dictionary_Annotation::Link::H GetHighlightMode() const;
     void SetHighlightMode(ADP::Dictionary_Annotation::Link::H mode);
+    // Whether the link has /BS (without it the border is /Border's).
+    bool HasBorderStyle() const;
     // /BS /S; ERR_NOT_INITIALIZED without /BS. The setter refuses a style
     // above underline (ERR_WRONG_PARAM); a /BS it creates takes the width
     // and dash array of /Border, an existing one keeps its own. /AP stays.

@@ -51,6 +51,15 @@ const StatusEntry kStatusEntries[5] = {
     {QT_TRANSLATE_NOOP("Corvanta::KWB::AnnotationViewItem", "Rejected"), STATE_REJECTED},
 };
 
+// The entry of the state; -1 for a state without one.
+int StatusEntryOf(StickyNoteState state)
+{
+    for (int i = 0; i < 5; ++i)
+        if (kStatusEntries[i].state == state)
+            return i;
+    return -1;
+}
+
 bool IsFinite(const QRectF& r)
 {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
@@ -96,7 +105,6 @@ AnnotationViewItem::AnnotationViewItem(AnnotationPtr annotation, MainDocViewPage
     m_borderRect = QRectF(0, 0, placed.width(), placed.height());
     UpdateSelectionRect();
     setTransform(QTransform::fromTranslate(placed.x(), placed.y()));
-    CreateContextMenu();
     if (m_annotation) {
         connect(m_annotation.get(), &Annotation::AnnotationCoordinatesChanged, this,
                 &AnnotationViewItem::SetBorderRect);
@@ -125,7 +133,6 @@ void AnnotationViewItem::CreateContextMenu()
     m_propertiesAction = new QAction(tr("Properties ..."), this);
     m_statusGroup = new QActionGroup(this);
     m_statusGroup->setExclusive(true);
-    m_statusKnown = false;
     for (int i = 0; i < 5; ++i) {
         QAction* action = new QAction(tr(kStatusEntries[i].text), this);
         action->setCheckable(true);
@@ -152,6 +159,14 @@ void AnnotationViewItem::CreateContextMenu()
     connect(m_openAllAction, &QAction::triggered, this, &AnnotationViewItem::OpenAllPopup);
     connect(m_minimizeAllAction, &QAction::triggered, this, &AnnotationViewItem::MinimizeAllPopup);
     connect(m_propertiesAction, &QAction::triggered, this, [this] { ShowPropertiesDialog(); });
+}
+
+void AnnotationViewItem::HideNoteEntries()
+{
+    if (m_openPopUpAction)
+        m_openPopUpAction->setVisible(false);
+    if (m_replyAction)
+        m_replyAction->setVisible(false);
 }
 
 void AnnotationViewItem::SetSelected(bool selected)
@@ -269,7 +284,14 @@ QPainterPath::Element AnnotationViewItem::MapToUserSpace(const QPainterPath::Ele
 
 Menu* AnnotationViewItem::GetContextMenu() const
 {
-    if (!m_statusKnown && m_menu) {
+    if (!m_menu) {
+        auto* self = const_cast<AnnotationViewItem*>(this);
+        self->CreateContextMenu();
+        self->ExtendContextMenu(*m_menu);
+        if (m_statusKnown)
+            self->ShowState(m_announcedState);
+    }
+    if (!m_statusKnown) {
         m_statusKnown = true;
         const StickyNoteState current = m_annotation ? m_annotation->GetAnnotationState() : STATE_UNREADABLE;
         for (int i = 0; i < 5; ++i)
@@ -418,6 +440,18 @@ void AnnotationViewItem::EmitStateChanged(int state)
 void AnnotationViewItem::SetState(KWB::StickyNoteState state)
 {
     m_statusKnown = true;
+    if (!m_menu) {
+        // Shown when the menu is built; a state without an entry leaves the
+        // entries as they are.
+        if (state == STATE_UNREADABLE || StatusEntryOf(state) >= 0)
+            m_announcedState = state;
+        return;
+    }
+    ShowState(state);
+}
+
+void AnnotationViewItem::ShowState(StickyNoteState state)
+{
     if (state == STATE_UNREADABLE) {
         for (QAction* action : m_statusActions)
             action->setChecked(false);

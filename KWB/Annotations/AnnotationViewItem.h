@@ -100,9 +100,10 @@ public:
 
     // Runs the context menu modally at the screen position.
     void ShowContextMenu(const QPoint& screenPos);
-    // The menu, its status entries checked by the annotation's state (read
-    // from the file the first time the menu is asked for, not when the item
-    // is made: a page of many annotations loads without a state walk each).
+    // The menu, its status entries checked by the annotation's state. Menu
+    // and state are made and read the first time the menu is asked for, not
+    // when the item is made: a page of many annotations loads without a
+    // menu and a state walk each.
     Menu* GetContextMenu() const;
 
     // True: a new tool tip (an existing one deleted at once) below and right
@@ -168,9 +169,14 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent*) override {}
     virtual void MouseClickEvent(QGraphicsSceneMouseEvent* event);
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    // Builds the common entries; called once, when the menu is first asked
+    // for.
     virtual void CreateContextMenu();
-    // The menu as built, for the items that add to or hide its entries.
-    Menu* MenuToExtend() const { return m_menu.get(); }
+    // The items that add to or hide entries of the common menu do it here,
+    // right after CreateContextMenu.
+    virtual void ExtendContextMenu(Menu& menu) { (void)menu; }
+    // Hides "Open Pop-Up Note" and "Reply" (items without notes or replies).
+    void HideNoteEntries();
 
     // The border rectangle grown by half the sensitivity.
     void UpdateSelectionRect();
@@ -180,6 +186,8 @@ protected:
 
 private:
     void RequestState(StickyNoteState state);
+    // Checks the state's entry (none for STATE_UNREADABLE) in the built menu.
+    void ShowState(StickyNoteState state);
 
     double m_pageScale = 1.0;
     double m_pageRotation = 0.0;
@@ -194,8 +202,10 @@ private:
     QAction* m_replyAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_statusActions[5] = {};
-    // Whether the status entries show the annotation's state yet.
+    // Whether the status entries show the annotation's state yet; the state
+    // announced before the menu was built, for the menu to show.
     mutable bool m_statusKnown = false;
+    StickyNoteState m_announcedState = STATE_UNREADABLE;
     QAction* m_openAllAction = nullptr;
     QAction* m_minimizeAllAction = nullptr;
     QAction* m_propertiesAction = nullptr;

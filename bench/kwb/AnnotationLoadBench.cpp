@@ -25,16 +25,6 @@ using namespace Corvanta;
 
 namespace {
 
-QApplication& LoadApp()
-{
-    static int argc = 1;
-    static char name[] = "kwb_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct LoadFixture {
     QTemporaryDir dir;
     QString path;
@@ -70,7 +60,7 @@ LoadFixture& Fixture()
 
 void AnnotationLoadPage(benchmark::State& state)
 {
-    LoadApp();
+    KWBBench::App();
     LoadFixture& f = Fixture();
     if (!QFile::exists(f.path)) {
         state.SkipWithError("gs missing");

@@ -27,16 +27,6 @@ using namespace Corvanta;
 
 namespace {
 
-QApplication& FreeTextApp()
-{
-    static int argc = 1;
-    static char name[] = "kwb_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct FreeTextFixture {
     QTemporaryDir dir;
     QString path;
@@ -75,7 +65,7 @@ FreeTextFixture& Fixture()
 
 void FreeTextMoveAllAndSave(benchmark::State& state)
 {
-    FreeTextApp();
+    KWBBench::App();
     FreeTextFixture& f = Fixture();
     if (!QFile::exists(f.path)) {
         state.SkipWithError("gs missing");

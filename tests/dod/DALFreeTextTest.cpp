@@ -136,12 +136,14 @@ TEST_F(DALFreeTextTest, EntriesReadAsStored)
     EXPECT_TRUE(damaged->GetLineDashPattern().dashArray.empty());
     EXPECT_EQ(damaged->GetInnerIndent().left, -1);
     EXPECT_EQ(damaged->GetLineEnding().ElementCount(), 0u);
+    EXPECT_FALSE(damaged->HasNormalForm());
     ExpectCode(ERR_NOT_INITIALIZED, [&] { damaged->GetTextColor(DAL::CM_RGB, DAL::CS_SRGB); });
     ExpectCode(ERR_NOT_INITIALIZED, [&] { damaged->GetInteriorColor(DAL::CM_RGB, DAL::CS_SRGB); });
     ExpectCode(ERR_WRONG_PARAM, [&] { damaged->GetLineColor(DAL::CM_RGB, DAL::CS_SRGB); });
 
     auto square = Make<DAL::FreeText>(*core, core, 16);
     ExpectCode(ERR_OBJ_NOT_SUPPORTED_OPERATION, [&] { square->GetDefaultAppearance(); });
+    ExpectCode(ERR_OBJ_NOT_SUPPORTED_OPERATION, [&] { square->HasNormalForm(); });
 }
 
 TEST_F(DALFreeTextTest, RefusedValuesChangeNothing)
@@ -252,6 +254,7 @@ TEST_F(DALFreeTextTest, ColoursLiveInTheAppearance)
         for (std::size_t i = 0; i < want.size(); ++i)
             EXPECT_NEAR(got[i], want[i], 1e-3) << i;
     };
+    EXPECT_TRUE(text->HasNormalForm());
     near(text->GetLineColor(DAL::CM_RGB, DAL::CS_SRGB), {0, 0, 1});
     near(text->GetTextColor(DAL::CM_RGB, DAL::CS_SRGB), {0, 1, 0});
     near(text->GetInteriorColor(DAL::CM_RGB, DAL::CS_SRGB), {1, 0, 0}); // the rg before the text object

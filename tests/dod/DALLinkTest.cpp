@@ -293,6 +293,7 @@ TEST_F(DALLinkTest, BorderStyleWidthAndDashes)
     auto core = OpenCore(LinkPages());
     auto bare = Make<DAL::Link>(*core, core, 17);
     EXPECT_EQ(bare->GetHighlightMode(), ADP::Dictionary_Annotation::Link::H_INVERT);
+    EXPECT_FALSE(bare->HasBorderStyle());
     ExpectCode(ERR_NOT_INITIALIZED, [&] { bare->GetBorderStyle(); });
     ExpectCode(ERR_OBJECT_NOT_FOUND, [&] { bare->GetLineDashPattern(); });
     EXPECT_EQ(bare->GetLineWidth(), 1);
@@ -300,6 +301,7 @@ TEST_F(DALLinkTest, BorderStyleWidthAndDashes)
     ExpectCode(ERR_WRONG_PARAM, [&] { bare->SetBorderStyle(static_cast<ADP::Dictionary_BorderStyle::S>(5)); });
     EXPECT_FALSE(Raw(*core, 17)->dictionary.Get("BS"));
     bare->SetLineWidth(2);
+    EXPECT_TRUE(bare->HasBorderStyle());
     EXPECT_EQ(bare->GetBorderStyle(), ADP::Dictionary_BorderStyle::S_SOLID);
     EXPECT_EQ(bare->GetBorderLineWidth(), 2);
     EXPECT_EQ(bare->GetBorderLineWidth(), bare->GetLineWidth());

@@ -32,15 +32,6 @@ FileAttachmentAnnotationViewItem::FileAttachmentAnnotationViewItem(
     m_preview = new FileAttachmentAnnotationPrediction(m_annotation, this);
     m_preview->SetVisible(false);
     SetPredictionItem(m_preview);
-    if (Menu* menu = MenuToExtend()) {
-        for (QAction* action : menu->actions())
-            if (action->text() == tr("Open Pop-Up Note") || action->text() == tr("Reply"))
-                action->setVisible(false);
-        m_exportAction = new QAction(QStringLiteral("Export attachment ..."), this);
-        menu->addAction(m_exportAction);
-        connect(m_exportAction, &QAction::triggered, this,
-                &FileAttachmentAnnotationViewItem::ShowExportAttachmentDialog);
-    }
     if (m_annotation) {
         connect(m_annotation.get(), &Annotation::AnnotationColorChanged, this,
                 &FileAttachmentAnnotationViewItem::SetColor);
@@ -167,6 +158,20 @@ void FileAttachmentAnnotationViewItem::ShowPropertiesDialog()
         this,
         InDialogFileAttachAnnotationProperties(before.color, before.opacity, before.icon, before.title, before.subject),
         InDialogFileAttachAnnotationProperties(after.color, after.opacity, after.icon, after.title, after.subject));
+}
+
+QAction* FileAttachmentAnnotationViewItem::GetExportAction() const
+{
+    GetContextMenu();
+    return m_exportAction;
+}
+
+void FileAttachmentAnnotationViewItem::ExtendContextMenu(Menu& menu)
+{
+    HideNoteEntries();
+    m_exportAction = new QAction(QStringLiteral("Export attachment ..."), this);
+    menu.addAction(m_exportAction);
+    connect(m_exportAction, &QAction::triggered, this, &FileAttachmentAnnotationViewItem::ShowExportAttachmentDialog);
 }
 
 void FileAttachmentAnnotationViewItem::ShowExportAttachmentDialog()

@@ -42,7 +42,8 @@ public:
     Annotations::FILE_ATTACHMENT_ICON GetIconType() const { return m_icon; }
     QPixmap GetIconPicture() const { return m_pixmap; }
     FileAttachmentAnnotationPrediction* GetPreview() const { return m_preview; }
-    QAction* GetExportAction() const { return m_exportAction; }
+    // Builds the context menu when it has not been built yet.
+    QAction* GetExportAction() const;
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     QRectF boundingRect() const override;
@@ -66,6 +67,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void ExtendContextMenu(Menu& menu) override;
 
 private:
     void RegenerateIcon();

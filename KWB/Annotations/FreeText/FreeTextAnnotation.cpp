@@ -111,6 +111,11 @@ QVector<QPointF> FreeTextAnnotation::GetCalloutCoordinates() const
 template <typename Read> QColor FreeTextAnnotation::ReadColor(Read&& read, const QColor& none, const QColor& failure) const
 {
     return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, failure, [&] {
+        // The colours live in the appearance: without one (another
+        // producer's free text before its first edit) they are unknown,
+        // which is no failure to log for every item loaded.
+        if (!FreeText().HasNormalForm())
+            return failure;
         const std::vector<double> rgb = read(FreeText());
         if (rgb.empty())
             return none;

@@ -117,7 +117,10 @@ void FreeTextAnnotationEditAreaItem::Update()
             .arg(m_textColor.green())
             .arg(m_textColor.blue())
             .arg(alpha(m_textColor));
-    m_textEdit->setStyleSheet(style);
+    // Setting a style sheet restyles the editor, also for an equal one (each
+    // regenerated appearance announces its colours again).
+    if (m_textEdit->styleSheet() != style)
+        m_textEdit->setStyleSheet(style);
 }
 
 QRectF FreeTextAnnotationEditAreaItem::boundingRect() const
@@ -171,9 +174,12 @@ void FreeTextAnnotationEditAreaItem::Resize(double width, double height)
     m_rect.setSize(QSizeF(width, height));
     if (m_textEdit) {
         const int w = std::max(0, int(std::floor(width))), h = std::max(0, int(std::floor(height)));
-        m_textEdit->setMaximumSize(w, h);
-        m_textEdit->resize(w, h);
-        if (m_proxy)
+        // An unchanged size (a moved box) relays nothing out.
+        if (m_textEdit->maximumSize() != QSize(w, h) || m_textEdit->size() != QSize(w, h)) {
+            m_textEdit->setMaximumSize(w, h);
+            m_textEdit->resize(w, h);
+        }
+        if (m_proxy && m_proxy->size() != QSizeF(m_textEdit->size()))
             m_proxy->resize(m_textEdit->width(), m_textEdit->height());
         if (m_prediction) {
             const QRectF r = m_prediction->boundingRect();

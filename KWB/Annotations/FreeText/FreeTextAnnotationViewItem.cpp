@@ -57,16 +57,9 @@ FreeTextAnnotationViewItem::FreeTextAnnotationViewItem(std::shared_ptr<FreeTextA
 {
     setFlag(QGraphicsItem::ItemIsFocusable, true);
     setAcceptHoverEvents(true);
-    if (Menu* menu = MenuToExtend()) {
-        for (QAction* action : menu->actions()) {
-            const QString text = action->text();
-            if (text == QStringLiteral("Open Pop-Up Note") || text == QStringLiteral("Reply"))
-                action->setVisible(false);
-        }
-    }
     const QRectF box = MapFromUserSpace(m_annotation->GetTextEditRect());
     m_callout = MapFromUserSpace(m_annotation->GetCalloutCoordinates());
-    m_endingPath = MapFromUserSpace(m_annotation->GetCalloutEndingPath());
+    m_endingPath = OutlineFromUserSpace(m_annotation->GetCalloutEndingPath());
     m_penWidth = m_annotation->GetLineWidth();
     m_dashPattern = m_annotation->GetDashPattern();
     m_interiorColor = m_annotation->GetInteriorColor();
@@ -119,6 +112,18 @@ QPainterPath FreeTextAnnotationViewItem::EndingOfFirstSegment(const QVector<QPoi
     if (callout.size() < 2)
         return QPainterPath();
     return Annotation_Utils::CalculateLineEndingPath(QLineF(callout[0], callout[1]), m_endingStyle, m_penWidth, 9.0);
+}
+
+QPainterPath FreeTextAnnotationViewItem::OutlineToUserSpace(const QPainterPath& outline) const
+{
+    MainDocViewPageItem* page = GetParentPageItem();
+    return page ? MapToUserSpace(mapToItem(page, outline)) : outline;
+}
+
+QPainterPath FreeTextAnnotationViewItem::OutlineFromUserSpace(const QPainterPath& outline) const
+{
+    MainDocViewPageItem* page = GetParentPageItem();
+    return page ? mapFromItem(page, MapFromUserSpace(outline)) : outline;
 }
 
 QRectF FreeTextAnnotationViewItem::boundingRect() const
@@ -555,8 +560,8 @@ void FreeTextAnnotationViewItem::ShowPropertiesDialog()
     ShowModelState(true);
     // Only what the user changed leaves the model's value.
     const InDialogFreeTextAnnotationProperties changed = dialog.ChangedValues(old);
-    emit InDialogPropertiesChanged(this, old, m_annotation->GetBoundingRect(), MapToUserSpace(oldEnding), changed,
-                                   newRect, MapToUserSpace(newEnding));
+    emit InDialogPropertiesChanged(this, old, m_annotation->GetBoundingRect(), OutlineToUserSpace(oldEnding), changed,
+                                   newRect, OutlineToUserSpace(newEnding));
 }
 
 bool FreeTextAnnotationViewItem::eventFilter(QObject* watched, QEvent* event)
@@ -667,13 +672,19 @@ void FreeTextAnnotationViewItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* eve
                 m_prediction->update();
                 emit CalloutPositionChanged(this, m_annotation->GetBoundingRect(),
                                             m_annotation->GetCalloutCoordinates(),
-                                            MapToUserSpace(EndingOfFirstSegment(m_callout)), MapToUserSpace(border),
-                                            MapToUserSpace(q), MapToUserSpace(EndingOfFirstSegment(q)));
+                                            OutlineToUserSpace(EndingOfFirstSegment(m_callout)),
+                                            MapToUserSpace(border), MapToUserSpace(q),
+                                            OutlineToUserSpace(EndingOfFirstSegment(q)));
             }
         }
         m_prediction->SetVisible(true);
     }
     MarkupAnnotationViewItem::mouseReleaseEvent(event);
+}
+
+void FreeTextAnnotationViewItem::ExtendContextMenu(Menu&)
+{
+    HideNoteEntries();
 }
 
 } // namespace KWB

@@ -88,6 +88,8 @@ signals:
     void ContentTextChanged(KWB::FreeTextAnnotationViewItem*, QString, QVector<QPair<QString,QPointF> >, QString, QVector<QPair<QString,QPointF> >);
 
 protected:
+    // Without notes and replies.
+    void ExtendContextMenu(Menu& menu) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -97,6 +99,10 @@ protected:
 
 private:
     QPainterPath EndingOfFirstSegment(const QVector<QPointF>& callout) const;
+    // An outline of the item's own coordinates (the ending is drawn in them)
+    // in the model's space and back.
+    QPainterPath OutlineToUserSpace(const QPainterPath& outline) const;
+    QPainterPath OutlineFromUserSpace(const QPainterPath& outline) const;
     // The item shows the model's look again (after the dialog).
     void ShowModelState(bool keepEditAreaPen);
     QRectF BoxInItem() const;

@@ -65,6 +65,10 @@ BORDER_LINE_STYLE LinkAnnotation::GetBorderStyle() const
 {
     return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, BORDER_LINE_SOLID, [&] {
         Handle();
+        // Without /BS the border is solid (asked for every link on loading,
+        // so not through the library's refusal).
+        if (!GetDODLink()->HasBorderStyle())
+            return BORDER_LINE_SOLID;
         const unsigned style = unsigned(GetDODLink()->GetBorderStyle());
         return style <= 4 ? BORDER_LINE_STYLE(style) : BORDER_LINE_SOLID;
     });
@@ -89,6 +93,9 @@ void LinkAnnotation::SetBorderStyle(const BORDER_LINE_STYLE& style, bool emitIfU
 DashPattern LinkAnnotation::GetLineDashPattern() const
 {
     if (!GetDODAnnotation())
+        return DashPattern();
+    // No dashes of its own without /BS.
+    if (!Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, false, [&] { return GetDODLink()->HasBorderStyle(); }))
         return DashPattern();
     return BorderModel::ReadDashPattern(GetDocument(), KWB_SITE, *GetDODLink());
 }

@@ -40,13 +40,6 @@ LinkAnnotationViewItem::LinkAnnotationViewItem(std::shared_ptr<LinkAnnotation> a
     AnnotationViewItem::SetBorderLineWidth(m_link->GetBorderLineWidth());
     m_highlightMode = m_link->GetHighlightMode();
     m_borderStyle = m_link->GetBorderStyle();
-    if (Menu* menu = MenuToExtend()) {
-        for (QAction* action : menu->actions()) {
-            const QString text = action->text();
-            if (text == tr("Open Pop-Up Note") || text == tr("Reply"))
-                action->setVisible(false);
-        }
-    }
     m_preview = new LinkAnnotationPrediction(m_link, this);
     m_preview->SetVisible(false);
     SetPredictionItem(m_preview);
@@ -273,6 +266,11 @@ void LinkAnnotationViewItem::ShowPropertiesDialog()
                                                  dialog.GetBorderStyle(), dialog.GetAction(),
                                                  dialog.IsActionChanged());
     emit InDialogPropertiesChanged(this, before, after);
+}
+
+void LinkAnnotationViewItem::ExtendContextMenu(Menu&)
+{
+    HideNoteEntries();
 }
 
 } // namespace KWB

@@ -49,6 +49,8 @@ signals:
                                    KWB::InDialogLinkAnnotationProperties after);
 
 protected:
+    // Without notes and replies.
+    void ExtendContextMenu(Menu& menu) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;

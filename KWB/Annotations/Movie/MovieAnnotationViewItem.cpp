@@ -22,10 +22,6 @@ MovieAnnotationViewItem::MovieAnnotationViewItem(std::shared_ptr<MovieAnnotation
     m_preview = new MovieAnnotationPrediciton(m_annotation, this);
     m_preview->SetVisible(false);
     SetPredictionItem(m_preview);
-    if (Menu* menu = MenuToExtend())
-        for (QAction* action : menu->actions())
-            if (action->text() == tr("Open Pop-Up Note") || action->text() == tr("Reply"))
-                action->setVisible(false);
 }
 
 MovieAnnotationViewItem::~MovieAnnotationViewItem()
@@ -120,6 +116,11 @@ void MovieAnnotationViewItem::ShowPropertiesDialog()
 {
     AttachedAnnotationsOptionsDialog dialog;
     dialog.exec();
+}
+
+void MovieAnnotationViewItem::ExtendContextMenu(Menu&)
+{
+    HideNoteEntries();
 }
 
 } // namespace KWB

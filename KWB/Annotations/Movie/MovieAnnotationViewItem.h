@@ -45,6 +45,8 @@ public slots:
     void UpdateTotalRotation() override;
 
 protected:
+    // Without notes and replies.
+    void ExtendContextMenu(Menu& menu) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;

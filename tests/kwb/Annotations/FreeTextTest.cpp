@@ -27,6 +27,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QStyleOptionGraphicsItem>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -727,6 +728,90 @@ TEST_F(FreeTextTest, AnotherProducersFreeTextGivenANewColourKeepsItsText)
     const QImage image = Render(target, m_dir.filePath(QStringLiteral("colour")));
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(DarkIn(image, QRectF(220, 250, 160, 50), 160), 20);
+}
+
+// Every callout ending chosen in the properties dialog, as the saved file
+// draws it (pdftoppm): the dark pixels the ending adds around the tip,
+// against the same callout saved without an ending, lie on the ending our
+// item paints (the same outline at the tip in the page's space), and they
+// cover that outline.
+TEST_F(FreeTextTest, SavedEndingsLieWhereTheItemPaintsThem)
+{
+    FreeTextAnnotationViewItem* item = Item(0);
+    ASSERT_TRUE(item);
+    auto model = item->GetFreeTextAnnotation();
+    model->SetLineWidth(2, false);
+    // Ghostscript's /Rect leaves the callout out: grown to hold it, the box
+    // kept.
+    const QRectF box = model->GetTextEditRect();
+    model->SetBoundingRect(QRectF(5, -395, 200, 150), false);
+    model->SetTextEditRect(box, false);
+    model->SaveAppearanceStream(Qt::black, Qt::white, Qt::black, QPainterPath(), model->GetVisibleTextLines());
+    item->GetAppStreamData();
+    const QVector<QPointF> callout = model->GetCalloutCoordinates();
+    ASSERT_EQ(callout.size(), 3); // the appearance draws a callout of three points
+    const QPointF tip = callout[0];
+    ASSERT_EQ(tip, QPointF(20, -380));
+    // Pixel (x, y) of the 400-unit page at 72 dpi is the model point
+    // (x + 0.5, y + 0.5 - 400); the tip's neighbourhood in pixels.
+    const QRect near(int(tip.x()) - 16, int(400 + tip.y()) - 16, 32, 32);
+    auto modelPoint = [](int x, int y) { return QPointF(x + 0.5, y + 0.5 - 400); };
+    auto dark = [](const QImage& image, int x, int y) {
+        return image.valid(x, y) && qGray(image.pixel(x, y)) < 100;
+    };
+
+    QImage plain;
+    int saves = 0;
+    // Without an ending first: the reference.
+    for (const int style : {5, 0, 1, 2, 3, 4, 6, 7, 8, 9}) {
+        SCOPED_TRACE(style);
+        Answer([style](FreeTextOptionsDialog* dialog) {
+            dialog->findChild<QComboBox*>(QStringLiteral("m_calloutLineEndComboBox"))->setCurrentIndex(style);
+            dialog->accept();
+        });
+        item->ShowPropertiesDialog();
+        ASSERT_EQ(model->GetCalloutEndingStyle(), KWB::Annotations::LINE_ENDING_STYLE(style));
+        m_cv.Save(m_dir);
+        const QString target = m_dir.filePath(QStringLiteral("saved%1.pdf").arg(++saves));
+        const QImage image = Render(target, m_dir.filePath(QStringLiteral("ending%1").arg(style)));
+        ASSERT_FALSE(image.isNull());
+        if (style == KWB::Annotations::None) {
+            plain = image;
+            continue;
+        }
+        ASSERT_FALSE(plain.isNull());
+        const QPainterPath ending = KWB::Annotation_Utils::CalculateLineEndingPath(
+            QLineF(tip, callout[1]), KWB::Annotations::LINE_ENDING_STYLE(style), 2, 9);
+        ASSERT_FALSE(ending.isEmpty());
+        // Where the ending may draw: its outline widened by the pen and a
+        // pixel of rounding either side, and its inside.
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 + 3);
+        const QPainterPath allowed = stroker.createStroke(ending).united(ending);
+        int added = 0, astray = 0;
+        for (int y = near.top(); y <= near.bottom(); ++y)
+            for (int x = near.left(); x <= near.right(); ++x)
+                if (dark(image, x, y) && !dark(plain, x, y)) {
+                    ++added;
+                    if (!allowed.contains(modelPoint(x, y)))
+                        ++astray;
+                }
+        EXPECT_GE(added, 4);
+        EXPECT_EQ(astray, 0);
+        // The outline is drawn: a dark pixel within one pixel of at least 40
+        // of 50 points along it (antialiased slants fade below the bound).
+        int covered = 0;
+        for (int i = 0; i < 50; ++i) {
+            const QPointF at = ending.pointAtPercent(i / 49.0);
+            const int x = int(std::floor(at.x())), y = int(std::floor(at.y() + 400));
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = dark(image, x + dx, y + dy);
+            covered += found ? 1 : 0;
+        }
+        EXPECT_GE(covered, 40);
+    }
 }
 
 TEST_F(FreeTextTest, HostileEntriesStayHarmless)
