@@ -39,6 +39,21 @@ cmsHPROFILE MakeGrayProfile(double gamma)
     return profile;
 }
 
+cmsHPROFILE MakeGray18Profile()
+{
+    return MakeGrayProfile(1.8);
+}
+
+cmsHPROFILE MakeGray22Profile()
+{
+    return MakeGrayProfile(2.2);
+}
+
+cmsHPROFILE MakeSRGBProfile()
+{
+    return cmsCreate_sRGBProfile();
+}
+
 cmsHPROFILE MakeRGBProfile(const cmsCIExyY& white, const cmsCIExyYTRIPLE& primaries, const double gamma[3])
 {
     cmsToneCurve* curves[3] = {cmsBuildGamma(nullptr, gamma[0]), cmsBuildGamma(nullptr, gamma[1]),
@@ -108,16 +123,38 @@ Util::U8String CMYKProfileResourceName()
 void Colors::Profile::Set(cmsHPROFILE handle)
 {
     Close();
-    m_handle = handle;
+    m_handle.store(handle, std::memory_order_release);
+}
+
+void Colors::Profile::SetMaker(Maker make)
+{
+    Close();
+    m_make = make;
+}
+
+cmsHPROFILE Colors::Profile::Get() const
+{
+    cmsHPROFILE handle = m_handle.load(std::memory_order_acquire);
+    if (handle || !m_make)
+        return handle;
+    std::lock_guard<std::mutex> guard(m_making);
+    handle = m_handle.load(std::memory_order_acquire);
+    if (!handle) {
+        handle = m_make();
+        if (!handle)
+            throw Error(ERR_UNKNOWN, CORVANTA_HERE);
+        m_handle.store(handle, std::memory_order_release);
+    }
+    return handle;
 }
 
 cmsBool Colors::Profile::Close()
 {
-    if (!m_handle)
+    m_make = nullptr;
+    cmsHPROFILE handle = m_handle.exchange(nullptr);
+    if (!handle)
         return 0;
-    const cmsBool result = cmsCloseProfile(m_handle);
-    m_handle = nullptr;
-    return result;
+    return cmsCloseProfile(handle);
 }
 
 // --- Profile builders -----------------------------------------------------------------------------
@@ -185,26 +222,28 @@ Colors::Colors(ADP::Document& document, Functions& functions)
     : m_document(document), m_functions(functions), m_defaultGrayCS(GetDefaultGrayCS()),
       m_defaultRGBCS(GetDefaultRGBCS()), m_defaultCMYKCS(GetDefaultCMYKCS())
 {
-    // The slots close what they hold if construction stops half-way.
+    // The gray and RGB profiles are built from their curves when first
+    // used: most documents need one or two of them. The slots close what
+    // they hold if construction stops half-way.
     if (m_defaultGrayCS == CS_GRAY_GAMMA_2_2)
-        DefaultGrayProfile.Set(MakeGrayProfile(2.2));
+        DefaultGrayProfile.SetMaker(MakeGray22Profile);
     else if (m_defaultGrayCS == CS_GRAY_GAMMA_1_8)
-        DefaultGrayProfile.Set(MakeGrayProfile(1.8));
-    Gray18Profile.Set(MakeGrayProfile(1.8));
-    Gray22Profile.Set(MakeGrayProfile(2.2));
-    if (DefaultGrayProfile.IsEmpty() || Gray18Profile.IsEmpty() || Gray22Profile.IsEmpty())
+        DefaultGrayProfile.SetMaker(MakeGray18Profile);
+    Gray18Profile.SetMaker(MakeGray18Profile);
+    Gray22Profile.SetMaker(MakeGray22Profile);
+    if (DefaultGrayProfile.IsEmpty())
         throw Error(ERR_UNKNOWN, CORVANTA_HERE);
 
     if (m_defaultRGBCS == CS_APPLE_RGB)
-        DefaultRGBProfile.Set(MakeAppleRGBProfile());
+        DefaultRGBProfile.SetMaker(MakeAppleRGBProfile);
     else if (m_defaultRGBCS == CS_ADOBE_RGB_1998)
-        DefaultRGBProfile.Set(MakeAdobeRGBProfile());
+        DefaultRGBProfile.SetMaker(MakeAdobeRGBProfile);
     else if (m_defaultRGBCS == CS_SRGB)
-        DefaultRGBProfile.Set(cmsCreate_sRGBProfile());
-    SRGBProfile.Set(cmsCreate_sRGBProfile());
-    AdobeRGBProfile.Set(MakeAdobeRGBProfile());
-    AppleRGBProfile.Set(MakeAppleRGBProfile());
-    if (DefaultRGBProfile.IsEmpty() || SRGBProfile.IsEmpty() || AdobeRGBProfile.IsEmpty() || AppleRGBProfile.IsEmpty())
+        DefaultRGBProfile.SetMaker(MakeSRGBProfile);
+    SRGBProfile.SetMaker(MakeSRGBProfile);
+    AdobeRGBProfile.SetMaker(MakeAdobeRGBProfile);
+    AppleRGBProfile.SetMaker(MakeAppleRGBProfile);
+    if (DefaultRGBProfile.IsEmpty())
         throw Error(ERR_UNKNOWN, CORVANTA_HERE);
 
     if (m_defaultCMYKCS == CS_ISO_COATED_V2)

@@ -29,6 +29,7 @@
 
 #include <lcms2.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,9 +49,11 @@ class Functions;
 
 class Colors {
 public:
-    // Owns one Little CMS profile handle (null when empty).
+    // Owns one Little CMS profile handle (null when empty), or the maker
+    // that makes it when it is first asked for.
     class Profile {
     public:
+        using Maker = cmsHPROFILE (*)();
         Profile() = default;
         ~Profile() { Close(); }
         Profile(const Profile&) = delete;
@@ -58,13 +61,21 @@ public:
 
         // Closes the handle held, then holds `handle`.
         void Set(cmsHPROFILE handle);
-        cmsHPROFILE Get() const { return m_handle; }
-        bool IsEmpty() const { return m_handle == nullptr; }
+        // Closes the handle held; `make` makes the profile on the first Get.
+        void SetMaker(Maker make);
+        // The handle, made now when a maker waits (ERR_UNKNOWN when it makes
+        // none; it is asked again next time). Safe from several threads.
+        cmsHPROFILE Get() const;
+        // The handle held, made or not.
+        cmsHPROFILE Peek() const { return m_handle.load(std::memory_order_acquire); }
+        bool IsEmpty() const { return Peek() == nullptr && !m_make; }
         // The result of closing the handle; 0 when none was held.
         cmsBool Close();
 
     private:
-        cmsHPROFILE m_handle = nullptr;
+        mutable std::atomic<cmsHPROFILE> m_handle{nullptr};
+        Maker m_make = nullptr;
+        mutable std::mutex m_making;
     };
 
     // Transforms between profiles that live as long as their cache, made

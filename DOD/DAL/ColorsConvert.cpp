@@ -353,7 +353,7 @@ Colors::TransformCache* Colors::CacheFor(cmsHPROFILE input, cmsHPROFILE output) 
         for (const Profile* slot :
              {&DefaultGrayProfile, &Gray18Profile, &Gray22Profile, &DefaultRGBProfile, &SRGBProfile, &AdobeRGBProfile,
               &AppleRGBProfile, &DefaultCMYKProfile, &ISOCoatedProfile}) {
-            if (slot->Get() == profile)
+            if (slot->Peek() == profile)
                 return true;
         }
         std::lock_guard<std::mutex> guard(m_keptLock);

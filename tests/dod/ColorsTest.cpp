@@ -19,10 +19,12 @@
 #include <lcms2.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace TypedValuesTest {
@@ -767,6 +769,48 @@ TEST_F(ColorsTest, RefusedColours)
             Object().ConvertColor(DAL::CM_RGB, DAL::CS_SRGB, {0, 0, 0}, Space("[/ICCBased 11 0 R]"), result, {}, {});
         }),
         ERR_WRONG_PARAM);
+}
+
+// A profile slot with a maker makes its profile once, on the first Get,
+// however many threads ask at the same time; a maker that makes none is
+// refused with ERR_UNKNOWN and asked again on the next Get.
+TEST(ColorsProfile, MakesItsProfileOnceOnFirstUse)
+{
+    static std::atomic<int> made{0};
+    made = 0;
+    Colors::Profile slot;
+    slot.SetMaker([]() -> cmsHPROFILE {
+        ++made;
+        return cmsCreate_sRGBProfile();
+    });
+    EXPECT_FALSE(slot.IsEmpty());
+    EXPECT_EQ(slot.Peek(), nullptr);
+    std::vector<cmsHPROFILE> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, &slot, i] { seen[i] = slot.Get(); });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(made.load(), 1);
+    ASSERT_NE(slot.Peek(), nullptr);
+    for (cmsHPROFILE handle : seen)
+        EXPECT_EQ(handle, slot.Peek());
+    EXPECT_EQ(cmsGetColorSpace(slot.Get()), cmsSigRgbData);
+    EXPECT_NE(slot.Close(), 0);
+    EXPECT_TRUE(slot.IsEmpty());
+    EXPECT_EQ(slot.Get(), nullptr);
+
+    static int asked = 0;
+    asked = 0;
+    Colors::Profile failing;
+    failing.SetMaker([]() -> cmsHPROFILE {
+        ++asked;
+        return nullptr;
+    });
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(CodeOf([&] { failing.Get(); }), ERR_UNKNOWN);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(failing.Peek(), nullptr);
 }
 
 } // namespace

@@ -153,7 +153,10 @@ void Operators::EncodeInlineImage(COS::Content::Operator& raw)
 
 bool Operators::OnOperatorCreated(COS::Content::Operator& raw)
 {
-    const int depthChange = raw.name == "BX" ? 1 : raw.name == "EX" ? -1 : 0;
+    // BX and EX by their two letters: this runs once per operator.
+    const std::string& name = raw.name;
+    const bool compatibility = name.size() == 2 && name[1] == 'X';
+    const int depthChange = compatibility && name[0] == 'B' ? 1 : compatibility && name[0] == 'E' ? -1 : 0;
     Operator::Ptr op = raw.IsInlineImage() ? BuildInlineImage(raw) : Build(raw);
 
     if (depthChange > 0)

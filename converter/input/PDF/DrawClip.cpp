@@ -41,6 +41,12 @@ void ReadPoints(Source& source, std::vector<PointF>& points, std::vector<unsigne
                 int& subpathCount, OnSubpath onSubpath, OnVertex onVertex, bool vertexOpensSubpath = false)
 {
     source.rewind(0);
+    // Most paths are short: fresh lists get room for them at once.
+    constexpr std::size_t kShortPath = 8;
+    if (points.capacity() == 0)
+        points.reserve(kShortPath);
+    if (flags.capacity() == 0)
+        flags.reserve(kShortPath);
     bool opened = false;
     double x = 0.0, y = 0.0;
     for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {

@@ -203,7 +203,45 @@ struct Emitter {
 struct ClipPolygon {
     std::vector<PointF> points;
     bool convex = false;
+    // The points are an axis-parallel rectangle (the last may repeat the
+    // first): x0 <= x <= x1, y0 <= y <= y1.
+    bool box = false;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
 };
+
+// Marks a clip whose points are one axis-parallel rectangle of four
+// distinct corners in order.
+void MarkBox(ClipPolygon& clip)
+{
+    const std::vector<PointF>& v = clip.points;
+    std::size_t n = v.size();
+    if (n == 5 && v[4].x == v[0].x && v[4].y == v[0].y)
+        n = 4;
+    if (n != 4)
+        return;
+    // Edges alternate between horizontal and vertical, none of length 0.
+    const bool firstHorizontal = v[0].y == v[1].y;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const PointF& a = v[k];
+        const PointF& b = v[(k + 1) % 4];
+        const bool horizontalExpected = (k % 2 == 0) == firstHorizontal;
+        const bool ok = horizontalExpected ? (a.y == b.y && a.x != b.x) : (a.x == b.x && a.y != b.y);
+        if (!ok)
+            return;
+    }
+    clip.x0 = std::min(v[0].x, v[2].x);
+    clip.x1 = std::max(v[0].x, v[2].x);
+    clip.y0 = std::min(v[0].y, v[2].y);
+    clip.y1 = std::max(v[0].y, v[2].y);
+    clip.box = true;
+}
+
+// Whether `p` lies inside the box clip farther than `margin` from each of
+// its sides.
+bool DeepInsideBox(const ClipPolygon& clip, const PointF& p, double margin)
+{
+    return p.x > clip.x0 + margin && p.x < clip.x1 - margin && p.y > clip.y0 + margin && p.y < clip.y1 - margin;
+}
 
 // Whether the clip contour is convex depends on the contour and the
 // accuracy only; strokes in a row mostly share their clip, so the last
@@ -226,7 +264,16 @@ struct ConvexityCache {
     }
 };
 
+ClipPolygon ChooseClipPolygon(const PathInput& in, const PointF rect[4], double accuracy);
+
 ClipPolygon ChooseClip(const PathInput& in, const PointF rect[4], double accuracy)
+{
+    ClipPolygon clip = ChooseClipPolygon(in, rect, accuracy);
+    MarkBox(clip);
+    return clip;
+}
+
+ClipPolygon ChooseClipPolygon(const PathInput& in, const PointF rect[4], double accuracy)
 {
     ClipPolygon clip;
     if (in.clipSubpaths == 1 && in.clipContour.size() >= 3) {
@@ -285,6 +332,14 @@ void ClipSegment(const ClipPolygon& clip, const PointF& p, const PointF& q, doub
                 out.Segment(from, to, width);
             from = to;
         }
+        return;
+    }
+    // Ends deep inside a box clip are inside by PointInsidePath too (no
+    // corner or side within its tolerance, one turn around them): the
+    // segment stays whole without the angle sums.
+    const double margin = 2 * std::fabs(accuracy) + 1e-6;
+    if (clip.box && DeepInsideBox(clip, p, margin) && DeepInsideBox(clip, q, margin)) {
+        out.Segment(p, q, width);
         return;
     }
     const bool pIn = PointInsidePath(p, poly.data(), count, accuracy, true) != 0;
