@@ -85,11 +85,6 @@ MainController::MainController()
     m_wholePageController = new OnWholePageEditingController(m_mainWindow, this);
     m_mainWindow->show();
     m_smallDialogs->SetMainWindow(m_mainWindow);
-    m_conversionOptionsDialog =
-        new OptionsDialog(*VUDOptions::GetInstance(), *ConversionOptions::GetInstance(), m_mainWindow);
-    m_pdfCreationOptionsDialog =
-        new PDFCreationOptionsDialog(PDFCreationOptionsDialog::Main, PCROptions::GetInstance(),
-                                     PDFCreationOptions::GetInstance(), m_mainWindow);
     CreateShortcuts();
     Connect();
     SetMode(DocumentInteractionMode::NoDocument, DocumentInteractionSubMode::NoDocument);
@@ -161,10 +156,6 @@ void MainController::Connect()
     ConnectAction(14, &QAction::triggered, this, &MainController::OnTakeSnapshotActionTriggered);
     connect(m_conversionController, &ConversionController::ActivateBusyMode, this,
             &MainController::ActivateBusyMode);
-    connect(m_conversionOptionsDialog, &OptionsDialog::ConversionOptionsChanged, this,
-            &MainController::OnConversionOptionsChanged);
-    connect(m_pdfCreationOptionsDialog, &PDFCreationOptionsDialog::PDFCreationOptionsChanged, this,
-            &MainController::OnPDFCreationOptionsChanged);
     connect(mapper, &QSignalMapper::mappedString, this,
             [this](const QString& path) { OnOpenFileRequested(path); });
     connect(tabs, &MainTabWidget::DocumentClosed, this, &MainController::OnMainTabWidgetDocumentClosed);
@@ -192,7 +183,8 @@ void MainController::Disconnect()
         registry->DeleteActions();
     for (QObject* object : std::initializer_list<QObject*>{m_conversionController, m_pdfCreationController,
                                                             m_printController, m_modeManager,
-                                                            m_conversionOptionsDialog, m_pdfCreationOptionsDialog})
+                                                            m_conversionOptionsDialog.data(),
+                                                            m_pdfCreationOptionsDialog.data()})
         if (object)
             object->disconnect();
     disconnect();
@@ -567,11 +559,29 @@ void MainController::ZoomToDialogSlot()
 
 void MainController::ShowConversionOptionsDialog()
 {
+    if (!m_conversionOptionsDialog) {
+        MainWindow* window = Window();
+        if (!window)
+            return;
+        m_conversionOptionsDialog =
+            new OptionsDialog(*VUDOptions::GetInstance(), *ConversionOptions::GetInstance(), window);
+        connect(m_conversionOptionsDialog, &OptionsDialog::ConversionOptionsChanged, this,
+                &MainController::OnConversionOptionsChanged);
+    }
     m_conversionOptionsDialog->Exec();
 }
 
 void MainController::ShowPDFCreationOptionsDialog()
 {
+    if (!m_pdfCreationOptionsDialog) {
+        MainWindow* window = Window();
+        if (!window)
+            return;
+        m_pdfCreationOptionsDialog = new PDFCreationOptionsDialog(
+            PDFCreationOptionsDialog::Main, PCROptions::GetInstance(), PDFCreationOptions::GetInstance(), window);
+        connect(m_pdfCreationOptionsDialog, &PDFCreationOptionsDialog::PDFCreationOptionsChanged, this,
+                &MainController::OnPDFCreationOptionsChanged);
+    }
     m_pdfCreationOptionsDialog->Exec();
 }
 

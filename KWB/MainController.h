@@ -108,8 +108,9 @@ private:
     MainWindow* m_mainWindow = nullptr;
     QPointer<QObject> m_windowGuard;
     bool m_disconnected = false;
-    OptionsDialog* m_conversionOptionsDialog = nullptr;
-    PDFCreationOptionsDialog* m_pdfCreationOptionsDialog = nullptr;
+    // Made when first shown, so that start-up does not wait for them.
+    QPointer<OptionsDialog> m_conversionOptionsDialog;
+    QPointer<PDFCreationOptionsDialog> m_pdfCreationOptionsDialog;
     PDFCreationController* m_pdfCreationController = nullptr;
     ConversionController* m_conversionController = nullptr;
     SmallDialogsController* m_smallDialogs = nullptr;

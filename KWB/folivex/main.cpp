@@ -83,6 +83,11 @@ int main(int argc, char** argv)
 {
     // The Qt library-path replacement is left out on Linux: it would hide
     // Qt's plugins.
+    // No widget of folivex draws through OpenGL: without the X11 GL
+    // integration the first window is made without loading the GL drivers
+    // (a tenth of the time to the first page). A value the user set stays.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     KWB::Error fileSystemError;
     try {
         KWB::InitFileSystem();

@@ -226,6 +226,25 @@ TEST(GlyphOutlinesTest, BitmapGlyphIsCoverageTopRowFirst)
     EXPECT_GT(rowInk(0), 3 * rowInk(bitmap.rows - 1));
     GlyphBitmap none;
     EXPECT_FALSE(glyphs.RenderBitmap(0, none));
+
+    // Stretched along one axis: that axis shrinks by the stretch, the other
+    // keeps its pixels; a stretch outside (0, 1] gives none.
+    struct Case {
+        double stretchX, stretchY;
+    } cases[] = {{0.5, 1.0}, {1.0, 0.5}, {0.25, 0.75}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stretchX) + " " + std::to_string(c.stretchY));
+        GlyphBitmap stretched;
+        ASSERT_TRUE(glyphs.RenderBitmap(GlyphOf(face, 'T'), stretched, 0.0, 0.0, c.stretchX, c.stretchY));
+        EXPECT_NEAR(stretched.width, bitmap.width * c.stretchX, 1.5);
+        EXPECT_NEAR(stretched.rows, bitmap.rows * c.stretchY, 1.5);
+        EXPECT_NEAR(stretched.top, bitmap.top * c.stretchY, 1.0);
+    }
+    for (double bad : {0.0, -0.5, 1.5, std::nan("")}) {
+        GlyphBitmap refused;
+        EXPECT_FALSE(glyphs.RenderBitmap(GlyphOf(face, 'T'), refused, 0.0, 0.0, bad, 1.0)) << bad;
+        EXPECT_FALSE(glyphs.Bitmap(GlyphOf(face, 'T'), 0.0, 0.0, 1.0, bad)) << bad;
+    }
 }
 
 // Keeps the process's bitmap cache as the test found it.
@@ -254,12 +273,20 @@ TEST(GlyphBitmapCacheTest, BitmapsAreRenderedOncePerFaceSizeGlyphAndMoveAcrossRe
     const struct {
         double size, shiftX, shiftY;
         bool kept;
+        double stretchX = 1.0, stretchY = 1.0;
     } cases[] = {
-        {12.0, 0.25, 0.5, true}, {12.0, 0.25 + 0.001, 0.5, true}, // the same 1/64 of a pixel
-        {12.0, 0.5, 0.5, false}, {12.0, 0.25, 0.0, false},        {12.5, 0.25, 0.5, false},
+        {12.0, 0.25, 0.5, true},
+        {12.0, 0.25 + 0.001, 0.5, true}, // the same 1/64 of a pixel
+        {12.0, 0.5, 0.5, false},
+        {12.0, 0.25, 0.0, false},
+        {12.5, 0.25, 0.5, false},
+        {12.0, 0.25, 0.5, false, 0.8, 1.0},
+        {12.0, 0.25, 0.5, false, 1.0, 0.8},
+        {12.0, 0.25, 0.5, true, 1.0, 1.0 - 1e-7}, // the same 16.16 matrix
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.shiftX) + " " + std::to_string(c.shiftY));
+        SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.shiftX) + " " + std::to_string(c.shiftY) + " " +
+                     std::to_string(c.stretchX) + " " + std::to_string(c.stretchY));
         GlyphBitmapCache::Instance().Clear();
         GlyphOutlines first;
         ASSERT_TRUE(first.Select(face, 12.0));
@@ -268,13 +295,13 @@ TEST(GlyphBitmapCacheTest, BitmapsAreRenderedOncePerFaceSizeGlyphAndMoveAcrossRe
         EXPECT_EQ(first.BitmapsRendered(), 1u);
         GlyphOutlines second;
         ASSERT_TRUE(second.Select(face, c.size));
-        const auto got = second.Bitmap(a, c.shiftX, c.shiftY);
+        const auto got = second.Bitmap(a, c.shiftX, c.shiftY, c.stretchX, c.stretchY);
         ASSERT_TRUE(got);
         EXPECT_EQ(second.BitmapsRendered(), c.kept ? 0u : 1u);
         EXPECT_EQ(got == made, c.kept);
         // Whether kept or new, the bitmap is the one FreeType renders.
         GlyphBitmap direct;
-        ASSERT_TRUE(second.RenderBitmap(a, direct, c.shiftX, c.shiftY));
+        ASSERT_TRUE(second.RenderBitmap(a, direct, c.shiftX, c.shiftY, c.stretchX, c.stretchY));
         EXPECT_TRUE(SameBitmap(*got, direct));
     }
     EXPECT_FALSE(GlyphOutlines().Bitmap(a));

@@ -10,6 +10,7 @@
 #include "TextImagePrograms.h"
 
 #include "DOD/ADP/Content/Operator.h"
+#include "DOD/DAL/Rendering/GlyphOutlines.h"
 #include "DOD/DAL/Rendering/PixArray.h"
 #include "DOD/Util/FTFace.h"
 #include "support/ImageCompare.h"
@@ -232,6 +233,101 @@ TEST_F(RendererTextTest, BitmapGlyphsStandWhereTheirOutlinesDo)
         const std::string text = std::string("BT /F1 14 Tf ") + x + " 40 Td (HIH) Tj ET";
         EXPECT_NEAR(centre(Text(text, bitmaps)), centre(Text(text, outlines)), 0.1);
     }
+}
+
+// Bitmap glyphs drawn straight into the page (no clip, or a box clip that
+// holds them) are the pixels of the image route that draws them under any
+// other clip, in every output model.
+TEST_F(RendererTextTest, BitmapGlyphsDrawnStraightAreThePixelsOfTheImageRoute)
+{
+    REQUIRE_URW();
+    const std::string text = "BT /F1 11 Tf 4 60 Td (Quick brown fox) Tj 0 -20 Td 80 Tz (jumps over it) Tj ET";
+    const struct {
+        const char* name;
+        ColorModel model;
+        const char* colour;
+    } models[] = {{"gray", DAL::CM_GRAY, "0.3 g"}, {"rgb", DAL::CM_RGB, "0.9 0.2 0.4 rg"},
+                  {"cmyk", DAL::CM_CMYK, "0.1 0.7 0.2 0.05 k"}};
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.name);
+        const std::string body = std::string(m.colour) + " " + text;
+        const auto render = [&](const std::string& clip) {
+            auto& renderer = RendererFor(OnePagePdf(clip + body, kHelvetica, {kHelveticaFont}));
+            return Render(renderer, 100, 100, 100, 100, m.model);
+        };
+        // Pixels of page columns x1 to x2 that differ from the blank top
+        // right corner, in any model.
+        const auto inked = [](const Rendered& r, unsigned x1, unsigned x2) {
+            unsigned n = 0;
+            for (unsigned y = 0; y < r.height; ++y)
+                for (unsigned x = x1; x < x2; ++x)
+                    for (unsigned c = 0; c < r.components; ++c)
+                        if (r.At(x, y, c) != r.At(r.width - 1, 0, c)) {
+                            ++n;
+                            break;
+                        }
+            return n;
+        };
+        const Rendered plain = render("");
+        const Rendered box = render("1 1 98 98 re W n ");
+        // The page without its top right corner, far from the text: no
+        // box, so the image route.
+        const Rendered other = render("0 0 m 100 0 l 100 90 l 90 100 l 0 100 l h W n ");
+        EXPECT_GT(inked(plain, 0, 100), 300u);
+        EXPECT_EQ(plain.pixels, box.pixels);
+        EXPECT_EQ(plain.pixels, other.pixels);
+        // A box clip cutting the glyphs still cuts them.
+        const Rendered cut = render("0 0 30 100 re W n ");
+        EXPECT_GT(inked(cut, 0, 30), 100u);
+        EXPECT_EQ(inked(cut, 30, 100), 0u);
+    }
+}
+
+// Glyphs stretched along one axis (a page drawn narrower than its
+// proportions, horizontal scaling) are drawn as bitmaps too, where their
+// outlines would stand, with their outlines' ink.
+TEST_F(RendererTextTest, StretchedBitmapGlyphsStandWhereTheirOutlinesDo)
+{
+    REQUIRE_URW();
+    RenderingOptions bitmaps, outlines;
+    outlines.BitmapGlyphs = false;
+    const auto measure = [](const Rendered& r, double& sum, double& centreX, double& centreY) {
+        double wx = 0, wy = 0;
+        sum = 0;
+        for (unsigned y = 0; y < r.height; ++y)
+            for (unsigned x = 0; x < r.width; ++x) {
+                const double ink = 255 - r.At(x, y);
+                sum += ink;
+                wx += ink * x;
+                wy += ink * y;
+            }
+        centreX = wx / sum;
+        centreY = wy / sum;
+    };
+    const struct {
+        const char* name;
+        unsigned width, height;
+        const char* scaling;
+    } cases[] = {{"page drawn narrower", 81, 100, ""},
+                 {"page drawn lower", 100, 77, ""},
+                 {"horizontal scaling", 100, 100, "70 Tz "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("BT /F1 14 Tf ") + c.scaling + "5.3 40.6 Td (HIHO wavy) Tj ET";
+        GlyphBitmapCache::Instance().Clear();
+        const Rendered a = Render(RendererFor(OnePagePdf(text, kHelvetica, {kHelveticaFont}), bitmaps), c.width,
+                                  c.height, 100, 100);
+        EXPECT_GT(GlyphBitmapCache::Instance().Entries(), 0u) << "drawn as bitmaps";
+        const Rendered b = Render(RendererFor(OnePagePdf(text, kHelvetica, {kHelveticaFont}), outlines), c.width,
+                                  c.height, 100, 100);
+        double sumA, xA, yA, sumB, xB, yB;
+        measure(a, sumA, xA, yA);
+        measure(b, sumB, xB, yB);
+        EXPECT_NEAR(xA, xB, 0.15);
+        EXPECT_NEAR(yA, yB, 0.15);
+        EXPECT_NEAR(sumA / sumB, 1.0, 0.05);
+    }
+    GlyphBitmapCache::Instance().Clear();
 }
 
 // A Type 3 font with glyph "a" (coloured, d0: a red square), "b" (d1: a

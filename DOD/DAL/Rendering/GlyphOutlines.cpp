@@ -30,8 +30,9 @@ std::size_t GlyphBitmapCache::KeyHash::operator()(const Key& k) const
     static_assert(sizeof size == sizeof k.size, "double is 64 bits");
     std::memcpy(&size, &k.size, sizeof size);
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.face);
-    for (std::uint64_t v :
-         {size, std::uint64_t(k.gid), std::uint64_t(std::uint32_t(k.shiftX)), std::uint64_t(std::uint32_t(k.shiftY))})
+    for (std::uint64_t v : {size, std::uint64_t(k.gid), std::uint64_t(std::uint32_t(k.shiftX)),
+                            std::uint64_t(std::uint32_t(k.shiftY)),
+                            std::uint64_t(std::uint32_t(k.stretchX)) << 32 | std::uint32_t(k.stretchY)})
         h = (h ^ v) * 0x100000001b3ull + (h >> 29);
     return static_cast<std::size_t>(h);
 }
@@ -162,10 +163,26 @@ bool GlyphOutlines::Select(const FreeType::Face::Ptr& face, double size)
     return true;
 }
 
-GlyphBitmapCache::BitmapPtr GlyphOutlines::Bitmap(FreeType::GID gid, double shiftX, double shiftY)
+namespace {
+
+// A stretch in 16.16 as FreeType takes it: 0 for one outside (0, 1].
+std::int32_t Stretch16(double stretch)
+{
+    if (!(stretch > 0.0) || !(stretch <= 1.0))
+        return 0;
+    return std::int32_t(std::lround(stretch * 65536.0));
+}
+
+} // namespace
+
+GlyphBitmapCache::BitmapPtr GlyphOutlines::Bitmap(FreeType::GID gid, double shiftX, double shiftY, double stretchX,
+                                                  double stretchY)
 {
     if (gid == 0 || !m_Face || !std::isfinite(shiftX) || !std::isfinite(shiftY) || std::fabs(shiftX) > 1e6 ||
         std::fabs(shiftY) > 1e6)
+        return nullptr;
+    const std::int32_t sx = Stretch16(stretchX), sy = Stretch16(stretchY);
+    if (sx == 0 || sy == 0)
         return nullptr;
     GlyphBitmapCache::Key key;
     key.face = m_Face.get();
@@ -174,11 +191,14 @@ GlyphBitmapCache::BitmapPtr GlyphOutlines::Bitmap(FreeType::GID gid, double shif
     // The bitmap depends on the move only as far as FreeType takes it.
     key.shiftX = std::int32_t(std::lround(shiftX * 64.0));
     key.shiftY = std::int32_t(std::lround(shiftY * 64.0));
+    // And on the stretch as far as its 16.16 matrix.
+    key.stretchX = sx;
+    key.stretchY = sy;
     GlyphBitmapCache& cache = GlyphBitmapCache::Instance();
     if (GlyphBitmapCache::BitmapPtr kept = cache.Find(key, m_Face))
         return kept;
     auto bitmap = std::make_shared<GlyphBitmap>();
-    if (!RenderBitmap(gid, *bitmap, key.shiftX / 64.0, key.shiftY / 64.0))
+    if (!RenderBitmap(gid, *bitmap, key.shiftX / 64.0, key.shiftY / 64.0, sx / 65536.0, sy / 65536.0))
         return nullptr;
     ++m_BitmapsRendered;
     bitmap->coverage.shrink_to_fit();
@@ -209,13 +229,19 @@ bool GlyphOutlines::Append(FreeType::GID gid, const agg::trans_affine& glyphMatr
     return true;
 }
 
-bool GlyphOutlines::RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX, double shiftY)
+bool GlyphOutlines::RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX, double shiftY,
+                                 double stretchX, double stretchY)
 {
     FT_Face face = m_Engine.face();
-    if (gid == 0 || !face)
+    const std::int32_t sx = Stretch16(stretchX), sy = Stretch16(stretchY);
+    if (gid == 0 || !face || sx == 0 || sy == 0)
         return false;
     if (FT_Load_Glyph(face, gid, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
         return false;
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && (sx != 0x10000 || sy != 0x10000)) {
+        FT_Matrix stretch{sx, 0, 0, sy};
+        FT_Outline_Transform(&face->glyph->outline, &stretch);
+    }
     if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && (shiftX != 0.0 || shiftY != 0.0))
         FT_Outline_Translate(&face->glyph->outline, FT_Pos(std::lround(shiftX * 64.0)),
                              FT_Pos(std::lround(shiftY * 64.0)));

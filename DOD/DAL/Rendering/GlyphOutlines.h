@@ -69,9 +69,13 @@ public:
         // The move, in 1/64 pixel.
         std::int32_t shiftX = 0;
         std::int32_t shiftY = 0;
+        // The stretch of each axis, in 1/65536.
+        std::int32_t stretchX = 0x10000;
+        std::int32_t stretchY = 0x10000;
         bool operator==(const Key& o) const
         {
-            return face == o.face && size == o.size && gid == o.gid && shiftX == o.shiftX && shiftY == o.shiftY;
+            return face == o.face && size == o.size && gid == o.gid && shiftX == o.shiftX && shiftY == o.shiftY &&
+                   stretchX == o.stretchX && stretchY == o.stretchY;
         }
     };
 
@@ -143,11 +147,17 @@ public:
     // bit a pixel; rows down or up). False when FreeType fails or gives
     // another layout: the caller draws the outline instead. The outline is
     // moved by (shiftX, shiftY) glyph pixels first, so that a glyph whose
-    // origin falls between device pixels is rendered at its place.
-    bool RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX = 0.0, double shiftY = 0.0);
+    // origin falls between device pixels is rendered at its place. A glyph
+    // drawn narrower or wider than it is high (a page scaled to a size of
+    // whole pixels) is stretched along each axis by (stretchX, stretchY),
+    // each in (0, 1], before it is moved: the bitmap then has one pixel per
+    // device pixel at the selected size times the stretch.
+    bool RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX = 0.0, double shiftY = 0.0,
+                      double stretchX = 1.0, double stretchY = 1.0);
     // The same through the process's bitmap cache; null where RenderBitmap
     // gives false.
-    GlyphBitmapCache::BitmapPtr Bitmap(FreeType::GID gid, double shiftX = 0.0, double shiftY = 0.0);
+    GlyphBitmapCache::BitmapPtr Bitmap(FreeType::GID gid, double shiftX = 0.0, double shiftY = 0.0,
+                                       double stretchX = 1.0, double stretchY = 1.0);
 
     // Glyph decompositions made so far (cache misses), and bitmaps rendered.
     std::size_t Decompositions() const { return m_Engine.decompositions; }

@@ -91,6 +91,8 @@ private:
     void RunGlyphProcedure(const Std::String& code, const agg::trans_affine& glyphMatrix);
     bool DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& glyphMatrix);
     template <class Pipe> void DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a);
+    template <class Pipe>
+    bool BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a, const std::uint8_t colour[4]);
     void Paint(std::int32_t mode);
 
     Renderer& m_r;
@@ -98,6 +100,13 @@ private:
     Helpers::BasicFont::Ptr m_font;
     bool m_horizontal = true;
     bool m_type3 = false;
+    // Of bitmap glyphs: each axis's share of the size they are taken at.
+    double m_stretchX = 1.0;
+    double m_stretchY = 1.0;
+    // Whether the clip in force is one upright box (m_clip), found out at
+    // the first bitmap glyph drawn.
+    enum class ClipBox { Unknown, Box, Other } m_clipBox = ClipBox::Unknown;
+    double m_clip[4] = {0, 0, 0, 0};
 };
 
 bool TextShower::Horizontal()
@@ -181,8 +190,12 @@ void TextShower::Show(const std::string& bytes, bool skip)
             draw = false;
         } else {
             flattening = options.CurveApproximation * k / x;
+            // Upright glyphs, also those stretched along one axis (a page
+            // scaled to whole pixels both ways, horizontal scaling).
             bitmaps = options.BitmapGlyphs && mode == 0 && !IsPattern(st.gs.fillColorSpace) && d.shy == 0.0 &&
-                      d.shx == 0.0 && std::fabs(d.sx) == std::fabs(d.sy) && k < kMaxBitmapGlyphSize && size == k;
+                      d.shx == 0.0 && k < kMaxBitmapGlyphSize && size == k;
+            m_stretchX = std::fabs(d.sx) / k;
+            m_stretchY = std::fabs(d.sy) / k;
             FreeType::Face::Ptr face = m_font->GetFace();
             if (!st.glyphs.Select(face, size)) {
                 // The face refuses the size: the string still advances.
@@ -324,14 +337,15 @@ void TextShower::DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, cons
     // The glyph image: the fill colour with the coverage as alpha.
     const int channels = st.colorModel == CM_GRAY ? 1 : (st.colorModel == CM_CMYK ? 4 : 3);
     const int pixel = channels == 3 ? 4 : channels + 1;
-    std::vector<std::uint8_t> image(std::size_t(bitmap.width) * bitmap.rows * pixel);
     std::uint8_t colour[4] = {0, 0, 0, 0};
     {
-        std::vector<double> v = st.gs.fillColor;
-        v.resize(4, 0.0);
-        for (int i = 0; i < channels; ++i)
+        const std::vector<double>& v = st.gs.fillColor;
+        for (int i = 0; i < channels && i < int(v.size()); ++i)
             colour[i] = channels == 1 ? ChannelTruncated(v[i]) : ChannelRounded(v[i]);
     }
+    if (BlitBitmapGlyph(pipe, bitmap, a, colour))
+        return;
+    std::vector<std::uint8_t> image(std::size_t(bitmap.width) * bitmap.rows * pixel);
     for (std::size_t p = 0; p < std::size_t(bitmap.width) * bitmap.rows; ++p) {
         std::uint8_t* out = &image[p * pixel];
         for (int i = 0; i < channels; ++i)
@@ -376,7 +390,57 @@ void TextShower::DrawBitmapGlyphWith(Pipe& pipe, const GlyphBitmap& bitmap, cons
     }
 }
 
-// Draws an upright glyph of one device pixel per glyph pixel as a coverage
+// The common case of a bitmap glyph drawn straight into the target: upright,
+// not mirrored, nothing closing the mask, the device box and the clip (when
+// it is one upright box) holding the whole glyph. The coverage bytes are the
+// covers of a solid span of the fill colour, which blends each pixel as the
+// image route's span of that colour at the coverage's alpha does. False in
+// every other case.
+template <class Pipe>
+bool TextShower::BlitBitmapGlyph(Pipe& pipe, const GlyphBitmap& bitmap, const agg::trans_affine& a,
+                                 const std::uint8_t colour[4])
+{
+    typedef typename Pipe::color_type Color;
+    const RenderState& st = m_st;
+    if (a.sx != 1.0 || std::fabs(a.sy) != 1.0 || a.shx != 0.0 || a.shy != 0.0 || !st.clipMask.IsOpen())
+        return false;
+    // A clip that is one upright box counts as part of the device box.
+    double box[4] = {st.deviceClipBox[0], st.deviceClipBox[1], st.deviceClipBox[2], st.deviceClipBox[3]};
+    if (st.gs.clipSet && st.gs.clipPolygon) {
+        if (m_clipBox == ClipBox::Unknown) {
+            ConstPathSource clip(*st.gs.clipPolygon);
+            m_clipBox = Backend::AxisAlignedBox(clip, m_clip) ? ClipBox::Box : ClipBox::Other;
+        }
+        if (m_clipBox != ClipBox::Box)
+            return false;
+        box[0] = std::max(box[0], m_clip[0]);
+        box[1] = std::max(box[1], m_clip[1]);
+        box[2] = std::min(box[2], m_clip[2]);
+        box[3] = std::min(box[3], m_clip[3]);
+    }
+    // Bitmap row y covers device row top + y, or top - 1 - y where device
+    // rows run up.
+    const bool down = a.sy > 0.0;
+    const double x1 = a.tx, x2 = a.tx + bitmap.width;
+    const double y1 = down ? a.ty : a.ty - bitmap.rows, y2 = down ? a.ty + bitmap.rows : a.ty;
+    if (!(x1 >= box[0] && y1 >= box[1] && x2 <= box[2] && y2 <= box[3]) || x1 < 0.0 || y1 < 0.0 ||
+        x2 > double(st.width) || y2 > double(st.height))
+        return false;
+    Color c;
+    if constexpr (std::is_same<Color, agg::gray8>::value)
+        c = agg::gray8(colour[0], 255);
+    else if constexpr (std::is_same<Color, agg::cmyka8>::value)
+        c = agg::cmyka8(colour[0], colour[1], colour[2], colour[3], 255);
+    else
+        c = agg::rgba8(colour[0], colour[1], colour[2], 255);
+    const int left = int(x1), top = int(a.ty);
+    for (int y = 0; y < bitmap.rows; ++y)
+        pipe.base.blend_solid_hspan(left, down ? top + y : top - 1 - y, unsigned(bitmap.width), c,
+                                    bitmap.coverage.data() + std::size_t(y) * std::size_t(bitmap.width));
+    return true;
+}
+
+// Draws an upright glyph of one device pixel per glyph pixel (at its stretch) as a
 // bitmap; false when FreeType gives none (the caller draws the outline).
 // The glyph is rendered moved by the fraction of a pixel its origin falls
 // between device pixels, and the bitmap placed on whole pixels, so bitmap
@@ -388,7 +452,7 @@ bool TextShower::DrawBitmapGlyph(FreeType::GID gid, const agg::trans_affine& gly
     const double signX = d.sx < 0 ? -1.0 : 1.0, signY = d.sy < 0 ? -1.0 : 1.0;
     const double originX = std::floor(d.tx), originY = std::floor(d.ty);
     const GlyphBitmapCache::BitmapPtr kept =
-        m_st.glyphs.Bitmap(gid, (d.tx - originX) * signX, (d.ty - originY) * signY);
+        m_st.glyphs.Bitmap(gid, (d.tx - originX) * signX, (d.ty - originY) * signY, m_stretchX, m_stretchY);
     if (!kept)
         return false;
     const GlyphBitmap& bitmap = *kept;

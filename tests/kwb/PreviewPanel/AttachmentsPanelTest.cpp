@@ -266,7 +266,35 @@ TEST_F(AttachmentsPanelTest, FailedExportsShowTheErrorAndKeepTheOldFile)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("precious"));
+}
 
+// The same failure where nobody can write, root included: the folder named
+// in the target is a file. The error is shown and that file stays as it was.
+TEST_F(AttachmentsPanelTest, AnExportIntoAFileInPlaceOfAFolderShowsTheErrorAndKeepsTheFile)
+{
+    const QString notAFolder = m_dir.filePath(QStringLiteral("plain.txt"));
+    {
+        QFile file(notAFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const QString target = notAFolder + QStringLiteral("/keep.bin");
+    Select(QStringLiteral("big.bin"));
+    const QStringList seen = ExportThroughDialog(target);
+    ASSERT_GE(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.join(QLatin1Char('|')).contains(QStringLiteral("error: Cannot access file: ") + target))
+        << seen.join(QLatin1Char('|')).toStdString();
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("precious"));
+    // Nothing else appeared beside it.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(
+                  QString::fromLatin1(KWB::StagedOutput::StagingPrefix())),
+              QStringList());
+    // And the export itself, called directly, refuses with an error.
+    KWB::Error error;
+    EXPECT_FALSE(m_panel->ExportTo(QStringLiteral("big.bin"), target, &error));
+    EXPECT_FALSE(error.IsEmpty());
 }
 
 TEST_F(AttachmentsPanelTest, AnExportCutShortKeepsTheOldFile)

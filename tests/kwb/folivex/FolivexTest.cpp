@@ -102,6 +102,15 @@ show)
   W=$(wait_window '^Folivex ') && geometry "$W"
   sleep 2; k shift; shot page1
   k ctrl+q; finish ;;
+dock)
+  # The preview dock: thumbnails as it opens, then the bookmarks and the
+  # attachments tab (the tab strip runs down the window's left edge).
+  "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
+  W=$(wait_window '^Folivex ') || { kill $PID; exit 0; }
+  geometry "$W"; sleep 2; k shift; shot thumbnails
+  xdotool mousemove --window "$W" 22 222 click 1; shot bookmarks
+  xdotool mousemove --window "$W" 22 286 click 1; shot attachments
+  k ctrl+q; finish ;;
 damaged)
   "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ')
@@ -435,6 +444,61 @@ TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
         at = std::max(at, found);
     }
     EXPECT_TRUE(run.log.contains(QLatin1String("second.pdf")));
+}
+
+// The preview dock of the running program, for review by eye: the
+// thumbnails, the bookmark tree and the attachments table of a document that
+// has all three (kept in test-artefacts/folivex as dock-*.png). Each tab
+// shows a panel of its own.
+TEST_F(FolivexUnderXvfb, PreviewDockShowsThumbnailsBookmarksAndAttachments)
+{
+    if (!HasProgram("qpdf"))
+        GTEST_SKIP() << "qpdf missing";
+    QTemporaryDir files;
+    const QString ps = QDir(files.path()).filePath(QStringLiteral("dock.ps"));
+    {
+        QFile file(ps);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%!PS\n/Helvetica findfont 30 scalefont setfont\n"
+                   "[/Title (Introduction) /Page 1 /OUT pdfmark\n"
+                   "[/Title (Chapters) /Count 2 /Page 2 /OUT pdfmark\n"
+                   "[/Title (First chapter) /Page 2 /OUT pdfmark\n"
+                   "[/Title (Second chapter) /Page 3 /OUT pdfmark\n"
+                   "[/Title (Appendix) /Page 3 /OUT pdfmark\n"
+                   "1 1 3 { /n exch def 0.2 0.4 0.8 setrgbcolor 72 500 300 150 rectfill 0 setgray\n"
+                   "72 700 moveto (Dock page ) show n 3 string cvs show showpage } for\n");
+    }
+    const QString plain = QDir(files.path()).filePath(QStringLiteral("plain.pdf"));
+    const QString notes = QDir(files.path()).filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("An attached note.\n");
+    }
+    const QString pdf = QDir(files.path()).filePath(QStringLiteral("dock.pdf"));
+    QByteArray output;
+    if (!RunProgram(QStringLiteral("gs"),
+                    {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                     QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + plain, ps},
+                    &output))
+        GTEST_SKIP() << "gs missing: " << output.toStdString();
+    ASSERT_TRUE(RunProgram(QStringLiteral("qpdf"),
+                           {plain, QStringLiteral("--add-attachment"), notes, QStringLiteral("--"), pdf}, &output))
+        << output.toStdString();
+
+    const ProgramRun run = Start("dock", "dock", pdf);
+    ASSERT_FALSE(run.window.isEmpty()) << "no main window";
+    EXPECT_EQ(run.exit, QStringLiteral("0"));
+    // The dock's part of the window, below the tool bar.
+    const QRect dock(run.window.left(), run.window.top() + 120, 360, 560);
+    const QImage thumbnails = run.Shot("thumbnails"), bookmarks = run.Shot("bookmarks"),
+                 attachments = run.Shot("attachments");
+    ASSERT_FALSE(thumbnails.isNull());
+    ASSERT_FALSE(bookmarks.isNull());
+    ASSERT_FALSE(attachments.isNull());
+    EXPECT_NE(thumbnails.copy(dock), bookmarks.copy(dock)) << "the bookmarks tab shows another panel";
+    EXPECT_NE(bookmarks.copy(dock), attachments.copy(dock)) << "the attachments tab shows another panel";
+    EXPECT_NE(thumbnails.copy(dock), attachments.copy(dock));
 }
 
 TEST_F(FolivexUnderXvfb, ATextFileADamagedFileAndThePasswordOnStandardInput)
