@@ -141,7 +141,8 @@ void Tokenizer::Create1CharToken(UCS2Char ch, float x, float y, float w, float h
 
 void Tokenizer::AddHyperLink(float x, float y)
 {
-    const Page::Ptr page = pPage.lock();
+    Page::Ptr holder;
+    const Page* page = AssemblyPage(holder);
     Token* current = pCurrent;
     if (!page || !page->LinkAnnotations || !current)
         return;

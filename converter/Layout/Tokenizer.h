@@ -361,6 +361,17 @@ public:
     // token, the chain or the current token's identity counts up.
     bool bInGlyphRun = false;
     std::uint64_t uChainChanges = 0;
+    // The page, held for the run (null outside one): the assembly reads it
+    // for every glyph.
+    std::shared_ptr<Page> pRunPage;
+    // The page: pRunPage within a run, else pPage locked into `holder`.
+    Page* AssemblyPage(std::shared_ptr<Page>& holder) const
+    {
+        if (bInGlyphRun)
+            return pRunPage.get();
+        holder = pPage.lock();
+        return holder.get();
+    }
     // The earlier tokens, not empty and not the one the current token is
     // drawn over, whose middle lies in the current token's line band: their
     // left edges (the walk "a token begun between the current token and the

@@ -126,12 +126,14 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
 Tokenizer::GlyphRun::GlyphRun(Tokenizer& tokenizer) : m_tokenizer(tokenizer)
 {
     ++m_tokenizer.uChainChanges;
+    m_tokenizer.pRunPage = m_tokenizer.pPage.lock();
     m_tokenizer.bInGlyphRun = true;
 }
 
 Tokenizer::GlyphRun::~GlyphRun()
 {
     m_tokenizer.bInGlyphRun = false;
+    m_tokenizer.pRunPage.reset();
     ++m_tokenizer.uChainChanges;
     m_tokenizer.oLineNeighbours = LineNeighbours();
     m_tokenizer.oBandTokens = BandTokens();
@@ -139,7 +141,12 @@ Tokenizer::GlyphRun::~GlyphRun()
 
 FontID Tokenizer::GlyphFontId(const NewGlyph& g, UCS2Char ch)
 {
-    return pDocument->OutputFonts.GetFontID(g.font().get(), g.h, g.color, IsCharInRichCharSet(ch));
+    const bool rich = IsCharInRichCharSet(ch);
+    // The table has one id for each key: the glyph's own id answers for a
+    // character of the same set.
+    if (g.fontId != 0 && rich == g.fontIdRich)
+        return g.fontId;
+    return pDocument->OutputFonts.GetFontID(g.font().get(), g.h, g.color, rich);
 }
 
 void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
@@ -187,7 +194,8 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
     g.r = iRotation;
     g.next = uNextChar;
     if (pFont) {
-        g.fontId = pDocument->OutputFonts.GetFontID(pFont.get(), fHeight, uColor, IsCharInRichCharSet(uChar));
+        g.fontIdRich = IsCharInRichCharSet(uChar);
+        g.fontId = pDocument->OutputFonts.GetFontID(pFont.get(), fHeight, uColor, g.fontIdRich);
         if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(g.fontId)) {
             g.S = static_cast<int>(tracker->size + 0.07);
             g.tracker = tracker;
@@ -416,14 +424,14 @@ void Tokenizer::AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& i
 
 bool Tokenizer::bHiddenUnderLaterDrawing(const NewGlyph& g) const
 {
-    const Page::Ptr page = pPage.lock();
+    Page::Ptr holder;
+    const Page* page = AssemblyPage(holder);
     if (!page)
         return false;
     const double cx = g.x + g.w / 2.0;
     const double cy = g.y - g.h / 2.0;
     if (g.z < page->PathZOrderLast && page->PathShapes) {
-        for (Iterator<std::list<Shape>> it(page->PathShapes); !it.IsEndOrInvalid(); ++it) {
-            const Shape& block = *it;
+        for (const Shape& block : *page->PathShapes) {
             if (block.iZOrder <= g.z || cx < block.iX1 || cx > block.iX2 || cy < block.iY1 || cy > block.iY2)
                 continue;
             for (const Page::PathOutline& outline : page->PathOutlines) {
@@ -605,7 +613,8 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
 
     // A drawn vertical rule stands between them.
     if (!keepAll && r == 0 && n > 0) {
-        if (const Page::Ptr page = pPage.lock()) {
+        Page::Ptr holder;
+        if (const Page* page = AssemblyPage(holder)) {
             const std::size_t count =
                 std::min(page->VGVertLines.size(), static_cast<std::size_t>(std::max(page->VGVertLineCount, 0)));
             const double middle = y - h / 2.0;

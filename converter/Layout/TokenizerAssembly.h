@@ -40,6 +40,8 @@ struct Tokenizer::NewGlyph {
     // whole number (0 without tracker), and the tracker itself, whose face
     // name FontName gives (the document's table keeps it).
     FontID fontId = 0;
+    // Whether fontId was asked for the rich character set.
+    bool fontIdRich = false;
     int S = 0;
     const FontTracker* tracker = nullptr;
     const std::wstring& FontName() const
