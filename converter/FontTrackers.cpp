@@ -147,6 +147,11 @@ unsigned int FontTrackers::Append(FontTracker::Ptr tracker)
 
 unsigned int FontTrackers::GetFontID(const Font::ConstPtr& font, double size, Color color, bool useUnicodeFace)
 {
+    return GetFontID(font.get(), size, color, useUnicodeFace);
+}
+
+unsigned int FontTrackers::GetFontID(const Font* font, double size, Color color, bool useUnicodeFace)
+{
     if (!font)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!font->useTextSize)

@@ -113,11 +113,20 @@ public:
     // Unicode face name when `useUnicodeFace`, else its face name; the file
     // is the first match's either way. ERR_WRONG_PARAM for a null font.
     unsigned int GetFontID(const Font::ConstPtr& font, double size, Color color, bool useUnicodeFace);
+    // The same for a font held elsewhere (the layout asks for every glyph and
+    // need not share the font for it).
+    unsigned int GetFontID(const Font* font, double size, Color color, bool useUnicodeFace);
     // The id of the face "MSWordTableFont" at size 8 in `color`, made when
     // new (it has no file).
     unsigned int GetFontIdForMSWordTable(Color color);
     // Empty for an id below 2 or above the highest.
     FontTracker::Ptr GetTrackerFromID(unsigned int id) const;
+    // The same tracker, not shared: null when there is none. Trackers live
+    // until ClearTrackerList or the end of this table.
+    const FontTracker* TrackerAt(unsigned int id) const
+    {
+        return id < 2 || id - 2 >= m_trackers.size() ? nullptr : m_trackers[id - 2].get();
+    }
     // The first tracker with exactly this face name; empty when none.
     FontTracker::Ptr GetTrackerFromFontName(const std::wstring& name) const;
     // The id of the underlined (struck-out) variant of tracker `id`, made

@@ -70,7 +70,7 @@ void EnumChildren(const FieldPtr& field, TerminalFormFields& list, std::vector<c
     ADP::Memory::AutoLockPtr pin(field);
     std::vector<FieldPtr> kids;
     for (const auto& kid : field->m_Kids)
-        if (!kid.IsEmpty())
+        if (!kid.IsEmpty() && IsReadableField(kid))
             kids.push_back(kid);
     if (kids.empty())
         throw Error(ERR_PDF_STRUCTURE, CORVANTA_HERE);
@@ -92,6 +92,20 @@ void EnumChildren(const FieldPtr& field, TerminalFormFields& list, std::vector<c
 }
 
 } // namespace
+
+bool IsReadableField(const ADP::Dictionary_InteractiveForm_FieldPtr& field)
+{
+    if (field.IsEmpty())
+        return true;
+    try {
+        (void)field.operator->();
+    } catch (const Error& error) {
+        if (error.Code() != ERR_PDF_SYNTAX)
+            throw;
+        return false;
+    }
+    return true;
+}
 
 bool FormFieldEntriesMissing(ADP::Dictionary_InteractiveForm_FieldPtr field)
 {
@@ -124,7 +138,7 @@ FormFieldDicType GetFormFieldDicType(ADP::Dictionary_InteractiveForm_FieldPtr fi
         return FFDT_MERGED;
     ADP::Memory::AutoLockPtr pin(parent);
     for (const auto& kid : parent->m_Kids) {
-        if (kid.IsEmpty() || SameObject(kid, field) || SameObject(kid, parent))
+        if (kid.IsEmpty() || SameObject(kid, field) || SameObject(kid, parent) || !IsReadableField(kid))
             continue;
         if (FormFieldEntriesMissing(kid))
             return FFDT_WIDGET;
@@ -302,7 +316,7 @@ void Core::EnumTerminalFormFields(TerminalFormFields& list) const
     ADP::Memory::AutoLockPtr pin(form);
     const std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> roots(form->m_Fields.begin(), form->m_Fields.end());
     for (const auto& root : roots)
-        if (!root.IsEmpty())
+        if (!root.IsEmpty() && IsReadableField(root))
             EnumTerminalFormChildFields(root, list);
 }
 

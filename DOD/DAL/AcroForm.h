@@ -12,6 +12,12 @@
 // Walks down "Kids" keep the fields they are inside and a depth limit: a
 // field that is its own descendant, or nesting deeper than any real form,
 // is ERR_PDF_STRUCTURE.
+//
+// A field dictionary the typed layer refuses to read (a field type other
+// than the four names, or one that is not a name) is damage limited to
+// itself: the walks leave it out, with whatever hangs below it, and go on
+// with its siblings, so that one such widget does not take the rest of the
+// form with it. Its object stays in the file as it was read.
 
 #include "DOD/ADP/Dictionary_InteractiveForm_Field.h"
 
@@ -32,6 +38,10 @@ enum FormFieldDicType {
 // widgets are its kids).
 using TerminalFormFields = std::vector<std::pair<ADP::Dictionary_InteractiveForm_FieldPtr, FormFieldDicType>>;
 
+// False when the dictionary's object cannot be read for its field type (the
+// ERR_PDF_SYNTAX of the typed load); true for every other readable one.
+// Other failures of the load pass.
+bool IsReadableField(const ADP::Dictionary_InteractiveForm_FieldPtr& field);
 // True when the dictionary holds no field entries ("AA" does not count).
 // ERR_WRONG_PARAM for an empty reference.
 bool FormFieldEntriesMissing(ADP::Dictionary_InteractiveForm_FieldPtr field);

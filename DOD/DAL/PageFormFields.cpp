@@ -4,6 +4,7 @@
 
 #include "DOD/ADP/Dictionary_InteractiveForm.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/DAL/AcroForm.h"
 #include "DOD/DAL/FormFieldFactory.h"
 #include "DOD/DAL/Page.h"
 #include "DOD/DAL/SameObject.h"
@@ -30,7 +31,7 @@ ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
 bool NameAmong(const std::vector<FieldPtr>& fields, const Util::U16String& name, std::vector<const void*>& inside)
 {
     for (const FieldPtr& field : fields) {
-        if (field.IsEmpty())
+        if (field.IsEmpty() || !IsReadableField(field))
             continue;
         ADP::Memory::AutoLockPtr pin(field);
         if (!field->m_T.IsEmpty()) {

@@ -217,12 +217,17 @@ QPoint BasicConversionPage::MapFromVUDToUserSpace(const VUD::PointI& point) cons
 
 QPoint BasicConversionPage::MapPointFromVUD(const PageTransform& t, const VUD::PointI& point)
 {
-    const float x = float(point.x);
-    const float y = float(point.y);
-    const float px = t.a * x + t.b * y + t.c;
-    const float py = t.d * x + t.e * y + t.f;
-    const QPointF user = Util::FlipY(QPointF(double(px), double(py)));
-    return QPoint(RoundHalfUp(user.x()), RoundHalfUp(user.y()));
+    return QPoint(MapCoordinateFromVUD(t, point, true), MapCoordinateFromVUD(t, point, false));
+}
+
+qint32 BasicConversionPage::MapCoordinateFromVUD(const PageTransform& t, const VUD::PointI& point, bool x)
+{
+    const float vx = float(point.x);
+    const float vy = float(point.y);
+    // User space has y up: the engine's y is negated on the way.
+    if (x)
+        return RoundHalfUp(double(t.a * vx + t.b * vy + t.c));
+    return RoundHalfUp(-double(t.d * vx + t.e * vy + t.f));
 }
 
 QPointF BasicConversionPage::MapFromVUDToUserSpace(const QPointF& point) const

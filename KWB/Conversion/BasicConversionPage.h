@@ -101,6 +101,11 @@ public:
     virtual quint64 GetVerticalRightOffset(quint64 section) const;
     // -1 on failure.
     virtual qint32 GetVerticalLinePos(quint64 section, quint64 line, KWB::Error* error) const;
+    // Every column line of the section, position and type as the two reads
+    // above give them, counted and read under one hold of the lock (no other
+    // thread's edit falls between two lines). A failed read ends the list:
+    // the lines before it, the failure in the record.
+    virtual QVector<CEC::ColumnLine> GetVerticalLines(quint64 section, KWB::Error* error) const;
     virtual void RecalculateVerticalLines(quint64 section, KWB::ProgressMonitor* monitor, KWB::Error* error);
     virtual void SetVerticalLineColumnType(quint64 section, quint64 line, CEC::ColumnType type, KWB::Error* error);
     // Lines first to last, clipped to the section's lines.
@@ -207,6 +212,8 @@ public:
                               VUD::Document::PageSelections& list);
     // The integer point forms of the mapping through a given transform.
     static QPoint MapPointFromVUD(const PageTransform& fromVUD, const VUD::PointI& point);
+    // One coordinate (x, else y) of MapPointFromVUD, the other not computed.
+    static qint32 MapCoordinateFromVUD(const PageTransform& fromVUD, const VUD::PointI& point, bool x);
     static VUD::PointI MapPointToVUD(const PageTransform& toVUD, const QPoint& point);
     // The geometry as the engine page holds it, for a page of a PDF (the
     // engine measures the page by the same box and user unit): no page object
@@ -225,6 +232,8 @@ private:
     qint32 FromEngineY(int value) const;
     qint32 FromEngineX(int value) const;
     static qint32 FromEngine(int value, const PageGeometry& geometry, bool column);
+    // The same through a transform from the engine built once for many values.
+    static qint32 FromEngine(int value, const PageTransform& fromVUD, bool upright, bool column);
     // +1 where user positions on the structure axis grow with the engine's
     // (rotation 0 and 90), else -1.
     int AxisSign() const;

@@ -7,6 +7,7 @@
 #include "KWB/Conversion/BasicConversionPage.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -109,10 +110,12 @@ int BasicConversionPage::ToEngineX(qint32 p) const
 
 qint32 BasicConversionPage::FromEngine(int v, const PageGeometry& g, bool column)
 {
-    const QPoint user =
-        MapPointFromVUD(TransformOf(g, false), column ? VUD::PointI{v, 0} : VUD::PointI{0, v});
-    const bool upright = g.rotation == 0 || g.rotation == 180;
-    return upright == column ? user.x() : user.y();
+    return FromEngine(v, TransformOf(g, false), g.rotation == 0 || g.rotation == 180, column);
+}
+
+qint32 BasicConversionPage::FromEngine(int v, const PageTransform& fromVUD, bool upright, bool column)
+{
+    return MapCoordinateFromVUD(fromVUD, column ? VUD::PointI{v, 0} : VUD::PointI{0, v}, upright == column);
 }
 
 qint32 BasicConversionPage::FromEngineY(int v) const
@@ -397,6 +400,29 @@ qint32 BasicConversionPage::GetVerticalLinePos(quint64 section, quint64 line, KW
         // The value and the page's measure under one hold of the lock.
         return Locked([&] { return FromEngine(m_vudPage->GetVertLinePos(std::size_t(section), std::size_t(line)), Measured(), true); });
     });
+}
+
+QVector<CEC::ColumnLine> BasicConversionPage::GetVerticalLines(quint64 section, KWB::Error* error) const
+{
+    QVector<CEC::ColumnLine> lines;
+    StructureVoid(KWB_SITE, error, [&] {
+        Locked([&] {
+            const std::size_t s = std::size_t(section);
+            const std::size_t n = m_vudPage->GetNumberOfVertLines(s);
+            const PageGeometry geometry = Measured();
+            const PageTransform fromVUD = TransformOf(geometry, false);
+            const bool upright = geometry.rotation == 0 || geometry.rotation == 180;
+            lines.reserve(int(std::min<std::size_t>(n, 1u << 20)));
+            for (std::size_t j = 0; j < n; ++j) {
+                CEC::ColumnLine line;
+                line.position = FromEngine(m_vudPage->GetVertLinePos(s, j), fromVUD, upright, true);
+                const auto type = m_vudPage->GetVertLineColumnType(s, j);
+                line.columnType = type >= 0 && type <= 2 ? CEC::ColumnType(type) : CEC::GeneralColumn;
+                lines.append(line);
+            }
+        });
+    });
+    return lines;
 }
 
 void BasicConversionPage::RecalculateVerticalLines(quint64 section, KWB::ProgressMonitor* monitor, KWB::Error* error)

@@ -8,6 +8,7 @@
 #include "KWB/DocumentFactory.h"
 #include "KWB/IReadOnlyDoc.h"
 #include "KWB/Options/VUDOptions.h"
+#include "KWB/StagedOutput.h"
 
 #include <QMutexLocker>
 
@@ -72,7 +73,18 @@ void BatchConverter::run()
             break;
         }
     }
+    FinishPendingCommits(0);
     m_converter->SetDocument(nullptr);
+}
+
+void BatchConverter::FinishPendingCommits(std::size_t keep)
+{
+    while (m_pendingCommits.size() > keep) {
+        const Error error = m_pendingCommits.front().get();
+        m_pendingCommits.pop_front();
+        if (error.GetCount() > 0)
+            m_kwbErrors.append(error);
+    }
 }
 
 bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job)
@@ -85,6 +97,7 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job)
         document.reset(factory.OpenDocument());
         auto* conversion = qobject_cast<BasicConversionDocument*>(document.get());
         if (!conversion) {
+            FinishPendingCommits(0);
             // The document model reports as the application's record; it
             // comes first among this file's errors.
             if (factory.HasKWBException())
@@ -108,28 +121,51 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job)
             conversion->SetConversionOptions(BatchOptions());
             m_converter->SetDocument(conversion);
             bool cancelled = false;
-            m_converter->Convert(job, m_monitor, &cancelled);
+            std::unique_ptr<StagedOutput> staging = m_converter->ConvertStaged(job, m_monitor, &cancelled);
             m_converter->SetDocument(nullptr);
+            if (staging && job->error.GetCount() == 0) {
+                // The move (flush and rename) runs beside the next files'
+                // conversions; its failure is this file's error.
+                m_pendingCommits.push_back(
+                    std::async(std::launch::async, [staged = std::move(staging)]() mutable {
+                        Error error;
+                        if (!staged->Commit(&error))
+                            KWB_LOG << Message("Cannot move the output into place:") << Message(error);
+                        return error;
+                    }));
+                FinishPendingCommits(kMaxPendingCommits);
+            } else if (staging) {
+                FinishPendingCommits(0);
+                if (!staging->Commit(&job->error))
+                    KWB_LOG << Message("Cannot move the output into place:") << Message(job->error);
+            }
             // A cancel that came after the engine's last look still discards
             // the output: it is reported as the abort it is.
             if (cancelled && job->error.IsEmpty())
                 job->error.Push(Error(ERR_ABORTED, __PRETTY_FUNCTION__, __LINE__));
-            if (job->error.GetCount() > 0)
+            if (job->error.GetCount() > 0) {
+                FinishPendingCommits(0);
                 m_kwbErrors.append(job->error);
+            }
         }
     } catch (const VUD::Error& error) {
+        FinishPendingCommits(0);
         KWB_LOG << Message(error);
         m_vudErrors.append(error);
     } catch (const DOD::Error& error) {
+        FinishPendingCommits(0);
         KWB_LOG << Message(error);
         m_dodErrors.append(error);
     } catch (const TDL::Error& error) {
+        FinishPendingCommits(0);
         KWB_LOG << Message(error);
         m_tdlErrors.append(error);
     } catch (const KWB::Error& error) {
+        FinishPendingCommits(0);
         KWB_LOG << Message(error);
         m_kwbErrors.append(error);
     } catch (...) {
+        FinishPendingCommits(0);
         KWB_LOG << Message("Some unknown exception is caught");
     }
     m_converter->SetDocument(nullptr);

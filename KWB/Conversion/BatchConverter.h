@@ -4,7 +4,9 @@
 // through the shared document converter with OCR off, and collects every
 // error, the engines' by type and the application's, for the end of the
 // batch. Outputs are written staged (KWB/StagedOutput.h): a file that fails
-// or is cancelled leaves nothing at its output name.
+// or is cancelled leaves nothing at its output name. A converted file's
+// output is moved into place (flushed and renamed) while the next files
+// convert; the batch ends only after the last move.
 //
 // A cancel stops the running file's conversion at the engine's next
 // progress step (its abort lands among the application errors); the next
@@ -25,6 +27,9 @@
 #include <QPair>
 #include <QString>
 #include <QThread>
+
+#include <deque>
+#include <future>
 
 namespace Corvanta {
 namespace KWB {
@@ -69,6 +74,10 @@ private:
     // One file; false when the batch is to end (a cancel was seen before
     // its conversion).
     bool ConvertOne(const QString& path, ConversionParams* job);
+    // Waits for the oldest moves into place until at most `keep` are left,
+    // recording their failures; called with 0 before a file's own errors are
+    // recorded, so that errors stay in the order of the files.
+    void FinishPendingCommits(std::size_t keep);
 
     Jobs m_jobs;
     ProgressMonitor* m_monitor;
@@ -78,6 +87,8 @@ private:
     QList<KWB::Error> m_kwbErrors;
     QMutex m_cancelLock;
     DocumentConverter* m_converter;
+    static constexpr std::size_t kMaxPendingCommits = 4;
+    std::deque<std::future<KWB::Error>> m_pendingCommits;
 };
 
 } // namespace KWB

@@ -116,6 +116,13 @@ bool DocumentConverter::Dispatch(ConversionParams* job, const QString& path, Pro
 }
 
 void DocumentConverter::Convert(ConversionParams* job, ProgressMonitor* monitor, bool* cancelled) {
+    const std::unique_ptr<StagedOutput> staging = ConvertStaged(job, monitor, cancelled);
+    if (staging && !staging->Commit(&job->error))
+        KWB_LOG << Message("Cannot move the output into place:") << Message(job->error);
+}
+
+std::unique_ptr<StagedOutput> DocumentConverter::ConvertStaged(ConversionParams* job, ProgressMonitor* monitor,
+                                                               bool* cancelled) {
     auto readCancel = [&] {
         const bool flag = monitor && monitor->InterruptionRequested();
         if (cancelled)
@@ -123,12 +130,12 @@ void DocumentConverter::Convert(ConversionParams* job, ProgressMonitor* monitor,
         return flag;
     };
     if (!job)
-        return;
+        return nullptr;
     if (!m_document) {
         KWB_LOG << Message("No document to convert");
         job->error.Push(Error(ERR_NOT_INITIALIZED, __PRETTY_FUNCTION__, __LINE__));
         readCancel();
-        return;
+        return nullptr;
     }
     const bool custom =
         job->targetFormat == ConversionParams::CustomCSV || job->targetFormat == ConversionParams::CustomExcel2007;
@@ -138,26 +145,23 @@ void DocumentConverter::Convert(ConversionParams* job, ProgressMonitor* monitor,
     if (job->targetFormat == ConversionParams::TextToClipboard) {
         m_document->ConvertToTextBuffer(job->filePath, monitor, &job->error);
         readCancel();
-        return;
+        return nullptr;
     }
     if (!WritesFile(job->targetFormat)) {
         readCancel();
-        return;
+        return nullptr;
     }
 
-    StagedOutput staging;
-    if (!staging.Begin(job->filePath, &job->error)) {
+    auto staging = std::make_unique<StagedOutput>();
+    if (!staging->Begin(job->filePath, &job->error)) {
         KWB_LOG << Message("Cannot create the staging folder for") << Message(job->filePath);
         readCancel();
-        return;
+        return nullptr;
     }
-    Dispatch(job, staging.GetStagedPath(), monitor);
-    if (readCancel() || HasFailed(job->error)) {
-        staging.Discard();
-        return;
-    }
-    if (!staging.Commit(&job->error))
-        KWB_LOG << Message("Cannot move the output into place:") << Message(job->error);
+    Dispatch(job, staging->GetStagedPath(), monitor);
+    if (readCancel() || HasFailed(job->error))
+        return nullptr; // the staged files go with the staging object
+    return staging;
 }
 
 } // namespace KWB

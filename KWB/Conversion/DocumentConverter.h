@@ -13,12 +13,15 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace Corvanta {
 namespace KWB {
 
 class BasicConversionDocument;
 class ConversionParams;
 class ProgressMonitor;
+class StagedOutput;
 
 class DocumentConverter : public QObject {
     Q_OBJECT
@@ -34,6 +37,12 @@ public:
     // clipboard format, its text). `cancelled`, when given, receives the
     // monitor's cancel flag as read after the conversion call.
     void Convert(ConversionParams* job, ProgressMonitor* monitor, bool* cancelled = nullptr);
+    // As Convert, up to the move into place: the staged output of a job that
+    // ended without error and without a cancel is handed back for the caller
+    // to Commit (null when there is nothing to move). The batch moves one
+    // file's output while it converts the next.
+    std::unique_ptr<StagedOutput> ConvertStaged(ConversionParams* job, ProgressMonitor* monitor,
+                                                bool* cancelled = nullptr);
 
 private:
     // The document's conversion call of the job's format, writing to `path`.

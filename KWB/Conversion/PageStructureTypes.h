@@ -27,6 +27,13 @@ enum SplitMode : qint32 {
     SplitIf3SpacesBetweenWords = 4,
 };
 
+// A column line as the page reports it: its position in user space and the
+// type of the column to its right.
+struct ColumnLine {
+    qint32 position = 0;
+    ColumnType columnType = GeneralColumn;
+};
+
 // Consecutive pages sharing one conversion structure, first and last page
 // counted from 1; 0 and 0 for none.
 struct PageRange {

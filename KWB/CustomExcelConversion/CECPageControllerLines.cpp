@@ -107,27 +107,23 @@ void CECPageController::LoadVerticalLinesForTable(CECTableGraphicsItem* item, KW
         return;
     }
     const quint64 section = item->GetSectionNumber();
-    const quint64 n = page->GetNumberOfVerticalLines(section, error);
-    if (error && CEC::Failed(error))
+    // One read of the whole list: no edit of another thread between lines.
+    KWB::Error local;
+    KWB::Error* record = error ? error : &local;
+    const QVector<CEC::ColumnLine> lines = page->GetVerticalLines(section, record);
+    const bool failed = CEC::Failed(record);
+    if (failed && lines.isEmpty() && error)
         return;
     item->ClearLines(CEC::VerticalLine);
-    for (quint64 i = 0; i < n; ++i) {
-        const qint32 pos = page->GetVerticalLinePos(section, i, error);
-        if (error && CEC::Failed(error)) {
-            Signal(*error);
-            KWB_LOG << Message("err");
-            break;
-        }
-        const CEC::ColumnType type = page->GetVerticalLineColumnType(section, i, error);
-        if (error && CEC::Failed(error)) {
-            Signal(*error);
-            KWB_LOG << Message("err");
-            break;
-        }
+    for (const CEC::ColumnLine& read : lines) {
         CEC::VertLine line;
-        line.position = qint32(ItemColumnX(item, pos, rotation));
-        line.columnType = type;
+        line.position = qint32(ItemColumnX(item, read.position, rotation));
+        line.columnType = read.columnType;
         item->AddVerticalLine(line);
+    }
+    if (failed && error) {
+        Signal(*error);
+        KWB_LOG << Message("err");
     }
     KWB_LOG << Message("end");
 }

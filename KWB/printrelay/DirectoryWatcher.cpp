@@ -7,11 +7,14 @@
 #include <QTextCodec>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -122,10 +125,25 @@ void DirectoryWatcher::Shutdown()
 
 bool DirectoryWatcher::Sleep(unsigned int seconds)
 {
+    // In tenths, so that a stop request is seen within a tenth of a second.
     for (unsigned int tenth = 0; tenth < seconds * 10; ++tenth) {
         if (m_shutdown)
             return false;
-        ::usleep(100000);
+        if (m_notify < 0) {
+            ::usleep(100000);
+            continue;
+        }
+        pollfd ready{m_notify, POLLIN, 0};
+        const int n = ::poll(&ready, 1, 100);
+        if (n > 0) {
+            // The events only wake the watcher: what changed, the next scan sees.
+            alignas(inotify_event) char events[4096];
+            while (::read(m_notify, events, sizeof events) > 0) {
+            }
+            break;
+        }
+        if (n < 0 && errno != EINTR)
+            ::usleep(100000);
     }
     return !m_shutdown;
 }
@@ -254,7 +272,8 @@ DirectoryWatcher::Intake DirectoryWatcher::TakeJob(const std::string& path)
 {
     const std::string name = path.substr(m_watchDir.size());
     struct stat st {};
-    unsigned int waited = 0;
+    // Measured by the clock: a change in the folder shortens a step.
+    const auto waitStart = std::chrono::steady_clock::now();
     for (;;) {
         if (::lstat(path.c_str(), &st) != 0) {
             m_metNames.insert(name);
@@ -276,14 +295,16 @@ DirectoryWatcher::Intake DirectoryWatcher::TakeJob(const std::string& path)
             break;
         if (st.st_uid == 0 && (mode & 0077) == 0) {
             // The backend is still writing it.
-            if (waited >= m_waitLimit) {
+            const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::steady_clock::now() - waitStart)
+                                    .count();
+            if (waited >= (long long)m_waitLimit) {
                 Remember(name, st);
                 LogRejected(path, "still being written after the waiting time");
                 return Intake::Rejected;
             }
             if (!Sleep(m_waitStep))
                 return Intake::Stopped;
-            waited += m_waitStep;
             continue;
         }
         Remember(name, st);
@@ -335,6 +356,21 @@ void DirectoryWatcher::run()
         KWB_LOG << KWB::Message("No user name for the relay's user: spool files are not watched");
         return;
     }
+    m_notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_notify >= 0 &&
+        ::inotify_add_watch(m_notify, m_watchDir.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB) < 0) {
+        ::close(m_notify);
+        m_notify = -1;
+    }
+    struct Closer {
+        int& fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    } closer{m_notify};
     while (!m_shutdown) {
         std::string path;
         int number = 0;

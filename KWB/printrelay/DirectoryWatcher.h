@@ -1,6 +1,6 @@
 #pragma once
 // The print relay's end of the spool handover. On a thread of its own the
-// watcher polls the spool folder for files named user "_" number ".ps" of
+// watcher scans the spool folder for files named user "_" number ".ps" of
 // the relay's user, takes the lowest number it has not met yet, checks that
 // the file is a complete job of the user's own (never a link, a hard link,
 // another user's file or anything but a regular file), copies it from the
@@ -10,6 +10,11 @@
 // and inode for the life of the watcher and passed over afterwards, so no
 // file is taken twice and none holds back another. Each rejection writes one
 // log line with the name and the reason; nothing of a rejected file is read.
+//
+// Between two scans the watcher waits a second, or less: a change in the
+// folder (a file created, moved in, closed or given other rights, as the
+// kernel's inotify reports it) ends the wait at once. Without inotify it
+// waits the whole second.
 
 #include "pdfcreator/Error.h"
 
@@ -82,6 +87,8 @@ private:
     Intake TakeJob(const std::string& path);
     void Remember(const std::string& name, const struct ::stat& st);
     bool Met(const std::string& name) const;
+    // Waits up to `seconds`, less when the folder changes; false on a stop
+    // request.
     bool Sleep(unsigned int seconds);
 
     MessageTransport* m_transport;
@@ -92,6 +99,8 @@ private:
     uid_t m_userId;
     std::string m_suffix = ".ps";
     std::atomic<bool> m_shutdown{false};
+    // The inotify descriptor watching the folder while run() runs; -1 without.
+    int m_notify = -1;
     // Names met, and (name, device, inode, change time) of the files they
     // were: a new file under a met name, even on a reused inode, is a new job.
     std::set<std::string> m_metNames;

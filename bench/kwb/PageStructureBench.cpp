@@ -3,8 +3,12 @@
 // of 30 column lines; every line's position and column type is read through
 // KWB::BasicConversionPage (lock, mapping and wrapper included) and straight
 // from VUD::Page. Goal: the conversion page at most 3 times the engine.
+// PageColumnLineList reads each table's lines as the table editor loads them
+// (GetVerticalLines: one lock per table); PageColumnLines reads line by line,
+// one lock per read (the document lock announces itself to the renderer, so
+// this stays far above the engine's vector reads).
 //
-//   kwb_bench --benchmark_filter=ColumnLines
+//   kwb_bench --benchmark_filter=ColumnLine
 
 #include "BenchEngines.h"
 #include "KWB/Conversion/BasicConversionPage.h"
@@ -97,6 +101,19 @@ void PageColumnLines(benchmark::State& state)
     }
 }
 
+void PageColumnLineList(benchmark::State& state)
+{
+    StructureFixture& f = Structure();
+    const quint64 sections = f.page->GetNumberOfSections(nullptr);
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (quint64 s = 0; s < sections; ++s)
+            for (const KWB::CEC::ColumnLine& line : f.page->GetVerticalLines(s, nullptr))
+                sum += line.position + line.columnType;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void EngineColumnLines(benchmark::State& state)
 {
     StructureFixture& f = Structure();
@@ -115,4 +132,5 @@ void EngineColumnLines(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PageColumnLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageColumnLineList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineColumnLines)->Unit(benchmark::kMicrosecond);

@@ -76,15 +76,19 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
         tokenizer.iGlyphState = 0;
         tokenizer.bGlyphFlag = false;
         // The tokenizer never reaches the sorter's list, which this loop
-        // holds: plain list positions serve.
-        for (auto it = glyphs->begin(); it != glyphs->end(); ++it) {
-            const Glyph& g = *it;
-            const auto next = std::next(it);
-            const UCS2Char nextChar = next == glyphs->end() ? 0 : next->uChar;
-            const bool gap = grid && grid->GapAt(TruncToIntRange(g.fX), TruncToIntRange(g.fY));
-            tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, false, nullptr,
-                                  0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation, false,
-                                  nextChar);
+        // holds: plain list positions serve. Nothing but the glyphs changes
+        // the tokens while it runs.
+        {
+            Tokenizer::GlyphRun run(tokenizer);
+            for (auto it = glyphs->begin(); it != glyphs->end(); ++it) {
+                const Glyph& g = *it;
+                const auto next = std::next(it);
+                const UCS2Char nextChar = next == glyphs->end() ? 0 : next->uChar;
+                const bool gap = grid && grid->GapAt(TruncToIntRange(g.fX), TruncToIntRange(g.fY));
+                tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, false, nullptr,
+                                      0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation,
+                                      false, nextChar);
+            }
         }
         grid.reset();
         delete pGlyphSorter;

@@ -26,7 +26,70 @@ std::int32_t Truncate(float v)
     return static_cast<std::int32_t>(v);
 }
 
+// Freed glyph nodes of this thread, linked through their first bytes. Only
+// blocks of one size are kept (the node size of the glyph list, the only
+// single-object allocation of GlyphAllocator), at most kMaxKeptNodes of them.
+struct GlyphNodePool {
+    struct Free {
+        Free* next;
+    };
+    static constexpr std::size_t kMaxKeptNodes = 1u << 16;
+    Free* head = nullptr;
+    std::size_t kept = 0;
+    std::size_t size = 0;
+    ~GlyphNodePool();
+};
+
+// Set once this thread's pool is destroyed: nodes freed after that (by lists
+// that outlive it at thread or program exit) go straight back to the heap.
+thread_local bool tPoolGone = false;
+thread_local GlyphNodePool tPool;
+
+GlyphNodePool::~GlyphNodePool()
+{
+    tPoolGone = true;
+    while (head) {
+        Free* next = head->next;
+        ::operator delete(static_cast<void*>(head));
+        head = next;
+    }
+    kept = 0;
+}
+
 } // namespace
+
+void* Detail::AllocateGlyphNode(std::size_t bytes)
+{
+    if (!tPoolGone) {
+        GlyphNodePool& pool = tPool;
+        if (pool.head && bytes == pool.size) {
+            GlyphNodePool::Free* node = pool.head;
+            pool.head = node->next;
+            --pool.kept;
+            return node;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+void Detail::FreeGlyphNode(void* node, std::size_t bytes) noexcept
+{
+    if (!node)
+        return;
+    if (!tPoolGone && bytes >= sizeof(GlyphNodePool::Free)) {
+        GlyphNodePool& pool = tPool;
+        if (pool.size == 0)
+            pool.size = bytes;
+        if (bytes == pool.size && pool.kept < GlyphNodePool::kMaxKeptNodes) {
+            auto* free = static_cast<GlyphNodePool::Free*>(node);
+            free->next = pool.head;
+            pool.head = free;
+            ++pool.kept;
+            return;
+        }
+    }
+    ::operator delete(node);
+}
 
 void Glyph::setFontName(const wchar_t* name)
 {

@@ -13,6 +13,7 @@
 #include "converter/Layout/Iterator.h"
 #include "converter/Types.h"
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
@@ -39,8 +40,39 @@ struct Glyph {
     std::wstring getFontName() const { return sFontName; }
 };
 
+namespace Detail {
+// The list nodes of glyph lists: a page holds one node per glyph and gives
+// them all back when its tokens are made, so that freed nodes are kept (per
+// thread, up to a bound) for the next page instead of going back to the heap.
+void* AllocateGlyphNode(std::size_t bytes);
+void FreeGlyphNode(void* node, std::size_t bytes) noexcept;
+} // namespace Detail
+
+// The allocator of glyph lists. It holds no state, so that any two lists
+// splice and compare as with the standard allocator.
+template <typename T> struct GlyphAllocator {
+    using value_type = T;
+    GlyphAllocator() noexcept = default;
+    template <typename U> GlyphAllocator(const GlyphAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (n != 1)
+            return std::allocator<T>().allocate(n);
+        return static_cast<T*>(Detail::AllocateGlyphNode(sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n != 1)
+            std::allocator<T>().deallocate(p, n);
+        else
+            Detail::FreeGlyphNode(p, sizeof(T));
+    }
+    template <typename U> bool operator==(const GlyphAllocator<U>&) const noexcept { return true; }
+    template <typename U> bool operator!=(const GlyphAllocator<U>&) const noexcept { return false; }
+};
+
 // Held through a shared pointer so that iterators can watch it.
-using Glyphs = std::list<Glyph>;
+using Glyphs = std::list<Glyph, GlyphAllocator<Glyph>>;
 
 class GlyphSorter {
 public:

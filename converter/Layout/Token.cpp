@@ -514,7 +514,7 @@ void Token::CloseToken(bool /*flag*/, DotsBeforeToken* dots, Document* document)
         const auto at = static_cast<std::int64_t>(k);
         if (k == 0 || vSubSupScripts.empty() || at < vSubSupScripts.front().iFirst ||
             at > vSubSupScripts.front().iLast) {
-            if (const FontTracker::Ptr tracker = document->OutputFonts.GetTrackerFromID(vFontIds[k])) {
+            if (const FontTracker* tracker = document->OutputFonts.TrackerAt(vFontIds[k])) {
                 sizeSum += tracker->size;
                 ++sized;
             }

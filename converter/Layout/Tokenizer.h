@@ -86,7 +86,8 @@ public:
     // a new one. Text glyphs that are not finite, lower than 1 (outside CAD
     // conversions), without width or without font are dropped.
     void AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
-                     std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
+                     const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                     Color uImageColor,
                      unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap, bool bFromOCR,
                      int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
     // Rows, paragraphs and tables of the page (TokenizerAnalysis.cpp). The
@@ -348,6 +349,47 @@ public:
     // token, -1 for none yet.
     float fMinGlyphGap = -1.0f;
     float fMaxGlyphGap = -1.0f;
+    // Where the last token text asked whether it is a number held a unit no
+    // number holds: asked again for the growing token, that one unit answers
+    // (a hint only, checked against the text every time it is used).
+    std::size_t uNotNumberAt = 0;
+
+    // What the assembly keeps within a glyph run (GlyphRun above). Each set
+    // is valid for the current token it was made for, that token's link to
+    // the earlier tokens and the values named, and only while uChainChanges
+    // is what it was: every step of the assembly that may change another
+    // token, the chain or the current token's identity counts up.
+    bool bInGlyphRun = false;
+    std::uint64_t uChainChanges = 0;
+    // The earlier tokens, not empty and not the one the current token is
+    // drawn over, whose middle lies in the current token's line band: their
+    // left edges (the walk "a token begun between the current token and the
+    // glyph").
+    struct LineNeighbours {
+        bool valid = false;
+        std::uint64_t changes = 0;
+        const Token* current = nullptr;
+        const Token* stream = nullptr;
+        const Token* overlapped = nullptr;
+        float bottom = 0.0f;
+        float top = 0.0f;
+        std::vector<float> lefts;
+    } oLineNeighbours;
+    // The earlier tokens, in walk order, whose top and bottom reach a glyph
+    // band (the overlap step's first test).
+    struct BandTokens {
+        bool valid = false;
+        std::uint64_t changes = 0;
+        const Token* current = nullptr;
+        const Token* stream = nullptr;
+        double low = 0.0;
+        double high = 0.0;
+        struct Entry {
+            Token* token;
+            std::size_t steps; // its distance from the current token
+        };
+        std::vector<Entry> tokens;
+    } oBandTokens;
     // x and width of the glyph at each character index of the current
     // token; never written at index kGlyphSlots or beyond.
     std::vector<float> vGlyphX;
@@ -390,6 +432,23 @@ public:
     // The number split of a closed token for the chain's last token, which
     // no later glyph closes: "12.50  13.75" becomes two tokens.
     void SplitLastNumbers();
+
+    // The page's glyphs are fed one after the other, with no other change to
+    // the tokens between them (the tokenization driver's loop): the assembly
+    // may keep, from one glyph to the next, which earlier tokens lie on the
+    // current token's line. Every step that changes a token other than the
+    // current one, or makes another token current, drops what was kept.
+    // GlyphRun marks such a run for as long as it lives.
+    class GlyphRun {
+    public:
+        explicit GlyphRun(Tokenizer& tokenizer);
+        ~GlyphRun();
+        GlyphRun(const GlyphRun&) = delete;
+        GlyphRun& operator=(const GlyphRun&) = delete;
+
+    private:
+        Tokenizer& m_tokenizer;
+    };
 
 private:
     // One glyph on its way through the assembly; see TokenizerAssembly.h.

@@ -49,7 +49,7 @@ bool Between(double v, double a, double b)
 // The tracker size of a character as a whole number; false without tracker.
 bool TrackerSize(const Document& document, FontID id, int& size)
 {
-    const FontTracker::Ptr tracker = document.OutputFonts.GetTrackerFromID(id);
+    const FontTracker* tracker = document.OutputFonts.TrackerAt(id);
     if (!tracker)
         return false;
     size = static_cast<int>(tracker->size);
@@ -58,10 +58,23 @@ bool TrackerSize(const Document& document, FontID id, int& size)
 
 // IsAnyKindOfNumber for the text of a token that is built: a text longer
 // than a token is ever examined is no number (the test reads it whole, and
-// it is asked for every glyph).
-bool NumberText(const std::u16string& text, bool trailMinus, int first, bool decimalComma)
+// it is asked for every glyph). A text with a unit outside the number
+// alphabet is no number whatever else it holds: `notNumberAt` remembers
+// where the last such unit stood, so that the growing token of a word is
+// answered by one unit instead of a new reading of the whole text.
+bool NumberText(const std::u16string& text, bool trailMinus, bool decimalComma, std::size_t& notNumberAt)
 {
-    return text.size() <= kMaxTokenChars && IsAnyKindOfNumber(text, trailMinus, first, decimalComma);
+    const std::size_t n = text.size();
+    if (n > kMaxTokenChars)
+        return false;
+    if (notNumberAt < n && !IsNumberAlphabet(text[notNumberAt]))
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!IsNumberAlphabet(text[i])) {
+            notNumberAt = i;
+            return false;
+        }
+    return IsAnyKindOfNumber(text, trailMinus, 0, decimalComma);
 }
 
 bool LastRangeEndsAt(const Token& t, std::int64_t index)
@@ -72,7 +85,8 @@ bool LastRangeEndsAt(const Token& t, std::int64_t index)
 } // namespace
 
 void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
-                            std::shared_ptr<Font> pFont, bool bImage, std::shared_ptr<Image> pImage, Color uImageColor,
+                            const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                            Color uImageColor,
                             unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
                             bool bFromOCR, int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped,
                             UCS2Char uNextChar)
@@ -109,9 +123,23 @@ void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, fl
              bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
 }
 
+Tokenizer::GlyphRun::GlyphRun(Tokenizer& tokenizer) : m_tokenizer(tokenizer)
+{
+    ++m_tokenizer.uChainChanges;
+    m_tokenizer.bInGlyphRun = true;
+}
+
+Tokenizer::GlyphRun::~GlyphRun()
+{
+    m_tokenizer.bInGlyphRun = false;
+    ++m_tokenizer.uChainChanges;
+    m_tokenizer.oLineNeighbours = LineNeighbours();
+    m_tokenizer.oBandTokens = BandTokens();
+}
+
 FontID Tokenizer::GlyphFontId(const NewGlyph& g, UCS2Char ch)
 {
-    return pDocument->OutputFonts.GetFontID(g.font, g.h, g.color, IsCharInRichCharSet(ch));
+    return pDocument->OutputFonts.GetFontID(g.font().get(), g.h, g.color, IsCharInRichCharSet(ch));
 }
 
 void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
@@ -152,17 +180,17 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
     g.y = fY;
     g.h = fHeight;
     g.color = uColor;
-    g.font = pFont;
+    g.fontHeld = &pFont;
     g.keepSpaces = bKeepSpaces;
     g.z = iZOrder;
     g.clipId = iClipId;
     g.r = iRotation;
     g.next = uNextChar;
     if (pFont) {
-        g.fontId = pDocument->OutputFonts.GetFontID(pFont, fHeight, uColor, IsCharInRichCharSet(uChar));
-        if (FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(g.fontId)) {
+        g.fontId = pDocument->OutputFonts.GetFontID(pFont.get(), fHeight, uColor, IsCharInRichCharSet(uChar));
+        if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(g.fontId)) {
             g.S = static_cast<int>(tracker->size + 0.07);
-            g.tracker = std::move(tracker);
+            g.tracker = tracker;
         }
     }
     if ((g.ch == 0x201C || g.ch == 0x201D) && g.FontName() == L"Arial Unicode MS")
@@ -261,16 +289,48 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
         const double yLo = std::min<double>(cur->fYBottom, yFar);
         const double yHi = std::max<double>(cur->fYBottom, yFar);
         const Token* const overlapped = cur->pOverlapped;
-        std::size_t steps = 0;
-        for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
-            const double left = t->fXMin;
-            if (!(xLo <= left && left <= xHi) || t == cur || t->bEmpty || t == overlapped)
-                continue;
+        const auto onLine = [&](const Token* t) {
+            if (t == cur || t->bEmpty || t == overlapped)
+                return false;
             const double middle = (static_cast<double>(t->fYBottom) + t->fYTop) / 2.0;
-            if (yLo <= middle && middle <= yHi) {
-                StartNewToken(g);
-                return;
+            return yLo <= middle && middle <= yHi;
+        };
+        bool between = false;
+        if (bInGlyphRun) {
+            // Within a glyph run the tokens on the current token's line are
+            // kept from the glyph before: only their left edges are read.
+            LineNeighbours& kept = oLineNeighbours;
+            if (!kept.valid || kept.changes != uChainChanges || kept.current != cur ||
+                kept.stream != cur->pPrevInStream || kept.overlapped != overlapped || kept.bottom != cur->fYBottom ||
+                kept.top != cur->fYTop) {
+                kept.lefts.clear();
+                std::size_t steps = 0;
+                for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps)
+                    if (onLine(t))
+                        kept.lefts.push_back(t->fXMin);
+                kept.valid = true;
+                kept.changes = uChainChanges;
+                kept.current = cur;
+                kept.stream = cur->pPrevInStream;
+                kept.overlapped = overlapped;
+                kept.bottom = cur->fYBottom;
+                kept.top = cur->fYTop;
             }
+            for (const float left : kept.lefts)
+                if (xLo <= left && left <= xHi) {
+                    between = true;
+                    break;
+                }
+        } else {
+            std::size_t steps = 0;
+            for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk && !between; t = t->pPrevInStream, ++steps) {
+                const double left = t->fXMin;
+                between = xLo <= left && left <= xHi && onLine(t);
+            }
+        }
+        if (between) {
+            StartNewToken(g);
+            return;
         }
     }
 
@@ -280,6 +340,7 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
         g.c = u' ';
 
     if (!cur) {
+        ++uChainChanges;
         Token* first = new Token(Token::Text, g.x, g.y, g.x + g.w, g.y - g.h, bPlainTextSource);
         first->iZOrder = g.z;
         first->iRotation = g.r;
@@ -317,6 +378,7 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
 void Tokenizer::AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
                               unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped)
 {
+    ++uChainChanges;
     Token* token = new Token(Token::Image, g.x, g.y, g.x + g.w, g.y - g.h, false);
     token->fXMax = token->fXMaxRaw = token->fXMaxClosed = g.x + g.w;
     token->bEmpty = false;
@@ -411,7 +473,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
         (IsLetter(c) || c == u' ' || c == u'"' || c == u'&' || c == u'\'' ||
          (c == u'.' && (g.next == u' ' || g.next == u'.' || last == u'.')))) {
         g.f *= 2.8f;
-        if (NumberText(t.sText, true, 0, europ)) {
+        if (NumberText(t.sText, true, europ, uNotNumberAt)) {
             g.f *= 0.8f;
             g.s *= 0.8f;
         } else if (g.FontName().find(L"Courier") != std::wstring::npos && g.fontId == t.vFontIds[n - 1]) {
@@ -431,7 +493,7 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     const bool band = t.fYBottom > lowered && lowered > t.fYTop;
 
     // Hard breaks.
-    const bool number = NumberText(t.sText, false, 0, europ);
+    const bool number = NumberText(t.sText, false, europ, uNotNumberAt);
     if (bPlainTextSource && !keepAll && n >= 2 && IsDigit(t.sText[n - 2]) && last == u' ' && IsDigit(c))
         return false;
     g.paren = false;
@@ -714,6 +776,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
     bool stored = false;
     if (!(t.sText.empty() && blank)) {
         if (t.bEmpty) {
+            ++uChainChanges;
             Token* stream = pPrevInStream;
             t.CreateToken(Token::Text, x, y, x + w, y - h, bPlainTextSource, g.z, g.clipId, 0);
             if (stream && stream != &t)
@@ -733,7 +796,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
             spacesRan = true;
             double size = 0.0;
             if (g.csValid && n > 0)
-                if (const FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(t.vFontIds[n - 1]))
+                if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[n - 1]))
                     size = tracker->size;
             const double u = dCurTokCharSize(size);
             const double gp = std::max(0.0, static_cast<double>(x) - t.fXMaxRaw);
@@ -771,7 +834,7 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 if (!options.GetSmallerSpaceGap() && n > 0 && dFirstGap > 0.1 * u)
                     threshold = t.fXMaxClosed + s * (u + 0.33 * std::max(3.0 * u, dFirstGap)) / 12.5;
             }
-            const bool keepDigits = NumberText(t.sText, false, 0, europ) &&
+            const bool keepDigits = NumberText(t.sText, false, europ, uNotNumberAt) &&
                                     IsAnyKindOfNumber(std::u16string(1, static_cast<char16_t>(g.c)), false, 0, false) &&
                                     p <= t.fXMaxClosed + 0.8 * u && g.r <= 0 && !options.GetForceSpacesForNumbers();
             if (!keepDigits && n > 0 && p > std::max(t.fXMaxClosed + 0.15 * u, threshold)) {
@@ -790,7 +853,8 @@ void Tokenizer::AppendToCurrent(NewGlyph& g)
                 const auto count = static_cast<std::size_t>(k);
                 if (count > 0) {
                     const FontID spaceFont =
-                        g.font ? pDocument->OutputFonts.GetFontID(g.font, g.h, g.color, false) : t.vFontIds.back();
+                        g.font() ? pDocument->OutputFonts.GetFontID(g.font().get(), g.h, g.color, false)
+                                 : t.vFontIds.back();
                     const float from = t.fXMaxClosed;
                     const float step = (x - from) / static_cast<float>(count);
                     for (std::size_t i = 1; i <= count; ++i) {
@@ -845,7 +909,7 @@ void Tokenizer::StoreFirstChar(NewGlyph& g, Token& token)
     const bool keepAll = pDocument->ConvOptions.GetKeepAllSpaces();
     const bool blank = IsSpace(g.c);
     if (!(token.sText.empty() && blank && !keepAll)) {
-        Create1CharToken(g.c, g.x, g.y, g.w, g.h, g.color, g.font, g.z, g.clipId, g.r);
+        Create1CharToken(g.c, g.x, g.y, g.w, g.h, g.color, g.font(), g.z, g.clipId, g.r);
         if (pDocument->ConvOptions.GetProcessHyperLinks() && g.r == 0)
             AddHyperLink(g.x + g.w / 2.0f, g.y - g.h / 2.0f);
     }
@@ -857,6 +921,9 @@ void Tokenizer::StartNewToken(NewGlyph& g)
 {
     const Options& options = pDocument->ConvOptions;
     const bool keepAll = options.GetKeepAllSpaces();
+    // Another token becomes current, and closing this one may merge, split
+    // or revive tokens.
+    ++uChainChanges;
     Token* t0 = pCurrent;
     if (t0 && t0->bEmpty && !t0->bSetAside && t0->iType == Token::Text) {
         // An empty token is reused.

@@ -22,7 +22,14 @@ struct Tokenizer::NewGlyph {
     float w = 0.0f;
     float h = 0.0f;
     Color color = 0;
-    std::shared_ptr<Font> font;
+    // The font of the glyph, held by the caller of the assembly (null
+    // without font).
+    const std::shared_ptr<Font>* fontHeld = nullptr;
+    const std::shared_ptr<Font>& font() const
+    {
+        static const std::shared_ptr<Font> none;
+        return fontHeld ? *fontHeld : none;
+    }
     bool gridGap = false;
     bool keepSpaces = false;
     int z = 0;
@@ -31,10 +38,10 @@ struct Tokenizer::NewGlyph {
     UCS2Char next = 0;
     // The id of the glyph's font tracker (0 without font) and its size as a
     // whole number (0 without tracker), and the tracker itself, whose face
-    // name FontName gives (held, not copied: it is read for every glyph).
+    // name FontName gives (the document's table keeps it).
     FontID fontId = 0;
     int S = 0;
-    FontTracker::Ptr tracker;
+    const FontTracker* tracker = nullptr;
     const std::wstring& FontName() const
     {
         static const std::wstring none;

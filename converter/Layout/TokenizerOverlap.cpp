@@ -127,28 +127,31 @@ Tokenizer::OverlapOutcome Tokenizer::OverlapRotated(const NewGlyph& g)
 
 Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
 {
-    if (g.r != 0)
+    if (g.r != 0) {
+        ++uChainChanges;
         return OverlapRotated(g);
+    }
     const Options& options = pDocument->ConvOptions;
     Token* cur = pCurrent;
     OverlapOutcome out;
+    if (!cur || !options.GetEliminateOverlapped())
+        return out;
     // A token overlaps the glyph only when its top and bottom reach the
     // glyph's band (iOverlapY answers 0 otherwise): tokens on other lines
     // are passed over on their two edges. The band is wider than any
     // overlap the test admits.
     const double bandLow = static_cast<double>(g.y) - std::fabs(static_cast<double>(g.h)) - 1.0;
     const double bandHigh = static_cast<double>(g.y) + std::fabs(static_cast<double>(g.h)) + 1.0;
-    std::size_t steps = 0;
-    for (Token* t = cur; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
-        if (!options.GetEliminateOverlapped())
-            break;
+    const auto inBand = [&](const Token* t) {
         const double bottom = t->fYBottom;
         const double top = t->fYTop;
-        if (std::max(bottom, top) < bandLow || std::min(bottom, top) > bandHigh)
-            continue;
+        return !(std::max(bottom, top) < bandLow || std::min(bottom, top) > bandHigh);
+    };
+    // One token of the walk, in the band: true when it decides the glyph.
+    const auto decides = [&](Token* t) {
         const std::size_t n = t->sText.size();
         if (t->bEmpty || n > kMaxExamined || t->fXMin > g.x + 0.5f * g.w)
-            continue;
+            return false;
         const float m1 = std::min(t->fAvgCharWidth, g.w);
         bool horizontal = t->fXMaxClosed > g.x + 0.8f * m1;
         if (!horizontal && t == cur && n > 0) {
@@ -156,28 +159,80 @@ Tokenizer::OverlapOutcome Tokenizer::EliminateOverlapped(const NewGlyph& g)
             horizontal = dLast < 0.1f * g.w || (t->fXMaxClosed > g.x + 0.6f * m1 && dLast < 0.2f * g.w);
         }
         if (!horizontal)
-            continue;
+            return false;
         const int v = iOverlapY(t, g.ch, g.x, g.y, g.w, g.h);
         if (v == 0 || (v == 2 && t == cur))
-            continue;
+            return false;
         if (t != cur && !(2.0 < t->dFontSize && t->dFontSize < 1000.0))
-            continue;
+            return false;
         if (g.ch == u' ') {
             const bool atEnd = t == cur && t->fXMaxClosed - 0.2f * t->fAvgCharWidth <= g.x + g.w;
             const bool later = options.GetEliminateOverlappedLater() && cur->pOverlapped == t;
             if (!atEnd && !later) {
                 out.kind = OverlapOutcome::Drop;
-                return out;
+                return true;
             }
         }
         if (g.w > 100.0f) {
             out.kind = OverlapOutcome::Drop;
-            return out;
+            return true;
         }
         const int tsz = std::clamp(static_cast<int>(std::clamp(t->dFontSize, -1.0, 2000.0)), 0, 1000);
+        // The closer looks may change this and other tokens.
+        ++uChainChanges;
         const int decided = t == cur ? iOverlapCurrent(*t, g, out) : iOverlapEarlier(*t, g, v, tsz, out);
-        if (decided == Decided)
+        return decided == Decided;
+    };
+    // The walk from `t`, the steps-th token from the current one, to the
+    // first token of the stream.
+    const auto walk = [&](Token* t, std::size_t steps) {
+        for (; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps)
+            if (inBand(t) && decides(t))
+                return true;
+        return false;
+    };
+
+    if (!bInGlyphRun)
+        return walk(cur, 0) ? out : OverlapOutcome();
+
+    // Within a glyph run the earlier tokens in the band are kept from the
+    // glyph before (the same line gives the same band).
+    if (inBand(cur) && decides(cur))
+        return out;
+    BandTokens& kept = oBandTokens;
+    if (!kept.valid || kept.changes != uChainChanges || kept.current != cur || kept.stream != cur->pPrevInStream ||
+        kept.low != bandLow || kept.high != bandHigh) {
+        kept.tokens.clear();
+        kept.valid = true;
+        std::size_t steps = 1;
+        for (Token* t = cur->pPrevInStream; t && steps < kMaxWalk; t = t->pPrevInStream, ++steps) {
+            if (t == cur) {
+                // A loop of links: walked as it stands every time.
+                kept.valid = false;
+                break;
+            }
+            if (inBand(t))
+                kept.tokens.push_back({t, steps});
+        }
+        kept.changes = uChainChanges;
+        kept.current = cur;
+        kept.stream = cur->pPrevInStream;
+        kept.low = bandLow;
+        kept.high = bandHigh;
+        if (!kept.valid)
+            return walk(cur->pPrevInStream, 1) ? out : OverlapOutcome();
+    }
+    const std::uint64_t changes = uChainChanges;
+    for (std::size_t i = 0; i < kept.tokens.size(); ++i) {
+        Token* t = kept.tokens[i].token;
+        if (decides(t))
             return out;
+        if (uChainChanges != changes) {
+            // A closer look changed tokens: the rest is walked as it stands.
+            const std::size_t steps = kept.tokens[i].steps;
+            kept.valid = false;
+            return walk(t->pPrevInStream, steps + 1) ? out : OverlapOutcome();
+        }
     }
     return OverlapOutcome();
 }
@@ -211,7 +266,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
             continue;
         if (options.GetShowInvalidUnicodeChars() && ch == 0x00A4 && here == 0x00A4)
             return drop();
-        const FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(t.vFontIds[m]);
+        const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[m]);
         if (!tracker)
             continue;
         const int csz = static_cast<int>(tracker->size);
@@ -279,7 +334,7 @@ int Tokenizer::iOverlapCurrent(Token& t, const NewGlyph& g, OverlapOutcome& out)
         fMinGlyphGap = fMaxGlyphGap = -1.0f;
         bool split = false;
         if (m > 0) {
-            if (const FontTracker::Ptr here = pDocument->OutputFonts.GetTrackerFromID(t.vFontIds[m]))
+            if (const FontTracker* here = pDocument->OutputFonts.TrackerAt(t.vFontIds[m]))
                 if (std::abs(static_cast<int>(here->size) - g.S) <= 1) {
                     const float at = t.vCharX[m] <= x ? t.vCharX[m] : t.vCharX[m - 1];
                     split = bSplitToken(&t, at, false);
@@ -346,7 +401,7 @@ int Tokenizer::iOverlapEarlier(Token& t, const NewGlyph& g, int v, int tsz, Over
         if (m + 1 < n && d > std::fabs(x - t.vCharX[m + 1]))
             continue;
         int tsz2 = 0;
-        if (const FontTracker::Ptr tracker = pDocument->OutputFonts.GetTrackerFromID(t.vFontIds[m]))
+        if (const FontTracker* tracker = pDocument->OutputFonts.TrackerAt(t.vFontIds[m]))
             tsz2 = static_cast<int>(tracker->size);
         else
             continue;

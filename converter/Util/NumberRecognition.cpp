@@ -26,11 +26,6 @@ bool OnlyBlanksFrom(const char16_t* p, std::size_t from, std::size_t n)
 }
 } // namespace
 
-bool IsCurrencySymbol(char16_t c)
-{
-    return c == u'$' || (c >= u'\u00A2' && c <= u'\u00A5') || (c >= u'\u20A0' && c <= u'\u20B5');
-}
-
 int IsCurrencySymbolN(char16_t c)
 {
     switch (c) {
@@ -104,12 +99,11 @@ int IsAnyKindOfNumberStrict(const std::u16string& text, bool trailMinus, int fir
 
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = p[i];
+        if (!IsNumberAlphabet(c))
+            return 0;
         const bool digit = IsDigit(c);
         const bool minus = IsMinus(c);
         const bool currency = IsCurrencySymbol(c);
-        if (!(digit || minus || currency || c == u' ' || c == u'%' || c == u',' || c == u'.' || c == u'(' ||
-              c == u')'))
-            return 0;
 
         if (minus)
             lastMinusTrailing = OnlyBlanksFrom(p, i + 1, n);

@@ -14,6 +14,10 @@ namespace VUD {
 // decimal separator and "." a group separator.
 int IsAnyKindOfNumberStrict(const std::u16string& text, bool trailMinus, int first, bool decimalComma);
 bool IsAnyKindOfNumber(const std::u16string& text, bool trailMinus, int first, bool decimalComma);
+// Whether c may stand in a number at all (digits, minus signs, currency
+// symbols, blanks, "%", ",", ".", "(" and ")"): a text holding any other unit
+// from `first` on is no number of any kind (IsAnyKindOfNumberStrict gives 0).
+inline bool IsNumberAlphabet(char16_t c);
 // True when text[first..] holds exactly one decimal separator.
 bool IsDecNumber(const std::u16string& text, bool trailMinus, int first, bool decimalComma);
 // 0, 1 or 2 for a number with blanks as group separators.
@@ -21,7 +25,10 @@ int IsNumberWithBlanks(const std::u16string& text, bool trailMinus);
 // A number without "." and ",".
 bool bIsInteger(const std::u16string& text);
 
-bool IsCurrencySymbol(char16_t c);
+inline bool IsCurrencySymbol(char16_t c)
+{
+    return c == u'$' || (c >= u'\u00A2' && c <= u'\u00A5') || (c >= u'\u20A0' && c <= u'\u20B5');
+}
 // 1 "$", 2 pound, 3 yen, 4 euro, 10 generic currency sign, 11 cent, 100 any
 // other currency symbol, 0 none.
 int IsCurrencySymbolN(char16_t c);
@@ -40,6 +47,12 @@ int iRoman10ToArabic(const std::wstring& text);
 // negative when unknown.
 int iCompareHeadFootTokens(const std::u16string& first, const std::u16string& second, int firstPage,
                            int secondPage);
+
+inline bool IsNumberAlphabet(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'\u00AD' || IsCurrencySymbol(c) || c == u' ' || c == u'%' ||
+           c == u',' || c == u'.' || c == u'(' || c == u')';
+}
 
 } // namespace VUD
 } // namespace Corvanta

@@ -292,7 +292,7 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
         const ImageConverter::Ptr background = m_doc->Drawer->GetBackgroundImage(page, true, true, 0, 0, 0, 0, monitor);
         if (background && background->IsLoaded()) {
             const std::wstring name = GenerateBackgroundImageFilePath(L"", m_doc->GetPagesNum(), number);
-            SaveCompanionJPEG(*background, m_filesDirFull + name, options.GetImageQuality());
+            m_backgrounds.Save(background, m_filesDirFull + name, options.GetImageQuality());
             out << "<image type=\"background\" left=\"0\" top=\"0\" width=\"" << m_pageWidth << "\" height=\""
                 << m_pageHeight << "\" DPIx=\"300\" DPIy=\"300\">.\\" << XMLText(m_filesDirRel + name) << "</image>\n";
         }

@@ -29,6 +29,7 @@
 #include "converter/StringTypes.h"
 #include "converter/Types.h"
 #include "converter/Util/File.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include <fstream>
 #include <ostream>
@@ -125,6 +126,7 @@ private:
     std::wstring m_filesDirFull;
     std::wstring m_filesDirRel;
     bool m_filesDirMade = false;
+    RepeatedPictureJPEG m_backgrounds;
     std::wstring m_path;
     Tokenizer* m_tokenizer = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "converter/Error.h"
 #include "converter/Layout/Draw.h"
 #include "converter/ProgressMonitor.h"
+#include "converter/Image/BufferPtr.h"
+#include "converter/Image/EncodedOutput.h"
 #include "converter/Image/ImageConverter.h"
 #include "converter/Layout/Token.h"
 #include "converter/Util/StringConv.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <sstream>
 #include <unistd.h>
@@ -66,6 +69,38 @@ void SaveCompanionJPEG(ImageConverter& image, const std::wstring& path, ImageQua
     if (::unlink(ToU8(path).c_str()) != 0 && errno != ENOENT)
         throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
     image.SaveJPEG(path, quality);
+}
+
+bool RepeatedPictureJPEG::SameAsLast(const ImageConverter& image, ImageQuality quality) const
+{
+    if (!m_last || quality != m_quality || !image.IsLoaded() || !m_last->IsLoaded())
+        return false;
+    const ImageConverter& last = *m_last;
+    if (image.GetBitsPerPixel() != last.GetBitsPerPixel() || image.GetWidth() != last.GetWidth() ||
+        image.GetHeight() != last.GetHeight() || image.GetRowLength() != last.GetRowLength() ||
+        !image.GetPixels() || !last.GetPixels())
+        return false;
+    const std::size_t size = image.GetRowLength() * image.GetHeight();
+    return image.GetPixels() == last.GetPixels() || std::memcmp(image.GetPixels(), last.GetPixels(), size) == 0;
+}
+
+void RepeatedPictureJPEG::Save(const std::shared_ptr<ImageConverter>& image, const std::wstring& path,
+                               ImageQuality quality)
+{
+    if (!image)
+        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (!SameAsLast(*image, quality)) {
+        m_last.reset();
+        m_bytes = BufferPtr();
+        BufferPtr encoded;
+        image->EncodeJPEG(encoded, quality);
+        m_bytes = encoded;
+        m_last = image;
+        m_quality = quality;
+    }
+    if (::unlink(ToU8(path).c_str()) != 0 && errno != ENOENT)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
+    WriteToNewFile(path, m_bytes.Data(), m_bytes.Size());
 }
 
 void WalkPageShapes(Iterator<std::list<Shape>> from, const std::function<void(const Shape& line)>& line,

@@ -6,6 +6,7 @@
 // saving a picture into the writer's own companion folder, the drawing pass
 // over the selected pages and the clearing of the selection marks.
 
+#include "converter/Image/BufferPtr.h"
 #include "converter/Layout/Iterator.h"
 #include "converter/Options.h"
 #include "converter/Shape.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,22 @@ std::wstring GenerateBackgroundImageFilePath(const std::wstring& folder, unsigne
 // Saves `image` as a JPEG at `path`, a file of the writer's companion folder:
 // a file left there by an earlier conversion to the same name is replaced.
 void SaveCompanionJPEG(ImageConverter& image, const std::wstring& path, ImageQuality quality);
+
+// Saves pictures as SaveCompanionJPEG does, keeping the last picture and its
+// JPEG: a picture equal to it pixel for pixel (the blank pages of a document,
+// pages drawn on one template) is written from those bytes without being
+// encoded again. The files are the same as SaveCompanionJPEG's.
+class RepeatedPictureJPEG {
+public:
+    void Save(const std::shared_ptr<ImageConverter>& image, const std::wstring& path, ImageQuality quality);
+
+private:
+    bool SameAsLast(const ImageConverter& image, ImageQuality quality) const;
+
+    std::shared_ptr<ImageConverter> m_last;
+    ImageQuality m_quality = 0;
+    BufferPtr m_bytes;
+};
 
 // Walks a page's recorded shapes from `from` towards the front of the list
 // (the recording order), until the position is at the end or its list has

@@ -206,4 +206,50 @@ TEST_F(PageFormFieldsTest, RemovalsEmptyNodesAnnotsAndTheForm)
     ExpectQpdfClean(out, m_temp);
 }
 
+// A field dictionary of a type no reader knows (/FT /Xyz, at the top and
+// below a named node, and a widget kid of that type) is left out of the
+// page's pairs; the other fields stay listed, named, removable, and a new
+// field can be added beside it. The unread dictionaries are saved as read.
+TEST_F(PageFormFieldsTest, AFieldOfUnknownTypeIsLeftOutAndTheOthersStay)
+{
+    const std::string widget = "/Type /Annot /Subtype /Widget /Rect [0 0 9 9] ";
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 3 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
+    b.Object(3, "<< /Fields [10 0 R 11 0 R 15 0 R 18 0 R 14 0 R] /DR << >> >>");
+    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
+                "/Annots [10 0 R 11 0 R 16 0 R 17 0 R 19 0 R 14 0 R] >>");
+    b.Object(10, "<< " + widget + "/FT /Tx /T (first) >>");
+    b.Object(11, "<< " + widget + "/FT /Xyz /T (odd) >>");
+    b.Object(14, "<< " + widget + "/FT /Tx /T (last) >>");
+    b.Object(15, "<< /T (grp) /Kids [16 0 R 17 0 R] >>");
+    b.Object(16, "<< " + widget + "/Parent 15 0 R /FT /Foo /T (bad) >>");
+    b.Object(17, "<< " + widget + "/Parent 15 0 R /FT /Tx /T (good) >>");
+    b.Object(18, "<< /FT /Tx /T (two) /Kids [19 0 R 20 0 R] >>");
+    b.Object(19, "<< " + widget + "/Parent 18 0 R >>");
+    b.Object(20, "<< " + widget + "/Parent 18 0 R /FT /Bogus >>");
+    b.ClassicXRef("/Size 21 /Root 1 0 R");
+    m_core = OpenCore(b.data);
+
+    DAL::Page page = PageOf(4);
+    EXPECT_EQ(Pairs(page), "10/10 17/17 18/19 14/14");
+    const std::vector<FormField::Ptr> fields = page.EnumerateFormFields();
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[3]->GetFieldType(), FormField::TypeText);
+    EXPECT_EQ(page.GetFormField(1)->GetWidgetDictionary().GetObjNum(), 17u);
+    EXPECT_TRUE(page.NameExists(u"first"));
+    EXPECT_TRUE(page.NameExists(u"last"));
+    EXPECT_FALSE(page.NameExists(u"odd")); // its name cannot be read either
+
+    page.AddText(u"added", DAL::RectangleDoubles{20, 20, 80, 40});
+    page.RemoveFormField(0u);
+    EXPECT_EQ(Pairs(page).substr(0, 12), "17/17 18/19 ");
+    EXPECT_EQ(page.EnumerateFormFields().size(), 4u);
+    std::string& out = NewFile();
+    m_core->SaveTo(Over(out));
+    ExpectQpdfClean(out, m_temp);
+    for (const char* kept : {"/FT /Xyz", "/FT /Foo", "/FT /Bogus"})
+        EXPECT_NE(out.find(kept), std::string::npos) << kept;
+}
+
 } // namespace

@@ -11,12 +11,15 @@
 #include "converter/Layout/Token.h"
 #include "converter/Shape.h"
 #include "converter/Util/StringConv.h"
+#include "converter/Image/ImageConverter.h"
 #include "converter/output/PDF2XML.h"
+#include "converter/output/PageOutputSupport.h"
 
 #include "support/ExpectEngineError.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <list>
 #include <set>
@@ -418,3 +421,68 @@ TEST_F(PDF2XMLTest, BlocksSplitTheirWordsAtSpaces)
 }
 
 } // namespace
+
+namespace {
+
+using namespace Corvanta;
+
+// A 24-bit picture of `width` x `height` with a diagonal stripe; `mark`
+// changes the last pixel's blue byte.
+VUD::ImageConverter::Ptr StripedPicture(long width, long height, unsigned char mark)
+{
+    std::shared_ptr<unsigned char[]> pixels(new unsigned char[std::size_t(width) * height * 3]);
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                pixels[std::size_t((y * width + x) * 3 + c)] =
+                    static_cast<unsigned char>(std::abs(x - y) < 3 ? 40 * c : 255);
+    pixels[std::size_t(width) * height * 3 - 1] = mark;
+    auto image = std::make_shared<VUD::ImageConverter>();
+    image->Adopt(std::move(pixels), width, height, 24);
+    return image;
+}
+
+// What the plain saver writes for `image` at `quality`.
+std::string PlainJPEG(TestSupport::ScratchDir& dir, const std::string& name, VUD::ImageConverter& image,
+                      VUD::ImageQuality quality)
+{
+    image.SaveJPEG(VUD::ToWStr(dir / name), quality);
+    return TestSupport::ReadFile(dir / name);
+}
+
+} // namespace
+
+// The saver of repeated pictures writes what the plain saver writes: from
+// its kept bytes for an equal picture in another buffer, encoded again for
+// a picture that differs in its last byte, in its size or in the quality
+// asked for; a file already at the path is replaced.
+TEST(RepeatedPictureJPEG, WritesWhatThePlainSaverWrites)
+{
+    TestSupport::ScratchDir dir;
+    const VUD::ImageConverter::Ptr first = StripedPicture(40, 24, 255);
+    const VUD::ImageConverter::Ptr equal = StripedPicture(40, 24, 255);
+    const VUD::ImageConverter::Ptr lastByte = StripedPicture(40, 24, 0);
+    const VUD::ImageConverter::Ptr wider = StripedPicture(48, 20, 255);
+    const std::string atNinety = PlainJPEG(dir, "plain-90.jpg", *first, 90);
+    const std::string atFifty = PlainJPEG(dir, "plain-50.jpg", *first, 50);
+    const std::string changed = PlainJPEG(dir, "plain-changed.jpg", *lastByte, 90);
+    const std::string wide = PlainJPEG(dir, "plain-wide.jpg", *wider, 90);
+    ASSERT_NE(atNinety, changed);
+
+    TestSupport::WriteFile(dir / "4.jpg", "an earlier conversion's picture");
+    VUD::RepeatedPictureJPEG saver;
+    const struct {
+        VUD::ImageConverter::Ptr image;
+        VUD::ImageQuality quality;
+        const std::string* expected;
+    } steps[] = {{first, 90, &atNinety}, {equal, 90, &atNinety}, {first, 90, &atNinety}, {lastByte, 90, &changed},
+                 {first, 90, &atNinety}, {first, 50, &atFifty},  {wider, 90, &wide},     {equal, 90, &atNinety}};
+    int k = 0;
+    for (const auto& step : steps) {
+        const std::string name = std::to_string(k++) + ".jpg";
+        saver.Save(step.image, VUD::ToWStr(dir / name), step.quality);
+        EXPECT_TRUE(TestSupport::ReadFile(dir / name) == *step.expected) << "step " << name;
+    }
+    EXPECT_VUD_ERROR(saver.Save(nullptr, VUD::ToWStr(dir / "x.jpg"), 90), VUD::ERR_WRONG_PARAM);
+    EXPECT_FALSE(TestSupport::Exists(dir / "x.jpg"));
+}

@@ -290,6 +290,19 @@ TEST_F(PDFClipInterpreter, SharedClippedReadFollowsEveryInputOfTheRead)
     expectSame(); // no path at all
     draw.DrawOperator(DC::Operator_re(0, 0, 612, 792));
     expectSame();
+    // The reads are kept by operator number for the page's next pass: an
+    // operator number met again answers only for equal inputs.
+    const std::int32_t page = draw.iZOrder;
+    draw.iZOrder = page + 50;
+    expectSame(); // another operator, the same path
+    draw.DrawOperator(DC::Operator_re(10, 10, 20, 20));
+    for (const std::int32_t number : {page, page + 50, page}) {
+        draw.iZOrder = number;
+        expectSame(); // the path grew since these numbers were read
+    }
+    draw.pState->CTM = agg::trans_affine(2, 0, 0, 2, 0, 0) * draw.pState->CTM;
+    draw.iZOrder = page + 50;
+    expectSame(); // the matrix changed
     draw.DrawOperator(DC::Operator_n());
 }
 

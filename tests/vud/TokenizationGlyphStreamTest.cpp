@@ -403,3 +403,115 @@ TEST_P(GlyphStreams, PageDrawingsBreakOrHideGlyphs)
     Lay(dashed, m, u"well\u2013known", 72, 100);
     EXPECT_EQ(run(Direct(dashed), nothing), (std::vector<std::u16string>{u"well-known"}));
 }
+
+namespace {
+
+// Every glyph the tokenization driver hands the tokenizer, as it hands it.
+class TokenizerGlyphLog : public GlyphObserver {
+public:
+    TokenizerGlyphLog() { Draw::SetGlyphObserver(this); }
+    ~TokenizerGlyphLog() override { Draw::SetGlyphObserver(nullptr); }
+    TokenizerGlyphLog(const TokenizerGlyphLog&) = delete;
+    TokenizerGlyphLog& operator=(const TokenizerGlyphLog&) = delete;
+    void OnTokenizerGlyph(PageNumber, const TokenizerGlyph& glyph) override { glyphs.push_back(glyph); }
+    std::vector<TokenizerGlyph> glyphs;
+};
+
+// The whole chain of a page: every token with its text, box and marks.
+std::string ChainDump(const Page& page)
+{
+    std::string out;
+    for (const Token* t = page.PageTokenizer ? page.PageTokenizer->pFirst : nullptr; t; t = t->pNext) {
+        out += std::to_string(static_cast<int>(t->iType)) + " '" + Utf8(t->sText) + "' ";
+        for (const float v : {t->fXMin, t->fXMax, t->fXMaxRaw, t->fXMaxClosed, t->fYBottom, t->fYTop})
+            out += std::to_string(v) + " ";
+        out += std::to_string(t->bEmpty) + std::to_string(t->bActive) + std::to_string(t->bSetAside) +
+               std::to_string(t->bOverlaps) + "\n";
+    }
+    return out;
+}
+
+// Lines of words drawn over one another as pages do: words drawn twice
+// (fake bold), a little off (shadows), other letters or sizes at the same
+// place, rules of underscores, large lettering under a line, lines in a
+// shuffled order.
+std::vector<Glyph> OverdrawnLines(const Metrics& m, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static const std::u16string kWords[] = {u"alpha", u"Beta", u"12.50", u"gamma", u"____", u"(3)", u"d\u00E9j\u00E0",
+                                            u"x", u"1,234", u"over", u"..."};
+    std::vector<Glyph> glyphs;
+    std::vector<float> lines = {100, 114, 128, 142, 156};
+    std::shuffle(lines.begin(), lines.end(), random);
+    for (const float y : lines) {
+        if (pick(2) == 0) {
+            // Lettering much larger than the line (a watermark) under it.
+            Setting huge;
+            huge.size = 80.0f;
+            Lay(glyphs, m, u"WM", 90.0f + static_cast<float>(pick(60)), y + 30.0f, huge);
+        }
+        float x = 72.0f + static_cast<float>(pick(20));
+        for (int w = 0; w < 6; ++w) {
+            const std::u16string& word = kWords[pick(11)];
+            Setting s;
+            s.size = pick(4) == 0 ? 7.0f : 12.0f;
+            s.z = 1 + pick(3);
+            const float end = Lay(glyphs, m, word, x, y + (s.size < 12.0f ? -4.0f : 0.0f), s);
+            switch (pick(5)) {
+            case 0: // drawn twice
+                Lay(glyphs, m, word, x + 0.3f, y, s);
+                break;
+            case 1: // a grey shadow
+                s.color = 0xff808080u;
+                Lay(glyphs, m, word, x + 1.0f, y + 1.0f, s);
+                break;
+            case 2: // other letters at the same place
+                Lay(glyphs, m, kWords[pick(11)], x, y, s);
+                break;
+            case 3: // a larger copy over it
+                s.size = 20.0f;
+                Lay(glyphs, m, word, x, y, s);
+                break;
+            default:
+                break;
+            }
+            x = end + static_cast<float>(pick(3) == 0 ? 0.5 : 3.0 + pick(30));
+        }
+    }
+    return glyphs;
+}
+
+} // namespace
+
+// Within the driver's glyph run the assembly keeps which earlier tokens lie
+// on a line from one glyph to the next. Fed the same glyphs one by one
+// outside a run, the tokenizer must end with exactly the same chain: tokens
+// discarded, cut, merged and revived by overlapping glyphs included.
+TEST_P(GlyphStreams, AGlyphRunGivesTheChainOfSingleGlyphs)
+{
+    const auto compare = [](const std::vector<Glyph>& glyphs, const std::string& name) {
+        GlyphPage run;
+        std::vector<TokenizerGlyph> fed;
+        {
+            TokenizerGlyphLog log;
+            run.Draw(glyphs);
+            fed = log.glyphs;
+        }
+        ASSERT_FALSE(fed.empty()) << name;
+        GlyphPage single;
+        const std::string expected = ChainDump(single.Draw({}, fed));
+        const std::string chain = ChainDump(*run.doc.GetPage(1));
+        EXPECT_FALSE(chain.empty()) << name;
+        EXPECT_EQ(chain, expected) << name;
+    };
+    for (const Case& c : Cases()) {
+        std::vector<Glyph> glyphs;
+        std::vector<TokenizerGlyph> direct;
+        c.draw(*metrics, glyphs, direct);
+        if (direct.empty())
+            compare(glyphs, c.name);
+    }
+    for (unsigned seed = 1; seed <= 40; ++seed)
+        compare(OverdrawnLines(*metrics, seed), "overdrawn lines, seed " + std::to_string(seed));
+}

@@ -15,7 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace Corvanta {
 namespace VUD {
@@ -250,6 +254,11 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     std::shared_ptr<Page> page = pPDFDocument->GetPDFPage(pageNo);
     if (!page)
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, static_cast<std::int64_t>(pageNo));
+    if (pageNo != m_ClippedReadsPage) {
+        m_ClippedReads.clear();
+        m_ClippedReadValues = 0;
+        m_ClippedReadsPage = pageNo;
+    }
     pPage = page;
     pPDFPage = page;
     page->Load();
@@ -322,6 +331,51 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     return result;
 }
 
+namespace {
+
+// A picture buffer of `size` bytes. A large one starts on a huge-page
+// boundary and asks for huge pages: its first writes then fault a few
+// pages in instead of one per 4 KiB.
+std::shared_ptr<unsigned char[]> NewPictureBuffer(std::uint64_t size)
+{
+    constexpr std::uint64_t kHugePage = std::uint64_t(2) << 20;
+    if (size < kHugePage || size > SIZE_MAX - kHugePage)
+        return std::shared_ptr<unsigned char[]>(new unsigned char[size]);
+    const std::size_t rounded = static_cast<std::size_t>((size + kHugePage - 1) / kHugePage * kHugePage);
+    void* memory = nullptr;
+    if (::posix_memalign(&memory, kHugePage, rounded) != 0 || !memory)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+    return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(memory), [](unsigned char* p) { std::free(p); });
+}
+
+} // namespace
+
+std::shared_ptr<unsigned char[]> Draw::TakePictureBuffer(std::uint64_t size)
+{
+    // The renderer fills every byte of the picture before it paints.
+    for (PictureBuffer& kept : m_PictureBuffers)
+        if (kept.bytes && kept.size == size && kept.bytes.use_count() == 1)
+            return kept.bytes;
+    // Pictures of very large pages are not kept for the document's life.
+    if (size > kMaxKeptPictureBytes)
+        return NewPictureBuffer(size);
+    PictureBuffer* slot = &m_PictureBuffers[0];
+    for (PictureBuffer& kept : m_PictureBuffers)
+        if (!kept.bytes || kept.bytes.use_count() == 1) {
+            slot = &kept;
+            break;
+        }
+    slot->bytes.reset();
+    slot->size = 0;
+    std::shared_ptr<unsigned char[]> buffer = NewPictureBuffer(size);
+    slot->bytes = buffer;
+    slot->size = size;
+    return buffer;
+}
+
 ImageConverter::Ptr Draw::RenderBackground(double scale)
 {
     Page& page = *pPDFPage;
@@ -347,7 +401,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     const std::uint32_t height = static_cast<std::uint32_t>(h);
     const std::uint64_t rowBytes = std::uint64_t(width) * 3;
     const std::uint64_t size = rowBytes * height;
-    std::shared_ptr<unsigned char[]> buffer(new unsigned char[size]);
+    std::shared_ptr<unsigned char[]> buffer = TakePictureBuffer(size);
 
     DOD::DAL::Rendering::PixArray array(buffer.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
                                         {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,

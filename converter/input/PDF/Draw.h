@@ -54,6 +54,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <vector>
@@ -432,6 +433,15 @@ private:
         int subpathCount = 0;
     };
     ClippedPathRead m_ClippedRead;
+    // The clipped reads of the passes over one page by the operator's
+    // z-order number, so that a later pass over the page (the background
+    // render after the conversion pass) finds the reads of the first; an
+    // entry is taken only when every input of the read is equal. Kept
+    // within kMaxKeptReadValues numbers in all, emptied for another page.
+    std::unordered_map<std::int32_t, ClippedPathRead> m_ClippedReads;
+    PageNumber m_ClippedReadsPage = 0;
+    std::size_t m_ClippedReadValues = 0;
+    static constexpr std::size_t kMaxKeptReadValues = std::size_t(4) << 20;
     // The last contour of ReadClipContour and the clip it was read from.
     struct ClipContourRead {
         bool valid = false;
@@ -459,6 +469,17 @@ private:
     // Set while the renderer drives the pass.
     bool m_Rendering = false;
     bool m_PaintBackground = true;
+    // Pixel buffers of earlier background pictures, taken again by a picture
+    // of the same size once no picture holds them any more: a page's render
+    // then writes into memory already mapped. Two, so that a writer may keep
+    // the last picture while the next one is rendered.
+    struct PictureBuffer {
+        std::shared_ptr<unsigned char[]> bytes;
+        std::uint64_t size = 0;
+    };
+    PictureBuffer m_PictureBuffers[2];
+    static constexpr std::uint64_t kMaxKeptPictureBytes = std::uint64_t(48) << 20;
+    std::shared_ptr<unsigned char[]> TakePictureBuffer(std::uint64_t size);
 
     // Steps 1 to 4 of one operator (numbering, progress, filters, handler).
     bool Interpret(const Operator& op);

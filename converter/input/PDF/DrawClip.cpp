@@ -393,7 +393,13 @@ bool SameVertices(const agg::path_storage& path, std::vector<double>& into)
 void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                                   int& subpathCount)
 {
-    ClippedPathRead& last = m_ClippedRead;
+    // The kept read of this operator, or the scratch record once the kept
+    // reads hold their share.
+    auto kept = m_ClippedReads.find(iZOrder);
+    if (kept == m_ClippedReads.end() && m_ClippedReadValues < kMaxKeptReadValues)
+        kept = m_ClippedReads.emplace(iZOrder, ClippedPathRead()).first;
+    ClippedPathRead& last = kept != m_ClippedReads.end() ? kept->second : m_ClippedRead;
+    const std::size_t before = last.path.size() + last.clip.size() + 2 * last.points.size() + last.flags.size();
     double matrix[6];
     pState->CTM.store_to(matrix);
     // Every input is compared (and the record made current) before the
@@ -418,6 +424,9 @@ void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsig
                          pState->ClipFillRule, iFillRule);
         last.valid = true;
     }
+    if (&last != &m_ClippedRead)
+        m_ClippedReadValues +=
+            last.path.size() + last.clip.size() + 2 * last.points.size() + last.flags.size() - before;
     points.insert(points.end(), last.points.begin(), last.points.end());
     flags.insert(flags.end(), last.flags.begin(), last.flags.end());
     pointCount += last.pointCount;

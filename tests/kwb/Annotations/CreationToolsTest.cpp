@@ -10,6 +10,7 @@
 #include "kwb/Wrappers/PageFixtures.h"
 
 #include "KWB/Annotations/AnnotationCreationData.h"
+#include "KWB/Annotations/AnnotationViewItem.h"
 #include "KWB/Annotations/CreateEllipseAnnotationTool.h"
 #include "KWB/Annotations/CreateFreeTextWithCalloutsAnnotationTool.h"
 #include "KWB/Annotations/CreateInkAnnotationTool.h"
@@ -61,6 +62,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -1062,6 +1064,19 @@ QVector<double> PdfRect(const QRectF& user)
     return {user.left(), -user.bottom(), user.right(), -user.top()};
 }
 
+// A dictionary of the saved file, given inline or by reference; a
+// stream's dictionary for a stream.
+QJsonObject Dict(const QJsonObject& json, const QJsonValue& value)
+{
+    if (value.isObject())
+        return value.toObject();
+    const QJsonObject objects = json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    const QJsonObject object = objects.value(QStringLiteral("obj:") + value.toString()).toObject();
+    if (object.contains(QStringLiteral("stream")))
+        return object.value(QStringLiteral("stream")).toObject().value(QStringLiteral("dict")).toObject();
+    return object.value(QStringLiteral("value")).toObject();
+}
+
 void ExpectRectWithin(const QVector<double>& got, const QVector<double>& want, double grown, double pixel)
 {
     ASSERT_EQ(got.size(), 4);
@@ -1142,9 +1157,8 @@ void CreationToolsSavedTest::DragAndClickTools(double zoom)
     ExpectRectWithin(Numbers(squares[0], "/Rect"), PdfRect(square), 2, px);
     ExpectRectWithin(Numbers(circles[0], "/Rect"), PdfRect(circle), 2, px);
     ExpectRectWithin(Numbers(frees[0], "/Rect"), PdfRect(free), 0.5, px);
-    // The note is centred on the click, with its pop-up. (The creation of
-    // a stamp does not place it yet: its /Rect is empty and it has no /Name.)
-    for (const auto& [annot, at] : {std::make_pair(notes[0], note)}) {
+    // Note and stamp are centred on the click, each with its pop-up.
+    for (const auto& [annot, at] : {std::make_pair(notes[0], note), std::make_pair(stamps[0], stamp)}) {
         const QVector<double> r = Numbers(annot, "/Rect");
         ASSERT_EQ(r.size(), 4);
         EXPECT_NEAR((r[0] + r[2]) / 2, at.x(), px);
@@ -1152,6 +1166,11 @@ void CreationToolsSavedTest::DragAndClickTools(double zoom)
         EXPECT_TRUE(annot.contains(QStringLiteral("/Popup")));
     }
     EXPECT_EQ(notes[0].value(QStringLiteral("/Name")).toString(), QStringLiteral("/Comment"));
+    // The stamp of tool 11 at its default size.
+    EXPECT_EQ(stamps[0].value(QStringLiteral("/Name")).toString(), QStringLiteral("/SBApproved"));
+    const QVector<double> s = Numbers(stamps[0], "/Rect");
+    EXPECT_NEAR(s[2] - s[0], 163.5, 0.01);
+    EXPECT_NEAR(s[3] - s[1], 49.5, 0.01);
     EXPECT_TRUE(squares[0].contains(QStringLiteral("/Popup")));
 }
 
@@ -1163,6 +1182,63 @@ TEST_F(CreationToolsSavedTest, DragAndClickToolsAtZoomOne)
 TEST_F(CreationToolsSavedTest, DragAndClickToolsAtZoomOneAndAHalf)
 {
     DragAndClickTools(1.5);
+}
+
+// Every stamp of the menu, clicked at the same point: the saved /Name and
+// the default size of its kind, centred on the click. Each stamp made is
+// hidden before the next click, so that the click reaches the tool.
+TEST_F(CreationToolsSavedTest, EveryStampOfTheMenuIsNamedAndCentred)
+{
+    struct Stamp {
+        int tool;
+        const char* name; // as qpdf --json reads the saved name
+        double width, height;
+    };
+    const Stamp stamps[] = {
+        {11, "/SBApproved", 163.5, 49.5},
+        {12, "/SBCompleted", 175.875, 49.5},
+        {13, "/SBConfidential", 209.623, 49.5},
+        {14, "/SBDraft", 113.143, 49.748},
+        {15, "/SBFinal", 97.798, 49.748},
+        {16, "/SBForComment", 211.872, 49.5},
+        {17, "/SBForPublicRelease", 290.036, 49.553},
+        {19, "/SBNotApproved", 218.622, 49.5},
+        {20, "/SBNotForPublicRelease", 346.036, 49.553},
+        {21, "/SBPreliminaryResults", 304.036, 49.552},
+        {22, "/SBVoid", 91.035, 49.748},
+        {23, "/SBRejected", 22.684, 22.659},
+        {24, "/SHAccepted", 23.289, 20.452},
+        {25, "/SHInitialHere", 99.694, 30.337},
+        {26, "/SHSignHere", 99.694, 30.337},
+        {27, "/SHWitness", 99.694, 30.337},
+        {28, "/#DApproved", 255.637, 53.826},
+        {29, "/#DConfidential", 163.278, 57.097},
+        {30, "/#DReceived", 255.638, 55.109},
+        {31, "/#DReviewed", 255.638, 55.109},
+        {32, "/#DRevised", 127.47, 55.845},
+    };
+    const QPointF at(200, -200);
+    for (const Stamp& stamp : stamps) {
+        Install(stamp.tool);
+        Click(at);
+        for (KWB::AnnotationViewItem* item : m_view.Controller()->GetAnnotationItemList())
+            item->setVisible(false);
+    }
+    const SavedAnnots saved = m_view.Save(m_dir, true);
+    const auto found = OfSubtype(saved, "/Stamp");
+    ASSERT_EQ(found.size(), int(std::size(stamps)));
+    for (int i = 0; i < found.size(); ++i) {
+        const Stamp& stamp = stamps[i];
+        SCOPED_TRACE(stamp.name);
+        EXPECT_EQ(found[i].value(QStringLiteral("/Name")).toString(), QLatin1String(stamp.name));
+        const QVector<double> r = Numbers(found[i], "/Rect");
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_NEAR(r[2] - r[0], stamp.width, 0.01);
+        EXPECT_NEAR(r[3] - r[1], stamp.height, 0.01);
+        EXPECT_NEAR((r[0] + r[2]) / 2, at.x(), 1.01);
+        EXPECT_NEAR((r[1] + r[3]) / 2, -at.y(), 1.01);
+        EXPECT_TRUE(found[i].contains(QStringLiteral("/Popup")));
+    }
 }
 
 TEST_F(CreationToolsSavedTest, PointToolsReachTheFile)
@@ -1301,24 +1377,102 @@ TEST_F(CreationToolsSavedTest, LinkAttachmentAndScreenReachTheFile)
         Click(QPointF(300, -100));
         ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == 2; }));
     }
-    Install(36);
-    {
-        Answerer answer({FillAndOk(media, 2)});
-        Drag(QPointF(200, -260), QPointF(320, -160));
-        ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == 3; }));
+    // A sound screen (audio/wav) and a movie screen (no type).
+    struct Screen {
+        int tool, comboIndex;
+        QRectF rect;
+        QString type;
+    };
+    const Screen screenCases[] = {{36, 2, QRectF(QPointF(200, -260), QPointF(320, -160)), QStringLiteral("u:audio/wav")},
+                                  {35, -1, QRectF(QPointF(330, -390), QPointF(390, -330)), QString()}};
+    for (const Screen& screen : screenCases) {
+        Install(screen.tool);
+        const int before = Stack()->Count();
+        Answerer answer({FillAndOk(media, screen.comboIndex)});
+        Drag(screen.rect.topLeft(), screen.rect.bottomRight());
+        ASSERT_TRUE(WaitFor([&] { return answer.AllAnswered() && Stack()->Count() == before + 1; }));
     }
     const SavedAnnots saved = m_view.Save(m_dir, true);
+    const QString savedFile = m_dir.filePath(QStringLiteral("saved1.pdf"));
     const auto links = OfSubtype(saved, "/Link"), attachments = OfSubtype(saved, "/FileAttachment"),
                screens = OfSubtype(saved, "/Screen");
     ASSERT_EQ(links.size(), 1);
     ASSERT_EQ(attachments.size(), 1);
-    ASSERT_EQ(screens.size(), 1);
-    // (The creation gives the link no /GoTo action yet and the saved file
-    // attachment's bytes are not checked here: see the note of this work.)
-    ExpectRectWithin(Numbers(links[0], "/Rect"), PdfRect(QRectF(QPointF(40, -200), QPointF(140, -160))), 0, 1.01);
-    // (The creation gives this screen no rendition action or appearance yet.)
-    ExpectRectWithin(Numbers(screens[0], "/Rect"), PdfRect(QRectF(QPointF(200, -260), QPointF(320, -160))), 2, 1.01);
+    ASSERT_EQ(screens.size(), 2);
+    const QRectF linkRect(QPointF(40, -200), QPointF(140, -160));
+
+    // The link goes to the third page object, inverts when pressed and has
+    // a solid border.
+    ExpectRectWithin(Numbers(links[0], "/Rect"), PdfRect(linkRect), 0, 1.01);
+    const QJsonObject go = Dict(saved.json, links[0].value(QStringLiteral("/A")));
+    EXPECT_EQ(go.value(QStringLiteral("/S")).toString(), QStringLiteral("/GoTo"));
+    const QJsonValue target = go.value(QStringLiteral("/D"));
+    const QJsonArray destination =
+        target.isArray() ? target.toArray() : QpdfObject(saved.json, target.toString()).value(QStringLiteral("value")).toArray();
+    const QJsonObject pages = QpdfObject(saved.json, QpdfCatalog(saved.json).value(QStringLiteral("/Pages")).toString());
+    ASSERT_FALSE(destination.isEmpty());
+    EXPECT_EQ(destination.at(0).toString(), pages.value(QStringLiteral("/Kids")).toArray().at(2).toString());
+    // /H /I is the default a writer may leave out.
+    EXPECT_EQ(links[0].value(QStringLiteral("/H")).toString(QStringLiteral("/I")), QStringLiteral("/I"));
+    const QJsonObject border = Dict(saved.json, links[0].value(QStringLiteral("/BS")));
+    EXPECT_EQ(border.value(QStringLiteral("/S")).toString(QStringLiteral("/S")), QStringLiteral("/S"));
+
+    // Each screen plays the embedded clip with its MIME type and has a
+    // normal appearance that pdftoppm draws inside its rectangle.
+    const QImage bare = PopplerGray(WordsPdf(), m_dir.path(), QStringLiteral("bare-w130"));
+    const QImage drawn = PopplerGray(savedFile, m_dir.path(), QStringLiteral("saved-w130"));
+    ASSERT_FALSE(bare.isNull() || drawn.isNull()) << "pdftoppm failed";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(screenCases[i].tool);
+        const QJsonObject& screen = screens[i];
+        ExpectRectWithin(Numbers(screen, "/Rect"), PdfRect(screenCases[i].rect), 2, 1.01);
+        const QJsonObject play = Dict(saved.json, screen.value(QStringLiteral("/A")));
+        EXPECT_EQ(play.value(QStringLiteral("/S")).toString(), QStringLiteral("/Rendition"));
+        const QJsonObject rendition = Dict(saved.json, play.value(QStringLiteral("/R")));
+        const QJsonObject clip = Dict(saved.json, rendition.value(QStringLiteral("/C")));
+        const QString type = clip.value(QStringLiteral("/CT")).toString();
+        if (screenCases[i].type.isEmpty())
+            EXPECT_TRUE(type.isEmpty() || type == QStringLiteral("u:")) << type.toStdString();
+        else
+            EXPECT_EQ(type, screenCases[i].type);
+        const QJsonObject spec = Dict(saved.json, clip.value(QStringLiteral("/D")));
+        EXPECT_TRUE(Dict(saved.json, spec.value(QStringLiteral("/EF"))).contains(QStringLiteral("/F")));
+        const QJsonObject appearance = Dict(saved.json, screen.value(QStringLiteral("/AP")));
+        EXPECT_TRUE(appearance.contains(QStringLiteral("/N")));
+        const QVector<double> r = Numbers(screen, "/Rect");
+        ASSERT_EQ(r.size(), 4);
+        const ChangedPixels changed = CountChanged(drawn, bare, QRectF(QPointF(r[0], r[1]), QPointF(r[2], r[3])), 400);
+        EXPECT_GT(changed.inside, 10);
+    }
+
+    // The attached file: its bytes under its name for pdfdetach.
     EXPECT_EQ(Numbers(attachments[0], "/Rect").size(), 4);
+    if (HasProgram("pdfdetach")) {
+        QByteArray listed;
+        ASSERT_TRUE(RunProgram(QStringLiteral("pdfdetach"), {QStringLiteral("-list"), savedFile}, &listed));
+        EXPECT_TRUE(listed.contains("1: attached-w130.txt")) << listed.constData();
+        const QString out = m_dir.filePath(QStringLiteral("detached-w130.txt"));
+        QByteArray ignored;
+        ASSERT_TRUE(RunProgram(QStringLiteral("pdfdetach"),
+                               {QStringLiteral("-save"), QStringLiteral("1"), QStringLiteral("-o"), out, savedFile},
+                               &ignored));
+        QFile detached(out);
+        ASSERT_TRUE(detached.open(QIODevice::ReadOnly));
+        EXPECT_EQ(detached.readAll(), QByteArray("attached bytes\n"));
+    }
+
+    // Outside the edit state (the select tool) a click on the link shows
+    // page 3.
+    Install(42);
+    KWB::AnnotationViewItem* link = nullptr;
+    for (KWB::AnnotationViewItem* item : m_view.Controller()->GetAnnotationItemList())
+        if (item->GetAnnotation()->GetAnnotationType() == KWB::ANNOT_LINK)
+            link = item;
+    ASSERT_TRUE(link);
+    EXPECT_FALSE(link->IsInEditState());
+    ASSERT_EQ(m_view.View()->GetCurrentPageNo(), 1u);
+    Click(linkRect.center());
+    EXPECT_TRUE(WaitFor([&] { return m_view.View()->GetCurrentPageNo() == 3u; }, 5000));
 }
 
 } // namespace KWBTest

@@ -1,7 +1,8 @@
 #pragma once
-// Golden pictures of our own painting (tests/data/kwb/Annotations/<name>.png)
-// and the settings they are drawn with. Every render is also kept under
-// test-artefacts/annotations in the build tree for review; with
+// Golden pictures of our own painting (tests/data/kwb/<folder>/<name>.png,
+// folder "Annotations" unless given) and the settings they are drawn with.
+// Every render is also kept under test-artefacts/<folder in lower case> in
+// the build tree for review; with
 // CORVANTA_WRITE_GOLDEN=1 in the environment a render becomes the golden
 // picture instead (review it before committing).
 
@@ -16,13 +17,13 @@
 namespace Corvanta {
 namespace KWBTest {
 
-inline void ExpectGolden(const QImage& image, const QString& name)
+inline void ExpectGolden(const QImage& image, const QString& name, const QString& folder = QStringLiteral("Annotations"))
 {
-    const QString outDir = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/annotations");
+    const QString outDir = QStringLiteral(CORVANTA_BINARY_DIR "/test-artefacts/") + folder.toLower();
     QDir().mkpath(outDir);
     const QImage actual = image.convertToFormat(QImage::Format_RGB32);
     actual.save(outDir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    const QString goldenPath = QStringLiteral(CORVANTA_TEST_DATA "/kwb/Annotations/") + name + QStringLiteral(".png");
+    const QString goldenPath = QStringLiteral(CORVANTA_TEST_DATA "/kwb/") + folder + QLatin1Char('/') + name + QStringLiteral(".png");
     if (qEnvironmentVariable("CORVANTA_WRITE_GOLDEN") == QLatin1String("1")) {
         ASSERT_TRUE(actual.save(goldenPath)) << goldenPath.toStdString();
         return;

@@ -13,6 +13,7 @@
 #include "KWB/Conversion/BatchConverter.h"
 #include "KWB/Conversion/BatchProgressDialog.h"
 #include "KWB/Conversion/ConversionController.h"
+#include "KWB/Conversion/ConversionParams.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/Options/ConversionOptions.h"
@@ -377,6 +378,40 @@ TEST_F(BatchConversionTest, CancelAfterTheFirstProgressStepKeepsTheStandingFileA
     EXPECT_TRUE(PlainText(QDir(out).filePath(QStringLiteral("short.txt"))).contains(QStringLiteral("Page 2")));
     EXPECT_TRUE(none.texts.isEmpty());
     EXPECT_TRUE(progress->GetCancelButton()->isEnabled());
+}
+
+// Outputs are moved into place while later files convert: a move that fails
+// (a folder stands under the output name), first in the batch and last, is
+// still that file's error, the other outputs are all there and no staging
+// folder is left.
+TEST_F(BatchConversionTest, AMoveIntoPlaceThatFailsIsReportedAndTheOtherOutputsStand)
+{
+    const QString two = SeveralPagesPdf(2);
+    if (two.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString out = NewFolder(QStringLiteral("batch-moves-out"));
+    const QStringList names = {QStringLiteral("first"), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("d"), QStringLiteral("last")};
+    ASSERT_TRUE(QDir(out).mkdir(QStringLiteral("first.txt")) && QDir(out).mkdir(QStringLiteral("last.txt")));
+    KWB::BatchConverter::Jobs jobs;
+    for (const QString& name : names) {
+        auto* job = new KWB::TextConversionOptions;
+        job->filePath = QDir(out).filePath(name + QStringLiteral(".txt"));
+        jobs.append(qMakePair(two, static_cast<KWB::ConversionParams*>(job)));
+    }
+    KWB::BatchConverter converter;
+    converter.StartBatch(jobs);
+    ASSERT_TRUE(converter.wait(120000));
+    const QList<KWB::Error>& errors = converter.GetKWBErrors();
+    ASSERT_EQ(errors.size(), 2);
+    for (const KWB::Error& error : errors)
+        EXPECT_EQ(LastCode(error), KWB::ERR_FILE_ACCESS_DENIED);
+    EXPECT_TRUE(converter.GetVUDErrors().isEmpty() && converter.GetDODErrors().isEmpty());
+    for (const char* name : {"b.txt", "c.txt", "d.txt"})
+        EXPECT_TRUE(PlainText(QDir(out).filePath(QLatin1String(name))).contains(QStringLiteral("Page 2"))) << name;
+    EXPECT_TRUE(QFileInfo(QDir(out).filePath(QStringLiteral("first.txt"))).isDir());
+    EXPECT_TRUE(QDir(QDir(out).filePath(QStringLiteral("last.txt"))).isEmpty());
+    ExpectNoStaging(out);
 }
 
 TEST_F(BatchConversionTest, DuringABatchTheDocumentBarRunsToTheEndOnceAFileAndTheBatchBarCountsFiles)

@@ -79,6 +79,7 @@ TEST_F(PageStructureTest, OutsideTheModeEveryOperationRefusesAndWithoutEnginePag
         {"AddVerticalLine", [p](KWB::Error* e) { return p->AddVerticalLine(0, 10, CEC::TextColumn, e) == 0; }},
         {"DeleteVerticalLine", [p](KWB::Error* e) { return !p->DeleteVerticalLine(0, 0, e); }},
         {"GetVerticalLinePos", [p](KWB::Error* e) { return p->GetVerticalLinePos(0, 0, e) == -1; }},
+        {"GetVerticalLines", [p](KWB::Error* e) { return p->GetVerticalLines(0, e).isEmpty(); }},
         {"AddHorizontalLine", [p](KWB::Error* e) { return p->AddHorizontalLine(-100, e) == -1; }},
         {"GetNumberOfHorizontalLines", [p, m](KWB::Error* e) { return p->GetNumberOfHorizontalLines(m, e) == 0; }},
         {"IsCustomHorizontalLinesEnabled", [p](KWB::Error* e) { return !p->IsCustomHorizontalLinesEnabled(e); }},
@@ -253,6 +254,18 @@ TEST_F(PageStructureTest, ColumnLinesAndRowLinesAtTheRotations)
         const CEC::ColumnType types[] = {CEC::GeneralColumn, CEC::SkippedColumn, CEC::SkippedColumn, CEC::SkippedColumn};
         for (quint64 j = 0; j < 4; ++j)
             EXPECT_EQ(page->GetVerticalLineColumnType(1, j, nullptr), types[j]) << j;
+        // The whole list at once gives what the single reads give.
+        const QVector<CEC::ColumnLine> listed = page->GetVerticalLines(1, &error);
+        EXPECT_TRUE(error.IsEmpty());
+        ASSERT_EQ(listed.size(), 4);
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(listed[j].position, page->GetVerticalLinePos(1, quint64(j), nullptr)) << j;
+            EXPECT_EQ(listed[j].columnType, types[j]) << j;
+        }
+        EXPECT_EQ(listed[3].position, a.Column(450));
+        EXPECT_TRUE(page->GetVerticalLines(kHuge, &error).isEmpty());
+        EXPECT_EQ(LastCode(error), KWB::ERR_WRONG_PARAM);
+        error.Clear();
         EXPECT_EQ(page->GetVerticalLeftOffset(1), 0u);
         EXPECT_EQ(page->GetVerticalRightOffset(1), 1u);
         // (0 skip, 100 default, 300 skip): the table's columns are 1 to 2.

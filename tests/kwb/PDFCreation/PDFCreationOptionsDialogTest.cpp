@@ -7,6 +7,7 @@
 #include "KWB/PDFCreation/PDFCreationOptionsDialog.h"
 
 #include "KWB/Dialogs/FileDialog.h"
+#include "KWB/FileSystem.h"
 #include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
@@ -31,6 +32,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -508,6 +512,57 @@ TEST_F(PDFCreationOptionsDialogTest, DefaultsAndTemplates)
     EXPECT_EQ(m_options.GetDocument().GetTitle(), QStringLiteral("Template title"));
     EXPECT_TRUE(m_creationOptions.GetPromptDestination());
     EXPECT_EQ(changed.count(), 2);
+}
+
+// The dialog's help page ships in the data directory, is well-formed HTML
+// (xmllint) and names every tab, check box, choice and list entry the dialog
+// shows, so a control added or renamed without the page fails here.
+TEST_F(PDFCreationOptionsDialogTest, TheHelpPageNamesEveryControl)
+{
+    PDFCreationOptionsDialog dialog(PDFCreationOptionsDialog::Standalone, m_options, m_creationOptions);
+    const QString path = GetDataDirPath(true) + QStringLiteral("Help/KWBS/html/") + dialog.GetHelpPage();
+    EXPECT_EQ(dialog.GetHelpPage(), QStringLiteral("View-PDFCreationOptions.htm"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString html = QString::fromUtf8(file.readAll());
+    if (!KWBTest::HasProgram("xmllint"))
+        GTEST_SKIP() << "xmllint is missing";
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path});
+    ASSERT_TRUE(lint.waitForFinished(60000));
+    EXPECT_EQ(lint.exitCode(), 0);
+    EXPECT_TRUE(lint.readAllStandardError().isEmpty());
+
+    // The page's text: tags dropped, blanks joined, the one entity decoded.
+    QString text = html;
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    text = text.simplified();
+    const auto shown = [](QString label) {
+        label.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        label = label.simplified();
+        if (label.endsWith(QLatin1Char(':')))
+            label.chop(1);
+        return label;
+    };
+    QStringList labels;
+    for (int i = 0; i < dialog.GetTabWidget()->count(); ++i)
+        labels << shown(dialog.GetTabWidget()->tabText(i));
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button) ||
+            qobject_cast<const StandardButton*>(button))
+            labels << shown(button->text());
+    for (const QComboBox* box : dialog.findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i)
+            labels << shown(box->itemText(i));
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>())
+        if (!box->title().isEmpty())
+            labels << shown(box->title());
+    labels.removeAll(QString());
+    labels.removeDuplicates();
+    EXPECT_GT(labels.size(), 60);
+    for (const QString& label : labels)
+        EXPECT_TRUE(text.contains(label, Qt::CaseSensitive)) << label.toStdString();
 }
 
 } // namespace

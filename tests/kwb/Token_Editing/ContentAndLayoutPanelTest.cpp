@@ -1,5 +1,6 @@
 // The content-and-layout panel: its accessors, its seven items, and each
 // control triggering its command of the registry once.
+#include "kwb/Widgets/KitScale.h"
 #include "kwb/Wrappers/LogTail.h"
 
 #include "KWB/Actions/Action.h"
@@ -11,15 +12,21 @@
 #include "KWB/Widgets/ActionPushButton.h"
 #include "KWB/Widgets/ModeComboBox.h"
 #include "KWB/Widgets/ModeDoubleSpinBox.h"
+#include "KWB/Widgets/PixmapButton.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -160,10 +167,6 @@ TEST(ContentAndLayoutPanelTest, EveryControlTriggersItsCommandOnce)
     panel.resize(300, 900);
     panel.show();
     QApplication::processEvents();
-    // The seven items in order: four boxes, the separator, the button, a box.
-    const QList<SubToolBox*> boxes = panel.findChildren<SubToolBox*>();
-    EXPECT_EQ(boxes.size(), 5);
-
     int checked = 0;
     for (ActionPushButton* button : panel.findChildren<ActionPushButton*>()) {
         Action* action = button->GetAction();
@@ -244,6 +247,88 @@ TEST(ContentAndLayoutPanelTest, EveryControlTriggersItsCommandOnce)
     EXPECT_EQ(checked, 6 + 22 + 9 + 3);
 }
 
+// The panel's seven items top to bottom, each with its title and picture;
+// every image button of the panel has its five state pictures and shows
+// something, and every drawn line style of the list has its picture.
+TEST(ContentAndLayoutPanelTest, SevenItemsInOrderEachWithItsPicture)
+{
+    KitTest::ScopedScale scale(1.0);
+    Registry registry;
+    ASSERT_TRUE(registry);
+    ContentAndLayoutPanel panel(registry.Modes());
+    panel.resize(300, 900);
+    panel.show();
+    QApplication::processEvents();
+
+    struct Item {
+        int y;
+        QString kind, title, image;
+    };
+    QVector<Item> items;
+    for (QObject* child : panel.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || !widget->isVisible())
+            continue;
+        if (auto* box = qobject_cast<SubToolBox*>(widget))
+            items.append({widget->y(), "box", box->GetButton()->text(), box->GetButton()->GetStateImages().normal});
+        else if (auto* button = qobject_cast<PixmapButton*>(widget))
+            items.append({widget->y(), "button", button->text(), button->GetStateImages().normal});
+        else if (qobject_cast<QLabel*>(widget) && widget->height() == 1)
+            items.append({widget->y(), "separator", QString(), QString()});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& l, const Item& r) { return l.y < r.y; });
+    const QString at = QStringLiteral(":/Images/ToolBox/ContentAndLayout/");
+    const Item want[] = {
+        {0, "box", "Insert and Edit Text", at + "insertedittext_normal.png"},
+        {0, "box", "Manage Images", at + "insertimage_normal.png"},
+        {0, "box", "Shapes Lines and Fills", at + "shapelinefills_normal.png"},
+        {0, "box", "Transform", at + "transform_normal.png"},
+        {0, "separator", QString(), QString()},
+        {0, "button", "Paragraphs", at + "paragraph_normal.png"},
+        {0, "box", "Alignment", at + "alignment_normal.png"},
+    };
+    ASSERT_EQ(items.size(), int(std::size(want)));
+    for (int i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].kind, want[i].kind);
+        EXPECT_EQ(items[i].title, want[i].title);
+        EXPECT_EQ(items[i].image, want[i].image);
+    }
+
+    // Every image button, the box headers among them: five state pictures,
+    // and a face that is not one flat colour.
+    int buttons = 0;
+    for (StateImageButton* button : panel.findChildren<StateImageButton*>()) {
+        const StateImagePaths& paths = button->GetStateImages();
+        SCOPED_TRACE(paths.normal.toStdString());
+        for (const QString& path : {paths.normal, paths.pressed, paths.hover, paths.disabled, paths.focus})
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        QImage drawn(paths.normal);
+        ASSERT_FALSE(drawn.isNull());
+        int opaque = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                opaque += qAlpha(drawn.pixel(x, y)) > 128;
+        EXPECT_GT(opaque, 10);
+        if (auto* pixmap = qobject_cast<PixmapButton*>(button)) {
+            EXPECT_EQ(pixmap->GetImageWidth(), 16);
+            EXPECT_EQ(pixmap->GetImageHeight(), 16);
+        }
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 6 + 22 + 6); // box headers and "Paragraphs", action-bound image buttons, push buttons
+
+    QComboBox* lineStyle = nullptr;
+    for (QComboBox* list : panel.findChildren<QComboBox*>())
+        if (list->iconSize() == QSize(119, 16))
+            lineStyle = list;
+    ASSERT_TRUE(lineStyle);
+    ASSERT_EQ(lineStyle->count(), 7);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(lineStyle->itemIcon(i).pixmap(QSize(119, 16)).isNull()) << i;
+    EXPECT_TRUE(lineStyle->itemIcon(6).isNull());
+}
+
 // A picture of the panel for review by eye (content_panel_screenshot.sh runs
 // it under Xvfb).
 TEST(ContentAndLayoutPanelTest, ScreenshotForReview)
@@ -251,17 +336,26 @@ TEST(ContentAndLayoutPanelTest, ScreenshotForReview)
     const QByteArray out = qgetenv("CONTENT_PANEL_SCREENSHOTS");
     if (out.isEmpty())
         GTEST_SKIP() << "CONTENT_PANEL_SCREENSHOTS is not set";
+    KitTest::ScopedScale scale(1.0);
     Registry registry;
     ASSERT_TRUE(registry);
     ContentAndLayoutPanel panel(registry.Modes());
     panel.resize(320, 1000);
     panel.show();
     const QList<SubToolBox*> boxes = panel.findChildren<SubToolBox*>();
-    ASSERT_FALSE(boxes.isEmpty());
-    boxes[2]->SetOpen(true); // the shapes, lines and fills
-    QApplication::processEvents();
-    const QString path = QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("content_and_layout_panel.png"));
-    EXPECT_TRUE(panel.grab().save(path));
+    ASSERT_EQ(boxes.size(), 5);
+    // Text, shapes lines and fills, alignment: the boxes with image buttons.
+    const struct {
+        int box;
+        const char* name;
+    } shots[] = {{0, "text"}, {2, "shapes"}, {4, "alignment"}};
+    for (const auto& shot : shots) {
+        boxes[shot.box]->SetOpen(true);
+        QApplication::processEvents();
+        const QString path = QDir(QString::fromLocal8Bit(out))
+                                 .filePath(QStringLiteral("content_and_layout_panel-%1.png").arg(shot.name));
+        EXPECT_TRUE(panel.grab().save(path));
+    }
 }
 
 } // namespace KWBTest

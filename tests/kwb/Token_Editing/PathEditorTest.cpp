@@ -2,6 +2,7 @@
 // points, drags move nodes, double clicks insert and remove nodes, and the
 // edited path reaches the page through GetToolInfo and CreateVectorToken.
 #include "kwb/Token_Editing/TokenViewFixture.h"
+#include "kwb/Annotations/GoldenImage.h"
 
 #include "KWB/Token_Editing/PdfVectorToken.h"
 #include "KWB/Token_Editing/TokenCreationData.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +382,44 @@ TEST_F(PathEditorTest, HostileRecordsLoadAndReachThePageWithoutNonFiniteNumbers)
         for (const double v : ops[k].operands)
             EXPECT_TRUE(std::isfinite(v));
     EXPECT_EQ(ops.last().operands.size(), 0u);
+}
+
+// What the editor and its overlay draw, item by item on white (the page
+// under them apart), against golden pictures: a polyline with its node
+// squares and dashed outline, and a curve whose control handles show after
+// a click on it.
+TEST_F(PathEditorTest, TheEditorDrawsItsPathNodesAndHandlesAsItsGoldenPictures)
+{
+    auto picture = [this] {
+        VectorViewPrediction* overlay = m_editor->GetPreview();
+        QRectF area = m_editor->sceneBoundingRect();
+        if (overlay)
+            area |= overlay->sceneBoundingRect();
+        const QRect box = area.toAlignedRect().adjusted(-4, -4, 4, 4);
+        QImage image(box.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const QStyleOptionGraphicsItem option;
+        for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(m_editor), static_cast<QGraphicsItem*>(overlay)}) {
+            if (!item)
+                continue;
+            painter.save();
+            painter.setWorldTransform(item->sceneTransform() * QTransform::fromTranslate(-box.x(), -box.y()));
+            item->paint(&painter, &option, nullptr);
+            painter.restore();
+        }
+        return image;
+    };
+    const QPointF a(400, -300), b(440, -335), c(480, -300), d(440, -290);
+    EditRecord({QVector<QPointF>{a, b, c, d}}, {false});
+    ASSERT_TRUE(m_editor->GetPreview());
+    ExpectGolden(picture(), QStringLiteral("path-editor-polyline"), QStringLiteral("Token_Editing"));
+
+    m_editor = nullptr;
+    EditRecord({QVector<QPointF>{QPointF(400, -310), QPointF(500, -310)}}, {false}, true);
+    Click(QPointF(450, -317.5)); // on the curve
+    ASSERT_TRUE(m_editor->ShowsControlHandles());
+    ExpectGolden(picture(), QStringLiteral("path-editor-curve-handles"), QStringLiteral("Token_Editing"));
 }
 
 } // namespace KWBTest

@@ -5,6 +5,7 @@
 // undo and redo, the click cycle of the tools, the pivot, the in-place
 // editor, and selections whose page content changed under them.
 #include "kwb/Token_Editing/TokenViewFixture.h"
+#include "kwb/Wrappers/DocumentSupport.h"
 
 #include "KWB/ModeManager/DocumentInteractionMode.h"
 #include "KWB/Token_Editing/BoundingBox.h"
@@ -19,7 +20,9 @@
 #include "KWB/Views/PageItemHandlers.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -318,18 +321,32 @@ TEST_F(TokenEditingViewTest, ContentChangedUnderASelectionEndsInAnErrorNotACrash
     Save(*m_doc);
 }
 
-// The box in each of its three modes over "Alpha": our own grabs of the
-// view, and under Xvfb (tests/kwb/Token_Editing/selection_box_screenshots.sh
-// sets TOKEN_EDITING_SCREENSHOTS) also the screen, for review by eye.
+// The box in each of its three modes over "Alpha" on the rendered page: our
+// own grabs of the view, and under Xvfb
+// (tests/kwb/Token_Editing/selection_box_screenshots.sh sets
+// TOKEN_EDITING_SCREENSHOTS) also the screen, for review by eye. Each grab
+// is taken once the page's image has arrived, and the page in it agrees
+// with pdftoppm of the page, the box's surroundings apart; under the box the
+// run's letters show through.
 TEST_F(TokenEditingViewTest, SelectionBoxModesScreenshots)
 {
     const QString out = qEnvironmentVariable("TOKEN_EDITING_SCREENSHOTS");
     QTemporaryDir scratch;
     const QDir dir(out.isEmpty() ? scratch.path() : out);
+    const QImage reference = Pdftoppm(m_fixture);
+    auto rendered = [this] {
+        QDeadlineTimer deadline(30000);
+        while (m_item->renderState != BasicPageItem::Rendered && !deadline.hasExpired())
+            QTest::qWait(10);
+        QApplication::processEvents();
+        return m_item->renderState == BasicPageItem::Rendered;
+    };
+    ASSERT_TRUE(rendered());
     Click({87, -706});
     BoundingBox* box = m_controller->GetBoundingBox();
     ASSERT_TRUE(box);
     const QRect frame = QRect(At({72, -712}), At({103, -700})).normalized();
+    const QPoint pageOrigin = At({0, -792});
     const struct {
         TokenEditTool tool;
         const char* name;
@@ -337,8 +354,34 @@ TEST_F(TokenEditingViewTest, SelectionBoxModesScreenshots)
     for (const auto& mode : modes) {
         m_controller->SetTool(mode.tool);
         QApplication::processEvents();
+        ASSERT_TRUE(rendered()) << mode.name;
         const QImage grab = m_gv->viewport()->grab().toImage();
         ASSERT_FALSE(grab.isNull());
+        if (!reference.isNull()) {
+            // The page as shown against pdftoppm, the box and its handles
+            // (within 40 pixels of the frame) blanked in both.
+            QImage shown = grab.copy(QRect(pageOrigin, reference.size())).convertToFormat(QImage::Format_RGB32);
+            QImage expected = reference;
+            const QRect hidden = frame.translated(-pageOrigin).adjusted(-40, -40, 40, 40);
+            for (QImage* image : {&shown, &expected}) {
+                QPainter painter(image);
+                painter.fillRect(hidden, Qt::white);
+            }
+            const TestSupport::Comparison page = TestSupport::CompareImages(ToTestImage(shown), ToTestImage(expected));
+            EXPECT_TRUE(page.agrees) << mode.name << ": " << page.Describe();
+            // Under the box: the letters' dark pixels of pdftoppm are dark
+            // in the view too.
+            int dark = 0, shownDark = 0;
+            const QRect inside = frame.adjusted(2, 2, -2, -2);
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (qGray(reference.pixel(x - pageOrigin.x(), y - pageOrigin.y())) < 96) {
+                        ++dark;
+                        shownDark += qGray(grab.pixel(x, y)) < 128;
+                    }
+            EXPECT_GT(dark, 20) << mode.name;
+            EXPECT_GE(shownDark, dark * 8 / 10) << mode.name;
+        }
         EXPECT_TRUE(grab.save(dir.filePath(QStringLiteral("selection-%1.png").arg(mode.name))));
         // The frame's blue border along the run's top.
         int blue = 0;
@@ -352,6 +395,8 @@ TEST_F(TokenEditingViewTest, SelectionBoxModesScreenshots)
             RunProgram(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                   dir.filePath(QStringLiteral("screen-%1.png").arg(mode.name))});
     }
+    if (reference.isNull())
+        GTEST_SKIP() << "pdftoppm missing: the shown page was not compared";
 }
 
 } // namespace

@@ -739,7 +739,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     const QString display = QStringLiteral(":%1").arg(40 + ::getpid() % 50);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
-    ASSERT_TRUE(children.Start("Xvfb", {display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-ac"}, env));
+    ASSERT_TRUE(children.Start("Xvfb", {display, "-screen", "0", "1600x1200x24", "-dpi", "100", "-nolisten", "tcp", "-ac"}, env));
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists("/tmp/.X11-unix/X" + display.mid(1)); }, 15000));
     const bool tray = HasProgram("trayer") &&
                       children.Start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request",
@@ -793,9 +793,11 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         const QString pdf = out + "/" + expected;
         if (slow) {
             // The one job's progress window in the middle slot of the column
-            // on the 1600 x 1200 screen: top 600 - 176 + 176 + 2. (Its left
-            // edge is not checked here: the window is larger than the
-            // column's 500 x 88 and X11 shows it elsewhere horizontally.)
+            // on the 1600 x 1200 screen. At the screen's 100 DPI the relay
+            // scales every length by 100/72: left 800 - S(250), top
+            // 600 - S(176) + S(176) + S(2), height S(88), width at least
+            // S(500).
+            const auto S = [](int v) { return qRound(v * 100.0 / 72.0); };
             QRect progress;
             QStringList seen;
             EXPECT_TRUE(WaitFor(
@@ -806,7 +808,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                     for (const QString& window : windows) {
                         const QRect r = WindowGeometry(display, window);
                         seen << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-                        if (r.height() >= 88 && r.width() >= 500 && r.y() > 100)
+                        if (r.height() >= S(88) && r.width() >= S(500) && r.y() > 100)
                             progress = r;
                     }
                     return progress.isValid();
@@ -814,7 +816,9 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
                 15000))
                 << seen.join(" | ").toStdString();
             KeepScreen(display, "progress");
-            EXPECT_LE(std::abs(progress.top() - 602), 1) << progress.top();
+            EXPECT_LE(std::abs(progress.left() - (800 - S(250))), 1) << progress.left();
+            EXPECT_LE(std::abs(progress.top() - (600 + S(2))), 1) << progress.top();
+            EXPECT_EQ(progress.height(), S(88));
             QFile::remove(home.filePath("slow"));
         }
         const bool converted = WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000);
