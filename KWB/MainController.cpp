@@ -80,7 +80,6 @@ MainController::MainController()
     m_pdfCreationController = new PDFCreationController(m_mainWindow->GetCreationProgressPanel(), m_mainWindow);
     m_conversionController = new ConversionController(m_mainWindow->GetTabWidget(), m_modeManager, this);
     m_dispatcher = new MainDocumentDispatcher(m_modeManager, this);
-    m_printController = new PrintController(this);
     m_propertiesController = new DocumentPropertiesEditingController(m_mainWindow, this);
     m_wholePageController = new OnWholePageEditingController(m_mainWindow, this);
     m_mainWindow->show();
@@ -517,16 +516,26 @@ void MainController::OnPrintAction()
     emit DocumentInteractionModeChanged(DocumentInteractionMode::Busy);
     if (doc)
         doc->SetDocumentInteractionMode(DocumentInteractionMode::Busy, DocumentInteractionSubMode::Printing);
-    m_printController->Print(view);
+    Printing()->Print(view);
     SetMode(mode, subMode);
     emit DocumentInteractionModeChanged(mode);
     if (doc && m_currentView)
         doc->SetDocumentInteractionMode(mode, subMode);
 }
 
+// Made at the first print or page set-up: its printer loads the printing
+// system's plug-in, which start-up need not wait for. It keeps the page
+// set-up from then on.
+PrintController* MainController::Printing()
+{
+    if (!m_printController)
+        m_printController = new PrintController(this);
+    return m_printController;
+}
+
 void MainController::OnPageSetupAction()
 {
-    m_printController->PageSetup(m_currentView.data());
+    Printing()->PageSetup(m_currentView.data());
 }
 
 void MainController::GoToPageDialogSlot()

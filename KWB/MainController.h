@@ -102,6 +102,7 @@ private:
     void SetConversionActionsEnabled(bool enabled);
     void ConnectView(MainDocView* view, bool connect);
     void SetMode(DocumentInteractionMode mode, DocumentInteractionSubMode subMode);
+    PrintController* Printing();
 
     // The window; null once it has closed (Disconnect) or gone.
     MainWindow* Window() const { return m_windowGuard && !m_disconnected ? m_mainWindow : nullptr; }

@@ -266,6 +266,15 @@ bool Renderer::FetchNextJob(RenderJob& job)
     std::lock_guard<std::mutex> foreground(m_queueMutexes[0]);
     std::lock_guard<std::mutex> partial(m_queueMutexes[1]);
     std::lock_guard<std::mutex> background(m_queueMutexes[2]);
+    // The main view's pages come before the thumbnails' among the
+    // Foreground jobs: what the user looks at is painted first.
+    const QList<RenderJob>& foregroundQueue = m_queues[0];
+    for (const RenderJob& queued : foregroundQueue) {
+        if (queued.source == MainView) {
+            job = queued;
+            return true;
+        }
+    }
     for (const QList<RenderJob>& queue : m_queues) {
         if (!queue.isEmpty()) {
             job = queue.first();
@@ -275,25 +284,30 @@ bool Renderer::FetchNextJob(RenderJob& job)
     return false;
 }
 
-bool Renderer::IsHead(const RenderJob& job)
+int Renderer::IndexOf(const RenderJob& job)
 {
     const QList<RenderJob>& queue = GetQueue(job.type);
-    return !queue.isEmpty() && queue.first().serial == job.serial;
+    for (int i = 0; i < queue.size(); ++i)
+        if (queue[i].serial == job.serial)
+            return i;
+    return -1;
 }
 
 void Renderer::PopFinishedJob(const RenderJob& job)
 {
     std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
-    if (IsHead(job))
-        GetQueue(job.type).removeFirst();
+    const int at = IndexOf(job);
+    if (at >= 0)
+        GetQueue(job.type).removeAt(at);
 }
 
 bool Renderer::KeepForLater(const RenderJob& job, const IPagePtr& page)
 {
     std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
-    if (!IsHead(job))
+    const int at = IndexOf(job);
+    if (at < 0)
         return false;
-    GetQueue(job.type).first().abortEvent = FreshAbortEvent(job.abortEvent, page);
+    GetQueue(job.type)[at].abortEvent = FreshAbortEvent(job.abortEvent, page);
     return true;
 }
 
@@ -373,7 +387,7 @@ Renderer::Outcome Renderer::RenderOneJob(const RenderJob& job, IPagePtr& page)
         {
             std::lock_guard<std::mutex> locker(GetQueueMutex(job.type));
             // Superseded or withdrawn while it rendered: its image is stale.
-            if (!IsHead(job))
+            if (IndexOf(job) < 0)
                 return Outcome::Aborted;
             KWB_LOG << Message(QStringLiteral("Emit that rendering of page %1 is finished").arg(job.pageNo));
             emit PageFinished(job.pageNo, image, page, job);

@@ -5,11 +5,12 @@
 // thread; the thread renders one job at a time and hands the image back
 // through PageFinished, which must be received through a queued connection
 // (it is emitted while a queue is locked). Three queues, served in the order
-// Foreground, PartialUpdate, Background:
+// Foreground (the main view's jobs before the thumbnails'), PartialUpdate,
+// Background:
 // - a job equal to one queued for its type is dropped; otherwise every
 //   queued job of its type for the same page and source is aborted and
-//   removed, the running one included (it stays the head of its queue while
-//   it renders), and the new job is appended; PartialUpdate jobs are always
+//   removed, the running one included (it stays in its queue while it
+//   renders), and the new job is appended; PartialUpdate jobs are always
 //   appended and never withdrawn;
 // - a job that was superseded or withdrawn never emits PageFinished, even
 //   when its render got to the end before it noticed the abort;
@@ -25,7 +26,7 @@
 // thread that locks the document waits until those queues are empty. A
 // Background job renders holding only the document: another thread's Lock
 // takes the cancelling mutex, aborts that render and gets the document; the
-// aborted job stays at the head of its queue with a new abort event and
+// aborted job keeps its place in its queue with a new abort event and
 // renders once the thread has the document again. The handlers of the
 // document's AboutToGetLocked and Locked run on the locking thread (direct
 // connections); on the render thread itself, and on a thread that already
@@ -109,10 +110,11 @@ private:
     void RenderFormFields(const RenderJob& job, PdfPage& page);
     void PopFinishedJob(const RenderJob& job);
     // A Background job aborted by another thread's lock: it keeps its place
-    // with a new abort event. False when it is no longer the head.
+    // with a new abort event. False when it is no longer queued.
     bool KeepForLater(const RenderJob& job, const IPagePtr& page);
-    // Whether `job` is still the head of its queue (call under its mutex).
-    bool IsHead(const RenderJob& job);
+    // Where `job` (by its serial) is in its queue, -1 when it is no longer
+    // there (call under the queue's mutex).
+    int IndexOf(const RenderJob& job);
     void Fail(const RenderJob& job, const KWB::Error& error);
 
     void SetCurrentAbortEvent(IAbortEvent::Ptr event);

@@ -196,7 +196,6 @@ void PreviewPanelWidget::SetCurrentDoc(IReadOnlyDoc* doc, unsigned short rotatio
                 &PreviewPanelWidget::CECExcludePageFromRange);
         connect(m_thumbnails, &ThumbnailsWidget::OpenFilesRequest, this, &PreviewPanelWidget::OpenFilesRequest);
     }
-    m_thumbnails->SetDoc(doc, rotation);
     const bool pdf = doc->GetType() == 0;
     if (!m_bookmarks) {
         m_bookmarks = new BookmarksWidget(GetModeManager(), this);
@@ -210,6 +209,9 @@ void PreviewPanelWidget::SetCurrentDoc(IReadOnlyDoc* doc, unsigned short rotatio
         AddPanel(tr("Attachments"), Resource(":/Images/PreviewPanel/Attachments/attach-normal.%1"), m_attachments);
     }
     m_attachments->SetDoc(pdf ? qobject_cast<PdfDocument*>(doc) : nullptr);
+    // The thumbnails last: their first renders start at once and hold the
+    // document, which the other panels would then wait for.
+    m_thumbnails->SetDoc(doc, rotation);
 }
 
 void PreviewPanelWidget::ReleaseDocument()

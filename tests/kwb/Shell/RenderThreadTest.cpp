@@ -274,6 +274,15 @@ TEST_F(RenderThreadTest, QueuesCollapseAbortAndKeepApart)
              r.AddJob(thumb);
              return std::vector<RenderJob>{main, thumb};
          }},
+        {"the main view's pages go before the thumbnails' queued earlier",
+         [](Renderer& r, std::vector<RenderJob>&) {
+             RenderJob thumb2 = Job(2, 1.0, RenderJob::Foreground, KWB::ThumbnailView),
+                       thumb3 = Job(3, 1.0, RenderJob::Foreground, KWB::ThumbnailView), main = Job(5),
+                       background = Job(6, 1.0, RenderJob::Background);
+             for (const RenderJob& job : {thumb2, thumb3, background, main})
+                 r.AddJob(job);
+             return std::vector<RenderJob>{main, thumb2, thumb3, background};
+         }},
         {"partial updates are never collapsed or withdrawn",
          [](Renderer& r, std::vector<RenderJob>&) {
              RenderJob a = Job(2, 1.0, RenderJob::PartialUpdate), b = Job(2, 1.0, RenderJob::PartialUpdate);
