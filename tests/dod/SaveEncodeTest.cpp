@@ -73,6 +73,14 @@ protected:
         return *doc;
     }
 
+    // The documents go before the object layer stops: documents destroyed
+    // after it left the next test's layer without its temporary folder.
+    void TearDown() override
+    {
+        m_docs.clear();
+        DocumentTest::TearDown();
+    }
+
     std::vector<Document::Ptr> m_docs;
 };
 
