@@ -533,14 +533,21 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
     }
     for (const QString& spool : spools)
         ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
-    EXPECT_TRUE(WaitFor([&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7; }, 120000))
-        << QDir(out).entryList().join(",").toStdString();
+    // A PDF shows in the folder while Ghostscript still writes it; a job is
+    // over once the relay has also removed its spool file.
+    const auto spoolsLeft = [&] {
+        int left = 0;
+        for (const QString& spool : spools)
+            left += QFileInfo::exists(spool) ? 1 : 0;
+        return left;
+    };
+    EXPECT_TRUE(WaitFor(
+        [&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7 && spoolsLeft() == 0; }, 120000))
+        << QDir(out).entryList().join(",").toStdString() << ", spool files left: " << spoolsLeft();
     relay.terminate();
     relay.waitForFinished(10000);
-    for (const QString& spool : spools) {
-        EXPECT_FALSE(QFileInfo::exists(spool));
+    for (const QString& spool : spools)
         QFile::remove(spool);
-    }
     QFile counts(home.filePath("counts"));
     ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = counts.readAll().split('\n');
