@@ -616,7 +616,24 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
                 y1 = std::max(y1, r.points[e].y);
             }
         }
-        const int bands = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size()))));
+        // Whether edge e crosses the bridge a-b whose box, widened by 0.01,
+        // is given.
+        auto crosses = [&edges](std::size_t e, const PointF& a, const PointF& b, double left, double right, double top,
+                                double bottom) {
+            const PointF& p = edges[e].p;
+            const PointF& q = edges[e].q;
+            if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
+                std::min(p.y, q.y) > bottom)
+                return false;
+            if ((p.x == a.x && p.y == a.y) || (q.x == a.x && q.y == a.y) || (p.x == b.x && p.y == b.y) ||
+                (q.x == b.x && q.y == b.y))
+                return false;
+            return b2SegmCrossing(a, b, p, q, nullptr, 0.005);
+        };
+        // A few edges are tested one by one: the bands only pass over edges
+        // whose box misses the bridge's.
+        const bool banded = edges.size() >= kIndexedPolygon;
+        const int bands = banded ? std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size())))) : 1;
         const double step = y1 > y0 ? (y1 - y0) / bands : 1.0;
         auto band = [&](double y) {
             const double k = std::floor((y - y0) / step);
@@ -624,16 +641,18 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
         };
         // The edges of band k, in edge order: inBand[bandStart[k]] up to
         // inBand[bandStart[k + 1]].
-        std::vector<std::size_t> bandStart(static_cast<std::size_t>(bands) + 1, 0);
+        std::vector<std::size_t> bandStart;
+        std::vector<std::size_t> inBand;
         auto firstBand = [&](const Edge& edge) { return band(std::min(edge.p.y, edge.q.y) - 0.01); };
         auto lastBand = [&](const Edge& edge) { return band(std::max(edge.p.y, edge.q.y) + 0.01); };
-        for (const Edge& edge : edges)
-            for (int k = firstBand(edge); k <= lastBand(edge); ++k)
-                ++bandStart[static_cast<std::size_t>(k) + 1];
-        for (std::size_t k = 1; k < bandStart.size(); ++k)
-            bandStart[k] += bandStart[k - 1];
-        std::vector<std::size_t> inBand(bandStart.back());
-        {
+        if (banded) {
+            bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
+            for (const Edge& edge : edges)
+                for (int k = firstBand(edge); k <= lastBand(edge); ++k)
+                    ++bandStart[static_cast<std::size_t>(k) + 1];
+            for (std::size_t k = 1; k < bandStart.size(); ++k)
+                bandStart[k] += bandStart[k - 1];
+            inBand.resize(bandStart.back());
             std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
             for (std::size_t e = 0; e < edges.size(); ++e)
                 for (int k = firstBand(edges[e]); k <= lastBand(edges[e]); ++k)
@@ -644,21 +663,17 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             const PointF b = rings[bi + 1].points[bridges[bi].to];
             const double left = std::min(a.x, b.x) - 0.01, right = std::max(a.x, b.x) + 0.01;
             const double top = std::min(a.y, b.y) - 0.01, bottom = std::max(a.y, b.y) + 0.01;
+            if (!banded) {
+                for (std::size_t e = 0; e < edges.size(); ++e)
+                    if (crosses(e, a, b, left, right, top, bottom))
+                        return false;
+                continue;
+            }
             for (int k = band(top); k <= band(bottom); ++k)
                 for (std::size_t i = bandStart[static_cast<std::size_t>(k)];
-                     i < bandStart[static_cast<std::size_t>(k) + 1]; ++i) {
-                    const std::size_t e = inBand[i];
-                    const PointF& p = edges[e].p;
-                    const PointF& q = edges[e].q;
-                    if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
-                        std::min(p.y, q.y) > bottom)
-                        continue;
-                    if ((p.x == a.x && p.y == a.y) || (q.x == a.x && q.y == a.y) || (p.x == b.x && p.y == b.y) ||
-                        (q.x == b.x && q.y == b.y))
-                        continue;
-                    if (b2SegmCrossing(a, b, p, q, nullptr, 0.005))
+                     i < bandStart[static_cast<std::size_t>(k) + 1]; ++i)
+                    if (crosses(inBand[i], a, b, left, right, top, bottom))
                         return false;
-                }
         }
         polygon.reserve(outline.size() + edgeRoom + 3 * bridges.size());
         // The outline, with each hole hung on its bridge point.
