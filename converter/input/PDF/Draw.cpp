@@ -846,12 +846,9 @@ bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
             if ((pState->FillColor >> 24) <= 199 && pPage)
                 pPage->NeedsBackgroundImage = true;
         }
-        if (!bPatternColor) {
-            if (options.GetUseHorGraphicLines())
-                AddHorLineToArr(ColorToRecord(pState->FillColor), true);
-            if (options.GetUseVertGraphicLines())
-                AddVertLineToArr(ColorToRecord(pState->FillColor), true);
-        }
+        if (!bPatternColor)
+            AddLinesToArr(ColorToRecord(pState->FillColor), true, options.GetUseHorGraphicLines(),
+                          options.GetUseVertGraphicLines());
         if (!bGlyphPass) {
             bool listed = false;
             if (pPage)
