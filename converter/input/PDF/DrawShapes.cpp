@@ -349,20 +349,21 @@ void ClipSegment(const ClipPolygon& clip, const PointF& p, const PointF& q, doub
         out.Segment(p, q, width);
         return;
     }
-    std::vector<PointF> cuts;
-    for (std::size_t e = 0; e < n && cuts.size() < 3; ++e) {
+    PointF cuts[3];
+    std::size_t cutCount = 0;
+    for (std::size_t e = 0; e < n && cutCount < 3; ++e) {
         PointF x;
         if (b2SegmCrossing(p, q, poly[e], poly[(e + 1) % n], &x, 0.05))
-            cuts.push_back(x);
+            cuts[cutCount++] = x;
     }
-    if (cuts.size() == 1) {
+    if (cutCount == 1) {
         if (pIn)
             out.Segment(p, cuts[0], width);
         else
             out.Segment(cuts[0], q, width);
-    } else if (cuts.size() == 2) {
+    } else if (cutCount == 2) {
         out.Segment(cuts[0], cuts[1], width);
-    } else if (cuts.size() == 3) {
+    } else if (cutCount == 3) {
         std::size_t a = 0, b = 1;
         for (std::size_t i = 0; i < 3; ++i)
             for (std::size_t k = i + 1; k < 3; ++k)
@@ -1003,6 +1004,8 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
     std::vector<unsigned char> flags;
     pts.reserve(n);
     flags.reserve(n);
+    if (!call.fill)
+        user.reserve(n);
     const bool withWidths = !call.fill && !call.survey && !call.zOrderPass;
     std::vector<int> widths;
     if (withWidths)
