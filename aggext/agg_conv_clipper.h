@@ -117,7 +117,7 @@ private:
         double x = 0, y = 0;
         auto flush = [&] {
             if (!bad && current.size() > 2)
-                out.push_back(current);
+                out.push_back(std::move(current));
             current.clear();
             bad = false;
         };

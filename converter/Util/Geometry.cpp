@@ -55,10 +55,62 @@ bool PointOnSegm(const PointF& p, const PointF& a, const PointF& b, double toler
     return Rdist(p, foot) < tolerance;
 }
 
+namespace {
+
+// PointInsidePath of a closed path by crossings instead of angle sums, for
+// a point that no edge nearly surrounds: -1 when it cannot answer. The
+// angle sums give the winding number there (each edge turns less than 178
+// degrees, far from the wrap at 180), whose parity the crossings of a ray
+// give; an edge crossing the ray very near the point, or a non-finite
+// value, leaves the answer to the angle sums. Vertices within the
+// tolerance are reported in the order the angle sums meet them, and the
+// edge test of the angle sums (an edge seen at about 180 degrees) is never
+// reached before an edge that this walk leaves to them.
+int InsideByCrossings(const PointF& p, const PointF* vertices, int count, double tolerance)
+{
+    // cos(178 degrees).
+    constexpr double kNearlyStraight = -0.99939082701909576;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return -1;
+    int crossings = 0;
+    double px = 0, py = 0;
+    for (int k = 0; k <= count; ++k) {
+        const PointF& v = vertices[k < count ? k : 0];
+        const double x = v.x - p.x, y = v.y - p.y;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return -1;
+        if (std::max(std::fabs(x), std::fabs(y)) < tolerance)
+            return 10 + k;
+        if (k > 0) {
+            const double la = px * px + py * py, lb = x * x + y * y, lengths = la * lb;
+            if (!(la > 0) || !(lb > 0) || !std::isfinite(lengths) ||
+                px * x + py * y < kNearlyStraight * std::sqrt(lengths))
+                return -1;
+            if ((py > 0) != (y > 0)) {
+                const double cross = px + (0 - py) * (x - px) / (y - py);
+                if (!std::isfinite(cross) || std::fabs(cross) <= 1e-9 * (1 + std::fabs(p.x)))
+                    return -1;
+                if (cross > 0)
+                    ++crossings;
+            }
+        }
+        px = x;
+        py = y;
+    }
+    return crossings % 2;
+}
+
+} // namespace
+
 int PointInsidePath(const PointF& p, const PointF* vertices, int count, double tolerance, bool closed)
 {
     if (!vertices || count <= 0)
         return 0;
+    if (closed) {
+        const int answer = InsideByCrossings(p, vertices, count, tolerance);
+        if (answer >= 0)
+            return answer;
+    }
     const int steps = count + (closed ? 1 : 0);
     double sum = 0.0;
     double previousAngle = 0.0;

@@ -256,6 +256,27 @@ TEST_F(RenderTest, StopsAtTheAbortCheckAndLetsAMonitorSkipPainting)
     EXPECT_THROW(renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 5), Error);
 }
 
+// Without ClearTarget the rows keep their bytes where nothing is painted;
+// what is painted is painted as with it.
+TEST_F(RenderTest, LeavesTheRowsAsTheyAreWithoutClearTarget)
+{
+    RenderingOptions options;
+    options.ClearTarget = false;
+    auto& renderer = RendererFor(OnePagePdf("1 0 0 rg 0 0 50 100 re f"), options);
+    std::vector<std::uint8_t> buffer(100 * 100 * 3, 0x5A);
+    PixArray array(buffer.data(), 100, 100, DAL::CM_RGB, DAL::CS_SRGB, {});
+    CountingMonitor monitor;
+    renderer.Render(array, 0, 100, 0, 100, 0, 100, 0, 100, 0, DAL::BA_NONE, &monitor, 1000);
+    EXPECT_EQ(renderer.GetErrorCount(), 0u);
+    EXPECT_EQ(monitor.before, 3);
+    const std::size_t painted = (50 * 100 + 25) * 3, untouched = (50 * 100 + 75) * 3;
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin() + painted, buffer.begin() + painted + 3),
+              (std::vector<std::uint8_t>{255, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin() + untouched, buffer.begin() + untouched + 3),
+              (std::vector<std::uint8_t>{0x5A, 0x5A, 0x5A}));
+    EXPECT_TRUE(RenderingOptions().ClearTarget);
+}
+
 // A clipping operator written before its path (some producers start the
 // run with it) clips with the path that the next painting operator ends,
 // as after the path; a painting operator without a path ends it unused.

@@ -65,6 +65,45 @@ TEST(Geometry, PointInsideSquare)
     EXPECT_NE(PointInsidePath({0, 5}, square, 4, 0.1, false), 2);
 }
 
+// Points near the edges and vertices, on the line of an edge, inside a
+// doubly wound star (even turns count as outside) and in a hole: the
+// answers of the angle sums, which the shorter walk by crossings keeps.
+TEST(Geometry, PointInsidePathNearItsBoundary)
+{
+    const PointF square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    // A pentagram drawn in one stroke winds twice around its centre.
+    const PointF star[] = {{0, 10}, {5.88, -8.09}, {-9.51, 3.09}, {9.51, 3.09}, {-5.88, -8.09}};
+    // An outline and a hole in one subpath, joined by a bridge at y = 5.
+    const PointF ring[] = {{0, 0}, {10, 0}, {10, 5}, {7, 5}, {7, 7}, {3, 7}, {3, 3}, {7, 3}, {7, 5},
+                           {10, 5}, {10, 10}, {0, 10}};
+    struct Case {
+        const PointF* polygon;
+        int count;
+        PointF p;
+        double tolerance;
+        int expected;
+    } cases[] = {
+        {square, 4, {5, 0.01}, 0.1, 2},  // seen at about 180 degrees, within the tolerance
+        {square, 4, {5, 0.09}, 0.1, 1},  // within the tolerance, but the edge turns less
+        {square, 4, {5, -0.11}, 0.1, 0}, // just outside
+        {square, 4, {5, 1e-12}, 0, 1},   // no tolerance, a hair inside
+        {square, 4, {-1, 0}, 0.1, 0},    // on the line of the bottom edge
+        {square, 4, {5, 10}, 0, 1},      // on the top edge without tolerance
+        {square, 4, {0.05, 0.05}, 0.1, 10},
+        {square, 4, {10, 0}, 0, 0},      // on a vertex without tolerance
+        {star, 5, {0, 0}, 0.01, 0},      // wound twice
+        {star, 5, {0, 8}, 0.01, 1},      // a point of the star, wound once
+        {star, 5, {0, 3.09}, 0.01, 2},   // on the horizontal stroke
+        {ring, 12, {5, 5}, 0.01, 0},     // in the hole
+        {ring, 12, {1, 5}, 0.01, 1},     // on the bridge's line, in the outline
+        {ring, 12, {8.5, 5}, 0.01, 2},   // on the bridge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.p.x) + ", " + std::to_string(c.p.y));
+        EXPECT_EQ(PointInsidePath(c.p, c.polygon, c.count, c.tolerance, true), c.expected);
+    }
+}
+
 TEST(Geometry, ProjectionOnSegment)
 {
     PointF foot;

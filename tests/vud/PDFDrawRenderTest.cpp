@@ -263,3 +263,30 @@ TEST_F(PDFDrawRender, HugeUserUnitPageIsBounded)
     EXPECT_GT(pixels, VUD::PDF::Draw::kMaxBackgroundPixels / 2);
     EXPECT_NEAR(double(picture->GetWidth()) / picture->GetHeight(), 1.0, 0.01);
 }
+
+// A background drawing that paints no picture interprets the page as the
+// one that paints it: the same shapes in the same order (a fill, a stroke
+// under a clip, a fill with a hole), and no picture.
+TEST_F(PDFDrawRender, ADrawingWithoutItsPictureRecordsWhatThePaintedOneDoes)
+{
+    const std::string content = "0 0 1 rg 50 50 200 100 re f\n"
+                                "q 60 60 100 100 re W n 1 0 0 RG 2 w 40 80 m 300 80 l S Q\n"
+                                "0.5 g 100 100 m 180 100 l 180 180 l 100 180 l h 120 120 m 160 120 l 160 160 l h f*\n";
+    std::vector<std::vector<long long>> shapes[2];
+    for (const bool paint : {true, false}) {
+        SCOPED_TRACE(paint ? "painted" : "without picture");
+        const auto doc = OpenBytes(Pages({content}, ""));
+        VUD::PDF::Draw& draw = DrawerOf(*doc);
+        doc->LinesToOutput = true;
+        draw.SetPaintBackground(paint);
+        const VUD::ImageConverter::Ptr picture = draw.DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false,
+                                                                  VUD::Options::FormConversionNothing, nullptr);
+        draw.SetPaintBackground(true);
+        doc->LinesToOutput = false;
+        EXPECT_EQ(picture != nullptr, paint);
+        for (const VUD::Shape& s : *doc->GetPDFPage(1)->Shapes)
+            shapes[paint ? 0 : 1].push_back({s.iType, s.iX1, s.iX2, s.iY1, s.iY2, s.iWidth, s.uColor, s.iZOrder});
+    }
+    EXPECT_GT(shapes[0].size(), 12u);
+    EXPECT_EQ(shapes[0], shapes[1]);
+}

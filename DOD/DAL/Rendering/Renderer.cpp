@@ -375,8 +375,9 @@ void Renderer::DoRender(PixArray& array, double pageX1, double pageX2, double pa
     st.height = H;
     const std::uint8_t blank = st.colorModel == CM_CMYK ? 0 : 255;
     const std::size_t rowBytes = std::max<std::size_t>(std::size_t(std::llabs(std::int64_t(array.stride))), 1);
-    for (unsigned r = 0; r < H; ++r)
-        std::memset(array.Row(r), blank, rowBytes);
+    if (m_options.ClearTarget)
+        for (unsigned r = 0; r < H; ++r)
+            std::memset(array.Row(r), blank, rowBytes);
     st.target.attach(array.buffer, W, H, array.stride);
 
     st.clipMask.Reset(W, H);

@@ -17,6 +17,10 @@ struct RenderingOptions {
     bool Clipping = true;
     // Carried along for the caller; the renderer does not read it.
     bool Spare = false;
+    // Off: the target's pixels are painted over as they come, not made
+    // blank first (for a caller that only follows the operators through its
+    // monitor and discards the pixels).
+    bool ClearTarget = true;
     // Above 0: a grid of this spacing in page units over the background.
     double GridSpacing = 0.0;
     // Factor of the flattening scale of glyph outlines.

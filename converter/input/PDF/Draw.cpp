@@ -351,6 +351,20 @@ std::shared_ptr<unsigned char[]> NewPictureBuffer(std::uint64_t size)
     return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(memory), [](unsigned char* p) { std::free(p); });
 }
 
+// A buffer of `size` zero bytes whose pages the system maps only when they
+// are first written.
+std::shared_ptr<unsigned char[]> UntouchedBuffer(std::uint64_t size)
+{
+    if (size == 0 || size > SIZE_MAX)
+        throw std::bad_alloc();
+    const std::size_t length = static_cast<std::size_t>(size);
+    void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(memory),
+                                            [length](unsigned char* p) { ::munmap(p, length); });
+}
+
 } // namespace
 
 std::shared_ptr<unsigned char[]> Draw::TakePictureBuffer(std::uint64_t size)
@@ -401,7 +415,9 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     const std::uint32_t height = static_cast<std::uint32_t>(h);
     const std::uint64_t rowBytes = std::uint64_t(width) * 3;
     const std::uint64_t size = rowBytes * height;
-    std::shared_ptr<unsigned char[]> buffer = TakePictureBuffer(size);
+    // A drawing that paints no picture renders into zero pages that are
+    // never made blank: only what the renderer still paints is touched.
+    std::shared_ptr<unsigned char[]> buffer = m_PaintBackground ? TakePictureBuffer(size) : UntouchedBuffer(size);
 
     DOD::DAL::Rendering::PixArray array(buffer.get(), width, height, DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB,
                                         {1.0, 1.0, 1.0}, DOD::DAL::Rendering::PixArray::BPC_8,
@@ -411,6 +427,7 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     options.Clipping = pDocument->ConvOptions.GetUseClippingPath();
     options.Spare = true;
     options.ImagePreReduction = false;
+    options.ClearTarget = m_PaintBackground;
 
     const double* box = page.GetPageBox();
     const double x1 = std::min(box[0], box[2]), x2 = std::max(box[0], box[2]);
@@ -829,12 +846,9 @@ bool Draw::SubFunc_DrawOperators_f_and_f_star(bool emptyPath)
             if ((pState->FillColor >> 24) <= 199 && pPage)
                 pPage->NeedsBackgroundImage = true;
         }
-        if (!bPatternColor) {
-            if (options.GetUseHorGraphicLines())
-                AddHorLineToArr(ColorToRecord(pState->FillColor), true);
-            if (options.GetUseVertGraphicLines())
-                AddVertLineToArr(ColorToRecord(pState->FillColor), true);
-        }
+        if (!bPatternColor)
+            AddLinesToArr(ColorToRecord(pState->FillColor), true, options.GetUseHorGraphicLines(),
+                          options.GetUseVertGraphicLines());
         if (!bGlyphPass) {
             bool listed = false;
             if (pPage)

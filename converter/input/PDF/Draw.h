@@ -401,6 +401,9 @@ public:
     // pass that collects the page's drawing records lines.
     void AddHorLineToArr(unsigned long colour, bool filled);
     void AddVertLineToArr(unsigned long colour, bool filled);
+    // AddHorLineToArr and then AddVertLineToArr, as asked, from one read of
+    // the path.
+    void AddLinesToArr(unsigned long colour, bool filled, bool horizontal, bool vertical);
     // Reads the current path for the line recorders; false when no lines
     // are to be recorded.
     bool ReadLinePath(LinePath& path, unsigned long colour, bool filled);

@@ -397,20 +397,30 @@ bool Draw::ReadLinePath(LinePath& path, unsigned long colour, bool filled)
 
 void Draw::AddHorLineToArr(unsigned long colour, bool filled)
 {
-    LinePath path;
-    if (!ReadLinePath(path, colour, filled))
-        return;
-    PointF clip[4];
-    GetClipRect(clip);
-    RecordHorLines(*pPage, path, clip, pDocument->ConvOptions.GetVectGrAccuracy());
+    AddLinesToArr(colour, filled, true, false);
 }
 
 void Draw::AddVertLineToArr(unsigned long colour, bool filled)
 {
+    AddLinesToArr(colour, filled, false, true);
+}
+
+void Draw::AddLinesToArr(unsigned long colour, bool filled, bool horizontal, bool vertical)
+{
+    if (!horizontal && !vertical)
+        return;
+    // Recording lines changes only the page's lists: the path both
+    // recorders read is the same.
     LinePath path;
     if (!ReadLinePath(path, colour, filled))
         return;
-    RecordVertLines(*pPage, path, pDocument->ConvOptions.GetUseFilledRect());
+    if (horizontal) {
+        PointF clip[4];
+        GetClipRect(clip);
+        RecordHorLines(*pPage, path, clip, pDocument->ConvOptions.GetVectGrAccuracy());
+    }
+    if (vertical)
+        RecordVertLines(*pPage, path, pDocument->ConvOptions.GetUseFilledRect());
 }
 
 bool bPerpendAtDistance(const PointF& p1, const PointF& p2, PointF& out, double d)

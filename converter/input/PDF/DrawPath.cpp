@@ -470,10 +470,7 @@ bool Draw::DrawOperator_S()
 {
     const Options& options = pDocument->ConvOptions;
     const Color stroke = pState->StrokeColor;
-    if (options.GetUseHorGraphicLines())
-        AddHorLineToArr(ColorToRecord(stroke), false);
-    if (options.GetUseVertGraphicLines())
-        AddVertLineToArr(ColorToRecord(stroke), false);
+    AddLinesToArr(ColorToRecord(stroke), false, options.GetUseHorGraphicLines(), options.GetUseVertGraphicLines());
 
     // 0: an ordinary stroke; 1: taken over at a place (an underline of part of
     // a token); 2: taken over wholly, never painted.

@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace Corvanta {
 namespace VUD {
@@ -348,20 +349,21 @@ void ClipSegment(const ClipPolygon& clip, const PointF& p, const PointF& q, doub
         out.Segment(p, q, width);
         return;
     }
-    std::vector<PointF> cuts;
-    for (std::size_t e = 0; e < n && cuts.size() < 3; ++e) {
+    PointF cuts[3];
+    std::size_t cutCount = 0;
+    for (std::size_t e = 0; e < n && cutCount < 3; ++e) {
         PointF x;
         if (b2SegmCrossing(p, q, poly[e], poly[(e + 1) % n], &x, 0.05))
-            cuts.push_back(x);
+            cuts[cutCount++] = x;
     }
-    if (cuts.size() == 1) {
+    if (cutCount == 1) {
         if (pIn)
             out.Segment(p, cuts[0], width);
         else
             out.Segment(cuts[0], q, width);
-    } else if (cuts.size() == 2) {
+    } else if (cutCount == 2) {
         out.Segment(cuts[0], cuts[1], width);
-    } else if (cuts.size() == 3) {
+    } else if (cutCount == 3) {
         std::size_t a = 0, b = 1;
         for (std::size_t i = 0; i < 3; ++i)
             for (std::size_t k = i + 1; k < 3; ++k)
@@ -584,11 +586,17 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
     polygon.clear();
     if (!g.ring) {
         // The bridges must cross no edge of the outline or the holes.
-        std::vector<std::vector<PointF>> rings{outline};
+        struct Ring {
+            const PointF* points;
+            std::size_t size;
+        };
+        std::vector<Ring> rings{{outline.data(), outline.size()}};
+        rings.reserve(g.holes.size() + 1);
+        std::size_t edgeRoom = outline.size();
         for (std::size_t hi = 0; hi < g.holes.size(); ++hi) {
             const Sub& s = subs[g.holes[hi]];
-            rings.emplace_back(pts.begin() + static_cast<std::ptrdiff_t>(s.first),
-                               pts.begin() + static_cast<std::ptrdiff_t>(s.last + 1));
+            rings.push_back({pts.data() + s.first, s.Size()});
+            edgeRoom += s.Size();
         }
         // The edges to test, in horizontal bands: a bridge meets only the
         // edges of the bands it spans, and any crossing ends the joining.
@@ -596,58 +604,94 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             PointF p, q;
         };
         std::vector<Edge> edges;
+        edges.reserve(edgeRoom);
         double y0 = outline[0].y, y1 = y0;
-        for (const std::vector<PointF>& r : rings) {
-            const std::size_t n = r.size();
-            const bool closedRing = n > 1 && Rdist(r.back(), r.front()) <= 0.1;
+        for (const Ring& r : rings) {
+            const std::size_t n = r.size;
+            const bool closedRing = n > 1 && Rdist(r.points[n - 1], r.points[0]) <= 0.1;
             for (std::size_t e = 0; e < n; ++e) {
                 if (closedRing && (e + 1 == n || e + 2 == n))
                     continue;
-                edges.push_back({r[e], r[(e + 1) % n]});
-                y0 = std::min(y0, r[e].y);
-                y1 = std::max(y1, r[e].y);
+                edges.push_back({r.points[e], r.points[(e + 1) % n]});
+                y0 = std::min(y0, r.points[e].y);
+                y1 = std::max(y1, r.points[e].y);
             }
         }
-        const int bands = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size()))));
+        // Whether edge e crosses the bridge a-b whose box, widened by 0.01,
+        // is given.
+        auto crosses = [&edges](std::size_t e, const PointF& a, const PointF& b, double left, double right, double top,
+                                double bottom) {
+            const PointF& p = edges[e].p;
+            const PointF& q = edges[e].q;
+            if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
+                std::min(p.y, q.y) > bottom)
+                return false;
+            if ((p.x == a.x && p.y == a.y) || (q.x == a.x && q.y == a.y) || (p.x == b.x && p.y == b.y) ||
+                (q.x == b.x && q.y == b.y))
+                return false;
+            return b2SegmCrossing(a, b, p, q, nullptr, 0.005);
+        };
+        // A few edges are tested one by one: the bands only pass over edges
+        // whose box misses the bridge's.
+        const bool banded = edges.size() >= kIndexedPolygon;
+        const int bands = banded ? std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size())))) : 1;
         const double step = y1 > y0 ? (y1 - y0) / bands : 1.0;
         auto band = [&](double y) {
             const double k = std::floor((y - y0) / step);
             return static_cast<int>(std::max(0.0, std::min(k, static_cast<double>(bands - 1))));
         };
-        std::vector<std::vector<std::size_t>> inBand(static_cast<std::size_t>(bands));
-        for (std::size_t e = 0; e < edges.size(); ++e)
-            for (int k = band(std::min(edges[e].p.y, edges[e].q.y) - 0.01);
-                 k <= band(std::max(edges[e].p.y, edges[e].q.y) + 0.01); ++k)
-                inBand[static_cast<std::size_t>(k)].push_back(e);
+        // The edges of band k, in edge order: inBand[bandStart[k]] up to
+        // inBand[bandStart[k + 1]].
+        std::vector<std::size_t> bandStart;
+        std::vector<std::size_t> inBand;
+        auto firstBand = [&](const Edge& edge) { return band(std::min(edge.p.y, edge.q.y) - 0.01); };
+        auto lastBand = [&](const Edge& edge) { return band(std::max(edge.p.y, edge.q.y) + 0.01); };
+        if (banded) {
+            bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
+            for (const Edge& edge : edges)
+                for (int k = firstBand(edge); k <= lastBand(edge); ++k)
+                    ++bandStart[static_cast<std::size_t>(k) + 1];
+            for (std::size_t k = 1; k < bandStart.size(); ++k)
+                bandStart[k] += bandStart[k - 1];
+            inBand.resize(bandStart.back());
+            std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
+            for (std::size_t e = 0; e < edges.size(); ++e)
+                for (int k = firstBand(edges[e]); k <= lastBand(edges[e]); ++k)
+                    inBand[fill[static_cast<std::size_t>(k)]++] = e;
+        }
         for (std::size_t bi = 0; bi < bridges.size(); ++bi) {
             const PointF a = outline[bridges[bi].from];
-            const PointF b = rings[bi + 1][bridges[bi].to];
+            const PointF b = rings[bi + 1].points[bridges[bi].to];
             const double left = std::min(a.x, b.x) - 0.01, right = std::max(a.x, b.x) + 0.01;
             const double top = std::min(a.y, b.y) - 0.01, bottom = std::max(a.y, b.y) + 0.01;
-            for (int k = band(top); k <= band(bottom); ++k)
-                for (std::size_t e : inBand[static_cast<std::size_t>(k)]) {
-                    const PointF& p = edges[e].p;
-                    const PointF& q = edges[e].q;
-                    if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
-                        std::min(p.y, q.y) > bottom)
-                        continue;
-                    if ((p.x == a.x && p.y == a.y) || (q.x == a.x && q.y == a.y) || (p.x == b.x && p.y == b.y) ||
-                        (q.x == b.x && q.y == b.y))
-                        continue;
-                    if (b2SegmCrossing(a, b, p, q, nullptr, 0.005))
+            if (!banded) {
+                for (std::size_t e = 0; e < edges.size(); ++e)
+                    if (crosses(e, a, b, left, right, top, bottom))
                         return false;
-                }
+                continue;
+            }
+            for (int k = band(top); k <= band(bottom); ++k)
+                for (std::size_t i = bandStart[static_cast<std::size_t>(k)];
+                     i < bandStart[static_cast<std::size_t>(k) + 1]; ++i)
+                    if (crosses(inBand[i], a, b, left, right, top, bottom))
+                        return false;
         }
+        polygon.reserve(outline.size() + edgeRoom + 3 * bridges.size());
         // The outline, with each hole hung on its bridge point.
         for (std::size_t i = 0; i < outline.size(); ++i) {
             polygon.push_back(outline[i]);
             for (std::size_t hi = 0; hi < bridges.size(); ++hi) {
                 if (bridges[hi].from != i)
                     continue;
-                const std::vector<PointF> ring = holePoints(hi);
-                const std::size_t start = std::min(bridges[hi].to, ring.size() - 1);
-                for (std::size_t k = 0; k <= ring.size(); ++k)
-                    polygon.push_back(ring[(start + k) % ring.size()]);
+                // The hole's points, its last one left out when it repeats
+                // the first (as holePoints gives them).
+                const PointF* ring = rings[hi + 1].points;
+                std::size_t size = rings[hi + 1].size;
+                if (size > 1 && Rdist(ring[size - 1], ring[0]) <= 0.01)
+                    --size;
+                const std::size_t start = std::min(bridges[hi].to, size - 1);
+                for (std::size_t k = 0; k <= size; ++k)
+                    polygon.push_back(ring[(start + k) % size]);
                 polygon.push_back(outline[i]);
             }
         }
@@ -960,6 +1004,8 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
     std::vector<unsigned char> flags;
     pts.reserve(n);
     flags.reserve(n);
+    if (!call.fill)
+        user.reserve(n);
     const bool withWidths = !call.fill && !call.survey && !call.zOrderPass;
     std::vector<int> widths;
     if (withWidths)
@@ -1129,7 +1175,7 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
         return;
     }
 
-    FillOutput(page, pts, flags, m, lwEMU, call, accuracy);
+    FillOutput(page, std::move(pts), std::move(flags), m, lwEMU, call, accuracy);
 }
 
 void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, bool countPoints, bool survey)
