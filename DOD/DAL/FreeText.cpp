@@ -601,15 +601,11 @@ bool FreeText::HasNormalForm() const
     return !NormalFormOf(m_Annotation).IsEmpty();
 }
 
-std::vector<double> FreeText::GetLineColor(ColorModel model, ColorSpace space) const
+std::vector<double> FreeText::LineColorOf(const ADP::Content::Operators* operators, ColorModel model,
+                                          ColorSpace space) const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ReadFreeText();
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
     std::vector<double> stored;
-    if (!form.IsEmpty()) {
-        const ADP::Content::Operators::Ptr operators = NormalOperators(form);
+    if (operators) {
         for (const C::Operator* op : operators->GetOperators()) {
             if (op && op->GetTypeId() == C::OP_RG) {
                 stored = Components(*op);
@@ -622,6 +618,18 @@ std::vector<double> FreeText::GetLineColor(ColorModel model, ColorSpace space) c
     std::vector<double> out;
     m_Core->Colors.ConvertColor(DeviceRGB(), stored, model, space, out, ADP::FunctionPtr(), ADP::FunctionPtr());
     return out;
+}
+
+std::vector<double> FreeText::GetLineColor(ColorModel model, ColorSpace space) const
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    ReadFreeText();
+    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
+    if (form.IsEmpty())
+        return LineColorOf(nullptr, model, space);
+    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
+    return LineColorOf(operators.get(), model, space);
 }
 
 void FreeText::SetLineColor(ColorModel model, ColorSpace space, std::vector<double>& components)
@@ -646,15 +654,11 @@ void FreeText::SetLineColor(ColorModel model, ColorSpace space, std::vector<doub
     StoreNormalForm(form, form.IsEmpty(), operators);
 }
 
-std::vector<double> FreeText::GetTextColor(ColorModel model, ColorSpace space) const
+std::vector<double> FreeText::TextColorOf(const ADP::Content::Operators* operators, ColorModel model,
+                                          ColorSpace space) const
 {
-    CheckDictionary(CORVANTA_HERE);
-    ADP::Memory::AutoLockPtr pin(m_Annotation);
-    ReadFreeText();
-    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
-    if (form.IsEmpty())
+    if (!operators)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
     const auto& list = operators->GetOperators();
     auto lastBT = list.end();
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -674,6 +678,18 @@ std::vector<double> FreeText::GetTextColor(ColorModel model, ColorSpace space) c
     std::vector<double> out;
     m_Core->Colors.ConvertColor(DeviceRGB(), stored, model, space, out, ADP::FunctionPtr(), ADP::FunctionPtr());
     return out;
+}
+
+std::vector<double> FreeText::GetTextColor(ColorModel model, ColorSpace space) const
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    ReadFreeText();
+    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
+    if (form.IsEmpty())
+        return TextColorOf(nullptr, model, space);
+    const ADP::Content::Operators::Ptr operators = NormalOperators(form);
+    return TextColorOf(operators.get(), model, space);
 }
 
 void FreeText::SetTextColor(ColorModel model, ColorSpace space, std::vector<double>& components)
@@ -709,6 +725,19 @@ void FreeText::SetTextColor(ColorModel model, ColorSpace space, std::vector<doub
     StoreNormalForm(form, form.IsEmpty(), operators);
 }
 
+std::vector<double> FreeText::InteriorColorOf(ADP::Content::Operators& operators, ColorModel model,
+                                              ColorSpace space) const
+{
+    auto& list = operators.GetOperators();
+    const auto interior = InteriorOperator(list);
+    std::vector<double> out;
+    if (interior == list.end())
+        return out;
+    m_Core->Colors.ConvertColor(DeviceRGB(), Components(**interior), model, space, out, ADP::FunctionPtr(),
+                                ADP::FunctionPtr());
+    return out;
+}
+
 std::vector<double> FreeText::GetInteriorColor(ColorModel model, ColorSpace space)
 {
     CheckDictionary(CORVANTA_HERE);
@@ -718,14 +747,65 @@ std::vector<double> FreeText::GetInteriorColor(ColorModel model, ColorSpace spac
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     const ADP::Stream_XObject_FormPtr active = FindActiveAppearanceStream();
     const ADP::Content::Operators::Ptr operators = NormalOperators(active);
-    auto& list = operators->GetOperators();
-    const auto interior = InteriorOperator(list);
-    std::vector<double> out;
-    if (interior == list.end())
-        return out;
-    m_Core->Colors.ConvertColor(DeviceRGB(), Components(**interior), model, space, out, ADP::FunctionPtr(),
-                                ADP::FunctionPtr());
-    return out;
+    return InteriorColorOf(*operators, model, space);
+}
+
+FreeText::AppearanceColors FreeText::GetAppearanceColors(ColorModel model, ColorSpace space)
+{
+    CheckDictionary(CORVANTA_HERE);
+    ADP::Memory::AutoLockPtr pin(m_Annotation);
+    ReadFreeText();
+    AppearanceColors colors;
+    const ADP::Stream_XObject_FormPtr form = NormalFormOf(m_Annotation);
+    if (form.IsEmpty()) {
+        try {
+            colors.line = LineColorOf(nullptr, model, space);
+        } catch (...) {
+            colors.lineFailure = std::current_exception();
+        }
+        try {
+            colors.text = TextColorOf(nullptr, model, space);
+        } catch (...) {
+            colors.textFailure = std::current_exception();
+        }
+        colors.interiorFailure = std::make_exception_ptr(Error(ERR_NOT_INITIALIZED, CORVANTA_HERE));
+        return colors;
+    }
+    // The normal form read once serves the line and text colours, and the
+    // interior colour too when it is the active appearance (no nested form).
+    ADP::Content::Operators::Ptr normal;
+    std::exception_ptr unread;
+    try {
+        normal = NormalOperators(form);
+    } catch (...) {
+        unread = std::current_exception();
+    }
+    auto read = [&](std::vector<double>& value, std::exception_ptr& failure, auto&& get) {
+        try {
+            value = get();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    read(colors.line, colors.lineFailure, [&] {
+        if (unread)
+            std::rethrow_exception(unread);
+        return LineColorOf(normal.get(), model, space);
+    });
+    read(colors.text, colors.textFailure, [&] {
+        if (unread)
+            std::rethrow_exception(unread);
+        return TextColorOf(normal.get(), model, space);
+    });
+    read(colors.interior, colors.interiorFailure, [&] {
+        const ADP::Stream_XObject_FormPtr active = FindActiveAppearanceStream();
+        if (active.GetRef() != form.GetRef())
+            return InteriorColorOf(*NormalOperators(active), model, space);
+        if (unread)
+            std::rethrow_exception(unread);
+        return InteriorColorOf(*normal, model, space);
+    });
+    return colors;
 }
 
 void FreeText::SetInteriorColor(ColorModel model, ColorSpace space, std::vector<double>& components)

@@ -28,6 +28,7 @@
 #include "DOD/DAL/MarkupAnnotation.h"
 #include "DOD/DAL/Path.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -130,6 +131,14 @@ public:
     // place of the interior `rg`, so the box stays white.
     std::vector<double> GetInteriorColor(ColorModel model, ColorSpace space);
     void SetInteriorColor(ColorModel model, ColorSpace space, std::vector<double>& components);
+    // The three colours as the three getters above give them, from one
+    // reading of the appearance: each one's value, or what its getter
+    // would have thrown.
+    struct AppearanceColors {
+        std::vector<double> line, text, interior;
+        std::exception_ptr lineFailure, textFailure, interiorFailure;
+    };
+    AppearanceColors GetAppearanceColors(ColorModel model, ColorSpace space);
 
     // Replaces /AP /N by a new appearance: box with border and fill, the
     // callout line of a six-number /CL with its line ending, and the text
@@ -166,6 +175,10 @@ private:
     // through the base's copy of a shared form.
     void StoreNormalForm(ADP::Stream_XObject_FormPtr form, bool created, const ADP::Content::Operators::Ptr& operators);
     ADP::Content::Operators::Ptr NormalOperators(const ADP::Stream_XObject_FormPtr& form) const;
+    // The colours found in an appearance's operators (null: no /AP /N).
+    std::vector<double> LineColorOf(const ADP::Content::Operators* operators, ColorModel model, ColorSpace space) const;
+    std::vector<double> TextColorOf(const ADP::Content::Operators* operators, ColorModel model, ColorSpace space) const;
+    std::vector<double> InteriorColorOf(ADP::Content::Operators& operators, ColorModel model, ColorSpace space) const;
     // The appearance font: one the annotation or another free text of the
     // document already uses, else a new one.
     ADP::Dictionary_FontPtr AppearanceFont();

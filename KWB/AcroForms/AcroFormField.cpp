@@ -286,6 +286,9 @@ void AcroFormField::RenderPictures(double zoom, double pixelsPerUnitX, double pi
     CalculatePicturesSize(zoom, pixelsPerUnitX, pixelsPerUnitY, images);
     if (m_pictureWidth == 0)
         return;
+    for (int i = 0; i < std::min(images.size(), 3); ++i)
+        if ((rule.skipDown && i == Down) || (rule.onlyDown && i != Down))
+            images[i] = QImage();
     UnderLock([&] {
         const QRectF rect = GetGeometry();
         for (int i = 0; i < std::min(images.size(), 3); ++i) {

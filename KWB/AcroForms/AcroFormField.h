@@ -124,6 +124,7 @@ protected:
     // The lock protocol: `call` under the document's lock, a failure
     // converted to KWB::Error.
     template <typename Call> auto UnderLock(Call&& call) const -> decltype(call());
+    Lockable* GetLockable() const { return m_lockable; }
 
     // The kind's names, through the library class of the field's type.
     QString PartialNameOfField() const;
@@ -136,9 +137,12 @@ protected:
     // How a kind asks for its pictures: picture i draws appearance i, or
     // the normal appearance for every picture; the text-bearing kinds draw
     // picture Down without their text.
+    // `skipDown` leaves picture Down null, `onlyDown` the other two.
     struct RenderRule {
         bool normalForAll = false;
         bool downWithoutText = false;
+        bool skipDown = false;
+        bool onlyDown = false;
     };
     void RenderPictures(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images,
                         RenderRule rule);

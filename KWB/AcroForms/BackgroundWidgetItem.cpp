@@ -37,6 +37,17 @@ void BackgroundWidgetItem::Repaint(AcroFormField::PictureStates state)
     update();
 }
 
+QImage BackgroundWidgetItem::Picture(AcroFormField::PictureStates state) const
+{
+    return int(state) < m_images.size() ? m_images.at(int(state)) : QImage();
+}
+
+void BackgroundWidgetItem::SetPicture(AcroFormField::PictureStates state, const QImage& image)
+{
+    if (int(state) < m_images.size())
+        m_images[int(state)] = image;
+}
+
 QRectF BackgroundWidgetItem::boundingRect() const
 {
     return m_geometry;

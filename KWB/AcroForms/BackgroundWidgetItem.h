@@ -29,6 +29,10 @@ public:
     void Repaint(AcroFormField::PictureStates state);
 
     bool HasImages() const { return m_hasImages; }
+    // The picture kept for `state` (null when there is none) and its
+    // replacement; the picture shown stays as it is.
+    QImage Picture(AcroFormField::PictureStates state) const;
+    void SetPicture(AcroFormField::PictureStates state, const QImage& image);
     const QImage& CurrentImage() const { return m_current; }
 
     QRectF boundingRect() const override;

@@ -109,7 +109,13 @@ QFont EditHoverIndicatorBorder::LabelFont() const
 
 QRectF EditHoverIndicatorBorder::LabelRect() const
 {
-    const QRect text = QFontMetrics(LabelFont()).boundingRect(m_name);
+    if (!m_measured || m_measuredName != m_name || m_measuredScale != m_pixelsPerUnitX) {
+        m_textExtent = QFontMetrics(LabelFont()).boundingRect(m_name);
+        m_measuredName = m_name;
+        m_measuredScale = m_pixelsPerUnitX;
+        m_measured = true;
+    }
+    const QRect text = m_textExtent;
     const double tw = text.right() - text.left() + 1, th = text.bottom() - text.top() + 1;
     const QRectF r = rect();
     const double x = r.x(), y = r.y(), w = r.width(), h = r.height();

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QGraphicsRectItem>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -67,6 +68,12 @@ private:
     double m_pixelsPerUnitX = 1.0;
     double m_pixelsPerUnitY = 1.0;
     QString m_name;
+    // The label text's extent in LabelFont(), measured once for the name
+    // and scale it was measured at.
+    mutable QRect m_textExtent;
+    mutable QString m_measuredName;
+    mutable double m_measuredScale = 0;
+    mutable bool m_measured = false;
     std::array<QRectF, 8> m_handles;
     DocumentInteractionSubMode m_mode = DocumentInteractionSubMode::Conversion;
 };

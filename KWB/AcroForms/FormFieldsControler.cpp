@@ -206,7 +206,13 @@ void FormFieldsControler::InsertItem(const AcroFormPtr& field, unsigned int inde
     if (!deferRendering) {
         QVector<QImage> images(3);
         try {
-            field->RenderFormField(page->scale(), page->GetPixelsPerUnitX(), page->GetPixelsPerUnitY(), images);
+            // A text field's down picture is drawn when its text is first
+            // edited (TextEditFormFieldItem).
+            if (auto text = std::dynamic_pointer_cast<TextAcroForm>(field))
+                text->RenderFormFieldWithoutDown(page->scale(), page->GetPixelsPerUnitX(), page->GetPixelsPerUnitY(),
+                                                 images);
+            else
+                field->RenderFormField(page->scale(), page->GetPixelsPerUnitX(), page->GetPixelsPerUnitY(), images);
             item->Repaint(images);
         } catch (const KWB::Error& error) {
             KWB_LOG << Message("A form field cannot be drawn:") << Message(error);

@@ -1,5 +1,6 @@
 #include "KWB/AcroForms/TextAcroForm.h"
 
+#include "KWB/Lockable.h"
 #include "KWB/Util/StringConversions.h"
 
 namespace Corvanta {
@@ -65,12 +66,37 @@ void TextAcroForm::SetTextSpecificFlag(Flags flag, bool on)
         SetLibraryFlag(kFlagOf[flag], on);
 }
 
-void TextAcroForm::Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images)
+AcroFormField::RenderRule TextAcroForm::TextRule()
 {
     RenderRule rule;
     rule.normalForAll = true;
     rule.downWithoutText = true;
+    return rule;
+}
+
+void TextAcroForm::Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images)
+{
+    RenderPictures(zoom, pixelsPerUnitX, pixelsPerUnitY, images, TextRule());
+}
+
+void TextAcroForm::RenderFormFieldWithoutDown(double zoom, double pixelsPerUnitX, double pixelsPerUnitY,
+                                              QVector<QImage>& images)
+{
+    ScopedLock lock(GetLockable());
+    RenderRule rule = TextRule();
+    rule.skipDown = true;
     RenderPictures(zoom, pixelsPerUnitX, pixelsPerUnitY, images, rule);
+    emit PictureRendered();
+}
+
+QImage TextAcroForm::RenderDownPicture(double zoom, double pixelsPerUnitX, double pixelsPerUnitY)
+{
+    ScopedLock lock(GetLockable());
+    RenderRule rule = TextRule();
+    rule.onlyDown = true;
+    QVector<QImage> images(3);
+    RenderPictures(zoom, pixelsPerUnitX, pixelsPerUnitY, images, rule);
+    return images[Down];
 }
 
 void TextAcroForm::SetProperties(QMap<QString, QVariant>& properties)

@@ -24,6 +24,13 @@ public:
     FormFieldsTypes GetType() const override { return FF_TEXT; }
     void Renderer(double zoom, double pixelsPerUnitX, double pixelsPerUnitY, QVector<QImage>& images) override;
     void SetProperties(QMap<QString, QVariant>& properties) override;
+    // As RenderFormField with picture Down left null: the box without its
+    // text is shown only while the text is edited, and RenderDownPicture
+    // draws it then.
+    void RenderFormFieldWithoutDown(double zoom, double pixelsPerUnitX, double pixelsPerUnitY,
+                                    QVector<QImage>& images);
+    // Picture Down alone, under the lock.
+    QImage RenderDownPicture(double zoom, double pixelsPerUnitX, double pixelsPerUnitY);
 
     QString GetPartialName() const { return PartialNameOfField(); }
     void SetPartialName(const QString& name) { SetPartialNameOfField(name); }
@@ -43,6 +50,10 @@ public:
 
 signals:
     void OnePictureRendered(QVector<QImage> images);
+
+private:
+    // Normal and Rollover the normal appearance, Down without its text.
+    static RenderRule TextRule();
 };
 
 } // namespace KWB

@@ -1,6 +1,8 @@
 #include "KWB/AcroForms/TextEditFormFieldItem.h"
 
 #include "KWB/AcroForms/BackgroundWidgetItem.h"
+#include "KWB/AcroForms/FormFieldsControler.h"
+#include "KWB/Views/BasicPageItem.h"
 
 #include <QFocusEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -186,11 +188,30 @@ void TextEditFormFieldItem::RenderNewPicture()
     RenderPicturesToBackground();
 }
 
+void TextEditFormFieldItem::ShowDownPicture()
+{
+    BackgroundWidgetItem* background = GetBackground();
+    if (!background)
+        return;
+    // Items built with their pictures leave the down picture to be drawn
+    // the first time it is shown.
+    BasicPageItem* page = GetControler() ? GetControler()->GetPageItem() : nullptr;
+    if (page && background->HasImages() && background->Picture(AcroFormField::Down).isNull() &&
+        !background->Picture(AcroFormField::Normal).isNull()) {
+        QImage down;
+        if (Guarded("Cannot render the form field", [&] {
+                down = m_textModel->RenderDownPicture(page->scale(), page->GetPixelsPerUnitX(),
+                                                      page->GetPixelsPerUnitY());
+            }, false))
+            background->SetPicture(AcroFormField::Down, down);
+    }
+    background->Repaint(AcroFormField::Down);
+}
+
 void TextEditFormFieldItem::focusInEvent(QFocusEvent* event)
 {
     m_editing = true;
-    if (GetBackground())
-        GetBackground()->Repaint(AcroFormField::Down);
+    ShowDownPicture();
     SetEditingLook(true);
     ProxyFormFieldItem::focusInEvent(event);
 }

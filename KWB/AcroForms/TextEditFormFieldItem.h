@@ -96,6 +96,8 @@ private:
     // Makes the editor of the current kind, filled from the model.
     QWidget* MakeEditor(bool fillFromModel);
     void SetEditingLook(bool editing);
+    // Shows picture Down, drawing it first when the item was built without.
+    void ShowDownPicture();
 
     bool m_multiline = false;
     bool m_editing = false;

@@ -27,6 +27,7 @@
 
 #include "KWB/AcroForms/FormFieldsControler.h"
 #include "KWB/AcroForms/MainFormFieldsControler.h"
+#include "KWB/Renderer.h"
 #include "KWB/UndoStack.h"
 #include "KWB/Views/GraphicsView.h"
 #include "KWB/Views/MainDocView.h"
@@ -35,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -156,6 +158,17 @@ std::unique_ptr<KWB::MainDocView> OpenPath(const QString& path)
     view->ScalePages(kViewDpi / 72);
     doc->SetDocumentInteractionMode(KWB::DocumentInteractionMode::PDFEdit,
                                     KWB::DocumentInteractionSubMode::EditAcroForms);
+    // The view's own first renders (the page and its fields at both
+    // scales) run on the render thread under the document's lock: they
+    // end, and their results are taken, before anything is timed.
+    if (KWB::Renderer* renderer = doc->GetRenderer()) {
+        QElapsedTimer waited;
+        waited.start();
+        do
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (!renderer->IsIdle() && waited.elapsed() < 60000);
+        QApplication::processEvents();
+    }
     return view;
 }
 

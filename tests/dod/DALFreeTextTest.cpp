@@ -13,6 +13,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <exception>
+#include <functional>
 
 namespace CorvantaTest {
 namespace {
@@ -301,6 +303,86 @@ TEST_F(DALFreeTextTest, ColoursLiveInTheAppearance)
     auto bare = Make<DAL::FreeText>(*core, core, 17);
     bare->SetLineColor(DAL::CM_RGB, DAL::CS_SRGB, blue);
     near(bare->GetLineColor(DAL::CM_RGB, DAL::CS_SRGB), {0, 0, 1});
+}
+
+// One reading of the appearance answers each colour as its own getter
+// does: the same numbers, or the same error. 18's normal form draws the
+// nested form 25, the active appearance its interior colour comes from.
+TEST_F(DALFreeTextTest, OneReadingGivesEachColourAsItsGetter)
+{
+    const std::string pdf = [] {
+        PdfBuilder b;
+        b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Annots [18 0 R] >>");
+        b.Object(18, "<< /Type /Annot /Subtype /FreeText /Rect [0 0 10 10] /AP << /N 24 0 R >> /P 3 0 R >>");
+        b.Stream(24, "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /Fm 25 0 R >> >>",
+                 "0 0 1 RG 1 0 0 rg /Fm Do BT 0 1 0 rg ET");
+        b.Stream(25, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0.5 0.5 0 rg 0 0 10 10 re f");
+        b.ClassicXRef("/Size 26 /Root 1 0 R");
+        return b.data;
+    }();
+    struct Case {
+        std::string file;
+        unsigned object;
+    };
+    const std::string texts = FreeTexts();
+    const Case cases[] = {{texts, 10}, {texts, 11}, {texts, 12}, {texts, 13}, {texts, 14},
+                          {texts, 15}, {texts, 17}, {pdf, 18}};
+    using Getter = std::function<std::vector<double>(DAL::FreeText&)>;
+    using Colors = DAL::FreeText::AppearanceColors;
+    struct Colour {
+        const char* name;
+        Getter get;
+        std::vector<double> Colors::*value;
+        std::exception_ptr Colors::*failure;
+    };
+    const Colour colours[] = {
+        {"line", [](DAL::FreeText& t) { return t.GetLineColor(DAL::CM_RGB, DAL::CS_SRGB); }, &Colors::line,
+         &Colors::lineFailure},
+        {"text", [](DAL::FreeText& t) { return t.GetTextColor(DAL::CM_RGB, DAL::CS_SRGB); }, &Colors::text,
+         &Colors::textFailure},
+        {"interior", [](DAL::FreeText& t) { return t.GetInteriorColor(DAL::CM_RGB, DAL::CS_SRGB); },
+         &Colors::interior, &Colors::interiorFailure},
+    };
+    // The code of what `call` throws; 0 for nothing.
+    auto codeOf = [](const std::function<void()>& call) -> std::int64_t {
+        try {
+            call();
+        } catch (const Error& e) {
+            return e.Code();
+        }
+        return 0;
+    };
+    int failures = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        auto core = OpenCore(c.file);
+        auto text = Make<DAL::FreeText>(*core, core, c.object);
+        const Colors read = text->GetAppearanceColors(DAL::CM_RGB, DAL::CS_SRGB);
+        for (const Colour& colour : colours) {
+            SCOPED_TRACE(colour.name);
+            std::vector<double> alone;
+            const std::int64_t expected = codeOf([&] { alone = colour.get(*text); });
+            const std::exception_ptr failure = read.*colour.failure;
+            EXPECT_EQ(codeOf([&] {
+                          if (failure)
+                              std::rethrow_exception(failure);
+                      }),
+                      expected);
+            failures += expected != 0;
+            if (!expected)
+                EXPECT_EQ(read.*colour.value, alone);
+        }
+    }
+    // The table has failures of each kind and the nested interior colour.
+    EXPECT_GE(failures, 4);
+    auto core = OpenCore(pdf);
+    auto nested = Make<DAL::FreeText>(*core, core, 18);
+    const Colors read = nested->GetAppearanceColors(DAL::CM_RGB, DAL::CS_SRGB);
+    ASSERT_EQ(read.interior.size(), 3u);
+    EXPECT_NEAR(read.interior[0], 0.5, 1e-3);
+    EXPECT_NEAR(read.interior[2], 0.0, 1e-3);
 }
 
 // The generated appearance of the simplest annotation, operator by operator.

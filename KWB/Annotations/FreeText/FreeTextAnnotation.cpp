@@ -8,6 +8,8 @@
 #include <QFont>
 
 #include <cmath>
+#include <exception>
+#include <memory>
 
 namespace Corvanta {
 namespace KWB {
@@ -145,6 +147,29 @@ QColor FreeTextAnnotation::GetLineColor() const
                      QColor(Qt::transparent), QColor());
 }
 
+FreeTextColors FreeTextAnnotation::GetColors() const
+{
+    using Colors = DOD::DAL::FreeText::AppearanceColors;
+    // Read at the first colour that needs the appearance; every colour is
+    // then answered from that reading, its failure logged as its getter's.
+    std::unique_ptr<Colors> colors;
+    auto from = [&colors](std::vector<double> Colors::*value, std::exception_ptr Colors::*failure) {
+        return [&colors, value, failure](DOD::DAL::FreeText& f) {
+            if (!colors)
+                colors = std::make_unique<Colors>(f.GetAppearanceColors(DOD::DAL::CM_RGB, DOD::DAL::CS_SRGB));
+            if ((*colors).*failure)
+                std::rethrow_exception((*colors).*failure);
+            return (*colors).*value;
+        };
+    };
+    FreeTextColors result;
+    result.line = ReadColor(from(&Colors::line, &Colors::lineFailure), QColor(Qt::transparent), QColor());
+    result.interior = ReadColor(from(&Colors::interior, &Colors::interiorFailure), QColor(Qt::transparent),
+                                QColor(Qt::transparent));
+    result.text = ReadColor(from(&Colors::text, &Colors::textFailure), QColor(Qt::transparent), QColor());
+    return result;
+}
+
 DashPattern FreeTextAnnotation::GetDashPattern() const
 {
     return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, DashPattern{{}, 0.0}, [&] {
@@ -191,6 +216,11 @@ FreeTextLines FreeTextAnnotation::GetTextFromAppStream() const
 {
     return Wrappers::Guarded(GetDocument(), KWB_SITE, nullptr, FreeTextLines(), [&] {
         FreeTextLines lines;
+        // Without an appearance there are no lines to read, which is no
+        // failure to log (another producer's free text before its first
+        // edit).
+        if (!FreeText().HasNormalForm())
+            return lines;
         for (const DOD::DAL::FreeText::TextLine& line : FreeText().GetTextFromApStream())
             lines.append(qMakePair(Util::FromPDLU8(line.first), QPointF(line.second.x, -line.second.y)));
         return lines;
@@ -415,9 +445,7 @@ void FreeTextAnnotation::MoveAnnotation(QPointF delta)
         emit CalloutCoordinatesChanged(GetCalloutCoordinates());
         return;
     }
-    const QColor line = GetLineColor();
-    const QColor interior = GetInteriorColor();
-    const QColor text = GetTextColor();
+    const FreeTextColors colors = GetColors();
     const QPainterPath ending = GetVisibleCalloutEndingPath().translated(delta);
     FreeTextLines lines = GetVisibleTextLines();
     QVector<QPointF> callout = GetCalloutCoordinates();
@@ -428,7 +456,7 @@ void FreeTextAnnotation::MoveAnnotation(QPointF delta)
     if (!lines.isEmpty())
         lines[0].second += delta;
     SetCalloutCoordinates(callout, false);
-    SaveAppearanceStream(line, interior, text, ending, lines);
+    SaveAppearanceStream(colors.line, colors.interior, colors.text, ending, lines);
     emit TextEditRectChanged(GetTextEditRect());
 }
 

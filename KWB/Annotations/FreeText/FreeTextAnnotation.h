@@ -44,6 +44,13 @@ enum FREE_TEXT_INTENT : qint32 {
 
 using FreeTextLines = QVector<QPair<QString, QPointF>>;
 
+// The line, interior and text colours of a free text.
+struct FreeTextColors {
+    QColor line;
+    QColor interior;
+    QColor text;
+};
+
 class FreeTextAnnotation : public MarkupAnnotation {
     Q_OBJECT
 public:
@@ -71,6 +78,9 @@ public:
     // Invalid when unreadable (no appearance).
     QColor GetTextColor() const;
     QColor GetLineColor() const;
+    // The three colours, each as its getter gives it, from one reading of
+    // the appearance.
+    FreeTextColors GetColors() const;
     // {1, 0} (solid) without a dash array.
     DashPattern GetDashPattern() const;
     double GetLineWidth() const;

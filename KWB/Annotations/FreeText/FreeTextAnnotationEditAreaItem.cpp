@@ -49,9 +49,10 @@ FreeTextAnnotationEditAreaItem::FreeTextAnnotationEditAreaItem(std::shared_ptr<F
     setTransform(QTransform::fromTranslate(box.x(), box.y()));
     m_rect = QRectF(0, 0, box.width(), box.height());
 
-    m_lineColor = m_annotation->GetLineColor();
-    m_interiorColor = m_annotation->GetInteriorColor();
-    m_textColor = m_annotation->GetTextColor();
+    const FreeTextColors colors = m_annotation->GetColors();
+    m_lineColor = colors.line;
+    m_interiorColor = colors.interior;
+    m_textColor = colors.text;
     m_lineWidth = m_annotation->GetLineWidth();
     m_opacity = m_annotation->GetOpacity();
     m_dashPattern = m_annotation->GetDashPattern();
@@ -109,14 +110,9 @@ void FreeTextAnnotationEditAreaItem::Update()
                        "QTextEdit#TextEditWidget { background-origin: content}"
                        "QTextEdit#TextEditWidget { color: rgba(%5, %6, %7, %8)}"
                        "QTextEdit#TextEditWidget { border: 0px solid; }")
-            .arg(m_interiorColor.red())
-            .arg(m_interiorColor.green())
-            .arg(m_interiorColor.blue())
-            .arg(alpha(m_interiorColor))
-            .arg(m_textColor.red())
-            .arg(m_textColor.green())
-            .arg(m_textColor.blue())
-            .arg(alpha(m_textColor));
+            .arg(QString::number(m_interiorColor.red()), QString::number(m_interiorColor.green()),
+                 QString::number(m_interiorColor.blue()), alpha(m_interiorColor), QString::number(m_textColor.red()),
+                 QString::number(m_textColor.green()), QString::number(m_textColor.blue()), alpha(m_textColor));
     // Setting a style sheet restyles the editor, also for an equal one (each
     // regenerated appearance announces its colours again).
     if (m_textEdit->styleSheet() != style)
@@ -214,6 +210,14 @@ void FreeTextAnnotationEditAreaItem::SetTextColor(const QColor& color)
 void FreeTextAnnotationEditAreaItem::SetInteriorColor(const QColor& color)
 {
     m_interiorColor = color;
+    Update();
+}
+
+void FreeTextAnnotationEditAreaItem::SetColors(const QColor& line, const QColor& interior, const QColor& text)
+{
+    m_lineColor = line;
+    m_interiorColor = interior;
+    m_textColor = text;
     Update();
 }
 

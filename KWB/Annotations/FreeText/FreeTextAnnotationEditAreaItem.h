@@ -53,6 +53,8 @@ public:
     void SetTextColor(const QColor& color);
     void SetInteriorColor(const QColor& color);
     void SetOpacity(double opacity);
+    // The three at once.
+    void SetColors(const QColor& line, const QColor& interior, const QColor& text);
     // Bits: 1 left, 2 right, 4 top, 8 bottom; 0 inside.
     int AreaUnderCursor(double x, double y) const;
 

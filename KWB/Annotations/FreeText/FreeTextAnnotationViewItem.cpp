@@ -62,9 +62,10 @@ FreeTextAnnotationViewItem::FreeTextAnnotationViewItem(std::shared_ptr<FreeTextA
     m_endingPath = OutlineFromUserSpace(m_annotation->GetCalloutEndingPath());
     m_penWidth = m_annotation->GetLineWidth();
     m_dashPattern = m_annotation->GetDashPattern();
-    m_interiorColor = m_annotation->GetInteriorColor();
-    m_textColor = m_annotation->GetTextColor();
-    m_lineColor = m_annotation->GetLineColor();
+    const FreeTextColors colors = m_annotation->GetColors();
+    m_interiorColor = colors.interior;
+    m_textColor = colors.text;
+    m_lineColor = colors.line;
     m_endingStyle = m_annotation->GetCalloutEndingStyle();
     if (m_endingPath.isEmpty() && m_callout.size() >= 2)
         m_endingPath = EndingOfFirstSegment(m_callout);
@@ -412,9 +413,15 @@ void FreeTextAnnotationViewItem::SetOpacity(double opacity)
 
 void FreeTextAnnotationViewItem::GetAppStreamData()
 {
-    SetLineColor(m_annotation->GetLineColor());
-    SetInteriorColor(m_annotation->GetInteriorColor());
-    SetTextColor(m_annotation->GetTextColor());
+    // As SetLineColor, SetInteriorColor and SetTextColor, the box restyled
+    // once.
+    const FreeTextColors colors = m_annotation->GetColors();
+    m_lineColor = colors.line;
+    m_interiorColor = colors.interior;
+    m_textColor = colors.text;
+    m_editArea->SetColors(colors.line, colors.interior, colors.text);
+    m_editArea->update();
+    update();
 }
 
 void FreeTextAnnotationViewItem::SetItemSelected(QGraphicsSceneMouseEvent* event)

@@ -79,6 +79,33 @@ TEST_F(FormFillingTest, TypedTextGoesIntoThePdfAtFocusOutAndThePictureFollows)
     EXPECT_EQ(secret->GetText(), QStringLiteral("hunter2"));
 }
 
+// Built with its pictures, a text field draws its down picture (the box
+// without the text) only when its text is first edited: the same picture
+// the three rendered together give.
+TEST_F(FormFillingTest, TextFieldDrawsItsDownPictureWhenFirstEdited)
+{
+    TextEditFormFieldItem* plain = Item("plain");
+    ASSERT_TRUE(plain);
+    BackgroundWidgetItem* background = plain->GetBackground();
+    QVector<QImage> pictures(3);
+    plain->GetModel()->RenderFormField(m_page->scale(), m_page->GetPixelsPerUnitX(), m_page->GetPixelsPerUnitY(),
+                                       pictures);
+    ASSERT_FALSE(pictures[AcroFormField::Down].isNull());
+    ASSERT_NE(pictures[AcroFormField::Down], pictures[AcroFormField::Normal]);
+    EXPECT_EQ(background->Picture(AcroFormField::Normal), pictures[AcroFormField::Normal]);
+    EXPECT_EQ(background->Picture(AcroFormField::Rollover), pictures[AcroFormField::Rollover]);
+    EXPECT_TRUE(background->Picture(AcroFormField::Down).isNull());
+    EXPECT_EQ(background->CurrentImage(), pictures[AcroFormField::Normal]);
+
+    Click(plain);
+    ASSERT_TRUE(plain->hasFocus());
+    EXPECT_EQ(background->CurrentImage(), pictures[AcroFormField::Down]);
+    EXPECT_EQ(background->Picture(AcroFormField::Down), pictures[AcroFormField::Down]);
+    plain->clearFocus();
+    EXPECT_FALSE(plain->IsEditing());
+    EXPECT_EQ(background->CurrentImage(), background->Picture(AcroFormField::Normal));
+}
+
 TEST_F(FormFillingTest, ReadOnlyFieldTakesNoKeysAndTheWheelAtRestIsTheViews)
 {
     TextEditFormFieldItem* plain = Item("plain");
