@@ -165,7 +165,9 @@ void BasicConversionPage::MapRectangles(const PageTransform& t, unsigned int rot
     // Two opposite corners (x, y) and (x', y') of the rectangle in PDF
     // orientation (Util::FlipY: x1 left, y1 bottom, x2 right, y2 top), each
     // through `t` once; `swapX` when the second corner gives the left edge.
-    list.reserve(list.size() + std::size_t(rects.size()));
+    std::size_t k = list.size();
+    list.resize(k + std::size_t(rects.size()));
+    VUD::Document::Selection* out = list.data();
     const auto map = [&](auto corners, bool swapX) {
         for (const QRectF& rect : rects) {
             const double x1 = rect.x(), y1 = -(rect.y() + rect.height()), x2 = rect.x() + rect.width(),
@@ -174,7 +176,7 @@ void BasicConversionPage::MapRectangles(const PageTransform& t, unsigned int rot
             corners(x1, y1, x2, y2, p);
             const double px = a * p[0] + b * p[1] + c, py = d * p[0] + e * p[1] + f;
             const double qx = a * p[2] + b * p[3] + c, qy = d * p[2] + e * p[3] + f;
-            list.push_back(swapX ? VUD::Document::Selection{py, qy, qx, px} : VUD::Document::Selection{py, qy, px, qx});
+            out[k++] = swapX ? VUD::Document::Selection{py, qy, qx, px} : VUD::Document::Selection{py, qy, px, qx};
         }
     };
     const auto upperLeftFirst = [](double x1, double y1, double x2, double y2, double* p) {
