@@ -4,9 +4,22 @@
 // file the user sees; the source file path names a document the application
 // created (the file then lives at the temporary file path until it is saved);
 // the temporary file path is also the private copy of a read-only file.
+//
+// It also holds the document's recursive lock (IReadOnlyDoc): a thread that
+// holds it locks again by counting, and a Lock that finds the lock free and
+// nobody waiting for it takes it at once, without the render thread's
+// handover (AboutToWaitForLock and LockedAfterWait are emitted only when the
+// lock is held by another thread or waited for). The outermost Lock also
+// takes the engine library's lock (LockLibrary) inside the document's, and
+// the outermost Unlock lets it go first. AboutToGetLocked, Locked and
+// Unlocked are emitted while anything is connected to one of them.
 
 #include "KWB/IReadOnlyDoc.h"
 #include "KWB/ModeManager/DocumentInteractionMode.h"
+
+#include <QMutex>
+
+#include <atomic>
 
 namespace Corvanta {
 namespace KWB {
@@ -50,11 +63,24 @@ public:
     // True exactly for a CreatedNotSaved document, whatever its undo state.
     virtual bool IsModified() const;
 
+    void Lock() override;
+    void Unlock() override;
+    bool IsLockedByCurrentThread() const override;
+
 signals:
     void DocumentInteractionModeChanged(Corvanta::KWB::DocumentInteractionMode mainMode,
                                         Corvanta::KWB::DocumentInteractionSubMode subMode);
 
 protected:
+    // The library's own lock, taken by the outermost Lock once the document's
+    // lock is held and let go by the outermost Unlock first; none here.
+    virtual void LockLibrary() {}
+    virtual void UnlockLibrary() {}
+    QMutex* GetLockMutex() { return &m_lockMutex; }
+
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
     QString m_filePath;
     QString m_sourceFilePath;
     QString m_tempFilePath;
@@ -63,6 +89,17 @@ private:
     quint32 m_currentPage = 1;
     DocumentInteractionMode m_mode = DocumentInteractionMode::ReadOnly;
     DocumentInteractionSubMode m_subMode = DocumentInteractionSubMode::ReadOnly;
+
+    QMutex m_lockMutex;
+    // The thread holding the lock, and its depth (changed only by that
+    // thread, under the lock).
+    std::atomic<Qt::HANDLE> m_lockOwner{nullptr};
+    int m_lockDepth = 0;
+    // Threads inside Lock that found the lock taken and have not got it yet.
+    std::atomic<int> m_lockWaiters{0};
+    // Connections to AboutToGetLocked, Locked and Unlocked: an emission with
+    // nobody to receive it costs more than the lock itself.
+    std::atomic<int> m_lockListeners{0};
 };
 
 } // namespace KWB

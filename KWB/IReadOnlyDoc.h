@@ -3,7 +3,10 @@
 // its render thread and its recursive lock. Lock emits AboutToGetLocked
 // before it waits for the lock and Locked once it holds it; Unlock emits
 // Unlocked after letting go. The signals are emitted in the locking thread,
-// on nested calls too.
+// on nested calls too. When another thread holds the lock or waits for it,
+// Lock also emits AboutToWaitForLock before it waits and LockedAfterWait
+// once it holds the lock: the render thread hands the document over on
+// these (see Renderer), so an uncontended Lock does without that handover.
 
 #include "KWB/Lockable.h"
 
@@ -43,6 +46,8 @@ signals:
     void AboutToGetLocked();
     void Locked();
     void Unlocked();
+    void AboutToWaitForLock();
+    void LockedAfterWait();
 };
 
 } // namespace KWB

@@ -60,8 +60,9 @@ Renderer::Renderer(IReadOnlyDoc* doc) : QThread(doc), m_doc(doc)
 {
     RegisterRenderMetaTypes();
     LockingLogger::RegisterMutex(&m_cancellingMutex, QStringLiteral("Renderer Cancelling Mutex"));
-    connect(doc, &IReadOnlyDoc::AboutToGetLocked, this, &Renderer::OnDocumentAboutToGetLocked, Qt::DirectConnection);
-    connect(doc, &IReadOnlyDoc::Locked, this, &Renderer::OnDocumentLocked, Qt::DirectConnection);
+    connect(doc, &IReadOnlyDoc::AboutToWaitForLock, this, &Renderer::OnDocumentAboutToGetLocked,
+            Qt::DirectConnection);
+    connect(doc, &IReadOnlyDoc::LockedAfterWait, this, &Renderer::OnDocumentLocked, Qt::DirectConnection);
 }
 
 Renderer::~Renderer()

@@ -28,10 +28,12 @@
 // takes the cancelling mutex, aborts that render and gets the document; the
 // aborted job keeps its place in its queue with a new abort event and
 // renders once the thread has the document again. The handlers of the
-// document's AboutToGetLocked and Locked run on the locking thread (direct
-// connections); on the render thread itself, and on a thread that already
-// holds the document (a nested Lock), they do nothing. On every thread the
-// cancelling mutex is taken before the document lock.
+// document's AboutToWaitForLock and LockedAfterWait run on the locking thread
+// (direct connections): a Lock that finds the document free and nobody
+// waiting takes it without them, the render thread then being neither inside
+// a render nor waiting for the document. On the render thread itself, and on
+// a thread that already holds the document (a nested Lock), they do nothing.
+// Where the cancelling mutex is taken, it is taken before the document lock.
 //
 // Stop ends the thread after the current job (aborting it) and releases the
 // document; the owner then waits for the thread. A later AddJob starts it

@@ -300,17 +300,23 @@ void BasicConversionDocument::SetSelection(unsigned int pageNo, const QList<QRec
 
 void BasicConversionDocument::TransferRectangles(const Wrappers::CallSite& site, unsigned int pageNo,
                                                  const QList<QRectF>& rects, VUD::Document::PageSelections& list,
-                                                 KWB::Error* error, const PageGeometry* measured)
+                                                 KWB::Error* error, const PageGeometry* measured,
+                                                 const PageTransform* toVUD)
 {
     Wrappers::GuardedVoid(nullptr, site, error, [&] {
         list.clear();
-        // A page the document lacks maps nothing; the engine refuses it.
-        PageGeometry geometry;
-        if (measured)
-            geometry = *measured;
-        if (!rects.isEmpty() && (measured || MeasurePage(pageNo, geometry)))
-            BasicConversionPage::MapRectangles(BasicConversionPage::TransformOf(geometry, true), geometry.rotation,
-                                               rects, list);
+        if (!rects.isEmpty()) {
+            if (measured) {
+                BasicConversionPage::MapRectangles(toVUD ? *toVUD : BasicConversionPage::TransformOf(*measured, true),
+                                                   measured->rotation, rects, list);
+            } else {
+                // A page the document lacks maps nothing; the engine refuses it.
+                PageGeometry geometry;
+                if (MeasurePage(pageNo, geometry))
+                    BasicConversionPage::MapRectangles(BasicConversionPage::TransformOf(geometry, true),
+                                                       geometry.rotation, rects, list);
+            }
+        }
         m_vudDocument->SetSelection(pageNo, list);
     });
 }
@@ -367,6 +373,20 @@ void BasicConversionDocument::ApplySelection(const Wrappers::CallSite& site, KWB
     Entry run[kRun];
     const bool measureAhead = !m_vudDocument->IsCustSpreadsheetModeEnabled();
     VUD::Document::PageSelections list;
+    // The pages of a document mostly share their measure: the transform of
+    // the last one serves the next while the measure is the same.
+    PageGeometry last;
+    PageTransform lastToVUD;
+    bool haveLast = false;
+    const auto transformFor = [&](const PageGeometry& g) -> const PageTransform& {
+        if (!haveLast || g.left != last.left || g.bottom != last.bottom || g.width != last.width ||
+            g.height != last.height || g.rotation != last.rotation || g.pointsInUnit != last.pointsInUnit) {
+            last = g;
+            lastToVUD = BasicConversionPage::TransformOf(g, true);
+            haveLast = true;
+        }
+        return lastToVUD;
+    };
     for (quint32 first = 1; first <= count; first += kRun) {
         const quint32 size = std::min(kRun, count - first + 1);
         for (quint32 k = 0; k < size; ++k) {
@@ -392,7 +412,8 @@ void BasicConversionDocument::ApplySelection(const Wrappers::CallSite& site, KWB
                     return;
             } else if (!entry.selection->GetSelectionRectsFromPage().isEmpty()) {
                 TransferRectangles(site, n, entry.selection->GetSelectionRectsFromPage(), list, nullptr,
-                                   entry.measured ? &entry.geometry : nullptr);
+                                   entry.measured ? &entry.geometry : nullptr,
+                                   entry.measured ? &transformFor(entry.geometry) : nullptr);
             }
         }
     }

@@ -16,20 +16,6 @@ namespace KWB {
 
 namespace {
 
-// To the nearest integer, halves upwards (2.5 gives 3, -2.5 gives -2);
-// values past the 32-bit range (hostile positions) saturate.
-std::int32_t RoundHalfUp(double v)
-{
-    if (!(v < 2147483647.0))
-        return std::numeric_limits<std::int32_t>::max();
-    if (!(v > -2147483648.0))
-        return std::numeric_limits<std::int32_t>::min();
-    if (v >= 0)
-        return std::int32_t(v + 0.5);
-    const double k = std::trunc(v - 1);
-    return std::int32_t(std::trunc((v - k) + 0.5) + k);
-}
-
 struct Applied {
     double x;
     double y;
@@ -161,7 +147,7 @@ VUD::PointI BasicConversionPage::MapToVUDFromUserSpace(const QPoint& point) cons
 VUD::PointI BasicConversionPage::MapPointToVUD(const PageTransform& t, const QPoint& point)
 {
     const Applied v = Apply(t, double(point.x()), -double(point.y()));
-    return VUD::PointI{RoundHalfUp(v.x), RoundHalfUp(v.y)};
+    return VUD::PointI{Mapping::RoundHalfUp(v.x), Mapping::RoundHalfUp(v.y)};
 }
 
 VUD::Document::Selection BasicConversionPage::MapToVUDFromUserSpace(const QRectF& rect) const
@@ -218,16 +204,6 @@ QPoint BasicConversionPage::MapFromVUDToUserSpace(const VUD::PointI& point) cons
 QPoint BasicConversionPage::MapPointFromVUD(const PageTransform& t, const VUD::PointI& point)
 {
     return QPoint(MapCoordinateFromVUD(t, point, true), MapCoordinateFromVUD(t, point, false));
-}
-
-qint32 BasicConversionPage::MapCoordinateFromVUD(const PageTransform& t, const VUD::PointI& point, bool x)
-{
-    const float vx = float(point.x);
-    const float vy = float(point.y);
-    // User space has y up: the engine's y is negated on the way.
-    if (x)
-        return RoundHalfUp(double(t.a * vx + t.b * vy + t.c));
-    return RoundHalfUp(-double(t.d * vx + t.e * vy + t.f));
 }
 
 QPointF BasicConversionPage::MapFromVUDToUserSpace(const QPointF& point) const

@@ -21,6 +21,9 @@
 #include <QPointF>
 #include <QVector>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace Corvanta {
@@ -102,9 +105,9 @@ public:
     // -1 on failure.
     virtual qint32 GetVerticalLinePos(quint64 section, quint64 line, KWB::Error* error) const;
     // Every column line of the section, position and type as the two reads
-    // above give them, counted and read under one hold of the lock (no other
-    // thread's edit falls between two lines). A failed read ends the list:
-    // the lines before it, the failure in the record.
+    // above give them, read under one hold of the lock (no other thread's
+    // edit falls between two lines). On failure the list is empty and the
+    // record set.
     virtual QVector<CEC::ColumnLine> GetVerticalLines(quint64 section, KWB::Error* error) const;
     virtual void RecalculateVerticalLines(quint64 section, KWB::ProgressMonitor* monitor, KWB::Error* error);
     virtual void SetVerticalLineColumnType(quint64 section, quint64 line, CEC::ColumnType type, KWB::Error* error);
@@ -249,6 +252,35 @@ private:
     BasicConversionDocument* m_conversionDoc;
     std::shared_ptr<VUD::Page> m_vudPage;
 };
+
+namespace Mapping {
+
+// To the nearest integer, halves upwards (2.5 gives 3, -2.5 gives -2);
+// values past the 32-bit range (hostile positions) saturate.
+inline std::int32_t RoundHalfUp(double v)
+{
+    if (!(v < 2147483647.0))
+        return std::numeric_limits<std::int32_t>::max();
+    if (!(v > -2147483648.0))
+        return std::numeric_limits<std::int32_t>::min();
+    if (v >= 0)
+        return std::int32_t(v + 0.5);
+    const double k = std::trunc(v - 1);
+    return std::int32_t(std::trunc((v - k) + 0.5) + k);
+}
+
+} // namespace Mapping
+
+// Here, so that the loops reading many values inline it.
+inline qint32 BasicConversionPage::MapCoordinateFromVUD(const PageTransform& t, const VUD::PointI& point, bool x)
+{
+    const float vx = float(point.x);
+    const float vy = float(point.y);
+    // User space has y up: the engine's y is negated on the way.
+    if (x)
+        return Mapping::RoundHalfUp(double(t.a * vx + t.b * vy + t.c));
+    return Mapping::RoundHalfUp(-double(t.d * vx + t.e * vy + t.f));
+}
 
 } // namespace KWB
 } // namespace Corvanta

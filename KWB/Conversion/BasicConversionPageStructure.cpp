@@ -407,18 +407,19 @@ QVector<CEC::ColumnLine> BasicConversionPage::GetVerticalLines(quint64 section, 
     QVector<CEC::ColumnLine> lines;
     StructureVoid(KWB_SITE, error, [&] {
         Locked([&] {
-            const std::size_t s = std::size_t(section);
-            const std::size_t n = m_vudPage->GetNumberOfVertLines(s);
+            // The engine's own list read: the same positions and types as
+            // its single reads, in one call.
+            const std::vector<VUD::Page::VertLineExch> read = m_vudPage->GetVertLines(std::size_t(section));
             const PageGeometry geometry = Measured();
             const PageTransform fromVUD = TransformOf(geometry, false);
             const bool upright = geometry.rotation == 0 || geometry.rotation == 180;
-            lines.reserve(int(std::min<std::size_t>(n, 1u << 20)));
-            for (std::size_t j = 0; j < n; ++j) {
-                CEC::ColumnLine line;
-                line.position = FromEngine(m_vudPage->GetVertLinePos(s, j), fromVUD, upright, true);
-                const auto type = m_vudPage->GetVertLineColumnType(s, j);
-                line.columnType = type >= 0 && type <= 2 ? CEC::ColumnType(type) : CEC::GeneralColumn;
-                lines.append(line);
+            lines.resize(int(read.size()));
+            CEC::ColumnLine* out = lines.data();
+            for (const VUD::Page::VertLineExch& engineLine : read) {
+                out->position = FromEngine(engineLine.Pos, fromVUD, upright, true);
+                const auto type = engineLine.Type;
+                out->columnType = type >= 0 && type <= 2 ? CEC::ColumnType(type) : CEC::GeneralColumn;
+                ++out;
             }
         });
     });

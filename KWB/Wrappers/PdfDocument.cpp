@@ -116,7 +116,7 @@ PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QStr
             QFile::remove(m_tempFilePath);
         throw;
     }
-    LockingLogger::RegisterMutex(&m_mutex, QStringLiteral("DOD access mutex"));
+    LockingLogger::RegisterMutex(GetLockMutex(), QStringLiteral("DOD access mutex"));
     m_renderer = new Renderer(this);
 }
 
@@ -153,33 +153,19 @@ PdfDocument::~PdfDocument()
     }
     while (!m_tempFiles.isEmpty())
         QFile::remove(m_tempFiles.takeFirst());
-    LockingLogger::UnregisterMutex(&m_mutex);
+    LockingLogger::UnregisterMutex(GetLockMutex());
 }
 
-void PdfDocument::Lock()
+void PdfDocument::LockLibrary()
 {
-    emit AboutToGetLocked();
-    m_mutex.lock();
-    if (m_depth++ == 0)
-        m_owner.store(QThread::currentThreadId());
     if (m_document)
         m_document->Lock();
-    emit Locked();
 }
 
-void PdfDocument::Unlock()
+void PdfDocument::UnlockLibrary()
 {
     if (m_document)
         m_document->Unlock();
-    if (--m_depth == 0)
-        m_owner.store(nullptr);
-    m_mutex.unlock();
-    emit Unlocked();
-}
-
-bool PdfDocument::IsLockedByCurrentThread() const
-{
-    return m_owner.load() == QThread::currentThreadId();
 }
 
 quint32 PdfDocument::GetPageCount() const

@@ -84,10 +84,6 @@ public:
     bool IsEncrypted(KWB::Error* error) const;
     DOD::DAL::Document::Ptr GetDODDocument() const { return m_document; }
 
-    void Lock() override;
-    void Unlock() override;
-    bool IsLockedByCurrentThread() const override;
-
     // Undo steps of the library, under the lock; failures are thrown
     // (ERR_OBJECT_NOT_FOUND from Undo with nothing to undo).
     virtual void TakeSnapshot();
@@ -229,13 +225,13 @@ private:
     // read-only file.
     QString Probe(const QString& filePath);
 
+    // The library document's lock, inside the document's.
+    void LockLibrary() override;
+    void UnlockLibrary() override;
+
     DOD::DAL::Document::Ptr m_document;
-    mutable QMutex m_mutex{QMutex::Recursive};
     Renderer* m_renderer = nullptr;
     QList<QString> m_tempFiles;
-    // The thread holding the lock and its depth (changed only by that thread).
-    std::atomic<void*> m_owner{nullptr};
-    std::atomic<int> m_depth{0};
 };
 
 } // namespace KWB

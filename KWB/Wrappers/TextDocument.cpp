@@ -42,28 +42,6 @@ TextDocument::~TextDocument()
     }
 }
 
-void TextDocument::Lock()
-{
-    emit AboutToGetLocked();
-    m_mutex.lock();
-    if (m_depth++ == 0)
-        m_owner.store(QThread::currentThreadId());
-    emit Locked();
-}
-
-void TextDocument::Unlock()
-{
-    if (--m_depth == 0)
-        m_owner.store(nullptr);
-    m_mutex.unlock();
-    emit Unlocked();
-}
-
-bool TextDocument::IsLockedByCurrentThread() const
-{
-    return m_owner.load() == QThread::currentThreadId();
-}
-
 quint32 TextDocument::GetPageCount() const
 {
     return Wrappers::Guarded(const_cast<TextDocument*>(this), KWB_SITE, nullptr, quint32(0),

@@ -44,16 +44,9 @@ public:
     int GetViewMode() const { return 1; }
     TDL::Document::Ptr GetTDLDocument() const { return m_document; }
 
-    void Lock() override;
-    void Unlock() override;
-    bool IsLockedByCurrentThread() const override;
-
 private:
     TDL::Document::Ptr m_document;
-    mutable QMutex m_mutex{QMutex::Recursive};
     Renderer* m_renderer = nullptr;
-    std::atomic<void*> m_owner{nullptr};
-    std::atomic<int> m_depth{0};
 };
 
 } // namespace KWB

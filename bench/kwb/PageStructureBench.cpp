@@ -5,8 +5,8 @@
 // from VUD::Page. Goal: the conversion page at most 3 times the engine.
 // PageColumnLineList reads each table's lines as the table editor loads them
 // (GetVerticalLines: one lock per table); PageColumnLines reads line by line,
-// one lock per read (the document lock announces itself to the renderer, so
-// this stays far above the engine's vector reads).
+// one lock per read (an uncontended document lock still takes two mutexes, so
+// this stays well above the engine's vector reads).
 //
 //   kwb_bench --benchmark_filter=ColumnLine
 

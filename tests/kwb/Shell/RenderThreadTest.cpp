@@ -53,6 +53,9 @@ public:
     explicit GatedDoc(quint32 pages) : BasicDocument(QStringLiteral("gated.pdf"), nullptr), m_pages(pages)
     {
         m_renderer = new Renderer(this);
+        // After the render thread's own handlers (connected first).
+        connect(this, &IReadOnlyDoc::AboutToWaitForLock, [this] { ++m_waiting; });
+        connect(this, &IReadOnlyDoc::LockedAfterWait, [this] { --m_waiting; });
     }
     ~GatedDoc() override
     {
@@ -66,35 +69,21 @@ public:
     int GetType() const override { return 0; }
     void InitializeForConversion() override {}
 
+    // The document's own lock, counted: how many Locks hold it.
     void Lock() override
     {
-        emit AboutToGetLocked();
-        ++m_waiting;
-        m_mutex.lock();
-        --m_waiting;
-        if (m_depth++ == 0)
-            m_owner.store(QThread::currentThreadId());
-        emit Locked();
+        BasicDocument::Lock();
+        ++m_held;
     }
     void Unlock() override
     {
-        if (--m_depth == 0)
-            m_owner.store(nullptr);
-        m_mutex.unlock();
-        emit Unlocked();
+        --m_held;
+        BasicDocument::Unlock();
     }
-    bool IsLockedByCurrentThread() const override { return m_owner.load() == QThread::currentThreadId(); }
 
     // Whether another thread could take the lock now.
-    bool IsFree()
-    {
-        return std::async(std::launch::async, [this] {
-                   const bool free = m_mutex.tryLock();
-                   if (free)
-                       m_mutex.unlock();
-                   return free;
-               }).get();
-    }
+    bool IsFree() const { return m_held.load() == 0; }
+    // Threads that announced their wait for the lock and do not hold it yet.
     int Waiting() const { return m_waiting.load(); }
 
     void SetGate(bool open)
@@ -132,10 +121,8 @@ public:
 private:
     std::atomic<quint32> m_pages;
     Renderer* m_renderer = nullptr;
-    QMutex m_mutex{QMutex::Recursive};
-    std::atomic<void*> m_owner{nullptr};
-    std::atomic<int> m_depth{0};
     std::atomic<int> m_waiting{0};
+    std::atomic<int> m_held{0};
     std::mutex m_gateMutex;
     std::condition_variable m_gateChanged;
     bool m_open = true;
@@ -549,6 +536,24 @@ TEST_F(RenderThreadTest, ANestedLockWhileTheThreadWaitsForTheDocument)
     doc.Unlock();
     done = true;
     watchdog.join();
+    doc.Unlock();
+    ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == 1; }));
+    EXPECT_TRUE(Settled(doc));
+}
+
+TEST_F(RenderThreadTest, ALockRightAfterUnlockLetsTheWaitingThreadRenderFirst)
+{
+    GatedDoc doc(5);
+    Renderer& renderer = *doc.GetRenderer();
+    Collector collector(&renderer);
+    doc.Lock();
+    renderer.AddJob(Job(1));
+    ASSERT_TRUE(WaitFor([&] { return doc.Waiting() == 1; }));
+    // Taking the lock again at once, however free it looks, must not
+    // overtake the render thread that waited for it.
+    doc.Unlock();
+    doc.Lock();
+    EXPECT_EQ(doc.Starts().size(), 1u);
     doc.Unlock();
     ASSERT_TRUE(WaitFor([&] { return collector.finished.size() == 1; }));
     EXPECT_TRUE(Settled(doc));

@@ -1,6 +1,7 @@
 // PDF documents and pages over the engines: geometry against pdfinfo and
 // qpdf, renders against pdftoppm, opening and saving, undo, and hostile
 // files that must end in KWB::Error only.
+#include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
 #include "KWB/Util/AbortEventFactory.h"
@@ -133,6 +134,69 @@ TEST_F(DocumentTest, LockSignalsOnEveryNestedCall)
     EXPECT_EQ(about.count(), 2);
     EXPECT_EQ(locked.count(), 2);
     EXPECT_EQ(unlocked.count(), 2);
+}
+
+TEST_F(DocumentTest, OnlyALockThatWaitsAnnouncesTheWait)
+{
+    const QString path = LetterA4Pdf();
+    if (path.isEmpty())
+        GTEST_SKIP() << "gs missing";
+    const auto doc = OpenPdf(path);
+    PdfDocument* raw = doc.get();
+    // Counted on the emitting thread (direct connections).
+    std::atomic<int> waits{0}, lockedAfterWait{0}, about{0};
+    QObject::connect(raw, &PdfDocument::AboutToWaitForLock, [&] { ++waits; });
+    QObject::connect(raw, &PdfDocument::LockedAfterWait, [&] { ++lockedAfterWait; });
+    QObject::connect(raw, &PdfDocument::AboutToGetLocked, [&] { ++about; });
+    const auto libraryFree = [&] {
+        bool free = false;
+        std::thread([&] {
+            free = raw->GetDODDocument()->TryLock();
+            if (free)
+                raw->GetDODDocument()->Unlock();
+        }).join();
+        return free;
+    };
+
+    // Free: taken at once, nested by counting, the library's lock inside.
+    doc->Lock();
+    doc->Lock();
+    EXPECT_FALSE(libraryFree());
+    doc->Unlock();
+    EXPECT_FALSE(libraryFree());
+    EXPECT_TRUE(doc->IsLockedByCurrentThread());
+    doc->Unlock();
+    EXPECT_TRUE(libraryFree());
+    EXPECT_EQ(about.load(), 2);
+    EXPECT_EQ(waits.load(), 0);
+
+    // Held by another thread: the second thread announces its wait, then
+    // gets the lock once the first lets go.
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        raw->Lock();
+        held.set_value();
+        release.get_future().wait();
+        raw->Unlock();
+    });
+    held.get_future().wait();
+    std::atomic<bool> got{false};
+    std::thread waiter([&] {
+        raw->Lock();
+        got = raw->IsLockedByCurrentThread();
+        raw->Unlock();
+    });
+    ASSERT_TRUE(WaitFor([&] { return waits.load() == 1; }));
+    EXPECT_FALSE(got.load());
+    release.set_value();
+    holder.join();
+    waiter.join();
+    EXPECT_TRUE(got.load());
+    EXPECT_EQ(waits.load(), 1);
+    EXPECT_EQ(lockedAfterWait.load(), 1);
+    EXPECT_EQ(about.load(), 4);
+    EXPECT_TRUE(libraryFree());
+    EXPECT_FALSE(doc->IsLockedByCurrentThread());
 }
 
 TEST_F(DocumentTest, RendersAgreeWithPdftoppm)
