@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Corvanta {
@@ -20,6 +21,26 @@ PageGridMap::PageGridMap(int width, int height) : Width(width), Height(height), 
 }
 
 PageGridMap::~PageGridMap() = default;
+
+void PageGridMap::Reset(int width, int height)
+{
+    if (!Cells || width != Width || height != Height) {
+        PageGridMap fresh(width, height);
+        Width = fresh.Width;
+        Height = fresh.Height;
+        Stride = fresh.Stride;
+        Cells = std::move(fresh.Cells);
+    } else if (m_stamped && MinX <= MaxX && MinY <= MaxY) {
+        const std::size_t n = static_cast<std::size_t>(MaxX - MinX + 1);
+        for (int y = MinY; y <= MaxY; ++y)
+            std::memset(&Cell(MinX, y), CellEmpty, n);
+    }
+    MinX = width;
+    MaxX = 0;
+    MinY = height;
+    MaxY = 0;
+    m_stamped = false;
+}
 
 std::uint8_t PageGridMap::CellAt(int x, int y) const
 {

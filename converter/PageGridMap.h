@@ -40,6 +40,12 @@ public:
     PageGridMap(const PageGridMap&) = delete;
     PageGridMap& operator=(const PageGridMap&) = delete;
 
+    // Makes the map what PageGridMap(width, height) makes. A grid of the
+    // same size is kept and only the box of its stamps (where AddNewGlyph and
+    // the gap marks write) is emptied, so the map must not have been written
+    // through Cells by other hands.
+    void Reset(int width, int height);
+
     // Stamps columns x to x + width + 1 and rows y to y + height + 1 (as a
     // space when the character is 32). A glyph not within the page (x, y,
     // x + width and y + height each from 0 to the page's size) is ignored.

@@ -173,13 +173,6 @@ void ReaderWriter::BeginRead()
     m_windowSize = kFirstWindow;
 }
 
-char ReaderWriter::At(std::int64_t pos)
-{
-    if (pos >= m_windowFirst && pos < m_windowEnd)
-        return m_window[static_cast<std::size_t>(pos - m_windowFirst)];
-    return FillWindow(pos);
-}
-
 char ReaderWriter::FillWindow(std::int64_t pos)
 {
     // Past the end is the stream's own failure for a bad position.
@@ -200,13 +193,6 @@ char ReaderWriter::FillWindow(std::int64_t pos)
     if (pos >= m_windowEnd)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     return m_window[static_cast<std::size_t>(pos - first)];
-}
-
-char ReaderWriter::Next()
-{
-    const char c = At(readPos);
-    ++readPos;
-    return c;
 }
 
 // ---------------------------------------------------------------------------
@@ -500,6 +486,20 @@ ObjectPtr ReaderWriter::HexStringContext(bool skeleton)
         return c;
     };
     for (;;) {
+        // Pairs of digits that the window holds are read from it directly
+        // (the window never reaches beyond the data's end).
+        if (readPos >= m_windowFirst && readPos < m_windowEnd) {
+            const char* p = m_window.data() + (readPos - m_windowFirst);
+            const char* const end = m_window.data() + (m_windowEnd - m_windowFirst);
+            const char* const from = p;
+            int hi, lo;
+            while (end - p >= 2 && (hi = HexValue(p[0])) >= 0 && (lo = HexValue(p[1])) >= 0) {
+                if (!skeleton)
+                    object->value.push_back(static_cast<char>(hi * 16 + lo));
+                p += 2;
+            }
+            readPos += p - from;
+        }
         const char hiChar = nextDigit();
         if (hiChar == '>')
             return object;

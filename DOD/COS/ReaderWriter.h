@@ -99,10 +99,20 @@ private:
     ObjectPtr NewObject();
 
     void BeginRead();
-    char At(std::int64_t pos);
+    char At(std::int64_t pos)
+    {
+        if (pos >= m_windowFirst && pos < m_windowEnd)
+            return m_window[static_cast<std::size_t>(pos - m_windowFirst)];
+        return FillWindow(pos);
+    }
     char FillWindow(std::int64_t pos);
     // The byte at readPos, moving past it; ERR_WRONG_PARAM at the end.
-    char Next();
+    char Next()
+    {
+        const char c = At(readPos);
+        ++readPos;
+        return c;
+    }
 
     ObjectPtr ReadObjectRecurse(bool skeleton, bool references);
     ObjectPtr Token(std::int64_t start, bool references);

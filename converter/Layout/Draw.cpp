@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 
@@ -18,6 +19,9 @@ namespace {
 // The gap grid of a page is never asked for more than this many points a
 // side (the grid itself refuses sizes beyond its cell bound).
 constexpr unsigned int kMaxGridSide = 1u << 20;
+// Gap grids up to this many cells (a page of about 2000 points a side) are
+// kept from page to page.
+constexpr std::int64_t kMaxKeptGridCells = 4'000'000;
 
 } // namespace
 
@@ -58,10 +62,16 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
         if (!pGlyphSorter)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         const bool gaps = type != TokensOnly;
-        std::unique_ptr<PageGridMap> grid;
-        if (gaps)
-            grid = std::make_unique<PageGridMap>(static_cast<int>(std::min(pPage->GetPageWidth(true), kMaxGridSide)),
-                                                 static_cast<int>(std::min(pPage->GetPageLength(true), kMaxGridSide)));
+        PageGridMap* grid = nullptr;
+        if (gaps) {
+            const int width = static_cast<int>(std::min(pPage->GetPageWidth(true), kMaxGridSide));
+            const int height = static_cast<int>(std::min(pPage->GetPageLength(true), kMaxGridSide));
+            if (m_GapGrid)
+                m_GapGrid->Reset(width, height);
+            else
+                m_GapGrid = std::make_unique<PageGridMap>(width, height);
+            grid = m_GapGrid.get();
+        }
         SortGlyphsInsideEachRow();
         ChangeGlyphsOrder();
         const std::shared_ptr<Glyphs> glyphs = pGlyphSorter->pGlyphs;
@@ -90,7 +100,9 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
                                       false, nextChar);
             }
         }
-        grid.reset();
+        // The grid of a very large page is not kept for the document's life.
+        if (grid && static_cast<std::int64_t>(grid->Stride) * (grid->Height + 5) > kMaxKeptGridCells)
+            m_GapGrid.reset();
         delete pGlyphSorter;
         pGlyphSorter = nullptr;
 

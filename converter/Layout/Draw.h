@@ -30,6 +30,7 @@ namespace VUD {
 
 class Document;
 class Page;
+class PageGridMap;
 class ProgressMonitor;
 
 class Draw {
@@ -110,6 +111,10 @@ public:
     bool bPageSurvey = true;
 
 private:
+    // The gap grid of the last page completed, kept for the next page of
+    // the same size (see PageGridMap::Reset); null until one is needed.
+    std::unique_ptr<PageGridMap> m_GapGrid;
+
     inline static std::atomic<GlyphObserver*> s_observer{nullptr};
 };
 

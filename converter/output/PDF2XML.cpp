@@ -483,15 +483,30 @@ void PDF2XML::ProcessTable(Token*& token)
 
 std::string PDF2XML::BlockText(const Token& token) const
 {
-    std::string text = "<block >\n<blockvalue left=\"" + std::to_string(Trunc(token.fXMin)) + "\" top=\"" +
-                       std::to_string(Trunc(token.fYTop)) + "\" right=\"" + std::to_string(Trunc(token.fXMax)) +
-                       "\" bottom=\"" + std::to_string(Trunc(token.fYBottom)) + "\">" + XMLText(token.sText) +
-                       "</blockvalue>";
+    // Appended piece by piece: a page's text makes many of these.
+    std::string text;
+    const auto number = [&](int v) { text += std::to_string(v); };
+    text += "<block >\n<blockvalue left=\"";
+    number(Trunc(token.fXMin));
+    text += "\" top=\"";
+    number(Trunc(token.fYTop));
+    text += "\" right=\"";
+    number(Trunc(token.fXMax));
+    text += "\" bottom=\"";
+    number(Trunc(token.fYBottom));
+    text += "\">";
+    text += XMLText(token.sText);
+    text += "</blockvalue>";
     const U16String& s = token.sText;
     const auto x = [&](std::size_t i) { return i < token.vCharX.size() ? Trunc(token.vCharX[i]) : Trunc(token.fXMax); };
     const auto word = [&](std::size_t from, std::size_t to, int right) {
-        text += "<word left=\"" + std::to_string(x(from)) + "\" right=\"" + std::to_string(right) + "\">" +
-                XMLText(s.substr(from, to - from)) + "</word>";
+        text += "<word left=\"";
+        number(x(from));
+        text += "\" right=\"";
+        number(right);
+        text += "\">";
+        text += XMLText(s.substr(from, to - from));
+        text += "</word>";
     };
     bool pending = false;
     std::size_t start = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
@@ -260,6 +261,54 @@ TEST_F(ReaderTest, HexStrings)
     Source s("<4142>");
     EXPECT_TRUE(s.rw.ReadObject(true, false)->value.empty());
     EXPECT_EQ(s.rw.GetReadPos(), 6);
+}
+
+TEST_F(ReaderTest, LongHexStringsAcrossWindowsAndLimits)
+{
+    // Strings longer than the reader's first window of bytes, with blanks
+    // between some digits and an odd last digit, read alone, after an
+    // earlier read that already fetched their bytes, and cut by a read limit.
+    std::string digits, bytes;
+    for (int i = 0; i < 700; ++i) {
+        const char* hex = "0123456789ABCDEF";
+        digits += hex[i % 16];
+        digits += hex[(i * 7) % 16];
+        bytes += static_cast<char>((i % 16) * 16 + (i * 7) % 16);
+        if (i % 97 == 96)
+            digits += i % 2 ? " " : "\n";
+    }
+    EXPECT_EQ(Read("<" + digits + ">")->value, bytes);
+    EXPECT_EQ(Read("<" + digits + "A>")->value, bytes + "\xA0");
+    EXPECT_EQ(ReadError("<" + digits + "G0>").Code(), ERR_WRONG_FORMAT);
+    EXPECT_EQ(ReadError("<" + digits).Code(), ERR_WRONG_PARAM);
+
+    const std::string text = "/Alpha <" + digits + "> /Beta";
+    const std::int64_t start = 7;
+    for (const std::int64_t limit : {std::int64_t(-1), start + 300, start + 1 + std::int64_t(digits.size()),
+                                     start + 2 + std::int64_t(digits.size())}) {
+        SCOPED_TRACE(limit);
+        Source kept(text);
+        EXPECT_EQ(kept.rw.ReadObject(false, false)->value, "Alpha");
+        ASSERT_EQ(kept.rw.ReadObject(false, false)->value, bytes); // every byte now fetched
+        kept.rw.SetReadPos(start);
+        kept.rw.SetReadLimit(limit);
+        Source fresh(text);
+        fresh.rw.SetReadPos(start);
+        fresh.rw.SetReadLimit(limit);
+        const auto read = [](Source& s) -> std::pair<ErrorCode, std::string> {
+            try {
+                return {ERR_SUCCESS, s.rw.ReadObject(false, false)->value};
+            } catch (const Error& e) {
+                return {e.Code(), std::string()};
+            }
+        };
+        const auto a = read(kept);
+        const auto b = read(fresh);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(a.first, limit < 0 || limit > start + 1 + std::int64_t(digits.size()) ? ERR_SUCCESS
+                                                                                            : ERR_WRONG_PARAM);
+        EXPECT_EQ(kept.rw.GetReadPos(), fresh.rw.GetReadPos());
+    }
 }
 
 TEST_F(ReaderTest, ArraysAndDictionaries)

@@ -296,3 +296,46 @@ TEST(PageGridMap, RowWalksMarkTheSameCellsAsTheCellByCellWalk)
     EXPECT_GT(gapPages, pages / 10);
     EXPECT_LT(gapPages, pages);
 }
+
+TEST(PageGridMap, AResetMapIsAFreshMap)
+{
+    // One map reused page after page, as the drawing keeps it, against a
+    // new map per page: before stamping every cell is empty, and after
+    // stamping and marking both hold the same cells and box. The size
+    // changes between some pages, and some pages stamp nothing.
+    const struct {
+        int width, height;
+    } sizes[] = {{612, 792}, {612, 792}, {300, 400}, {300, 400}, {612, 792}, {40, 50}, {40, 50}};
+    Lcg random{11};
+    PageGridMap reused(0, 0);
+    int page = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& size : sizes) {
+            ++page;
+            reused.Reset(size.width, size.height);
+            PageGridMap fresh(size.width, size.height);
+            ASSERT_EQ(reused.Stride, fresh.Stride);
+            const std::size_t cells = static_cast<std::size_t>(fresh.Stride) * (size.height + 5);
+            ASSERT_EQ(std::memcmp(reused.Cells.get(), fresh.Cells.get(), cells), 0) << "page " << page;
+            if (page % 5 != 0) {
+                Lcg copy = random;
+                StampPage(reused, random, size.width, size.height);
+                StampPage(fresh, copy, size.width, size.height);
+            }
+            const int rows = page % 3 == 0 ? 0 : 2;
+            reused.IdentifyGaps(rows);
+            fresh.IdentifyGaps(rows);
+            EXPECT_EQ(std::memcmp(reused.Cells.get(), fresh.Cells.get(), cells), 0) << "page " << page;
+            EXPECT_EQ(reused.MinX, fresh.MinX);
+            EXPECT_EQ(reused.MaxX, fresh.MaxX);
+            EXPECT_EQ(reused.MinY, fresh.MinY);
+            EXPECT_EQ(reused.MaxY, fresh.MaxY);
+            EXPECT_EQ(reused.GapAt(size.width / 2, size.height / 2), fresh.GapAt(size.width / 2, size.height / 2));
+        }
+    // A size beyond the bound leaves no grid, and the next page gets one.
+    reused.Reset(30000, 30000);
+    EXPECT_FALSE(reused.HasGrid());
+    reused.Reset(40, 50);
+    ASSERT_TRUE(reused.HasGrid());
+    EXPECT_EQ(reused.CellAt(10, 10), PageGridMap::CellEmpty);
+}
