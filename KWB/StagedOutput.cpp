@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -135,12 +136,24 @@ bool StagedOutput::Commit(Error* error) {
         Fail(error, ERR_NOT_INITIALIZED, __PRETTY_FUNCTION__, __LINE__, 0, std::string());
         return false;
     }
+    bool ok = MoveEntries(error, true);
+    const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
+    m_stagingDir.clear();
+    m_stagedPath.clear();
+    if (const int r = RemoveTree(staging)) {
+        if (ok)
+            Fail(error, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, r, staging);
+        ok = false;
+    }
+    return ok;
+}
+
+bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     const std::string target = QFile::encodeName(m_targetDir).toStdString();
     DIR* dir = opendir(staging.c_str());
     if (!dir) {
         Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, staging);
-        Discard();
         return false;
     }
     std::vector<std::string> names;
@@ -150,20 +163,17 @@ bool StagedOutput::Commit(Error* error) {
     }
     closedir(dir);
 
-    bool ok = true;
     for (const std::string& name : names) {
         const std::string from = staging + "/" + name;
         const std::string to = target + "/" + name;
         if (const int r = SyncTree(from)) {
             Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, from);
-            ok = false;
-            break;
+            return false;
         }
         struct stat fromStat, toStat;
         if (lstat(from.c_str(), &fromStat) != 0) {
             Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, from);
-            ok = false;
-            break;
+            return false;
         }
         const bool toExists = lstat(to.c_str(), &toStat) == 0;
         if (S_ISDIR(fromStat.st_mode) && toExists && S_ISDIR(toStat.st_mode)) {
@@ -172,48 +182,36 @@ bool StagedOutput::Commit(Error* error) {
             const std::string aside = staging + "/.previous-" + name;
             if (rename(to.c_str(), aside.c_str()) != 0) {
                 Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, to);
-                ok = false;
-                break;
+                return false;
             }
             if (rename(from.c_str(), to.c_str()) != 0) {
                 const int err = errno;
                 rename(aside.c_str(), to.c_str());
                 Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, err, to);
-                ok = false;
-                break;
+                return false;
             }
             if (const int r = RemoveTree(aside)) {
                 Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, aside);
-                ok = false;
-                break;
+                return false;
             }
             continue;
         }
         if (toExists && S_ISDIR(toStat.st_mode) != S_ISDIR(fromStat.st_mode)) {
             Fail(error, ERR_FILE_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, EISDIR, to);
-            ok = false;
-            break;
+            return false;
         }
         if (rename(from.c_str(), to.c_str()) != 0) {
             Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, to);
-            ok = false;
-            break;
+            return false;
         }
     }
-    if (ok) {
+    if (syncFolder) {
         if (const int r = SyncDir(target)) {
             Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, target);
-            ok = false;
+            return false;
         }
     }
-    m_stagingDir.clear();
-    m_stagedPath.clear();
-    if (const int r = RemoveTree(staging)) {
-        if (ok)
-            Fail(error, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, r, staging);
-        ok = false;
-    }
-    return ok;
+    return true;
 }
 
 void StagedOutput::Discard() {
@@ -231,6 +229,130 @@ bool StagedOutput::CanReplace(const QString& path) {
     if (lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return false;
     return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+namespace {
+
+// Whether `path` is still the kept staging folder: the same folder, the
+// user's own, mode 0700.
+bool StillOurs(const std::string& path, dev_t device, ino_t inode) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0 && st.st_dev == device && st.st_ino == inode;
+}
+
+bool IsEmptyDir(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (!dir)
+        return false;
+    bool empty = true;
+    while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    closedir(dir);
+    return empty;
+}
+
+} // namespace
+
+StagingFolders::~StagingFolders() {
+    RemoveKept(nullptr);
+}
+
+bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error* error) {
+    const QFileInfo info(finalPath);
+    const QString dir = info.absolutePath();
+    for (;;) {
+        Kept kept;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const auto found = std::find_if(m_kept.begin(), m_kept.end(),
+                                            [&](const Kept& entry) { return entry.targetDir == dir; });
+            if (found == m_kept.end())
+                break;
+            kept = *found;
+            m_kept.erase(found);
+        }
+        const std::string staging = QFile::encodeName(kept.stagingDir).toStdString();
+        // Something else standing there now is left alone; the folder with
+        // something in it goes, as a discarded staging folder does.
+        if (!StillOurs(staging, kept.device, kept.inode))
+            continue;
+        if (!IsEmptyDir(staging)) {
+            RemoveTree(staging);
+            continue;
+        }
+        output.Discard();
+        output.m_targetDir = dir;
+        output.m_stagingDir = kept.stagingDir;
+        output.m_stagedPath = kept.stagingDir + "/" + info.fileName();
+        return true;
+    }
+    return output.Begin(finalPath, error);
+}
+
+bool StagingFolders::Commit(StagedOutput& output, Error* error) {
+    if (output.m_stagingDir.isEmpty())
+        return output.Commit(error);
+    if (!output.MoveEntries(error, false)) {
+        output.Discard();
+        return false;
+    }
+    const std::string staging = QFile::encodeName(output.m_stagingDir).toStdString();
+    struct stat st;
+    // A staging folder that is no folder now is not ours to keep or remove.
+    const bool keep = lstat(staging.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_unsynced.contains(output.m_targetDir))
+            m_unsynced.append(output.m_targetDir);
+        if (keep)
+            m_kept.push_back(Kept{output.m_targetDir, output.m_stagingDir, st.st_dev, st.st_ino});
+    }
+    output.m_stagingDir.clear();
+    output.m_stagedPath.clear();
+    return true;
+}
+
+bool StagingFolders::RemoveKept(Error* error) {
+    std::vector<Kept> kept;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        kept.swap(m_kept);
+    }
+    bool ok = true;
+    for (const Kept& entry : kept) {
+        const std::string staging = QFile::encodeName(entry.stagingDir).toStdString();
+        // Only the folder kept, never what may stand under its name now.
+        if (!StillOurs(staging, entry.device, entry.inode))
+            continue;
+        if (const int r = RemoveTree(staging)) {
+            if (ok)
+                Fail(error, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, r, staging);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool StagingFolders::Finish(Error* error) {
+    bool ok = RemoveKept(error);
+    QStringList folders;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        folders.swap(m_unsynced);
+    }
+    for (const QString& folder : folders) {
+        const std::string target = QFile::encodeName(folder).toStdString();
+        if (const int r = SyncDir(target)) {
+            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, target);
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 } // namespace KWB

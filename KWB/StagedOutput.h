@@ -22,6 +22,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
+#include <sys/types.h>
+#include <vector>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -55,9 +59,59 @@ public:
     static const char* StagingPrefix();
 
 private:
+    friend class StagingFolders;
+
+    // Moves every staged entry into place, syncing the output folder after
+    // the renames when `syncFolder`; the staging folder itself stays.
+    bool MoveEntries(Error* error, bool syncFolder);
+
     QString m_targetDir;
     QString m_stagingDir;
     QString m_stagedPath;
+};
+
+// The staging folders of a run of outputs, one after the other, into a few
+// folders (the batch). An output moved into place leaves its staging folder
+// empty; it is kept for the next output into the same folder rather than
+// removed and made anew, and the output folders are synced once, by Finish,
+// for all the renames made in them: removing and creating a folder per file
+// costs the disk far more than the small file itself. A kept folder is used
+// again only while it is still the same empty folder of the user's own,
+// mode 0700 and no link. Begin and Commit may be called on different
+// threads; Finish after the last Commit has returned.
+class StagingFolders {
+public:
+    StagingFolders() = default;
+    // Removes the kept folders (as Finish, without reporting).
+    ~StagingFolders();
+    StagingFolders(const StagingFolders&) = delete;
+    StagingFolders& operator=(const StagingFolders&) = delete;
+
+    // As output.Begin(finalPath, error), in a kept folder of that folder
+    // where there is one.
+    bool Begin(StagedOutput& output, const QString& finalPath, Error* error);
+    // As output.Commit(error), except that the output folder is synced only
+    // by Finish and the emptied staging folder is kept.
+    bool Commit(StagedOutput& output, Error* error);
+    // Removes the kept folders and syncs every folder that an output was
+    // moved into since the last Finish. False with the failures filled in
+    // (the outputs stand, their folder may not be on the disk yet).
+    bool Finish(Error* error);
+
+private:
+    struct Kept {
+        QString targetDir;
+        QString stagingDir;
+        dev_t device;
+        ino_t inode;
+    };
+    // Removes the kept folders; answers the first failure as an entry of
+    // `error` (may be null).
+    bool RemoveKept(Error* error);
+
+    std::mutex m_lock;
+    std::vector<Kept> m_kept;
+    QStringList m_unsynced;
 };
 
 } // namespace KWB

@@ -20,7 +20,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,8 +39,8 @@ namespace {
 
 std::atomic<unsigned> s_ProcessorTimeLimit{600};
 
-// How often a running child is looked at, and how long a child asked to end
-// gets before it is killed.
+// How often a running child is looked at for a cancel (its end is seen at
+// once), and how long a child asked to end gets before it is killed.
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr auto kTerminateGrace = std::chrono::seconds(2);
 // How much of the end of Ghostscript's output a failure carries.
@@ -543,6 +545,12 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
         ::prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
     }
 
+    // The child's process descriptor becomes readable when it ends, so the
+    // wait between looks ends with it; without one (an older kernel) the
+    // wait is the whole interval.
+    // (The system call itself: this C library's header of it cannot be used
+    // from C++.)
+    const Platform::ScopedFd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     int status = 0;
     for (;;) {
         if (WaitChildProcess(pid, false, status))
@@ -555,7 +563,12 @@ void ExecuteGS(const Options& options, const std::wstring& input, const std::wst
                 aborted.Push(Error(ERR_UNKNOWN, CORVANTA_HERE, err, "Cannot terminate GS process"));
             throw aborted;
         }
-        std::this_thread::sleep_for(kPollInterval);
+        if (ended.Get() >= 0) {
+            pollfd ready{ended.Get(), POLLIN, 0};
+            ::poll(&ready, 1, int(std::chrono::duration_cast<std::chrono::milliseconds>(kPollInterval).count()));
+        } else {
+            std::this_thread::sleep_for(kPollInterval);
+        }
     }
     child.Ended();
 

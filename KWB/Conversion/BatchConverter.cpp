@@ -66,6 +66,7 @@ void BatchConverter::run()
 {
     Jobs jobs;
     jobs.swap(m_jobs);
+    m_stagingFolders = std::make_unique<StagingFolders>();
     for (int i = 0; i < jobs.size(); ++i) {
         if (!ConvertOne(jobs[i].first, jobs[i].second)) {
             for (int j = i + 1; j < jobs.size(); ++j)
@@ -74,6 +75,13 @@ void BatchConverter::run()
         }
     }
     FinishPendingCommits(0);
+    // The renames are on the disk before the batch reports its end.
+    Error synced;
+    if (!m_stagingFolders->Finish(&synced)) {
+        KWB_LOG << Message("Cannot sync the output folders:") << Message(synced);
+        m_kwbErrors.append(synced);
+    }
+    m_stagingFolders.reset();
     m_converter->SetDocument(nullptr);
 }
 
@@ -121,15 +129,16 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job)
             conversion->SetConversionOptions(BatchOptions());
             m_converter->SetDocument(conversion);
             bool cancelled = false;
-            std::unique_ptr<StagedOutput> staging = m_converter->ConvertStaged(job, m_monitor, &cancelled);
+            std::unique_ptr<StagedOutput> staging =
+                m_converter->ConvertStaged(job, m_monitor, &cancelled, m_stagingFolders.get());
             m_converter->SetDocument(nullptr);
             if (staging && job->error.GetCount() == 0) {
                 // The move (flush and rename) runs beside the next files'
                 // conversions; its failure is this file's error.
-                m_pendingCommits.push_back(
-                    std::async(std::launch::async, [staged = std::move(staging)]() mutable {
+                m_pendingCommits.push_back(std::async(
+                    std::launch::async, [staged = std::move(staging), folders = m_stagingFolders.get()]() mutable {
                         Error error;
-                        if (!staged->Commit(&error))
+                        if (!folders->Commit(*staged, &error))
                             KWB_LOG << Message("Cannot move the output into place:") << Message(error);
                         return error;
                     }));

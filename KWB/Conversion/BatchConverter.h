@@ -6,7 +6,8 @@
 // batch. Outputs are written staged (KWB/StagedOutput.h): a file that fails
 // or is cancelled leaves nothing at its output name. A converted file's
 // output is moved into place (flushed and renamed) while the next files
-// convert; the batch ends only after the last move.
+// convert; the staging folders are kept for the next files, and the output
+// folders are synced once, after the last move, before the batch ends.
 //
 // A cancel stops the running file's conversion at the engine's next
 // progress step (its abort lands among the application errors); the next
@@ -30,6 +31,7 @@
 
 #include <deque>
 #include <future>
+#include <memory>
 
 namespace Corvanta {
 namespace KWB {
@@ -37,6 +39,7 @@ namespace KWB {
 class ConversionParams;
 class DocumentConverter;
 class ProgressMonitor;
+class StagingFolders;
 
 class BatchConverter : public QThread {
     Q_OBJECT
@@ -89,6 +92,8 @@ private:
     DocumentConverter* m_converter;
     static constexpr std::size_t kMaxPendingCommits = 4;
     std::deque<std::future<KWB::Error>> m_pendingCommits;
+    // The staging folders of the running batch (the thread's only).
+    std::unique_ptr<StagingFolders> m_stagingFolders;
 };
 
 } // namespace KWB

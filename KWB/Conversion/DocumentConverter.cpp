@@ -122,7 +122,7 @@ void DocumentConverter::Convert(ConversionParams* job, ProgressMonitor* monitor,
 }
 
 std::unique_ptr<StagedOutput> DocumentConverter::ConvertStaged(ConversionParams* job, ProgressMonitor* monitor,
-                                                               bool* cancelled) {
+                                                               bool* cancelled, StagingFolders* folders) {
     auto readCancel = [&] {
         const bool flag = monitor && monitor->InterruptionRequested();
         if (cancelled)
@@ -153,7 +153,9 @@ std::unique_ptr<StagedOutput> DocumentConverter::ConvertStaged(ConversionParams*
     }
 
     auto staging = std::make_unique<StagedOutput>();
-    if (!staging->Begin(job->filePath, &job->error)) {
+    const bool begun = folders ? folders->Begin(*staging, job->filePath, &job->error)
+                               : staging->Begin(job->filePath, &job->error);
+    if (!begun) {
         KWB_LOG << Message("Cannot create the staging folder for") << Message(job->filePath);
         readCancel();
         return nullptr;

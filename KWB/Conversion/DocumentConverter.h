@@ -22,6 +22,7 @@ class BasicConversionDocument;
 class ConversionParams;
 class ProgressMonitor;
 class StagedOutput;
+class StagingFolders;
 
 class DocumentConverter : public QObject {
     Q_OBJECT
@@ -40,9 +41,10 @@ public:
     // As Convert, up to the move into place: the staged output of a job that
     // ended without error and without a cancel is handed back for the caller
     // to Commit (null when there is nothing to move). The batch moves one
-    // file's output while it converts the next.
+    // file's output while it converts the next; it passes its staging
+    // folders, which the staging is begun in.
     std::unique_ptr<StagedOutput> ConvertStaged(ConversionParams* job, ProgressMonitor* monitor,
-                                                bool* cancelled = nullptr);
+                                                bool* cancelled = nullptr, StagingFolders* folders = nullptr);
 
 private:
     // The document's conversion call of the job's format, writing to `path`.

@@ -72,6 +72,7 @@ MainController::~MainController()
         thread->Cancel();
         thread->wait();
     }
+    StoreLastFilePath();
     delete m_optionsDialog;
     qDeleteAll(m_recentMenus);
     delete m_trayMenu;
@@ -235,12 +236,24 @@ void MainController::ConversionFromPSToPDFDone(QString pdfFilePath, QString pass
     default:
         break;
     }
-    PDFCreationOptions stored;
-    stored.LoadDefault();
-    stored.SetLastFilePath(pdfFilePath);
-    stored.SaveDefault();
+    m_lastFilePathToStore = pdfFilePath;
+    if (!m_lastFilePathPending) {
+        m_lastFilePathPending = true;
+        QTimer::singleShot(0, this, &MainController::StoreLastFilePath);
+    }
     PDFCreationOptions::GetInstance().SetLastFilePath(pdfFilePath);
     AddRecentResult(pdfFilePath, password);
+}
+
+void MainController::StoreLastFilePath()
+{
+    if (!m_lastFilePathPending)
+        return;
+    m_lastFilePathPending = false;
+    PDFCreationOptions stored;
+    stored.LoadDefault();
+    stored.SetLastFilePath(m_lastFilePathToStore);
+    stored.SaveDefault();
 }
 
 void MainController::ConversionFromPSToPDFFailed(QString)

@@ -94,6 +94,9 @@ private:
     void CheckForClosing();
     void ReportError(const Error& error);
     void DropJob(const PrintingJob& job);
+    // Writes the newest result's path into the stored settings, when one is
+    // still to be written.
+    void StoreLastFilePath();
 
     bool m_quitting = false;
     ConsumingPrintingJobsThread* m_consumer;
@@ -113,6 +116,11 @@ private:
     QVector<Menu*> m_recentMenus;
     QAction* m_recentSeparator = nullptr;
     QTimer* m_menuTimer = nullptr;
+    // The result path the stored settings are still to get: written once the
+    // events queued behind the result are through, so that jobs finishing
+    // together write the settings file once and the next jobs start first.
+    QString m_lastFilePathToStore;
+    bool m_lastFilePathPending = false;
 };
 
 } // namespace Relay

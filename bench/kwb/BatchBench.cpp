@@ -2,9 +2,11 @@
 // converter (open through the document factory, whole-page selection, staged
 // write) against opening each with the engine and calling its own
 // VUD::Document::ConvertToText. Goal: the batch at most 1.1 times the direct
-// calls (opening included in both). The staged write (flush, rename, folder
-// flush per output) belongs to the batch's cost: StagingOnly measures it
-// alone for the same 50 names.
+// calls (opening included in both). The staged write belongs to the batch's
+// cost: StagingOnly measures it alone for the same 50 names, as a single
+// staged output does it (a new staging folder, flush, rename, folder flush
+// per output); the batch keeps its staging folders from file to file and
+// flushes the output folder once at its end.
 //
 //   kwb_bench --benchmark_filter='Batch|DirectText'   (needs gs on the PATH)
 

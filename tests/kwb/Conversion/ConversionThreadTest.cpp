@@ -16,6 +16,8 @@
 #include <QProcess>
 
 #include <csignal>
+#include <functional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +140,96 @@ TEST_F(ConversionThreadTest, StagedOutputReplacesOnlyOnCommit)
         EXPECT_FALSE(staged.Begin(QDir(dir).filePath(QStringLiteral("no/such/folder/x.txt")), &error));
         EXPECT_EQ(error.GetErrorCode(0), KWB::ERR_DIR_CREATE);
     }
+}
+
+// The batch's staging folders: an emptied folder serves the next output of
+// the same folder, but only while it is still the user's own empty folder;
+// whatever came to stand under its name instead is never written through
+// nor removed, and Finish leaves no staging folder behind.
+TEST_F(ConversionThreadTest, StagingFoldersServeAgainOnlyTheirOwnEmptiedFolder)
+{
+    const QString dir = NewFolder(QStringLiteral("staging-folders"));
+    const QString elsewhere = NewFolder(QStringLiteral("staging-folders-elsewhere"));
+    const auto path = [&](const char* name) { return QDir(dir).filePath(QLatin1String(name)); };
+    const auto staging = [&] { return Entries(dir).filter(QLatin1String(KWB::StagedOutput::StagingPrefix())); };
+    WriteBytes(path("b.txt"), "old b");
+    KWB::StagingFolders folders;
+    KWB::Error error;
+
+    QString first;
+    {
+        KWB::StagedOutput staged;
+        ASSERT_TRUE(folders.Begin(staged, path("a.txt"), &error));
+        first = staged.GetStagingDir();
+        WriteBytes(staged.GetStagedPath(), "new a");
+        ASSERT_TRUE(folders.Commit(staged, &error));
+    }
+    EXPECT_EQ(ReadBytes(path("a.txt")), "new a");
+    {
+        // The emptied folder is the next output's; it replaces a standing file.
+        KWB::StagedOutput staged;
+        ASSERT_TRUE(folders.Begin(staged, path("b.txt"), &error));
+        EXPECT_EQ(staged.GetStagingDir(), first);
+        WriteBytes(staged.GetStagedPath(), "new b");
+        EXPECT_EQ(ReadBytes(path("b.txt")), "old b");
+        ASSERT_TRUE(folders.Commit(staged, &error));
+    }
+    EXPECT_EQ(ReadBytes(path("b.txt")), "new b");
+
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> change;
+        bool folderGoes;
+    };
+    const std::vector<Case> cases = {
+        {"a link to another folder", [&](const QString& kept) {
+             ASSERT_TRUE(QDir(kept).removeRecursively());
+             ASSERT_TRUE(QFile::link(elsewhere, kept));
+         }, false},
+        {"another folder under the name", [&](const QString& kept) {
+             ASSERT_TRUE(QDir(kept).removeRecursively());
+             ASSERT_TRUE(QDir().mkdir(kept));
+             WriteBytes(QDir(kept).filePath(QStringLiteral("theirs")), "theirs");
+         }, false},
+        {"an entry dropped into it", [&](const QString& kept) {
+             WriteBytes(QDir(kept).filePath(QStringLiteral("stray.txt")), "stray");
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString kept;
+        {
+            KWB::StagedOutput staged;
+            ASSERT_TRUE(folders.Begin(staged, path("c.txt"), &error));
+            kept = staged.GetStagingDir();
+            WriteBytes(staged.GetStagedPath(), "c");
+            ASSERT_TRUE(folders.Commit(staged, &error));
+        }
+        c.change(kept);
+        {
+            KWB::StagedOutput staged;
+            ASSERT_TRUE(folders.Begin(staged, path("d.txt"), &error));
+            EXPECT_NE(staged.GetStagingDir(), kept);
+            WriteBytes(staged.GetStagedPath(), "d");
+            ASSERT_TRUE(folders.Commit(staged, &error));
+        }
+        EXPECT_EQ(ReadBytes(path("d.txt")), "d");
+        EXPECT_EQ(Entries(elsewhere), QStringList());
+        EXPECT_EQ(QFileInfo(kept).exists() || QFileInfo(kept).isSymLink(), !c.folderGoes);
+        if (!c.folderGoes) {
+            // Not the batch's to remove: the test clears it.
+            if (QFileInfo(kept).isSymLink())
+                ASSERT_TRUE(QFile::remove(kept));
+            else
+                ASSERT_TRUE(QDir(kept).removeRecursively());
+        }
+    }
+
+    EXPECT_TRUE(folders.Finish(&error));
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_EQ(staging(), QStringList());
+    EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
+                                         QStringLiteral("d.txt")}));
 }
 
 TEST_F(ConversionThreadTest, OutcomesOfJobs)

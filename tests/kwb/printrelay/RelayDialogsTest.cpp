@@ -514,6 +514,15 @@ TEST_F(RelayController, JobsOfOneTitleAtOnceGetNumberedNames)
     EXPECT_TRUE(Text(Out("Same.pdf")).contains("One"));
     EXPECT_TRUE(Text(Out("Same (0).pdf")).contains("Two"));
     EXPECT_TRUE(Text(Out("Same (1).pdf")).contains("Three"));
+    // Jobs that finish together store the newest result, the one the
+    // relay itself goes on from.
+    const QString newest = PDFCreationOptions::GetInstance().GetLastFilePath();
+    EXPECT_TRUE(newest.startsWith(Out("Same"))) << newest.toStdString();
+    EXPECT_TRUE(WaitUntil([&] {
+        PDFCreationOptions stored;
+        stored.Load(m_dir.filePath("user/Options.PDFCreation.xml"));
+        return stored.GetLastFilePath() == newest;
+    }));
 }
 
 TEST_F(RelayController, SaveDialogDecidesTheJobsPathAndOpenAction)
