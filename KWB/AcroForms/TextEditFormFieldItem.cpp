@@ -40,6 +40,10 @@ template <typename Editor> void SetPointSize(Editor* editor, double size)
 
 LineEditFormFieldWidget::LineEditFormFieldWidget(QWidget* parent) : QLineEdit(parent)
 {
+    // The field's rectangle is the item's, however small: the editor's own
+    // minimum would make the item of a low field taller than the field.
+    setMinimumHeight(1);
+    setMinimumWidth(1);
     setStyleSheet(QStringLiteral(
         "QLineEdit {background: transparent}QLineEdit {color: transparent}QLineEdit {border: 0px solid transparent}"));
 }
@@ -84,45 +88,82 @@ TextEditFormFieldItem::TextEditFormFieldItem(bool newField, FormFieldsControler*
 {
     Guarded("Cannot read the text field", [&] { m_multiline = m_textModel->GetTextSpecificFlag(TextAcroForm::Multiline); },
             false);
-    setWidget(MakeEditor(!newField));
+    ReadEditorState(!newField);
+    // What embedding the editor would set on the item at once: the line
+    // editor's cursor and the input method.
+    if (!m_multiline)
+        setCursor(Qt::IBeamCursor);
+    setFlag(QGraphicsItem::ItemAcceptsInputMethod, true);
     SetFormsType(FF_TEXT);
 }
 
 TextEditFormFieldItem::~TextEditFormFieldItem() = default;
 
-QWidget* TextEditFormFieldItem::MakeEditor(bool fillFromModel)
+void TextEditFormFieldItem::ReadEditorState(bool fillFromModel)
 {
-    QString text;
-    double size = 11;
-    QColor color;
-    bool password = false;
+    m_state = EditorState();
     Guarded("Cannot read the text field", [&] {
         if (fillFromModel) {
-            text = m_textModel->GetText();
+            m_state.text = m_textModel->GetText();
             const double modelSize = m_textModel->GetTextSize();
-            if (static_cast<float>(modelSize) > 0)
-                size = static_cast<float>(modelSize);
-            color = m_textModel->GetTextColor();
+            m_state.size = static_cast<float>(modelSize) > 0 ? static_cast<float>(modelSize) : 11.0;
+            m_state.color = m_textModel->GetTextColor();
         }
-        password = m_textModel->GetTextSpecificFlag(TextAcroForm::Password);
+        m_state.password = m_textModel->GetTextSpecificFlag(TextAcroForm::Password);
     }, false);
+    if (fillFromModel) {
+        // As read up to a refusal, the rest as the defaults.
+        if (!m_state.text)
+            m_state.text = QString();
+        if (!m_state.size)
+            m_state.size = 11.0;
+    }
+}
+
+QWidget* TextEditFormFieldItem::MakeEditor()
+{
     if (m_multiline) {
         m_textEdit = new TextEditFormFieldWidget(nullptr);
-        if (fillFromModel) {
-            m_textEdit->setPlainText(text);
-            m_textEdit->SetFontSize(size);
-            m_textEdit->SetTextColor(color);
-        }
+        if (m_state.text)
+            m_textEdit->setPlainText(*m_state.text);
+        if (m_state.size)
+            m_textEdit->SetFontSize(*m_state.size);
+        m_textEdit->SetTextColor(m_state.color);
         return m_textEdit;
     }
     m_lineEdit = new LineEditFormFieldWidget(nullptr);
-    if (fillFromModel) {
-        m_lineEdit->setText(text);
-        m_lineEdit->SetFontSize(size);
-        m_lineEdit->SetTextColor(color);
-    }
-    m_lineEdit->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    if (m_state.text)
+        m_lineEdit->setText(*m_state.text);
+    if (m_state.size)
+        m_lineEdit->SetFontSize(*m_state.size);
+    m_lineEdit->SetTextColor(m_state.color);
+    m_lineEdit->setEchoMode(m_state.password ? QLineEdit::Password : QLineEdit::Normal);
     return m_lineEdit;
+}
+
+void TextEditFormFieldItem::EnsureEditor()
+{
+    if (widget())
+        return;
+    const QRectF rect = geometry();
+    const Qt::FocusPolicy policy = focusPolicy();
+    const bool focusable = flags() & QGraphicsItem::ItemIsFocusable;
+    setWidget(MakeEditor());
+    setFocusPolicy(policy);
+    setFlag(QGraphicsItem::ItemIsFocusable, focusable);
+    SetGeometry(rect);
+}
+
+LineEditFormFieldWidget* TextEditFormFieldItem::GetLineEdit()
+{
+    EnsureEditor();
+    return m_lineEdit;
+}
+
+TextEditFormFieldWidget* TextEditFormFieldItem::GetTextEdit()
+{
+    EnsureEditor();
+    return m_textEdit;
 }
 
 void TextEditFormFieldItem::SetText(QString text)
@@ -131,13 +172,17 @@ void TextEditFormFieldItem::SetText(QString text)
         m_textEdit->setPlainText(text);
     else if (m_lineEdit)
         m_lineEdit->setText(text);
+    else
+        m_state.text = text;
 }
 
 QString TextEditFormFieldItem::GetText() const
 {
     if (m_textEdit)
         return m_textEdit->toPlainText();
-    return m_lineEdit ? m_lineEdit->text() : QString();
+    if (m_lineEdit)
+        return m_lineEdit->text();
+    return m_state.text.value_or(QString());
 }
 
 void TextEditFormFieldItem::SetTextColor(QColor color)
@@ -146,6 +191,8 @@ void TextEditFormFieldItem::SetTextColor(QColor color)
         m_textEdit->SetTextColor(color);
     else if (m_lineEdit)
         m_lineEdit->SetTextColor(color);
+    else
+        m_state.color = color;
 }
 
 void TextEditFormFieldItem::SetTextSize(double size)
@@ -154,16 +201,26 @@ void TextEditFormFieldItem::SetTextSize(double size)
         m_textEdit->SetFontSize(size);
     else if (m_lineEdit)
         m_lineEdit->SetFontSize(size);
+    else
+        m_state.size = size;
 }
 
 void TextEditFormFieldItem::SetMultiline(bool multiline)
 {
-    const QRectF rect = geometry();
     m_multiline = multiline;
+    ReadEditorState(true);
     QWidget* previous = widget();
+    if (!previous) {
+        if (multiline)
+            unsetCursor();
+        else
+            setCursor(Qt::IBeamCursor);
+        return;
+    }
+    const QRectF rect = geometry();
     m_textEdit = nullptr;
     m_lineEdit = nullptr;
-    QWidget* editor = MakeEditor(true);
+    QWidget* editor = MakeEditor();
     setWidget(editor); // the proxy gives up the previous editor without deleting it
     SetGeometry(rect);
     delete previous;
@@ -173,6 +230,8 @@ void TextEditFormFieldItem::SetPassword(bool password)
 {
     if (m_lineEdit)
         m_lineEdit->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    else if (!m_textEdit)
+        m_state.password = password;
 }
 
 void TextEditFormFieldItem::SetEditingLook(bool editing)
@@ -210,6 +269,7 @@ void TextEditFormFieldItem::ShowDownPicture()
 
 void TextEditFormFieldItem::focusInEvent(QFocusEvent* event)
 {
+    EnsureEditor();
     m_editing = true;
     ShowDownPicture();
     SetEditingLook(true);
@@ -236,6 +296,7 @@ void TextEditFormFieldItem::focusOutEvent(QFocusEvent* event)
 
 void TextEditFormFieldItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    EnsureEditor();
     m_editing = true;
     ProxyFormFieldItem::mousePressEvent(event);
 }
@@ -252,7 +313,28 @@ void TextEditFormFieldItem::keyPressEvent(QKeyEvent* event)
 {
     if (IsReadOnly())
         return;
+    EnsureEditor();
     QGraphicsProxyWidget::keyPressEvent(event);
+}
+
+// The editor follows the pointer (its cursor), offers its own context menu
+// and takes dropped text, as when it is there from the start.
+void TextEditFormFieldItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    EnsureEditor();
+    ProxyFormFieldItem::hoverEnterEvent(event);
+}
+
+void TextEditFormFieldItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    EnsureEditor();
+    ProxyFormFieldItem::contextMenuEvent(event);
+}
+
+void TextEditFormFieldItem::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
+{
+    EnsureEditor();
+    ProxyFormFieldItem::dragEnterEvent(event);
 }
 
 void TextEditFormFieldItem::GetProperties(QMap<QString, QVariant>& properties)

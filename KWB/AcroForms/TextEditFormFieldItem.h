@@ -3,13 +3,17 @@
 // While the field is edited the background shows the field without its
 // text and the editor shows the text in the field's colour; at focus-out
 // the text goes into the PDF field (a password field's never) and the
-// pictures are rendered anew.
+// pictures are rendered anew. The editor (and its embedding) is made when
+// it is first needed (focus, a click, a key, or a caller asking for it);
+// until then the item keeps what the editor would have been given.
 #include "KWB/AcroForms/ProxyFormFieldItem.h"
 #include "KWB/AcroForms/TextAcroForm.h"
 
 #include <QColor>
 #include <QLineEdit>
 #include <QTextEdit>
+
+#include <optional>
 
 namespace Corvanta {
 namespace KWB {
@@ -71,8 +75,11 @@ public:
 
     bool IsMultiline() const { return m_multiline; }
     bool IsEditing() const { return m_editing; }
-    LineEditFormFieldWidget* GetLineEdit() const { return m_lineEdit; }
-    TextEditFormFieldWidget* GetTextEdit() const { return m_textEdit; }
+    // The editor of the field's kind, made now if it is not there yet;
+    // null for the other kind.
+    LineEditFormFieldWidget* GetLineEdit();
+    TextEditFormFieldWidget* GetTextEdit();
+    bool HasEditor() const { return widget() != nullptr; }
 
     void RenderNewPicture() override;
     AcroFormField::PictureStates ShownPicture() const override
@@ -91,10 +98,26 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
 
 private:
-    // Makes the editor of the current kind, filled from the model.
-    QWidget* MakeEditor(bool fillFromModel);
+    // What the editor is made with: read from the model (text, size and
+    // colour only when `fillFromModel`) and kept up to date by the setters
+    // while there is no editor.
+    struct EditorState {
+        std::optional<QString> text;
+        std::optional<double> size;
+        QColor color;
+        bool password = false;
+    };
+    void ReadEditorState(bool fillFromModel);
+    // Makes the editor of the current kind from m_state.
+    QWidget* MakeEditor();
+    // Embeds the editor when there is none, the item's geometry and
+    // input flags kept.
+    void EnsureEditor();
     void SetEditingLook(bool editing);
     // Shows picture Down, drawing it first when the item was built without.
     void ShowDownPicture();
@@ -104,6 +127,7 @@ private:
     TextEditFormFieldWidget* m_textEdit = nullptr;
     LineEditFormFieldWidget* m_lineEdit = nullptr;
     std::shared_ptr<TextAcroForm> m_textModel;
+    EditorState m_state;
 };
 
 } // namespace KWB

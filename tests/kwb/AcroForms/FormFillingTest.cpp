@@ -106,6 +106,84 @@ TEST_F(FormFillingTest, TextFieldDrawsItsDownPictureWhenFirstEdited)
     EXPECT_EQ(background->CurrentImage(), background->Picture(AcroFormField::Normal));
 }
 
+// A text field's editor is made when it is first needed. Until then the
+// item shows and keeps what the editor would hold: a value, colour and
+// size set before it exists reach it, the first click or Tab into the
+// field edits it, and making the editors changes neither a pixel of the
+// view nor an item's place.
+TEST_F(FormFillingTest, TextEditorsAreMadeWhenFirstNeededAndChangeNothingSeen)
+{
+    TextEditFormFieldItem* plain = Item("plain");
+    TextEditFormFieldItem* notes = Item("notes");
+    TextEditFormFieldItem* secret = Item("secret");
+    ASSERT_TRUE(plain && notes && secret);
+    const QList<ProxyFormFieldItem*>& all = m_controller->GetFormFieldItems();
+    QList<TextEditFormFieldItem*> texts;
+    QList<QRectF> places;
+    for (ProxyFormFieldItem* item : all)
+        if (auto* text = qobject_cast<TextEditFormFieldItem*>(item)) {
+            EXPECT_FALSE(text->HasEditor()) << text->GetName().toStdString();
+            texts << text;
+            places << text->geometry();
+        }
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(plain->GetText(), QStringLiteral("hello"));
+    EXPECT_EQ(notes->GetText(), QStringLiteral("line one"));
+    EXPECT_EQ(plain->cursor().shape(), Qt::IBeamCursor);
+
+    // The first click into a never-edited field edits it.
+    Click(plain);
+    ASSERT_TRUE(plain->HasEditor());
+    ASSERT_TRUE(plain->hasFocus());
+    EXPECT_TRUE(plain->IsEditing());
+    EXPECT_TRUE(plain->GetLineEdit()->hasFocus());
+    EXPECT_EQ(plain->GetLineEdit()->text(), QStringLiteral("hello"));
+    EXPECT_TRUE(plain->GetLineEdit()->styleSheet().contains(QStringLiteral("color: rgb(")));
+    Key(Qt::Key_End);
+    Type(QStringLiteral(" world"));
+    EXPECT_EQ(plain->GetText(), QStringLiteral("hello world"));
+
+    // A value, colour and size given to a field without its editor are
+    // what its editor starts with; Tab brings the editor and the focus.
+    EXPECT_FALSE(notes->HasEditor());
+    notes->SetText(QStringLiteral("set before"));
+    notes->SetTextColor(QColor(10, 20, 30));
+    notes->SetTextSize(17);
+    EXPECT_EQ(notes->GetText(), QStringLiteral("set before"));
+    EXPECT_FALSE(notes->HasEditor());
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(notes->hasFocus());
+    ASSERT_TRUE(notes->HasEditor());
+    ASSERT_NE(notes->GetTextEdit(), nullptr);
+    EXPECT_EQ(notes->GetTextEdit()->toPlainText(), QStringLiteral("set before"));
+    EXPECT_DOUBLE_EQ(notes->GetTextEdit()->font().pointSizeF(), 17);
+    EXPECT_TRUE(notes->GetTextEdit()->styleSheet().contains(QStringLiteral("color: rgb(10, 20, 30)")));
+    notes->GetTextEdit()->moveCursor(QTextCursor::End);
+    Type(QStringLiteral("!"));
+    // A password field made single-line keeps its echo.
+    EXPECT_FALSE(secret->HasEditor());
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(secret->hasFocus());
+    EXPECT_EQ(secret->GetLineEdit()->echoMode(), QLineEdit::Password);
+    secret->clearFocus();
+
+    const QString saved = SaveView();
+    const QpdfForm q(saved);
+    EXPECT_EQ(FieldValue(q, "plain"), QStringLiteral("hello world"));
+    EXPECT_EQ(FieldValue(q, "notes"), QStringLiteral("set before!"));
+
+    // Every editor made: the view shows the same pixels, the items keep
+    // their places (also "short", lower than a line editor would be).
+    const QImage before = m_view->grab().toImage();
+    for (TextEditFormFieldItem* text : texts) {
+        EXPECT_TRUE(text->GetLineEdit() || text->GetTextEdit());
+        EXPECT_TRUE(text->HasEditor());
+    }
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(texts[i]->geometry(), places[i]) << texts[i]->GetName().toStdString();
+    EXPECT_EQ(m_view->grab().toImage(), before);
+}
+
 TEST_F(FormFillingTest, ReadOnlyFieldTakesNoKeysAndTheWheelAtRestIsTheViews)
 {
     TextEditFormFieldItem* plain = Item("plain");
