@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace Corvanta {
 namespace KWB {
@@ -75,6 +78,52 @@ QString FileName(const char* file)
     return QString::fromLatin1(slash ? slash + 1 : file);
 }
 
+// A log statement's place: its file and function literals and its line.
+struct Site {
+    const char* file;
+    const char* function;
+    int line;
+    bool operator==(const Site& other) const
+    {
+        return file == other.file && function == other.function && line == other.line;
+    }
+};
+
+struct SiteHash {
+    std::size_t operator()(const Site& site) const
+    {
+        const std::hash<const void*> pointer;
+        return pointer(site.file) ^ (pointer(site.function) * 31) ^ std::size_t(site.line) * 1000003u;
+    }
+};
+
+struct SitePrefixEntry {
+    std::string file;
+    std::string function;
+    QString prefix;
+};
+
+bool SameText(const std::string& kept, const char* text)
+{
+    return text ? kept == text : kept.empty();
+}
+
+// The source location of a log statement (DebugLogger::GetMessagePrefix),
+// made once per place and thread: log statements name their place with
+// literals, so the texts found again under the same addresses are the same;
+// they are compared all the same.
+const QString& SitePrefix(const char* file, int line, const char* function)
+{
+    thread_local std::unordered_map<Site, SitePrefixEntry, SiteHash> prefixes;
+    SitePrefixEntry& entry = prefixes[Site{file, function, line}];
+    if (entry.prefix.isNull() || !SameText(entry.file, file) || !SameText(entry.function, function)) {
+        entry.file = file ? file : "";
+        entry.function = function ? function : "";
+        entry.prefix = DebugLogger::GetMessagePrefix(file, line, function);
+    }
+    return entry.prefix;
+}
+
 } // namespace
 
 QString DebugLogger::GetMessagePrefix(const char* file, int line, const char* function)
@@ -104,7 +153,7 @@ QString DebugLogger::GetTimeStamp()
 
 QString DebugLogger::GetLoggingMessagePrefix(const char* file, int line, const char* function)
 {
-    const QString prefix = GetMessagePrefix(file, line, function);
+    const QString prefix = SitePrefix(file, line, function);
     const QString start = GetTimeStamp() + "\t" + prefix;
     MessagesLogger* logger = MessagesLogger::GetInstance();
     logger->GetMessagesLogger();
@@ -151,6 +200,29 @@ Message::Message(RotatePagesDialog::RotationAngleEnum value)
         m_message = "Not defined RotatePagesDialog::RotationAngleEnum value";
         break;
     }
+}
+
+LogLine::LogLine(const char* file, int line, const char* function)
+    : m_text(DebugLogger::GetTimeStamp() + "\t" + SitePrefix(file, line, function))
+{
+}
+
+LogLine::~LogLine()
+{
+    try {
+        MessagesLogger* logger = MessagesLogger::GetInstance();
+        logger->GetMessagesLogger();
+        logger->WritePiece(m_text, true);
+    } catch (...) {
+        // A line that cannot be written is lost; the statement goes on.
+    }
+}
+
+const LogLine& LogLine::operator<<(const Message& message) const
+{
+    m_text += ' ';
+    m_text += message.GetMessage();
+    return *this;
 }
 
 const Message& Message::operator<<(const Message& other) const

@@ -10,9 +10,12 @@
 // The line reads "\n09:05:03:007\tMainController.cpp 120 KWB::MainController::Open: ..."
 // (the line break starts the line, so the log ends without one). Lines go to
 // the log file of MessagesLogger, or to its memory buffer while the file
-// cannot be opened. Any thread may log; each piece of a line is written
-// under the logger's mutex on its own, so pieces of two threads logging at
-// the same moment may interleave within a line, never within a piece.
+// cannot be opened. Any thread may log. A KWB_LOG statement's line is
+// gathered while the statement runs and written whole, in one write under
+// the logger's mutex, when it ends: lines of two threads never mix. A line
+// begun by GetLoggingMessagePrefix itself is written piece by piece, each on
+// its own, so that pieces of two threads may interleave within such a line,
+// never within a piece.
 
 #include "KWB/Error.h"
 #include "KWB/OnWholePageEditing/RotatePagesDialog.h"
@@ -20,9 +23,7 @@
 #include <QString>
 
 // Starts a log line at the place of the statement.
-#define KWB_LOG                                                                                                        \
-    ::Corvanta::KWB::Message(                                                                                          \
-        ::Corvanta::KWB::DebugLogger::GetLoggingMessagePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__))
+#define KWB_LOG ::Corvanta::KWB::LogLine(__FILE__, __LINE__, __PRETTY_FUNCTION__)
 
 namespace Corvanta {
 namespace KWB {
@@ -74,6 +75,26 @@ public:
 
 private:
     QString m_message;
+};
+
+// The line of one KWB_LOG statement: the time stamp and the source location
+// as GetLoggingMessagePrefix has them (taken when the line is made), then,
+// for each `<<`, a space and the message's text. The line goes to the log
+// when the object goes, at the end of the statement.
+class LogLine {
+public:
+    // `file` and `function` are the statement's own literals: the source
+    // location made of them is kept per thread for the next line logged
+    // from the same place.
+    LogLine(const char* file, int line, const char* function);
+    ~LogLine();
+    LogLine(const LogLine&) = delete;
+    LogLine& operator=(const LogLine&) = delete;
+
+    const LogLine& operator<<(const Message& message) const;
+
+private:
+    mutable QString m_text;
 };
 
 } // namespace KWB

@@ -11,6 +11,7 @@
 #include "KWB/StagedOutput.h"
 
 #include <QMutexLocker>
+#include <QRunnable>
 
 #include <memory>
 
@@ -21,6 +22,7 @@ BatchConverter::BatchConverter(QObject* parent)
     : QThread(parent), m_monitor(new ProgressMonitor(ProgressMonitor::Converting, this)),
       m_converter(new DocumentConverter(this))
 {
+    m_commitThreads.setMaxThreadCount(int(kMaxPendingCommits));
     connect(m_monitor, &ProgressMonitor::StartedExtended, this, &BatchConverter::DocumentConversionStarted);
     connect(m_monitor, &ProgressMonitor::Progress, this, &BatchConverter::DocumentProgress);
     connect(m_monitor, &ProgressMonitor::MessageChanged, this, &BatchConverter::MessageChanged);
@@ -135,13 +137,17 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job)
             if (staging && job->error.GetCount() == 0) {
                 // The move (flush and rename) runs beside the next files'
                 // conversions; its failure is this file's error.
-                m_pendingCommits.push_back(std::async(
-                    std::launch::async, [staged = std::move(staging), folders = m_stagingFolders.get()]() mutable {
+                auto commit = std::make_shared<std::packaged_task<Error()>>(
+                    [staged = std::move(staging), folders = m_stagingFolders.get()]() mutable {
                         Error error;
                         if (!folders->Commit(*staged, &error))
                             KWB_LOG << Message("Cannot move the output into place:") << Message(error);
+                        // Done with before the result is seen.
+                        staged.reset();
                         return error;
-                    }));
+                    });
+                m_pendingCommits.push_back(commit->get_future());
+                m_commitThreads.start(QRunnable::create([commit] { (*commit)(); }));
                 FinishPendingCommits(kMaxPendingCommits);
             } else if (staging) {
                 FinishPendingCommits(0);

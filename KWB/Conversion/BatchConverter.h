@@ -6,8 +6,10 @@
 // batch. Outputs are written staged (KWB/StagedOutput.h): a file that fails
 // or is cancelled leaves nothing at its output name. A converted file's
 // output is moved into place (flushed and renamed) while the next files
-// convert; the staging folders are kept for the next files, and the output
-// folders are synced once, after the last move, before the batch ends.
+// convert, on a few helper threads that serve the whole batch (and the next
+// batches while they stay alive); the staging folders are kept for the next
+// files, and the output folders are synced once, after the last move, before
+// the batch ends.
 //
 // A cancel stops the running file's conversion at the engine's next
 // progress step (its abort lands among the application errors); the next
@@ -28,6 +30,7 @@
 #include <QPair>
 #include <QString>
 #include <QThread>
+#include <QThreadPool>
 
 #include <deque>
 #include <future>
@@ -92,6 +95,9 @@ private:
     DocumentConverter* m_converter;
     static constexpr std::size_t kMaxPendingCommits = 4;
     std::deque<std::future<KWB::Error>> m_pendingCommits;
+    // The threads the moves into place run on: kept from file to file
+    // rather than one started per output.
+    QThreadPool m_commitThreads;
     // The staging folders of the running batch (the thread's only).
     std::unique_ptr<StagingFolders> m_stagingFolders;
 };

@@ -30,8 +30,8 @@ void PdfAbortEvent::Signal()
 PdfPage::PdfPage(PdfDocument* doc, DOD::DAL::Page::Ptr page, quint32 pageNo, QObject* parent)
     : BasicConversionPage(doc, parent), m_page(std::move(page)), m_doc(doc)
 {
-    Message(DebugLogger::GetLoggingMessagePrefix("KWB/Wrappers/pdfpage", __LINE__, __PRETTY_FUNCTION__))
-        << Message("Start creating page no") << Message(pageNo);
+    LogLine("KWB/Wrappers/pdfpage", __LINE__, __PRETTY_FUNCTION__) << Message("Start creating page no")
+                                                                   << Message(pageNo);
 }
 
 PdfPage::~PdfPage()

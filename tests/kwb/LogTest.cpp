@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -301,7 +302,9 @@ TEST(KWBLog, MemoryKeepsTheOpeningBlockAndTheNewestLines)
     ExpectClosingLine(lines.last());
 }
 
-TEST(KWBLog, EightThreadsLeaveEveryPieceAndWellFormedLineStarts)
+// Each statement's line is written whole: a line is one thread's tag and
+// piece after its own prefix, never a piece of another thread's.
+TEST(KWBLog, EightThreadsLeaveEveryLineWhole)
 {
     LogFolder folder;
     ASSERT_TRUE(QDir().mkdir(folder.Path()));
@@ -315,9 +318,11 @@ TEST(KWBLog, EightThreadsLeaveEveryPieceAndWellFormedLineStarts)
     QSet<QString> tags;
     int pieces = 0;
     const QRegularExpression tag(R"( (T\d-\d+)(?= |$))");
+    const QRegularExpression whole(R"(^[^ ]+\tLogTest\.cpp \d+ [^ ]+: T\d-\d+ piece$)");
     for (int i = at; i < lines.size() - 1; ++i) {
         ASSERT_TRUE(kLineStart.match(lines[i]).hasMatch()) << lines[i].toStdString();
         EXPECT_TRUE(lines[i].contains("LogTest.cpp ")) << lines[i].toStdString();
+        EXPECT_TRUE(whole.match(lines[i]).hasMatch()) << lines[i].toStdString();
         for (auto m = tag.globalMatch(lines[i]); m.hasNext();)
             tags.insert(m.next().captured(1));
         pieces += lines[i].count(" piece");
@@ -325,6 +330,18 @@ TEST(KWBLog, EightThreadsLeaveEveryPieceAndWellFormedLineStarts)
     EXPECT_EQ(tags.size(), 8 * 2000);
     EXPECT_EQ(pieces, 8 * 2000);
     ExpectClosingLine(lines.last());
+}
+
+// The source location of a line is made once per place; a place named by
+// the same addresses with other texts gets its own.
+TEST(KWBLog, PrefixFollowsTheTextsUnderTheSameAddresses)
+{
+    char function[] = "a::b::First(int)";
+    EXPECT_EQ(DebugLogger::GetLoggingMessagePrefix("x.cpp", 5, function), "x.cpp 5 a::b::First:");
+    EXPECT_EQ(DebugLogger::GetLoggingMessagePrefix("x.cpp", 5, function), "x.cpp 5 a::b::First:");
+    std::memcpy(function, "c::Second(long)", sizeof "c::Second(long)");
+    EXPECT_EQ(DebugLogger::GetLoggingMessagePrefix("x.cpp", 5, function), "x.cpp 5 c::Second:");
+    EXPECT_EQ(DebugLogger::GetLoggingMessagePrefix("x.cpp", 6, function), "x.cpp 6 c::Second:");
 }
 
 TEST(KWBLog, MessagePrefixAndTexts)
