@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -109,13 +110,16 @@ bool SameText(const std::string& kept, const char* text)
 }
 
 // The source location of a log statement (DebugLogger::GetMessagePrefix),
-// made once per place and thread: log statements name their place with
-// literals, so the texts found again under the same addresses are the same;
-// they are compared all the same.
-const QString& SitePrefix(const char* file, int line, const char* function)
+// made once per place: log statements name their place with literals, so
+// the texts found again under the same addresses are the same; they are
+// compared all the same. The table outlives every static object, whose
+// destructors may log.
+QString SitePrefix(const char* file, int line, const char* function)
 {
-    thread_local std::unordered_map<Site, SitePrefixEntry, SiteHash> prefixes;
-    SitePrefixEntry& entry = prefixes[Site{file, function, line}];
+    static std::mutex* const lock = new std::mutex;
+    static auto* const prefixes = new std::unordered_map<Site, SitePrefixEntry, SiteHash>;
+    std::lock_guard<std::mutex> guard(*lock);
+    SitePrefixEntry& entry = (*prefixes)[Site{file, function, line}];
     if (entry.prefix.isNull() || !SameText(entry.file, file) || !SameText(entry.function, function)) {
         entry.file = file ? file : "";
         entry.function = function ? function : "";

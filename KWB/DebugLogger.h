@@ -84,8 +84,8 @@ private:
 class LogLine {
 public:
     // `file` and `function` are the statement's own literals: the source
-    // location made of them is kept per thread for the next line logged
-    // from the same place.
+    // location made of them is kept for the next line logged from the same
+    // place.
     LogLine(const char* file, int line, const char* function);
     ~LogLine();
     LogLine(const LogLine&) = delete;
