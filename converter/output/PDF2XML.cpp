@@ -19,6 +19,7 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Draw.h"
 
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/Util/Error.h"
@@ -207,6 +208,23 @@ void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>
     std::vector<PageNumber> pages;
     for (const auto& entry : m_doc->Selections)
         pages.push_back(entry.first);
+    // Pages drawn alike (a template, blank pages) give their background
+    // picture once for the run; the kept picture goes with it.
+    struct ReuseBackgrounds {
+        PDF::Draw* draw;
+        explicit ReuseBackgrounds(PDF::Draw* d) : draw(d)
+        {
+            if (draw)
+                draw->SetReuseRepeatedBackgrounds(true);
+        }
+        ~ReuseBackgrounds()
+        {
+            if (draw)
+                draw->SetReuseRepeatedBackgrounds(false);
+        }
+        ReuseBackgrounds(const ReuseBackgrounds&) = delete;
+        ReuseBackgrounds& operator=(const ReuseBackgrounds&) = delete;
+    } reuse(dynamic_cast<PDF::Draw*>(m_doc->Drawer.get()));
     int k = 0;
     for (const PageNumber number : pages) {
         WritePage(number, monitor);
