@@ -297,7 +297,9 @@ TEST_F(PDFDrawRender, ADrawingWithoutItsPictureRecordsWhatThePaintedOneDoes)
 // A page drawn from what the last rendered one was drawn from shares its
 // pixels; one that differs in its box, turn, a number of its content, the
 // object behind a resource name, the pass's decisions (lines taken out) or
-// that holds an image is rendered.
+// that holds an image is rendered. Pages that paint nothing (text only, a
+// path ended by n, lines taken out) share one blank picture while its size
+// is the one wanted.
 TEST_F(PDFDrawRender, ReusedBackgroundsAreTheRenderedOnes)
 {
     const std::string content = "q /GS1 gs 0 0 1 rg 20 20 100 50 re f 0 1 0 RG 20 80 m 150 80 l S Q\n"
@@ -319,6 +321,10 @@ TEST_F(PDFDrawRender, ReusedBackgroundsAreTheRenderedOnes)
         {content, "0 0 200 200", "", "13"},             // 6: another graphics state
         {image, "0 0 200 200", "", "12"},               // 7: an image
         {image, "0 0 200 200", "", "12"},               // 8: the same image page
+        {"BT /F1 12 Tf 30 100 Td (Hi) Tj ET", "0 0 200 200", "", "12"},                        // 9: text only
+        {"BT /F1 12 Tf 30 120 Td (Ho) Tj ET", "0 0 200 200", "", "12"},                        // 10: other text
+        {"q 0 0 1 rg 10 10 50 50 re n Q BT /F1 9 Tf 30 120 Td (Ha) Tj ET", "0 0 200 200", "", "12"}, // 11
+        {"1 0 0 RG 10 150 m 180 150 l S", "0 0 200 210", "", "12"},                            // 12: a line
     };
     PdfWriter w;
     w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -341,17 +347,18 @@ TEST_F(PDFDrawRender, ReusedBackgroundsAreTheRenderedOnes)
     }
     const std::string pdf = w.Finish();
 
-    // The drawing order: page, lines taken out, whether the picture is the
-    // last one's.
+    // The drawing order: page, lines taken out, the step (from 1) whose
+    // picture's pixels it shares, 0 for none.
     struct Step {
         unsigned page;
         bool lines;
-        bool shared;
+        std::size_t shares;
     };
-    const std::vector<Step> steps = {{1, false, false}, {2, false, true},  {2, true, false},  {1, true, true},
-                                     {1, false, false}, {3, false, false}, {4, false, false}, {5, false, false},
-                                     {6, false, false}, {1, false, false}, {7, false, false}, {8, false, false},
-                                     {1, false, false}, {1, false, true}};
+    const std::vector<Step> steps = {
+        {1, false, 0}, {2, false, 1}, {2, true, 0},  {1, true, 3},   {1, false, 0},  {3, false, 0},
+        {4, false, 0}, {5, false, 0}, {6, false, 0}, {1, false, 0},  {7, false, 0},  {8, false, 0},
+        {1, false, 0}, {1, false, 13}, {9, false, 3}, {10, false, 3}, {11, false, 3}, {1, false, 0},
+        {10, false, 3}, {12, true, 0}, {9, false, 0}, {12, false, 0}, {1, true, 21}};
     struct Drawn {
         VUD::ImageConverter::Ptr picture;
         std::vector<std::vector<long long>> shapes;
@@ -388,9 +395,11 @@ TEST_F(PDFDrawRender, ReusedBackgroundsAreTheRenderedOnes)
         EXPECT_EQ(std::memcmp(a.GetPixels(), b.GetPixels(), a.GetRowLength() * a.GetHeight()), 0);
         EXPECT_EQ(rendered.shapes, reused.shapes);
         EXPECT_EQ(rendered.errors, reused.errors);
-        if (i > 0) {
-            EXPECT_EQ(b.GetPixels() == drawn[1][i - 1].picture->GetPixels(), steps[i].shared);
-            EXPECT_NE(a.GetPixels(), drawn[0][i - 1].picture->GetPixels());
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_EQ(b.GetPixels() == drawn[1][j].picture->GetPixels(),
+                      steps[i].shares == j + 1 || (steps[i].shares > 0 && steps[j].shares == steps[i].shares))
+                << "with step " << j + 1;
+            EXPECT_NE(a.GetPixels(), drawn[0][j].picture->GetPixels());
         }
     }
     // The pages differ where they should: the test would not see a picture
@@ -402,8 +411,9 @@ TEST_F(PDFDrawRender, ReusedBackgroundsAreTheRenderedOnes)
                std::memcmp(a.GetPixels(), b.GetPixels(), a.GetRowLength() * a.GetHeight()) == 0;
     };
     EXPECT_TRUE(same(0, 1));
-    for (const std::size_t i : {2, 3, 5, 6, 7, 8, 10})
+    for (const std::size_t i : {2, 3, 5, 6, 7, 8, 10, 14})
         EXPECT_FALSE(same(0, i)) << "step " << i + 1;
+    EXPECT_FALSE(same(14, 21));
 }
 
 // A cancel during the decisions ahead of the render ends the pass.

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <sys/mman.h>
@@ -479,6 +480,24 @@ bool SameResources(const DOD::ADP::Dictionary_ResourcePtr& a, const DOD::ADP::Di
            SameDictionary(x.m_Properties, y.m_Properties);
 }
 
+// Whether the answers leave the page unpainted: no path painting operator
+// but n and no text showing operator of the list (which AsksOncePerOperator
+// accepted) is painted.
+bool PaintsNothing(const Draw::OperatorList& list, const std::vector<bool>& paints)
+{
+    std::size_t i = 0;
+    for (const DC::Operator* op : list) {
+        if (!op)
+            continue;
+        if (i >= paints.size())
+            return false;
+        const std::int32_t type = op->GetTypeId();
+        if (paints[i++] && ((IsPainting(type) && type != DC::OP_n) || (type >= DC::OP_Tj && type <= DC::OP_TJ)))
+            return false;
+    }
+    return i == paints.size();
+}
+
 // The renderer's monitor for a page whose operators were decided before:
 // it gives the answers back in order.
 class DecidedOperators final : public DOD::DAL::Rendering::Monitor {
@@ -505,8 +524,10 @@ private:
 void Draw::SetReuseRepeatedBackgrounds(bool reuse)
 {
     m_ReuseBackgrounds = reuse;
-    if (!reuse)
+    if (!reuse) {
         m_LastBackground = RenderedBackground();
+        m_BlankBackground.reset();
+    }
 }
 
 std::vector<bool> Draw::DecideOperators(const OperatorList& list)
@@ -599,12 +620,30 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
         drawn.paints = DecideOperators(content->GetOperatorList());
         m_Rendering = false;
         const RenderedBackground& last = m_LastBackground;
+        ImageConverter::Ptr same;
         if (last.picture && last.width == width && last.height == height && last.rotation == rotation &&
             last.clipping == clipping && std::equal(last.box, last.box + 4, drawn.box) &&
             last.revision == drawn.revision && last.paints == drawn.paints && last.source == drawn.source &&
             SameResources(last.resources, drawn.resources)) {
+            same = last.picture;
+        } else if (PaintsNothing(content->GetOperatorList(), drawn.paints)) {
+            // The renderer would leave every byte as it made it blank.
+            if (!m_BlankBackground || m_BlankBackground->GetWidth() != width ||
+                m_BlankBackground->GetHeight() != height) {
+                m_BlankBackground.reset();
+                std::shared_ptr<unsigned char[]> blank = NewPictureBuffer(size);
+                std::memset(blank.get(), 255, static_cast<std::size_t>(size));
+                m_BlankBackground = std::make_shared<ImageConverter>();
+                m_BlankBackground->Adopt(std::move(blank), width, height, 24);
+            }
+            same = m_BlankBackground;
+            drawn.picture = std::make_shared<ImageConverter>();
+            drawn.picture->Reset(same.get());
+            m_LastBackground = std::move(drawn);
+        }
+        if (same) {
             auto image = std::make_shared<ImageConverter>();
-            image->Reset(last.picture.get());
+            image->Reset(same.get());
             return image;
         }
     }

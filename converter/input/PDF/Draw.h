@@ -127,7 +127,8 @@ public:
     // operators (compared by the bytes they were read from), the same
     // resources, box, size, rotation and clipping option as the last picture
     // rendered, and whose operators the pass decides alike, is that picture
-    // again (a new converter sharing its pixels) without rendering: the
+    // again (a new converter sharing its pixels) without rendering, and so
+    // is a blank picture for a page none of whose operators paints: the
     // operators are still interpreted one by one, with the same records and
     // counts. Only pages the renderer asks about once per operator qualify
     // (no form, image, shading or colour space operators). For one run
@@ -511,6 +512,9 @@ private:
         std::vector<bool> paints;
     };
     RenderedBackground m_LastBackground;
+    // A blank picture of the size last wanted, for pages whose operators
+    // paint nothing.
+    ImageConverter::Ptr m_BlankBackground;
     bool m_ReuseBackgrounds = false;
     // The renderer's monitor calls for the operators of `list`, made without
     // a renderer: the answers, with the renderer's abort checks between.
