@@ -4,6 +4,7 @@
 #include "converter/Util/StringConv.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -224,44 +225,57 @@ std::string RemoveFontStyles(const std::string& fontName, const std::string& sty
 void AdjustUnicodeTextForXML(const U16String& in, U8String& out)
 {
     out.clear();
-    U16String work;
-    work.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
+    AppendUnicodeTextForXML(in.data(), in.size(), out);
+}
+
+void AppendUnicodeTextForXML(const char16_t* in, std::size_t count, U8String& out)
+{
+    for (std::size_t i = 0; i < count; ++i) {
         const char16_t c = in[i];
-        // Characters XML 1.0 forbids: C0 controls but tab, line feed and
-        // carriage return, U+FFFE, U+FFFF, and surrogates without their pair.
-        if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF)
-            continue;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
-                work.push_back(c);
-                work.push_back(in[++i]);
+        if (c < 0x80) {
+            // Characters XML 1.0 forbids: C0 controls but tab, line feed and
+            // carriage return (U+FFFE, U+FFFF and surrogates without their
+            // pair below).
+            if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D)
+                continue;
+            switch (c) {
+            case u'&':
+                out += "&amp;";
+                break;
+            case u'<':
+                out += "&lt;";
+                break;
+            case u'>':
+                out += "&gt;";
+                break;
+            case u'"':
+                out += "&quot;";
+                break;
+            case u'\'':
+                out += "&apos;";
+                break;
+            default:
+                out += static_cast<char>(c);
             }
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < count && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+                const std::uint32_t v = 0x10000 + ((std::uint32_t(c) - 0xD800) << 10) + (std::uint32_t(in[++i]) - 0xDC00);
+                out += static_cast<char>(0xF0 | (v >> 18));
+                out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
+                out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (v & 0x3F));
+            }
+        } else if ((c >= 0xDC00 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) {
             continue;
-        }
-        if (c >= 0xDC00 && c <= 0xDFFF)
-            continue;
-        switch (c) {
-        case u'&':
-            work += u"&amp;";
-            break;
-        case u'<':
-            work += u"&lt;";
-            break;
-        case u'>':
-            work += u"&gt;";
-            break;
-        case u'"':
-            work += u"&quot;";
-            break;
-        case u'\'':
-            work += u"&apos;";
-            break;
-        default:
-            work.push_back(c);
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    U16ToU8(work, out);
 }
 
 namespace {

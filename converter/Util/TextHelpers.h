@@ -6,6 +6,7 @@
 
 #include "converter/StringTypes.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -49,6 +50,8 @@ std::string RemoveFontStyles(const std::string& fontName, const std::string& sty
 // forbids (C0 controls other than tab, line feed and carriage return, lone
 // surrogates, U+FFFE and U+FFFF) and converts to UTF-8 into `out`.
 void AdjustUnicodeTextForXML(const U16String& in, U8String& out);
+// The same for the `count` units from `in`, appended to `out`.
+void AppendUnicodeTextForXML(const char16_t* in, std::size_t count, U8String& out);
 // Turns logical order into drawing order: right-to-left units (U+0591 to
 // U+06FF) reversed one by one, other runs kept in their own order.
 void ReverseArabic(U16String& text);

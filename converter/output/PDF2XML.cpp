@@ -19,12 +19,14 @@
 #include "converter/Util/StringConv.h"
 #include "converter/Util/TextHelpers.h"
 #include "converter/input/PDF/Document.h"
+#include "converter/input/PDF/Draw.h"
 
 #include "DOD/ADP/Dictionary_DocumentInformation.h"
 #include "DOD/Util/Error.h"
 #include "DOD/Util/FileSystem.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -207,6 +209,23 @@ void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>
     std::vector<PageNumber> pages;
     for (const auto& entry : m_doc->Selections)
         pages.push_back(entry.first);
+    // Pages drawn alike (a template, blank pages) give their background
+    // picture once for the run; the kept picture goes with it.
+    struct ReuseBackgrounds {
+        PDF::Draw* draw;
+        explicit ReuseBackgrounds(PDF::Draw* d) : draw(d)
+        {
+            if (draw)
+                draw->SetReuseRepeatedBackgrounds(true);
+        }
+        ~ReuseBackgrounds()
+        {
+            if (draw)
+                draw->SetReuseRepeatedBackgrounds(false);
+        }
+        ReuseBackgrounds(const ReuseBackgrounds&) = delete;
+        ReuseBackgrounds& operator=(const ReuseBackgrounds&) = delete;
+    } reuse(dynamic_cast<PDF::Draw*>(m_doc->Drawer.get()));
     int k = 0;
     for (const PageNumber number : pages) {
         WritePage(number, monitor);
@@ -382,7 +401,7 @@ void PDF2XML::ProcessParagraph(Token*& token)
     std::ostream& out = *GetStream();
     out << "      <para " << box.Attributes() << " indent=\"" << Trunc(run.front()->fXMin - box.left) << "\">\n";
     for (Token* t : run)
-        out << BlockText(*t);
+        WriteBlock(out, *t);
     out << "      </para>\n";
     token = run.back();
 }
@@ -435,7 +454,7 @@ void PDF2XML::ProcessColumnParagraph(Token*& token, Page::Ptr)
         out << "        <para columnnum=\"" << i + 1 << "\" paranum=\"" << ++written << "\" " << groupBox.Attributes()
             << " indent=\"" << Trunc(members.front()->fXMin - groupBox.left) << "\">\n";
         for (Token* t : members)
-            out << BlockText(*t);
+            WriteBlock(out, *t);
         out << "        </para>\n";
     }
     out << "      </begincolumn>\n";
@@ -474,8 +493,9 @@ void PDF2XML::ProcessTable(Token*& token)
         Box own(99999);
         own.Add(t);
         out << "            <entry rownum=\"" << row << "\" colnum=\"" << t->iColumn << "\" " << own.Attributes()
-            << ">\n"
-            << BlockText(*t) << "            </entry>\n";
+            << ">\n";
+        WriteBlock(out, *t);
+        out << "            </entry>\n";
     }
     out << szRowEnd << "          </tbody>\n        </tgroup>      </table>\n";
     token = run.back();
@@ -483,9 +503,26 @@ void PDF2XML::ProcessTable(Token*& token)
 
 std::string PDF2XML::BlockText(const Token& token) const
 {
-    // Appended piece by piece: a page's text makes many of these.
     std::string text;
-    const auto number = [&](int v) { text += std::to_string(v); };
+    AppendBlockText(token, text);
+    return text;
+}
+
+void PDF2XML::WriteBlock(std::ostream& out, const Token& token)
+{
+    m_block.clear();
+    AppendBlockText(token, m_block);
+    out.write(m_block.data(), static_cast<std::streamsize>(m_block.size()));
+}
+
+void PDF2XML::AppendBlockText(const Token& token, std::string& text) const
+{
+    // Appended piece by piece: a page's text makes many of these.
+    const auto number = [&](int v) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        text.append(digits, end);
+    };
     text += "<block >\n<blockvalue left=\"";
     number(Trunc(token.fXMin));
     text += "\" top=\"";
@@ -495,9 +532,9 @@ std::string PDF2XML::BlockText(const Token& token) const
     text += "\" bottom=\"";
     number(Trunc(token.fYBottom));
     text += "\">";
-    text += XMLText(token.sText);
-    text += "</blockvalue>";
     const U16String& s = token.sText;
+    AppendUnicodeTextForXML(s.data(), s.size(), text);
+    text += "</blockvalue>";
     const auto x = [&](std::size_t i) { return i < token.vCharX.size() ? Trunc(token.vCharX[i]) : Trunc(token.fXMax); };
     const auto word = [&](std::size_t from, std::size_t to, int right) {
         text += "<word left=\"";
@@ -505,7 +542,7 @@ std::string PDF2XML::BlockText(const Token& token) const
         text += "\" right=\"";
         number(right);
         text += "\">";
-        text += XMLText(s.substr(from, to - from));
+        AppendUnicodeTextForXML(s.data() + from, to - from, text);
         text += "</word>";
     };
     bool pending = false;
@@ -525,7 +562,6 @@ std::string PDF2XML::BlockText(const Token& token) const
     if (pending && !s.empty() && s.back() != u' ')
         word(start, s.size(), Trunc(token.fXMax));
     text += "</block>\n";
-    return text;
 }
 
 void PDF2XML::WriteTextInfoToStream(FontID, unsigned int, Token* token)

@@ -110,6 +110,10 @@ private:
     void CheckStream() const;
     // The `block` of `token` as UTF-8.
     std::string BlockText(const Token& token) const;
+    // The same, appended to `text`.
+    void AppendBlockText(const Token& token, std::string& text) const;
+    // Writes the block of `token` through the reused block buffer.
+    void WriteBlock(std::ostream& out, const Token& token);
     // The font description attributes of `id`, empty without tracker.
     std::string FontAttributes(FontID id) const;
 
@@ -120,6 +124,7 @@ private:
     std::ofstream m_file;
     std::ostringstream m_memory;
     U8String m_bytes;
+    std::string m_block;
     int m_pageWidth = 0;
     int m_pageHeight = 0;
     unsigned int m_imageCount = 0;

@@ -8,6 +8,7 @@
 
 #include "converter/ProgressMonitor.h"
 
+#include <cstring>
 #include <filesystem>
 
 using namespace PDFSourceTest;
@@ -289,4 +290,148 @@ TEST_F(PDFDrawRender, ADrawingWithoutItsPictureRecordsWhatThePaintedOneDoes)
     }
     EXPECT_GT(shapes[0].size(), 12u);
     EXPECT_EQ(shapes[0], shapes[1]);
+}
+
+// With repeated pictures reused, each background picture and what the pass
+// records (shapes, failures) are those of a drawing that renders every page.
+// A page drawn from what the last rendered one was drawn from shares its
+// pixels; one that differs in its box, turn, a number of its content, the
+// object behind a resource name, the pass's decisions (lines taken out) or
+// that holds an image is rendered. Pages that paint nothing (text only, a
+// path ended by n, lines taken out) share one blank picture while its size
+// is the one wanted.
+TEST_F(PDFDrawRender, ReusedBackgroundsAreTheRenderedOnes)
+{
+    const std::string content = "q /GS1 gs 0 0 1 rg 20 20 100 50 re f 0 1 0 RG 20 80 m 150 80 l S Q\n"
+                                "1 0 0 RG 3 w 10 150 m 180 150 l S\n"
+                                "0.2 g 30 90 m 90 90 l 60 130 l h f BT /F1 12 Tf 30 100 Td (Hi) Tj ET\n";
+    const std::string other = "q /GS1 gs 0 0 1 rg 20 20 100 50.25 re f 0 1 0 RG 20 80 m 150 80 l S Q\n"
+                              "1 0 0 RG 3 w 10 150 m 180 150 l S\n"
+                              "0.2 g 30 90 m 90 90 l 60 130 l h f BT /F1 12 Tf 30 100 Td (Hi) Tj ET\n";
+    const std::string image = "q 40 0 0 40 100 100 cm /Im1 Do Q 0 0 1 rg 20 20 100 50 re f\n";
+    struct PageSpec {
+        std::string content, box, extra, gs;
+    };
+    const std::vector<PageSpec> specs = {
+        {content, "0 0 200 200", "", "12"},             // 1
+        {content, "0 0 200 200", "", "12"},             // 2: the same from other objects
+        {content, "0 0 200 210", "", "12"},             // 3: another box
+        {content, "0 0 200 200", "/Rotate 90", "12"},   // 4: turned
+        {other, "0 0 200 200", "", "12"},               // 5: one number differs
+        {content, "0 0 200 200", "", "13"},             // 6: another graphics state
+        {image, "0 0 200 200", "", "12"},               // 7: an image
+        {image, "0 0 200 200", "", "12"},               // 8: the same image page
+        {"BT /F1 12 Tf 30 100 Td (Hi) Tj ET", "0 0 200 200", "", "12"},                        // 9: text only
+        {"BT /F1 12 Tf 30 120 Td (Ho) Tj ET", "0 0 200 200", "", "12"},                        // 10: other text
+        {"q 0 0 1 rg 10 10 50 50 re n Q BT /F1 9 Tf 30 120 Td (Ha) Tj ET", "0 0 200 200", "", "12"}, // 11
+        {"1 0 0 RG 10 150 m 180 150 l S", "0 0 200 210", "", "12"},                            // 12: a line
+    };
+    PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        kids += std::to_string(100 + 3 * i) + " 0 R ";
+    w.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(specs.size()) + " >>");
+    w.Object(11, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    w.Object(12, "<< /Type /ExtGState /ca 0.5 /LW 1 >>");
+    w.Object(13, "<< /Type /ExtGState /ca 0.5 /LW 6 >>");
+    w.Stream(14, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+             std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\x00", 12));
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const int n = 100 + 3 * static_cast<int>(i);
+        w.Object(n, "<< /Type /Page /Parent 2 0 R /MediaBox [" + specs[i].box + "] " + specs[i].extra +
+                        " /Contents " + std::to_string(n + 1) + " 0 R /Resources << /Font " + std::to_string(n + 2) +
+                        " 0 R /ExtGState << /GS1 " + specs[i].gs + " 0 R >> /XObject << /Im1 14 0 R >> >> >>");
+        w.Stream(n + 1, "", specs[i].content);
+        w.Object(n + 2, "<< /F1 11 0 R >>");
+    }
+    const std::string pdf = w.Finish();
+
+    // The drawing order: page, lines taken out, the step (from 1) whose
+    // picture's pixels it shares, 0 for none.
+    struct Step {
+        unsigned page;
+        bool lines;
+        std::size_t shares;
+    };
+    const std::vector<Step> steps = {
+        {1, false, 0}, {2, false, 1}, {2, true, 0},  {1, true, 3},   {1, false, 0},  {3, false, 0},
+        {4, false, 0}, {5, false, 0}, {6, false, 0}, {1, false, 0},  {7, false, 0},  {8, false, 0},
+        {1, false, 0}, {1, false, 13}, {9, false, 3}, {10, false, 3}, {11, false, 3}, {1, false, 0},
+        {10, false, 3}, {12, true, 0}, {9, false, 0}, {12, false, 0}, {1, true, 21}};
+    struct Drawn {
+        VUD::ImageConverter::Ptr picture;
+        std::vector<std::vector<long long>> shapes;
+        std::size_t errors = 0;
+    };
+    std::vector<Drawn> drawn[2];
+    for (const bool reuse : {false, true}) {
+        const auto doc = OpenBytes(pdf);
+        VUD::PDF::Draw& draw = DrawerOf(*doc);
+        draw.SetReuseRepeatedBackgrounds(reuse);
+        for (const Step& step : steps) {
+            doc->LinesToOutput = step.lines;
+            Drawn d;
+            d.picture = draw.GetBackgroundImage(doc->Pages[step.page - 1], true, true, 0, 0, 0, 0, nullptr);
+            d.errors = draw.GetErrorCount();
+            for (const VUD::Shape& s : *doc->GetPDFPage(step.page)->Shapes)
+                d.shapes.push_back({s.iType, s.iX1, s.iX2, s.iY1, s.iY2, s.iWidth, s.uColor, s.iZOrder});
+            doc->LinesToOutput = false;
+            doc->Pages[step.page - 1]->Flush(true, true);
+            drawn[reuse ? 1 : 0].push_back(d);
+        }
+        draw.SetReuseRepeatedBackgrounds(false);
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1) + ", page " + std::to_string(steps[i].page));
+        const Drawn& rendered = drawn[0][i];
+        const Drawn& reused = drawn[1][i];
+        ASSERT_TRUE(rendered.picture && reused.picture);
+        const VUD::ImageConverter& a = *rendered.picture;
+        const VUD::ImageConverter& b = *reused.picture;
+        ASSERT_EQ(a.GetWidth(), b.GetWidth());
+        ASSERT_EQ(a.GetHeight(), b.GetHeight());
+        ASSERT_EQ(a.GetRowLength(), b.GetRowLength());
+        EXPECT_EQ(std::memcmp(a.GetPixels(), b.GetPixels(), a.GetRowLength() * a.GetHeight()), 0);
+        EXPECT_EQ(rendered.shapes, reused.shapes);
+        EXPECT_EQ(rendered.errors, reused.errors);
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_EQ(b.GetPixels() == drawn[1][j].picture->GetPixels(),
+                      steps[i].shares == j + 1 || (steps[i].shares > 0 && steps[j].shares == steps[i].shares))
+                << "with step " << j + 1;
+            EXPECT_NE(a.GetPixels(), drawn[0][j].picture->GetPixels());
+        }
+    }
+    // The pages differ where they should: the test would not see a picture
+    // kept too long otherwise.
+    const auto same = [&](std::size_t i, std::size_t j) {
+        const VUD::ImageConverter& a = *drawn[0][i].picture;
+        const VUD::ImageConverter& b = *drawn[0][j].picture;
+        return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+               std::memcmp(a.GetPixels(), b.GetPixels(), a.GetRowLength() * a.GetHeight()) == 0;
+    };
+    EXPECT_TRUE(same(0, 1));
+    for (const std::size_t i : {2, 3, 5, 6, 7, 8, 10, 14})
+        EXPECT_FALSE(same(0, i)) << "step " << i + 1;
+    EXPECT_FALSE(same(14, 21));
+}
+
+// A cancel during the decisions ahead of the render ends the pass.
+TEST_F(PDFDrawRender, CancelEndsADecidedBackgroundPass)
+{
+    std::string content;
+    for (int i = 0; i < 5000; ++i)
+        content += "0 0 1 1 re f\n";
+    const auto doc = OpenBytes(Pages({content}, ""));
+    VUD::PDF::Draw& draw = DrawerOf(*doc);
+    draw.SetReuseRepeatedBackgrounds(true);
+    CancelAfter monitor(3);
+    try {
+        draw.DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
+                         &monitor);
+        ADD_FAILURE() << "the pass was not cancelled";
+    } catch (const VUD::Error& error) {
+        EXPECT_EQ(error.Code(), VUD::ERR_ABORTED);
+    }
+    draw.SetReuseRepeatedBackgrounds(false);
 }

@@ -1,10 +1,12 @@
 #include "converter/Util/TextHelpers.h"
 #include "converter/Error.h"
+#include "converter/Util/StringConv.h"
 
 #include "support/ExpectEngineError.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 using namespace Corvanta;
@@ -131,6 +133,68 @@ TEST(TextHelpers, XMLText)
                                 0xD83D, 0xDE00, u'\n', u'\r', 0};
     AdjustUnicodeTextForXML(hostile, out);
     EXPECT_EQ(out, "a\tb\xF0\x9F\x98\x80\n\r");
+}
+
+// The appending form on every UTF-16 unit, alone and in pairs: what it
+// appends is the kept text, escaped, as the library's own transcoder gives
+// it in UTF-8; a range of a longer text ends at its count.
+TEST(TextHelpers, XMLTextAppended)
+{
+    std::u16string all;
+    for (std::uint32_t c = 0; c <= 0xFFFF; ++c) {
+        all.push_back(static_cast<char16_t>(c));
+        all.push_back(u'.');
+    }
+    for (const char16_t high : {char16_t(0xD800), char16_t(0xDBFF), char16_t(0xD83D)})
+        for (const char16_t low : {char16_t(0xDC00), char16_t(0xDE00), char16_t(0xDFFF)}) {
+            all.push_back(high);
+            all.push_back(low);
+        }
+    all.push_back(0xD800); // a high surrogate at the very end
+    std::u16string kept;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const char16_t c = all[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < all.size() && all[i + 1] >= 0xDC00 && all[i + 1] <= 0xDFFF) {
+            kept.push_back(c);
+            kept.push_back(all[++i]);
+            continue;
+        }
+        if (high || low || c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D))
+            continue;
+        switch (c) {
+        case u'&':
+            kept += u"&amp;";
+            break;
+        case u'<':
+            kept += u"&lt;";
+            break;
+        case u'>':
+            kept += u"&gt;";
+            break;
+        case u'"':
+            kept += u"&quot;";
+            break;
+        case u'\'':
+            kept += u"&apos;";
+            break;
+        default:
+            kept.push_back(c);
+        }
+    }
+    std::string expected;
+    U16ToU8(kept, expected);
+    U8String out = "head:";
+    AppendUnicodeTextForXML(all.data(), all.size(), out);
+    EXPECT_EQ(out, "head:" + expected);
+    out.clear();
+    AppendUnicodeTextForXML(u"a&b<c", 3, out);
+    EXPECT_EQ(out, "a&amp;b");
+    // A pair cut by the count keeps neither half.
+    const char16_t pair[] = {u'x', 0xD83D, 0xDE00};
+    out.clear();
+    AppendUnicodeTextForXML(pair, 2, out);
+    EXPECT_EQ(out, "x");
 }
 
 TEST(TextHelpers, RightToLeftOrder)

@@ -8,6 +8,8 @@
 #include "converter/input/PDF/Page.h"
 #include "converter/input/PDF/Resource.h"
 
+#include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/DAL/Content.h"
 #include "DOD/Util/Error.h"
 
 #include <agg_conv_curve.h>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <sys/mman.h>
@@ -365,7 +368,182 @@ std::shared_ptr<unsigned char[]> UntouchedBuffer(std::uint64_t size)
                                             [length](unsigned char* p) { ::munmap(p, length); });
 }
 
+// The operators after which the renderer asks for an abort.
+constexpr std::size_t kRenderCheckInterval = 1000;
+
+// Whether the renderer asks its monitor about each operator of the list
+// once, in order, and about nothing else: no form, whose operators it asks
+// about too; no image or shading; no colour space or pattern colour, the way
+// to pattern cells, whose operators it asks about as well.
+bool AsksOncePerOperator(const Draw::OperatorList& list)
+{
+    for (const DC::Operator* op : list) {
+        if (!op)
+            continue;
+        switch (op->GetTypeId()) {
+        case DC::OP_Do:
+        case DC::OP_BI_ID_EI:
+        case DC::OP_sh:
+        case DC::OP_d0:
+        case DC::OP_d1:
+        case DC::OP_CS:
+        case DC::OP_cs:
+        case DC::OP_SCN:
+        case DC::OP_scn:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// The bytes a page's content was read from: its one stream, or the streams
+// of its array each after one space. False for a form's content or when
+// they cannot be read.
+bool ContentSource(const DOD::DAL::Content& content, std::string& out)
+{
+    out.clear();
+    DOD::ADP::Dictionary_PagePtr page = content.GetPage();
+    if (page.IsEmpty())
+        return false;
+    try {
+        DOD::ADP::Memory::AutoLockPtr pagePin(page);
+        DOD::ADP::StreamPtr single = page->m_ContentsStream;
+        if (!single.IsEmpty()) {
+            DOD::ADP::Memory::AutoLockPtr pin(single);
+            out = single->Data;
+            return true;
+        }
+        auto array = page->m_ContentsArray;
+        if (array.IsEmpty())
+            return true;
+        const std::size_t count = array->size();
+        for (std::size_t i = 0; i < count; ++i) {
+            DOD::ADP::StreamPtr part = array->operator[](i);
+            if (part.IsEmpty())
+                continue;
+            DOD::ADP::Memory::AutoLockPtr pin(part);
+            out += ' ';
+            out += part->Data;
+        }
+        return true;
+    } catch (const DOD::Error&) {
+        return false;
+    }
+}
+
+// The entries name the same objects: each record shared, none direct.
+template <class Map> bool SameEntries(const Map& a, const Map& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.first == y.first && !x.second.IsEmpty() && x.second.GetRef() == y.second.GetRef() &&
+                      x.second.GetRef()->document;
+           });
+}
+
+template <class T> bool SameDictionary(const DOD::ADP::Dictionary<T>& a, const DOD::ADP::Dictionary<T>& b)
+{
+    return a.Unmodelled.Empty() && b.Unmodelled.Empty() && SameEntries(a.Entries, b.Entries);
+}
+
+template <class T1, class T2>
+bool SameDictionary(const DOD::ADP::Dictionary2<T1, T2>& a, const DOD::ADP::Dictionary2<T1, T2>& b)
+{
+    return a.Unmodelled.Empty() && b.Unmodelled.Empty() && SameEntries(a.Entries1, b.Entries1) &&
+           SameEntries(a.Entries2, b.Entries2);
+}
+
+template <class T1, class T2, class T3>
+bool SameDictionary(const DOD::ADP::Dictionary3<T1, T2, T3>& a, const DOD::ADP::Dictionary3<T1, T2, T3>& b)
+{
+    return a.Unmodelled.Empty() && b.Unmodelled.Empty() && SameEntries(a.Entries1, b.Entries1) &&
+           SameEntries(a.Entries2, b.Entries2) && SameEntries(a.Entries3, b.Entries3);
+}
+
+// Two resource dictionaries that name the same objects under the same names
+// (one object, or two of the same entries): whatever a content looks up in
+// one it finds in the other.
+bool SameResources(const DOD::ADP::Dictionary_ResourcePtr& a, const DOD::ADP::Dictionary_ResourcePtr& b)
+{
+    if (a.IsEmpty() || b.IsEmpty())
+        return false;
+    if (a.GetRef() == b.GetRef())
+        return true;
+    const DOD::ADP::Dictionary_Resource& x = *a.operator->();
+    const DOD::ADP::Dictionary_Resource& y = *b.operator->();
+    return x.Unmodelled.Empty() && y.Unmodelled.Empty() && SameDictionary(x.m_ExtGState, y.m_ExtGState) &&
+           SameDictionary(x.m_ColorSpace, y.m_ColorSpace) && SameDictionary(x.m_Pattern, y.m_Pattern) &&
+           SameDictionary(x.m_Shading, y.m_Shading) && SameDictionary(x.m_XObject, y.m_XObject) &&
+           SameDictionary(x.m_Font, y.m_Font) && x.m_ProcSet == y.m_ProcSet &&
+           SameDictionary(x.m_Properties, y.m_Properties);
+}
+
+// Whether the answers leave the page unpainted: no path painting operator
+// but n and no text showing operator of the list (which AsksOncePerOperator
+// accepted) is painted.
+bool PaintsNothing(const Draw::OperatorList& list, const std::vector<bool>& paints)
+{
+    std::size_t i = 0;
+    for (const DC::Operator* op : list) {
+        if (!op)
+            continue;
+        if (i >= paints.size())
+            return false;
+        const std::int32_t type = op->GetTypeId();
+        if (paints[i++] && ((IsPainting(type) && type != DC::OP_n) || (type >= DC::OP_Tj && type <= DC::OP_TJ)))
+            return false;
+    }
+    return i == paints.size();
+}
+
+// The renderer's monitor for a page whose operators were decided before:
+// it gives the answers back in order.
+class DecidedOperators final : public DOD::DAL::Rendering::Monitor {
+public:
+    DecidedOperators(Draw& draw, const std::vector<bool>& paints) : m_draw(draw), m_paints(paints) {}
+    bool BeforeOperatorProcessing(const DC::Operator&) override
+    {
+        if (m_next >= m_paints.size())
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE, static_cast<std::int64_t>(m_next));
+        return m_paints[m_next++];
+    }
+    void EnteringXObjectForm(const std::string&) override {}
+    void ExitingXObjectForm(const std::string&) override {}
+    bool Abort() override { return m_draw.Abort(); }
+
+private:
+    Draw& m_draw;
+    const std::vector<bool>& m_paints;
+    std::size_t m_next = 0;
+};
+
 } // namespace
+
+void Draw::SetReuseRepeatedBackgrounds(bool reuse)
+{
+    m_ReuseBackgrounds = reuse;
+    if (!reuse) {
+        m_LastBackground = RenderedBackground();
+        m_BlankBackground.reset();
+    }
+}
+
+std::vector<bool> Draw::DecideOperators(const OperatorList& list)
+{
+    std::vector<bool> paints;
+    paints.reserve(list.size());
+    std::size_t n = 0;
+    for (const Operator* op : list) {
+        if (!op)
+            continue;
+        if (++n % kRenderCheckInterval == 0 && Abort())
+            throw Error(ERR_ABORTED, CORVANTA_HERE);
+        paints.push_back(BeforeOperatorProcessing(*op));
+    }
+    return paints;
+}
 
 std::shared_ptr<unsigned char[]> Draw::TakePictureBuffer(std::uint64_t size)
 {
@@ -415,6 +593,62 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     const std::uint32_t height = static_cast<std::uint32_t>(h);
     const std::uint64_t rowBytes = std::uint64_t(width) * 3;
     const std::uint64_t size = rowBytes * height;
+    const double* box = page.GetPageBox();
+    const double x1 = std::min(box[0], box[2]), x2 = std::max(box[0], box[2]);
+    const double y1 = std::min(box[1], box[3]), y2 = std::max(box[1], box[3]);
+    const auto rotation = static_cast<std::int32_t>(page.GetPageRotation());
+    const bool clipping = pDocument->ConvOptions.GetUseClippingPath();
+
+    // A page that qualifies is decided first; the renderer then takes the
+    // answers, or is not needed when all it would draw from is as it was for
+    // the last picture.
+    RenderedBackground drawn;
+    const bool decided = m_PaintBackground && m_ReuseBackgrounds && !content->IsModified() &&
+                         AsksOncePerOperator(content->GetOperatorList()) && ContentSource(*content, drawn.source);
+    if (decided) {
+        drawn.revision = content->GetRevision();
+        drawn.resources = page.GetResources();
+        drawn.box[0] = x1;
+        drawn.box[1] = x2;
+        drawn.box[2] = y1;
+        drawn.box[3] = y2;
+        drawn.width = width;
+        drawn.height = height;
+        drawn.rotation = rotation;
+        drawn.clipping = clipping;
+        m_Rendering = true;
+        drawn.paints = DecideOperators(content->GetOperatorList());
+        m_Rendering = false;
+        const RenderedBackground& last = m_LastBackground;
+        ImageConverter::Ptr same;
+        if (last.picture && last.width == width && last.height == height && last.rotation == rotation &&
+            last.clipping == clipping && std::equal(last.box, last.box + 4, drawn.box) &&
+            last.revision == drawn.revision && last.paints == drawn.paints && last.source == drawn.source &&
+            SameResources(last.resources, drawn.resources)) {
+            same = last.picture;
+        } else if (PaintsNothing(content->GetOperatorList(), drawn.paints)) {
+            // The renderer would leave every byte as it made it blank.
+            if (!m_BlankBackground || m_BlankBackground->GetWidth() != width ||
+                m_BlankBackground->GetHeight() != height) {
+                m_BlankBackground.reset();
+                std::shared_ptr<unsigned char[]> blank = NewPictureBuffer(size);
+                std::memset(blank.get(), 255, static_cast<std::size_t>(size));
+                m_BlankBackground = std::make_shared<ImageConverter>();
+                m_BlankBackground->Adopt(std::move(blank), width, height, 24);
+            }
+            same = m_BlankBackground;
+            drawn.picture = std::make_shared<ImageConverter>();
+            drawn.picture->Reset(same.get());
+            m_LastBackground = std::move(drawn);
+        }
+        if (same) {
+            auto image = std::make_shared<ImageConverter>();
+            image->Reset(same.get());
+            return image;
+        }
+    }
+    m_LastBackground = RenderedBackground();
+
     // A drawing that paints no picture renders into zero pages that are
     // never made blank: only what the renderer still paints is touched.
     std::shared_ptr<unsigned char[]> buffer = m_PaintBackground ? TakePictureBuffer(size) : UntouchedBuffer(size);
@@ -429,15 +663,15 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     options.ImagePreReduction = false;
     options.ClearTarget = m_PaintBackground;
 
-    const double* box = page.GetPageBox();
-    const double x1 = std::min(box[0], box[2]), x2 = std::max(box[0], box[2]);
-    const double y1 = std::min(box[1], box[3]), y2 = std::max(box[1], box[3]);
     DOD::DAL::Rendering::Renderer renderer(pPDFDocument->GetCore(), page.GetResources(), content->GetOperators(),
                                            options);
+    DecidedOperators answers(*this, drawn.paints);
     m_Rendering = true;
     try {
-        renderer.Render(array, x1, x2, y1, y2, x1, x2, y1, y2, static_cast<std::int32_t>(page.GetPageRotation()),
-                        DOD::DAL::BA_OUTWARD, static_cast<DOD::DAL::Rendering::Monitor*>(this), 1000);
+        renderer.Render(array, x1, x2, y1, y2, x1, x2, y1, y2, rotation, DOD::DAL::BA_OUTWARD,
+                        decided ? static_cast<DOD::DAL::Rendering::Monitor*>(&answers)
+                                : static_cast<DOD::DAL::Rendering::Monitor*>(this),
+                        kRenderCheckInterval);
     } catch (const DOD::Error& error) {
         // A cancel seen by the renderer's own check is the engine's cancel.
         if (error.Code() == DOD::ERR_ABORTED)
@@ -452,6 +686,11 @@ ImageConverter::Ptr Draw::RenderBackground(double scale)
     // buffer over.
     auto image = std::make_shared<ImageConverter>();
     image->Adopt(std::move(buffer), width, height, 24);
+    if (decided) {
+        drawn.picture = std::make_shared<ImageConverter>();
+        drawn.picture->Reset(image.get());
+        m_LastBackground = std::move(drawn);
+    }
     return image;
 }
 

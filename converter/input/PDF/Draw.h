@@ -123,6 +123,18 @@ public:
     // picture is returned: for callers that only want what the pass records.
     void SetPaintBackground(bool paint) { m_PaintBackground = paint; }
 
+    // While on, the background picture of a page drawn from the same
+    // operators (compared by the bytes they were read from), the same
+    // resources, box, size, rotation and clipping option as the last picture
+    // rendered, and whose operators the pass decides alike, is that picture
+    // again (a new converter sharing its pixels) without rendering, and so
+    // is a blank picture for a page none of whose operators paints: the
+    // operators are still interpreted one by one, with the same records and
+    // counts. Only pages the renderer asks about once per operator qualify
+    // (no form, image, shading or colour space operators). For one run
+    // over an unchanging document; off drops the kept picture.
+    void SetReuseRepeatedBackgrounds(bool reuse);
+
     // The renderer's monitor.
     bool BeforeOperatorProcessing(const Operator& op) override;
     // A form entered by the renderer takes the number of its Do and is
@@ -483,6 +495,30 @@ private:
     PictureBuffer m_PictureBuffers[2];
     static constexpr std::uint64_t kMaxKeptPictureBytes = std::uint64_t(48) << 20;
     std::shared_ptr<unsigned char[]> TakePictureBuffer(std::uint64_t size);
+
+    // What the last picture of a qualifying page was rendered from, and the
+    // picture (its own converter: callers may crop theirs).
+    struct RenderedBackground {
+        ImageConverter::Ptr picture;
+        std::string source;
+        std::uint64_t revision = 0;
+        DOD::ADP::Dictionary_ResourcePtr resources;
+        double box[4] = {0, 0, 0, 0};
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::int32_t rotation = 0;
+        bool clipping = false;
+        // BeforeOperatorProcessing's answer for each operator, in order.
+        std::vector<bool> paints;
+    };
+    RenderedBackground m_LastBackground;
+    // A blank picture of the size last wanted, for pages whose operators
+    // paint nothing.
+    ImageConverter::Ptr m_BlankBackground;
+    bool m_ReuseBackgrounds = false;
+    // The renderer's monitor calls for the operators of `list`, made without
+    // a renderer: the answers, with the renderer's abort checks between.
+    std::vector<bool> DecideOperators(const OperatorList& list);
 
     // Steps 1 to 4 of one operator (numbering, progress, filters, handler).
     bool Interpret(const Operator& op);
