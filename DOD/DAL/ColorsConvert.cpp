@@ -470,6 +470,15 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
 
     ADP::Memory::AutoLockPtr pinSource(source);
     const CS& cs = *source.operator->();
+    if (cs.type == CS::TYPE_DEVICE_GRAY && model != CM_CMYK && !(model == CM_GRAY && space == m_defaultGrayCS) &&
+        std::all_of(components, components + count, [](double v) { return v == 0; })) {
+        // Black, the initial colour of every page, without making profiles
+        // or the transform: the default gray curve takes 0 to Y = 0, and the
+        // gray and RGB output profiles (matrices and gamma or sRGB curves)
+        // take that black to exactly 0 under the relative intent.
+        std::fill(out, out + std::size_t(colours) * m, 0.0);
+        return true;
+    }
     const cmsHPROFILE target = OutputProfile(space);
     switch (cs.type) {
     case CS::TYPE_DEVICE_GRAY:
