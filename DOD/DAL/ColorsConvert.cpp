@@ -479,19 +479,20 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
         std::fill(out, out + std::size_t(colours) * m, 0.0);
         return true;
     }
-    const cmsHPROFILE target = OutputProfile(space);
+    // The output profile is made only for the conversions that use it.
+    const auto target = [this, space] { return OutputProfile(space); };
     switch (cs.type) {
     case CS::TYPE_DEVICE_GRAY:
         if (model == CM_GRAY && space == m_defaultGrayCS)
             std::copy(components, components + count, out);
         else
-            ArrayToModel(count, DefaultGrayProfile.Get(), components, target, out);
+            ArrayToModel(count, DefaultGrayProfile.Get(), components, target(), out);
         return true;
     case CS::TYPE_DEVICE_RGB:
         if (model == CM_RGB && space == m_defaultRGBCS)
             std::copy(components, components + count, out);
         else
-            ArrayToModel(count, DefaultRGBProfile.Get(), components, target, out);
+            ArrayToModel(count, DefaultRGBProfile.Get(), components, target(), out);
         return true;
     case CS::TYPE_DEVICE_CMYK: {
         if (model == CM_CMYK) {
@@ -501,24 +502,24 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
         std::vector<double> work(components, components + count);
         for (double& value : work)
             value *= 100;
-        ArrayToModel(count, DefaultCMYKProfile.Get(), work.data(), target, out);
+        ArrayToModel(count, DefaultCMYKProfile.Get(), work.data(), target(), out);
         return true;
     }
     case CS::TYPE_CAL_GRAY: {
         const ProfileHandle profile = SourceProfile(source);
-        ArrayToModel(count, profile.Get(), components, target, out);
+        ArrayToModel(count, profile.Get(), components, target(), out);
         return true;
     }
     case CS::TYPE_CAL_RGB: {
         const ProfileHandle profile = SourceProfile(source);
-        ArrayToModel(count, profile.Get(), components, target, out);
+        ArrayToModel(count, profile.Get(), components, target(), out);
         return true;
     }
     case CS::TYPE_LAB: {
         std::vector<double> work(components, components + count);
         BringLabIntoRange(cs.lab.range, work.data(), work.size());
         const ProfileHandle profile = SourceProfile(source);
-        ArrayToModel(count, profile.Get(), work.data(), target, out);
+        ArrayToModel(count, profile.Get(), work.data(), target(), out);
         return true;
     }
     case CS::TYPE_ICCBASED:
