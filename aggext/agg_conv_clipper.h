@@ -132,6 +132,9 @@ private:
                     bad = true;
                     continue;
                 }
+                // Most subpaths are short: room for them at once.
+                if (current.capacity() == 0)
+                    current.reserve(16);
                 current.push_back(ClipperLib::IntPoint(to_int(x), to_int(y)));
             } else if (is_end_poly(cmd)) {
                 flush();

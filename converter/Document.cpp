@@ -12,47 +12,6 @@
 namespace Corvanta {
 namespace VUD {
 
-XML::Doc Document::CreateVUDDocAndNode(XML::Node& root)
-{
-    XML::Doc doc(L"VUD");
-    root = doc.GetRootNode();
-    root.AddAttribute(L"Version", L"8.0");
-    return doc;
-}
-
-XML::Node Document::CreateVUDNode(XML::Node& parent)
-{
-    XML::Node node = parent.AddNode(L"VUD");
-    node.AddAttribute(L"Version", L"8.0");
-    return node;
-}
-
-XML::Node Document::ReadVUDNode(const XML::Doc& doc)
-{
-    XML::Node root = doc.GetRootNode();
-    GetTemplateFormat(root);
-    return root;
-}
-
-Document::TemplateFormat Document::GetTemplateFormat(const XML::Node& root)
-{
-    const std::wstring name = root.GetName();
-    if (name == L"Template")
-        return TF_7_0_CL;
-    if (name == L"Quorlan") {
-        if (root.GetNode(L"Parameters").IsValid())
-            return TF_7_0_Server;
-        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
-    }
-    if (name == L"VUD") {
-        std::wstring version;
-        if (root.GetAttribute(L"Version", version) && version == L"8.0")
-            return TF_8_0;
-        throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
-    }
-    throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
-}
-
 namespace {
 
 // The overlap rule of selections: strictly overlapping ranges, in either order.

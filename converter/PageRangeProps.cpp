@@ -1,31 +1,16 @@
 #include "converter/PageRangeProps.h"
 
 #include "converter/Error.h"
+#include "converter/PageRangePropsNames.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/StringConv.h"
-#include "converter/XML/Node.h"
 
 #include <sstream>
 
 namespace Corvanta {
 namespace VUD {
 
-namespace {
-
-const wchar_t kElement[] = L"PageRangeProps";
-const wchar_t kUseHeader[] = L"UseHeader";
-const wchar_t kUseFooter[] = L"UseFooter";
-const wchar_t kShowFirstHeader[] = L"ShowFirstHeader";
-const wchar_t kShowLastFooter[] = L"ShowLastFooter";
-const wchar_t kHeaderPos[] = L"HeaderPos";
-const wchar_t kFooterPos[] = L"FooterPos";
-const wchar_t kShiftEvenPages[] = L"ShiftEvenPages";
-const wchar_t kSplitMode[] = L"SplitMode";
-const wchar_t kNumOfSpacesToCutTokens[] = L"NumOfSpacesToCutTokens";
-
-const PageRangeProps kDefaults(true);
-
-} // namespace
+using namespace PageRangePropsNames;
 
 PageRangeProps::SplitMode PageRangeProps::GetSplitMode() const
 {
@@ -61,108 +46,6 @@ void PageRangeProps::SetSplitMode(SplitMode mode)
     default:
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, int(mode));
     }
-}
-
-bool PageRangeProps::Save(XML::Node& parent, bool all) const
-{
-    if (!parent.IsValid())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    XML::Node node = parent.AddNode(kElement);
-    node.AddVar(kUseHeader, UseHeader);
-    node.AddVar(kUseFooter, UseFooter);
-    node.AddVar(kShowFirstHeader, ShowFirstHeader);
-    node.AddVar(kShowLastFooter, ShowLastFooter);
-    if (all || HeaderPos != kDefaults.HeaderPos)
-        node.AddVar(kHeaderPos, HeaderPos);
-    if (all || FooterPos != kDefaults.FooterPos)
-        node.AddVar(kFooterPos, FooterPos);
-    if (all || ShiftEvenPages != kDefaults.ShiftEvenPages)
-        node.AddVar(kShiftEvenPages, ShiftEvenPages);
-    if (all || SplitKind != kDefaults.SplitKind)
-        node.AddVar(kSplitMode, SplitKind);
-    if (all || NumOfSpacesToCutTokens != kDefaults.NumOfSpacesToCutTokens)
-        node.AddVar(kNumOfSpacesToCutTokens, NumOfSpacesToCutTokens);
-    return true;
-}
-
-bool PageRangeProps::Load(const XML::Node& parent)
-{
-    if (!parent.IsValid())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const XML::Node node = parent.GetNode(kElement);
-    if (!node.IsValid())
-        return false;
-    Reset(true);
-    node.GetVar(kUseHeader, UseHeader);
-    node.GetVar(kUseFooter, UseFooter);
-    node.GetVar(kShowFirstHeader, ShowFirstHeader);
-    node.GetVar(kShowLastFooter, ShowLastFooter);
-    node.GetVar(kHeaderPos, HeaderPos);
-    node.GetVar(kFooterPos, FooterPos);
-    if (UseHeader && UseFooter) {
-        if (HeaderPos == FooterPos) {
-            UseHeader = false;
-            UseFooter = false;
-        } else if (FooterPos < HeaderPos) {
-            throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
-        }
-    }
-    node.GetVar(kSplitMode, SplitKind);
-    node.GetVar(kNumOfSpacesToCutTokens, NumOfSpacesToCutTokens);
-    int shift = 0;
-    if (node.GetVar(kShiftEvenPages, shift)) {
-        if (shift > kMaxShiftEvenPages)
-            throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, shift);
-        ShiftEvenPages = shift;
-    }
-    return true;
-}
-
-bool PageRangeProps::LoadOldDialect(const XML::Node& node, Dialect dialect)
-{
-    Reset(true);
-    UseHeader = node.GetVar(L"YHLine1", HeaderPos);
-    UseFooter = node.GetVar(L"YHLine2", FooterPos);
-    if (UseHeader && UseFooter) {
-        if (HeaderPos == FooterPos) {
-            UseHeader = false;
-            UseFooter = false;
-        } else if (HeaderPos > FooterPos) {
-            throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE);
-        }
-    }
-    if (dialect == Dialect::Server)
-        return true;
-    int shift = 0;
-    if (node.GetVar(L"XShiftEvenPages", shift)) {
-        if (dialect == Dialect::VORN && shift > kMaxShiftEvenPages)
-            throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, shift);
-        ShiftEvenPages = shift;
-    }
-    node.GetVar(L"iVLinesSplit", SplitKind);
-    node.GetVar(L"iKSpacesToCutTokens", NumOfSpacesToCutTokens);
-    return true;
-}
-
-bool PageRangeProps::Load_7_0_VORN(const XML::Node& node)
-{
-    if (!node.IsValid())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    return LoadOldDialect(node, Dialect::VORN);
-}
-
-bool PageRangeProps::Load_7_0_CL(const XML::Node& node)
-{
-    if (!node.IsValid())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    return LoadOldDialect(node, Dialect::CL);
-}
-
-bool PageRangeProps::Load_7_0_Server(const XML::Node& node)
-{
-    if (!node.IsValid())
-        throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    return LoadOldDialect(node, Dialect::Server);
 }
 
 void PageRangeProps::Save(std::vector<std::wstring>& names, std::vector<std::wstring>& values,

@@ -246,9 +246,14 @@ Colors::Colors(ADP::Document& document, Functions& functions)
     if (DefaultRGBProfile.IsEmpty())
         throw Error(ERR_UNKNOWN, CORVANTA_HERE);
 
-    if (m_defaultCMYKCS == CS_ISO_COATED_V2)
+    if (m_defaultCMYKCS == CS_ISO_COATED_V2) {
         DefaultCMYKProfile.Set(CreateProfile_CMYKISOcoated_v2_bas());
-    ISOCoatedProfile.Set(CreateProfile_CMYKISOcoated_v2_bas());
+        // The same bytes, read once per process and found to be a CMYK
+        // profile just above: the second handle is opened when first used.
+        ISOCoatedProfile.SetMaker(CreateProfile_CMYKISOcoated_v2_bas);
+    } else {
+        ISOCoatedProfile.Set(CreateProfile_CMYKISOcoated_v2_bas());
+    }
     if (DefaultCMYKProfile.IsEmpty() || ISOCoatedProfile.IsEmpty())
         throw Error(ERR_UNKNOWN, CORVANTA_HERE);
 

@@ -470,19 +470,29 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
 
     ADP::Memory::AutoLockPtr pinSource(source);
     const CS& cs = *source.operator->();
-    const cmsHPROFILE target = OutputProfile(space);
+    if (cs.type == CS::TYPE_DEVICE_GRAY && model != CM_CMYK && !(model == CM_GRAY && space == m_defaultGrayCS) &&
+        std::all_of(components, components + count, [](double v) { return v == 0; })) {
+        // Black, the initial colour of every page, without making profiles
+        // or the transform: the default gray curve takes 0 to Y = 0, and the
+        // gray and RGB output profiles (matrices and gamma or sRGB curves)
+        // take that black to exactly 0 under the relative intent.
+        std::fill(out, out + std::size_t(colours) * m, 0.0);
+        return true;
+    }
+    // The output profile is made only for the conversions that use it.
+    const auto target = [this, space] { return OutputProfile(space); };
     switch (cs.type) {
     case CS::TYPE_DEVICE_GRAY:
         if (model == CM_GRAY && space == m_defaultGrayCS)
             std::copy(components, components + count, out);
         else
-            ArrayToModel(count, DefaultGrayProfile.Get(), components, target, out);
+            ArrayToModel(count, DefaultGrayProfile.Get(), components, target(), out);
         return true;
     case CS::TYPE_DEVICE_RGB:
         if (model == CM_RGB && space == m_defaultRGBCS)
             std::copy(components, components + count, out);
         else
-            ArrayToModel(count, DefaultRGBProfile.Get(), components, target, out);
+            ArrayToModel(count, DefaultRGBProfile.Get(), components, target(), out);
         return true;
     case CS::TYPE_DEVICE_CMYK: {
         if (model == CM_CMYK) {
@@ -492,24 +502,24 @@ bool Colors::ConvertColor(ADP::ColorSpacePtr source, const double* components, c
         std::vector<double> work(components, components + count);
         for (double& value : work)
             value *= 100;
-        ArrayToModel(count, DefaultCMYKProfile.Get(), work.data(), target, out);
+        ArrayToModel(count, DefaultCMYKProfile.Get(), work.data(), target(), out);
         return true;
     }
     case CS::TYPE_CAL_GRAY: {
         const ProfileHandle profile = SourceProfile(source);
-        ArrayToModel(count, profile.Get(), components, target, out);
+        ArrayToModel(count, profile.Get(), components, target(), out);
         return true;
     }
     case CS::TYPE_CAL_RGB: {
         const ProfileHandle profile = SourceProfile(source);
-        ArrayToModel(count, profile.Get(), components, target, out);
+        ArrayToModel(count, profile.Get(), components, target(), out);
         return true;
     }
     case CS::TYPE_LAB: {
         std::vector<double> work(components, components + count);
         BringLabIntoRange(cs.lab.range, work.data(), work.size());
         const ProfileHandle profile = SourceProfile(source);
-        ArrayToModel(count, profile.Get(), work.data(), target, out);
+        ArrayToModel(count, profile.Get(), work.data(), target(), out);
         return true;
     }
     case CS::TYPE_ICCBASED:

@@ -571,6 +571,7 @@ TEST_F(ColorsTest, ArraysOfDifferentColoursMatchSingleColours)
         std::vector<double> colours; // several colours, one after another
     } cases[] = {
         {"/DeviceRGB", {0, 0, 0, 1, 1, 1, 0.2, 0.4, 0.6, 1.2, -0.1, 0.5}},
+        {"/DeviceGray", {0, 0.5, 0, 1}},
         {"/DeviceCMYK", {0, 0, 0, 0, 1, 0, 0, 0, 0.3, 0.3, 0.3, 0.9}},
         {"[/Indexed /DeviceRGB 2 <ff000000ff80102030>]", {2, 0, 1, 1}},
         {"[/Separation /Spot /DeviceRGB 9 0 R]", {0, 0.5, 1, 0.3}},
@@ -612,6 +613,44 @@ TEST_F(ColorsTest, DeviceColoursInTheirOwnDefaultSpaceAreHandedBack)
     Profile gray22(Gray(2.2)), gray18(Gray(1.8));
     ExpectNear(Convert(Space("/DeviceGray"), {0.3}, DAL::CM_GRAY, DAL::CS_GRAY_GAMMA_1_8),
                Direct(gray22.handle, {0.3}, gray18.handle), "DeviceGray under gamma 2.2");
+}
+
+// Black in DeviceGray is answered without a transform: it must be exactly
+// what the transform gives, under either default gray curve and for every
+// output space, also for -0 and for several blacks at once.
+TEST_F(ColorsTest, DeviceGrayBlackIsWhatItsTransformGives)
+{
+    for (const DAL::ColorSpace gray : {DAL::CS_GRAY_GAMMA_1_8, DAL::CS_GRAY_GAMMA_2_2}) {
+        m_colors.reset();
+        Stop();
+        Start({kDataDir}, gray);
+        Profile input(Gray(gray == DAL::CS_GRAY_GAMMA_1_8 ? 1.8 : 2.2));
+        for (const auto& output : kOutputs) {
+            if (output.space == gray)
+                continue; // handed back as it is (DeviceColoursInTheirOwnDefaultSpaceAreHandedBack)
+            const std::string what = "gray " + std::to_string(gray) + " into space " + std::to_string(output.space);
+            Profile target(OutputProfile(output.space));
+            for (const double black : {0.0, -0.0}) {
+                const std::vector<double> expected = Direct(input.handle, {black}, target.handle);
+                const std::vector<double> converted = Convert(Space("/DeviceGray"), {black}, output.model, output.space);
+                ASSERT_EQ(converted.size(), expected.size()) << what;
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    EXPECT_EQ(converted[i], expected[i]) << what << " component " << i;
+                    EXPECT_EQ(std::signbit(converted[i]), std::signbit(expected[i])) << what << " component " << i;
+                }
+            }
+            const std::size_t m = Colors::GetNumberOfComponents(output.model);
+            const std::vector<double> blacks = {0, -0.0, 0};
+            std::vector<double> results(blacks.size() * m, 0.5);
+            Object().ConvertColor(Space("/DeviceGray"), blacks.data(), static_cast<std::uint32_t>(blacks.size()),
+                                  output.model, output.space, results.data(), static_cast<std::uint32_t>(results.size()),
+                                  {}, {});
+            const std::vector<double> one = Direct(input.handle, {0.0}, target.handle);
+            for (std::size_t k = 0; k < blacks.size(); ++k)
+                EXPECT_EQ(std::vector<double>(results.begin() + k * m, results.begin() + (k + 1) * m), one)
+                    << what << " colour " << k;
+        }
+    }
 }
 
 TEST_F(ColorsTest, ReverseConversions)
