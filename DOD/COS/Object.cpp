@@ -60,6 +60,46 @@ std::size_t PointPosition(const Std::String& text)
     return p == Std::String::npos ? text.size() : p;
 }
 
+// The form nearly every number of a page takes, read in one pass: an
+// optional sign, one to fifteen digits and at most one point. It gives what
+// the general readers give: a whole number exactly (a negative zero as
+// zero), a real as its digits divided by an exact power of ten, which is
+// one correctly rounded division. False for anything else.
+bool PlainNumberValue(const Std::String& text, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    std::int64_t digits = 0;
+    int count = 0;
+    const char* point = nullptr;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c - '0');
+        } else if (c == '.' && !point) {
+            point = p;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    if (!point) {
+        value = static_cast<double>(negative ? -digits : digits);
+        return true;
+    }
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[end - point - 1];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 bool ObjectsEqual(const Object* a, const Object* b);
 
 bool DictionariesEqual(const Dictionary& a, const Dictionary& b)
@@ -225,7 +265,9 @@ void Object::Clear()
     genNum = 0;
     value.clear();
     array.Clear();
-    dictionary.Clear();
+    // A dictionary without room holds nothing (and no key index).
+    if (dictionary.Capacity() != 0)
+        dictionary.Clear();
 }
 
 void Object::MakeReference(ObjectNumber objNum_, GenerationNumber genNum_)
@@ -331,6 +373,9 @@ double Object::ToDouble() const
 {
     if (type != OBJ_NUMERIC)
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+    double plain;
+    if (PlainNumberValue(value, plain))
+        return plain;
     if (value.find('.') != Std::String::npos)
         return Str2Double(value);
     return static_cast<double>(ToInt());

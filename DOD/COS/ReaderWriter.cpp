@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <utility>
@@ -57,15 +58,23 @@ bool IsMarker(const Object& o, const char* marker)
     return o.type == OBJ_UNSET && o.value == marker;
 }
 
-int HexValue(char c)
+// The value of each hex digit; -1 for the other bytes.
+struct HexValues {
+    signed char table[256] = {};
+    constexpr HexValues()
+    {
+        for (int c = 0; c < 256; ++c)
+            table[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                       : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                              : static_cast<signed char>(-1);
+    }
+};
+constexpr HexValues kHexValues;
+
+inline int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexValues.table[static_cast<unsigned char>(c)];
 }
 
 // The indirect /Length objects being resolved on this thread: a stream whose
@@ -87,6 +96,28 @@ struct LengthResolution {
     LengthResolution& operator=(const LengthResolution&) = delete;
 };
 thread_local std::vector<std::pair<ObjectNumber, GenerationNumber>> LengthResolution::active;
+
+// Drops what an array put on the reader's member list when its reading
+// ends; a list grown beyond kKeptMembers by a long array lets its room go
+// once the outermost array is done.
+class MemberListEnd {
+public:
+    static constexpr std::size_t kKeptMembers = 4096;
+
+    MemberListEnd(std::vector<ObjectPtr>& list, std::size_t first) : m_list(list), m_first(first) {}
+    ~MemberListEnd()
+    {
+        m_list.erase(m_list.begin() + static_cast<std::ptrdiff_t>(m_first), m_list.end());
+        if (m_first == 0 && m_list.capacity() > kKeptMembers)
+            std::vector<ObjectPtr>().swap(m_list);
+    }
+    MemberListEnd(const MemberListEnd&) = delete;
+    MemberListEnd& operator=(const MemberListEnd&) = delete;
+
+private:
+    std::vector<ObjectPtr>& m_list;
+    const std::size_t m_first;
+};
 
 class DepthGuard {
 public:
@@ -241,10 +272,10 @@ ObjectPtr ReaderWriter::ReadObjectRecurse(bool skeleton, bool references)
 {
     while (readPos < m_length) {
         const char c = Next();
+        if (!EndsToken(c))
+            return Token(readPos - 1, references);
         if (IsWhiteSpace(c))
             continue;
-        if (!IsDelimiter(c))
-            return Token(readPos - 1, references);
         switch (c) {
         case '%':
             while (readPos < m_length && !IsEOL(Next())) {
@@ -303,7 +334,8 @@ ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
     }
     auto object = NewObject();
     if (start >= m_windowFirst && end <= m_windowEnd) {
-        object->value.assign(m_window.data() + (start - m_windowFirst), static_cast<std::size_t>(end - start));
+        // A new object's text is empty: appending is the plain copy.
+        object->value.append(m_window.data() + (start - m_windowFirst), static_cast<std::size_t>(end - start));
     } else {
         object->value.reserve(static_cast<std::size_t>(end - start));
         for (std::int64_t p = start; p < end; ++p)
@@ -522,16 +554,27 @@ ObjectPtr ReaderWriter::ArrayContext(bool skeleton)
     DepthGuard guard(m_depth);
     auto object = NewObject();
     object->MakeArray();
+    // The members gather on the reader's own list, which keeps its room from
+    // one array to the next (a nested array's above its parent's), and the
+    // array takes them in one step; members of an array that fails go with
+    // the list's end.
+    const std::size_t first = m_members.size();
+    MemberListEnd end(m_members, first);
     for (;;) {
         ObjectPtr member = ReadObjectRecurse(skeleton, true);
         if (!member)
             throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
         if (IsMarker(*member, kArrayEnd)) {
             Recycle(std::move(member));
-            return object;
+            break;
         }
-        object->array.PushBack(std::move(member));
+        if (member->type == OBJ_STREAM)
+            object->array.PushBack(std::move(member)); // refused, as in any array
+        m_members.push_back(std::move(member));
     }
+    object->array.items.assign(std::make_move_iterator(m_members.begin() + static_cast<std::ptrdiff_t>(first)),
+                               std::make_move_iterator(m_members.end()));
+    return object;
 }
 
 ObjectPtr ReaderWriter::DictonaryOrStreamContext(bool skeleton)

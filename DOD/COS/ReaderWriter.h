@@ -91,6 +91,8 @@ private:
     int m_depth = 0;
     // Output collected before it goes to the stream in one write.
     Std::String m_out;
+    // The members of the arrays being read, innermost last.
+    std::vector<ObjectPtr> m_members;
     // Emptied objects handed back, at most kMaxSpareObjects.
     std::vector<ObjectPtr> m_spare;
     static constexpr std::size_t kMaxSpareObjects = 4096;

@@ -1,7 +1,5 @@
 #include "DOD/COS/Syntax.h"
 
-#include <cstring>
-
 namespace Corvanta {
 namespace DOD {
 namespace COS {
@@ -15,33 +13,6 @@ bool FullOrShort(const Std::String& name, const char* full, const char* shortNam
 }
 
 } // namespace
-
-bool IsBoolean(const Std::String& token)
-{
-    const std::size_t n = token.size();
-    return (n == 4 && std::memcmp(token.data(), "true", 4) == 0) ||
-           (n == 5 && std::memcmp(token.data(), "false", 5) == 0);
-}
-
-bool IsNumeric(const Std::String& token)
-{
-    if (token.empty())
-        return false;
-    for (char c : token)
-        if (!IsDigit(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    return true;
-}
-
-bool IsUnsignedInteger(const Std::String& token)
-{
-    if (token.empty())
-        return false;
-    for (char c : token)
-        if (!IsDigit(c))
-            return false;
-    return true;
-}
 
 bool IsCSName(const Std::String& name, bool abbreviations)
 {

@@ -5,6 +5,9 @@
 
 #include "DOD/Util/StringTypes.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace Corvanta {
 namespace DOD {
 namespace COS {
@@ -71,11 +74,32 @@ constexpr bool IsHex(char c)
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Whole-token tests.
-bool IsBoolean(const Std::String& token);
+// Whole-token tests (inline: the reader asks them for every token).
+inline bool IsBoolean(const Std::String& token)
+{
+    const std::size_t n = token.size();
+    return (n == 4 && std::memcmp(token.data(), "true", 4) == 0) ||
+           (n == 5 && std::memcmp(token.data(), "false", 5) == 0);
+}
 // Only digits, signs and points, in any order and number (no exponent form).
-bool IsNumeric(const Std::String& token);
-bool IsUnsignedInteger(const Std::String& token);
+inline bool IsNumeric(const Std::String& token)
+{
+    if (token.empty())
+        return false;
+    for (char c : token)
+        if (!IsDigit(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+inline bool IsUnsignedInteger(const Std::String& token)
+{
+    if (token.empty())
+        return false;
+    for (char c : token)
+        if (!IsDigit(c))
+            return false;
+    return true;
+}
 
 // Name tests: whole, case-sensitive; `abbreviations` also admits the short
 // names of inline images.

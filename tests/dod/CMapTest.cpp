@@ -402,6 +402,49 @@ TEST_F(CMapTest, OwnCodeSpaceHidesTheBase)
     EXPECT_EQ(bare->GetCharCodeSize("A"), 1u);
 }
 
+// The finding lookup answers as the throwing one, with false where that
+// one cannot map the code, and throws its other errors alike.
+TEST_F(CMapTest, FindingLookupsAnswerAsTheThrowingOnes)
+{
+    auto chained = ToUnicode(Text("beginbfchar <42> <0059> endbfchar"));
+    chained->SetBaseCMap(ToUnicode(Text("beginbfchar <41> <0058> endbfchar")));
+    auto hiding = ToUnicode(Text("begincodespacerange <00> <FF> endcodespacerange"));
+    hiding->SetBaseCMap(ToUnicode(Text("beginbfchar <41> <0058> endbfchar")));
+    const ToUnicodeCMap::Ptr maps[] = {
+        ToUnicode(Text("begincodespacerange <00> <FF> endcodespacerange beginbfchar <01> <0041> endbfchar")),
+        ToUnicode(Text("begincodespacerange <0000> <FFFF> endcodespacerange "
+                       "beginbfrange <0100> <01FF> <0061> endbfrange beginbfchar <0005> <> endbfchar")),
+        ToUnicode(Text("beginbfchar <01> <0041> endbfchar beginbfrange <01> <01> <0061> endbfrange")),
+        chained,
+        hiding,
+    };
+    const std::string codes[] = {Bytes({1}), Bytes({2}), Bytes({1, 0}), Bytes({1, 0x20}), Bytes({0, 5}),
+                                 "A", "B", "C", ""};
+    for (std::size_t m = 0; m < std::size(maps); ++m) {
+        for (const std::string& code : codes) {
+            for (std::size_t expected : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
+                std::size_t thrownLength = expected, foundLength = expected;
+                std::u16string thrown = u"x", found = u"x";
+                const ErrorCode thrownCode = CodeOf([&] { maps[m]->CharCode2Unicode(code, thrownLength, thrown); });
+                bool answered = false;
+                const ErrorCode foundCode =
+                    CodeOf([&] { answered = maps[m]->FindCharCode2Unicode(code, foundLength, found); });
+                const std::string where = "map " + std::to_string(m) + " code size " + std::to_string(code.size()) +
+                                          " length " + std::to_string(expected);
+                if (thrownCode == ERR_CANNOT_MAP_CHARACTER) {
+                    EXPECT_EQ(foundCode, ERR_SUCCESS) << where;
+                    EXPECT_FALSE(answered) << where;
+                } else {
+                    EXPECT_EQ(foundCode, thrownCode) << where;
+                    EXPECT_EQ(answered, thrownCode == ERR_SUCCESS) << where;
+                }
+                EXPECT_EQ(found, thrown) << where;
+                EXPECT_EQ(foundLength, thrownLength) << where;
+            }
+        }
+    }
+}
+
 TEST_F(CMapTest, CIDToUnicodeLookups)
 {
     CIDToUnicodeCMap cmap;

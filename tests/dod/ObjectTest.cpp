@@ -3,7 +3,11 @@
 #include "DOD/COS/Object.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace Corvanta::DOD;
 using namespace Corvanta::DOD::COS;
@@ -104,6 +108,54 @@ TEST_F(ObjectTest, ToDoubleAndToBoolean)
     EXPECT_TRUE(Object(true).ToBoolean());
     EXPECT_FALSE(Object(false).ToBoolean());
     ExpectDODError([] { Num("1")->ToBoolean(); }, ERR_INCONSISTENCY);
+}
+
+// Sign, digits and point as pages write them, read as the C library reads
+// them: a real correctly rounded (its sign kept, a negative zero too), a
+// whole number exactly and never as a negative zero.
+TEST_F(ObjectTest, PlainNumbersReadAsTheCLibraryReadsThem)
+{
+    std::mt19937 random(20261220);
+    const auto texts = [&] {
+        std::vector<std::string> all = {"0", "-0", "+0", "-0.0", "-.0", "0.", ".5", "-.5", "+7.", "999999999",
+                                        "-999999999", "1000000000", "999999999999999", "-999999999999999",
+                                        "0.000000000000001", "12345678.9012345", "-0000000000000001"};
+        for (int i = 0; i < 20000; ++i) {
+            std::string text;
+            const int sign = static_cast<int>(random() % 3);
+            if (sign)
+                text += sign == 1 ? '-' : '+';
+            const int digits = 1 + static_cast<int>(random() % 15);
+            const int point = static_cast<int>(random() % (digits + 2)) - 1; // -1: none
+            for (int d = 0; d < digits; ++d) {
+                if (d == point)
+                    text += '.';
+                text += static_cast<char>('0' + random() % 10);
+            }
+            if (point == digits)
+                text += '.';
+            all.push_back(text);
+        }
+        return all;
+    }();
+    for (const std::string& text : texts) {
+        const double value = Num(text.c_str())->ToDouble();
+        const double expected = std::strtod(text.c_str(), nullptr);
+        if (text.find('.') != std::string::npos) {
+            EXPECT_EQ(value, expected) << text;
+            EXPECT_EQ(std::signbit(value), std::signbit(expected)) << text;
+        } else {
+            EXPECT_EQ(value, expected) << text;
+            EXPECT_EQ(value, static_cast<double>(std::strtoll(text.c_str(), nullptr, 10))) << text;
+            EXPECT_FALSE(value == 0 && std::signbit(value)) << text;
+        }
+    }
+    // Forms outside the plain one are the general readers': an exponent,
+    // a second point or a sign inside are format errors.
+    for (const char* text : {"1e5", "1.2.3", "1-2", "--1", "+", "-", ".", "1+"})
+        ExpectDODError([&] { Num(text)->ToDouble(); }, ERR_WRONG_FORMAT);
+    EXPECT_EQ(Num("1234567890123456789")->ToDouble(), 1234567890123456789.0);
+    EXPECT_EQ(Num("0.12345678901234567")->ToDouble(), 0.12345678901234567);
 }
 
 TEST_F(ObjectTest, MakeResetsAndRefusalsLeaveObjectUntouched)

@@ -345,6 +345,40 @@ TEST_F(ReaderTest, ArraysAndDictionaries)
     EXPECT_EQ(s.rw.GetReadPos(), 10);
 }
 
+// One reader reads many arrays: nested, long, recycled, and after an array
+// that failed part way; each holds its own members and no other's.
+TEST_F(ReaderTest, ArraysOfOneReaderHoldOnlyTheirOwnMembers)
+{
+    std::string longArray = "[";
+    for (int i = 0; i < 10000; ++i)
+        longArray += std::to_string(i) + " ";
+    longArray += "]";
+    const std::string good = "[4 5] [[6] << /A [7 8] >> 9]";
+    Source s("[1 [2 [3] 4] 5] " + longArray + " [10 (x) [11 12 <4G> ] ] " + good);
+    // Members as text, a nested array as its size.
+    const auto texts = [](const ObjectPtr& array) {
+        std::string all;
+        for (const ObjectPtr& m : array->array.items)
+            all += m->type == OBJ_ARRAY ? "[" + std::to_string(m->array.Size()) + "]" : m->value + ",";
+        return all;
+    };
+    ObjectPtr nested = s.rw.ReadObject(false, true);
+    EXPECT_EQ(texts(nested), "1,[3]5,");
+    EXPECT_EQ(texts(nested->array[1]), "2,[1]4,");
+    s.rw.Recycle(std::move(nested));
+    ObjectPtr longOne = s.rw.ReadObject(false, true);
+    ASSERT_EQ(longOne->array.Size(), 10000u);
+    EXPECT_EQ(longOne->array[0]->value, "0");
+    EXPECT_EQ(longOne->array[9999]->value, "9999");
+    s.rw.Recycle(std::move(longOne));
+    ExpectDODError([&] { s.rw.ReadObject(false, true); }, ERR_WRONG_FORMAT);
+    s.rw.SetReadPos(static_cast<std::int64_t>(s.Length() - good.size()));
+    EXPECT_EQ(texts(s.rw.ReadObject(false, true)), "4,5,");
+    const ObjectPtr last = s.rw.ReadObject(false, true);
+    EXPECT_EQ(texts(last), "[1],9,");
+    EXPECT_EQ(texts(last->array[1]->dictionary.Get("A")), "7,8,");
+}
+
 // A key whose value is missing must not swallow the rest of the file.
 TEST_F(ReaderTest, KeyWithoutValueEndsTheDictionary)
 {

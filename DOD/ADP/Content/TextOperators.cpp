@@ -153,10 +153,11 @@ Operator_TJ::Operator_TJ(const COS::Content::Operator& op, PDFVersion, bool) : T
     r.Name("TJ");
     r.Count(1);
     r.Expect(0, COS::OBJ_ARRAY);
-    const COS::Array& array = r.At(0).array;
-    items.reserve(array.Size());
-    for (std::size_t k = 0; k < array.Size(); ++k) {
-        const COS::Object* element = array[k].get();
+    // The members read in place: no reference to them is taken.
+    const std::vector<COS::ObjectPtr>& members = r.At(0).array.items;
+    items.reserve(members.size());
+    for (const COS::ObjectPtr& member : members) {
+        const COS::Object* element = member.get();
         if (!element || element->type == COS::OBJ_UNSET)
             continue;
         if (element->type == COS::OBJ_NUMERIC)

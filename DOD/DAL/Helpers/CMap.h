@@ -265,8 +265,11 @@ public:
     // The byte length of the code at the start of `codes`.
     std::size_t GetCharCodeSize(const Std::String& codes) const;
     // `length`: in, 0 or the expected length of a single-code mapping; out,
-    // the length used.
+    // the length used. ERR_CANNOT_MAP_CHARACTER for a code no map answers.
     void CharCode2Unicode(const Std::String& codes, std::size_t& length, Util::U16String& result) const;
+    // The same, but false (with `result` empty) where CharCode2Unicode gives
+    // ERR_CANNOT_MAP_CHARACTER; its other errors are thrown alike.
+    bool FindCharCode2Unicode(const Std::String& codes, std::size_t& length, Util::U16String& result) const;
     void Unicode2CharCode(const Util::U16String& text, std::size_t& used, Std::String& code) const;
 
 private:

@@ -141,7 +141,8 @@ std::size_t ToUnicodeCMap::GetCharCodeSize(const Std::String& codes) const
     throw Error(ERR_OBJECT_NOT_FOUND, CORVANTA_HERE);
 }
 
-void ToUnicodeCMap::CharCode2Unicode(const Std::String& codes, std::size_t& length, Util::U16String& result) const
+bool ToUnicodeCMap::FindCharCode2Unicode(const Std::String& codes, std::size_t& length,
+                                         Util::U16String& result) const
 {
     result.clear();
     if (codes.empty())
@@ -149,12 +150,18 @@ void ToUnicodeCMap::CharCode2Unicode(const Std::String& codes, std::size_t& leng
     for (const ToUnicodeCMap* map = this; map; map = map->m_base.get()) {
         const int answer = map->OwnCharCode2Unicode(codes, length, result);
         if (answer > 0)
-            return;
+            return true;
         // A code inside a CMap's own code space is not passed to its base.
         if (answer < 0)
             break;
     }
-    throw Error(ERR_CANNOT_MAP_CHARACTER, CORVANTA_HERE);
+    return false;
+}
+
+void ToUnicodeCMap::CharCode2Unicode(const Std::String& codes, std::size_t& length, Util::U16String& result) const
+{
+    if (!FindCharCode2Unicode(codes, length, result))
+        throw Error(ERR_CANNOT_MAP_CHARACTER, CORVANTA_HERE);
 }
 
 void ToUnicodeCMap::Unicode2CharCode(const Util::U16String& text, std::size_t& used, Std::String& code) const

@@ -101,8 +101,8 @@ std::uint16_t FontType0::GetUCS2Code(const Std::String& codes) const
         try {
             std::size_t length = 0;
             Util::U16String text;
-            m_ToUnicodeCMap->CharCode2Unicode(codes, length, text);
-            return UnicodeOf(text);
+            if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text))
+                return UnicodeOf(text);
         } catch (const Error&) {
         }
     }
@@ -187,10 +187,9 @@ FreeType::GID FontType0::GetGID(const Std::String& codes) const
         try {
             std::size_t length = 0;
             Util::U16String text;
-            m_ToUnicodeCMap->CharCode2Unicode(codes, length, text);
-            return cmap(UnicodeOf(text));
+            if (m_ToUnicodeCMap->FindCharCode2Unicode(codes, length, text))
+                return cmap(UnicodeOf(text));
         } catch (const Error&) {
-            return m_TrueTypeBased ? cid : cmap(cid);
         }
     }
     return m_TrueTypeBased ? cid : cmap(cid);

@@ -171,17 +171,12 @@ std::uint16_t SimpleFont::Unicode(unsigned code, const Std::String& name, bool t
 {
     std::uint16_t unicode = 0;
     if (m_ToUnicodeCMap) {
-        try {
-            std::size_t length = 1;
-            Util::U16String text;
-            m_ToUnicodeCMap->CharCode2Unicode(Std::String(1, static_cast<char>(code)), length, text);
-            // A code mapped to nothing stays unmapped.
-            if (!text.empty())
-                unicode = UnicodeOf(text);
-        } catch (const Error& e) {
-            if (e.Code() != ERR_CANNOT_MAP_CHARACTER)
-                throw;
-        }
+        std::size_t length = 1;
+        Util::U16String text;
+        // A code the map does not answer, or maps to nothing, stays unmapped.
+        if (m_ToUnicodeCMap->FindCharCode2Unicode(Std::String(1, static_cast<char>(code)), length, text) &&
+            !text.empty())
+            unicode = UnicodeOf(text);
     }
     if (unicode == 0 && !name.empty() && name != ".notdef") {
         if (Contains(m_BaseFontName, "ZapfDingbats") && g_UniEncZapfDingbats.GetCode(name, unicode)) {
