@@ -240,7 +240,7 @@ void PageGridMap::IdentifyGaps(int rows)
     // The spans of one rows' range are written together, row after row.
     std::uint8_t* const origin = &Cell(MinX, 0);
     const std::size_t stride = static_cast<std::size_t>(Stride);
-    const auto writeMarks = [&](const auto& write) {
+    const auto writeMarks = [&](bool withBlankRows, const auto& write) {
         std::sort(marks.begin(), marks.end(), [](const Span& a, const Span& b) {
             return a.start != b.start ? a.start < b.start : a.end != b.end ? a.end < b.end : a.first < b.first;
         });
@@ -249,6 +249,8 @@ void PageGridMap::IdentifyGaps(int rows)
             while (group < marks.size() && marks[group].start == marks[k].start && marks[group].end == marks[k].end)
                 ++group;
             for (int r = marks[k].start; r <= marks[k].end; ++r) {
+                if (!withBlankRows && isBlank(r))
+                    continue;
                 std::uint8_t* const row = origin + static_cast<std::size_t>(r) * stride;
                 for (std::size_t m = k; m < group; ++m)
                     write(row + marks[m].first, static_cast<std::size_t>(marks[m].last - marks[m].first + 1));
@@ -257,7 +259,8 @@ void PageGridMap::IdentifyGaps(int rows)
         }
         marks.clear();
     };
-    writeMarks([](std::uint8_t* cells, std::size_t count) {
+    // A blank row holds blank cells only, which stay.
+    writeMarks(false, [](std::uint8_t* cells, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i)
             if (cells[i] != CellGlyph && cells[i] != CellBlank)
                 cells[i] = CellEmpty;
@@ -325,7 +328,7 @@ void PageGridMap::IdentifyGaps(int rows)
             }
         });
     }
-    writeMarks([](std::uint8_t* cells, std::size_t count) { FillCells(cells, CellGap, count); });
+    writeMarks(true, [](std::uint8_t* cells, std::size_t count) { FillCells(cells, CellGap, count); });
 }
 
 void PageGridMap::IdentifyGapsCellByCell(int rows)
