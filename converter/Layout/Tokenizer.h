@@ -67,6 +67,9 @@ public:
 
     // Deletes every section and empties vSections.
     void DeleteSections();
+    // Deletes the section of every slot, in slot order, and empties the
+    // slots; the vector keeps its size.
+    static void FreeSectionSlots(std::vector<ConversionSection*>& slots);
     // Deletes `first` and every token after it along pNext.
     static void DeleteTokenChain(Token* first);
     // Deletes the main chain; pFirst and pCurrent become null and
