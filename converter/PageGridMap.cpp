@@ -8,6 +8,35 @@
 namespace Corvanta {
 namespace VUD {
 
+namespace {
+
+// memset for the few cells of a glyph's stamp or a gap's row, without the
+// call: overlapping stores of the value repeated.
+inline void FillCells(std::uint8_t* cells, std::uint8_t value, std::size_t count)
+{
+    if (count > 16) {
+        std::memset(cells, value, count);
+        return;
+    }
+    if (count >= 8) {
+        const std::uint64_t v = 0x0101010101010101ull * value;
+        std::memcpy(cells, &v, 8);
+        std::memcpy(cells + count - 8, &v, 8);
+    } else if (count >= 4) {
+        const std::uint32_t v = 0x01010101u * value;
+        std::memcpy(cells, &v, 4);
+        std::memcpy(cells + count - 4, &v, 4);
+    } else if (count >= 2) {
+        const std::uint16_t v = static_cast<std::uint16_t>(0x0101u * value);
+        std::memcpy(cells, &v, 2);
+        std::memcpy(cells + count - 2, &v, 2);
+    } else if (count == 1) {
+        cells[0] = value;
+    }
+}
+
+} // namespace
+
 PageGridMap::PageGridMap(int width, int height) : Width(width), Height(height), MinX(width), MinY(height)
 {
     Stride = 0;
@@ -65,8 +94,10 @@ void PageGridMap::AddNewGlyph(unsigned short character, int x, int y, int width,
     MaxY = std::max(MaxY, y2);
     m_stamped = true;
     const std::uint8_t value = character == 32 ? CellSpace : CellGlyph;
-    for (int row = y; row <= y2; ++row)
-        std::memset(&Cell(x, row), value, static_cast<std::size_t>(x2 - x + 1));
+    std::uint8_t* cells = &Cell(x, y);
+    const std::size_t count = static_cast<std::size_t>(x2 - x + 1);
+    for (int row = y; row <= y2; ++row, cells += Stride)
+        FillCells(cells, value, count);
 }
 
 void PageGridMap::IdentifyGaps(int rows)
@@ -110,54 +141,130 @@ void PageGridMap::IdentifyGaps(int rows)
     // A row equal to the one above it (both with glyphs) starts and ends no
     // run, so it is passed over.
     struct Run {
-        bool active = false;
         int start = 0;
         int bandsBefore = 0; // bands begun before the run started
     };
     std::vector<Run> runs(static_cast<std::size_t>(columns));
+    // Whether a column's run is open (1) or not (0), apart from the runs so
+    // that a block of columns is tested at once.
+    std::vector<std::uint8_t> active(static_cast<std::size_t>(columns));
     int open = 0;
     int bands = 0;
 
+    // A row but the last changes a column's state only where an open run
+    // meets a cell that ends it or a closed one a cell that starts one: the
+    // row is tested a block of columns at a time and only blocks with such
+    // a cell are walked column by column. `ends` and `starts` give, per
+    // cell value, whether it ends an open run and starts a closed one.
+    constexpr int kBlock = 32;
+    const auto walkRow = [&](int y, const auto& ends, const auto& starts, const auto& column) {
+        const std::uint8_t* row = &Cell(MinX, y);
+        const std::uint8_t* on = active.data();
+        int i = 0;
+        if (y < MaxY)
+            for (; i + kBlock <= columns; i += kBlock) {
+                unsigned any = 0;
+                for (int k = 0; k < kBlock; ++k) {
+                    const std::uint8_t v = row[i + k];
+                    const unsigned a = on[i + k];
+                    any |= (a & ends(v)) | ((a ^ 1u) & starts(v));
+                }
+                if (any)
+                    for (int k = i; k < i + kBlock; ++k)
+                        column(k, row[k]);
+            }
+        for (; i < columns; ++i)
+            column(i, row[i]);
+    };
+
+    // The marks of ended runs are written once a walk is done, each span of
+    // neighbouring columns whose runs share their rows row by row: a walk
+    // reads no cell that a mark of its own changes but the glyph cell that
+    // ended a gap run, which makes its row differ from the one below, and a
+    // row below equal to it but for that mark starts and ends no run either.
+    struct Span {
+        int first, last; // columns, as indices from MinX
+        int start, end;  // rows
+    };
+    std::vector<Span> marks;
+    const auto mark = [&](int i, int start, int end) {
+        if (!marks.empty()) {
+            Span& back = marks.back();
+            if (back.last + 1 == i && back.start == start && back.end == end) {
+                back.last = i;
+                return;
+            }
+        }
+        marks.push_back({i, i, start, end});
+    };
+
     // Columns of spaces that cross too many bands over half the page are no
     // text: they become empty again.
-    const auto endSpaceRun = [&](int x, Run& run, int end) {
+    const auto endSpaceRun = [&](int i, int end) {
+        Run& run = runs[static_cast<std::size_t>(i)];
         if (bands - run.bandsBefore > rows && end - run.start > h / 2)
-            for (int r = run.start; r <= end; ++r) {
-                std::uint8_t& c = Cell(x, r);
-                if (c != CellGlyph && c != CellBlank)
-                    c = CellEmpty;
-            }
+            mark(i, run.start, end);
         run = Run();
+        active[static_cast<std::size_t>(i)] = 0;
         --open;
     };
+    const auto spaceEnds = [](std::uint8_t v) { return static_cast<unsigned>(v == CellEmpty || v == CellGlyph); };
+    const auto spaceStarts = [](std::uint8_t v) { return static_cast<unsigned>(v == CellSpace); };
     for (int y = MinY; y <= MaxY; ++y) {
         if (isBlank(y)) {
             if (y == MinY || !isBlank(y - 1))
                 ++bands;
             if (y == MaxY && open > 0)
-                for (int x = MinX; x <= MaxX; ++x)
-                    if (Run& run = runs[static_cast<std::size_t>(x - MinX)]; run.active)
-                        endSpaceRun(x, run, y);
+                for (int i = 0; i < columns; ++i)
+                    if (active[static_cast<std::size_t>(i)])
+                        endSpaceRun(i, y);
             continue;
         }
         if (y < MaxY && sameAsRowAbove(y))
             continue;
-        const std::uint8_t* row = &Cell(0, y);
-        for (int x = MinX; x <= MaxX; ++x) {
-            Run& run = runs[static_cast<std::size_t>(x - MinX)];
-            const std::uint8_t v = row[x];
-            if (!run.active) {
+        walkRow(y, spaceEnds, spaceStarts, [&](int i, std::uint8_t v) {
+            if (!active[static_cast<std::size_t>(i)]) {
                 if (v == CellSpace) {
-                    run = Run{true, y, bands};
+                    runs[static_cast<std::size_t>(i)] = Run{y, bands};
+                    active[static_cast<std::size_t>(i)] = 1;
                     ++open;
                     if (y == MaxY)
-                        endSpaceRun(x, run, y);
+                        endSpaceRun(i, y);
                 }
             } else if (v == CellEmpty || v == CellGlyph || y == MaxY) {
-                endSpaceRun(x, run, y);
+                endSpaceRun(i, y);
             }
-        }
+        });
     }
+
+    // The spans of one rows' range are written together, row after row.
+    std::uint8_t* const origin = &Cell(MinX, 0);
+    const std::size_t stride = static_cast<std::size_t>(Stride);
+    const auto writeMarks = [&](bool withBlankRows, const auto& write) {
+        std::sort(marks.begin(), marks.end(), [](const Span& a, const Span& b) {
+            return a.start != b.start ? a.start < b.start : a.end != b.end ? a.end < b.end : a.first < b.first;
+        });
+        for (std::size_t k = 0; k < marks.size();) {
+            std::size_t group = k + 1;
+            while (group < marks.size() && marks[group].start == marks[k].start && marks[group].end == marks[k].end)
+                ++group;
+            for (int r = marks[k].start; r <= marks[k].end; ++r) {
+                if (!withBlankRows && isBlank(r))
+                    continue;
+                std::uint8_t* const row = origin + static_cast<std::size_t>(r) * stride;
+                for (std::size_t m = k; m < group; ++m)
+                    write(row + marks[m].first, static_cast<std::size_t>(marks[m].last - marks[m].first + 1));
+            }
+            k = group;
+        }
+        marks.clear();
+    };
+    // A blank row holds blank cells only, which stay.
+    writeMarks(false, [](std::uint8_t* cells, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (cells[i] != CellGlyph && cells[i] != CellBlank)
+                cells[i] = CellEmpty;
+    });
 
     // Spaces count as glyphs from here on (blank rows hold none).
     for (int y = MinY; y <= MaxY; ++y)
@@ -174,21 +281,25 @@ void PageGridMap::IdentifyGaps(int rows)
     const double minLength = h / 2.5;
     const int maxBand = h / 25;
     std::fill(runs.begin(), runs.end(), Run());
+    std::fill(active.begin(), active.end(), std::uint8_t{0});
     open = 0;
     bands = 0;
     int bandStart = MinY;
-    const auto endGapRun = [&](int x, Run& run, int end) {
+    const auto endGapRun = [&](int i, int end) {
+        Run& run = runs[static_cast<std::size_t>(i)];
         if (bands - run.bandsBefore > rows && end - run.start > minLength)
-            for (int r = run.start; r <= end; ++r)
-                Cell(x, r) = CellGap;
+            mark(i, run.start, end);
         run = Run();
+        active[static_cast<std::size_t>(i)] = 0;
         --open;
     };
     const auto endAllGapRuns = [&](int end) {
-        for (int x = MinX; x <= MaxX && open > 0; ++x)
-            if (Run& run = runs[static_cast<std::size_t>(x - MinX)]; run.active)
-                endGapRun(x, run, end);
+        for (int i = 0; i < columns && open > 0; ++i)
+            if (active[static_cast<std::size_t>(i)])
+                endGapRun(i, end);
     };
+    const auto gapEnds = [](std::uint8_t v) { return static_cast<unsigned>(v == CellGlyph); };
+    const auto gapStarts = [](std::uint8_t v) { return static_cast<unsigned>(v == CellEmpty); };
     for (int y = MinY; y <= MaxY; ++y) {
         if (isBlank(y)) {
             if (y == MinY || !isBlank(y - 1)) {
@@ -203,22 +314,21 @@ void PageGridMap::IdentifyGaps(int rows)
         }
         if (y < MaxY && sameAsRowAbove(y))
             continue;
-        const std::uint8_t* row = &Cell(0, y);
-        for (int x = MinX; x <= MaxX; ++x) {
-            Run& run = runs[static_cast<std::size_t>(x - MinX)];
-            const std::uint8_t v = row[x];
-            if (!run.active) {
+        walkRow(y, gapEnds, gapStarts, [&](int i, std::uint8_t v) {
+            if (!active[static_cast<std::size_t>(i)]) {
                 if (v == CellEmpty) {
-                    run = Run{true, y, bands};
+                    runs[static_cast<std::size_t>(i)] = Run{y, bands};
+                    active[static_cast<std::size_t>(i)] = 1;
                     ++open;
                     if (y == MaxY)
-                        endGapRun(x, run, y);
+                        endGapRun(i, y);
                 }
             } else if (v == CellGlyph || y == MaxY) {
-                endGapRun(x, run, y);
+                endGapRun(i, y);
             }
-        }
+        });
     }
+    writeMarks(true, [](std::uint8_t* cells, std::size_t count) { FillCells(cells, CellGap, count); });
 }
 
 void PageGridMap::IdentifyGapsCellByCell(int rows)

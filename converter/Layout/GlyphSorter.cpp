@@ -118,13 +118,20 @@ void GlyphSorter::DeleteGlyphs()
 Iterator<Glyphs> GlyphSorter::AddNewGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour,
                                           Font::Ptr font, int zOrder, int rotation)
 {
+    AppendGlyph(ch, x, y, width, height, colour, font, zOrder, rotation);
+    return Iterator<Glyphs>(pGlyphs, std::prev(pGlyphs->end()));
+}
+
+void GlyphSorter::AppendGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour,
+                              const Font::Ptr& font, int zOrder, int rotation)
+{
     if (!pGlyphs)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     if (x > static_cast<float>(iMaxX))
         iMaxX = Truncate(x);
     if (y > static_cast<float>(iMaxY))
         iMaxY = Truncate(y);
-    Glyph glyph;
+    Glyph& glyph = pGlyphs->emplace_back();
     glyph.uChar = ch;
     glyph.fX = x;
     glyph.fWidth = width;
@@ -133,11 +140,9 @@ Iterator<Glyphs> GlyphSorter::AddNewGlyph(UCS2Char ch, float x, float y, float w
     glyph.iZOrder = zOrder;
     glyph.iRotation = rotation;
     glyph.uColor = colour;
-    glyph.pFont = std::move(font);
-    pGlyphs->push_back(std::move(glyph));
+    glyph.pFont = font;
     if (GlyphObserver* observer = Draw::GetGlyphObserver())
-        observer->OnCollectorGlyph(pGlyphs->back());
-    return Iterator<Glyphs>(pGlyphs, std::prev(pGlyphs->end()));
+        observer->OnCollectorGlyph(glyph);
 }
 
 void GlyphSorter::SortGlyphs()

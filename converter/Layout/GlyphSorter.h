@@ -90,6 +90,9 @@ public:
     // base, when set, sees every call.
     Iterator<Glyphs> AddNewGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, Font::Ptr font,
                                  int zOrder, int rotation);
+    // AddNewGlyph without the iterator: what the page sources call per glyph.
+    void AppendGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, const Font::Ptr& font,
+                     int zOrder, int rotation);
     // Orders the list by rows (fY truncated) and within a row by columns (fX
     // truncated), stable for equal keys; every sorted glyph is upright and
     // has no font name. ERR_NOT_INITIALIZED without a list.

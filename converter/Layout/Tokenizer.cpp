@@ -5,6 +5,8 @@
 #include "converter/Document.h"
 #include "converter/Layout/Draw.h"
 
+#include <cstdint>
+
 namespace Corvanta {
 namespace VUD {
 
@@ -32,11 +34,39 @@ Tokenizer::~Tokenizer()
 
 void Tokenizer::DeleteSections()
 {
-    for (ConversionSection*& section : vSections) {
-        delete section;
-        section = nullptr;
-    }
+    FreeSectionSlots(vSections);
     vSections.clear();
+}
+
+void Tokenizer::FreeSectionSlots(std::vector<ConversionSection*>& slots)
+{
+    // A page fills a few of its thousands of slots: eight are tested at once
+    // and only those with a section are written.
+    ConversionSection** const slot = slots.data();
+    const std::size_t n = slots.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uintptr_t any = reinterpret_cast<std::uintptr_t>(slot[i]) |
+                                   reinterpret_cast<std::uintptr_t>(slot[i + 1]) |
+                                   reinterpret_cast<std::uintptr_t>(slot[i + 2]) |
+                                   reinterpret_cast<std::uintptr_t>(slot[i + 3]) |
+                                   reinterpret_cast<std::uintptr_t>(slot[i + 4]) |
+                                   reinterpret_cast<std::uintptr_t>(slot[i + 5]) |
+                                   reinterpret_cast<std::uintptr_t>(slot[i + 6]) |
+                                   reinterpret_cast<std::uintptr_t>(slot[i + 7]);
+        if (any == 0)
+            continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (slot[k]) {
+                delete slot[k];
+                slot[k] = nullptr;
+            }
+    }
+    for (; i < n; ++i)
+        if (slot[i]) {
+            delete slot[i];
+            slot[i] = nullptr;
+        }
 }
 
 void Tokenizer::DeleteTokenChain(Token* first)

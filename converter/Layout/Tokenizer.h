@@ -28,6 +28,7 @@
 #include "converter/VGTable.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ public:
 
     // Deletes every section and empties vSections.
     void DeleteSections();
+    // Deletes the section of every slot, in slot order, and empties the
+    // slots; the vector keeps its size.
+    static void FreeSectionSlots(std::vector<ConversionSection*>& slots);
     // Deletes `first` and every token after it along pNext.
     static void DeleteTokenChain(Token* first);
     // Deletes the main chain; pFirst and pCurrent become null and
@@ -361,6 +365,10 @@ public:
     // token, the chain or the current token's identity counts up.
     bool bInGlyphRun = false;
     std::uint64_t uChainChanges = 0;
+    // DefaultConversionFactorDX / 100 as the join test takes it, for the
+    // option value it was worked out from (not a number: none yet).
+    double dGapFactorOption = std::numeric_limits<double>::quiet_NaN();
+    float fGapFactor = 0.0f;
     // The page, held for the run (null outside one): the assembly reads it
     // for every glyph.
     std::shared_ptr<Page> pRunPage;

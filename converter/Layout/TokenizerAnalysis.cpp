@@ -416,10 +416,7 @@ void Tokenizer::AssignTableColumnAlignment(bool spreadsheet)
             t->uColumnAlignment = 2;
     }
     edges.clear();
-    for (ConversionSection*& s : vSections) {
-        delete s;
-        s = nullptr;
-    }
+    FreeSectionSlots(vSections);
 }
 
 void Tokenizer::PopulateVerticalLines(bool spreadsheet)
@@ -541,10 +538,7 @@ bool Tokenizer::CheckForConflicts(LineSorter* candidate, int table)
 
 void Tokenizer::ConversionCleanup()
 {
-    for (ConversionSection*& s : vSections) {
-        delete s;
-        s = nullptr;
-    }
+    FreeSectionSlots(vSections);
     delete pLineSorter;
     pLineSorter = nullptr;
 }

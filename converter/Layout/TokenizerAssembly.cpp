@@ -475,7 +475,11 @@ bool Tokenizer::bJoinsCurrent(NewGlyph& g, bool overlapFlag)
     // Gap factors.
     std::size_t n = t.sText.size();
     UCS2Char last = n > 0 ? t.sText[n - 1] : 0;
-    g.f = static_cast<float>(options.GetDefaultConversionFactorDX() / 100.0);
+    if (const double factor = options.GetDefaultConversionFactorDX(); !(factor == dGapFactorOption)) {
+        dGapFactorOption = factor;
+        fGapFactor = static_cast<float>(factor / 100.0);
+    }
+    g.f = fGapFactor;
     g.s = static_cast<float>(options.GetDX1Basic());
     if (n > 0 && !IsDigit(last) &&
         (IsLetter(c) || c == u' ' || c == u'"' || c == u'&' || c == u'\'' ||

@@ -76,6 +76,31 @@ TEST(PageGridMap, StampsReachOneCellPastTheirBox)
     }
 }
 
+TEST(PageGridMap, AStampCoversExactlyItsCells)
+{
+    // Stamps of every width from 0 to 20 columns and heights 0 to 3, a space
+    // first and a letter over part of it: every cell of the grid is what a
+    // cell-by-cell model of the stamps says, the cells around them untouched.
+    for (int width = 0; width <= 20; ++width)
+        for (int height = 0; height <= 3; ++height) {
+            PageGridMap map(60, 30);
+            std::vector<std::uint8_t> model(static_cast<std::size_t>(map.Stride) * (30 + 5), PageGridMap::CellEmpty);
+            const auto stamp = [&](unsigned short ch, int x, int y) {
+                map.AddNewGlyph(ch, x, y, width, height);
+                for (int row = y; row <= y + height + 1; ++row)
+                    for (int column = x; column <= x + width + 1; ++column)
+                        model[static_cast<std::size_t>(row) * map.Stride + column] =
+                            ch == 32 ? PageGridMap::CellSpace : PageGridMap::CellGlyph;
+            };
+            stamp(32, 7, 5);
+            stamp('a', 7 + width / 2, 6);
+            for (int row = 0; row < 35; ++row)
+                for (int column = 0; column < map.Stride; ++column)
+                    ASSERT_EQ(map.CellAt(column, row), model[static_cast<std::size_t>(row) * map.Stride + column])
+                        << "width " << width << " height " << height << " cell " << column << "," << row;
+        }
+}
+
 TEST(PageGridMap, AnEmptyMapHasNoGaps)
 {
     PageGridMap map(40, 50);

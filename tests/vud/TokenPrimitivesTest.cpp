@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,33 @@ TEST(Tokenizer, DeletesItsChainsSectionsAndSorter)
     t.vSections[2] = new ConversionSection(false);
     t.DeleteSections();
     EXPECT_TRUE(t.vSections.empty());
+
+    // Sections in the first and last slots of groups of eight, in a tail
+    // shorter than eight and in every slot: the clean-up empties every slot
+    // and keeps their number, DeleteSections leaves none (the sanitizer
+    // build reports a section not deleted).
+    const struct {
+        std::size_t slots;
+        std::vector<std::size_t> filled;
+    } layouts[] = {
+        {21, {0, 7, 8, 15, 16, 20}}, {8, {3}}, {9, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, {5, {4}}, {3, {}},
+    };
+    for (const auto& layout : layouts)
+        for (const bool cleanup : {true, false}) {
+            t.vSections.assign(layout.slots, nullptr);
+            for (const std::size_t n : layout.filled)
+                t.vSections[n] = new ConversionSection(false);
+            if (cleanup) {
+                t.ConversionCleanup();
+                EXPECT_EQ(t.vSections.size(), layout.slots);
+                EXPECT_EQ(std::count(t.vSections.begin(), t.vSections.end(), nullptr),
+                          static_cast<std::ptrdiff_t>(layout.slots))
+                    << layout.slots << " slots";
+            } else {
+                t.DeleteSections();
+                EXPECT_TRUE(t.vSections.empty());
+            }
+        }
 }
 
 TEST(TokenPrimitives, OneCharacterTokensGrowTheCurrentToken)

@@ -335,7 +335,7 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             continue;
         if (!pGlyphSorter)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-        pGlyphSorter->AddNewGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
+        pGlyphSorter->AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
                                   iZOrder, angle);
         if (unit != 32 && pPage) {
             VUD::Page& page = *pPage;
@@ -417,7 +417,24 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     if (collect)
         PrepareClip();
 
-    auto move = [this](double tx) { mtxText = agg::trans_affine_translation(tx, 0) * mtxText; };
+    // mtxText = trans_affine_translation(tx, 0) * mtxText, the product
+    // written out term by term as agg forms it (the same operations, so the
+    // same values), once per glyph.
+    auto move = [this](double tx) {
+        agg::trans_affine& m = mtxText;
+        const double sx = 1.0 * m.sx + 0.0 * m.shx;
+        const double shx = 0.0 * m.sx + 1.0 * m.shx;
+        const double x = tx * m.sx + 0.0 * m.shx + m.tx;
+        const double shy = 1.0 * m.shy + 0.0 * m.sy;
+        const double sy = 0.0 * m.shy + 1.0 * m.sy;
+        const double y = tx * m.shy + 0.0 * m.sy + m.ty;
+        m.sx = sx;
+        m.shy = shy;
+        m.shx = shx;
+        m.sy = sy;
+        m.tx = x;
+        m.ty = y;
+    };
     std::u16string units;
     std::size_t i = 0;
     // The numbers before the first string: one move, spacing counted once.
@@ -515,7 +532,7 @@ void Draw::FlushActualText()
             const UCS2Char u = RemapChar(unit, pDocument->ConvOptions);
             if (u == 0)
                 continue;
-            pGlyphSorter->AddNewGlyph(u, end.fX, end.fY, 0.0f, end.fHeight, end.uColor, end.pFont, end.iZOrder,
+            pGlyphSorter->AppendGlyph(u, end.fX, end.fY, 0.0f, end.fHeight, end.uColor, end.pFont, end.iZOrder,
                                       end.iRotation);
         }
     }
