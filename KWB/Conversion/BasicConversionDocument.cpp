@@ -294,29 +294,23 @@ void BasicConversionDocument::DoBatchSelection()
 void BasicConversionDocument::SetSelection(unsigned int pageNo, const QList<QRectF>& rects, KWB::Error* error)
 {
     ScopedLock lock(this);
+    const QVector<QRectF> block = rects.toVector();
     VUD::Document::PageSelections list;
-    TransferRectangles(KWB_SITE, pageNo, rects, list, error, nullptr);
+    TransferRectangles(KWB_SITE, pageNo, block.constData(), std::size_t(block.size()), list, error);
 }
 
 void BasicConversionDocument::TransferRectangles(const Wrappers::CallSite& site, unsigned int pageNo,
-                                                 const QList<QRectF>& rects, VUD::Document::PageSelections& list,
-                                                 KWB::Error* error, const PageGeometry* measured,
-                                                 const PageTransform* toVUD)
+                                                 const QRectF* rects, std::size_t count,
+                                                 VUD::Document::PageSelections& list, KWB::Error* error)
 {
     Wrappers::GuardedVoid(nullptr, site, error, [&] {
-        list.clear();
-        if (!rects.isEmpty()) {
-            if (measured) {
-                BasicConversionPage::MapRectangles(toVUD ? *toVUD : BasicConversionPage::TransformOf(*measured, true),
-                                                   measured->rotation, rects, list);
-            } else {
-                // A page the document lacks maps nothing; the engine refuses it.
-                PageGeometry geometry;
-                if (MeasurePage(pageNo, geometry))
-                    BasicConversionPage::MapRectangles(BasicConversionPage::TransformOf(geometry, true),
-                                                       geometry.rotation, rects, list);
-            }
-        }
+        // A page the document lacks maps nothing; the engine refuses it.
+        PageGeometry geometry;
+        if (count != 0 && MeasurePage(pageNo, geometry))
+            BasicConversionPage::MapRectangles(BasicConversionPage::TransformOf(geometry, true), geometry.rotation,
+                                               rects, count, list);
+        else
+            list.clear();
         m_vudDocument->SetSelection(pageNo, list);
     });
 }
@@ -358,19 +352,9 @@ void BasicConversionDocument::ApplySelection(const Wrappers::CallSite& site, KWB
     ScopedLock lock(this);
     ClearAllSelections(nullptr);
     const quint32 count = GetPageCount();
-    // Pages go in runs: first the run's selection entries and engine pages
-    // are read (independent reads the processor overlaps; they lie scattered
-    // over the heap), then each page is handed to the engine. Outside the
-    // custom spreadsheet mode measuring an engine page cannot fail; in it
-    // every page is measured where it is transferred, so that its failure is
-    // logged in order.
-    constexpr quint32 kRun = 32;
-    struct Entry {
-        const PageConversionSelection* selection = nullptr;
-        bool measured = false;
-        PageGeometry geometry;
-    };
-    Entry run[kRun];
+    // Outside the custom spreadsheet mode measuring an engine page cannot
+    // fail; in it every page is measured inside its transfer, so that its
+    // failure is logged there.
     const bool measureAhead = !m_vudDocument->IsCustSpreadsheetModeEnabled();
     VUD::Document::PageSelections list;
     // The pages of a document mostly share their measure: the transform of
@@ -382,39 +366,42 @@ void BasicConversionDocument::ApplySelection(const Wrappers::CallSite& site, KWB
         if (!haveLast || g.left != last.left || g.bottom != last.bottom || g.width != last.width ||
             g.height != last.height || g.rotation != last.rotation || g.pointsInUnit != last.pointsInUnit) {
             last = g;
-            lastToVUD = BasicConversionPage::TransformOf(g, true);
+            // Built from `last` itself: the measure then stays in memory,
+            // where comparing it costs less than carrying it in registers
+            // around the engine calls.
+            lastToVUD = BasicConversionPage::TransformOf(last, true);
             haveLast = true;
         }
         return lastToVUD;
     };
-    for (quint32 first = 1; first <= count; first += kRun) {
-        const quint32 size = std::min(kRun, count - first + 1);
-        for (quint32 k = 0; k < size; ++k) {
-            Entry& entry = run[k];
-            entry.selection = m_selection->GetPageSelection(first + k);
-            entry.measured = measureAhead && entry.selection && !entry.selection->IsWholePageSelected() &&
-                             !entry.selection->GetSelectionRectsFromPage().isEmpty() &&
-                             MeasureEnginePage(first + k, entry.geometry);
+    PageGeometry geometry;
+    for (quint32 n = 1; n <= count; ++n) {
+        const PageConversionSelection* const selection = m_selection->GetPageSelection(n);
+        if (!selection)
+            continue;
+        if (selection->IsWholePageSelected()) {
+            bool failed = false;
+            Wrappers::GuardedVoid(nullptr, site, error, [&] {
+                failed = true;
+                m_vudDocument->SelectPage(n);
+                failed = false;
+            });
+            if (failed)
+                return;
+            continue;
         }
-        for (quint32 k = 0; k < size; ++k) {
-            const quint32 n = first + k;
-            const Entry& entry = run[k];
-            if (!entry.selection)
-                continue;
-            if (entry.selection->IsWholePageSelected()) {
-                bool failed = false;
-                Wrappers::GuardedVoid(nullptr, site, error, [&] {
-                    failed = true;
-                    m_vudDocument->SelectPage(n);
-                    failed = false;
-                });
-                if (failed)
-                    return;
-            } else if (!entry.selection->GetSelectionRectsFromPage().isEmpty()) {
-                TransferRectangles(site, n, entry.selection->GetSelectionRectsFromPage(), list, nullptr,
-                                   entry.measured ? &entry.geometry : nullptr,
-                                   entry.measured ? &transformFor(entry.geometry) : nullptr);
-            }
+        const QVector<QRectF>& block = selection->GetSelectionBlock();
+        if (block.isEmpty())
+            continue;
+        if (measureAhead && MeasureEnginePage(n, geometry)) {
+            const PageTransform& toVUD = transformFor(geometry);
+            Wrappers::GuardedVoid(nullptr, site, nullptr, [&] {
+                BasicConversionPage::MapRectangles(toVUD, geometry.rotation, block.constData(),
+                                                   std::size_t(block.size()), list);
+                m_vudDocument->SetSelection(n, list);
+            });
+        } else {
+            TransferRectangles(site, n, block.constData(), std::size_t(block.size()), list, nullptr);
         }
     }
 }

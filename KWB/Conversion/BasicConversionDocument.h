@@ -209,13 +209,11 @@ private:
     void ApplySelection(const Wrappers::CallSite& site, KWB::Error* error);
     // GetPage as a conversion page; throws for a page the document lacks.
     std::shared_ptr<BasicConversionPage> ConversionPageOf(quint32 pageNo) const;
-    // The engine selection of page `pageNo` replaced by the mapped
-    // rectangles (`list` is the caller's buffer), the page measured here
-    // unless `measured` is given, with `toVUD` its transform when given too;
-    // failures logged at `site`. The caller holds the lock.
-    void TransferRectangles(const Wrappers::CallSite& site, unsigned int pageNo, const QList<QRectF>& rects,
-                            VUD::Document::PageSelections& list, KWB::Error* error,
-                            const PageGeometry* measured, const PageTransform* toVUD = nullptr);
+    // The engine selection of page `pageNo` replaced by the `count` mapped
+    // rectangles at `rects` (`list` is the caller's buffer), the page
+    // measured here; failures logged at `site`. The caller holds the lock.
+    void TransferRectangles(const Wrappers::CallSite& site, unsigned int pageNo, const QRectF* rects,
+                            std::size_t count, VUD::Document::PageSelections& list, KWB::Error* error);
     // What the page's mapping is built from; false for a page the document
     // lacks. The Engine form reads a PDF's engine page only.
     bool MeasurePage(unsigned int pageNo, PageGeometry& geometry) const;

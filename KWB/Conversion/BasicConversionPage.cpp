@@ -6,8 +6,13 @@
 #include "converter/input/PDF/Page.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Corvanta {
 namespace KWB {
@@ -24,6 +29,55 @@ struct Applied {
 Applied Apply(const PageTransform& t, double x, double y)
 {
     return {double(t.a) * x + double(t.b) * y + double(t.c), double(t.d) * x + double(t.e) * y + double(t.f)};
+}
+
+static_assert(offsetof(VUD::Document::Selection, Bottom) == offsetof(VUD::Document::Selection, Top) + sizeof(double) &&
+                  offsetof(VUD::Document::Selection, Right) == offsetof(VUD::Document::Selection, Left) + sizeof(double),
+              "an engine rectangle's edges pair up as the lanes are stored");
+
+// Two opposite corners (u0, v0) and (u1, v1) of each rectangle in PDF
+// orientation (Util::FlipY: x1 left, y1 bottom, x2 right, y2 top), each
+// through `m` once: u0 = x1 and u1 = x2 (reversed: the other way), v0 = y2
+// and v1 = y1 (reversed: the other way); `swapX` when the second corner gives
+// the left edge. The first corner always gives the top. Both corners go
+// through the same operations side by side (SSE2 lanes where there are).
+template <bool uReversed, bool vReversed, bool swapX>
+void MapCorners(const double* m, const QRectF* rects, std::size_t count, VUD::Document::Selection* out)
+{
+#if defined(__SSE2__)
+    // The y values enter negated: b * -y is exactly -b * y, so the lanes
+    // carry -y1 and -y2 and the coefficients of y are negated instead.
+    const __m128d a = _mm_set1_pd(m[0]), nb = _mm_set1_pd(-m[1]), c = _mm_set1_pd(m[2]);
+    const __m128d d = _mm_set1_pd(m[3]), ne = _mm_set1_pd(-m[4]), f = _mm_set1_pd(m[5]);
+    for (std::size_t k = 0; k < count; ++k) {
+        const QRectF& rect = rects[k];
+        const __m128d xy = _mm_set_pd(rect.y(), rect.x());
+        const __m128d far = _mm_add_pd(xy, _mm_set_pd(rect.height(), rect.width())); // (x2, -y1)
+        __m128d u = _mm_unpacklo_pd(xy, far);                                         // (x1, x2)
+        __m128d v = _mm_unpackhi_pd(xy, far);                                         // (-y2, -y1)
+        if (uReversed)
+            u = _mm_shuffle_pd(u, u, 1);
+        if (vReversed)
+            v = _mm_shuffle_pd(v, v, 1);
+        __m128d px = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a, u), _mm_mul_pd(nb, v)), c);
+        const __m128d py = _mm_add_pd(_mm_add_pd(_mm_mul_pd(d, u), _mm_mul_pd(ne, v)), f);
+        if (swapX)
+            px = _mm_shuffle_pd(px, px, 1);
+        _mm_storeu_pd(&out[k].Top, py);  // Top, Bottom
+        _mm_storeu_pd(&out[k].Left, px); // Left, Right
+    }
+#else
+    const double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5];
+    for (std::size_t k = 0; k < count; ++k) {
+        const QRectF& rect = rects[k];
+        const double x1 = rect.x(), y1 = -(rect.y() + rect.height()), x2 = rect.x() + rect.width(), y2 = -rect.y();
+        const double u0 = uReversed ? x2 : x1, u1 = uReversed ? x1 : x2;
+        const double v0 = vReversed ? y1 : y2, v1 = vReversed ? y2 : y1;
+        const double px = a * u0 + b * v0 + c, py = d * u0 + e * v0 + f;
+        const double qx = a * u1 + b * v1 + c, qy = d * u1 + e * v1 + f;
+        out[k] = swapX ? VUD::Document::Selection{py, qy, qx, px} : VUD::Document::Selection{py, qy, px, qx};
+    }
+#endif
 }
 
 } // namespace
@@ -154,45 +208,23 @@ VUD::Document::Selection BasicConversionPage::MapToVUDFromUserSpace(const QRectF
 {
     const PageTransform t = MatrixToVUDUserSpace();
     VUD::Document::PageSelections one;
-    MapRectangles(t, GetVUDRotation(nullptr), QList<QRectF>{rect}, one);
+    MapRectangles(t, GetVUDRotation(nullptr), &rect, 1, one);
     return one.front();
 }
 
-void BasicConversionPage::MapRectangles(const PageTransform& t, unsigned int rotation, const QList<QRectF>& rects,
-                                        VUD::Document::PageSelections& list)
+void BasicConversionPage::MapRectangles(const PageTransform& t, unsigned int rotation, const QRectF* rects,
+                                        std::size_t count, VUD::Document::PageSelections& list)
 {
-    const double a = t.a, b = t.b, c = t.c, d = t.d, e = t.e, f = t.f;
-    // Two opposite corners (x, y) and (x', y') of the rectangle in PDF
-    // orientation (Util::FlipY: x1 left, y1 bottom, x2 right, y2 top), each
-    // through `t` once; `swapX` when the second corner gives the left edge.
-    std::size_t k = list.size();
-    list.resize(k + std::size_t(rects.size()));
-    VUD::Document::Selection* out = list.data();
-    const auto map = [&](auto corners, bool swapX) {
-        for (const QRectF& rect : rects) {
-            const double x1 = rect.x(), y1 = -(rect.y() + rect.height()), x2 = rect.x() + rect.width(),
-                         y2 = -rect.y();
-            double p[4];
-            corners(x1, y1, x2, y2, p);
-            const double px = a * p[0] + b * p[1] + c, py = d * p[0] + e * p[1] + f;
-            const double qx = a * p[2] + b * p[3] + c, qy = d * p[2] + e * p[3] + f;
-            out[k++] = swapX ? VUD::Document::Selection{py, qy, qx, px} : VUD::Document::Selection{py, qy, px, qx};
-        }
-    };
-    const auto upperLeftFirst = [](double x1, double y1, double x2, double y2, double* p) {
-        p[0] = x1, p[1] = y2, p[2] = x2, p[3] = y1;
-    };
+    // A buffer reused for pages of as many rectangles keeps its size: no
+    // elements are made only to be overwritten.
+    list.resize(count);
+    VUD::Document::Selection* const out = list.data();
+    const double m[6] = {t.a, t.b, t.c, t.d, t.e, t.f};
     switch (rotation) {
-    case 0: map(upperLeftFirst, false); break;
-    case 90: map(upperLeftFirst, true); break;
-    case 180:
-        map([](double x1, double y1, double x2, double y2, double* p) { p[0] = x1, p[1] = y1, p[2] = x2, p[3] = y2; },
-            true);
-        break;
-    default:
-        map([](double x1, double y1, double x2, double y2, double* p) { p[0] = x2, p[1] = y2, p[2] = x1, p[3] = y1; },
-            false);
-        break;
+    case 0: MapCorners<false, false, false>(m, rects, count, out); break;
+    case 90: MapCorners<false, false, true>(m, rects, count, out); break;
+    case 180: MapCorners<false, true, true>(m, rects, count, out); break;
+    default: MapCorners<true, false, false>(m, rects, count, out); break;
     }
 }
 

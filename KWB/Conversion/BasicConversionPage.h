@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -209,10 +210,11 @@ public:
     // Read through the page's own operations, the engine reads under one lock.
     PageGeometry GetGeometry() const;
     static PageTransform TransformOf(const PageGeometry& geometry, bool toVUD);
-    // User-space rectangles through `toVUD`, appended to `list`, the corners
-    // chosen by `rotation` so that top <= bottom and left <= right.
-    static void MapRectangles(const PageTransform& toVUD, unsigned int rotation, const QList<QRectF>& rects,
-                              VUD::Document::PageSelections& list);
+    // The `count` user-space rectangles at `rects` through `toVUD`, in place
+    // of what `list` held, the corners chosen by `rotation` so that
+    // top <= bottom and left <= right.
+    static void MapRectangles(const PageTransform& toVUD, unsigned int rotation, const QRectF* rects,
+                              std::size_t count, VUD::Document::PageSelections& list);
     // The integer point forms of the mapping through a given transform.
     static QPoint MapPointFromVUD(const PageTransform& fromVUD, const VUD::PointI& point);
     // One coordinate (x, else y) of MapPointFromVUD, the other not computed.

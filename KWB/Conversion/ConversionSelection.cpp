@@ -169,11 +169,6 @@ bool ConversionSelection::IsWholePageSelected(quint32 pageNo) const
     return page->IsWholePageSelected();
 }
 
-const PageConversionSelection* ConversionSelection::GetPageSelection(quint32 pageNo) const
-{
-    return pageNo >= 1 && pageNo <= quint32(m_pages.size()) ? m_pages[int(pageNo - 1)] : nullptr;
-}
-
 void ConversionSelection::RemovePageConversionSelection(quint32 first, quint32 last)
 {
     const quint32 size = quint32(m_pages.size());

@@ -62,7 +62,10 @@ public:
     bool IsWholePageSelected(quint32 pageNo) const;
     // The entry of page `pageNo`, null outside the list; for a caller that
     // checked the number against the page count itself (no log line).
-    const PageConversionSelection* GetPageSelection(quint32 pageNo) const;
+    const PageConversionSelection* GetPageSelection(quint32 pageNo) const
+    {
+        return pageNo >= 1 && pageNo <= quint32(m_pages.size()) ? m_pages[int(pageNo - 1)] : nullptr;
+    }
 
     // Follow page deletions, insertions and moves of the document (the view
     // clears the selection afterwards). Pages outside the list are logged

@@ -15,6 +15,7 @@ bool PageConversionSelection::AddSelectionOnPage(QRectF rect)
     if (!(rect.width() > 0) || !(rect.height() > 0) || m_wholePage || Util::Covers(m_rects, rect))
         return false;
     m_rects.append(rect);
+    m_block.append(rect);
     emit SelectionChanged(this);
     return true;
 }
@@ -24,6 +25,7 @@ bool PageConversionSelection::SelectWholePage()
     if (m_wholePage)
         return false;
     m_rects.clear();
+    m_block.clear();
     m_wholePage = true;
     emit SelectionChanged(this);
     return true;
@@ -37,6 +39,7 @@ void PageConversionSelection::DeselectLastFromPage()
         if (m_rects.isEmpty())
             return;
         m_rects.removeLast();
+        m_block.removeLast();
     }
     emit SelectionChanged(this);
 }
@@ -47,6 +50,7 @@ void PageConversionSelection::DeselectAllFromPage()
         return;
     m_wholePage = false;
     m_rects.clear();
+    m_block.clear();
     emit SelectionChanged(this);
 }
 

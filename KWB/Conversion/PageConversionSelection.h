@@ -1,12 +1,15 @@
 #pragma once
 // The conversion selection of one page: the rectangles the user marked, in
 // the order given and in the page's user space, or the whole page. While the
-// whole page is selected the rectangle list is empty.
+// whole page is selected the rectangle list is empty. The rectangles are kept
+// twice: as the list callers read, and side by side in one block for the
+// selection transfer, which reads every page's rectangles at once.
 
 #include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QRectF>
+#include <QVector>
 
 namespace Corvanta {
 namespace KWB {
@@ -27,6 +30,8 @@ public:
     void DeselectLastFromPage();
     void DeselectAllFromPage();
     const QList<QRectF>& GetSelectionRectsFromPage() const { return m_rects; }
+    // The same rectangles, contiguous.
+    const QVector<QRectF>& GetSelectionBlock() const { return m_block; }
     bool IsWholePageSelected() const { return m_wholePage; }
 
 signals:
@@ -34,6 +39,7 @@ signals:
 
 private:
     QList<QRectF> m_rects;
+    QVector<QRectF> m_block;
     bool m_wholePage = false;
 };
 

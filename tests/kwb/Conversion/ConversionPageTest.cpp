@@ -77,12 +77,13 @@ TEST_F(ConversionPageTest, MappingAtEveryRotation)
         int degrees;
         QPoint user;
         QPoint engine; // of the user point
+        double top, bottom, left, right; // of the user rectangle (100, -700, 200, 50), unit 1
     };
     const Case cases[] = {
-        {0, QPoint(10, -700), QPoint(10, 92)},
-        {90, QPoint(10, -700), QPoint(700, 10)},
-        {180, QPoint(10, -700), QPoint(602, 700)},
-        {270, QPoint(10, -700), QPoint(92, 602)},
+        {0, QPoint(10, -700), QPoint(10, 92), 92, 142, 100, 300},
+        {90, QPoint(10, -700), QPoint(700, 10), 100, 300, 650, 700},
+        {180, QPoint(10, -700), QPoint(602, 700), 650, 700, 312, 512},
+        {270, QPoint(10, -700), QPoint(92, 602), 312, 512, 92, 142},
     };
     for (const int unit : {1, 2})
     for (const Case& c : cases) {
@@ -114,6 +115,10 @@ TEST_F(ConversionPageTest, MappingAtEveryRotation)
         EXPECT_LT(s.Top, s.Bottom);
         EXPECT_LT(s.Left, s.Right);
         EXPECT_NEAR((s.Bottom - s.Top) * (s.Right - s.Left), 200.0 * 50.0 * unit * unit, 1e-2);
+        EXPECT_NEAR(s.Top, c.top * unit, 1e-3);
+        EXPECT_NEAR(s.Bottom, c.bottom * unit, 1e-3);
+        EXPECT_NEAR(s.Left, c.left * unit, 1e-3);
+        EXPECT_NEAR(s.Right, c.right * unit, 1e-3);
         // The document's transfer maps exactly as the page does.
         doc->AddSelection({{1, QRectF(100, -700, 200, 50)}, {1, QRectF(0.5, -791.5, 611, 791)}});
         doc->ApplyConversionSelection(&error);

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <tuple>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -39,6 +40,31 @@ protected:
                      ? QStringLiteral("-")
                      : QString::number(doc->GetConversionSelectionFromPage(n).size());
         return s;
+    }
+
+    // After a transfer the engine holds for every page exactly what the
+    // page's list shows: the whole page, or each rectangle as the page maps it.
+    void ExpectEngineHoldsTheSelection() const
+    {
+        doc->ApplyConversionSelection(nullptr);
+        const std::shared_ptr<VUD::Document> vud = doc->GetVUDDocument();
+        for (quint32 n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            const VUD::Document::PageSelections held = vud->GetSelection(n);
+            if (doc->IsWholePageSelected(n)) {
+                ASSERT_EQ(held.size(), 1u);
+                EXPECT_DOUBLE_EQ(held[0].Bottom, 792);
+                continue;
+            }
+            const QList<QRectF> rects = doc->GetConversionSelectionFromPage(n);
+            ASSERT_EQ(held.size(), std::size_t(rects.size()));
+            const auto page = doc->GetConversionPage(n);
+            for (int k = 0; k < rects.size(); ++k) {
+                const VUD::Document::Selection s = page->MapToVUDFromUserSpace(rects[k]);
+                EXPECT_EQ(std::make_tuple(held[k].Top, held[k].Bottom, held[k].Left, held[k].Right),
+                          std::make_tuple(s.Top, s.Bottom, s.Left, s.Right));
+            }
+        }
     }
 
     std::unique_ptr<BasicConversionDocument> doc;
@@ -119,6 +145,7 @@ TEST_F(ConversionSelectionTest, StepsUndoAndPageChecks)
         EXPECT_EQ(trues, c.canDeselectTrue);
         EXPECT_EQ(doc->CanDeselectLast(), c.canDeselect);
         EXPECT_EQ(doc->HasSelectionSet(), QString(QLatin1String(c.state)) != QLatin1String("------"));
+        ExpectEngineHoldsTheSelection();
     }
 
     // An undo with an empty history still tells that nothing is left.
