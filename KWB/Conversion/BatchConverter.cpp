@@ -76,6 +76,9 @@ void BatchConverter::run()
             break;
         }
     }
+    // No file needs a staging folder now: the idle ones go while the last
+    // moves run, and those moves remove their own.
+    m_stagingFolders->EndReuse();
     FinishPendingCommits(0);
     // The renames are on the disk before the batch reports its end.
     Error synced;

@@ -8,8 +8,8 @@
 // output is moved into place (flushed and renamed) while the next files
 // convert, on a few helper threads that serve the whole batch (and the next
 // batches while they stay alive); the staging folders are kept for the next
-// files, and the output folders are synced once, after the last move, before
-// the batch ends.
+// files (after the last file they go while its move runs), and the output
+// folders are synced once, after the last move, before the batch ends.
 //
 // A cancel stops the running file's conversion at the engine's next
 // progress step (its abort lands among the application errors); the next
