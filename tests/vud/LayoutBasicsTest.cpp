@@ -108,7 +108,7 @@ TEST(GlyphSorter, SortGlyphsOrdersByRowsThenColumns)
         for (const Glyph& g : *sorter.pGlyphs) {
             order.push_back(g.iZOrder);
             EXPECT_EQ(g.iRotation, 0); // the copies are upright
-            EXPECT_EQ(g.pFont, font);
+            EXPECT_EQ(g.pFont, font.get());
             EXPECT_EQ(g.uColor, 0xff112233u);
             EXPECT_TRUE(g.sFontName.empty());
         }
@@ -450,7 +450,7 @@ TEST(GlyphObserver, SeesEveryGlyphInOrderAndNothingWhenUnset)
         g.uColor = 0xff00ff00u;
         g.iZOrder = i + 1;
         g.iRotation = i == 2 ? 90 : 0;
-        g.pFont = i == 1 ? font : nullptr;
+        g.pFont = i == 1 ? font.get() : nullptr;
         content.collectorGlyphs.push_back(g);
     }
     TokenizerGlyph text;
