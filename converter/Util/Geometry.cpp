@@ -11,17 +11,6 @@
 namespace Corvanta {
 namespace VUD {
 
-int TruncToIntRange(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 double Rdist(const PointF& a, const PointF& b)
 {
     const double dx = a.x - b.x;

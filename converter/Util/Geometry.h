@@ -4,12 +4,23 @@
 
 #include "converter/Types.h"
 
+#include <limits>
+
 namespace Corvanta {
 namespace VUD {
 
 // v truncated toward zero into the int range: NaN gives 0, values beyond
-// the range its ends.
-int TruncToIntRange(double v);
+// the range its ends. Inline: the glyph passes ask it several times a glyph.
+inline int TruncToIntRange(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
 
 // Euclidean distance of two points.
 double Rdist(const PointF& a, const PointF& b);
