@@ -156,10 +156,13 @@ unsigned int FontTrackers::GetFontID(const Font* font, double size, Color color,
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!font->useTextSize)
         size = 8.0;
-    if (size < 1.0)
+    if (size < 1.0) {
         size = m_lastSize;
-    else
+        m_carriedSizeUsed = m_carriedSizeUsed || !m_sizeSetInWatch;
+    } else {
         m_lastSize = size;
+        m_sizeSetInWatch = true;
+    }
     const std::wstring& name = useUnicodeFace ? font->unicodeFaceName : font->faceName;
     // Glyphs come in runs of one font: the last answer is kept. Trackers are
     // only ever appended, so the first tracker that matches a key stays the
@@ -253,6 +256,8 @@ void FontTrackers::ClearTrackerList()
     m_trackers.reserve(10);
     m_files = std::make_shared<FontFileCache>(m_library);
     m_lastSize = 12.0;
+    m_sizeSetInWatch = false;
+    m_carriedSizeUsed = false;
     m_lastFont = LastFont();
 }
 
