@@ -152,6 +152,22 @@ public:
     }
     bool CarriedSizeUsed() const { return m_carriedSizeUsed; }
     bool SizeSetInWatch() const { return m_sizeSetInWatch; }
+    // What a tracker is made from, for making the same tracker in another
+    // table: Describe gives the trackers from position `from` on, in order;
+    // Adopt makes a tracker of the description unless one of the same face,
+    // size, colour and style is there already.
+    struct Description {
+        double size = 0;
+        Color color{};
+        bool isUnderlined = false;
+        bool isStrikeOut = false;
+        bool isItalic = false;
+        bool isBold = false;
+        std::wstring faceName, secondName, fontPath;
+    };
+    std::size_t GetTrackerCount() const { return m_trackers.size(); }
+    std::vector<Description> Describe(std::size_t from) const;
+    void Adopt(const Description& description);
     // How many font files the trackers hold open (each once, however many
     // trackers measure with it).
     std::size_t GetOpenFontFilesNumber() const { return m_files->GetOpenFilesNumber(); }

@@ -67,6 +67,8 @@ struct Slot {
     double outgoingSize = 0;
     bool carriedSizeUsed = false;
     bool sizeSet = false;
+    // The output font trackers the page added to the worker's table.
+    std::vector<FontTrackers::Description> fonts;
     bool done = false;
     // The worker could not convert the page (no document, stopped).
     bool unavailable = false;
@@ -125,6 +127,7 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
             slot.result = hooks.makeResult();
             slot.incomingSize = doc->OutputFonts.GetLastSize();
             doc->OutputFonts.StartSizeWatch();
+            const std::size_t fonts = doc->OutputFonts.GetTrackerCount();
             try {
                 convert(pages[k], nullptr, slot.result.get());
             } catch (...) {
@@ -133,6 +136,7 @@ void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParal
             slot.carriedSizeUsed = doc->OutputFonts.CarriedSizeUsed();
             slot.sizeSet = doc->OutputFonts.SizeSetInWatch();
             slot.outgoingSize = doc->OutputFonts.GetLastSize();
+            slot.fonts = doc->OutputFonts.Describe(fonts);
             slot.after = ReadState(*doc, pages[k]);
             slot.done = true;
             const bool failed = slot.error != nullptr;
@@ -219,6 +223,10 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
                 if (slot.sizeSet)
                     expectedSize = slot.outgoingSize;
                 ApplyState(doc, number, states[k], slot.after);
+                // The caller's table holds what one conversion would leave
+                // in it, in the same order.
+                for (const FontTrackers::Description& font : slot.fonts)
+                    doc.OutputFonts.Adopt(font);
                 hooks.emit(k + 1, number, slot.result.get());
                 if (slot.error)
                     std::rethrow_exception(slot.error);

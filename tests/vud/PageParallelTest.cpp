@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,16 @@ std::map<std::string, std::string> FilesBelow(const std::string& dir)
     return files;
 }
 
+// The output font table, one tracker a line.
+std::string Fonts(const VUD::Document& doc)
+{
+    std::ostringstream out;
+    for (const VUD::FontTrackers::Description& d : doc.OutputFonts.Describe(0))
+        out << VUD::ToU8(d.faceName) << " " << d.size << " " << d.color << " " << d.isUnderlined << d.isStrikeOut
+            << d.isItalic << d.isBold << " " << VUD::ToU8(d.secondName) << " " << VUD::ToU8(d.fontPath) << "\n";
+    return out.str();
+}
+
 // Records the calls, on which thread; cancels once it has seen
 // `cancelAfter` steps.
 class Monitor : public VUD::ProgressMonitor {
@@ -183,6 +194,7 @@ protected:
     struct TextResult {
         std::string outcome;
         std::string bytes;
+        std::string fonts; // the document's output font table afterwards
     };
     TextResult Text(const std::string& pdf, unsigned workers, const std::string& name, std::uint32_t encoding = 0,
                     bool memory = false)
@@ -200,6 +212,7 @@ protected:
                           workers);
         });
         r.bytes = memory ? VUD::ToU8(text) : Exists(path) ? ReadFile(path) : std::string("(no file)");
+        r.fonts = Fonts(*doc);
         return r;
     }
 
@@ -263,6 +276,9 @@ TEST_F(PageParallelTest, TextInEveryEncodingAndInMemoryIsWhatOneThreadWrites)
         EXPECT_EQ(many.outcome, one.outcome);
         EXPECT_GT(one.bytes.size(), 48u * 200u);
         EXPECT_TRUE(one.bytes == many.bytes) << "the parallel text differs";
+        // The caller's document keeps the fonts one thread leaves in it.
+        EXPECT_GE(std::count(one.fonts.begin(), one.fonts.end(), '\n'), 3);
+        EXPECT_EQ(one.fonts, many.fonts);
     }
     const TextResult one = Text(pdf, 1, "", 0, true);
     const TextResult many = Text(pdf, kWorkers, "", 0, true);
