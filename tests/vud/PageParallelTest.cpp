@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -105,6 +106,19 @@ int ThreadCount()
         if (line.rfind("Threads:", 0) == 0)
             return std::stoi(line.substr(8));
     return -1;
+}
+
+// The thread count once it is `expected`, or after ten seconds: a joined
+// thread may still be counted for a moment after its join returned.
+int ThreadCountOnceAt(int expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        count = ThreadCount();
+    }
+    return count;
 }
 
 // Every file below `dir` with its bytes, by name.
@@ -433,7 +447,7 @@ TEST_F(PageParallelTest, ACancelEndsTheConversionAndEveryWorker)
         EXPECT_FALSE(Exists(path));
         EXPECT_EQ(monitor.hides, 1);
         EXPECT_LT(monitor.steps.size(), 49u);
-        EXPECT_EQ(ThreadCount(), threads);
+        EXPECT_EQ(ThreadCountOnceAt(threads), threads);
         // The document converts in full afterwards.
         const std::string again = scratch / (xml ? "again.xml" : "again.txt");
         if (xml)
