@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace Corvanta {
@@ -191,8 +192,18 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
         std::size_t first = 0;
         for (unsigned w = 0; w < workers; ++w) {
             const std::size_t end = first + per + (w < extra ? 1 : 0);
-            running.threads.emplace_back([&shared, reopen, &hooks, &pages, &states, count = doc.GetPagesNum(), first,
-                                          end] { RunWorker(shared, reopen, hooks, pages, states, count, first, end); });
+            try {
+                running.threads.emplace_back(
+                    [&shared, reopen, &hooks, &pages, &states, count = doc.GetPagesNum(), first, end] {
+                        RunWorker(shared, reopen, hooks, pages, states, count, first, end);
+                    });
+            } catch (const std::system_error&) {
+                // No thread for the rest: the calling thread converts it.
+                std::lock_guard<std::mutex> hold(shared.lock);
+                for (std::size_t i = first; i < pages.size(); ++i)
+                    shared.slots[i].unavailable = shared.slots[i].done = true;
+                break;
+            }
             first = end;
         }
     }
