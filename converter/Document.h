@@ -29,6 +29,7 @@
 #include "converter/output/PDF2Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +86,15 @@ public:
 
     // Each source releases its cached resources (fonts, images, forms).
     virtual void FlushResources() = 0;
+
+    // Opens a second document of the same source, with the options this one
+    // has now and none of its other state, for converting pages on another
+    // thread; may be called on any thread, also while this document is in
+    // use. Empty when the source cannot be opened again exactly as this
+    // document reads it (a document handed in by the application, a changed
+    // document, a source that is no file).
+    using Reopener = std::function<std::unique_ptr<Document>()>;
+    virtual Reopener GetReopener() const { return Reopener(); }
     // Takes the new options. A change of KeepOrigFontNames empties the output
     // font table (its ids become invalid); a change of a setting that
     // changes what layout analysis makes drops every page's tokens and

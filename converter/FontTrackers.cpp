@@ -156,10 +156,13 @@ unsigned int FontTrackers::GetFontID(const Font* font, double size, Color color,
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!font->useTextSize)
         size = 8.0;
-    if (size < 1.0)
+    if (size < 1.0) {
         size = m_lastSize;
-    else
+        m_carriedSizeUsed = m_carriedSizeUsed || !m_sizeSetInWatch;
+    } else {
         m_lastSize = size;
+        m_sizeSetInWatch = true;
+    }
     const std::wstring& name = useUnicodeFace ? font->unicodeFaceName : font->faceName;
     // Glyphs come in runs of one font: the last answer is kept. Trackers are
     // only ever appended, so the first tracker that matches a key stays the
@@ -242,6 +245,30 @@ unsigned int FontTrackers::GetVariant(unsigned int id, bool strikeOut)
     return Append(std::move(tracker));
 }
 
+std::vector<FontTrackers::Description> FontTrackers::Describe(std::size_t from) const
+{
+    std::vector<Description> list;
+    for (std::size_t i = from; i < m_trackers.size(); ++i) {
+        const FontTracker& t = *m_trackers[i];
+        list.push_back(Description{t.size, t.color, t.isUnderlined, t.isStrikeOut, t.isItalic, t.isBold, t.faceName,
+                                   t.secondName, t.fontPath});
+    }
+    return list;
+}
+
+void FontTrackers::Adopt(const Description& d)
+{
+    for (const FontTracker::Ptr& t : m_trackers)
+        if (t->size == d.size && t->color == d.color && t->isUnderlined == d.isUnderlined &&
+            t->isStrikeOut == d.isStrikeOut && t->isItalic == d.isItalic && t->isBold == d.isBold &&
+            t->faceName == d.faceName)
+            return;
+    auto tracker = std::make_shared<FontTracker>(m_library, d.size, d.color, d.isUnderlined, d.faceName, d.secondName,
+                                                 d.fontPath, d.isItalic, d.isBold, m_files);
+    tracker->isStrikeOut = d.isStrikeOut;
+    Append(std::move(tracker));
+}
+
 unsigned int FontTrackers::GetFontsNumber() const
 {
     return static_cast<unsigned int>(m_trackers.size()) + 1;
@@ -253,6 +280,8 @@ void FontTrackers::ClearTrackerList()
     m_trackers.reserve(10);
     m_files = std::make_shared<FontFileCache>(m_library);
     m_lastSize = 12.0;
+    m_sizeSetInWatch = false;
+    m_carriedSizeUsed = false;
     m_lastFont = LastFont();
 }
 

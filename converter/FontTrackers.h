@@ -138,6 +138,36 @@ public:
     unsigned int GetFontsNumber() const;
     // Drops every tracker; the next id is 2 again and the last size 12.
     void ClearTrackerList();
+    // The size that stands for a size below 1, and a watch over it for page
+    // conversions that run on tables of their own: since StartSizeWatch,
+    // whether a size below 1 took the size carried in from before the watch
+    // (no size of 1 or more came first), and whether any size of 1 or more
+    // came.
+    double GetLastSize() const { return m_lastSize; }
+    void SetLastSize(double size) { m_lastSize = size; }
+    void StartSizeWatch()
+    {
+        m_sizeSetInWatch = false;
+        m_carriedSizeUsed = false;
+    }
+    bool CarriedSizeUsed() const { return m_carriedSizeUsed; }
+    bool SizeSetInWatch() const { return m_sizeSetInWatch; }
+    // What a tracker is made from, for making the same tracker in another
+    // table: Describe gives the trackers from position `from` on, in order;
+    // Adopt makes a tracker of the description unless one of the same face,
+    // size, colour and style is there already.
+    struct Description {
+        double size = 0;
+        Color color{};
+        bool isUnderlined = false;
+        bool isStrikeOut = false;
+        bool isItalic = false;
+        bool isBold = false;
+        std::wstring faceName, secondName, fontPath;
+    };
+    std::size_t GetTrackerCount() const { return m_trackers.size(); }
+    std::vector<Description> Describe(std::size_t from) const;
+    void Adopt(const Description& description);
     // How many font files the trackers hold open (each once, however many
     // trackers measure with it).
     std::size_t GetOpenFontFilesNumber() const { return m_files->GetOpenFilesNumber(); }
@@ -146,6 +176,8 @@ private:
     FreeType::Library::Ptr m_library;
     FontFileCache::Ptr m_files;
     double m_lastSize = 12.0;
+    bool m_sizeSetInWatch = false;
+    bool m_carriedSizeUsed = false;
     std::vector<FontTracker::Ptr> m_trackers;
     // GetFontID's last key and answer (id 0: none).
     struct LastFont {

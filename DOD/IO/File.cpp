@@ -56,6 +56,19 @@ File::File(const Util::U8String& path, bool create, bool readOnly) : FileStream(
     Attach(fd, length);
 }
 
+File::File(const File& source, DuplicateTag) : FileStream(true, true), m_path(source.m_path)
+{
+    const int fd = source.Descriptor() >= 0 ? ::fcntl(source.Descriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0)
+        throw Error(ERR_FILE_IO, CORVANTA_HERE, source.Descriptor() >= 0 ? errno : EBADF);
+    Attach(fd, source.GetLength());
+}
+
+File::Ptr File::Reopen() const
+{
+    return Ptr(new File(*this, DuplicateTag()));
+}
+
 } // namespace IO
 } // namespace DOD
 } // namespace Corvanta

@@ -22,7 +22,17 @@ public:
 
     const Util::U8String& GetPath() const { return m_path; }
 
+    // A second read-only stream over the file this one has open (a
+    // duplicate of its descriptor): the same file however its path changed
+    // since, as long as this one. Its own read window, so that another
+    // thread may read it while this stream is read. ERR_FILE_IO (error
+    // number as secondary code) when the descriptor cannot be duplicated.
+    Ptr Reopen() const;
+
 private:
+    struct DuplicateTag {};
+    File(const File& source, DuplicateTag);
+
     Util::U8String m_path;
 };
 

@@ -62,6 +62,9 @@ protected:
     // Closes the descriptor now (the destructor then has nothing to do).
     void Close();
 
+    // The open descriptor (-1 when closed); it stays this stream's.
+    int Descriptor() const { return m_fd; }
+
 private:
     [[noreturn]] void FailIO(const char* function, unsigned line, int err) const;
     void CheckWritable() const;

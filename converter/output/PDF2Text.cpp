@@ -6,6 +6,7 @@
 #include "converter/Layout/OCR.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/PageParallel.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/Path.h"
 #include "converter/Util/StringConv.h"
@@ -98,7 +99,8 @@ std::string EncodeUTF16(const std::wstring& text, bool bigEndian)
 
 } // namespace
 
-PDF2Text::PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, ProgressMonitor* monitor)
+PDF2Text::PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, ProgressMonitor* monitor,
+                   unsigned maxWorkers)
     : m_doc(doc), m_text(text)
 {
     if (!doc)
@@ -121,12 +123,12 @@ PDF2Text::PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, 
             throw Error(ERR_FILE_SAVE, CORVANTA_HERE);
         m_file = std::make_shared<File>(path, true, false, true, true);
     }
-    Convert(path, monitor);
+    Convert(path, monitor, maxWorkers);
 }
 
 PDF2Text::~PDF2Text() = default;
 
-void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor)
+void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor, unsigned maxWorkers)
 {
     const UnmarkTokensOnExit unmark(*m_doc);
     ProgressMonitorWrapper progress(monitor, 0, static_cast<int>(m_doc->GetNumberOfSelectedPages()), 0,
@@ -134,33 +136,42 @@ void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor)
     if (!m_doc->Drawer)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     bool previousWrote = false;
-    int k = 0;
     // A copy of the page numbers: drawing a page may not change the
     // selection, but the walk must not depend on it.
     std::vector<PageNumber> pages;
     for (const auto& entry : m_doc->Selections)
         pages.push_back(entry.first);
-    for (const PageNumber number : pages) {
-        ++k;
+    PageParallel::Hooks hooks;
+    hooks.makeResult = [] { return std::make_shared<PageText>(); };
+    hooks.convertHere = [&](PageNumber number, ProgressMonitor* m, void* out) {
+        ConvertPage(*m_doc, number, m, &progress, m_newLine, *static_cast<PageText*>(out));
+    };
+    const std::wstring newLine = m_newLine;
+    hooks.makeWorker = [newLine](Document& doc) -> PageParallel::Convert {
+        if (!doc.Drawer)
+            throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+        return [&doc, newLine](PageNumber number, ProgressMonitor*, void* out) {
+            ConvertPage(doc, number, nullptr, nullptr, newLine, *static_cast<PageText*>(out));
+            doc.GetPage(number)->Flush(true, true);
+        };
+    };
+    hooks.emit = [&](std::size_t, PageNumber, void* out) {
+        const PageText& page = *static_cast<const PageText*>(out);
+        // The break between pages comes before the page is drawn.
         if (previousWrote)
             WriteNewLines(2);
-        const Page::Ptr page = m_doc->GetPage(number);
-        m_doc->Drawer->DrawSelectedPage(number, true, false, monitor, Options::FormConversionMethod(1));
-        m_doc->MarkAllSelectedTokens(number);
-        if (OCR::IsEngineAvailable() && page->IsForOCR())
-            progress.SetMessage(ProgressMonitor::MSG_OCR);
-        previousWrote = false;
-        if (const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer) {
-            tokenizer->CalculateConversion(false, false);
-            const Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
-            previousWrote = WritePageTokens(chain, *tokenizer);
-        }
+        for (const std::wstring& piece : page.pieces)
+            Write(piece);
+        previousWrote = page.wrote;
+    };
+    hooks.done = [&](std::size_t k, PageNumber number) {
         // A full disk shows here, page by page, not only at the close.
         if (m_file && std::fflush(m_file->GetHandle()) != 0)
             throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO, ToU8(path));
-        progress.SetProgress(k);
-        page->Flush(true, true);
-    }
+        progress.SetProgress(static_cast<int>(k));
+        m_doc->GetPage(number)->Flush(true, true);
+    };
+    PageParallel::Run(*m_doc, pages, maxWorkers, monitor, progress, hooks);
     WriteNewLines(1);
     if (m_file) {
         m_file->Close();
@@ -168,7 +179,23 @@ void PDF2Text::Convert(const std::wstring& path, ProgressMonitor* monitor)
     }
 }
 
-bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer)
+void PDF2Text::ConvertPage(Document& doc, PageNumber number, ProgressMonitor* monitor,
+                           ProgressMonitorWrapper* progress, const std::wstring& newLine, PageText& out)
+{
+    const Page::Ptr page = doc.GetPage(number);
+    doc.Drawer->DrawSelectedPage(number, true, false, monitor, Options::FormConversionMethod(1));
+    doc.MarkAllSelectedTokens(number);
+    if (progress && OCR::IsEngineAvailable() && page->IsForOCR())
+        progress->SetMessage(ProgressMonitor::MSG_OCR);
+    if (const std::shared_ptr<Tokenizer> tokenizer = page->PageTokenizer) {
+        tokenizer->CalculateConversion(false, false);
+        const Token* chain = tokenizer->CalculateTokenPositions(nullptr, false);
+        out.wrote = WritePageTokens(chain, *tokenizer, newLine, out);
+    }
+}
+
+bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer, const std::wstring& newLine,
+                               PageText& out)
 {
     // Column starts: column 1 at 0, each further column three characters
     // after the widest entry of the one before it.
@@ -192,17 +219,16 @@ bool PDF2Text::WritePageTokens(const Token* first, const Tokenizer& tokenizer)
         if (!token->bActive || token->iType != Token::Text)
             continue;
         if (haveLine && token->iRow != line) {
-            WriteNewLines(1);
+            out.pieces.push_back(newLine);
             position = 0;
         }
         const std::uint64_t start = columnStart(token->iColumn);
         if (position < start) {
-            Write(std::wstring(static_cast<std::size_t>(start - position), L' '));
+            out.pieces.emplace_back(static_cast<std::size_t>(start - position), L' ');
             position = start;
         }
-        const std::wstring text = TokenText(token->sText);
-        Write(text);
-        position += text.size();
+        out.pieces.push_back(TokenText(token->sText));
+        position += out.pieces.back().size();
         line = token->iRow;
         haveLine = true;
         wrote = true;

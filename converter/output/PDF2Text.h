@@ -26,20 +26,29 @@
 
 #include "converter/Util/File.h"
 
+#include "converter/Types.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
 class Document;
 class ProgressMonitor;
+class ProgressMonitorWrapper;
 class Token;
 class Tokenizer;
 
 class PDF2Text {
 public:
-    PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, ProgressMonitor* monitor);
+    static constexpr unsigned kDefaultWorkers = 8;
+
+    // `maxWorkers` bounds the threads that convert pages (1: the calling
+    // thread alone); the output is the same for any number.
+    PDF2Text(const std::wstring& path, std::wstring& text, Document* doc, ProgressMonitor* monitor,
+             unsigned maxWorkers = kDefaultWorkers);
     virtual ~PDF2Text();
     PDF2Text(const PDF2Text&) = delete;
     PDF2Text& operator=(const PDF2Text&) = delete;
@@ -51,10 +60,21 @@ public:
     void WriteNewLines(unsigned long count);
 
 private:
-    void Convert(const std::wstring& path, ProgressMonitor* monitor);
-    // Writes the selected text tokens of the chain `first`; true when any
+    // One page's text pieces, in the order they are written.
+    struct PageText {
+        std::vector<std::wstring> pieces;
+        bool wrote = false;
+    };
+
+    void Convert(const std::wstring& path, ProgressMonitor* monitor, unsigned maxWorkers);
+    // Draws and analyses page `number` of `doc` and collects its text.
+    // `progress` is the calling thread's wrapper, null on a worker.
+    static void ConvertPage(Document& doc, PageNumber number, ProgressMonitor* monitor,
+                            ProgressMonitorWrapper* progress, const std::wstring& newLine, PageText& out);
+    // Collects the selected text tokens of the chain `first`; true when any
     // was written.
-    bool WritePageTokens(const Token* first, const Tokenizer& tokenizer);
+    static bool WritePageTokens(const Token* first, const Tokenizer& tokenizer, const std::wstring& newLine,
+                                PageText& out);
     void WriteBytes(const std::string& bytes);
 
     Document* m_doc;

@@ -11,6 +11,7 @@
 #include "converter/Layout/OCR.h"
 #include "converter/Layout/Token.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/PageParallel.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Shape.h"
 #include "converter/Util/Geometry.h"
@@ -35,6 +36,7 @@
 #include <iterator>
 #include <list>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace Corvanta {
@@ -154,7 +156,7 @@ std::string Indent(int n)
 } // namespace
 
 PDF2XML::PDF2XML(const std::wstring& path, std::basic_string<unsigned char>& data, Document* doc,
-                 ProgressMonitor* monitor)
+                 ProgressMonitor* monitor, unsigned maxWorkers)
     : m_doc(doc), m_path(path)
 {
     InitStreamStdLocale(m_memory);
@@ -165,7 +167,13 @@ PDF2XML::PDF2XML(const std::wstring& path, std::basic_string<unsigned char>& dat
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     if (doc->Type == Document::DT_PDF && !dynamic_cast<PDF::Document*>(doc))
         throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
-    Convert(path, data, monitor);
+    Convert(path, data, monitor, maxWorkers);
+}
+
+PDF2XML::PDF2XML(Document* doc, const std::wstring& path, PageWriterTag)
+    : m_doc(doc), m_path(path), m_fileMode(!path.empty())
+{
+    InitStreamStdLocale(m_memory);
 }
 
 PDF2XML::~PDF2XML()
@@ -189,7 +197,8 @@ void PDF2XML::CheckStream() const
         throw Error(ERR_FILE_IO, CORVANTA_HERE, errno ? errno : EIO, ToU8(m_path));
 }
 
-void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>& data, ProgressMonitor* monitor)
+void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>& data, ProgressMonitor* monitor,
+                      unsigned maxWorkers)
 {
     if (!path.empty()) {
         errno = 0;
@@ -197,6 +206,7 @@ void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>
         if (!m_file.is_open())
             throw Error(ERR_FILE_CREATE, CORVANTA_HERE, errno, ToU8(path));
         m_guard.Attach(path);
+        m_fileMode = true;
     }
     std::ostream& out = *GetStream();
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document xml:lang=\"en-CA\">\n";
@@ -213,7 +223,7 @@ void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>
     // picture once for the run; the kept picture goes with it.
     struct ReuseBackgrounds {
         PDF::Draw* draw;
-        explicit ReuseBackgrounds(PDF::Draw* d) : draw(d)
+        explicit ReuseBackgrounds(Document& doc) : draw(dynamic_cast<PDF::Draw*>(doc.Drawer.get()))
         {
             if (draw)
                 draw->SetReuseRepeatedBackgrounds(true);
@@ -225,17 +235,40 @@ void PDF2XML::Convert(const std::wstring& path, std::basic_string<unsigned char>
         }
         ReuseBackgrounds(const ReuseBackgrounds&) = delete;
         ReuseBackgrounds& operator=(const ReuseBackgrounds&) = delete;
-    } reuse(dynamic_cast<PDF::Draw*>(m_doc->Drawer.get()));
-    int k = 0;
-    for (const PageNumber number : pages) {
-        WritePage(number, monitor);
+    } reuse(*m_doc);
+    // The pages of the calling thread's own document.
+    PDF2XML here(m_doc, path, PageWriterTag());
+    PageParallel::Hooks hooks;
+    hooks.makeResult = [] { return std::make_shared<PageXML>(); };
+    hooks.convertHere = [&here](PageNumber number, ProgressMonitor* m, void* page) {
+        here.CollectPage(number, m, *static_cast<PageXML*>(page));
+    };
+    hooks.makeWorker = [path](Document& doc) -> PageParallel::Convert {
+        if (!doc.Drawer)
+            throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+        if (doc.Type == Document::DT_PDF && !dynamic_cast<PDF::Document*>(&doc))
+            throw Error(ERR_INCONSISTENCY, CORVANTA_HERE);
+        struct Worker {
+            PDF2XML writer;
+            ReuseBackgrounds reuse;
+            Worker(Document& d, const std::wstring& p) : writer(&d, p, PageWriterTag()), reuse(d) {}
+        };
+        const auto worker = std::make_shared<Worker>(doc, path);
+        return [worker, &doc](PageNumber number, ProgressMonitor*, void* page) {
+            worker->writer.CollectPage(number, nullptr, *static_cast<PageXML*>(page));
+            doc.GetPage(number)->Flush(true, true);
+        };
+    };
+    hooks.emit = [this](std::size_t, PageNumber, void* page) { WriteCollectedPage(*static_cast<PageXML*>(page)); };
+    hooks.done = [&](std::size_t k, PageNumber number) {
         // A full disk shows page by page, not only at the close.
         if (m_file.is_open())
             m_file.flush();
         CheckStream();
-        progress.SetProgress(++k);
+        progress.SetProgress(static_cast<int>(k));
         m_doc->GetPage(number)->Flush(true, true);
-    }
+    };
+    PageParallel::Run(*m_doc, pages, maxWorkers, monitor, progress, hooks);
     out << "  </body>\n</document>\n";
     if (m_file.is_open()) {
         m_file.close();
@@ -300,7 +333,7 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
     out << "    <section>\n    <beginpage pagenumber=\"" << number << "\" DPI=\"300\" left=\"0\" top=\"0\" width=\""
         << m_pageWidth << "\" height=\"" << m_pageHeight << "\" rotation=\"" << page->GetPageRotation() << "\">\n";
 
-    if (m_file.is_open() && !ocr) {
+    if (m_fileMode && !ocr) {
         m_doc->BackgroundPicture = false;
         m_doc->LinesToOutput = options.GetLinesToRTF();
         struct SwitchOff {
@@ -311,7 +344,16 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
         const ImageConverter::Ptr background = m_doc->Drawer->GetBackgroundImage(page, true, true, 0, 0, 0, 0, monitor);
         if (background && background->IsLoaded()) {
             const std::wstring name = GenerateBackgroundImageFilePath(L"", m_doc->GetPagesNum(), number);
-            m_backgrounds.Save(background, m_filesDirFull + name, options.GetImageQuality());
+            if (m_pageOut) {
+                PagePicture picture;
+                picture.background = true;
+                picture.name = name;
+                picture.bytes = m_backgrounds.Encode(background, options.GetImageQuality());
+                picture.encoded = true;
+                m_pageOut->pictures.push_back(std::move(picture));
+            } else {
+                m_backgrounds.Save(background, m_filesDirFull + name, options.GetImageQuality());
+            }
             out << "<image type=\"background\" left=\"0\" top=\"0\" width=\"" << m_pageWidth << "\" height=\""
                 << m_pageHeight << "\" DPIx=\"300\" DPIy=\"300\">.\\" << XMLText(m_filesDirRel + name) << "</image>\n";
         }
@@ -339,7 +381,9 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
             }
         } else if (t->iType == Token::Image) {
             ++m_imageCount;
-            if (m_file.is_open()) {
+            if (m_pageOut)
+                m_pageOut->pictures.emplace_back();
+            if (m_fileMode) {
                 CreateFilesDir(m_path);
                 wchar_t name[32];
                 std::swprintf(name, 32, L"image%03u.jpg", m_imageCount);
@@ -351,16 +395,78 @@ void PDF2XML::WritePage(PageNumber number, ProgressMonitor* monitor)
     out << "    </beginpage>\n    </section>\n";
 }
 
+void PDF2XML::CollectPage(PageNumber number, ProgressMonitor* monitor, PageXML& out)
+{
+    m_memory.str(std::string());
+    m_memory.clear();
+    struct Collecting {
+        PDF2XML& writer;
+        PageXML& out;
+        Collecting(PDF2XML& w, PageXML& o) : writer(w), out(o) { writer.m_pageOut = &out; }
+        ~Collecting()
+        {
+            writer.m_pageOut = nullptr;
+            writer.m_tokenizer = nullptr;
+        }
+        Collecting(const Collecting&) = delete;
+        Collecting& operator=(const Collecting&) = delete;
+    } collecting(*this, out);
+    WritePage(number, monitor);
+    out.text = m_memory.str();
+    m_memory.str(std::string());
+}
+
+void PDF2XML::WriteCollectedPage(const PageXML& page)
+{
+    std::ostream& out = *GetStream();
+    if (m_fileMode && page.filesDir)
+        CreateFilesDir(m_path);
+    std::size_t written = 0;
+    for (const PagePicture& picture : page.pictures) {
+        if (picture.background) {
+            WritePictureFile(m_filesDirFull + picture.name, picture.bytes);
+            continue;
+        }
+        ++m_imageCount;
+        if (!m_fileMode)
+            continue;
+        CreateFilesDir(m_path);
+        wchar_t name[32];
+        std::swprintf(name, 32, L"image%03u.jpg", m_imageCount);
+        const std::wstring file = m_filesDirFull + name;
+        if (picture.hasFile) {
+            if (!picture.encoded) {
+                // The encoding failed after the earlier file went.
+                if (::unlink(ToU8(file).c_str()) != 0 && errno != ENOENT)
+                    throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
+                continue;
+            }
+            WritePictureFile(file, picture.bytes);
+        }
+        if (picture.hasElement) {
+            out.write(page.text.data() + written, static_cast<std::streamsize>(picture.at - written));
+            const std::string text = XMLText(m_filesDirRel + name);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            written = picture.at;
+        }
+    }
+    out.write(page.text.data() + written, static_cast<std::streamsize>(page.text.size() - written));
+}
+
 void PDF2XML::CreateFilesDir(const std::wstring& path)
 {
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    if (m_pageOut)
+        m_pageOut->filesDir = true;
     if (m_filesDirMade)
         return;
     m_filesDirRel = GetFileStemName(path) + L"_files/";
     m_filesDirFull = GetFileDirPath(path) + m_filesDirRel;
-    CreateDir(m_filesDirFull);
-    m_filesDirMade = true;
+    // A page writer leaves the folder to the writer of the document.
+    if (!m_pageOut)
+        CreateDir(m_filesDirFull);
+    m_filesDirMade = !m_pageOut;
 }
 
 bool PDF2XML::CreateImageFile(const std::wstring& path, int, Token* token)
@@ -374,8 +480,18 @@ bool PDF2XML::CreateImageFile(const std::wstring& path, int, Token* token)
         token->pImage->GetBitmap(options.GetDownsampleImages(), token->uImageColor, nullptr, token->bImageFlipped,
                                  static_cast<unsigned int>(iToClockwise(static_cast<int>(token->uImageRotation))));
     double pixelsX = 0, pixelsY = 0;
+    PagePicture* picture = m_pageOut && !m_pageOut->pictures.empty() ? &m_pageOut->pictures.back() : nullptr;
     if (bitmap && bitmap->IsLoaded()) {
-        SaveCompanionJPEG(*bitmap, path, options.GetImageQuality());
+        if (picture) {
+            // Written by the writer of the document, under its number.
+            picture->hasFile = true;
+            BufferPtr bytes;
+            bitmap->EncodeJPEG(bytes, options.GetImageQuality());
+            picture->bytes = bytes;
+            picture->encoded = true;
+        } else {
+            SaveCompanionJPEG(*bitmap, path, options.GetImageQuality());
+        }
         pixelsX = bitmap->GetWidth();
         pixelsY = bitmap->GetHeight();
     }
@@ -385,10 +501,17 @@ bool PDF2XML::CreateImageFile(const std::wstring& path, int, Token* token)
         return extent > 0 ? Trunc(static_cast<float>(pixels) / extent * 300.0f) : 0;
     };
     const std::wstring name = path.substr(path.rfind(L'/') + 1);
-    *GetStream() << "<image type=\"embedded\" left=\"" << Trunc(token->fXMin) << "\" top=\"" << Trunc(token->fYTop)
-                 << "\" width=\"" << Trunc(width) << "\" height=\"" << Trunc(height) << "\" DPIx=\""
-                 << dpi(pixelsX, width) << "\" DPIy=\"" << dpi(pixelsY, height) << "\">.\\"
-                 << XMLText(m_filesDirRel + name) << "</image>\n";
+    std::ostream& out = *GetStream();
+    out << "<image type=\"embedded\" left=\"" << Trunc(token->fXMin) << "\" top=\"" << Trunc(token->fYTop)
+        << "\" width=\"" << Trunc(width) << "\" height=\"" << Trunc(height) << "\" DPIx=\"" << dpi(pixelsX, width)
+        << "\" DPIy=\"" << dpi(pixelsY, height) << "\">.\\";
+    if (picture) {
+        picture->hasElement = true;
+        picture->at = static_cast<std::size_t>(m_memory.tellp());
+    } else {
+        out << XMLText(m_filesDirRel + name);
+    }
+    out << "</image>\n";
     return true;
 }
 

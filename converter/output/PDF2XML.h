@@ -28,6 +28,7 @@
 #include "converter/Page.h"
 #include "converter/StringTypes.h"
 #include "converter/Types.h"
+#include "converter/Image/BufferPtr.h"
 #include "converter/Util/File.h"
 #include "converter/output/PageOutputSupport.h"
 
@@ -35,6 +36,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -46,7 +48,12 @@ class Tokenizer;
 
 class PDF2XML {
 public:
-    PDF2XML(const std::wstring& path, std::basic_string<unsigned char>& data, Document* doc, ProgressMonitor* monitor);
+    static constexpr unsigned kDefaultWorkers = 8;
+
+    // `maxWorkers` bounds the threads that convert pages (1: the calling
+    // thread alone); the output is the same for any number.
+    PDF2XML(const std::wstring& path, std::basic_string<unsigned char>& data, Document* doc, ProgressMonitor* monitor,
+            unsigned maxWorkers = kDefaultWorkers);
     // Closes the file stream, then the guard removes the XML file unless the
     // conversion finished.
     virtual ~PDF2XML();
@@ -103,9 +110,35 @@ public:
     std::wstring EscapeChars(const U8String& text) const;
 
 private:
-    void Convert(const std::wstring& path, std::basic_string<unsigned char>& data, ProgressMonitor* monitor);
+    // One page's XML and the pictures it names, collected by a page writer
+    // and written out by the writer of the document in page order.
+    struct PagePicture {
+        bool background = false;
+        std::wstring name;      // a background's file name
+        bool hasElement = false; // an embedded picture's element was written
+        bool hasFile = false;    // its file is written (an earlier one goes)
+        bool encoded = false;    // the bytes were made
+        std::size_t at = 0;      // where its file name goes in the page's XML
+        BufferPtr bytes;
+    };
+    struct PageXML {
+        std::string text;
+        std::vector<PagePicture> pictures;
+        bool filesDir = false; // the page wants the image folder
+    };
+    struct PageWriterTag {};
+    // A page writer: converts pages of `doc` into PageXML for the output
+    // `path`, making no folder and no file.
+    PDF2XML(Document* doc, const std::wstring& path, PageWriterTag);
+
+    void Convert(const std::wstring& path, std::basic_string<unsigned char>& data, ProgressMonitor* monitor,
+                 unsigned maxWorkers);
     void WriteMetadata();
     void WritePage(PageNumber number, ProgressMonitor* monitor);
+    // On a page writer: WritePage into `out`.
+    void CollectPage(PageNumber number, ProgressMonitor* monitor, PageXML& out);
+    // Writes a collected page: folder, pictures and XML.
+    void WriteCollectedPage(const PageXML& page);
     // Throws ERR_FILE_IO when the file stream failed.
     void CheckStream() const;
     // The `block` of `token` as UTF-8.
@@ -133,6 +166,11 @@ private:
     bool m_filesDirMade = false;
     RepeatedPictureJPEG m_backgrounds;
     std::wstring m_path;
+    // Pictures and XML go to files (the file is open, or a page writer
+    // collects for one).
+    bool m_fileMode = false;
+    // The page a page writer is collecting.
+    PageXML* m_pageOut = nullptr;
     Tokenizer* m_tokenizer = nullptr;
 };
 

@@ -87,6 +87,11 @@ bool RepeatedPictureJPEG::SameAsLast(const ImageConverter& image, ImageQuality q
 void RepeatedPictureJPEG::Save(const std::shared_ptr<ImageConverter>& image, const std::wstring& path,
                                ImageQuality quality)
 {
+    WritePictureFile(path, Encode(image, quality));
+}
+
+BufferPtr RepeatedPictureJPEG::Encode(const std::shared_ptr<ImageConverter>& image, ImageQuality quality)
+{
     if (!image)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     if (!SameAsLast(*image, quality)) {
@@ -98,9 +103,14 @@ void RepeatedPictureJPEG::Save(const std::shared_ptr<ImageConverter>& image, con
         m_last = image;
         m_quality = quality;
     }
+    return m_bytes;
+}
+
+void WritePictureFile(const std::wstring& path, const BufferPtr& bytes)
+{
     if (::unlink(ToU8(path).c_str()) != 0 && errno != ENOENT)
         throw Error(ERR_FILE_IO, CORVANTA_HERE, errno);
-    WriteToNewFile(path, m_bytes.Data(), m_bytes.Size());
+    WriteToNewFile(path, bytes.Data(), bytes.Size());
 }
 
 void WalkPageShapes(Iterator<std::list<Shape>> from, const std::function<void(const Shape& line)>& line,

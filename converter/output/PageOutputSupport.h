@@ -66,6 +66,8 @@ void SaveCompanionJPEG(ImageConverter& image, const std::wstring& path, ImageQua
 class RepeatedPictureJPEG {
 public:
     void Save(const std::shared_ptr<ImageConverter>& image, const std::wstring& path, ImageQuality quality);
+    // The JPEG bytes Save writes for `image` (shared with the kept copy).
+    BufferPtr Encode(const std::shared_ptr<ImageConverter>& image, ImageQuality quality);
 
 private:
     bool SameAsLast(const ImageConverter& image, ImageQuality quality) const;
@@ -74,6 +76,10 @@ private:
     ImageQuality m_quality = 0;
     BufferPtr m_bytes;
 };
+
+// Writes encoded picture bytes as the savers above write them: an earlier
+// file at `path` makes way (ERR_FILE_IO when it cannot), then a new file.
+void WritePictureFile(const std::wstring& path, const BufferPtr& bytes);
 
 // Walks a page's recorded shapes from `from` towards the front of the list
 // (the recording order), until the position is at the end or its list has

@@ -153,13 +153,42 @@ Document::Document(const Options& options, const std::wstring& path, const bool 
                    const std::string& password)
     : VUD::Document(DT_PDF, options), m_Password(password)
 {
-    DOD::IO::Stream::Ptr file = std::make_shared<DOD::IO::File>(ToU8(path), false, true);
-    m_Source = file;
-    if (file->GetLength() <= 0)
+    m_Source = std::make_shared<DOD::IO::File>(ToU8(path), false, true);
+    Open(analyse, monitor);
+}
+
+Document::Document(const Options& options, DOD::IO::Stream::Ptr source, const bool analyse, ProgressMonitor* monitor,
+                   const std::string& password)
+    : VUD::Document(DT_PDF, options), m_Source(std::move(source)), m_Password(password)
+{
+    Open(analyse, monitor);
+}
+
+void Document::Open(const bool analyse, ProgressMonitor* monitor)
+{
+    if (m_Source->GetLength() <= 0)
         throw Error(ERR_WRONG_FORMAT, CORVANTA_HERE, 0);
     auto handler = std::make_shared<DOD::COS::StandardSecurityHandler>(m_Password);
     m_Core = std::make_shared<DAL::Core>(m_Source, handler, DAL::DocumentOptions());
     Build(analyse, monitor);
+}
+
+VUD::Document::Reopener Document::GetReopener() const
+{
+    const auto file = std::dynamic_pointer_cast<const DOD::IO::File>(m_Source);
+    if (!file || !m_Core || m_Core->IsModified() || OCRDocument)
+        return Reopener();
+    // Pages follow the library's page tree only while nobody edited it.
+    if (m_Core->GetPageIndex().Pages.size() != Pages.size())
+        return Reopener();
+    const Options options = ConvOptions;
+    const std::string password = m_Password;
+    const std::uint8_t dateMode = DateMode;
+    return [file, options, password, dateMode]() -> std::unique_ptr<VUD::Document> {
+        std::unique_ptr<Document> doc(new Document(options, file->Reopen(), false, nullptr, password));
+        doc->DateMode = dateMode;
+        return doc;
+    };
 }
 
 Document::Document(const Options& options, DOD::DAL::Document::Ptr document, const bool analyse,

@@ -95,6 +95,10 @@ public:
 
     // Empties the three caches; the fallback font stays.
     void FlushResources() override;
+    // Over a document opened from a file and not changed since: a document
+    // over a second descriptor of the same open file, with the same
+    // password.
+    Reopener GetReopener() const override;
     // A change of KeepOrigFontNames drops every page's tokenizer and
     // resource object and the font cache, and renews the cached forms'
     // resource objects; then the base takes the options.
@@ -172,6 +176,12 @@ public:
     static FieldType GetFieldType(DOD::ADP::Dictionary_InteractiveForm_FieldPtr field);
 
 private:
+    // Opens the PDF in `source` (the path constructor's steps after the
+    // file is open).
+    Document(const Options& options, DOD::IO::Stream::Ptr source, const bool analyse, ProgressMonitor* monitor,
+             const std::string& password);
+    void Open(const bool analyse, ProgressMonitor* monitor);
+
     DOD::IO::Stream::Ptr m_Source;
     std::string m_Password;
     char m_PDFSubVersion = '0';

@@ -1,0 +1,75 @@
+#pragma once
+// Converting the selected pages of a document on several threads.
+//
+// A document is used by one thread at a time, so each worker converts its
+// pages on a document of its own, opened again from the same source
+// (Document::GetReopener); a document that cannot be opened again exactly
+// converts on the calling thread alone. Every worker takes a contiguous run
+// of the pages, so that it meets its pages in order as one conversion does.
+// The calling thread hands each page's result on in page order, and only it
+// talks to the monitor: the writer sees the same calls, in the same order,
+// as in a conversion on one thread, and writes the same bytes.
+//
+// A page result that might depend on what the pages before it left behind
+// (a text size carried in from an earlier page of the output font table) and
+// any page a worker could not convert are converted again on the calling
+// thread, and so are all pages after it. A page that fails ends the run with
+// its error after its own partial result was handed on; the results of later
+// pages are dropped. A cancel stops the workers; they are joined however the
+// run ends.
+
+#include "converter/Document.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Types.h"
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+
+class PageParallel {
+public:
+    // Default upper bound of workers.
+    static constexpr unsigned kMaxWorkers = 8;
+    // Fewer selected pages convert on the calling thread; each worker
+    // takes at least kPagesPerWorker pages.
+    static constexpr std::size_t kMinPages = 16;
+    static constexpr std::size_t kPagesPerWorker = 8;
+
+    // How many workers convert `pages` pages with at most `limit` workers:
+    // min(hardware threads, pages / kPagesPerWorker, limit), 0 below
+    // kMinPages pages or for fewer than two.
+    static unsigned WorkerCount(std::size_t pages, unsigned limit);
+
+    // One page's conversion into a result of the writer's own; `monitor` is
+    // null on a worker.
+    using Convert = std::function<void(PageNumber page, ProgressMonitor* monitor, void* result)>;
+    // Makes one worker's conversion over its document (called on the worker).
+    using MakeWorker = std::function<Convert(Document& doc)>;
+
+    struct Hooks {
+        std::function<std::shared_ptr<void>()> makeResult;
+        // Page conversion on the caller's own document (calling thread).
+        Convert convertHere;
+        MakeWorker makeWorker;
+        // Hands the page's result on (calling thread, page order); `k` counts
+        // from 1. Called also for the partial result of a failed page, before
+        // its error is thrown.
+        std::function<void(std::size_t k, PageNumber page, void* result)> emit;
+        // After a page's result went on without error (progress, flushing).
+        std::function<void(std::size_t k, PageNumber page)> done;
+    };
+
+    // Converts `pages` of `doc` (selected, in order) with at most
+    // `maxWorkers` workers (1: all on the calling thread). `progress` is
+    // asked for a cancel while the calling thread waits.
+    static void Run(Document& doc, const std::vector<PageNumber>& pages, unsigned maxWorkers,
+                    ProgressMonitor* monitor, ProgressMonitorWrapper& progress, const Hooks& hooks);
+};
+
+} // namespace VUD
+} // namespace Corvanta

@@ -1,0 +1,539 @@
+// Pages converted on several threads give what one thread gives: the text
+// writer in its encodings and in memory, the XML writer with its pictures, a
+// page that fails in the middle, a cancel, the progress reports, and text
+// whose size is carried over from the page before. The runner itself: pages
+// handed on in page order from documents of the workers' own.
+
+#include "TextXMLFixtures.h"
+
+#include "converter/Document.h"
+#include "converter/Error.h"
+#include "converter/Font.h"
+#include "converter/PageParallel.h"
+#include "converter/ProgressMonitor.h"
+#include "converter/Util/StringConv.h"
+#include "converter/output/PDF2Text.h"
+#include "converter/output/PDF2XML.h"
+
+#include "DOD/DAL/Document.h"
+#include "DOD/IO/File.h"
+#include "DOD/Util/Error.h"
+
+#include "support/ExpectEngineError.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace Corvanta;
+using namespace TextXMLTest;
+using TestSupport::Exists;
+using TestSupport::ReadFile;
+
+constexpr unsigned kWorkers = 4;
+
+// `pages` pages of prose under a heading in three fonts, a table of numbers
+// (ruled on even pages), a grey panel that repeats on every third page and
+// one that differs on the pages after those, and a picture on every fourth
+// page. On the pages in `tiny` the first text is 0.5 points high, so that
+// its size is the one the page before left behind; the table, the last text
+// of a page, is 10 points.
+std::string ManyPages(int pages, const std::set<int>& tiny = {})
+{
+    static const char* const fonts[] = {"Times-Roman", "Helvetica", "Courier-Bold"};
+    std::ostringstream ps;
+    ps << "%!PS\n";
+    for (int n = 1; n <= pages; ++n) {
+        if (tiny.count(n))
+            ps << "/Helvetica findfont 0.5 scalefont setfont 72 760 moveto (tiny words here) show\n";
+        if (n % 3 == 0)
+            ps << "0.9 setgray 40 40 532 200 rectfill 0 setgray\n";
+        else if (n % 3 == 1)
+            ps << 0.5 + (n % 7) / 20.0 << " setgray " << 40 + n << " 60 300 " << 100 + n << " rectfill 0 setgray\n";
+        ps << "/" << fonts[n % 3] << " findfont " << 12 + n % 4 << " scalefont setfont\n";
+        ps << "72 730 moveto (Heading of page " << n << ") show\n";
+        ps << "/" << fonts[(n + 1) % 3] << " findfont 11 scalefont setfont\n";
+        for (int i = 0; i < 6; ++i)
+            ps << "72 " << 700 - 14 * i << " moveto (Line " << i + 1 << " of page " << n
+               << " tells a short story about the number " << n * (i + 3) << " and its friends.) show\n";
+        if (n % 4 == 0)
+            ps << "gsave 300 560 translate 64 48 scale 16 12 8 [16 0 0 -12 0 12] "
+                  "{ 576 string 0 1 575 { 1 index exch dup "
+               << n + 2 << " mul 256 mod put } for } false 3 colorimage grestore\n";
+        if (n % 2 == 0)
+            for (int r = 0; r <= 3; ++r)
+                ps << "0.5 setlinewidth newpath 66 " << 512 - 20 * r << " moveto 486 " << 512 - 20 * r
+                   << " lineto stroke\n";
+        ps << "/Helvetica findfont 10 scalefont setfont\n";
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                ps << 72 + 100 * c << " " << 498 - 20 * r << " moveto (" << n * 100 + r * 10 + c << ") show\n";
+        ps << "showpage\n";
+    }
+    return ps.str();
+}
+
+// What a conversion ended with: nothing, or the error's code and kind.
+std::string Outcome(const std::function<void()>& convert)
+{
+    try {
+        convert();
+        return "ok";
+    } catch (const VUD::Error& e) {
+        return std::string("VUD ") + VUD::GetErrorCodeName(e.Code());
+    } catch (const DOD::Error& e) {
+        return "DOD " + std::to_string(static_cast<int>(e.Code()));
+    }
+}
+
+// The threads this process runs now.
+int ThreadCount()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return -1;
+}
+
+// The thread count once it is `expected`, or after ten seconds: a joined
+// thread may still be counted for a moment after its join returned.
+int ThreadCountOnceAt(int expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        count = ThreadCount();
+    }
+    return count;
+}
+
+// Every file below `dir` with its bytes, by name.
+std::map<std::string, std::string> FilesBelow(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(dir))
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), dir).string()] = ReadFile(entry.path().string());
+    return files;
+}
+
+// The output font table, one tracker a line.
+std::string Fonts(const VUD::Document& doc)
+{
+    std::ostringstream out;
+    for (const VUD::FontTrackers::Description& d : doc.OutputFonts.Describe(0))
+        out << VUD::ToU8(d.faceName) << " " << d.size << " " << d.color << " " << d.isUnderlined << d.isStrikeOut
+            << d.isItalic << d.isBold << " " << VUD::ToU8(d.secondName) << " " << VUD::ToU8(d.fontPath) << "\n";
+    return out.str();
+}
+
+// Records the calls, on which thread; cancels once it has seen
+// `cancelAfter` steps.
+class Monitor : public VUD::ProgressMonitor {
+public:
+    int Show(int from, int to, Message) override
+    {
+        Note();
+        shows.push_back({from, to});
+        return 100;
+    }
+    void SetProgress(int step) override
+    {
+        Note();
+        steps.push_back(step);
+    }
+    void SetMessage(Message) override { Note(); }
+    void Hide() override
+    {
+        Note();
+        ++hides;
+    }
+    bool InterruptionRequested() override
+    {
+        Note();
+        return cancelAfter >= 0 && static_cast<int>(steps.size()) >= cancelAfter;
+    }
+
+    std::vector<std::pair<int, int>> shows;
+    std::vector<int> steps;
+    int hides = 0;
+    int cancelAfter = -1;
+    std::atomic<bool> otherThread{false};
+
+private:
+    const std::thread::id m_owner = std::this_thread::get_id();
+    void Note()
+    {
+        if (std::this_thread::get_id() != m_owner)
+            otherThread = true;
+    }
+};
+
+class PageParallelTest : public WriterTest {
+protected:
+    PageParallelTest() : WriterTest({"gs"}) {}
+
+    std::unique_ptr<VUD::PDF::Document> OpenAll(const std::string& path)
+    {
+        std::unique_ptr<VUD::PDF::Document> doc = Open(path);
+        for (VUD::PageNumber n = 1; n <= doc->GetPagesNum(); ++n)
+            doc->SelectPage(n);
+        return doc;
+    }
+
+    // The conditions under which a conversion of `doc` uses workers.
+    static void ExpectWorkers(const VUD::Document& doc)
+    {
+        EXPECT_TRUE(doc.GetReopener());
+        EXPECT_GE(VUD::PageParallel::WorkerCount(doc.GetNumberOfSelectedPages(), kWorkers), 2u)
+            << "needs two hardware threads";
+    }
+
+    struct TextResult {
+        std::string outcome;
+        std::string bytes;
+        std::string fonts; // the document's output font table afterwards
+    };
+    TextResult Text(const std::string& pdf, unsigned workers, const std::string& name, std::uint32_t encoding = 0,
+                    bool memory = false)
+    {
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        if (workers > 1)
+            ExpectWorkers(*doc);
+        if (encoding != 0)
+            doc->ConvOptions.SetConv2TextFileEncoding(static_cast<VUD::Options::Conv2TextFileEncoding>(encoding));
+        const std::string path = scratch / name;
+        std::wstring text = L"before ";
+        TextResult r;
+        r.outcome = Outcome([&] {
+            VUD::PDF2Text(memory ? std::wstring() : VUDTest::StartedEngine::Wide(path), text, doc.get(), nullptr,
+                          workers);
+        });
+        r.bytes = memory ? VUD::ToU8(text) : Exists(path) ? ReadFile(path) : std::string("(no file)");
+        r.fonts = Fonts(*doc);
+        return r;
+    }
+
+    struct XMLResult {
+        std::string outcome;
+        std::string xml;
+        std::map<std::string, std::string> files;
+    };
+    // Into its own folder, always as out.xml, so that both runs name the
+    // same picture folder.
+    XMLResult XML(const std::string& pdf, unsigned workers, const std::string& folder, bool memory = false)
+    {
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        if (workers > 1)
+            ExpectWorkers(*doc);
+        const std::string dir = scratch / folder;
+        std::filesystem::create_directories(dir);
+        const std::string path = dir + "/out.xml";
+        std::basic_string<unsigned char> data;
+        XMLResult r;
+        r.outcome = Outcome([&] {
+            VUD::PDF2XML(memory ? std::wstring() : VUDTest::StartedEngine::Wide(path), data, doc.get(), nullptr,
+                         workers);
+        });
+        r.xml = memory ? std::string(data.begin(), data.end()) : Exists(path) ? ReadFile(path) : "(no file)";
+        r.files = FilesBelow(dir + "/out_files");
+        return r;
+    }
+
+    // The fixture with page `page`'s content stream declared Flate while it
+    // is not: drawing that page fails. Empty without qpdf.
+    std::string Damaged(const std::string& pdf, int page)
+    {
+        if (!TestTools::HaveProgram("qpdf") || !TestTools::HaveProgram("fix-qdf"))
+            return std::string();
+        const std::string qdf = scratch / "damaged-qdf.pdf", out = scratch / "damaged.pdf";
+        if (TestTools::Run({"qpdf", "--qdf", "--object-streams=disable", pdf, qdf}).status != 0)
+            return std::string();
+        std::string bytes = ReadFile(qdf);
+        const std::size_t at = bytes.find("%% Contents for page " + std::to_string(page) + "\n");
+        const std::size_t length = at == std::string::npos ? at : bytes.find("/Length", at);
+        if (length == std::string::npos)
+            return std::string();
+        bytes.insert(length, "/Filter /FlateDecode ");
+        Write("damaged-raw.pdf", bytes);
+        if (TestTools::Run({"sh", "-c", "fix-qdf '" + scratch / "damaged-raw.pdf" + "' > '" + out + "'"}).status != 0)
+            return std::string();
+        return out;
+    }
+};
+
+TEST_F(PageParallelTest, TextInEveryEncodingAndInMemoryIsWhatOneThreadWrites)
+{
+    const std::string pdf = Make("many", ManyPages(48));
+    for (const std::uint32_t encoding : {0u, 1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(encoding);
+        const std::string stem = "enc" + std::to_string(encoding);
+        const TextResult one = Text(pdf, 1, stem + "-1.txt", encoding);
+        const TextResult many = Text(pdf, kWorkers, stem + "-n.txt", encoding);
+        EXPECT_EQ(one.outcome, "ok");
+        EXPECT_EQ(many.outcome, one.outcome);
+        EXPECT_GT(one.bytes.size(), 48u * 200u);
+        EXPECT_TRUE(one.bytes == many.bytes) << "the parallel text differs";
+        // The caller's document keeps the fonts one thread leaves in it.
+        EXPECT_GE(std::count(one.fonts.begin(), one.fonts.end(), '\n'), 3);
+        EXPECT_EQ(one.fonts, many.fonts);
+    }
+    const TextResult one = Text(pdf, 1, "", 0, true);
+    const TextResult many = Text(pdf, kWorkers, "", 0, true);
+    EXPECT_EQ(many.outcome, "ok");
+    EXPECT_EQ(one.bytes.rfind("before Heading of page 1", 0), 0u);
+    EXPECT_EQ(one.bytes, many.bytes);
+}
+
+TEST_F(PageParallelTest, XMLAndItsPicturesAreWhatOneThreadWrites)
+{
+    const std::string pdf = Make("many", ManyPages(48));
+    const XMLResult one = XML(pdf, 1, "one");
+    const XMLResult many = XML(pdf, kWorkers, "many");
+    EXPECT_EQ(one.outcome, "ok");
+    EXPECT_EQ(many.outcome, "ok");
+    // 48 backgrounds and the 12 pictures.
+    EXPECT_EQ(one.files.size(), 60u);
+    EXPECT_EQ(one.files.count("background48.jpg"), 1u);
+    EXPECT_EQ(one.files.count("image012.jpg"), 1u);
+    EXPECT_TRUE(one.xml == many.xml) << "the parallel XML differs";
+    EXPECT_TRUE(one.files == many.files) << "the parallel pictures differ";
+
+    const XMLResult oneMemory = XML(pdf, 1, "one-memory", true);
+    const XMLResult manyMemory = XML(pdf, kWorkers, "many-memory", true);
+    EXPECT_EQ(manyMemory.outcome, "ok");
+    EXPECT_TRUE(manyMemory.files.empty());
+    EXPECT_TRUE(oneMemory.xml == manyMemory.xml);
+}
+
+// A text size below 1 stands for the last size the output font table saw,
+// which may be the page before's: a worker that cannot know it leaves the
+// page, and those after it, to the calling thread.
+TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
+{
+    const std::string pdf = Make("many", ManyPages(48));
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    ExpectWorkers(*doc);
+    std::vector<VUD::PageNumber> pages;
+    for (VUD::PageNumber n = 1; n <= 48; ++n)
+        pages.push_back(n);
+    auto font = std::make_shared<VUD::Font>();
+    font->faceName = L"Serif";
+    // Page 2 carries page 1's size within the first worker's run; page 25,
+    // the first of the third run, carries page 24's.
+    const auto convert = [font](VUD::Document& d, VUD::PageNumber page, void* out) {
+        const double size = page == 2 || page == 25 ? 0.5 : 20.0 + page % 5;
+        const unsigned id = d.OutputFonts.GetFontID(font, size, 0xFF000000u, false);
+        *static_cast<double*>(out) = d.OutputFonts.GetTrackerFromID(id)->size;
+    };
+    std::vector<VUD::PageNumber> here;
+    std::vector<double> sizes;
+    VUD::PageParallel::Hooks hooks;
+    hooks.makeResult = [] { return std::make_shared<double>(0); };
+    hooks.convertHere = [&](VUD::PageNumber page, VUD::ProgressMonitor*, void* out) {
+        here.push_back(page);
+        convert(*doc, page, out);
+    };
+    hooks.makeWorker = [&](VUD::Document& own) -> VUD::PageParallel::Convert {
+        return [&convert, d = &own](VUD::PageNumber page, VUD::ProgressMonitor*, void* out) { convert(*d, page, out); };
+    };
+    hooks.emit = [&](std::size_t, VUD::PageNumber, void* out) { sizes.push_back(*static_cast<double*>(out)); };
+    hooks.done = [](std::size_t, VUD::PageNumber) {};
+    VUD::ProgressMonitorWrapper progress(nullptr, 0, 1, 0);
+    VUD::PageParallel::Run(*doc, pages, kWorkers, nullptr, progress, hooks);
+    ASSERT_EQ(sizes.size(), 48u);
+    for (VUD::PageNumber n = 1; n <= 48; ++n) {
+        const VUD::PageNumber from = n == 2 || n == 25 ? n - 1 : n;
+        EXPECT_EQ(sizes[n - 1], 20.0 + from % 5) << n;
+    }
+    ASSERT_FALSE(here.empty());
+    EXPECT_EQ(here.front(), 25u);
+    EXPECT_EQ(here.size(), 24u);
+    // The caller's table goes on from the last page's size.
+    EXPECT_EQ(doc->OutputFonts.GetLastSize(), 20.0 + 48 % 5);
+}
+
+TEST_F(PageParallelTest, APageThatFailsEndsTheConversionAsOnOneThread)
+{
+    const std::string pdf = Damaged(Make("many", ManyPages(48)), 25);
+    if (pdf.empty())
+        GTEST_SKIP() << "qpdf missing";
+    const TextResult one = Text(pdf, 1, "", 0, true);
+    const TextResult many = Text(pdf, kWorkers, "", 0, true);
+    EXPECT_EQ(one.outcome, "DOD " + std::to_string(static_cast<int>(DOD::ERR_PDF_STREAM_CORRUPTED)));
+    EXPECT_EQ(many.outcome, one.outcome);
+    // The text of pages 1 to 24 stays in memory, nothing of the pages after.
+    EXPECT_NE(one.bytes.find("Heading of page 24"), std::string::npos);
+    EXPECT_EQ(one.bytes.find("page 26"), std::string::npos);
+    EXPECT_EQ(one.bytes, many.bytes);
+
+    const TextResult oneFile = Text(pdf, 1, "one.txt");
+    const TextResult manyFile = Text(pdf, kWorkers, "many.txt");
+    EXPECT_EQ(manyFile.outcome, one.outcome);
+    EXPECT_EQ(manyFile.bytes, "(no file)");
+    EXPECT_EQ(oneFile.bytes, manyFile.bytes);
+
+    // No XML; the pictures of pages 1 to 24 stay, none of the later pages'.
+    const XMLResult oneXML = XML(pdf, 1, "one");
+    const XMLResult manyXML = XML(pdf, kWorkers, "many");
+    EXPECT_EQ(manyXML.outcome, one.outcome);
+    EXPECT_EQ(manyXML.xml, "(no file)");
+    EXPECT_EQ(oneXML.files.count("background24.jpg"), 1u);
+    EXPECT_EQ(oneXML.files.count("background26.jpg"), 0u);
+    EXPECT_TRUE(oneXML.files == manyXML.files);
+}
+
+TEST_F(PageParallelTest, ProgressIsReportedInOrderFromTheCallingThread)
+{
+    const std::string pdf = Make("many", ManyPages(48));
+    for (const bool xml : {false, true}) {
+        SCOPED_TRACE(xml);
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        ExpectWorkers(*doc);
+        Monitor monitor;
+        const std::string path = scratch / (xml ? "progress.xml" : "progress.txt");
+        std::wstring text;
+        std::basic_string<unsigned char> data;
+        if (xml)
+            VUD::PDF2XML(VUDTest::StartedEngine::Wide(path), data, doc.get(), &monitor, kWorkers);
+        else
+            VUD::PDF2Text(VUDTest::StartedEngine::Wide(path), text, doc.get(), &monitor, kWorkers);
+        EXPECT_FALSE(monitor.otherThread);
+        ASSERT_EQ(monitor.shows.size(), 1u);
+        EXPECT_EQ(monitor.shows[0], std::make_pair(0, 48));
+        EXPECT_EQ(monitor.hides, 1);
+        // The start, then one step per page: 48 pages over 100 steps.
+        ASSERT_EQ(monitor.steps.size(), 49u);
+        for (std::size_t k = 0; k < monitor.steps.size(); ++k)
+            EXPECT_EQ(monitor.steps[k], static_cast<int>(k * 100 / 48)) << k;
+    }
+}
+
+TEST_F(PageParallelTest, ACancelEndsTheConversionAndEveryWorker)
+{
+    const std::string pdf = Make("many", ManyPages(48));
+    const int threads = ThreadCount();
+    for (const bool xml : {false, true}) {
+        SCOPED_TRACE(xml);
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        ExpectWorkers(*doc);
+        Monitor monitor;
+        monitor.cancelAfter = 3;
+        const std::string path = scratch / (xml ? "cancel.xml" : "cancel.txt");
+        std::wstring text;
+        std::basic_string<unsigned char> data;
+        if (xml)
+            EXPECT_VUD_ERROR(VUD::PDF2XML(VUDTest::StartedEngine::Wide(path), data, doc.get(), &monitor, kWorkers),
+                             VUD::ERR_ABORTED);
+        else
+            EXPECT_VUD_ERROR(VUD::PDF2Text(VUDTest::StartedEngine::Wide(path), text, doc.get(), &monitor, kWorkers),
+                             VUD::ERR_ABORTED);
+        EXPECT_FALSE(Exists(path));
+        EXPECT_EQ(monitor.hides, 1);
+        EXPECT_LT(monitor.steps.size(), 49u);
+        EXPECT_EQ(ThreadCountOnceAt(threads), threads);
+        // The document converts in full afterwards.
+        const std::string again = scratch / (xml ? "again.xml" : "again.txt");
+        if (xml)
+            VUD::PDF2XML(VUDTest::StartedEngine::Wide(again), data, doc.get(), nullptr, kWorkers);
+        else
+            VUD::PDF2Text(VUDTest::StartedEngine::Wide(again), text, doc.get(), nullptr, kWorkers);
+        EXPECT_NE(ReadFile(again).find("Heading of page 48"), std::string::npos);
+    }
+}
+
+// The runner with its own hooks: which document and thread converted each
+// page, and the order the calling thread sees.
+TEST_F(PageParallelTest, TheRunnerHandsOnContiguousRunsInPageOrder)
+{
+    const std::string pdf = Make("many", ManyPages(48));
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    ExpectWorkers(*doc);
+    std::vector<VUD::PageNumber> pages;
+    for (VUD::PageNumber n = 1; n <= 48; n += n == 10 ? 5 : 1) // pages 11 to 14 left out
+        pages.push_back(n);
+    struct Seen {
+        const VUD::Document* doc = nullptr;
+        std::thread::id thread;
+    };
+    std::mutex lock;
+    std::map<VUD::PageNumber, Seen> seen;
+    std::vector<VUD::PageNumber> emitted, done;
+    VUD::PageParallel::Hooks hooks;
+    hooks.makeResult = [] { return std::make_shared<VUD::PageNumber>(0); };
+    hooks.convertHere = [&](VUD::PageNumber, VUD::ProgressMonitor*, void*) { ADD_FAILURE() << "converted here"; };
+    hooks.makeWorker = [&](VUD::Document& own) -> VUD::PageParallel::Convert {
+        return [&, d = &own](VUD::PageNumber page, VUD::ProgressMonitor* m, void* out) {
+            EXPECT_EQ(m, nullptr);
+            EXPECT_TRUE(d->IsAnythingSelectedOnPage(page));
+            *static_cast<VUD::PageNumber*>(out) = page;
+            std::lock_guard<std::mutex> hold(lock);
+            seen[page] = {d, std::this_thread::get_id()};
+        };
+    };
+    hooks.emit = [&](std::size_t k, VUD::PageNumber page, void* out) {
+        EXPECT_EQ(*static_cast<VUD::PageNumber*>(out), page);
+        EXPECT_EQ(pages[k - 1], page);
+        emitted.push_back(page);
+    };
+    hooks.done = [&](std::size_t, VUD::PageNumber page) { done.push_back(page); };
+    VUD::ProgressMonitorWrapper progress(nullptr, 0, 1, 0);
+    VUD::PageParallel::Run(*doc, pages, kWorkers, nullptr, progress, hooks);
+    EXPECT_EQ(emitted, pages);
+    EXPECT_EQ(done, pages);
+    ASSERT_EQ(seen.size(), pages.size());
+    // Four documents, none the caller's, each taking one run of the pages.
+    std::vector<const VUD::Document*> runs;
+    for (const VUD::PageNumber page : pages) {
+        EXPECT_NE(seen[page].doc, doc.get());
+        EXPECT_NE(seen[page].thread, std::this_thread::get_id());
+        if (runs.empty() || runs.back() != seen[page].doc)
+            runs.push_back(seen[page].doc);
+    }
+    EXPECT_EQ(runs.size(), kWorkers);
+    EXPECT_EQ(std::set<const VUD::Document*>(runs.begin(), runs.end()).size(), kWorkers);
+}
+
+TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
+{
+    EXPECT_EQ(VUD::PageParallel::WorkerCount(15, 8), 0u);
+    EXPECT_EQ(VUD::PageParallel::WorkerCount(100, 1), 0u);
+    EXPECT_LE(VUD::PageParallel::WorkerCount(1000, 8), 8u);
+    EXPECT_LE(VUD::PageParallel::WorkerCount(24, 8), 3u);
+
+    const std::string pdf = Make("many", ManyPages(16));
+    std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+    EXPECT_TRUE(doc->GetReopener());
+    // A document over one the library has open is the application's: it may
+    // change under the conversion.
+    auto library = std::make_shared<DOD::DAL::Document>(std::make_shared<DOD::IO::File>(pdf, false, true),
+                                                        DOD::COS::SecurityHandler::Ptr(), DOD::DAL::DocumentOptions());
+    VUD::PDF::Document over(VUD::Options(), library, false, nullptr);
+    EXPECT_FALSE(over.GetReopener());
+    // The reopened document is the same file, also once its path names
+    // another file.
+    const VUD::Document::Reopener reopen = doc->GetReopener();
+    std::filesystem::rename(pdf, pdf + ".moved");
+    TestSupport::WriteFile(pdf, "not a PDF");
+    const std::unique_ptr<VUD::Document> again = reopen();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetPagesNum(), 16u);
+}
+
+} // namespace
