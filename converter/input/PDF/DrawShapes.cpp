@@ -114,6 +114,96 @@ private:
     std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<PolygonIndex>> m_indexes;
 };
 
+// Working lists kept by each thread from call to call: a Use holds the
+// thread's `T` emptied (T::Clear), or one of its own while the thread's is
+// in use; one grown too large (T::Oversized) is given back after the use.
+template <class T> class ThreadScratch {
+public:
+    ThreadScratch()
+    {
+        Slot& slot = ThreadSlot();
+        if (slot.busy) {
+            m_own = std::make_unique<T>();
+            m_scratch = m_own.get();
+            return;
+        }
+        slot.busy = true;
+        m_scratch = &slot.scratch;
+        m_scratch->Clear();
+    }
+    ~ThreadScratch()
+    {
+        if (m_own)
+            return;
+        if (m_scratch->Oversized())
+            *m_scratch = T();
+        ThreadSlot().busy = false;
+    }
+    ThreadScratch(const ThreadScratch&) = delete;
+    ThreadScratch& operator=(const ThreadScratch&) = delete;
+
+    T& operator*() { return *m_scratch; }
+    T* operator->() { return m_scratch; }
+
+private:
+    struct Slot {
+        T scratch;
+        bool busy = false;
+    };
+    static Slot& ThreadSlot()
+    {
+        static thread_local Slot slot;
+        return slot;
+    }
+
+    std::unique_ptr<T> m_own;
+    T* m_scratch = nullptr;
+};
+
+// Lists beyond this many elements are not kept.
+constexpr std::size_t kKeptScratch = 65536;
+
+// The path interpreter's cleaned points.
+struct PathLists {
+    std::vector<PointF> pts;
+    std::vector<PointF> user;
+    std::vector<unsigned char> flags;
+    std::vector<int> widths;
+
+    void Clear()
+    {
+        pts.clear();
+        user.clear();
+        flags.clear();
+        widths.clear();
+    }
+    bool Oversized() const
+    {
+        return pts.capacity() > kKeptScratch || user.capacity() > kKeptScratch || flags.capacity() > kKeptScratch ||
+               widths.capacity() > kKeptScratch;
+    }
+};
+
+// What DrawPathForRTF reads for the interpreter.
+struct PathReads {
+    PathInput input;
+
+    void Clear()
+    {
+        input.points.clear();
+        input.flags.clear();
+        input.clipContour.clear();
+        input.matrix = agg::trans_affine();
+        input.lineWidth = 1.0;
+        input.clipSubpaths = 0;
+    }
+    bool Oversized() const
+    {
+        return input.points.capacity() > kKeptScratch || input.flags.capacity() > kKeptScratch ||
+               input.clipContour.capacity() > kKeptScratch;
+    }
+};
+
 // --- Survey: does the fill need the background picture? -------------------
 
 bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned char>& flags, std::size_t m,
@@ -733,7 +823,8 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
     return true;
 }
 
-void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned char> flags, std::size_t m, int lwEMU,
+// `pts` and `flags` serve as working space.
+void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned char>& flags, std::size_t m, int lwEMU,
                 const PathCall& call, double accuracy)
 {
     pts.resize(m);
@@ -999,15 +1090,16 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
 
     // Cleaning (and, for strokes, transforming) the points.
     const std::size_t n = std::min(in.points.size(), in.flags.size());
-    std::vector<PointF> pts;
-    std::vector<PointF> user;
-    std::vector<unsigned char> flags;
+    ThreadScratch<PathLists> scratch;
+    std::vector<PointF>& pts = scratch->pts;
+    std::vector<PointF>& user = scratch->user;
+    std::vector<unsigned char>& flags = scratch->flags;
     pts.reserve(n);
     flags.reserve(n);
     if (!call.fill)
         user.reserve(n);
     const bool withWidths = !call.fill && !call.survey && !call.zOrderPass;
-    std::vector<int> widths;
+    std::vector<int>& widths = scratch->widths;
     if (withWidths)
         widths.assign(n + 1, -1);
     Box box;
@@ -1175,7 +1267,7 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
         return;
     }
 
-    FillOutput(page, std::move(pts), std::move(flags), m, lwEMU, call, accuracy);
+    FillOutput(page, pts, flags, m, lwEMU, call, accuracy);
 }
 
 void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, bool countPoints, bool survey)
@@ -1186,7 +1278,8 @@ void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, 
     // collection, not again by every later drawing of the page.
     if (zOrderPass && pPage->DrawingCollected)
         return;
-    PathInput input;
+    ThreadScratch<PathReads> reads;
+    PathInput& input = reads->input;
     ClipPathReader clip(pState->ClipPath);
     int count = 0, subpaths = 0;
     if (fill) {
