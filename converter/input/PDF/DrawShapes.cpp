@@ -57,6 +57,10 @@ struct Sub {
 std::vector<Sub> Subpaths(const std::vector<unsigned char>& flags, std::size_t m)
 {
     std::vector<Sub> subs;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < m; ++k)
+        count += flags[k] > 128 || k + 1 == m ? 1 : 0;
+    subs.reserve(count);
     std::size_t start = 0;
     for (std::size_t k = 0; k < m; ++k)
         if (flags[k] > 128 || k + 1 == m) {
@@ -609,6 +613,7 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
         std::size_t from = 0, to = 0;
     };
     std::vector<Bridge> bridges;
+    bridges.reserve(g.holes.size());
     std::vector<bool> used(outline.size(), false);
     // Outlines of many points are searched through a grid; the answer is
     // the same: the smallest squared distance, then the smallest outline
@@ -680,8 +685,9 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             const PointF* points;
             std::size_t size;
         };
-        std::vector<Ring> rings{{outline.data(), outline.size()}};
+        std::vector<Ring> rings;
         rings.reserve(g.holes.size() + 1);
+        rings.push_back({outline.data(), outline.size()});
         std::size_t edgeRoom = outline.size();
         for (std::size_t hi = 0; hi < g.holes.size(); ++hi) {
             const Sub& s = subs[g.holes[hi]];
@@ -845,6 +851,7 @@ void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned 
         return b;
     };
     std::vector<SubBox> boxes;
+    boxes.reserve(subs.size());
     for (const Sub& s : subs)
         boxes.push_back(boxOf(s));
 
@@ -899,6 +906,7 @@ void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned 
     // Groups of an outline and the holes inside it.
     InsideTester inside(pts, accuracy);
     std::vector<Group> groups;
+    groups.reserve(subs.size());
     bool ring = false;
     for (std::size_t k = 0; k < subs.size(); ++k) {
         if (!groups.empty()) {
@@ -928,11 +936,11 @@ void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned 
         groups.push_back({k, {}, ring});
     }
 
+    std::vector<PointF> joined;
+    std::vector<unsigned char> joinedFlags;
     for (const Group& g : groups) {
         if (!g.holes.empty()) {
             const bool wholePath = g.outline == 0 && g.holes.back() + 1 == subs.size();
-            std::vector<PointF> joined;
-            std::vector<unsigned char> joinedFlags;
             if (JoinGroup(pts, subs, g, wholePath, accuracy, joined, joinedFlags)) {
                 ShapeToSHAP(page, call.cadConversion, joined.data(), static_cast<int>(joined.size()), call.zOrder,
                             lwEMU, call.colour, false, joinedFlags.data());
