@@ -13,6 +13,8 @@
 
 #include <agg_basics.h>
 
+#include "aggext/agg_thread_scratch.h"
+
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
@@ -28,7 +30,8 @@ enum clipper_PolyFillType { clipper_even_odd, clipper_non_zero, clipper_positive
 
 namespace detail {
 
-// A clipper and operand buffers kept by a thread for its next operation.
+// A clipper and operand buffers kept by a thread for its next operation
+// (see thread_scratch).
 struct clipper_scratch {
     ClipperLib::Paths a, b;
 
@@ -38,70 +41,25 @@ struct clipper_scratch {
             m_clipper = std::make_unique<ClipperLib::Clipper>();
         return *m_clipper;
     }
+    // The next operation gets a new clipper.
     void discard() { m_clipper.reset(); }
 
-    // After an operation: a large one leaves no buffers behind for the
-    // thread's life.
-    void settle()
+    // The operand buffers are emptied by the operation itself.
+    void clear() {}
+    bool oversized() const
     {
         std::size_t room = a.capacity() + b.capacity();
         for (const ClipperLib::Path& path : a)
             room += path.capacity();
         for (const ClipperLib::Path& path : b)
             room += path.capacity();
-        if (room <= kKeptPoints)
-            return;
-        discard();
-        ClipperLib::Paths().swap(a);
-        ClipperLib::Paths().swap(b);
+        return room > kKeptPoints;
     }
 
     static constexpr std::size_t kKeptPoints = 65536;
 
 private:
     std::unique_ptr<ClipperLib::Clipper> m_clipper;
-};
-
-// The thread's scratch while no other operation holds it, else one of its
-// own for the time of the use.
-class clipper_scratch_use {
-public:
-    clipper_scratch_use()
-    {
-        slot& s = thread_slot();
-        if (!s.busy) {
-            s.busy = true;
-            m_shared = true;
-            m_scratch = &s.scratch;
-        } else {
-            m_own = std::make_unique<clipper_scratch>();
-            m_scratch = m_own.get();
-        }
-    }
-    ~clipper_scratch_use()
-    {
-        if (m_shared)
-            thread_slot().busy = false;
-    }
-    clipper_scratch_use(const clipper_scratch_use&) = delete;
-    clipper_scratch_use& operator=(const clipper_scratch_use&) = delete;
-
-    clipper_scratch& get() { return *m_scratch; }
-
-private:
-    struct slot {
-        clipper_scratch scratch;
-        bool busy = false;
-    };
-    static slot& thread_slot()
-    {
-        static thread_local slot s;
-        return s;
-    }
-
-    std::unique_ptr<clipper_scratch> m_own;
-    clipper_scratch* m_scratch = nullptr;
-    bool m_shared = false;
 };
 
 } // namespace detail
@@ -144,8 +102,8 @@ public:
         // The thread's clipper and operand buffers serve call after call; a
         // call made while they are in use (a source that clips in turn)
         // gets its own.
-        detail::clipper_scratch_use use;
-        detail::clipper_scratch& scratch = use.get();
+        thread_scratch<detail::clipper_scratch> use;
+        detail::clipper_scratch& scratch = *use;
         std::size_t used_a = collect(*m_src_a, path_id, scratch.a);
         std::size_t used_b = collect(*m_src_b, 0, scratch.b);
         const ClipperLib::Paths* a = &scratch.a;
@@ -173,7 +131,6 @@ public:
             m_result.clear();
             scratch.discard();
         }
-        scratch.settle();
     }
 
     unsigned vertex(double* x, double* y)

@@ -10,6 +10,8 @@
 #include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/DrawClip.h"
 
+#include "aggext/agg_thread_scratch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -118,81 +120,36 @@ private:
     std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<PolygonIndex>> m_indexes;
 };
 
-// Working lists kept by each thread from call to call: a Use holds the
-// thread's `T` emptied (T::Clear), or one of its own while the thread's is
-// in use; one grown too large (T::Oversized) is given back after the use.
-template <class T> class ThreadScratch {
-public:
-    ThreadScratch()
-    {
-        Slot& slot = ThreadSlot();
-        if (slot.busy) {
-            m_own = std::make_unique<T>();
-            m_scratch = m_own.get();
-            return;
-        }
-        slot.busy = true;
-        m_scratch = &slot.scratch;
-        m_scratch->Clear();
-    }
-    ~ThreadScratch()
-    {
-        if (m_own)
-            return;
-        if (m_scratch->Oversized())
-            *m_scratch = T();
-        ThreadSlot().busy = false;
-    }
-    ThreadScratch(const ThreadScratch&) = delete;
-    ThreadScratch& operator=(const ThreadScratch&) = delete;
-
-    T& operator*() { return *m_scratch; }
-    T* operator->() { return m_scratch; }
-
-private:
-    struct Slot {
-        T scratch;
-        bool busy = false;
-    };
-    static Slot& ThreadSlot()
-    {
-        static thread_local Slot slot;
-        return slot;
-    }
-
-    std::unique_ptr<T> m_own;
-    T* m_scratch = nullptr;
-};
-
 // Lists beyond this many elements are not kept.
 constexpr std::size_t kKeptScratch = 65536;
 
-// The path interpreter's cleaned points.
+// The path interpreter's cleaned points, kept by the thread (see
+// agg::thread_scratch).
 struct PathLists {
     std::vector<PointF> pts;
     std::vector<PointF> user;
     std::vector<unsigned char> flags;
     std::vector<int> widths;
 
-    void Clear()
+    void clear()
     {
         pts.clear();
         user.clear();
         flags.clear();
         widths.clear();
     }
-    bool Oversized() const
+    bool oversized() const
     {
         return pts.capacity() > kKeptScratch || user.capacity() > kKeptScratch || flags.capacity() > kKeptScratch ||
                widths.capacity() > kKeptScratch;
     }
 };
 
-// What DrawPathForRTF reads for the interpreter.
+// What DrawPathForRTF reads for the interpreter, kept by the thread.
 struct PathReads {
     PathInput input;
 
-    void Clear()
+    void clear()
     {
         input.points.clear();
         input.flags.clear();
@@ -201,7 +158,7 @@ struct PathReads {
         input.lineWidth = 1.0;
         input.clipSubpaths = 0;
     }
-    bool Oversized() const
+    bool oversized() const
     {
         return input.points.capacity() > kKeptScratch || input.flags.capacity() > kKeptScratch ||
                input.clipContour.capacity() > kKeptScratch;
@@ -1098,7 +1055,7 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
 
     // Cleaning (and, for strokes, transforming) the points.
     const std::size_t n = std::min(in.points.size(), in.flags.size());
-    ThreadScratch<PathLists> scratch;
+    agg::thread_scratch<PathLists> scratch;
     std::vector<PointF>& pts = scratch->pts;
     std::vector<PointF>& user = scratch->user;
     std::vector<unsigned char>& flags = scratch->flags;
@@ -1286,7 +1243,7 @@ void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, 
     // collection, not again by every later drawing of the page.
     if (zOrderPass && pPage->DrawingCollected)
         return;
-    ThreadScratch<PathReads> reads;
+    agg::thread_scratch<PathReads> reads;
     PathInput& input = reads->input;
     ClipPathReader clip(pState->ClipPath);
     int count = 0, subpaths = 0;
