@@ -304,17 +304,51 @@ bool StagingFolders::Commit(StagedOutput& output, Error* error) {
     const std::string staging = QFile::encodeName(output.m_stagingDir).toStdString();
     struct stat st;
     // A staging folder that is no folder now is not ours to keep or remove.
-    const bool keep = lstat(staging.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool folder = lstat(staging.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    bool reuse;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (!m_unsynced.contains(output.m_targetDir))
             m_unsynced.append(output.m_targetDir);
-        if (keep)
+        reuse = m_reuse;
+        if (folder && reuse)
             m_kept.push_back(Kept{output.m_targetDir, output.m_stagingDir, st.st_dev, st.st_ino});
+    }
+    if (folder && !reuse) {
+        const Kept entry{output.m_targetDir, output.m_stagingDir, st.st_dev, st.st_ino};
+        if (const int r = RemoveFolder(entry))
+            RemoveFailed(r, entry.stagingDir);
     }
     output.m_stagingDir.clear();
     output.m_stagedPath.clear();
     return true;
+}
+
+int StagingFolders::RemoveFolder(const Kept& entry) {
+    const std::string staging = QFile::encodeName(entry.stagingDir).toStdString();
+    if (!StillOurs(staging, entry.device, entry.inode))
+        return 0;
+    return RemoveTree(staging);
+}
+
+void StagingFolders::RemoveFailed(int err, const QString& stagingDir) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_removeErrors.IsEmpty())
+        Fail(&m_removeErrors, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, err,
+             QFile::encodeName(stagingDir).toStdString());
+}
+
+void StagingFolders::EndReuse() {
+    std::vector<Kept> kept;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_reuse = false;
+        kept.swap(m_kept);
+    }
+    for (const Kept& entry : kept) {
+        if (const int r = RemoveFolder(entry))
+            RemoveFailed(r, entry.stagingDir);
+    }
 }
 
 bool StagingFolders::RemoveKept(Error* error) {
@@ -325,13 +359,10 @@ bool StagingFolders::RemoveKept(Error* error) {
     }
     bool ok = true;
     for (const Kept& entry : kept) {
-        const std::string staging = QFile::encodeName(entry.stagingDir).toStdString();
-        // Only the folder kept, never what may stand under its name now.
-        if (!StillOurs(staging, entry.device, entry.inode))
-            continue;
-        if (const int r = RemoveTree(staging)) {
+        if (const int r = RemoveFolder(entry)) {
             if (ok)
-                Fail(error, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, r, staging);
+                Fail(error, ERR_DIR_DELETE, __PRETTY_FUNCTION__, __LINE__, r,
+                     QFile::encodeName(entry.stagingDir).toStdString());
             ok = false;
         }
     }
@@ -339,11 +370,22 @@ bool StagingFolders::RemoveKept(Error* error) {
 }
 
 bool StagingFolders::Finish(Error* error) {
-    bool ok = RemoveKept(error);
     QStringList folders;
+    Error removeErrors;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        removeErrors = m_removeErrors;
+        m_removeErrors = Error();
+    }
+    bool ok = removeErrors.IsEmpty();
+    if (!ok && error)
+        error->Push(removeErrors);
+    if (!RemoveKept(ok ? error : nullptr))
+        ok = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         folders.swap(m_unsynced);
+        m_reuse = true;
     }
     for (const QString& folder : folders) {
         const std::string target = QFile::encodeName(folder).toStdString();

@@ -78,7 +78,11 @@ private:
 // costs the disk far more than the small file itself. A kept folder is used
 // again only while it is still the same empty folder of the user's own,
 // mode 0700 and no link. Begin and Commit may be called on different
-// threads; Finish after the last Commit has returned.
+// threads; Finish after the last Commit has returned. Once the run has begun
+// its last output, EndReuse removes the idle folders at once, and every
+// later Commit removes its own folder right after its move, so that the
+// folders go while the last moves run rather than one after the other at
+// the end.
 class StagingFolders {
 public:
     StagingFolders() = default;
@@ -93,6 +97,10 @@ public:
     // As output.Commit(error), except that the output folder is synced only
     // by Finish and the emptied staging folder is kept.
     bool Commit(StagedOutput& output, Error* error);
+    // No output will be begun any more: removes the idle kept folders now;
+    // later commits keep none. A folder that cannot be removed is reported
+    // by Finish.
+    void EndReuse();
     // Removes the kept folders and syncs every folder that an output was
     // moved into since the last Finish. False with the failures filled in
     // (the outputs stand, their folder may not be on the disk yet).
@@ -108,10 +116,18 @@ private:
     // Removes the kept folders; answers the first failure as an entry of
     // `error` (may be null).
     bool RemoveKept(Error* error);
+    // Removes the kept folder `entry` (only the folder kept, never what may
+    // stand under its name now); answers 0 or the error number.
+    static int RemoveFolder(const Kept& entry);
+    // Records a folder that could not be removed, for Finish.
+    void RemoveFailed(int err, const QString& stagingDir);
 
     std::mutex m_lock;
     std::vector<Kept> m_kept;
     QStringList m_unsynced;
+    bool m_reuse = true;
+    // The folders that EndReuse or a commit after it could not remove.
+    Error m_removeErrors;
 };
 
 } // namespace KWB

@@ -16,6 +16,15 @@ if(CORVANTA_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# Relative relocations packed (DT_RELR, glibc 2.36 and binutils 2.38): a
+# position-independent program's start reads a few kilobytes of them instead of
+# hundreds.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" CORVANTA_LINKER_PACKS_RELATIVE_RELOCS)
+if(CORVANTA_LINKER_PACKS_RELATIVE_RELOCS)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 function(corvanta_add_subdirectory_if_exists dir)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})

@@ -134,12 +134,6 @@ bool RemapOverlappedChars(unsigned short c1, unsigned int font1, unsigned short 
     return false;
 }
 
-bool IsCharInRichCharSet(unsigned short c)
-{
-    return (c >= 0x076E && c <= 0x1CFF) || (c >= 0x2322 && c <= 0x24FF) || (c >= 0x2670 && c <= 0xF71D) ||
-           (c >= 0xF900 && c <= 0xFB00);
-}
-
 const OverlappedChars* GetOverlappedCharsMaps(std::size_t& count)
 {
     count = std::size(l_OverlappedCharsMaps);

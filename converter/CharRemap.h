@@ -23,8 +23,13 @@ bool RemapOverlappedChars(unsigned short c1, unsigned int font1, unsigned short 
                           unsigned short& c, unsigned int& font);
 
 // Whether `c` needs a Unicode-capable output face: U+076E to U+1CFF, U+2322
-// to U+24FF, U+2670 to U+F71D and U+F900 to U+FB00.
-bool IsCharInRichCharSet(unsigned short c);
+// to U+24FF, U+2670 to U+F71D and U+F900 to U+FB00. Inline: asked for every
+// glyph.
+inline bool IsCharInRichCharSet(unsigned short c)
+{
+    return (c >= 0x076E && c <= 0x1CFF) || (c >= 0x2322 && c <= 0x24FF) || (c >= 0x2670 && c <= 0xF71D) ||
+           (c >= 0xF900 && c <= 0xFB00);
+}
 
 // The table RemapOverlappedChars merges by: (base, mark, result).
 struct OverlappedChars {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,10 @@ PageGridMap::PageGridMap(int width, int height) : Width(width), Height(height), 
     if (cells > kMaxCells)
         return;
     Stride = width + 5;
-    Cells.reset(new std::uint8_t[static_cast<std::size_t>(cells)]());
+    void* zeroed = std::calloc(static_cast<std::size_t>(cells), 1);
+    if (!zeroed)
+        throw std::bad_alloc();
+    Cells.reset(static_cast<std::uint8_t*>(zeroed));
 }
 
 PageGridMap::~PageGridMap() = default;

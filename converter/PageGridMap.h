@@ -13,6 +13,7 @@
 // splitting, while the allocation could end the conversion.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace Corvanta {
@@ -74,8 +75,12 @@ public:
     std::int32_t MaxY = 0;
     // Cells per row: Width + 5 (0 without grid).
     std::int32_t Stride;
-    // Row-major: cell (x, y) is Cells[y * Stride + x].
-    std::unique_ptr<std::uint8_t[]> Cells;
+    // Row-major: cell (x, y) is Cells[y * Stride + x]. From calloc: a large
+    // grid is fresh zero pages, touched only where a page stamps.
+    struct FreeCells {
+        void operator()(std::uint8_t* cells) const { std::free(cells); }
+    };
+    std::unique_ptr<std::uint8_t[], FreeCells> Cells;
 
 private:
     bool m_stamped = false;

@@ -1,6 +1,7 @@
 #include "DOD/COS/ObjectLayer.h"
 
 #include "DOD/Util/FileSystem.h"
+#include "DOD/Util/Libtiff.h"
 #include "DOD/Util/Locale.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <tiffio.h>
 
 namespace Corvanta {
 namespace DOD {
@@ -94,11 +94,9 @@ Error Initialize(Util::U8String tempDirPath, std::size_t bufferSize)
                 l_BufferBaseSize = size;
             }
 
-            // The libtiff-based filters report through their results only.
-            TIFFSetWarningHandler(nullptr);
-            TIFFSetWarningHandlerExt(nullptr);
-            TIFFSetErrorHandler(nullptr);
-            TIFFSetErrorHandlerExt(nullptr);
+            // The libtiff-based filters report through their results only
+            // (libtiff loaded later is silenced as it is loaded).
+            Util::SilenceLibtiffIfLoaded();
 
             l_InitCount = 1;
             return Error();

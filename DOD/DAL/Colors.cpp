@@ -7,7 +7,10 @@
 #include "DOD/Util/Error.h"
 #include "DOD/Util/Path.h"
 
+#include <lcms2_plugin.h>
+
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -111,6 +114,79 @@ std::shared_ptr<const std::string> ReadResourceOnce(const Util::U8String& path)
     return bytes;
 }
 
+// A profile read from `bytes` where they lie: cmsOpenProfileFromMem would
+// copy them first. The stream keeps the bytes alive and answers as lcms's
+// own memory stream does; closing the profile frees it.
+struct SharedBytesStream {
+    std::shared_ptr<const std::string> bytes;
+    cmsUInt32Number pointer = 0;
+};
+
+SharedBytesStream& StreamOf(cmsIOHANDLER* io)
+{
+    return *static_cast<SharedBytesStream*>(io->stream);
+}
+
+cmsUInt32Number SharedBytesRead(cmsIOHANDLER* io, void* buffer, cmsUInt32Number size, cmsUInt32Number count)
+{
+    SharedBytesStream& s = StreamOf(io);
+    const cmsUInt32Number length = size * count;
+    const cmsUInt32Number total = static_cast<cmsUInt32Number>(s.bytes->size());
+    if (s.pointer + length > total) {
+        cmsSignalError(io->ContextID, cmsERROR_READ,
+                       "Read from memory error. Got %d bytes, block should be of %d bytes", total - s.pointer,
+                       count * size);
+        return 0;
+    }
+    std::memmove(buffer, s.bytes->data() + s.pointer, length);
+    s.pointer += length;
+    return count;
+}
+
+cmsBool SharedBytesSeek(cmsIOHANDLER* io, cmsUInt32Number offset)
+{
+    SharedBytesStream& s = StreamOf(io);
+    if (offset > s.bytes->size()) {
+        cmsSignalError(io->ContextID, cmsERROR_SEEK, "Too few data; probably corrupted profile");
+        return FALSE;
+    }
+    s.pointer = offset;
+    return TRUE;
+}
+
+cmsUInt32Number SharedBytesTell(cmsIOHANDLER* io)
+{
+    return StreamOf(io).pointer;
+}
+
+cmsBool SharedBytesWrite(cmsIOHANDLER*, cmsUInt32Number, const void*)
+{
+    return FALSE;
+}
+
+cmsBool SharedBytesClose(cmsIOHANDLER* io)
+{
+    delete static_cast<SharedBytesStream*>(io->stream);
+    delete io;
+    return TRUE;
+}
+
+// Null, as cmsOpenProfileFromMem, when lcms does not take the bytes.
+cmsHPROFILE OpenProfileInPlace(const std::shared_ptr<const std::string>& bytes)
+{
+    auto* io = new cmsIOHANDLER{};
+    io->stream = new SharedBytesStream{bytes, 0};
+    io->ContextID = nullptr;
+    io->ReportedSize = static_cast<cmsUInt32Number>(bytes->size());
+    io->Read = SharedBytesRead;
+    io->Seek = SharedBytesSeek;
+    io->Close = SharedBytesClose;
+    io->Tell = SharedBytesTell;
+    io->Write = SharedBytesWrite;
+    // The profile owns the stream from here on, also when it is refused.
+    return cmsOpenProfileFromIOhandlerTHR(nullptr, io);
+}
+
 Util::U8String CMYKProfileResourceName()
 {
     return Util::U8String(kICCFolder) + g_DirDelimiterU8 + kCMYKProfileName;
@@ -169,8 +245,7 @@ cmsHPROFILE CreateProfile_CMYKISOcoated_v2_bas()
             error.Push(Error(ERR_MISSING_RESOURCE, CORVANTA_HERE));
         throw;
     }
-    cmsHPROFILE profile =
-        bytes->empty() ? nullptr : cmsOpenProfileFromMem(bytes->data(), static_cast<cmsUInt32Number>(bytes->size()));
+    cmsHPROFILE profile = bytes->empty() ? nullptr : OpenProfileInPlace(bytes);
     if (!profile)
         throw Error(ERR_RESOURCE_DAMAGED, CORVANTA_HERE);
     // Another kind of profile under this name would make every CMYK

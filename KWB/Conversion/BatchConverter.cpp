@@ -70,12 +70,18 @@ void BatchConverter::run()
     jobs.swap(m_jobs);
     m_stagingFolders = std::make_unique<StagingFolders>();
     for (int i = 0; i < jobs.size(); ++i) {
-        if (!ConvertOne(jobs[i].first, jobs[i].second)) {
+        if (!ConvertOne(jobs[i].first, jobs[i].second, i + 1 == jobs.size())) {
             for (int j = i + 1; j < jobs.size(); ++j)
                 delete jobs[j].second;
             break;
         }
     }
+    // No file needs a staging folder now: the idle ones go while the last
+    // moves run, and those moves remove their own.
+    if (m_endReuse.valid())
+        m_endReuse.get();
+    else
+        m_stagingFolders->EndReuse();
     FinishPendingCommits(0);
     // The renames are on the disk before the batch reports its end.
     Error synced;
@@ -97,7 +103,7 @@ void BatchConverter::FinishPendingCommits(std::size_t keep)
     }
 }
 
-bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job)
+bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool last)
 {
     std::unique_ptr<ConversionParams> owned(job);
     std::unique_ptr<IReadOnlyDoc> document;
@@ -134,7 +140,18 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job)
             std::unique_ptr<StagedOutput> staging =
                 m_converter->ConvertStaged(job, m_monitor, &cancelled, m_stagingFolders.get());
             m_converter->SetDocument(nullptr);
-            if (staging && job->error.GetCount() == 0) {
+            if (staging && job->error.GetCount() == 0 && last) {
+                // Nothing converts after this file: rather than waiting for
+                // a helper, this thread moves it; its failure is recorded
+                // below, after the earlier files' errors.
+                auto endReuse = std::make_shared<std::packaged_task<void()>>(
+                    [folders = m_stagingFolders.get()] { folders->EndReuse(); });
+                m_endReuse = endReuse->get_future();
+                m_commitThreads.start(QRunnable::create([endReuse] { (*endReuse)(); }));
+                if (!m_stagingFolders->Commit(*staging, &job->error))
+                    KWB_LOG << Message("Cannot move the output into place:") << Message(job->error);
+                staging.reset();
+            } else if (staging && job->error.GetCount() == 0) {
                 // The move (flush and rename) runs beside the next files'
                 // conversions; its failure is this file's error.
                 auto commit = std::make_shared<std::packaged_task<Error()>>(

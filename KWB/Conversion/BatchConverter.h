@@ -8,8 +8,8 @@
 // output is moved into place (flushed and renamed) while the next files
 // convert, on a few helper threads that serve the whole batch (and the next
 // batches while they stay alive); the staging folders are kept for the next
-// files, and the output folders are synced once, after the last move, before
-// the batch ends.
+// files (after the last file they go while its move runs), and the output
+// folders are synced once, after the last move, before the batch ends.
 //
 // A cancel stops the running file's conversion at the engine's next
 // progress step (its abort lands among the application errors); the next
@@ -78,8 +78,10 @@ protected:
 
 private:
     // One file; false when the batch is to end (a cancel was seen before
-    // its conversion).
-    bool ConvertOne(const QString& path, ConversionParams* job);
+    // its conversion). The last file's output moves on this thread, beside
+    // the earlier moves still pending, while a helper removes the idle
+    // staging folders.
+    bool ConvertOne(const QString& path, ConversionParams* job, bool last);
     // Waits for the oldest moves into place until at most `keep` are left,
     // recording their failures; called with 0 before a file's own errors are
     // recorded, so that errors stay in the order of the files.
@@ -95,6 +97,8 @@ private:
     DocumentConverter* m_converter;
     static constexpr std::size_t kMaxPendingCommits = 4;
     std::deque<std::future<KWB::Error>> m_pendingCommits;
+    // The removal of the idle staging folders once the last file has begun.
+    std::future<void> m_endReuse;
     // The threads the moves into place run on: kept from file to file
     // rather than one started per output.
     QThreadPool m_commitThreads;

@@ -110,7 +110,7 @@ public:
         delete pGlyphSorter;
         pGlyphSorter = new VUD::GlyphSorter();
         for (const VUD::Glyph& g : m_glyphs)
-            pGlyphSorter->AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, g.iZOrder,
+            pGlyphSorter->AppendGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, g.iZOrder,
                                       g.iRotation);
         CompletePageTokenizationProcess(type);
         return nullptr;
@@ -139,7 +139,7 @@ std::vector<VUD::Glyph> DensePage(const VUD::Font::Ptr& font)
                     g.fWidth = text[i] == u' ' ? 2.5f : 5.5f;
                     g.fHeight = i + 1 == text.size() ? 7.0f : 10.0f;
                     g.iZOrder = line + 1;
-                    g.pFont = font;
+                    g.pFont = font.get();
                     glyphs.push_back(g);
                     x += g.fWidth;
                 }

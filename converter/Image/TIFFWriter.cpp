@@ -1,10 +1,9 @@
 #include "converter/Image/TIFFWriter.h"
 
+#include "DOD/Util/Libtiff.h" // first: it brings DOD/Util/Error.h
 #include "converter/Error.h"
 #include "converter/Util/Path.h"
 #include "converter/Util/StringConv.h"
-
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -121,9 +120,19 @@ int OnWarning(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-TIFFSink* SinkOf(TIFF* tif)
+// libtiff, loaded on first use; ERR_MISSING_RESOURCE with the loader's
+// reason when it cannot be.
+const DOD::Util::Libtiff& Lib()
 {
-    return static_cast<TIFFSink*>(TIFFClientdata(tif));
+    std::string why;
+    if (const DOD::Util::Libtiff* lib = DOD::Util::FindLibtiff(&why))
+        return *lib;
+    throw Error(ERR_MISSING_RESOURCE, CORVANTA_HERE, 0, why);
+}
+
+TIFFSink* SinkOf(const DOD::Util::Libtiff& lib, TIFF* tif)
+{
+    return static_cast<TIFFSink*>(lib.Clientdata(tif));
 }
 
 } // namespace
@@ -132,6 +141,7 @@ void* TIFFStart(const std::wstring& path)
 {
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const DOD::Util::Libtiff& lib = Lib();
     TIFFSink* sink = new (std::nothrow) TIFFSink;
     if (!sink)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
@@ -144,18 +154,18 @@ void* TIFFStart(const std::wstring& path)
         delete sink;
         throw Error(ERR_FILE_CREATE, CORVANTA_HERE, err, ToU8(path));
     }
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* options = lib.OpenOptionsAlloc();
     if (!options) {
         std::fclose(sink->file);
         delete sink;
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
     }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, OnMessage, sink);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, sink);
+    lib.OpenOptionsSetErrorHandlerExtR(options, OnMessage, sink);
+    lib.OpenOptionsSetWarningHandlerExtR(options, OnWarning, sink);
     const std::string name = ToU8(path);
-    TIFF* tif = TIFFClientOpenExt(name.c_str(), "w", sink, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+    TIFF* tif = lib.ClientOpenExt(name.c_str(), "w", sink, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
                                   UnmapProc, options);
-    TIFFOpenOptionsFree(options);
+    lib.OpenOptionsFree(options);
     if (!tif) {
         const std::string message = sink->message;
         if (sink->file)
@@ -179,6 +189,7 @@ void TIFFAdd(void* handle, const unsigned char* pixels, const unsigned char* alp
     if (paletted && (!palette || count == 0))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
 
+    const DOD::Util::Libtiff& lib = Lib();
     TIFF* tif = static_cast<TIFF*>(handle);
     const bool withAlpha = alpha && !paletted;
     const unsigned samples = paletted ? 1 : (withAlpha ? 4 : 3);
@@ -208,18 +219,18 @@ void TIFFAdd(void* handle, const unsigned char* pixels, const unsigned char* alp
         data = interleaved.data();
     }
 
-    bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height) &&
-              TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, paletted ? bitsPerPixel : 8) &&
-              TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples) &&
-              TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
-              TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-              TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) &&
-              TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-              TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height) &&
-              TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, paletted ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+    bool ok = lib.SetField(tif, TIFFTAG_IMAGEWIDTH, width) && lib.SetField(tif, TIFFTAG_IMAGELENGTH, height) &&
+              lib.SetField(tif, TIFFTAG_BITSPERSAMPLE, paletted ? bitsPerPixel : 8) &&
+              lib.SetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples) &&
+              lib.SetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+              lib.SetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+              lib.SetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) &&
+              lib.SetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+              lib.SetField(tif, TIFFTAG_ROWSPERSTRIP, height) &&
+              lib.SetField(tif, TIFFTAG_PHOTOMETRIC, paletted ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
     if (ok && withAlpha) {
         const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-        ok = TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+        ok = lib.SetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
     }
     if (ok && paletted) {
         const std::size_t entries = std::size_t(1) << bitsPerPixel;
@@ -229,12 +240,12 @@ void TIFFAdd(void* handle, const unsigned char* pixels, const unsigned char* alp
             green[i] = static_cast<uint16_t>(((palette[i] >> 8) & 0xFF) * 257);
             blue[i] = static_cast<uint16_t>((palette[i] & 0xFF) * 257);
         }
-        ok = TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+        ok = lib.SetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
     }
-    TIFFSink* sink = SinkOf(tif);
+    TIFFSink* sink = SinkOf(lib, tif);
     if (ok)
-        ok = TIFFWriteEncodedStrip(tif, 0, const_cast<unsigned char*>(data), static_cast<tmsize_t>(stripBytes)) >= 0 &&
-             TIFFWriteDirectory(tif);
+        ok = lib.WriteEncodedStrip(tif, 0, const_cast<unsigned char*>(data), static_cast<tmsize_t>(stripBytes)) >= 0 &&
+             lib.WriteDirectory(tif);
     // Our own failed writes are file errors; what libtiff refuses is
     // reported with its message.
     if (sink->failed || (sink->file && std::ferror(sink->file)))
@@ -247,10 +258,11 @@ void TIFFEnd(void* handle)
 {
     if (!handle)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    const DOD::Util::Libtiff& lib = Lib();
     TIFF* tif = static_cast<TIFF*>(handle);
-    TIFFSink* sink = SinkOf(tif);
-    const bool flushed = TIFFFlush(tif) != 0;
-    TIFFClose(tif);
+    TIFFSink* sink = SinkOf(lib, tif);
+    const bool flushed = lib.Flush(tif) != 0;
+    lib.Close(tif);
     const bool failed = !flushed || sink->failed;
     const int err = sink->err;
     delete sink;

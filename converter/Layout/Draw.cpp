@@ -87,7 +87,9 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
         tokenizer.bGlyphFlag = false;
         // The tokenizer never reaches the sorter's list, which this loop
         // holds: plain list positions serve. Nothing but the glyphs changes
-        // the tokens while it runs.
+        // the tokens while it runs. The list also keeps the glyphs' fonts
+        // alive, and the tokenizer keeps no font past its call: it is handed
+        // each font as a pointer without a count of its own.
         {
             Tokenizer::GlyphRun run(tokenizer);
             for (auto it = glyphs->begin(); it != glyphs->end(); ++it) {
@@ -95,7 +97,8 @@ void Draw::CompletePageTokenizationProcess(PageTokenizationType type)
                 const auto next = std::next(it);
                 const UCS2Char nextChar = next == glyphs->end() ? 0 : next->uChar;
                 const bool gap = grid && grid->GapAt(TruncToIntRange(g.fX), TruncToIntRange(g.fY));
-                tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, false, nullptr,
+                const Font::Ptr font(Font::Ptr(), g.pFont);
+                tokenizer.AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, font, false, nullptr,
                                       0xff000000u, 0, false, false, gap, false, g.iZOrder, nullptr, -1, g.iRotation,
                                       false, nextChar);
             }

@@ -91,6 +91,25 @@ void Detail::FreeGlyphNode(void* node, std::size_t bytes) noexcept
     ::operator delete(node);
 }
 
+void Glyphs::HoldNew(Font::Ptr font)
+{
+    m_pLastHeld = font.get();
+    // Only the fonts held last are looked at: a font held twice costs one
+    // entry more, and a page that changes among many fonts stays linear.
+    constexpr std::size_t kLooked = 8;
+    const std::size_t n = m_vFonts.size();
+    for (std::size_t i = n > kLooked ? n - kLooked : 0; i < n; ++i)
+        if (m_vFonts[i] == font)
+            return;
+    m_vFonts.push_back(std::move(font));
+}
+
+void Glyphs::HoldFontsOf(const Glyphs& other)
+{
+    if (&other != this)
+        m_vFonts.insert(m_vFonts.end(), other.m_vFonts.begin(), other.m_vFonts.end());
+}
+
 void Glyph::setFontName(const wchar_t* name)
 {
     if (!name)
@@ -122,8 +141,8 @@ Iterator<Glyphs> GlyphSorter::AddNewGlyph(UCS2Char ch, float x, float y, float w
     return Iterator<Glyphs>(pGlyphs, std::prev(pGlyphs->end()));
 }
 
-void GlyphSorter::AppendGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour,
-                              const Font::Ptr& font, int zOrder, int rotation)
+void GlyphSorter::AppendGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, Font* font,
+                              int zOrder, int rotation)
 {
     if (!pGlyphs)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
@@ -171,6 +190,7 @@ void GlyphSorter::SortGlyphs()
     pSorted = nullptr;
     pSorted = new GlyphSorter();
     GlyphSorter& sorted = *pSorted;
+    sorted.pGlyphs->HoldFontsOf(*pGlyphs);
     for (const Keyed& k : keyed) {
         const Glyph& g = *k.glyph;
         // Straight into the scratch list: the copies are no new glyphs of the

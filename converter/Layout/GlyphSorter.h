@@ -8,6 +8,11 @@
 // tokenizer and deletes the collector. Positions are page points of the page
 // as displayed, y growing downwards; a glyph's box runs from fX to fX + fWidth
 // and from fY - fHeight (its top) to fY (its baseline).
+//
+// A glyph points at its font without owning it: the list a GlyphSorter holds
+// keeps every font its glyphs were added with alive for its own life, so that
+// adding, copying and freeing a glyph touch no reference count. A glyph made
+// by hand points at a font its maker keeps alive.
 
 #include "converter/Font.h"
 #include "converter/Layout/Iterator.h"
@@ -17,6 +22,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvanta {
 namespace VUD {
@@ -32,7 +38,8 @@ struct Glyph {
     // The direction of the text in whole degrees, 0 to 359; 0 upright.
     std::int32_t iRotation = 0;
     Color uColor = 0xff000000u;
-    Font::Ptr pFont;
+    // Not owned (see above); null without font.
+    Font* pFont = nullptr;
     std::wstring sFontName;
 
     // ERR_WRONG_PARAM for a null name.
@@ -71,8 +78,31 @@ template <typename T> struct GlyphAllocator {
     template <typename U> bool operator!=(const GlyphAllocator<U>&) const noexcept { return false; }
 };
 
-// Held through a shared pointer so that iterators can watch it.
-using Glyphs = std::list<Glyph, GlyphAllocator<Glyph>>;
+// A list of glyphs and the fonts they point at. Held through a shared pointer
+// so that iterators can watch it.
+class Glyphs : public std::list<Glyph, GlyphAllocator<Glyph>> {
+public:
+    using std::list<Glyph, GlyphAllocator<Glyph>>::list;
+
+    // Keeps `font` alive as long as this list (a copy of the list keeps the
+    // same fonts) and returns it; null for null.
+    template <typename F> Font* Hold(const std::shared_ptr<F>& font)
+    {
+        Font* f = font.get();
+        if (f && f != m_pLastHeld)
+            HoldNew(font);
+        return f;
+    }
+    // Keeps every font `other` keeps.
+    void HoldFontsOf(const Glyphs& other);
+
+private:
+    void HoldNew(Font::Ptr font);
+
+    std::vector<Font::Ptr> m_vFonts;
+    // The font held last, which most glyphs share with their predecessor.
+    Font* m_pLastHeld = nullptr;
+};
 
 class GlyphSorter {
 public:
@@ -91,8 +121,17 @@ public:
     Iterator<Glyphs> AddNewGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, Font::Ptr font,
                                  int zOrder, int rotation);
     // AddNewGlyph without the iterator: what the page sources call per glyph.
-    void AppendGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, const Font::Ptr& font,
-                     int zOrder, int rotation);
+    // The list keeps the font alive.
+    template <typename F>
+    void AppendGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour,
+                     const std::shared_ptr<F>& font, int zOrder, int rotation)
+    {
+        AppendGlyph(ch, x, y, width, height, colour, pGlyphs ? pGlyphs->Hold(font) : nullptr, zOrder, rotation);
+    }
+    // The same with a font the caller keeps alive while the list lives.
+    // ERR_NOT_INITIALIZED without a list.
+    void AppendGlyph(UCS2Char ch, float x, float y, float width, float height, Color colour, Font* font, int zOrder,
+                     int rotation);
     // Orders the list by rows (fY truncated) and within a row by columns (fX
     // truncated), stable for equal keys; every sorted glyph is upright and
     // has no font name. ERR_NOT_INITIALIZED without a list.

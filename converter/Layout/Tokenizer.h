@@ -478,6 +478,13 @@ private:
                   const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
                   Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
                   int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped, UCS2Char uNextChar);
+    // The body of AddGlyph, built into AddNewGlyph as well so that a glyph
+    // is not handed on once more with its twenty arguments.
+    void AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
+                        const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                        Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
+                        bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
+                        UCS2Char uNextChar);
     void AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,
                        unsigned int imageRotation, bool flipped, const RectF* crop, bool clipped);
     bool bHiddenUnderLaterDrawing(const NewGlyph& g) const;

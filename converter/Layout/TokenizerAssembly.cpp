@@ -84,45 +84,6 @@ bool LastRangeEndsAt(const Token& t, std::int64_t index)
 
 } // namespace
 
-void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
-                            const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
-                            Color uImageColor,
-                            unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
-                            bool bFromOCR, int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped,
-                            UCS2Char uNextChar)
-{
-    if (GlyphObserver* observer = Draw::GetGlyphObserver()) {
-        TokenizerGlyph glyph;
-        glyph.uChar = uChar;
-        glyph.fX = fX;
-        glyph.fY = fY;
-        glyph.fWidth = fWidth;
-        glyph.fHeight = fHeight;
-        glyph.uColor = uColor;
-        glyph.pFont = pFont;
-        glyph.bImage = bImage;
-        glyph.pImage = pImage;
-        glyph.uImageColor = uImageColor;
-        glyph.uImageRotation = uImageRotation;
-        glyph.bImageFlipped = bImageFlipped;
-        glyph.bKeepSpaces = bKeepSpaces;
-        glyph.bGridGap = bGridGap;
-        glyph.bFromOCR = bFromOCR;
-        glyph.iZOrder = iZOrder;
-        glyph.bHasCrop = pCrop != nullptr;
-        if (pCrop)
-            glyph.rCrop = *pCrop;
-        glyph.iClipId = iClipId;
-        glyph.iRotation = iRotation;
-        glyph.bClipped = bClipped;
-        glyph.uNextChar = uNextChar;
-        observer->OnTokenizerGlyph(uPageNumber, glyph);
-    }
-    // Recognised glyphs never reach the tokenizer: no OCR engine exists.
-    AddGlyph(uChar, fX, fY, fWidth, fHeight, uColor, pFont, bImage, pImage, uImageColor, uImageRotation, bImageFlipped,
-             bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
-}
-
 Tokenizer::GlyphRun::GlyphRun(Tokenizer& tokenizer) : m_tokenizer(tokenizer)
 {
     ++m_tokenizer.uChainChanges;
@@ -149,11 +110,12 @@ FontID Tokenizer::GlyphFontId(const NewGlyph& g, UCS2Char ch)
     return pDocument->OutputFonts.GetFontID(g.font().get(), g.h, g.color, rich);
 }
 
-void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
-                         const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
-                         Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
-                         bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
-                         UCS2Char uNextChar)
+[[gnu::always_inline]] inline void
+Tokenizer::AddGlyphInline(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
+                          const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                          Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
+                          bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
+                          UCS2Char uNextChar)
 {
     const Options& options = pDocument->ConvOptions;
     const bool keepAll = options.GetKeepAllSpaces();
@@ -381,6 +343,55 @@ void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float
         pCurrent->bOverlaps = true;
         pCurrent->pOverlapped = overlap.partner;
     }
+}
+
+void Tokenizer::AddNewGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
+                            const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                            Color uImageColor,
+                            unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces, bool bGridGap,
+                            bool bFromOCR, int iZOrder, RectF* pCrop, int iClipId, int iRotation, bool bClipped,
+                            UCS2Char uNextChar)
+{
+    if (GlyphObserver* observer = Draw::GetGlyphObserver()) {
+        TokenizerGlyph glyph;
+        glyph.uChar = uChar;
+        glyph.fX = fX;
+        glyph.fY = fY;
+        glyph.fWidth = fWidth;
+        glyph.fHeight = fHeight;
+        glyph.uColor = uColor;
+        glyph.pFont = pFont;
+        glyph.bImage = bImage;
+        glyph.pImage = pImage;
+        glyph.uImageColor = uImageColor;
+        glyph.uImageRotation = uImageRotation;
+        glyph.bImageFlipped = bImageFlipped;
+        glyph.bKeepSpaces = bKeepSpaces;
+        glyph.bGridGap = bGridGap;
+        glyph.bFromOCR = bFromOCR;
+        glyph.iZOrder = iZOrder;
+        glyph.bHasCrop = pCrop != nullptr;
+        if (pCrop)
+            glyph.rCrop = *pCrop;
+        glyph.iClipId = iClipId;
+        glyph.iRotation = iRotation;
+        glyph.bClipped = bClipped;
+        glyph.uNextChar = uNextChar;
+        observer->OnTokenizerGlyph(uPageNumber, glyph);
+    }
+    // Recognised glyphs never reach the tokenizer: no OCR engine exists.
+    AddGlyphInline(uChar, fX, fY, fWidth, fHeight, uColor, pFont, bImage, pImage, uImageColor, uImageRotation,
+                   bImageFlipped, bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
+}
+
+void Tokenizer::AddGlyph(UCS2Char uChar, float fX, float fY, float fWidth, float fHeight, Color uColor,
+                         const std::shared_ptr<Font>& pFont, bool bImage, const std::shared_ptr<Image>& pImage,
+                         Color uImageColor, unsigned int uImageRotation, bool bImageFlipped, bool bKeepSpaces,
+                         bool bGridGap, int iZOrder, const RectF* pCrop, int iClipId, int iRotation, bool bClipped,
+                         UCS2Char uNextChar)
+{
+    AddGlyphInline(uChar, fX, fY, fWidth, fHeight, uColor, pFont, bImage, pImage, uImageColor, uImageRotation,
+                   bImageFlipped, bKeepSpaces, bGridGap, iZOrder, pCrop, iClipId, iRotation, bClipped, uNextChar);
 }
 
 void Tokenizer::AddImageToken(const NewGlyph& g, const std::shared_ptr<Image>& image, Color imageColor,

@@ -12,7 +12,7 @@ namespace Corvanta {
 namespace VUD {
 
 // v truncated toward zero into the int range: NaN gives 0, values beyond
-// the range its ends.
+// the range its ends. Inline: the glyph passes ask it several times a glyph.
 inline int TruncToIntRange(double v)
 {
     if (!(v == v))

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <link.h>
+#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +34,35 @@ std::string DirectoryOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The program's directory given its resolved path: the override first.
+void ProgramDirOf(const std::string& exe, std::string& dir)
+{
+    const char* override = std::getenv(kProgramDirEnv);
+    if (override && *override) {
+        dir = override;
+        if (dir.back() != '/')
+            dir += '/';
+        return;
+    }
+    dir = DirectoryOf(exe);
+}
+
+// GetModulePath; `isProgram` tells whether the image is the program itself.
+int ModulePath(const void* address, std::string& path, bool& isProgram)
+{
+    Dl_info info{};
+    struct link_map* map = nullptr;
+    if (!::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
+        return ENOENT;
+    // For the program itself the loader reports argv[0], which may be a bare
+    // name looked up on the PATH or relative to a directory left long ago;
+    // the kernel's own link is the reliable answer there.
+    isProgram = (map && map->l_name && map->l_name[0] == '\0') || !info.dli_fname || !*info.dli_fname;
+    if (isProgram)
+        return GetExecutablePath(path);
+    return ResolvePath(info.dli_fname, path);
+}
+
 } // namespace
 
 int GetExecutablePath(std::string& path)
@@ -45,42 +75,32 @@ int GetExecutablePath(std::string& path)
 int GetProgramDirPath(std::string& dir)
 {
     const char* override = std::getenv(kProgramDirEnv);
-    if (override && *override) {
-        dir = override;
-        if (dir.back() != '/')
-            dir += '/';
-        return 0;
-    }
     std::string exe;
-    if (int err = GetExecutablePath(exe))
-        return err;
-    dir = DirectoryOf(exe);
+    if (!override || !*override)
+        if (int err = GetExecutablePath(exe))
+            return err;
+    ProgramDirOf(exe, dir);
     return 0;
 }
 
 int GetModulePath(const void* address, std::string& path)
 {
-    Dl_info info{};
-    struct link_map* map = nullptr;
-    if (!::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
-        return ENOENT;
-    // For the program itself the loader reports argv[0], which may be a bare
-    // name looked up on the PATH or relative to a directory left long ago;
-    // the kernel's own link is the reliable answer there.
-    const bool isProgram = (map && map->l_name && map->l_name[0] == '\0') || !info.dli_fname || !*info.dli_fname;
-    if (isProgram)
-        return GetExecutablePath(path);
-    return ResolvePath(info.dli_fname, path);
+    bool isProgram = false;
+    return ModulePath(address, path, isProgram);
 }
 
 int GetModuleDirPath(const void* address, std::string& dir)
 {
     std::string module;
-    if (int err = GetModulePath(address, module))
+    bool isProgram = false;
+    if (int err = ModulePath(address, module, isProgram))
         return err;
+    // The program's own path was resolved just now: not again.
     std::string exe;
-    if (GetExecutablePath(exe) == 0 && exe == module)
-        return GetProgramDirPath(dir);
+    if (isProgram || (GetExecutablePath(exe) == 0 && exe == module)) {
+        ProgramDirOf(module, dir);
+        return 0;
+    }
     dir = DirectoryOf(module);
     return 0;
 }
@@ -88,6 +108,19 @@ int GetModuleDirPath(const void* address, std::string& dir)
 int GetEffectiveUserName(std::string& name)
 {
     const uid_t uid = ::geteuid();
+    // Each engine's start names its folders after the user: the database is
+    // asked once per effective user id (an answer that failed is not kept).
+    static std::mutex lock;
+    static bool known = false;
+    static uid_t knownUid = 0;
+    static std::string knownName;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (known && knownUid == uid) {
+            name = knownName;
+            return 0;
+        }
+    }
     long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
     for (;;) {
@@ -103,6 +136,10 @@ int GetEffectiveUserName(std::string& name)
         if (!found || !found->pw_name)
             return ENOENT;
         name = found->pw_name;
+        std::lock_guard<std::mutex> guard(lock);
+        known = true;
+        knownUid = uid;
+        knownName = name;
         return 0;
     }
 }

@@ -1,12 +1,19 @@
 // CCITT fax filter: parameter checks, Group 3 and 4 data written by tiffcp
 // decoded through libtiff and through our own decoder, the own decoder's
-// rules on damaged and odd data, and Group 4 encoding checked by tiffcp.
+// rules on damaged and odd data, Group 4 encoding checked by tiffcp, and
+// libtiff's first use from two threads.
 
 #include "DOD/COS/Filter/CCITTFaxDecoder.h"
+#include "DOD/Util/Libtiff.h"
 
 #include "dod/FilterTestSupport.h"
 
 #include <tiffio.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 using namespace CorvantaTest;
 using Corvanta::DOD::ERR_IMG_UNRECOGNIZED_FORMAT;
@@ -370,4 +377,47 @@ TEST_F(CCITTFax, RowPaddingIsZeroWhateverTheBufferHeld)
         for (std::uint32_t y = 0; y < b.height; ++y)
             EXPECT_EQ(static_cast<unsigned char>(own[y * b.RowBytes() + 1]) & 0x07, 0) << "own, row " << y;
     }
+}
+
+namespace {
+
+// Two threads code and decode a bitmap each, starting at once; whether
+// libtiff was found and both got their own pixels back, on stderr.
+bool CodeFromTwoThreadsAtOnce()
+{
+    const Bitmap bitmaps[2] = {MakeBitmap(1728, 40, 3), MakeBitmap(301, 57, 4)};
+    std::atomic<int> waiting{2};
+    bool same[2] = {false, false};
+    auto code = [&](int i) {
+        const Bitmap& b = bitmaps[i];
+        waiting.fetch_sub(1);
+        while (waiting.load() > 0)
+            std::this_thread::yield();
+        try {
+            std::string data = b.bits;
+            COS::ObjectPtr params;
+            Filter::CCITTFaxEncode(data, params, b.width, b.height, 1);
+            Filter::CCITTFaxDecode(data, *Image(b.width, b.height), params, nullptr);
+            same[i] = data.size() == b.bits.size() && SamePixels(b, data, 1);
+        } catch (...) {
+        }
+    };
+    std::thread first(code, 0);
+    std::thread second(code, 1);
+    first.join();
+    second.join();
+    const bool found = Corvanta::DOD::Util::FindLibtiff() != nullptr;
+    std::fprintf(stderr, "found %d, pixels %d %d\n", found, same[0], same[1]);
+    return found && same[0] && same[1];
+}
+
+} // namespace
+
+// libtiff is looked up on first use: in a fresh process (the death test's
+// child runs this program again) two threads coding at once, the first
+// calls into libtiff of that process, both get their own pixels back.
+TEST_F(CCITTFax, FirstUseFromTwoThreadsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(CodeFromTwoThreadsAtOnce() ? 0 : 1), ::testing::ExitedWithCode(0), "found 1, pixels 1 1");
 }

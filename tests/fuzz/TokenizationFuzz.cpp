@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             c.uColor = g.uColor;
             c.iZOrder = g.iZOrder;
             c.iRotation = g.iRotation;
-            c.pFont = in.Pick(8) ? font : nullptr;
+            c.pFont = in.Pick(8) ? font.get() : nullptr;
             content.collectorGlyphs.push_back(c);
         }
     }

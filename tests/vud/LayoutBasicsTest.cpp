@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace PageModelTest;
 
@@ -108,13 +111,54 @@ TEST(GlyphSorter, SortGlyphsOrdersByRowsThenColumns)
         for (const Glyph& g : *sorter.pGlyphs) {
             order.push_back(g.iZOrder);
             EXPECT_EQ(g.iRotation, 0); // the copies are upright
-            EXPECT_EQ(g.pFont, font);
+            EXPECT_EQ(g.pFont, font.get());
             EXPECT_EQ(g.uColor, 0xff112233u);
             EXPECT_TRUE(g.sFontName.empty());
         }
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(sorter.pSorted, nullptr);
     }
+}
+
+TEST(GlyphSorter, ListsKeepTheFontsOfTheirGlyphs)
+{
+    // Glyphs point at their fonts without owning them: whatever list holds
+    // a glyph keeps its font alive, after sorting and copying too, however
+    // often the fonts change from glyph to glyph.
+    constexpr int kFonts = 20;
+    std::vector<std::weak_ptr<Font>> watched;
+    auto sorter = std::make_unique<GlyphSorter>();
+    {
+        std::vector<std::shared_ptr<Font>> fonts;
+        for (int i = 0; i < kFonts; ++i) {
+            fonts.push_back(std::make_shared<Font>());
+            fonts.back()->name = L"F" + std::to_wstring(i);
+            watched.push_back(fonts.back());
+        }
+        // Runs of one font, then every font in turn, then back to the first.
+        for (int i = 0; i < 3; ++i)
+            sorter->AppendGlyph('a', 30.0f - i, 5, 1, 1, 0, fonts[0], i, 0);
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < kFonts; ++i)
+                sorter->AddNewGlyph('b', static_cast<float>(i), 10.0f - round, 1, 1, 0, fonts[i], i, 0);
+        sorter->AppendGlyph('c', 1, 1, 1, 1, 0, nullptr, 0, 0);
+    }
+    for (const auto& w : watched)
+        EXPECT_FALSE(w.expired());
+    sorter->SortGlyphs();
+    GlyphSorter copy;
+    copy.CopyGlyphs(*sorter);
+    sorter.reset();
+    for (const auto& w : watched)
+        EXPECT_FALSE(w.expired());
+    std::set<std::wstring> names;
+    for (const Glyph& g : *copy.pGlyphs)
+        if (g.pFont)
+            names.insert(g.pFont->name);
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(kFonts));
+    copy.pGlyphs.reset();
+    for (const auto& w : watched)
+        EXPECT_TRUE(w.expired()); // and no longer than the last list
 }
 
 TEST(GlyphSorter, CopyGlyphsAndMissingLists)
@@ -450,7 +494,7 @@ TEST(GlyphObserver, SeesEveryGlyphInOrderAndNothingWhenUnset)
         g.uColor = 0xff00ff00u;
         g.iZOrder = i + 1;
         g.iRotation = i == 2 ? 90 : 0;
-        g.pFont = i == 1 ? font : nullptr;
+        g.pFont = i == 1 ? font.get() : nullptr;
         content.collectorGlyphs.push_back(g);
     }
     TokenizerGlyph text;

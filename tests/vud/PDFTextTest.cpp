@@ -207,7 +207,7 @@ TEST_F(PDFText, TextWithoutUsableFontUsesTheFallbackFont)
         ASSERT_EQ(glyphs.size(), 2u);
         EXPECT_EQ(glyphs[0].uChar, u'H');
         EXPECT_EQ(glyphs[1].uChar, u'i');
-        EXPECT_EQ(glyphs[0].pFont.get(), static_cast<VUD::Font*>(document->GetDefaultFont().get()));
+        EXPECT_EQ(glyphs[0].pFont, static_cast<VUD::Font*>(document->GetDefaultFont().get()));
         EXPECT_GT(glyphs[1].fX, glyphs[0].fX);
     }
 }

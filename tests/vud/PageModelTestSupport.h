@@ -90,7 +90,8 @@ struct PageContent {
     bool formFields = false;
     // Glyphs for the collector and for the tokenizer, and control tokens,
     // given in this order: all collector glyphs, then all tokenizer glyphs,
-    // then the control tokens.
+    // then the control tokens. The collector glyphs point at fonts the test
+    // keeps alive.
     std::vector<Glyph> collectorGlyphs;
     std::vector<TokenizerGlyph> tokenizerGlyphs;
     std::vector<TokenBox> controls;
@@ -129,7 +130,7 @@ public:
         ApplyRotationRule(*page, content.glyphs, type == BackgroundImage || first);
         if (!tokenizer.bTokenized) {
             for (const Glyph& g : content.collectorGlyphs)
-                pGlyphSorter->AddNewGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, g.iZOrder,
+                pGlyphSorter->AppendGlyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.uColor, g.pFont, g.iZOrder,
                                           g.iRotation);
             for (const TokenizerGlyph& g : content.tokenizerGlyphs) {
                 RectF crop = g.rCrop;

@@ -215,6 +215,46 @@ TEST_F(PageOutputPeers, PageImagesOpenWithTheirSizeAndAgreeWithPdftoppm)
     EXPECT_EQ(Convert({"tiff-all", pdf, dir / "allt"}).output, "ERR_FILE_SAVE\n");
 }
 
+// A picture coded as CCITT fax: vudconvert maps libtiff only when it first
+// decodes such a stream (and again uses it for the TIFF output), so this is
+// the decoder's first use in a fresh process. Its pages agree with pdftoppm.
+TEST_F(PageOutputPeers, CCITTPicturesDecodeWhereLibtiffIsLoadedOnFirstUse)
+{
+    REQUIRE_TOOLS();
+    if (!TestTools::HaveProgram("pdfimages"))
+        GTEST_SKIP() << "pdfimages is not installed";
+    // 8 x 8 cells of 8 x 8 pixels, black where (column + row) % 3 == 0.
+    WriteFile(dir / "fax.ps", R"(%!PS
+<< /PageSize [612 792] >> setpagedevice
+/str 512 string def
+0 1 511 { /i exch def str i i 8 mod i 64 idiv add 3 mod 0 eq { 0 } { 255 } ifelse put } for
+gsave 100 400 translate 256 256 scale 64 64 1 [64 0 0 -64 0 64] {str} image grestore
+showpage
+)");
+    const std::string fax = dir / "fax.pdf";
+    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+                              "-dMonoImageFilter=/CCITTFaxEncode", "-dDownsampleMonoImages=false",
+                              "-sOutputFile=" + fax, dir / "fax.ps"})
+                  .status,
+              0);
+    const TestTools::Result listed = TestTools::Run({"pdfimages", "-list", fax});
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    if (listed.output.find("ccitt") == std::string::npos)
+        GTEST_SKIP() << "Ghostscript did not code the picture as CCITT fax: " << listed.output;
+
+    // At 72 dpi every cell edge falls on a pixel edge.
+    ASSERT_EQ(Convert({"-r", "72", "png", fax, dir / "fax"}).status, 0);
+    ASSERT_EQ(TestTools::Run({"pdftoppm", "-r", "72", "-png", fax, dir / "faxref"}).status, 0);
+    Corvanta::TestSupport::Image ours, theirs;
+    ASSERT_TRUE(Corvanta::TestSupport::ReadPng(dir / "fax_1.png", ours));
+    ASSERT_TRUE(Corvanta::TestSupport::ReadPng(dir / "faxref-1.png", theirs));
+    const auto c = Corvanta::TestSupport::CompareImages(ours, theirs);
+    EXPECT_TRUE(c.agrees) << c.Describe();
+
+    ASSERT_EQ(Convert({"-r", "72", "tiff", fax, dir / "faxt"}).status, 0);
+    ExpectOracle({"image", dir / "faxt_1.tif", "612", "792", "RGB", "1", "-1"});
+}
+
 // A copy of `pdf` made by qpdf with `args`.
 std::string Qpdf(const std::string& pdf, const std::string& out, const std::vector<std::string>& args)
 {

@@ -312,7 +312,8 @@ std::vector<TokenizerGlyph> Direct(const std::vector<Glyph>& glyphs, int gapAt =
         t.fWidth = g.fWidth;
         t.fHeight = g.fHeight;
         t.uColor = g.uColor;
-        t.pFont = g.pFont;
+        // A view of the glyph's font, which the test's metrics keep.
+        t.pFont = std::shared_ptr<Font>(std::shared_ptr<Font>(), g.pFont);
         t.uImageColor = 0xff000000u;
         t.iZOrder = g.iZOrder;
         t.iClipId = -1;

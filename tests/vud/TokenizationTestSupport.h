@@ -97,7 +97,7 @@ inline float Lay(std::vector<Glyph>& out, const Metrics& m, const std::u16string
         g.fHeight = s.size;
         g.iZOrder = s.z;
         g.uColor = s.color;
-        g.pFont = m.font;
+        g.pFont = m.font.get();
         out.push_back(g);
         double step = m.Advance(c) + s.tracking;
         if (c == u' ')

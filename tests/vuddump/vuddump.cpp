@@ -102,7 +102,7 @@ int Usage()
     return 1;
 }
 
-std::string FontName(const std::shared_ptr<VUD::Font>& font)
+std::string FontName(const VUD::Font* font)
 {
     return font ? Field(Utf8(font->name)) : std::string();
 }
@@ -127,7 +127,7 @@ public:
                 pageImages.push_back(g);
             return;
         }
-        Glyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.iRotation, g.uColor, g.iZOrder, g.pFont);
+        Glyph(g.uChar, g.fX, g.fY, g.fWidth, g.fHeight, g.iRotation, g.uColor, g.iZOrder, g.pFont.get());
     }
     void OnControlToken(VUD::PageNumber, const VUD::ControlToken& token) override
     {
@@ -176,7 +176,7 @@ public:
 
 private:
     void Glyph(unsigned c, float x, float y, float w, float h, int rotation, unsigned colour, int z,
-               const std::shared_ptr<VUD::Font>& font)
+               const VUD::Font* font)
     {
         ++glyphs;
         ++m_PageGlyphs;

@@ -12,27 +12,17 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace Corvanta {
 namespace VUDSupport {
 
 EngineSession::EngineSession(const char* program)
 {
-    char libraryTemplate[] = "/tmp/vudsupport-dal-XXXXXX";
-    char engineTemplate[] = "/tmp/vudsupport-vud-XXXXXX";
-    if (!mkdtemp(libraryTemplate)) {
-        std::fprintf(stderr, "%s: no temporary folder\n", program);
-        return;
-    }
-    m_LibraryFolder = libraryTemplate;
-    if (!mkdtemp(engineTemplate)) {
-        std::fprintf(stderr, "%s: no temporary folder\n", program);
-        return;
-    }
-    m_EngineFolder = engineTemplate;
+    // Both use their own per-user temporary folders, as the application does:
+    // each removes this process's files when it stops. No folder is made and
+    // removed per run (removing one takes milliseconds on some file systems).
     const DOD::Error dal =
-        DOD::DAL::Initialize({CORVANTA_DATA_DIR}, m_LibraryFolder, nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8,
+        DOD::DAL::Initialize({CORVANTA_DATA_DIR}, std::string(), nullptr, DOD::DAL::CS_GRAY_GAMMA_1_8,
                              DOD::DAL::CS_SRGB, DOD::DAL::CS_ISO_COATED_V2, true);
     if (dal.Failed()) {
         std::fprintf(stderr, "%s: the PDF library did not start (%d)\n", program, static_cast<int>(dal.Code()));
@@ -41,8 +31,7 @@ EngineSession::EngineSession(const char* program)
     m_Library = true;
     // The data directory is also the engine's resource folder: the package
     // templates of the writers are found there.
-    const VUD::Error vud =
-        VUD::Initialize({VUD::ToWStr(std::string(CORVANTA_DATA_DIR))}, VUD::ToWStr(m_EngineFolder), nullptr);
+    const VUD::Error vud = VUD::Initialize({VUD::ToWStr(std::string(CORVANTA_DATA_DIR))}, std::wstring(), nullptr);
     if (vud.Failed()) {
         std::fprintf(stderr, "%s: the conversion engine did not start (%d)\n", program, static_cast<int>(vud.Code()));
         return;
@@ -56,10 +45,6 @@ EngineSession::~EngineSession()
         VUD::UnInitialize();
     if (m_Library)
         DOD::DAL::UnInitialize();
-    if (!m_EngineFolder.empty())
-        rmdir(m_EngineFolder.c_str());
-    if (!m_LibraryFolder.empty())
-        rmdir(m_LibraryFolder.c_str());
 }
 
 bool AddOption(const std::string& argument, OptionPairs& options)

@@ -1,8 +1,8 @@
 #pragma once
 // What the conversion engine's test-support programs (vuddump, vudlayout,
-// vudconvert) share: starting the PDF library and the conversion engine with
-// private temporary folders (the build's data directory as the resource
-// folder), the options given as NAME=VALUE pairs, opening a file as a
+// vudconvert) share: starting the PDF library and the conversion engine in
+// their per-user temporary folders (the build's data directory as the
+// resource folder), the options given as NAME=VALUE pairs, opening a file as a
 // conversion document (a name ending in ".txt" as a plain-text document,
 // anything else as a PDF) and reporting an engine error by its code.
 
@@ -19,8 +19,8 @@
 namespace Corvanta {
 namespace VUDSupport {
 
-// Starts the PDF library and the conversion engine; stops both and removes
-// the temporary folders when it goes. `program` prefixes the messages.
+// Starts the PDF library and the conversion engine; stops both (each removes
+// the temporary files of this process) when it goes. `program` prefixes the messages.
 class EngineSession {
 public:
     explicit EngineSession(const char* program);
@@ -34,8 +34,6 @@ public:
 private:
     bool m_Started = false;
     bool m_Library = false;
-    std::string m_LibraryFolder;
-    std::string m_EngineFolder;
 };
 
 using OptionPairs = std::vector<std::pair<std::string, std::string>>;

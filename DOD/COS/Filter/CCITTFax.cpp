@@ -41,6 +41,7 @@ void Check(int ok)
 std::size_t DecodeWithLibtiff(const Std::String& data, const CCITTFaxParams& p, std::uint32_t width,
                               std::uint32_t length, unsigned char* out, std::size_t room)
 {
+    const Util::Libtiff& lib = Util::GetLibtiff();
     auto input = std::make_shared<IO::ConstStringBuffer>(data);
     auto output = std::make_shared<IO::MemBuffer>(out, room);
     TiffStream stream(input, output);
@@ -49,24 +50,24 @@ std::size_t DecodeWithLibtiff(const Std::String& data, const CCITTFaxParams& p, 
     if (!tiff)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
 
-    Check(TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width));
+    Check(lib.SetField(tiff, TIFFTAG_IMAGEWIDTH, width));
     TiffStream::SetWidth(static_cast<int>(width));
-    Check(TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, length));
+    Check(lib.SetField(tiff, TIFFTAG_IMAGELENGTH, length));
     if (p.rows <= 0)
         TiffStream::SetHeight(static_cast<int>(length));
-    Check(TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1));
-    Check(TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1));
-    Check(TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, length));
+    Check(lib.SetField(tiff, TIFFTAG_BITSPERSAMPLE, 1));
+    Check(lib.SetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1));
+    Check(lib.SetField(tiff, TIFFTAG_ROWSPERSTRIP, length));
     if (p.k < 0) {
-        Check(TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4));
+        Check(lib.SetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4));
     } else {
-        Check(TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX3));
+        Check(lib.SetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX3));
         if (p.k > 0)
-            Check(TIFFSetField(tiff, TIFFTAG_GROUP3OPTIONS, GROUP3OPT_2DENCODING));
+            Check(lib.SetField(tiff, TIFFTAG_GROUP3OPTIONS, GROUP3OPT_2DENCODING));
     }
     TiffStream::SetAlgorithm(static_cast<short>(p.k < 0 ? -1 : p.k > 0 ? 1 : 0));
-    Check(TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB));
-    Check(TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG));
+    Check(lib.SetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB));
+    Check(lib.SetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG));
     int mode = 0;
     if (!p.endOfLine)
         mode |= FAXMODE_NOEOL;
@@ -75,17 +76,17 @@ std::size_t DecodeWithLibtiff(const Std::String& data, const CCITTFaxParams& p, 
     if (!p.endOfBlock)
         mode |= FAXMODE_NORTC;
     if (mode)
-        Check(TIFFSetField(tiff, TIFFTAG_FAXMODE, mode));
+        Check(lib.SetField(tiff, TIFFTAG_FAXMODE, mode));
     // libtiff's fax decoder gives black as 1 bits whatever the photometric
     // value; the result is inverted below when black is to be 0.
-    Check(TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, p.blackIs1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK));
+    Check(lib.SetField(tiff, TIFFTAG_PHOTOMETRIC, p.blackIs1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK));
     if (!p.blackIs1)
         TiffStream::SetPhotoInter(false);
 
-    const tmsize_t stripSize = TIFFStripSize(tiff);
+    const tmsize_t stripSize = lib.StripSize(tiff);
     if (stripSize <= 0 || static_cast<std::size_t>(stripSize) > room)
         return 0;
-    const tmsize_t got = TIFFReadEncodedStrip(tiff, 0, out, stripSize);
+    const tmsize_t got = lib.ReadEncodedStrip(tiff, 0, out, stripSize);
     if (got < 1)
         return 0;
     return static_cast<std::size_t>(stripSize);
@@ -154,22 +155,23 @@ void CCITTFaxEncode(Std::String& data, ObjectPtr& decodeParms, unsigned int widt
     auto output = std::make_shared<IO::MemBuffer>(buffer.Data(), buffer.Size());
     Std::String coded;
     {
+        const Util::Libtiff& lib = Util::GetLibtiff();
         TiffStream stream(input, output);
         stream.SetReadingOff();
         TIFF* tiff = stream.makeFileStream();
         if (!tiff)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-        Check(TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width));
-        Check(TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height));
-        Check(TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1));
-        Check(TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1));
-        Check(TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height));
-        Check(TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4));
-        Check(TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE));
-        Check(TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB));
-        Check(TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG));
-        const tmsize_t size = static_cast<tmsize_t>(height) * TIFFScanlineSize(tiff);
-        if (TIFFWriteEncodedStrip(tiff, 0, const_cast<char*>(data.data()), size) < 1)
+        Check(lib.SetField(tiff, TIFFTAG_IMAGEWIDTH, width));
+        Check(lib.SetField(tiff, TIFFTAG_IMAGELENGTH, height));
+        Check(lib.SetField(tiff, TIFFTAG_BITSPERSAMPLE, 1));
+        Check(lib.SetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1));
+        Check(lib.SetField(tiff, TIFFTAG_ROWSPERSTRIP, height));
+        Check(lib.SetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4));
+        Check(lib.SetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE));
+        Check(lib.SetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB));
+        Check(lib.SetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG));
+        const tmsize_t size = static_cast<tmsize_t>(height) * lib.ScanlineSize(tiff);
+        if (lib.WriteEncodedStrip(tiff, 0, const_cast<char*>(data.data()), size) < 1)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         coded.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<std::size_t>(stream.BytesWritten()));
     }

@@ -166,6 +166,7 @@ void LZWEncode(Std::String& data)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
     // Room for the worst case, 12 bits per byte plus the clear and end codes.
     ScratchBuffer buffer(data.size() + data.size() / 2 + 64);
+    const Util::Libtiff& lib = Util::GetLibtiff();
     auto input = std::make_shared<IO::ConstStringBuffer>(data);
     auto output = std::make_shared<IO::MemBuffer>(buffer.Data(), buffer.Size());
     TiffStream stream(input, output);
@@ -174,17 +175,17 @@ void LZWEncode(Std::String& data)
     if (!tiff)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     const std::uint32_t width = static_cast<std::uint32_t>(data.size());
-    if (!TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) || !TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1) ||
-        !TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) || !TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1) ||
-        !TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1) || !TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) ||
-        !TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE) ||
-        !TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) ||
-        !TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG))
+    if (!lib.SetField(tiff, TIFFTAG_IMAGEWIDTH, width) || !lib.SetField(tiff, TIFFTAG_IMAGELENGTH, 1) ||
+        !lib.SetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) || !lib.SetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1) ||
+        !lib.SetField(tiff, TIFFTAG_ROWSPERSTRIP, 1) || !lib.SetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) ||
+        !lib.SetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE) ||
+        !lib.SetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) ||
+        !lib.SetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG))
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
-    if (TIFFWriteEncodedStrip(tiff, 0, const_cast<char*>(data.data()), static_cast<tmsize_t>(data.size())) <= 0)
+    if (lib.WriteEncodedStrip(tiff, 0, const_cast<char*>(data.data()), static_cast<tmsize_t>(data.size())) <= 0)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     // libtiff may hold the end of the strip until it is flushed.
-    if (!TIFFFlushData(tiff))
+    if (!lib.FlushData(tiff))
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
     Std::String result(reinterpret_cast<const char*>(buffer.Data()), static_cast<std::size_t>(stream.BytesWritten()));
     data.swap(result);

@@ -77,7 +77,7 @@ TiffStream::~TiffStream()
 {
     if (m_tiff) {
         m_closing = true;
-        TIFFClose(m_tiff);
+        m_lib->Close(m_tiff);
         m_tiff = nullptr;
     }
 }
@@ -106,25 +106,27 @@ TIFF* TiffStream::makeFileStream(IO::ConstStringBuffer::ConstPtr input, IO::MemB
 
 TIFF* TiffStream::Open()
 {
+    const Util::Libtiff& lib = Util::GetLibtiff();
     std::memcpy(m_header, s_Template, kHeaderSize);
     // libtiff reads or writes the header from where the file stands.
     m_readPos = 0;
     m_writePos = 0;
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* options = lib.OpenOptionsAlloc();
     if (!options)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
-    TIFFOpenOptionsSetErrorHandlerExtR(options, Silence, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, Silence, nullptr);
+    lib.OpenOptionsSetErrorHandlerExtR(options, Silence, nullptr);
+    lib.OpenOptionsSetWarningHandlerExtR(options, Silence, nullptr);
     // Widths from a file size libtiff's per-row tables: no single one of
     // them may take more than the filters' whole output may.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(GetOutputLimit()));
+    lib.OpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(GetOutputLimit()));
     // Reading opens the synthetic file read-only; writing creates a new file
     // (libtiff writes its header at once, which is dropped).
-    m_tiff = TIFFClientOpenExt("TiffStream", m_readingOff ? "w" : "r", this, read, write, seek, close, size, map, unmap,
+    m_tiff = lib.ClientOpenExt("TiffStream", m_readingOff ? "w" : "r", this, read, write, seek, close, size, map, unmap,
                                options);
-    TIFFOpenOptionsFree(options);
+    lib.OpenOptionsFree(options);
     if (!m_tiff)
         throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
+    m_lib = &lib;
     return m_tiff;
 }
 

@@ -22,6 +22,7 @@
 
 #include "DOD/IO/ConstStringBuffer.h"
 #include "DOD/IO/MemBuffer.h"
+#include "DOD/Util/Libtiff.h"
 
 #include <tiffio.h>
 
@@ -46,8 +47,9 @@ public:
     TiffStream& operator=(const TiffStream&) = delete;
 
     // Opens the libtiff handle (owned by this object, closed on destruction):
-    // null when input or output is missing; ERR_NOT_INITIALIZED when libtiff
-    // refuses to open; ERR_INCONSISTENCY when a handle is already open.
+    // null when input or output is missing; ERR_MISSING_RESOURCE when libtiff
+    // cannot be loaded; ERR_NOT_INITIALIZED when libtiff refuses to open;
+    // ERR_INCONSISTENCY when a handle is already open.
     TIFF* makeFileStream();
     // Stores both streams (ERR_INCONSISTENCY when either is already set) and
     // opens as above.
@@ -86,6 +88,8 @@ public:
 
 private:
     TIFF* m_tiff = nullptr;
+    // Set with the handle.
+    const Util::Libtiff* m_lib = nullptr;
     IO::ConstStringBuffer::ConstPtr m_input;
     std::int64_t m_inputLength = 0;
     IO::MemBuffer::Ptr m_output;

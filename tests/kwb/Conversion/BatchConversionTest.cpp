@@ -406,6 +406,12 @@ TEST_F(BatchConversionTest, AMoveIntoPlaceThatFailsIsReportedAndTheOtherOutputsS
     ASSERT_EQ(errors.size(), 2);
     for (const KWB::Error& error : errors)
         EXPECT_EQ(LastCode(error), KWB::ERR_FILE_ACCESS_DENIED);
+    // In the order of the files, each naming its own output.
+    const auto named = [](const KWB::Error& error) {
+        return QFileInfo(QString::fromStdString(error.GetErrorMessage(error.GetCount() - 1))).fileName();
+    };
+    EXPECT_EQ(named(errors[0]), QStringLiteral("first.txt"));
+    EXPECT_EQ(named(errors[1]), QStringLiteral("last.txt"));
     EXPECT_TRUE(converter.GetVUDErrors().isEmpty() && converter.GetDODErrors().isEmpty());
     for (const char* name : {"b.txt", "c.txt", "d.txt"})
         EXPECT_TRUE(PlainText(QDir(out).filePath(QLatin1String(name))).contains(QStringLiteral("Page 2"))) << name;

@@ -232,6 +232,79 @@ TEST_F(ConversionThreadTest, StagingFoldersServeAgainOnlyTheirOwnEmptiedFolder)
                                          QStringLiteral("d.txt")}));
 }
 
+// Once the last output of a run has begun, the idle staging folders go at
+// once and each later move removes its own, so that nothing is left for
+// Finish but the folder sync; what stands under a kept name instead is
+// still left alone.
+TEST_F(ConversionThreadTest, StagingFoldersGoWithTheLastMoves)
+{
+    const QString dir = NewFolder(QStringLiteral("staging-end"));
+    const auto path = [&](const char* name) { return QDir(dir).filePath(QLatin1String(name)); };
+    const auto staging = [&] { return Entries(dir).filter(QLatin1String(KWB::StagedOutput::StagingPrefix())); };
+    WriteBytes(path("c.txt"), "old c");
+    KWB::StagingFolders folders;
+    KWB::Error error;
+
+    // Three kept folders: each output was begun before the one before it
+    // moved.
+    QStringList kept;
+    {
+        KWB::StagedOutput outputs[3];
+        const char* names[] = {"a.txt", "b.txt", "e.txt"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(folders.Begin(outputs[i], path(names[i]), &error));
+            kept << outputs[i].GetStagingDir();
+            WriteBytes(outputs[i].GetStagedPath(), names[i]);
+        }
+        ASSERT_EQ(kept.size(), 3);
+        ASSERT_EQ(staging().size(), 3);
+        for (KWB::StagedOutput& output : outputs)
+            ASSERT_TRUE(folders.Commit(output, &error));
+    }
+    // Someone else's folder comes to stand under the third kept name.
+    const QString theirs = kept[2];
+    ASSERT_TRUE(QDir(theirs).removeRecursively());
+    ASSERT_TRUE(QDir().mkdir(theirs));
+    WriteBytes(QDir(theirs).filePath(QStringLiteral("theirs")), "theirs");
+
+    KWB::StagedOutput last;
+    ASSERT_TRUE(folders.Begin(last, path("c.txt"), &error));
+    const QString lastStaging = last.GetStagingDir();
+    ASSERT_EQ(lastStaging, kept[0]);
+    WriteBytes(last.GetStagedPath(), "new c");
+    folders.EndReuse();
+    // The idle folder is gone at once; the running output's folder and the
+    // stranger's stay.
+    EXPECT_FALSE(QFileInfo::exists(kept[1]));
+    EXPECT_EQ(staging().size(), 2);
+    EXPECT_TRUE(QFileInfo(lastStaging).isDir());
+    EXPECT_EQ(ReadBytes(QDir(theirs).filePath(QStringLiteral("theirs"))), "theirs");
+    EXPECT_EQ(ReadBytes(path("c.txt")), "old c");
+
+    ASSERT_TRUE(folders.Commit(last, &error));
+    EXPECT_EQ(ReadBytes(path("c.txt")), "new c");
+    EXPECT_FALSE(QFileInfo::exists(lastStaging));
+    EXPECT_EQ(staging(), QStringList{QFileInfo(theirs).fileName()});
+
+    // An output begun after the end of reuse still works and leaves nothing.
+    {
+        KWB::StagedOutput late;
+        ASSERT_TRUE(folders.Begin(late, path("d.txt"), &error));
+        WriteBytes(late.GetStagedPath(), "d");
+        ASSERT_TRUE(folders.Commit(late, &error));
+    }
+    EXPECT_EQ(staging(), QStringList{QFileInfo(theirs).fileName()});
+
+    EXPECT_TRUE(folders.Finish(&error));
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_EQ(ReadBytes(QDir(theirs).filePath(QStringLiteral("theirs"))), "theirs");
+    ASSERT_TRUE(QDir(theirs).removeRecursively());
+    EXPECT_EQ(Entries(dir), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
+                                         QStringLiteral("d.txt"), QStringLiteral("e.txt")}));
+    EXPECT_EQ(ReadBytes(path("a.txt")), "a.txt");
+    EXPECT_EQ(ReadBytes(path("e.txt")), "e.txt");
+}
+
 TEST_F(ConversionThreadTest, OutcomesOfJobs)
 {
     const auto doc = OpenForConversion(SeveralPagesPdf(3));
