@@ -13,10 +13,13 @@
 
 #include <agg_basics.h>
 
+#include "aggext/agg_thread_scratch.h"
+
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,42 @@ namespace agg {
 
 enum clipper_op_e { clipper_or, clipper_and, clipper_xor, clipper_a_minus_b, clipper_b_minus_a };
 enum clipper_PolyFillType { clipper_even_odd, clipper_non_zero, clipper_positive, clipper_negative };
+
+namespace detail {
+
+// A clipper and operand buffers kept by a thread for its next operation
+// (see thread_scratch).
+struct clipper_scratch {
+    ClipperLib::Paths a, b;
+
+    ClipperLib::Clipper& clipper()
+    {
+        if (!m_clipper)
+            m_clipper = std::make_unique<ClipperLib::Clipper>();
+        return *m_clipper;
+    }
+    // The next operation gets a new clipper.
+    void discard() { m_clipper.reset(); }
+
+    // The operand buffers are emptied by the operation itself.
+    void clear() {}
+    bool oversized() const
+    {
+        std::size_t room = a.capacity() + b.capacity();
+        for (const ClipperLib::Path& path : a)
+            room += path.capacity();
+        for (const ClipperLib::Path& path : b)
+            room += path.capacity();
+        return room > kKeptPoints;
+    }
+
+    static constexpr std::size_t kKeptPoints = 65536;
+
+private:
+    std::unique_ptr<ClipperLib::Clipper> m_clipper;
+};
+
+} // namespace detail
 
 template <class VSA, class VSB> class conv_clipper {
 public:
@@ -60,23 +99,37 @@ public:
         m_polygon = 0;
         m_vertex = 0;
         m_closing = false;
-        ClipperLib::Paths a, b;
-        collect(*m_src_a, path_id, a);
-        collect(*m_src_b, 0, b);
+        // The thread's clipper and operand buffers serve call after call; a
+        // call made while they are in use (a source that clips in turn)
+        // gets its own.
+        thread_scratch<detail::clipper_scratch> use;
+        detail::clipper_scratch& scratch = *use;
+        std::size_t used_a = collect(*m_src_a, path_id, scratch.a);
+        std::size_t used_b = collect(*m_src_b, 0, scratch.b);
+        const ClipperLib::Paths* a = &scratch.a;
+        const ClipperLib::Paths* b = &scratch.b;
         clipper_PolyFillType subjFill = m_subjFillType, clipFill = m_clipFillType;
         if (m_operation == clipper_b_minus_a) {
-            a.swap(b);
+            std::swap(a, b);
+            std::swap(used_a, used_b);
             std::swap(subjFill, clipFill);
         }
         try {
-            ClipperLib::Clipper clipper;
-            if (!a.empty())
-                clipper.AddPaths(a, ClipperLib::ptSubject, true);
-            if (!b.empty())
-                clipper.AddPaths(b, ClipperLib::ptClip, true);
-            clipper.Execute(clip_type(), m_result, fill_type(subjFill), fill_type(clipFill));
+            ClipperLib::Clipper& clipper = scratch.clipper();
+            for (std::size_t i = 0; i < used_a; ++i)
+                clipper.AddPath((*a)[i], ClipperLib::ptSubject, true);
+            for (std::size_t i = 0; i < used_b; ++i)
+                clipper.AddPath((*b)[i], ClipperLib::ptClip, true);
+            const bool done = clipper.Execute(clip_type(), m_result, fill_type(subjFill), fill_type(clipFill));
+            // A clipper that did not finish may keep state from this call:
+            // the next call gets a new one.
+            if (done)
+                clipper.Clear();
+            else
+                scratch.discard();
         } catch (...) {
             m_result.clear();
+            scratch.discard();
         }
     }
 
@@ -109,16 +162,20 @@ private:
     // Well inside Clipper's exact range, far outside any device.
     static constexpr double kLimit = 1e15;
 
-    template <class VS> void collect(VS& source, unsigned path_id, ClipperLib::Paths& out) const
+    // The closed subpaths of `source` with more than two finite points into
+    // the first elements of `out` (whose other elements are spare room);
+    // their number.
+    template <class VS> std::size_t collect(VS& source, unsigned path_id, ClipperLib::Paths& out) const
     {
         source.rewind(path_id);
-        ClipperLib::Path current;
+        std::size_t used = 0;
+        bool open = false;
         bool bad = false;
         double x = 0, y = 0;
         auto flush = [&] {
-            if (!bad && current.size() > 2)
-                out.push_back(std::move(current));
-            current.clear();
+            if (open && !bad && out[used].size() > 2)
+                ++used;
+            open = false;
             bad = false;
         };
         for (;;) {
@@ -132,15 +189,22 @@ private:
                     bad = true;
                     continue;
                 }
-                // Most subpaths are short: room for them at once.
-                if (current.capacity() == 0)
-                    current.reserve(16);
-                current.push_back(ClipperLib::IntPoint(to_int(x), to_int(y)));
+                if (!open) {
+                    if (used == out.size())
+                        out.emplace_back();
+                    out[used].clear();
+                    // Most subpaths are short: room for them at once.
+                    if (out[used].capacity() == 0)
+                        out[used].reserve(16);
+                    open = true;
+                }
+                out[used].push_back(ClipperLib::IntPoint(to_int(x), to_int(y)));
             } else if (is_end_poly(cmd)) {
                 flush();
             }
         }
         flush();
+        return used;
     }
 
     ClipperLib::cInt to_int(double v) const

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -156,13 +158,50 @@ void TempFS::RemoveProcessFiles() const
     namespace fs = std::filesystem;
     const std::string prefix = ProcessPrefix();
     std::vector<fs::path> matches;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(m_dirPath, fs::directory_options::none, ec);
-    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const std::string& path = it->path().native();
-        if (path.compare(0, prefix.size(), prefix) == 0)
-            matches.push_back(it->path());
+    // Only entries named with the prefix, and what lies inside them, can
+    // match: the folder's own entries are read through a small buffer of
+    // the stack (a directory stream's buffer would be a large allocation,
+    // which at the end of a process makes the allocator sweep every small
+    // block freed before), and only folders that match are walked.
+    const int dir = ::open(m_dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    alignas(8) char buffer[4096];
+    bool failed = false;
+    for (;;) {
+        const ssize_t got = ::getdents64(dir, buffer, sizeof buffer);
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        for (ssize_t at = 0; at < got && !failed;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const fs::path path = fs::path(m_dirPath) / name;
+            if (path.native().compare(0, prefix.size(), prefix) != 0)
+                continue;
+            matches.push_back(path);
+            bool folder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat st;
+                folder = ::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (!folder)
+                continue;
+            std::error_code ec;
+            fs::recursive_directory_iterator it(path, fs::directory_options::none, ec);
+            for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec))
+                matches.push_back(it->path());
+            // A walk that fails ends the search, as the folder's own did.
+            failed = static_cast<bool>(ec);
+        }
+        if (failed)
+            break;
     }
+    ::close(dir);
     // Deepest first, so a folder of this process is empty by the time its
     // own turn comes.
     for (auto match = matches.rbegin(); match != matches.rend(); ++match) {

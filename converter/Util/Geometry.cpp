@@ -11,13 +11,6 @@
 namespace Corvanta {
 namespace VUD {
 
-double Rdist(const PointF& a, const PointF& b)
-{
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 bool ProjectionPointOnSegm(const PointF& p, const PointF& a, const PointF& b, PointF& foot, double tolerance)
 {
     const double dx = b.x - a.x;
@@ -126,28 +119,6 @@ int PointInsidePath(const PointF& p, const PointF* vertices, int count, double t
     }
     const long turns = static_cast<long>(std::fabs(sum) / 360.0 + 0.5);
     return (turns % 2) ? 1 : 0;
-}
-
-bool PointInRect(int x, int y, int x1, int y1, int x2, int y2)
-{
-    return x1 <= x && x <= x2 && y1 <= y && y <= y2;
-}
-
-namespace {
-bool InRange(int v, int lo, int hi)
-{
-    return lo <= v && v <= hi;
-}
-} // namespace
-
-bool bRectsIntersect(int x1, int y1, int x2, int y2, int X1, int Y1, int X2, int Y2)
-{
-    const bool xOverlap = InRange(x1, X1, X2) || InRange(x2, X1, X2) || InRange(X1, x1, x2);
-    const int ylo = std::min(y1, y2);
-    const int yhi = std::max(y1, y2);
-    const bool yOverlap =
-        InRange(ylo, Y1, Y2) || InRange(yhi, Y1, Y2) || InRange(Y1, ylo, yhi) || InRange(Y2, ylo, yhi);
-    return xOverlap && yOverlap;
 }
 
 int iToClockwise(int angle)

@@ -4,6 +4,8 @@
 
 #include "converter/Types.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Corvanta {
@@ -23,7 +25,12 @@ inline int TruncToIntRange(double v)
 }
 
 // Euclidean distance of two points.
-double Rdist(const PointF& a, const PointF& b);
+inline double Rdist(const PointF& a, const PointF& b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Foot of the perpendicular from p on the line through a and b, written to
 // foot. True when the foot lies on the segment, within the tolerance. A
@@ -36,11 +43,23 @@ bool PointOnSegm(const PointF& p, const PointF& a, const PointF& b, double toler
 // 0 outside, 1 inside, 2 on an edge, 10 + k on vertex k.
 int PointInsidePath(const PointF& p, const PointF* vertices, int count, double tolerance, bool closed);
 
-bool PointInRect(int x, int y, int x1, int y1, int x2, int y2);
+inline bool PointInRect(int x, int y, int x1, int y1, int x2, int y2)
+{
+    return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+}
 
 // True when the rectangles overlap or touch. The first rectangle's y values
 // may come in either order.
-bool bRectsIntersect(int x1, int y1, int x2, int y2, int X1, int Y1, int X2, int Y2);
+inline bool bRectsIntersect(int x1, int y1, int x2, int y2, int X1, int Y1, int X2, int Y2)
+{
+    auto inRange = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
+    const bool xOverlap = inRange(x1, X1, X2) || inRange(x2, X1, X2) || inRange(X1, x1, x2);
+    const int ylo = std::min(y1, y2);
+    const int yhi = std::max(y1, y2);
+    const bool yOverlap =
+        inRange(ylo, Y1, Y2) || inRange(yhi, Y1, Y2) || inRange(Y1, ylo, yhi) || inRange(Y2, ylo, yhi);
+    return xOverlap && yOverlap;
+}
 
 // The same direction measured clockwise; the result keeps the argument's sign.
 int iToClockwise(int angle);

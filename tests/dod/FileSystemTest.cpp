@@ -193,10 +193,27 @@ TEST(TempFS, RemovesOnlyThisProcessFiles)
         TestSupport::WriteFile(path, "x");
     ASSERT_EQ(::mkdir(ownFolder.c_str(), 0700), 0);
     TestSupport::WriteFile(ownFolder + "/inner", "x");
+    // Folders of this process inside each other go with what they hold.
+    ASSERT_EQ(::mkdir((ownFolder + "/deeper").c_str(), 0700), 0);
+    TestSupport::WriteFile(ownFolder + "/deeper/file", "x");
+    // Another process's folder keeps an entry that carries this process's
+    // name, and a link named for this process goes without what it names.
+    const std::string otherFolder = scratch / "pcr00000001_dir";
+    ASSERT_EQ(::mkdir(otherFolder.c_str(), 0700), 0);
+    const std::string nested = otherFolder + "/pcr" + Pid() + "_a2.tmp";
+    TestSupport::WriteFile(nested, "x");
+    const std::string outside = scratch / "outside";
+    ASSERT_EQ(::mkdir(outside.c_str(), 0700), 0);
+    TestSupport::WriteFile(outside + "/kept", "x");
+    const std::string link = scratch / ("pcr" + Pid() + "_link");
+    ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
 
     fs.RemoveProcessFiles();
     EXPECT_FALSE(TestSupport::Exists(own));
     EXPECT_FALSE(TestSupport::Exists(ownFolder));
+    EXPECT_FALSE(TestSupport::Exists(link));
+    EXPECT_TRUE(TestSupport::Exists(outside + "/kept"));
+    EXPECT_TRUE(TestSupport::Exists(nested));
     EXPECT_TRUE(TestSupport::Exists(other));
     EXPECT_TRUE(TestSupport::Exists(plain));
     EXPECT_TRUE(TestSupport::Exists(scratch.Path()));

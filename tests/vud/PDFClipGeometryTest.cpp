@@ -428,3 +428,132 @@ TEST(PDFClipIntersection, RectanglesMeetExactlyAsClipperMeetsThem)
     // Enough of the pairs overlap for the comparison to mean something.
     EXPECT_GT(overlapping, 150);
 }
+
+namespace {
+
+// The commands and vertices a source gives, as they come.
+template <class Source> std::vector<double> Vertices(Source& source)
+{
+    std::vector<double> out;
+    source.rewind(0);
+    double x = 0, y = 0;
+    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
+        out.push_back(cmd);
+        out.push_back(x);
+        out.push_back(y);
+    }
+    return out;
+}
+
+ClipperLib::Paths ClipperPaths(agg::path_storage& path)
+{
+    ClipperLib::Paths out;
+    path.rewind(0);
+    double x = 0, y = 0;
+    for (unsigned cmd = path.vertex(&x, &y); !agg::is_stop(cmd); cmd = path.vertex(&x, &y)) {
+        if (agg::is_move_to(cmd))
+            out.emplace_back();
+        if (agg::is_vertex(cmd))
+            out.back().push_back(ClipperLib::IntPoint(std::llround(x * 100), std::llround(y * 100)));
+    }
+    return out;
+}
+
+// What a clipper of its own gives for `a` and `b` (even-odd, non-zero), in
+// the commands and vertices the adaptor hands on.
+std::vector<double> FreshIntersection(agg::path_storage& a, agg::path_storage& b)
+{
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(ClipperPaths(a), ClipperLib::ptSubject, true);
+    clipper.AddPaths(ClipperPaths(b), ClipperLib::ptClip, true);
+    ClipperLib::Paths result;
+    clipper.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftEvenOdd, ClipperLib::pftNonZero);
+    std::vector<double> out;
+    for (const ClipperLib::Path& polygon : result) {
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            out.push_back(i == 0 ? agg::path_cmd_move_to : agg::path_cmd_line_to);
+            out.push_back(double(polygon[i].X) / 100);
+            out.push_back(double(polygon[i].Y) / 100);
+        }
+        if (!polygon.empty()) {
+            out.push_back(agg::path_cmd_end_poly | agg::path_flags_close);
+            out.push_back(0);
+            out.push_back(0);
+        }
+    }
+    return out;
+}
+
+agg::path_storage Star(double cx, double cy, double r, int points, double phase)
+{
+    agg::path_storage path;
+    for (int i = 0; i < 2 * points; ++i) {
+        const double a = phase + i * 3.14159265358979 / points;
+        const double d = i % 2 ? r / 2.5 : r;
+        i == 0 ? path.move_to(cx + d * std::cos(a), cy + d * std::sin(a))
+               : path.line_to(cx + d * std::cos(a), cy + d * std::sin(a));
+    }
+    path.close_polygon();
+    return path;
+}
+
+} // namespace
+
+// The adaptor keeps the thread's clipper and buffers from operation to
+// operation: every operation still gives what a clipper of its own gives,
+// after small and large ones, and with another adaptor as its source.
+TEST(PDFClipGeometry, ClipperAdaptorGivesWhatAFreshClipperGives)
+{
+    using Adaptor = agg::conv_clipper<agg::path_storage, agg::path_storage>;
+    agg::path_storage page;
+    PathRectangle(page, 0, 0, 612, 792);
+    std::vector<agg::path_storage> fills;
+    for (int k = 0; k < 12; ++k) {
+        agg::path_storage fill = Star(50 + 40 * k, 300 + 7 * k, 20 + k, 5 + k % 4, 0.1 * k);
+        // A hole in some, a part outside the page in others.
+        if (k % 3 == 0)
+            PathRectangle(fill, 45 + 40 * k, 295 + 7 * k, 10, 10);
+        if (k % 4 == 1)
+            PathRectangle(fill, -30, 280, 40 + k, 40);
+        fills.push_back(fill);
+    }
+    // A large operation (beyond what the thread keeps) in the middle: a
+    // square of 70,000 points, most of them on its straight sides.
+    agg::path_storage large;
+    large.move_to(100, 100);
+    for (int i = 1; i <= 70000; ++i) {
+        const double t = (i % 17500) / 17500.0 * 300;
+        const int side = i / 17500;
+        if (side == 0)
+            large.line_to(100 + t, 100);
+        else if (side == 1)
+            large.line_to(400, 100 + t);
+        else if (side == 2)
+            large.line_to(400 - t, 400);
+        else
+            large.line_to(100, 400 - t);
+    }
+    large.close_polygon();
+    fills.insert(fills.begin() + 6, large);
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < fills.size(); ++k) {
+            Adaptor clipped(fills[k], page, agg::clipper_and, agg::clipper_even_odd, agg::clipper_non_zero, 2);
+            EXPECT_EQ(Vertices(clipped), FreshIntersection(fills[k], page)) << "round " << round << " fill " << k;
+        }
+
+    // An adaptor as the source of another: the inner one runs while the
+    // outer one holds the thread's buffers.
+    agg::path_storage window;
+    PathRectangle(window, 60, 280, 140, 60);
+    Adaptor inner(fills[1], page, agg::clipper_and, agg::clipper_even_odd, agg::clipper_non_zero, 2);
+    agg::conv_clipper<Adaptor, agg::path_storage> outer(inner, window, agg::clipper_and, agg::clipper_even_odd,
+                                                        agg::clipper_non_zero, 2);
+    const std::vector<double> nested = Vertices(outer);
+    agg::path_storage innerResult;
+    {
+        Adaptor again(fills[1], page, agg::clipper_and, agg::clipper_even_odd, agg::clipper_non_zero, 2);
+        innerResult.concat_path(again);
+    }
+    EXPECT_FALSE(nested.empty());
+    EXPECT_EQ(nested, FreshIntersection(innerResult, window));
+}

@@ -15,9 +15,24 @@ void OperandReader::Fail(ErrorCode code) const
     throw Error(code, m_function, m_line);
 }
 
+namespace {
+
+// name == text, without the library's out-of-line comparison: this runs
+// once per operator.
+bool NameIs(const std::string& name, const char* text)
+{
+    const std::size_t n = name.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (text[i] == '\0' || text[i] != name[i])
+            return false;
+    return text[n] == '\0';
+}
+
+} // namespace
+
 void OperandReader::Name(const char* text, const char* other) const
 {
-    if (m_op.name != text && !(other && m_op.name == other))
+    if (!NameIs(m_op.name, text) && !(other && NameIs(m_op.name, other)))
         Fail(ERR_WRONG_PARAM);
 }
 

@@ -7,6 +7,8 @@
 #include "DOD/COS/ObjectPtr.h"
 #include "DOD/Util/StringTypes.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@ namespace Content {
 
 // The name an inline image operator carries.
 inline constexpr char kInlineImageName[] = "BI ID EI";
+
+// Whether `text` equals the string literal `literal` (which holds no NUL):
+// a keyword test that runs once per operator.
+template <std::size_t N> bool IsLiteralText(const Std::String& text, const char (&literal)[N])
+{
+    return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+}
 
 class Operator {
 public:
@@ -34,7 +43,7 @@ public:
 
     void Clear();
 
-    bool IsInlineImage() const { return name == kInlineImageName; }
+    bool IsInlineImage() const { return IsLiteralText(name, kInlineImageName); }
 
     // Builders: each replaces the operator by the one named. Numbers are
     // written as reals, "Tr" as an integer; fonts and XObjects are names.

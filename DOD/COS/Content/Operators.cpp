@@ -349,7 +349,7 @@ void ContentLoader::Run()
             m_op.operands.push_back(std::move(object));
             continue;
         }
-        if (object->value == kBI) {
+        if (IsLiteralText(object->value, kBI)) {
             if (!InlineImage())
                 return;
             continue;

@@ -201,11 +201,14 @@ template <class A, class B> bool TooMuchClipperWork(A& a, B& b)
     return static_cast<double>(vertices) * most > kMaxClipperWork;
 }
 
-} // namespace
+// A vertex count not known beforehand.
+constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
 
-void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
-                      int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
-                      int clipFillType, int pathFillType)
+// GetPathPointsAGG; `vertices` is the number of vertices that `path` and
+// `clipPath` give together when the caller knows it, else kUnknownVertices.
+void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                    int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
+                    int clipFillType, int pathFillType, std::size_t vertices)
 {
     Prepare(path);
     Prepare(clipPath);
@@ -222,7 +225,8 @@ void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& f
             ++subpathCount;
             pointCount += 4;
         }
-    } else if (clip && TooMuchClipperWork(path, clipPath)) {
+    } else if (clip && (vertices == kUnknownVertices || vertices >= kClipperWorkFrom) &&
+               TooMuchClipperWork(path, clipPath)) {
         // Read as it is: the painted path is kept, unclipped, rather than
         // lost or read for minutes.
         ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
@@ -233,6 +237,16 @@ void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& f
     } else {
         ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
     }
+}
+
+} // namespace
+
+void GetPathPointsAGG(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                      int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
+                      int clipFillType, int pathFillType)
+{
+    ReadPathPoints(points, flags, pointCount, subpathCount, path, clip, clipPath, clipFillType, pathFillType,
+                   kUnknownVertices);
 }
 
 void GetClipContour(std::vector<PointF>& points, std::vector<unsigned char>& flags, std::vector<int>& subpathPoints,
@@ -394,6 +408,21 @@ bool SameVertices(const agg::path_storage& path, std::vector<double>& into)
     return false;
 }
 
+// The vertices that a curve-reading source gives for the vertices stored as
+// SameVertices stores them: the vertex commands, when none is a curve (which
+// the source would turn into many); kUnknownVertices otherwise.
+std::size_t StoredVertexCount(const std::vector<double>& stored)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 2; i < stored.size(); i += 3) {
+        const unsigned cmd = static_cast<unsigned>(stored[i]);
+        if (agg::is_curve(cmd))
+            return kUnknownVertices;
+        count += agg::is_vertex(cmd) ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
@@ -426,8 +455,13 @@ void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsig
         agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
         TransformedPathReader path(transformed);
         ClipPathReader clipPath(pState->ClipPath);
-        GetPathPointsAGG(last.points, last.flags, last.pointCount, last.subpathCount, path, true, clipPath,
-                         pState->ClipFillRule, iFillRule);
+        const std::size_t pathVertices = StoredVertexCount(last.path);
+        const std::size_t clipVertices = StoredVertexCount(last.clip);
+        const std::size_t vertices = pathVertices == kUnknownVertices || clipVertices == kUnknownVertices
+                                         ? kUnknownVertices
+                                         : pathVertices + clipVertices;
+        ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, path, true, clipPath,
+                       pState->ClipFillRule, iFillRule, vertices);
         last.valid = true;
     }
     if (&last != &m_ClippedRead)

@@ -10,6 +10,8 @@
 #include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/DrawClip.h"
 
+#include "aggext/agg_thread_scratch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -57,6 +59,10 @@ struct Sub {
 std::vector<Sub> Subpaths(const std::vector<unsigned char>& flags, std::size_t m)
 {
     std::vector<Sub> subs;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < m; ++k)
+        count += flags[k] > 128 || k + 1 == m ? 1 : 0;
+    subs.reserve(count);
     std::size_t start = 0;
     for (std::size_t k = 0; k < m; ++k)
         if (flags[k] > 128 || k + 1 == m) {
@@ -112,6 +118,51 @@ private:
     const std::vector<PointF>& m_points;
     double m_tol;
     std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<PolygonIndex>> m_indexes;
+};
+
+// Lists beyond this many elements are not kept.
+constexpr std::size_t kKeptScratch = 65536;
+
+// The path interpreter's cleaned points, kept by the thread (see
+// agg::thread_scratch).
+struct PathLists {
+    std::vector<PointF> pts;
+    std::vector<PointF> user;
+    std::vector<unsigned char> flags;
+    std::vector<int> widths;
+
+    void clear()
+    {
+        pts.clear();
+        user.clear();
+        flags.clear();
+        widths.clear();
+    }
+    bool oversized() const
+    {
+        return pts.capacity() > kKeptScratch || user.capacity() > kKeptScratch || flags.capacity() > kKeptScratch ||
+               widths.capacity() > kKeptScratch;
+    }
+};
+
+// What DrawPathForRTF reads for the interpreter, kept by the thread.
+struct PathReads {
+    PathInput input;
+
+    void clear()
+    {
+        input.points.clear();
+        input.flags.clear();
+        input.clipContour.clear();
+        input.matrix = agg::trans_affine();
+        input.lineWidth = 1.0;
+        input.clipSubpaths = 0;
+    }
+    bool oversized() const
+    {
+        return input.points.capacity() > kKeptScratch || input.flags.capacity() > kKeptScratch ||
+               input.clipContour.capacity() > kKeptScratch;
+    }
 };
 
 // --- Survey: does the fill need the background picture? -------------------
@@ -519,6 +570,7 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
         std::size_t from = 0, to = 0;
     };
     std::vector<Bridge> bridges;
+    bridges.reserve(g.holes.size());
     std::vector<bool> used(outline.size(), false);
     // Outlines of many points are searched through a grid; the answer is
     // the same: the smallest squared distance, then the smallest outline
@@ -590,8 +642,9 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             const PointF* points;
             std::size_t size;
         };
-        std::vector<Ring> rings{{outline.data(), outline.size()}};
+        std::vector<Ring> rings;
         rings.reserve(g.holes.size() + 1);
+        rings.push_back({outline.data(), outline.size()});
         std::size_t edgeRoom = outline.size();
         for (std::size_t hi = 0; hi < g.holes.size(); ++hi) {
             const Sub& s = subs[g.holes[hi]];
@@ -733,7 +786,8 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
     return true;
 }
 
-void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned char> flags, std::size_t m, int lwEMU,
+// `pts` and `flags` serve as working space.
+void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned char>& flags, std::size_t m, int lwEMU,
                 const PathCall& call, double accuracy)
 {
     pts.resize(m);
@@ -754,6 +808,7 @@ void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned c
         return b;
     };
     std::vector<SubBox> boxes;
+    boxes.reserve(subs.size());
     for (const Sub& s : subs)
         boxes.push_back(boxOf(s));
 
@@ -808,6 +863,7 @@ void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned c
     // Groups of an outline and the holes inside it.
     InsideTester inside(pts, accuracy);
     std::vector<Group> groups;
+    groups.reserve(subs.size());
     bool ring = false;
     for (std::size_t k = 0; k < subs.size(); ++k) {
         if (!groups.empty()) {
@@ -837,11 +893,11 @@ void FillOutput(VUD::Page& page, std::vector<PointF> pts, std::vector<unsigned c
         groups.push_back({k, {}, ring});
     }
 
+    std::vector<PointF> joined;
+    std::vector<unsigned char> joinedFlags;
     for (const Group& g : groups) {
         if (!g.holes.empty()) {
             const bool wholePath = g.outline == 0 && g.holes.back() + 1 == subs.size();
-            std::vector<PointF> joined;
-            std::vector<unsigned char> joinedFlags;
             if (JoinGroup(pts, subs, g, wholePath, accuracy, joined, joinedFlags)) {
                 ShapeToSHAP(page, call.cadConversion, joined.data(), static_cast<int>(joined.size()), call.zOrder,
                             lwEMU, call.colour, false, joinedFlags.data());
@@ -999,15 +1055,16 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
 
     // Cleaning (and, for strokes, transforming) the points.
     const std::size_t n = std::min(in.points.size(), in.flags.size());
-    std::vector<PointF> pts;
-    std::vector<PointF> user;
-    std::vector<unsigned char> flags;
+    agg::thread_scratch<PathLists> scratch;
+    std::vector<PointF>& pts = scratch->pts;
+    std::vector<PointF>& user = scratch->user;
+    std::vector<unsigned char>& flags = scratch->flags;
     pts.reserve(n);
     flags.reserve(n);
     if (!call.fill)
         user.reserve(n);
     const bool withWidths = !call.fill && !call.survey && !call.zOrderPass;
-    std::vector<int> widths;
+    std::vector<int>& widths = scratch->widths;
     if (withWidths)
         widths.assign(n + 1, -1);
     Box box;
@@ -1175,7 +1232,7 @@ void InterpretPath(VUD::Page& page, const Options& options, const PathInput& in,
         return;
     }
 
-    FillOutput(page, std::move(pts), std::move(flags), m, lwEMU, call, accuracy);
+    FillOutput(page, pts, flags, m, lwEMU, call, accuracy);
 }
 
 void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, bool countPoints, bool survey)
@@ -1186,7 +1243,8 @@ void Draw::DrawPathForRTF(Color colour, bool fill, bool zOrderPass, int zOrder, 
     // collection, not again by every later drawing of the page.
     if (zOrderPass && pPage->DrawingCollected)
         return;
-    PathInput input;
+    agg::thread_scratch<PathReads> reads;
+    PathInput& input = reads->input;
     ClipPathReader clip(pState->ClipPath);
     int count = 0, subpaths = 0;
     if (fill) {
