@@ -471,7 +471,12 @@ TEST_F(PageParallelTest, TheRunnerHandsOnContiguousRunsInPageOrder)
     struct Seen {
         const VUD::Document* doc = nullptr;
         std::thread::id thread;
+        int worker = -1;
     };
+    // Workers are told apart by the order they were made in: a worker that
+    // has finished may leave its document's address (and its thread's id)
+    // to one that starts later.
+    std::atomic<int> workersMade{0};
     std::mutex lock;
     std::map<VUD::PageNumber, Seen> seen;
     std::vector<VUD::PageNumber> emitted, done;
@@ -479,12 +484,12 @@ TEST_F(PageParallelTest, TheRunnerHandsOnContiguousRunsInPageOrder)
     hooks.makeResult = [] { return std::make_shared<VUD::PageNumber>(0); };
     hooks.convertHere = [&](VUD::PageNumber, VUD::ProgressMonitor*, void*) { ADD_FAILURE() << "converted here"; };
     hooks.makeWorker = [&](VUD::Document& own) -> VUD::PageParallel::Convert {
-        return [&, d = &own](VUD::PageNumber page, VUD::ProgressMonitor* m, void* out) {
+        return [&, d = &own, id = workersMade++](VUD::PageNumber page, VUD::ProgressMonitor* m, void* out) {
             EXPECT_EQ(m, nullptr);
             EXPECT_TRUE(d->IsAnythingSelectedOnPage(page));
             *static_cast<VUD::PageNumber*>(out) = page;
             std::lock_guard<std::mutex> hold(lock);
-            seen[page] = {d, std::this_thread::get_id()};
+            seen[page] = {d, std::this_thread::get_id(), id};
         };
     };
     hooks.emit = [&](std::size_t k, VUD::PageNumber page, void* out) {
@@ -499,15 +504,16 @@ TEST_F(PageParallelTest, TheRunnerHandsOnContiguousRunsInPageOrder)
     EXPECT_EQ(done, pages);
     ASSERT_EQ(seen.size(), pages.size());
     // Four documents, none the caller's, each taking one run of the pages.
-    std::vector<const VUD::Document*> runs;
+    std::vector<int> runs;
     for (const VUD::PageNumber page : pages) {
         EXPECT_NE(seen[page].doc, doc.get());
         EXPECT_NE(seen[page].thread, std::this_thread::get_id());
-        if (runs.empty() || runs.back() != seen[page].doc)
-            runs.push_back(seen[page].doc);
+        if (runs.empty() || runs.back() != seen[page].worker)
+            runs.push_back(seen[page].worker);
     }
+    EXPECT_EQ(workersMade.load(), static_cast<int>(kWorkers));
     EXPECT_EQ(runs.size(), kWorkers);
-    EXPECT_EQ(std::set<const VUD::Document*>(runs.begin(), runs.end()).size(), kWorkers);
+    EXPECT_EQ(std::set<int>(runs.begin(), runs.end()).size(), kWorkers);
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)
