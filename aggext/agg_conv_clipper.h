@@ -17,6 +17,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -60,6 +61,317 @@ struct clipper_scratch {
 
 private:
     std::unique_ptr<ClipperLib::Clipper> m_clipper;
+};
+
+// The intersection of an upright rectangle with a few convex rings lying
+// well inside it needs no sweep: the rectangle's edges never meet a ring,
+// and the result is the rings as Clipper gives them. That is, each ring
+// without its repeated points and the middle points of straight runs; the
+// rings in the order of their lowest points (largest y first); outers with
+// a non-negative area by ClipperLib::Area, holes with a negative one; each
+// ring ending at its top point (smallest y, of two the one of larger x).
+// Under the non-zero rule a hole running the way its outer runs is filled
+// and gives nothing. Shapes that Clipper's rounding could make meet (points
+// nearer than two units to another edge at their height, to the
+// rectangle's sides), lowest points at one height, rings inside holes,
+// partly overlapping rings, and large or many rings are left to Clipper.
+class rect_ring_intersection {
+public:
+    // Clipper's intersection of `rect` (`rectCount` paths) and `rings` (the
+    // first `ringCount` paths) into `out`; false, with `out` untouched, for
+    // operands this does not know the result of.
+    static bool solve(const ClipperLib::Paths& rect, std::size_t rectCount, const ClipperLib::Paths& rings,
+                      std::size_t ringCount, bool evenOdd, ClipperLib::Paths& out)
+    {
+        if (rectCount != 1 || ringCount == 0 || ringCount > kMaxRings)
+            return false;
+        cInt rx0, ry0, rx1, ry1;
+        if (!upright_rect(rect[0], rx0, ry0, rx1, ry1))
+            return false;
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < ringCount; ++i)
+            total += rings[i].size();
+        if (total > kMaxPoints)
+            return false;
+        rect_ring_intersection work;
+        for (std::size_t i = 0; i < ringCount; ++i) {
+            if (!work.add_ring(rings[i]))
+                return false;
+            const ring& r = work.m_rings[i];
+            if (r.x0 < rx0 + kMargin || r.x1 > rx1 - kMargin || r.y0 <= ry0 || r.y1 >= ry1)
+                return false;
+        }
+        if (!work.nest() || !work.separated())
+            return false;
+        // The order of the lowest points, none at the height of another.
+        std::size_t order[kMaxRings];
+        const std::size_t count = work.m_count;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::size_t k = i;
+            for (; k > 0 && work.m_rings[order[k - 1]].y1 < work.m_rings[i].y1; --k)
+                order[k] = order[k - 1];
+            if (k > 0 && work.m_rings[order[k - 1]].y1 == work.m_rings[i].y1)
+                return false;
+            order[k] = i;
+        }
+        out.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            const ring& r = work.m_rings[order[i]];
+            const bool hole = r.parent >= 0;
+            if (hole && !evenOdd && r.turn == work.m_rings[r.parent].turn)
+                continue;
+            out.emplace_back();
+            work.emit(r, !hole, out.back());
+        }
+        return true;
+    }
+
+private:
+    typedef ClipperLib::cInt cInt;
+    typedef ClipperLib::IntPoint IntPoint;
+
+    static constexpr std::size_t kMaxRings = 8;
+    static constexpr std::size_t kMaxPoints = 64;
+    // Beyond this, areas summed in doubles (as Clipper sums them) could be
+    // inexact.
+    static constexpr cInt kMaxCoordinate = cInt(1) << 22;
+    static constexpr cInt kMargin = 2;
+
+    struct ring {
+        std::size_t begin, size; // points begin .. begin + size, the first again after them
+        cInt x0, y0, x1, y1;
+        int turn;   // the sign of every turn
+        int parent; // the ring this one is a hole in, or -1
+    };
+
+    static cInt cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
+    {
+        return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+    }
+
+    static bool upright_rect(const ClipperLib::Path& path, cInt& x0, cInt& y0, cInt& x1, cInt& y1)
+    {
+        IntPoint c[4];
+        std::size_t n = 0;
+        for (const IntPoint& p : path) {
+            if (n > 0 && p == c[n - 1])
+                continue;
+            if (n == 4) {
+                if (p == c[0])
+                    continue;
+                return false;
+            }
+            c[n++] = p;
+        }
+        if (n != 4)
+            return false;
+        const bool horizontalFirst = c[0].Y == c[1].Y && c[1].X == c[2].X && c[2].Y == c[3].Y && c[3].X == c[0].X;
+        const bool verticalFirst = c[0].X == c[1].X && c[1].Y == c[2].Y && c[2].X == c[3].X && c[3].Y == c[0].Y;
+        if (!horizontalFirst && !verticalFirst)
+            return false;
+        x0 = std::min(c[0].X, c[2].X);
+        x1 = std::max(c[0].X, c[2].X);
+        y0 = std::min(c[0].Y, c[2].Y);
+        y1 = std::max(c[0].Y, c[2].Y);
+        return x0 < x1 && y0 < y1;
+    }
+
+    // The ring as Clipper keeps it, when it is strictly convex and runs
+    // round once.
+    bool add_ring(const ClipperLib::Path& path)
+    {
+        IntPoint* v = m_points + m_used;
+        std::size_t n = 0;
+        for (const IntPoint& p : path) {
+            if (!(p.X > -kMaxCoordinate && p.X < kMaxCoordinate && p.Y > -kMaxCoordinate && p.Y < kMaxCoordinate))
+                return false;
+            if (n == 0 || !(p == v[n - 1]))
+                v[n++] = p;
+        }
+        while (n > 1 && v[n - 1] == v[0])
+            --n;
+        // Middle points of straight runs go; a run that turns back (a
+        // spike) is left to Clipper. Every other point turns the same way.
+        int turn = 0;
+        bool mixed = false;
+        for (std::size_t i = 0; n >= 3 && i < n;) {
+            const IntPoint& a = v[i == 0 ? n - 1 : i - 1];
+            const IntPoint& c = v[i + 1 == n ? 0 : i + 1];
+            const cInt bend = cross(a, v[i], c);
+            if (bend != 0) {
+                const int t = bend > 0 ? 1 : -1;
+                mixed = mixed || (turn != 0 && t != turn);
+                turn = t;
+                ++i;
+                continue;
+            }
+            if ((v[i].X - a.X) * (c.X - v[i].X) + (v[i].Y - a.Y) * (c.Y - v[i].Y) <= 0)
+                return false;
+            std::copy(v + i + 1, v + n, v + i);
+            --n;
+            i = 0;
+            turn = 0;
+            mixed = false;
+        }
+        if (n < 3 || mixed)
+            return false;
+        v[n] = v[0];
+        ring r;
+        r.begin = m_used;
+        r.size = n;
+        r.x0 = r.x1 = v[0].X;
+        r.y0 = r.y1 = v[0].Y;
+        r.parent = -1;
+        r.turn = turn;
+        // Turning one way all along, a ring whose edges change between up
+        // and down twice goes round once.
+        int changes = 0;
+        int last = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            r.x0 = std::min(r.x0, v[i].X);
+            r.x1 = std::max(r.x1, v[i].X);
+            r.y0 = std::min(r.y0, v[i].Y);
+            r.y1 = std::max(r.y1, v[i].Y);
+            const cInt dy = v[i + 1].Y - v[i].Y;
+            const int sign = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+            if (sign == 0)
+                continue;
+            if (last != 0 && sign != last)
+                ++changes;
+            last = sign;
+        }
+        // The change from the last edge to the first.
+        for (std::size_t i = 0; i < n; ++i) {
+            const cInt dy = v[i + 1].Y - v[i].Y;
+            if (dy != 0) {
+                changes += (dy > 0 ? 1 : -1) != last;
+                break;
+            }
+        }
+        if (changes != 2)
+            return false;
+        m_rings[m_count++] = r;
+        m_used += n + 1;
+        return true;
+    }
+
+    // Whether every point of `r` lies strictly inside the convex ring
+    // `outer`.
+    bool all_inside(const ring& outer, const ring& r) const
+    {
+        const IntPoint* v = m_points + outer.begin;
+        for (std::size_t k = 0; k < r.size; ++k) {
+            const IntPoint& q = m_points[r.begin + k];
+            for (std::size_t i = 0; i < outer.size; ++i) {
+                const cInt c = cross(v[i], v[i + 1], q);
+                if (outer.turn > 0 ? c <= 0 : c >= 0)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Every two rings apart, or one a hole in the other; no ring inside a
+    // hole, none a hole in two.
+    bool nest()
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            for (std::size_t j = i + 1; j < m_count; ++j) {
+                ring &a = m_rings[i], &b = m_rings[j];
+                if (a.x1 + kMargin <= b.x0 || b.x1 + kMargin <= a.x0 || a.y1 < b.y0 || b.y1 < a.y0)
+                    continue;
+                ring* hole = all_inside(a, b) ? &b : all_inside(b, a) ? &a : nullptr;
+                if (!hole || hole->parent >= 0)
+                    return false;
+                hole->parent = int(hole == &b ? i : j);
+            }
+        }
+        for (std::size_t i = 0; i < m_count; ++i)
+            if (m_rings[i].parent >= 0 && m_rings[m_rings[i].parent].parent >= 0)
+                return false;
+        return true;
+    }
+
+    // Every point at least kMargin from every edge at its height but its
+    // own two.
+    bool separated() const
+    {
+        // Each edge's height range and its x step per unit of height.
+        cInt low[kMaxPoints + kMaxRings], high[kMaxPoints + kMaxRings];
+        double step[kMaxPoints + kMaxRings];
+        for (std::size_t j = 0; j < m_count; ++j) {
+            const ring& o = m_rings[j];
+            for (std::size_t e = o.begin; e < o.begin + o.size; ++e) {
+                const IntPoint& a = m_points[e];
+                const IntPoint& b = m_points[e + 1];
+                low[e] = std::min(a.Y, b.Y);
+                high[e] = std::max(a.Y, b.Y);
+                step[e] = a.Y == b.Y ? 0.0 : double(b.X - a.X) / double(b.Y - a.Y);
+            }
+        }
+        for (std::size_t i = 0; i < m_count; ++i) {
+            const ring& r = m_rings[i];
+            for (std::size_t k = r.begin; k < r.begin + r.size; ++k) {
+                const IntPoint& p = m_points[k];
+                // The point's own edges: k - 1 (the ring's last for its
+                // first point) and k.
+                const std::size_t before = k == r.begin ? r.begin + r.size - 1 : k - 1;
+                for (std::size_t j = 0; j < m_count; ++j) {
+                    const ring& o = m_rings[j];
+                    if (p.Y < o.y0 || p.Y > o.y1 || p.X < o.x0 - kMargin || p.X > o.x1 + kMargin)
+                        continue;
+                    for (std::size_t e = o.begin; e < o.begin + o.size; ++e) {
+                        if (p.Y < low[e] || p.Y > high[e] || e == k || e == before)
+                            continue;
+                        const IntPoint& a = m_points[e];
+                        const IntPoint& b = m_points[e + 1];
+                        double d;
+                        if (a.Y == b.Y) {
+                            const cInt lo = std::min(a.X, b.X), hi = std::max(a.X, b.X);
+                            d = p.X < lo ? double(lo - p.X) : p.X > hi ? double(p.X - hi) : 0.0;
+                        } else {
+                            d = std::fabs(double(a.X) + step[e] * double(p.Y - a.Y) - double(p.X));
+                        }
+                        if (d < double(kMargin))
+                            return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    // The ring as Clipper gives it: turned so that its area by
+    // ClipperLib::Area is non-negative for an outer, negative for a hole,
+    // and ending at its top point.
+    void emit(const ring& r, bool outer, ClipperLib::Path& out) const
+    {
+        const IntPoint* v = m_points + r.begin;
+        const std::size_t n = r.size;
+        cInt area = 0; // -2 * ClipperLib::Area
+        std::size_t top = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            area += (v[i + 1].X + v[i].X) * (v[i].Y - v[i + 1].Y);
+            if (v[i].Y < v[top].Y || (v[i].Y == v[top].Y && v[i].X > v[top].X))
+                top = i;
+        }
+        const bool reverse = (area <= 0) != outer;
+        out.resize(n);
+        IntPoint* o = out.data();
+        if (reverse) {
+            for (std::size_t k = 0; k < n; ++k)
+                o[k] = v[top >= k + 1 ? top - k - 1 : top + n - k - 1];
+        } else {
+            for (std::size_t k = 0; k < n; ++k)
+                o[k] = v[top + k + 1 < n ? top + k + 1 : top + k + 1 - n];
+        }
+    }
+
+    // The rings' points, each ring's first again after its last.
+    IntPoint m_points[kMaxPoints + kMaxRings];
+    std::size_t m_used = 0;
+    ring m_rings[kMaxRings];
+    std::size_t m_count = 0;
 };
 
 } // namespace detail
@@ -114,6 +426,8 @@ public:
             std::swap(used_a, used_b);
             std::swap(subjFill, clipFill);
         }
+        if (m_operation == clipper_and && known_intersection(*a, used_a, subjFill, *b, used_b, clipFill))
+            return;
         try {
             ClipperLib::Clipper& clipper = scratch.clipper();
             for (std::size_t i = 0; i < used_a; ++i)
@@ -205,6 +519,18 @@ private:
         }
         flush();
         return used;
+    }
+
+    // The intersection of an upright rectangle with rings well inside it,
+    // when it is known without Clipper (see rect_ring_intersection).
+    bool known_intersection(const ClipperLib::Paths& a, std::size_t used_a, clipper_PolyFillType fill_a,
+                            const ClipperLib::Paths& b, std::size_t used_b, clipper_PolyFillType fill_b)
+    {
+        auto plain = [](clipper_PolyFillType t) { return t == clipper_even_odd || t == clipper_non_zero; };
+        if (!plain(fill_a) || !plain(fill_b))
+            return false;
+        return detail::rect_ring_intersection::solve(a, used_a, b, used_b, fill_b == clipper_even_odd, m_result) ||
+               detail::rect_ring_intersection::solve(b, used_b, a, used_a, fill_a == clipper_even_odd, m_result);
     }
 
     ClipperLib::cInt to_int(double v) const
