@@ -29,6 +29,20 @@ namespace agg {
 enum clipper_op_e { clipper_or, clipper_and, clipper_xor, clipper_a_minus_b, clipper_b_minus_a };
 enum clipper_PolyFillType { clipper_even_odd, clipper_non_zero, clipper_positive, clipper_negative };
 
+// std::llround for |v| <= 2^62 (the adaptor's clamped coordinates), without
+// the library call: halves round away from zero.
+inline long long clipper_round(double v)
+{
+    long long i = static_cast<long long>(v);
+    // Exact: the part of v after its integer part.
+    const double rest = v - static_cast<double>(i);
+    if (rest >= 0.5)
+        ++i;
+    else if (rest <= -0.5)
+        --i;
+    return i;
+}
+
 namespace detail {
 
 // A clipper and operand buffers kept by a thread for its next operation
@@ -129,6 +143,11 @@ public:
 private:
     typedef ClipperLib::cInt cInt;
     typedef ClipperLib::IntPoint IntPoint;
+    // A point of the rings worked on (left uninitialised until used).
+    struct point {
+        cInt X, Y;
+        bool operator==(const point& o) const { return X == o.X && Y == o.Y; }
+    };
 
     static constexpr std::size_t kMaxRings = 8;
     static constexpr std::size_t kMaxPoints = 64;
@@ -144,7 +163,7 @@ private:
         int parent; // the ring this one is a hole in, or -1
     };
 
-    static cInt cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
+    static cInt cross(const point& o, const point& a, const point& b)
     {
         return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
     }
@@ -180,13 +199,13 @@ private:
     // round once.
     bool add_ring(const ClipperLib::Path& path)
     {
-        IntPoint* v = m_points + m_used;
+        point* v = m_points + m_used;
         std::size_t n = 0;
         for (const IntPoint& p : path) {
             if (!(p.X > -kMaxCoordinate && p.X < kMaxCoordinate && p.Y > -kMaxCoordinate && p.Y < kMaxCoordinate))
                 return false;
-            if (n == 0 || !(p == v[n - 1]))
-                v[n++] = p;
+            if (n == 0 || p.X != v[n - 1].X || p.Y != v[n - 1].Y)
+                v[n++] = point{p.X, p.Y};
         }
         while (n > 1 && v[n - 1] == v[0])
             --n;
@@ -195,8 +214,8 @@ private:
         int turn = 0;
         bool mixed = false;
         for (std::size_t i = 0; n >= 3 && i < n;) {
-            const IntPoint& a = v[i == 0 ? n - 1 : i - 1];
-            const IntPoint& c = v[i + 1 == n ? 0 : i + 1];
+            const point& a = v[i == 0 ? n - 1 : i - 1];
+            const point& c = v[i + 1 == n ? 0 : i + 1];
             const cInt bend = cross(a, v[i], c);
             if (bend != 0) {
                 const int t = bend > 0 ? 1 : -1;
@@ -259,9 +278,9 @@ private:
     // `outer`.
     bool all_inside(const ring& outer, const ring& r) const
     {
-        const IntPoint* v = m_points + outer.begin;
+        const point* v = m_points + outer.begin;
         for (std::size_t k = 0; k < r.size; ++k) {
-            const IntPoint& q = m_points[r.begin + k];
+            const point& q = m_points[r.begin + k];
             for (std::size_t i = 0; i < outer.size; ++i) {
                 const cInt c = cross(v[i], v[i + 1], q);
                 if (outer.turn > 0 ? c <= 0 : c >= 0)
@@ -302,8 +321,8 @@ private:
         for (std::size_t j = 0; j < m_count; ++j) {
             const ring& o = m_rings[j];
             for (std::size_t e = o.begin; e < o.begin + o.size; ++e) {
-                const IntPoint& a = m_points[e];
-                const IntPoint& b = m_points[e + 1];
+                const point& a = m_points[e];
+                const point& b = m_points[e + 1];
                 low[e] = std::min(a.Y, b.Y);
                 high[e] = std::max(a.Y, b.Y);
                 step[e] = a.Y == b.Y ? 0.0 : double(b.X - a.X) / double(b.Y - a.Y);
@@ -312,7 +331,7 @@ private:
         for (std::size_t i = 0; i < m_count; ++i) {
             const ring& r = m_rings[i];
             for (std::size_t k = r.begin; k < r.begin + r.size; ++k) {
-                const IntPoint& p = m_points[k];
+                const point& p = m_points[k];
                 // The point's own edges: k - 1 (the ring's last for its
                 // first point) and k.
                 const std::size_t before = k == r.begin ? r.begin + r.size - 1 : k - 1;
@@ -323,8 +342,8 @@ private:
                     for (std::size_t e = o.begin; e < o.begin + o.size; ++e) {
                         if (p.Y < low[e] || p.Y > high[e] || e == k || e == before)
                             continue;
-                        const IntPoint& a = m_points[e];
-                        const IntPoint& b = m_points[e + 1];
+                        const point& a = m_points[e];
+                        const point& b = m_points[e + 1];
                         double d;
                         if (a.Y == b.Y) {
                             const cInt lo = std::min(a.X, b.X), hi = std::max(a.X, b.X);
@@ -346,7 +365,7 @@ private:
     // and ending at its top point.
     void emit(const ring& r, bool outer, ClipperLib::Path& out) const
     {
-        const IntPoint* v = m_points + r.begin;
+        const point* v = m_points + r.begin;
         const std::size_t n = r.size;
         cInt area = 0; // -2 * ClipperLib::Area
         std::size_t top = 0;
@@ -356,19 +375,16 @@ private:
                 top = i;
         }
         const bool reverse = (area <= 0) != outer;
-        out.resize(n);
-        IntPoint* o = out.data();
-        if (reverse) {
-            for (std::size_t k = 0; k < n; ++k)
-                o[k] = v[top >= k + 1 ? top - k - 1 : top + n - k - 1];
-        } else {
-            for (std::size_t k = 0; k < n; ++k)
-                o[k] = v[top + k + 1 < n ? top + k + 1 : top + k + 1 - n];
+        out.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const point& p = reverse ? v[top >= k + 1 ? top - k - 1 : top + n - k - 1]
+                                     : v[top + k + 1 < n ? top + k + 1 : top + k + 1 - n];
+            out.emplace_back(p.X, p.Y);
         }
     }
 
     // The rings' points, each ring's first again after its last.
-    IntPoint m_points[kMaxPoints + kMaxRings];
+    point m_points[kMaxPoints + kMaxRings];
     std::size_t m_used = 0;
     ring m_rings[kMaxRings];
     std::size_t m_count = 0;
@@ -540,7 +556,7 @@ private:
             v = kLimit;
         if (v < -kLimit)
             v = -kLimit;
-        return ClipperLib::cInt(std::llround(v));
+        return ClipperLib::cInt(clipper_round(v));
     }
 
     ClipperLib::ClipType clip_type() const

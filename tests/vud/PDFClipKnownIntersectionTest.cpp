@@ -443,3 +443,20 @@ TEST(PDFClipKnownIntersection, AdaptorGivesWhatAFreshClipperGives)
         }
     }
 }
+
+// The adaptor rounds coordinates as std::llround does: halves away from
+// zero, up to the largest coordinates it keeps.
+TEST(PDFClipKnownIntersection, RoundsAsLlroundDoes)
+{
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                             1.4999999999999998, 1e15, -1e15, 1e15 - 0.5, 4503599627370495.5, -4503599627370495.5,
+                             4503599627370497.0, 9007199254740993.0, 123456.505, -123456.495, 4.6e18, -4.6e18};
+    for (double v : values)
+        EXPECT_EQ(agg::clipper_round(v), std::llround(v)) << v;
+    Random random(7);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = (double(random.next()) - double(1u << 30)) / double(1 + random.below(1000)) / 64.0;
+        ASSERT_EQ(agg::clipper_round(v), std::llround(v)) << v;
+        ASSERT_EQ(agg::clipper_round(v * 100), std::llround(v * 100)) << v;
+    }
+}

@@ -94,8 +94,8 @@ template <class Source> bool ReadRect(Source& source, IntRect& rect)
             const double sx = x * kScale, sy = y * kScale;
             if (!(std::fabs(sx) < kLimit && std::fabs(sy) < kLimit))
                 return false;
-            xs[n] = std::llround(sx);
-            ys[n] = std::llround(sy);
+            xs[n] = agg::clipper_round(sx);
+            ys[n] = agg::clipper_round(sy);
             ++n;
         } else if (agg::is_end_poly(cmd)) {
             closed = true;
