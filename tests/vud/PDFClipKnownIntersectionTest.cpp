@@ -258,8 +258,11 @@ TEST(PDFClipKnownIntersection, GeneratedFillsAsTheClipperGivesThem)
         Paths rings;
         const cInt size = random.below(3) == 0 ? 4 + random.below(20) : 100 + random.below(1000);
         const int outers = 1 + int(random.below(3));
+        // Near the origin, at negative coordinates or far out.
+        const cInt bases[] = {5000, -40000, 3000000};
+        const cInt base = bases[random.below(3)];
         for (int o = 0; o < outers; ++o) {
-            const cInt cx = 5000 + random.below(3 * size), cy = 5000 + random.below(3 * size);
+            const cInt cx = base + random.below(3 * size), cy = base / 2 + random.below(3 * size);
             Path outer = ConvexRing(random, cx, cy, size);
             if (outer.size() < 3)
                 continue;
