@@ -43,6 +43,68 @@ inline long long clipper_round(double v)
     return i;
 }
 
+// The factor that keeps `digits` decimal digits of a coordinate.
+inline double clipper_scale(int digits) { return std::pow(10.0, digits); }
+
+// A coordinate multiplied by `scaling`, clamped to a range Clipper computes
+// exactly in (far outside any device) and rounded.
+inline ClipperLib::cInt clipper_to_int(double v, double scaling)
+{
+    constexpr double kLimit = 1e15;
+    v *= scaling;
+    if (v > kLimit)
+        v = kLimit;
+    if (v < -kLimit)
+        v = -kLimit;
+    return ClipperLib::cInt(clipper_round(v));
+}
+
+// The closed subpaths of `source` (rewound to `path_id`) with more than two
+// finite points, multiplied by `scaling` and rounded, into the first
+// elements of `out` (whose other elements are spare room); their number.
+// Open subpaths count as closed.
+template <class VS> std::size_t clipper_collect(VS& source, unsigned path_id, double scaling, ClipperLib::Paths& out)
+{
+    source.rewind(path_id);
+    std::size_t used = 0;
+    bool open = false;
+    bool bad = false;
+    double x = 0, y = 0;
+    auto flush = [&] {
+        if (open && !bad && out[used].size() > 2)
+            ++used;
+        open = false;
+        bad = false;
+    };
+    for (;;) {
+        const unsigned cmd = source.vertex(&x, &y);
+        if (is_stop(cmd))
+            break;
+        if (is_move_to(cmd))
+            flush();
+        if (is_vertex(cmd)) {
+            if (!std::isfinite(x) || !std::isfinite(y)) {
+                bad = true;
+                continue;
+            }
+            if (!open) {
+                if (used == out.size())
+                    out.emplace_back();
+                out[used].clear();
+                // Most subpaths are short: room for them at once.
+                if (out[used].capacity() == 0)
+                    out[used].reserve(16);
+                open = true;
+            }
+            out[used].push_back(ClipperLib::IntPoint(clipper_to_int(x, scaling), clipper_to_int(y, scaling)));
+        } else if (is_end_poly(cmd)) {
+            flush();
+        }
+    }
+    flush();
+    return used;
+}
+
 namespace detail {
 
 // A clipper and operand buffers kept by a thread for its next operation
@@ -97,10 +159,37 @@ public:
     static bool solve(const ClipperLib::Paths& rect, std::size_t rectCount, const ClipperLib::Paths& rings,
                       std::size_t ringCount, bool evenOdd, ClipperLib::Paths& out)
     {
-        if (rectCount != 1 || ringCount == 0 || ringCount > kMaxRings)
+        ClipperLib::cInt x0, y0, x1, y1;
+        if (rectCount != 1 || !upright_rect(rect[0], x0, y0, x1, y1))
             return false;
-        cInt rx0, ry0, rx1, ry1;
-        if (!upright_rect(rect[0], rx0, ry0, rx1, ry1))
+        struct paths_sink {
+            ClipperLib::Paths& out;
+            bool first;
+            void ring(std::size_t n)
+            {
+                if (first)
+                    out.clear();
+                first = false;
+                out.emplace_back();
+                out.back().reserve(n);
+            }
+            void point(ClipperLib::cInt x, ClipperLib::cInt y) { out.back().emplace_back(x, y); }
+        } sink{out, true};
+        if (!solve(x0, y0, x1, y1, rings, ringCount, evenOdd, sink))
+            return false;
+        if (sink.first)
+            out.clear();
+        return true;
+    }
+
+    // The same for the rectangle from (x0, y0) to (x1, y1), the result handed
+    // to `sink` ring by ring: sink.ring(n), then sink.point(x, y) n times.
+    // Nothing reaches the sink when this answers false.
+    template <class Sink>
+    static bool solve(ClipperLib::cInt rx0, ClipperLib::cInt ry0, ClipperLib::cInt rx1, ClipperLib::cInt ry1,
+                      const ClipperLib::Paths& rings, std::size_t ringCount, bool evenOdd, Sink& sink)
+    {
+        if (ringCount == 0 || ringCount > kMaxRings || !(rx0 < rx1 && ry0 < ry1))
             return false;
         std::size_t total = 0;
         for (std::size_t i = 0; i < ringCount; ++i)
@@ -128,14 +217,12 @@ public:
                 return false;
             order[k] = i;
         }
-        out.clear();
         for (std::size_t i = 0; i < count; ++i) {
             const ring& r = work.m_rings[order[i]];
             const bool hole = r.parent >= 0;
             if (hole && !evenOdd && r.turn == work.m_rings[r.parent].turn)
                 continue;
-            out.emplace_back();
-            work.emit(r, !hole, out.back());
+            work.emit(r, !hole, sink);
         }
         return true;
     }
@@ -363,7 +450,7 @@ private:
     // The ring as Clipper gives it: turned so that its area by
     // ClipperLib::Area is non-negative for an outer, negative for a hole,
     // and ending at its top point.
-    void emit(const ring& r, bool outer, ClipperLib::Path& out) const
+    template <class Sink> void emit(const ring& r, bool outer, Sink& sink) const
     {
         const point* v = m_points + r.begin;
         const std::size_t n = r.size;
@@ -375,11 +462,11 @@ private:
                 top = i;
         }
         const bool reverse = (area <= 0) != outer;
-        out.reserve(n);
+        sink.ring(n);
         for (std::size_t k = 0; k < n; ++k) {
             const point& p = reverse ? v[top >= k + 1 ? top - k - 1 : top + n - k - 1]
                                      : v[top + k + 1 < n ? top + k + 1 : top + k + 1 - n];
-            out.emplace_back(p.X, p.Y);
+            sink.point(p.X, p.Y);
         }
     }
 
@@ -418,7 +505,7 @@ public:
             digits = 0;
         if (digits > 6)
             digits = 6;
-        m_scaling = std::pow(10.0, digits);
+        m_scaling = clipper_scale(digits);
     }
 
     void rewind(unsigned path_id)
@@ -489,52 +576,9 @@ public:
     }
 
 private:
-    // Well inside Clipper's exact range, far outside any device.
-    static constexpr double kLimit = 1e15;
-
-    // The closed subpaths of `source` with more than two finite points into
-    // the first elements of `out` (whose other elements are spare room);
-    // their number.
     template <class VS> std::size_t collect(VS& source, unsigned path_id, ClipperLib::Paths& out) const
     {
-        source.rewind(path_id);
-        std::size_t used = 0;
-        bool open = false;
-        bool bad = false;
-        double x = 0, y = 0;
-        auto flush = [&] {
-            if (open && !bad && out[used].size() > 2)
-                ++used;
-            open = false;
-            bad = false;
-        };
-        for (;;) {
-            const unsigned cmd = source.vertex(&x, &y);
-            if (is_stop(cmd))
-                break;
-            if (is_move_to(cmd))
-                flush();
-            if (is_vertex(cmd)) {
-                if (!std::isfinite(x) || !std::isfinite(y)) {
-                    bad = true;
-                    continue;
-                }
-                if (!open) {
-                    if (used == out.size())
-                        out.emplace_back();
-                    out[used].clear();
-                    // Most subpaths are short: room for them at once.
-                    if (out[used].capacity() == 0)
-                        out[used].reserve(16);
-                    open = true;
-                }
-                out[used].push_back(ClipperLib::IntPoint(to_int(x), to_int(y)));
-            } else if (is_end_poly(cmd)) {
-                flush();
-            }
-        }
-        flush();
-        return used;
+        return clipper_collect(source, path_id, m_scaling, out);
     }
 
     // The intersection of an upright rectangle with rings well inside it,
@@ -547,16 +591,6 @@ private:
             return false;
         return detail::rect_ring_intersection::solve(a, used_a, b, used_b, fill_b == clipper_even_odd, m_result) ||
                detail::rect_ring_intersection::solve(b, used_b, a, used_a, fill_a == clipper_even_odd, m_result);
-    }
-
-    ClipperLib::cInt to_int(double v) const
-    {
-        v *= m_scaling;
-        if (v > kLimit)
-            v = kLimit;
-        if (v < -kLimit)
-            v = -kLimit;
-        return ClipperLib::cInt(clipper_round(v));
     }
 
     ClipperLib::ClipType clip_type() const

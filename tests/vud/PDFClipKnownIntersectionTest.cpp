@@ -3,6 +3,9 @@
 // must be what a clipper of its own gives, point for point: the rings, their
 // order, where each starts and which way it runs.
 
+#include "converter/input/PDF/DrawClip.h"
+#include "converter/input/PDF/DrawPath.h"
+
 #include "aggext/agg_conv_clipper.h"
 
 #include <agg_conv_curve.h>
@@ -420,6 +423,40 @@ TEST(PDFClipKnownIntersection, AdaptorGivesWhatAFreshClipperGives)
     const ClipperLib::PolyFillType fresh[] = {ClipperLib::pftEvenOdd, ClipperLib::pftNonZero,
                                               ClipperLib::pftPositive, ClipperLib::pftNegative};
     for (std::size_t f = 0; f < fills.size(); ++f) {
+        // The clipped read of a painted path, which meets a clip rectangle
+        // without building the adaptor where it can.
+        for (int rule : {Corvanta::VUD::PDF::FillEvenOdd, Corvanta::VUD::PDF::FillNonZero}) {
+            agg::trans_affine identity;
+            agg::conv_transform<agg::path_storage> transformed(fills[f], identity);
+            Corvanta::VUD::PDF::TransformedPathReader reader(transformed);
+            Corvanta::VUD::PDF::ClipPathReader clipReader(page);
+            std::vector<Corvanta::VUD::PointF> points;
+            std::vector<unsigned char> flags;
+            int count = 0, subpaths = 0;
+            Corvanta::VUD::PDF::GetPathPointsAGG(points, flags, count, subpaths, reader, true, clipReader,
+                                                 Corvanta::VUD::PDF::FillNonZero, rule);
+            Curved fill(fills[f]), sheet(page);
+            fill.approximation_scale(1.0);
+            const std::vector<double> expected =
+                AsVertices(Fresh(Hundredths(sheet), ClipperLib::pftNonZero, Hundredths(fill),
+                                 rule == Corvanta::VUD::PDF::FillEvenOdd ? ClipperLib::pftEvenOdd
+                                                                         : ClipperLib::pftNonZero));
+            // The same points, each subpath's first flagged 0, its last 129.
+            std::vector<double> got;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                got.push_back(flags[i] == 0 ? agg::path_cmd_move_to : agg::path_cmd_line_to);
+                got.push_back(points[i].x);
+                got.push_back(points[i].y);
+                if (flags[i] == 129) {
+                    got.push_back(agg::path_cmd_end_poly | agg::path_flags_close);
+                    got.push_back(0);
+                    got.push_back(0);
+                }
+            }
+            EXPECT_EQ(got, expected) << "fill " << f << " rule " << rule << " clipped read";
+            EXPECT_EQ(count, int(points.size())) << "fill " << f;
+            EXPECT_EQ(subpaths, int(std::count(flags.begin(), flags.end(), 0))) << "fill " << f;
+        }
         for (int rule = 0; rule < 4; ++rule) {
             Curved fill(fills[f]), sheet(page);
             fill.approximation_scale(1.0);

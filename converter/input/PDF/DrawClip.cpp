@@ -204,6 +204,47 @@ template <class A, class B> bool TooMuchClipperWork(A& a, B& b)
 // A vertex count not known beforehand.
 constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
 
+// Appends the intersection of the upright rectangle `clip` with `path`
+// (under `pathFillType`) when the clipper adaptor knows it without the
+// clipper (agg::detail::rect_ring_intersection): the points the adaptor
+// would give, without building it. False, with nothing appended, otherwise.
+bool ReadKnownIntersection(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                           int& subpathCount, TransformedPathReader& path, const IntRect& clip, int pathFillType)
+{
+    agg::thread_scratch<agg::detail::clipper_scratch> use;
+    ClipperLib::Paths& rings = use->a;
+    const double scale = agg::clipper_scale(kClipperScaling);
+    const std::size_t used = agg::clipper_collect(path, 0, scale, rings);
+    // Each ring as the adaptor's polygons read: a first point, further
+    // points, and the last marked as closing its subpath.
+    struct Sink {
+        std::vector<PointF>& points;
+        std::vector<unsigned char>& flags;
+        double scale;
+        std::size_t size = 0, at = 0;
+        int rings = 0, count = 0;
+        void ring(std::size_t n)
+        {
+            size = n;
+            at = 0;
+            ++rings;
+        }
+        void point(ClipperLib::cInt x, ClipperLib::cInt y)
+        {
+            flags.push_back(at == 0 ? 0 : at + 1 == size ? 129 : 1);
+            points.push_back(PointF{double(x) / scale, double(y) / scale});
+            ++at;
+            ++count;
+        }
+    } sink{points, flags, scale};
+    if (!agg::detail::rect_ring_intersection::solve(clip.x0, clip.y0, clip.x1, clip.y1, rings, used,
+                                                    FillType(pathFillType) == agg::clipper_even_odd, sink))
+        return false;
+    pointCount += sink.count;
+    subpathCount += sink.rings;
+    return true;
+}
+
 // GetPathPointsAGG; `vertices` is the number of vertices that `path` and
 // `clipPath` give together when the caller knows it, else kUnknownVertices.
 void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
@@ -214,7 +255,8 @@ void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& fla
     Prepare(clipPath);
     auto none = [] {};
     IntRect a, b;
-    if (clip && ReadRect(clipPath, a) && ReadRect(path, b)) {
+    const bool clipRect = clip && ReadRect(clipPath, a);
+    if (clipRect && ReadRect(path, b)) {
         // Upright rectangles meet without the clipper (see IntersectClipPath).
         int n = 0;
         if (MeetRects(a, b, [&](double x, double y) {
@@ -231,9 +273,12 @@ void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& fla
         // lost or read for minutes.
         ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
     } else if (clip) {
-        agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
-            clipPath, path, agg::clipper_and, FillType(clipFillType), FillType(pathFillType), kClipperScaling);
-        ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
+        // Rings well inside a clip rectangle need no clipper.
+        if (!clipRect || !ReadKnownIntersection(points, flags, pointCount, subpathCount, path, a, pathFillType)) {
+            agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
+                clipPath, path, agg::clipper_and, FillType(clipFillType), FillType(pathFillType), kClipperScaling);
+            ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
+        }
     } else {
         ReadPoints(path, points, flags, pointCount, subpathCount, none, none);
     }
