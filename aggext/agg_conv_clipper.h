@@ -10,6 +10,10 @@
 // coordinate that is not finite drops its operand's polygon. Clipper's own
 // exceptions never leave the adaptor: an operation that fails gives an
 // empty result. Open subpaths count as closed, as a rasteriser fills them.
+//
+// The intersection of an upright rectangle with convex rings well inside it
+// is given without running Clipper, point for point as Clipper gives it
+// (see rect_ring_intersection).
 
 #include <agg_basics.h>
 
