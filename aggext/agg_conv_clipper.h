@@ -66,11 +66,15 @@ inline ClipperLib::cInt clipper_to_int(double v, double scaling)
 // The closed subpaths of `source` (rewound to `path_id`) with more than two
 // finite points, multiplied by `scaling` and rounded, into the first
 // elements of `out` (whose other elements are spare room); their number.
-// Open subpaths count as closed.
-template <class VS> std::size_t clipper_collect(VS& source, unsigned path_id, double scaling, ClipperLib::Paths& out)
+// Open subpaths count as closed. With `most` given, the reading stops once
+// more than that many points are read, answering clipper_too_many.
+constexpr std::size_t clipper_too_many = static_cast<std::size_t>(-1);
+template <class VS>
+std::size_t clipper_collect(VS& source, unsigned path_id, double scaling, ClipperLib::Paths& out,
+                            std::size_t most = clipper_too_many)
 {
     source.rewind(path_id);
-    std::size_t used = 0;
+    std::size_t used = 0, read = 0;
     bool open = false;
     bool bad = false;
     double x = 0, y = 0;
@@ -87,6 +91,8 @@ template <class VS> std::size_t clipper_collect(VS& source, unsigned path_id, do
         if (is_move_to(cmd))
             flush();
         if (is_vertex(cmd)) {
+            if (++read > most)
+                return clipper_too_many;
             if (!std::isfinite(x) || !std::isfinite(y)) {
                 bad = true;
                 continue;
@@ -198,7 +204,7 @@ public:
         std::size_t total = 0;
         for (std::size_t i = 0; i < ringCount; ++i)
             total += rings[i].size();
-        if (total > kMaxPoints)
+        if (total > max_points)
             return false;
         rect_ring_intersection work;
         for (std::size_t i = 0; i < ringCount; ++i) {
@@ -231,6 +237,9 @@ public:
         return true;
     }
 
+    // The most points the rings may have together.
+    static constexpr std::size_t max_points = 64;
+
 private:
     typedef ClipperLib::cInt cInt;
     typedef ClipperLib::IntPoint IntPoint;
@@ -241,7 +250,6 @@ private:
     };
 
     static constexpr std::size_t kMaxRings = 8;
-    static constexpr std::size_t kMaxPoints = 64;
     // Beyond this, areas summed in doubles (as Clipper sums them) could be
     // inexact.
     static constexpr cInt kMaxCoordinate = cInt(1) << 22;
@@ -407,8 +415,8 @@ private:
     bool separated() const
     {
         // Each edge's height range and its x step per unit of height.
-        cInt low[kMaxPoints + kMaxRings], high[kMaxPoints + kMaxRings];
-        double step[kMaxPoints + kMaxRings];
+        cInt low[max_points + kMaxRings], high[max_points + kMaxRings];
+        double step[max_points + kMaxRings];
         for (std::size_t j = 0; j < m_count; ++j) {
             const ring& o = m_rings[j];
             for (std::size_t e = o.begin; e < o.begin + o.size; ++e) {
@@ -475,7 +483,7 @@ private:
     }
 
     // The rings' points, each ring's first again after its last.
-    point m_points[kMaxPoints + kMaxRings];
+    point m_points[max_points + kMaxRings];
     std::size_t m_used = 0;
     ring m_rings[kMaxRings];
     std::size_t m_count = 0;

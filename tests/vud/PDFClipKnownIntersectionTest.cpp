@@ -376,7 +376,7 @@ TEST(PDFClipKnownIntersection, AdaptorGivesWhatAFreshClipperGives)
     page.line_to(612, 792);
     page.line_to(0, 792);
     page.close_polygon();
-    std::vector<agg::path_storage> fills(6);
+    std::vector<agg::path_storage> fills(7);
     // A circle of four curves with a round hole.
     for (double r : {20.0, -8.0}) {
         const double k = 0.5523 * r;
@@ -416,8 +416,18 @@ TEST(PDFClipKnownIntersection, AdaptorGivesWhatAFreshClipperGives)
     fills[5].line_to(0, 380);
     fills[5].close_polygon();
 
-    // The shortcut takes the fills well inside the page.
-    const bool inside[] = {true, true, true, false, true, false};
+    // The shortcut takes the fills well inside the page, but not the one of
+    // too many points.
+    const bool inside[] = {true, true, true, false, true, false, false};
+    // Convex but of more points than the shortcut takes: read through the
+    // clipper.
+    for (int i = 0; i < 100; ++i) {
+        const double a = 2 * 3.14159265358979 * i / 100;
+        i == 0 ? fills[6].move_to(300 + 150 * std::cos(a), 400 + 150 * std::sin(a))
+               : fills[6].line_to(300 + 150 * std::cos(a), 400 + 150 * std::sin(a));
+    }
+    fills[6].close_polygon();
+
     const agg::clipper_PolyFillType rules[] = {agg::clipper_even_odd, agg::clipper_non_zero, agg::clipper_positive,
                                                agg::clipper_negative};
     const ClipperLib::PolyFillType fresh[] = {ClipperLib::pftEvenOdd, ClipperLib::pftNonZero,

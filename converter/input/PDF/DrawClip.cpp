@@ -214,7 +214,11 @@ bool ReadKnownIntersection(std::vector<PointF>& points, std::vector<unsigned cha
     agg::thread_scratch<agg::detail::clipper_scratch> use;
     ClipperLib::Paths& rings = use->a;
     const double scale = agg::clipper_scale(kClipperScaling);
-    const std::size_t used = agg::clipper_collect(path, 0, scale, rings);
+    // A path of more points is not read through: the adaptor reads it.
+    const std::size_t used =
+        agg::clipper_collect(path, 0, scale, rings, agg::detail::rect_ring_intersection::max_points);
+    if (used == agg::clipper_too_many)
+        return false;
     // Each ring as the adaptor's polygons read: a first point, further
     // points, and the last marked as closing its subpath.
     struct Sink {
