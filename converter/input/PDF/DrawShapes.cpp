@@ -248,7 +248,7 @@ struct Emitter {
         // ever added walks them in drawing order with operator--.
         page.Shapes->push_front(s);
         if (page.Shapes->size() == 1)
-            page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+            page.ShapeCursor = Iterator<ShapeRecords>(page.Shapes, page.Shapes->begin());
     }
 };
 
