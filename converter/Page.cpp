@@ -11,8 +11,8 @@ namespace Corvanta {
 namespace VUD {
 
 Page::Page(Document* document, const PageNumber number)
-    : Shapes(std::make_shared<std::list<Shape>>()), BlockShapes(std::make_shared<std::list<Shape>>()),
-      ClipPoints(std::make_shared<std::list<ClipPoint>>()), PathShapes(std::make_shared<std::list<Shape>>()),
+    : Shapes(std::make_shared<ShapeRecords>()), BlockShapes(std::make_shared<ShapeRecords>()),
+      ClipPoints(std::make_shared<std::list<ClipPoint>>()), PathShapes(std::make_shared<ShapeRecords>()),
       Number(number), OwnerDocument(document)
 {
     if (!document || number == 0)
@@ -154,7 +154,7 @@ void Page::GetTokenInfos(TokenInfos& infos, ProgressMonitor* monitor)
 void Page::ClearShapes()
 {
     Shapes->clear();
-    ShapeCursor = Iterator<std::list<Shape>>();
+    ShapeCursor = Iterator<ShapeRecords>();
 }
 
 void Page::ClearBlockShapes()

@@ -425,18 +425,18 @@ public:
     std::int32_t VGHorSegmentCount = 0;
     std::int32_t VGVertSegmentCount = 0;
     std::vector<VGTable> VGTables;
-    std::shared_ptr<std::list<Shape>> Shapes;
-    Iterator<std::list<Shape>> ShapeCursor;
+    std::shared_ptr<ShapeRecords> Shapes;
+    Iterator<ShapeRecords> ShapeCursor;
     // The smallest shape top in twips; -1 without shapes.
     std::int32_t TopmostShapePos = -1;
     // The writers' shapes anchored to paragraphs.
-    std::shared_ptr<std::list<Shape>> BlockShapes;
+    std::shared_ptr<ShapeRecords> BlockShapes;
     std::shared_ptr<std::list<ClipPoint>> ClipPoints;
     Iterator<std::list<ClipPoint>> ClipPointCursor;
     std::int32_t ImageZOrderFirst = 0;
     std::int32_t ImageZOrderLast = 0;
     // The z-order blocks: opaque fills that hide earlier text.
-    std::shared_ptr<std::list<Shape>> PathShapes;
+    std::shared_ptr<ShapeRecords> PathShapes;
     std::int32_t PathZOrderFirst = 0;
     std::int32_t PathZOrderLast = 0;
     std::list<PathOutline> PathOutlines;

@@ -16,7 +16,10 @@
 // iX1, iX2, iY1, iY2). Positions are twips, except in the page's z-order
 // blocks, which hold whole points.
 
+#include "DOD/Util/ChunkAllocator.h"
+
 #include <cstdint>
+#include <list>
 
 namespace Corvanta {
 namespace VUD {
@@ -31,6 +34,10 @@ struct Shape {
     std::uint32_t uColor = 0;
     std::int32_t iZOrder = 0;
 };
+
+// A shape list: a page holds one record per point of its outlines, all
+// made during its drawing and given back together, from chunks of the list.
+using ShapeRecords = std::list<Shape, DOD::Util::ChunkAllocator<Shape>>;
 
 } // namespace VUD
 } // namespace Corvanta

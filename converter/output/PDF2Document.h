@@ -160,7 +160,7 @@ public:
                           int spaceMode, bool columnBreak, bool collapseSpaces, int headFootMark);
     std::ostream& AddTextBoxDOCX(std::ostream& out, float left, float top, float right, float bottom, int lineTwips,
                                  Token* token, double scale, int headFootMark);
-    void ProcessAnchorParShapes(Iterator<std::list<Shape>>& shapes, int yLimit, bool docx, Token* token);
+    void ProcessAnchorParShapes(Iterator<ShapeRecords>& shapes, int yLimit, bool docx, Token* token);
     void InsertAnchParShapesDOCX();
     void CalcCompressionForPPT(Token* first);
     void ReplaceInvalCharsWithOCR();
@@ -205,7 +205,7 @@ public:
     // when `counter` (the next entity handle) is 0 or more, else DOCX VML to `out` or RTF shapes to
     // the RTF body. Stops before the first record at or above `zLimit` (z-order), below `yEnd`
     // (anchored shapes) or outside the zone (-1 all, 0 body, 1 header, 2 footer, 3 footer only).
-    void ShapesToRTF(Iterator<std::list<Shape>>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,
+    void ShapesToRTF(Iterator<ShapeRecords>& from, int zLimit, int& counter, bool rgb, int yEnd, bool docx,
                      std::ostream& out, int zoneMode, Token* token);
     // The header and footer band heights in points, and whether a y (points from the page top) lies
     // in the current page's header or footer band.
@@ -308,7 +308,7 @@ public:
     double dMarginBottom = 0.0;
     double dTopOffset = 0.0;
     bool bFlowMode = false;
-    Iterator<std::list<Shape>> itShapes;
+    Iterator<ShapeRecords> itShapes;
     int iImageNo = 0;
     int iDocxRelId = 8;
     int iPptShapeId = 2;

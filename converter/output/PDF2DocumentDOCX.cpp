@@ -664,10 +664,10 @@ std::ostream& PDF2Document::AddTextBoxDOCX(std::ostream& out, float left, float 
 
 // Anchored drawings ------------------------------------------------------------------
 
-void PDF2Document::ProcessAnchorParShapes(Iterator<std::list<Shape>>& shapes, int yLimit, bool docx, Token* token)
+void PDF2Document::ProcessAnchorParShapes(Iterator<ShapeRecords>& shapes, int yLimit, bool docx, Token* token)
 {
     const int b = static_cast<int>(dTopOffset * 20);
-    const std::shared_ptr<std::list<Shape>> blocks = spCurPage ? spCurPage->BlockShapes : nullptr;
+    const std::shared_ptr<ShapeRecords> blocks = spCurPage ? spCurPage->BlockShapes : nullptr;
     while (!shapes.IsEndOrInvalid() && blocks && !blocks->empty() && blocks->front().iY1 - b < yLimit) {
         int counter = -1;
         ShapesToRTF(shapes, -1, counter, false, blocks->front().iY2, docx, docxPageStream, 0, token);

@@ -381,7 +381,7 @@ void PDF2Document::HeadFootPass(RunState& run)
         }
         run.clips = spCurPage->ClipPoints && !spCurPage->ClipPoints->empty() ? spCurPage->ClipPointCursor
                                                                              : Iterator<std::list<ClipPoint>>();
-        const Iterator<std::list<Shape>> savedShapes = itShapes;
+        const Iterator<ShapeRecords> savedShapes = itShapes;
         int counter = -1;
         const int zone = header ? 1 : footerZone;
         for (Token* t = run.chain; t; t = t->pNext) {

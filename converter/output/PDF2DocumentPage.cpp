@@ -46,7 +46,7 @@ void PDF2Document::PreparePage(RunState& run)
     const Options& options = pDoc->ConvOptions;
     const int i = run.ordinal;
     pPageTokens = nullptr;
-    itShapes = Iterator<std::list<Shape>>();
+    itShapes = Iterator<ShapeRecords>();
     dTopOffset = run.frames ? 0.0 : dMarginTop;
     iPptShapeId = 2;
     pFirstFlowToken = nullptr;

@@ -83,7 +83,7 @@ bool PDF2Document::bYPosFitsFooter(int y) const
 
 // Drawing shapes ---------------------------------------------------------------------
 
-void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, int& entityHandle, bool withColor,
+void PDF2Document::ShapesToRTF(Iterator<ShapeRecords>& it, int zordLimit, int& entityHandle, bool withColor,
                                int yLimit, bool isDocx, std::ostream& docxOut, int zoneMode, Token* firstToken)
 {
     if (!spCurPage)
@@ -293,7 +293,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
         lastZ = R.iZOrder;
 
         if (kind == SK_LINE) {
-            const Iterator<std::list<Shape>> next = it.Prev();
+            const Iterator<ShapeRecords> next = it.Prev();
             bool continues = false;
             if (!next.IsEndOrInvalid()) {
                 Shape& N = *next;
@@ -337,7 +337,7 @@ void PDF2Document::ShapesToRTF(Iterator<std::list<Shape>>& it, int zordLimit, in
             // The vertex records present must be the ones the head
             // announces; a polygon that disagrees is left out whole.
             std::uint32_t present = 0;
-            for (Iterator<std::list<Shape>> v = it.Prev(); !v.IsEndOrInvalid() && v->iType >= SK_VERTEX; --v)
+            for (Iterator<ShapeRecords> v = it.Prev(); !v.IsEndOrInvalid() && v->iType >= SK_VERTEX; --v)
                 if (++present > R.uColor)
                     break;
             if (present == 0 || present != R.uColor) {

@@ -371,7 +371,7 @@ bool PDF2HTML::DrawShapes(Page::Ptr page)
 {
     if (!page)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const Iterator<std::list<Shape>> from = page->ShapeCursor;
+    const Iterator<ShapeRecords> from = page->ShapeCursor;
     if (from.IsEndOrInvalid())
         return false;
     std::ostream& out = Out();

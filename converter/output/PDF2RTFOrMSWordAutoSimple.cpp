@@ -350,7 +350,7 @@ void PDF2RTFOrMSWordAutoSimple::ShapesToRTF()
     long announced = 0;
     int polygon = 0;
     int x0 = 0, y0 = 0;
-    for (Iterator<std::list<Shape>> it = m_page->ShapeCursor; !it.IsEndOrInvalid(); --it) {
+    for (Iterator<ShapeRecords> it = m_page->ShapeCursor; !it.IsEndOrInvalid(); --it) {
         const Shape& s = *it;
         if (s.iType <= 0) {
             out << "\n{\\shp {\\*\\shpinst\\shpleft" << s.iX1 << "\\shptop" << s.iY1 << "\\shpright" << s.iX2

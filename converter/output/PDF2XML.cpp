@@ -707,7 +707,7 @@ bool PDF2XML::WriteShapesInfo(Page::Ptr page)
     } clearOnExit{clear};
     // The page's cursor marks the oldest record; the walk goes from there
     // towards the front, in the order the shapes were recorded.
-    const Iterator<std::list<Shape>> oldest = page->ShapeCursor;
+    const Iterator<ShapeRecords> oldest = page->ShapeCursor;
     const auto i8 = Indent(8);
     const auto rectangle = [&](int left, int top, int width, int height) {
         out << "      <PDFShape>\n"

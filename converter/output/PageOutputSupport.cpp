@@ -113,13 +113,13 @@ void WritePictureFile(const std::wstring& path, const BufferPtr& bytes)
     WriteToNewFile(path, bytes.Data(), bytes.Size());
 }
 
-void WalkPageShapes(Iterator<std::list<Shape>> from, const std::function<void(const Shape& line)>& line,
+void WalkPageShapes(Iterator<ShapeRecords> from, const std::function<void(const Shape& line)>& line,
                     const std::function<void(const Shape& head, const std::vector<const Shape*>& vertices)>& polygon)
 {
     const Shape* head = nullptr;
     std::vector<const Shape*> vertices;
     std::size_t count = 0;
-    for (Iterator<std::list<Shape>> it = from; !it.IsEndOrInvalid(); --it) {
+    for (Iterator<ShapeRecords> it = from; !it.IsEndOrInvalid(); --it) {
         const Shape& s = *it;
         if (s.iType <= 0) {
             if (head)

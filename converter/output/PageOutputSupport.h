@@ -92,7 +92,7 @@ void WritePictureFile(const std::wstring& path, const BufferPtr& bytes);
 // or beyond the count, a last vertex short of the count, a new head or the
 // list's end while a polygon is pending. The shapes handed on before stay
 // handed on. A list gone while walking: ERR_NOT_INITIALIZED.
-void WalkPageShapes(Iterator<std::list<Shape>> from, const std::function<void(const Shape& line)>& line,
+void WalkPageShapes(Iterator<ShapeRecords> from, const std::function<void(const Shape& line)>& line,
                     const std::function<void(const Shape& head, const std::vector<const Shape*>& vertices)>& polygon);
 
 // Whether the `count` points (tolerance one unit) are the corners of an

@@ -23,7 +23,7 @@ namespace VUD {
 class FontTrackers;
 class Token;
 
-using Shapes = std::list<Shape>;
+using Shapes = ShapeRecords;
 
 enum ShapeKind { SK_LINE = 0, SK_POLY = 1, SK_VERTEX = 2, SK_POLY_END = 3 };
 

@@ -158,6 +158,37 @@ TEST_F(ContentModel, TolerantListsKeepFailingOperatorsAsTheyCame)
     EXPECT_EQ(Save(*again), saved);
 }
 
+TEST_F(ContentModel, ReloadingAndEditingAListKeepsItsOperators)
+{
+    // The typed list builds its own model: the raw list's storage, which the
+    // raw loader sizes for a whole page, stays unused. Loading again replaces
+    // the operators; entries inserted and erased afterwards sit where they
+    // were put.
+    std::string content;
+    for (int i = 0; i < 500; ++i)
+        content += std::to_string(i) + " 0 m " + std::to_string(i) + " 5 l S\n";
+    auto list = Load(content);
+    EXPECT_EQ(list->operators.capacity(), 0u);
+    ASSERT_EQ(list->GetOperators().size(), 1500u);
+    const std::string next = "q 0 0 m 1 1 l S Q";
+    list->Load(std::make_shared<IO::ConstStringBuffer>(next));
+    EXPECT_EQ(TypeIds(*list), (std::vector<std::int32_t>{OP_q, OP_m, OP_l, OP_S, OP_Q}));
+    auto& ops = list->GetOperators();
+    auto extra = Load("0 0 10 10 re f");
+    Operator* rect = extra->GetOperators().front();
+    extra->GetOperators().front() = nullptr;
+    ops.insert(std::next(ops.begin(), 2), rect);
+    delete ops.back();
+    ops.pop_back();
+    EXPECT_EQ(TypeIds(*list), (std::vector<std::int32_t>{OP_q, OP_m, OP_re, OP_l, OP_S}));
+    EXPECT_EQ(TypeIds(*Load(Save(*list))), TypeIds(*list));
+
+    // The raw list keeps every operator it reads.
+    RawContent::Operators raw(PDF_VERSION_1_7, false);
+    raw.Load(std::make_shared<IO::ConstStringBuffer>(content));
+    EXPECT_EQ(raw.operators.size(), 1500u);
+}
+
 TEST_F(ContentModel, SaveWritesEveryOperatorAndSkipsErasedOnes)
 {
     auto list = Load("q 1 0 0 1 5 5 cm 0 0 m 10 10 l S Q");

@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PageModelTest::PageContent content;
     const Page::Ptr page = document.GetPage(1);
-    page->PathShapes = std::make_shared<std::list<Shape>>();
+    page->PathShapes = std::make_shared<ShapeRecords>();
     std::vector<VGHorLine> lines;
     while (!in.Done() && content.collectorGlyphs.size() + content.tokenizerGlyphs.size() < 4000) {
         const unsigned kind = in.Pick(16);

@@ -406,7 +406,7 @@ TEST(ConversionPage, ClearShapesDetachesTheCursor)
     TestDocument doc(kThreeLetterPages);
     const Page::Ptr page = doc.GetPage(1);
     page->Shapes->push_back(Shape());
-    page->ShapeCursor = Iterator<std::list<Shape>>(page->Shapes);
+    page->ShapeCursor = Iterator<ShapeRecords>(page->Shapes);
     page->BlockShapes->push_back(Shape());
     page->ClearShapes();
     EXPECT_TRUE(page->Shapes->empty());

@@ -813,7 +813,7 @@ TEST(PDF2DocumentDXF, ShapesAndTextShareTheHandles)
 {
     CADWriter w(PDF2Document::CT_DXF);
     Page& page = *w.doc.GetPage(1);
-    page.Shapes = std::make_shared<std::list<Shape>>();
+    page.Shapes = std::make_shared<ShapeRecords>();
     // Two segments in drawing order, newest first as the drawer keeps them;
     // the cursor stands on the first one drawn.
     const auto segment = [&](int x1, int y1, int x2, int y2, int z) {
@@ -821,7 +821,7 @@ TEST(PDF2DocumentDXF, ShapesAndTextShareTheHandles)
         s.iX1 = x1, s.iY1 = y1, s.iX2 = x2, s.iY2 = y2, s.iWidth = 12700, s.uColor = 0x0000FF, s.iZOrder = z;
         page.Shapes->push_front(s);
         if (page.Shapes->size() == 1)
-            page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+            page.ShapeCursor = Iterator<ShapeRecords>(page.Shapes, page.Shapes->begin());
     };
     segment(1440, 1440, 2880, 1440, 1);
     segment(1440, 2880, 2880, 2880, 5);
@@ -862,13 +862,13 @@ TEST(PDF2DocumentDXF, DrawingEntitiesReadBackInTheTemplates)
     Scratch out;
     CADWriter w(PDF2Document::CT_DXF_RGB);
     Page& page = *w.doc.GetPage(1);
-    page.Shapes = std::make_shared<std::list<Shape>>();
+    page.Shapes = std::make_shared<ShapeRecords>();
     // Newest first, the cursor on the first record drawn: a red segment,
     // then a green square as a polygon head and its four vertices.
     const auto add = [&](Shape s) {
         page.Shapes->push_front(s);
         if (page.Shapes->size() == 1)
-            page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+            page.ShapeCursor = Iterator<ShapeRecords>(page.Shapes, page.Shapes->begin());
     };
     Shape segment;
     segment.iX1 = 1440, segment.iY1 = 1440, segment.iX2 = 4320, segment.iY2 = 1440, segment.iWidth = 25400;

@@ -35,15 +35,15 @@ struct Writer {
         doc.GetPage(page)->Load();
         writer.reset(new PDF2Document(&doc, doc.GetPage(page), type));
         writer->iCurPageNo = page;
-        list = std::make_shared<std::list<Shape>>();
+        list = std::make_shared<ShapeRecords>();
     }
     // The records in drawing order, the newest at the list's front.
-    Iterator<std::list<Shape>> Drawn(const std::vector<Shape>& drawn)
+    Iterator<ShapeRecords> Drawn(const std::vector<Shape>& drawn)
     {
         list->clear();
         for (const Shape& s : drawn)
             list->push_front(s);
-        return Iterator<std::list<Shape>>(list, std::prev(list->end()));
+        return Iterator<ShapeRecords>(list, std::prev(list->end()));
     }
     // Writes everything from the start; returns what the format received.
     std::string Write(const std::vector<Shape>& drawn, int handle = -1, bool docx = false, int zone = -1,
@@ -60,8 +60,8 @@ struct Writer {
 
     TestDocument doc;
     std::unique_ptr<PDF2Document> writer;
-    std::shared_ptr<std::list<Shape>> list;
-    Iterator<std::list<Shape>> it;
+    std::shared_ptr<ShapeRecords> list;
+    Iterator<ShapeRecords> it;
     std::ostringstream docxOut;
     int lastHandle = 0;
 };
@@ -329,7 +329,7 @@ TEST(ShapesToRTF, HostileLists)
     EXPECT_EQ(Count(rtf, "{\\sv 8;1001;"), 100u);
 
     // A released list.
-    Iterator<std::list<Shape>> dead = s.Drawn({Seg(0, 0, 1, 1)});
+    Iterator<ShapeRecords> dead = s.Drawn({Seg(0, 0, 1, 1)});
     s.list.reset();
     int handle = -1;
     s.writer->ShapesToRTF(dead, -1, handle, false, -1, false, s.docxOut, -1, nullptr); // nothing to walk

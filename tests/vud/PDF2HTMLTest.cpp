@@ -259,10 +259,10 @@ Shape Record(int type, int x1, int y1, int x2, int y2, std::uint32_t colour, int
 // meets `records` in order.
 void Record(Page& page, const std::vector<Shape>& records)
 {
-    page.Shapes = std::make_shared<std::list<Shape>>();
+    page.Shapes = std::make_shared<ShapeRecords>();
     for (const Shape& s : records)
         page.Shapes->push_front(s);
-    page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, std::prev(page.Shapes->end()));
+    page.ShapeCursor = Iterator<ShapeRecords>(page.Shapes, std::prev(page.Shapes->end()));
 }
 
 TEST(PDF2HTML, ShapesBecomeDrawingCalls)

@@ -270,7 +270,7 @@ TEST(PDF2RTFOrMSWordAutoSimple, FramedShapesShareOneLineIdAndSkipEmptyPolygons)
 {
     Members m(PDF2RTFOrMSWordAutoSimple::MSWordAuto);
     Page& page = *m.writer.m_page;
-    page.Shapes = std::make_shared<std::list<Shape>>();
+    page.Shapes = std::make_shared<ShapeRecords>();
     // iX1, iX2, iY1, iY2, iWidth, iType, uColor.
     auto shape = [](int type, int x1, int y1, int x2, int y2, unsigned colour) {
         return Shape{x1, x2, y1, y2, 12700, type, colour};
@@ -283,7 +283,7 @@ TEST(PDF2RTFOrMSWordAutoSimple, FramedShapesShareOneLineIdAndSkipEmptyPolygons)
                                          shape(2, 160, 200, 0, 0, 0),   shape(3, 130, 260, 0, 0, 0xff)};
     for (const Shape& s : recorded)
         page.Shapes->push_front(s);
-    page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, std::prev(page.Shapes->end()));
+    page.ShapeCursor = Iterator<ShapeRecords>(page.Shapes, std::prev(page.Shapes->end()));
     m.writer.ShapesToRTF();
     const std::string rtf = m.writer.TakeOutput();
     std::size_t lines = 0;

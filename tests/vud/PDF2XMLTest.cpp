@@ -343,8 +343,8 @@ TEST_F(PDF2XMLTest, InconsistentShapeListsAreRefused)
     };
     // Records listed oldest first; the page keeps them newest first.
     const auto shapes = [&](const std::vector<VUD::Shape>& oldestFirst) {
-        page->Shapes = std::make_shared<std::list<VUD::Shape>>(oldestFirst.rbegin(), oldestFirst.rend());
-        page->ShapeCursor = VUD::Iterator<std::list<VUD::Shape>>(page->Shapes, std::prev(page->Shapes->end()));
+        page->Shapes = std::make_shared<VUD::ShapeRecords>(oldestFirst.rbegin(), oldestFirst.rend());
+        page->ShapeCursor = VUD::Iterator<VUD::ShapeRecords>(page->Shapes, std::prev(page->Shapes->end()));
         return page;
     };
     struct Case {

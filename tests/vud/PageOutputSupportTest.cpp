@@ -44,16 +44,16 @@ Shape Record(int type, int x1, int y1, int x2, int y2, std::uint32_t colour)
 
 // A list walked backwards from its last element gives `records` in order.
 struct ShapeList {
-    std::shared_ptr<std::list<Shape>> list = std::make_shared<std::list<Shape>>();
+    std::shared_ptr<VUD::ShapeRecords> list = std::make_shared<VUD::ShapeRecords>();
     explicit ShapeList(const std::vector<Shape>& records)
     {
         for (const Shape& s : records)
             list->push_front(s);
     }
-    Iterator<std::list<Shape>> Start() const
+    Iterator<VUD::ShapeRecords> Start() const
     {
-        return list->empty() ? Iterator<std::list<Shape>>(list)
-                             : Iterator<std::list<Shape>>(list, std::prev(list->end()));
+        return list->empty() ? Iterator<VUD::ShapeRecords>(list)
+                             : Iterator<VUD::ShapeRecords>(list, std::prev(list->end()));
     }
 };
 

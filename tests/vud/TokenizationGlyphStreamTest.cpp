@@ -382,7 +382,7 @@ TEST_P(GlyphStreams, PageDrawingsBreakOrHideGlyphs)
             shape.iY1 = 85;
             shape.iY2 = 105;
             shape.iZOrder = blockZ;
-            page.PathShapes = std::make_shared<std::list<Shape>>(1, shape);
+            page.PathShapes = std::make_shared<ShapeRecords>(1, shape);
             page.PathOutlines.push_back({blockZ, {{60, 85}, {200, 85}, {200, 105}, {60, 105}}});
             page.PathZOrderLast = blockZ;
         };

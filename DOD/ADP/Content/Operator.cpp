@@ -9,6 +9,7 @@
 #include "DOD/ADP/Content/Operator_BI_ID_EI.h"
 #include "DOD/ADP/Content/PathOperators.h"
 #include "DOD/ADP/Content/TextOperators.h"
+#include "DOD/Util/SlabStore.h"
 
 #include <cstring>
 
@@ -142,6 +143,34 @@ bool Operator::HasCTM(std::int32_t typeId)
 {
     return (typeId >= OP_S && typeId <= OP_n && typeId != OP_f + 1) || (typeId >= OP_Tj && typeId <= OP_TJ) ||
            typeId == OP_BI_ID_EI || typeId == OP_Do;
+}
+
+// Under the address sanitizer every operator keeps a heap block of its own,
+// so that a use after its end is seen.
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANTA_OPERATORS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANTA_OPERATORS_ON_HEAP 1
+#endif
+#endif
+
+void* Operator::operator new(std::size_t size)
+{
+#ifdef CORVANTA_OPERATORS_ON_HEAP
+    return ::operator new(size);
+#else
+    return DOD::Util::SlabStore::Allocate(size);
+#endif
+}
+
+void Operator::operator delete(void* object, std::size_t size) noexcept
+{
+#ifdef CORVANTA_OPERATORS_ON_HEAP
+    ::operator delete(object, size);
+#else
+    DOD::Util::SlabStore::Free(object, size);
+#endif
 }
 
 DecomposedMatrix* Operator::GetCTM()

@@ -12,6 +12,7 @@
 #include "DOD/Util/Matrix.h"
 #include "DOD/Util/PDFVersion.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -113,6 +114,12 @@ public:
     using Ptr = std::unique_ptr<Operator>;
 
     virtual ~Operator() = default;
+
+    // A page's typed operators are made together while its content loads
+    // and mostly go together: their memory comes from the making thread's
+    // slabs (DOD/Util/SlabStore.h) instead of one heap block each.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
     std::int32_t GetTypeId() const { return m_typeId; }
 

@@ -25,6 +25,7 @@
 #include "DOD/COS/Compression.h"
 #include "DOD/COS/Content/Operators.h"
 #include "DOD/IO/Stream.h"
+#include "DOD/Util/ChunkAllocator.h"
 #include "DOD/Util/Matrix.h"
 
 #include <cstdint>
@@ -43,8 +44,9 @@ public:
     using ConstPtr = std::shared_ptr<const Operators>;
     // Owns every operator in it; an entry may be null. Editors insert,
     // erase and replace entries in place, putting an Operator_Null where
-    // they erase one so that positions stay.
-    using OperatorList = std::list<Operator*>;
+    // they erase one so that positions stay. The list's nodes come from its
+    // own chunks (one node per operator of the page).
+    using OperatorList = std::list<Operator*, DOD::Util::ChunkAllocator<Operator*>>;
 
     Operators(PDFVersion version, const COS::Compression& compression, bool strict);
     ~Operators() override;

@@ -715,6 +715,15 @@ Operators::~Operators() = default;
 
 bool Operators::OnOperatorCreated(Operator& op)
 {
+    // Page content averages well over 16 bytes an operator; room for that
+    // many up front spares the list its repeated growth. Only a list that
+    // is filled here gets it: a derived list that builds its own model
+    // never needs it.
+    if (m_expectedOperators > 0) {
+        if (operators.empty())
+            operators.reserve(m_expectedOperators);
+        m_expectedOperators = 0;
+    }
     // Load drops its own references right after, so the list can take over
     // the operand objects instead of copies of them.
     Operator entry;
@@ -731,11 +740,12 @@ void Operators::Load(IO::Stream::Ptr stream)
     const IO::int64 length = stream->GetLength();
     if (length == 0)
         return;
+    struct Expectation {
+        std::size_t& expected;
+        ~Expectation() { expected = 0; }
+    } expectation{m_expectedOperators};
     try {
-        // Page content averages well over 16 bytes an operator; room for
-        // that many up front spares the list its repeated growth.
-        if (operators.empty())
-            operators.reserve(static_cast<std::size_t>(std::min<IO::int64>(length / 16, 1 << 20)));
+        m_expectedOperators = static_cast<std::size_t>(std::min<IO::int64>(length / 16, 1 << 20));
         ContentLoader(*this, std::move(stream)).Run();
     } catch (const std::bad_alloc&) {
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);

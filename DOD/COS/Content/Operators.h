@@ -23,6 +23,7 @@
 #include "DOD/Util/Error.h"
 #include "DOD/Util/PDFVersion.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,6 +108,11 @@ public:
     bool EncodeOperatorInternal(Operator& op, FilterType filter, const Compression& compression, bool image,
                                 std::uint32_t width, std::uint32_t height, std::uint8_t bitsPerComponent,
                                 const std::string& colorSpace);
+
+private:
+    // While Load runs: how many operators the base hook makes room for when
+    // it appends the first one.
+    std::size_t m_expectedOperators = 0;
 };
 
 } // namespace Content

@@ -273,8 +273,8 @@ void ShapeToSHAP(VUD::Page& page, bool cadConversion, PointF* points, int n, int
     }
 
     if (!page.Shapes)
-        page.Shapes = std::make_shared<std::list<Shape>>();
-    std::list<Shape>& list = *page.Shapes;
+        page.Shapes = std::make_shared<ShapeRecords>();
+    ShapeRecords& list = *page.Shapes;
     Shape header;
     header.iX1 = left;
     header.iX2 = right;
@@ -286,7 +286,7 @@ void ShapeToSHAP(VUD::Page& page, bool cadConversion, PointF* points, int n, int
     header.iZOrder = zOrder;
     list.push_front(header);
     if (list.size() == 1)
-        page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+        page.ShapeCursor = Iterator<ShapeRecords>(page.Shapes, page.Shapes->begin());
 
     const std::uint32_t bgr = ColorToRecord(colour);
     auto emit = [&](const PointF& p, int type) {

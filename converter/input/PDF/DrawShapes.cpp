@@ -56,9 +56,9 @@ struct Sub {
     std::size_t Size() const { return last - first + 1; }
 };
 
-std::vector<Sub> Subpaths(const std::vector<unsigned char>& flags, std::size_t m)
+void Subpaths(const std::vector<unsigned char>& flags, std::size_t m, std::vector<Sub>& subs)
 {
-    std::vector<Sub> subs;
+    subs.clear();
     std::size_t count = 0;
     for (std::size_t k = 0; k < m; ++k)
         count += flags[k] > 128 || k + 1 == m ? 1 : 0;
@@ -69,8 +69,18 @@ std::vector<Sub> Subpaths(const std::vector<unsigned char>& flags, std::size_t m
             subs.push_back({start, k});
             start = k + 1;
         }
-    return subs;
 }
+
+// Lists beyond this many elements are not kept.
+constexpr std::size_t kKeptScratch = 65536;
+
+// The survey's subpath list, kept by the thread (see agg::thread_scratch).
+struct SubList {
+    std::vector<Sub> subs;
+
+    void clear() { subs.clear(); }
+    bool oversized() const { return subs.capacity() > kKeptScratch; }
+};
 
 // The path box of the kept points, whole points, -999 while unset.
 struct Box {
@@ -120,9 +130,6 @@ private:
     std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<PolygonIndex>> m_indexes;
 };
 
-// Lists beyond this many elements are not kept.
-constexpr std::size_t kKeptScratch = 65536;
-
 // The path interpreter's cleaned points, kept by the thread (see
 // agg::thread_scratch).
 struct PathLists {
@@ -170,7 +177,9 @@ struct PathReads {
 bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned char>& flags, std::size_t m,
                   double accuracy)
 {
-    const std::vector<Sub> subs = Subpaths(flags, m);
+    agg::thread_scratch<SubList> scratch;
+    std::vector<Sub>& subs = scratch->subs;
+    Subpaths(flags, m, subs);
     InsideTester inside(pts, accuracy);
     // Pairwise crossing tests left in all, across the subpaths of one fill.
     long long budget = static_cast<long long>(kMaxSurveyEdges) * kMaxSurveyEdges;
@@ -248,7 +257,7 @@ struct Emitter {
         // ever added walks them in drawing order with operator--.
         page.Shapes->push_front(s);
         if (page.Shapes->size() == 1)
-            page.ShapeCursor = Iterator<std::list<Shape>>(page.Shapes, page.Shapes->begin());
+            page.ShapeCursor = Iterator<ShapeRecords>(page.Shapes, page.Shapes->begin());
     }
 };
 
@@ -517,14 +526,87 @@ struct Group {
     bool ring = false;
 };
 
+// A hole's bridge: (index in the ring before the hole, index in the hole).
+struct Bridge {
+    std::size_t from = 0, to = 0;
+};
+
+// A ring of a group: its points in a point list.
+struct Ring {
+    const PointF* points;
+    std::size_t size;
+};
+
+struct Edge {
+    PointF p, q;
+};
+
+// A subpath's box.
+struct SubBox {
+    float left, right, top, bottom;
+};
+
+// What FillOutput and JoinGroup work in, kept by the thread (see
+// agg::thread_scratch).
+struct FillLists {
+    std::vector<Sub> subs;
+    std::vector<SubBox> boxes;
+    std::vector<std::size_t> order;
+    std::vector<bool> moved;
+    std::vector<Group> groups;
+    std::vector<PointF> joined;
+    std::vector<unsigned char> joinedFlags;
+    std::vector<PointF> own;
+    std::vector<PointF> outline;
+    std::vector<Bridge> bridges;
+    std::vector<bool> used;
+    std::vector<Ring> rings;
+    std::vector<Edge> edges;
+    std::vector<std::size_t> bandStart;
+    std::vector<std::size_t> inBand;
+    std::vector<std::size_t> fill;
+
+    void clear()
+    {
+        subs.clear();
+        boxes.clear();
+        order.clear();
+        moved.clear();
+        groups.clear();
+        joined.clear();
+        joinedFlags.clear();
+        own.clear();
+        outline.clear();
+        bridges.clear();
+        used.clear();
+        rings.clear();
+        edges.clear();
+        bandStart.clear();
+        inBand.clear();
+        fill.clear();
+    }
+    bool oversized() const
+    {
+        return subs.capacity() > kKeptScratch || boxes.capacity() > kKeptScratch ||
+               order.capacity() > kKeptScratch || moved.capacity() > kKeptScratch ||
+               groups.capacity() > kKeptScratch || joined.capacity() > kKeptScratch ||
+               joinedFlags.capacity() > kKeptScratch || own.capacity() > kKeptScratch ||
+               outline.capacity() > kKeptScratch || bridges.capacity() > kKeptScratch ||
+               used.capacity() > kKeptScratch || rings.capacity() > kKeptScratch ||
+               edges.capacity() > kKeptScratch || bandStart.capacity() > kKeptScratch ||
+               inBand.capacity() > kKeptScratch || fill.capacity() > kKeptScratch;
+    }
+};
+
 // Joins the holes of a group to its outline; the polygon and its flags, or
-// false when the joining is abandoned.
+// false when the joining is abandoned. `w` gives the working lists.
 bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, const Group& g, bool wholePath,
-               double accuracy, std::vector<PointF>& polygon, std::vector<unsigned char>& flags)
+               double accuracy, std::vector<PointF>& polygon, std::vector<unsigned char>& flags, FillLists& w)
 {
     const Sub& o = subs[g.outline];
-    std::vector<PointF> outline(pts.begin() + static_cast<std::ptrdiff_t>(o.first),
-                                pts.begin() + static_cast<std::ptrdiff_t>(o.last + 1));
+    std::vector<PointF>& outline = w.outline;
+    outline.assign(pts.begin() + static_cast<std::ptrdiff_t>(o.first),
+                   pts.begin() + static_cast<std::ptrdiff_t>(o.last + 1));
     // Projection points for an outline with more holes than points.
     if (wholePath && !g.ring && g.holes.size() > outline.size()) {
         for (std::size_t h : g.holes) {
@@ -565,13 +647,11 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
         }
     }
 
-    // Bridges: (index in the ring before the hole, index in the hole).
-    struct Bridge {
-        std::size_t from = 0, to = 0;
-    };
-    std::vector<Bridge> bridges;
+    std::vector<Bridge>& bridges = w.bridges;
+    bridges.clear();
     bridges.reserve(g.holes.size());
-    std::vector<bool> used(outline.size(), false);
+    std::vector<bool>& used = w.used;
+    used.assign(outline.size(), false);
     // Outlines of many points are searched through a grid; the answer is
     // the same: the smallest squared distance, then the smallest outline
     // index, then the smallest hole index.
@@ -638,11 +718,8 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
     polygon.clear();
     if (!g.ring) {
         // The bridges must cross no edge of the outline or the holes.
-        struct Ring {
-            const PointF* points;
-            std::size_t size;
-        };
-        std::vector<Ring> rings;
+        std::vector<Ring>& rings = w.rings;
+        rings.clear();
         rings.reserve(g.holes.size() + 1);
         rings.push_back({outline.data(), outline.size()});
         std::size_t edgeRoom = outline.size();
@@ -653,10 +730,8 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
         }
         // The edges to test, in horizontal bands: a bridge meets only the
         // edges of the bands it spans, and any crossing ends the joining.
-        struct Edge {
-            PointF p, q;
-        };
-        std::vector<Edge> edges;
+        std::vector<Edge>& edges = w.edges;
+        edges.clear();
         edges.reserve(edgeRoom);
         double y0 = outline[0].y, y1 = y0;
         for (const Ring& r : rings) {
@@ -695,8 +770,8 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
         };
         // The edges of band k, in edge order: inBand[bandStart[k]] up to
         // inBand[bandStart[k + 1]].
-        std::vector<std::size_t> bandStart;
-        std::vector<std::size_t> inBand;
+        std::vector<std::size_t>& bandStart = w.bandStart;
+        std::vector<std::size_t>& inBand = w.inBand;
         auto firstBand = [&](const Edge& edge) { return band(std::min(edge.p.y, edge.q.y) - 0.01); };
         auto lastBand = [&](const Edge& edge) { return band(std::max(edge.p.y, edge.q.y) + 0.01); };
         if (banded) {
@@ -707,7 +782,8 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             for (std::size_t k = 1; k < bandStart.size(); ++k)
                 bandStart[k] += bandStart[k - 1];
             inBand.resize(bandStart.back());
-            std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
+            std::vector<std::size_t>& fill = w.fill;
+            fill.assign(bandStart.begin(), bandStart.end() - 1);
             for (std::size_t e = 0; e < edges.size(); ++e)
                 for (int k = firstBand(edges[e]); k <= lastBand(edges[e]); ++k)
                     inBand[fill[static_cast<std::size_t>(k)]++] = e;
@@ -792,10 +868,10 @@ void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned 
 {
     pts.resize(m);
     flags.resize(m);
-    std::vector<Sub> subs = Subpaths(flags, m);
-    struct SubBox {
-        float left, right, top, bottom;
-    };
+    agg::thread_scratch<FillLists> scratch;
+    FillLists& w = *scratch;
+    std::vector<Sub>& subs = w.subs;
+    Subpaths(flags, m, subs);
     auto boxOf = [&pts](const Sub& s) {
         SubBox b{static_cast<float>(pts[s.first].x), static_cast<float>(pts[s.first].x),
                  static_cast<float>(pts[s.first].y), static_cast<float>(pts[s.first].y)};
@@ -807,18 +883,20 @@ void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned 
         }
         return b;
     };
-    std::vector<SubBox> boxes;
+    std::vector<SubBox>& boxes = w.boxes;
     boxes.reserve(subs.size());
     for (const Sub& s : subs)
         boxes.push_back(boxOf(s));
 
     // Order by left side, then nest: a subpath inside another follows it.
-    std::vector<std::size_t> order(subs.size());
+    std::vector<std::size_t>& order = w.order;
+    order.resize(subs.size());
     for (std::size_t k = 0; k < order.size(); ++k)
         order[k] = k;
     std::stable_sort(order.begin(), order.end(),
                      [&boxes](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
-    std::vector<bool> moved(subs.size(), false);
+    std::vector<bool>& moved = w.moved;
+    moved.assign(subs.size(), false);
     InsideTester nesting(pts, accuracy);
     for (std::size_t ai = 0; ai < order.size(); ++ai) {
         const std::size_t a = order[ai];
@@ -862,7 +940,7 @@ void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned 
 
     // Groups of an outline and the holes inside it.
     InsideTester inside(pts, accuracy);
-    std::vector<Group> groups;
+    std::vector<Group>& groups = w.groups;
     groups.reserve(subs.size());
     bool ring = false;
     for (std::size_t k = 0; k < subs.size(); ++k) {
@@ -893,23 +971,23 @@ void FillOutput(VUD::Page& page, std::vector<PointF>& pts, std::vector<unsigned 
         groups.push_back({k, {}, ring});
     }
 
-    std::vector<PointF> joined;
-    std::vector<unsigned char> joinedFlags;
+    std::vector<PointF>& joined = w.joined;
+    std::vector<unsigned char>& joinedFlags = w.joinedFlags;
     for (const Group& g : groups) {
         if (!g.holes.empty()) {
             const bool wholePath = g.outline == 0 && g.holes.back() + 1 == subs.size();
-            if (JoinGroup(pts, subs, g, wholePath, accuracy, joined, joinedFlags)) {
+            if (JoinGroup(pts, subs, g, wholePath, accuracy, joined, joinedFlags, w)) {
                 ShapeToSHAP(page, call.cadConversion, joined.data(), static_cast<int>(joined.size()), call.zOrder,
                             lwEMU, call.colour, false, joinedFlags.data());
                 continue;
             }
         }
-        std::vector<std::size_t> members{g.outline};
-        members.insert(members.end(), g.holes.begin(), g.holes.end());
-        for (std::size_t k : members) {
-            const Sub& s = subs[k];
-            std::vector<PointF> own(pts.begin() + static_cast<std::ptrdiff_t>(s.first),
-                                    pts.begin() + static_cast<std::ptrdiff_t>(s.last + 1));
+        // The outline, then its holes, each a polygon of its own.
+        for (std::size_t i = 0; i <= g.holes.size(); ++i) {
+            const Sub& s = subs[i == 0 ? g.outline : g.holes[i - 1]];
+            std::vector<PointF>& own = w.own;
+            own.assign(pts.begin() + static_cast<std::ptrdiff_t>(s.first),
+                       pts.begin() + static_cast<std::ptrdiff_t>(s.last + 1));
             ShapeToSHAP(page, call.cadConversion, own.data(), static_cast<int>(own.size()), call.zOrder, lwEMU,
                         call.colour, true, nullptr);
         }
