@@ -41,8 +41,8 @@ class PageParallel {
 public:
     // Default upper bound of workers.
     static constexpr unsigned kMaxWorkers = 8;
-    // Fewer selected pages convert on the calling thread; each worker
-    // takes at least kPagesPerWorker pages.
+    // Fewer selected pages convert on the calling thread; there is at most
+    // one worker for every kPagesPerWorker pages.
     static constexpr std::size_t kMinPages = 16;
     static constexpr std::size_t kPagesPerWorker = 8;
     // The pages a worker takes at once.
@@ -50,6 +50,8 @@ public:
     // How many chunks per worker may be taken beyond the page the calling
     // thread hands on next.
     static constexpr std::size_t kChunksAheadPerWorker = 3;
+    // A chunk is taken only if it starts fewer than this many pages after
+    // the page the calling thread hands on next.
     static std::size_t PagesAhead(unsigned workers);
 
     // How many workers convert `pages` pages with at most `limit` workers:
