@@ -71,15 +71,29 @@ struct Slot {
     // The output font trackers the page added to the worker's table.
     std::vector<FontTrackers::Description> fonts;
     bool done = false;
-    // The worker could not convert the page (no document, stopped).
+    // The worker could not convert the page (stopped, or failed outside the
+    // page's conversion).
     bool unavailable = false;
 };
 
 struct Shared {
     std::mutex lock;
+    // A page's slot was filled, or a worker ended (for the calling thread).
     std::condition_variable changed;
+    // The calling thread took a page, or the run stops (for the workers).
+    std::condition_variable room;
     std::vector<Slot> slots;
     std::atomic<bool> stop{false};
+    // Pages from `limit` on are not converted any more: a page before it
+    // failed.
+    std::atomic<std::size_t> limit{0};
+    // The first page no worker has taken yet, the first page the calling
+    // thread has not taken yet, and how far beyond it the workers may go.
+    std::size_t next = 0;
+    std::size_t taken = 0;
+    std::size_t ahead = 0;
+    // Workers that may still take pages.
+    unsigned alive = 0;
 };
 
 // The workers, stopped and joined however the run ends.
@@ -92,7 +106,11 @@ struct Workers {
     Workers& operator=(const Workers&) = delete;
     void StopAll()
     {
-        shared.stop = true;
+        {
+            std::lock_guard<std::mutex> hold(shared.lock);
+            shared.stop = true;
+            shared.room.notify_all();
+        }
         for (std::thread& t : threads)
             if (t.joinable())
                 t.join();
@@ -100,65 +118,106 @@ struct Workers {
     }
 };
 
-void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParallel::Hooks& hooks,
-               const std::vector<PageNumber>& pages, const std::vector<PageState>& states, PageNumber pageCount,
-               std::size_t first, std::size_t end)
+// Marks the pages from `from` to `end` as not converted.
+void GiveBack(Shared& shared, std::size_t from, std::size_t end)
 {
-    std::size_t k = first;
-    const auto finish = [&](std::size_t from) {
-        std::lock_guard<std::mutex> hold(shared.lock);
-        for (std::size_t i = from; i < end; ++i) {
-            shared.slots[i].unavailable = true;
-            shared.slots[i].done = true;
+    std::lock_guard<std::mutex> hold(shared.lock);
+    for (std::size_t i = from; i < end; ++i) {
+        shared.slots[i].unavailable = true;
+        shared.slots[i].done = true;
+    }
+    shared.changed.notify_all();
+}
+
+// The next chunk of pages for a worker, [first, end); empty once there is
+// none. A worker keeps at most `ahead` pages beyond the one the calling
+// thread takes next.
+bool TakeChunk(Shared& shared, std::size_t& first, std::size_t& end)
+{
+    std::unique_lock<std::mutex> hold(shared.lock);
+    shared.room.wait(hold, [&shared] {
+        return shared.stop || shared.next >= shared.limit || shared.next < shared.taken + shared.ahead;
+    });
+    if (shared.stop || shared.next >= shared.limit)
+        return false;
+    first = shared.next;
+    end = std::min(first + PageParallel::kPagesPerChunk, shared.limit.load());
+    shared.next = end;
+    return true;
+}
+
+void RunWorker(Shared& shared, const Document::Reopener& reopen, const PageParallel::Hooks& hooks,
+               const std::vector<PageNumber>& pages, const std::vector<PageState>& states, PageNumber pageCount)
+{
+    // However the worker ends, the calling thread learns of it.
+    struct Leave {
+        Shared& shared;
+        ~Leave()
+        {
+            std::lock_guard<std::mutex> hold(shared.lock);
+            --shared.alive;
+            shared.changed.notify_all();
         }
-        shared.changed.notify_all();
-    };
+    } leave{shared};
+    std::unique_ptr<Document> doc;
+    PageParallel::Convert convert;
     try {
-        std::unique_ptr<Document> doc = reopen();
-        if (!doc || doc->GetPagesNum() != pageCount) {
-            finish(first);
+        doc = reopen();
+        if (!doc || doc->GetPagesNum() != pageCount)
             return;
-        }
         doc->Selections.clear();
-        for (std::size_t i = first; i < end; ++i)
-            WriteState(*doc, pages[i], states[i]);
-        const PageParallel::Convert convert = hooks.makeWorker(*doc);
-        for (; k < end && !shared.stop; ++k) {
-            Slot slot;
-            slot.result = hooks.makeResult();
-            slot.incomingSize = doc->OutputFonts.GetLastSize();
-            doc->OutputFonts.StartSizeWatch();
-            const std::size_t fonts = doc->OutputFonts.GetTrackerCount();
-            try {
-                convert(pages[k], nullptr, slot.result.get());
-            } catch (...) {
-                slot.error = std::current_exception();
-            }
-            slot.carriedSizeUsed = doc->OutputFonts.CarriedSizeUsed();
-            slot.sizeSet = doc->OutputFonts.SizeSetInWatch();
-            slot.outgoingSize = doc->OutputFonts.GetLastSize();
-            slot.fonts = doc->OutputFonts.Describe(fonts);
-            slot.after = ReadState(*doc, pages[k]);
-            slot.done = true;
-            const bool failed = slot.error != nullptr;
-            {
+        convert = hooks.makeWorker(*doc);
+    } catch (...) {
+        // No document of its own (or no conversion for it): the others, or
+        // the calling thread, convert the pages.
+        return;
+    }
+    std::size_t first = 0, end = 0;
+    while (TakeChunk(shared, first, end)) {
+        std::size_t k = first;
+        try {
+            for (; k < end && !shared.stop && k < shared.limit; ++k) {
+                WriteState(*doc, pages[k], states[k]);
+                Slot slot;
+                slot.result = hooks.makeResult();
+                slot.incomingSize = doc->OutputFonts.GetLastSize();
+                doc->OutputFonts.StartSizeWatch();
+                const std::size_t fonts = doc->OutputFonts.GetTrackerCount();
+                try {
+                    convert(pages[k], nullptr, slot.result.get());
+                } catch (...) {
+                    slot.error = std::current_exception();
+                }
+                slot.carriedSizeUsed = doc->OutputFonts.CarriedSizeUsed();
+                slot.sizeSet = doc->OutputFonts.SizeSetInWatch();
+                slot.outgoingSize = doc->OutputFonts.GetLastSize();
+                slot.fonts = doc->OutputFonts.Describe(fonts);
+                slot.after = ReadState(*doc, pages[k]);
+                slot.done = true;
+                const bool failed = slot.error != nullptr;
                 std::lock_guard<std::mutex> hold(shared.lock);
                 shared.slots[k] = std::move(slot);
+                // One conversion would end here: no page after it is
+                // handed out any more.
+                if (failed && k + 1 < shared.limit)
+                    shared.limit = k + 1;
                 shared.changed.notify_all();
             }
-            if (failed) {
-                ++k;
-                break;
-            }
+        } catch (...) {
+            // The calling thread converts this page and those after it.
+            GiveBack(shared, k, end);
+            return;
         }
-    } catch (...) {
-        // No document of its own (or no conversion for it): the caller
-        // converts these pages itself.
+        GiveBack(shared, k, end);
     }
-    finish(k);
 }
 
 } // namespace
+
+std::size_t PageParallel::PagesAhead(unsigned workers)
+{
+    return std::size_t(workers) * kPagesPerChunk * kChunksAheadPerWorker;
+}
 
 unsigned PageParallel::WorkerCount(std::size_t pages, unsigned limit)
 {
@@ -182,29 +241,29 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
 
     Shared shared;
     shared.slots.resize(pages.size());
+    shared.limit = pages.size();
+    shared.ahead = PagesAhead(workers);
     std::vector<PageState> states;
     Workers running(shared);
     if (workers != 0) {
         states.reserve(pages.size());
         for (const PageNumber number : pages)
             states.push_back(ReadState(doc, number));
-        const std::size_t per = pages.size() / workers, extra = pages.size() % workers;
-        std::size_t first = 0;
         for (unsigned w = 0; w < workers; ++w) {
-            const std::size_t end = first + per + (w < extra ? 1 : 0);
-            try {
-                running.threads.emplace_back(
-                    [&shared, reopen, &hooks, &pages, &states, count = doc.GetPagesNum(), first, end] {
-                        RunWorker(shared, reopen, hooks, pages, states, count, first, end);
-                    });
-            } catch (const std::system_error&) {
-                // No thread for the rest: the calling thread converts it.
+            {
                 std::lock_guard<std::mutex> hold(shared.lock);
-                for (std::size_t i = first; i < pages.size(); ++i)
-                    shared.slots[i].unavailable = shared.slots[i].done = true;
+                ++shared.alive;
+            }
+            try {
+                running.threads.emplace_back([&shared, reopen, &hooks, &pages, &states, count = doc.GetPagesNum()] {
+                    RunWorker(shared, reopen, hooks, pages, states, count);
+                });
+            } catch (const std::system_error&) {
+                // No thread for another worker: the others take its share.
+                std::lock_guard<std::mutex> hold(shared.lock);
+                --shared.alive;
                 break;
             }
-            first = end;
         }
     }
 
@@ -216,16 +275,23 @@ void PageParallel::Run(Document& doc, const std::vector<PageNumber>& pages, unsi
             Slot slot;
             {
                 std::unique_lock<std::mutex> hold(shared.lock);
-                while (!shared.slots[k].done) {
+                // Once no worker is left, a page none of them took is
+                // the calling thread's.
+                while (!shared.slots[k].done && shared.alive != 0) {
                     shared.changed.wait_for(hold, std::chrono::milliseconds(20));
-                    if (!shared.slots[k].done) {
+                    if (!shared.slots[k].done && shared.alive != 0) {
                         hold.unlock();
                         if (progress.InterruptionRequested())
                             throw Error(ERR_ABORTED, CORVANTA_HERE);
                         hold.lock();
                     }
                 }
-                slot = std::move(shared.slots[k]);
+                if (shared.slots[k].done)
+                    slot = std::move(shared.slots[k]);
+                else
+                    slot.unavailable = true;
+                shared.taken = k + 1;
+                shared.room.notify_all();
             }
             if (slot.unavailable || (slot.carriedSizeUsed && slot.incomingSize != expectedSize)) {
                 parallel = false;

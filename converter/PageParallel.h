@@ -4,11 +4,17 @@
 // A document is used by one thread at a time, so each worker converts its
 // pages on a document of its own, opened again from the same source
 // (Document::GetReopener); a document that cannot be opened again exactly
-// converts on the calling thread alone. Every worker takes a contiguous run
-// of the pages, so that it meets its pages in order as one conversion does.
-// The calling thread hands each page's result on in page order, and only it
-// talks to the monitor: the writer sees the same calls, in the same order,
-// as in a conversion on one thread, and writes the same bytes.
+// converts on the calling thread alone. The workers take the pages in
+// chunks of a few, in page order, each the next chunk no one has taken, so
+// that every worker meets its pages in increasing order as one conversion
+// does, and results come in close behind each other. The calling thread
+// hands each page's result on in page order as soon as it and all before it
+// are there, and only it talks to the monitor: the writer sees the same
+// calls, in the same order, as in a conversion on one thread, and writes the
+// same bytes. The workers go at most a bounded number of pages beyond the
+// page the calling thread waits for, so that few results are held at once.
+// A worker that cannot open its document leaves its share to the others;
+// pages no worker is left for are converted on the calling thread.
 //
 // A page result that might depend on what the pages before it left behind
 // (a text size carried in from an earlier page of the output font table) and
@@ -35,10 +41,18 @@ class PageParallel {
 public:
     // Default upper bound of workers.
     static constexpr unsigned kMaxWorkers = 8;
-    // Fewer selected pages convert on the calling thread; each worker
-    // takes at least kPagesPerWorker pages.
+    // Fewer selected pages convert on the calling thread; there is at most
+    // one worker for every kPagesPerWorker pages.
     static constexpr std::size_t kMinPages = 16;
     static constexpr std::size_t kPagesPerWorker = 8;
+    // The pages a worker takes at once.
+    static constexpr std::size_t kPagesPerChunk = 4;
+    // How many chunks per worker may be taken beyond the page the calling
+    // thread hands on next.
+    static constexpr std::size_t kChunksAheadPerWorker = 3;
+    // A chunk is taken only if it starts fewer than this many pages after
+    // the page the calling thread hands on next.
+    static std::size_t PagesAhead(unsigned workers);
 
     // How many workers convert `pages` pages with at most `limit` workers:
     // min(hardware threads, pages / kPagesPerWorker, limit), 0 below

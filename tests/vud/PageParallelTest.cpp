@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -335,12 +336,31 @@ TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
         pages.push_back(n);
     auto font = std::make_shared<VUD::Font>();
     font->faceName = L"Serif";
-    // Page 2 carries page 1's size within the first worker's run; page 25,
-    // the first of the third run, carries page 24's.
+    // Page 2 carries page 1's size within the first chunk; page 25, the
+    // first of a chunk, carries page 24's, and page 24's worker holds on
+    // until another worker has begun page 25.
+    static_assert(24 % VUD::PageParallel::kPagesPerChunk == 0, "page 25 starts a chunk");
     const auto convert = [font](VUD::Document& d, VUD::PageNumber page, void* out) {
         const double size = page == 2 || page == 25 ? 0.5 : 20.0 + page % 5;
         const unsigned id = d.OutputFonts.GetFontID(font, size, 0xFF000000u, false);
         *static_cast<double*>(out) = d.OutputFonts.GetTrackerFromID(id)->size;
+    };
+    std::mutex lock;
+    std::condition_variable started;
+    std::thread::id page25;
+    const auto onWorker = [&](VUD::Document& d, VUD::PageNumber page, void* out) {
+        if (page == 25) {
+            std::lock_guard<std::mutex> hold(lock);
+            page25 = std::this_thread::get_id();
+            started.notify_all();
+        }
+        if (page == 24) {
+            std::unique_lock<std::mutex> hold(lock);
+            EXPECT_TRUE(started.wait_for(hold, std::chrono::seconds(10), [&] {
+                return page25 != std::thread::id() && page25 != std::this_thread::get_id();
+            })) << "no other worker began page 25";
+        }
+        convert(d, page, out);
     };
     std::vector<VUD::PageNumber> here;
     std::vector<double> sizes;
@@ -351,7 +371,9 @@ TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
         convert(*doc, page, out);
     };
     hooks.makeWorker = [&](VUD::Document& own) -> VUD::PageParallel::Convert {
-        return [&convert, d = &own](VUD::PageNumber page, VUD::ProgressMonitor*, void* out) { convert(*d, page, out); };
+        return [&onWorker, d = &own](VUD::PageNumber page, VUD::ProgressMonitor*, void* out) {
+            onWorker(*d, page, out);
+        };
     };
     hooks.emit = [&](std::size_t, VUD::PageNumber, void* out) { sizes.push_back(*static_cast<double*>(out)); };
     hooks.done = [](std::size_t, VUD::PageNumber) {};
@@ -369,34 +391,42 @@ TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
     EXPECT_EQ(doc->OutputFonts.GetLastSize(), 20.0 + 48 % 5);
 }
 
+// The damaged page starts a chunk, or lies inside one.
 TEST_F(PageParallelTest, APageThatFailsEndsTheConversionAsOnOneThread)
 {
-    const std::string pdf = Damaged(Make("many", ManyPages(48)), 25);
-    if (pdf.empty())
-        GTEST_SKIP() << "qpdf missing";
-    const TextResult one = Text(pdf, 1, "", 0, true);
-    const TextResult many = Text(pdf, kWorkers, "", 0, true);
-    EXPECT_EQ(one.outcome, "DOD " + std::to_string(static_cast<int>(DOD::ERR_PDF_STREAM_CORRUPTED)));
-    EXPECT_EQ(many.outcome, one.outcome);
-    // The text of pages 1 to 24 stays in memory, nothing of the pages after.
-    EXPECT_NE(one.bytes.find("Heading of page 24"), std::string::npos);
-    EXPECT_EQ(one.bytes.find("page 26"), std::string::npos);
-    EXPECT_EQ(one.bytes, many.bytes);
+    for (const int page : {25, 27}) {
+        SCOPED_TRACE(page);
+        const std::string pdf = Damaged(Make("many", ManyPages(48)), page);
+        if (pdf.empty())
+            GTEST_SKIP() << "qpdf missing";
+        const std::string before = std::to_string(page - 1), after = std::to_string(page + 1);
+        const TextResult one = Text(pdf, 1, "", 0, true);
+        const TextResult many = Text(pdf, kWorkers, "", 0, true);
+        EXPECT_EQ(one.outcome, "DOD " + std::to_string(static_cast<int>(DOD::ERR_PDF_STREAM_CORRUPTED)));
+        EXPECT_EQ(many.outcome, one.outcome);
+        // The text of the pages before stays in memory, nothing of the
+        // pages after.
+        EXPECT_NE(one.bytes.find("Heading of page " + before), std::string::npos);
+        EXPECT_EQ(one.bytes.find("page " + after), std::string::npos);
+        EXPECT_EQ(one.bytes, many.bytes);
 
-    const TextResult oneFile = Text(pdf, 1, "one.txt");
-    const TextResult manyFile = Text(pdf, kWorkers, "many.txt");
-    EXPECT_EQ(manyFile.outcome, one.outcome);
-    EXPECT_EQ(manyFile.bytes, "(no file)");
-    EXPECT_EQ(oneFile.bytes, manyFile.bytes);
+        const TextResult oneFile = Text(pdf, 1, "one.txt");
+        const TextResult manyFile = Text(pdf, kWorkers, "many.txt");
+        EXPECT_EQ(manyFile.outcome, one.outcome);
+        EXPECT_EQ(manyFile.bytes, "(no file)");
+        EXPECT_EQ(oneFile.bytes, manyFile.bytes);
 
-    // No XML; the pictures of pages 1 to 24 stay, none of the later pages'.
-    const XMLResult oneXML = XML(pdf, 1, "one");
-    const XMLResult manyXML = XML(pdf, kWorkers, "many");
-    EXPECT_EQ(manyXML.outcome, one.outcome);
-    EXPECT_EQ(manyXML.xml, "(no file)");
-    EXPECT_EQ(oneXML.files.count("background24.jpg"), 1u);
-    EXPECT_EQ(oneXML.files.count("background26.jpg"), 0u);
-    EXPECT_TRUE(oneXML.files == manyXML.files);
+        // No XML; the pictures of the pages before stay, none of the later
+        // pages'.
+        const std::string folder = std::to_string(page);
+        const XMLResult oneXML = XML(pdf, 1, "one" + folder);
+        const XMLResult manyXML = XML(pdf, kWorkers, "many" + folder);
+        EXPECT_EQ(manyXML.outcome, one.outcome);
+        EXPECT_EQ(manyXML.xml, "(no file)");
+        EXPECT_EQ(oneXML.files.count("background" + before + ".jpg"), 1u);
+        EXPECT_EQ(oneXML.files.count("background" + after + ".jpg"), 0u);
+        EXPECT_TRUE(oneXML.files == manyXML.files);
+    }
 }
 
 TEST_F(PageParallelTest, ProgressIsReportedInOrderFromTheCallingThread)
@@ -459,61 +489,133 @@ TEST_F(PageParallelTest, ACancelEndsTheConversionAndEveryWorker)
 }
 
 // The runner with its own hooks: which document and thread converted each
-// page, and the order the calling thread sees.
-TEST_F(PageParallelTest, TheRunnerHandsOnContiguousRunsInPageOrder)
+// page, and the order the calling thread sees. Workers that cannot convert
+// (their conversion cannot be made) leave their share to the others; with no
+// worker left, the calling thread converts every page.
+TEST_F(PageParallelTest, TheRunnerHandsOnChunksInPageOrder)
 {
     const std::string pdf = Make("many", ManyPages(48));
     std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
     ExpectWorkers(*doc);
+    const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<VUD::PageNumber> pages;
     for (VUD::PageNumber n = 1; n <= 48; n += n == 10 ? 5 : 1) // pages 11 to 14 left out
         pages.push_back(n);
-    struct Seen {
-        const VUD::Document* doc = nullptr;
-        std::thread::id thread;
-        int worker = -1;
+    const std::size_t chunk = VUD::PageParallel::kPagesPerChunk;
+    struct Case {
+        const char* name;
+        std::set<int> failing; // workers, by the order they were made
     };
-    // Workers are told apart by the order they were made in: a worker that
-    // has finished may leave its document's address (and its thread's id)
-    // to one that starts later.
-    std::atomic<int> workersMade{0};
-    std::mutex lock;
-    std::map<VUD::PageNumber, Seen> seen;
-    std::vector<VUD::PageNumber> emitted, done;
-    VUD::PageParallel::Hooks hooks;
-    hooks.makeResult = [] { return std::make_shared<VUD::PageNumber>(0); };
-    hooks.convertHere = [&](VUD::PageNumber, VUD::ProgressMonitor*, void*) { ADD_FAILURE() << "converted here"; };
-    hooks.makeWorker = [&](VUD::Document& own) -> VUD::PageParallel::Convert {
-        return [&, d = &own, id = workersMade++](VUD::PageNumber page, VUD::ProgressMonitor* m, void* out) {
-            EXPECT_EQ(m, nullptr);
-            EXPECT_TRUE(d->IsAnythingSelectedOnPage(page));
+    for (const Case& c : {Case{"every worker", {}}, Case{"one worker fails", {1}},
+                          Case{"every worker fails", {0, 1, 2, 3}}}) {
+        SCOPED_TRACE(c.name);
+        // Workers are told apart by the order they were made in: a worker
+        // that has finished may leave its document's address (and its
+        // thread's id) to one that starts later.
+        std::atomic<int> workersMade{0};
+        std::mutex lock;
+        std::map<VUD::PageNumber, int> worker, conversions;
+        std::map<int, std::vector<VUD::PageNumber>> byWorker;
+        std::vector<VUD::PageNumber> emitted, done, here;
+        VUD::PageParallel::Hooks hooks;
+        hooks.makeResult = [] { return std::make_shared<VUD::PageNumber>(0); };
+        hooks.convertHere = [&](VUD::PageNumber page, VUD::ProgressMonitor*, void* out) {
             *static_cast<VUD::PageNumber*>(out) = page;
+            here.push_back(page);
             std::lock_guard<std::mutex> hold(lock);
-            seen[page] = {d, std::this_thread::get_id(), id};
+            ++conversions[page];
         };
-    };
-    hooks.emit = [&](std::size_t k, VUD::PageNumber page, void* out) {
-        EXPECT_EQ(*static_cast<VUD::PageNumber*>(out), page);
-        EXPECT_EQ(pages[k - 1], page);
-        emitted.push_back(page);
-    };
-    hooks.done = [&](std::size_t, VUD::PageNumber page) { done.push_back(page); };
-    VUD::ProgressMonitorWrapper progress(nullptr, 0, 1, 0);
-    VUD::PageParallel::Run(*doc, pages, kWorkers, nullptr, progress, hooks);
-    EXPECT_EQ(emitted, pages);
-    EXPECT_EQ(done, pages);
-    ASSERT_EQ(seen.size(), pages.size());
-    // Four documents, none the caller's, each taking one run of the pages.
-    std::vector<int> runs;
-    for (const VUD::PageNumber page : pages) {
-        EXPECT_NE(seen[page].doc, doc.get());
-        EXPECT_NE(seen[page].thread, std::this_thread::get_id());
-        if (runs.empty() || runs.back() != seen[page].worker)
-            runs.push_back(seen[page].worker);
+        hooks.makeWorker = [&](VUD::Document& own) -> VUD::PageParallel::Convert {
+            const int id = workersMade++;
+            if (c.failing.count(id))
+                throw VUD::Error(VUD::ERR_NOT_INITIALIZED, CORVANTA_HERE);
+            return [&, d = &own, id](VUD::PageNumber page, VUD::ProgressMonitor* m, void* out) {
+                EXPECT_EQ(m, nullptr);
+                EXPECT_NE(d, doc.get());
+                EXPECT_NE(std::this_thread::get_id(), mainThread);
+                EXPECT_TRUE(d->IsAnythingSelectedOnPage(page));
+                *static_cast<VUD::PageNumber*>(out) = page;
+                std::lock_guard<std::mutex> hold(lock);
+                worker[page] = id;
+                ++conversions[page];
+                byWorker[id].push_back(page);
+            };
+        };
+        hooks.emit = [&](std::size_t k, VUD::PageNumber page, void* out) {
+            EXPECT_EQ(*static_cast<VUD::PageNumber*>(out), page);
+            EXPECT_EQ(pages[k - 1], page);
+            emitted.push_back(page);
+        };
+        hooks.done = [&](std::size_t, VUD::PageNumber page) { done.push_back(page); };
+        VUD::ProgressMonitorWrapper progress(nullptr, 0, 1, 0);
+        VUD::PageParallel::Run(*doc, pages, kWorkers, nullptr, progress, hooks);
+        EXPECT_EQ(emitted, pages);
+        EXPECT_EQ(done, pages);
+        EXPECT_EQ(workersMade.load(), static_cast<int>(kWorkers));
+        // Every page once, none twice.
+        ASSERT_EQ(conversions.size(), pages.size());
+        for (const auto& entry : conversions)
+            EXPECT_EQ(entry.second, 1) << entry.first;
+        if (c.failing.size() == kWorkers) {
+            EXPECT_EQ(here, pages);
+            continue;
+        }
+        EXPECT_TRUE(here.empty());
+        // Each worker meets its pages in increasing order, chunk by chunk.
+        for (const auto& entry : byWorker) {
+            EXPECT_EQ(c.failing.count(entry.first), 0u);
+            EXPECT_TRUE(std::is_sorted(entry.second.begin(), entry.second.end())) << entry.first;
+        }
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            EXPECT_EQ(worker[pages[k]], worker[pages[k / chunk * chunk]]) << pages[k];
     }
-    EXPECT_EQ(workersMade.load(), static_cast<int>(kWorkers));
-    EXPECT_EQ(runs.size(), kWorkers);
-    EXPECT_EQ(std::set<int>(runs.begin(), runs.end()).size(), kWorkers);
+}
+
+// Workers go on while the calling thread is busy with a page, but no further
+// than the bound beyond the page it hands on. Each round holds the first
+// page back until the workers are as far ahead as they may go.
+TEST_F(PageParallelTest, WorkersGoOnlySoFarAheadOfTheCallingThread)
+{
+    const std::string pdf = Make("many", ManyPages(48));
+    constexpr unsigned workers = 2;
+    std::vector<VUD::PageNumber> pages;
+    for (VUD::PageNumber n = 1; n <= 48; ++n)
+        pages.push_back(n);
+    // The workers may take chunks that start before the page handed on
+    // next plus the bound.
+    const std::size_t reach = VUD::PageParallel::PagesAhead(workers) + VUD::PageParallel::kPagesPerChunk;
+    ASSERT_LT(reach, pages.size());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<VUD::PDF::Document> doc = OpenAll(pdf);
+        ExpectWorkers(*doc);
+        std::mutex lock;
+        std::condition_variable converted;
+        std::size_t count = 0, emitted = 0;
+        VUD::PageParallel::Hooks hooks;
+        hooks.makeResult = [] { return std::make_shared<int>(0); };
+        hooks.convertHere = [](VUD::PageNumber, VUD::ProgressMonitor*, void*) { ADD_FAILURE() << "converted here"; };
+        hooks.makeWorker = [&](VUD::Document&) -> VUD::PageParallel::Convert {
+            return [&](VUD::PageNumber page, VUD::ProgressMonitor*, void*) {
+                std::lock_guard<std::mutex> hold(lock);
+                EXPECT_LT(page - 1, emitted + reach) << "beyond the bound";
+                ++count;
+                converted.notify_all();
+            };
+        };
+        hooks.emit = [&](std::size_t k, VUD::PageNumber, void*) {
+            std::unique_lock<std::mutex> hold(lock);
+            if (k == 1) {
+                EXPECT_TRUE(converted.wait_for(hold, std::chrono::seconds(10), [&] { return count >= reach; }));
+            }
+            ++emitted;
+        };
+        hooks.done = [](std::size_t, VUD::PageNumber) {};
+        VUD::ProgressMonitorWrapper progress(nullptr, 0, 1, 0);
+        VUD::PageParallel::Run(*doc, pages, workers, nullptr, progress, hooks);
+        EXPECT_EQ(emitted, pages.size());
+        EXPECT_EQ(count, pages.size());
+    }
 }
 
 TEST_F(PageParallelTest, FewPagesAndChangedDocumentsConvertOnTheCallingThread)

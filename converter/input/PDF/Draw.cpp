@@ -337,8 +337,9 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
 namespace {
 
 // A picture buffer of `size` bytes. A large one starts on a huge-page
-// boundary and asks for huge pages: its first writes then fault a few
-// pages in instead of one per 4 KiB.
+// boundary and asks for huge pages where they are filled whole: its first
+// writes then fault a few pages in instead of one per 4 KiB, and its end
+// does not map (and clear) a huge page it uses only in part.
 std::shared_ptr<unsigned char[]> NewPictureBuffer(std::uint64_t size)
 {
     constexpr std::uint64_t kHugePage = std::uint64_t(2) << 20;
@@ -349,7 +350,7 @@ std::shared_ptr<unsigned char[]> NewPictureBuffer(std::uint64_t size)
     if (::posix_memalign(&memory, kHugePage, rounded) != 0 || !memory)
         throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    ::madvise(memory, rounded, MADV_HUGEPAGE);
+    ::madvise(memory, static_cast<std::size_t>(size / kHugePage * kHugePage), MADV_HUGEPAGE);
 #endif
     return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(memory), [](unsigned char* p) { std::free(p); });
 }
