@@ -1,5 +1,7 @@
 #include "DOD/Util/Libtiff.h"
 
+#include "DOD/Util/LoadedLibraries.h"
+
 #include "platform/System/SharedLibrary.h"
 
 #include <dlfcn.h>
@@ -54,10 +56,9 @@ struct Loaded {
         Platform::SharedLibrary library(kLibraryName);
         auto bind = [&library](const char* name, auto& slot) { return library.Bind(name, slot); };
         Libtiff& e = entries;
-        ok = library.IsLoaded() && bind("TIFFClientOpenExt", e.ClientOpenExt) &&
-             bind("TIFFClientdata", e.Clientdata) && bind("TIFFClose", e.Close) && bind("TIFFFlush", e.Flush) &&
-             bind("TIFFFlushData", e.FlushData) && bind("TIFFOpenOptionsAlloc", e.OpenOptionsAlloc) &&
-             bind("TIFFOpenOptionsFree", e.OpenOptionsFree) &&
+        ok = library.IsLoaded() && bind("TIFFClientOpenExt", e.ClientOpenExt) && bind("TIFFClientdata", e.Clientdata) &&
+             bind("TIFFClose", e.Close) && bind("TIFFFlush", e.Flush) && bind("TIFFFlushData", e.FlushData) &&
+             bind("TIFFOpenOptionsAlloc", e.OpenOptionsAlloc) && bind("TIFFOpenOptionsFree", e.OpenOptionsFree) &&
              bind("TIFFOpenOptionsSetErrorHandlerExtR", e.OpenOptionsSetErrorHandlerExtR) &&
              bind("TIFFOpenOptionsSetWarningHandlerExtR", e.OpenOptionsSetWarningHandlerExtR) &&
              bind("TIFFOpenOptionsSetMaxSingleMemAlloc", e.OpenOptionsSetMaxSingleMemAlloc) &&
@@ -98,11 +99,7 @@ const Libtiff* FindLibtiff(std::string* why)
 
 const Libtiff& GetLibtiff()
 {
-    std::string why;
-    const Libtiff* entries = FindLibtiff(&why);
-    if (!entries)
-        throw Error(ERR_MISSING_RESOURCE, CORVANTA_HERE, why);
-    return *entries;
+    return RequireEntries(FindLibtiff, CORVANTA_HERE);
 }
 
 void SilenceLibtiffIfLoaded()

@@ -118,8 +118,8 @@ bool RunJPEG(JPEGJob* job)
     return true;
 }
 
-void Encode(const unsigned char* pixels, unsigned int width, ColorModel model, unsigned int stride,
-            unsigned int height, ImageQuality quality, std::vector<unsigned char>& output)
+void Encode(const unsigned char* pixels, unsigned int width, ColorModel model, unsigned int stride, unsigned int height,
+            ImageQuality quality, std::vector<unsigned char>& output)
 {
     const unsigned components = model == ColorModelRGB ? 3 : 1;
     if (!pixels || width == 0 || height == 0 || quality == 0)
@@ -156,8 +156,8 @@ void Encode(const unsigned char* pixels, unsigned int width, ColorModel model, u
     }
 }
 
-void ToJPEG(const unsigned char* pixels, unsigned int width, ColorModel model, unsigned int stride,
-            unsigned int height, ImageQuality quality, unsigned char** out, std::size_t& size)
+void ToJPEG(const unsigned char* pixels, unsigned int width, ColorModel model, unsigned int stride, unsigned int height,
+            ImageQuality quality, unsigned char** out, std::size_t& size)
 {
     if (!out)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);

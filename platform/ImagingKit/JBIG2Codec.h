@@ -29,9 +29,9 @@ constexpr JB2_Error cJB2_Error_OK = 0;
 constexpr JB2_Error cJB2_Error_Failure = -1;           // an operation in the wrong state
 constexpr JB2_Error cJB2_Error_Invalid_Parameter = -5; // a null handle or out-of-range value
 constexpr JB2_Error cJB2_Error_Not_Enough_Memory = -6;
-constexpr JB2_Error cJB2_Error_Invalid_Data = -8;  // coded data the decoder cannot read
-constexpr JB2_Error cJB2_Error_Not_Supported = -9; // an export format or property the kit lacks
-constexpr JB2_Error cJB2_Error_Aborted = -10;      // JB2_Document_Abort was called
+constexpr JB2_Error cJB2_Error_Invalid_Data = -8;     // coded data the decoder cannot read
+constexpr JB2_Error cJB2_Error_Not_Supported = -9;    // an export format or property the kit lacks
+constexpr JB2_Error cJB2_Error_Aborted = -10;         // JB2_Document_Abort was called
 constexpr JB2_Error cJB2_Error_Missing_Library = -11; // jbig2dec cannot be loaded (see JB2_Library_Unavailable)
 
 enum JB2_Message_Level { cJB2_Message_Information = 0, cJB2_Message_Warning = 1, cJB2_Message_Error = 91 };

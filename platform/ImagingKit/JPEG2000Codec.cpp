@@ -60,26 +60,17 @@ struct Openjp2 {
 
 bool Bind(SharedLibrary& l, Openjp2& e)
 {
-    return l.Bind("opj_create_compress", e.create_compress) &&
-           l.Bind("opj_create_decompress", e.create_decompress) &&
-           l.Bind("opj_decode", e.decode) &&
-           l.Bind("opj_destroy_codec", e.destroy_codec) &&
-           l.Bind("opj_encode", e.encode) &&
-           l.Bind("opj_end_compress", e.end_compress) &&
-           l.Bind("opj_end_decompress", e.end_decompress) &&
-           l.Bind("opj_image_create", e.image_create) &&
-           l.Bind("opj_image_destroy", e.image_destroy) &&
-           l.Bind("opj_read_header", e.read_header) &&
+    return l.Bind("opj_create_compress", e.create_compress) && l.Bind("opj_create_decompress", e.create_decompress) &&
+           l.Bind("opj_decode", e.decode) && l.Bind("opj_destroy_codec", e.destroy_codec) &&
+           l.Bind("opj_encode", e.encode) && l.Bind("opj_end_compress", e.end_compress) &&
+           l.Bind("opj_end_decompress", e.end_decompress) && l.Bind("opj_image_create", e.image_create) &&
+           l.Bind("opj_image_destroy", e.image_destroy) && l.Bind("opj_read_header", e.read_header) &&
            l.Bind("opj_set_default_decoder_parameters", e.set_default_decoder_parameters) &&
            l.Bind("opj_set_default_encoder_parameters", e.set_default_encoder_parameters) &&
-           l.Bind("opj_set_error_handler", e.set_error_handler) &&
-           l.Bind("opj_set_info_handler", e.set_info_handler) &&
-           l.Bind("opj_set_warning_handler", e.set_warning_handler) &&
-           l.Bind("opj_setup_decoder", e.setup_decoder) &&
-           l.Bind("opj_setup_encoder", e.setup_encoder) &&
-           l.Bind("opj_start_compress", e.start_compress) &&
-           l.Bind("opj_stream_create", e.stream_create) &&
-           l.Bind("opj_stream_destroy", e.stream_destroy) &&
+           l.Bind("opj_set_error_handler", e.set_error_handler) && l.Bind("opj_set_info_handler", e.set_info_handler) &&
+           l.Bind("opj_set_warning_handler", e.set_warning_handler) && l.Bind("opj_setup_decoder", e.setup_decoder) &&
+           l.Bind("opj_setup_encoder", e.setup_encoder) && l.Bind("opj_start_compress", e.start_compress) &&
+           l.Bind("opj_stream_create", e.stream_create) && l.Bind("opj_stream_destroy", e.stream_destroy) &&
            l.Bind("opj_stream_set_read_function", e.stream_set_read_function) &&
            l.Bind("opj_stream_set_seek_function", e.stream_set_seek_function) &&
            l.Bind("opj_stream_set_skip_function", e.stream_set_skip_function) &&

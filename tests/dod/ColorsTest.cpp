@@ -21,6 +21,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -289,6 +291,74 @@ TEST_F(ColorsTest, BuildsOnlyWithAUsableProfileFile)
     Stop();
     Start({missing.Path(), kDataDir});
     EXPECT_NO_THROW(Colors(Doc(), m_functions));
+}
+
+// A profile file with a CMYK header over a damaged body passes construction
+// (Little CMS is not loaded until a colour needs it) and fails the first CMYK
+// conversion instead.
+TEST_F(ColorsTest, AProfileDamagedBeyondItsHeaderFailsTheFirstCMYKConversion)
+{
+    const std::string real = TestSupport::ReadFile(kDataDir + "/ICCs/ISOcoated_v2_bas.ICC");
+    ASSERT_GT(real.size(), 200u);
+    TestSupport::ScratchDir damaged;
+    ::mkdir((damaged / "ICCs").c_str(), 0700);
+    TestSupport::WriteFile(damaged / "ICCs/ISOcoated_v2_bas.ICC", real.substr(0, 128) + std::string(64, '\xFF'));
+    Stop();
+    Start({damaged.Path()});
+    ASSERT_NO_THROW(Object());
+    EXPECT_EQ(ConvertCode(Space("/DeviceCMYK"), {0.1, 0.2, 0.3, 0.4}), ERR_RESOURCE_DAMAGED);
+}
+
+namespace {
+
+// Two threads convert a CMYK colour each with their own colour service of
+// the same document, starting at once; whether Little CMS was found and both
+// got what one conversion after them gives, on stderr.
+bool ConvertFromTwoThreadsAtOnce(Colors& a, Colors& b, const ADP::ColorSpacePtr& cmyk)
+{
+    std::atomic<int> waiting{2};
+    std::vector<double> out[2];
+    bool converted[2] = {false, false};
+    auto convert = [&](Colors& colors, int i) {
+        waiting.fetch_sub(1);
+        while (waiting.load() > 0)
+            std::this_thread::yield();
+        try {
+            converted[i] =
+                colors.ConvertColor(cmyk, {0.1 * (i + 1), 0.2, 0.3, 0.4}, DAL::CM_RGB, DAL::CS_SRGB, out[i], {}, {});
+        } catch (...) {
+        }
+    };
+    std::thread first(convert, std::ref(a), 0);
+    std::thread second(convert, std::ref(b), 1);
+    first.join();
+    second.join();
+    bool same[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        std::vector<double> again;
+        same[i] = converted[i] &&
+                  a.ConvertColor(cmyk, {0.1 * (i + 1), 0.2, 0.3, 0.4}, DAL::CM_RGB, DAL::CS_SRGB, again, {}, {}) &&
+                  again == out[i];
+    }
+    const bool found = Corvanta::DOD::Util::FindLiblcms2() != nullptr;
+    std::fprintf(stderr, "found %d, same %d %d\n", found, same[0], same[1]);
+    return found && same[0] && same[1];
+}
+
+} // namespace
+
+// Little CMS is loaded with the first conversion that needs it: in a fresh
+// process (the death test's child runs this program again) two threads
+// converting at once both get the colour one conversion gives.
+TEST_F(ColorsTest, FirstCMYKConversionFromTwoThreadsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [this] {
+        Colors a(Doc(), m_functions);
+        Colors b(Doc(), m_functions);
+        return ConvertFromTwoThreadsAtOnce(a, b, Space("/DeviceCMYK"));
+    };
+    EXPECT_EXIT(std::exit(run() ? 0 : 1), ::testing::ExitedWithCode(0), "found 1, same 1 1");
 }
 
 // --- Services ------------------------------------------------------------------------------------
@@ -632,7 +702,8 @@ TEST_F(ColorsTest, DeviceGrayBlackIsWhatItsTransformGives)
             Profile target(OutputProfile(output.space));
             for (const double black : {0.0, -0.0}) {
                 const std::vector<double> expected = Direct(input.handle, {black}, target.handle);
-                const std::vector<double> converted = Convert(Space("/DeviceGray"), {black}, output.model, output.space);
+                const std::vector<double> converted =
+                    Convert(Space("/DeviceGray"), {black}, output.model, output.space);
                 ASSERT_EQ(converted.size(), expected.size()) << what;
                 for (std::size_t i = 0; i < expected.size(); ++i) {
                     EXPECT_EQ(converted[i], expected[i]) << what << " component " << i;
@@ -643,8 +714,8 @@ TEST_F(ColorsTest, DeviceGrayBlackIsWhatItsTransformGives)
             const std::vector<double> blacks = {0, -0.0, 0};
             std::vector<double> results(blacks.size() * m, 0.5);
             Object().ConvertColor(Space("/DeviceGray"), blacks.data(), static_cast<std::uint32_t>(blacks.size()),
-                                  output.model, output.space, results.data(), static_cast<std::uint32_t>(results.size()),
-                                  {}, {});
+                                  output.model, output.space, results.data(),
+                                  static_cast<std::uint32_t>(results.size()), {}, {});
             const std::vector<double> one = Direct(input.handle, {0.0}, target.handle);
             for (std::size_t k = 0; k < blacks.size(); ++k)
                 EXPECT_EQ(std::vector<double>(results.begin() + k * m, results.begin() + (k + 1) * m), one)
