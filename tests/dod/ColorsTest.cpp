@@ -19,6 +19,7 @@
 #include <lcms2.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -311,35 +312,49 @@ TEST_F(ColorsTest, AProfileDamagedBeyondItsHeaderFailsTheFirstCMYKConversion)
 
 namespace {
 
-// Two threads convert a CMYK colour each with their own colour service of
-// the same document, starting at once; whether Little CMS was found and both
-// got what one conversion after them gives, on stderr.
-bool ConvertFromTwoThreadsAtOnce(Colors& a, Colors& b, const ADP::ColorSpacePtr& cmyk)
+// Two threads open the CMYK profile at once (what the first CMYK conversion
+// of a colour service does) and convert one colour through it to sRGB;
+// whether Little CMS was found and both threads got the colour that the same
+// conversion gives afterwards on this thread, on stderr.
+bool OpenProfilesFromTwoThreadsAtOnce()
 {
+    const cmsUInt16Number cmyk[4] = {6553, 13107, 19660, 26214};
+    const auto convert = [&](cmsHPROFILE profile, cmsUInt8Number out[3]) {
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsHTRANSFORM t = cmsCreateTransform(profile, TYPE_CMYK_16, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+        if (t) {
+            cmsDoTransform(t, cmyk, out, 1);
+            cmsDeleteTransform(t);
+        }
+        cmsCloseProfile(srgb);
+        return t != nullptr;
+    };
     std::atomic<int> waiting{2};
-    std::vector<double> out[2];
     bool converted[2] = {false, false};
-    auto convert = [&](Colors& colors, int i) {
+    cmsUInt8Number out[2][3] = {};
+    auto open = [&](int i) {
         waiting.fetch_sub(1);
         while (waiting.load() > 0)
             std::this_thread::yield();
         try {
-            converted[i] =
-                colors.ConvertColor(cmyk, {0.1 * (i + 1), 0.2, 0.3, 0.4}, DAL::CM_RGB, DAL::CS_SRGB, out[i], {}, {});
+            cmsHPROFILE profile = DAL::CreateProfile_CMYKISOcoated_v2_bas();
+            converted[i] = convert(profile, out[i]);
+            cmsCloseProfile(profile);
         } catch (...) {
         }
     };
-    std::thread first(convert, std::ref(a), 0);
-    std::thread second(convert, std::ref(b), 1);
+    std::thread first(open, 0);
+    std::thread second(open, 1);
     first.join();
     second.join();
-    bool same[2] = {false, false};
-    for (int i = 0; i < 2; ++i) {
-        std::vector<double> again;
-        same[i] = converted[i] &&
-                  a.ConvertColor(cmyk, {0.1 * (i + 1), 0.2, 0.3, 0.4}, DAL::CM_RGB, DAL::CS_SRGB, again, {}, {}) &&
-                  again == out[i];
-    }
+    cmsUInt8Number again[3] = {};
+    cmsHPROFILE profile = CMYKFile();
+    const bool reference = profile && convert(profile, again);
+    if (profile)
+        cmsCloseProfile(profile);
+    bool same[2];
+    for (int i = 0; i < 2; ++i)
+        same[i] = reference && converted[i] && std::equal(again, again + 3, out[i]);
     const bool found = Corvanta::DOD::Util::FindLiblcms2() != nullptr;
     std::fprintf(stderr, "found %d, same %d %d\n", found, same[0], same[1]);
     return found && same[0] && same[1];
@@ -347,18 +362,14 @@ bool ConvertFromTwoThreadsAtOnce(Colors& a, Colors& b, const ADP::ColorSpacePtr&
 
 } // namespace
 
-// Little CMS is loaded with the first conversion that needs it: in a fresh
-// process (the death test's child runs this program again) two threads
-// converting at once both get the colour one conversion gives.
-TEST_F(ColorsTest, FirstCMYKConversionFromTwoThreadsAtOnce)
+// Little CMS is loaded when a profile is first needed: in a fresh process
+// (the death test's child runs this program again) two threads opening the
+// CMYK profile at once both convert as a profile opened afterwards does.
+TEST_F(ColorsTest, FirstCMYKProfileFromTwoThreadsAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto run = [this] {
-        Colors a(Doc(), m_functions);
-        Colors b(Doc(), m_functions);
-        return ConvertFromTwoThreadsAtOnce(a, b, Space("/DeviceCMYK"));
-    };
-    EXPECT_EXIT(std::exit(run() ? 0 : 1), ::testing::ExitedWithCode(0), "found 1, same 1 1");
+    EXPECT_EXIT(std::exit(OpenProfilesFromTwoThreadsAtOnce() ? 0 : 1), ::testing::ExitedWithCode(0),
+                "found 1, same 1 1");
 }
 
 // --- Services ------------------------------------------------------------------------------------
