@@ -6,6 +6,8 @@
 #include <agg_basics.h>
 #include <agg_trans_affine.h>
 
+#include "DOD/Util/Libfreetype.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -124,7 +126,7 @@ bool decompose_ft_outline(const FT_Outline& outline, bool flip_y, const trans_af
     funcs.shift = 0;
     funcs.delta = 0;
     FT_Outline copy = outline; // FT_Outline_Decompose takes a non-const outline; it does not change it
-    if (FT_Outline_Decompose(&copy, &funcs, &ctx) != 0)
+    if (::Corvanta::DOD::Util::GetLibfreetype().Outline_Decompose(&copy, &funcs, &ctx) != 0)
         return false;
     if (ctx.started)
         path.close_polygon();

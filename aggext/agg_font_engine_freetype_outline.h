@@ -27,6 +27,8 @@
 #include <agg_scanline_storage_bin.h>
 #include <agg_trans_affine.h>
 
+#include "DOD/Util/Libfreetype.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -69,14 +71,14 @@ public:
     {
         if (!m_cur_face)
             return false;
-        m_last_error = FT_Attach_File(m_cur_face, file_name);
+        m_last_error = ::Corvanta::DOD::Util::GetLibfreetype().Attach_File(m_cur_face, file_name);
         return m_last_error == 0;
     }
     bool char_map(FT_Encoding map)
     {
         if (!m_cur_face)
             return false;
-        m_last_error = FT_Select_Charmap(m_cur_face, map);
+        m_last_error = ::Corvanta::DOD::Util::GetLibfreetype().Select_Charmap(m_cur_face, map);
         if (m_last_error != 0)
             return false;
         m_char_map = map;
@@ -126,10 +128,11 @@ public:
         if (!m_cur_face)
             return;
         if (m_resolution != 0) {
-            m_last_error = FT_Set_Char_Size(m_cur_face, FT_F26Dot6(m_width), FT_F26Dot6(m_height),
-                                            FT_UInt(m_resolution), FT_UInt(m_resolution));
+            m_last_error = ::Corvanta::DOD::Util::GetLibfreetype().Set_Char_Size(
+                m_cur_face, FT_F26Dot6(m_width), FT_F26Dot6(m_height), FT_UInt(m_resolution), FT_UInt(m_resolution));
         } else if (!m_fractional_sizes) {
-            m_last_error = FT_Set_Pixel_Sizes(m_cur_face, m_width >> 6, m_height >> 6);
+            m_last_error =
+                ::Corvanta::DOD::Util::GetLibfreetype().Set_Pixel_Sizes(m_cur_face, m_width >> 6, m_height >> 6);
         } else {
             // Nominal size request in 26.6 pixels, keeping fractions of a pixel.
             FT_Size_RequestRec request;
@@ -138,7 +141,7 @@ public:
             request.height = FT_Long(m_height);
             request.horiResolution = 0;
             request.vertResolution = 0;
-            m_last_error = FT_Request_Size(m_cur_face, &request);
+            m_last_error = ::Corvanta::DOD::Util::GetLibfreetype().Request_Size(m_cur_face, &request);
         }
         update_signature();
     }
@@ -184,7 +187,8 @@ public:
         if (!m_cur_face || first == 0 || second == 0 || !FT_HAS_KERNING(m_cur_face))
             return false;
         FT_Vector delta;
-        if (FT_Get_Kerning(m_cur_face, first, second, FT_KERNING_DEFAULT, &delta) != 0)
+        if (::Corvanta::DOD::Util::GetLibfreetype().Get_Kerning(m_cur_face, first, second, FT_KERNING_DEFAULT,
+                                                                &delta) != 0)
             return false;
         double dx = double(delta.x) / 64.0;
         double dy = double(delta.y) / 64.0;
@@ -228,7 +232,7 @@ protected:
         m_data_size = 0;
         if (!m_cur_face)
             return false;
-        m_last_error = FT_Load_Glyph(m_cur_face, index, load_flags);
+        m_last_error = ::Corvanta::DOD::Util::GetLibfreetype().Load_Glyph(m_cur_face, index, load_flags);
         if (m_last_error != 0)
             return false;
         FT_GlyphSlot slot = m_cur_face->glyph;

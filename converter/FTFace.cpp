@@ -24,6 +24,9 @@ namespace {
     case DOD::ERR_NOT_ENOUGH_MEMORY:
         code = ERR_NOT_ENOUGH_MEMORY;
         break;
+    case DOD::ERR_MISSING_RESOURCE: // FreeType cannot be loaded
+        code = ERR_MISSING_RESOURCE;
+        break;
     default:
         break;
     }

@@ -24,7 +24,9 @@ class Library {
 public:
     using Ptr = std::shared_ptr<Library>;
 
-    // ERR_UNKNOWN when FreeType cannot start.
+    // FreeType is loaded and started when the first face needs it; the face
+    // then fails with ERR_MISSING_RESOURCE when it cannot be loaded, with
+    // ERR_UNKNOWN when it cannot start.
     Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;

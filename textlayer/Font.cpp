@@ -1,5 +1,6 @@
 #include "textlayer/Font.h"
 
+#include "DOD/Util/Libfreetype.h"
 #include "textlayer/Error.h"
 #include "textlayer/StringUtils.h"
 
@@ -19,6 +20,21 @@ std::mutex Font::FontCollector::m_Lock;
 Font::FontCollector::Ptr Font::FontCollector::m_Instance;
 
 namespace {
+
+// Starts a FreeType library of the layer's own (FreeType is loaded on first
+// use); ERR_UNKNOWN, with the loader's reason when it cannot be loaded.
+void StartFreeType(FT_Library& library)
+{
+    library = nullptr;
+    std::string why;
+    const DOD::Util::Libfreetype* freetype = DOD::Util::FindLibfreetype(&why);
+    if (!freetype)
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE, why);
+    if (freetype->Init_FreeType(&library) != 0) {
+        library = nullptr;
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE);
+    }
+}
 
 // Folders that later indexes are built from; empty until set (then the
 // system's default folders apply). Guarded by FontCollector's lock.
@@ -175,10 +191,7 @@ Font::FontCollector::Ptr Font::FontCollector::Instance()
 
 Font::FontCollector::FontCollector()
 {
-    if (FT_Init_FreeType(&m_Library) != 0) {
-        m_Library = nullptr;
-        throw Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
+    StartFreeType(m_Library);
     try {
         // Called under m_Lock (from Instance), so the folder list is stable.
         const std::vector<std::wstring> folders = FoldersConfigured() ? ConfiguredFolders() : GetDefaultFontFolders();
@@ -220,7 +233,7 @@ Font::FontCollector::FontCollector()
             }
         }
     } catch (...) {
-        FT_Done_FreeType(m_Library);
+        DOD::Util::GetLibfreetype().Done_FreeType(m_Library);
         m_Library = nullptr;
         throw;
     }
@@ -229,7 +242,7 @@ Font::FontCollector::FontCollector()
 Font::FontCollector::~FontCollector()
 {
     if (m_Library)
-        FT_Done_FreeType(m_Library);
+        DOD::Util::GetLibfreetype().Done_FreeType(m_Library);
 }
 
 bool Font::FontCollector::InitFontRecord(FontRecord& record, const std::wstring& path)
@@ -243,26 +256,26 @@ bool Font::FontCollector::InitFontRecord(FontRecord& record, const std::wstring&
         // which keeps the one-time scan of all installed fonts short.
         const U8String pathU8 = ToU8(path);
         const std::string pathText(pathU8.begin(), pathU8.end());
-        if (FT_New_Face(m_Library, pathText.c_str(), 0, &face) != 0)
+        if (DOD::Util::GetLibfreetype().New_Face(m_Library, pathText.c_str(), 0, &face) != 0)
             return false;
         if (!TryToSetUnicodeCharMap(face)) {
-            FT_Done_Face(face);
+            DOD::Util::GetLibfreetype().Done_Face(face);
             return false;
         }
-        const char* psName = FT_Get_Postscript_Name(face);
+        const char* psName = DOD::Util::GetLibfreetype().Get_Postscript_Name(face);
         if (psName == nullptr || *psName == 0) {
             // Without a name the font cannot be asked for: leave it out.
-            FT_Done_Face(face);
+            DOD::Util::GetLibfreetype().Done_Face(face);
             return false;
         }
         record.m_PSName = psName;
         SplitPSNameComponents(record);
     } catch (...) {
         if (face)
-            FT_Done_Face(face);
+            DOD::Util::GetLibfreetype().Done_Face(face);
         return false;
     }
-    FT_Done_Face(face);
+    DOD::Util::GetLibfreetype().Done_Face(face);
     return true;
 }
 
@@ -272,7 +285,7 @@ bool Font::FontCollector::TryToSetUnicodeCharMap(FT_Face const& face)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     for (FT_Int i = 0; i < face->num_charmaps; ++i) {
         FT_CharMap map = face->charmaps[i];
-        if (map->encoding == FT_ENCODING_UNICODE && FT_Set_Charmap(face, map) == 0)
+        if (map->encoding == FT_ENCODING_UNICODE && DOD::Util::GetLibfreetype().Set_Charmap(face, map) == 0)
             return true;
     }
     return false;
@@ -556,17 +569,14 @@ Font::Font(const std::string& fontName, Point fontSize) : m_FontName(fontName), 
     // position of the document meaningless.
     if (fontName.empty() || !(fontSize >= 0) || !std::isfinite(fontSize))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    if (FT_Init_FreeType(&m_Library) != 0) {
-        m_Library = nullptr;
-        throw Error(ERR_UNKNOWN, CORVANTA_HERE);
-    }
+    StartFreeType(m_Library);
     try {
         m_Collector = FontCollector::Instance();
         GetSystemFontMatch(fontName, m_MatchedFontName, m_FontPath);
         if (m_FontPath.empty())
             throw Error(ERR_UNKNOWN, CORVANTA_HERE);
         const uint32 size = FileGetContent(m_FontPath, 0, m_FontData);
-        if (FT_New_Memory_Face(m_Library, m_FontData.get(), FT_Long(size), 0, &m_Face) != 0) {
+        if (DOD::Util::GetLibfreetype().New_Memory_Face(m_Library, m_FontData.get(), FT_Long(size), 0, &m_Face) != 0) {
             m_Face = nullptr;
             throw Error(ERR_UNKNOWN, CORVANTA_HERE);
         }
@@ -575,8 +585,8 @@ Font::Font(const std::string& fontName, Point fontSize) : m_FontName(fontName), 
         m_WidthCache.assign(0x10000, std::numeric_limits<double>::quiet_NaN());
     } catch (...) {
         if (m_Face)
-            FT_Done_Face(m_Face);
-        FT_Done_FreeType(m_Library);
+            DOD::Util::GetLibfreetype().Done_Face(m_Face);
+        DOD::Util::GetLibfreetype().Done_FreeType(m_Library);
         throw;
     }
 }
@@ -584,9 +594,9 @@ Font::Font(const std::string& fontName, Point fontSize) : m_FontName(fontName), 
 Font::~Font()
 {
     if (m_Face)
-        FT_Done_Face(m_Face);
+        DOD::Util::GetLibfreetype().Done_Face(m_Face);
     if (m_Library)
-        FT_Done_FreeType(m_Library);
+        DOD::Util::GetLibfreetype().Done_FreeType(m_Library);
 }
 
 double Font::GetWidth(unsigned short codeUnit) const
@@ -597,8 +607,9 @@ double Font::GetWidth(unsigned short codeUnit) const
     const double unitsPerEm = m_Face->units_per_EM;
     double width = 0.0;
     if (unitsPerEm > 0) {
-        const FT_UInt index = FT_Get_Char_Index(m_Face, codeUnit);
-        if (index != 0 && FT_Load_Glyph(m_Face, index, FT_LOAD_NO_SCALE) == 0 && m_Face->glyph != nullptr)
+        const FT_UInt index = DOD::Util::GetLibfreetype().Get_Char_Index(m_Face, codeUnit);
+        if (index != 0 && DOD::Util::GetLibfreetype().Load_Glyph(m_Face, index, FT_LOAD_NO_SCALE) == 0 &&
+            m_Face->glyph != nullptr)
             width = double(m_Face->glyph->metrics.horiAdvance) / unitsPerEm;
         else
             width = double(m_Face->max_advance_width) / unitsPerEm;

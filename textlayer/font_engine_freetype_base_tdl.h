@@ -3,6 +3,7 @@
 // face, for AGG's glyph cache (font_cache_manager): glyphs are asked for by
 // character code and loaded hinted unless hinting is turned off.
 
+#include "DOD/Util/Libfreetype.h"
 #include "aggext/agg_font_engine_freetype_outline.h"
 
 namespace agg {
@@ -14,7 +15,8 @@ public:
     // Loads and decomposes the glyph of a character code.
     bool prepare_glyph(unsigned glyph_code)
     {
-        const unsigned index = face() ? FT_Get_Char_Index(face(), FT_ULong(glyph_code)) : 0;
+        const unsigned index =
+            face() ? ::Corvanta::DOD::Util::GetLibfreetype().Get_Char_Index(face(), FT_ULong(glyph_code)) : 0;
         return prepare_outline(index, hinting() ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING);
     }
 };

@@ -7,8 +7,7 @@
 #include "DOD/Util/Error.h"
 #include "DOD/Util/Path.h"
 
-#include <lcms2_plugin.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -27,18 +26,18 @@ const char kCMYKProfileName[] = "ISOcoated_v2_bas.ICC";
 cmsCIExyY D65()
 {
     cmsCIExyY white;
-    cmsWhitePointFromTemp(&white, 6504);
+    Util::GetLiblcms2().WhitePointFromTemp(&white, 6504);
     return white;
 }
 
 cmsHPROFILE MakeGrayProfile(double gamma)
 {
     const cmsCIExyY white = D65();
-    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsToneCurve* curve = Util::GetLiblcms2().BuildGamma(nullptr, gamma);
     if (!curve)
         return nullptr;
-    cmsHPROFILE profile = cmsCreateGrayProfile(&white, curve);
-    cmsFreeToneCurve(curve);
+    cmsHPROFILE profile = Util::GetLiblcms2().CreateGrayProfile(&white, curve);
+    Util::GetLiblcms2().FreeToneCurve(curve);
     return profile;
 }
 
@@ -54,19 +53,20 @@ cmsHPROFILE MakeGray22Profile()
 
 cmsHPROFILE MakeSRGBProfile()
 {
-    return cmsCreate_sRGBProfile();
+    return Util::GetLiblcms2().Create_sRGBProfile();
 }
 
 cmsHPROFILE MakeRGBProfile(const cmsCIExyY& white, const cmsCIExyYTRIPLE& primaries, const double gamma[3])
 {
-    cmsToneCurve* curves[3] = {cmsBuildGamma(nullptr, gamma[0]), cmsBuildGamma(nullptr, gamma[1]),
-                               cmsBuildGamma(nullptr, gamma[2])};
+    cmsToneCurve* curves[3] = {Util::GetLiblcms2().BuildGamma(nullptr, gamma[0]),
+                               Util::GetLiblcms2().BuildGamma(nullptr, gamma[1]),
+                               Util::GetLiblcms2().BuildGamma(nullptr, gamma[2])};
     cmsHPROFILE profile = nullptr;
     if (curves[0] && curves[1] && curves[2])
-        profile = cmsCreateRGBProfile(&white, &primaries, curves);
+        profile = Util::GetLiblcms2().CreateRGBProfile(&white, &primaries, curves);
     for (cmsToneCurve* curve : curves) {
         if (curve)
-            cmsFreeToneCurve(curve);
+            Util::GetLiblcms2().FreeToneCurve(curve);
     }
     return profile;
 }
@@ -89,17 +89,29 @@ cmsCIExyY ToxyY(const double xyz[3])
 {
     const cmsCIEXYZ point = {xyz[0], xyz[1], xyz[2]};
     cmsCIExyY result;
-    cmsXYZ2xyY(&result, &point);
+    Util::GetLiblcms2().XYZ2xyY(&result, &point);
     return result;
+}
+
+std::mutex& ResourceCacheLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Guarded by ResourceCacheLock.
+std::map<Util::U8String, std::shared_ptr<const std::string>>& ResourceCache()
+{
+    static std::map<Util::U8String, std::shared_ptr<const std::string>> cache;
+    return cache;
 }
 
 // The bytes of a resource file, read once per process and shared by every
 // document (each profile handle is still made per document).
 std::shared_ptr<const std::string> ReadResourceOnce(const Util::U8String& path)
 {
-    static std::mutex lock;
-    static std::map<Util::U8String, std::shared_ptr<const std::string>> cache;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(ResourceCacheLock());
+    auto& cache = ResourceCache();
     auto found = cache.find(path);
     if (found != cache.end())
         return found->second;
@@ -112,6 +124,25 @@ std::shared_ptr<const std::string> ReadResourceOnce(const Util::U8String& path)
     }
     cache.emplace(path, bytes);
     return bytes;
+}
+
+// The first `count` bytes (fewer when the file is shorter) of a resource
+// file: from ReadResourceOnce's copy once there is one, else read from the
+// file, which stays unread beyond them.
+std::string ReadResourceHead(const Util::U8String& path, std::size_t count)
+{
+    {
+        std::lock_guard<std::mutex> guard(ResourceCacheLock());
+        auto found = ResourceCache().find(path);
+        if (found != ResourceCache().end())
+            return found->second->substr(0, count);
+    }
+    std::string head;
+    IO::File file(path, false, true);
+    const IO::int64 length = file.GetLength();
+    if (length > 0)
+        file.GetChars(0, static_cast<std::size_t>(std::min<IO::int64>(length, static_cast<IO::int64>(count))), head);
+    return head;
 }
 
 // A profile read from `bytes` where they lie: cmsOpenProfileFromMem would
@@ -133,9 +164,9 @@ cmsUInt32Number SharedBytesRead(cmsIOHANDLER* io, void* buffer, cmsUInt32Number 
     const cmsUInt32Number length = size * count;
     const cmsUInt32Number total = static_cast<cmsUInt32Number>(s.bytes->size());
     if (s.pointer + length > total) {
-        cmsSignalError(io->ContextID, cmsERROR_READ,
-                       "Read from memory error. Got %d bytes, block should be of %d bytes", total - s.pointer,
-                       count * size);
+        Util::GetLiblcms2().SignalError(io->ContextID, cmsERROR_READ,
+                                        "Read from memory error. Got %d bytes, block should be of %d bytes",
+                                        total - s.pointer, count * size);
         return 0;
     }
     std::memmove(buffer, s.bytes->data() + s.pointer, length);
@@ -147,7 +178,7 @@ cmsBool SharedBytesSeek(cmsIOHANDLER* io, cmsUInt32Number offset)
 {
     SharedBytesStream& s = StreamOf(io);
     if (offset > s.bytes->size()) {
-        cmsSignalError(io->ContextID, cmsERROR_SEEK, "Too few data; probably corrupted profile");
+        Util::GetLiblcms2().SignalError(io->ContextID, cmsERROR_SEEK, "Too few data; probably corrupted profile");
         return FALSE;
     }
     s.pointer = offset;
@@ -184,7 +215,7 @@ cmsHPROFILE OpenProfileInPlace(const std::shared_ptr<const std::string>& bytes)
     io->Tell = SharedBytesTell;
     io->Write = SharedBytesWrite;
     // The profile owns the stream from here on, also when it is refused.
-    return cmsOpenProfileFromIOhandlerTHR(nullptr, io);
+    return Util::GetLiblcms2().OpenProfileFromIOhandlerTHR(nullptr, io);
 }
 
 Util::U8String CMYKProfileResourceName()
@@ -230,28 +261,52 @@ cmsBool Colors::Profile::Close()
     cmsHPROFILE handle = m_handle.exchange(nullptr);
     if (!handle)
         return 0;
-    return cmsCloseProfile(handle);
+    return Util::GetLiblcms2().CloseProfile(handle);
 }
 
 // --- Profile builders -----------------------------------------------------------------------------
 
-cmsHPROFILE CreateProfile_CMYKISOcoated_v2_bas()
+namespace {
+
+// Reads the CMYK profile's file through `read`: a file that cannot be opened
+// is a missing resource.
+template <typename Read> auto ReadCMYKProfile(Read&& read) -> decltype(read(Util::U8String()))
 {
-    std::shared_ptr<const std::string> bytes;
     try {
-        bytes = ReadResourceOnce(GetResourceFullPath(CMYKProfileResourceName(), false));
+        return read(GetResourceFullPath(CMYKProfileResourceName(), false));
     } catch (Error& error) {
         if (error.Code() == ERR_FILE_OPEN)
             error.Push(Error(ERR_MISSING_RESOURCE, CORVANTA_HERE));
         throw;
     }
+}
+
+// What Little CMS looks at first in a profile, and what this one must be: a
+// header of 128 bytes with the profile signature at 36 and the CMYK data
+// colour space at 16. A file without it is refused as damaged when a
+// document opens, before Little CMS is loaded; one that has it is read whole
+// when the first CMYK colour is converted.
+void CheckCMYKProfileHead()
+{
+    constexpr std::size_t kHeaderSize = 128;
+    const std::string head =
+        ReadCMYKProfile([](const Util::U8String& path) { return ReadResourceHead(path, kHeaderSize); });
+    if (head.size() < kHeaderSize || head.compare(36, 4, "acsp") != 0 || head.compare(16, 4, "CMYK") != 0)
+        throw Error(ERR_RESOURCE_DAMAGED, CORVANTA_HERE);
+}
+
+} // namespace
+
+cmsHPROFILE CreateProfile_CMYKISOcoated_v2_bas()
+{
+    const std::shared_ptr<const std::string> bytes = ReadCMYKProfile(ReadResourceOnce);
     cmsHPROFILE profile = bytes->empty() ? nullptr : OpenProfileInPlace(bytes);
     if (!profile)
         throw Error(ERR_RESOURCE_DAMAGED, CORVANTA_HERE);
     // Another kind of profile under this name would make every CMYK
     // conversion fail later: it is as good as damaged.
-    if (cmsGetColorSpace(profile) != cmsSigCmykData) {
-        cmsCloseProfile(profile);
+    if (Util::GetLiblcms2().GetColorSpace(profile) != cmsSigCmykData) {
+        Util::GetLiblcms2().CloseProfile(profile);
         throw Error(ERR_RESOURCE_DAMAGED, CORVANTA_HERE);
     }
     return profile;
@@ -261,10 +316,10 @@ cmsHPROFILE CreateProfile_CalGray(const ADP::ColorSpacePtr space)
 {
     const ADP::ColorSpace& cs = *space.operator->();
     const cmsCIExyY white = ToxyY(cs.calGray.whitePoint);
-    cmsToneCurve* curve = cmsBuildGamma(nullptr, cs.calGray.gamma);
-    cmsHPROFILE profile = curve ? cmsCreateGrayProfile(&white, curve) : nullptr;
+    cmsToneCurve* curve = Util::GetLiblcms2().BuildGamma(nullptr, cs.calGray.gamma);
+    cmsHPROFILE profile = curve ? Util::GetLiblcms2().CreateGrayProfile(&white, curve) : nullptr;
     if (curve)
-        cmsFreeToneCurve(curve);
+        Util::GetLiblcms2().FreeToneCurve(curve);
     if (!profile)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     return profile;
@@ -285,7 +340,7 @@ cmsHPROFILE CreateProfile_CalLab(const ADP::ColorSpacePtr space)
 {
     const ADP::ColorSpace& cs = *space.operator->();
     const cmsCIExyY white = ToxyY(cs.lab.whitePoint);
-    cmsHPROFILE profile = cmsCreateLab4Profile(&white);
+    cmsHPROFILE profile = Util::GetLiblcms2().CreateLab4Profile(&white);
     if (!profile)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     return profile;
@@ -322,9 +377,11 @@ Colors::Colors(ADP::Document& document, Functions& functions)
         throw Error(ERR_UNKNOWN, CORVANTA_HERE);
 
     if (m_defaultCMYKCS == CS_ISO_COATED_V2) {
-        DefaultCMYKProfile.Set(CreateProfile_CMYKISOcoated_v2_bas());
-        // The same bytes, read once per process and found to be a CMYK
-        // profile just above: the second handle is opened when first used.
+        // Both handles are opened from the same bytes (read once per process)
+        // when first used; a file that is not a CMYK profile stops the
+        // construction here, as opening it would.
+        CheckCMYKProfileHead();
+        DefaultCMYKProfile.SetMaker(CreateProfile_CMYKISOcoated_v2_bas);
         ISOCoatedProfile.SetMaker(CreateProfile_CMYKISOcoated_v2_bas);
     } else {
         ISOCoatedProfile.Set(CreateProfile_CMYKISOcoated_v2_bas());

@@ -25,9 +25,8 @@
 #include "DOD/ADP/ColorSpace.h"
 #include "DOD/ADP/Function.h"
 #include "DOD/DAL/Types.h"
+#include "DOD/Util/Liblcms2.h"
 #include "DOD/Util/StringTypes.h"
-
-#include <lcms2.h>
 
 #include <atomic>
 #include <cstdint>
@@ -221,7 +220,7 @@ public:
         ~ProfileHandle()
         {
             if (m_owned && m_handle)
-                cmsCloseProfile(m_handle);
+                Util::GetLiblcms2().CloseProfile(m_handle);
         }
         cmsHPROFILE Get() const { return m_handle; }
 

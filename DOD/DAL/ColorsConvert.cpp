@@ -21,7 +21,7 @@ namespace DAL {
 Colors::TransformCache::~TransformCache()
 {
     for (auto& entry : m_transforms)
-        cmsDeleteTransform(entry.second);
+        Util::GetLiblcms2().DeleteTransform(entry.second);
 }
 
 cmsHTRANSFORM Colors::TransformCache::Get(cmsHPROFILE input, cmsUInt32Number inputFormat, cmsHPROFILE output,
@@ -32,7 +32,7 @@ cmsHTRANSFORM Colors::TransformCache::Get(cmsHPROFILE input, cmsUInt32Number inp
     auto found = m_transforms.find(key);
     if (found != m_transforms.end())
         return found->second;
-    cmsHTRANSFORM transform = cmsCreateTransform(input, inputFormat, output, outputFormat, intent, 0);
+    cmsHTRANSFORM transform = Util::GetLiblcms2().CreateTransform(input, inputFormat, output, outputFormat, intent, 0);
     if (transform)
         m_transforms.emplace(key, transform);
     return transform;
@@ -56,14 +56,14 @@ public:
         if (cache) {
             m_transform = cache->Get(input, inputFormat, output, outputFormat, intent);
         } else {
-            m_transform = cmsCreateTransform(input, inputFormat, output, outputFormat, intent, 0);
+            m_transform = Util::GetLiblcms2().CreateTransform(input, inputFormat, output, outputFormat, intent, 0);
             m_owned = true;
         }
     }
     ~TransformHandle()
     {
         if (m_owned && m_transform)
-            cmsDeleteTransform(m_transform);
+            Util::GetLiblcms2().DeleteTransform(m_transform);
     }
     TransformHandle(const TransformHandle&) = delete;
     TransformHandle& operator=(const TransformHandle&) = delete;
@@ -114,7 +114,7 @@ void Transform(const char* function, unsigned line, cmsHPROFILE input, const dou
     if (!transform.Get())
         throw Error(ERR_WRONG_PARAM, function, line);
     if (pixels)
-        cmsDoTransform(transform.Get(), values, out, static_cast<cmsUInt32Number>(pixels));
+        Util::GetLiblcms2().DoTransform(transform.Get(), values, out, static_cast<cmsUInt32Number>(pixels));
     FinishValues(outputFormat, out, pixels, labRange);
 }
 
@@ -135,17 +135,18 @@ cmsHPROFILE OpenICCProfile(const Std::String& bytes, unsigned n)
 {
     if (bytes.empty() || bytes.size() > std::numeric_limits<cmsUInt32Number>::max())
         return nullptr;
-    cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
+    cmsHPROFILE profile =
+        Util::GetLiblcms2().OpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
     if (!profile)
         return nullptr;
-    const cmsColorSpaceSignature data = cmsGetColorSpace(profile);
-    const cmsProfileClassSignature kind = cmsGetDeviceClass(profile);
+    const cmsColorSpaceSignature data = Util::GetLiblcms2().GetColorSpace(profile);
+    const cmsProfileClassSignature kind = Util::GetLiblcms2().GetDeviceClass(profile);
     const bool usable =
         (data == cmsSigGrayData || data == cmsSigRgbData || data == cmsSigCmykData || data == cmsSigLabData) &&
-        cmsChannelsOf(data) == n && kind != cmsSigLinkClass && kind != cmsSigAbstractClass &&
+        Util::GetLiblcms2().ChannelsOf(data) == n && kind != cmsSigLinkClass && kind != cmsSigAbstractClass &&
         kind != cmsSigNamedColorClass;
     if (!usable) {
-        cmsCloseProfile(profile);
+        Util::GetLiblcms2().CloseProfile(profile);
         return nullptr;
     }
     return profile;
@@ -240,7 +241,7 @@ cmsUInt32Number GetFormat(const cmsHPROFILE profile)
 {
     if (!profile)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    switch (cmsGetColorSpace(profile)) {
+    switch (Util::GetLiblcms2().GetColorSpace(profile)) {
     case cmsSigCmykData:
         return TYPE_CMYK_DBL;
     case cmsSigGrayData:

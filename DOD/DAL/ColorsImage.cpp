@@ -305,7 +305,7 @@ void Colors::ConvertProfiledImage(const ImageJob& job, const ADP::ColorSpacePtr&
         clip = ICCRange(*stream.operator->(), n);
         if (conversionDecode.empty())
             conversionDecode = clip;
-        if (cmsGetColorSpace(input) == cmsSigCmykData) {
+        if (Util::GetLiblcms2().GetColorSpace(input) == cmsSigCmykData) {
             clip = Scaled(clip, 100);
             conversionDecode = Scaled(conversionDecode, 100);
         }

@@ -15,6 +15,8 @@
 #include "DOD/DAL/Helpers/TextEnc.h"
 #include "DOD/IO/File.h"
 
+#include "DOD/Util/Libfreetype.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
@@ -50,7 +52,7 @@ ADP::NumberPtr ScaledNumber(double v, double unitsPerEm)
 // cannot be loaded.
 const FT_Glyph_Metrics& LoadMetrics(FT_Face face, FT_UInt gid, const char* function, unsigned line)
 {
-    const FT_Error error = FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE);
+    const FT_Error error = DOD::Util::GetLibfreetype().Load_Glyph(face, gid, FT_LOAD_NO_SCALE);
     if (error != 0)
         throw Error(ERR_UNKNOWN, function, line, error);
     return face->glyph->metrics;
@@ -61,9 +63,9 @@ FT_UInt GlyphOf(FT_Face face, std::uint16_t unicode, const Std::String& name)
 {
     FT_UInt gid = 0;
     if (unicode != 0 && face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE)
-        gid = FT_Get_Char_Index(face, unicode);
+        gid = DOD::Util::GetLibfreetype().Get_Char_Index(face, unicode);
     if (gid == 0 && !name.empty() && FT_HAS_GLYPH_NAMES(face))
-        gid = FT_Get_Name_Index(face, const_cast<FT_String*>(name.c_str()));
+        gid = DOD::Util::GetLibfreetype().Get_Name_Index(face, const_cast<FT_String*>(name.c_str()));
     return gid;
 }
 
@@ -234,7 +236,7 @@ ADP::Dictionary_FontPtr Document::AddSystemFontResource(const Std::String& name,
     const auto library = std::make_shared<FreeType::Library>();
     const FreeType::Face face(library, found->m_Path, found->m_FaceIndex);
     const FT_Face handle = face.GetHandle();
-    const char* format = FT_Get_Font_Format(handle);
+    const char* format = DOD::Util::GetLibfreetype().Get_Font_Format(handle);
     const std::string kind = format ? format : "";
     const bool trueType = kind == "TrueType";
     const bool cff = kind == "CFF" && FT_IS_SFNT(handle);
@@ -257,7 +259,7 @@ ADP::Dictionary_FontPtr Document::AddSystemFontResource(const Std::String& name,
             program->length1 = ADP::IntegerPtr(new ADP::Integer(static_cast<long long>(program->Data.size())));
         } else if (cff) {
             FT_Bool cid = 0;
-            if (FT_Get_CID_Is_Internally_CID_Keyed(handle, &cid) == 0 && cid)
+            if (DOD::Util::GetLibfreetype().Get_CID_Is_Internally_CID_Keyed(handle, &cid) == 0 && cid)
                 throw Error(ERR_OBJ_NOT_SUPPORTED_OPERATION, CORVANTA_HERE);
             program->Data = Helpers::LoadCFFTable(face);
             if (program->Data.empty())
@@ -278,14 +280,15 @@ ADP::Dictionary_FontPtr Document::AddSystemFontResource(const Std::String& name,
     descriptor->fontBBox =
         ADP::RectanglePtr(new ADP::Rectangle(Scaled(handle->bbox.xMin, em), Scaled(handle->bbox.yMin, em),
                                              Scaled(handle->bbox.xMax, em), Scaled(handle->bbox.yMax, em)));
-    FT_Select_Charmap(handle, FT_ENCODING_UNICODE);
+    DOD::Util::GetLibfreetype().Select_Charmap(handle, FT_ENCODING_UNICODE);
     // Symbol and CJK faces may lack "X" and "l": the OS/2 table's cap
     // height, else the ascender, and no stem width stand in.
     const FT_UInt capital = GlyphOf(handle, 'X', "X");
     double capHeight = handle->ascender;
     if (capital != 0) {
         capHeight = static_cast<double>(LoadMetrics(handle, capital, CORVANTA_HERE).height);
-    } else if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(handle, FT_SFNT_OS2))) {
+    } else if (const auto* os2 =
+                   static_cast<const TT_OS2*>(DOD::Util::GetLibfreetype().Get_Sfnt_Table(handle, FT_SFNT_OS2))) {
         if (os2->version >= 2 && os2->version != 0xFFFF && os2->sCapHeight > 0)
             capHeight = os2->sCapHeight;
     }

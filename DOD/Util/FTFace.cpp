@@ -9,18 +9,26 @@ namespace Corvanta {
 namespace DOD {
 namespace FreeType {
 
-Library::Library()
-{
-    const FT_Error error = FT_Init_FreeType(&m_library);
-    if (error) {
-        m_library = nullptr;
-        throw Error(ERR_UNKNOWN, CORVANTA_HERE, error);
-    }
-}
+Library::Library() = default;
 
 Library::~Library()
 {
-    FT_Done_FreeType(m_library);
+    // Started only through GetLibfreetype: the entry points are there.
+    if (m_library)
+        Util::GetLibfreetype().Done_FreeType(m_library);
+}
+
+FT_Library Library::GetHandle() const
+{
+    std::lock_guard<std::mutex> guard(m_starting);
+    if (!m_library) {
+        FT_Library library = nullptr;
+        const FT_Error error = Util::GetLibfreetype().Init_FreeType(&library);
+        if (error)
+            throw Error(ERR_UNKNOWN, CORVANTA_HERE, error);
+        m_library = library;
+    }
+    return m_library;
 }
 
 Face::Face(Library::ConstPtr library, const void* data, std::size_t size) : Face(std::move(library), data, size, 0) {}
@@ -53,8 +61,8 @@ void Face::Open(const void* data, std::size_t size, FT_Long faceIndex)
     // FreeType takes the size as a signed long.
     if (size > static_cast<std::size_t>(std::numeric_limits<FT_Long>::max()))
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
-    const FT_Error error = FT_New_Memory_Face(m_library->GetHandle(), static_cast<const FT_Byte*>(data),
-                                              static_cast<FT_Long>(size), faceIndex, &m_face);
+    const FT_Error error = Util::GetLibfreetype().New_Memory_Face(
+        m_library->GetHandle(), static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), faceIndex, &m_face);
     if (error) {
         m_face = nullptr;
         throw Error(ERR_UNKNOWN, CORVANTA_HERE, error);
@@ -65,12 +73,12 @@ Face::~Face()
 {
     // The face goes before the bytes it reads and the library it came from.
     if (m_face)
-        FT_Done_Face(m_face);
+        Util::GetLibfreetype().Done_Face(m_face);
 }
 
 Std::String Face::GetPostScriptName() const
 {
-    const char* name = FT_Get_Postscript_Name(m_face);
+    const char* name = Util::GetLibfreetype().Get_Postscript_Name(m_face);
     return name ? Std::String(name) : Std::String();
 }
 
@@ -98,7 +106,7 @@ bool Face::SetCharmapNo(std::int32_t index)
         m_face->charmap = nullptr;
         return true;
     }
-    return FT_Set_Charmap(m_face, m_face->charmaps[index]) == 0;
+    return Util::GetLibfreetype().Set_Charmap(m_face, m_face->charmaps[index]) == 0;
 }
 
 void Face::CheckEncoding(Encoding encoding)
@@ -143,7 +151,7 @@ bool Face::SetCharmap(Encoding encoding)
         FT_CharMap charmap = m_face->charmaps[i];
         if (!Matches(charmap, encoding))
             continue;
-        const bool selected = FT_Set_Charmap(m_face, charmap) == 0;
+        const bool selected = Util::GetLibfreetype().Set_Charmap(m_face, charmap) == 0;
         // Any kind will do: go on to the next charmap FreeType may accept.
         if (selected || encoding != Any)
             return selected;
@@ -156,12 +164,12 @@ GID Face::GetGID(const Std::String& glyphName) const
     // A name with a NUL byte names no glyph (FreeType would see it cut).
     if (glyphName.find('\0') != Std::String::npos)
         return 0;
-    return FT_Get_Name_Index(m_face, glyphName.c_str());
+    return Util::GetLibfreetype().Get_Name_Index(m_face, glyphName.c_str());
 }
 
 GID Face::GetGID(unsigned long code) const
 {
-    return FT_Get_Char_Index(m_face, code);
+    return Util::GetLibfreetype().Get_Char_Index(m_face, code);
 }
 
 Std::String Face::GetGlyphName(GID gid) const
@@ -172,7 +180,7 @@ Std::String Face::GetGlyphName(GID gid) const
         return Std::String();
     char buffer[1024];
     buffer[0] = '\0';
-    if (FT_Get_Glyph_Name(m_face, gid, buffer, sizeof buffer) != 0)
+    if (Util::GetLibfreetype().Get_Glyph_Name(m_face, gid, buffer, sizeof buffer) != 0)
         return Std::String();
     buffer[sizeof buffer - 1] = '\0';
     return Std::String(buffer);
@@ -186,7 +194,7 @@ double Face::GetGlyphHorAdvance(GID gid, FT_Int32 loadFlags) const
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE, static_cast<std::int64_t>(gid));
     // A failed load leaves the slot with another glyph's metrics: never read
     // them as this glyph's advance.
-    const FT_Error error = FT_Load_Glyph(m_face, gid, loadFlags);
+    const FT_Error error = Util::GetLibfreetype().Load_Glyph(m_face, gid, loadFlags);
     if (error)
         throw Error(ERR_UNKNOWN, CORVANTA_HERE, error);
     return static_cast<double>(m_face->glyph->advance.x) / static_cast<double>(m_face->units_per_EM);

@@ -1,19 +1,19 @@
 #pragma once
 // FreeType libraries and faces owned by the PDF library. A face keeps its
 // library alive, and keeps the font bytes alive when it read them itself.
+// FreeType itself is loaded on first use (DOD/Util/Libfreetype.h).
 // FreeType failures become DOD::Error (ERR_UNKNOWN with the FreeType error
 // code as secondary code). Neither class locks: a face and its library are
 // used by one thread at a time.
 
 #include "DOD/Util/Error.h"
+#include "DOD/Util/Libfreetype.h"
 #include "DOD/Util/StringTypes.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 namespace Corvanta {
 namespace DOD {
@@ -26,15 +26,21 @@ public:
     using Ptr = std::shared_ptr<Library>;
     using ConstPtr = std::shared_ptr<const Library>;
 
+    // FreeType is loaded and started when a face first needs it: a document
+    // without text never starts it.
     Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
     virtual ~Library();
 
-    FT_Library GetHandle() const { return m_library; }
+    // The started FreeType library. ERR_MISSING_RESOURCE (the loader's
+    // reason) when FreeType cannot be loaded, ERR_UNKNOWN (FreeType code)
+    // when it cannot start; a later call tries again.
+    FT_Library GetHandle() const;
 
 private:
-    FT_Library m_library = nullptr;
+    mutable std::mutex m_starting;
+    mutable FT_Library m_library = nullptr;
 };
 
 class Face {

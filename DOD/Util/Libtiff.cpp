@@ -1,8 +1,13 @@
 #include "DOD/Util/Libtiff.h"
 
+#include "DOD/Util/LoadedLibraries.h"
+
+#include "platform/System/SharedLibrary.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
+#include <type_traits>
 
 // The header's ABI: libtiff 4.5 and later is soname 6 (the open options used
 // here came with 4.5).
@@ -33,25 +38,11 @@ struct Handlers {
     }
 };
 
-template <typename T> bool Bind(void* library, const char* name, T& slot, std::string& why)
+// `bind(name, slot)` points one slot at an entry point.
+template <typename Binder> bool BindHandlers(Binder&& bind, Handlers& h)
 {
-    ::dlerror();
-    void* symbol = ::dlsym(library, name);
-    if (!symbol) {
-        const char* message = ::dlerror();
-        why = std::string(kLibraryName) + ": " + (message ? message : std::string("no ") + name);
-        return false;
-    }
-    slot = reinterpret_cast<T>(symbol);
-    return true;
-}
-
-bool BindHandlers(void* library, Handlers& h, std::string& why)
-{
-    return Bind(library, "TIFFSetWarningHandler", h.setWarning, why) &&
-           Bind(library, "TIFFSetWarningHandlerExt", h.setWarningExt, why) &&
-           Bind(library, "TIFFSetErrorHandler", h.setError, why) &&
-           Bind(library, "TIFFSetErrorHandlerExt", h.setErrorExt, why);
+    return bind("TIFFSetWarningHandler", h.setWarning) && bind("TIFFSetWarningHandlerExt", h.setWarningExt) &&
+           bind("TIFFSetErrorHandler", h.setError) && bind("TIFFSetErrorHandlerExt", h.setErrorExt);
 }
 
 struct Loaded {
@@ -62,29 +53,23 @@ struct Loaded {
 
     Loaded()
     {
-        // Never closed: the entry points serve until the process ends.
-        void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* message = ::dlerror();
-            why = message ? message : std::string(kLibraryName) + ": cannot be loaded";
-            return;
-        }
+        Platform::SharedLibrary library(kLibraryName);
+        auto bind = [&library](const char* name, auto& slot) { return library.Bind(name, slot); };
         Libtiff& e = entries;
-        ok = Bind(library, "TIFFClientOpenExt", e.ClientOpenExt, why) &&
-             Bind(library, "TIFFClientdata", e.Clientdata, why) && Bind(library, "TIFFClose", e.Close, why) &&
-             Bind(library, "TIFFFlush", e.Flush, why) && Bind(library, "TIFFFlushData", e.FlushData, why) &&
-             Bind(library, "TIFFOpenOptionsAlloc", e.OpenOptionsAlloc, why) &&
-             Bind(library, "TIFFOpenOptionsFree", e.OpenOptionsFree, why) &&
-             Bind(library, "TIFFOpenOptionsSetErrorHandlerExtR", e.OpenOptionsSetErrorHandlerExtR, why) &&
-             Bind(library, "TIFFOpenOptionsSetWarningHandlerExtR", e.OpenOptionsSetWarningHandlerExtR, why) &&
-             Bind(library, "TIFFOpenOptionsSetMaxSingleMemAlloc", e.OpenOptionsSetMaxSingleMemAlloc, why) &&
-             Bind(library, "TIFFReadEncodedStrip", e.ReadEncodedStrip, why) &&
-             Bind(library, "TIFFScanlineSize", e.ScanlineSize, why) && Bind(library, "TIFFSetField", e.SetField, why) &&
-             Bind(library, "TIFFStripSize", e.StripSize, why) &&
-             Bind(library, "TIFFWriteDirectory", e.WriteDirectory, why) &&
-             Bind(library, "TIFFWriteEncodedStrip", e.WriteEncodedStrip, why) && BindHandlers(library, handlers, why);
+        ok = library.IsLoaded() && bind("TIFFClientOpenExt", e.ClientOpenExt) && bind("TIFFClientdata", e.Clientdata) &&
+             bind("TIFFClose", e.Close) && bind("TIFFFlush", e.Flush) && bind("TIFFFlushData", e.FlushData) &&
+             bind("TIFFOpenOptionsAlloc", e.OpenOptionsAlloc) && bind("TIFFOpenOptionsFree", e.OpenOptionsFree) &&
+             bind("TIFFOpenOptionsSetErrorHandlerExtR", e.OpenOptionsSetErrorHandlerExtR) &&
+             bind("TIFFOpenOptionsSetWarningHandlerExtR", e.OpenOptionsSetWarningHandlerExtR) &&
+             bind("TIFFOpenOptionsSetMaxSingleMemAlloc", e.OpenOptionsSetMaxSingleMemAlloc) &&
+             bind("TIFFReadEncodedStrip", e.ReadEncodedStrip) && bind("TIFFScanlineSize", e.ScanlineSize) &&
+             bind("TIFFSetField", e.SetField) && bind("TIFFStripSize", e.StripSize) &&
+             bind("TIFFWriteDirectory", e.WriteDirectory) && bind("TIFFWriteEncodedStrip", e.WriteEncodedStrip) &&
+             BindHandlers(bind, handlers);
         if (ok)
             handlers.Silence();
+        else
+            why = library.Why();
     }
 };
 
@@ -114,11 +99,7 @@ const Libtiff* FindLibtiff(std::string* why)
 
 const Libtiff& GetLibtiff()
 {
-    std::string why;
-    const Libtiff* entries = FindLibtiff(&why);
-    if (!entries)
-        throw Error(ERR_MISSING_RESOURCE, CORVANTA_HERE, why);
-    return *entries;
+    return RequireEntries(FindLibtiff, CORVANTA_HERE);
 }
 
 void SilenceLibtiffIfLoaded()
@@ -129,8 +110,14 @@ void SilenceLibtiffIfLoaded()
     }
     // Linked into the program: found in its global scope.
     Handlers linked;
-    std::string ignored;
-    if (BindHandlers(RTLD_DEFAULT, linked, ignored))
+    auto bind = [](const char* name, auto& slot) {
+        void* symbol = ::dlsym(RTLD_DEFAULT, name);
+        if (!symbol)
+            return false;
+        slot = reinterpret_cast<std::decay_t<decltype(slot)>>(symbol);
+        return true;
+    };
+    if (BindHandlers(bind, linked))
         linked.Silence();
 }
 

@@ -1,5 +1,6 @@
 #include "converter/Image/JPEGWriter.h"
 
+#include "DOD/Util/Libjpeg.h" // first: it brings DOD/Util/Error.h
 #include "converter/Error.h"
 #include "converter/Image/EncodedOutput.h"
 
@@ -8,9 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace Corvanta {
 namespace VUD {
@@ -24,6 +24,7 @@ constexpr std::size_t kGrowStep = 16384;
 // Everything libjpeg's callbacks touch lives here, outside the frame that a
 // libjpeg error leaves by longjmp.
 struct JPEGJob {
+    const DOD::Util::Libjpeg* jpeg = nullptr;
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     jpeg_destination_mgr dest;
@@ -87,15 +88,16 @@ void TermDestination(j_compress_ptr cinfo)
 // Only plain data lives in this frame: libjpeg leaves it by longjmp.
 bool RunJPEG(JPEGJob* job)
 {
-    job->cinfo.err = jpeg_std_error(&job->err);
+    const DOD::Util::Libjpeg& jpeg = *job->jpeg;
+    job->cinfo.err = jpeg.std_error(&job->err);
     job->err.error_exit = OnError;
     job->err.output_message = OnMessage;
     job->cinfo.client_data = job;
     if (setjmp(job->jump)) {
-        jpeg_destroy_compress(&job->cinfo);
+        jpeg.destroy_compress(&job->cinfo);
         return false;
     }
-    jpeg_create_compress(&job->cinfo);
+    jpeg.CreateCompress(&job->cinfo, JPEG_LIB_VERSION, sizeof job->cinfo);
     job->dest.init_destination = InitDestination;
     job->dest.empty_output_buffer = EmptyOutputBuffer;
     job->dest.term_destination = TermDestination;
@@ -104,20 +106,20 @@ bool RunJPEG(JPEGJob* job)
     job->cinfo.image_height = job->height;
     job->cinfo.input_components = static_cast<int>(job->components);
     job->cinfo.in_color_space = job->space;
-    jpeg_set_defaults(&job->cinfo);
-    jpeg_set_quality(&job->cinfo, job->quality, TRUE);
-    jpeg_start_compress(&job->cinfo, TRUE);
+    jpeg.set_defaults(&job->cinfo);
+    jpeg.set_quality(&job->cinfo, job->quality, TRUE);
+    jpeg.start_compress(&job->cinfo, TRUE);
     for (unsigned row = 0; row < job->height; ++row) {
         JSAMPROW line = const_cast<JSAMPROW>(job->pixels + std::size_t(row) * job->stride);
-        jpeg_write_scanlines(&job->cinfo, &line, 1);
+        jpeg.write_scanlines(&job->cinfo, &line, 1);
     }
-    jpeg_finish_compress(&job->cinfo);
-    jpeg_destroy_compress(&job->cinfo);
+    jpeg.finish_compress(&job->cinfo);
+    jpeg.destroy_compress(&job->cinfo);
     return true;
 }
 
-void Encode(const unsigned char* pixels, unsigned int width, ColorModel model, unsigned int stride,
-            unsigned int height, ImageQuality quality, std::vector<unsigned char>& output)
+void Encode(const unsigned char* pixels, unsigned int width, ColorModel model, unsigned int stride, unsigned int height,
+            ImageQuality quality, std::vector<unsigned char>& output)
 {
     const unsigned components = model == ColorModelRGB ? 3 : 1;
     if (!pixels || width == 0 || height == 0 || quality == 0)
@@ -130,9 +132,15 @@ void Encode(const unsigned char* pixels, unsigned int width, ColorModel model, u
     if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, width > height ? width : height);
 
+    // libjpeg, loaded on first use.
+    std::string why;
+    const DOD::Util::Libjpeg* jpeg = DOD::Util::FindLibjpeg(&why);
+    if (!jpeg)
+        throw Error(ERR_MISSING_RESOURCE, CORVANTA_HERE, 0, why);
     std::unique_ptr<JPEGJob> job(new (std::nothrow) JPEGJob());
     if (!job)
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE);
+    job->jpeg = jpeg;
     job->output = &output;
     job->pixels = pixels;
     job->width = width;
@@ -148,8 +156,8 @@ void Encode(const unsigned char* pixels, unsigned int width, ColorModel model, u
     }
 }
 
-void ToJPEG(const unsigned char* pixels, unsigned int width, ColorModel model, unsigned int stride,
-            unsigned int height, ImageQuality quality, unsigned char** out, std::size_t& size)
+void ToJPEG(const unsigned char* pixels, unsigned int width, ColorModel model, unsigned int stride, unsigned int height,
+            ImageQuality quality, unsigned char** out, std::size_t& size)
 {
     if (!out)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);

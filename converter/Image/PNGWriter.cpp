@@ -3,6 +3,8 @@
 #include "converter/Error.h"
 #include "converter/Image/EncodedOutput.h"
 
+#include "platform/System/SharedLibrary.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -13,12 +15,60 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace Corvanta {
 namespace VUD {
 
 namespace {
+
+// libpng, loaded on first use (a program that writes no PNG never maps it).
+// The header's ABI: soname 16.
+#if PNG_LIBPNG_VER_SONUM != 16
+#error "libpng 1.6 is needed"
+#endif
+struct Libpng {
+    decltype(&::png_create_info_struct) create_info_struct;
+    decltype(&::png_create_write_struct) create_write_struct;
+    decltype(&::png_destroy_write_struct) destroy_write_struct;
+    decltype(&::png_error) error;
+    decltype(&::png_get_error_ptr) get_error_ptr;
+    decltype(&::png_get_io_ptr) get_io_ptr;
+    decltype(&::png_longjmp) longjmp;
+    decltype(&::png_set_IHDR) set_IHDR;
+    decltype(&::png_set_longjmp_fn) set_longjmp_fn;
+    decltype(&::png_set_sBIT) set_sBIT;
+    decltype(&::png_set_write_fn) set_write_fn;
+    decltype(&::png_write_end) write_end;
+    decltype(&::png_write_info) write_info;
+    decltype(&::png_write_row) write_row;
+};
+
+bool Bind(Platform::SharedLibrary& l, Libpng& e)
+{
+    return l.Bind("png_create_info_struct", e.create_info_struct) &&
+           l.Bind("png_create_write_struct", e.create_write_struct) &&
+           l.Bind("png_destroy_write_struct", e.destroy_write_struct) && l.Bind("png_error", e.error) &&
+           l.Bind("png_get_error_ptr", e.get_error_ptr) && l.Bind("png_get_io_ptr", e.get_io_ptr) &&
+           l.Bind("png_longjmp", e.longjmp) && l.Bind("png_set_IHDR", e.set_IHDR) &&
+           l.Bind("png_set_longjmp_fn", e.set_longjmp_fn) && l.Bind("png_set_sBIT", e.set_sBIT) &&
+           l.Bind("png_set_write_fn", e.set_write_fn) && l.Bind("png_write_end", e.write_end) &&
+           l.Bind("png_write_info", e.write_info) && l.Bind("png_write_row", e.write_row);
+}
+
+// Null, with the loader's reason in `why`, when libpng cannot be loaded.
+const Libpng* FindLibpng(std::string* why = nullptr)
+{
+    static const Platform::LoadedLibrary<Libpng> loaded("libpng16.so.16", Bind);
+    return loaded.Find(why);
+}
+
+// For libpng's callbacks, which run only once it is loaded.
+const Libpng& Lib()
+{
+    return *FindLibpng();
+}
 
 // Everything the libpng calls touch lives here, outside the frame that
 // libpng may leave by longjmp.
@@ -40,13 +90,13 @@ struct PNGJob {
 
 void WriteData(png_structp png, png_bytep data, png_size_t length)
 {
-    PNGJob* job = static_cast<PNGJob*>(png_get_io_ptr(png));
+    PNGJob* job = static_cast<PNGJob*>(Lib().get_io_ptr(png));
     if (job->file) {
         errno = 0;
         if (std::fwrite(data, 1, length, job->file) != length) {
             job->writeFailed = true;
             job->writeErrno = errno ? errno : EIO;
-            png_error(png, "write failed");
+            Lib().error(png, "write failed");
         }
         return;
     }
@@ -58,64 +108,65 @@ void WriteData(png_structp png, png_bytep data, png_size_t length)
     }
     if (failed) {
         job->outOfMemory = true;
-        png_error(png, "out of memory");
+        Lib().error(png, "out of memory");
     }
 }
 
 void FlushData(png_structp png)
 {
-    PNGJob* job = static_cast<PNGJob*>(png_get_io_ptr(png));
+    PNGJob* job = static_cast<PNGJob*>(Lib().get_io_ptr(png));
     if (job->file && std::fflush(job->file) != 0) {
         job->writeFailed = true;
         job->writeErrno = errno ? errno : EIO;
-        png_error(png, "write failed");
+        Lib().error(png, "write failed");
     }
 }
 
 void OnError(png_structp png, png_const_charp message)
 {
-    PNGJob* job = static_cast<PNGJob*>(png_get_error_ptr(png));
+    PNGJob* job = static_cast<PNGJob*>(Lib().get_error_ptr(png));
     if (job && message && !job->message[0])
         std::strncpy(job->message, message, sizeof job->message - 1);
-    png_longjmp(png, 1);
+    Lib().longjmp(png, 1);
 }
 
 void OnWarning(png_structp, png_const_charp) {}
 
 // Only plain data lives in this frame: libpng leaves it by longjmp on error.
-bool RunPNGWrite(PNGJob* job)
+bool RunPNGWrite(const Libpng& lib, PNGJob* job)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, OnError, OnWarning);
+    png_structp png = lib.create_write_struct(PNG_LIBPNG_VER_STRING, job, OnError, OnWarning);
     if (!png) {
         job->outOfMemory = true;
         return false;
     }
-    png_infop info = png_create_info_struct(png);
+    png_infop info = lib.create_info_struct(png);
     if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+        lib.destroy_write_struct(&png, nullptr);
         std::strncpy(job->message, "PNG - No enough memory (1)", sizeof job->message - 1);
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    // png_jmpbuf(png), written out.
+    if (setjmp(*lib.set_longjmp_fn(png, longjmp, sizeof(std::jmp_buf)))) {
+        lib.destroy_write_struct(&png, &info);
         return false;
     }
     if (job->height > 1073741823u)
-        png_error(png, "PNG - Too big image");
-    png_set_write_fn(png, job, WriteData, FlushData);
+        lib.error(png, "PNG - Too big image");
+    lib.set_write_fn(png, job, WriteData, FlushData);
     int colorType = job->channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY;
     if (job->alpha)
         colorType |= PNG_COLOR_MASK_ALPHA;
-    png_set_IHDR(png, info, job->width, job->height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    lib.set_IHDR(png, info, job->width, job->height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_color_8 significant;
     significant.red = significant.green = significant.blue = significant.gray = significant.alpha = 8;
-    png_set_sBIT(png, info, &significant);
-    png_write_info(png, info);
+    lib.set_sBIT(png, info, &significant);
+    lib.write_info(png, info);
     for (png_uint_32 y = 0; y < job->height; ++y) {
         const unsigned char* src = job->pixels + std::size_t(y) * job->stride;
         if (!job->alpha) {
-            png_write_row(png, src);
+            lib.write_row(png, src);
             continue;
         }
         const unsigned char* a = job->alpha + std::size_t(y) * job->width;
@@ -125,10 +176,10 @@ bool RunPNGWrite(PNGJob* job)
                 *dst++ = src[std::size_t(x) * job->channels + c];
             *dst++ = a[x];
         }
-        png_write_row(png, job->row->data());
+        lib.write_row(png, job->row->data());
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    lib.write_end(png, info);
+    lib.destroy_write_struct(&png, &info);
     return true;
 }
 
@@ -179,7 +230,11 @@ void ToPNG(unsigned char colourType, const unsigned char* pixels, const unsigned
     } catch (const std::bad_alloc&) {
         throw Error(ERR_NOT_ENOUGH_MEMORY, CORVANTA_HERE, static_cast<std::int64_t>(width) * (channels + 1));
     }
-    if (!RunPNGWrite(&job)) {
+    std::string why;
+    const Libpng* lib = FindLibpng(&why);
+    if (!lib)
+        throw Error(ERR_MISSING_RESOURCE, CORVANTA_HERE, 0, why);
+    if (!RunPNGWrite(*lib, &job)) {
         if (job.writeFailed)
             throw Error(ERR_FILE_IO, CORVANTA_HERE, job.writeErrno);
         if (job.outOfMemory)

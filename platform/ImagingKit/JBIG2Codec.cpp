@@ -9,10 +9,13 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 // Last: jbig2.h defines `inline` away when it is not a macro, which would
 // break any C++ header after it.
+#include "platform/System/SharedLibrary.h"
+
 #include <jbig2.h>
 #undef inline
 
@@ -801,15 +804,42 @@ JB2_Error JB2_Document_Set_Page(JB2_Handle_Document handle, unsigned long page)
 
 namespace {
 
+// jbig2dec, loaded on first use (a program that meets no JBIG2 picture never
+// maps it). jbig2_ctx_new is a macro of jbig2_ctx_new_imp with the header's
+// version.
+struct Jbig2dec {
+    decltype(&::jbig2_complete_page) complete_page;
+    decltype(&::jbig2_ctx_free) ctx_free;
+    decltype(&::jbig2_ctx_new_imp) ctx_new_imp;
+    decltype(&::jbig2_data_in) data_in;
+    decltype(&::jbig2_page_out) page_out;
+    decltype(&::jbig2_release_page) release_page;
+};
+
+bool Bind(SharedLibrary& l, Jbig2dec& e)
+{
+    return l.Bind("jbig2_complete_page", e.complete_page) && l.Bind("jbig2_ctx_free", e.ctx_free) &&
+           l.Bind("jbig2_ctx_new_imp", e.ctx_new_imp) && l.Bind("jbig2_data_in", e.data_in) &&
+           l.Bind("jbig2_page_out", e.page_out) && l.Bind("jbig2_release_page", e.release_page);
+}
+
+const LoadedLibrary<Jbig2dec>& Loaded()
+{
+    static const LoadedLibrary<Jbig2dec> loaded("libjbig2dec.so.0", Bind);
+    return loaded;
+}
+
 struct JbigContextCloser {
+    const Jbig2dec& lib;
     Jbig2Ctx* ctx = nullptr;
     Jbig2Image* image = nullptr;
+    explicit JbigContextCloser(const Jbig2dec& library) : lib(library) {}
     ~JbigContextCloser()
     {
         if (image)
-            jbig2_release_page(ctx, image);
+            lib.release_page(ctx, image);
         if (ctx)
-            jbig2_ctx_free(ctx);
+            lib.ctx_free(ctx);
     }
 };
 
@@ -840,8 +870,12 @@ JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX
     guard.hook.self = &guard;
     guard.cb = handle->callbacks;
     guard.limit = static_cast<std::size_t>(std::min<std::uint64_t>(kLimit, (64u << 20) + 4 * pageBytes));
-    JbigContextCloser closer;
-    closer.ctx = jbig2_ctx_new(&guard.hook.base, JBIG2_OPTIONS_EMBEDDED, nullptr, &GuardedAllocator::Error, &guard);
+    const Jbig2dec* lib = Loaded().Find();
+    if (!lib)
+        return cJB2_Error_Missing_Library;
+    JbigContextCloser closer(*lib);
+    closer.ctx = lib->ctx_new_imp(&guard.hook.base, JBIG2_OPTIONS_EMBEDDED, nullptr, &GuardedAllocator::Error, &guard,
+                                  JBIG2_VERSION_MAJOR, JBIG2_VERSION_MINOR);
     if (guard.pending)
         std::rethrow_exception(guard.pending);
     if (!closer.ctx)
@@ -863,26 +897,26 @@ JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document handle, double scaleX
         if (!plan.keep[i])
             continue;
         const SegmentSpan& seg = handle->segments[i];
-        jbig2_data_in(closer.ctx, handle->data.data() + seg.start, seg.end - seg.start);
+        lib->data_in(closer.ctx, handle->data.data() + seg.start, seg.end - seg.start);
         if (guard.pending)
             std::rethrow_exception(guard.pending);
     }
     if (handle->abort.load(std::memory_order_relaxed))
         return cJB2_Error_Aborted;
-    jbig2_complete_page(closer.ctx);
+    lib->complete_page(closer.ctx);
     if (guard.pending)
         std::rethrow_exception(guard.pending);
     if (handle->abort.load(std::memory_order_relaxed))
         return cJB2_Error_Aborted;
     for (unsigned long i = 0;; ++i) {
-        closer.image = jbig2_page_out(closer.ctx);
+        closer.image = lib->page_out(closer.ctx);
         if (guard.pending)
             std::rethrow_exception(guard.pending);
         if (!closer.image)
             return guard.fatal || guard.used >= guard.limit ? cJB2_Error_Invalid_Data : cJB2_Error_Failure;
         if (i == handle->page)
             break;
-        jbig2_release_page(closer.ctx, closer.image);
+        lib->release_page(closer.ctx, closer.image);
         closer.image = nullptr;
     }
 
@@ -926,6 +960,12 @@ JB2_Error JB2_Document_End(JB2_Handle_Document* handle)
     delete *handle;
     *handle = nullptr;
     return cJB2_Error_OK;
+}
+
+std::string JB2_Library_Unavailable()
+{
+    std::string why;
+    return Loaded().Find(&why) ? std::string() : why;
 }
 
 } // namespace ImagingKit

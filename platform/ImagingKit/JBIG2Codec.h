@@ -17,6 +17,7 @@
 // library's frames and throws it again on the other side.
 
 #include <cstdint>
+#include <string>
 
 namespace Corvanta {
 namespace Platform {
@@ -28,9 +29,10 @@ constexpr JB2_Error cJB2_Error_OK = 0;
 constexpr JB2_Error cJB2_Error_Failure = -1;           // an operation in the wrong state
 constexpr JB2_Error cJB2_Error_Invalid_Parameter = -5; // a null handle or out-of-range value
 constexpr JB2_Error cJB2_Error_Not_Enough_Memory = -6;
-constexpr JB2_Error cJB2_Error_Invalid_Data = -8;  // coded data the decoder cannot read
-constexpr JB2_Error cJB2_Error_Not_Supported = -9; // an export format or property the kit lacks
-constexpr JB2_Error cJB2_Error_Aborted = -10;      // JB2_Document_Abort was called
+constexpr JB2_Error cJB2_Error_Invalid_Data = -8;     // coded data the decoder cannot read
+constexpr JB2_Error cJB2_Error_Not_Supported = -9;    // an export format or property the kit lacks
+constexpr JB2_Error cJB2_Error_Aborted = -10;         // JB2_Document_Abort was called
+constexpr JB2_Error cJB2_Error_Missing_Library = -11; // jbig2dec cannot be loaded (see JB2_Library_Unavailable)
 
 enum JB2_Message_Level { cJB2_Message_Information = 0, cJB2_Message_Warning = 1, cJB2_Message_Error = 91 };
 
@@ -138,6 +140,11 @@ JB2_Error JB2_Document_Set_Progress_Callback(JB2_Handle_Document handle, JB2_Cal
 JB2_Error JB2_Document_Abort(JB2_Handle_Document handle);
 // Frees the document and sets the handle to null; a null handle is fine.
 JB2_Error JB2_Document_End(JB2_Handle_Document* handle);
+
+// jbig2dec is loaded when a page is first decoded: "" when it can be, else
+// the loader's reason, which stays for the process. Decoding answers
+// cJB2_Error_Missing_Library without it.
+std::string JB2_Library_Unavailable();
 
 } // namespace ImagingKit
 } // namespace Platform

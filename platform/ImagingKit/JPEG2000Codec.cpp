@@ -2,6 +2,8 @@
 
 #include "platform/ImagingKit/JPEG2000Boxes.h"
 
+#include "platform/System/SharedLibrary.h"
+
 #include <openjpeg.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace Corvanta {
@@ -23,6 +26,70 @@ namespace {
 constexpr std::uint64_t kSampleMemoryLimit = std::uint64_t(512) << 20;
 // Coded data beyond this is refused.
 constexpr std::uint64_t kCodedDataLimit = std::uint64_t(1) << 30;
+
+// OpenJPEG, loaded on first use (a program that meets no JPEG 2000 picture
+// never maps it).
+struct Openjp2 {
+    decltype(&::opj_create_compress) create_compress;
+    decltype(&::opj_create_decompress) create_decompress;
+    decltype(&::opj_decode) decode;
+    decltype(&::opj_destroy_codec) destroy_codec;
+    decltype(&::opj_encode) encode;
+    decltype(&::opj_end_compress) end_compress;
+    decltype(&::opj_end_decompress) end_decompress;
+    decltype(&::opj_image_create) image_create;
+    decltype(&::opj_image_destroy) image_destroy;
+    decltype(&::opj_read_header) read_header;
+    decltype(&::opj_set_default_decoder_parameters) set_default_decoder_parameters;
+    decltype(&::opj_set_default_encoder_parameters) set_default_encoder_parameters;
+    decltype(&::opj_set_error_handler) set_error_handler;
+    decltype(&::opj_set_info_handler) set_info_handler;
+    decltype(&::opj_set_warning_handler) set_warning_handler;
+    decltype(&::opj_setup_decoder) setup_decoder;
+    decltype(&::opj_setup_encoder) setup_encoder;
+    decltype(&::opj_start_compress) start_compress;
+    decltype(&::opj_stream_create) stream_create;
+    decltype(&::opj_stream_destroy) stream_destroy;
+    decltype(&::opj_stream_set_read_function) stream_set_read_function;
+    decltype(&::opj_stream_set_seek_function) stream_set_seek_function;
+    decltype(&::opj_stream_set_skip_function) stream_set_skip_function;
+    decltype(&::opj_stream_set_user_data) stream_set_user_data;
+    decltype(&::opj_stream_set_user_data_length) stream_set_user_data_length;
+    decltype(&::opj_stream_set_write_function) stream_set_write_function;
+};
+
+bool Bind(SharedLibrary& l, Openjp2& e)
+{
+    return l.Bind("opj_create_compress", e.create_compress) && l.Bind("opj_create_decompress", e.create_decompress) &&
+           l.Bind("opj_decode", e.decode) && l.Bind("opj_destroy_codec", e.destroy_codec) &&
+           l.Bind("opj_encode", e.encode) && l.Bind("opj_end_compress", e.end_compress) &&
+           l.Bind("opj_end_decompress", e.end_decompress) && l.Bind("opj_image_create", e.image_create) &&
+           l.Bind("opj_image_destroy", e.image_destroy) && l.Bind("opj_read_header", e.read_header) &&
+           l.Bind("opj_set_default_decoder_parameters", e.set_default_decoder_parameters) &&
+           l.Bind("opj_set_default_encoder_parameters", e.set_default_encoder_parameters) &&
+           l.Bind("opj_set_error_handler", e.set_error_handler) && l.Bind("opj_set_info_handler", e.set_info_handler) &&
+           l.Bind("opj_set_warning_handler", e.set_warning_handler) && l.Bind("opj_setup_decoder", e.setup_decoder) &&
+           l.Bind("opj_setup_encoder", e.setup_encoder) && l.Bind("opj_start_compress", e.start_compress) &&
+           l.Bind("opj_stream_create", e.stream_create) && l.Bind("opj_stream_destroy", e.stream_destroy) &&
+           l.Bind("opj_stream_set_read_function", e.stream_set_read_function) &&
+           l.Bind("opj_stream_set_seek_function", e.stream_set_seek_function) &&
+           l.Bind("opj_stream_set_skip_function", e.stream_set_skip_function) &&
+           l.Bind("opj_stream_set_user_data", e.stream_set_user_data) &&
+           l.Bind("opj_stream_set_user_data_length", e.stream_set_user_data_length) &&
+           l.Bind("opj_stream_set_write_function", e.stream_set_write_function);
+}
+
+const LoadedLibrary<Openjp2>& Loaded()
+{
+    static const LoadedLibrary<Openjp2> loaded("libopenjp2.so.7", Bind);
+    return loaded;
+}
+
+// Null when OpenJPEG cannot be loaded.
+const Openjp2* Lib()
+{
+    return Loaded().Find();
+}
 
 void Quiet(const char*, void*) {}
 
@@ -77,31 +144,32 @@ struct MemoryStream {
     }
 };
 
-opj_stream_t* MakeStream(MemoryStream& mem, bool input)
+opj_stream_t* MakeStream(const Openjp2& lib, MemoryStream& mem, bool input)
 {
-    opj_stream_t* stream = opj_stream_create(1 << 16, input ? OPJ_TRUE : OPJ_FALSE);
+    opj_stream_t* stream = lib.stream_create(1 << 16, input ? OPJ_TRUE : OPJ_FALSE);
     if (!stream)
         return nullptr;
-    opj_stream_set_user_data(stream, &mem, nullptr);
+    lib.stream_set_user_data(stream, &mem, nullptr);
     if (input) {
-        opj_stream_set_user_data_length(stream, mem.size);
-        opj_stream_set_read_function(stream, &MemoryStream::Read);
+        lib.stream_set_user_data_length(stream, mem.size);
+        lib.stream_set_read_function(stream, &MemoryStream::Read);
     } else {
-        opj_stream_set_write_function(stream, &MemoryStream::Write);
+        lib.stream_set_write_function(stream, &MemoryStream::Write);
     }
-    opj_stream_set_skip_function(stream, &MemoryStream::Skip);
-    opj_stream_set_seek_function(stream, &MemoryStream::Seek);
+    lib.stream_set_skip_function(stream, &MemoryStream::Skip);
+    lib.stream_set_seek_function(stream, &MemoryStream::Seek);
     return stream;
 }
 
-void Silence(opj_codec_t* codec)
+void Silence(const Openjp2& lib, opj_codec_t* codec)
 {
-    opj_set_info_handler(codec, &Quiet, nullptr);
-    opj_set_warning_handler(codec, &Quiet, nullptr);
-    opj_set_error_handler(codec, &Quiet, nullptr);
+    lib.set_info_handler(codec, &Quiet, nullptr);
+    lib.set_warning_handler(codec, &Quiet, nullptr);
+    lib.set_error_handler(codec, &Quiet, nullptr);
 }
 
 struct OpenJPEG {
+    const Openjp2* lib = nullptr;
     opj_codec_t* codec = nullptr;
     opj_stream_t* stream = nullptr;
     opj_image_t* image = nullptr;
@@ -112,11 +180,11 @@ struct OpenJPEG {
     ~OpenJPEG()
     {
         if (stream)
-            opj_stream_destroy(stream);
+            lib->stream_destroy(stream);
         if (codec)
-            opj_destroy_codec(codec);
+            lib->destroy_codec(codec);
         if (image)
-            opj_image_destroy(image);
+            lib->image_destroy(image);
     }
 };
 
@@ -196,20 +264,24 @@ JP2_Error JP2_Decompress_Context::Open()
 {
     if (opened)
         return cJP2_Error_OK;
+    opj.lib = Lib();
+    if (!opj.lib)
+        return cJP2_Error_Missing_Library;
+    const Openjp2& lib = *opj.lib;
     opj_dparameters_t params;
-    opj_set_default_decoder_parameters(&params);
+    lib.set_default_decoder_parameters(&params);
     if (ignorePalette)
         params.flags |= OPJ_DPARAMETERS_IGNORE_PCLR_CMAP_CDEF_FLAG;
-    opj.codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    opj.codec = lib.create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     if (!opj.codec)
         return cJP2_Error_Not_Enough_Memory;
-    Silence(opj.codec);
+    Silence(lib, opj.codec);
     mem.data = data.data();
     mem.size = data.size();
-    opj.stream = MakeStream(mem, true);
+    opj.stream = MakeStream(lib, mem, true);
     if (!opj.stream)
         return cJP2_Error_Not_Enough_Memory;
-    if (!opj_setup_decoder(opj.codec, &params) || !opj_read_header(opj.stream, opj.codec, &opj.image) || !opj.image)
+    if (!lib.setup_decoder(opj.codec, &params) || !lib.read_header(opj.stream, opj.codec, &opj.image) || !opj.image)
         return cJP2_Error_Invalid_Data;
     const opj_image_t& img = *opj.image;
     if (img.numcomps == 0 || !img.comps || img.x1 <= img.x0 || img.y1 <= img.y0)
@@ -481,7 +553,11 @@ JP2_Error JP2_Compress_Image(JP2_Comp_Handle handle)
                                   : c.colorspace == cJP2_Colorspace_CMYK ? OPJ_CLRSPC_CMYK
                                                                          : OPJ_CLRSPC_UNSPECIFIED;
     OpenJPEG opj;
-    opj.image = opj_image_create(c.components, parms.data(), space);
+    opj.lib = Lib();
+    if (!opj.lib)
+        return cJP2_Error_Missing_Library;
+    const Openjp2& lib = *opj.lib;
+    opj.image = lib.image_create(c.components, parms.data(), space);
     if (!opj.image)
         return cJP2_Error_Not_Enough_Memory;
     opj.image->x0 = opj.image->y0 = 0;
@@ -500,7 +576,7 @@ JP2_Error JP2_Compress_Image(JP2_Comp_Handle handle)
     }
 
     opj_cparameters_t p;
-    opj_set_default_encoder_parameters(&p);
+    lib.set_default_encoder_parameters(&p);
     p.tcp_numlayers = 1;
     if (c.quality >= 100) {
         p.cp_disto_alloc = 1;
@@ -522,20 +598,20 @@ JP2_Error JP2_Compress_Image(JP2_Comp_Handle handle)
         ++levels;
     p.numresolution = levels;
 
-    opj.codec = opj_create_compress(c.format == 0 ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
+    opj.codec = lib.create_compress(c.format == 0 ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
     if (!opj.codec)
         return cJP2_Error_Not_Enough_Memory;
-    Silence(opj.codec);
+    Silence(lib, opj.codec);
     std::vector<std::uint8_t> coded;
     MemoryStream mem;
     mem.out = &coded;
-    opj.stream = MakeStream(mem, false);
+    opj.stream = MakeStream(lib, mem, false);
     if (!opj.stream)
         return cJP2_Error_Not_Enough_Memory;
-    if (!opj_setup_encoder(opj.codec, &p, opj.image) || !opj_start_compress(opj.codec, opj.image, opj.stream) ||
-        !opj_encode(opj.codec, opj.stream) || !opj_end_compress(opj.codec, opj.stream))
+    if (!lib.setup_encoder(opj.codec, &p, opj.image) || !lib.start_compress(opj.codec, opj.image, opj.stream) ||
+        !lib.encode(opj.codec, opj.stream) || !lib.end_compress(opj.codec, opj.stream))
         return cJP2_Error_Coding;
-    opj_stream_destroy(opj.stream);
+    lib.stream_destroy(opj.stream);
     opj.stream = nullptr;
 
     try {
@@ -704,8 +780,9 @@ JP2_Error JP2_Decompress_Image(JP2_Decomp_Handle handle)
         return cJP2_Error_Wrong_State;
     if (const JP2_Error e = handle->Open())
         return e;
-    if (!opj_decode(handle->opj.codec, handle->opj.stream, handle->opj.image) ||
-        !opj_end_decompress(handle->opj.codec, handle->opj.stream))
+    const Openjp2& lib = *handle->opj.lib;
+    if (!lib.decode(handle->opj.codec, handle->opj.stream, handle->opj.image) ||
+        !lib.end_decompress(handle->opj.codec, handle->opj.stream))
         return cJP2_Error_Invalid_Data;
     return handle->Deliver();
 }
@@ -717,6 +794,12 @@ JP2_Error JP2_Decompress_End(JP2_Decomp_Handle* handle)
     delete *handle;
     *handle = nullptr;
     return cJP2_Error_OK;
+}
+
+std::string JP2_Library_Unavailable()
+{
+    std::string why;
+    return Loaded().Find(&why) ? std::string() : why;
 }
 
 } // namespace ImagingKit

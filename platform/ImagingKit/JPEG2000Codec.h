@@ -16,6 +16,7 @@
 // freed; none is ever thrown through OpenJPEG.
 
 #include <cstdint>
+#include <string>
 
 namespace Corvanta {
 namespace Platform {
@@ -36,6 +37,7 @@ constexpr JP2_Error cJP2_Error_Wrong_State = -10;     // e.g. a decoding switch 
 constexpr JP2_Error cJP2_Error_Too_Large = -11;       // an image beyond the kit's memory bound
 constexpr JP2_Error cJP2_Error_Callback = -12;        // a callback answered a failure
 constexpr JP2_Error cJP2_Error_Coding = -13;          // OpenJPEG failed to code the image
+constexpr JP2_Error cJP2_Error_Missing_Library = -14; // OpenJPEG cannot be loaded (see JP2_Library_Unavailable)
 
 enum JP2_Property_Tag : long {
     // Image properties (compression: set; decompression: read, per component).
@@ -148,6 +150,11 @@ JP2_Error JP2_Decompress_GetPalette(JP2_Decomp_Handle handle, JP2_Palette_Params
 JP2_Error JP2_Decompress_Image(JP2_Decomp_Handle handle);
 // Frees the decompression; the handle becomes null.
 JP2_Error JP2_Decompress_End(JP2_Decomp_Handle* handle);
+
+// OpenJPEG is loaded when an image is first coded or decoded (the header is
+// read): "" when it can be, else the loader's reason, which stays for the
+// process. Those steps answer cJP2_Error_Missing_Library without it.
+std::string JP2_Library_Unavailable();
 
 } // namespace ImagingKit
 } // namespace Platform

@@ -19,8 +19,11 @@
 #include <lcms2.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -289,6 +292,84 @@ TEST_F(ColorsTest, BuildsOnlyWithAUsableProfileFile)
     Stop();
     Start({missing.Path(), kDataDir});
     EXPECT_NO_THROW(Colors(Doc(), m_functions));
+}
+
+// A profile file with a CMYK header over a damaged body passes construction
+// (Little CMS is not loaded until a colour needs it) and fails the first CMYK
+// conversion instead.
+TEST_F(ColorsTest, AProfileDamagedBeyondItsHeaderFailsTheFirstCMYKConversion)
+{
+    const std::string real = TestSupport::ReadFile(kDataDir + "/ICCs/ISOcoated_v2_bas.ICC");
+    ASSERT_GT(real.size(), 200u);
+    TestSupport::ScratchDir damaged;
+    ::mkdir((damaged / "ICCs").c_str(), 0700);
+    TestSupport::WriteFile(damaged / "ICCs/ISOcoated_v2_bas.ICC", real.substr(0, 128) + std::string(64, '\xFF'));
+    Stop();
+    Start({damaged.Path()});
+    ASSERT_NO_THROW(Object());
+    EXPECT_EQ(ConvertCode(Space("/DeviceCMYK"), {0.1, 0.2, 0.3, 0.4}), ERR_RESOURCE_DAMAGED);
+}
+
+namespace {
+
+// Two threads open the CMYK profile at once (what the first CMYK conversion
+// of a colour service does) and convert one colour through it to sRGB;
+// whether Little CMS was found and both threads got the colour that the same
+// conversion gives afterwards on this thread, on stderr.
+bool OpenProfilesFromTwoThreadsAtOnce()
+{
+    const cmsUInt16Number cmyk[4] = {6553, 13107, 19660, 26214};
+    const auto convert = [&](cmsHPROFILE profile, cmsUInt8Number out[3]) {
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsHTRANSFORM t = cmsCreateTransform(profile, TYPE_CMYK_16, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+        if (t) {
+            cmsDoTransform(t, cmyk, out, 1);
+            cmsDeleteTransform(t);
+        }
+        cmsCloseProfile(srgb);
+        return t != nullptr;
+    };
+    std::atomic<int> waiting{2};
+    bool converted[2] = {false, false};
+    cmsUInt8Number out[2][3] = {};
+    auto open = [&](int i) {
+        waiting.fetch_sub(1);
+        while (waiting.load() > 0)
+            std::this_thread::yield();
+        try {
+            cmsHPROFILE profile = DAL::CreateProfile_CMYKISOcoated_v2_bas();
+            converted[i] = convert(profile, out[i]);
+            cmsCloseProfile(profile);
+        } catch (...) {
+        }
+    };
+    std::thread first(open, 0);
+    std::thread second(open, 1);
+    first.join();
+    second.join();
+    cmsUInt8Number again[3] = {};
+    cmsHPROFILE profile = CMYKFile();
+    const bool reference = profile && convert(profile, again);
+    if (profile)
+        cmsCloseProfile(profile);
+    bool same[2];
+    for (int i = 0; i < 2; ++i)
+        same[i] = reference && converted[i] && std::equal(again, again + 3, out[i]);
+    const bool found = Corvanta::DOD::Util::FindLiblcms2() != nullptr;
+    std::fprintf(stderr, "found %d, same %d %d\n", found, same[0], same[1]);
+    return found && same[0] && same[1];
+}
+
+} // namespace
+
+// Little CMS is loaded when a profile is first needed: in a fresh process
+// (the death test's child runs this program again) two threads opening the
+// CMYK profile at once both convert as a profile opened afterwards does.
+TEST_F(ColorsTest, FirstCMYKProfileFromTwoThreadsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(OpenProfilesFromTwoThreadsAtOnce() ? 0 : 1), ::testing::ExitedWithCode(0),
+                "found 1, same 1 1");
 }
 
 // --- Services ------------------------------------------------------------------------------------
@@ -632,7 +713,8 @@ TEST_F(ColorsTest, DeviceGrayBlackIsWhatItsTransformGives)
             Profile target(OutputProfile(output.space));
             for (const double black : {0.0, -0.0}) {
                 const std::vector<double> expected = Direct(input.handle, {black}, target.handle);
-                const std::vector<double> converted = Convert(Space("/DeviceGray"), {black}, output.model, output.space);
+                const std::vector<double> converted =
+                    Convert(Space("/DeviceGray"), {black}, output.model, output.space);
                 ASSERT_EQ(converted.size(), expected.size()) << what;
                 for (std::size_t i = 0; i < expected.size(); ++i) {
                     EXPECT_EQ(converted[i], expected[i]) << what << " component " << i;
@@ -643,8 +725,8 @@ TEST_F(ColorsTest, DeviceGrayBlackIsWhatItsTransformGives)
             const std::vector<double> blacks = {0, -0.0, 0};
             std::vector<double> results(blacks.size() * m, 0.5);
             Object().ConvertColor(Space("/DeviceGray"), blacks.data(), static_cast<std::uint32_t>(blacks.size()),
-                                  output.model, output.space, results.data(), static_cast<std::uint32_t>(results.size()),
-                                  {}, {});
+                                  output.model, output.space, results.data(),
+                                  static_cast<std::uint32_t>(results.size()), {}, {});
             const std::vector<double> one = Direct(input.handle, {0.0}, target.handle);
             for (std::size_t k = 0; k < blacks.size(); ++k)
                 EXPECT_EQ(std::vector<double>(results.begin() + k * m, results.begin() + (k + 1) * m), one)

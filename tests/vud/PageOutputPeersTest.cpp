@@ -13,7 +13,11 @@
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
+#include "platform/System/Process.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -253,6 +257,38 @@ showpage
 
     ASSERT_EQ(Convert({"-r", "72", "tiff", fax, dir / "faxt"}).status, 0);
     ExpectOracle({"image", dir / "faxt_1.tif", "612", "792", "RGB", "1", "-1"});
+}
+
+// libpng is loaded when the first PNG is written. Where the library found
+// under its name has none of libpng's entry points (a copy of zlib stands in
+// for it on the loader's path), the page fails with ERR_MISSING_RESOURCE and
+// leaves no file; TIFF output of the same page, which needs no libpng, works.
+TEST_F(PageOutputPeers, PNGOutputWhereLibpngCannotBeLoadedFails)
+{
+    if (!TestTools::HaveProgram("gs"))
+        GTEST_SKIP() << "gs is not installed";
+    WriteFile(dir / "box.ps", "%!PS\n<< /PageSize [200 100] >> setpagedevice\n"
+                              "0.2 setgray 20 20 100 50 rectfill showpage\n");
+    const std::string box = dir / "box.pdf";
+    ASSERT_EQ(TestTools::Run({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite", "-sOutputFile=" + box,
+                              dir / "box.ps"})
+                  .status,
+              0);
+    std::string zlib;
+    ASSERT_EQ(Corvanta::Platform::GetModulePath(reinterpret_cast<const void*>(&zlibVersion), zlib), 0);
+    ::mkdir((dir / "fake").c_str(), 0700);
+    WriteFile(dir / "fake/libpng16.so.16", ReadFile(zlib));
+    const auto convert = [&](const char* format, const std::string& out) {
+        return TestTools::Run(
+            {"env", "LD_LIBRARY_PATH=" + (dir / "fake"), VUDCONVERT_PATH, "-r", "72", format, box, out});
+    };
+    const TestTools::Result png = convert("png", dir / "box");
+    EXPECT_NE(png.status, 0);
+    EXPECT_NE(png.output.find("ERR_MISSING_RESOURCE"), std::string::npos) << png.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "box_1.png"));
+    const TestTools::Result tiff = convert("tiff", dir / "boxt");
+    EXPECT_EQ(tiff.status, 0) << tiff.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "boxt_1.tif"));
 }
 
 // A copy of `pdf` made by qpdf with `args`.

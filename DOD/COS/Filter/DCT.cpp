@@ -10,13 +10,12 @@
 #include "DOD/COS/Filter/ScratchBuffer.h"
 #include "DOD/COS/Object.h"
 #include "DOD/COS/Syntax.h"
+#include "DOD/Util/Libjpeg.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-#include <jpeglib.h>
 
 namespace Corvanta {
 namespace DOD {
@@ -40,9 +39,9 @@ void DCT_error_exit(j_common_ptr cinfo)
     std::longjmp(err->jump, 1);
 }
 
-void InstallErrorManager(ErrorManager& err)
+void InstallErrorManager(const Util::Libjpeg& jpeg, ErrorManager& err)
 {
-    jpeg_std_error(&err.pub);
+    jpeg.std_error(&err.pub);
     err.pub.output_message = DCT_output_message;
     err.pub.error_exit = DCT_error_exit;
 }
@@ -50,21 +49,23 @@ void InstallErrorManager(ErrorManager& err)
 // ---------------------------------------------------------------------------
 // Decompression
 
+// ERR_MISSING_RESOURCE when libjpeg cannot be loaded.
 struct Decompressor {
+    const Util::Libjpeg& jpeg;
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     bool created = false;
 
-    Decompressor()
+    Decompressor() : jpeg(Util::GetLibjpeg())
     {
         std::memset(&cinfo, 0, sizeof cinfo);
-        InstallErrorManager(err);
+        InstallErrorManager(jpeg, err);
         cinfo.err = &err.pub;
     }
     ~Decompressor()
     {
         if (created)
-            jpeg_destroy_decompress(&cinfo);
+            jpeg.destroy_decompress(&cinfo);
     }
 };
 
@@ -74,11 +75,11 @@ bool ReadHeader(Decompressor& d, const unsigned char* data, std::size_t length, 
 {
     if (setjmp(d.err.jump))
         return false;
-    jpeg_create_decompress(&d.cinfo);
+    d.jpeg.CreateDecompress(&d.cinfo, JPEG_LIB_VERSION, sizeof d.cinfo);
     d.created = true;
     d.cinfo.mem->max_memory_to_use = maxMemory;
-    jpeg_mem_src(&d.cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(length));
-    jpeg_read_header(&d.cinfo, TRUE);
+    d.jpeg.mem_src(&d.cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(length));
+    d.jpeg.read_header(&d.cinfo, TRUE);
     // Without an Adobe marker the stream does not say whether its colours
     // were transformed; the decode parameters do.
     if (colorTransform >= 0 && !d.cinfo.saw_Adobe_marker) {
@@ -97,7 +98,7 @@ bool StartDecompress(Decompressor& d)
 {
     if (setjmp(d.err.jump))
         return false;
-    jpeg_start_decompress(&d.cinfo);
+    d.jpeg.start_decompress(&d.cinfo);
     return true;
 }
 
@@ -107,10 +108,10 @@ bool ReadScanlines(Decompressor& d, unsigned char* out, std::size_t rowStride)
         return false;
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
         JSAMPROW row = out + static_cast<std::size_t>(d.cinfo.output_scanline) * rowStride;
-        if (jpeg_read_scanlines(&d.cinfo, &row, 1) != 1)
+        if (d.jpeg.read_scanlines(&d.cinfo, &row, 1) != 1)
             break;
     }
-    jpeg_finish_decompress(&d.cinfo);
+    d.jpeg.finish_decompress(&d.cinfo);
     return true;
 }
 
@@ -125,24 +126,26 @@ struct Destination {
     bool outOfMemory;
 };
 
+// ERR_MISSING_RESOURCE when libjpeg cannot be loaded.
 struct Compressor {
+    const Util::Libjpeg& jpeg;
     jpeg_compress_struct cinfo;
     ErrorManager err;
     Destination dest;
     bool created = false;
 
-    explicit Compressor(ScratchBuffer& buffer)
+    explicit Compressor(ScratchBuffer& buffer) : jpeg(Util::GetLibjpeg())
     {
         std::memset(&cinfo, 0, sizeof cinfo);
         std::memset(&dest, 0, sizeof dest);
-        InstallErrorManager(err);
+        InstallErrorManager(jpeg, err);
         cinfo.err = &err.pub;
         dest.buffer = &buffer;
     }
     ~Compressor()
     {
         if (created)
-            jpeg_destroy_compress(&cinfo);
+            jpeg.destroy_compress(&cinfo);
     }
 };
 
@@ -179,7 +182,7 @@ bool Compress(Compressor& c, const unsigned char* samples, std::uint32_t width, 
 {
     if (setjmp(c.err.jump))
         return false;
-    jpeg_create_compress(&c.cinfo);
+    c.jpeg.CreateCompress(&c.cinfo, JPEG_LIB_VERSION, sizeof c.cinfo);
     c.created = true;
     c.dest.pub.init_destination = InitDestination;
     c.dest.pub.empty_output_buffer = EmptyOutputBuffer;
@@ -189,16 +192,16 @@ bool Compress(Compressor& c, const unsigned char* samples, std::uint32_t width, 
     c.cinfo.image_height = height;
     c.cinfo.input_components = components;
     c.cinfo.in_color_space = space;
-    jpeg_set_defaults(&c.cinfo);
+    c.jpeg.set_defaults(&c.cinfo);
     c.cinfo.write_JFIF_header = FALSE;
-    jpeg_set_quality(&c.cinfo, quality, TRUE);
-    jpeg_start_compress(&c.cinfo, TRUE);
+    c.jpeg.set_quality(&c.cinfo, quality, TRUE);
+    c.jpeg.start_compress(&c.cinfo, TRUE);
     const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(components);
     while (c.cinfo.next_scanline < c.cinfo.image_height) {
         JSAMPROW row = const_cast<unsigned char*>(samples) + static_cast<std::size_t>(c.cinfo.next_scanline) * stride;
-        jpeg_write_scanlines(&c.cinfo, &row, 1);
+        c.jpeg.write_scanlines(&c.cinfo, &row, 1);
     }
-    jpeg_finish_compress(&c.cinfo);
+    c.jpeg.finish_compress(&c.cinfo);
     return true;
 }
 

@@ -199,6 +199,8 @@ long Jbig2Stream::Decompress()
     const long result = Kit::JB2_Document_Decompress_Page(m_document, 1.0, 1.0, 0, 0, 0, 0, &Output, m_self);
     if (result == Kit::cJB2_Error_Aborted)
         throw Error(ERR_ABORTED, CORVANTA_HERE);
+    if (result == Kit::cJB2_Error_Missing_Library)
+        throw Error(ERR_MISSING_RESOURCE, CORVANTA_HERE, Kit::JB2_Library_Unavailable());
     if (result != 0)
         return kRefused;
     return 0;

@@ -18,6 +18,17 @@ namespace Kit = Platform::ImagingKit;
 
 namespace {
 
+// A step of the imaging kit that did not succeed: ERR_MISSING_RESOURCE with
+// the loader's reason when OpenJPEG cannot be loaded, else ERR_UNKNOWN with
+// the kit's code.
+void CheckKitResult(long result)
+{
+    if (result == Kit::cJP2_Error_Missing_Library)
+        throw Error(ERR_MISSING_RESOURCE, CORVANTA_HERE, Kit::JP2_Library_Unavailable());
+    if (result != 0)
+        throw Error(ERR_UNKNOWN, CORVANTA_HERE, result);
+}
+
 std::int64_t Dimension(const Object& image, const char* key, const char* abbreviation, const DocPtr& document)
 {
     const ConstObjectPtr value = GetParam(&image, key, document, abbreviation);
@@ -124,10 +135,7 @@ void JPXEncode(Std::String& data, Object&, const std::uint32_t width, const std:
     ScratchBuffer buffer(data.size() + data.size() / 2 + 65536);
     JpxStream stream(std::make_shared<IO::ConstStringBuffer>(data),
                      std::make_shared<IO::MemBuffer>(buffer.Data(), buffer.Size()));
-    const auto check = [](long result) {
-        if (result != 0)
-            throw Error(ERR_UNKNOWN, CORVANTA_HERE, result);
-    };
+    const auto check = CheckKitResult;
     check(stream.SetSamplesPerPixel(colorSpace));
     check(stream.CompressStart());
     check(stream.SetWidth(width));
@@ -164,10 +172,7 @@ void JPXDecode(Std::String& data, Object& image, const IndirectObjectSource* doc
     }
     const ConstObjectPtr colorSpace = GetParam(&image, "ColorSpace", doc, "CS");
 
-    const auto check = [](long result) {
-        if (result != 0)
-            throw Error(ERR_UNKNOWN, CORVANTA_HERE, result);
-    };
+    const auto check = CheckKitResult;
     JpxStream stream(std::make_shared<IO::ConstStringBuffer>(data), IO::MemBuffer::Ptr());
     check(stream.DecompressStart());
     check(stream.SetDecompProperties(IsIndexed(colorSpace, doc)));

@@ -1,5 +1,7 @@
 #include "DOD/DAL/Helpers/FontProgram.h"
 
+#include "DOD/Util/Libfreetype.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -154,17 +156,19 @@ Std::String ExtractSfntFace(const FreeType::Face& face)
 {
     const FT_Face handle = face.GetHandle();
     FT_ULong count = 0;
-    if (!FT_IS_SFNT(handle) || FT_Sfnt_Table_Info(handle, 0, nullptr, &count) != 0 || count == 0 || count > 0xFFFF)
+    if (!FT_IS_SFNT(handle) || DOD::Util::GetLibfreetype().Sfnt_Table_Info(handle, 0, nullptr, &count) != 0 ||
+        count == 0 || count > 0xFFFF)
         throw Error(ERR_RESOURCE_DAMAGED, CORVANTA_HERE);
     std::vector<std::pair<FT_ULong, Std::String>> tables;
     bool cff = false;
     for (FT_UInt i = 0; i < count; ++i) {
         FT_ULong tag = 0;
         FT_ULong length = 0;
-        if (FT_Sfnt_Table_Info(handle, i, &tag, &length) != 0)
+        if (DOD::Util::GetLibfreetype().Sfnt_Table_Info(handle, i, &tag, &length) != 0)
             throw Error(ERR_RESOURCE_DAMAGED, CORVANTA_HERE);
         Std::String data(length, '\0');
-        if (length != 0 && FT_Load_Sfnt_Table(handle, tag, 0, reinterpret_cast<FT_Byte*>(&data[0]), &length) != 0)
+        if (length != 0 && DOD::Util::GetLibfreetype().Load_Sfnt_Table(
+                               handle, tag, 0, reinterpret_cast<FT_Byte*>(&data[0]), &length) != 0)
             throw Error(ERR_RESOURCE_DAMAGED, CORVANTA_HERE);
         cff = cff || tag == TTAG_CFF || tag == TTAG_CFF2;
         tables.emplace_back(tag, std::move(data));
@@ -216,10 +220,12 @@ Std::String LoadCFFTable(const FreeType::Face& face)
 {
     const FT_Face handle = face.GetHandle();
     FT_ULong length = 0;
-    if (!FT_IS_SFNT(handle) || FT_Load_Sfnt_Table(handle, TTAG_CFF, 0, nullptr, &length) != 0 || length == 0)
+    if (!FT_IS_SFNT(handle) ||
+        DOD::Util::GetLibfreetype().Load_Sfnt_Table(handle, TTAG_CFF, 0, nullptr, &length) != 0 || length == 0)
         return Std::String();
     Std::String data(length, '\0');
-    if (FT_Load_Sfnt_Table(handle, TTAG_CFF, 0, reinterpret_cast<FT_Byte*>(&data[0]), &length) != 0)
+    if (DOD::Util::GetLibfreetype().Load_Sfnt_Table(handle, TTAG_CFF, 0, reinterpret_cast<FT_Byte*>(&data[0]),
+                                                    &length) != 0)
         return Std::String();
     return data;
 }

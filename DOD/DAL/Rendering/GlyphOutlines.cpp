@@ -2,6 +2,8 @@
 
 #include <agg_conv_curve.h>
 
+#include "DOD/Util/Libfreetype.h"
+
 #include <ft2build.h>
 #include FT_OUTLINE_H
 
@@ -30,9 +32,9 @@ std::size_t GlyphBitmapCache::KeyHash::operator()(const Key& k) const
     static_assert(sizeof size == sizeof k.size, "double is 64 bits");
     std::memcpy(&size, &k.size, sizeof size);
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.face);
-    for (std::uint64_t v : {size, std::uint64_t(k.gid), std::uint64_t(std::uint32_t(k.shiftX)),
-                            std::uint64_t(std::uint32_t(k.shiftY)),
-                            std::uint64_t(std::uint32_t(k.stretchX)) << 32 | std::uint32_t(k.stretchY)})
+    for (std::uint64_t v :
+         {size, std::uint64_t(k.gid), std::uint64_t(std::uint32_t(k.shiftX)), std::uint64_t(std::uint32_t(k.shiftY)),
+          std::uint64_t(std::uint32_t(k.stretchX)) << 32 | std::uint32_t(k.stretchY)})
         h = (h ^ v) * 0x100000001b3ull + (h >> 29);
     return static_cast<std::size_t>(h);
 }
@@ -229,23 +231,23 @@ bool GlyphOutlines::Append(FreeType::GID gid, const agg::trans_affine& glyphMatr
     return true;
 }
 
-bool GlyphOutlines::RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX, double shiftY,
-                                 double stretchX, double stretchY)
+bool GlyphOutlines::RenderBitmap(FreeType::GID gid, GlyphBitmap& bitmap, double shiftX, double shiftY, double stretchX,
+                                 double stretchY)
 {
     FT_Face face = m_Engine.face();
     const std::int32_t sx = Stretch16(stretchX), sy = Stretch16(stretchY);
     if (gid == 0 || !face || sx == 0 || sy == 0)
         return false;
-    if (FT_Load_Glyph(face, gid, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+    if (DOD::Util::GetLibfreetype().Load_Glyph(face, gid, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
         return false;
     if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && (sx != 0x10000 || sy != 0x10000)) {
         FT_Matrix stretch{sx, 0, 0, sy};
-        FT_Outline_Transform(&face->glyph->outline, &stretch);
+        DOD::Util::GetLibfreetype().Outline_Transform(&face->glyph->outline, &stretch);
     }
     if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && (shiftX != 0.0 || shiftY != 0.0))
-        FT_Outline_Translate(&face->glyph->outline, FT_Pos(std::lround(shiftX * 64.0)),
-                             FT_Pos(std::lround(shiftY * 64.0)));
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        DOD::Util::GetLibfreetype().Outline_Translate(&face->glyph->outline, FT_Pos(std::lround(shiftX * 64.0)),
+                                                      FT_Pos(std::lround(shiftY * 64.0)));
+    if (DOD::Util::GetLibfreetype().Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return false;
     const FT_Bitmap& source = face->glyph->bitmap;
     const bool gray = source.pixel_mode == FT_PIXEL_MODE_GRAY && source.num_grays >= 2;
