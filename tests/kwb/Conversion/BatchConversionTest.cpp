@@ -34,6 +34,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -457,6 +459,73 @@ TEST_F(BatchConversionTest, DuringABatchTheDocumentBarRunsToTheEndOnceAFileAndTh
             EXPECT_GE(documentValues[i], documentValues[i - 1]) << i;
     for (const QString& file : files)
         EXPECT_TRUE(PlainText(QDir(out).filePath(QFileInfo(file).completeBaseName() + ".txt")).contains("Page 40"));
+}
+
+// The converter's progress signals are emitted on the batch thread; a
+// receiver on the GUI thread gets every one of them there, queued, in the
+// order of the files: a start, steps that never go back, an end, per file.
+TEST_F(BatchConversionTest, ProgressReachesAReceiverOnTheGuiThreadInTheOrderOfTheFiles)
+{
+    const QString two = SeveralPagesPdf(2);
+    if (two.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString out = NewFolder(QStringLiteral("batch-signals-out"));
+    KWB::BatchConverter::Jobs jobs;
+    for (const char* name : {"one", "two", "three"}) {
+        auto* job = new KWB::TextConversionOptions;
+        job->filePath = QDir(out).filePath(QLatin1String(name) + QStringLiteral(".txt"));
+        jobs.append(qMakePair(two, static_cast<KWB::ConversionParams*>(job)));
+    }
+    KWB::BatchConverter converter;
+    QObject receiver;
+    QStringList events;
+    bool offThread = false;
+    const auto record = [&](const QString& event) {
+        offThread |= QThread::currentThread() != receiver.thread();
+        events << event;
+    };
+    QObject::connect(&converter, &KWB::BatchConverter::DocumentConversionStarted, &receiver,
+                     [&](int minimum, int maximum, int value, QString, int, int) {
+                         record(QStringLiteral("start %1-%2@%3").arg(minimum).arg(maximum).arg(value));
+                     });
+    QObject::connect(&converter, &KWB::BatchConverter::DocumentProgress, &receiver,
+                     [&](int value) { record(QString::number(value)); });
+    QObject::connect(&converter, &KWB::BatchConverter::MessageChanged, &receiver,
+                     [&](const QString&) { record(QStringLiteral("message")); });
+    QObject::connect(&converter, &KWB::BatchConverter::DocumentConversionFinished, &receiver,
+                     [&] { record(QStringLiteral("end")); });
+    bool done = false;
+    QObject::connect(&converter, &QThread::finished, &receiver, [&] { done = true; });
+    converter.StartBatch(jobs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
+    // Everything the thread emitted before it ended is delivered by now.
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_FALSE(offThread) << "a receiver's slot ran on the batch thread";
+    EXPECT_TRUE(converter.GetKWBErrors().isEmpty());
+    int files = 0;
+    int last = -1;
+    bool open = false;
+    for (const QString& event : events) {
+        if (event.startsWith(QLatin1String("start"))) {
+            EXPECT_FALSE(open) << events.join(' ').toStdString();
+            EXPECT_EQ(event, QStringLiteral("start 0-100@0"));
+            open = true;
+            last = 0;
+            ++files;
+        } else if (event == QLatin1String("end")) {
+            EXPECT_TRUE(open) << events.join(' ').toStdString();
+            open = false;
+        } else if (event != QLatin1String("message")) {
+            EXPECT_TRUE(open) << "a step outside a file's run: " << event.toStdString();
+            EXPECT_GE(event.toInt(), last) << events.join(' ').toStdString();
+            last = event.toInt();
+        }
+    }
+    EXPECT_EQ(files, 3) << events.join(' ').toStdString();
+    EXPECT_FALSE(open);
+    EXPECT_GT(events.size(), 3 * 2 + 3) << "steps within the files";
+    for (const char* name : {"one.txt", "two.txt", "three.txt"})
+        EXPECT_TRUE(PlainText(QDir(out).filePath(QLatin1String(name))).contains(QStringLiteral("Page 2"))) << name;
 }
 
 TEST_F(BatchConversionTest, CreateOptionsNamesAndFormatsFollowTheTypeAndTheSettings)
