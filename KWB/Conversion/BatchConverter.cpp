@@ -117,6 +117,8 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool
     bool goOn = true;
     try {
         DocumentFactory factory(path, QString(), QString(), true, nullptr, nullptr);
+        // The batch only reads its inputs.
+        factory.SetReadOnly(true);
         document.reset(factory.OpenDocument());
         auto* conversion = qobject_cast<BasicConversionDocument*>(document.get());
         if (!conversion) {
