@@ -175,7 +175,7 @@ IReadOnlyDoc* DocumentFactory::OpenPdfDocument()
         emit WrongPasswordForDocument();
     };
     try {
-        PdfDocument* doc = PdfDocument::CreateNew(m_filePath, m_sourceFilePath, m_password, m_monitor);
+        PdfDocument* doc = PdfDocument::CreateNew(m_filePath, m_sourceFilePath, m_password, m_monitor, m_readOnly);
         m_resolvingPassword = false;
         result = Deliver(doc);
     } catch (const KWB::Error& error) {

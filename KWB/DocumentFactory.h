@@ -50,6 +50,10 @@ public:
                     bool failOnWrongPassword, QObject* parent, QThread* targetThread);
     ~DocumentFactory() override;
 
+    // For a caller that only reads the document and never saves it (the
+    // batch): a PDF is opened for reading alone (PdfDocument::CreateNew).
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
     // The synchronous open; null on failure or for an unsupported suffix.
     IReadOnlyDoc* OpenDocument();
     IReadOnlyDoc* OpenPdfDocument();
@@ -111,6 +115,7 @@ private:
     // Whether StartDocumentOpen runs (documents go to the main thread
     // when no target thread is set).
     bool m_async = false;
+    bool m_readOnly = false;
 
     bool m_hasVUD = false;
     bool m_hasDOD = false;

@@ -23,10 +23,17 @@ BatchConverter::BatchConverter(QObject* parent)
       m_converter(new DocumentConverter(this))
 {
     m_commitThreads.setMaxThreadCount(int(kMaxPendingCommits));
-    connect(m_monitor, &ProgressMonitor::StartedExtended, this, &BatchConverter::DocumentConversionStarted);
-    connect(m_monitor, &ProgressMonitor::Progress, this, &BatchConverter::DocumentProgress);
-    connect(m_monitor, &ProgressMonitor::MessageChanged, this, &BatchConverter::MessageChanged);
-    connect(m_monitor, &ProgressMonitor::Finished, this, &BatchConverter::DocumentConversionFinished);
+    // The monitor's signals come from the batch thread and are passed on
+    // there: each receiver of the converter's signals gets them as its own
+    // connection has it (queued to a display on the GUI thread, in the order
+    // emitted), and a signal nobody listens to costs no event.
+    connect(m_monitor, &ProgressMonitor::StartedExtended, this, &BatchConverter::DocumentConversionStarted,
+            Qt::DirectConnection);
+    connect(m_monitor, &ProgressMonitor::Progress, this, &BatchConverter::DocumentProgress, Qt::DirectConnection);
+    connect(m_monitor, &ProgressMonitor::MessageChanged, this, &BatchConverter::MessageChanged,
+            Qt::DirectConnection);
+    connect(m_monitor, &ProgressMonitor::Finished, this, &BatchConverter::DocumentConversionFinished,
+            Qt::DirectConnection);
 }
 
 BatchConverter::~BatchConverter()
@@ -110,6 +117,8 @@ bool BatchConverter::ConvertOne(const QString& path, ConversionParams* job, bool
     bool goOn = true;
     try {
         DocumentFactory factory(path, QString(), QString(), true, nullptr, nullptr);
+        // The batch only reads its inputs.
+        factory.SetReadOnly(true);
         document.reset(factory.OpenDocument());
         auto* conversion = qobject_cast<BasicConversionDocument*>(document.get());
         if (!conversion) {

@@ -17,7 +17,9 @@
 // this thread only, for the time of their file.
 //
 // StartBatch, Cancel and the getters run on the GUI thread; the error lists
-// are read only after the thread has ended.
+// are read only after the thread has ended. The progress signals are emitted
+// on the batch thread, in order: a receiver on another thread gets them
+// queued (Qt's automatic connection).
 
 #include "KWB/Error.h"
 #include "DOD/Util/Error.h"

@@ -72,16 +72,17 @@ mode_t ModeFor(const std::string& target)
 } // namespace
 
 PdfDocument* PdfDocument::CreateNew(const QString& filePath, const QString& sourceName, const QString& password,
-                                    ProgressMonitor* monitor)
+                                    ProgressMonitor* monitor, bool readOnly)
 {
     try {
-        return new PdfDocument(filePath, sourceName, password, monitor);
+        return new PdfDocument(filePath, sourceName, password, monitor, readOnly);
     } catch (...) {
         throw Wrappers::CaughtError(KWB_SITE, Wrappers::kUnknownExceptionRethrow);
     }
 }
 
-PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QString& password, ProgressMonitor* monitor)
+PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QString& password, ProgressMonitor* monitor,
+                         bool readOnly)
     : BasicConversionDocument(filePath, nullptr)
 {
     m_sourceFilePath = sourceName;
@@ -89,7 +90,7 @@ PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QStr
     if (!sourceName.isEmpty()) {
         m_tempFilePath = filePath;
         m_filePath.clear();
-    } else {
+    } else if (!readOnly) {
         openPath = Probe(filePath);
     }
     try {
@@ -101,12 +102,12 @@ PdfDocument::PdfDocument(QString filePath, const QString& sourceName, const QStr
         // only a file that asks for one gets the password's handler.
         try {
             m_document = std::make_shared<DOD::DAL::Document>(
-                std::make_shared<DOD::IO::File>(Utf8(openPath), false, false), nullptr, options);
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, readOnly), nullptr, options);
         } catch (const DOD::Error& error) {
             if (error.Code() != DOD::ERR_PDF_NO_SEC_HANDLER)
                 throw;
             m_document = std::make_shared<DOD::DAL::Document>(
-                std::make_shared<DOD::IO::File>(Utf8(openPath), false, false),
+                std::make_shared<DOD::IO::File>(Utf8(openPath), false, readOnly),
                 std::make_shared<DOD::COS::StandardSecurityHandler>(Utf8(password)), options);
         }
         SetVUDDocument(new VUD::PDF::Document(VUDOptions::GetInstance()->CopyOptions(), m_document, true, monitor));

@@ -66,10 +66,14 @@ public:
     // The document on the heap, owned by the caller; a failing open throws
     // the KWB::Error of the failure (ERR_PDF_WRONG_PASSWORD for a missing or
     // wrong password, ERR_FILE_COPY when a read-only file cannot be copied).
+    // `readOnly`: the file is only read, never saved (a batch conversion):
+    // it is opened for reading alone, and a file the user may not write is
+    // read in place rather than through a private copy.
     static PdfDocument* CreateNew(const QString& filePath, const QString& sourceName, const QString& password,
-                                  ProgressMonitor* monitor);
+                                  ProgressMonitor* monitor, bool readOnly = false);
 
-    PdfDocument(QString filePath, const QString& sourceName, const QString& password, ProgressMonitor* monitor);
+    PdfDocument(QString filePath, const QString& sourceName, const QString& password, ProgressMonitor* monitor,
+                bool readOnly = false);
     ~PdfDocument() override;
 
     // 0 on failure.

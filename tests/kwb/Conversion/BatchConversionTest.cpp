@@ -11,11 +11,15 @@
 
 #include "KWB/Conversion/BatchConversionDialog.h"
 #include "KWB/Conversion/BatchConverter.h"
+#include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/BatchProgressDialog.h"
 #include "KWB/Conversion/ConversionController.h"
 #include "KWB/Conversion/ConversionParams.h"
+#include "KWB/Conversion/DocumentConverter.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/DocumentFactory.h"
+#include "KWB/IReadOnlyDoc.h"
 #include "KWB/Options/ConversionOptions.h"
 #include "KWB/Options/VUDOptions.h"
 #include "KWB/StagedOutput.h"
@@ -34,6 +38,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <memory>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -457,6 +466,203 @@ TEST_F(BatchConversionTest, DuringABatchTheDocumentBarRunsToTheEndOnceAFileAndTh
             EXPECT_GE(documentValues[i], documentValues[i - 1]) << i;
     for (const QString& file : files)
         EXPECT_TRUE(PlainText(QDir(out).filePath(QFileInfo(file).completeBaseName() + ".txt")).contains("Page 40"));
+}
+
+// The converter's progress signals are emitted on the batch thread; a
+// receiver on the GUI thread gets every one of them there, queued, in the
+// order of the files: a start, steps that never go back, an end, per file.
+TEST_F(BatchConversionTest, ProgressReachesAReceiverOnTheGuiThreadInTheOrderOfTheFiles)
+{
+    const QString two = SeveralPagesPdf(2);
+    if (two.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    const QString out = NewFolder(QStringLiteral("batch-signals-out"));
+    KWB::BatchConverter::Jobs jobs;
+    for (const char* name : {"one", "two", "three"}) {
+        auto* job = new KWB::TextConversionOptions;
+        job->filePath = QDir(out).filePath(QLatin1String(name) + QStringLiteral(".txt"));
+        jobs.append(qMakePair(two, static_cast<KWB::ConversionParams*>(job)));
+    }
+    KWB::BatchConverter converter;
+    QObject receiver;
+    QStringList events;
+    bool offThread = false;
+    const auto record = [&](const QString& event) {
+        offThread |= QThread::currentThread() != receiver.thread();
+        events << event;
+    };
+    QObject::connect(&converter, &KWB::BatchConverter::DocumentConversionStarted, &receiver,
+                     [&](int minimum, int maximum, int value, QString, int, int) {
+                         record(QStringLiteral("start %1-%2@%3").arg(minimum).arg(maximum).arg(value));
+                     });
+    QObject::connect(&converter, &KWB::BatchConverter::DocumentProgress, &receiver,
+                     [&](int value) { record(QString::number(value)); });
+    QObject::connect(&converter, &KWB::BatchConverter::MessageChanged, &receiver,
+                     [&](const QString&) { record(QStringLiteral("message")); });
+    QObject::connect(&converter, &KWB::BatchConverter::DocumentConversionFinished, &receiver,
+                     [&] { record(QStringLiteral("end")); });
+    bool done = false;
+    QObject::connect(&converter, &QThread::finished, &receiver, [&] { done = true; });
+    converter.StartBatch(jobs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
+    // Everything the thread emitted before it ended is delivered by now.
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_FALSE(offThread) << "a receiver's slot ran on the batch thread";
+    EXPECT_TRUE(converter.GetKWBErrors().isEmpty());
+    int files = 0;
+    int last = -1;
+    bool open = false;
+    for (const QString& event : events) {
+        if (event.startsWith(QLatin1String("start"))) {
+            EXPECT_FALSE(open) << events.join(' ').toStdString();
+            EXPECT_EQ(event, QStringLiteral("start 0-100@0"));
+            open = true;
+            last = 0;
+            ++files;
+        } else if (event == QLatin1String("end")) {
+            EXPECT_TRUE(open) << events.join(' ').toStdString();
+            open = false;
+        } else if (event != QLatin1String("message")) {
+            EXPECT_TRUE(open) << "a step outside a file's run: " << event.toStdString();
+            EXPECT_GE(event.toInt(), last) << events.join(' ').toStdString();
+            last = event.toInt();
+        }
+    }
+    EXPECT_EQ(files, 3) << events.join(' ').toStdString();
+    EXPECT_FALSE(open);
+    EXPECT_GT(events.size(), 3 * 2 + 3) << "steps within the files";
+    for (const char* name : {"one.txt", "two.txt", "three.txt"})
+        EXPECT_TRUE(PlainText(QDir(out).filePath(QLatin1String(name))).contains(QStringLiteral("Page 2"))) << name;
+}
+
+namespace {
+
+// The access modes (O_RDONLY, O_WRONLY, O_RDWR) of this process's open
+// descriptors of `path`.
+QList<int> AccessModesOf(const QString& path)
+{
+    QList<int> modes;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() != target)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (line.startsWith("flags:"))
+                modes << (line.mid(6).trimmed().toInt(nullptr, 8) & O_ACCMODE);
+        }
+    }
+    return modes;
+}
+
+struct OpenOutcome {
+    bool opened = false;
+    quint32 pages = 0;
+    QList<int> modes;
+    QString errors;
+};
+
+OpenOutcome OpenThroughTheFactory(const QString& path, bool readOnly)
+{
+    OpenOutcome outcome;
+    KWB::DocumentFactory factory(path, QString(), QString(), true, nullptr, nullptr);
+    factory.SetReadOnly(readOnly);
+    std::unique_ptr<KWB::IReadOnlyDoc> document(factory.OpenDocument());
+    outcome.opened = document != nullptr;
+    if (document) {
+        outcome.pages = document->GetPageCount();
+        outcome.modes = AccessModesOf(path);
+    }
+    const auto codes = [](const auto& error) {
+        QStringList list;
+        for (unsigned i = 0; i < unsigned(error.GetCount()); ++i)
+            list << QString::number(int(error.GetErrorCode(i)));
+        return list.join(',');
+    };
+    if (factory.HasKWBException())
+        outcome.errors += QStringLiteral("kwb:") + codes(factory.GetKWBException()) + ' ';
+    if (factory.HasVUDException())
+        outcome.errors += QStringLiteral("vud:") + QString::number(int(factory.GetVUDException().Code())) + ' ';
+    if (factory.HasDODException())
+        outcome.errors += QStringLiteral("dod:") + QString::number(int(factory.GetDODException().Code())) + ' ';
+    if (factory.HasTDLException())
+        outcome.errors += QStringLiteral("tdl ");
+    return outcome;
+}
+
+} // namespace
+
+// The batch opens its inputs for reading alone: a readable PDF opens with
+// the same pages and no descriptor of it open for writing, and every input
+// that fails fails with the same records as the ordinary open; the text the
+// batch writes is the ordinary document's, byte for byte.
+TEST_F(BatchConversionTest, TheBatchReadsItsInputsWithoutOpeningThemForWriting)
+{
+    if (!MakeInputs())
+        GTEST_SKIP() << "Ghostscript or qpdf is missing";
+    const QString folder = QDir(m_in).filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir(m_in).mkdir(QStringLiteral("folder.pdf")));
+    const struct {
+        const char* what;
+        QString path;
+    } cases[] = {
+        {"a readable PDF", m_reportB},
+        {"a PDF with a user password", m_locked},
+        {"a truncated PDF", m_broken},
+        {"a missing file", QDir(m_in).filePath(QStringLiteral("missing.pdf"))},
+        {"a folder", folder},
+        {"plain text", m_notes},
+    };
+    for (const auto& c : cases) {
+        const OpenOutcome ordinary = OpenThroughTheFactory(c.path, false);
+        const OpenOutcome reading = OpenThroughTheFactory(c.path, true);
+        EXPECT_EQ(reading.opened, ordinary.opened) << c.what;
+        EXPECT_EQ(reading.pages, ordinary.pages) << c.what;
+        EXPECT_EQ(reading.errors, ordinary.errors) << c.what;
+        if (c.path == m_reportB) {
+            EXPECT_TRUE(reading.opened);
+            EXPECT_EQ(reading.pages, 3u);
+            EXPECT_TRUE(ordinary.modes.contains(O_RDWR)) << "the ordinary open may save the file";
+            EXPECT_FALSE(reading.modes.isEmpty());
+            for (int mode : reading.modes)
+                EXPECT_EQ(mode, O_RDONLY);
+        } else if (c.path != m_notes) {
+            EXPECT_FALSE(reading.opened) << c.what;
+            EXPECT_FALSE(reading.errors.isEmpty()) << c.what;
+        }
+    }
+    ExpectInputsUnchanged();
+
+    // The batch's text against the ordinary document's.
+    const QString out = NewFolder(QStringLiteral("batch-reading-out"));
+    const QString direct = QDir(out).filePath(QStringLiteral("ordinary.txt"));
+    {
+        KWB::DocumentFactory factory(m_reportB, QString(), QString(), true, nullptr, nullptr);
+        std::unique_ptr<KWB::IReadOnlyDoc> document(factory.OpenDocument());
+        auto* conversion = qobject_cast<KWB::BasicConversionDocument*>(document.get());
+        ASSERT_NE(conversion, nullptr);
+        conversion->DoBatchSelection();
+        conversion->SetConversionOptions(KWB::BatchConverter::BatchOptions());
+        KWB::TextConversionOptions job;
+        job.filePath = direct;
+        KWB::DocumentConverter(conversion, nullptr).Convert(&job, nullptr);
+        ASSERT_EQ(job.error.GetCount(), 0u);
+    }
+    KWB::BatchConverter::Jobs jobs;
+    auto* job = new KWB::TextConversionOptions;
+    job->filePath = QDir(out).filePath(QStringLiteral("batch.txt"));
+    jobs.append(qMakePair(m_reportB, static_cast<KWB::ConversionParams*>(job)));
+    KWB::BatchConverter converter;
+    converter.StartBatch(jobs);
+    ASSERT_TRUE(converter.wait(120000));
+    EXPECT_TRUE(converter.GetKWBErrors().isEmpty() && converter.GetVUDErrors().isEmpty() &&
+                converter.GetDODErrors().isEmpty());
+    const QByteArray batchText = Hash(QDir(out).filePath(QStringLiteral("batch.txt")));
+    EXPECT_FALSE(PlainText(direct).isEmpty());
+    EXPECT_EQ(batchText, Hash(direct));
 }
 
 TEST_F(BatchConversionTest, CreateOptionsNamesAndFormatsFollowTheTypeAndTheSettings)
