@@ -134,6 +134,14 @@ ProbeResult RunProbe(const QStringList& wrapper, const QStringList& probeArgumen
     return result;
 }
 
+QStringList XvfbRunArguments(const QString& serverArgs)
+{
+    // Steps of three leave room for the search to move on when a number is
+    // taken; display numbers stay below 58000.
+    const qint64 first = 100 + QCoreApplication::applicationPid() % 19000 * 3;
+    return {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(first), QStringLiteral("-s"), serverArgs};
+}
+
 } // namespace UiTest
 } // namespace KWB
 } // namespace Corvanta

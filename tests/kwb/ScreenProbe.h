@@ -45,6 +45,13 @@ struct ProbeResult {
 ProbeResult RunProbe(const QStringList& wrapper, const QStringList& probeArguments,
                      const QMap<QString, QString>& environment);
 
+// xvfb-run's arguments (without the program it runs) for a virtual server
+// started with `serverArgs`, searching for a free display from a number of
+// this process's own: `xvfb-run -a` alone starts every search at 99, so test
+// processes that start servers at the same moment can pick the same number,
+// and the one whose server loses has no display.
+QStringList XvfbRunArguments(const QString& serverArgs);
+
 } // namespace UiTest
 } // namespace KWB
 } // namespace Corvanta

@@ -5,6 +5,7 @@
 // a damaged file (an error box, the window stays), the password on standard
 // input, and an open empty pipe that does not hold start-up. Screenshots
 // are kept for review in build/*/test-artefacts/folivex.
+#include "kwb/ScreenProbe.h"
 #include "kwb/Shell/ShellFixtures.h"
 #include "kwb/Wrappers/DocumentSupport.h"
 
@@ -15,7 +16,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-
 
 using namespace Corvanta;
 using namespace Corvanta::KWBTest;
@@ -277,8 +277,8 @@ int PageOfPiece(const QImage& screen, const Piece& piece, const QSize& full, con
             // The bounds of a whole page's comparison, the largest region in
             // pixels of the whole page (an edge outline of a shape is one
             // region however little of the page is in sight).
-            const TestSupport::Comparison c = TestSupport::CompareImages(
-                shown, Rows(reference, unsigned(from), count), 48, 0.02, 0.005 * full.height() / count);
+            const TestSupport::Comparison c = TestSupport::CompareImages(shown, Rows(reference, unsigned(from), count),
+                                                                         48, 0.02, 0.005 * full.height() / count);
             if (shift == 0)
                 why += "page " + std::to_string(n) + ": " + c.Describe() + "; ";
             if (c.agrees)
@@ -322,9 +322,9 @@ protected:
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1200x24 -dpi 96"),
-                       QStringLiteral("bash"), script, home.path(), run.out, QString::fromLatin1(scenario), file,
-                       second});
+                      KWB::UiTest::XvfbRunArguments(QStringLiteral("-screen 0 1600x1200x24 -dpi 96")) +
+                          QStringList{QStringLiteral("bash"), script, home.path(), run.out,
+                                      QString::fromLatin1(scenario), file, second});
         EXPECT_TRUE(process.waitForFinished(120000)) << name;
         auto read = [&](const QString& path) {
             QFile f(path);
@@ -394,7 +394,8 @@ TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
     // Back on the first document, as it was left.
     const QImage back = run.Shot("back");
     const QImage left = run.Shot("pagedown");
-    const QRect view(run.window.left() + 60, run.window.top() + 160, run.window.width() - 80, run.window.height() - 220);
+    const QRect view(run.window.left() + 60, run.window.top() + 160, run.window.width() - 80,
+                     run.window.height() - 220);
     EXPECT_EQ(back.copy(view), left.copy(view)) << "the first document's view as it was";
 
     // After the wheel and Page Down the view shows the end of one page and
@@ -422,8 +423,8 @@ TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
             return mine;
         QFile pidFile(QDir(run.out).filePath(QStringLiteral("pid")));
         pidFile.open(QIODevice::ReadOnly);
-        const QString prefix =
-            QStringLiteral("kwb%1").arg(QString::fromLatin1(pidFile.readAll()).trimmed().toUInt(), 8, 16, QLatin1Char('0'));
+        const QString prefix = QStringLiteral("kwb%1").arg(QString::fromLatin1(pidFile.readAll()).trimmed().toUInt(), 8,
+                                                           16, QLatin1Char('0'));
         for (const QString& entry : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
             if (entry.startsWith(prefix, Qt::CaseInsensitive))
                 mine << entry;
@@ -434,11 +435,11 @@ TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
 
     EXPECT_EQ(run.exit, QStringLiteral("0"));
     int at = 0;
-    for (const char* line : {"PCR Uninitialization is started!", "PCR Uninitialization is finished!",
-                             "VUD Uninitialization is started!", "VUD Uninitialization is finished!",
-                             "DOD Uninitialization is started!", "DOD Uninitialization is finished!",
-                             "TDL Uninitialization is started!", "TDL Uninitialization is finished!",
-                             "KWB::UnInitFileSystem is started!", "KWB::UnInitFileSystem is finished!"}) {
+    for (const char* line :
+         {"PCR Uninitialization is started!", "PCR Uninitialization is finished!", "VUD Uninitialization is started!",
+          "VUD Uninitialization is finished!", "DOD Uninitialization is started!", "DOD Uninitialization is finished!",
+          "TDL Uninitialization is started!", "TDL Uninitialization is finished!", "KWB::UnInitFileSystem is started!",
+          "KWB::UnInitFileSystem is finished!"}) {
         const int found = run.log.indexOf(QLatin1String(line), at);
         EXPECT_GE(found, 0) << line;
         at = std::max(at, found);
