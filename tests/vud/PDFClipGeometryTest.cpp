@@ -6,6 +6,7 @@
 #include "converter/input/PDF/DrawPath.h"
 
 #include "aggext/agg_conv_clipper.h"
+#include "vud/ClipperTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 using namespace Corvanta;
 using namespace Corvanta::VUD;
 using namespace Corvanta::VUD::PDF;
+using namespace ClipperTest;
 
 namespace {
 
@@ -431,57 +433,16 @@ TEST(PDFClipIntersection, RectanglesMeetExactlyAsClipperMeetsThem)
 
 namespace {
 
-// The commands and vertices a source gives, as they come.
-template <class Source> std::vector<double> Vertices(Source& source)
-{
-    std::vector<double> out;
-    source.rewind(0);
-    double x = 0, y = 0;
-    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
-        out.push_back(cmd);
-        out.push_back(x);
-        out.push_back(y);
-    }
-    return out;
-}
-
-ClipperLib::Paths ClipperPaths(agg::path_storage& path)
-{
-    ClipperLib::Paths out;
-    path.rewind(0);
-    double x = 0, y = 0;
-    for (unsigned cmd = path.vertex(&x, &y); !agg::is_stop(cmd); cmd = path.vertex(&x, &y)) {
-        if (agg::is_move_to(cmd))
-            out.emplace_back();
-        if (agg::is_vertex(cmd))
-            out.back().push_back(ClipperLib::IntPoint(std::llround(x * 100), std::llround(y * 100)));
-    }
-    return out;
-}
-
 // What a clipper of its own gives for `a` and `b` (even-odd, non-zero), in
 // the commands and vertices the adaptor hands on.
 std::vector<double> FreshIntersection(agg::path_storage& a, agg::path_storage& b)
 {
     ClipperLib::Clipper clipper;
-    clipper.AddPaths(ClipperPaths(a), ClipperLib::ptSubject, true);
-    clipper.AddPaths(ClipperPaths(b), ClipperLib::ptClip, true);
+    clipper.AddPaths(Hundredths(a), ClipperLib::ptSubject, true);
+    clipper.AddPaths(Hundredths(b), ClipperLib::ptClip, true);
     ClipperLib::Paths result;
     clipper.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftEvenOdd, ClipperLib::pftNonZero);
-    std::vector<double> out;
-    for (const ClipperLib::Path& polygon : result) {
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-            out.push_back(i == 0 ? agg::path_cmd_move_to : agg::path_cmd_line_to);
-            out.push_back(double(polygon[i].X) / 100);
-            out.push_back(double(polygon[i].Y) / 100);
-        }
-        if (!polygon.empty()) {
-            out.push_back(agg::path_cmd_end_poly | agg::path_flags_close);
-            out.push_back(0);
-            out.push_back(0);
-        }
-    }
-    return out;
+    return AsVertices(result);
 }
 
 agg::path_storage Star(double cx, double cy, double r, int points, double phase)

@@ -7,6 +7,7 @@
 #include "converter/input/PDF/DrawPath.h"
 
 #include "aggext/agg_conv_clipper.h"
+#include "vud/ClipperTestSupport.h"
 
 #include <agg_conv_curve.h>
 #include <agg_path_storage.h>
@@ -27,6 +28,9 @@ using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 using Known = agg::detail::rect_ring_intersection;
+using ClipperTest::AsVertices;
+using ClipperTest::Hundredths;
+using ClipperTest::Vertices;
 
 // What a clipper of its own gives for the intersection of `subject` and
 // `clip`.
@@ -311,58 +315,6 @@ TEST(PDFClipKnownIntersection, GeneratedFillsAsTheClipperGivesThem)
     EXPECT_GT(known, fills / 5);
     EXPECT_GT(left, fills / 5);
 }
-
-namespace {
-
-// The commands and vertices a source gives.
-template <class Source> std::vector<double> Vertices(Source& source)
-{
-    std::vector<double> out;
-    source.rewind(0);
-    double x = 0, y = 0;
-    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
-        out.push_back(cmd);
-        out.push_back(x);
-        out.push_back(y);
-    }
-    return out;
-}
-
-// `paths` in the commands and vertices the adaptor gives, at 1/100.
-std::vector<double> AsVertices(const Paths& paths)
-{
-    std::vector<double> out;
-    for (const Path& path : paths) {
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            out.push_back(i == 0 ? agg::path_cmd_move_to : agg::path_cmd_line_to);
-            out.push_back(double(path[i].X) / 100);
-            out.push_back(double(path[i].Y) / 100);
-        }
-        if (!path.empty()) {
-            out.push_back(agg::path_cmd_end_poly | agg::path_flags_close);
-            out.push_back(0);
-            out.push_back(0);
-        }
-    }
-    return out;
-}
-
-// The closed subpaths of `source` at 1/100, as the adaptor reads them.
-template <class Source> Paths Hundredths(Source& source)
-{
-    Paths out;
-    source.rewind(0);
-    double x = 0, y = 0;
-    for (unsigned cmd = source.vertex(&x, &y); !agg::is_stop(cmd); cmd = source.vertex(&x, &y)) {
-        if (agg::is_move_to(cmd))
-            out.emplace_back();
-        if (agg::is_vertex(cmd))
-            out.back().push_back({std::llround(x * 100), std::llround(y * 100)});
-    }
-    return out;
-}
-
-} // namespace
 
 // Through the adaptor, on paths in page units: curves flattened, points at
 // the rounding to 1/100, near the page's sides, under every fill rule and
