@@ -8,7 +8,11 @@
 #include "converter/input/PDF/Draw.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace Corvanta;
 using namespace PDFSourceTest;
@@ -59,6 +63,58 @@ double Area(const Contour& c)
         start += n;
     }
     return std::fabs(total);
+}
+
+// One read of the current path with the clip: its lists and counters.
+struct PathRead {
+    std::vector<VUD::PointF> points;
+    std::vector<unsigned char> flags;
+    int count = 0, subpaths = 0;
+};
+
+// The current path read with the clip by GetPathPointsAGG, alone.
+PathRead ReadAlone(VUD::PDF::Draw& draw)
+{
+    PathRead r;
+    agg::conv_transform<agg::path_storage> transformed(draw.aggPath, draw.pState->CTM);
+    VUD::PDF::TransformedPathReader path(transformed);
+    VUD::PDF::ClipPathReader clip(draw.pState->ClipPath);
+    VUD::PDF::GetPathPointsAGG(r.points, r.flags, r.count, r.subpaths, path, true, clip, draw.pState->ClipFillRule,
+                               draw.iFillRule);
+    return r;
+}
+
+// The clipped read and the clip contour that the interpreter shares between
+// the steps of a painting operator and the passes over a page give what
+// reads of their own give.
+void ExpectReadAsAlone(VUD::PDF::Draw& draw)
+{
+    const PathRead want = ReadAlone(draw);
+    PathRead got;
+    draw.ReadCurrentPathClipped(got.points, got.flags, got.count, got.subpaths);
+    ASSERT_EQ(got.points.size(), want.points.size());
+    for (std::size_t i = 0; i < want.points.size(); ++i) {
+        EXPECT_EQ(got.points[i].x, want.points[i].x);
+        EXPECT_EQ(got.points[i].y, want.points[i].y);
+    }
+    EXPECT_EQ(got.flags, want.flags);
+    EXPECT_EQ(got.count, want.count);
+    EXPECT_EQ(got.subpaths, want.subpaths);
+    // The counters and lists go on from where they were.
+    draw.ReadCurrentPathClipped(got.points, got.flags, got.count, got.subpaths);
+    EXPECT_EQ(got.points.size(), 2 * want.points.size());
+    EXPECT_EQ(got.count, 2 * want.count);
+    // The clip's contour, kept the same way.
+    const Contour contour = ReadClipContour(draw);
+    std::vector<VUD::PointF> kept;
+    int keptSubpaths = -1;
+    draw.ReadClipContour(kept, keptSubpaths);
+    EXPECT_EQ(keptSubpaths, contour.subpaths);
+    ASSERT_EQ(kept.size(), contour.points.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].x, contour.points[i].x);
+        EXPECT_EQ(kept[i].y, contour.points[i].y);
+    }
 }
 
 } // namespace
@@ -218,49 +274,10 @@ TEST_F(PDFClipInterpreter, PathReadClippedThroughTheInterpreterState)
 TEST_F(PDFClipInterpreter, SharedClippedReadFollowsEveryInputOfTheRead)
 {
     VUD::PDF::Draw& draw = Pass("q 100 100 m 300 120 l 250 300 l h W n");
-    struct Read {
-        std::vector<VUD::PointF> points;
-        std::vector<unsigned char> flags;
-        int count = 0, subpaths = 0;
-    };
-    auto direct = [&] {
-        Read r;
-        agg::conv_transform<agg::path_storage> transformed(draw.aggPath, draw.pState->CTM);
-        VUD::PDF::TransformedPathReader path(transformed);
-        VUD::PDF::ClipPathReader clip(draw.pState->ClipPath);
-        VUD::PDF::GetPathPointsAGG(r.points, r.flags, r.count, r.subpaths, path, true, clip,
-                                   draw.pState->ClipFillRule, draw.iFillRule);
-        return r;
-    };
     int step = 0;
     auto expectSame = [&] {
         SCOPED_TRACE("step " + std::to_string(++step));
-        const Read want = direct();
-        Read got;
-        draw.ReadCurrentPathClipped(got.points, got.flags, got.count, got.subpaths);
-        ASSERT_EQ(got.points.size(), want.points.size());
-        for (std::size_t i = 0; i < want.points.size(); ++i) {
-            EXPECT_EQ(got.points[i].x, want.points[i].x);
-            EXPECT_EQ(got.points[i].y, want.points[i].y);
-        }
-        EXPECT_EQ(got.flags, want.flags);
-        EXPECT_EQ(got.count, want.count);
-        EXPECT_EQ(got.subpaths, want.subpaths);
-        // The counters and lists go on from where they were.
-        draw.ReadCurrentPathClipped(got.points, got.flags, got.count, got.subpaths);
-        EXPECT_EQ(got.points.size(), 2 * want.points.size());
-        EXPECT_EQ(got.count, 2 * want.count);
-        // The clip's contour, kept the same way.
-        const Contour contour = ReadClipContour(draw);
-        std::vector<VUD::PointF> kept;
-        int keptSubpaths = -1;
-        draw.ReadClipContour(kept, keptSubpaths);
-        EXPECT_EQ(keptSubpaths, contour.subpaths);
-        ASSERT_EQ(kept.size(), contour.points.size());
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            EXPECT_EQ(kept[i].x, contour.points[i].x);
-            EXPECT_EQ(kept[i].y, contour.points[i].y);
-        }
+        ExpectReadAsAlone(draw);
     };
     // Two overlapping squares: their rule decides the middle.
     draw.DrawOperator(DC::Operator_re(80, 80, 150, 150));
@@ -304,6 +321,210 @@ TEST_F(PDFClipInterpreter, SharedClippedReadFollowsEveryInputOfTheRead)
     draw.iZOrder = page + 50;
     expectSame(); // the matrix changed
     draw.DrawOperator(DC::Operator_n());
+}
+
+// The page's passes read the same operator numbers again: each kept read
+// answers only under its own clip. The fills share clips, get new ones by
+// W n and by q, take older ones back by Q, and the last pass numbers the
+// same fills under other clips.
+TEST_F(PDFClipInterpreter, KeptReadsAcrossPassesFollowTheClipOfEachFill)
+{
+    VUD::PDF::Draw& draw = Pass("");
+    const auto run = [&](const DC::Operator& op) { draw.DrawOperator(op); };
+    // The fills' paths: an octagon with a square hole, a curved blob across
+    // the clips, a square well inside them.
+    const auto octagon = [&] {
+        run(DC::Operator_m(250, 200));
+        const double xy[] = {235.359, 235.359, 200,     250, 164.641, 235.359, 150,
+                             200,     164.641, 164.641, 200, 150,     235.359, 164.641};
+        for (int k = 0; k < 14; k += 2)
+            run(DC::Operator_l(xy[k], xy[k + 1]));
+        run(DC::Operator_h());
+        run(DC::Operator_re(180, 180, 40, 40));
+    };
+    const auto blob = [&] {
+        run(DC::Operator_m(40, 60));
+        run(DC::Operator_c(200, 0, 420, 180, 320, 330));
+        run(DC::Operator_c(250, 420, 20, 260, 40, 60));
+        run(DC::Operator_h());
+    };
+    const auto square = [&] { run(DC::Operator_re(160, 160, 30, 30)); };
+    const auto clipTo = [&](double x, double y, double w, double h, bool evenOdd) {
+        run(DC::Operator_re(x, y, w, h));
+        run(DC::Operator_m(x + w / 2, y - 20));
+        run(DC::Operator_l(x + w + 20, y + h));
+        run(DC::Operator_l(x - 20, y + h / 2));
+        run(DC::Operator_h());
+        evenOdd ? run(DC::Operator_W_star()) : run(DC::Operator_W());
+        run(DC::Operator_n());
+    };
+    const auto rectClip = [&](double x, double y, double w, double h) {
+        run(DC::Operator_re(x, y, w, h));
+        run(DC::Operator_W());
+        run(DC::Operator_n());
+    };
+    struct Step {
+        std::function<void()> ops;
+        int fillRule; // of a fill read after the operators; -1 for none
+    };
+    const int kEvenOdd = VUD::PDF::GraphicsState::EvenOdd, kNonZero = VUD::PDF::GraphicsState::NonZero;
+    int depth = 0;
+    const auto q = [&] {
+        run(DC::Operator_q());
+        ++depth;
+    };
+    const auto Q = [&] {
+        run(DC::Operator_Q());
+        --depth;
+    };
+    const auto script = [&](bool otherClips) {
+        return std::vector<Step>{
+            {q, -1},
+            {octagon, kEvenOdd},
+            {octagon, kEvenOdd}, // the same fill again
+            {blob, kNonZero},
+            {q, -1},
+            // Under other clips, the next fills keep the clip of the fills
+            // before.
+            {[&, otherClips] {
+                 if (!otherClips)
+                     rectClip(50, 50, 300, 300);
+             },
+             -1},
+            {blob, kNonZero},
+            {blob, kEvenOdd},
+            {octagon, kEvenOdd},
+            {square, kNonZero},
+            {q, -1},
+            {[&] { rectClip(0, 0, 200, 200); }, -1},
+            {blob, kNonZero},
+            {[&, otherClips] { otherClips ? q() : Q(); }, -1}, // back to the clip of 50 50 300 300
+            {blob, kNonZero},
+            {[&, otherClips] { otherClips ? q() : Q(); }, -1}, // back to the page's clip
+            {blob, kNonZero},
+            {q, -1},
+            {[&] { run(DC::Operator_cm(DOD::Matrix(0.5, 0, 0, 0.5, 100, 100))); }, -1},
+            {blob, kNonZero},
+            {Q, -1},
+            {[&, otherClips] { otherClips ? clipTo(120, 120, 200, 160, true) : clipTo(100, 100, 200, 200, true); }, -1},
+            {blob, kNonZero},
+            {blob, kEvenOdd},
+            {octagon, kEvenOdd},
+            {[&, otherClips] { otherClips ? rectClip(150, 150, 100, 100) : rectClip(0, 0, 612, 792); }, -1},
+            {blob, kNonZero},
+            {square, kNonZero},
+            {[&] {
+                 while (depth > 0)
+                     Q();
+             },
+             -1},
+        };
+    };
+    const agg::path_storage pageClip = draw.pState->ClipPath;
+    for (const bool otherClips : {false, false, true, false}) {
+        SCOPED_TRACE(otherClips ? "a pass under other clips" : "a pass under the first clips");
+        const std::vector<Step> steps = script(otherClips);
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            steps[k].ops();
+            if (steps[k].fillRule < 0)
+                continue;
+            SCOPED_TRACE("fill at step " + std::to_string(k));
+            draw.iZOrder = static_cast<std::int32_t>(k);
+            draw.iFillRule = steps[k].fillRule;
+            ExpectReadAsAlone(draw);
+            run(DC::Operator_n());
+        }
+        // Every pass leaves the page's clip as it found it.
+        ASSERT_EQ(draw.pState->ClipPath.total_vertices(), pageClip.total_vertices());
+        for (unsigned i = 0; i < pageClip.total_vertices(); ++i) {
+            double x = 0, y = 0, px = 0, py = 0;
+            EXPECT_EQ(draw.pState->ClipPath.vertex(i, &x, &y), pageClip.vertex(i, &px, &py));
+            EXPECT_EQ(x, px);
+            EXPECT_EQ(y, py);
+        }
+    }
+}
+
+// A page of fills under one clip and under clips that change between them
+// (by q and Q, W n, W* n and W with the fill) gives, in the shapes and blocks
+// of its passes, what the page gives with each fill alone (the others
+// replaced by n, which numbers and clips alike).
+TEST_F(PDFClipInterpreter, FillsUnderSharedAndChangingClipsGiveTheShapesOfEachFillAlone)
+{
+    struct Piece {
+        std::string ops;
+        std::string paint; // empty for none
+    };
+    const std::string octagon = "250 200 m 235.359 235.359 l 200 250 l 164.641 235.359 l 150 200 l "
+                                "164.641 164.641 l 200 150 l 235.359 164.641 l h 180 180 40 40 re";
+    const std::string blob = "40 60 m 200 0 420 180 320 330 c 250 420 20 260 40 60 c h";
+    const std::vector<Piece> pieces = {
+        {"0 0 1 rg " + octagon, "f*"},
+        {"1 0 0 1 150 0 cm " + octagon, "f*"},
+        {octagon, "f"},
+        {"1 0 0 1 -150 0 cm " + blob, "f"},
+        {"q 50 50 300 300 re W n " + blob, "f"},
+        {blob, "f*"},
+        {"160 160 30 30 re", "f"},
+        {"q 0 0 200 200 re W n " + blob, "f"},
+        {"Q " + blob, "f"},
+        {"Q " + blob, "f"},
+        {"q 300 300 m 500 320 l 400 500 l h 380 380 60 60 re W* n 200 250 300 300 re", "f*"},
+        {"q 1 0 0 1 -20 -20 cm 360 360 m 600 400 360 600 300 700 c h", "f"},
+        {"Q 380 380 100 100 re", "f"},
+        {"Q 100 100 400 400 re W", "f"},
+        {"0 0 612 792 re", "f"},
+        {"q 150 150 m 450 150 l 300 450 l h W* n " + blob, "f"},
+        {"Q " + blob, "f*"},
+    };
+    struct Records {
+        std::map<std::int32_t, std::vector<std::vector<std::int64_t>>> shapes, blocks;
+    };
+    const auto passes = [&](int alone) {
+        std::string content;
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            content += pieces[k].ops + " " +
+                       (alone < 0 || std::size_t(alone) == k ? pieces[k].paint : std::string("n")) + "\n";
+        doc = OpenBytes(OnePage("/Resources << >>", content));
+        auto* draw = dynamic_cast<VUD::PDF::Draw*>(doc->Drawer.get());
+        EXPECT_NE(draw, nullptr);
+        Records out;
+        if (!draw)
+            return out;
+        draw->DrawThePage(1, VUD::Draw::TokensWithGaps, false, true, false, VUD::Options::FormConversionNothing,
+                          nullptr);
+        doc->LinesToOutput = true;
+        draw->DrawThePage(1, VUD::Draw::BackgroundImage, true, false, false, VUD::Options::FormConversionNothing,
+                          nullptr);
+        doc->LinesToOutput = false;
+        EXPECT_EQ(draw->GetErrorCount(), 0u);
+        const auto page = doc->GetPDFPage(1);
+        const auto add = [](auto& into, const VUD::Shape& s) {
+            into[s.iZOrder].push_back({s.iX1, s.iX2, s.iY1, s.iY2, s.iWidth, s.iType, s.uColor});
+        };
+        if (page->Shapes)
+            for (const VUD::Shape& s : *page->Shapes)
+                add(out.shapes, s);
+        if (page->PathShapes)
+            for (const VUD::Shape& s : *page->PathShapes)
+                add(out.blocks, s);
+        return out;
+    };
+    const Records together = passes(-1);
+    Records alone;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const Records one = passes(static_cast<int>(k));
+        EXPECT_LE(one.shapes.size(), 1u) << "piece " << k;
+        for (const auto& entry : one.shapes)
+            alone.shapes[entry.first] = entry.second;
+        for (const auto& entry : one.blocks)
+            alone.blocks[entry.first] = entry.second;
+    }
+    // Most fills give shapes; none is lost or made up together.
+    EXPECT_GE(together.shapes.size(), pieces.size() - 2);
+    EXPECT_FALSE(together.blocks.empty());
+    EXPECT_EQ(together.shapes, alone.shapes);
+    EXPECT_EQ(together.blocks, alone.blocks);
 }
 
 TEST_F(PDFClipInterpreter, ConstructionOperatorsThroughTheDispatch)

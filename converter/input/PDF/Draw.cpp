@@ -258,8 +258,7 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
     if (!page)
         throw Error(ERR_OUT_OF_RANGE, CORVANTA_HERE, static_cast<std::int64_t>(pageNo));
     if (pageNo != m_ClippedReadsPage) {
-        m_ClippedReads.clear();
-        m_ClippedReadValues = 0;
+        m_ClippedReads.Clear();
         m_ClippedReadsPage = pageNo;
     }
     pPage = page;

@@ -34,6 +34,7 @@
 #include "converter/ProgressMonitor.h"
 #include "converter/Types.h"
 #include "converter/input/PDF/DrawClip.h"
+#include "converter/input/PDF/DrawClipReads.h"
 #include "converter/input/PDF/DrawPath.h"
 #include "converter/input/PDF/GraphicsState.h"
 
@@ -54,7 +55,6 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <set>
 #include <string>
 #include <vector>
@@ -421,9 +421,10 @@ public:
     bool ReadLinePath(LinePath& path, unsigned long colour, bool filled);
     // The current path through the current matrix, intersected with the
     // clip path, appended as GetPathPointsAGG appends it. The steps of one
-    // painting operator (lines, shapes, blocks) read the same clipped path:
-    // the last result is kept and given again while the path, the matrix,
-    // the clip path and both rules are the same.
+    // painting operator (lines, shapes, blocks) and the page's later passes
+    // read the same clipped path: a read is kept by the operator's number
+    // and given again while the path, the matrix, the clip path and both
+    // rules are the same (DrawClipReads.h).
     void ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                                 int& subpathCount);
     // The points of the clip path's contour and its subpath count, as
@@ -433,34 +434,15 @@ public:
     // --- end of Graphic lines and shapes ----------------------------------
 
 private:
-    // The last clipped read of ReadCurrentPathClipped and what it was read
-    // from (vertices as x, y, command).
-    struct ClippedPathRead {
-        bool valid = false;
-        std::vector<double> path;
-        std::vector<double> clip;
-        double matrix[6] = {0, 0, 0, 0, 0, 0};
-        std::int32_t clipRule = 0;
-        std::int32_t fillRule = 0;
-        std::vector<PointF> points;
-        std::vector<unsigned char> flags;
-        int pointCount = 0;
-        int subpathCount = 0;
-    };
-    ClippedPathRead m_ClippedRead;
-    // The clipped reads of the passes over one page by the operator's
-    // z-order number, so that a later pass over the page (the background
-    // render after the conversion pass) finds the reads of the first; an
-    // entry is taken only when every input of the read is equal. Kept
-    // within kMaxKeptReadValues numbers in all, emptied for another page.
-    std::unordered_map<std::int32_t, ClippedPathRead> m_ClippedReads;
+    // The clipped reads of the passes over one page (DrawClipReads.h),
+    // emptied for another page.
+    ClippedReads m_ClippedReads;
     PageNumber m_ClippedReadsPage = 0;
-    std::size_t m_ClippedReadValues = 0;
-    static constexpr std::size_t kMaxKeptReadValues = std::size_t(4) << 20;
     // The last contour of ReadClipContour and the clip it was read from.
     struct ClipContourRead {
         bool valid = false;
-        std::vector<double> clip;
+        std::vector<PointF> clipXY;
+        std::vector<unsigned char> clipCommands;
         std::vector<PointF> points;
         int subpathCount = 0;
     };

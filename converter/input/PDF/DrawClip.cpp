@@ -1,4 +1,5 @@
 #include "converter/input/PDF/DrawClip.h"
+#include "converter/input/PDF/DrawClipReads.h"
 
 #include "converter/input/PDF/Draw.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -434,37 +437,55 @@ void Draw::GetClipRect(PointF rect[4]) const
 
 namespace {
 
-// The vertices of `path` as x, y, command; true when they equal `into`
-// already (which is then left as it is).
-bool SameVertices(const agg::path_storage& path, std::vector<double>& into)
+// Whether `path` has the vertices xy[0, n) with the commands commands[0, n).
+bool SameVertices(const agg::path_storage& path, const PointF* xy, const unsigned char* commands, std::size_t n)
 {
-    const unsigned n = path.total_vertices();
-    bool same = into.size() == std::size_t(n) * 3;
-    for (unsigned i = 0; i < n && same; ++i) {
+    if (std::size_t(path.total_vertices()) != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
         double x = 0, y = 0;
-        const unsigned cmd = path.vertex(i, &x, &y);
-        same = into[3 * i] == x && into[3 * i + 1] == y && into[3 * i + 2] == double(cmd);
+        const unsigned cmd = path.vertex(static_cast<unsigned>(i), &x, &y);
+        if (!(xy[i].x == x && xy[i].y == y && commands[i] == cmd))
+            return false;
     }
-    if (same)
-        return true;
-    into.resize(std::size_t(n) * 3);
-    for (unsigned i = 0; i < n; ++i) {
-        double x = 0, y = 0;
-        into[3 * i + 2] = double(path.vertex(i, &x, &y));
-        into[3 * i] = x;
-        into[3 * i + 1] = y;
-    }
-    return false;
+    return true;
 }
 
-// The vertices that a curve-reading source gives for the vertices stored as
-// SameVertices stores them: the vertex commands, when none is a curve (which
-// the source would turn into many); kUnknownVertices otherwise.
-std::size_t StoredVertexCount(const std::vector<double>& stored)
+bool SameVertices(const agg::path_storage& path, const std::vector<PointF>& xy,
+                  const std::vector<unsigned char>& commands)
+{
+    return SameVertices(path, xy.data(), commands.data(), xy.size());
+}
+
+// The vertices of `path` (its storage keeps each command in a byte).
+void CopyVertices(const agg::path_storage& path, std::vector<PointF>& xy, std::vector<unsigned char>& commands)
+{
+    const unsigned n = path.total_vertices();
+    xy.resize(n);
+    commands.resize(n);
+    for (unsigned i = 0; i < n; ++i)
+        commands[i] = static_cast<unsigned char>(path.vertex(i, &xy[i].x, &xy[i].y));
+}
+
+// Whether the vertices xy[0, n), commands[0, n) equal the copied ones.
+bool SameCopy(const PointF* xy, const unsigned char* commands, std::size_t n, const std::vector<PointF>& copyXY,
+              const std::vector<unsigned char>& copyCommands)
+{
+    if (copyXY.size() != n || copyCommands.size() != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(xy[i].x == copyXY[i].x && xy[i].y == copyXY[i].y && commands[i] == copyCommands[i]))
+            return false;
+    return true;
+}
+
+// The vertices that a curve-reading source gives for vertices with these
+// commands: their number, when none is a curve (which the source would
+// turn into many); kUnknownVertices otherwise.
+std::size_t ReadVertexCount(const std::vector<unsigned char>& commands)
 {
     std::size_t count = 0;
-    for (std::size_t i = 2; i < stored.size(); i += 3) {
-        const unsigned cmd = static_cast<unsigned>(stored[i]);
+    for (const unsigned char cmd : commands) {
         if (agg::is_curve(cmd))
             return kUnknownVertices;
         count += agg::is_vertex(cmd) ? 1 : 0;
@@ -472,61 +493,176 @@ std::size_t StoredVertexCount(const std::vector<double>& stored)
     return count;
 }
 
+void Append(std::vector<PointF>& points, std::vector<unsigned char>& flags, const PointF* keptPoints,
+            const unsigned char* keptFlags, std::size_t n)
+{
+    if (n == 0)
+        return;
+    points.insert(points.end(), keptPoints, keptPoints + n);
+    flags.insert(flags.end(), keptFlags, keptFlags + n);
+}
+
 } // namespace
+
+ClippedReads::Kept* ClippedReads::Find(std::int32_t number)
+{
+    if (m_keptCount == 0 || number > At(m_keptCount - 1).number)
+        return nullptr;
+    // A pass reads its operators in order: the next read is mostly the
+    // same operator's or the next one's.
+    for (std::size_t at = m_cursor; at < m_keptCount && at < m_cursor + 2; ++at)
+        if (At(at).number == number) {
+            m_cursor = at;
+            return &At(at);
+        }
+    std::size_t low = 0, high = m_keptCount;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (At(middle).number < number)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == m_keptCount || At(low).number != number)
+        return nullptr;
+    m_cursor = low;
+    return &At(low);
+}
+
+void ClippedReads::Keep(Kept* kept, std::int32_t number)
+{
+    constexpr std::size_t kMaxRun = std::numeric_limits<std::uint32_t>::max();
+    if (!kept && m_keptCount > 0 && number <= At(m_keptCount - 1).number)
+        return;
+    const Last& last = m_last;
+    const std::size_t pathSize = last.pathXY.size(), n = last.points.size();
+    if (last.flags.size() != n || last.pathCommands.size() != pathSize || pathSize > kMaxRun || n > kMaxRun)
+        return;
+    const Setting* setting = m_lastSetting;
+    const bool sameSetting =
+        setting && setting->clipRule == last.clipRule && std::equal(last.matrix, last.matrix + 6, setting->matrix) &&
+        SameCopy(setting->clip.xy, setting->clip.commands, setting->clip.size, last.clipXY, last.clipCommands);
+    constexpr std::size_t kVertex = sizeof(PointF) + 1;
+    const std::size_t bytes =
+        sizeof(Kept) + kVertex * (pathSize + n) + (sameSetting ? 0 : sizeof(Setting) + kVertex * last.clipXY.size());
+    if (bytes > kMaxKeptBytes - m_keptBytes)
+        return;
+    m_keptBytes += bytes;
+    if (!sameSetting) {
+        Setting made;
+        made.clip.size = last.clipXY.size();
+        made.clip.xy = m_xy.Add(last.clipXY.data(), made.clip.size);
+        made.clip.commands = m_bytes.Add(last.clipCommands.data(), made.clip.size);
+        std::copy(last.matrix, last.matrix + 6, made.matrix);
+        made.clipRule = last.clipRule;
+        setting = m_lastSetting = m_settings.Add(&made, 1);
+    }
+    Kept made;
+    made.number = number;
+    made.fillRule = last.fillRule;
+    made.pointCount = last.pointCount;
+    made.subpathCount = last.subpathCount;
+    made.pathSize = static_cast<std::uint32_t>(pathSize);
+    made.size = static_cast<std::uint32_t>(n);
+    made.setting = setting;
+    PointF* xy = m_xy.Add(pathSize + n);
+    unsigned char* bytesAt = m_bytes.Add(pathSize + n);
+    if (xy) {
+        std::copy(last.pathXY.begin(), last.pathXY.end(), xy);
+        std::copy(last.points.begin(), last.points.end(), xy + pathSize);
+        std::copy(last.pathCommands.begin(), last.pathCommands.end(), bytesAt);
+        std::copy(last.flags.begin(), last.flags.end(), bytesAt + pathSize);
+    }
+    made.xy = xy;
+    made.bytes = bytesAt;
+    if (kept) {
+        *kept = made;
+        return;
+    }
+    if (m_keptCount % kKeptBlock == 0) {
+        m_kept.emplace_back();
+        m_kept.back().reserve(kKeptBlock);
+    }
+    m_kept.back().push_back(made);
+    m_cursor = m_keptCount++;
+}
+
+void ClippedReads::Read(std::int32_t number, agg::path_storage& path, agg::path_storage& clip,
+                        const agg::trans_affine& matrix, std::int32_t clipRule, std::int32_t fillRule,
+                        std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
+                        int& subpathCount)
+{
+    double m[6];
+    matrix.store_to(m);
+    Kept* kept = Find(number);
+    if (kept) {
+        const Setting& setting = *kept->setting;
+        if (kept->fillRule == fillRule && setting.clipRule == clipRule && std::equal(m, m + 6, setting.matrix) &&
+            SameVertices(path, kept->xy, kept->bytes, kept->pathSize) &&
+            SameVertices(clip, setting.clip.xy, setting.clip.commands, setting.clip.size)) {
+            Append(points, flags, kept->xy + kept->pathSize, kept->bytes + kept->pathSize, kept->size);
+            pointCount += kept->pointCount;
+            subpathCount += kept->subpathCount;
+            return;
+        }
+    }
+    Last& last = m_last;
+    if (!(last.valid && last.fillRule == fillRule && last.clipRule == clipRule && std::equal(m, m + 6, last.matrix) &&
+          SameVertices(path, last.pathXY, last.pathCommands) && SameVertices(clip, last.clipXY, last.clipCommands))) {
+        last.valid = false;
+        CopyVertices(path, last.pathXY, last.pathCommands);
+        CopyVertices(clip, last.clipXY, last.clipCommands);
+        std::copy(m, m + 6, last.matrix);
+        last.clipRule = clipRule;
+        last.fillRule = fillRule;
+        last.points.clear();
+        last.flags.clear();
+        last.pointCount = last.subpathCount = 0;
+        agg::trans_affine transform(matrix);
+        agg::conv_transform<agg::path_storage> transformed(path, transform);
+        TransformedPathReader pathReader(transformed);
+        ClipPathReader clipReader(clip);
+        const std::size_t pathVertices = ReadVertexCount(last.pathCommands);
+        const std::size_t clipVertices = ReadVertexCount(last.clipCommands);
+        const std::size_t vertices = pathVertices == kUnknownVertices || clipVertices == kUnknownVertices
+                                         ? kUnknownVertices
+                                         : pathVertices + clipVertices;
+        ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
+                       clipRule, fillRule, vertices);
+        last.valid = true;
+    }
+    Keep(kept, number);
+    Append(points, flags, last.points.data(), last.flags.data(), std::min(last.points.size(), last.flags.size()));
+    pointCount += last.pointCount;
+    subpathCount += last.subpathCount;
+}
+
+void ClippedReads::Clear()
+{
+    m_kept.clear();
+    m_keptCount = 0;
+    m_cursor = 0;
+    m_settings.Clear();
+    m_lastSetting = nullptr;
+    m_xy.Clear();
+    m_bytes.Clear();
+    m_keptBytes = 0;
+    m_last = Last();
+}
 
 void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
                                   int& subpathCount)
 {
-    // The kept read of this operator, or the scratch record once the kept
-    // reads hold their share.
-    auto kept = m_ClippedReads.find(iZOrder);
-    if (kept == m_ClippedReads.end() && m_ClippedReadValues < kMaxKeptReadValues)
-        kept = m_ClippedReads.emplace(iZOrder, ClippedPathRead()).first;
-    ClippedPathRead& last = kept != m_ClippedReads.end() ? kept->second : m_ClippedRead;
-    const std::size_t before = last.path.size() + last.clip.size() + 2 * last.points.size() + last.flags.size();
-    double matrix[6];
-    pState->CTM.store_to(matrix);
-    // Every input is compared (and the record made current) before the
-    // answer is taken.
-    bool same = last.valid;
-    same = SameVertices(aggPath, last.path) && same;
-    same = SameVertices(pState->ClipPath, last.clip) && same;
-    same = std::equal(matrix, matrix + 6, last.matrix) && same;
-    same = same && last.clipRule == pState->ClipFillRule && last.fillRule == iFillRule;
-    if (!same) {
-        last.valid = false;
-        std::copy(matrix, matrix + 6, last.matrix);
-        last.clipRule = pState->ClipFillRule;
-        last.fillRule = iFillRule;
-        last.points.clear();
-        last.flags.clear();
-        last.pointCount = last.subpathCount = 0;
-        agg::conv_transform<agg::path_storage> transformed(aggPath, pState->CTM);
-        TransformedPathReader path(transformed);
-        ClipPathReader clipPath(pState->ClipPath);
-        const std::size_t pathVertices = StoredVertexCount(last.path);
-        const std::size_t clipVertices = StoredVertexCount(last.clip);
-        const std::size_t vertices = pathVertices == kUnknownVertices || clipVertices == kUnknownVertices
-                                         ? kUnknownVertices
-                                         : pathVertices + clipVertices;
-        ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, path, true, clipPath,
-                       pState->ClipFillRule, iFillRule, vertices);
-        last.valid = true;
-    }
-    if (&last != &m_ClippedRead)
-        m_ClippedReadValues +=
-            last.path.size() + last.clip.size() + 2 * last.points.size() + last.flags.size() - before;
-    points.insert(points.end(), last.points.begin(), last.points.end());
-    flags.insert(flags.end(), last.flags.begin(), last.flags.end());
-    pointCount += last.pointCount;
-    subpathCount += last.subpathCount;
+    m_ClippedReads.Read(iZOrder, aggPath, pState->ClipPath, pState->CTM, pState->ClipFillRule, iFillRule, points, flags,
+                        pointCount, subpathCount);
 }
 
 void Draw::ReadClipContour(std::vector<PointF>& points, int& subpathCount)
 {
     ClipContourRead& last = m_ClipContour;
-    if (!SameVertices(pState->ClipPath, last.clip) || !last.valid) {
+    if (!last.valid || !SameVertices(pState->ClipPath, last.clipXY, last.clipCommands)) {
         last.valid = false;
+        CopyVertices(pState->ClipPath, last.clipXY, last.clipCommands);
         last.points.clear();
         last.subpathCount = 0;
         std::vector<unsigned char> flags;

@@ -1,0 +1,144 @@
+#pragma once
+// The clipped reads of the current path that the passes over one page make
+// (DrawClip.h, Draw::ReadCurrentPathClipped), kept by the painting
+// operator's number: the steps of one operator (lines, blocks, the survey,
+// shapes) and a later pass over the same page (the background render after
+// the conversion pass) find the read of the first step instead of
+// intersecting the path with the clip again. A kept read answers only when
+// every input is equal: the path's vertices, the clip path's vertices, the
+// matrix and both rules.
+//
+// What a page's reads keep lies in blocks that are filled one after another
+// and go together: no heap block per read. Reads under the same clip, matrix
+// and clip rule share one copy of them.
+
+#include "converter/Types.h"
+
+#include <agg_path_storage.h>
+#include <agg_trans_affine.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Corvanta {
+namespace VUD {
+namespace PDF {
+
+// Runs of values that stay where they are put: each run lies in one block;
+// a run that does not fit what is left of the current block starts the
+// next. Blocks grow from 4 KiB to 64 KiB (a longer run gets a block of its
+// size).
+template <class T> class KeptRuns {
+public:
+    // Room for n values, left as they are: nullptr for n = 0.
+    T* Add(std::size_t n)
+    {
+        if (n == 0)
+            return nullptr;
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < n) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(std::max(n, m_next));
+            m_next = std::min(m_next * 2, kMost);
+        }
+        std::vector<T>& block = m_blocks.back();
+        const std::size_t at = block.size();
+        block.resize(at + n);
+        return block.data() + at;
+    }
+    // A copy of values[0, n): nullptr for n = 0.
+    const T* Add(const T* values, std::size_t n)
+    {
+        T* at = Add(n);
+        std::copy(values, values + n, at);
+        return at;
+    }
+    void Clear()
+    {
+        m_blocks.clear();
+        m_next = kFirst;
+    }
+
+private:
+    static constexpr std::size_t kFirst = std::max<std::size_t>(1, (std::size_t(4) << 10) / sizeof(T));
+    static constexpr std::size_t kMost = std::max<std::size_t>(1, (std::size_t(64) << 10) / sizeof(T));
+    std::vector<std::vector<T>> m_blocks;
+    std::size_t m_next = kFirst;
+};
+
+class ClippedReads {
+public:
+    // Appends the clipped read of `path` for operator `number` to `points`
+    // and `flags`, adding to `pointCount` and `subpathCount`.
+    void Read(std::int32_t number, agg::path_storage& path, agg::path_storage& clip, const agg::trans_affine& matrix,
+              std::int32_t clipRule, std::int32_t fillRule, std::vector<PointF>& points,
+              std::vector<unsigned char>& flags, int& pointCount, int& subpathCount);
+    // Forgets every kept read (another page).
+    void Clear();
+
+private:
+    // Vertices as x, y and the command.
+    struct Vertices {
+        const PointF* xy = nullptr;
+        const unsigned char* commands = nullptr;
+        std::size_t size = 0;
+    };
+    // What reads share: the clip path, the matrix and the clip's rule.
+    struct Setting {
+        Vertices clip;
+        double matrix[6] = {0, 0, 0, 0, 0, 0};
+        std::int32_t clipRule = 0;
+    };
+    // A kept read: the path's vertices and then the read's points in one
+    // run of coordinates, the path's commands and then the points' flags in
+    // one run of bytes.
+    struct Kept {
+        std::int32_t number = 0;
+        std::int32_t fillRule = 0;
+        int pointCount = 0;
+        int subpathCount = 0;
+        std::uint32_t pathSize = 0;
+        std::uint32_t size = 0;
+        const Setting* setting = nullptr;
+        const PointF* xy = nullptr;
+        const unsigned char* bytes = nullptr;
+    };
+    // The last read made, with copies of its inputs.
+    struct Last {
+        bool valid = false;
+        std::vector<PointF> pathXY, clipXY;
+        std::vector<unsigned char> pathCommands, clipCommands;
+        double matrix[6] = {0, 0, 0, 0, 0, 0};
+        std::int32_t clipRule = 0;
+        std::int32_t fillRule = 0;
+        std::vector<PointF> points;
+        std::vector<unsigned char> flags;
+        int pointCount = 0;
+        int subpathCount = 0;
+    };
+
+    Kept* Find(std::int32_t number);
+    void Keep(Kept* kept, std::int32_t number);
+    Kept& At(std::size_t i) { return m_kept[i / kKeptBlock][i % kKeptBlock]; }
+
+    // Kept reads in increasing operator numbers (a pass numbers its
+    // operators upwards; a number below the last kept is not kept), in
+    // blocks of kKeptBlock that stay where they are.
+    static constexpr std::size_t kKeptBlock = 1024;
+    std::vector<std::vector<Kept>> m_kept;
+    std::size_t m_keptCount = 0;
+    std::size_t m_cursor = 0;
+    KeptRuns<Setting> m_settings;
+    const Setting* m_lastSetting = nullptr;
+    KeptRuns<PointF> m_xy;
+    KeptRuns<unsigned char> m_bytes;
+    // Bytes kept, within kMaxKeptBytes.
+    std::size_t m_keptBytes = 0;
+    static constexpr std::size_t kMaxKeptBytes = std::size_t(32) << 20;
+    Last m_last;
+};
+
+} // namespace PDF
+} // namespace VUD
+} // namespace Corvanta
