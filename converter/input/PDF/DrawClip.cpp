@@ -565,16 +565,8 @@ void ClippedReads::Keep(Kept* kept, std::int32_t number)
     made.pathSize = static_cast<std::uint32_t>(pathSize);
     made.size = static_cast<std::uint32_t>(n);
     made.setting = setting;
-    PointF* xy = m_xy.Add(pathSize + n);
-    unsigned char* bytesAt = m_bytes.Add(pathSize + n);
-    if (xy) {
-        std::copy(last.pathXY.begin(), last.pathXY.end(), xy);
-        std::copy(last.points.begin(), last.points.end(), xy + pathSize);
-        std::copy(last.pathCommands.begin(), last.pathCommands.end(), bytesAt);
-        std::copy(last.flags.begin(), last.flags.end(), bytesAt + pathSize);
-    }
-    made.xy = xy;
-    made.bytes = bytesAt;
+    made.xy = m_xy.Add(last.pathXY.data(), pathSize, last.points.data(), n);
+    made.bytes = m_bytes.Add(last.pathCommands.data(), pathSize, last.flags.data(), n);
     if (kept) {
         *kept = made;
         return;

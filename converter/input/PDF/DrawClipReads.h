@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Corvanta {
@@ -29,29 +31,28 @@ namespace PDF {
 // Runs of values that stay where they are put: each run lies in one block;
 // a run that does not fit what is left of the current block starts the
 // next. Blocks grow from 4 KiB to 64 KiB (a longer run gets a block of its
-// size).
+// size); what a block does not hold yet is left untouched.
 template <class T> class KeptRuns {
+    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                  "runs are copied as bytes and given up without destructors");
+
 public:
-    // Room for n values, left as they are: nullptr for n = 0.
-    T* Add(std::size_t n)
+    // A copy of a[0, na) followed by b[0, nb) in one run: nullptr when both
+    // are empty.
+    const T* Add(const T* a, std::size_t na, const T* b = nullptr, std::size_t nb = 0)
     {
+        const std::size_t n = na + nb;
         if (n == 0)
             return nullptr;
-        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < n) {
-            m_blocks.emplace_back();
-            m_blocks.back().reserve(std::max(n, m_next));
+        if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < n) {
+            m_blocks.emplace_back(std::max(n, m_next));
             m_next = std::min(m_next * 2, kMost);
         }
-        std::vector<T>& block = m_blocks.back();
-        const std::size_t at = block.size();
-        block.resize(at + n);
-        return block.data() + at;
-    }
-    // A copy of values[0, n): nullptr for n = 0.
-    const T* Add(const T* values, std::size_t n)
-    {
-        T* at = Add(n);
-        std::copy(values, values + n, at);
+        Block& block = m_blocks.back();
+        T* at = block.data + block.size;
+        std::copy(a, a + na, at);
+        std::copy(b, b + nb, at + na);
+        block.size += n;
         return at;
     }
     void Clear()
@@ -61,9 +62,28 @@ public:
     }
 
 private:
+    struct Block {
+        T* data = nullptr;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+
+        explicit Block(std::size_t n) : data(std::allocator<T>().allocate(n)), capacity(n) {}
+        ~Block()
+        {
+            if (data)
+                std::allocator<T>().deallocate(data, capacity);
+        }
+        Block(Block&& other) noexcept : data(other.data), size(other.size), capacity(other.capacity)
+        {
+            other.data = nullptr;
+        }
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        Block& operator=(Block&&) = delete;
+    };
     static constexpr std::size_t kFirst = std::max<std::size_t>(1, (std::size_t(4) << 10) / sizeof(T));
     static constexpr std::size_t kMost = std::max<std::size_t>(1, (std::size_t(64) << 10) / sizeof(T));
-    std::vector<std::vector<T>> m_blocks;
+    std::vector<Block> m_blocks;
     std::size_t m_next = kFirst;
 };
 
