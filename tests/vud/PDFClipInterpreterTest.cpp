@@ -84,9 +84,9 @@ PathRead ReadAlone(VUD::PDF::Draw& draw)
     return r;
 }
 
-// The clipped read and the clip contour that the interpreter shares between
-// the steps of a painting operator and the passes over a page give what
-// reads of their own give.
+// The clipped read, the clip rectangle and the clip contour that the
+// interpreter shares between the steps of a painting operator and the
+// passes over a page give what reads of their own give.
 void ExpectReadAsAlone(VUD::PDF::Draw& draw)
 {
     const PathRead want = ReadAlone(draw);
@@ -104,7 +104,15 @@ void ExpectReadAsAlone(VUD::PDF::Draw& draw)
     draw.ReadCurrentPathClipped(got.points, got.flags, got.count, got.subpaths);
     EXPECT_EQ(got.points.size(), 2 * want.points.size());
     EXPECT_EQ(got.count, 2 * want.count);
-    // The clip's contour, kept the same way.
+    // The clip's rectangle and contour, kept the same way.
+    agg::path_storage clipCopy = draw.pState->ClipPath;
+    VUD::PointF wantRect[4], gotRect[4];
+    VUD::PDF::GetPathClipRect(clipCopy, wantRect);
+    draw.GetClipRect(gotRect);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(gotRect[k].x, wantRect[k].x) << "corner " << k;
+        EXPECT_EQ(gotRect[k].y, wantRect[k].y) << "corner " << k;
+    }
     const Contour contour = ReadClipContour(draw);
     std::vector<VUD::PointF> kept;
     int keptSubpaths = -1;

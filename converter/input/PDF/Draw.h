@@ -438,15 +438,22 @@ private:
     // emptied for another page.
     ClippedReads m_ClippedReads;
     PageNumber m_ClippedReadsPage = 0;
-    // The last contour of ReadClipContour and the clip it was read from.
-    struct ClipContourRead {
-        bool valid = false;
+    // What is read from the clip path while it stays the same: a copy of
+    // its vertices, and, once asked for, the contour of ReadClipContour and
+    // the rectangle of GetClipRect.
+    struct ClipRead {
+        bool copied = false;
         std::vector<PointF> clipXY;
         std::vector<unsigned char> clipCommands;
+        bool contourRead = false;
         std::vector<PointF> points;
         int subpathCount = 0;
+        bool rectRead = false;
+        PointF rect[4];
     };
-    ClipContourRead m_ClipContour;
+    // The record of the current clip path, renewed when the clip changed.
+    ClipRead& CurrentClipRead() const;
+    mutable ClipRead m_ClipRead;
 
     // One entered form: its stream key (null when it was not found or was
     // refused), the floor and the state it restores.

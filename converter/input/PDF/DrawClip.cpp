@@ -430,11 +430,6 @@ bool bSegmIntersectWithRegion(PointF& p1, PointF& p2, const PointF* region, doub
     return false;
 }
 
-void Draw::GetClipRect(PointF rect[4]) const
-{
-    GetPathClipRect(pState->ClipPath, rect);
-}
-
 namespace {
 
 // Whether `path` has the vertices xy[0, n) with the commands commands[0, n).
@@ -649,23 +644,44 @@ void Draw::ReadCurrentPathClipped(std::vector<PointF>& points, std::vector<unsig
                         pointCount, subpathCount);
 }
 
+Draw::ClipRead& Draw::CurrentClipRead() const
+{
+    ClipRead& read = m_ClipRead;
+    if (!read.copied || !SameVertices(pState->ClipPath, read.clipXY, read.clipCommands)) {
+        read.copied = false;
+        CopyVertices(pState->ClipPath, read.clipXY, read.clipCommands);
+        read.contourRead = false;
+        read.rectRead = false;
+        read.copied = true;
+    }
+    return read;
+}
+
+void Draw::GetClipRect(PointF rect[4]) const
+{
+    ClipRead& read = CurrentClipRead();
+    if (!read.rectRead) {
+        GetPathClipRect(pState->ClipPath, read.rect);
+        read.rectRead = true;
+    }
+    std::copy(read.rect, read.rect + 4, rect);
+}
+
 void Draw::ReadClipContour(std::vector<PointF>& points, int& subpathCount)
 {
-    ClipContourRead& last = m_ClipContour;
-    if (!last.valid || !SameVertices(pState->ClipPath, last.clipXY, last.clipCommands)) {
-        last.valid = false;
-        CopyVertices(pState->ClipPath, last.clipXY, last.clipCommands);
-        last.points.clear();
-        last.subpathCount = 0;
+    ClipRead& read = CurrentClipRead();
+    if (!read.contourRead) {
+        read.points.clear();
+        read.subpathCount = 0;
         std::vector<unsigned char> flags;
         std::vector<int> counts;
         int pointCount = 0;
         ClipPathReader contour(pState->ClipPath);
-        GetClipContour(last.points, flags, counts, pointCount, last.subpathCount, contour);
-        last.valid = true;
+        GetClipContour(read.points, flags, counts, pointCount, read.subpathCount, contour);
+        read.contourRead = true;
     }
-    points = last.points;
-    subpathCount = last.subpathCount;
+    points = read.points;
+    subpathCount = read.subpathCount;
 }
 
 void Draw::GetCurrentPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
