@@ -149,10 +149,31 @@ QString DebugLogger::GetTimeStamp()
             local = {};
         convertedSecond = now.tv_sec;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                  int(now.tv_nsec / 1000000));
-    return QString::fromLatin1(text);
+    const int millisecond = int(now.tv_nsec / 1000000);
+    const auto twoDigits = [](int value) { return value >= 0 && value <= 99; };
+    if (!twoDigits(local.tm_hour) || !twoDigits(local.tm_min) || !twoDigits(local.tm_sec) || millisecond < 0 ||
+        millisecond > 999) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                      millisecond);
+        return QString::fromLatin1(text);
+    }
+    // Written digit by digit: formatting through the C library costs more
+    // than the rest of a log line.
+    QChar text[12];
+    const auto put = [&text](int at, int value) {
+        text[at] = QLatin1Char(char('0' + value / 10));
+        text[at + 1] = QLatin1Char(char('0' + value % 10));
+    };
+    put(0, local.tm_hour);
+    text[2] = QLatin1Char(':');
+    put(3, local.tm_min);
+    text[5] = QLatin1Char(':');
+    put(6, local.tm_sec);
+    text[8] = QLatin1Char(':');
+    text[9] = QLatin1Char(char('0' + millisecond / 100));
+    put(10, millisecond % 100);
+    return QString(text, 12);
 }
 
 QString DebugLogger::GetLoggingMessagePrefix(const char* file, int line, const char* function)

@@ -24,9 +24,14 @@ bool RenderJob::operator==(const RenderJob& other) const
 
 void RegisterRenderMetaTypes()
 {
-    qRegisterMetaType<RenderJob>("RenderJob");
-    qRegisterMetaType<IPagePtr>("IPagePtr");
-    qRegisterMetaType<ImageVector>("ImageVector");
+    // Once for the process, whichever renderer or view comes first.
+    static const bool registered = [] {
+        qRegisterMetaType<RenderJob>("RenderJob");
+        qRegisterMetaType<IPagePtr>("IPagePtr");
+        qRegisterMetaType<ImageVector>("ImageVector");
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 } // namespace KWB

@@ -10,7 +10,9 @@ namespace KWB {
 AsyncDocumentConverter::AsyncDocumentConverter(DocumentConverter* converter, QObject* parent)
     : QThread(parent), m_converter(converter),
       m_monitor(new ProgressMonitor(ProgressMonitor::Converting, this)) {
-    qRegisterMetaType<ConversionParams*>("ConversionParams*");
+    // Registered once for the process, not with every document.
+    static const int registered = qRegisterMetaType<ConversionParams*>("ConversionParams*");
+    Q_UNUSED(registered);
     connect(m_monitor, &ProgressMonitor::Started, this, &AsyncDocumentConverter::ConversionStarted);
     connect(m_monitor, &ProgressMonitor::Progress, this, &AsyncDocumentConverter::Progress);
     connect(m_monitor, &ProgressMonitor::MessageChanged, this, &AsyncDocumentConverter::MessageChanged);

@@ -36,8 +36,12 @@ void CECDocConverter::InitializePageConversionCollection()
 {
     if (!m_document)
         return;
-    for (quint32 p = 1; p <= m_document->GetPageCount(); ++p)
-        m_pageConverters.append(new CECPageConverter(m_document->GetConversionPage(p), nullptr));
+    // A converter needs only its page's number: no page object is made for
+    // a document that may never enter the custom spreadsheet mode.
+    const quint32 count = m_document->GetPageCount();
+    m_pageConverters.reserve(int(count));
+    for (quint32 p = 1; p <= count; ++p)
+        m_pageConverters.append(new CECPageConverter(m_document, p, nullptr));
 }
 
 void CECDocConverter::ActivateCustomSpreadsheetMode(ProgressMonitor* monitor, Error* error)

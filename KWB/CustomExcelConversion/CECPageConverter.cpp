@@ -54,6 +54,11 @@ CECPageConverter::CECPageConverter(std::shared_ptr<BasicConversionPage> page, QO
     }
 }
 
+CECPageConverter::CECPageConverter(BasicConversionDocument* document, quint32 pageNo, QObject* parent)
+    : QObject(parent), m_document(document), m_pageNo(pageNo)
+{
+}
+
 std::shared_ptr<BasicConversionPage> CECPageConverter::Page() const
 {
     return m_document ? m_document->GetConversionPage(m_pageNo) : nullptr;

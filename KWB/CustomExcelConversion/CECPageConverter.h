@@ -30,6 +30,9 @@ class CECPageConverter : public QObject {
     Q_OBJECT
 public:
     CECPageConverter(std::shared_ptr<BasicConversionPage> page, QObject* parent);
+    // The converter of page `pageNo` of `document`, made without a page
+    // object: it looks its page up when it works.
+    CECPageConverter(BasicConversionDocument* document, quint32 pageNo, QObject* parent);
     ~CECPageConverter() override = default;
 
     // The new table's section, or -1 when the rectangle (user space, as

@@ -14,8 +14,13 @@ CustomExcelDocWorker::CustomExcelDocWorker(CECDocConverter* cecDocConverter, Doc
     : QThread(parent), m_documentConverter(documentConverter), m_cecDocConverter(cecDocConverter),
       m_progressMonitor(new ProgressMonitor(ProgressMonitor::Converting, this))
 {
-    qRegisterMetaType<CECOperationData::Operation>("CECDocWorker_Operation");
-    qRegisterMetaType<CECOperationData::OperationRequest>("CECDocWorker_Operation_Request");
+    // Registered once for the process, not with every document.
+    static const bool registered = [] {
+        qRegisterMetaType<CECOperationData::Operation>("CECDocWorker_Operation");
+        qRegisterMetaType<CECOperationData::OperationRequest>("CECDocWorker_Operation_Request");
+        return true;
+    }();
+    Q_UNUSED(registered);
     // Relayed on the thread the engine reports on, so that they leave in
     // order with the outcome signals.
     connect(m_progressMonitor, &ProgressMonitor::Started, this, &CustomExcelDocWorker::ActivationStarted,

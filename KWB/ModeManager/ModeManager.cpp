@@ -9,10 +9,16 @@ namespace KWB {
 
 void RegisterInteractionModeMetaTypes()
 {
-    qRegisterMetaType<DocumentInteractionMode>("DocumentInteractionMode");
-    qRegisterMetaType<DocumentInteractionSubMode>("DocumentInteractionSubMode");
-    qRegisterMetaType<DocumentInteractionMode>("KWB::DocumentInteractionMode");
-    qRegisterMetaType<DocumentInteractionSubMode>("KWB::DocumentInteractionSubMode");
+    // The registry is the process's: every document and widget asks, the
+    // first one registers.
+    static const bool registered = [] {
+        qRegisterMetaType<DocumentInteractionMode>("DocumentInteractionMode");
+        qRegisterMetaType<DocumentInteractionSubMode>("DocumentInteractionSubMode");
+        qRegisterMetaType<DocumentInteractionMode>("KWB::DocumentInteractionMode");
+        qRegisterMetaType<DocumentInteractionSubMode>("KWB::DocumentInteractionSubMode");
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 ModeManager::ModeManager(QObject* parent) : QObject(parent)

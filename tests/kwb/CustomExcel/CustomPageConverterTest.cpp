@@ -3,8 +3,12 @@
 // a rectangle without content, the row lines after a new table, and the
 // row-line count kept when a recount fails.
 
+#include "kwb/Conversion/ConversionSupport.h"
 #include "kwb/MainView/ConversionDoubles.h"
+#include "kwb/Wrappers/DocumentSupport.h"
+#include "kwb/Wrappers/LogTail.h"
 
+#include "KWB/Conversion/BasicConversionDocument.h"
 #include "KWB/Conversion/ProgressMonitor.h"
 #include "KWB/CustomExcelConversion/CECDocConverter.h"
 
@@ -151,6 +155,33 @@ TEST(CustomRecordsTest, TablesInRangeArePointersIntoTheItemAlone)
     item.GetTablesInRange(1, 100).at(0)->columns.append({0, KWB::CEC::TextColumn, false});
     EXPECT_EQ(item.tables[0].columns.size(), 1);
     EXPECT_TRUE(copy.tables[0].columns.isEmpty()) << "the earlier copy is unchanged";
+}
+
+// A document opened through the factory has a custom spreadsheet converter
+// for each of its pages, numbered as the pages are, and the open makes no
+// page object for them (a batch never enters that mode).
+class OpenedConverterTest : public DocumentTest {};
+
+TEST_F(OpenedConverterTest, AnOpenedDocumentHasAConverterPerPageWithoutMakingItsPages)
+{
+    const QString pdf = GridPdf();
+    if (pdf.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    LogTail log;
+    const std::unique_ptr<KWB::BasicConversionDocument> doc = OpenForConversion(pdf);
+    ASSERT_NE(doc, nullptr);
+    if (log.Available())
+        EXPECT_FALSE(log.Text().contains(QLatin1String("Start creating page no"))) << log.Text().toStdString();
+    KWB::CECDocConverter* converter = doc->GetCECDocConverter();
+    const quint32 count = doc->GetPageCount();
+    ASSERT_GE(count, 3u);
+    for (quint32 p = 1; p <= count; ++p) {
+        KWB::CECPageConverter* pageConverter = converter->GetCECPageConverter(p);
+        ASSERT_NE(pageConverter, nullptr) << p;
+        EXPECT_EQ(pageConverter->GetPageNo(), p);
+    }
+    EXPECT_EQ(converter->GetCECPageConverter(count + 1), nullptr);
+    EXPECT_EQ(converter->GetCECPageConverter(0), nullptr);
 }
 
 } // namespace
