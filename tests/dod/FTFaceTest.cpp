@@ -6,6 +6,7 @@
 
 #include "support/ScratchDir.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -296,7 +297,9 @@ TEST_F(FTFace, GlyphNameLookupsAnswerAsFreeTypesSearch)
             return static_cast<GID>(DOD::Util::GetLibfreetype().Get_Name_Index(handle, name.c_str()));
         };
         std::vector<std::string> queries = {"A", "no-such-glyph", "", ".notdef", "Aa", "a"};
-        for (GID gid = 1; gid < static_cast<GID>(handle->num_glyphs); ++gid) {
+        // About 400 names of each program (FreeType's search is slow).
+        const GID step = std::max<GID>(1, static_cast<GID>(handle->num_glyphs) / 400);
+        for (GID gid = 1; gid < static_cast<GID>(handle->num_glyphs); gid += step) {
             const std::string name = face->GetGlyphName(gid);
             if (!name.empty()) {
                 queries.push_back(name);
@@ -314,7 +317,7 @@ TEST_F(FTFace, GlyphNameLookupsAnswerAsFreeTypesSearch)
         if (std::string(program.label) == "no names")
             EXPECT_EQ(found, 0u);
         else
-            EXPECT_GT(found, 100u);
+            EXPECT_GT(found, 300u);
     }
     Face face(library, twice.data(), twice.size());
     const std::string shared = face.GetGlyphName(40);
