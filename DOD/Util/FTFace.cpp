@@ -164,7 +164,50 @@ GID Face::GetGID(const Std::String& glyphName) const
     // A name with a NUL byte names no glyph (FreeType would see it cut).
     if (glyphName.find('\0') != Std::String::npos)
         return 0;
-    return Util::GetLibfreetype().Get_Name_Index(m_face, glyphName.c_str());
+    if (!m_glyphsByNameMade) {
+        // A face asked once keeps no table.
+        if (!m_nameLookedUp) {
+            m_nameLookedUp = true;
+            return Util::GetLibfreetype().Get_Name_Index(m_face, glyphName.c_str());
+        }
+        MakeGlyphsByName();
+    }
+    const auto found = m_glyphsByName.find(glyphName);
+    if (found != m_glyphsByName.end())
+        return found->second;
+    return m_glyphsByNameComplete ? 0 : Util::GetLibfreetype().Get_Name_Index(m_face, glyphName.c_str());
+}
+
+void Face::MakeGlyphsByName() const
+{
+    m_glyphsByNameMade = true;
+    // FreeType finds a name by reading the glyphs' names in order and
+    // answers with the first that matches: the table keeps the first glyph
+    // of each name. A glyph whose name cannot be read, is empty or may have
+    // been cut by the buffer leaves the table incomplete, and names it lacks
+    // go to FreeType.
+    if (!FT_HAS_GLYPH_NAMES(m_face) || m_face->num_glyphs <= 0)
+        return;
+    const auto count = static_cast<FT_UInt>(m_face->num_glyphs);
+    m_glyphsByName.reserve(count);
+    bool complete = true;
+    char buffer[1024];
+    for (FT_UInt gid = 0; gid < count; ++gid) {
+        buffer[0] = '\0';
+        if (Util::GetLibfreetype().Get_Glyph_Name(m_face, gid, buffer, sizeof buffer) != 0) {
+            complete = false;
+            continue;
+        }
+        buffer[sizeof buffer - 1] = '\0';
+        const std::size_t length = std::char_traits<char>::length(buffer);
+        // An empty answer may stand for a name FreeType's own search skips.
+        if (length == 0 || length >= sizeof buffer - 2) {
+            complete = false;
+            continue;
+        }
+        m_glyphsByName.emplace(Std::String(buffer, length), gid);
+    }
+    m_glyphsByNameComplete = complete;
 }
 
 GID Face::GetGID(unsigned long code) const

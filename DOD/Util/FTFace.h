@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace Corvanta {
 namespace DOD {
@@ -116,8 +117,16 @@ private:
     FT_Face m_face = nullptr;
     // The font program when the face read it from a file.
     Std::String m_data;
+    // Glyph names to their first glyph, made at the second lookup by name:
+    // FreeType compares the names one by one on every lookup. Complete when
+    // every glyph's name is in it; a name it lacks then names no glyph.
+    mutable std::unordered_map<Std::String, GID> m_glyphsByName;
+    mutable bool m_glyphsByNameMade = false;
+    mutable bool m_glyphsByNameComplete = false;
+    mutable bool m_nameLookedUp = false;
 
     void Open(const void* data, std::size_t size, FT_Long faceIndex);
+    void MakeGlyphsByName() const;
     static void CheckEncoding(Encoding encoding);
     static bool Matches(const FT_CharMap charmap, Encoding encoding);
 };

@@ -6,6 +6,7 @@
 
 #include "support/ScratchDir.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Corvanta;
 using DOD::FreeType::Face;
@@ -250,6 +252,79 @@ TEST_F(FTFace, GlyphNamesOfGlyphZeroAndOfFontsWithoutNames)
     ASSERT_NE(a, 0u);
     EXPECT_EQ(nameless.GetGlyphName(a), "");
     EXPECT_EQ(nameless.GetGID(std::string("A")), 0u);
+}
+
+// Lookups by name answer as FreeType's own search does (the first glyph of a
+// name; 0 for none), on the first lookup and on those after it, for each kind
+// of font program, one with two glyphs of one name and one without names.
+TEST_F(FTFace, GlyphNameLookupsAnswerAsFreeTypesSearch)
+{
+    REQUIRE_FONT(kDejaVu);
+    std::string twice = ReadFile(kDejaVu);
+    // Glyph 5 takes glyph 40's name in the version 2 "post" table.
+    const std::size_t post = TableOffset(twice, "post");
+    ASSERT_NE(post, 0u);
+    ASSERT_EQ(Read32(twice, post), 0x00020000u);
+    const std::size_t names = post + 34;
+    twice[names + 2 * 5] = twice[names + 2 * 40];
+    twice[names + 2 * 5 + 1] = twice[names + 2 * 40 + 1];
+    std::string nameless = ReadFile(kDejaVu);
+    nameless[post + 1] = 3;
+
+    struct Program {
+        const char* label;
+        std::function<std::unique_ptr<Face>()> open;
+    };
+    const std::vector<Program> programs = {
+        {"TrueType", [&] { return std::make_unique<Face>(library, kDejaVu); }},
+        {"Type 1", [&] { return std::make_unique<Face>(library, kNimbusSans); }},
+        {"Type 1 symbols", [&] { return std::make_unique<Face>(library, kSymbol); }},
+        {"CFF", [&] { return std::make_unique<Face>(library, kNimbusOTF); }},
+        {"two glyphs of one name", [&] { return std::make_unique<Face>(library, twice.data(), twice.size()); }},
+        {"no names", [&] { return std::make_unique<Face>(library, nameless.data(), nameless.size()); }},
+    };
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.label);
+        std::unique_ptr<Face> face;
+        try {
+            face = program.open();
+        } catch (const DOD::Error&) {
+            ADD_FAILURE() << "cannot open the font";
+            continue;
+        }
+        const FT_Face handle = face->GetHandle();
+        const auto search = [&](const std::string& name) {
+            return static_cast<GID>(DOD::Util::GetLibfreetype().Get_Name_Index(handle, name.c_str()));
+        };
+        std::vector<std::string> queries = {"A", "no-such-glyph", "", ".notdef", "Aa", "a"};
+        // About 400 names of each program (FreeType's search is slow).
+        const GID step = std::max<GID>(1, static_cast<GID>(handle->num_glyphs) / 400);
+        for (GID gid = 1; gid < static_cast<GID>(handle->num_glyphs); gid += step) {
+            const std::string name = face->GetGlyphName(gid);
+            if (!name.empty()) {
+                queries.push_back(name);
+                queries.push_back(name + "x");
+            }
+        }
+        std::size_t found = 0;
+        // The first pass's first query is answered before any table exists.
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::string& name : queries) {
+                const GID gid = face->GetGID(name);
+                EXPECT_EQ(gid, search(name)) << name;
+                found += gid != 0;
+            }
+        if (std::string(program.label) == "no names")
+            EXPECT_EQ(found, 0u);
+        else
+            EXPECT_GT(found, 300u);
+    }
+    Face face(library, twice.data(), twice.size());
+    const std::string shared = face.GetGlyphName(40);
+    ASSERT_FALSE(shared.empty());
+    EXPECT_EQ(face.GetGlyphName(5), shared);
+    face.GetGID(std::string("A"));
+    EXPECT_EQ(face.GetGID(shared), 5u) << "the first glyph of a name";
 }
 
 TEST_F(FTFace, AGlyphThatFailsToLoadIsAnErrorNotTheSlotsLastAdvance)
