@@ -12,12 +12,37 @@ namespace Corvanta {
 namespace DOD {
 namespace ADP {
 
+namespace {
+
+// The raw object whose data the next typed stream built from it on this
+// thread takes; null when there is none.
+thread_local COS::Object* tHandedOver = nullptr;
+
+} // namespace
+
+StreamBase::DataHandOver::DataHandOver(COS::Object& raw) noexcept : m_previous(tHandedOver)
+{
+    tHandedOver = &raw;
+}
+
+StreamBase::DataHandOver::~DataHandOver()
+{
+    tHandedOver = m_previous;
+}
+
 StreamBase::StreamBase(Document& document, const COS::ConstObjectPtr& object)
     : CommonProperties(PRIORITY_LARGE, document, object)
 {
     if (object->type != COS::OBJ_STREAM)
         throw Error(ERR_PDF_SYNTAX, CORVANTA_HERE);
-    Data = object->value;
+    if (tHandedOver && tHandedOver == object.get()) {
+        // Taken once: another stream built from the same object copies.
+        COS::Object* raw = tHandedOver;
+        tHandedOver = nullptr;
+        Data.swap(raw->value);
+    } else {
+        Data = object->value;
+    }
 }
 
 COS::ObjectPtr StreamBase::SaveSerialize() const

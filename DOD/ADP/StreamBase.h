@@ -38,7 +38,26 @@ public:
 
     StreamBase() : CommonProperties(PRIORITY_LARGE) {}
     // ERR_WRONG_PARAM for a null object, ERR_PDF_SYNTAX unless it is a stream.
+    // The data are copied, or taken over from an object handed over by
+    // DataHandOver.
     StreamBase(Document& document, const COS::ConstObjectPtr& object);
+
+    // While one lives, the first typed stream built on this thread from
+    // `raw` takes raw's data instead of copying them, leaving raw's value
+    // empty. For a loader whose raw object nobody else holds and which drops
+    // it once the typed object is built; decoded content and images would
+    // otherwise be copied once more in full. Nested hand-overs restore the
+    // one before them.
+    class DataHandOver {
+    public:
+        explicit DataHandOver(COS::Object& raw) noexcept;
+        ~DataHandOver();
+        DataHandOver(const DataHandOver&) = delete;
+        DataHandOver& operator=(const DataHandOver&) = delete;
+
+    private:
+        COS::Object* m_previous;
+    };
     ~StreamBase() override = default;
 
     // A new stream with an empty dictionary and Data (with the stored

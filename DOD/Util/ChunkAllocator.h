@@ -22,6 +22,8 @@
 #include <new>
 #include <type_traits>
 
+#include <sys/mman.h>
+
 namespace Corvanta {
 namespace DOD {
 namespace Util {
@@ -40,7 +42,10 @@ public:
     {
         while (m_chunks) {
             Chunk* next = m_chunks->next;
-            ::operator delete(static_cast<void*>(m_chunks));
+            if (m_chunks->mapped)
+                ::munmap(static_cast<void*>(m_chunks), m_chunks->mapped);
+            else
+                ::operator delete(static_cast<void*>(m_chunks));
             m_chunks = next;
         }
     }
@@ -77,6 +82,8 @@ private:
     };
     struct Chunk {
         Chunk* next;
+        // The length of a chunk mapped on its own; zero for a heap block.
+        std::size_t mapped;
     };
     // The first chunk holds few nodes (most lists are short); each next one
     // twice as many, up to the largest.
@@ -84,15 +91,32 @@ private:
     static constexpr std::size_t kMostNodes = 2048;
     static constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(Chunk) ? alignof(std::max_align_t)
                                                                                        : sizeof(Chunk);
+    // A chunk this large is only made for a list that has already filled
+    // the chunks before it, so it is almost certainly filled too: it is
+    // mapped with its pages in place, which costs one call instead of a
+    // fault per page.
+    static constexpr std::size_t kMappedBytes = 64 * 1024;
 
     static constexpr std::size_t Round(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
     void Grow()
     {
         const std::size_t nodes = m_nextNodes;
-        char* memory = static_cast<char*>(::operator new(kHeader + nodes * m_size));
+        const std::size_t bytes = kHeader + nodes * m_size;
+        char* memory = nullptr;
+        std::size_t mapped = 0;
+        if (bytes >= kMappedBytes) {
+            void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (map != MAP_FAILED) {
+                memory = static_cast<char*>(map);
+                mapped = bytes;
+            }
+        }
+        if (!memory)
+            memory = static_cast<char*>(::operator new(bytes));
         Chunk* chunk = reinterpret_cast<Chunk*>(memory);
         chunk->next = m_chunks;
+        chunk->mapped = mapped;
         m_chunks = chunk;
         m_next = memory + kHeader;
         m_end = m_next + nodes * m_size;

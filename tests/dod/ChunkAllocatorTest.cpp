@@ -160,22 +160,27 @@ TEST(ChunkAllocator, CopiesMovesAndSwapsKeepTheirNodesApart)
 
 TEST(ChunkAllocator, ErasedNodesServeLaterInsertions)
 {
-    ChunkList<double> list;
-    for (int i = 0; i < 100; ++i)
-        list.push_back(i);
-    std::vector<const double*> before;
-    for (const double& v : list)
-        before.push_back(&v);
-    list.clear();
-    for (int i = 0; i < 100; ++i)
-        list.push_front(-i);
-    std::vector<const double*> after;
-    for (const double& v : list)
-        after.push_back(&v);
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(before, after) << "a refilled list takes no new memory";
-    EXPECT_EQ(list.front(), -99);
+    // A short list lives in heap chunks; a long one also in the larger
+    // chunks that are mapped on their own.
+    for (const int count : {100, 40000}) {
+        ChunkList<double> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(i);
+        std::vector<const double*> before;
+        for (const double& v : list)
+            before.push_back(&v);
+        list.clear();
+        for (int i = 0; i < count; ++i)
+            list.push_front(-i);
+        std::vector<const double*> after;
+        for (const double& v : list)
+            after.push_back(&v);
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(before, after) << count << " nodes: a refilled list takes no new memory";
+        EXPECT_EQ(list.front(), -(count - 1));
+        EXPECT_EQ(list.back(), 0);
+    }
 }
 
 TEST(ChunkAllocator, LargeListsAndRecordsOfEverySize)

@@ -3,6 +3,7 @@
 
 #include "DOD/ADP/COSFileEngine.h"
 #include "DOD/ADP/Memory/AutoLockPtr.h"
+#include "DOD/ADP/Stream.h"
 #include "DOD/COS/Document.h"
 #include "DOD/IO/ConstStringBuffer.h"
 
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace TypedTest;
@@ -120,6 +123,72 @@ TEST_F(TypedDocumentTest, RawObjectsAreDecodedPrivateCopiesOfTheCurrentState)
     EXPECT_FALSE(doc->GetCOSObjectSkeleton(3, 0, skeleton).Failed());
     EXPECT_EQ(skeleton->type, COS::OBJ_DICTIONARY);
     EXPECT_EQ(doc->GetCOSObjectSkeleton(COS::Object(true), skeleton).Code(), ERR_WRONG_PARAM);
+}
+
+TEST_F(TypedDocumentTest, LoadedTypedStreamsHoldTheirDataAndLeaveTheSourceIntact)
+{
+    // Each load hands its own decoded copy to the typed stream: loads from
+    // the file and from the swap store, again and again, all hold the data,
+    // and the document's raw state keeps it.
+    SwapablePtr<ADP::Stream> stream(doc->GetObjectPtr(std::make_shared<COS::Object>(10, 0)));
+    auto& cache = const_cast<Document::ObjectCollection&>(doc->GetObjects());
+    auto swapOut = [&] {
+        doc->Swap(std::find_if(cache.begin(), cache.end(), [](const ObjRepPtr& e) { return e.GetRef()->objNum == 10; }));
+        EXPECT_EQ(stream.GetRef()->object, nullptr);
+    };
+    EXPECT_EQ(stream->Data, "ten");
+    EXPECT_EQ(Raw(10)->value, "ten");
+    swapOut();
+    EXPECT_EQ(stream->Data, "ten");
+    EXPECT_EQ(Raw(10)->value, "ten");
+    stream.MarkModified();
+    stream->Data = "changed";
+    for (int round = 0; round < 2; ++round) {
+        swapOut();
+        EXPECT_EQ(Raw(10)->value, "changed") << round;
+        EXPECT_EQ(stream->Data, "changed") << round;
+    }
+}
+
+TEST_F(TypedDocumentTest, DataHandOverGoesToTheFirstStreamOfItsObjectOnItsThread)
+{
+    auto streamOf = [](const char* data) {
+        auto object = std::make_shared<COS::Object>();
+        object->MakeStream(data);
+        return object;
+    };
+    const COS::ObjectPtr a = streamOf("data a");
+    const COS::ObjectPtr b = streamOf("data b");
+    {
+        // Outside a hand-over every stream copies.
+        ADP::Stream copied(*doc, a);
+        EXPECT_EQ(copied.Data, "data a");
+        EXPECT_EQ(a->value, "data a");
+    }
+    {
+        const ADP::StreamBase::DataHandOver handOverA(*a);
+        ADP::Stream other(*doc, b);
+        EXPECT_EQ(other.Data, "data b");
+        EXPECT_EQ(b->value, "data b");
+        std::string onOtherThread;
+        std::thread([&] { onOtherThread = ADP::Stream(*doc, a).Data; }).join();
+        EXPECT_EQ(onOtherThread, "data a");
+        EXPECT_EQ(a->value, "data a");
+        {
+            const ADP::StreamBase::DataHandOver handOverB(*b);
+            ADP::Stream takenB(*doc, b);
+            EXPECT_EQ(takenB.Data, "data b");
+            EXPECT_TRUE(b->value.empty());
+        }
+        // The inner hand-over ended: a's is in force again.
+        ADP::Stream takenA(*doc, a);
+        EXPECT_EQ(takenA.Data, "data a");
+        EXPECT_TRUE(a->value.empty());
+    }
+    a->value = "data a again";
+    ADP::Stream after(*doc, a);
+    EXPECT_EQ(after.Data, "data a again");
+    EXPECT_EQ(a->value, "data a again");
 }
 
 TEST_F(TypedDocumentTest, WriteStepBacksUpEveryCallButLoadsAndFlagsOnce)

@@ -2,6 +2,7 @@
 
 #include "DOD/ADP/Document.h"
 #include "DOD/ADP/Memory/Swapable.h"
+#include "DOD/ADP/StreamBase.h"
 #include "DOD/Util/Error.h"
 
 #include <memory>
@@ -49,7 +50,13 @@ void SwapablePtrBase::LoadObject(CreatorFunc creator) const
     SwapableRef* record = m_ref;
     Document& document = *record->document;
     COS::ObjectPtr raw = document.LoadCOSObject(record->objNum, record->genNum, record->modified);
-    std::unique_ptr<Swapable> object(creator(document, raw));
+    std::unique_ptr<Swapable> object;
+    {
+        // The raw object is this call's own and goes with it: a typed stream
+        // takes its data instead of a copy.
+        const StreamBase::DataHandOver handOver(*raw);
+        object.reset(creator(document, raw));
+    }
     if (!object)
         throw Error(ERR_MM_INCONSISTENCY, CORVANTA_HERE);
     if (record->object) {
