@@ -120,21 +120,12 @@ int RemoveTree(const std::string& path) {
         return errno == ENOENT ? 0 : errno;
     if (!S_ISDIR(st.st_mode))
         return unlink(path.c_str()) == 0 ? 0 : errno;
-    int result = 0;
-    if (DIR* dir = opendir(path.c_str())) {
-        std::vector<std::string> names;
-        while (dirent* entry = readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.emplace_back(entry->d_name);
-        }
-        closedir(dir);
-        for (const std::string& name : names) {
-            const int r = RemoveTree(path + "/" + name);
-            if (r != 0 && result == 0)
-                result = r;
-        }
-    } else {
-        result = errno;
+    std::vector<std::string> names;
+    int result = ListNames(path, names);
+    for (const std::string& name : names) {
+        const int r = RemoveTree(path + "/" + name);
+        if (r != 0 && result == 0)
+            result = r;
     }
     if (rmdir(path.c_str()) != 0 && result == 0)
         result = errno;
@@ -149,15 +140,9 @@ int SyncTree(const std::string& path) {
     if (S_ISLNK(st.st_mode))
         return 0;
     if (S_ISDIR(st.st_mode)) {
-        DIR* dir = opendir(path.c_str());
-        if (!dir)
-            return errno;
         std::vector<std::string> names;
-        while (dirent* entry = readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.emplace_back(entry->d_name);
-        }
-        closedir(dir);
+        if (const int r = ListNames(path, names))
+            return r;
         for (const std::string& name : names) {
             if (const int r = SyncTree(path + "/" + name))
                 return r;
@@ -244,17 +229,11 @@ bool StagedOutput::Commit(Error* error) {
 bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     const std::string target = QFile::encodeName(m_targetDir).toStdString();
-    DIR* dir = opendir(staging.c_str());
-    if (!dir) {
-        Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, staging);
+    std::vector<std::string> names;
+    if (const int r = ListNames(staging, names)) {
+        Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, staging);
         return false;
     }
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    closedir(dir);
 
     for (const std::string& name : names) {
         const std::string from = staging + "/" + name;
