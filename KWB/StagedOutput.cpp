@@ -5,13 +5,17 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +29,89 @@ void Fail(Error* error, ErrorCode code, const char* function, unsigned line, int
         error->Push(Error(code, function, line, err, path));
 }
 
+std::atomic<StagedOutput::StepObserver> g_observer{nullptr};
+
+void Observe(StagedOutput::Step step, const std::string& path) {
+    if (const StagedOutput::StepObserver observer = g_observer.load(std::memory_order_acquire))
+        observer(step, path);
+}
+
+// A file descriptor, closed when it goes (Close reports the error number).
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+    int Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// The names in a folder other than "." and "..". Answers 0 or the error
+// number.
+int ListNames(const std::string& path, std::vector<std::string>& names) {
+    DIR* dir = opendir(path.c_str());
+    if (!dir)
+        return errno;
+    while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    return 0;
+}
+
+// Copies the file `from` to the new file `to` (created exclusively) with
+// its mode. Answers 0 or the error number; a file that is no regular file
+// is refused.
+int CopyFile(const std::string& from, const std::string& to) {
+    Descriptor in(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (in.Get() < 0)
+        return errno;
+    struct stat st;
+    if (fstat(in.Get(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    const mode_t mode = st.st_mode & 07777;
+    Descriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (out.Get() < 0)
+        return errno;
+    std::vector<char> buffer(std::size_t(1) << 16);
+    for (;;) {
+        const ssize_t n = read(in.Get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(out.Get(), buffer.data() + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return errno;
+            done += w;
+        }
+    }
+    // The mask of the creating process applies to the copy too: the mode
+    // the writer left is set as it was.
+    if (fchmod(out.Get(), mode) != 0)
+        return errno;
+    return out.Close();
+}
+
 // Removes `path` and, for a folder, everything below it, without following
 // links. Answers 0 or the first error number met.
 int RemoveTree(const std::string& path) {
@@ -33,21 +120,12 @@ int RemoveTree(const std::string& path) {
         return errno == ENOENT ? 0 : errno;
     if (!S_ISDIR(st.st_mode))
         return unlink(path.c_str()) == 0 ? 0 : errno;
-    int result = 0;
-    if (DIR* dir = opendir(path.c_str())) {
-        std::vector<std::string> names;
-        while (dirent* entry = readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.emplace_back(entry->d_name);
-        }
-        closedir(dir);
-        for (const std::string& name : names) {
-            const int r = RemoveTree(path + "/" + name);
-            if (r != 0 && result == 0)
-                result = r;
-        }
-    } else {
-        result = errno;
+    std::vector<std::string> names;
+    int result = ListNames(path, names);
+    for (const std::string& name : names) {
+        const int r = RemoveTree(path + "/" + name);
+        if (r != 0 && result == 0)
+            result = r;
     }
     if (rmdir(path.c_str()) != 0 && result == 0)
         result = errno;
@@ -62,15 +140,9 @@ int SyncTree(const std::string& path) {
     if (S_ISLNK(st.st_mode))
         return 0;
     if (S_ISDIR(st.st_mode)) {
-        DIR* dir = opendir(path.c_str());
-        if (!dir)
-            return errno;
         std::vector<std::string> names;
-        while (dirent* entry = readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.emplace_back(entry->d_name);
-        }
-        closedir(dir);
+        if (const int r = ListNames(path, names))
+            return r;
         for (const std::string& name : names) {
             if (const int r = SyncTree(path + "/" + name))
                 return r;
@@ -136,6 +208,12 @@ bool StagedOutput::Commit(Error* error) {
         Fail(error, ERR_NOT_INITIALIZED, __PRETTY_FUNCTION__, __LINE__, 0, std::string());
         return false;
     }
+    if (m_inMemory) {
+        StagedOutput disk;
+        const bool copied = disk.Begin(FinalPath(), error) && CopyInto(disk, error);
+        Discard();
+        return copied && disk.Commit(error);
+    }
     bool ok = MoveEntries(error, true);
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     m_stagingDir.clear();
@@ -151,17 +229,11 @@ bool StagedOutput::Commit(Error* error) {
 bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
     const std::string staging = QFile::encodeName(m_stagingDir).toStdString();
     const std::string target = QFile::encodeName(m_targetDir).toStdString();
-    DIR* dir = opendir(staging.c_str());
-    if (!dir) {
-        Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, staging);
+    std::vector<std::string> names;
+    if (const int r = ListNames(staging, names)) {
+        Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, staging);
         return false;
     }
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    closedir(dir);
 
     for (const std::string& name : names) {
         const std::string from = staging + "/" + name;
@@ -170,6 +242,7 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
             Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, from);
             return false;
         }
+        Observe(Step::Synced, from);
         struct stat fromStat, toStat;
         if (lstat(from.c_str(), &fromStat) != 0) {
             Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, from);
@@ -190,6 +263,7 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
                 Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, err, to);
                 return false;
             }
+            Observe(Step::Renamed, to);
             if (const int r = RemoveTree(aside)) {
                 Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, aside);
                 return false;
@@ -204,6 +278,7 @@ bool StagedOutput::MoveEntries(Error* error, bool syncFolder) {
             Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, errno, to);
             return false;
         }
+        Observe(Step::Renamed, to);
     }
     if (syncFolder) {
         if (const int r = SyncDir(target)) {
@@ -220,6 +295,36 @@ void StagedOutput::Discard() {
     RemoveTree(QFile::encodeName(m_stagingDir).toStdString());
     m_stagingDir.clear();
     m_stagedPath.clear();
+    m_inMemory = false;
+}
+
+void StagedOutput::SetStepObserver(StepObserver observer) {
+    g_observer.store(observer, std::memory_order_release);
+}
+
+QString StagedOutput::FinalPath() const {
+    return m_targetDir + QLatin1Char('/') + QFileInfo(m_stagedPath).fileName();
+}
+
+bool StagedOutput::CopyInto(const StagedOutput& disk, Error* error) {
+    const std::string memory = QFile::encodeName(m_stagingDir).toStdString();
+    const std::string staging = QFile::encodeName(disk.m_stagingDir).toStdString();
+    std::vector<std::string> names;
+    if (const int r = ListNames(memory, names)) {
+        Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, memory);
+        return false;
+    }
+    for (const std::string& name : names) {
+        const std::string from = memory + "/" + name;
+        const std::string to = staging + "/" + name;
+        if (const int r = CopyFile(from, to)) {
+            Fail(error, ERR_FILE_IO, __PRETTY_FUNCTION__, __LINE__, r, to);
+            return false;
+        }
+        // The memory is given back at once; the folder serves again.
+        unlink(from.c_str());
+    }
+    return true;
 }
 
 bool StagedOutput::CanReplace(const QString& path) {
@@ -262,9 +367,22 @@ StagingFolders::~StagingFolders() {
     RemoveKept(nullptr);
 }
 
-bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error* error) {
+bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error* error, bool inMemory) {
     const QFileInfo info(finalPath);
-    const QString dir = info.absolutePath();
+    if (inMemory) {
+        const QString root = MemoryRoot();
+        // Where no folder can be had in memory, the output is written on the
+        // disk as any other.
+        if (!root.isEmpty() && BeginIn(output, root, info.fileName(), nullptr)) {
+            output.m_targetDir = info.absolutePath();
+            output.m_inMemory = true;
+            return true;
+        }
+    }
+    return BeginIn(output, info.absolutePath(), info.fileName(), error);
+}
+
+bool StagingFolders::BeginIn(StagedOutput& output, const QString& dir, const QString& fileName, Error* error) {
     for (;;) {
         Kept kept;
         {
@@ -288,19 +406,44 @@ bool StagingFolders::Begin(StagedOutput& output, const QString& finalPath, Error
         output.Discard();
         output.m_targetDir = dir;
         output.m_stagingDir = kept.stagingDir;
-        output.m_stagedPath = kept.stagingDir + "/" + info.fileName();
+        output.m_stagedPath = kept.stagingDir + QLatin1Char('/') + fileName;
+        output.m_inMemory = false;
         return true;
     }
-    return output.Begin(finalPath, error);
+    return output.Begin(dir + QLatin1Char('/') + fileName, error);
 }
 
 bool StagingFolders::Commit(StagedOutput& output, Error* error) {
     if (output.m_stagingDir.isEmpty())
         return output.Commit(error);
+    if (output.m_inMemory) {
+        // Copied into a staging folder of the output's folder, then moved
+        // from there; the emptied memory folder serves again.
+        StagedOutput disk;
+        if (!BeginIn(disk, output.m_targetDir, QFileInfo(output.m_stagedPath).fileName(), error) ||
+            !output.CopyInto(disk, error)) {
+            output.Discard();
+            return false;
+        }
+        Recycle(output);
+        return Commit(disk, error);
+    }
     if (!output.MoveEntries(error, false)) {
         output.Discard();
         return false;
     }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_unsynced.contains(output.m_targetDir))
+            m_unsynced.append(output.m_targetDir);
+    }
+    Recycle(output);
+    return true;
+}
+
+void StagingFolders::Recycle(StagedOutput& output) {
+    // A memory folder is kept under the folder it was made in.
+    const QString dir = output.m_inMemory ? QFileInfo(output.m_stagingDir).path() : output.m_targetDir;
     const std::string staging = QFile::encodeName(output.m_stagingDir).toStdString();
     struct stat st;
     // A staging folder that is no folder now is not ours to keep or remove.
@@ -308,20 +451,60 @@ bool StagingFolders::Commit(StagedOutput& output, Error* error) {
     bool reuse;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_unsynced.contains(output.m_targetDir))
-            m_unsynced.append(output.m_targetDir);
         reuse = m_reuse;
         if (folder && reuse)
-            m_kept.push_back(Kept{output.m_targetDir, output.m_stagingDir, st.st_dev, st.st_ino});
+            m_kept.push_back(Kept{dir, output.m_stagingDir, st.st_dev, st.st_ino});
     }
     if (folder && !reuse) {
-        const Kept entry{output.m_targetDir, output.m_stagingDir, st.st_dev, st.st_ino};
+        const Kept entry{dir, output.m_stagingDir, st.st_dev, st.st_ino};
         if (const int r = RemoveFolder(entry))
             RemoveFailed(r, entry.stagingDir);
     }
     output.m_stagingDir.clear();
     output.m_stagedPath.clear();
-    return true;
+    output.m_inMemory = false;
+}
+
+namespace {
+
+// A folder on a memory file system that only the user may enter, or one
+// where others' entries cannot be taken (sticky).
+bool IsMemoryFolder(const std::string& path, bool privateOnly) {
+    struct stat st;
+    struct statfs fs;
+    if (path.empty() || path[0] != '/' || lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        statfs(path.c_str(), &fs) != 0 || fs.f_type != TMPFS_MAGIC || access(path.c_str(), W_OK | X_OK) != 0)
+        return false;
+    if (privateOnly)
+        return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+    return (st.st_mode & S_ISVTX) || (st.st_mode & 022) == 0;
+}
+
+// The free room a memory folder must keep for an output to be written
+// there: far more than a small text output needs, so that it cannot fill it.
+constexpr unsigned long long kMemoryReserve = 512ull << 20;
+
+} // namespace
+
+QString StagingFolders::MemoryRoot() {
+    QString root;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_memoryLooked) {
+            m_memoryLooked = true;
+            const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+            if (IsMemoryFolder(runtime.toStdString(), true))
+                m_memoryRoot = QDir::cleanPath(QFile::decodeName(runtime));
+            else if (IsMemoryFolder("/dev/shm", false))
+                m_memoryRoot = QStringLiteral("/dev/shm");
+        }
+        root = m_memoryRoot;
+    }
+    struct statvfs vfs;
+    if (root.isEmpty() || statvfs(QFile::encodeName(root).constData(), &vfs) != 0 ||
+        static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < kMemoryReserve)
+        return QString();
+    return root;
 }
 
 int StagingFolders::RemoveFolder(const Kept& entry) {
@@ -386,6 +569,7 @@ bool StagingFolders::Finish(Error* error) {
         std::lock_guard<std::mutex> lock(m_lock);
         folders.swap(m_unsynced);
         m_reuse = true;
+        m_memoryLooked = false;
     }
     for (const QString& folder : folders) {
         const std::string target = QFile::encodeName(folder).toStdString();

@@ -16,6 +16,12 @@
 //
 // Every step is checked; failures come back as KWB::Error entries of
 // ERR_DIR_CREATE, ERR_FILE_IO or ERR_FILE_ACCESS_DENIED with the error number.
+//
+// A batch may have a small output written in memory first (StagingFolders):
+// the writer's folder is then a private folder on a memory file system, and
+// the commit copies its files into a staging folder of the output's folder
+// before the move, so that the file system of the outputs sees no file made
+// on the converting thread.
 
 #include "KWB/Error.h"
 
@@ -23,6 +29,7 @@
 #include <QStringList>
 
 #include <mutex>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -58,16 +65,32 @@ public:
     // The prefix of every staging folder's name.
     static const char* StagingPrefix();
 
+    // The steps of a commit on the disk, as an observer sees them: each
+    // staged entry is synced, then renamed into place.
+    enum class Step { Synced, Renamed };
+    using StepObserver = void (*)(Step step, const std::string& path);
+    // Installs an observer of the steps of every commit (null: none). Not
+    // while a commit runs.
+    static void SetStepObserver(StepObserver observer);
+
 private:
     friend class StagingFolders;
 
     // Moves every staged entry into place, syncing the output folder after
     // the renames when `syncFolder`; the staging folder itself stays.
     bool MoveEntries(Error* error, bool syncFolder);
+    // The name the output is to stand under.
+    QString FinalPath() const;
+    // For an output written in memory: copies its files into the staging
+    // folder of `disk` (begun for the same final path), each with its mode,
+    // and empties the memory folder.
+    bool CopyInto(const StagedOutput& disk, Error* error);
 
     QString m_targetDir;
     QString m_stagingDir;
     QString m_stagedPath;
+    // m_stagingDir is a folder in memory, not in m_targetDir.
+    bool m_inMemory = false;
 };
 
 // The staging folders of a run of outputs, one after the other, into a few
@@ -83,6 +106,15 @@ private:
 // later Commit removes its own folder right after its move, so that the
 // folders go while the last moves run rather than one after the other at
 // the end.
+//
+// An output begun with `inMemory` is written into a private folder on a
+// memory file system (the user's runtime folder, else /dev/shm) while one
+// with room to spare is there; its Commit copies it into a staging folder of
+// the output's folder and moves it from there as any other. Creating the
+// file on the disk is then the committing thread's work: on a file system
+// flushed by the moves of the outputs before, creating a file costs far more
+// than writing it. The memory folders are kept from output to output as the
+// others are.
 class StagingFolders {
 public:
     StagingFolders() = default;
@@ -92,8 +124,9 @@ public:
     StagingFolders& operator=(const StagingFolders&) = delete;
 
     // As output.Begin(finalPath, error), in a kept folder of that folder
-    // where there is one.
-    bool Begin(StagedOutput& output, const QString& finalPath, Error* error);
+    // where there is one. With `inMemory` (an output known to be small) in
+    // a folder in memory where that can be had.
+    bool Begin(StagedOutput& output, const QString& finalPath, Error* error, bool inMemory = false);
     // As output.Commit(error), except that the output folder is synced only
     // by Finish and the emptied staging folder is kept.
     bool Commit(StagedOutput& output, Error* error);
@@ -116,6 +149,14 @@ private:
     // Removes the kept folders; answers the first failure as an entry of
     // `error` (may be null).
     bool RemoveKept(Error* error);
+    // Begins `output` in a kept folder of `dir` or a new one there.
+    bool BeginIn(StagedOutput& output, const QString& dir, const QString& fileName, Error* error);
+    // Keeps the emptied staging folder of a committed output for the next
+    // one (removes it once reuse has ended).
+    void Recycle(StagedOutput& output);
+    // The folder in memory that outputs may be written in, with room to
+    // spare; empty when there is none.
+    QString MemoryRoot();
     // Removes the kept folder `entry` (only the folder kept, never what may
     // stand under its name now); answers 0 or the error number.
     static int RemoveFolder(const Kept& entry);
@@ -126,6 +167,9 @@ private:
     std::vector<Kept> m_kept;
     QStringList m_unsynced;
     bool m_reuse = true;
+    // The memory root, looked for once per run of outputs.
+    bool m_memoryLooked = false;
+    QString m_memoryRoot;
     // The folders that EndReuse or a commit after it could not remove.
     Error m_removeErrors;
 };

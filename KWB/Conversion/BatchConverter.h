@@ -9,7 +9,9 @@
 // convert, on a few helper threads that serve the whole batch (and the next
 // batches while they stay alive); the staging folders are kept for the next
 // files (after the last file they go while its move runs), and the output
-// folders are synced once, after the last move, before the batch ends.
+// folders are synced once, after the last move, before the batch ends. A
+// small input's text output is written in memory and put on the disk by its
+// move, so that this thread creates no file there.
 //
 // A cancel stops the running file's conversion at the engine's next
 // progress step (its abort lands among the application errors); the next

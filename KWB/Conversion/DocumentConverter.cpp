@@ -6,6 +6,8 @@
 #include "KWB/DebugLogger.h"
 #include "KWB/StagedOutput.h"
 
+#include <QFileInfo>
+
 namespace Corvanta {
 namespace KWB {
 
@@ -27,6 +29,16 @@ bool WritesFile(ConversionParams::TargetFormat format) {
         return format >= ConversionParams::AutoCADDWG && format <= ConversionParams::OOoWriter &&
                static_cast<int>(format) != 16;
     }
+}
+
+// Whether the job writes plain text from a small input: so small an output
+// that a batch may write it in memory first.
+bool SmallTextOutput(ConversionParams::TargetFormat format, const BasicConversionDocument& document) {
+    constexpr qint64 kSmallInput = 4 << 20;
+    if (format != ConversionParams::Text && format != ConversionParams::CSV && format != ConversionParams::CustomCSV)
+        return false;
+    const QFileInfo input(document.GetFilePath());
+    return input.isFile() && input.size() <= kSmallInput;
 }
 
 } // namespace
@@ -153,8 +165,9 @@ std::unique_ptr<StagedOutput> DocumentConverter::ConvertStaged(ConversionParams*
     }
 
     auto staging = std::make_unique<StagedOutput>();
-    const bool begun = folders ? folders->Begin(*staging, job->filePath, &job->error)
-                               : staging->Begin(job->filePath, &job->error);
+    const bool begun =
+        folders ? folders->Begin(*staging, job->filePath, &job->error, SmallTextOutput(job->targetFormat, *m_document))
+                : staging->Begin(job->filePath, &job->error);
     if (!begun) {
         KWB_LOG << Message("Cannot create the staging folder for") << Message(job->filePath);
         readCancel();

@@ -42,7 +42,8 @@ public:
     // ended without error and without a cancel is handed back for the caller
     // to Commit (null when there is nothing to move). The batch moves one
     // file's output while it converts the next; it passes its staging
-    // folders, which the staging is begun in.
+    // folders, which the staging is begun in (in memory for the text of a
+    // small input).
     std::unique_ptr<StagedOutput> ConvertStaged(ConversionParams* job, ProgressMonitor* monitor,
                                                 bool* cancelled = nullptr, StagingFolders* folders = nullptr);
 

@@ -358,6 +358,8 @@ TEST_F(BatchConversionTest, CancelAfterTheFirstProgressStepKeepsTheStandingFileA
     const QString standing = QDir(out).filePath(QStringLiteral("long.txt"));
     ASSERT_TRUE(WriteFile(standing, "the user's own long.txt"));
     const QByteArray standingHash = Hash(standing);
+    // The text outputs are written in memory first: nothing stays there either.
+    RuntimeFolder runtime;
 
     KWB::BatchProgressDialog* progress = m_controller->GetBatchProgressDialog();
     int clicks = 0;
@@ -373,6 +375,8 @@ TEST_F(BatchConversionTest, CancelAfterTheFirstProgressStepKeepsTheStandingFileA
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_EQ(Hash(standing), standingHash) << "the file under the output name is untouched";
     EXPECT_EQ(Entries(out), QStringList{QStringLiteral("long.txt")}) << "no partial output, no staging, no short.txt";
+    if (runtime.IsValid())
+        EXPECT_EQ(Entries(runtime.Path()), QStringList()) << "no partial output in memory";
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
     const QList<KWB::Error>& errors = m_controller->GetBatchConverter()->GetKWBErrors();
     ASSERT_EQ(errors.size(), 1);
@@ -402,6 +406,7 @@ TEST_F(BatchConversionTest, AMoveIntoPlaceThatFailsIsReportedAndTheOtherOutputsS
     const QStringList names = {QStringLiteral("first"), QStringLiteral("b"), QStringLiteral("c"),
                                QStringLiteral("d"), QStringLiteral("last")};
     ASSERT_TRUE(QDir(out).mkdir(QStringLiteral("first.txt")) && QDir(out).mkdir(QStringLiteral("last.txt")));
+    RuntimeFolder runtime;
     KWB::BatchConverter::Jobs jobs;
     for (const QString& name : names) {
         auto* job = new KWB::TextConversionOptions;
@@ -427,6 +432,67 @@ TEST_F(BatchConversionTest, AMoveIntoPlaceThatFailsIsReportedAndTheOtherOutputsS
     EXPECT_TRUE(QFileInfo(QDir(out).filePath(QStringLiteral("first.txt"))).isDir());
     EXPECT_TRUE(QDir(QDir(out).filePath(QStringLiteral("last.txt"))).isEmpty());
     ExpectNoStaging(out);
+    if (runtime.IsValid())
+        EXPECT_EQ(Entries(runtime.Path()), QStringList());
+}
+
+// The text outputs of a batch are written in memory, then copied into the
+// output folder by the moves: each output is synced there, in a staging
+// folder of that folder, before it is renamed over its name (also the file
+// that stood there before), once; nothing is left in memory.
+TEST_F(BatchConversionTest, EveryOutputIsSyncedInItsOwnFolderBeforeItIsRenamedIntoPlace)
+{
+    const QString two = SeveralPagesPdf(2);
+    if (two.isEmpty())
+        GTEST_SKIP() << "Ghostscript is missing";
+    RuntimeFolder runtime;
+    if (!runtime.IsValid())
+        GTEST_SKIP() << "/dev/shm is no memory file system";
+    const QString out = NewFolder(QStringLiteral("batch-sync-out"));
+    const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt"),
+                               QStringLiteral("d.txt"), QStringLiteral("e.txt"), QStringLiteral("f.txt")};
+    ASSERT_TRUE(WriteFile(QDir(out).filePath(QStringLiteral("c.txt")), "the user's own c.txt"));
+    KWB::BatchConverter::Jobs jobs;
+    for (const QString& name : names) {
+        auto* job = new KWB::TextConversionOptions;
+        job->filePath = QDir(out).filePath(name);
+        jobs.append(qMakePair(two, static_cast<KWB::ConversionParams*>(job)));
+    }
+    CommitSteps steps;
+    KWB::BatchConverter converter;
+    converter.StartBatch(jobs);
+    ASSERT_TRUE(converter.wait(120000));
+    EXPECT_TRUE(converter.GetKWBErrors().isEmpty() && converter.GetVUDErrors().isEmpty() &&
+                converter.GetDODErrors().isEmpty());
+    const std::vector<CommitSteps::Step> seen = steps.Get();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        std::vector<std::size_t> synced, renamed;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const QFileInfo file(seen[i].second);
+            if (file.fileName() != name)
+                continue;
+            if (seen[i].first == KWB::StagedOutput::Step::Renamed) {
+                EXPECT_EQ(seen[i].second, QDir(out).filePath(name));
+                renamed.push_back(i);
+            } else {
+                const QFileInfo staging(file.path());
+                EXPECT_EQ(staging.path(), out);
+                EXPECT_TRUE(staging.fileName().startsWith(QLatin1String(KWB::StagedOutput::StagingPrefix())));
+                synced.push_back(i);
+            }
+        }
+        ASSERT_EQ(synced.size(), 1u);
+        ASSERT_EQ(renamed.size(), 1u);
+        EXPECT_LT(synced[0], renamed[0]);
+    }
+    EXPECT_EQ(seen.size(), 2 * std::size_t(names.size()));
+    const QString first = PlainText(QDir(out).filePath(names[0]));
+    EXPECT_TRUE(first.contains(QStringLiteral("Page 2")));
+    for (const QString& name : names)
+        EXPECT_EQ(PlainText(QDir(out).filePath(name)), first) << name.toStdString();
+    EXPECT_EQ(Entries(out), names);
+    EXPECT_EQ(Entries(runtime.Path()), QStringList());
 }
 
 TEST_F(BatchConversionTest, DuringABatchTheDocumentBarRunsToTheEndOnceAFileAndTheBatchBarCountsFiles)

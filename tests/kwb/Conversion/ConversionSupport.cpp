@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <linux/magic.h>
+
 namespace Corvanta {
 namespace KWBTest {
 
@@ -38,6 +43,61 @@ QString NewFolder(const QString& name)
         QDir(FixtureDir()).filePath(name + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces));
     QDir().mkpath(path);
     return path;
+}
+
+RuntimeFolder::RuntimeFolder() : m_dir(QStringLiteral("/dev/shm/kwb-tests-runtime-XXXXXX"))
+{
+    struct statfs fs;
+    if (!m_dir.isValid() || statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC ||
+        chmod(QFile::encodeName(m_dir.path()).constData(), 0700) != 0)
+        return;
+    m_valid = true;
+    m_hadValue = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    m_previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+}
+
+RuntimeFolder::~RuntimeFolder()
+{
+    if (!m_valid)
+        return;
+    if (m_hadValue)
+        qputenv("XDG_RUNTIME_DIR", m_previous);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+}
+
+namespace {
+
+std::mutex g_stepsLock;
+std::vector<CommitSteps::Step> g_steps;
+
+void RecordStep(KWB::StagedOutput::Step step, const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_stepsLock);
+    g_steps.emplace_back(step, QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+} // namespace
+
+CommitSteps::CommitSteps()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_stepsLock);
+        g_steps.clear();
+    }
+    KWB::StagedOutput::SetStepObserver(&RecordStep);
+}
+
+CommitSteps::~CommitSteps()
+{
+    KWB::StagedOutput::SetStepObserver(nullptr);
+}
+
+std::vector<CommitSteps::Step> CommitSteps::Get() const
+{
+    std::lock_guard<std::mutex> lock(g_stepsLock);
+    return g_steps;
 }
 
 namespace {

@@ -8,12 +8,17 @@
 #include "kwb/Wrappers/DocumentSupport.h"
 
 #include "KWB/Conversion/BasicConversionDocument.h"
+#include "KWB/StagedOutput.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Corvanta {
 namespace KWBTest {
@@ -61,6 +66,38 @@ QString LibreOfficeCsv(const QString& path);
 
 // A new empty folder below the fixture folder.
 QString NewFolder(const QString& name);
+
+// A private folder on the memory file system at /dev/shm (mode 0700), made
+// the user's runtime folder (XDG_RUNTIME_DIR) while the object lives, so
+// that a test sees what outputs written in memory leave there. Not valid
+// where /dev/shm is no memory file system.
+class RuntimeFolder {
+public:
+    RuntimeFolder();
+    ~RuntimeFolder();
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+    bool IsValid() const { return m_valid; }
+    QString Path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+    bool m_hadValue = false;
+    QByteArray m_previous;
+};
+
+// The steps of the commits made while the object lives, in their order
+// (from any thread).
+class CommitSteps {
+public:
+    using Step = std::pair<KWB::StagedOutput::Step, QString>;
+    CommitSteps();
+    ~CommitSteps();
+    CommitSteps(const CommitSteps&) = delete;
+    CommitSteps& operator=(const CommitSteps&) = delete;
+    std::vector<Step> Get() const;
+};
 
 } // namespace KWBTest
 } // namespace Corvanta

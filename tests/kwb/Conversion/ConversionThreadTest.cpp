@@ -305,6 +305,84 @@ TEST_F(ConversionThreadTest, StagingFoldersGoWithTheLastMoves)
     EXPECT_EQ(ReadBytes(path("e.txt")), "e.txt");
 }
 
+// A small output written in memory first: nothing of it stands in the
+// user's folder while it is written, a discarded one (a cancel, an error)
+// leaves the standing file byte for byte, a committed one is copied with
+// its mode into a staging folder of the user's folder, synced there and
+// only then renamed into place; its emptied memory folder serves the next
+// output, and Finish leaves nothing in memory or in the folder.
+TEST_F(ConversionThreadTest, AnOutputWrittenInMemoryIsSyncedOnTheDiskBeforeItsRename)
+{
+    RuntimeFolder runtime;
+    if (!runtime.IsValid())
+        GTEST_SKIP() << "/dev/shm is no memory file system";
+    const QString dir = NewFolder(QStringLiteral("staging-memory"));
+    const auto path = [&](const char* name) { return QDir(dir).filePath(QLatin1String(name)); };
+    WriteBytes(path("a.txt"), "old a");
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("blocked.txt")));
+    const QStringList before = Entries(dir);
+    const auto inStagingOf = [&](const QString& staged) {
+        const QFileInfo folder(QFileInfo(staged).path());
+        return folder.path() == dir && folder.fileName().startsWith(QLatin1String(KWB::StagedOutput::StagingPrefix()));
+    };
+    KWB::StagingFolders folders;
+    KWB::Error error;
+    CommitSteps steps;
+
+    QString memory;
+    {
+        KWB::StagedOutput staged;
+        ASSERT_TRUE(folders.Begin(staged, path("a.txt"), &error, true));
+        memory = staged.GetStagingDir();
+        EXPECT_EQ(QFileInfo(memory).path(), runtime.Path());
+        WriteBytes(staged.GetStagedPath(), "partial");
+        EXPECT_EQ(Entries(dir), before);
+        staged.Discard();
+        EXPECT_FALSE(QFileInfo::exists(memory));
+    }
+    EXPECT_EQ(ReadBytes(path("a.txt")), "old a");
+    EXPECT_TRUE(steps.Get().empty());
+    {
+        KWB::StagedOutput staged;
+        ASSERT_TRUE(folders.Begin(staged, path("a.txt"), &error, true));
+        memory = staged.GetStagingDir();
+        WriteBytes(staged.GetStagedPath(), "new a");
+        ASSERT_EQ(chmod(QFile::encodeName(staged.GetStagedPath()).constData(), 0664), 0);
+        EXPECT_EQ(Entries(dir), before);
+        ASSERT_TRUE(folders.Commit(staged, &error));
+    }
+    EXPECT_EQ(ReadBytes(path("a.txt")), "new a");
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(path("a.txt")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    {
+        const auto seen = steps.Get();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].first, KWB::StagedOutput::Step::Synced);
+        EXPECT_TRUE(inStagingOf(seen[0].second)) << seen[0].second.toStdString();
+        EXPECT_EQ(QFileInfo(seen[0].second).fileName(), QStringLiteral("a.txt"));
+        EXPECT_EQ(seen[1], CommitSteps::Step(KWB::StagedOutput::Step::Renamed, path("a.txt")));
+    }
+    {
+        // The emptied memory folder serves again; a move that fails (a
+        // folder under the name) renames nothing.
+        KWB::StagedOutput staged;
+        ASSERT_TRUE(folders.Begin(staged, path("blocked.txt"), &error, true));
+        EXPECT_EQ(staged.GetStagingDir(), memory);
+        WriteBytes(staged.GetStagedPath(), "new blocked");
+        KWB::Error failed;
+        EXPECT_FALSE(folders.Commit(staged, &failed));
+        EXPECT_FALSE(failed.IsEmpty());
+        EXPECT_TRUE(QFileInfo(path("blocked.txt")).isDir());
+        EXPECT_EQ(steps.Get().size(), 3u);
+        EXPECT_EQ(steps.Get().back().first, KWB::StagedOutput::Step::Synced);
+    }
+    EXPECT_TRUE(folders.Finish(&error));
+    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_EQ(Entries(dir), before);
+    EXPECT_EQ(Entries(runtime.Path()), QStringList());
+}
+
 TEST_F(ConversionThreadTest, OutcomesOfJobs)
 {
     const auto doc = OpenForConversion(SeveralPagesPdf(3));
