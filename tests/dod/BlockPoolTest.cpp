@@ -175,3 +175,17 @@ TEST(BlockPool, SlabsAndLongListsGiveEveryBlockBack)
     EXPECT_GE(during, before.blocksInUse + 80);
     EXPECT_EQ(BlockPool::Held().blocksInUse, before.blocksInUse);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(BlockPool, ABlockTouchedAfterItWasGivenUpIsCaught)
+{
+    // Objects in slabs and chunks are checked as heap objects are: memory
+    // given back to the pool is off limits until it is taken again.
+    void* block = BlockPool::Take();
+    BlockPool::Give(block);
+    EXPECT_DEATH(static_cast<volatile unsigned char*>(block)[100] = 1, "use-after-poison");
+    void* again = BlockPool::Take();
+    static_cast<volatile unsigned char*>(again)[100] = 1;
+    BlockPool::Give(again);
+}
+#endif
