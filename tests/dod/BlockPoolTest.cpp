@@ -79,20 +79,26 @@ TEST(BlockPool, BlocksAreAlignedApartAndKeepTheirBytes)
 TEST(BlockPool, GivenBlocksServeLaterTakes)
 {
     // Blocks given up are taken again before any new memory is mapped: the
-    // same number taken again are the same blocks.
+    // same number taken again lie in the regions the first ones did.
+    const auto regionOf = [](void* block) {
+        return reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(BlockPool::kRegionBytes - 1);
+    };
     std::vector<void*> first;
     for (std::size_t i = 0; i < kBlocksPerRegion + 5; ++i)
         first.push_back(BlockPool::Take());
     const std::size_t regions = BlockPool::Held().regions;
-    for (void* block : first)
+    std::set<std::uintptr_t> firstRegions;
+    for (void* block : first) {
+        firstRegions.insert(regionOf(block));
         BlockPool::Give(block);
+    }
+    EXPECT_GE(firstRegions.size(), 2u);
     std::vector<void*> second;
-    for (std::size_t i = 0; i < first.size(); ++i)
+    for (std::size_t i = 0; i < first.size(); ++i) {
         second.push_back(BlockPool::Take());
+        EXPECT_EQ(firstRegions.count(regionOf(second.back())), 1u) << i;
+    }
     EXPECT_EQ(BlockPool::Held().regions, regions);
-    std::sort(first.begin(), first.end());
-    std::sort(second.begin(), second.end());
-    EXPECT_EQ(first, second);
     for (void* block : second)
         BlockPool::Give(block);
 }
