@@ -174,6 +174,15 @@ struct PathReads {
 
 // --- Survey: does the fill need the background picture? -------------------
 
+// Whether b2SegmCrossing(p1, p2, p3, p4, out, t) is false by the boxes of
+// the segments alone: the crossing it finds must lie in both boxes widened
+// by t, whose bounds are computed here as it computes them.
+bool SegmentBoxesApart(const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4, double t)
+{
+    return std::max(p1.x, p2.x) + t < std::min(p3.x, p4.x) - t || std::max(p3.x, p4.x) + t < std::min(p1.x, p2.x) - t ||
+           std::max(p1.y, p2.y) + t < std::min(p3.y, p4.y) - t || std::max(p3.y, p4.y) + t < std::min(p1.y, p2.y) - t;
+}
+
 bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned char>& flags, std::size_t m,
                   double accuracy)
 {
@@ -197,20 +206,24 @@ bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned cha
         if (k > static_cast<std::size_t>(kMaxSurveyEdges) || pairs > budget)
             return true;
         budget -= pairs;
-        for (std::size_t a = 0; a < k; ++a)
+        constexpr double kCrossingTolerance = 0.005;
+        for (std::size_t a = 0; a < k; ++a) {
+            const PointF& p1 = pts[s.first + a];
+            const PointF& p2 = pts[s.first + (a + 1 == k ? 0 : a + 1)];
             for (std::size_t b = a + 2; b < k; ++b) {
                 if (a == 0 && b + 1 == k)
                     continue; // the closing edge meets the first one
-                const PointF& p1 = pts[s.first + a];
-                const PointF& p2 = pts[s.first + (a + 1) % k];
                 const PointF& p3 = pts[s.first + b];
-                const PointF& p4 = pts[s.first + (b + 1) % k];
+                const PointF& p4 = pts[s.first + (b + 1 == k ? 0 : b + 1)];
+                if (SegmentBoxesApart(p1, p2, p3, p4, kCrossingTolerance))
+                    continue;
                 PointF x;
-                if (!b2SegmCrossing(p1, p2, p3, p4, &x, 0.005))
+                if (!b2SegmCrossing(p1, p2, p3, p4, &x, kCrossingTolerance))
                     continue;
                 if (Rdist(x, p1) > 1 && Rdist(x, p2) > 1 && Rdist(x, p3) > 1 && Rdist(x, p4) > 1)
                     return true;
             }
+        }
         if (!haveOuter) {
             haveOuter = true;
             outer = s;
@@ -728,29 +741,21 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             rings.push_back({pts.data() + s.first, s.Size()});
             edgeRoom += s.Size();
         }
-        // The edges to test, in horizontal bands: a bridge meets only the
-        // edges of the bands it spans, and any crossing ends the joining.
-        std::vector<Edge>& edges = w.edges;
-        edges.clear();
-        edges.reserve(edgeRoom);
-        double y0 = outline[0].y, y1 = y0;
-        for (const Ring& r : rings) {
+        // The edges of a ring: those from its points [0, RingEdges), each
+        // to the next point; a closed ring's last two are left out.
+        auto ringEdges = [](const Ring& r) {
             const std::size_t n = r.size;
             const bool closedRing = n > 1 && Rdist(r.points[n - 1], r.points[0]) <= 0.1;
-            for (std::size_t e = 0; e < n; ++e) {
-                if (closedRing && (e + 1 == n || e + 2 == n))
-                    continue;
-                edges.push_back({r.points[e], r.points[(e + 1) % n]});
-                y0 = std::min(y0, r.points[e].y);
-                y1 = std::max(y1, r.points[e].y);
-            }
-        }
-        // Whether edge e crosses the bridge a-b whose box, widened by 0.01,
-        // is given.
-        auto crosses = [&edges](std::size_t e, const PointF& a, const PointF& b, double left, double right, double top,
-                                double bottom) {
-            const PointF& p = edges[e].p;
-            const PointF& q = edges[e].q;
+            return closedRing ? n - 2 : n;
+        };
+        auto edgeEnd = [](const Ring& r, std::size_t e) { return r.points[e + 1 == r.size ? 0 : e + 1]; };
+        std::size_t edgeCount = 0;
+        for (const Ring& r : rings)
+            edgeCount += ringEdges(r);
+        // Whether edge p-q crosses the bridge a-b whose box, widened by
+        // 0.01, is given.
+        auto crosses = [](const PointF& p, const PointF& q, const PointF& a, const PointF& b, double left,
+                          double right, double top, double bottom) {
             if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
                 std::min(p.y, q.y) > bottom)
                 return false;
@@ -759,9 +764,25 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
                 return false;
             return b2SegmCrossing(a, b, p, q, nullptr, 0.005);
         };
-        // A few edges are tested one by one: the bands only pass over edges
-        // whose box misses the bridge's.
-        const bool banded = edges.size() >= kIndexedPolygon;
+        // The edges to test, in horizontal bands: a bridge meets only the
+        // edges of the bands it spans, and any crossing ends the joining.
+        // A few edges are tested one by one, from the rings: the bands only
+        // pass over edges whose box misses the bridge's.
+        std::vector<Edge>& edges = w.edges;
+        edges.clear();
+        double y0 = outline[0].y, y1 = y0;
+        const bool banded = edgeCount >= kIndexedPolygon;
+        if (banded) {
+            edges.reserve(edgeCount);
+            for (const Ring& r : rings) {
+                const std::size_t taken = ringEdges(r);
+                for (std::size_t e = 0; e < taken; ++e) {
+                    edges.push_back({r.points[e], edgeEnd(r, e)});
+                    y0 = std::min(y0, r.points[e].y);
+                    y1 = std::max(y1, r.points[e].y);
+                }
+            }
+        }
         const int bands = banded ? std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size())))) : 1;
         const double step = y1 > y0 ? (y1 - y0) / bands : 1.0;
         auto band = [&](double y) {
@@ -794,16 +815,21 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             const double left = std::min(a.x, b.x) - 0.01, right = std::max(a.x, b.x) + 0.01;
             const double top = std::min(a.y, b.y) - 0.01, bottom = std::max(a.y, b.y) + 0.01;
             if (!banded) {
-                for (std::size_t e = 0; e < edges.size(); ++e)
-                    if (crosses(e, a, b, left, right, top, bottom))
-                        return false;
+                for (const Ring& r : rings) {
+                    const std::size_t taken = ringEdges(r);
+                    for (std::size_t e = 0; e < taken; ++e)
+                        if (crosses(r.points[e], edgeEnd(r, e), a, b, left, right, top, bottom))
+                            return false;
+                }
                 continue;
             }
             for (int k = band(top); k <= band(bottom); ++k)
                 for (std::size_t i = bandStart[static_cast<std::size_t>(k)];
-                     i < bandStart[static_cast<std::size_t>(k) + 1]; ++i)
-                    if (crosses(inBand[i], a, b, left, right, top, bottom))
+                     i < bandStart[static_cast<std::size_t>(k) + 1]; ++i) {
+                    const Edge& edge = edges[inBand[i]];
+                    if (crosses(edge.p, edge.q, a, b, left, right, top, bottom))
                         return false;
+                }
         }
         polygon.reserve(outline.size() + edgeRoom + 3 * bridges.size());
         // The outline, with each hole hung on its bridge point.
