@@ -58,11 +58,8 @@ struct Sub {
 
 void Subpaths(const std::vector<unsigned char>& flags, std::size_t m, std::vector<Sub>& subs)
 {
+    // The callers' lists are kept from fill to fill: they have room.
     subs.clear();
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < m; ++k)
-        count += flags[k] > 128 || k + 1 == m ? 1 : 0;
-    subs.reserve(count);
     std::size_t start = 0;
     for (std::size_t k = 0; k < m; ++k)
         if (flags[k] > 128 || k + 1 == m) {
@@ -238,8 +235,11 @@ bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned cha
                 counting = false;
             }
         }
-        // Enclosing: a later subpath around the path's first point.
-        if (inside(pts[0], s.first, k) != 0)
+        // Enclosing: a later subpath around the path's first point (a
+        // point off the subpath's box is not, as the test would find).
+        const bool off = k < kIndexedPolygon &&
+                         PointOutsideByBox(pts[0], pts.data() + s.first, static_cast<int>(k), accuracy);
+        if (!off && inside(pts[0], s.first, k) != 0)
             return true;
     }
     return false;
