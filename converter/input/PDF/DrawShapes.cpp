@@ -71,12 +71,23 @@ void Subpaths(const std::vector<unsigned char>& flags, std::size_t m, std::vecto
 // Lists beyond this many elements are not kept.
 constexpr std::size_t kKeptScratch = 65536;
 
-// The survey's subpath list, kept by the thread (see agg::thread_scratch).
+// An edge's box widened by a tolerance.
+struct EdgeBox {
+    double left, right, top, bottom;
+};
+
+// The survey's subpath list and a subpath's edge boxes, kept by the thread
+// (see agg::thread_scratch).
 struct SubList {
     std::vector<Sub> subs;
+    std::vector<EdgeBox> boxes;
 
-    void clear() { subs.clear(); }
-    bool oversized() const { return subs.capacity() > kKeptScratch; }
+    void clear()
+    {
+        subs.clear();
+        boxes.clear();
+    }
+    bool oversized() const { return subs.capacity() > kKeptScratch || boxes.capacity() > kKeptScratch; }
 };
 
 // The path box of the kept points, whole points, -999 while unset.
@@ -171,13 +182,19 @@ struct PathReads {
 
 // --- Survey: does the fill need the background picture? -------------------
 
-// Whether b2SegmCrossing(p1, p2, p3, p4, out, t) is false by the boxes of
-// the segments alone: the crossing it finds must lie in both boxes widened
-// by t, whose bounds are computed here as it computes them.
-bool SegmentBoxesApart(const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4, double t)
+// The box of segment p-q widened by t, its bounds computed as
+// b2SegmCrossing computes them.
+EdgeBox WidenedBox(const PointF& p, const PointF& q, double t)
 {
-    return std::max(p1.x, p2.x) + t < std::min(p3.x, p4.x) - t || std::max(p3.x, p4.x) + t < std::min(p1.x, p2.x) - t ||
-           std::max(p1.y, p2.y) + t < std::min(p3.y, p4.y) - t || std::max(p3.y, p4.y) + t < std::min(p1.y, p2.y) - t;
+    return {std::min(p.x, q.x) - t, std::max(p.x, q.x) + t, std::min(p.y, q.y) - t, std::max(p.y, q.y) + t};
+}
+
+// Whether b2SegmCrossing of two segments with tolerance t is false by their
+// boxes widened by t (WidenedBox) alone: the crossing it finds must lie in
+// both.
+bool BoxesApart(const EdgeBox& a, const EdgeBox& b)
+{
+    return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
 }
 
 bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned char>& flags, std::size_t m,
@@ -204,16 +221,22 @@ bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned cha
             return true;
         budget -= pairs;
         constexpr double kCrossingTolerance = 0.005;
+        // Edge a runs from point a to the next, the last to the first.
+        auto edgeEnd = [&](std::size_t a) -> const PointF& { return pts[s.first + (a + 1 == k ? 0 : a + 1)]; };
+        std::vector<EdgeBox>& boxes = scratch->boxes;
+        boxes.resize(k);
+        for (std::size_t a = 0; a < k; ++a)
+            boxes[a] = WidenedBox(pts[s.first + a], edgeEnd(a), kCrossingTolerance);
         for (std::size_t a = 0; a < k; ++a) {
             const PointF& p1 = pts[s.first + a];
-            const PointF& p2 = pts[s.first + (a + 1 == k ? 0 : a + 1)];
+            const PointF& p2 = edgeEnd(a);
             for (std::size_t b = a + 2; b < k; ++b) {
                 if (a == 0 && b + 1 == k)
                     continue; // the closing edge meets the first one
-                const PointF& p3 = pts[s.first + b];
-                const PointF& p4 = pts[s.first + (b + 1 == k ? 0 : b + 1)];
-                if (SegmentBoxesApart(p1, p2, p3, p4, kCrossingTolerance))
+                if (BoxesApart(boxes[a], boxes[b]))
                     continue;
+                const PointF& p3 = pts[s.first + b];
+                const PointF& p4 = edgeEnd(b);
                 PointF x;
                 if (!b2SegmCrossing(p1, p2, p3, p4, &x, kCrossingTolerance))
                     continue;
