@@ -55,7 +55,8 @@ int InsideByCrossings(const PointF& p, const PointF* vertices, int count, double
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
         return -1;
     int crossings = 0;
-    double px = 0, py = 0;
+    // The previous vertex's offset from p and its squared length.
+    double px = 0, py = 0, pl = 0;
     for (int k = 0; k <= count; ++k) {
         const PointF& v = vertices[k < count ? k : 0];
         const double x = v.x - p.x, y = v.y - p.y;
@@ -63,8 +64,9 @@ int InsideByCrossings(const PointF& p, const PointF* vertices, int count, double
             return -1;
         if (std::max(std::fabs(x), std::fabs(y)) < tolerance)
             return 10 + k;
+        const double l = x * x + y * y;
         if (k > 0) {
-            const double la = px * px + py * py, lb = x * x + y * y, lengths = la * lb;
+            const double la = pl, lb = l, lengths = la * lb;
             if (!(la > 0) || !(lb > 0) || !std::isfinite(lengths) ||
                 px * x + py * y < kNearlyStraight * std::sqrt(lengths))
                 return -1;
@@ -78,6 +80,7 @@ int InsideByCrossings(const PointF& p, const PointF* vertices, int count, double
         }
         px = x;
         py = y;
+        pl = l;
     }
     return crossings % 2;
 }
@@ -119,6 +122,46 @@ int PointInsidePath(const PointF& p, const PointF* vertices, int count, double t
     }
     const long turns = static_cast<long>(std::fabs(sum) / 360.0 + 0.5);
     return (turns % 2) ? 1 : 0;
+}
+
+bool PointOutsideByBox(const PointF& p, const PointF* vertices, int count, double tolerance)
+{
+    // Offsets below this square and multiply to finite values.
+    constexpr double kLarge = 1e60;
+    auto ordinary = [](double v) { return std::fabs(v) <= kLarge; }; // false for NaN
+    if (!vertices || count <= 0 || !ordinary(p.x) || !ordinary(p.y))
+        return false;
+    double x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (int k = 0; k < count; ++k) {
+        const PointF& v = vertices[k];
+        if (!ordinary(v.x) || !ordinary(v.y))
+            return false;
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    // Each vertex's offset from p, as InsideByCrossings computes it, lies
+    // between those of the box's sides (rounding keeps the order). With p
+    // at least `gap` from the box on one side, where gap is at least the
+    // tolerance and at least a fiftieth of the largest offset along that
+    // side: no vertex is within the tolerance, and every offset points into
+    // one half-plane at less than 89 degrees from its normal, so that each
+    // edge is seen at less than 178 degrees. Above or below the box no edge
+    // crosses the ray; left or right of it, `gap` is also large against the
+    // rounding of the crossing and its threshold, so that every crossing
+    // lies on one side of p: none counted, or one for each of an even
+    // number of changes from above to below. The least gap keeps the
+    // products of two squared lengths above the smallest double.
+    auto clear = [tolerance](double gap, double along) {
+        return gap >= 1e-70 && gap >= tolerance && along <= 50 * gap;
+    };
+    const double alongY = std::max(y1 - p.y, p.y - y0), alongX = std::max(x1 - p.x, p.x - x0);
+    if (clear(y0 - p.y, alongX) || clear(p.y - y1, alongX))
+        return true;
+    const double gapLeft = x0 - p.x, gapRight = p.x - x1;
+    const double span = 1 + std::fabs(p.x) + alongX;
+    return (clear(gapLeft, alongY) && gapLeft >= 1e-6 * span) || (clear(gapRight, alongY) && gapRight >= 1e-6 * span);
 }
 
 int iToClockwise(int angle)

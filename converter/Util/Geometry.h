@@ -43,6 +43,11 @@ bool PointOnSegm(const PointF& p, const PointF& a, const PointF& b, double toler
 // 0 outside, 1 inside, 2 on an edge, 10 + k on vertex k.
 int PointInsidePath(const PointF& p, const PointF* vertices, int count, double tolerance, bool closed);
 
+// True when PointInsidePath(p, vertices, count, tolerance, true) is 0 by
+// the box of the vertices alone (p lies well away on one side of it);
+// false when the box does not tell.
+bool PointOutsideByBox(const PointF& p, const PointF* vertices, int count, double tolerance);
+
 inline bool PointInRect(int x, int y, int x1, int y1, int x2, int y2)
 {
     return x1 <= x && x <= x2 && y1 <= y && y <= y2;

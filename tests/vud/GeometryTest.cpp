@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -102,6 +103,65 @@ TEST(Geometry, PointInsidePathNearItsBoundary)
         SCOPED_TRACE(std::to_string(c.p.x) + ", " + std::to_string(c.p.y));
         EXPECT_EQ(PointInsidePath(c.p, c.polygon, c.count, c.tolerance, true), c.expected);
     }
+}
+
+// The box pre-test answers only where the point test gives 0: a point on
+// the box's side or nearer than the tolerance, one beside a long thin
+// polygon (whose edges it sees at nearly 180 degrees) and polygons with
+// values it cannot bound are left to the test.
+TEST(Geometry, PointOutsideByBoxOnlyWhereThePointTestGivesOutside)
+{
+    const PointF square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    // 1000 high, 1 wide: beside it the bottom and top points lie nearly
+    // opposite.
+    const PointF bar[] = {{0, -500}, {1, -500}, {1, 500}, {0, 500}};
+    const double nan = std::nan("");
+    const PointF broken[] = {{0, 0}, {nan, 0}, {10, 10}};
+    const PointF huge[] = {{0, 0}, {1e70, 0}, {0, 1e70}};
+    struct Case {
+        const PointF* polygon;
+        int count;
+        PointF p;
+        double tolerance;
+        bool expected;
+    } cases[] = {
+        {square, 4, {-1, 5}, 0.5, true},     // left, beyond the tolerance
+        {square, 4, {11, 5}, 0.5, true},     // right
+        {square, 4, {5, -1}, 0.5, true},     // above
+        {square, 4, {5, 11}, 0.5, true},     // below
+        {square, 4, {-0.5, 5}, 0.5, true},   // exactly the tolerance away
+        {square, 4, {-0.49, 5}, 0.5, false}, // nearer than the tolerance
+        {square, 4, {0, 5}, 0, false},       // on the left side
+        {square, 4, {10, 12}, 0, true},      // below a corner
+        {square, 4, {5, 5}, 0.5, false},     // inside
+        {bar, 4, {-10, 0}, 0.5, true},       // 500 along for a gap of 10: within 50 gaps
+        {bar, 4, {-9, 0}, 0.5, false},       // 500 along for a gap of 9: left to the test
+        {bar, 4, {-0.5, 0}, 0.5, false},     // seen at nearly 180 degrees
+        {broken, 3, {-5, 5}, 0.5, false},
+        {huge, 3, {-1, 1}, 0.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.p.x) + ", " + std::to_string(c.p.y));
+        const bool outside = PointOutsideByBox(c.p, c.polygon, c.count, c.tolerance);
+        EXPECT_EQ(outside, c.expected);
+        if (outside) {
+            EXPECT_EQ(PointInsidePath(c.p, c.polygon, c.count, c.tolerance, true), 0);
+        }
+    }
+    // Around a thin sliver and a square, at gaps near the tolerance and
+    // the limits: every point the pre-test answers for the test gives 0.
+    const PointF sliver[] = {{0, 0}, {100, 0.5}, {200, 0}, {100, 0.25}};
+    int answered = 0;
+    for (const PointF* polygon : {square, sliver})
+        for (double x = -220; x <= 440; x += 0.97)
+            for (double y = -30; y <= 40; y += 0.71) {
+                const PointF p{x, y};
+                if (!PointOutsideByBox(p, polygon, 4, 0.5))
+                    continue;
+                ++answered;
+                ASSERT_EQ(PointInsidePath(p, polygon, 4, 0.5, true), 0) << x << ", " << y;
+            }
+    EXPECT_GT(answered, 1000);
 }
 
 TEST(Geometry, ProjectionOnSegment)

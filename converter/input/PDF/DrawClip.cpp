@@ -211,8 +211,9 @@ constexpr std::size_t kUnknownVertices = static_cast<std::size_t>(-1);
 // (under `pathFillType`) when the clipper adaptor knows it without the
 // clipper (agg::detail::rect_ring_intersection): the points the adaptor
 // would give, without building it. False, with nothing appended, otherwise.
+template <class PathSource>
 bool ReadKnownIntersection(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
-                           int& subpathCount, TransformedPathReader& path, const IntRect& clip, int pathFillType)
+                           int& subpathCount, PathSource& path, const IntRect& clip, int pathFillType)
 {
     agg::thread_scratch<agg::detail::clipper_scratch> use;
     ClipperLib::Paths& rings = use->a;
@@ -254,9 +255,10 @@ bool ReadKnownIntersection(std::vector<PointF>& points, std::vector<unsigned cha
 
 // GetPathPointsAGG; `vertices` is the number of vertices that `path` and
 // `clipPath` give together when the caller knows it, else kUnknownVertices.
+template <class PathSource, class ClipSource>
 void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& flags, int& pointCount,
-                    int& subpathCount, TransformedPathReader& path, bool clip, ClipPathReader& clipPath,
-                    int clipFillType, int pathFillType, std::size_t vertices)
+                    int& subpathCount, PathSource& path, bool clip, ClipSource& clipPath, int clipFillType,
+                    int pathFillType, std::size_t vertices)
 {
     Prepare(path);
     Prepare(clipPath);
@@ -282,8 +284,8 @@ void ReadPathPoints(std::vector<PointF>& points, std::vector<unsigned char>& fla
     } else if (clip) {
         // Rings well inside a clip rectangle need no clipper.
         if (!clipRect || !ReadKnownIntersection(points, flags, pointCount, subpathCount, path, a, pathFillType)) {
-            agg::conv_clipper<ClipPathReader, TransformedPathReader> clipper(
-                clipPath, path, agg::clipper_and, FillType(clipFillType), FillType(pathFillType), kClipperScaling);
+            agg::conv_clipper<ClipSource, PathSource> clipper(clipPath, path, agg::clipper_and, FillType(clipFillType),
+                                                              FillType(pathFillType), kClipperScaling);
             ReadPoints(clipper, points, flags, pointCount, subpathCount, none, none);
         }
     } else {
@@ -462,6 +464,42 @@ void CopyVertices(const agg::path_storage& path, std::vector<PointF>& xy, std::v
         commands[i] = static_cast<unsigned char>(path.vertex(i, &xy[i].x, &xy[i].y));
 }
 
+// The vertices copied from a path without curves, optionally under a
+// matrix: the stream that the curve-reading source over the path (which
+// passes all but curves through) and its transformation give, read from
+// the copy.
+class CopiedPathReader {
+public:
+    CopiedPathReader(const std::vector<PointF>& xy, const std::vector<unsigned char>& commands,
+                     const agg::trans_affine* matrix)
+        : m_xy(xy.data()), m_commands(commands.data()), m_size(std::min(xy.size(), commands.size())),
+          m_matrix(matrix)
+    {
+    }
+
+    void approximation_scale(double) {}
+    void approximation_method(agg::curve_approximation_method_e) {}
+    void rewind(unsigned path_id) { m_at = path_id; }
+    unsigned vertex(double* x, double* y)
+    {
+        if (m_at >= m_size)
+            return agg::path_cmd_stop;
+        *x = m_xy[m_at].x;
+        *y = m_xy[m_at].y;
+        const unsigned cmd = m_commands[m_at++];
+        if (m_matrix && agg::is_vertex(cmd))
+            m_matrix->transform(x, y);
+        return cmd;
+    }
+
+private:
+    const PointF* m_xy;
+    const unsigned char* m_commands;
+    std::size_t m_size;
+    const agg::trans_affine* m_matrix;
+    std::size_t m_at = 0;
+};
+
 // Whether the vertices xy[0, n), commands[0, n) equal the copied ones.
 bool SameCopy(const PointF* xy, const unsigned char* commands, std::size_t n, const std::vector<PointF>& copyXY,
               const std::vector<unsigned char>& copyCommands)
@@ -606,16 +644,21 @@ void ClippedReads::Read(std::int32_t number, agg::path_storage& path, agg::path_
         last.flags.clear();
         last.pointCount = last.subpathCount = 0;
         agg::trans_affine transform(matrix);
-        agg::conv_transform<agg::path_storage> transformed(path, transform);
-        TransformedPathReader pathReader(transformed);
-        ClipPathReader clipReader(clip);
         const std::size_t pathVertices = ReadVertexCount(last.pathCommands);
         const std::size_t clipVertices = ReadVertexCount(last.clipCommands);
-        const std::size_t vertices = pathVertices == kUnknownVertices || clipVertices == kUnknownVertices
-                                         ? kUnknownVertices
-                                         : pathVertices + clipVertices;
-        ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
-                       clipRule, fillRule, vertices);
+        if (pathVertices == kUnknownVertices || clipVertices == kUnknownVertices) {
+            agg::conv_transform<agg::path_storage> transformed(path, transform);
+            TransformedPathReader pathReader(transformed);
+            ClipPathReader clipReader(clip);
+            ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
+                           clipRule, fillRule, kUnknownVertices);
+        } else {
+            // No curves: the copies read as the paths do.
+            CopiedPathReader pathReader(last.pathXY, last.pathCommands, &transform);
+            CopiedPathReader clipReader(last.clipXY, last.clipCommands, nullptr);
+            ReadPathPoints(last.points, last.flags, last.pointCount, last.subpathCount, pathReader, true, clipReader,
+                           clipRule, fillRule, pathVertices + clipVertices);
+        }
         last.valid = true;
     }
     Keep(kept, number);

@@ -5,6 +5,8 @@
 #include "converter/input/PDF/Draw.h"
 #include "converter/input/PDF/DrawClip.h"
 
+#include "aggext/agg_thread_scratch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +24,29 @@ constexpr std::int32_t kMaxCount = 999;
 constexpr std::size_t kMaxPoints = 5000;
 // The position that marks a deleted entry.
 constexpr double kDeleted = -99.0;
+// Lists beyond this many elements are not kept.
+constexpr std::size_t kKeptScratch = 65536;
+
+// The recorder's working points, kept by the thread (see
+// agg::thread_scratch).
+struct RecordPoints {
+    std::vector<PointF> pts;
+
+    void clear() { pts.clear(); }
+    bool oversized() const { return pts.capacity() > kKeptScratch; }
+};
+
+// The path that both recorders read, kept by the thread.
+struct LinePathScratch {
+    LinePath path;
+
+    void clear()
+    {
+        path.points.clear();
+        path.flags.clear();
+    }
+    bool oversized() const { return path.points.capacity() > kKeptScratch || path.flags.capacity() > kKeptScratch; }
+};
 
 // One direction's view of a line record: the extent along the line (lo to
 // hi) and the position across it.
@@ -220,7 +245,9 @@ void Record(Axis axis, std::vector<Line>& segVec, std::int32_t& segCount, std::v
 
     // Points as (along, across): x and y for horizontal lines, swapped for
     // vertical ones.
-    std::vector<PointF> pts(path.points.begin(), path.points.begin() + static_cast<std::ptrdiff_t>(n));
+    agg::thread_scratch<RecordPoints> scratch;
+    std::vector<PointF>& pts = scratch->pts;
+    pts.assign(path.points.begin(), path.points.begin() + static_cast<std::ptrdiff_t>(n));
     const std::vector<unsigned char>& flags = path.flags;
     const double t = path.scaledWidth;
     // A short thick stroke turned into a vertical line keeps its length,
@@ -411,7 +438,8 @@ void Draw::AddLinesToArr(unsigned long colour, bool filled, bool horizontal, boo
         return;
     // Recording lines changes only the page's lists: the path both
     // recorders read is the same.
-    LinePath path;
+    agg::thread_scratch<LinePathScratch> scratch;
+    LinePath& path = scratch->path;
     if (!ReadLinePath(path, colour, filled))
         return;
     if (horizontal) {

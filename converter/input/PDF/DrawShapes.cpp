@@ -58,11 +58,8 @@ struct Sub {
 
 void Subpaths(const std::vector<unsigned char>& flags, std::size_t m, std::vector<Sub>& subs)
 {
+    // The callers' lists are kept from fill to fill: they have room.
     subs.clear();
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < m; ++k)
-        count += flags[k] > 128 || k + 1 == m ? 1 : 0;
-    subs.reserve(count);
     std::size_t start = 0;
     for (std::size_t k = 0; k < m; ++k)
         if (flags[k] > 128 || k + 1 == m) {
@@ -74,12 +71,23 @@ void Subpaths(const std::vector<unsigned char>& flags, std::size_t m, std::vecto
 // Lists beyond this many elements are not kept.
 constexpr std::size_t kKeptScratch = 65536;
 
-// The survey's subpath list, kept by the thread (see agg::thread_scratch).
+// An edge's box widened by a tolerance.
+struct EdgeBox {
+    double left, right, top, bottom;
+};
+
+// The survey's subpath list and a subpath's edge boxes, kept by the thread
+// (see agg::thread_scratch).
 struct SubList {
     std::vector<Sub> subs;
+    std::vector<EdgeBox> boxes;
 
-    void clear() { subs.clear(); }
-    bool oversized() const { return subs.capacity() > kKeptScratch; }
+    void clear()
+    {
+        subs.clear();
+        boxes.clear();
+    }
+    bool oversized() const { return subs.capacity() > kKeptScratch || boxes.capacity() > kKeptScratch; }
 };
 
 // The path box of the kept points, whole points, -999 while unset.
@@ -174,6 +182,21 @@ struct PathReads {
 
 // --- Survey: does the fill need the background picture? -------------------
 
+// The box of segment p-q widened by t, its bounds computed as
+// b2SegmCrossing computes them.
+EdgeBox WidenedBox(const PointF& p, const PointF& q, double t)
+{
+    return {std::min(p.x, q.x) - t, std::max(p.x, q.x) + t, std::min(p.y, q.y) - t, std::max(p.y, q.y) + t};
+}
+
+// Whether b2SegmCrossing of two segments with tolerance t is false by their
+// boxes widened by t (WidenedBox) alone: the crossing it finds must lie in
+// both.
+bool BoxesApart(const EdgeBox& a, const EdgeBox& b)
+{
+    return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+}
+
 bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned char>& flags, std::size_t m,
                   double accuracy)
 {
@@ -197,20 +220,30 @@ bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned cha
         if (k > static_cast<std::size_t>(kMaxSurveyEdges) || pairs > budget)
             return true;
         budget -= pairs;
+        constexpr double kCrossingTolerance = 0.005;
+        // Edge a runs from point a to the next, the last to the first.
+        auto edgeEnd = [&](std::size_t a) -> const PointF& { return pts[s.first + (a + 1 == k ? 0 : a + 1)]; };
+        std::vector<EdgeBox>& boxes = scratch->boxes;
+        boxes.resize(k);
         for (std::size_t a = 0; a < k; ++a)
+            boxes[a] = WidenedBox(pts[s.first + a], edgeEnd(a), kCrossingTolerance);
+        for (std::size_t a = 0; a < k; ++a) {
+            const PointF& p1 = pts[s.first + a];
+            const PointF& p2 = edgeEnd(a);
             for (std::size_t b = a + 2; b < k; ++b) {
                 if (a == 0 && b + 1 == k)
                     continue; // the closing edge meets the first one
-                const PointF& p1 = pts[s.first + a];
-                const PointF& p2 = pts[s.first + (a + 1) % k];
+                if (BoxesApart(boxes[a], boxes[b]))
+                    continue;
                 const PointF& p3 = pts[s.first + b];
-                const PointF& p4 = pts[s.first + (b + 1) % k];
+                const PointF& p4 = edgeEnd(b);
                 PointF x;
-                if (!b2SegmCrossing(p1, p2, p3, p4, &x, 0.005))
+                if (!b2SegmCrossing(p1, p2, p3, p4, &x, kCrossingTolerance))
                     continue;
                 if (Rdist(x, p1) > 1 && Rdist(x, p2) > 1 && Rdist(x, p3) > 1 && Rdist(x, p4) > 1)
                     return true;
             }
+        }
         if (!haveOuter) {
             haveOuter = true;
             outer = s;
@@ -225,8 +258,11 @@ bool NeedsPicture(const std::vector<PointF>& pts, const std::vector<unsigned cha
                 counting = false;
             }
         }
-        // Enclosing: a later subpath around the path's first point.
-        if (inside(pts[0], s.first, k) != 0)
+        // Enclosing: a later subpath around the path's first point (a
+        // point off the subpath's box is not, as the test would find).
+        const bool off = k < kIndexedPolygon &&
+                         PointOutsideByBox(pts[0], pts.data() + s.first, static_cast<int>(k), accuracy);
+        if (!off && inside(pts[0], s.first, k) != 0)
             return true;
     }
     return false;
@@ -728,29 +764,21 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             rings.push_back({pts.data() + s.first, s.Size()});
             edgeRoom += s.Size();
         }
-        // The edges to test, in horizontal bands: a bridge meets only the
-        // edges of the bands it spans, and any crossing ends the joining.
-        std::vector<Edge>& edges = w.edges;
-        edges.clear();
-        edges.reserve(edgeRoom);
-        double y0 = outline[0].y, y1 = y0;
-        for (const Ring& r : rings) {
+        // The edges of a ring: those from its points [0, RingEdges), each
+        // to the next point; a closed ring's last two are left out.
+        auto ringEdges = [](const Ring& r) {
             const std::size_t n = r.size;
             const bool closedRing = n > 1 && Rdist(r.points[n - 1], r.points[0]) <= 0.1;
-            for (std::size_t e = 0; e < n; ++e) {
-                if (closedRing && (e + 1 == n || e + 2 == n))
-                    continue;
-                edges.push_back({r.points[e], r.points[(e + 1) % n]});
-                y0 = std::min(y0, r.points[e].y);
-                y1 = std::max(y1, r.points[e].y);
-            }
-        }
-        // Whether edge e crosses the bridge a-b whose box, widened by 0.01,
-        // is given.
-        auto crosses = [&edges](std::size_t e, const PointF& a, const PointF& b, double left, double right, double top,
-                                double bottom) {
-            const PointF& p = edges[e].p;
-            const PointF& q = edges[e].q;
+            return closedRing ? n - 2 : n;
+        };
+        auto edgeEnd = [](const Ring& r, std::size_t e) { return r.points[e + 1 == r.size ? 0 : e + 1]; };
+        std::size_t edgeCount = 0;
+        for (const Ring& r : rings)
+            edgeCount += ringEdges(r);
+        // Whether edge p-q crosses the bridge a-b whose box, widened by
+        // 0.01, is given.
+        auto crosses = [](const PointF& p, const PointF& q, const PointF& a, const PointF& b, double left,
+                          double right, double top, double bottom) {
             if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < top ||
                 std::min(p.y, q.y) > bottom)
                 return false;
@@ -759,9 +787,25 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
                 return false;
             return b2SegmCrossing(a, b, p, q, nullptr, 0.005);
         };
-        // A few edges are tested one by one: the bands only pass over edges
-        // whose box misses the bridge's.
-        const bool banded = edges.size() >= kIndexedPolygon;
+        // The edges to test, in horizontal bands: a bridge meets only the
+        // edges of the bands it spans, and any crossing ends the joining.
+        // A few edges are tested one by one, from the rings: the bands only
+        // pass over edges whose box misses the bridge's.
+        std::vector<Edge>& edges = w.edges;
+        edges.clear();
+        double y0 = outline[0].y, y1 = y0;
+        const bool banded = edgeCount >= kIndexedPolygon;
+        if (banded) {
+            edges.reserve(edgeCount);
+            for (const Ring& r : rings) {
+                const std::size_t taken = ringEdges(r);
+                for (std::size_t e = 0; e < taken; ++e) {
+                    edges.push_back({r.points[e], edgeEnd(r, e)});
+                    y0 = std::min(y0, r.points[e].y);
+                    y1 = std::max(y1, r.points[e].y);
+                }
+            }
+        }
         const int bands = banded ? std::max(1, static_cast<int>(std::sqrt(static_cast<double>(edges.size())))) : 1;
         const double step = y1 > y0 ? (y1 - y0) / bands : 1.0;
         auto band = [&](double y) {
@@ -794,16 +838,21 @@ bool JoinGroup(const std::vector<PointF>& pts, const std::vector<Sub>& subs, con
             const double left = std::min(a.x, b.x) - 0.01, right = std::max(a.x, b.x) + 0.01;
             const double top = std::min(a.y, b.y) - 0.01, bottom = std::max(a.y, b.y) + 0.01;
             if (!banded) {
-                for (std::size_t e = 0; e < edges.size(); ++e)
-                    if (crosses(e, a, b, left, right, top, bottom))
-                        return false;
+                for (const Ring& r : rings) {
+                    const std::size_t taken = ringEdges(r);
+                    for (std::size_t e = 0; e < taken; ++e)
+                        if (crosses(r.points[e], edgeEnd(r, e), a, b, left, right, top, bottom))
+                            return false;
+                }
                 continue;
             }
             for (int k = band(top); k <= band(bottom); ++k)
                 for (std::size_t i = bandStart[static_cast<std::size_t>(k)];
-                     i < bandStart[static_cast<std::size_t>(k) + 1]; ++i)
-                    if (crosses(inBand[i], a, b, left, right, top, bottom))
+                     i < bandStart[static_cast<std::size_t>(k) + 1]; ++i) {
+                    const Edge& edge = edges[inBand[i]];
+                    if (crosses(edge.p, edge.q, a, b, left, right, top, bottom))
                         return false;
+                }
         }
         polygon.reserve(outline.size() + edgeRoom + 3 * bridges.size());
         // The outline, with each hole hung on its bridge point.
