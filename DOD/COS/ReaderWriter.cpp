@@ -74,6 +74,23 @@ inline bool EndsToken(char c)
     return (KindsOf(c) & kEndsToken) != 0;
 }
 
+// Moves `pos` (below `length`) past the white space that the window of
+// bytes [first, end) holds there; true when a token starts at the new
+// position within the window.
+inline bool TokenInWindow(const Std::String& window, std::int64_t first, std::int64_t end, std::int64_t length,
+                          std::int64_t& pos)
+{
+    if (pos < first || pos >= end)
+        return false;
+    const char* const bytes = window.data();
+    std::size_t i = static_cast<std::size_t>(pos - first);
+    const std::size_t n = static_cast<std::size_t>(std::min(end, length) - first);
+    while (i < n && (KindsOf(bytes[i]) & kSpaceByte))
+        ++i;
+    pos = first + static_cast<std::int64_t>(i);
+    return i < n && !EndsToken(bytes[i]);
+}
+
 bool IsMarker(const Object& o, const char* marker)
 {
     return o.type == OBJ_UNSET && o.value == marker;
@@ -298,6 +315,10 @@ ObjectPtr ReaderWriter::ReadObjectTry(bool skeleton, bool references)
 {
     return Guarded([&] {
         BeginRead();
+        // Most calls of a content stream's reader read one number or
+        // keyword: straight to it.
+        if (readPos < m_length && TokenInWindow(m_window, m_windowFirst, m_windowEnd, m_length, readPos))
+            return Token(readPos, references);
         return ReadObjectRecurse(skeleton, references);
     });
 }
@@ -308,18 +329,10 @@ ObjectPtr ReaderWriter::ReadObjectRecurse(bool skeleton, bool references)
         // White space that the window holds is passed over in one step, and
         // a token that starts there is read at once; anything else goes byte
         // by byte below.
-        if (readPos >= m_windowFirst && readPos < m_windowEnd) {
-            const char* const window = m_window.data();
-            std::size_t i = static_cast<std::size_t>(readPos - m_windowFirst);
-            const std::size_t n = static_cast<std::size_t>(std::min(m_windowEnd, m_length) - m_windowFirst);
-            while (i < n && (KindsOf(window[i]) & kSpaceByte))
-                ++i;
-            readPos = m_windowFirst + static_cast<std::int64_t>(i);
-            if (i < n && !EndsToken(window[i]))
-                return Token(readPos, references);
-            if (readPos >= m_length)
-                break;
-        }
+        if (TokenInWindow(m_window, m_windowFirst, m_windowEnd, m_length, readPos))
+            return Token(readPos, references);
+        if (readPos >= m_length)
+            break;
         const char c = Next();
         if (!EndsToken(c))
             return Token(readPos - 1, references);
