@@ -74,19 +74,21 @@ bool PlainNumberValue(const Std::String& text, double& value)
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+'))
         negative = *p++ == '-';
-    // The digits before the point, then those after it. More than fifteen
-    // in all are left to the general readers; the sum wraps harmlessly
-    // before that is known.
+    // The digits before the point, then those after it; the string's
+    // closing NUL ends both runs, so they need no bound of their own (a NUL
+    // inside the text ends them early, and the text is then refused). More
+    // than fifteen digits in all are left to the general readers; the sum
+    // wraps harmlessly before that is known.
     std::uint64_t digits = 0;
     const char* const first = p;
-    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    for (unsigned digit; (digit = static_cast<unsigned char>(*p - '0')) < 10; ++p)
+        digits = digits * 10 + digit;
     std::ptrdiff_t count = p - first;
     std::ptrdiff_t decimals = -1;
     if (p < end && *p == '.') {
         const char* const fraction = ++p;
-        for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        for (unsigned digit; (digit = static_cast<unsigned char>(*p - '0')) < 10; ++p)
+            digits = digits * 10 + digit;
         decimals = p - fraction;
         count += decimals;
     }
