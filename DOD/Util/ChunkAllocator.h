@@ -17,12 +17,12 @@
 // Containers sharing chunks are used from one thread at a time, as one
 // container is.
 
+#include "DOD/Util/BlockPool.h"
+
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
-
-#include <sys/mman.h>
 
 namespace Corvanta {
 namespace DOD {
@@ -42,8 +42,8 @@ public:
     {
         while (m_chunks) {
             Chunk* next = m_chunks->next;
-            if (m_chunks->mapped)
-                ::munmap(static_cast<void*>(m_chunks), m_chunks->mapped);
+            if (m_chunks->pooled)
+                BlockPool::Give(m_chunks);
             else
                 ::operator delete(static_cast<void*>(m_chunks));
             m_chunks = next;
@@ -82,8 +82,8 @@ private:
     };
     struct Chunk {
         Chunk* next;
-        // The length of a chunk mapped on its own; zero for a heap block.
-        std::size_t mapped;
+        // A block of the pool rather than of the heap.
+        bool pooled;
     };
     // The first chunk holds few nodes (most lists are short); each next one
     // twice as many, up to the largest.
@@ -92,31 +92,25 @@ private:
     static constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(Chunk) ? alignof(std::max_align_t)
                                                                                        : sizeof(Chunk);
     // A chunk this large is only made for a list that has already filled
-    // the chunks before it, so it is almost certainly filled too: it is
-    // mapped with its pages in place, which costs one call instead of a
-    // fault per page.
-    static constexpr std::size_t kMappedBytes = 64 * 1024;
+    // the chunks before it: it is a whole block of the pool instead, whose
+    // memory comes in huge pages, and the chunks after it are blocks too.
+    static constexpr std::size_t kPooledBytes = BlockPool::kBlockBytes / 2;
 
     static constexpr std::size_t Round(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
     void Grow()
     {
-        const std::size_t nodes = m_nextNodes;
-        const std::size_t bytes = kHeader + nodes * m_size;
-        char* memory = nullptr;
-        std::size_t mapped = 0;
-        if (bytes >= kMappedBytes) {
-            void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-            if (map != MAP_FAILED) {
-                memory = static_cast<char*>(map);
-                mapped = bytes;
-            }
+        std::size_t nodes = m_nextNodes;
+        std::size_t bytes = kHeader + nodes * m_size;
+        const bool pooled = bytes >= kPooledBytes && kHeader + m_size <= BlockPool::kBlockBytes;
+        if (pooled) {
+            bytes = BlockPool::kBlockBytes;
+            nodes = (bytes - kHeader) / m_size;
         }
-        if (!memory)
-            memory = static_cast<char*>(::operator new(bytes));
+        char* memory = static_cast<char*>(pooled ? BlockPool::Take() : ::operator new(bytes));
         Chunk* chunk = reinterpret_cast<Chunk*>(memory);
         chunk->next = m_chunks;
-        chunk->mapped = mapped;
+        chunk->pooled = pooled;
         m_chunks = chunk;
         m_next = memory + kHeader;
         m_end = m_next + nodes * m_size;

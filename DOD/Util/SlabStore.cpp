@@ -1,5 +1,7 @@
 #include "DOD/Util/SlabStore.h"
 
+#include "DOD/Util/BlockPool.h"
+
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -11,9 +13,9 @@ namespace SlabStore {
 
 namespace {
 
-// Slabs start on a multiple of their size, so that an object finds its
-// slab's header from its own address.
-constexpr std::size_t kSlabBytes = 64 * 1024;
+// Slabs are blocks of the pool, which start on a multiple of their size, so
+// that an object finds its slab's header from its own address.
+constexpr std::size_t kSlabBytes = BlockPool::kBlockBytes;
 constexpr std::size_t kGrain = alignof(std::max_align_t);
 
 // While its thread allocates from a slab, the count holds kOwned plus the
@@ -28,15 +30,14 @@ struct alignas(kGrain) Slab {
 
 Slab* NewSlab(std::int64_t count)
 {
-    void* memory = ::operator new(kSlabBytes, std::align_val_t(kSlabBytes));
-    return new (memory) Slab{{count}};
+    return new (BlockPool::Take()) Slab{{count}};
 }
 
 void Drop(Slab* slab, std::int64_t change) noexcept
 {
     if (slab->count.fetch_add(change, std::memory_order_acq_rel) + change == 0) {
         slab->~Slab();
-        ::operator delete(static_cast<void*>(slab), std::align_val_t(kSlabBytes));
+        BlockPool::Give(slab);
     }
 }
 

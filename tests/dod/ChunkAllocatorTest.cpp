@@ -161,7 +161,7 @@ TEST(ChunkAllocator, CopiesMovesAndSwapsKeepTheirNodesApart)
 TEST(ChunkAllocator, ErasedNodesServeLaterInsertions)
 {
     // A short list lives in heap chunks; a long one also in the larger
-    // chunks that are mapped on their own.
+    // chunks that are blocks of the pool.
     for (const int count : {100, 40000}) {
         ChunkList<double> list;
         for (int i = 0; i < count; ++i)

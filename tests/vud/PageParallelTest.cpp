@@ -341,7 +341,9 @@ TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
     // until another worker has begun page 25.
     static_assert(24 % VUD::PageParallel::kPagesPerChunk == 0, "page 25 starts a chunk");
     const auto convert = [font](VUD::Document& d, VUD::PageNumber page, void* out) {
-        const double size = page == 2 || page == 25 ? 0.5 : 20.0 + page % 5;
+        // Each page its own size: a worker's size from an earlier page of
+        // its own never equals page 24's by chance.
+        const double size = page == 2 || page == 25 ? 0.5 : 20.0 + page;
         const unsigned id = d.OutputFonts.GetFontID(font, size, 0xFF000000u, false);
         *static_cast<double*>(out) = d.OutputFonts.GetTrackerFromID(id)->size;
     };
@@ -382,13 +384,13 @@ TEST_F(PageParallelTest, ASizeCarriedOverFromThePageBeforeIsThatPagesSize)
     ASSERT_EQ(sizes.size(), 48u);
     for (VUD::PageNumber n = 1; n <= 48; ++n) {
         const VUD::PageNumber from = n == 2 || n == 25 ? n - 1 : n;
-        EXPECT_EQ(sizes[n - 1], 20.0 + from % 5) << n;
+        EXPECT_EQ(sizes[n - 1], 20.0 + from) << n;
     }
     ASSERT_FALSE(here.empty());
     EXPECT_EQ(here.front(), 25u);
     EXPECT_EQ(here.size(), 24u);
     // The caller's table goes on from the last page's size.
-    EXPECT_EQ(doc->OutputFonts.GetLastSize(), 20.0 + 48 % 5);
+    EXPECT_EQ(doc->OutputFonts.GetLastSize(), 20.0 + 48);
 }
 
 // The damaged page starts a chunk, or lies inside one.

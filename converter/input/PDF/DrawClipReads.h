@@ -12,6 +12,7 @@
 // and go together: no heap block per read. Reads under the same clip, matrix
 // and clip rule share one copy of them.
 
+#include "DOD/Util/BlockPool.h"
 #include "converter/Types.h"
 
 #include <agg_path_storage.h>
@@ -30,8 +31,9 @@ namespace PDF {
 
 // Runs of values that stay where they are put: each run lies in one block;
 // a run that does not fit what is left of the current block starts the
-// next. Blocks grow from 4 KiB to 64 KiB (a longer run gets a block of its
-// size); what a block does not hold yet is left untouched.
+// next. Blocks grow from 4 KiB to 64 KiB, the pool's blocks (a longer run
+// gets a block of its size); what a block does not hold yet is left
+// untouched.
 template <class T> class KeptRuns {
     static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
                   "runs are copied as bytes and given up without destructors");
@@ -66,14 +68,25 @@ private:
         T* data = nullptr;
         std::size_t size = 0;
         std::size_t capacity = 0;
+        bool pooled = false;
 
-        explicit Block(std::size_t n) : data(std::allocator<T>().allocate(n)), capacity(n) {}
+        explicit Block(std::size_t n)
+            : pooled(n == kMost && sizeof(T) * kMost == DOD::Util::BlockPool::kBlockBytes)
+        {
+            data = pooled ? static_cast<T*>(DOD::Util::BlockPool::Take()) : std::allocator<T>().allocate(n);
+            capacity = n;
+        }
         ~Block()
         {
-            if (data)
+            if (!data)
+                return;
+            if (pooled)
+                DOD::Util::BlockPool::Give(data);
+            else
                 std::allocator<T>().deallocate(data, capacity);
         }
-        Block(Block&& other) noexcept : data(other.data), size(other.size), capacity(other.capacity)
+        Block(Block&& other) noexcept
+            : data(other.data), size(other.size), capacity(other.capacity), pooled(other.pooled)
         {
             other.data = nullptr;
         }
