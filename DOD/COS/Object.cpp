@@ -74,28 +74,32 @@ bool PlainNumberValue(const Std::String& text, double& value)
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+'))
         negative = *p++ == '-';
-    std::int64_t digits = 0;
-    int count = 0;
-    const char* point = nullptr;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            if (++count > 15)
-                return false;
-            digits = digits * 10 + (c - '0');
-        } else if (c == '.' && !point) {
-            point = p;
-        } else {
-            return false;
-        }
+    // The digits before the point, then those after it; the string's
+    // closing NUL ends both runs, so they need no bound of their own (a NUL
+    // inside the text ends them early, and the text is then refused). More
+    // than fifteen digits in all are left to the general readers; the sum
+    // wraps harmlessly before that is known.
+    std::uint64_t digits = 0;
+    const char* const first = p;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*p - '0')) < 10; ++p)
+        digits = digits * 10 + digit;
+    std::ptrdiff_t count = p - first;
+    std::ptrdiff_t decimals = -1;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        for (unsigned digit; (digit = static_cast<unsigned char>(*p - '0')) < 10; ++p)
+            digits = digits * 10 + digit;
+        decimals = p - fraction;
+        count += decimals;
     }
-    if (count == 0)
+    if (p != end || count == 0 || count > 15)
         return false;
-    if (!point) {
-        value = static_cast<double>(negative ? -digits : digits);
+    const std::int64_t whole = static_cast<std::int64_t>(digits);
+    if (decimals < 0) {
+        value = static_cast<double>(negative ? -whole : whole);
         return true;
     }
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[end - point - 1];
+    const double magnitude = static_cast<double>(whole) / kPowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;
     return true;
 }

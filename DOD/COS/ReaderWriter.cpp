@@ -37,20 +37,58 @@ constexpr std::size_t kLargestWindow = 64 * 1024;
 // loop in the file.
 constexpr int kMaxLengthNesting = 16;
 
-// White space and delimiters: the bytes that end a token or a name.
-struct TokenEnds {
-    bool table[256] = {};
-    constexpr TokenEnds()
+// What the reader asks of a byte, as bits: whether it ends a token or a
+// name (white space and delimiters), whether it is white space, and whether
+// a token made only of such bytes is numeric (digits, signs and points) or
+// an unsigned integer (digits).
+enum : unsigned char { kEndsToken = 1, kSpaceByte = 2, kNumericByte = 4, kDigitByte = 8 };
+
+struct ByteKinds {
+    unsigned char table[256] = {};
+    constexpr ByteKinds()
     {
-        for (int c = 0; c < 256; ++c)
-            table[c] = IsWhiteSpace(static_cast<char>(c)) || IsDelimiter(static_cast<char>(c));
+        for (int i = 0; i < 256; ++i) {
+            const char c = static_cast<char>(i);
+            unsigned char kinds = 0;
+            if (IsWhiteSpace(c) || IsDelimiter(c))
+                kinds |= kEndsToken;
+            if (IsWhiteSpace(c))
+                kinds |= kSpaceByte;
+            if (IsDigit(c) || c == '+' || c == '-' || c == '.')
+                kinds |= kNumericByte;
+            if (IsDigit(c))
+                kinds |= kDigitByte;
+            table[i] = kinds;
+        }
     }
 };
-constexpr TokenEnds kTokenEnds;
+constexpr ByteKinds kByteKinds;
+
+inline unsigned char KindsOf(char c)
+{
+    return kByteKinds.table[static_cast<unsigned char>(c)];
+}
 
 inline bool EndsToken(char c)
 {
-    return kTokenEnds.table[static_cast<unsigned char>(c)];
+    return (KindsOf(c) & kEndsToken) != 0;
+}
+
+// Moves `pos` (below `length`) past the white space that the window of
+// bytes [first, end) holds there; true when a token starts at the new
+// position within the window.
+inline bool TokenInWindow(const Std::String& window, std::int64_t first, std::int64_t end, std::int64_t length,
+                          std::int64_t& pos)
+{
+    if (pos < first || pos >= end)
+        return false;
+    const char* const bytes = window.data();
+    std::size_t i = static_cast<std::size_t>(pos - first);
+    const std::size_t n = static_cast<std::size_t>(std::min(end, length) - first);
+    while (i < n && (KindsOf(bytes[i]) & kSpaceByte))
+        ++i;
+    pos = first + static_cast<std::int64_t>(i);
+    return i < n && !EndsToken(bytes[i]);
 }
 
 bool IsMarker(const Object& o, const char* marker)
@@ -165,6 +203,7 @@ ReaderWriter::ReaderWriter(IO::Stream::Ptr stream_, const IndirectObjectSource* 
     if (!stream)
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
     writePos = stream->GetLength();
+    m_readOnlyStream = stream->IsReadOnly();
 }
 
 void ReaderWriter::SetReadPos(std::int64_t pos)
@@ -195,7 +234,7 @@ void ReaderWriter::BeginRead()
     // numbers and keyword before an object's value) share one window. A
     // window that ends beyond this call's end is cut to it, so that a read
     // still stops there; a read away from the window starts afresh.
-    if (m_windowEnd > m_windowFirst && readPos >= m_windowFirst && readPos <= m_windowEnd && stream->IsReadOnly()) {
+    if (m_windowEnd > m_windowFirst && readPos >= m_windowFirst && readPos <= m_windowEnd && m_readOnlyStream) {
         m_windowEnd = std::min(m_windowEnd, m_length);
         if (m_windowEnd > m_windowFirst)
             return;
@@ -243,9 +282,21 @@ void ReaderWriter::Recycle(ObjectPtr&& object)
     ObjectPtr held = std::move(object);
     if (!held || held.use_count() != 1 || m_spare.size() >= kMaxSpareObjects)
         return;
-    for (ObjectPtr& member : held->array.items)
-        Recycle(std::move(member));
-    held->Clear();
+    Object& o = *held;
+    if (!o.array.items.empty()) {
+        for (ObjectPtr& member : o.array.items)
+            Recycle(std::move(member));
+        o.Clear();
+    } else if (o.dictionary.Capacity() != 0) {
+        o.Clear();
+    } else {
+        // What Clear does to an object without members (nearly every one a
+        // content stream hands back), without the call.
+        o.type = OBJ_UNSET;
+        o.objNum = 0;
+        o.genNum = 0;
+        o.value.clear();
+    }
     m_spare.push_back(std::move(held));
 }
 
@@ -264,6 +315,10 @@ ObjectPtr ReaderWriter::ReadObjectTry(bool skeleton, bool references)
 {
     return Guarded([&] {
         BeginRead();
+        // Most calls of a content stream's reader read one number or
+        // keyword: straight to it.
+        if (readPos < m_length && TokenInWindow(m_window, m_windowFirst, m_windowEnd, m_length, readPos))
+            return Token(readPos, references);
         return ReadObjectRecurse(skeleton, references);
     });
 }
@@ -271,10 +326,17 @@ ObjectPtr ReaderWriter::ReadObjectTry(bool skeleton, bool references)
 ObjectPtr ReaderWriter::ReadObjectRecurse(bool skeleton, bool references)
 {
     while (readPos < m_length) {
+        // White space that the window holds is passed over in one step, and
+        // a token that starts there is read at once; anything else goes byte
+        // by byte below.
+        if (TokenInWindow(m_window, m_windowFirst, m_windowEnd, m_length, readPos))
+            return Token(readPos, references);
+        if (readPos >= m_length)
+            break;
         const char c = Next();
         if (!EndsToken(c))
             return Token(readPos - 1, references);
-        if (IsWhiteSpace(c))
+        if (KindsOf(c) & kSpaceByte)
             continue;
         switch (c) {
         case '%':
@@ -315,14 +377,29 @@ ObjectPtr ReaderWriter::ReadObjectRecurse(bool skeleton, bool references)
 
 ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
 {
-    std::int64_t end = readPos;
+    // The token's kinds (numeric, unsigned integer) gather as its bytes are
+    // scanned in the window; a byte read outside it leaves them to the
+    // whole-token tests below.
+    unsigned char kinds = kNumericByte | kDigitByte;
+    bool kindsKnown = true;
+    std::int64_t end = start;
     while (end < m_length) {
         if (end >= m_windowFirst && end < m_windowEnd) {
             const char* const from = m_window.data() + (end - m_windowFirst);
             const char* const stop = m_window.data() + (std::min(m_windowEnd, m_length) - m_windowFirst);
+            // The window's string ends in a NUL, which ends a token, so the
+            // scan needs no bound of its own; one that ran past the bytes
+            // this read may use is cut back to them, its kinds unknown.
             const char* p = from;
-            while (p < stop && !EndsToken(*p))
+            unsigned char k;
+            while (!((k = KindsOf(*p)) & kEndsToken)) {
+                kinds &= k;
                 ++p;
+            }
+            if (p > stop) {
+                p = stop;
+                kindsKnown = false;
+            }
             end += p - from;
             if (p < stop)
                 break;
@@ -330,6 +407,7 @@ ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
         }
         if (EndsToken(At(end)))
             break;
+        kindsKnown = false;
         ++end;
     }
     auto object = NewObject();
@@ -343,7 +421,8 @@ ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
     }
     readPos = end;
 
-    if (references && end < m_length && IsWhiteSpace(At(end)) && IsUnsignedInteger(object->value)) {
+    const bool unsignedInteger = kindsKnown ? (kinds & kDigitByte) != 0 : IsUnsignedInteger(object->value);
+    if (references && end < m_length && IsWhiteSpace(At(end)) && unsignedInteger) {
         // "n g R": exactly one white-space byte between g and R, and R ends
         // its token. Anything else leaves the number alone.
         Std::String generation;
@@ -370,10 +449,11 @@ ObjectPtr ReaderWriter::Token(std::int64_t start, bool references)
         readPos = end;
     }
 
-    if (IsBoolean(object->value))
-        object->type = OBJ_BOOLEAN;
-    else if (IsNumeric(object->value))
+    // Numeric bytes and the letters of "true" and "false" never meet.
+    if (kindsKnown ? (kinds & kNumericByte) != 0 : IsNumeric(object->value))
         object->type = OBJ_NUMERIC;
+    else if (IsBoolean(object->value))
+        object->type = OBJ_BOOLEAN;
     else if (object->value.size() == 4 && std::memcmp(object->value.data(), "null", 4) == 0)
         object->MakeNullObject();
     return object;

@@ -79,6 +79,9 @@ private:
     const IndirectObjectSource* document = nullptr;
     PDFVersion version;
     bool strict;
+    // Whether the stream refuses changes, asked once: the bytes of such a
+    // stream stay good from one read call to the next.
+    bool m_readOnlyStream = false;
 
     // Per read call: the stream's length and a window of its bytes. Reset at
     // the start of each call, since the caller may change the stream between

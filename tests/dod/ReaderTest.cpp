@@ -122,6 +122,85 @@ TEST_F(ReaderTest, TokensAndKeywords)
     ExpectDODError([] { Read("> 1"); }, ERR_PDF_SYNTAX);
 }
 
+// The kind of a token does not depend on where the reader's byte windows
+// (256 bytes from where reading starts, then 512) cut it: each token is read
+// after white space that puts it on and around such an edge, then the token
+// after it, and once more under a read limit that ends right after it.
+TEST_F(ReaderTest, TokensAcrossWindowEdgesKeepTheirKinds)
+{
+    struct Case {
+        const char* token;
+        ObjectType type;
+    };
+    const Case cases[] = {
+        {"-.5", OBJ_NUMERIC},    {"+3", OBJ_NUMERIC},          {"1.", OBJ_NUMERIC},    {"--2", OBJ_NUMERIC},
+        {"1.2.3", OBJ_NUMERIC},  {"1e5", OBJ_UNSET},           {"12a", OBJ_UNSET},     {"a12", OBJ_UNSET},
+        {"true", OBJ_BOOLEAN},   {"false", OBJ_BOOLEAN},       {"truex", OBJ_UNSET},   {"tru", OBJ_UNSET},
+        {"null", OBJ_NULL},      {"nulls", OBJ_UNSET},         {"f*", OBJ_UNSET},      {"'", OBJ_UNSET},
+        {"123456789012345678901234567890", OBJ_NUMERIC},       {"-0", OBJ_NUMERIC},
+    };
+    for (const Case& c : cases) {
+        const std::string token = c.token;
+        for (const std::size_t edge : {std::size_t(256), std::size_t(768)}) {
+            for (std::size_t pad = edge - token.size() - 1; pad <= edge + 1; ++pad) {
+                SCOPED_TRACE(testing::Message() << token << " at " << pad);
+                const std::string bytes = std::string(pad, pad % 2 ? ' ' : '\n') + token + "\t7 ";
+                for (const bool limited : {false, true}) {
+                    Source s(bytes);
+                    if (limited)
+                        s.rw.SetReadLimit(static_cast<std::int64_t>(pad + token.size()));
+                    const ObjectPtr o = s.rw.ReadObject(false, true);
+                    EXPECT_EQ(o->type, c.type);
+                    EXPECT_EQ(o->value, c.type == OBJ_NULL ? "" : token);
+                    EXPECT_EQ(s.rw.GetReadPos(), static_cast<std::int64_t>(pad + token.size()));
+                    if (limited) {
+                        EXPECT_FALSE(s.rw.ReadObjectTry(false, true));
+                    } else {
+                        const ObjectPtr next = s.rw.ReadObject(false, true);
+                        EXPECT_EQ(next->type, OBJ_NUMERIC);
+                        EXPECT_EQ(next->value, "7");
+                    }
+                }
+            }
+        }
+    }
+    // A read limit inside a token ends it there: its kind is that of the
+    // bytes before the limit, whatever follows them, also when an earlier
+    // read without the limit already fetched those bytes.
+    struct Cut {
+        const char* bytes;
+        std::size_t limit;
+        ObjectType type;
+        const char* value;
+    };
+    const Cut cuts[] = {{"12a ", 2, OBJ_NUMERIC, "12"},   {"1e5 ", 1, OBJ_NUMERIC, "1"},
+                        {"truex ", 4, OBJ_BOOLEAN, "true"}, {"nulls ", 4, OBJ_NULL, ""},
+                        {"-.5x ", 3, OBJ_NUMERIC, "-.5"},  {"5true ", 1, OBJ_NUMERIC, "5"}};
+    for (const Cut& c : cuts) {
+        for (const std::size_t pad : {std::size_t(0), std::size_t(254), std::size_t(255), std::size_t(256)}) {
+            SCOPED_TRACE(testing::Message() << c.bytes << " cut at " << c.limit << " after " << pad);
+            Source s("7 " + std::string(pad, ' ') + c.bytes);
+            EXPECT_EQ(s.rw.ReadObject(false, true)->value, "7");
+            s.rw.SetReadLimit(static_cast<std::int64_t>(2 + pad + c.limit));
+            const ObjectPtr o = s.rw.ReadObject(false, true);
+            EXPECT_EQ(o->type, c.type);
+            EXPECT_EQ(o->value, c.value);
+        }
+    }
+    // A reference whose numbers the edge cuts, and a number that only looks
+    // like the start of one.
+    for (std::size_t pad = 250; pad <= 257; ++pad) {
+        SCOPED_TRACE(pad);
+        Source ref(std::string(pad, ' ') + "12 0 R 7");
+        const ObjectPtr r = ref.rw.ReadObject(false, true);
+        EXPECT_EQ(r->type, OBJ_REFERENCE);
+        EXPECT_EQ(r->objNum, 12u);
+        Source number(std::string(pad, ' ') + "1.2 0 R 7");
+        EXPECT_EQ(number.rw.ReadObject(false, true)->type, OBJ_NUMERIC);
+        EXPECT_EQ(number.rw.ReadObject(false, true)->value, "0");
+    }
+}
+
 TEST_F(ReaderTest, EndOfDataAndPositions)
 {
     Source s(" %only a comment\n \r\n");

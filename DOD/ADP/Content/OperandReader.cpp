@@ -48,18 +48,6 @@ void OperandReader::Gate(PDFVersion version, bool strict, PDFVersion minimum) co
         Fail(ERR_PDF_UNSUPPORTED_FEATURE);
 }
 
-void OperandReader::Expect(std::size_t i, COS::ObjectType type) const
-{
-    if (!m_op.operands[i] || m_op.operands[i]->type != type)
-        Fail(ERR_PDF_SYNTAX);
-}
-
-double OperandReader::Number(std::size_t i) const
-{
-    Expect(i, COS::OBJ_NUMERIC);
-    return At(i).ToDouble();
-}
-
 std::int64_t IntegerValue(const COS::Object& number)
 {
     if (number.value.find('.') == std::string::npos)

@@ -41,10 +41,19 @@ public:
 
     const COS::Object& At(std::size_t i) const { return *m_op.operands[i]; }
     bool Is(std::size_t i, COS::ObjectType type) const { return At(i).type == type; }
-    // ERR_PDF_SYNTAX unless operand `i` is of `type`.
-    void Expect(std::size_t i, COS::ObjectType type) const;
+    // ERR_PDF_SYNTAX unless operand `i` is of `type`. Inline, as Number:
+    // every operand of every typed operator passes here.
+    void Expect(std::size_t i, COS::ObjectType type) const
+    {
+        if (!m_op.operands[i] || m_op.operands[i]->type != type)
+            Fail(ERR_PDF_SYNTAX);
+    }
 
-    double Number(std::size_t i) const;
+    double Number(std::size_t i) const
+    {
+        Expect(i, COS::OBJ_NUMERIC);
+        return At(i).ToDouble();
+    }
     // An integer operand; an integral real counts as that integer and other
     // reals are truncated toward zero.
     std::int64_t Integer(std::size_t i) const;
