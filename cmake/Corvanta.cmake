@@ -5,6 +5,9 @@ set(CORVANTA_WARNINGS -Wall -Wextra)
 if(CORVANTA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The runtime's default options, linked into every program and library.
+  add_library(corvanta_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
+  link_libraries(corvanta_sanitizer_defaults)
 endif()
 
 # ThreadSanitizer cannot be combined with AddressSanitizer.
