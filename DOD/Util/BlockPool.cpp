@@ -26,11 +26,18 @@ static_assert(kBlocksPerRegion == 32, "one bit per block of a region in 32 bits"
 constexpr std::uint32_t kAllFree = 0xffffffffu;
 // Empty regions kept for later takes; further ones go back to the system.
 constexpr std::size_t kKeptEmpty = 2;
+// The process's first region hands out only this many blocks, in small
+// pages: a program that needs a block or two does not clear (and, on a
+// virtual machine, have its host back) a whole huge page.
+constexpr int kStarterBlocks = 4;
+constexpr std::uint32_t kStarterFree = (std::uint32_t(1) << kStarterBlocks) - 1;
 
 struct Region {
     std::uintptr_t base;
     // Bit i set: block i is free.
     std::uint32_t free;
+    // The blocks the region hands out.
+    std::uint32_t all;
 };
 
 struct Pool {
@@ -39,6 +46,7 @@ struct Pool {
     std::vector<Region> regions;
     std::size_t empty = 0;
     std::size_t inUse = 0;
+    bool starterMade = false;
 };
 
 // Never destroyed: blocks may be given back by objects that outlive every
@@ -49,7 +57,7 @@ Pool& ThePool()
     return *pool;
 }
 
-void* MapRegion()
+void* MapRegion(bool hugePages)
 {
     // Twice the size, then the ends cut off, to start on a region boundary.
     void* map = ::mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -64,7 +72,8 @@ void* MapRegion()
         ::munmap(reinterpret_cast<void*>(base + kRegionBytes), end - (base + kRegionBytes));
     void* region = reinterpret_cast<void*>(base);
 #ifdef MADV_HUGEPAGE
-    ::madvise(region, kRegionBytes, MADV_HUGEPAGE);
+    if (hugePages)
+        ::madvise(region, kRegionBytes, MADV_HUGEPAGE);
 #endif
 #ifdef CORVANTA_BLOCKPOOL_ASAN
     // Objects in blocks hold heap pointers: the leak checker looks here too.
@@ -99,17 +108,20 @@ void* Take()
     if (region == pool.regions.end()) {
         // Room for the record first, so that a failure leaves nothing mapped.
         pool.regions.reserve(pool.regions.size() + 1);
-        void* memory = MapRegion();
+        const bool starter = !pool.starterMade;
+        void* memory = MapRegion(!starter);
         if (!memory)
             throw std::bad_alloc();
-        const Region made{reinterpret_cast<std::uintptr_t>(memory), kAllFree};
+        pool.starterMade = true;
+        const std::uint32_t all = starter ? kStarterFree : kAllFree;
+        const Region made{reinterpret_cast<std::uintptr_t>(memory), all, all};
         region = pool.regions.insert(
             std::upper_bound(pool.regions.begin(), pool.regions.end(), made.base,
                              [](std::uintptr_t base, const Region& r) { return base < r.base; }),
             made);
         ++pool.empty;
     }
-    if (region->free == kAllFree)
+    if (region->free == region->all)
         --pool.empty;
     const int index = LowestBit(region->free);
     region->free &= ~(std::uint32_t(1) << index);
@@ -139,7 +151,7 @@ void Give(void* block) noexcept
         return;
     region->free |= std::uint32_t(1) << index;
     --pool.inUse;
-    if (region->free != kAllFree)
+    if (region->free != region->all)
         return;
     if (pool.empty < kKeptEmpty) {
         ++pool.empty;
