@@ -17,11 +17,7 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     RegisterRenderMetaTypes();
-    qRegisterMetaType<KWB::Error>("KWBError");
-    qRegisterMetaType<PCR::Error>("PCRError");
-    qRegisterMetaType<VUD::Error>("VUDError");
-    qRegisterMetaType<DOD::Error>("DODError");
-    qRegisterMetaType<TDL::Error>("TDLError");
+    RegisterErrorMetaTypes();
     setApplicationName(QStringLiteral("Folivex"));
     setApplicationVersion(QStringLiteral("%1").arg(9));
     setOrganizationName(QStringLiteral("Corvanta Software"));

@@ -258,5 +258,23 @@ QDataStream& operator<<(QDataStream& stream, const TDL::Error& error)
     return WriteDescription(stream, error);
 }
 
+void RegisterErrorMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<KWB::Error>("KWBError");
+        qRegisterMetaType<KWB::Error>("KWB::Error");
+        qRegisterMetaType<PCR::Error>("PCRError");
+        qRegisterMetaType<PCR::Error>("PCR::Error");
+        qRegisterMetaType<VUD::Error>("VUDError");
+        qRegisterMetaType<VUD::Error>("VUD::Error");
+        qRegisterMetaType<DOD::Error>("DODError");
+        qRegisterMetaType<DOD::Error>("DOD::Error");
+        qRegisterMetaType<TDL::Error>("TDLError");
+        qRegisterMetaType<TDL::Error>("TDL::Error");
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 } // namespace KWB
 } // namespace Corvanta

@@ -8,7 +8,12 @@
 #include "platform/System/PrivateTemp.h"
 #include "platform/System/Process.h"
 
+#include <cstdio>
+
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
@@ -205,9 +210,15 @@ QString GetLastOpenSaveDirPath()
 {
     std::lock_guard<std::mutex> guard(Temp().Lock());
     const QString& stored = LastOpenSaveDir();
-    if (!stored.isEmpty() && QFileInfo::exists(stored))
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
-    return GetUserDocumentsDirPath();
+    // A fresh user may have no documents folder yet: a folder that does not
+    // exist would start a file panel in the working folder with its name
+    // typed into the name field.
+    const QString documents = GetUserDocumentsDirPath();
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 void SetLastOpenSaveDirPath(const QString& path)
@@ -217,6 +228,21 @@ void SetLastOpenSaveDirPath(const QString& path)
     if (path.isEmpty() || !info.exists())
         return;
     LastOpenSaveDir() = info.isDir() ? path : info.absolutePath();
+}
+
+QString MoveFileAside(const QString& path)
+{
+    const QString stem = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString target = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+            continue;
+        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0)
+            return target;
+        return QString();
+    }
+    return QString();
 }
 
 bool ShellOpenFile(const QString& path)

@@ -81,11 +81,17 @@ QString GetMainAppDirPath(bool withSeparator);
 QString GetUserDocumentsDirPath();
 
 // The folder last used in an open or save dialog when it still exists, else
-// the documents folder.
+// the documents folder when it exists, else the home folder.
 QString GetLastOpenSaveDirPath();
 // Remembers a folder (a file stands for its folder); a path at which nothing
 // exists leaves the remembered folder as it was.
 void SetLastOpenSaveDirPath(const QString& path);
+
+// Renames the file at `path` aside within its folder, to its name followed
+// by ".damaged-" and the local date and time (yyyyMMdd-HHmmss; "-2", "-3",
+// ... added when that name is taken). The new path, or empty when the file
+// could not be renamed.
+QString MoveFileAside(const QString& path);
 
 // Asks the desktop to open the file with its default application; whether the
 // request was accepted.

@@ -42,7 +42,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
@@ -64,6 +66,17 @@ void ConnectAction(unsigned identifier, Signal signal, Receiver* receiver, Slot 
 {
     if (Action* action = RegistryAction(identifier))
         QObject::connect(action, signal, receiver, slot);
+}
+
+// The absolute path with links and "." and ".." resolved; a path at which
+// nothing exists is made absolute and clean only.
+QString CanonicalDocumentPath(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 } // namespace
@@ -210,10 +223,11 @@ bool MainController::IsDocumentOpened(const QString& path) const
 {
     if (!Window())
         return false;
+    const QString wanted = CanonicalDocumentPath(path);
     MainTabWidget* tabs = m_mainWindow->GetTabWidget();
     for (int i = 0; i < tabs->count(); ++i) {
         MainDocView* view = tabs->GetDocView(i);
-        if (view && view->GetDoc() && view->GetDoc()->GetFilePath() == path)
+        if (view && view->GetDoc() && CanonicalDocumentPath(view->GetDoc()->GetFilePath()) == wanted)
             return true;
     }
     return false;
@@ -225,8 +239,11 @@ void MainController::OnOpenFilesRequested(KWB::FilePathsAndSourceNames requests)
         return;
     FilePathsAndSourceNames remaining;
     QStringList paths;
-    for (const FilePathsAndSourceName& request : requests) {
-        if (IsDocumentOpened(request.filePath))
+    for (FilePathsAndSourceName request : requests) {
+        // Whoever asks (the command line, a panel, the recent files, a
+        // drop), the document is known by one absolute, canonical path.
+        request.filePath = CanonicalDocumentPath(request.filePath);
+        if (paths.contains(request.filePath) || IsDocumentOpened(request.filePath))
             continue;
         remaining.append(request);
         paths.append(request.filePath);
@@ -343,8 +360,14 @@ void MainController::OnMainTabWidgetDocumentClosed(KWB::MainDocView* view)
 void MainController::OnDocumentInteractionModeChanged(KWB::MainDocView* invoker, DocumentInteractionMode mainMode,
                                                       DocumentInteractionSubMode subMode)
 {
-    if (invoker == m_currentView.data())
-        SetMode(mainMode, subMode);
+    if (invoker != m_currentView.data() || !invoker)
+        return;
+    const bool wasBusy = m_modeManager->GetDocumentInteractionMode() == DocumentInteractionMode::Busy;
+    SetMode(mainMode, subMode);
+    // A finished job (a conversion, ...) gives the keyboard back to the page,
+    // wherever the disabled controls pushed the focus meanwhile.
+    if (wasBusy && mainMode != DocumentInteractionMode::Busy)
+        invoker->setFocus(Qt::OtherFocusReason);
 }
 
 void MainController::ActivateBusyMode(KWB::MainDocView* view)

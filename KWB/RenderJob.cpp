@@ -1,6 +1,7 @@
 #include "KWB/RenderJob.h"
 
 #include "KWB/Conversion/IPage.h"
+#include "KWB/Error.h"
 
 namespace Corvanta {
 namespace KWB {
@@ -25,6 +26,7 @@ bool RenderJob::operator==(const RenderJob& other) const
 void RegisterRenderMetaTypes()
 {
     // Once for the process, whichever renderer or view comes first.
+    RegisterErrorMetaTypes();
     static const bool registered = [] {
         qRegisterMetaType<RenderJob>("RenderJob");
         qRegisterMetaType<IPagePtr>("IPagePtr");

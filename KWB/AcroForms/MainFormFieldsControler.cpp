@@ -184,18 +184,22 @@ void MainFormFieldsControler::InsertFormFields(quint32 first, quint32 last)
             continue;
         InsertFormsControlerToList(controller, p - 1);
         controller->SetMainFormFieldControler(this);
-        const QString prefix = DebugLogger::GetLoggingMessagePrefix("KWB/AcroForms/mainformfieldscontroler",
-                                                                    __LINE__, __PRETTY_FUNCTION__);
+        // The site's log line is started only for a failure.
+        const int line = __LINE__;
+        const char* function = __PRETTY_FUNCTION__;
+        const auto prefix = [line, function] {
+            return DebugLogger::GetLoggingMessagePrefix("KWB/AcroForms/mainformfieldscontroler", line, function);
+        };
         try {
             controller->InsertAcroForms(false, true);
         } catch (const KWB::Error& error) {
-            KWB_LOG << Message(prefix) << Message(error);
+            KWB_LOG << Message(prefix()) << Message(error);
             ErrorMessageDialog::ShowError(error, nullptr);
         } catch (const DOD::Error& error) {
-            KWB_LOG << Message(prefix) << Message(error);
+            KWB_LOG << Message(prefix()) << Message(error);
             ErrorMessageDialog::ShowError(error, nullptr);
         } catch (...) {
-            KWB_LOG << Message(prefix) << Message("Non DOD exception is caught");
+            KWB_LOG << Message(prefix()) << Message("Non DOD exception is caught");
             ErrorMessageDialog::ShowError(KWB::Error(ErrorCode(1), __PRETTY_FUNCTION__, __LINE__), nullptr);
         }
     }

@@ -173,6 +173,8 @@ void ActionManager::InitActions(ModeManager* manager)
 
         if (IsSelectionDependentConversion(id))
             connect(action, &Action::InteractionModeChanged, this, &ActionManager::OnActionInteractionModeChanged);
+        if (id >= 25 && id <= 28)
+            connect(action, &Action::InteractionModeChanged, this, &ActionManager::OnNavigationActionModeChanged);
         if (IsSpreadsheetTool(id))
             join(action, spreadsheetTools);
         else if (id >= 137 && id <= 181)
@@ -425,16 +427,12 @@ void ActionManager::DocumentChange(MainDocView* previous, MainDocView* current)
         area->setChecked(on);
     }
     const quint32 pages = current->GetPageCount();
-    const quint32 page = current->GetCurrentPageNo();
     SetEnabledOf(52, pages > 1);
     SetEnabledOf(53, pages > 1);
     SetEnabledOf(54, true);
     SetEnabledOf(55, true);
     SetEnabledOf(51, true);
-    SetEnabledOf(25, page != 1);
-    SetEnabledOf(26, page != 1);
-    SetEnabledOf(28, page != pages);
-    SetEnabledOf(27, page != pages);
+    ApplyPageNavigation(current);
 
     Bind(current, SIGNAL(CurrentPageNoChanged(quint32)), this, SLOT(UpdateDocumentNavigationActions()));
     Bind(GetAction(15), SIGNAL(triggered()), selection, SLOT(SelectPageRange()));
@@ -540,21 +538,27 @@ void ActionManager::UpdateDeselectActions(bool canDeselect)
 
 void ActionManager::UpdateDocumentNavigationActions()
 {
-    auto* view = qobject_cast<MainDocView*>(sender());
-    if (!view)
-        return;
-    const quint32 pages = view->GetPageCount();
-    const quint32 page = view->GetCurrentPageNo();
-    for (unsigned int id : {25u, 26u, 28u, 27u})
-        SetEnabledOf(id, true);
-    if (page == 1) {
-        SetEnabledOf(25, false);
-        SetEnabledOf(26, false);
+    if (auto* view = qobject_cast<MainDocView*>(sender()))
+        ApplyPageNavigation(view);
+}
+
+void ActionManager::ApplyPageNavigation(const MainDocView* view, const Action* only)
+{
+    const quint32 pages = view ? view->GetPageCount() : 0;
+    const quint32 page = view ? view->GetCurrentPageNo() : 0;
+    const bool back = view && page > 1;
+    const bool forward = view && page >= 1 && page < pages;
+    for (unsigned int id : {25u, 26u, 28u, 27u}) {
+        Action* action = GetAction(id);
+        if (action && (!only || only == action))
+            action->SetEnabled(id <= 26 ? back : forward);
     }
-    if (page == pages) {
-        SetEnabledOf(28, false);
-        SetEnabledOf(27, false);
-    }
+}
+
+void ActionManager::OnNavigationActionModeChanged()
+{
+    if (auto* action = qobject_cast<Action*>(sender()))
+        ApplyPageNavigation(CurrentView(), action);
 }
 
 void ActionManager::SetSaveActionsEnabled(bool enabled)

@@ -368,12 +368,20 @@ void BasicConversionDocument::LoadCustomExcelTemplate(const QString& path, Progr
 
     // The engine's load is all or nothing by itself: when it fails, the
     // document is as it was.
+    // A file without the spreadsheet structure is refused by the engine
+    // (false, nothing changed): that is no template, and an error to report.
+    bool refused = false;
     const bool loaded = Wrappers::Guarded(this, KWB_SITE, record, false, [&] {
-        m_vudDocument->LoadTemplate(root, monitor);
+        refused = !m_vudDocument->LoadTemplate(root, monitor);
         return true;
     });
     if (!loaded)
         return;
+    if (refused && !CEC::Interrupted(monitor)) {
+        *record = KWB::Error(ERR_WRONG_FORMAT, __PRETTY_FUNCTION__, __LINE__, 0,
+                             "The file holds no custom spreadsheet structure: " + path.toStdString());
+        return;
+    }
     KWB::Error normalization;
     NormalizeCSStructuresForKWB(monitor, &normalization);
     if (!CEC::Failed(&normalization) && !CEC::Interrupted(monitor))

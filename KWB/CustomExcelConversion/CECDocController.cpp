@@ -159,6 +159,8 @@ void CECDocController::OnOperationFinished(CECOperationData* operationData)
 {
     KWB_LOG;
     const quint64 launches = m_launches;
+    const bool templateLoad = operationData && operationData->requester == CECOperationData::DocumentController &&
+                              operationData->operation == CECOperationData::LoadTemplate;
     if (operationData && operationData->requester == CECOperationData::DocumentController) {
         switch (operationData->operation) {
         case CECOperationData::ActivateCustomSpreadsheet:
@@ -198,8 +200,14 @@ void CECDocController::OnOperationFinished(CECOperationData* operationData)
     }
     // Also after a page controller's request; not when the step has
     // started the next request (the preview after an activation, say).
-    if (m_launches == launches)
-        SetMode(true);
+    if (m_launches == launches) {
+        // A template may be loaded from outside the mode: the window
+        // follows what the document holds then.
+        if (templateLoad)
+            SetModeOfDocument();
+        else
+            SetMode(true);
+    }
     KWB_LOG;
 }
 

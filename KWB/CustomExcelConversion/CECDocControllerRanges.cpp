@@ -179,7 +179,7 @@ void CECDocController::OnTemplateLoaded()
             controller->ClearTables();
             controller->OnCustomSpreadsheetModeActivated();
         }
-    SetMode(true);
+    SetModeOfDocument();
     UpdatePageRangeColors();
     RefreshTablePreview();
     KWB_LOG;

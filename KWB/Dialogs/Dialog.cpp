@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace Corvanta {
@@ -48,6 +49,10 @@ void Dialog::FinishLayout(QWidget* leftWidget, FooterButton* button1, FooterButt
         auto* help = new HelpButton(this);
         connect(help, &QPushButton::clicked, this, &Dialog::OnHelpButtonClicked);
         footer->addWidget(help);
+        // F1 does what the help button does, wherever the focus is in the
+        // dialog.
+        auto* key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        connect(key, &QShortcut::activated, this, &Dialog::OnHelpButtonClicked);
     }
     if (leftWidget)
         footer->addWidget(leftWidget);

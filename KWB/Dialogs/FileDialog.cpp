@@ -12,7 +12,9 @@ namespace {
 
 QString StartFolder(const QString& startDir)
 {
-    return startDir.isNull() ? GetLastOpenSaveDirPath() : startDir;
+    // A folder the caller names that is gone starts where a panel without
+    // one starts.
+    return startDir.isNull() || !QFileInfo(startDir).isDir() ? GetLastOpenSaveDirPath() : startDir;
 }
 
 // The picked file in native form, its folder remembered.

@@ -8,7 +8,6 @@
 #include "KWB/Widgets/Label.h"
 #include "KWB/Widgets/SpinBox.h"
 
-#include <QDebug>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -87,7 +86,6 @@ void StartWithGroupBox::Initialize(const PdfDestination& destination)
     }
     if (m_zoomModeList->currentIndex() != m_storedZoomMode)
         m_zoomModeList->setCurrentIndex(m_storedZoomMode);
-    qDebug() << "Zoom Mode Is: " << Util::GetPdfZoomModeString(destination.zoomMode);
     m_shownPage = m_pageBox->value();
     m_shownZoom = m_zoomBox->value();
 }
@@ -114,7 +112,6 @@ void StartWithGroupBox::PageChanged(int value)
 
 void StartWithGroupBox::ZoomModeChanged(int index)
 {
-    qDebug() << "Current index: " << index;
     disconnect(m_pageBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &StartWithGroupBox::PageChanged);
     if (index < 0 || index > 2) {
         m_zoomBox->setValue(0);
@@ -236,7 +233,6 @@ int ViewerPreferencesDialog::Exec(QMap<QString, QVariant>& preferences)
         return 0;
     }
     m_pageModeList->setCurrentIndex(int(value));
-    qDebug() << "Page Mode: " << Util::GetPageModeString(PdfPageMode(value));
     PageModeChanged(int(value));
 
     if (!ReadUnsigned(m_initial.value(QStringLiteral("Page Mode after Full Screen")), value)) {
@@ -244,14 +240,12 @@ int ViewerPreferencesDialog::Exec(QMap<QString, QVariant>& preferences)
         return 0;
     }
     m_nonFullScreenList->setCurrentIndex(int(value));
-    qDebug() << "Page Mode after Full Screen: " << Util::GetPageNonFullScreenString(PdfNonFullScreenPageMode(value));
 
     if (!ReadUnsigned(m_initial.value(QStringLiteral("Page Layout")), value)) {
         KWB_LOG << Message("Cannot convert from QVariant to unsigned integer");
         return 0;
     }
     m_pageLayoutList->setCurrentIndex(int(value));
-    qDebug() << "Page Layout: " << Util::GetPageLayoutString(PdfPageLayout(value));
 
     const QVariant destination = m_initial.value(QStringLiteral("Destination"));
     if (destination.userType() != qMetaTypeId<PdfDestination>()) {

@@ -171,10 +171,35 @@ bool VUDOptions::LoadStandard(ErrorHandler& handler)
 
 bool VUDOptions::LoadDefault(ErrorHandler& handler)
 {
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_setAsideCopy.clear();
+    }
     const QString path = UserCopyPath();
-    if (QFileInfo::exists(path))
-        return Load(path, handler);
-    return LoadStandard(handler);
+    if (!QFileInfo::exists(path))
+        return LoadStandard(handler);
+    ErrorHandler userCopy;
+    if (Load(path, userCopy))
+        return true;
+    // No reinstall ever replaces the user's own copy: it goes aside, so the
+    // program starts on the installed defaults and the next save writes a
+    // good one.
+    const QString aside = MoveFileAside(path);
+    KWB_LOG << Message("The conversion settings file \"") << Message(path) << Message("\" cannot be read (")
+            << Message(userCopy.m_lastError) << Message(aside.isEmpty() ? QStringLiteral("); it could not be moved")
+                                                                      : QStringLiteral("); moved to \"") + aside +
+                                                                            QStringLiteral("\""));
+    if (!LoadStandard(handler))
+        return false;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_setAsideCopy = aside.isEmpty() ? path : aside;
+    return true;
+}
+
+QString VUDOptions::SetAsideCopy() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_setAsideCopy;
 }
 
 bool VUDOptions::SaveDefault(ErrorHandler& handler) const

@@ -52,7 +52,14 @@ public:
     // a file there only by a complete new one.
     bool Save(const QString& path, ErrorHandler& handler) const;
     bool LoadStandard(ErrorHandler& handler);
+    // The user's own copy when there is one, else the installed defaults. A
+    // user's copy that cannot be read is moved aside (see MoveFileAside) and
+    // the installed defaults are loaded instead; SetAsideCopy then names
+    // where it went. Fails only when the installed defaults cannot be read.
     bool LoadDefault(ErrorHandler& handler);
+    // Where the last LoadDefault moved an unreadable user's copy; empty when
+    // it moved none.
+    QString SetAsideCopy() const;
     bool SaveDefault(ErrorHandler& handler) const;
 
     bool Load(const std::wstring& name, const std::wstring& value, ErrorHandler& handler);
@@ -71,6 +78,7 @@ private:
     void Assign(const VUD::Options& options);
 
     VUD::Options m_options;
+    QString m_setAsideCopy;
     mutable std::mutex m_mutex;
 };
 

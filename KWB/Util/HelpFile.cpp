@@ -5,7 +5,7 @@
 #include "KWB/Util/WebAddresses.h"
 
 #include <QDesktopServices>
-#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace Corvanta {
@@ -28,11 +28,17 @@ void OpenHelpFile(const char* page)
 {
     const bool startPage = !page || !*page;
     const QString dataDir = DataDirOrEmpty();
-    const QString localPath = startPage ? dataDir + QLatin1String("Help/KWBS/help_frame.htm")
-                                        : dataDir + QLatin1String("Help/KWBS/html/") + QString::fromUtf8(page);
-    if (!dataDir.isEmpty() && QFile::exists(localPath)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(localPath));
-        return;
+    const QString indexPath = dataDir + QLatin1String("Help/KWBS/help_frame.htm");
+    const QString localPath =
+        startPage ? indexPath : dataDir + QLatin1String("Help/KWBS/html/") + QString::fromUtf8(page);
+    if (!dataDir.isEmpty()) {
+        // A topic without a page of its own opens the local start page, which
+        // lists every topic, rather than a page of the site.
+        for (const QString& path : {localPath, indexPath})
+            if (QFileInfo(path).isFile()) {
+                QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                return;
+            }
     }
     const QString online =
         QString::fromLatin1(kOnlineHelpBaseURL) + (startPage ? QStringLiteral("index.htm") : QString::fromUtf8(page));

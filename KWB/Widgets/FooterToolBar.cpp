@@ -16,8 +16,9 @@ namespace KWB {
 
 namespace {
 
-// The commands setEnabled switches, in order.
-const unsigned int kSwitchedActions[] = {25, 26, 27, 28, 40, 34, 35};
+// The commands setEnabled switches, in order. The page commands are not
+// among them: the action registry sets those from the current page.
+const unsigned int kSwitchedActions[] = {40, 34, 35};
 const unsigned int kZoomInAction = 34;
 const unsigned int kZoomOutAction = 35;
 

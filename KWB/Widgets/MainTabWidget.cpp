@@ -545,6 +545,17 @@ bool MainTabWidget::SaveCreatedPDFDocumentAs(int index)
                                           nullptr);
             continue;
         }
+        // The panel's own question says only that the file exists; a file
+        // its owner protected is replaced only when the user says so again.
+        const QFileInfo target(path);
+        const bool writeProtected =
+            target.isFile() && (!target.isWritable() || !target.permission(QFileDevice::WriteOwner));
+        if (writeProtected &&
+            QuestionMessageDialog::ShowQuestion(
+                tr("The file \"%1\" is write-protected.\n\nDo you want to replace it anyway?").arg(path),
+                KWBDialogButtons(KWBYes | KWBNo), QString(), m_mainWindow,
+                unsigned(GetUIScaledSize(350))) != KWBYes)
+            continue;
         Error error;
         view->SaveToDocument(path, &error);
         if (!error.IsEmpty()) {

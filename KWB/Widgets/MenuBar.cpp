@@ -344,6 +344,23 @@ void MenuBar::SetupElements()
             m_signalMapper->SetMapping(action, static_cast<ViewMode>(mode));
         }
 
+    // The Word submenu's own entry follows its three commands, so it never
+    // opens onto nothing but disabled entries.
+    if (m_wordMenu) {
+        QAction* entry = m_wordMenu->menuAction();
+        const auto follow = [entry, registry] {
+            bool any = false;
+            for (unsigned int id : {73u, 75u, 74u})
+                if (Action* action = registry->GetAction(id))
+                    any = any || action->isEnabled();
+            entry->setEnabled(any);
+        };
+        for (unsigned int id : {73u, 75u, 74u})
+            if (Action* action = registry->GetAction(id))
+                connect(action, &QAction::changed, entry, follow);
+        follow();
+    }
+
     ReadExcelSwitches();
 }
 

@@ -28,6 +28,7 @@ PageNoLineEdit::~PageNoLineEdit() = default;
 
 void PageNoLineEdit::DocumentChange(MainDocView* previous, MainDocView* current)
 {
+    m_view = current;
     if (previous) {
         disconnect(this, SIGNAL(PageNoChanged(quint32)), previous, SLOT(GoToPage(quint32)));
         disconnect(previous, &BasicDocView::CurrentPageNoChanged, this, &PageNoLineEdit::SetPageNo);
@@ -54,6 +55,8 @@ void PageNoLineEdit::OnReturnPressed()
     const qulonglong number = text().toULongLong(&ok, 10);
     const quint32 pageNo = ok && number <= std::numeric_limits<quint32>::max() ? static_cast<quint32>(number) : 0;
     emit PageNoChanged(pageNo);
+    if (m_view)
+        m_view->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace KWB

@@ -10,11 +10,13 @@
 //
 // DocumentChange moves PageNoChanged -> GoToPage and the view's
 // CurrentPageNoChanged -> SetPageNo from one view to the other, changing no
-// text. GUI thread only.
+// text. After a number was sent the keyboard focus goes back to that view,
+// so the window's shortcuts (Control+A, ...) reach it again. GUI thread only.
 
 #include "KWB/DocumentSwap.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace Corvanta {
 namespace KWB {
@@ -35,6 +37,9 @@ public slots:
     void ClearValue();
     void SetPageNo(quint32 pageNo);
     void OnReturnPressed();
+
+private:
+    QPointer<MainDocView> m_view;
 };
 
 } // namespace KWB

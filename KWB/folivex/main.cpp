@@ -14,10 +14,12 @@
 #include "KWB/ErrorHandler.h"
 #include "KWB/FileSystem.h"
 #include "KWB/MainController.h"
+#include "KWB/MainWindow.h"
 #include "KWB/MissingResourceHandler.h"
 #include "KWB/Actions/ActionManager.h"
 #include "KWB/PDFCreation/PCROptions.h"
 #include "KWB/PDFCreation/PDFCreationOptions.h"
+#include "KWB/Dialogs/InfoMessageDialog.h"
 #include "KWB/RecentFiles.h"
 #include "KWB/MessagesLogger.h"
 #include "KWB/Options/CommonUIOptions.h"
@@ -33,6 +35,7 @@
 #include "textlayer/Library.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <poll.h>
@@ -177,6 +180,16 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() >= 2)
         controller->OnOpenFileRequested(arguments.at(1), QString(), PasswordFromStandardInput());
+    // Told once the window is up; the document opens meanwhile.
+    const QString setAside = KWB::VUDOptions::GetInstance()->SetAsideCopy();
+    if (!setAside.isEmpty())
+        QTimer::singleShot(0, controller, [controller, setAside] {
+            KWB::InfoMessageDialog::ShowInfo(
+                QObject::tr("Your conversion settings could not be read. The standard settings are used instead; "
+                            "the damaged file was kept as \"%1\".")
+                    .arg(QDir::toNativeSeparators(setAside)),
+                controller->GetMainWindow());
+        });
     const int exitCode = app.exec();
 
     app.removeEventFilter(controller);

@@ -538,6 +538,41 @@ TEST_F(CECDocControllerTest, TemplatesSaveLoadAndSurviveCancels)
     EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000));
 }
 
+// A file without the spreadsheet structure is no template: loading it is
+// refused with an error box, inside the custom mode as from the menu outside
+// it, and the window's mode is what the document holds afterwards.
+TEST_F(CECDocControllerTest, ATemplateWithoutItsStructureIsRefusedAndTheModeFollowsTheDocument)
+{
+    KWB::Options::GetInstance()->SetCustomExcelPreviewVisible(false);
+    OPEN_OR_SKIP();
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("no-structure.xml"));
+    ASSERT_TRUE(WriteFile(empty, "<?xml version=\"1.0\"?>\n<VUD Version=\"8.0\"><Options/></VUD>\n"));
+
+    struct Case {
+        const char* where;
+        bool activateFirst;
+    };
+    const Case cases[] = {{"outside the custom mode, from the menu", false}, {"inside the custom mode", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.activateFirst) {
+            ASSERT_TRUE(ActivateFromTheExcelCommand());
+        }
+        ASSERT_EQ(InCustomMode(), c.activateFirst);
+        const QString before = StructureDump(*m_doc);
+        m_boxes.Clear();
+        const int errors = Count(CECOperationData::LoadTemplate, "error");
+        emit Window()->LoadCECTemplateRequest(empty);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Count(CECOperationData::LoadTemplate, "error"), errors + 1) << "refused, not loaded";
+        EXPECT_TRUE(WaitFor([this] { return m_boxes.Count(QStringLiteral("error")) == 1; }, 10000));
+        EXPECT_EQ(StructureDump(*m_doc).toStdString(), before.toStdString()) << "the structure stays";
+        EXPECT_EQ(m_doc->IsInCustomSpreadsheetMode(nullptr), c.activateFirst);
+        EXPECT_EQ(InCustomMode(), c.activateFirst) << "the window follows the document";
+    }
+}
+
 } // namespace
 } // namespace KWBTest
 } // namespace Corvanta

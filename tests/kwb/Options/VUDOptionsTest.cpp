@@ -5,6 +5,7 @@
 
 #include "KWB/Error.h"
 #include "KWB/ErrorHandler.h"
+#include "KWB/FileSystem.h"
 #include "converter/Util/Numbers.h"
 #include "kwb/Child.h"
 
@@ -12,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -156,7 +159,7 @@ TEST_F(VUDOptionsFiles, ForcesAutomaticOcrAndKeepsSettingsOnDamagedFiles)
     ASSERT_TRUE(loaded.LoadDefault(handler)) << handler.m_lastError.GetErrorCode(0) << " " << handler.m_lastError.GetFunction(0) << " " << handler.m_lastError.GetErrorMessage(0);
     EXPECT_EQ(loaded.GetOptions().GetOCRMode(), VUD::Options::OCRModeAuto);
 
-    // A damaged user copy fails and does not fall back to the standard copy.
+    // A damaged file fails to load and leaves the settings as they were.
     ASSERT_TRUE(VUDOptions().Save(StandardCopy(), handler));
     const struct {
         const char* name;
@@ -169,18 +172,100 @@ TEST_F(VUDOptionsFiles, ForcesAutomaticOcrAndKeepsSettingsOnDamagedFiles)
         {"another root", "<Other/>", ERR_SUCCESS /* the engine's own code */},
         {"missing file", QByteArray(), ERR_FILE_OPEN},
     };
+    const QString path = m_user.filePath(QStringLiteral("damaged.vuzo"));
     for (const auto& c : damaged) {
         VUDOptions options = Changed();
-        QFile::remove(UserCopy());
-        const QString path = c.text.isNull() ? m_user.filePath(QStringLiteral("absent.vuzo")) : UserCopy();
-        if (!c.text.isNull())
-            ASSERT_TRUE(WriteFile(UserCopy(), c.text));
-        EXPECT_FALSE(path == UserCopy() ? options.LoadDefault(handler) : options.Load(path, handler)) << c.name;
+        QFile::remove(path);
+        if (!c.text.isNull()) {
+            ASSERT_TRUE(WriteFile(path, c.text));
+        }
+        EXPECT_FALSE(options.Load(path, handler)) << c.name;
         ASSERT_EQ(handler.m_lastError.GetCount() > 0, true) << c.name;
-        if (c.code != ERR_SUCCESS)
+        if (c.code != ERR_SUCCESS) {
             EXPECT_EQ(handler.m_lastError.GetErrorCode(0), c.code) << c.name;
+        }
         EXPECT_EQ(options, Changed()) << c.name;
     }
+}
+
+// The user's own copy, which no reinstall replaces, never keeps the program
+// from starting: when it cannot be read it is moved aside under a dated name
+// and the installed defaults are loaded. Only damaged installed defaults
+// fail.
+TEST_F(VUDOptionsFiles, AnUnreadableUserCopyGoesAsideAndTheInstalledDefaultsServe)
+{
+    ErrorHandler handler;
+    const struct {
+        const char* name;
+        QByteArray user;     // null: none
+        QByteArray standard; // null: the defaults saved
+        bool loads;
+        bool setAside;
+    } cases[] = {
+        {"not well-formed", "<VUD Version=\"8.0\"><Options>", QByteArray(), true, true},
+        {"another root", "<Other/>", QByteArray(), true, true},
+        {"binary bytes", QByteArray("\x00\x01\xff\xfe", 4), QByteArray(), true, true},
+        {"a good user copy stays", QByteArray(), QByteArray(), true, false},
+        {"both damaged", "<Other/>", "<VUD Version=\"8.0\"><Options>", false, true},
+        {"no user copy, damaged defaults", QByteArray(), "<Other/>", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(m_user.path()).entryList(QDir::Files))
+            QFile::remove(m_user.filePath(name));
+        if (c.standard.isNull()) {
+            ASSERT_TRUE(VUDOptions().Save(StandardCopy(), handler));
+        } else {
+            ASSERT_TRUE(WriteFile(StandardCopy(), c.standard));
+        }
+        if (!c.user.isNull()) {
+            ASSERT_TRUE(WriteFile(UserCopy(), c.user));
+        } else if (c.standard.isNull()) {
+            ASSERT_TRUE(Changed().SaveDefault(handler));
+        }
+
+        VUDOptions options = c.user.isNull() ? VUDOptions() : Changed();
+        ErrorHandler start;
+        QSignalSpy reported(&start, &ErrorHandler::ErrorThrown);
+        EXPECT_EQ(options.LoadDefault(start), c.loads);
+        EXPECT_EQ(reported.count(), c.loads ? 0 : 1) << "only damaged defaults are reported";
+        if (c.loads) {
+            EXPECT_EQ(options, c.user.isNull() ? Changed() : VUDOptions());
+        }
+        const QStringList aside =
+            QDir(m_user.path()).entryList({QStringLiteral("Options.VUD.vuzo.damaged-*")}, QDir::Files);
+        if (!c.setAside) {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_TRUE(options.SetAsideCopy().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(UserCopy())) << "the damaged copy no longer stands in the way";
+        EXPECT_EQ(ReadFile(m_user.filePath(aside.front())), c.user) << "kept byte for byte";
+        if (c.loads) {
+            EXPECT_EQ(options.SetAsideCopy(), m_user.filePath(aside.front()));
+        }
+    }
+}
+
+// Two damaged copies moved aside within the same second keep both.
+TEST(MoveFileAside, ANameTakenGetsANumber)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("settings.xml"));
+    QStringList moved;
+    for (const char* text : {"first", "second", "third"}) {
+        ASSERT_TRUE(WriteFile(path, text));
+        moved << MoveFileAside(path);
+        ASSERT_FALSE(moved.back().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    EXPECT_EQ(QSet<QString>(moved.begin(), moved.end()).size(), 3);
+    for (const QString& name : moved)
+        EXPECT_TRUE(QFileInfo(name).fileName().startsWith(QLatin1String("settings.xml.damaged-"))) << name.toStdString();
+    EXPECT_EQ(ReadFile(moved[0]), QByteArray("first"));
+    EXPECT_EQ(ReadFile(moved[2]), QByteArray("third"));
+    EXPECT_TRUE(MoveFileAside(QDir(dir.path()).filePath(QStringLiteral("absent"))).isEmpty());
 }
 
 TEST_F(VUDOptionsFiles, HostileFilesEndInAnErrorWithTheSettingsUnchanged)

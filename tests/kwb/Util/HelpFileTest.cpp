@@ -1,5 +1,6 @@
-// Help pages open from the data directory, else from the online help site;
-// the URLs are caught by handlers of the test, so no browser starts.
+// Help pages open from the data directory, else its start page, else from
+// the online help site; the URLs are caught by handlers of the test, so no
+// browser starts.
 #include "KWB/Util/HelpFile.h"
 
 #include "KWB/Error.h"
@@ -78,8 +79,16 @@ TEST(OpenHelpFile, LocalPagesWhenPresentElseOnline)
     EXPECT_EQ(recorder.urls[0],
               QUrl::fromLocalFile(QString::fromStdString(dataDir / "Help/KWBS/html/Document-GoToPage.htm")));
     EXPECT_EQ(recorder.urls[1], QUrl::fromLocalFile(QString::fromStdString(dataDir / "Help/KWBS/help_frame.htm")));
-    EXPECT_EQ(recorder.urls[2], QUrl(base + "Edit-Pages-Move.htm"));
+    // A topic without a page: the local start page, never the site.
+    EXPECT_EQ(recorder.urls[2], QUrl::fromLocalFile(QString::fromStdString(dataDir / "Help/KWBS/help_frame.htm")));
     EXPECT_TRUE(recorder.urls[0].isLocalFile());
+
+    // Without the start page a topic that is not shipped goes online.
+    std::filesystem::remove(dataDir / "Help/KWBS/help_frame.htm");
+    recorder.urls.clear();
+    OpenHelpFile("Edit-Pages-Move.htm");
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls[0], QUrl(base + "Edit-Pages-Move.htm"));
 }
 
 TEST(OpenHelpFile, WithoutADataDirectoryTheOnlinePageOpens)

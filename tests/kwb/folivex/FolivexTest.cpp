@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace Corvanta;
 using namespace Corvanta::KWBTest;
 
@@ -118,6 +120,15 @@ damaged)
   E=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -v "^$W$" | head -1)
   [ -n "$E" ] && { echo shown > "$OUT/dialog"; xdotool windowfocus --sync "$E"; xdotool key Return; }
   sleep 1; k ctrl+q; finish ;;
+settings)
+  # A box over the window at start: answered, then the page is looked at.
+  "$FOLIVEX" "$FILE" < /dev/null > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
+  W=$(wait_window '^Folivex ') && geometry "$W"
+  shot box 3
+  E=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | grep -v "^$W$" | head -1)
+  [ -n "$E" ] && { echo shown > "$OUT/dialog"; xdotool windowfocus --sync "$E"; xdotool key Return; }
+  sleep 2; k shift; shot page1
+  k ctrl+q; finish ;;
 stdin)
   printf 'secret\n' | "$FOLIVEX" "$FILE" > "$OUT/stdout" 2> "$OUT/stderr" & PID=$!
   W=$(wait_window '^Folivex ') && geometry "$W"
@@ -301,12 +312,17 @@ protected:
 #endif
     }
 
-    ProgramRun Start(const char* name, const char* scenario, const QString& file, const QString& second = QString())
+    // `prepare` gets the fresh home folder before the program starts.
+    ProgramRun Start(const char* name, const char* scenario, const QString& file, const QString& second = QString(),
+                     const std::function<void(const QString&)>& prepare = nullptr)
     {
         ProgramRun run;
 #if defined(FOLIVEX_PATH)
         m_out.reset(new QTemporaryDir);
-        QTemporaryDir home;
+        m_home.reset(new QTemporaryDir);
+        const QTemporaryDir& home = *m_home;
+        if (prepare)
+            prepare(home.path());
         run.out = m_out->path();
         const QString script = QDir(run.out).filePath(QStringLiteral("run.sh"));
         QFile scriptFile(script);
@@ -350,11 +366,17 @@ protected:
         if (run.exit != QLatin1String("0"))
             ADD_FAILURE() << name << ": " << read(QDir(run.out).filePath(QStringLiteral("stderr"))).toStdString();
 #else
-        (void)name, (void)scenario, (void)file, (void)second;
+        (void)name, (void)scenario, (void)file, (void)second, (void)prepare;
 #endif
         return run;
     }
+    // The user data folder of the last run.
+    QString UserData() const
+    {
+        return m_home ? QDir(m_home->path()).filePath(QStringLiteral(".Corvanta Software/KWB/1.0")) : QString();
+    }
     std::unique_ptr<QTemporaryDir> m_out;
+    std::unique_ptr<QTemporaryDir> m_home;
 };
 
 TEST_F(FolivexUnderXvfb, ShowsZoomsTurnsOpensASecondAndQuits)
@@ -525,6 +547,65 @@ TEST_F(FolivexUnderXvfb, ATextFileADamagedFileAndThePasswordOnStandardInput)
     const ProgramRun waiting = Start("openpipe", "openpipe", locked);
     EXPECT_TRUE(waiting.dialog) << "an open empty pipe does not hold start-up: the dialog asks";
     EXPECT_EQ(waiting.exit, QStringLiteral("0"));
+}
+
+// A user's own conversion settings file that cannot be read does not lock
+// the user out: it is kept aside under a dated name, the log says where, one
+// box says so, and the program starts on the installed defaults and shows
+// the document.
+TEST_F(FolivexUnderXvfb, ADamagedSettingsFileOfTheUserIsSetAsideAndTheProgramStarts)
+{
+    const QString pdf = SmallPagesPdf("small2.pdf", 2);
+    if (pdf.isEmpty()) {
+        GTEST_SKIP() << "gs missing";
+    }
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"settings-garbage", QByteArray("\x01\x02 not a settings file \xff\xfe", 26)},
+        {"settings-truncated", QByteArray("<?xml version=\"1.0\"?>\n<VUD><Options><Name>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Start(c.name, "settings", pdf, QString(), [&](const QString& home) {
+            const QString dir = QDir(home).filePath(QStringLiteral(".Corvanta Software/KWB/1.0"));
+            QDir().mkpath(dir);
+            QFile file(QDir(dir).filePath(QStringLiteral("Options.VUD.vuzo")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        });
+        EXPECT_EQ(run.exit, QStringLiteral("0"));
+        EXPECT_TRUE(run.dialog) << "one box tells the user";
+        EXPECT_FALSE(PageRect(run.Shot("page1"), run.window).isEmpty()) << "the document is shown";
+        const QStringList aside =
+            QDir(UserData()).entryList({QStringLiteral("Options.VUD.vuzo.damaged-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << QDir(UserData()).entryList().join(' ').toStdString();
+        QFile kept(QDir(UserData()).filePath(aside.front()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.content) << "the damaged file is kept as it was";
+        EXPECT_TRUE(run.log.contains(aside.front())) << "the log says where it went";
+        EXPECT_FALSE(run.log.contains(QLatin1String("reinstall")));
+    }
+}
+
+// Opening a document of 400 pages, none with a form field that fails,
+// writes no line of the form fields' insertion into the log.
+TEST_F(FolivexUnderXvfb, OpeningFourHundredPagesWritesNoFormFieldLines)
+{
+    const QString pdf = SmallPagesPdf("small400.pdf", 400);
+    if (pdf.isEmpty()) {
+        GTEST_SKIP() << "gs missing";
+    }
+    const ProgramRun run = Start("pages400", "show", pdf);
+    EXPECT_EQ(run.exit, QStringLiteral("0"));
+    ASSERT_TRUE(run.log.contains(QLatin1String("TDL Initialization is finished"))) << "the log was written";
+    int formLines = 0;
+    for (const QString& line : run.log.split(QLatin1Char('\n')))
+        formLines += line.contains(QLatin1String("mainformfieldscontroler"), Qt::CaseInsensitive);
+    EXPECT_EQ(formLines, 0);
+    EXPECT_LT(run.log.split(QLatin1Char('\n')).size(), 800) << "no line per page beyond one";
 }
 
 } // namespace
