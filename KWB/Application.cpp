@@ -1,6 +1,7 @@
 #include "KWB/Application.h"
 
 #include "KWB/Error.h"
+#include "KWB/ErrorMetaTypes.h"
 #include "KWB/Options/XmlParser.h"
 #include "KWB/RenderJob.h"
 #include "DOD/Util/Error.h"

@@ -1,4 +1,5 @@
 #include "KWB/Error.h"
+#include "KWB/ErrorMetaTypes.h"
 
 #include "KWB/Util/ErrorNames.h"
 

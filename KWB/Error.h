@@ -257,12 +257,6 @@ QDataStream& operator<<(QDataStream& stream, const VUD::Error& error);
 QDataStream& operator<<(QDataStream& stream, const DOD::Error& error);
 QDataStream& operator<<(QDataStream& stream, const TDL::Error& error);
 
-// Registers the five error records as meta-types, once per process, under
-// both their short names ("KWBError", "DODError", ...) and the names the
-// signals that carry them across threads are declared with ("KWB::Error",
-// "DOD::Error", ...): a queued signal finds its argument type by the latter.
-void RegisterErrorMetaTypes();
-
 } // namespace KWB
 } // namespace Corvanta
 

@@ -2,6 +2,7 @@
 
 #include "KWB/Conversion/IPage.h"
 #include "KWB/Error.h"
+#include "KWB/ErrorMetaTypes.h"
 
 namespace Corvanta {
 namespace KWB {

@@ -557,8 +557,10 @@ void ActionManager::ApplyPageNavigation(const MainDocView* view, const Action* o
 
 void ActionManager::OnNavigationActionModeChanged()
 {
-    if (auto* action = qobject_cast<Action*>(sender()))
-        ApplyPageNavigation(CurrentView(), action);
+    // Without a view the mode's row stands (no document: all off).
+    MainDocView* view = CurrentView();
+    if (auto* action = qobject_cast<Action*>(sender()); action && view)
+        ApplyPageNavigation(view, action);
 }
 
 void ActionManager::SetSaveActionsEnabled(bool enabled)

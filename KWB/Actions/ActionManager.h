@@ -157,7 +157,7 @@ private:
     // `only` restricts it to one of the four.
     void ApplyPageNavigation(const MainDocView* view, const Action* only = nullptr);
     // After a navigation action has applied its mode row: the row's value
-    // is corrected by the current page.
+    // is corrected by the current view's page (without a view it stands).
     void OnNavigationActionModeChanged();
 
     QMap<unsigned int, Action*> m_actions;

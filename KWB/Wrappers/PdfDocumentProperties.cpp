@@ -7,7 +7,6 @@
 
 #include "DOD/DAL/Destination.h"
 
-#include <QtDebug>
 
 namespace Corvanta {
 namespace KWB {
@@ -117,7 +116,6 @@ void PdfDocument::GetOpenDestination(PdfDestination& destination) const
         switch (open->GetExplicitType()) {
         case DOD::ADP::Destination::TYPE_XYZ: {
             const double factor = open->GetZoom();
-            qDebug("Zoom is: %f", factor);
             read.zoomMode = ZoomModeCustom;
             read.pageNo = open->GetPageNo();
             read.zoom = factor * 100;

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -306,7 +307,10 @@ TEST(KWBFileSystem, LastOpenSaveFolder)
     SetLastOpenSaveDirPath(gone);
     EXPECT_EQ(GetLastOpenSaveDirPath(), gone);
     ASSERT_TRUE(QDir().rmdir(gone));
-    EXPECT_EQ(GetLastOpenSaveDirPath(), GetUserDocumentsDirPath());
+    // Nothing remembered that exists: the documents folder when there is
+    // one, else the home folder (never a folder that does not exist).
+    EXPECT_EQ(GetLastOpenSaveDirPath(),
+              QFileInfo(GetUserDocumentsDirPath()).isDir() ? GetUserDocumentsDirPath() : QDir::homePath());
     EXPECT_FALSE(GetUserDocumentsDirPath().isEmpty());
 }
 

@@ -64,10 +64,9 @@ TEST_F(MainWindowTest, OpensEachFileOnceFollowsTheCurrentTabAndEndsWithoutDocume
     EXPECT_TRUE(Open({three, notes}));
     EXPECT_EQ(opened.count(), 1);
     ASSERT_EQ(Tabs()->count(), 2);
-    // The same path spelled otherwise counts as not open.
+    // The same path spelled otherwise is the same open document.
     EXPECT_TRUE(Open(QFileInfo(three).absolutePath() + QStringLiteral("/./") + QFileInfo(three).fileName()));
-    EXPECT_EQ(Tabs()->count(), 3);
-    Tabs()->CloseTab(2);
+    EXPECT_EQ(Tabs()->count(), 2);
 
     // The text document: no save, undo, redo, information or preferences.
     Tabs()->setCurrentIndex(1);

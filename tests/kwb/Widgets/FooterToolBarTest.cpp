@@ -18,7 +18,9 @@ namespace KWB {
 namespace BarTest {
 namespace {
 
-const unsigned int kSwitched[] = {25, 26, 27, 28, 40, 34, 35};
+// The page commands (25 to 28) are the action registry's: it sets them from
+// the current page.
+const unsigned int kSwitched[] = {40, 34, 35};
 
 class FooterTest : public BarTestBase {
 protected:
@@ -116,7 +118,7 @@ TEST_F(FooterTest, FollowsTheCurrentView)
 
     footer.DocumentChange(nullptr, &pdf.view);
     EXPECT_TRUE(footer.IsEnabledState());
-    EXPECT_TRUE(A(25)->isEnabled());
+    EXPECT_TRUE(A(40)->isEnabled());
     EXPECT_EQ(field->text(), "4");
     EXPECT_EQ(footer.GetPageCountLabel()->text(), "12");
     EXPECT_EQ(footer.GetZoomComboBox()->currentText(), "150%");
@@ -143,7 +145,7 @@ TEST_F(FooterTest, FollowsTheCurrentView)
 
     footer.DocumentChange(&pdf.view, nullptr);
     EXPECT_FALSE(footer.IsEnabledState());
-    EXPECT_FALSE(A(25)->isEnabled());
+    EXPECT_FALSE(A(40)->isEnabled());
     EXPECT_EQ(field->text(), "7") << "closing the last document keeps the texts";
     EXPECT_EQ(footer.GetPageCountLabel()->text(), "8");
     emit pdf.view.PageCountChanged(2);
