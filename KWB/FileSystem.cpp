@@ -1,4 +1,5 @@
 #include "KWB/FileSystem.h"
+#include "KWB/Util/MoveAside.h"
 
 #include "KWB/Version.h"
 

@@ -54,6 +54,22 @@ constexpr unsigned int kFormFieldGroup = 0;
 constexpr unsigned int kAnnotationGroup = 1;
 constexpr unsigned int kSpreadsheetGroup = 3;
 
+// The one place that sets First/Previous/Next/Last from a view's page: off
+// on the first page, respectively the last. `only` restricts it to one of
+// the four.
+void ApplyPageNavigation(ActionManager* registry, const MainDocView* view, const Action* only = nullptr)
+{
+    const quint32 pages = view ? view->GetPageCount() : 0;
+    const quint32 page = view ? view->GetCurrentPageNo() : 0;
+    const bool back = view && page > 1;
+    const bool forward = view && page >= 1 && page < pages;
+    for (unsigned int id : {25u, 26u, 28u, 27u}) {
+        Action* action = registry->GetAction(id);
+        if (action && (!only || only == action))
+            action->SetEnabled(id <= 26 ? back : forward);
+    }
+}
+
 bool IsSpreadsheetTool(unsigned int id)
 {
     return (id >= 86 && id <= 93) || (id >= 98 && id <= 100);
@@ -173,8 +189,13 @@ void ActionManager::InitActions(ModeManager* manager)
 
         if (IsSelectionDependentConversion(id))
             connect(action, &Action::InteractionModeChanged, this, &ActionManager::OnActionInteractionModeChanged);
+        // After a page command has applied its mode row, the current view's
+        // page corrects it (without a view the row stands: no document, off).
         if (id >= 25 && id <= 28)
-            connect(action, &Action::InteractionModeChanged, this, &ActionManager::OnNavigationActionModeChanged);
+            connect(action, &Action::InteractionModeChanged, this, [this, action] {
+                if (MainDocView* view = CurrentView())
+                    ApplyPageNavigation(this, view, action);
+            });
         if (IsSpreadsheetTool(id))
             join(action, spreadsheetTools);
         else if (id >= 137 && id <= 181)
@@ -432,7 +453,7 @@ void ActionManager::DocumentChange(MainDocView* previous, MainDocView* current)
     SetEnabledOf(54, true);
     SetEnabledOf(55, true);
     SetEnabledOf(51, true);
-    ApplyPageNavigation(current);
+    ApplyPageNavigation(this, current);
 
     Bind(current, SIGNAL(CurrentPageNoChanged(quint32)), this, SLOT(UpdateDocumentNavigationActions()));
     Bind(GetAction(15), SIGNAL(triggered()), selection, SLOT(SelectPageRange()));
@@ -539,28 +560,7 @@ void ActionManager::UpdateDeselectActions(bool canDeselect)
 void ActionManager::UpdateDocumentNavigationActions()
 {
     if (auto* view = qobject_cast<MainDocView*>(sender()))
-        ApplyPageNavigation(view);
-}
-
-void ActionManager::ApplyPageNavigation(const MainDocView* view, const Action* only)
-{
-    const quint32 pages = view ? view->GetPageCount() : 0;
-    const quint32 page = view ? view->GetCurrentPageNo() : 0;
-    const bool back = view && page > 1;
-    const bool forward = view && page >= 1 && page < pages;
-    for (unsigned int id : {25u, 26u, 28u, 27u}) {
-        Action* action = GetAction(id);
-        if (action && (!only || only == action))
-            action->SetEnabled(id <= 26 ? back : forward);
-    }
-}
-
-void ActionManager::OnNavigationActionModeChanged()
-{
-    // Without a view the mode's row stands (no document: all off).
-    MainDocView* view = CurrentView();
-    if (auto* action = qobject_cast<Action*>(sender()); action && view)
-        ApplyPageNavigation(view, action);
+        ApplyPageNavigation(this, view);
 }
 
 void ActionManager::SetSaveActionsEnabled(bool enabled)

@@ -152,13 +152,6 @@ private:
     void SetPreviewChecked(bool checked);
     void Bind(QObject* sender, const char* signal, QObject* receiver, const char* slot);
     void SetEnabledOf(unsigned int identifier, bool enabled);
-    // The one place that sets First/Previous/Next/Last from a view's page:
-    // off on the first page, respectively the last, and off without a view.
-    // `only` restricts it to one of the four.
-    void ApplyPageNavigation(const MainDocView* view, const Action* only = nullptr);
-    // After a navigation action has applied its mode row: the row's value
-    // is corrected by the current view's page (without a view it stands).
-    void OnNavigationActionModeChanged();
 
     QMap<unsigned int, Action*> m_actions;
     QMap<unsigned int, QSignalMapper*> m_mappers;

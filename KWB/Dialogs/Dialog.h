@@ -9,8 +9,7 @@
 // scaled 10), creates its footer buttons and ends its constructor with
 // FinishLayout, which installs the layout and fixes the dialog at its size
 // hint. The help button exists only for a dialog built with a non-empty
-// help page; a click, or F1 in the dialog, opens that page of the help
-// (HelpFile.h).
+// help page; a click opens that page of the help (HelpFile.h).
 // User-interface thread only.
 
 #include <QDialog>

@@ -3,6 +3,7 @@
 #include "KWB/DebugLogger.h"
 #include "KWB/Error.h"
 #include "KWB/FileSystem.h"
+#include "KWB/Util/MoveAside.h"
 #include "KWB/Options/ReplaceFile.h"
 #include "converter/Document.h"
 #include "converter/Error.h"

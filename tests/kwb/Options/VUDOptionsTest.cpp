@@ -6,6 +6,7 @@
 #include "KWB/Error.h"
 #include "KWB/ErrorHandler.h"
 #include "KWB/FileSystem.h"
+#include "KWB/Util/MoveAside.h"
 #include "converter/Util/Numbers.h"
 #include "kwb/Child.h"
 
