@@ -79,20 +79,43 @@ public:
     {
         QMutexLocker lock(&mutex);
         titles << QString::fromStdWString(title);
-        paths << QFileInfo(QString::fromStdWString(spoolPath)).fileName();
+        // The claimed name: the job's name, ".taken." and the relay's id.
+        const QString claimed = QFileInfo(QString::fromStdWString(spoolPath)).fileName();
+        paths << claimed.section(QStringLiteral(".taken."), 0, 0);
+        claims << claimed;
         QFile copy(QString::fromStdWString(file.copyPath));
         copies << (copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray());
         PCR::RemoveTakenSpoolFile(spoolPath, file);
+    }
+    void OnRejected(const std::wstring& name, const std::wstring&) override
+    {
+        QMutexLocker lock(&mutex);
+        rejected << QString::fromStdWString(name);
     }
     QStringList Paths()
     {
         QMutexLocker lock(&mutex);
         return paths;
     }
+    QStringList Rejected()
+    {
+        QMutexLocker lock(&mutex);
+        return rejected;
+    }
     QMutex mutex;
-    QStringList titles, paths;
+    QStringList titles, paths, claims, rejected;
     QList<QByteArray> copies;
 };
+
+// The spool folder of the relay's user below `root` (named to the relay in
+// CORVPCR3_SPOOL_DIR), made private as the backend makes it.
+QString UserSpoolFolder(const QString& root)
+{
+    const QString dir = root + "/" + UserName();
+    QDir().mkpath(dir);
+    ::chmod(QFile::encodeName(dir).constData(), 0700);
+    return dir;
+}
 
 bool WaitFor(const std::function<bool()>& done, int ms)
 {
@@ -106,26 +129,6 @@ bool WaitFor(const std::function<bool()>& done, int ms)
     }
     return true;
 }
-
-// The tests that run a relay share the system's spool folder, where any
-// relay of the user takes any job: they run one at a time, also when the
-// test programs run in parallel.
-class SpoolFolderLock {
-public:
-    SpoolFolderLock() : m_fd(::open("/tmp/corvanta-printrelay-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-    }
-    ~SpoolFolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -180,22 +183,19 @@ protected:
 
 TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
 {
-    const QString user = UserName();
-    ASSERT_FALSE(user.isEmpty());
     QTemporaryDir spool;
     ASSERT_TRUE(spool.isValid());
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
     const QString secret = outside.filePath("secret.ps");
     ASSERT_TRUE(WriteFile(secret, Job("%%Corv: secret"), 0600));
-    auto name = [&](const char* number) { return spool.filePath(user + "_" + number + ".ps"); };
+    auto name = [&](const char* number) { return spool.filePath(QString(number) + ".ps"); };
 
     ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(name("1")).constData()), 0);
     ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(name("2")).constData()), 0);
     ASSERT_TRUE(WriteFile(name("3"), Job("%%Corv: wide open"), 0644));
     ASSERT_EQ(::mkfifo(QFile::encodeName(name("4")).constData(), 0600), 0);
     ASSERT_TRUE(QDir().mkdir(name("5")));
-    ASSERT_TRUE(WriteFile(name("123456789012"), Job("%%Corv: huge number"), 0600));
     ASSERT_TRUE(WriteFile(name("6"), Job("%%Corv: "), 0600));
     ASSERT_TRUE(WriteFile(name("7"), "%!PS\n%%Corv: " + QByteArray(1 << 20, 'a'), 0600));
     ASSERT_TRUE(WriteFile(name("8"), Job("%%Corv: bad \xff\xfe utf-8"), 0600));
@@ -204,6 +204,10 @@ TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
     if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(name("9")).constData(), 65534, 65534), 0);
     }
+    // Names the backend never makes: left alone, never read.
+    for (const char* foreign : {"123456789012", "007", "0", "x", "12.PS"})
+        ASSERT_TRUE(WriteFile(spool.filePath(QString(foreign) + (QString(foreign) == "12.PS" ? "" : ".ps")),
+                              Job("%%Corv: foreign"), 0600));
     ASSERT_TRUE(WriteFile(name("20"), Job("%%Corv: first proper"), 0600));
 
     RecordingTransport transport(spool.path(), 2);
@@ -216,46 +220,95 @@ TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
     ::usleep(1500000);
     transport.Stop();
 
-    EXPECT_EQ(transport.paths, QStringList({user + "_20.ps", user + "_10.ps"}));
+    EXPECT_EQ(transport.paths, QStringList({"20.ps", "10.ps"}));
+    EXPECT_TRUE(transport.claims[0].startsWith("20.ps.taken.")) << transport.claims[0].toStdString();
     EXPECT_EQ(transport.titles, QStringList({"first proper", QString("../../x\x01y")}));
     ASSERT_EQ(transport.copies.size(), 2);
     EXPECT_EQ(transport.copies[0], Job("%%Corv: first proper"));
-    // The taken files are gone; every rejected one, and a link's target, stays.
-    EXPECT_FALSE(QFileInfo::exists(name("20")));
-    EXPECT_FALSE(QFileInfo::exists(name("10")));
-    for (const char* kept : {"2", "3", "4", "5", "123456789012", "6", "7", "8"})
-        EXPECT_TRUE(QFileInfo::exists(name(kept)) || QFileInfo(name(kept)).isSymLink()) << kept;
-    EXPECT_TRUE(QFileInfo(name("1")).isSymLink());
+    // Every file under a backend's name that is no job of the user's own is
+    // removed and reported once; a link's target and the folder stay.
+    QStringList expected{"1.ps", "2.ps", "3.ps", "4.ps", "5.ps", "6.ps", "7.ps", "8.ps"};
+    if (root)
+        expected << "9.ps";
+    QStringList rejected = transport.Rejected();
+    rejected.sort();
+    expected.sort();
+    EXPECT_EQ(rejected, expected);
+    const QStringList left = QDir(spool.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expectedLeft{"5.ps", "123456789012.ps", "007.ps", "0.ps", "x.ps", "12.PS"};
+    if (!root)
+        expectedLeft << "9.ps";
+    expectedLeft.sort();
+    QStringList sortedLeft = left;
+    sortedLeft.sort();
+    EXPECT_EQ(sortedLeft, expectedLeft);
     EXPECT_EQ(QFile(secret).size(), Job("%%Corv: secret").size());
-    if (root) {
-        EXPECT_TRUE(QFileInfo::exists(name("9")));
-    }
 }
 
-// A file still being written (root's, 0200) is waited for; one that never
-// completes is given up after the bound and the next job goes on.
-TEST_F(PrintRelayWatcher, WaitsForAFileBeingWritten)
+// A file still being written (root's, 0200) is passed over, so the jobs
+// after it go on; it is taken once complete, and one that never completes
+// is given up after the bound and removed.
+TEST_F(PrintRelayWatcher, PassesOverAFileBeingWritten)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make the backend's files";
-    const QString user = UserName();
     QTemporaryDir spool;
     ASSERT_TRUE(spool.isValid());
-    const QString pending = spool.filePath(user + "_1.ps");
-    const QString never = spool.filePath(user + "_2.ps");
-    const QString next = spool.filePath(user + "_3.ps");
+    const QString pending = spool.filePath("1.ps");
+    const QString never = spool.filePath("2.ps");
+    const QString next = spool.filePath("3.ps");
     ASSERT_TRUE(WriteFile(pending, Job("%%Corv: pending"), 0200));
     ASSERT_TRUE(WriteFile(never, Job("%%Corv: never"), 0200));
     ASSERT_TRUE(WriteFile(next, Job("%%Corv: next"), 0600));
+    // The relay runs as root here: files being written are root's and the
+    // complete ones its own, as for any other user.
     RecordingTransport transport(spool.path(), 2);
     transport.Start();
-    ::sleep(1);
-    EXPECT_TRUE(transport.Paths().isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }, 10000));
+    EXPECT_EQ(transport.Paths(), QStringList({"3.ps"}));
     ASSERT_EQ(::chmod(QFile::encodeName(pending).constData(), 0600), 0);
-    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return transport.Rejected().size() >= 1; }, 10000));
     transport.Stop();
-    EXPECT_EQ(transport.paths, QStringList({user + "_1.ps", user + "_3.ps"}));
-    EXPECT_TRUE(QFileInfo::exists(never));
+    EXPECT_EQ(transport.paths, QStringList({"3.ps", "1.ps"}));
+    EXPECT_EQ(transport.rejected, QStringList({"2.ps"}));
+    EXPECT_FALSE(QFileInfo::exists(never));
+}
+
+// Claims of a relay that no longer runs are taken again; those of a running
+// one are not; and two watchers on one folder never take a job twice.
+TEST_F(PrintRelayWatcher, EveryJobIsTakenOnce)
+{
+    QTemporaryDir spool;
+    ASSERT_TRUE(spool.isValid());
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    ASSERT_TRUE(WriteFile(spool.filePath(QStringLiteral("5.ps.taken.%1").arg(gone)), Job("%%Corv: left over"), 0600));
+    // The test process itself stands for a relay that still runs.
+    const QString held = spool.filePath(QStringLiteral("6.ps.taken.%1").arg(::getppid()));
+    ASSERT_TRUE(WriteFile(held, Job("%%Corv: held"), 0600));
+    for (int i = 1; i <= 12; ++i)
+        ASSERT_TRUE(WriteFile(spool.filePath(QStringLiteral("%1.ps").arg(100 + i)),
+                              Job("%%Corv: burst " + QByteArray::number(i)), 0600));
+    RecordingTransport first(spool.path(), 2), second(spool.path(), 2);
+    first.Start();
+    second.Start();
+    ASSERT_TRUE(WaitFor([&] { return first.Paths().size() + second.Paths().size() >= 13; }, 15000));
+    ::usleep(1500000);
+    first.Stop();
+    second.Stop();
+    QStringList all = first.paths + second.paths;
+    all.sort();
+    QStringList expected{"5.ps"};
+    for (int i = 1; i <= 12; ++i)
+        expected << QStringLiteral("%1.ps").arg(100 + i);
+    expected.sort();
+    EXPECT_EQ(all, expected);
+    EXPECT_TRUE(QFileInfo::exists(held));
+    EXPECT_EQ(QDir(spool.path()).entryList(QDir::Files).size(), 1);
 }
 
 class PrintRelayConversion : public ::testing::Test {
@@ -280,15 +333,15 @@ protected:
         PCROptions::GetInstance().Reset();
     }
 
-    // A job as the watcher hands it on: a spool file and its private copy.
+    // A job as the watcher hands it on: a claimed spool file, which the
+    // conversion reads.
     PrintingJob MakeJob(const QString& name, const QByteArray& content)
     {
         PrintingJob job;
         job.docName = name;
-        job.psFilePath = m_dir.filePath(name + ".spool");
-        job.copyPath = m_dir.filePath(name + ".copy");
+        job.psFilePath = m_dir.filePath(name + ".ps.taken.1");
+        job.copyPath = job.psFilePath;
         EXPECT_TRUE(WriteFile(job.psFilePath, content, 0600));
-        EXPECT_TRUE(WriteFile(job.copyPath, content, 0600));
         struct stat st {};
         ::lstat(QFile::encodeName(job.psFilePath).constData(), &st);
         job.device = st.st_dev;
@@ -367,7 +420,6 @@ TEST_F(PrintRelayConversion, ConvertsAndReplacesOnlyWithACompletePDF)
 
 TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
 {
-    SpoolFolderLock lock;
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -382,7 +434,9 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
     QProcessEnvironment noGs = env;
     noGs.insert("PATH", emptyBin.path());
     // A job waiting in the spool folder is left for a relay that can work.
-    const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(UserName()).arg(1200000000 + int(::getpid() % 100000));
+    env.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    noGs.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    const QString spool = UserSpoolFolder(home.filePath("spool")) + "/12.ps";
     ASSERT_TRUE(WriteFile(spool, Job("%%Corv: waiting"), 0600));
     QProcess relay;
     relay.setProcessEnvironment(noGs);
@@ -425,7 +479,6 @@ TEST(PrintRelayProgram, RefusesToStartWithoutGhostscriptAndRunsOncePerUser)
 // PDF after the job's title in the configured folder and numbers a second one.
 TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
 {
-    SpoolFolderLock lock;
     if (!HasProgram("gs") || !HasProgram("pdftotext") || !HasProgram("qpdf"))
         GTEST_SKIP() << "needs gs, pdftotext and qpdf";
     QTemporaryDir home;
@@ -449,23 +502,24 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
     env.insert("CORVANTA_USER_DATA_DIR", userData);
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     env.remove("XDG_RUNTIME_DIR");
+    env.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    const QString folder = UserSpoolFolder(home.filePath("spool"));
     QProcess relay;
     relay.setProcessEnvironment(env);
     relay.start(PRINTRELAY_PATH, QStringList());
     ASSERT_TRUE(relay.waitForStarted());
 
-    const QString user = UserName();
     const QByteArray content = Job("%%Corv: Quarterly Report \xe2\x80\x93 Q3");
     const QString title = QString::fromUtf8("Quarterly Report \xe2\x80\x93 Q3");
-    int job = 1000000000 + int(::getpid() % 100000) * 10;
+    int job = 0;
     for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
-        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(user).arg(++job);
+        const QString spool = QStringLiteral("%1/%2.ps").arg(folder).arg(++job);
         const QString pdf = out + "/" + expected;
         ASSERT_TRUE(WriteFile(spool + ".new", content, 0600));
         ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
-        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000))
+        EXPECT_TRUE(
+            WaitFor([&] { return QFileInfo::exists(pdf) && QDir(folder).entryList(QDir::Files).isEmpty(); }, 60000))
             << expected.toStdString();
-        QFile::remove(spool);
         QByteArray text;
         ASSERT_TRUE(RunProgram("pdftotext", {pdf, "-"}, &text));
         EXPECT_TRUE(text.contains("Relay works")) << text.constData();
@@ -489,7 +543,6 @@ TEST(PrintRelayProgram, ConvertsASpoolFileEndToEnd)
 // time (a wrapper on the PATH records them), and every job gives its PDF.
 TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
 {
-    SpoolFolderLock lock;
     if (!HasProgram("gs") || !QFileInfo::exists("/usr/bin/gs"))
         GTEST_SKIP() << "needs gs";
     QTemporaryDir home;
@@ -518,16 +571,16 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
     env.insert("CORVANTA_USER_DATA_DIR", userData);
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     env.remove("XDG_RUNTIME_DIR");
+    env.insert("CORVPCR3_SPOOL_DIR", home.filePath("spool"));
+    const QString folder = UserSpoolFolder(home.filePath("spool"));
     QProcess relay;
     relay.setProcessEnvironment(env);
     relay.start(PRINTRELAY_PATH, QStringList());
     ASSERT_TRUE(relay.waitForStarted());
 
-    const QString user = UserName();
-    const int base = 1100000000 + int(::getpid() % 100000) * 10;
     QStringList spools;
     for (int i = 0; i < 7; ++i) {
-        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(user).arg(base + i);
+        const QString spool = QStringLiteral("%1/%2.ps").arg(folder).arg(1 + i);
         ASSERT_TRUE(WriteFile(spool + ".new", Job("%%Corv: job " + QByteArray::number(i)), 0600));
         spools << spool;
     }
@@ -535,12 +588,7 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
         ASSERT_EQ(::rename(QFile::encodeName(spool + ".new").constData(), QFile::encodeName(spool).constData()), 0);
     // A PDF shows in the folder while Ghostscript still writes it; a job is
     // over once the relay has also removed its spool file.
-    const auto spoolsLeft = [&] {
-        int left = 0;
-        for (const QString& spool : spools)
-            left += QFileInfo::exists(spool) ? 1 : 0;
-        return left;
-    };
+    const auto spoolsLeft = [&] { return QDir(folder).entryList(QDir::Files).size(); };
     EXPECT_TRUE(WaitFor(
         [&] { return QDir(out).entryList({"*.pdf"}, QDir::Files).size() == 7 && spoolsLeft() == 0; }, 120000))
         << QDir(out).entryList().join(",").toStdString() << ", spool files left: " << spoolsLeft();
@@ -681,7 +729,6 @@ QString Xdotool(const QString& display, const QStringList& args)
 TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
 {
     using namespace Corvanta::TestSupport;
-    SpoolFolderLock lock;
     const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
     if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
         GTEST_SKIP() << "needs root and the built backend";
@@ -768,6 +815,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     relayEnv.insert("HOME", home.path());
     relayEnv.insert("QT_QPA_PLATFORM", "xcb");
     relayEnv.insert("CORVANTA_USER_DATA_DIR", userData);
+    relayEnv.insert("CORVPCR3_SPOOL_DIR", QString::fromStdString(scheduler.SpoolDir()));
     relayEnv.insert("ASAN_OPTIONS", "detect_leaks=0");
     relayEnv.remove("XDG_RUNTIME_DIR");
     relayEnv.remove("XAUTHORITY");
@@ -795,8 +843,7 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
         ASSERT_EQ(submitted.status, 0) << submitted.err << scheduler.LogTail();
         const int at = QString::fromStdString(submitted.out).indexOf("corvrelay-");
         ASSERT_GE(at, 0) << submitted.out;
-        const QString id = QString::fromStdString(submitted.out).mid(at + 10).section(' ', 0, 0);
-        const QString spool = QStringLiteral("/tmp/%1_%2.ps").arg(QString::fromStdString(account.Name()), id);
+        const QString spoolFolder = QString::fromStdString(scheduler.SpoolDir() + account.Name());
         const QString pdf = out + "/" + expected;
         if (slow) {
             // The one job's progress window in the middle slot of the column
@@ -828,12 +875,12 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
             EXPECT_EQ(progress.height(), S(88));
             QFile::remove(home.filePath("slow"));
         }
-        const bool converted = WaitFor([&] { return QFileInfo::exists(pdf) && !QFileInfo::exists(spool); }, 60000);
+        const bool converted = WaitFor(
+            [&] { return QFileInfo::exists(pdf) && QDir(spoolFolder).entryList(QDir::Files).isEmpty(); }, 60000);
         if (!converted)
             KeepScreen(display, "failed-conversion");
         ASSERT_TRUE(converted)
             << scheduler.LogTail() << ReadAllText(userData + "/printrelay.log").right(3000).toStdString();
-        QFile::remove(spool);
         QByteArray text;
         ASSERT_TRUE(RunProgram("pdftotext", {"-upw", "open sesame", pdf, "-"}, &text));
         EXPECT_TRUE(text.contains("Relay works")) << text.constData();
