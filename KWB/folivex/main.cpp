@@ -33,6 +33,7 @@
 #include "textlayer/Library.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <poll.h>
@@ -123,7 +124,18 @@ int main(int argc, char** argv)
 
     const QString dataDir = QDir::toNativeSeparators(KWB::GetDataDirPath(true));
     const QString userDataDir = QDir::toNativeSeparators(KWB::GetUserDataDirPath(true));
-    const QString tempRoot;
+    // The engines work in the program's own private temporary folder.
+    const QString tempRoot = KWB::GetTempDirPath();
+    // A temporary folder somebody else took under the user's name does not
+    // stop the program: it works in a folder of its own and says so.
+    const QString tempFallback = KWB::GetTempDirFallbackReason();
+    if (!tempFallback.isEmpty()) {
+        MAIN_LOG << KWB::Message(tempFallback);
+        QTimer::singleShot(0, [tempFallback] {
+            KWB::ErrorMessageDialog::ShowError(
+                KWB::Error(KWB::ERR_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, 0, tempFallback.toStdString()));
+        });
+    }
 
     MAIN_LOG << KWB::Message("TDL Initialization is started!");
     const TDL::Error tdl = TDL::Initialize();
