@@ -117,6 +117,8 @@ std::string PrivateScheduler::Start(const std::string& backend)
                               "SystemGroup root\nSetEnv CORVPCR3_SPOOL_DIR " + SpoolDir() + "\n";
     const std::string daemon = "Listen " + m_socket +
                                "\nLogLevel debug\nBrowsing No\nWebInterface No\nDefaultAuthType Basic\n"
+                               // Changes reach printers.conf at once.
+                               "DirtyCleanInterval 0\n"
                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     if (!WriteText(m_dir + "/cups-files.conf", files) || !WriteText(m_dir + "/cupsd.conf", daemon))

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRect>
@@ -986,4 +987,144 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     ::close(fd);
+}
+
+namespace {
+
+using Corvanta::TestSupport::PrivateScheduler;
+using Corvanta::TestSupport::RunOptions;
+using Corvanta::TestSupport::RunResult;
+using Corvanta::TestSupport::TestAccount;
+
+const QString kInstallScript = QStringLiteral(CORVANTA_SOURCE_DIR "/scripts/install-print-to-pdf");
+const QString kPPD = QStringLiteral(CORVANTA_SOURCE_DIR "/resources/cups/corvanta-pdf.ppd");
+
+// What `cmake --install` puts below a prefix that the set-up script uses.
+bool MakePrefix(const QString& prefix)
+{
+    return QDir().mkpath(prefix + "/share/corvanta/cups") && QDir().mkpath(prefix + "/etc/xdg/autostart") &&
+           QFile::copy(kPPD, prefix + "/share/corvanta/cups/corvanta-pdf.ppd") &&
+           QFile::copy(PRINTRELAY_UNITS_DIR "/corvanta-printrelay.desktop",
+                       prefix + "/etc/xdg/autostart/corvanta-printrelay.desktop");
+}
+
+RunResult RunInstall(const PrivateScheduler& scheduler, const QString& prefix, const QString& home,
+                     const std::string& user, bool remove)
+{
+    std::vector<std::string> argv{"install-print-to-pdf",
+                                  "--prefix",
+                                  prefix.toStdString(),
+                                  "--cupsd-conf",
+                                  scheduler.ConfigFile(),
+                                  "--cupsd-pid",
+                                  std::to_string(scheduler.Pid()),
+                                  "--user",
+                                  user,
+                                  "--home",
+                                  home.toStdString()};
+    if (remove)
+        argv.push_back("--remove");
+    RunOptions options;
+    options.env = {scheduler.ServerEnv()};
+    options.timeoutSeconds = 60;
+    return Corvanta::TestSupport::RunProgram(kInstallScript.toStdString(), argv, options);
+}
+
+// The lines of a configuration file the scheduler wrote, without its
+// comments (which carry the time of writing) and its counter of printer
+// identifiers (which only ever grows).
+QStringList ConfigLines(const QString& path)
+{
+    QStringList lines;
+    for (const QString& line : ReadAllText(path).split('\n'))
+        if (!line.startsWith('#') && !line.isEmpty() && !line.startsWith("NextPrinterId "))
+            lines << line;
+    return lines;
+}
+
+// Every path below `root`, with its mode, sorted.
+QStringList Tree(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        entries << path.mid(root.size()) + " " + QString::number(st.st_mode & 07777, 8);
+    }
+    entries.sort();
+    return entries;
+}
+
+bool RunAs(const TestAccount& account, const QString& program, const QStringList& args, QByteArray* output = nullptr)
+{
+    QStringList all{QStringLiteral("--reuid=%1").arg(account.Uid()), QStringLiteral("--regid=%1").arg(account.Gid()),
+                    "--clear-groups", "--", program};
+    all << args;
+    return RunProgram("setpriv", all, output);
+}
+
+int PageCount(const QString& pdf)
+{
+    QByteArray info;
+    if (!RunProgram("pdfinfo", {pdf}, &info))
+        return -1;
+    const int at = info.indexOf("Pages:");
+    return at < 0 ? -1 : info.mid(at + 6, info.indexOf('\n', at) - at - 6).trimmed().toInt();
+}
+
+} // namespace
+
+// The set-up script run twice and then with --remove against a scheduler of
+// the test's own: the queue with its policy exists after the first run, the
+// second changes nothing, and the removal leaves the scheduler's printers,
+// its configuration and the folders as they were.
+TEST(PrintToPdfInstall, SetUpTwiceThenRemoveLeavesEverythingAsFound)
+{
+    const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
+    if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and the built backend";
+    for (const char* program : {"bash", "awk", "lpstat"})
+        if (!HasProgram(program))
+            GTEST_SKIP() << "needs " << program;
+    PrivateScheduler scheduler;
+    const std::string why = scheduler.Start(backend);
+    if (!why.empty())
+        GTEST_SKIP() << "no private CUPS scheduler: " << why;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefix = dir.filePath("prefix"), home = dir.filePath("home");
+    ASSERT_TRUE(MakePrefix(prefix) && QDir().mkpath(home));
+    const QString printers = QString::fromStdString(scheduler.ServerRoot()) + "/printers.conf";
+    const QString conf = QString::fromStdString(scheduler.ConfigFile());
+    const QStringList printersBefore = ConfigLines(printers);
+    const QString confBefore = ReadAllText(conf);
+    const QStringList prefixBefore = Tree(prefix), homeBefore = Tree(home);
+    const QStringList rootBefore = Tree(QString::fromStdString(scheduler.ServerRoot()));
+    const std::string user = UserName().toStdString();
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const RunResult result = RunInstall(scheduler, prefix, home, user, false);
+        ASSERT_EQ(result.status, 0) << result.out << result.err << scheduler.LogTail();
+        const QStringList lines = ConfigLines(printers);
+        EXPECT_TRUE(lines.contains("<Printer Corvanta_PDF>")) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains("Info Corvanta PDF"));
+        EXPECT_TRUE(lines.contains("DeviceURI corvpcr3:/"));
+        EXPECT_TRUE(lines.contains("OpPolicy corvanta-pdf"));
+        EXPECT_EQ(ReadAllText(conf).count("<Policy corvanta-pdf>"), 1);
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(scheduler.ServerRoot()) + "/ppd/Corvanta_PDF.ppd"));
+        EXPECT_TRUE(QFileInfo::exists(home + "/.config/autostart/corvanta-printrelay.desktop"));
+    }
+    const RunResult removed = RunInstall(scheduler, prefix, home, user, true);
+    ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
+    EXPECT_EQ(ConfigLines(printers), printersBefore);
+    EXPECT_EQ(ReadAllText(conf), confBefore);
+    EXPECT_EQ(Tree(prefix), prefixBefore);
+    EXPECT_EQ(Tree(home), homeBefore);
+    EXPECT_EQ(Tree(QString::fromStdString(scheduler.ServerRoot())).filter("Corvanta"), rootBefore.filter("Corvanta"));
+    // A removal with nothing set up is harmless.
+    EXPECT_EQ(RunInstall(scheduler, prefix, home, user, true).status, 0);
 }
