@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <pwd.h>
 #include <sstream>
 #include <sys/file.h>
@@ -85,6 +86,12 @@ std::string PrivateScheduler::Start(const std::string& backend)
     ::chmod(m_dir.c_str(), 0755);
     for (const char* sub : {"root", "bin", "bin/backend", "spool", "cache", "state", "log", "tmp"})
         fs::create_directory(m_dir + "/" + sub);
+    // Filters run as the scheduler's user and keep their temporary files in
+    // its temporary folder, as in the system's own spool folder.
+    if (const struct group* lp = ::getgrnam("lp")) {
+        if (::chown((m_dir + "/tmp").c_str(), 0, lp->gr_gid) == 0)
+            ::chmod((m_dir + "/tmp").c_str(), 01770);
+    }
     std::error_code error;
     fs::create_directory_symlink(std::string(kCupsLib) + "/daemon", m_dir + "/bin/daemon", error);
     fs::create_directory_symlink(std::string(kCupsLib) + "/filter", m_dir + "/bin/filter", error);

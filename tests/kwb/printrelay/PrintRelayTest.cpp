@@ -1128,3 +1128,233 @@ TEST(PrintToPdfInstall, SetUpTwiceThenRemoveLeavesEverythingAsFound)
     // A removal with nothing set up is harmless.
     EXPECT_EQ(RunInstall(scheduler, prefix, home, user, true).status, 0);
 }
+
+namespace {
+
+// One user of the end-to-end run: the account, its home with the relay's
+// settings (no questions, "Do Nothing", its own output folder, numbered
+// names) and its relay.
+struct RelayUser {
+    TestAccount account;
+    QString home, userData, out;
+    QProcess* relay = nullptr;
+
+    explicit RelayUser(const char* name) : account(name) {}
+
+    std::string SetUp(const QString& root)
+    {
+        const std::string why = account.Acquire();
+        if (!why.empty())
+            return why;
+        home = root + "/" + QString::fromStdString(account.Name());
+        userData = home + "/userdata";
+        out = home + "/PDFs";
+        if (!QDir().mkpath(userData) || !QDir().mkpath(out))
+            return "cannot make the home folder";
+        PDFCreationOptions options;
+        options.SetPromptDestination(false);
+        options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+        options.SetOutputDirPath(out);
+        options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+        options.Save(userData + "/Options.PDFCreation.xml");
+        for (const QString& path : {home, userData, out, userData + "/Options.PDFCreation.xml"})
+            if (::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()) != 0)
+                return "cannot hand the home folder over";
+        return {};
+    }
+
+    bool Start(Children& children, const PrivateScheduler& scheduler)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("CORVANTA_USER_DATA_DIR", userData);
+        env.insert("CORVPCR3_SPOOL_DIR", QString::fromStdString(scheduler.SpoolDir()));
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("XDG_CONFIG_HOME");
+        relay = children.Start("setpriv",
+                               {QStringLiteral("--reuid=%1").arg(account.Uid()),
+                                QStringLiteral("--regid=%1").arg(account.Gid()), "--clear-groups", "--",
+                                PRINTRELAY_PATH},
+                               env);
+        return relay != nullptr;
+    }
+
+    QStringList PDFs() const { return QDir(out).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
+    QString Log() const { return ReadAllText(userData + "/printrelay.log"); }
+
+    RunResult Print(const PrivateScheduler& scheduler, const std::vector<std::string>& args) const
+    {
+        RunOptions as;
+        as.uid = account.Uid();
+        as.gid = account.Gid();
+        std::vector<std::string> all{"-d", "Corvanta_PDF"};
+        all.insert(all.end(), args.begin(), args.end());
+        return scheduler.Client("lp", all, as);
+    }
+};
+
+} // namespace
+
+// Printing to PDF between two local users of one machine, through the queue
+// the set-up script makes on a scheduler of the test's own: every kind of job
+// becomes a PDF with its pages and text, or a failure the user is told
+// about; a job in the other user's name never reaches the other's relay; the
+// other user can neither read nor plant jobs, nor stop the relay with a
+// folder made under its name; no spool file remains.
+TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
+{
+    const std::string backend = CORVANTA_BINARY_DIR "/cupsbackend/corvpcr3";
+    if (::geteuid() != 0 || ::access(backend.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and the built backend";
+    for (const char* program : {"gs", "pdftotext", "pdfinfo", "pdffonts", "setpriv", "bash", "awk"})
+        if (!HasProgram(program))
+            GTEST_SKIP() << "needs " << program;
+    if (!QFileInfo::exists("/usr/lib/cups/filter/pstops") || !QFileInfo::exists("/usr/lib/cups/filter/pdftops"))
+        GTEST_SKIP() << "needs CUPS's filters (cups-filters)";
+    PrivateScheduler scheduler;
+    std::string why = scheduler.Start(backend);
+    if (!why.empty())
+        GTEST_SKIP() << "no private CUPS scheduler: " << why;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+    RelayUser a(TestAccount::kName), b(TestAccount::kSecondName);
+    for (RelayUser* user : {&a, &b}) {
+        why = user->SetUp(root.path());
+        if (!why.empty())
+            GTEST_SKIP() << why;
+    }
+    const QString prefix = root.filePath("prefix");
+    ASSERT_TRUE(MakePrefix(prefix));
+    const RunResult installed = RunInstall(scheduler, prefix, root.filePath("roothome"), "root", false);
+    ASSERT_EQ(installed.status, 0) << installed.out << installed.err << scheduler.LogTail();
+
+    // b has made a folder under a's name where a's relay keeps its temporary
+    // files: a's relay works all the same, in a folder of its own.
+    const QString planted = QStringLiteral("/var/tmp/Corvanta Software (%1)").arg(QString::fromStdString(a.account.Name()));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(planted).constData(), &st) == 0 && st.st_uid == a.account.Uid())
+        QDir(planted).removeRecursively(); // a's own, from an earlier run
+    bool plantedHere = false;
+    if (::lstat(QFile::encodeName(planted).constData(), &st) != 0) {
+        ASSERT_TRUE(QDir().mkdir(planted));
+        ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), b.account.Uid(), b.account.Gid()), 0);
+        plantedHere = true;
+    }
+    struct RemovePlanted {
+        QString path;
+        bool made;
+        ~RemovePlanted()
+        {
+            if (made)
+                QDir(path).removeRecursively();
+        }
+    } removePlanted{planted, plantedHere};
+
+    Children children;
+    ASSERT_TRUE(a.Start(children, scheduler) && b.Start(children, scheduler));
+    ASSERT_TRUE(WaitFor([&] { return a.Log().contains("Print Relay is running") && b.Log().contains("Print Relay is running"); },
+                        60000))
+        << a.Log().toStdString() << b.Log().toStdString();
+    EXPECT_TRUE(a.Log().contains("cannot be used")) << a.Log().toStdString();
+
+    // The documents: plain text, a two-page PDF, and PostScript of three
+    // pages with an embedded figure (which ends with its own %%EOF) on the
+    // first.
+    const QString docs = root.filePath("docs");
+    ASSERT_TRUE(QDir().mkpath(docs));
+    ASSERT_TRUE(WriteFile(docs + "/letter.txt", "Hello from the text job\nSecond line of text\n", 0644));
+    const QByteArray twoPages = "%!PS\n/Helvetica findfont 20 scalefont setfont\n"
+                                "72 700 moveto (PDF page one) show showpage\n72 700 moveto (PDF page two) show showpage\n";
+    ASSERT_TRUE(WriteFile(docs + "/two.ps", twoPages, 0644));
+    ASSERT_TRUE(RunProgram("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                                  "-sOutputFile=" + docs + "/two.pdf", docs + "/two.ps"}));
+    ::chmod(QFile::encodeName(docs + "/two.pdf").constData(), 0644);
+    const QByteArray figure = "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n"
+                              "/Helvetica findfont 20 scalefont setfont 72 700 moveto (Page with a figure) show\n"
+                              "save /showpage {} def\n%%BeginDocument: figure.eps\n%!PS-Adobe-3.0 EPSF-3.0\n"
+                              "%%BoundingBox: 0 0 100 100\nnewpath 100 100 moveto 200 200 lineto stroke\n%%EOF\n"
+                              "%%EndDocument\nrestore showpage\n%%Page: 2 2\n72 700 moveto (After the figure) show "
+                              "showpage\n%%Page: 3 3\n72 700 moveto (Third page) show showpage\n%%EOF\n";
+    ASSERT_TRUE(WriteFile(docs + "/figure.ps", figure, 0644));
+    ASSERT_TRUE(WriteFile(docs + "/empty.ps", "", 0644));
+
+    struct Job {
+        const char* what;
+        std::vector<std::string> args;
+        QString pdf; // the PDF's name
+        int pages;
+        QStringList texts;
+    } jobs[] = {
+        {"text", {"-t", "Letter", (docs + "/letter.txt").toStdString()}, "Letter.pdf", 1,
+         {"Hello from the text job", "Second line of text"}},
+        {"PDF", {"-t", "Two pages", (docs + "/two.pdf").toStdString()}, "Two pages.pdf", 2,
+         {"PDF page one", "PDF page two"}},
+        {"PostScript with a figure", {"-t", "Figure", (docs + "/figure.ps").toStdString()}, "Figure.pdf", 3,
+         {"Page with a figure", "After the figure", "Third page"}},
+        {"empty title", {"-t", "", (docs + "/two.ps").toStdString()}, "", 2, {"PDF page two"}},
+    };
+    int made = 0;
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.what);
+        const QStringList before = a.PDFs();
+        const RunResult printed = a.Print(scheduler, job.args);
+        ASSERT_EQ(printed.status, 0) << printed.err << scheduler.LogTail();
+        ++made;
+        ASSERT_TRUE(WaitFor([&] { return a.PDFs().size() == made; }, 90000))
+            << scheduler.LogTail() << a.Log().right(3000).toStdString();
+        QString pdf;
+        for (const QString& name : a.PDFs())
+            if (!before.contains(name))
+                pdf = name;
+        if (!job.pdf.isEmpty())
+            EXPECT_EQ(pdf, job.pdf);
+        const QString path = a.out + "/" + pdf;
+        // The relay may still be writing it: its spool file goes last.
+        EXPECT_TRUE(WaitFor([&] { return QDir(QString::fromStdString(scheduler.SpoolDir()) + "corvtest")
+                                             .entryList(QDir::Files | QDir::Hidden)
+                                             .isEmpty(); },
+                            30000));
+        EXPECT_EQ(PageCount(path), job.pages) << scheduler.LogTail();
+        QByteArray text;
+        ASSERT_TRUE(RunProgram("pdftotext", {path, "-"}, &text));
+        for (const QString& expected : job.texts)
+            EXPECT_TRUE(QString::fromUtf8(text).simplified().contains(expected)) << text.constData();
+        QByteArray fonts;
+        ASSERT_TRUE(RunProgram("pdffonts", {path}, &fonts));
+        EXPECT_FALSE(fonts.contains("Type 3")) << fonts.constData();
+    }
+
+    // An empty job is refused where it is sent.
+    const RunResult empty = a.Print(scheduler, {(docs + "/empty.ps").toStdString()});
+    const RunResult fromNothing = a.Print(scheduler, {});
+    EXPECT_NE(empty.status, 0) << empty.out;
+    EXPECT_NE(fromNothing.status, 0) << fromNothing.out;
+
+    // A job sent by b in a's name is refused: a's relay never sees it.
+    const RunResult forged = b.Print(scheduler, {"-U", a.account.Name(), "-t", "Forged", (docs + "/two.ps").toStdString()});
+    EXPECT_NE(forged.status, 0) << forged.out << forged.err;
+    // b's own job is b's.
+    const RunResult own = b.Print(scheduler, {"-t", "Mine", (docs + "/two.ps").toStdString()});
+    ASSERT_EQ(own.status, 0) << own.err << scheduler.LogTail();
+    ASSERT_TRUE(WaitFor([&] { return b.PDFs() == QStringList{"Mine.pdf"}; }, 90000)) << b.Log().toStdString();
+    ::sleep(2);
+    EXPECT_EQ(a.PDFs().size(), made);
+    EXPECT_FALSE(a.PDFs().contains("Forged.pdf"));
+
+    // b can neither look into a's spool folder nor put anything there.
+    const QString spoolA = QString::fromStdString(scheduler.SpoolDir()) + QString::fromStdString(a.account.Name());
+    EXPECT_FALSE(RunAs(b.account, "ls", {spoolA}));
+    EXPECT_FALSE(RunAs(b.account, "touch", {spoolA + "/99.ps"}));
+    EXPECT_FALSE(RunAs(b.account, "touch", {QString::fromStdString(scheduler.SpoolDir()) + "planted"}));
+
+    ASSERT_TRUE(scheduler.WaitUntilIdle());
+    for (const RelayUser* user : {&a, &b})
+        EXPECT_TRUE(QDir(QString::fromStdString(scheduler.SpoolDir()) + QString::fromStdString(user->account.Name()))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    EXPECT_EQ(a.relay->state(), QProcess::Running);
+    EXPECT_EQ(b.relay->state(), QProcess::Running);
+}
