@@ -113,6 +113,12 @@ bool StartsWithAny(std::string_view text, const std::string_view (&prefixes)[3])
     return false;
 }
 
+// A line of a printer-control language, not PostScript.
+bool IsPrinterControl(std::string_view piece)
+{
+    return StartsWith(piece, "\x1b%-12345X") || StartsWith(piece, "@PJL") || StartsWith(piece, "\x04");
+}
+
 // The closing descriptors of the spool folders, however SpoolJob returns.
 struct FolderDescriptors {
     int root = -1;
@@ -223,8 +229,11 @@ int SpoolJob(const JobRequest& job, Log& log)
                 return kExitCancel;
             }
         } else if (!inDocument) {
-            // After a document's end only a next document is kept.
-            if (!atLineStart || !StartsWith(piece, "%!PS"))
+            // After a document's end a printer-control trailer (a PJL
+            // universal exit, PJL commands, ^D) is dropped; anything else
+            // goes on the job: CUPS's filters write each further file of a
+            // job after the first one's end.
+            if (atLineStart && IsPrinterControl(piece))
                 continue;
             inDocument = true;
         } else if (atLineStart) {

@@ -46,9 +46,9 @@ struct JobRequest {
 ///
 /// The job's PostScript is copied whole: a document ends at a "%%EOF" line
 /// outside any embedded document or data block (%%BeginDocument, %%BeginData,
-/// %%BeginBinary up to their end comments), and what follows it is kept only
-/// from the next line that begins with "%!PS" on (a job of several files is
-/// one file of all their documents in order; a printer-control trailer goes).
+/// %%BeginBinary up to their end comments); after that end, printer-control
+/// lines (PJL, ^D) are dropped and anything else is kept, so a job of several
+/// files is one file of all their documents in order.
 /// The title line "%%Corv: " + title follows the first line, which must begin
 /// with "%!PS": other data (a queue that passes documents through raw) and an
 /// empty job fail with a "CRIT: " line. An empty title is written as

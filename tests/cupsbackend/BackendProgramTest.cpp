@@ -146,10 +146,12 @@ TEST_F(BackendProgramTest, SpoolsEveryDocumentFromStandardInput)
     const std::string nul("bytes\0with\0NUL\n", 15);
     const std::string longLine(20000, 'q');
     const std::string first = "%!PS-Adobe-3.0\n" + nul + longLine + "\n%%EOF\n";
-    // A second document, then a trailer that is no document: the backend
+    // A second document, then a printer-control trailer: the backend
     // reads it all, so the filter before it sees no broken pipe.
     const std::string second = "%!PS-Adobe-3.0\nsecond\n%%EOF\n";
-    const std::string trailer = std::string(3 << 20, 'z') + "\n%%EOF\n";
+    std::string trailer = "\x1b%-12345X@PJL EOJ\n";
+    while (trailer.size() < (3u << 20))
+        trailer += "@PJL COMMENT printer-control trailer\n";
     const std::string path = SpoolPath(m_user, Job(23));
     const RunResult result =
         Run({Job(23), m_user, "Title\r\nline", "3", "opt=1"}, WithInput(first + second + trailer));

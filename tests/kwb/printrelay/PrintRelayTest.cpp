@@ -216,7 +216,11 @@ TEST_F(PrintRelayWatcher, TakesOnlyCompleteJobsOfTheUsersOwn)
     ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 1; }, 10000));
     // A job numbered below one already taken, and one whose title has
     // control characters and dots.
-    ASSERT_TRUE(WriteFile(name("10"), Job("%%Corv: ../../x\x01y"), 0600));
+    // (Written under another name and moved in: the watcher removes a file it
+    // sees before its mode is set.)
+    ASSERT_TRUE(WriteFile(name("10") + ".new", Job("%%Corv: ../../x\x01y"), 0600));
+    ASSERT_EQ(::rename(QFile::encodeName(name("10") + ".new").constData(), QFile::encodeName(name("10")).constData()),
+              0);
     ASSERT_TRUE(WaitFor([&] { return transport.Paths().size() >= 2; }, 10000));
     ::usleep(1500000);
     transport.Stop();
@@ -1295,6 +1299,8 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
         {"PostScript with a figure", {"-t", "Figure", (docs + "/figure.ps").toStdString()}, "Figure.pdf", 3,
          {"Page with a figure", "After the figure", "Third page"}},
         {"empty title", {"-t", "", (docs + "/two.ps").toStdString()}, "", 2, {"PDF page two"}},
+        {"two files in one job", {"-t", "Both", (docs + "/two.ps").toStdString(), (docs + "/figure.ps").toStdString()},
+         "Both.pdf", 5, {"PDF page one", "After the figure", "Third page"}},
     };
     int made = 0;
     for (const Job& job : jobs) {
