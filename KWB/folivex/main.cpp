@@ -10,6 +10,7 @@
 #include "KWB/Application.h"
 #include "KWB/Config.h"
 #include "KWB/DebugLogger.h"
+#include "KWB/Dialogs/TempFolderNotice.h"
 #include "KWB/Dialogs/ErrorMessageDialog.h"
 #include "KWB/ErrorHandler.h"
 #include "KWB/FileSystem.h"
@@ -128,14 +129,7 @@ int main(int argc, char** argv)
     const QString tempRoot = KWB::GetTempDirPath();
     // A temporary folder somebody else took under the user's name does not
     // stop the program: it works in a folder of its own and says so.
-    const QString tempFallback = KWB::GetTempDirFallbackReason();
-    if (!tempFallback.isEmpty()) {
-        MAIN_LOG << KWB::Message(tempFallback);
-        QTimer::singleShot(0, [tempFallback] {
-            KWB::ErrorMessageDialog::ShowError(
-                KWB::Error(KWB::ERR_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, 0, tempFallback.toStdString()));
-        });
-    }
+    KWB::NoticeTempDirFallback();
 
     MAIN_LOG << KWB::Message("TDL Initialization is started!");
     const TDL::Error tdl = TDL::Initialize();

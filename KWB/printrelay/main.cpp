@@ -7,7 +7,7 @@
 #include "KWB/Application.h"
 #include "KWB/Config.h"
 #include "KWB/DebugLogger.h"
-#include "KWB/Dialogs/ErrorMessageDialog.h"
+#include "KWB/Dialogs/TempFolderNotice.h"
 #include "KWB/FileSystem.h"
 #include "KWB/MessagesLogger.h"
 #include "KWB/Options/CommonUIOptions.h"
@@ -22,7 +22,6 @@
 #include "pdfcreator/Initialize.h"
 
 #include <QDir>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -103,15 +102,8 @@ int main(int argc, char** argv)
     KWB::InitConfig();
     KWB::MessagesLogger::GetInstance()->Initialization();
     // A temporary folder somebody else took under the user's name does not
-    // stop the relay: it works in a folder of its own and says so.
-    const QString tempFallback = KWB::GetTempDirFallbackReason();
-    if (!tempFallback.isEmpty()) {
-        MAIN_LOG << KWB::Message(tempFallback);
-        QTimer::singleShot(0, [tempFallback] {
-            KWB::ErrorMessageDialog::ShowError(
-                KWB::Error(KWB::ERR_ACCESS_DENIED, __PRETTY_FUNCTION__, __LINE__, 0, tempFallback.toStdString()));
-        });
-    }
+    // stop the program: it works in a folder of its own and says so.
+    KWB::NoticeTempDirFallback();
 
     int lockFd = -1;
     QString reason;

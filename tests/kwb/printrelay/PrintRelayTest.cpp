@@ -118,6 +118,18 @@ QString UserSpoolFolder(const QString& root)
     return dir;
 }
 
+// The relay settings of the program tests: no questions, "Do Nothing",
+// `out` as the output folder, numbered names for existing files.
+void SaveRelaySettings(const QString& file, const QString& out)
+{
+    PDFCreationOptions options;
+    options.SetPromptDestination(false);
+    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
+    options.SetOutputDirPath(out);
+    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
+    options.Save(file);
+}
+
 bool WaitFor(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer timer;
@@ -562,12 +574,7 @@ TEST(PrintRelayProgram, RunsAtMostFiveConversionsAtOnce)
                                QFile::encodeName(home.filePath("counts")) + "\"\nsleep 1\n/usr/bin/gs \"$@\"\nrc=$?\nrmdir \"" +
                                QFile::encodeName(runs) + "/run.$$\"\nexit $rc\n";
     ASSERT_TRUE(WriteFile(bin + "/gs", wrapper, 0700));
-    PDFCreationOptions options;
-    options.SetPromptDestination(false);
-    options.SetOpenResultAction(PDFCreationOptions::DoNothing);
-    options.SetOutputDirPath(out);
-    options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
-    options.Save(userData + "/Options.PDFCreation.xml");
+    SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
@@ -841,8 +848,9 @@ TEST(PrintRelayEndToEnd, JobPrintedWithLpBecomesAPDF)
     for (const QString& expected : {title + ".pdf", title + " (0).pdf"}) {
         SCOPED_TRACE(expected.toStdString());
         const bool slow = expected.endsWith(" (0).pdf");
-        if (slow)
+        if (slow) {
             ASSERT_TRUE(WriteFile(home.filePath("slow"), "", 0644));
+        }
         const RunResult submitted = scheduler.Client(
             "lp", {"-d", "corvrelay", "-t", title.toStdString(), jobFile.toStdString()}, asUser);
         ASSERT_EQ(submitted.status, 0) << submitted.err << scheduler.LogTail();
@@ -1155,12 +1163,7 @@ struct RelayUser {
         out = home + "/PDFs";
         if (!QDir().mkpath(userData) || !QDir().mkpath(out))
             return "cannot make the home folder";
-        PDFCreationOptions options;
-        options.SetPromptDestination(false);
-        options.SetOpenResultAction(PDFCreationOptions::DoNothing);
-        options.SetOutputDirPath(out);
-        options.SetReplaceExistingAction(PDFCreationOptions::AlterFileName);
-        options.Save(userData + "/Options.PDFCreation.xml");
+        SaveRelaySettings(userData + "/Options.PDFCreation.xml", out);
         for (const QString& path : {home, userData, out, userData + "/Options.PDFCreation.xml"})
             if (::chown(QFile::encodeName(path).constData(), account.Uid(), account.Gid()) != 0)
                 return "cannot hand the home folder over";
@@ -1315,8 +1318,9 @@ TEST(PrintToPdfEndToEnd, TwoUsersPrintEveryKindOfJob)
         for (const QString& name : a.PDFs())
             if (!before.contains(name))
                 pdf = name;
-        if (!job.pdf.isEmpty())
+        if (!job.pdf.isEmpty()) {
             EXPECT_EQ(pdf, job.pdf);
+        }
         const QString path = a.out + "/" + pdf;
         // The relay may still be writing it: its spool file goes last.
         EXPECT_TRUE(WaitFor([&] { return QDir(QString::fromStdString(scheduler.SpoolDir()) + "corvtest")
