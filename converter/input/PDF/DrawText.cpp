@@ -331,8 +331,16 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             bottom = std::max<double>(yk, y2);
         }
         const UCS2Char unit = units[k];
-        if (clipping && !GlyphVisible(left, top, right, bottom))
-            continue;
+        if (clipping) {
+            // A glyph without advance (a combining mark) or without height
+            // has no area to clip: its box is tested a quarter of the font
+            // height wide on the degenerate side.
+            const double reach = 0.125 * std::fabs(h);
+            const bool flatX = right - left < 0.01, flatY = bottom - top < 0.01;
+            if (!GlyphVisible(flatX ? left - reach : left, flatY ? top - reach : top, flatX ? right + reach : right,
+                              flatY ? bottom + reach : bottom))
+                continue;
+        }
         if (!pGlyphSorter)
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         pGlyphSorter->AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
