@@ -290,6 +290,33 @@ std::uint32_t Draw::CharInfo(UCS2Char u)
     return info;
 }
 
+void Draw::CountGlyphAngle(UCS2Char unit, int angle)
+{
+    if (unit == 32 || !pPage)
+        return;
+    VUD::Page& page = *pPage;
+    switch (angle) {
+    case 0:
+        ++page.GlyphsUpright;
+        break;
+    case 90:
+        ++page.Glyphs90;
+        ++page.GlyphsNotUpright;
+        break;
+    case 180:
+        ++page.Glyphs180;
+        ++page.GlyphsNotUpright;
+        break;
+    case 270:
+        ++page.Glyphs270;
+        ++page.GlyphsNotUpright;
+        break;
+    default:
+        ++page.GlyphsNotUpright;
+        break;
+    }
+}
+
 void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, int angle, double scale, bool type3)
 {
     GraphicsState& state = *pState;
@@ -345,29 +372,7 @@ void Draw::EmitGlyph(const std::u16string& units, std::size_t count, double w0, 
             throw Error(ERR_NOT_INITIALIZED, CORVANTA_HERE);
         pGlyphSorter->AppendGlyph(unit, xk, yk, static_cast<float>(r), static_cast<float>(h), colour, state.TextFont,
                                   iZOrder, angle);
-        if (unit != 32 && pPage) {
-            VUD::Page& page = *pPage;
-            switch (angle) {
-            case 0:
-                ++page.GlyphsUpright;
-                break;
-            case 90:
-                ++page.Glyphs90;
-                ++page.GlyphsNotUpright;
-                break;
-            case 180:
-                ++page.Glyphs180;
-                ++page.GlyphsNotUpright;
-                break;
-            case 270:
-                ++page.Glyphs270;
-                ++page.GlyphsNotUpright;
-                break;
-            default:
-                ++page.GlyphsNotUpright;
-                break;
-            }
-        }
+        CountGlyphAngle(unit, angle);
         if (bActualTextActive) {
             oActualTextEnd.bValid = true;
             oActualTextEnd.fX = static_cast<float>(xk + r * cosT);
@@ -424,6 +429,12 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                          pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
     if (collect)
         PrepareClip();
+    // Turned text that goes into the background picture is not collected,
+    // but it counts for the page's orientation all the same: a page whose
+    // text mostly runs sideways is turned before its text would be lost.
+    const bool countOnly = !collect && backgroundText && !background &&
+                           state.RenderMode != DC::TEXT_RENDER_INVISIBLE && pPage && pPage->PageTokenizer &&
+                           !pPage->PageTokenizer->bTokenized;
 
     // mtxText = trans_affine_translation(tx, 0) * mtxText, the product
     // written out term by term as agg forms it (the same operations, so the
@@ -524,6 +535,9 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
             }
             if (collect && !units.empty())
                 EmitGlyph(units, units.size(), w0, angle, scale, type3);
+            else if (countOnly)
+                for (const char16_t unit : units)
+                    CountGlyphAngle(unit, angle);
             move(((w0 - adj / 1000.0) * tfs + state.CharSpacing + ws) * th);
             pos += std::min(size, remaining);
         }
