@@ -322,6 +322,10 @@ ImageConverter::Ptr Draw::DrawPage(PageNumber pageNo, PageTokenizationType type,
         page->ImageRects.clear();
     }
 
+    // A scanned page's invisible text is the only text it has: the page's
+    // text. Elsewhere invisible text is no text of the page.
+    bInvisibleTextIsPageText = type != BackgroundImage && page->GetPageKind(monitor) == VUD::Page::PK_IMAGE;
+
     iZOrder = 0;
     iProgressStep = 0;
     const DOD::DAL::Content::Ptr content = page->GetContent();

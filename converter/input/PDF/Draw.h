@@ -243,6 +243,9 @@ public:
     bool bBackgroundPass = false;
     bool bImagesAsTokens = false;
     bool bGlyphPass = false;
+    // The page being drawn is an image page (text only in rendering mode 3
+    // over an image): its invisible text is collected as its text.
+    bool bInvisibleTextIsPageText = false;
     // The resources in force outside each form being interpreted.
     std::vector<std::shared_ptr<Resource>> vFormResources;
     // States saved by q, and how many q went beyond kMaxSavedStates.

@@ -425,16 +425,16 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
     const double th = state.HorizScaling;
     const double tfs = state.FontSize;
     const bool expand = options.GetUnicodeExpandLigatures() != 0;
-    const bool collect = state.RenderMode != DC::TEXT_RENDER_INVISIBLE && !backgroundText && pPage &&
+    const bool invisible = state.RenderMode == DC::TEXT_RENDER_INVISIBLE && !bInvisibleTextIsPageText;
+    const bool collect = !invisible && !backgroundText && pPage &&
                          pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
     if (collect)
         PrepareClip();
     // Turned text that goes into the background picture is not collected,
     // but it counts for the page's orientation all the same: a page whose
     // text mostly runs sideways is turned before its text would be lost.
-    const bool countOnly = !collect && backgroundText && !background &&
-                           state.RenderMode != DC::TEXT_RENDER_INVISIBLE && pPage && pPage->PageTokenizer &&
-                           !pPage->PageTokenizer->bTokenized;
+    const bool countOnly = !collect && backgroundText && !background && !invisible && pPage &&
+                           pPage->PageTokenizer && !pPage->PageTokenizer->bTokenized;
 
     // mtxText = trans_affine_translation(tx, 0) * mtxText, the product
     // written out term by term as agg forms it (the same operations, so the
