@@ -76,7 +76,7 @@ import sys, zipfile, csv, re
 import xml.etree.ElementTree as ET
 from html.parser import HTMLParser
 def text(fmt, path):
-    if fmt in ('txt', 'soffice'):
+    if fmt == 'txt':
         return open(path, encoding='utf-8-sig').read()
     if fmt == 'csv':
         return ' '.join(' '.join(r) for r in csv.reader(open(path, encoding='utf-8-sig', newline='')))
@@ -167,7 +167,7 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
     struct Format {
         const char* name;
         const char* extension;
-        const char* reader; // "soffice": read through LibreOffice's text export
+        const char* reader; // "soffice": read in LibreOffice's DOCX of the file
     };
     const Format formats[] = {
         {"txt", "txt", "txt"},
@@ -196,7 +196,7 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
         if (std::string(f.reader) == "soffice") {
             rtfs.push_back(out);
             args.push_back(f.name);
-            args.push_back(dir / ("lo/" + std::string(f.name) + ".txt"));
+            args.push_back(dir / ("lo/" + std::string(f.name) + ".docx"));
         } else {
             args.push_back(f.reader);
             args.push_back(out);
@@ -209,20 +209,20 @@ TEST(CombiningMarksPeers, MarksReachEveryFormatAfterTheirBase)
                                       "-env:UserInstallation=file://" + (dir / "profile"),
                                       "--headless",
                                       "--convert-to",
-                                      "txt:Text (encoded):UTF8",
+                                      "docx",
                                       "--outdir",
                                       dir / "lo"};
         a.insert(a.end(), rtfs.begin(), rtfs.end());
         return a;
     }());
     ASSERT_EQ(lo.status, 0) << lo.output;
-    // LibreOffice's text export is read as plain text.
+    // LibreOffice's DOCX of the RTF is read as DOCX, frames included.
     for (std::size_t i = 2; i + 1 < args.size(); i += 2)
         if (args[i + 1].find("/lo/") != std::string::npos)
-            args[i] = "soffice";
+            args[i] = "docx";
     WriteFile(dir / "read.py", kReader);
     const TestTools::Result read = TestTools::Run(args);
-    ASSERT_EQ(read.status, 0) << read.output;
+    ASSERT_EQ(read.status, 0) << read.output << lo.output;
 
     std::istringstream lines(read.output);
     std::size_t seen = 0;
