@@ -757,6 +757,22 @@ void ConversionController::OnConversionCancelled(ConversionParams* conversionOpt
     EndConversion(conversionOptionsPtr, Outcome::Cancelled);
 }
 
+// The output is in place: the selected pages that the source could not read
+// were converted as empty pages, which the user is told once.
+void ConversionController::ReportSkippedPages(BasicConversionDocument& document) {
+    const std::shared_ptr<VUD::Document> engine = document.GetVUDDocument();
+    if (!engine || engine->Skipped.Pages().empty())
+        return;
+    const std::string list = engine->Skipped.PageList([&engine](VUD::PageNumber page) {
+        return engine->Selections.empty() || engine->Selections.count(page) != 0;
+    });
+    if (list.empty())
+        return;
+    QWidget* parent = tabWidget ? tabWidget->GetDocView(&document) : nullptr;
+    InfoMessageDialog::ShowInfo(tr("Some pages could not be read and were left empty: %1.").arg(QString::fromStdString(list)),
+                                parent);
+}
+
 void ConversionController::EndConversion(ConversionParams* job, Outcome outcome) {
     auto* thread = qobject_cast<AsyncDocumentConverter*>(sender());
     BasicConversionDocument* document = thread ? thread->GetDocument() : nullptr;
@@ -789,6 +805,8 @@ void ConversionController::EndConversion(ConversionParams* job, Outcome outcome)
     } else if (outcome == Outcome::Cancelled) {
         InfoMessageDialog::ShowInfo(tr("Conversion cancelled for document: ") +
                                     (document ? document->GetFilePath() : QString()));
+    } else if (outcome == Outcome::Finished && document) {
+        ReportSkippedPages(*document);
     }
     delete job;
 }

@@ -26,6 +26,7 @@
 namespace Corvanta {
 namespace KWB {
 
+class BasicConversionDocument;
 class BatchConverter;
 class BatchProgressDialog;
 class MainDocView;
@@ -109,6 +110,7 @@ private:
     // is the thread's from here on.
     void RunJob(ConversionParams* job, MainDocView* view);
     void EndConversion(ConversionParams* job, Outcome outcome);
+    void ReportSkippedPages(BasicConversionDocument& document);
     bool HasCurrentView(const char* command) const;
     bool IsPageFileMode(const ConversionParams* job) const;
 
