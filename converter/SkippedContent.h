@@ -36,7 +36,8 @@ public:
 
     struct Item {
         PageNumber page = 0;
-        // "page", "annotation", "form field", "image", "font", "form",
+        // "page" (converted empty), "page picture" (left out),
+        // "annotation", "form field", "image", "image or form", "font",
         // "content operator".
         std::string kind;
         // The object number in the file, 0 when the item has none.

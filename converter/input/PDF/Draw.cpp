@@ -235,7 +235,7 @@ ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type
                 break;
         }
     } catch (...) {
-        LeavePageEmpty(page, std::current_exception());
+        LeavePageEmpty(page, std::current_exception(), type == BackgroundImage);
         result = nullptr;
         unreadable = true;
     }
@@ -265,18 +265,24 @@ ImageConverter::Ptr Draw::DrawThePage(PageNumber page, PageTokenizationType type
     return result;
 }
 
-void Draw::LeavePageEmpty(PageNumber pageNo, const std::exception_ptr& error)
+void Draw::LeavePageEmpty(PageNumber pageNo, const std::exception_ptr& error, bool picture)
 {
     // A page that cannot be read at all (its dictionary, resources or
     // content list) is converted as an empty page, so that the other pages
     // keep their numbers and order; the conversion fails only when no
-    // selected page can be read.
+    // selected page can be read. A page picture that cannot be drawn is
+    // left out, and the page keeps what its glyph pass found.
     if (!SkippedContent::IsContained(error))
         std::rethrow_exception(error);
     std::shared_ptr<Page> page = pPDFDocument->GetPDFPage(pageNo);
     if (!page)
         std::rethrow_exception(error);
-    pDocument->Skipped.Add(pageNo, "page", page->GetPageDictionary().GetObjNum(), error);
+    const std::uint32_t object = page->GetPageDictionary().GetObjNum();
+    if (picture) {
+        pDocument->Skipped.Add(pageNo, "page picture", object, error);
+        return;
+    }
+    pDocument->Skipped.Add(pageNo, "page", object, error);
     if (NoSelectedPageReadable(*pDocument))
         std::rethrow_exception(error);
     aggPath.remove_all();

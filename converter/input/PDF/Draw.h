@@ -537,9 +537,9 @@ private:
     void PopStatesTo(std::size_t depth);
     // The page pass of DrawThePage from the start of a (re-)drawing.
     // Records the failure that ended the drawing of `page` and leaves the
-    // page empty; rethrows a failure that must end the conversion, and one
-    // after which no selected page is left.
-    void LeavePageEmpty(PageNumber page, const std::exception_ptr& error);
+    // page empty (with `picture`, only its picture); rethrows a failure that
+    // must end the conversion, and one after which no selected page is left.
+    void LeavePageEmpty(PageNumber page, const std::exception_ptr& error, bool picture);
     ImageConverter::Ptr DrawPage(PageNumber page, PageTokenizationType type, Options::FormConversionMethod method,
                                  ProgressMonitor* monitor, double scale);
     ImageConverter::Ptr RenderBackground(double scale);
