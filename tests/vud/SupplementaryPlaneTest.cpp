@@ -1,8 +1,8 @@
 // Characters beyond U+FFFF (mathematical letters, an emoji, a rare CJK
 // ideograph) that a page's ToUnicode maps give, through a simple font and a
 // composite one, reach every output format whole: UTF-8 in the text and XML
-// formats, a pair of \uN escapes in RTF, \U+XXXX in DXF, "?" in Excel 2.1,
-// which has no Unicode. A code the map sends to a surrogate without its pair
+// formats, a pair of \uN escapes in RTF, a pair of \U+XXXX escapes in DXF,
+// "?" in Excel 2.1, which has no Unicode. A code the map sends to a surrogate without its pair
 // becomes U+FFFD, and no format fails on it.
 
 #include "PDFSourceTestSupport.h"
@@ -141,9 +141,13 @@ std::string Expected(Format::Form form, char32_t c)
                       static_cast<int>(0xDC00 + (v & 0x3FF)) - 65536);
         return buffer;
     }
-    case Format::DxfEscapes:
-        std::snprintf(buffer, sizeof buffer, "\\U+%04X", static_cast<unsigned>(c));
+    case Format::DxfEscapes: {
+        // The escapes of the two units, which a reader joins as UTF-16.
+        const char32_t v = c - 0x10000;
+        std::snprintf(buffer, sizeof buffer, "\\U+%04X\\U+%04X", static_cast<unsigned>(0xD800 + (v >> 10)),
+                      static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
         return buffer;
+    }
     case Format::Question:
         return "x???y";
     }
