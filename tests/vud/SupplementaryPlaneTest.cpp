@@ -82,7 +82,7 @@ std::string ToUnicode(bool twoBytes)
 }
 
 // Line 1 through a simple font, line 2 through a composite one: "x" then
-// the three characters, "y", the lone surrogate, "z".
+// the three characters, "y", the lone surrogate, "x", "z".
 std::string Fixture()
 {
     PdfWriter w;
@@ -209,7 +209,7 @@ TEST(SupplementaryPlane, TheTextFormatsKeepThePairsOfEachLine)
     ScratchDir dir;
     const std::string pdf = dir / "chars.pdf";
     WriteFile(pdf, Fixture());
-    const std::string line = "x" + U8(kChars[0]) + U8(kChars[1]) + U8(kChars[2]) + "y" + U8(0xFFFD) + "z";
+    const std::string line = "x" + U8(kChars[0]) + U8(kChars[1]) + U8(kChars[2]) + "y" + U8(0xFFFD) + "xz";
     for (const char* format : {"txt-memory", "csv-text", "preview"}) {
         SCOPED_TRACE(format);
         const std::string out = dir / (std::string(format) + ".txt");

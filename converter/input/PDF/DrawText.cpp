@@ -533,16 +533,16 @@ bool Draw::ShowText(const TextItem* items, std::size_t count, bool background)
                         low = pair[1];
                 }
             }
-            // A surrogate without its other half is no character.
-            if ((u >= 0xD800 && u <= 0xDFFF) && !(low && u <= 0xDBFF)) {
-                u = 0xFFFD;
-                low = 0;
-            }
-            const std::uint32_t info = low ? 0 : CharInfo(u);
-            if (!low)
+            // A surrogate without its other half is no character: it is
+            // written as the replacement character.
+            const bool lone = (u >= 0xD800 && u <= 0xDFFF) && !(low && u <= 0xDBFF);
+            const std::uint32_t info = low || lone ? 0 : CharInfo(u);
+            if (!low && !lone)
                 u = static_cast<UCS2Char>(info & 0xFFFF);
             units.clear();
-            if (low) {
+            if (lone) {
+                units.assign(1, u'\xFFFD');
+            } else if (low) {
                 units = {static_cast<char16_t>(u), static_cast<char16_t>(low)};
             } else if (u != 0) {
                 if (expand && (info & 0x10000u))
