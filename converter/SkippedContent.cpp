@@ -141,7 +141,7 @@ const char* SkippedContent::CodeName(const Item& item)
 bool NoSelectedPageReadable(const Document& document)
 {
     const SkippedContent& skipped = document.Skipped;
-    if (skipped.Worker || skipped.Pages().empty())
+    if (skipped.Worker || skipped.Probes > 0 || skipped.Pages().empty())
         return false;
     if (document.Selections.empty())
         return skipped.Pages().size() >= document.GetPagesNum();

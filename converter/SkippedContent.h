@@ -77,6 +77,17 @@ public:
     // thread): it keeps every item until Drain hands them to the other
     // document, and it never decides that no page is readable.
     bool Worker = false;
+    // While a Probe lives (a page drawn alone, with a selection of its own,
+    // to find its rotation), no drawing decides that no page is readable:
+    // the conversion that follows decides with its own selection.
+    int Probes = 0;
+    struct Probe {
+        explicit Probe(SkippedContent& skipped) : record(skipped) { ++record.Probes; }
+        ~Probe() { --record.Probes; }
+        Probe(const Probe&) = delete;
+        Probe& operator=(const Probe&) = delete;
+        SkippedContent& record;
+    };
     // The items listed since the last call, which the list then forgets
     // (the items stay known, so that they are not added again).
     std::vector<Item> Drain();

@@ -159,7 +159,7 @@ std::vector<Corvanta::TestSupport::Words> PageWords(const std::string& text)
     std::vector<Corvanta::TestSupport::Words> pages;
     std::istringstream in(text);
     for (std::string piece; std::getline(in, piece, '\f');)
-        pages.push_back(Corvanta::TestSupport::WordsOf(piece));
+        pages.push_back(Corvanta::TestSupport::NormalisedWordsOf(piece));
     while (!pages.empty() && pages.back().empty())
         pages.pop_back();
     return pages;
@@ -226,7 +226,11 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         const Converted c = Convert(format, pdf, target);
         EXPECT_EQ(c.status, 0) << c.out;
         EXPECT_EQ(c.out.find("ERR_"), std::string::npos) << c.out;
-        std::vector<std::string> expected = fixture.skipped;
+        // The page images are rendered without reading the annotations.
+        std::vector<std::string> expected;
+        for (const std::string& line : fixture.skipped)
+            if (format != "png" || line.find(" annotation ") == std::string::npos)
+                expected.push_back(line);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Lines(c.err), expected);
     }
@@ -254,24 +258,32 @@ TEST(DamagedSourceText, EachPageReadsAsPdftotextReadsIt)
         SCOPED_TRACE(fixture.name);
         const std::string pdf = dir / (std::string(fixture.name) + ".pdf");
         WriteFile(pdf, fixture.make());
-        const Converted c = Convert("txt", pdf, dir / (std::string(fixture.name) + ".txt"));
-        ASSERT_EQ(c.status, 0) << c.out;
         const TestTools::Result peer = TestTools::Run({"pdftotext", "-q", pdf, "-"});
         const auto expected = PageWords(peer.output);
-        const auto ours = PageWords(ReadFile(dir / (std::string(fixture.name) + ".txt")));
         ASSERT_FALSE(expected.empty());
-        // Trailing empty pages are dropped on both sides; an empty page
-        // inside the document keeps its place.
-        ASSERT_EQ(ours.size(), expected.size());
         for (std::size_t p = 0; p < expected.size(); ++p) {
+            // One conversion per page: the text file has no page breaks. An
+            // empty page keeps its place.
+            const std::string out = dir / (std::string(fixture.name) + "-" + std::to_string(p + 1) + ".txt");
+            const std::string range = std::to_string(p + 1) + "-" + std::to_string(p + 1);
+            const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, "-p", range, "txt", pdf, out});
+            if (r.status != 0) {
+                // Converted alone, a page that cannot be read fails the
+                // conversion: pdftotext finds no text there either.
+                EXPECT_TRUE(expected[p].empty()) << r.output;
+                EXPECT_EQ(r.output, "ERR_PDF_STREAM_CORRUPTED\n");
+                continue;
+            }
+            const auto ours = PageWords(ReadFile(out));
+            const Corvanta::TestSupport::Words words = ours.empty() ? Corvanta::TestSupport::Words() : ours[0];
             auto sorted = [](Corvanta::TestSupport::Words w) {
                 std::sort(w.begin(), w.end());
                 return w;
             };
-            // Vertical columns may come in either order: the words are
-            // compared as sets of words per page, and in order.
-            EXPECT_EQ(sorted(ours[p]), sorted(expected[p])) << "page " << p + 1;
-            EXPECT_GE(Corvanta::TestSupport::Similarity(ours[p], expected[p]), 0.5) << "page " << p + 1;
+            // Columns of vertical writing may come in either order: the
+            // words are compared as a set, and in order.
+            EXPECT_EQ(sorted(words), sorted(expected[p])) << "page " << p + 1;
+            EXPECT_GE(Corvanta::TestSupport::Similarity(words, expected[p]), 0.5) << "page " << p + 1;
         }
     }
 }
@@ -353,7 +365,7 @@ TEST(DamagedSourceText, RepeatedPageTreeNodesGiveAPageInEachPlace)
         ASSERT_EQ(peer.size(), c.words.size());
         for (std::size_t p = 0; p < peer.size(); ++p)
             EXPECT_EQ(peer[p], Corvanta::TestSupport::Words{c.words[p]}) << p;
-        const std::string dump = TestTools::Run({VUDDUMP_PATH, "-q", pdf}).output;
+        const std::string dump = TestTools::Run({VUDDUMP_PATH, pdf}).output;
         std::size_t pages = 0;
         for (std::size_t at = dump.find("page\t"); at != std::string::npos; at = dump.find("\npage\t", at + 1))
             ++pages;

@@ -209,16 +209,19 @@ TEST(SupplementaryPlane, TheTextFormatsKeepThePairsOfEachLine)
     ScratchDir dir;
     const std::string pdf = dir / "chars.pdf";
     WriteFile(pdf, Fixture());
-    const std::string line = "x" + U8(kChars[0]) + U8(kChars[1]) + U8(kChars[2]) + "y" + U8(0xFFFD) + "xz";
+    // Layout analysis reads a replacement character in Arial (the simple
+    // font's face, line 1) as ".".
+    const std::string chars = "x" + U8(kChars[0]) + U8(kChars[1]) + U8(kChars[2]) + "y";
+    const std::string simple = chars + ".xz", composite = chars + U8(0xFFFD) + "xz";
     for (const char* format : {"txt-memory", "csv-text", "preview"}) {
         SCOPED_TRACE(format);
         const std::string out = dir / (std::string(format) + ".txt");
         const TestTools::Result r = TestTools::Run({VUDCONVERT_PATH, format, pdf, out});
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string text = std::string(format) == "txt-memory" ? Corvanta::TestSupport::ReadFile(out) : r.output;
-        const std::size_t first = text.find(line);
+        const std::size_t first = text.find(simple);
         ASSERT_NE(first, std::string::npos) << text;
-        EXPECT_NE(text.find(line, first + line.size()), std::string::npos) << text;
+        EXPECT_NE(text.find(composite, first + simple.size()), std::string::npos) << text;
     }
 }
 
