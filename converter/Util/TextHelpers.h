@@ -57,7 +57,8 @@ void AppendUnicodeTextForXML(const char16_t* in, std::size_t count, U8String& ou
 // replaced by U+FFFD, so that it converts to UTF-8 and UTF-32.
 U16String WholeChars(const U16String& text);
 // Turns logical order into drawing order: right-to-left units (U+0591 to
-// U+06FF) reversed one by one, other runs kept in their own order.
+// U+06FF) reversed one by one, each with the combining marks that follow it,
+// other runs kept in their own order.
 void ReverseArabic(U16String& text);
 
 } // namespace VUD
