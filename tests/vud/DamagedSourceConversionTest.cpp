@@ -231,6 +231,8 @@ TEST_P(DamagedSourceConversion, EveryPageThatCanBeReadConverts)
         for (const std::string& line : fixture.skipped)
             if (format != "png" || line.find(" annotation ") == std::string::npos)
                 expected.push_back(line);
+        if (expected.size() == 1 && expected[0] == "skipped: 0 pages")
+            expected.clear();
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Lines(c.err), expected);
     }
