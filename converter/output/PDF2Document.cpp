@@ -14,7 +14,6 @@
 #include "converter/Util/FileSystem.h"
 #include "converter/Util/Numbers.h"
 #include "converter/Util/TextHelpers.h"
-#include "converter/output/WriterPlaceholder.h"
 
 #include "DOD/Util/Error.h"
 #include "textlayer/Error.h"
@@ -383,11 +382,16 @@ void PDF2Document::AddTemplateToArchive(const std::wstring& resource, const std:
 void PDF2Document::ClosePPTX(RunState& run)
 {
     const int n = std::min(static_cast<int>(pDoc->GetNumberOfSelectedPages()), run.pagesProcessed);
-    // The slide size follows the page converted last.
-    const std::shared_ptr<Page> last = pDoc->GetPage(run.pages[static_cast<std::size_t>(n) - 1]);
+    // One slide size serves every slide: the widest and the longest of the
+    // converted pages, so that no page loses a part off its slide.
+    unsigned width = 0, length = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::shared_ptr<Page> page = pDoc->GetPage(run.pages[static_cast<std::size_t>(i)]);
+        width = std::max(width, page->GetPageWidth(true));
+        length = std::max(length, page->GetPageLength(true));
+    }
     CreateContentTypePPT2007(n);
-    CreatePptPresentationPPT2007(n, static_cast<int>(last->GetPageWidth(true)),
-                                 static_cast<int>(last->GetPageLength(true)));
+    CreatePptPresentationPPT2007(n, static_cast<int>(width), static_cast<int>(length));
     CreatePpt_relsPresentationPPT2007(n);
     for (int i = 1; i <= n; ++i)
         CreateSlides_relsPPT2007(i, pptSlidePictures.count(i) != 0);

@@ -21,9 +21,10 @@
 // PDF2DocumentDOCX.cpp (DOCX package, sections, runs, text boxes and the
 // archive members), PDF2DocumentRTF.cpp (RTF document assembly).
 //
-// Members that later work fills in stand here under their final names:
-// ShapesToRTF, PutBitmapToRtfDocx and CalcHeadersFooters are the least that
-// lets the run go on. Ruled and layout tables are written by
+// Drawing shapes are written by PDF2DocumentShapes.cpp (ShapesToRTF),
+// pictures by PDF2DocumentPictures.cpp (PutBitmapToRtfDocx), running headers
+// and footers are found by PDF2DocumentHeadFoot.cpp (CalcHeadersFooters).
+// Ruled and layout tables are written by
 // PDF2DocumentTables.cpp, column paragraphs by PDF2DocumentColumns.cpp, text
 // boxes and word art by PDF2DocumentTextBoxes.cpp. Paragraphs (Word_RTF_ParagraphNew,
 // PDF2DocumentParagraph.cpp) and run text (PDF2DocumentRuns.cpp) are written

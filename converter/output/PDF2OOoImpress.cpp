@@ -466,7 +466,7 @@ void PDF2OOoImpress::WriteContentStyles(ProgressMonitorWrapper& progress)
 
 void PDF2OOoImpress::WriteContentBody(ProgressMonitorWrapper& progress)
 {
-    Write("<office:body>\n<office:presentation>\n");
+    Write("<office:body><office:presentation>\n");
     m_paragraphNo = 0;
     m_pageIndex = 0;
     m_pictureNo = 0;
