@@ -9,6 +9,7 @@
 #include "converter/Error.h"
 #include "converter/Layout/Draw.h"
 #include "converter/Layout/Tokenizer.h"
+#include "converter/OutputStaging.h"
 #include "converter/Page.h"
 #include "converter/ProgressMonitor.h"
 #include "converter/Util/FileSystem.h"
@@ -122,6 +123,27 @@ PDF2Document::PDF2Document(Document* doc, std::shared_ptr<Page> page, Conversion
         iCurPageNo = spCurPage->GetPageNo();
 }
 
+OutputFormat PDF2Document::NamesFormat(ConversionType type)
+{
+    switch (type) {
+    case CT_DXF:
+    case CT_DXF_RGB:
+        return OutputFormat::DXF;
+    case CT_DWG:
+    case CT_DWG_RGB:
+        return OutputFormat::DWG;
+    case CT_DOCX:
+    case CT_DOCX_Frames:
+        return OutputFormat::MSWord2007;
+    case CT_PPTX:
+        return OutputFormat::MSPowerPoint2007;
+    case CT_ODT:
+        return OutputFormat::OOoWriter;
+    default:
+        return OutputFormat::RTF;
+    }
+}
+
 PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::wstring& path, ProgressMonitor* monitor)
     : pDoc(doc), m_type(type)
 {
@@ -131,6 +153,8 @@ PDF2Document::PDF2Document(Document* doc, const ConversionType type, const std::
         throw Error(ERR_NO_SELECTION, CORVANTA_HERE);
     if (path.empty())
         throw Error(ERR_WRONG_PARAM, CORVANTA_HERE);
+    // Every name the conversion writes, each page's drawing included.
+    RefuseSourceOutputs(*doc, NamesFormat(type), path);
     InitStreams();
     m_path = path;
     Run(type, path, monitor);

@@ -38,6 +38,7 @@
 #include "converter/Layout/Iterator.h"
 #include "converter/Layout/Tokenizer.h"
 #include "converter/Options.h"
+#include "converter/OutputNames.h"
 #include "converter/Shape.h"
 #include "converter/Types.h"
 #include "converter/Util/Archive.h"
@@ -235,9 +236,13 @@ public:
     // anything (false otherwise): the DXF file, or for the DWG kinds a DXF in
     // the temporary folder turned into the DWG file.
     bool WriteCADPageFile(const std::wstring& outputPath, int handle, int width, int length);
-    // The page file's name: the output path itself for a document of one
-    // page, else with "_" and the page number before the extension.
-    static std::wstring CADPageFileName(const std::wstring& path, unsigned pagesInDocument, unsigned pageNo);
+    // The page file's name (GetPageFileName): the output path's base with
+    // ".dxf" or ".dwg" for a document of one page, else with "_" and the
+    // page number (DWG: padded to the page count's digits) before it.
+    // The naming format of a conversion type (OutputNames.h).
+    static OutputFormat NamesFormat(ConversionType type);
+    static std::wstring CADPageFileName(const std::wstring& path, bool dwg, unsigned pagesInDocument,
+                                        unsigned pageNo);
     // The header template of the kind, its handle seed, units and view set
     // for a page of `width` x `length` points whose last handle is below
     // `handle`.
