@@ -107,7 +107,8 @@ ConversionController::ConversionController(MainTabWidget* tabWidget, ModeManager
             &BatchProgressDialog::SetMessage);
     connect(batchProgressDialog.data(), &BatchProgressDialog::Cancelled, batchConverter, &BatchConverter::Cancel);
     if (tabWidget)
-        connect(tabWidget, &MainTabWidget::DocumentAboutToClose, this, &ConversionController::StopConversionOf,
+        // The tab is gone, its view and document are not yet.
+        connect(tabWidget, &MainTabWidget::DocumentClosed, this, &ConversionController::StopConversionOf,
                 Qt::DirectConnection);
     ActionManager* actions = ActionManager::GetInstance();
     if (!actions)

@@ -468,7 +468,6 @@ bool MainTabWidget::CloseTab(int index, bool errorHappened)
         if (MainWindow* window = Window())
             if (window->GetHintFlag())
                 window->GetBubbleHintController()->SetBubblesVisibility(false);
-        emit DocumentAboutToClose(view);
         const QString tempPath = basic ? basic->GetTempFilePath() : QString();
         removeTab(indexOf(view));
         m_views.removeAll(view);

@@ -92,10 +92,6 @@ public slots:
     void OnCleanChanged(bool clean);
 
 signals:
-    // The document of the view is about to close (the user agreed, any save
-    // is done): whatever runs on it is to stop, and be waited for, before
-    // this signal returns.
-    void DocumentAboutToClose(MainDocView* mainDocView);
     void DocumentClosed(MainDocView* mainDocView);
     void DocumentOpened(MainDocView* docViewPtr);
     void DocumentOpenCancelled(QString filePath);

@@ -668,7 +668,6 @@ const MenuFormat kMenuFormats[] = {
     {"docx_frames",  75, -1, 2, 0, nullptr, -1, false, "docx", false, false, false},
     {"rtf",          73, -1, 1, 0, nullptr, -1, false, "rtf",  false, false, false},
     {"rtf_frames",   75, -1, 1, 0, nullptr, -1, false, "rtf",  false, false, false},
-    {"rtf_text",     74, -1, 1, 0, nullptr, -1, false, "rtf",  false, false, false},
     {"xlsx",         72, 0, 0, int(KWB::MSExcelFormat2007), nullptr, -1, false, "xlsx", false, false, false},
     {"csv",          72, 0, 0, int(KWB::MSExcelFormatCSV), nullptr, -1, false, "csv", false, false, false},
     {"ods",          78, 0, 0, 0, nullptr, -1, false, "ods",  false, false, false},
