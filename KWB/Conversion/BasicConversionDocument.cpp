@@ -71,6 +71,18 @@ BasicConversionDocument::~BasicConversionDocument()
     m_vudDocument.reset();
 }
 
+void BasicConversionDocument::CancelAndWaitJobs()
+{
+    if (m_customExcelWorker && m_customExcelWorker->isRunning()) {
+        m_customExcelWorker->Cancel();
+        m_customExcelWorker->wait();
+    }
+    if (m_asyncConverter && m_asyncConverter->isRunning()) {
+        m_asyncConverter->Cancel();
+        m_asyncConverter->wait();
+    }
+}
+
 void BasicConversionDocument::InitializeForConversion()
 {
     for (quint32 n = 0; n < GetPageCount(); ++n)

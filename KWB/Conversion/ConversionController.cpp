@@ -106,10 +106,6 @@ ConversionController::ConversionController(MainTabWidget* tabWidget, ModeManager
     connect(batchConverter, &BatchConverter::MessageChanged, batchProgressDialog.data(),
             &BatchProgressDialog::SetMessage);
     connect(batchProgressDialog.data(), &BatchProgressDialog::Cancelled, batchConverter, &BatchConverter::Cancel);
-    if (tabWidget)
-        // The tab is gone, its view and document are not yet.
-        connect(tabWidget, &MainTabWidget::DocumentClosed, this, &ConversionController::StopConversionOf,
-                Qt::DirectConnection);
     ActionManager* actions = ActionManager::GetInstance();
     if (!actions)
         return;
@@ -736,29 +732,6 @@ void ConversionController::OnConversionCancelled(ConversionParams* conversionOpt
     EndConversion(conversionOptionsPtr, Outcome::Cancelled);
 }
 
-void ConversionController::StopConversionOf(MainDocView* view) {
-    BasicConversionDocument* document = view ? view->GetConversionDocument() : nullptr;
-    if (!document)
-        return;
-    if (CustomExcelDocWorker* worker = document->GetCustomExcelWorker()) {
-        if (worker->isRunning()) {
-            worker->Cancel();
-            worker->wait();
-        }
-    }
-    AsyncDocumentConverter* thread = document->GetAsyncConverter();
-    if (!thread || !thread->isRunning())
-        return;
-    KWB_LOG << Message("The document closes while it converts: the conversion is cancelled");
-    // As the Cancel button: the thread stops, its output is not moved into
-    // place; its end handler runs now, while the document still exists.
-    m_closing = document;
-    thread->Cancel();
-    thread->wait();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    m_closing = nullptr;
-}
-
 void ConversionController::EndConversion(ConversionParams* job, Outcome outcome) {
     auto* thread = qobject_cast<AsyncDocumentConverter*>(sender());
     BasicConversionDocument* document = thread ? thread->GetDocument() : nullptr;
@@ -785,9 +758,9 @@ void ConversionController::EndConversion(ConversionParams* job, Outcome outcome)
                    &ConversionController::OnConversionFinished);
         disconnect(thread, &AsyncDocumentConverter::ConversionError, this, &ConversionController::OnConversionError);
     }
-    // A document that is closing is gone for the user: nothing more is
-    // shown about it.
-    const bool closing = document && document == m_closing;
+    // A document whose tab closed while it converted (its conversion was
+    // cancelled then) is gone for the user: nothing more is shown about it.
+    const bool closing = document && tabWidget && !tabWidget->GetDocView(document);
     if (closing) {
         KWB_LOG << Message("Conversion of a closing document ended");
     } else if (outcome == Outcome::Error && job) {

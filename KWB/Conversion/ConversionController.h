@@ -110,10 +110,7 @@ private:
     // is the thread's from here on.
     void RunJob(ConversionParams* job, MainDocView* view);
     void EndConversion(ConversionParams* job, Outcome outcome);
-    // Cancels the conversion and custom spreadsheet request running on the
-    // view's document and waits for them; the conversion's end handler has
-    // run when it returns.
-    void StopConversionOf(MainDocView* view);
+
     bool HasCurrentView(const char* command) const;
     // The outputs of `job` over the current view's document with the final
     // path `path`.
@@ -129,8 +126,7 @@ private:
     BatchConverter* batchConverter = nullptr;
     // Parented to the tab widget, which may go first.
     QPointer<BatchProgressDialog> batchProgressDialog;
-    // The document whose conversion StopConversionOf is ending.
-    BasicConversionDocument* m_closing = nullptr;
+
 };
 
 } // namespace KWB

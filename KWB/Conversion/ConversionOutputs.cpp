@@ -1,6 +1,8 @@
 #include "KWB/Conversion/ConversionOutputs.h"
 
 #include "KWB/Conversion/BasicConversionDocument.h"
+#include "converter/Error.h"
+#include "converter/OutputNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <vector>
 
 namespace Corvanta {
 namespace KWB {
@@ -18,48 +21,47 @@ QString Translate(const char* text) {
     return QCoreApplication::translate("Corvanta::KWB::ConversionController", text);
 }
 
-bool IsImage(ConversionParams::TargetFormat format) {
-    return format >= ConversionParams::BMP && format <= ConversionParams::PNG;
-}
-
-// Whether a job of `format` over a document of `pageCount` pages writes one
-// file per page.
-bool WritesPageFiles(const ConversionParams& job, quint32 pageCount) {
-    if (pageCount < 2)
-        return false;
+// The engine's format of a job, as far as the names it writes go.
+VUD::OutputFormat EngineFormat(const ConversionParams& job) {
     switch (job.targetFormat) {
     case ConversionParams::AutoCADDWG:
+        return VUD::OutputFormat::DWG;
     case ConversionParams::AutoCADDXF:
+        return VUD::OutputFormat::DXF;
+    case ConversionParams::OOoCalc:
+        return VUD::OutputFormat::OOoCalc;
+    case ConversionParams::CSV:
+    case ConversionParams::CustomCSV:
+        return VUD::OutputFormat::CSV;
+    case ConversionParams::Excel2007:
+    case ConversionParams::CustomExcel2007:
+        return VUD::OutputFormat::MSExcel2007;
+    case ConversionParams::HTML:
+        return VUD::OutputFormat::HTML;
     case ConversionParams::BMP:
+        return VUD::OutputFormat::BMP;
     case ConversionParams::JPEG:
+        return VUD::OutputFormat::JPEG;
+    case ConversionParams::GIF:
+        return static_cast<const GIFConversionOptions&>(job).multipage ? VUD::OutputFormat::MultiPageGIF
+                                                                        : VUD::OutputFormat::GIF;
+    case ConversionParams::TIFF:
+        return static_cast<const TIFFConversionOptions&>(job).multipage ? VUD::OutputFormat::MultiPageTIFF
+                                                                         : VUD::OutputFormat::TIFF;
     case ConversionParams::PNG:
-        return true;
-    case ConversionParams::GIF:
-        return !static_cast<const GIFConversionOptions&>(job).multipage;
-    case ConversionParams::TIFF:
-        return !static_cast<const TIFFConversionOptions&>(job).multipage;
+        return VUD::OutputFormat::PNG;
+    case ConversionParams::OOoImpress:
+        return VUD::OutputFormat::OOoImpress;
+    case ConversionParams::PowerPoint2007:
+        return VUD::OutputFormat::MSPowerPoint2007;
+    case ConversionParams::Word2007:
+        return VUD::OutputFormat::MSWord2007;
+    case ConversionParams::WordRTF:
+        return VUD::OutputFormat::RTF;
+    case ConversionParams::OOoWriter:
+        return VUD::OutputFormat::OOoWriter;
     default:
-        return false;
-    }
-}
-
-// The extension the writers give page files of `format`.
-QString PageFileExtension(ConversionParams::TargetFormat format) {
-    switch (format) {
-    case ConversionParams::AutoCADDWG:
-        return QStringLiteral("dwg");
-    case ConversionParams::AutoCADDXF:
-        return QStringLiteral("dxf");
-    case ConversionParams::BMP:
-        return QStringLiteral("bmp");
-    case ConversionParams::JPEG:
-        return QStringLiteral("jpg");
-    case ConversionParams::GIF:
-        return QStringLiteral("gif");
-    case ConversionParams::TIFF:
-        return QStringLiteral("tif");
-    default:
-        return QStringLiteral("png");
+        return VUD::OutputFormat::Text;
     }
 }
 
@@ -94,27 +96,22 @@ QList<ConversionOutput> GetConversionOutputs(const ConversionParams& job, BasicC
     QList<ConversionOutput> outputs;
     if (!WritesFile(job.targetFormat) || path.isEmpty())
         return outputs;
-    const QFileInfo info(path);
-    const QString dir = info.absolutePath();
-    const QString base = info.completeBaseName();
-    const quint32 pageCount = document.GetPageCount();
-    if (WritesPageFiles(job, pageCount)) {
-        const int digits = QString::number(pageCount).size();
-        const QString extension = PageFileExtension(job.targetFormat);
-        for (quint32 page : GetSelectedPages(document)) {
-            const QString number = job.targetFormat == ConversionParams::AutoCADDXF
-                                       ? QString::number(page)
-                                       : QStringLiteral("%1").arg(page, digits, 10, QLatin1Char('0'));
-            outputs.append({dir + QLatin1Char('/') + base + QLatin1Char('_') + number + QLatin1Char('.') + extension,
-                            false});
-        }
-        if (IsImage(job.targetFormat) && static_cast<const ImagesConversionOptions&>(job).createHtmlGallery)
-            outputs.append({dir + QLatin1Char('/') + base + QStringLiteral(".htm"), false});
-        return outputs;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    std::vector<VUD::PageNumber> pages;
+    for (quint32 page : GetSelectedPages(document))
+        pages.push_back(page);
+    const bool index = job.targetFormat >= ConversionParams::BMP && job.targetFormat <= ConversionParams::PNG &&
+                       static_cast<const ImagesConversionOptions&>(job).createHtmlGallery;
+    try {
+        for (const VUD::OutputName& name :
+             VUD::GetOutputNames(EngineFormat(job), document.GetPageCount(), pages, absolute.toStdWString(), index))
+            outputs.append({QString::fromStdWString(name.path), name.folder});
+    } catch (const VUD::Error&) {
+        // Only a path that names no file or a document without pages get
+        // here: the path itself is all that can be written.
+        outputs.clear();
+        outputs.append({absolute, false});
     }
-    outputs.append({info.absoluteFilePath(), false});
-    if (job.targetFormat == ConversionParams::HTML)
-        outputs.append({dir + QLatin1Char('/') + base + QStringLiteral("_files"), true});
     return outputs;
 }
 
@@ -129,12 +126,7 @@ QList<ConversionOutput> GetExistingOutputs(const QList<ConversionOutput>& output
 }
 
 bool IsReplaceableCompanionFolder(const QString& path) {
-    // Only a folder with nothing in it is known to hold nothing of the
-    // user's.
-    struct stat st;
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    return VUD::IsReplaceableCompanionFolder(QFileInfo(path).absoluteFilePath().toStdWString());
 }
 
 bool IsSameFile(const QString& output, const QString& source) {
